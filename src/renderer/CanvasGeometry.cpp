@@ -1,0 +1,260 @@
+#include "renderer/CanvasGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "renderer/RenderMath.h"
+
+namespace tess {
+
+namespace {
+
+Mat4 identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Mat4 translation(float x, float y, float z) {
+    Mat4 m = identity();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+Mat4 rotationX(float a) {
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
+}
+
+Mat4 rotationY(float a) {
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+}
+
+Mat4 rotationZ(float a) {
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+std::array<float, 3> cross(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+}  // namespace
+
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+    Mat4 out{};
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0F;
+            for (int k = 0; k < 4; ++k) {
+                sum += a[k * 4 + row] * b[col * 4 + k];
+            }
+            out[col * 4 + row] = sum;
+        }
+    }
+    return out;
+}
+
+Mat4 glClipDepth(const Mat4& matrix) {
+    // z' = 2z − w on every column.
+    Mat4 out = matrix;
+    for (int col = 0; col < 4; ++col) {
+        out[col * 4 + 2] = 2.0F * matrix[col * 4 + 2] - matrix[col * 4 + 3];
+    }
+    return out;
+}
+
+TileLayout tileLayout(int scene) {
+    switch (scene) {
+        case 15:
+            return {23.0F, 23.0F, 1.4F};
+        case 16:
+            return {22.0F, 22.0F, 1.4F};
+        case 17:
+            return {21.0F, 24.0F, 1.3F};
+        case 18:
+            return {11.0F, 30.0F, 1.5F};
+        case 19:
+            return {14.0F, 24.0F, 1.25F};
+        case 20:
+            return {25.92F, 25.92F, 1.2F};
+        default:
+            return {};
+    }
+}
+
+bool smoothShadedScene(int scene) {
+    return scene == 15 || scene == 16 || scene == 17 || scene == 20;
+}
+
+CanvasCamera canvasCamera(int scene, float zoom, float rotation, float time, int width,
+                          int height) {
+    CanvasCamera camera;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    camera.canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(zoom, 0.65F);
+    const float f = 88.0F / camera.canvasHeight;
+    camera.projection = {f / std::max(aspect, 0.01F),
+                         0,
+                         0,
+                         0,
+                         0,
+                         f,
+                         0,
+                         0,
+                         0,
+                         0,
+                         -1.0005558729F,
+                         -1,
+                         0,
+                         0,
+                         -0.1000555903F,
+                         0};
+    const float t = time;
+    Mat4 view = translation(0.7F * std::sin(0.33F * t), 0.5F * std::cos(0.27F * t), -44.0F);
+    view = multiply(view, rotationX(0.22F * std::sin(0.28F * t)));
+    view = multiply(view, rotationY(0.35F * std::sin(0.21F * t)));
+    view = multiply(view, rotationZ(rotation));
+    camera.viewProjection = multiply(camera.projection, view);
+    return camera;
+}
+
+TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const TileLayout& layout) {
+    TileGrid grid;
+    const float c = std::abs(std::cos(rotation));
+    const float s = std::abs(std::sin(rotation));
+    grid.extentX = 0.8F * canvasHeight * (aspect * c + s);
+    grid.extentY = 0.8F * canvasHeight * (aspect * s + c);
+    grid.columns = static_cast<int>(std::ceil(grid.extentX / layout.spacingX)) + 1;
+    grid.rows = static_cast<int>(std::ceil(grid.extentY / layout.spacingY)) + 1;
+    return grid;
+}
+
+std::vector<std::array<float, 3>> smoothNormals(const SourceMesh& mesh) {
+    std::vector<std::array<float, 3>> normals(mesh.vertices.size(), {0.0F, 0.0F, 0.0F});
+    const auto& idx = mesh.indices;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const auto& a = mesh.vertices[idx[i]].position;
+        const auto& b = mesh.vertices[idx[i + 1]].position;
+        const auto& c = mesh.vertices[idx[i + 2]].position;
+        const auto n = cross(sub(b, a), sub(c, a));
+        for (std::size_t k = 0; k < 3; ++k) {
+            auto& target = normals[idx[i + k]];
+            target = {target[0] + n[0], target[1] + n[1], target[2] + n[2]};
+        }
+    }
+    for (auto& n : normals) {
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        n = length <= 1e-12F ? std::array<float, 3>{0.0F, 0.0F, 1.0F}
+                             : std::array<float, 3>{n[0] / length, n[1] / length, n[2] / length};
+    }
+    return normals;
+}
+
+float rippleAmplitude(const FrameInputs& inputs) {
+    using namespace render_math;
+    const float c = chaosAmount(inputs.chaos);
+    const float swell = unitClamp(inputs.audioSwell);
+    const float momentum = unitClamp(inputs.audioMomentum);
+    const float level0 = visualLevels(inputs.audioEnvelopes, c)[0];
+    return c * swell * (0.55F * c + 0.2F) + 0.16F * c * momentum + 0.12F * level0;
+}
+
+std::array<float, 32> builderSpectrum(const FrameInputs& inputs) {
+    const float c = render_math::chaosAmount(inputs.chaos);
+    std::array<float, 32> spectrum{};
+    for (std::size_t i = 0; i < spectrum.size(); ++i) {
+        const float band = inputs.audioBands[i];
+        spectrum[i] = (std::isfinite(band) ? std::clamp(band, 0.0F, 1.0F) : 0.0F) * c;
+    }
+    return spectrum;
+}
+
+float builderIntensity(const FrameInputs& inputs) {
+    using namespace render_math;
+    return 1.0F + 1.8F * chaosAmount(inputs.chaos) * unitClamp(inputs.audioMomentum);
+}
+
+CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, float time, int width,
+                         int height) {
+    CanvasMesh out;
+    if (mesh.vertices.empty()) {
+        return out;
+    }
+    const int scene = inputs.scene;
+    const float t = time;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const float canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(inputs.zoom, 0.65F);
+    const TileLayout layout = tileLayout(scene);
+    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.rotation, layout);
+    const bool smooth = smoothShadedScene(scene);
+    const auto normals = smooth ? smoothNormals(mesh) : std::vector<std::array<float, 3>>{};
+    const float brightness = std::max(inputs.brightness, 0.0F);
+    const float depthStretch = scene == 18 ? 2.5F : 1.0F;
+    const float liftAmplitude = scene == 18 ? 6.0F : 3.0F;
+    const float driftX = layout.spacingX * 0.14F * std::sin(0.22F * t);
+    const float driftY = layout.spacingY * 0.12F * std::cos(0.17F * t);
+
+    const std::size_t tiles = static_cast<std::size_t>(2 * grid.rows + 1) * (2 * grid.columns + 1);
+    out.vertices.reserve(tiles * mesh.vertices.size());
+    out.indices.reserve(tiles * mesh.indices.size());
+    for (int j = -grid.rows; j <= grid.rows; ++j) {
+        for (int i = -grid.columns; i <= grid.columns; ++i) {
+            const float ox = static_cast<float>(i) * layout.spacingX + driftX;
+            const float oy = static_cast<float>(j) * layout.spacingY + driftY;
+            if (std::abs(ox) > layout.spacingX * 0.7F + grid.extentX ||
+                std::abs(oy) > layout.spacingY * 0.7F + grid.extentY) {
+                continue;
+            }
+            const float lift =
+                std::sin(2.1F * static_cast<float>(j) + 1.7F * static_cast<float>(i) + 0.45F * t) *
+                liftAmplitude;
+            const auto base = static_cast<std::uint32_t>(out.vertices.size());
+            for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+                const SourceVertex& source = mesh.vertices[v];
+                VisualVertex vertex;
+                vertex.position = {source.position[0] * layout.scale + ox,
+                                   source.position[1] * layout.scale + oy,
+                                   source.position[2] * layout.scale * depthStretch + lift};
+                vertex.color = {source.color[0] * brightness, source.color[1] * brightness,
+                                source.color[2] * brightness, 1.0F};
+                vertex.uv = source.uv;
+                if (smooth) {
+                    vertex.normal = normals[v];
+                }
+                out.vertices.push_back(vertex);
+            }
+            for (const auto index : mesh.indices) {
+                out.indices.push_back(index + base);
+            }
+        }
+    }
+    if (out.points()) {
+        std::stable_sort(out.vertices.begin(), out.vertices.end(),
+                         [](const VisualVertex& a, const VisualVertex& b) {
+                             return a.position[2] < b.position[2];
+                         });
+    }
+    const float amplitude = rippleAmplitude(inputs);
+    if (amplitude > 0.0F) {
+        const float a = 0.85F * amplitude;
+        for (auto& vertex : out.vertices) {
+            const float x = vertex.position[0];
+            const float y = vertex.position[1];
+            const float z = vertex.position[2];
+            vertex.position = {x + a * std::sin(0.53F * y + 0.31F * z - 1.3F * t),
+                               y + a * std::sin(0.47F * x - 0.39F * z + 1.1F * t),
+                               z + a * std::sin(0.41F * x + 0.37F * y - 0.9F * t)};
+        }
+    }
+    return out;
+}
+
+}  // namespace tess

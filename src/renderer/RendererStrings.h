@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every text the renderer shows to users, in one place. The window shows them under the canvas;
+// the export shows them in its failure alert.
+namespace tess::renderer_strings {
+
+inline constexpr std::string_view kGraphicsUnavailable = "OpenGL is unavailable";
+inline constexpr std::string_view kGpuRenderFailedPrefix = "GPU render failed: ";
+inline constexpr std::string_view kWhiteFlashShaderMissing = "White flash shader is missing";
+inline constexpr std::string_view kGraphicsDeviceUnavailable = "OpenGL device is unavailable";
+inline constexpr std::string_view kProjectMCompositorUnavailable =
+    "ProjectM compositor is unavailable";
+inline constexpr std::string_view kSpatialShaderUnavailable =
+    "Spatial visual shader is unavailable";
+inline constexpr std::string_view kCouldNotEncodeSpatial = "Could not encode spatial visual";
+inline constexpr std::string_view kCanvasShadersUnavailable = "Canvas shaders are unavailable";
+inline constexpr std::string_view kSceneGeometryEmpty = "Scene geometry is empty";
+inline constexpr std::string_view kCannotAllocateDepth = "Cannot allocate surface depth buffer";
+inline constexpr std::string_view kCouldNotCreateEncoder = "Could not create OpenGL render encoder";
+inline constexpr std::string_view kCouldNotPrepareForwardZoom = "Could not prepare forward zoom";
+inline constexpr std::string_view kCouldNotEncodeForwardZoom = "Could not encode forward zoom";
+inline constexpr std::string_view kContentBlurUnavailable = "Content blur is unavailable";
+inline constexpr std::string_view kCannotAllocateBlurTexture = "Cannot allocate blur texture";
+inline constexpr std::string_view kCouldNotEncodeContentBlur = "Could not encode content blur";
+inline constexpr std::string_view kCouldNotEncodeWhiteFlash = "Could not encode white flash";
+inline constexpr std::string_view kExportDimensions =
+    "Export dimensions must be between 1 and 8192 pixels";
+inline constexpr std::string_view kCouldNotAllocateOfflineTarget =
+    "Could not allocate offline render target";
+inline constexpr std::string_view kInvalidExportTimestamp = "Invalid export timestamp";
+inline constexpr std::string_view kOfflineRendererUnavailable =
+    "Offline renderer is unavailable or the frame format is invalid";
+inline constexpr std::string_view kOfflineGpuRenderFailedPrefix = "Offline GPU render failed: ";
+
+inline std::string gpuRenderFailed(std::string_view description) {
+    return std::string(kGpuRenderFailedPrefix) + std::string(description);
+}
+inline std::string offlineGpuRenderFailed(std::string_view description) {
+    return std::string(kOfflineGpuRenderFailedPrefix) + std::string(description);
+}
+inline std::string nativeShaderFailedToCompile(std::string_view file, std::string_view log) {
+    return "Native shader " + std::string(file) + " failed to compile: " + std::string(log);
+}
+inline std::string nativeShaderMissing(std::string_view stem) {
+    return "Native shader " + std::string(stem) + " is missing";
+}
+inline std::string couldNotEncode(std::string_view sceneName) {
+    return "Could not encode " + std::string(sceneName);
+}
+
+}  // namespace tess::renderer_strings
