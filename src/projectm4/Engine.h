@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "projectm4/TextureFolder.h"
+
+namespace tess::projectm4 {
+
+class LegacyProjectM;
+
+// One projectM 3.1 instance with the private folder it reads textures from. It belongs to the GL
+// context that was current when it was made, and it survives the handle that used it: see
+// EnginePool for why it must not be deleted while another one lives.
+class Engine {
+public:
+    struct Settings {
+        int width = 32;
+        int height = 32;
+        int fps = 60;
+    };
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Smallest side projectM 3.1 renders correctly; smaller requests are scaled down from this.
+    static constexpr int kMinimumSide = 32;
+
+    bool started() const { return projectM_ != nullptr; }
+    // Builds the projectM instance on first use (GL context current). False when it cannot.
+    bool start(const Settings& settings);
+    // Links the textures presetText names from the search paths and reloads textures when they
+    // changed or when a clean start is asked for.
+    void prepareTextures(const std::vector<std::string>& searchPaths, const std::string& presetText,
+                         bool startClean);
+    void resize(int width, int height);
+    void setLocked(bool locked);
+    // Shows the preset now; returns projectM's failure text when it could not.
+    std::optional<std::string> load(const std::string& path);
+    void addPcm(const float* samples, unsigned int countPerChannel, int channels);
+    void render(std::uint32_t framebuffer, int width, int height);
+
+    const TextureFolder& folder() const { return folder_; }
+
+private:
+    void ensureScratch(int width, int height);
+
+    TextureFolder folder_;
+    std::unique_ptr<LegacyProjectM> projectM_;
+    int renderWidth_ = 0;
+    int renderHeight_ = 0;
+    std::uint32_t scratchFramebuffer_ = 0;
+    std::uint32_t scratchTexture_ = 0;
+    int scratchWidth_ = 0;
+    int scratchHeight_ = 0;
+};
+
+}  // namespace tess::projectm4

@@ -1,0 +1,203 @@
+// The projectM 4 entry points of libprojectM-4, exercised in a real OpenGL 3.3 core context.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "projectm4/GlTarget.h"
+#include "projectm4/PresetFiles.h"
+#include "projectm4/projectM4.h"
+
+namespace tess::testing {
+namespace {
+
+struct Failure {
+    std::string file;
+    std::string message;
+    bool messageWasNull = false;
+};
+
+void recordFailure(const char* file, const char* message, void* user) {
+    auto* failures = static_cast<std::vector<Failure>*>(user);
+    failures->push_back({file ? file : "", message ? message : "", message == nullptr});
+}
+
+// One projectM instance set up the way the renderer's bridge sets it up.
+class Instance {
+public:
+    Instance(int width, int height) : handle_(projectm_create()) {
+        projectm_set_preset_switch_failed_event_callback(handle_, &recordFailure, &failures_);
+        projectm_set_frame_time(handle_, 0);
+        projectm_set_fps(handle_, 60);
+        projectm_set_preset_locked(handle_, true);
+        projectm_set_preset_start_clean(handle_, true);
+        projectm_set_window_size(handle_, width, height);
+    }
+    ~Instance() {
+        if (handle_ != nullptr) {
+            projectm_destroy(handle_);
+        }
+    }
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    void destroy() {
+        projectm_destroy(handle_);
+        handle_ = nullptr;
+    }
+    projectm_handle handle() const { return handle_; }
+    const std::vector<Failure>& failures() const { return failures_; }
+
+    void load(const std::string& path) { projectm_load_preset_file(handle_, path.c_str(), false); }
+
+    // Renders frames at 60 per second from `first`, each with a fresh window of the same tone.
+    void render(GlTarget& target, int first, int count) {
+        for (int frame = first; frame < first + count; ++frame) {
+            const std::vector<float> pcm = stereoTone(735, frame * 735);
+            projectm_set_frame_time(handle_, frame / 60.0);
+            projectm_pcm_add_float(handle_, pcm.data(), 735, 2);
+            projectm_opengl_render_frame_fbo(handle_, target.framebuffer());
+        }
+    }
+
+private:
+    projectm_handle handle_;
+    std::vector<Failure> failures_;
+};
+
+class ProjectM4Adapter : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(gl_.ok()) << "no OpenGL 3.3 core context"; }
+    GlContext gl_;
+};
+
+TEST_F(ProjectM4Adapter, CataloguePresetsRenderVisibleFrames) {
+    for (const std::string& preset : brightPresets()) {
+        SCOPED_TRACE(preset);
+        GlTarget target(gl_.gl(), 128, 128);
+        Instance pm(128, 128);
+        pm.load(preset);
+        pm.render(target, 0, 30);
+        EXPECT_TRUE(pm.failures().empty());
+        EXPECT_GT(brightest(target.pixels()), 16);
+    }
+}
+
+TEST_F(ProjectM4Adapter, SameAudioAndFrameTimesGiveTheSamePixels) {
+    auto renderRun = [&](int firstFrame) {
+        GlTarget target(gl_.gl(), 96, 64);
+        Instance pm(96, 64);
+        pm.load(brightPresets()[0]);
+        pm.render(target, firstFrame, 40);
+        return target.pixels();
+    };
+    const std::vector<std::uint8_t> first = renderRun(0);
+    const std::vector<std::uint8_t> second = renderRun(0);
+    EXPECT_EQ(first, second);
+    // The frame time, not the wall clock, moves the picture.
+    const std::vector<std::uint8_t> later = renderRun(300);
+    EXPECT_NE(first, later);
+}
+
+TEST_F(ProjectM4Adapter, RejectedPresetsReportTheirFailureDuringTheLoadCall) {
+    TempFolder folder;
+    const auto wrongKind = folder.path() / "preset.txt";
+    writeText(wrongKind, readText(brightPresets()[0]));
+    const auto directory = folder.path() / "folder.milk";
+    std::filesystem::create_directory(directory);
+    struct Case {
+        std::string path;
+        std::string messagePart;
+    };
+    const std::vector<Case> cases = {
+        {(folder.path() / "missing.milk").string(), "Problem reading file"},
+        {wrongKind.string(), "No preset factory"},
+        {directory.string(), "Problem reading file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Instance pm(64, 64);
+        pm.load(c.path);
+        ASSERT_EQ(pm.failures().size(), 1u);
+        EXPECT_EQ(pm.failures()[0].file, c.path);
+        EXPECT_NE(pm.failures()[0].message.find(c.messagePart), std::string::npos)
+            << pm.failures()[0].message;
+    }
+}
+
+TEST_F(ProjectM4Adapter, PresetTextLoadsLikeItsFile) {
+    GlTarget fromFile(gl_.gl(), 64, 64);
+    GlTarget fromText(gl_.gl(), 64, 64);
+    {
+        Instance pm(64, 64);
+        pm.load(brightPresets()[0]);
+        pm.render(fromFile, 0, 20);
+    }
+    {
+        Instance pm(64, 64);
+        const std::string text = readText(brightPresets()[0]);
+        projectm_load_preset_data(pm.handle(), text.c_str(), false);
+        pm.render(fromText, 0, 20);
+        EXPECT_TRUE(pm.failures().empty());
+    }
+    EXPECT_GT(brightest(fromText.pixels()), 16);
+    EXPECT_EQ(fromFile.pixels(), fromText.pixels());
+}
+
+TEST_F(ProjectM4Adapter, SidesBelowThirtyTwoPixelsStillDraw) {
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{1, 1}, Size{8, 8}, Size{31, 200}, Size{200, 31}, Size{32, 32}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        GlTarget target(gl_.gl(), size.width, size.height);
+        Instance pm(size.width, size.height);
+        pm.load(brightPresets()[0]);
+        pm.render(target, 0, 20);
+        // A one-pixel frame is the average of a 32-pixel one, so expect colour, not brightness.
+        EXPECT_GT(brightest(target.pixels()), 4);
+    }
+}
+
+TEST_F(ProjectM4Adapter, DestroyingOneInstanceLeavesAnotherRendering) {
+    GlTarget targetA(gl_.gl(), 64, 64);
+    GlTarget targetB(gl_.gl(), 64, 64);
+    Instance a(64, 64);
+    Instance b(64, 64);
+    a.load(brightPresets()[0]);
+    b.load(brightPresets()[1]);
+    a.render(targetA, 0, 5);
+    b.render(targetB, 0, 5);
+    a.destroy();
+    // projectM 3.1 would free the parser tables b's preset still uses; the sanitizer build
+    // turns any such use into a failure here.
+    b.render(targetB, 5, 20);
+    EXPECT_GT(brightest(targetB.pixels()), 16);
+    // A third instance takes the parked engine and starts from its own preset.
+    GlTarget targetC(gl_.gl(), 64, 64);
+    Instance c(64, 64);
+    c.load(brightPresets()[0]);
+    c.render(targetC, 0, 20);
+    b.render(targetB, 25, 5);
+    EXPECT_TRUE(c.failures().empty());
+    EXPECT_GT(brightest(targetC.pixels()), 16);
+}
+
+TEST_F(ProjectM4Adapter, RenderingWithoutAPresetOrSizeIsHarmless) {
+    GlTarget target(gl_.gl(), 32, 32);
+    Instance noSize(0, 0);
+    projectm_opengl_render_frame_fbo(noSize.handle(), target.framebuffer());
+    EXPECT_EQ(brightest(target.pixels()), 0);
+    Instance noPreset(32, 32);
+    noPreset.render(target, 0, 3);
+    EXPECT_TRUE(noPreset.failures().empty());
+    // Null handles and texts are ignored rather than crashing.
+    projectm_load_preset_file(nullptr, "x.milk", false);
+    projectm_load_preset_data(noPreset.handle(), nullptr, false);
+    EXPECT_EQ(noPreset.failures().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tess::testing

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QSurfaceFormat>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tess::testing {
+
+// A private OpenGL 3.3 core context on an offscreen surface, current while the object lives.
+class GlContext {
+public:
+    GlContext() {
+        QSurfaceFormat format;
+        format.setVersion(3, 3);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        surface_.setFormat(format);
+        surface_.create();
+        context_.setFormat(format);
+        ok_ = context_.create() && context_.makeCurrent(&surface_) &&
+              context_.format().version() >= qMakePair(3, 3);
+    }
+    ~GlContext() { context_.doneCurrent(); }
+    bool ok() const { return ok_; }
+    QOpenGLExtraFunctions& gl() { return *context_.extraFunctions(); }
+    QOpenGLContext& context() { return context_; }
+
+private:
+    QOffscreenSurface surface_;
+    QOpenGLContext context_;
+    bool ok_ = false;
+};
+
+// An RGBA8 framebuffer to render into and read back.
+class GlTarget {
+public:
+    GlTarget(QOpenGLExtraFunctions& gl, int width, int height)
+        : gl_(gl), width_(width), height_(height) {
+        gl_.glGenTextures(1, &texture_);
+        gl_.glBindTexture(GL_TEXTURE_2D, texture_);
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        gl_.glBindTexture(GL_TEXTURE_2D, 0);
+        gl_.glGenFramebuffers(1, &framebuffer_);
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_,
+                                   0);
+        gl_.glClearColor(0, 0, 0, 1);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~GlTarget() {
+        gl_.glDeleteFramebuffers(1, &framebuffer_);
+        gl_.glDeleteTextures(1, &texture_);
+    }
+    GlTarget(const GlTarget&) = delete;
+    GlTarget& operator=(const GlTarget&) = delete;
+
+    std::uint32_t framebuffer() const { return framebuffer_; }
+
+    std::vector<std::uint8_t> pixels() {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl_.glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return out;
+    }
+
+private:
+    QOpenGLExtraFunctions& gl_;
+    int width_;
+    int height_;
+    GLuint texture_ = 0;
+    GLuint framebuffer_ = 0;
+};
+
+// The brightest colour channel of a picture, ignoring alpha.
+inline int brightest(const std::vector<std::uint8_t>& rgba) {
+    int best = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        best = std::max({best, int(rgba[i]), int(rgba[i + 1]), int(rgba[i + 2])});
+    }
+    return best;
+}
+
+}  // namespace tess::testing
