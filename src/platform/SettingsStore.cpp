@@ -1,0 +1,453 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/MainLoop.h"
+#include "platform/Paths.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr const char* kBytesTag = "bytes";
+constexpr const char* kDoubleTag = "double";
+
+std::optional<SettingsValue> decodeTagged(const json& object) {
+    if (object.size() != 1) {
+        return std::nullopt;
+    }
+    const auto member = object.begin();
+    const std::string& tag = member.key();
+    const json& payload = member.value();
+    if (!payload.is_string()) {
+        return std::nullopt;
+    }
+    const auto& text = payload.get_ref<const std::string&>();
+    if (tag == kBytesTag) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            return std::nullopt;
+        }
+        return SettingsBytes(decoded.decoded.begin(), decoded.decoded.end());
+    }
+    if (tag == kDoubleTag) {
+        if (text == "nan") {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        if (text == "inf") {
+            return std::numeric_limits<double>::infinity();
+        }
+        if (text == "-inf") {
+            return -std::numeric_limits<double>::infinity();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsValue> decode(const json& node) {
+    switch (node.type()) {
+        case json::value_t::boolean:
+            return node.get<bool>();
+        case json::value_t::number_integer:
+            return node.get<std::int64_t>();
+        case json::value_t::number_unsigned: {
+            const auto value = node.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(value);
+        }
+        case json::value_t::number_float:
+            return node.get<double>();
+        case json::value_t::string:
+            return node.get<std::string>();
+        case json::value_t::array: {
+            SettingsStringList list;
+            for (const auto& element : node) {
+                if (!element.is_string()) {
+                    return std::nullopt;
+                }
+                list.push_back(element.get<std::string>());
+            }
+            return list;
+        }
+        case json::value_t::object:
+            return decodeTagged(node);
+        default:
+            return std::nullopt;
+    }
+}
+
+struct Encoder {
+    json operator()(bool value) const { return value; }
+    json operator()(std::int64_t value) const { return value; }
+    json operator()(double value) const {
+        if (std::isnan(value)) {
+            return json{{kDoubleTag, "nan"}};
+        }
+        if (std::isinf(value)) {
+            return json{{kDoubleTag, value > 0 ? "inf" : "-inf"}};
+        }
+        // nlohmann writes a whole double with ".0", so it reads back as a double.
+        return value;
+    }
+    json operator()(const std::string& value) const { return value; }
+    json operator()(const SettingsStringList& value) const { return value; }
+    json operator()(const SettingsBytes& value) const {
+        const QByteArray raw(reinterpret_cast<const char*>(value.data()),
+                             static_cast<qsizetype>(value.size()));
+        return json{{kBytesTag, raw.toBase64().toStdString()}};
+    }
+};
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Renames without ever replacing an existing file. False with errno set on failure.
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // The file system cannot refuse to replace: check first (a small race, but no other writer
+    // of these names exists).
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error))) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+fs::path normalised(const fs::path& file) {
+    std::error_code error;
+    auto absolute = fs::absolute(file, error);
+    if (error) {
+        absolute = file;
+    }
+    return absolute.lexically_normal();
+}
+
+std::map<fs::path, std::weak_ptr<SettingsStore>>& registry() {
+    // The shared stores of the process, one per file (main thread only).
+    static std::map<fs::path, std::weak_ptr<SettingsStore>> stores;
+    return stores;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path file, MainLoop* loop) : file_(std::move(file)), loop_(loop) {
+    if (!file_.empty()) {
+        load();
+        hookQuit();
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    if (dirty_) {
+        write();
+    }
+    pendingWrite_.reset();
+}
+
+SettingsStore& SettingsStore::shared() {
+    static const std::shared_ptr<SettingsStore> store = [] {
+        auto made = forFile(Paths::settingsFile());
+        made->standard_ = true;
+        return made;
+    }();
+    return *store;
+}
+
+std::shared_ptr<SettingsStore> SettingsStore::forFile(const fs::path& file) {
+    return forFile(file, MainLoop::qt());
+}
+
+std::shared_ptr<SettingsStore> SettingsStore::forFile(const fs::path& file, MainLoop& loop) {
+    const auto key = normalised(file);
+    auto& stores = registry();
+    if (auto existing = stores[key].lock()) {
+        return existing;
+    }
+    std::shared_ptr<SettingsStore> store(new SettingsStore(key, &loop));
+    stores[key] = store;
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore({}, nullptr));
+}
+
+// ---- reading ----
+
+void SettingsStore::load() {
+    std::error_code error;
+    const auto status = fs::status(file_, error);
+    // No file (or a folder on its way that is not a folder): nothing to read, nothing to protect.
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+        return;
+    }
+    if (error) {
+        moveAside("The settings file could not be examined: " + error.message() + ".");
+        return;
+    }
+    if (!fs::exists(status)) {
+        return;
+    }
+    if (!fs::is_regular_file(status)) {
+        moveAside("The settings file is not a regular file.");
+        return;
+    }
+    const auto size = fs::file_size(file_, error);
+    if (error || size > kMaxFileBytes) {
+        moveAside("The settings file is too large to be a settings file.");
+        return;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    if (!in.is_open()) {
+        moveAside("The settings file could not be opened: " + std::string(std::strerror(errno)) +
+                  ".");
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        moveAside("The settings file could not be read.");
+        return;
+    }
+    const auto document = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object()) {
+        moveAside("The settings file is damaged.");
+        return;
+    }
+    for (const auto& [key, node] : document.items()) {
+        if (auto value = decode(node)) {
+            values_.emplace(key, std::move(*value));
+        } else {
+            foreign_.emplace(key, node);
+        }
+    }
+}
+
+void SettingsStore::moveAside(const std::string& reason) {
+    const std::string base = file_.string() + ".unreadable-" + timestamp();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (renameNoReplace(file_, target)) {
+            movedAside_ = target;
+            lastError_ = reason + " It was kept as " + target.filename().string() + ".";
+            return;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            break;
+        }
+    }
+    // The damaged file stays where it is, so the store must never write over it.
+    writable_ = false;
+    lastError_ = reason + " It could not be moved aside, so settings are not saved this time.";
+}
+
+// ---- values ----
+
+bool SettingsStore::contains(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+std::optional<SettingsValue> SettingsStore::value(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::vector<std::string> SettingsStore::keys() const {
+    std::vector<std::string> result;
+    result.reserve(values_.size());
+    for (const auto& entry : values_) {
+        result.push_back(entry.first);
+    }
+    return result;
+}
+
+namespace {
+
+template <typename T, typename Map>
+std::optional<T> typed(const Map& values, std::string_view key) {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return std::nullopt;
+    }
+    if (const T* held = std::get_if<T>(&found->second)) {
+        return *held;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> SettingsStore::boolValue(std::string_view key) const {
+    return typed<bool>(values_, key);
+}
+std::optional<std::int64_t> SettingsStore::intValue(std::string_view key) const {
+    return typed<std::int64_t>(values_, key);
+}
+std::optional<double> SettingsStore::doubleValue(std::string_view key) const {
+    return typed<double>(values_, key);
+}
+std::optional<std::string> SettingsStore::stringValue(std::string_view key) const {
+    return typed<std::string>(values_, key);
+}
+std::optional<SettingsStringList> SettingsStore::stringListValue(std::string_view key) const {
+    return typed<SettingsStringList>(values_, key);
+}
+std::optional<SettingsBytes> SettingsStore::bytesValue(std::string_view key) const {
+    return typed<SettingsBytes>(values_, key);
+}
+
+std::optional<double> SettingsStore::numberValue(std::string_view key) const {
+    if (const auto integer = intValue(key)) {
+        return static_cast<double>(*integer);
+    }
+    return doubleValue(key);
+}
+
+void SettingsStore::set(std::string_view key, SettingsValue value) {
+    const auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) {
+        return;
+    }
+    const std::string name(key);
+    values_.insert_or_assign(name, std::move(value));
+    foreign_.erase(name);
+    scheduleWrite();
+    Q_EMIT changed(name);
+}
+
+void SettingsStore::remove(std::string_view key) {
+    const auto found = values_.find(key);
+    const auto foreign = foreign_.find(key);
+    if (found == values_.end() && foreign == foreign_.end()) {
+        return;
+    }
+    const std::string name(key);
+    if (found != values_.end()) {
+        values_.erase(found);
+    }
+    if (foreign != foreign_.end()) {
+        foreign_.erase(foreign);
+    }
+    scheduleWrite();
+    Q_EMIT changed(name);
+}
+
+// ---- writing ----
+
+void SettingsStore::hookQuit() {
+    if (quitHooked_) {
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;
+    }
+    quitHooked_ = true;
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+        quitting_ = true;
+        flush();
+    });
+}
+
+void SettingsStore::scheduleWrite() {
+    if (file_.empty()) {
+        return;
+    }
+    dirty_ = true;
+    hookQuit();
+    if (quitting_ || loop_ == nullptr || !loop_->canSchedule()) {
+        // No loop will come back for a deferred write: write now.
+        flush();
+        return;
+    }
+    if (pendingWrite_ && pendingWrite_->isActive()) {
+        return;  // the write already scheduled will carry this change too
+    }
+    pendingWrite_ = loop_->singleShot(kWriteDelay, [this] { flush(); });
+}
+
+bool SettingsStore::flush() {
+    if (pendingWrite_) {
+        pendingWrite_->stop();
+    }
+    if (!dirty_) {
+        return true;
+    }
+    return write();
+}
+
+bool SettingsStore::write() {
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (!writable_) {
+        return false;
+    }
+    json document = json::object();
+    for (const auto& [key, node] : foreign_) {
+        document[key] = node;
+    }
+    for (const auto& [key, value] : values_) {
+        document[key] = std::visit(Encoder{}, value);
+    }
+    const std::string text =
+        document.dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace) + "\n";
+
+    std::error_code error;
+    fs::create_directories(file_.parent_path(), error);
+    if (error) {
+        lastError_ = "The settings folder could not be created: " + error.message() + ".";
+        return false;
+    }
+    QSaveFile out(QFile::decodeName(file_.c_str()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        lastError_ = "The settings file could not be written: " + out.errorString().toStdString();
+        return false;
+    }
+    out.write(text.data(), static_cast<qint64>(text.size()));
+    if (!out.commit()) {
+        lastError_ = "The settings file could not be written: " + out.errorString().toStdString();
+        return false;
+    }
+    dirty_ = false;
+    lastError_.clear();
+    return true;
+}
+
+}  // namespace tess
