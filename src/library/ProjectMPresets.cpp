@@ -1,0 +1,495 @@
+#include "library/ProjectMPresets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "library/DocumentFile.h"
+#include "library/LibraryStrings.h"
+#include "platform/JsonWriter.h"
+#include "platform/Paths.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+
+namespace tess {
+
+namespace fs = std::filesystem;
+namespace lib = strings::library;
+
+namespace {
+
+constexpr const char* kUndatedBackup = "Favorites-Ravelline.json";
+constexpr const char* kUnreadableBackup = "Favorites-Ravelline.unreadable.json";
+
+std::string bytesToString(const SettingsBytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The stored looks: a JSON object of identity to look. A value that does not decode makes the
+// whole map unreadable; looks that decode but are not valid are dropped.
+std::optional<std::map<std::string, VisualPreset>> decodeAppearances(const std::string& bytes) {
+    const auto document = nlohmann::json::parse(bytes, nullptr, false);
+    if (!document.is_object()) {
+        return std::nullopt;
+    }
+    std::map<std::string, VisualPreset> looks;
+    for (const auto& [id, value] : document.items()) {
+        const auto look = decodeVisualPreset(value);
+        if (!look) {
+            return std::nullopt;
+        }
+        if (look->isValid()) {
+            looks.emplace(id, *look);
+        }
+    }
+    return looks;
+}
+
+std::optional<std::string> encodeAppearances(const std::map<std::string, VisualPreset>& looks) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [id, look] : looks) {
+        if (!look.isEncodable()) {
+            return std::nullopt;
+        }
+        object[id] = look;
+    }
+    return JsonWriter::write(object, JsonWriter::Style::compact).text;
+}
+
+FavoritesBackup::Time systemNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+PresetCatalog::Sources catalogSources(const ProjectMPresets::Options& options) {
+    return {options.bundledRoot, options.importedRoot.value_or(Paths::dataDir() / "ProjectM")};
+}
+
+SettingsStore& storeOf(const ProjectMPresets::Options& options) {
+    return options.defaults ? *options.defaults : SettingsStore::shared();
+}
+
+}  // namespace
+
+ProjectMPresets::ProjectMPresets(Options options, QObject* parent)
+    : QObject(parent),
+      defaults_(storeOf(options)),
+      now_(options.now ? options.now : systemNow),
+      random_(options.random),
+      favoritesBackupDirectory_(settleBackupDirectory(options, defaults_)),
+      catalog_(catalogSources(options)) {
+    if (!random_) {
+        ownRandom_ = std::make_unique<SystemRandomSource>();
+        random_ = ownRandom_.get();
+    }
+    loadPool();
+    available_.assign(static_cast<std::size_t>(catalog_.sceneCount()), false);
+    for (const int scene : catalog_.availableScenes()) {
+        available_[static_cast<std::size_t>(scene)] = true;
+        availableFavoriteIDs_.insert(catalog_.identity(scene));
+    }
+    loadFavorites();
+}
+
+ProjectMPresets::~ProjectMPresets() = default;
+
+ProjectMPresets& ProjectMPresets::shared() {
+    static ProjectMPresets library(Options{});
+    return library;
+}
+
+std::optional<fs::path> ProjectMPresets::settleBackupDirectory(const Options& options,
+                                                               const SettingsStore& store) {
+    if (options.favoritesBackupDirectory) {
+        return options.favoritesBackupDirectory;
+    }
+    if (store.isStandard() && !Resources::infoFlag("TessaluvineIsolatedTesting")) {
+        return Paths::dataDir() / "Favorites Backups";
+    }
+    return std::nullopt;
+}
+
+// A value that cannot be read is copied to a companion key once, so that the write that
+// replaces it later does not lose what the user had.
+void ProjectMPresets::keepAside(std::string_view key) {
+    const std::string aside = std::string(key) + kUnreadableSuffix;
+    const auto value = defaults_.value(key);
+    if (value && !defaults_.contains(aside)) {
+        defaults_.set(aside, *value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pool
+
+void ProjectMPresets::loadPool() {
+    if (!defaults_.contains(kPoolKey)) {
+        return;
+    }
+    const auto bytes = defaults_.bytesValue(kPoolKey);
+    std::optional<VisualizerPool> stored;
+    if (bytes && bytes->size() < VisualizerPool::kMaxStoredBytes) {
+        stored = VisualizerPool::decode(bytesToString(*bytes));
+    }
+    if (!stored || !stored->withinLimits()) {
+        keepAside(kPoolKey);
+        return;
+    }
+    pool_ = std::move(*stored);
+}
+
+void ProjectMPresets::raisePoolRevision() {
+    ++poolRevision_;
+    Q_EMIT poolRevisionChanged(poolRevision_);
+}
+
+void ProjectMPresets::setPool(const VisualizerPool& pool) {
+    if (pool == pool_ || !pool.withinLimits()) {
+        return;
+    }
+    pool_ = pool;
+    Q_EMIT poolChanged();
+    raisePoolRevision();
+    const std::string encoded = pool_.encoded();
+    if (!encoded.empty()) {
+        defaults_.setBytes(kPoolKey, std::string_view(encoded));
+    }
+}
+
+std::vector<int> ProjectMPresets::scenesIn(const VisualizerPool& pool) const {
+    const auto& scenes = catalog_.availableScenes();
+    if (!pool.enabled) {
+        return scenes;
+    }
+    std::vector<int> kept;
+    for (const int scene : scenes) {
+        if ((pool.collection.empty() || catalog_.collection(scene) == pool.collection) &&
+            (pool.category.empty() || catalog_.category(scene) == pool.category)) {
+            kept.push_back(scene);
+        }
+    }
+    if (!pool.favoritesOnly) {
+        return kept;
+    }
+    std::vector<int> favorites;
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(favorites),
+                 [this](int scene) { return isFavorite(scene); });
+    return favorites.empty() ? kept : favorites;
+}
+
+std::string ProjectMPresets::poolSummary() const {
+    if (!pool_.enabled) {
+        return lib::kAllVisualizers;
+    }
+    std::vector<std::string> parts;
+    for (const auto& part : {pool_.collection, pool_.category,
+                             std::string(pool_.favoritesOnly ? lib::kFavoritesWord : "")}) {
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    if (parts.empty()) {
+        return lib::kAllVisualizers;
+    }
+    std::string summary = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        summary += lib::kPoolSeparator + parts[i];
+    }
+    return summary;
+}
+
+std::optional<std::string> ProjectMPresets::favoritesFallbackMessage() const {
+    if (!pool_.enabled || !pool_.favoritesOnly) {
+        return std::nullopt;
+    }
+    const auto scenes = scenesIn(pool_);
+    if (scenes.empty() || std::any_of(scenes.begin(), scenes.end(),
+                                      [this](int scene) { return isFavorite(scene); })) {
+        return std::nullopt;
+    }
+    if (pool_.collection.empty() && pool_.category.empty()) {
+        return std::string(lib::kNoFavoritesFullLibrary);
+    }
+    return std::string(lib::kNoFavoritesInGroup);
+}
+
+VisualizerRandomizerGroup ProjectMPresets::randomizerGroup() const {
+    if (!pool_.enabled) {
+        return VisualizerRandomizerGroup::all();
+    }
+    if (!pool_.collection.empty()) {
+        return VisualizerRandomizerGroup::custom();
+    }
+    if (pool_.category.empty()) {
+        return pool_.favoritesOnly ? VisualizerRandomizerGroup::favorites()
+                                   : VisualizerRandomizerGroup::all();
+    }
+    return pool_.favoritesOnly ? VisualizerRandomizerGroup::custom()
+                               : VisualizerRandomizerGroup::category(pool_.category);
+}
+
+void ProjectMPresets::setRandomizerGroup(const VisualizerRandomizerGroup& group) {
+    switch (group.kind()) {
+        case VisualizerRandomizerGroup::Kind::all:
+            setPool(VisualizerPool{});
+            return;
+        case VisualizerRandomizerGroup::Kind::favorites:
+            setPool(VisualizerPool{true, "", "", true});
+            return;
+        case VisualizerRandomizerGroup::Kind::category:
+            setPool(VisualizerPool{true, "", group.categoryName(), false});
+            return;
+        case VisualizerRandomizerGroup::Kind::custom:
+            return;
+    }
+}
+
+std::vector<int> ProjectMPresets::filteredScenes(std::string_view query,
+                                                 std::string_view collection,
+                                                 std::string_view category, std::string_view folder,
+                                                 bool favoritesOnly) const {
+    auto candidates = scenesIn(pool_);
+    if (favoritesOnly) {
+        std::erase_if(candidates, [this](int scene) { return !isFavorite(scene); });
+    }
+    return catalog_.filter(candidates, query, collection, category, folder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favorites
+
+bool ProjectMPresets::isAvailable(int scene) const {
+    return scene >= 0 && scene < static_cast<int>(available_.size()) &&
+           available_[static_cast<std::size_t>(scene)];
+}
+
+void ProjectMPresets::loadFavorites() {
+    std::optional<std::vector<std::string>> stored;
+    if (defaults_.contains(kFavoritesKey)) {
+        stored = defaults_.stringListValue(kFavoritesKey);
+        if (!stored) {
+            keepAside(kFavoritesKey);
+        }
+    }
+    if (defaults_.contains(kAppearancesKey)) {
+        const auto bytes = defaults_.bytesValue(kAppearancesKey);
+        auto looks = bytes ? decodeAppearances(bytesToString(*bytes)) : std::nullopt;
+        if (looks) {
+            favoriteAppearances_ = std::move(*looks);
+        } else {
+            keepAside(kAppearancesKey);
+        }
+    }
+    const std::vector<std::string> loaded =
+        stored ? std::move(*stored) : restoreFromBackup().value_or(std::vector<std::string>{});
+
+    const std::set<std::string> loadedSet(loaded.begin(), loaded.end());
+    for (const auto& id : loadedSet) {
+        if (availableFavoriteIDs_.count(id)) {
+            favoriteIDs_.insert(id);
+        }
+    }
+    std::erase_if(favoriteAppearances_,
+                  [this](const auto& item) { return !favoriteIDs_.count(item.first); });
+    if (favoriteIDs_ != loadedSet) {
+        persistFavorites();
+    } else if (!favoriteIDs_.empty()) {
+        backUpFavorites();
+    }
+}
+
+// The favorites list from the undated backup when the store has lost its own; nothing when
+// there is no backup folder or no readable backup.
+std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
+    if (!favoritesBackupDirectory_) {
+        return std::nullopt;
+    }
+    const fs::path file = *favoritesBackupDirectory_ / kUndatedBackup;
+    const auto read = readBounded(file, FavoritesBackup::kMaxBytes);
+    if (read.status == BoundedRead::Status::missing ||
+        read.status == BoundedRead::Status::unreadable) {
+        return std::nullopt;
+    }
+    const auto document =
+        read.ok() ? FavoritesBackup::read(read.bytes) : FavoritesBackup::ReadResult{};
+    if (!document.backup) {
+        // The next backup would replace it: keep the user's file under another name first.
+        std::error_code error;
+        const fs::path aside = *favoritesBackupDirectory_ / kUnreadableBackup;
+        if (!fs::exists(aside, error)) {
+            fs::rename(file, aside, error);
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const auto& favorite : document.backup->favorites) {
+        ids.push_back(favorite.id);
+        if (favorite.appearance) {
+            favoriteAppearances_[favorite.id] = *favorite.appearance;
+        }
+    }
+    defaults_.setStringList(kFavoritesKey, ids);
+    return ids;
+}
+
+void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset>& appearance) {
+    if (!isAvailable(scene)) {
+        return;
+    }
+    const std::string id = identity(scene);
+    if (favoriteIDs_.erase(id)) {
+        favoriteAppearances_.erase(id);
+    } else {
+        favoriteIDs_.insert(id);
+        favoriteAppearances_[id] =
+            appearance && appearance->isValid() ? *appearance : VisualPreset::defaults(scene);
+    }
+    Q_EMIT favoriteIDsChanged();
+    persistFavorites();
+}
+
+std::optional<VisualPreset> ProjectMPresets::favoriteAppearance(int scene) {
+    const std::string id = identity(scene);
+    if (!favoriteIDs_.count(id)) {
+        return std::nullopt;
+    }
+    if (const auto found = favoriteAppearances_.find(id); found != favoriteAppearances_.end()) {
+        return found->second;
+    }
+    const VisualPreset look = VisualPreset::defaults(scene);
+    favoriteAppearances_[id] = look;
+    persistFavorites();
+    return look;
+}
+
+VisualPreset ProjectMPresets::appearanceForSelection(int scene) {
+    if (auto look = favoriteAppearance(scene)) {
+        return *look;
+    }
+    return VisualPreset::randomized(false, *random_);
+}
+
+void ProjectMPresets::migrateFavoriteAppearances(const std::function<VisualPreset(int)>& look) {
+    bool changed = false;
+    for (const int scene : catalog_.availableScenes()) {
+        const std::string id = identity(scene);
+        if (!favoriteIDs_.count(id) || favoriteAppearances_.count(id)) {
+            continue;
+        }
+        const VisualPreset candidate = look(scene);
+        if (candidate.isValid()) {
+            favoriteAppearances_[id] = candidate;
+            changed = true;
+        }
+    }
+    if (changed) {
+        persistFavorites();
+    }
+}
+
+void ProjectMPresets::persistFavorites() {
+    if (pool_.enabled && pool_.favoritesOnly) {
+        raisePoolRevision();
+    }
+    std::erase_if(favoriteAppearances_,
+                  [this](const auto& item) { return !favoriteIDs_.count(item.first); });
+    defaults_.setStringList(kFavoritesKey,
+                            SettingsStringList(favoriteIDs_.begin(), favoriteIDs_.end()));
+    if (const auto looks = encodeAppearances(favoriteAppearances_)) {
+        defaults_.setBytes(kAppearancesKey, std::string_view(*looks));
+    }
+    backUpFavorites();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups
+
+std::optional<std::string> ProjectMPresets::nameForIdentity(const std::string& id) const {
+    if (id.rfind("native:", 0) == 0) {
+        const auto n = parseNativeIdentity(id);
+        if (n && *n >= 0 && *n < catalog_.sceneCount()) {
+            return sceneNames()[static_cast<std::size_t>(*n)];
+        }
+    }
+    if (const auto index = catalog_.scene(id)) {
+        return sceneNames()[static_cast<std::size_t>(*index)];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProjectMPresets::exportFavorites() const {
+    const FavoritesBackup backup(
+        favoriteIDs_, favoriteAppearances_,
+        [this](const std::string& id) { return nameForIdentity(id); }, now_());
+    return backup.encoded();
+}
+
+ProjectMPresets::ImportResult ProjectMPresets::importFavorites(std::string_view data) {
+    auto read = FavoritesBackup::read(data);
+    if (!read.backup) {
+        return {0, 0, read.error};
+    }
+    std::set<std::string> importable;
+    std::set<std::string> unavailable;
+    for (const auto& favorite : read.backup->favorites) {
+        (availableFavoriteIDs_.count(favorite.id) ? importable : unavailable).insert(favorite.id);
+    }
+    int added = 0;
+    for (const auto& id : importable) {
+        added += favoriteIDs_.count(id) ? 0 : 1;
+    }
+    for (const auto& favorite : read.backup->favorites) {
+        if (importable.count(favorite.id) && favorite.appearance) {
+            favoriteAppearances_[favorite.id] = *favorite.appearance;
+        }
+    }
+    favoriteIDs_.insert(importable.begin(), importable.end());
+    Q_EMIT favoriteIDsChanged();
+    persistFavorites();
+    return {added, static_cast<int>(unavailable.size()), std::nullopt};
+}
+
+std::string ProjectMPresets::undatedBackupName() {
+    return kUndatedBackup;
+}
+
+std::string ProjectMPresets::datedBackupName(FavoritesBackup::Time time) {
+    return std::string("Favorites-") + kBackupEdition + "-" +
+           FavoritesBackup::formatDate(time).substr(0, 10) + ".json";
+}
+
+void ProjectMPresets::setBackupError(std::optional<std::string> message) {
+    if (message == favoritesBackupError_) {
+        return;
+    }
+    favoritesBackupError_ = std::move(message);
+    Q_EMIT favoritesBackupErrorChanged();
+}
+
+void ProjectMPresets::backUpFavorites() {
+    if (!favoritesBackupDirectory_) {
+        return;
+    }
+    const fs::path& folder = *favoritesBackupDirectory_;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        setBackupError(std::string(lib::kAutomaticBackupFailed) + lib::kBackupFolderFailed +
+                       folder.filename().string() + "\u201D: " + error.message());
+        return;
+    }
+    const auto document = exportFavorites();
+    if (!document) {
+        setBackupError(std::string(lib::kAutomaticBackupFailed) + lib::kBackupEncodingFailed);
+        return;
+    }
+    for (const auto& name : {datedBackupName(now_()), undatedBackupName()}) {
+        if (const auto failure = writeAtomically(folder / name, *document)) {
+            setBackupError(std::string(lib::kAutomaticBackupFailed) + *failure);
+            return;
+        }
+    }
+    setBackupError(std::nullopt);
+}
+
+}  // namespace tess

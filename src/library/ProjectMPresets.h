@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/FavoritesBackup.h"
+#include "library/PresetCatalog.h"
+#include "library/VisualizerPool.h"
+#include "library/VisualizerRandomizerGroup.h"
+#include "visuals/RandomSource.h"
+#include "visuals/VisualPreset.h"
+
+namespace tess {
+
+class SettingsStore;
+
+// The visualizer library: every native scene and MilkDrop preset under its scene index and
+// stable identity, with the user's pool, favorites and their looks, and the automatic favorites
+// backups. One shared instance serves the application; tests build their own on a fixture
+// catalogue, an in-memory store and a temporary folder.
+//
+// Lives on the main thread. The catalogue never changes after construction; the pool, the
+// favorites and the backup error change through the operations below and announce it.
+class ProjectMPresets : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kPoolKey = "Tessaluvine.visualizerPool.v1";
+    static constexpr const char* kFavoritesKey = "Tessaluvine.effectFavorites.v1";
+    static constexpr const char* kAppearancesKey = "Tessaluvine.effectFavorites.v1.appearances";
+    // Where a stored value that could not be read is kept before anything overwrites it.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+    static constexpr const char* kBackupEdition = "Ravelline";
+
+    struct Options {
+        // The folder of the user's imported presets; by default "ProjectM" in the data folder.
+        std::optional<std::filesystem::path> importedRoot;
+        // Where pool and favorites persist; the application's store when null.
+        SettingsStore* defaults = nullptr;
+        // The folder of the automatic backups; when absent, the data folder's "Favorites
+        // Backups" for the application's store outside isolated testing, else none.
+        std::optional<std::filesystem::path> favoritesBackupDirectory;
+        // The folder of the preset catalogue; by default found under the resource root.
+        std::optional<std::filesystem::path> bundledRoot;
+        // The clock of the backup documents and their file names.
+        std::function<FavoritesBackup::Time()> now;
+        // The source of random looks; the system's when null.
+        RandomSource* random = nullptr;
+    };
+
+    explicit ProjectMPresets(Options options, QObject* parent = nullptr);
+    ~ProjectMPresets() override;
+
+    // The application's library, built on first use (safe against concurrent first use).
+    static ProjectMPresets& shared();
+
+    // The catalogue.
+    const PresetCatalog& catalog() const { return catalog_; }
+    const std::vector<ProjectMPreset>& entries() const { return catalog_.entries(); }
+    const std::vector<std::string>& sceneNames() const { return catalog_.sceneNames(); }
+    const std::vector<int>& availableScenes() const { return catalog_.availableScenes(); }
+    const std::vector<std::string>& categories() const { return catalog_.categories(); }
+
+    const ProjectMPreset* preset(int scene) const { return catalog_.preset(scene); }
+    std::string identity(int scene) const { return catalog_.identity(scene); }
+    const std::string& icon(int scene) const { return catalog_.icon(scene); }
+    std::string category(int scene) const { return catalog_.category(scene); }
+    const std::string& collection(int scene) const { return catalog_.collection(scene); }
+    std::vector<std::string> collections() const { return catalog_.collections(); }
+    std::vector<std::string> categoriesIn(std::string_view collection) const {
+        return catalog_.categoriesIn(collection);
+    }
+    std::vector<std::string> folders(std::string_view category,
+                                     std::string_view collection = {}) const {
+        return catalog_.folders(category, collection);
+    }
+    std::vector<int> filteredScenes(std::string_view query = {}, std::string_view collection = {},
+                                    std::string_view category = {}, std::string_view folder = {},
+                                    bool favoritesOnly = false) const;
+    std::optional<std::filesystem::path> url(const ProjectMPreset& preset) const {
+        return catalog_.url(preset);
+    }
+    std::vector<std::filesystem::path> texturePaths(const ProjectMPreset& preset) const {
+        return catalog_.texturePaths(preset);
+    }
+
+    // Identities and stored indices.
+    IdentityTable identities(const std::set<int>& scenes) const {
+        return catalog_.identities(scenes);
+    }
+    std::optional<int> scene(std::string_view id) const { return catalog_.scene(id); }
+    SceneMigration migratedScene(int stored, const std::optional<IdentityTable>& table) const {
+        return catalog_.migratedScene(stored, table);
+    }
+    bool isRetiredScene(int stored, const std::optional<IdentityTable>& table) const {
+        return catalog_.isRetiredScene(stored, table);
+    }
+
+    // The pool.
+    const VisualizerPool& pool() const { return pool_; }
+    int poolRevision() const { return poolRevision_; }
+    void setPool(const VisualizerPool& pool);
+    std::vector<int> scenesIn(const VisualizerPool& pool) const;
+    std::vector<int> eligibleScenes() const { return scenesIn(pool_); }
+    std::string poolSummary() const;
+    std::optional<std::string> favoritesFallbackMessage() const;
+    VisualizerRandomizerGroup randomizerGroup() const;
+    void setRandomizerGroup(const VisualizerRandomizerGroup& group);
+
+    // Favorites and their looks.
+    const std::set<std::string>& favoriteIDs() const { return favoriteIDs_; }
+    bool isFavorite(int scene) const { return favoriteIDs_.count(identity(scene)) > 0; }
+    void toggleFavorite(int scene, const std::optional<VisualPreset>& appearance);
+    // The saved look of a favorite; fills in and stores the default look when it has none.
+    std::optional<VisualPreset> favoriteAppearance(int scene);
+    VisualPreset appearanceForSelection(int scene);
+    void migrateFavoriteAppearances(const std::function<VisualPreset(int)>& look);
+
+    // Favorites backups.
+    const std::optional<std::filesystem::path>& favoritesBackupDirectory() const {
+        return favoritesBackupDirectory_;
+    }
+    const std::optional<std::string>& favoritesBackupError() const { return favoritesBackupError_; }
+    // The current favorites as a backup document; nothing when a look cannot be written.
+    std::optional<std::string> exportFavorites() const;
+
+    struct ImportResult {
+        int added = 0;
+        int unavailable = 0;
+        std::optional<FavoritesBackupError> error;  // when set, nothing changed
+    };
+    ImportResult importFavorites(std::string_view data);
+
+    // The file names of the automatic backups.
+    static std::string undatedBackupName();
+    static std::string datedBackupName(FavoritesBackup::Time time);
+
+Q_SIGNALS:
+    void poolChanged();
+    void poolRevisionChanged(int revision);
+    void favoriteIDsChanged();
+    void favoritesBackupErrorChanged();
+
+private:
+    static std::optional<std::filesystem::path> settleBackupDirectory(const Options& options,
+                                                                      const SettingsStore& store);
+    void loadPool();
+    void loadFavorites();
+    std::optional<std::vector<std::string>> restoreFromBackup();
+    void keepAside(std::string_view key);
+    void persistFavorites();
+    void backUpFavorites();
+    void setBackupError(std::optional<std::string> message);
+    void raisePoolRevision();
+    bool isAvailable(int scene) const;
+    std::optional<std::string> nameForIdentity(const std::string& id) const;
+
+    SettingsStore& defaults_;
+    std::function<FavoritesBackup::Time()> now_;
+    RandomSource* random_;
+    std::unique_ptr<SystemRandomSource> ownRandom_;
+    VisualizerPool pool_;
+    int poolRevision_ = 0;
+    std::optional<std::filesystem::path> favoritesBackupDirectory_;
+    PresetCatalog catalog_;
+    std::vector<bool> available_;  // by scene index
+    std::set<std::string> availableFavoriteIDs_;
+    std::set<std::string> favoriteIDs_;
+    std::map<std::string, VisualPreset> favoriteAppearances_;
+    std::optional<std::string> favoritesBackupError_;
+};
+
+}  // namespace tess

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "LibraryFixture.h"
+#include "library/PresetCatalog.h"
+#include "visuals/NativeEffects.h"
+
+namespace tess {
+namespace {
+
+using namespace tess::testing;
+
+constexpr int N = NativeEffects::count;
+constexpr int L = NativeEffects::legacyCount;
+
+class Migration : public ::testing::Test {
+protected:
+    Migration() : catalog_(load()) {}
+
+    PresetCatalog load() {
+        writeMigrationFixture(fixture_);
+        return PresetCatalog({fixture_.bundled(), fixture_.imported()});
+    }
+
+    CatalogFixture fixture_;
+    PresetCatalog catalog_;
+};
+
+struct MigrationCase {
+    const char* name;
+    int stored;
+    std::optional<IdentityTable> table;
+    std::optional<int> scene;  // nothing: the migration fails with `message`
+    std::string message;
+};
+
+TEST_F(Migration, StoredIndicesMigrateAsTheDecisionTableSays) {
+    const std::string unavailable =
+        "This project requires a native visualizer unavailable in this version: ";
+    const IdentityTable empty;
+    const MigrationCase cases[] = {
+        {"native below L, no table", 5, std::nullopt, NativeEffects::resolved(5), ""},
+        {"first legacy preset", L, std::nullopt, N, ""},
+        {"retired legacy preset", L + 2, std::nullopt, 22, ""},
+        {"first imported preset", L + 3, std::nullopt, N + 3, ""},
+        {"past both lists", L + 4, std::nullopt, std::nullopt,
+         "Missing identity for preset " + std::to_string(L + 4)},
+        {"preset identity", 500, IdentityTable{{500, "d"}}, N + 2, ""},
+        {"retired identity below L", 20, IdentityTable{{20, "c"}}, 22, ""},
+        {"native identity", 7, IdentityTable{{7, "native:12"}}, NativeEffects::resolved(12), ""},
+        {"native identity with plus", 7, IdentityTable{{7, "native:+12"}},
+         NativeEffects::resolved(12), ""},
+        {"native identity of a retired scene", 7, IdentityTable{{7, "native:0"}},
+         NativeEffects::resolved(0), ""},
+        {"native identity past the catalogue", 7, IdentityTable{{7, "native:456"}}, std::nullopt,
+         unavailable + "native:456."},
+        {"negative native identity", 7, IdentityTable{{7, "native:-3"}}, std::nullopt,
+         unavailable + "native:-3."},
+        {"native identity with a space", 7, IdentityTable{{7, "native: 12"}}, std::nullopt,
+         unavailable + "native: 12."},
+        {"native identity without a number", 7, IdentityTable{{7, "native:"}}, std::nullopt,
+         unavailable + "native:."},
+        {"native identity that overflows", 7, IdentityTable{{7, "native:99999999999999999999"}},
+         std::nullopt, unavailable + "native:99999999999999999999."},
+        {"empty table below L", 12, empty, NativeEffects::resolved(12), ""},
+        {"empty table from L on", 40, empty, std::nullopt, "Missing identity for preset 40"},
+        {"table without the index", 40, IdentityTable{{41, "a"}}, std::nullopt,
+         "Missing identity for preset 40"},
+        {"unknown preset", 470, IdentityTable{{470, "zzz"}}, std::nullopt,
+         "This project requires a custom visualizer that is not installed: zzz."},
+        {"negative without table", -1, std::nullopt, std::nullopt, "Invalid visualizer index: -1."},
+        {"negative with table", -1, IdentityTable{{-1, "a"}}, std::nullopt,
+         "Invalid visualizer index: -1."},
+    };
+    for (const auto& c : cases) {
+        const auto result = catalog_.migratedScene(c.stored, c.table);
+        if (c.scene) {
+            ASSERT_TRUE(result.ok()) << c.name << ": " << result.error->message;
+            EXPECT_EQ(result.scene, *c.scene) << c.name;
+        } else {
+            ASSERT_FALSE(result.ok()) << c.name;
+            EXPECT_EQ(result.error->message, c.message) << c.name;
+        }
+    }
+}
+
+TEST_F(Migration, RetiredScenesAreRecognised) {
+    CatalogFixture withRetiredImport;
+    writeMigrationFixture(withRetiredImport);
+    withRetiredImport.retired({"c", "x"});
+    const PresetCatalog retiredImport({withRetiredImport.bundled(), withRetiredImport.imported()});
+    const struct {
+        const char* name;
+        const PresetCatalog& catalog;
+        int stored;
+        std::optional<IdentityTable> table;
+        bool retired;
+    } cases[] = {
+        {"retired legacy preset", catalog_, L + 2, std::nullopt, true},
+        {"imported presets are not consulted", retiredImport, L + 3, std::nullopt, false},
+        {"native identity", catalog_, 7, IdentityTable{{7, "native:30"}},
+         NativeEffects::isRetired(30)},
+        {"active native identity", catalog_, 7, IdentityTable{{7, "native:10"}}, false},
+        {"unparsable native identity", catalog_, 7, IdentityTable{{7, "native:abc"}}, false},
+        {"empty table from L on", catalog_, 40, IdentityTable{}, false},
+        {"retired preset identity", catalog_, 600, IdentityTable{{600, "c"}}, true},
+        {"current preset identity", catalog_, 600, IdentityTable{{600, "a"}}, false},
+        {"retired native index", catalog_, 0, std::nullopt, NativeEffects::isRetired(0)},
+        {"negative index", catalog_, -1, std::nullopt, false},
+    };
+    EXPECT_TRUE(NativeEffects::isRetired(30));
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.catalog.isRetiredScene(c.stored, c.table), c.retired) << c.name;
+    }
+}
+
+TEST_F(Migration, IdentityTablesHoldOnlySceneIndices) {
+    const auto table = catalog_.identities({-1, 0, N + 2, 10000});
+    EXPECT_EQ(table, (IdentityTable{{0, "native:0"}, {N + 2, "d"}}));
+}
+
+TEST_F(Migration, EverySceneSurvivesSavingAndLoading) {
+    for (int scene = 0; scene < catalog_.sceneCount(); ++scene) {
+        if (NativeEffects::isRetired(scene)) {
+            continue;
+        }
+        const auto result = catalog_.migratedScene(scene, catalog_.identities({scene}));
+        ASSERT_TRUE(result.ok()) << scene;
+        EXPECT_EQ(result.scene, scene);
+    }
+}
+
+TEST(NativeIdentity, ParsesSignedDecimalsOnly) {
+    const struct {
+        const char* identity;
+        std::optional<long long> value;
+    } cases[] = {
+        {"native:0", 0},
+        {"native:+12", 12},
+        {"native:-3", -3},
+        {"native:007", 7},
+        {"native:9223372036854775807", 9223372036854775807LL},
+        {"native:-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"native:9223372036854775808", std::nullopt},
+        {"native:", std::nullopt},
+        {"native:+", std::nullopt},
+        {"native:1 ", std::nullopt},
+        {"native:1a", std::nullopt},
+        {"native:+-1", std::nullopt},
+        {"Native:1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseNativeIdentity(c.identity), c.value) << c.identity;
+    }
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,273 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "LibraryFixture.h"
+#include "library/LibraryStrings.h"
+#include "library/PresetCatalog.h"
+#include "visuals/NativeEffects.h"
+
+namespace tess {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace tess::testing;
+namespace lib = strings::library;
+
+constexpr int N = NativeEffects::count;
+
+PresetCatalog load(const CatalogFixture& fixture) {
+    return PresetCatalog({fixture.bundled(), fixture.imported()});
+}
+
+TEST(PresetCatalog, WithoutResourcesListsTheNativeScenesAndImports) {
+    CatalogFixture fixture;
+    const PresetCatalog bare({fixture.root() / "nowhere", fixture.imported()});
+    EXPECT_EQ(bare.sceneCount(), N);
+    EXPECT_TRUE(bare.entries().empty());
+    EXPECT_THAT(bare.collections(), ElementsAre(lib::kCollectionNative));
+    EXPECT_EQ(bare.icon(N + 4), "sparkles");
+    EXPECT_EQ(bare.sceneNames(), NativeEffects::names());
+
+    fixture.imports({presetJson("x", "x.milk", "Ex", "Mine")});
+    const PresetCatalog withImport({fixture.root() / "nowhere", fixture.imported()});
+    EXPECT_EQ(withImport.sceneCount(), N + 1);
+    EXPECT_THAT(withImport.collections(),
+                ElementsAre(lib::kCollectionNative, lib::kCollectionImported));
+}
+
+TEST(PresetCatalog, OneMalformedEntryEmptiesItsFile) {
+    const nlohmann::json good = presetJson("a", "a.milk", "Alpha", "Glow");
+    nlohmann::json withoutCategory = good;
+    withoutCategory.erase("category");
+    nlohmann::json numericTitle = good;
+    numericTitle["title"] = 7;
+    nlohmann::json numericIcon = good;
+    numericIcon["icon"] = 3;
+    nlohmann::json nullOptionals = good;
+    nullOptionals["originalTitle"] = nullptr;
+    nullOptionals["icon"] = nullptr;
+    nullOptionals["extra"] = true;
+    const struct {
+        const char* name;
+        std::vector<nlohmann::json> catalog;
+        std::size_t entries;
+    } cases[] = {
+        {"all good", {good}, 1},
+        {"missing category", {good, withoutCategory}, 0},
+        {"number as title", {numericTitle, good}, 0},
+        {"number as icon", {numericIcon}, 0},
+        {"null optionals and extra keys", {nullOptionals}, 1},
+    };
+    for (const auto& c : cases) {
+        CatalogFixture fixture;
+        fixture.catalog(c.catalog);
+        EXPECT_EQ(load(fixture).entries().size(), c.entries) << c.name;
+    }
+    CatalogFixture notAnArray;
+    notAnArray.bundledFile("catalog.json", good);
+    EXPECT_TRUE(load(notAnArray).entries().empty());
+}
+
+TEST(PresetCatalog, IconsComeFromTheNativeTableThePresetOrTheRotation) {
+    CatalogFixture fixture;
+    fixture
+        .catalog({presetJson("p0", "p0.milk", "P0", "Glow"),
+                  presetJson("p1", "p1.milk", "P1", "Glow", std::nullopt, "drop"),
+                  presetJson("p2", "p2.milk", "P2", "Glow", std::nullopt, ""),
+                  presetJson("p3", "p3.milk", "P3", "Glow")})
+        .naming({{"icons", {"i0", "i1", "i2", "i3", "i4"}}});
+    const auto catalog = load(fixture);
+    EXPECT_EQ(catalog.icon(10), std::string(NativeEffects::all()[10].icon));
+    EXPECT_EQ(catalog.icon(N + 1), "drop");
+    EXPECT_EQ(catalog.icon(N + 2), "");
+    EXPECT_EQ(catalog.icon(N + 3), "i" + std::to_string((N + 3) % 5));
+    EXPECT_EQ(catalog.icon(-4), "i0");
+
+    CatalogFixture emptyNaming;
+    emptyNaming.catalog({presetJson("p0", "p0.milk", "P0", "Glow")})
+        .naming({{"icons", nlohmann::json::array()}});
+    EXPECT_EQ(load(emptyNaming).icon(N), "sparkles");
+}
+
+TEST(PresetCatalog, CategoriesCollectionsAndFolders) {
+    CatalogFixture fixture;
+    fixture
+        .catalog({presetJson("a", "a.milk", "A", "Imported/Mine"),
+                  presetJson("b", "b.milk", "B", "Glow/Soft/Warm"),
+                  presetJson("c", "c.milk", "C", ""), presetJson("d", "d.milk", "D", "/Waves"),
+                  presetJson("e", "e.milk", "E", "Glow/Soft"),
+                  presetJson("f", "f.milk", "F", "Glow")})
+        .imports({presetJson("x", "x.milk", "X", "Glow"), presetJson("y", "y.milk", "Y", "/")});
+    const auto catalog = load(fixture);
+    const struct {
+        int scene;
+        const char* category;
+        const char* collection;
+    } cases[] = {
+        {N + 0, "Imported", lib::kCollectionClassics},
+        {N + 1, "Glow", lib::kCollectionClassics},
+        {N + 2, "ProjectM", lib::kCollectionClassics},
+        {N + 3, "Waves", lib::kCollectionClassics},
+        {N + 6, "Glow", lib::kCollectionImported},
+        {N + 7, "ProjectM", lib::kCollectionImported},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalog.category(c.scene), c.category) << c.scene;
+        EXPECT_EQ(catalog.collection(c.scene), c.collection) << c.scene;
+    }
+    EXPECT_EQ(catalog.category(-1), std::string(NativeEffects::category(-1)));
+    EXPECT_EQ(catalog.category(4), std::string(NativeEffects::category(4)));
+    EXPECT_EQ(catalog.collection(4), lib::kCollectionNative);
+    EXPECT_THAT(catalog.categoriesIn(lib::kCollectionImported), ElementsAre("Glow", "ProjectM"));
+    EXPECT_THAT(catalog.folders("Glow"), ElementsAre("Glow/Soft", "Glow/Soft/Warm"));
+    EXPECT_THAT(catalog.folders("Glow", lib::kCollectionImported), ElementsAre());
+    EXPECT_TRUE(catalog.folders("").empty());
+    const auto all = catalog.categories();
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size());
+}
+
+TEST(PresetCatalog, SearchMatchesNamesTitlesAndCategoriesInTheGivenOrder) {
+    CatalogFixture fixture;
+    fixture.catalog({presetJson("a", "a.milk", "Ocean WAVES", "Glow"),
+                     presetJson("b", "b.milk", "Quiet", "Glow/Soft", "Wave Field"),
+                     presetJson("c", "c.milk", "Wave", "Sparks"),
+                     presetJson("d", "d.milk", "Other", "Glow/Soft")});
+    const auto catalog = load(fixture);
+    const std::vector<int> order = {N + 2, N + 1, N + 0, N + 3, 10};
+    const struct {
+        const char* query;
+        const char* collection;
+        const char* category;
+        const char* folder;
+        std::vector<int> expected;
+    } cases[] = {
+        {"  wave\n", "", "", "", {N + 2, N + 1, N + 0}},
+        {"W\u00E4ve", "", "", "", {}},
+        {"", "", "", "Glow/Soft", {N + 1, N + 3}},
+        {"soft", "", "", "", {N + 1, N + 3}},
+        {"", "", "Glow", "", {N + 1, N + 0, N + 3}},
+        {"", lib::kCollectionNative, "", "", {10}},
+        {"", lib::kCollectionClassics, "Sparks", "", {N + 2}},
+        {"", "", "glow", "", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalog.filter(order, c.query, c.collection, c.category, c.folder), c.expected)
+            << c.query << "|" << c.collection << "|" << c.category << "|" << c.folder;
+    }
+    const std::string nativeName = NativeEffects::names()[10];
+    QString lowered = QString::fromStdString(nativeName).toLower();
+    EXPECT_THAT(catalog.filter(order, lowered.toStdString(), "", "", ""), ElementsAre(10));
+}
+
+TEST(PresetCatalog, IndexLookupsAtTheEdges) {
+    CatalogFixture fixture;
+    writeMigrationFixture(fixture);
+    const auto catalog = load(fixture);
+    EXPECT_EQ(catalog.preset(-1), nullptr);
+    EXPECT_EQ(catalog.preset(catalog.sceneCount()), nullptr);
+    EXPECT_EQ(catalog.preset(N - 1), nullptr);
+    ASSERT_NE(catalog.preset(N + 2), nullptr);
+    EXPECT_EQ(catalog.preset(N + 2)->id, "d");
+    EXPECT_EQ(catalog.identity(-1), "native:-1");
+    EXPECT_EQ(catalog.identity(12), "native:12");
+    EXPECT_EQ(catalog.identity(N + 3), "x");
+    EXPECT_EQ(catalog.scene("x"), N + 3);
+    EXPECT_EQ(catalog.scene("c"), std::nullopt);
+    EXPECT_EQ(catalog.sceneNames()[N + 1], "Beta");
+    EXPECT_EQ(catalog.availableScenes().size(), NativeEffects::libraryOrder().size() + 4);
+    EXPECT_EQ(catalog.availableScenes().back(), N + 3);
+}
+
+TEST(PresetCatalog, LegacyIdentitiesFallBackToTheCatalogueIds) {
+    CatalogFixture fixture;
+    fixture.catalog({presetJson("a", "a.milk", "A", "G"), presetJson("b", "b.milk", "B", "G")})
+        .imports({presetJson("x", "x.milk", "X", "G")});
+    EXPECT_THAT(load(fixture).legacyIDs(), ElementsAre("a", "b"));
+    fixture.bundledFile("legacy-identities.json", nlohmann::json::object());
+    EXPECT_THAT(load(fixture).legacyIDs(), ElementsAre("a", "b"));
+}
+
+TEST(PresetCatalog, PresetFilesAndTextureFolders) {
+    CatalogFixture fixture;
+    fixture.catalog({presetJson("a", "Set/a.milk", "A", "G")})
+        .imports({presetJson("x", "Mine/x.milk", "X", "G")});
+    const auto catalog = load(fixture);
+    const auto& preset = *catalog.preset(N);
+    EXPECT_EQ(catalog.url(preset), fixture.bundled() / "Presets" / "Set" / "a.milk");
+    EXPECT_THAT(catalog.texturePaths(preset),
+                ElementsAre(fixture.bundled() / "Presets" / "Set", fixture.imported(),
+                            fixture.bundled() / "Textures"));
+    EXPECT_EQ(catalog.url(*catalog.preset(N + 1)), fixture.imported() / "Mine" / "x.milk");
+}
+
+TEST(PresetCatalog, EntriesThatCouldEscapeOrCollideAreLeftOut) {
+    CatalogFixture fixture;
+    fixture
+        .catalog(
+            {presetJson("ok", "ok.milk", "Ok", "G"), presetJson("up", "../outside.milk", "Up", "G"),
+             presetJson("abs", "/etc/passwd", "Abs", "G"),
+             presetJson("dot", "./ok.milk", "Dot", "G"),
+             presetJson("inner", "Set/../../x.milk", "Inner", "G"),
+             presetJson("empty", "", "Empty", "G"), presetJson("native:3", "n.milk", "Native", "G"),
+             presetJson("ok", "again.milk", "Again", "G")})
+        .imports({presetJson("ok", "mine.milk", "Mine", "G"),
+                  presetJson("native:12", "n.milk", "N", "G"),
+                  presetJson("x", "../../x.milk", "X", "G"), presetJson("y", "y.milk", "Y", "G")});
+    const auto catalog = load(fixture);
+    std::vector<std::string> ids;
+    for (const auto& entry : catalog.entries()) {
+        ids.push_back(entry.id);
+    }
+    EXPECT_THAT(ids, ElementsAre("ok", "y"));
+    EXPECT_EQ(catalog.scene("ok"), N);
+    EXPECT_EQ(catalog.scene("y"), N + 1);
+    EXPECT_EQ(catalog.collection(N), lib::kCollectionClassics);
+    EXPECT_THAT(catalog.importedIDs(), ElementsAre("y"));
+}
+
+TEST(PresetCatalog, PresetFilesResolveThroughALinkedFolderButNotOutOfIt) {
+    CatalogFixture fixture;
+    const fs::path realPresets = fixture.root() / "real-presets";
+    writeText(realPresets / "Set" / "a.milk", "[preset00]\n");
+    writeText(fixture.root() / "secret.milk", "secret\n");
+    fs::create_directories(fixture.bundled());
+    fs::create_directory_symlink(realPresets, fixture.bundled() / "Presets");
+    fs::create_symlink(fixture.root() / "secret.milk", realPresets / "Set" / "leak.milk");
+    fixture.catalog({presetJson("a", "Set/a.milk", "A", "G"),
+                     presetJson("leak", "Set/leak.milk", "Leak", "G")});
+    const auto catalog = load(fixture);
+    ASSERT_EQ(catalog.entries().size(), 2u);
+    EXPECT_EQ(catalog.url(*catalog.preset(N)), fixture.bundled() / "Presets" / "Set" / "a.milk");
+    EXPECT_EQ(catalog.url(*catalog.preset(N + 1)), std::nullopt);
+}
+
+TEST(PresetCatalog, CommittedCatalogueIsUsable) {
+    const fs::path root = PresetCatalog::defaultBundledRoot();
+    ASSERT_NE(root, fs::path(PresetCatalog::kMissingRoot));
+    TempDir imports;
+    const PresetCatalog catalog({root, imports.path()});
+    ASSERT_GT(catalog.entries().size(), 1000u);
+    std::set<std::string> ids;
+    for (const auto& entry : catalog.entries()) {
+        EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
+        EXPECT_NE(entry.id.rfind("native:", 0), 0u) << entry.id;
+        EXPECT_TRUE(isSafeRelativePath(entry.path)) << entry.path;
+        EXPECT_FALSE(entry.title.empty()) << entry.id;
+        EXPECT_TRUE(entry.icon && !entry.icon->empty()) << entry.id;
+    }
+    // Every category of the catalogue is a real choice: none holds nearly everything.
+    for (const auto& category : catalog.categoriesIn(lib::kCollectionClassics)) {
+        const auto scenes =
+            catalog.filter(catalog.availableScenes(), "", lib::kCollectionClassics, category, "");
+        EXPECT_LT(scenes.size(), catalog.entries().size() / 2) << category;
+    }
+    for (const auto& retired : catalog.retiredIDs()) {
+        EXPECT_EQ(catalog.scene(retired), std::nullopt) << retired;
+    }
+}
+
+}  // namespace
+}  // namespace tess
