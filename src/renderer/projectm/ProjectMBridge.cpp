@@ -1,0 +1,79 @@
+#include "renderer/projectm/ProjectMBridge.h"
+
+#include <algorithm>
+
+#include "library/ProjectMPresets.h"
+#include "renderer/projectm/ProjectMPreviewSize.h"
+#include "renderer/projectm/ProjectMStrings.h"
+
+namespace tess {
+
+ProjectMBridge::ProjectMBridge(PresetLookup lookup, EngineFactory makeEngine)
+    : lookup_(std::move(lookup)), makeEngine_(std::move(makeEngine)) {
+    if (!makeEngine_) {
+        makeEngine_ = [] { return ProjectMEngine::create(); };
+    }
+}
+
+ProjectMBridge::PresetLookup ProjectMBridge::libraryLookup() {
+    return [](int scene) -> std::optional<PresetLocation> {
+        const ProjectMPresets& presets = ProjectMPresets::shared();
+        const ProjectMPreset* preset = presets.preset(scene);
+        if (preset == nullptr) {
+            return std::nullopt;
+        }
+        const auto file = presets.url(*preset);
+        if (!file) {
+            return std::nullopt;
+        }
+        return PresetLocation{*file, presets.texturePaths(*preset)};
+    };
+}
+
+bool ProjectMBridge::hasPreset(int scene) const {
+    return lookup_ && lookup_(scene).has_value();
+}
+
+RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& request) {
+    const auto location = lookup_ ? lookup_(request.scene) : std::nullopt;
+    if (!location) {
+        return RenderError(projectm_strings::kPresetCouldNotLoad);
+    }
+    if (engine_ == nullptr) {
+        auto made = makeEngine_();
+        if (!made) {
+            return RenderError(made.error().message);
+        }
+        engine_ = std::move(made).value();
+    }
+    const int width = std::max(request.targetWidth, 1);
+    const int height = std::max(request.targetHeight, 1);
+    const auto [renderWidth, renderHeight] =
+        request.preview ? ProjectMPreviewSize::dimensions(width, height) : std::pair{width, height};
+    ProjectMFrameRequest frameRequest;
+    frameRequest.preset = location->file;
+    frameRequest.texturePaths = location->texturePaths;
+    frameRequest.width = renderWidth;
+    frameRequest.height = renderHeight;
+    frameRequest.time = request.time;
+    frameRequest.sourceTime = request.sourceTime;
+    frameRequest.pcm = request.pcm;
+    frameRequest.chaos = request.chaos;
+    frameRequest.fps = request.framesPerSecond;
+    auto drawn = engine_->frame(frameRequest);
+    if (!drawn) {
+        return RenderError(drawn.error().message);
+    }
+    const ProjectMTexture texture = drawn.value();
+    return Frame{texture.texture, texture.width, texture.height};
+}
+
+void ProjectMBridge::release() {
+    engine_.reset();
+}
+
+std::unique_ptr<ProjectMDrawing> makeProjectMDrawing() {
+    return std::make_unique<ProjectMBridge>(ProjectMBridge::libraryLookup());
+}
+
+}  // namespace tess

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "renderer/ProjectMDrawing.h"
+#include "renderer/projectm/ProjectMEngine.h"
+
+namespace tess {
+
+// The renderer's projectM door: finds the preset of a scene index in the visualizer library,
+// keeps one engine while presets are shown, and hands the renderer the texture of each frame.
+class ProjectMBridge : public ProjectMDrawing {
+public:
+    struct PresetLocation {
+        std::filesystem::path file;
+        std::vector<std::filesystem::path> texturePaths;
+    };
+    // The preset file and texture folders of a scene index; none when no preset draws it.
+    using PresetLookup = std::function<std::optional<PresetLocation>(int scene)>;
+    using EngineFactory = std::function<ProjectMResult<std::unique_ptr<ProjectMEngine>>()>;
+
+    explicit ProjectMBridge(PresetLookup lookup, EngineFactory makeEngine = nullptr);
+
+    // The presets of the application's visualizer library.
+    static PresetLookup libraryLookup();
+
+    bool hasPreset(int scene) const override;
+    RenderResult<Frame> frame(const Request& request) override;
+    void release() override;
+
+    bool hasEngine() const { return engine_ != nullptr; }
+
+private:
+    PresetLookup lookup_;
+    EngineFactory makeEngine_;
+    std::unique_ptr<ProjectMEngine> engine_;
+};
+
+}  // namespace tess

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "renderer/projectm/ProjectMApi.h"
+#include "renderer/projectm/ProjectMContext.h"
+#include "renderer/projectm/ProjectMError.h"
+
+namespace tess {
+
+// One frame request to projectM.
+struct ProjectMFrameRequest {
+    std::filesystem::path preset;                     // the preset file to show
+    std::vector<std::filesystem::path> texturePaths;  // folders searched for its textures, in order
+    int width = 1;                                    // render size in pixels
+    int height = 1;
+    double time = 0.0;           // animation clock: drives projectM's frame time
+    double sourceTime = 0.0;     // audio clock: a new value means `pcm` holds a new window
+    std::span<const float> pcm;  // interleaved stereo; may be empty
+    float chaos = 0.5F;          // music response 0…1, scales the audio
+    int fps = 60;
+};
+
+// The texture projectM drew: GL_TEXTURE_2D, RGBA8, exactly width × height, in the share group of
+// the application's contexts. The same texture is returned until the size changes, and the next
+// frame overwrites it.
+struct ProjectMTexture {
+    unsigned int texture = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const ProjectMTexture&) const = default;
+};
+
+// One projectM instance drawing presets into a texture. Made when the canvas first shows a
+// preset and released as soon as it shows anything else. Main thread only.
+class ProjectMEngine {
+public:
+    // Opens the library and the projectM context; makes no projectM instance yet.
+    static ProjectMResult<std::unique_ptr<ProjectMEngine>> create();
+    static ProjectMResult<std::unique_ptr<ProjectMEngine>> create(
+        std::shared_ptr<const ProjectMApi> api);
+
+    ~ProjectMEngine();
+    ProjectMEngine(const ProjectMEngine&) = delete;
+    ProjectMEngine& operator=(const ProjectMEngine&) = delete;
+
+    ProjectMResult<ProjectMTexture> frame(const ProjectMFrameRequest& request);
+
+    // The audio samples handed to projectM for a window: each sample times chaos, clamped to
+    // −1…1, a non-number giving −1.
+    static std::vector<float> scaledPcm(std::span<const float> pcm, float chaos);
+
+    const std::optional<std::string>& loadError() const { return loadError_; }
+
+private:
+    ProjectMEngine(std::shared_ptr<const ProjectMApi> api, ProjectMContext& context);
+
+    static void presetFailed(const char* file, const char* message, void* user);
+    ProjectMResult<bool> ensureInstance(const ProjectMFrameRequest& request);
+    std::optional<ProjectMError> loadPreset(const ProjectMFrameRequest& request);
+    std::optional<ProjectMError> rebuildSurface(int width, int height);
+    void deleteSurface();
+    void addAudio(const ProjectMFrameRequest& request);
+
+    std::shared_ptr<const ProjectMApi> api_;
+    ProjectMContext& context_;
+    projectm_handle instance_ = nullptr;
+    unsigned int texture_ = 0;
+    unsigned int framebuffer_ = 0;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    std::optional<std::string> activePath_;
+    std::optional<double> previousTime_;
+    std::optional<double> previousSourceTime_;
+    std::optional<std::string> loadError_;
+    double timeOrigin_ = 0.0;
+    std::optional<float> previousChaos_;
+};
+
+}  // namespace tess
