@@ -1,11 +1,11 @@
 #include "visuals/VisualPreset.h"
 
+#include "platform/JsonWriter.h"
 #include "visuals/NativeEffects.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -31,14 +31,10 @@ int drawInt(RandomSource& random, int lo, int hi) {
     return lo + static_cast<int>(random.uniform(static_cast<std::uint64_t>(hi - lo)));
 }
 
-// The double whose shortest text is the float's own shortest text, so 1.15f is stored as 1.15
-// and still reads back as exactly 1.15f.
+// The double whose shortest text is the float's own, so 1.15f is stored as 1.15 and still reads
+// back as exactly 1.15f.
 double widen(float value) {
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double widened = 0.0;
-    std::from_chars(buffer, written.ptr, widened);
-    return static_cast<float>(widened) == value ? widened : static_cast<double>(value);
+    return JsonWriter::widenFloat(value);
 }
 
 [[noreturn]] void typeError(const nlohmann::json& json, const std::string& key,
