@@ -334,5 +334,66 @@ TEST(OriginalGeometry, HarmonicBloomShellWithSilence) {
     EXPECT_EQ(last.uv[0], 4.0f);
 }
 
+// With every band at c and intensity k, every level and k·B equal L = k·c, and at time 0 these
+// vertices reduce to closed forms.
+TEST(OriginalGeometry, SpotValuesWithEvenBands) {
+    struct Case {
+        Scene scene;
+        float c, k;
+        std::size_t vertex;
+        std::array<float, 3> position;
+    };
+    const auto mandala = [](float L, int row) {
+        return 1.32f + 0.7f * L + static_cast<float>(row) * (0.2f * L + 0.09f);
+    };
+    const auto rings = [](float L) { return 3.2f + 0.9f * L + 0.17f * L + 0.07f; };
+    const auto bloom = [](float L) { return 7.85f + L; };
+    const std::vector<Case> cases = {
+        {Scene::audioMandala, 0.5f, 2.0f, 0, {mandala(1.0f, 0), 0, 0}},
+        {Scene::audioMandala, 0.5f, 2.0f, 193, {mandala(1.0f, 1), 0, 0}},
+        {Scene::audioMandala, 0.0f, 1.0f, 193, {mandala(0.0f, 1), 0, 0}},
+        {Scene::orbitalRings, 0.5f, 2.0f, 0, {rings(1.0f), 0, 0}},
+        {Scene::orbitalRings, 0.25f, 1.0f, 0, {rings(0.25f), 0, 0}},
+        {Scene::ribbonWave, 0.5f, 2.0f, 2, {6.5f + 0.7f, 0, -18}},
+        {Scene::ribbonWave, 0.0f, 1.0f, 2, {6.5f, 0, -18}},
+        {Scene::pulseGrid, 0.5f, 1.0f, 0, {-10.8f - 0.2375f, -10.8f - 0.2375f, 0.3f}},
+        {Scene::pulseGrid, 0.5f, 1.0f, 3, {-10.8f + 0.2375f, -10.8f + 0.2375f, 0.3f}},
+        {Scene::harmonicBloom, 0.5f, 1.0f, 97 * 20, {bloom(0.5f), 0, 0}},
+        {Scene::harmonicBloom, 1.0f, 3.0f, 97 * 20, {bloom(3.0f), 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Mesh mesh =
+            OriginalGeometry::make(index(c.scene), 0.0f, std::vector<float>(32, c.c), c.k);
+        const OriginalVertex& v = mesh.vertices.at(c.vertex);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(v.position[axis], c.position[axis], 1e-4f)
+                << OriginalGeometry::title(c.scene) << " vertex " << c.vertex << " axis " << axis;
+        }
+    }
+    // The grid's alpha adds the bass wave: min(0.6 × (0.5 + 0.2 × 0.5 × 0.5) + 0.4, 1) = 0.73.
+    const Mesh grid = OriginalGeometry::make(20, 0.0f, std::vector<float>(32, 0.5f), 1.0f, 2);
+    expectColor(grid.vertices[0], scaled(0.0f, 2, 0.73f));
+    // Loud enough, every alpha saturates at 1.
+    const Mesh loud = OriginalGeometry::make(15, 0.0f, std::vector<float>(32, 1.0f), 3.0f, 1);
+    expectColor(loud.vertices[0], scaled(0.0f, 1, 1.0f));
+}
+
+TEST(OriginalGeometry, ParticleFountainStartRadii) {
+    const float c = 0.5f, k = 2.0f;  // every level and k·B are 1
+    const Mesh mesh = OriginalGeometry::make(19, 0.0f, std::vector<float>(32, c), k);
+    int checked = 0;
+    for (const OriginalVertex& v : mesh.vertices) {
+        const float radius = std::hypot(v.position[0], v.position[2]);
+        if (v.position[1] == -10.0f) {
+            EXPECT_NEAR(radius, 1.15f + 0.25f, 1e-5f);
+            ++checked;
+        } else if (v.position[1] == -9.8f) {
+            EXPECT_NEAR(radius, 0.6f + 0.12f, 1e-5f);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12);
+}
+
 }  // namespace
 }  // namespace tess
