@@ -1,0 +1,304 @@
+#include "platform/views/SheetHost.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tess {
+
+namespace {
+
+constexpr int kMargin = 20;         // space kept between a sheet and the window's edges
+constexpr qreal kRadius = 12.0;     // corner radius of the sheet panel
+constexpr int kDimAlpha = 110;      // dimming of the window behind the first sheet
+constexpr int kStackDimAlpha = 60;  // extra dimming behind a sheet over a sheet
+
+}  // namespace
+
+// The panel that frames one sheet.
+class SheetPanel : public QWidget {
+public:
+    explicit SheetPanel(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_StyledBackground, false);
+        setFocusPolicy(Qt::ClickFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, kRadius, kRadius);
+        painter.fillPath(path, palette().color(QPalette::Window));
+        painter.setPen(QPen(QColor(255, 255, 255, 34), 1.0));
+        painter.drawPath(path);
+    }
+};
+
+// Covers the window's content: dims it, takes every click outside the sheet and hands the left
+// ones to the host, and holds the sheet's panel.
+class SheetOverlay : public QWidget {
+public:
+    SheetOverlay(SheetHost* host, QWidget* window, QWidget* sheet, bool first)
+        : QWidget(window), host_(host), first_(first) {
+        setAttribute(Qt::WA_NoMousePropagation);
+        setFocusPolicy(Qt::NoFocus);
+        panel_ = new SheetPanel(this);
+        panel_->layout()->addWidget(sheet);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, this,
+                         [this] { host_->escapePressed(this); });
+    }
+
+    QWidget* panel() const { return panel_; }
+
+    void place(const QRect& area) {
+        setGeometry(area);
+        QSize size = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
+        size = size.boundedTo(area.size() - QSize(2 * kMargin, 2 * kMargin));
+        const QPoint origin((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+        panel_->setGeometry(QRect(origin, size));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, first_ ? kDimAlpha : kStackDimAlpha));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();  // the blocked window behind never sees the click
+        if (event->button() == Qt::LeftButton) {
+            host_->backdropPressed(this, mapTo(window(), event->position().toPoint()));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+private:
+    SheetHost* host_;
+    QWidget* panel_;
+    bool first_;
+};
+
+SheetHost::SheetHost(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { keepFocusInTopSheet(now); });
+}
+
+SheetHost* SheetHost::of(QWidget* widget) {
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = widget->window();
+    if (auto* existing = window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return existing;
+    }
+    return new SheetHost(window);
+}
+
+void SheetHost::present(QWidget* sheet) {
+    if (sheet == nullptr || window_ == nullptr || indexOf(sheet) >= 0) {
+        return;
+    }
+    auto* overlay = new SheetOverlay(this, window_, sheet, layers_.empty());
+    layers_.push_back(Layer{overlay, sheet, {}, false});
+    sheet->installEventFilter(this);
+    connect(sheet, &QObject::destroyed, this, [this, sheet] {
+        if (const int index = indexOf(sheet); index >= 0) {
+            truncate(index);
+        }
+    });
+    overlay->place(contentRect());
+    overlay->show();
+    overlay->raise();
+    sheet->show();
+    QWidget* target = sheet->focusPolicy() & Qt::TabFocus ? sheet : sheet->nextInFocusChain();
+    if (target == nullptr || !overlay->isAncestorOf(target)) {
+        target = overlay->panel();
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    Q_EMIT sheetPresented(sheet);
+}
+
+void SheetHost::dismissOnOutsideClick(QWidget* sheet, std::function<void()> dismiss) {
+    const int index = indexOf(sheet);
+    if (index < 0) {
+        return;
+    }
+    layers_[size_t(index)].outsideAction = std::move(dismiss);
+    layers_[size_t(index)].hasOutsideAction = true;
+}
+
+void SheetHost::dismiss(QWidget* sheet) {
+    if (const int index = indexOf(sheet); index >= 0) {
+        truncate(index);
+    }
+}
+
+void SheetHost::dismissAll() {
+    truncate(0);
+}
+
+QWidget* SheetHost::topSheet() const {
+    return layers_.empty() ? nullptr : layers_.back().sheet;
+}
+
+QWidget* SheetHost::sheetAt(int index) const {
+    if (index < 0 || index >= sheetCount()) {
+        return nullptr;
+    }
+    return layers_[size_t(index)].sheet;
+}
+
+bool SheetHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            layoutOverlays();
+        }
+        return false;
+    }
+    // A sheet that hides itself explicitly (close(), hide()) has closed.
+    if (event->type() == QEvent::Hide) {
+        auto* sheet = qobject_cast<QWidget*>(watched);
+        if (sheet != nullptr && sheet->isHidden()) {
+            if (const int index = indexOf(sheet); index >= 0) {
+                truncate(index);
+            }
+        }
+    }
+    return false;
+}
+
+void SheetHost::backdropPressed(SheetOverlay* overlay, QPoint windowPos) {
+    const int index = indexOfOverlay(overlay);
+    if (index < 0 || index != sheetCount() - 1) {
+        return;
+    }
+    // The parent of a stacked sheet is the sheet below; of the first, the whole window.
+    if (index > 0) {
+        const Layer& below = layers_[size_t(index) - 1];
+        if (below.overlay == nullptr) {
+            return;
+        }
+        QWidget* panel = below.overlay->panel();
+        const QRect parentArea(panel->mapTo(window_, QPoint(0, 0)), panel->size());
+        if (!parentArea.contains(windowPos)) {
+            return;
+        }
+    }
+    Layer& layer = layers_[size_t(index)];
+    if (layer.hasOutsideAction && layer.outsideAction) {
+        // Copy: the action may dismiss the sheet and so destroy the layer.
+        const auto action = layer.outsideAction;
+        action();
+    }
+}
+
+void SheetHost::escapePressed(SheetOverlay* overlay) {
+    const int index = indexOfOverlay(overlay);
+    if (index < 0 || index != sheetCount() - 1) {
+        return;
+    }
+    Layer& layer = layers_[size_t(index)];
+    if (layer.hasOutsideAction) {
+        if (layer.outsideAction) {
+            const auto action = layer.outsideAction;
+            action();
+        }
+        return;
+    }
+    truncate(index);
+}
+
+int SheetHost::indexOf(const QWidget* sheet) const {
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (layers_[i].sheet == sheet) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int SheetHost::indexOfOverlay(const SheetOverlay* overlay) const {
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (layers_[i].overlay == overlay) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void SheetHost::truncate(int index) {
+    while (int(layers_.size()) > index) {
+        Layer layer = std::move(layers_.back());
+        layers_.pop_back();
+        if (layer.sheet != nullptr) {
+            layer.sheet->removeEventFilter(this);
+            disconnect(layer.sheet, &QObject::destroyed, this, nullptr);
+        }
+        if (layer.overlay != nullptr) {
+            layer.overlay->hide();
+            layer.overlay->deleteLater();
+        }
+        Q_EMIT sheetDismissed(layer.sheet);
+    }
+    if (!layers_.empty() && layers_.back().overlay != nullptr) {
+        layers_.back().overlay->panel()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QRect SheetHost::contentRect() const {
+    if (window_ == nullptr) {
+        return {};
+    }
+    QRect area = window_->rect();
+    // The menu bar stays usable, as the application's menus do beside a sheet.
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window_.data())) {
+        if (QWidget* menu = mainWindow->menuWidget(); menu != nullptr && menu->isVisible()) {
+            area.setTop(menu->geometry().bottom() + 1);
+        }
+    }
+    return area;
+}
+
+void SheetHost::layoutOverlays() {
+    const QRect area = contentRect();
+    for (const Layer& layer : layers_) {
+        if (layer.overlay != nullptr) {
+            layer.overlay->place(area);
+        }
+    }
+}
+
+void SheetHost::keepFocusInTopSheet(QWidget* now) {
+    if (layers_.empty() || now == nullptr || window_ == nullptr || now->window() != window_) {
+        return;
+    }
+    SheetOverlay* top = layers_.back().overlay;
+    if (top == nullptr || top->isAncestorOf(now)) {
+        return;
+    }
+    // Keyboard focus may not wander into the blocked content (or a lower sheet).
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window_.data());
+        mainWindow != nullptr && mainWindow->menuWidget() != nullptr &&
+        mainWindow->menuWidget()->isAncestorOf(now)) {
+        return;
+    }
+    top->panel()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tess

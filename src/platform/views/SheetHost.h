@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace tess {
+
+class SheetOverlay;
+
+// Shows sheets (modal panels of one window) as overlays inside that window: the window's content
+// is dimmed and blocked while a sheet is up, and sheets stack, the newest on top. A window-modal
+// dialog would not do: the window behind it would swallow the click that is meant to close it.
+//
+// Rules, for the topmost sheet only:
+// - A left click on the sheet's parent (the window for the first sheet, the sheet below it for a
+//   sheet over a sheet) runs the sheet's outside-click action when one is set, and is swallowed
+//   either way: the control under the pointer is not pressed.
+// - Any other click outside the sheet (for a sheet over a sheet: the window around the sheet
+//   below) closes nothing; the blocked window ignores it.
+// - Escape runs the outside-click action when one is set, else closes the sheet.
+// - Clicks inside the sheet reach its controls. Right clicks never close a sheet.
+//
+// One host per top-level window, created on first use and owned by that window.
+class SheetHost : public QObject {
+    Q_OBJECT
+public:
+    // The host of `widget`'s top-level window.
+    static SheetHost* of(QWidget* widget);
+
+    QWidget* window() const { return window_; }
+
+    // Shows `sheet` over the window (or over the current top sheet) and takes ownership of it.
+    // The sheet keeps its size hint, bounded by the window. Focus moves into the sheet.
+    void present(QWidget* sheet);
+
+    // Sets (or replaces, so the latest closure always runs) the action that an outside click and
+    // Escape run for `sheet`. An empty action still makes outside clicks swallowed and nothing
+    // more.
+    void dismissOnOutsideClick(QWidget* sheet, std::function<void()> dismiss);
+
+    // Closes `sheet` and every sheet over it; each closed sheet is deleted later. A sheet that
+    // closes itself (close(), hide()) or is deleted leaves the stack the same way.
+    void dismiss(QWidget* sheet);
+    void dismissAll();
+
+    bool hasSheet() const { return !layers_.empty(); }
+    int sheetCount() const { return int(layers_.size()); }
+    QWidget* topSheet() const;
+    // The sheet at `index` (0 = the first, nearest the window).
+    QWidget* sheetAt(int index) const;
+
+Q_SIGNALS:
+    void sheetPresented(QWidget* sheet);
+    void sheetDismissed(QWidget* sheet);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit SheetHost(QWidget* window);
+
+    struct Layer {
+        QPointer<SheetOverlay> overlay;
+        QPointer<QWidget> sheet;
+        std::function<void()> outsideAction;
+        bool hasOutsideAction = false;
+    };
+
+    friend class SheetOverlay;
+    void backdropPressed(SheetOverlay* overlay, QPoint windowPos);
+    void escapePressed(SheetOverlay* overlay);
+    int indexOf(const QWidget* sheet) const;
+    int indexOfOverlay(const SheetOverlay* overlay) const;
+    void truncate(int index);
+    void layoutOverlays();
+    QRect contentRect() const;
+    void keepFocusInTopSheet(QWidget* now);
+
+    QPointer<QWidget> window_;
+    std::vector<Layer> layers_;
+};
+
+}  // namespace tess

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/views/SheetHost.h"
+
+namespace tess {
+namespace {
+
+QWidget* makeSheet(QSize size, QPushButton** button = nullptr) {
+    auto* sheet = new QWidget;
+    sheet->setFixedSize(size);
+    auto* inside = new QPushButton(QStringLiteral("Inside"), sheet);
+    inside->setGeometry(10, 10, 100, 30);
+    if (button != nullptr) {
+        *button = inside;
+    }
+    return sheet;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class SheetHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(800, 600);
+        behind = new QPushButton(QStringLiteral("Behind"), &window);
+        behind->setGeometry(20, 20, 160, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A bare X server has no window manager to activate the window; keyboard focus and
+        // shortcuts need an active one.
+        QApplication::setActiveWindow(&window);
+        host = SheetHost::of(&window);
+        ASSERT_NE(host, nullptr);
+    }
+
+    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(window.windowHandle(), button, {}, pos);
+        settle();
+    }
+
+    // Where `widget` sits in window coordinates.
+    QPoint centreOf(QWidget* widget) { return widget->mapTo(&window, widget->rect().center()); }
+
+    QWidget window;
+    QPushButton* behind = nullptr;
+    SheetHost* host = nullptr;
+};
+
+TEST_F(SheetHostTest, OneHostPerWindow) {
+    EXPECT_EQ(SheetHost::of(behind), host);
+    EXPECT_EQ(host->window(), &window);
+    EXPECT_FALSE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, ClickInsideReachesTheSheetAndOutsideDismissesWithoutPressingBehind) {
+    QPushButton* inside = nullptr;
+    QWidget* sheet = makeSheet({300, 200}, &inside);
+    host->present(sheet);
+    int dismissed = 0;
+    host->dismissOnOutsideClick(sheet, [&] {
+        ++dismissed;
+        host->dismiss(sheet);
+    });
+    QSignalSpy insideClicks(inside, &QPushButton::clicked);
+    QSignalSpy behindClicks(behind, &QPushButton::clicked);
+
+    click(centreOf(inside));
+    EXPECT_EQ(insideClicks.count(), 1);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_TRUE(host->hasSheet());
+
+    click(QPoint(100, 40));  // over the button behind
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(behindClicks.count(), 0) << "the closing click must not press the control behind";
+    EXPECT_FALSE(host->hasSheet());
+
+    click(QPoint(100, 40));
+    EXPECT_EQ(behindClicks.count(), 1) << "with the sheet gone the window works normally";
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(SheetHostTest, RightClicksNeverDismiss) {
+    QWidget* sheet = makeSheet({300, 200});
+    host->present(sheet);
+    int dismissed = 0;
+    host->dismissOnOutsideClick(sheet, [&] { ++dismissed; });
+    click(QPoint(100, 40), Qt::RightButton);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_TRUE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, LatestClosureRuns) {
+    QWidget* sheet = makeSheet({300, 200});
+    host->present(sheet);
+    int first = 0;
+    int second = 0;
+    host->dismissOnOutsideClick(sheet, [&] { ++first; });
+    host->dismissOnOutsideClick(sheet, [&] { ++second; });
+    click(QPoint(100, 40));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(SheetHostTest, WithoutAnActionOutsideClicksAreSwallowedAndEscapeCloses) {
+    QWidget* sheet = makeSheet({300, 200});
+    host->present(sheet);
+    QSignalSpy behindClicks(behind, &QPushButton::clicked);
+    click(QPoint(100, 40));
+    EXPECT_TRUE(host->hasSheet());
+    EXPECT_EQ(behindClicks.count(), 0);
+
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(host->topSheet()->isAncestorOf(QApplication::focusWidget()) ||
+                host->topSheet()->parentWidget() == QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, SheetOverSheetFollowsTheParentRule) {
+    QPushButton* firstButton = nullptr;
+    QWidget* first = makeSheet({300, 200}, &firstButton);
+    QWidget* second = makeSheet({150, 100});
+    int firstDismissed = 0;
+    int secondDismissed = 0;
+    host->present(first);
+    host->dismissOnOutsideClick(first, [&] {
+        ++firstDismissed;
+        host->dismiss(first);
+    });
+    host->present(second);
+    host->dismissOnOutsideClick(second, [&] {
+        ++secondDismissed;
+        host->dismiss(second);
+    });
+    ASSERT_EQ(host->sheetCount(), 2);
+    QSignalSpy firstClicks(firstButton, &QPushButton::clicked);
+    QSignalSpy behindClicks(behind, &QPushButton::clicked);
+
+    // In the window around the first sheet: neither sheet closes, nothing behind is pressed.
+    click(QPoint(100, 40));
+    EXPECT_EQ(firstDismissed, 0);
+    EXPECT_EQ(secondDismissed, 0);
+    EXPECT_EQ(behindClicks.count(), 0);
+    EXPECT_EQ(host->sheetCount(), 2);
+
+    // In the first sheet (the second one's parent), on its button: the second closes, the
+    // button is not pressed.
+    click(centreOf(firstButton));
+    EXPECT_EQ(secondDismissed, 1);
+    EXPECT_EQ(firstDismissed, 0);
+    EXPECT_EQ(firstClicks.count(), 0);
+    ASSERT_EQ(host->sheetCount(), 1);
+    EXPECT_EQ(host->topSheet(), first);
+
+    // Now the first sheet is on top again and reacts as usual.
+    click(centreOf(firstButton));
+    EXPECT_EQ(firstClicks.count(), 1);
+    click(QPoint(100, 40));
+    EXPECT_EQ(firstDismissed, 1);
+    EXPECT_FALSE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, EscapeClosesOnlyTheTopSheet) {
+    QWidget* first = makeSheet({300, 200});
+    QWidget* second = makeSheet({150, 100});
+    host->present(first);
+    host->present(second);
+    int secondEscapes = 0;
+    host->dismissOnOutsideClick(second, [&] {
+        ++secondEscapes;
+        host->dismiss(second);
+    });
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(host->topSheet()->isAncestorOf(QApplication::focusWidget()) ||
+                host->topSheet()->parentWidget() == QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(secondEscapes, 1);
+    ASSERT_EQ(host->sheetCount(), 1);
+    EXPECT_EQ(host->topSheet(), first);
+}
+
+TEST_F(SheetHostTest, DismissingALowerSheetClosesTheOnesAboveAndSelfCloseIsNoticed) {
+    QWidget* first = makeSheet({300, 200});
+    QWidget* second = makeSheet({150, 100});
+    host->present(first);
+    host->present(second);
+    QSignalSpy dismissed(host, &SheetHost::sheetDismissed);
+    host->dismiss(first);
+    settle();
+    EXPECT_FALSE(host->hasSheet());
+    EXPECT_EQ(dismissed.count(), 2);
+
+    QWidget* third = makeSheet({200, 100});
+    host->present(third);
+    third->close();  // a sheet's own Done button
+    settle();
+    EXPECT_FALSE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, OtherWindowsAreNotAffected) {
+    QWidget other;
+    other.resize(300, 200);
+    auto* button = new QPushButton(QStringLiteral("Other"), &other);
+    button->setGeometry(10, 10, 100, 30);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QWidget* sheet = makeSheet({300, 200});
+    host->present(sheet);
+    int dismissed = 0;
+    host->dismissOnOutsideClick(sheet, [&] { ++dismissed; });
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25));
+    settle();
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_TRUE(host->hasSheet());
+}
+
+TEST_F(SheetHostTest, SheetFollowsTheWindowSize) {
+    QWidget* sheet = makeSheet({300, 200});
+    host->present(sheet);
+    window.resize(1000, 700);
+    settle();
+    const QPoint topLeft = sheet->mapTo(&window, QPoint(0, 0));
+    EXPECT_NEAR(topLeft.x() + 150, 500, 2);
+    EXPECT_NEAR(topLeft.y() + 100, 350, 2);
+}
+
+}  // namespace
+}  // namespace tess
