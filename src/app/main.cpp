@@ -1,13 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/views/TessaluvineApp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessaluvine Studio"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tessaluvine Studio"));
-    window.resize(1440, 940);
-    window.setMinimumSize(1080, 740);
-    window.show();
-    return QApplication::exec();
+    tess::TessaluvineApp app(argc, argv);
+    return app.run();
 }

@@ -381,6 +381,8 @@ void SettingsStore::hookQuit() {
     connect(app, &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
         flush();
+        // No timer may outlive the application object; later changes are written at once.
+        pendingWrite_.reset();
     });
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// User-facing texts of the application shell.
+namespace tess::app_strings {
+
+inline constexpr const char* kApplicationName = "Tessaluvine Studio";
+inline constexpr const char* kMainWindowTitle = "Tessaluvine Studio";
+
+}  // namespace tess::app_strings
