@@ -324,6 +324,9 @@ TEST(OriginalGeometry, HarmonicBloomShellWithSilence) {
                 std::sqrt(v.position[0] * v.position[0] + v.position[2] * v.position[2] +
                           (v.position[1] / 1.2f) * (v.position[1] / 1.2f));
             EXPECT_NEAR(rho, expected, 1e-3f) << j << "," << c;
+            const float A = static_cast<float>(j) / 40.0f;
+            const float G = static_cast<float>(c) / 96.0f;
+            expectColor(v, scaled(0.7f * G + 0.3f * A + 0.015f * t, 0, 0.4f));
         }
     }
     const OriginalVertex& first = mesh.vertices[97 * 20];
