@@ -275,7 +275,7 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
     E::retired("Starlane Convoy", "moon.stars", 101),                                      // 159
     E::retired("Marquee Strip", "lightbulb", 101),                                         // 160
     E::retired("Sky Causeway", "tram", 101),                                               // 161
-    E::retired("Turbine Road", "fan", 101),                                                // 162
+    E::retired("Turbine Road", "fanblades", 101),                                          // 162
     E::retired("Chevron Rush", "bolt.fill", 101),                                          // 163
     E::retired("Street Circuit", "car", 101),                                              // 164
     E::retired("Glider Valley", "airplane", 101),                                          // 165
@@ -332,7 +332,7 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
         {.palette = 3, .speed = 1.1f, .zoomSpeed = 0.8f, .brightness = 1.2f, .fog = 0.3f}),  // 193
     E::retired("Confetti Storm", "sparkles", 101),                                           // 194
     E::retired("Bokeh Club", "sparkles", 101),                                               // 195
-    E::retired("Persistence Fans", "fan", 101),                                              // 196
+    E::retired("Persistence Fans", "fanblades", 101),                                        // 196
     E::shaderScene("Domino Run", "dice.fill", "dominoRun", "NativeRave.glsl", "Domino size", {},
                    true, {.palette = 2, .fog = 0.35f}),  // 197
     E::retired("Aerial Silks", "scribble", 101),         // 198
@@ -542,8 +542,8 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
     E::shaderScene("Violet Velocity", "speedometer", "violetVelocity",
                    "NativeExpansionPassage.glsl", "Structure scale", {}, true,
                    {.zoomSpeed = 1.3f, .brightness = 1.35f, .fog = 0.25f}),  // 270
-    E::shaderScene("Tangerine Turbine", "fan", "tangerineTurbine", "NativeExpansionPassage.glsl",
-                   "Structure scale", {}, true,
+    E::shaderScene("Tangerine Turbine", "fanblades", "tangerineTurbine",
+                   "NativeExpansionPassage.glsl", "Structure scale", {}, true,
                    {.palette = 2, .zoomSpeed = 1.3f, .brightness = 1.35f, .fog = 0.25f}),  // 271
     E::shaderScene("Cerulean Shell", "circle.dashed", "ceruleanShell",
                    "NativeExpansionPassage.glsl", "Structure scale", {}, true,
