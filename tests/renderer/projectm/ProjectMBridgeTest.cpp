@@ -1,0 +1,177 @@
+// The bridge with the real libprojectM-4 adapter and the application's preset catalogue.
+
+#include "renderer/projectm/ProjectMBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "library/ProjectMPresets.h"
+#include "projectm4/PresetFiles.h"
+#include "renderer/projectm/ProjectMTestContext.h"
+
+namespace tess {
+namespace {
+
+using testing::brightest;
+using testing::readTexture;
+
+int catalogueScene(const char* id) {
+    const auto scene = ProjectMPresets::shared().scene(id);
+    return scene.value_or(-1);
+}
+
+ProjectMDrawing::Request request(int scene, int width, int height, int frame,
+                                 const std::vector<float>& pcm) {
+    ProjectMDrawing::Request r;
+    r.scene = scene;
+    r.targetWidth = width;
+    r.targetHeight = height;
+    r.preview = false;
+    r.time = frame / 60.0;
+    r.sourceTime = frame / 60.0;
+    r.pcm = pcm;
+    r.chaos = 0.8F;
+    r.framesPerSecond = 60;
+    return r;
+}
+
+// Draws `count` frames of a scene and returns the pixels of the last one.
+std::vector<std::uint8_t> drawFrames(ProjectMDrawing& drawing, int scene, int width, int height,
+                                     int first, int count) {
+    ProjectMDrawing::Frame last;
+    for (int frame = first; frame < first + count; ++frame) {
+        const std::vector<float> pcm = testing::stereoTone(1024, frame * 735);
+        const auto drawn = drawing.frame(request(scene, width, height, frame, pcm));
+        EXPECT_TRUE(drawn.ok()) << drawn.error().text;
+        if (!drawn.ok()) {
+            return {};
+        }
+        last = drawn.value();
+    }
+    EXPECT_EQ(last.width, width);
+    EXPECT_EQ(last.height, height);
+    return readTexture(last.texture, last.width, last.height);
+}
+
+class ProjectMBridgeWithAdapter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::projectMTestContext().ok());
+        agitator_ = catalogueScene("milk:aderrasi-agitator");
+        antidote_ = catalogueScene("milk:aderrasi-antidote");
+        ASSERT_GE(agitator_, 0);
+        ASSERT_GE(antidote_, 0);
+    }
+    int agitator_ = -1;
+    int antidote_ = -1;
+};
+
+TEST_F(ProjectMBridgeWithAdapter, CataloguePresetDrawsAVisibleFrame) {
+    ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+    EXPECT_TRUE(bridge.hasPreset(agitator_));
+    EXPECT_FALSE(bridge.hasPreset(0));
+    const auto pixels = drawFrames(bridge, agitator_, 128, 128, 0, 30);
+    EXPECT_GT(brightest(pixels), 16);
+}
+
+TEST_F(ProjectMBridgeWithAdapter, SameAudioAndTimesGiveTheSamePixels) {
+    std::vector<std::vector<std::uint8_t>> runs;
+    for (int run = 0; run < 2; ++run) {
+        ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+        runs.push_back(drawFrames(bridge, agitator_, 96, 64, 0, 30));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(brightest(runs[0]), 16);
+}
+
+TEST_F(ProjectMBridgeWithAdapter, LivePreviewIsCappedAndOfflineIsFullSize) {
+    ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+    const std::vector<float> pcm;
+    auto live = request(agitator_, 2560, 1440, 0, pcm);
+    live.preview = true;
+    // Only the size matters here; a small target keeps the test quick.
+    live.targetWidth = 2600;
+    live.targetHeight = 26;
+    const auto drawn = bridge.frame(live);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(drawn.value().width, 1280);
+    EXPECT_EQ(drawn.value().height, 13);
+    live.preview = false;
+    live.targetWidth = 300;
+    live.targetHeight = 20;
+    live.time = 1.0;
+    const auto full = bridge.frame(live);
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(full.value().width, 300);
+    EXPECT_EQ(full.value().height, 20);
+}
+
+TEST_F(ProjectMBridgeWithAdapter, RefusedPresetsFailWithTheirNameAndProjectMsReason) {
+    testing::TempFolder folder;
+    // projectM only reads .milk files; the rewrite of one without numbered lines is nothing.
+    const auto plain = folder.path() / "plain.txt";
+    testing::writeText(plain, "[preset00]\nzoom=1.01\n");
+    // The rewrite of this one loads from memory as a .milk preset and draws.
+    const auto split = folder.path() / "split.txt";
+    testing::writeText(split, testing::readText(testing::brightPresets()[0]));
+    const int plainScene = 1;
+    const int splitScene = 2;
+    ProjectMBridge bridge([&](int scene) -> std::optional<ProjectMBridge::PresetLocation> {
+        if (scene == plainScene) {
+            return ProjectMBridge::PresetLocation{plain, {folder.path()}};
+        }
+        if (scene == splitScene) {
+            return ProjectMBridge::PresetLocation{split, {folder.path()}};
+        }
+        return std::nullopt;
+    });
+    const std::vector<float> pcm;
+    for (int frame = 0; frame < 2; ++frame) {
+        const auto refused = bridge.frame(request(plainScene, 64, 64, frame, pcm));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, "plain.txt: No preset factory associated with \".txt\".");
+    }
+    const auto pixels = drawFrames(bridge, splitScene, 64, 64, 0, 20);
+    EXPECT_GT(brightest(pixels), 16);
+    const auto unknown = bridge.frame(request(7, 64, 64, 0, pcm));
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().text, "Preset could not load");
+}
+
+TEST_F(ProjectMBridgeWithAdapter, ReleasingOneEngineLeavesTheOtherDrawing) {
+    ProjectMBridge canvas(ProjectMBridge::libraryLookup());
+    ProjectMBridge presentation(ProjectMBridge::libraryLookup());
+    drawFrames(canvas, agitator_, 64, 64, 0, 5);
+    drawFrames(presentation, antidote_, 64, 64, 0, 5);
+    canvas.release();
+    EXPECT_FALSE(canvas.hasEngine());
+    EXPECT_GT(brightest(drawFrames(presentation, antidote_, 64, 64, 5, 20)), 16);
+    // The released canvas makes a new engine on its next preset frame.
+    EXPECT_GT(brightest(drawFrames(canvas, agitator_, 64, 64, 0, 20)), 16);
+    EXPECT_TRUE(canvas.hasEngine());
+}
+
+TEST(ProjectMBridge, EngineFailuresAreReportedOnEveryAttempt) {
+    int attempts = 0;
+    ProjectMBridge bridge(
+        [](int) {
+            return std::optional<ProjectMBridge::PresetLocation>(
+                ProjectMBridge::PresetLocation{"/presets/a.milk", {}});
+        },
+        [&]() -> ProjectMResult<std::unique_ptr<ProjectMEngine>> {
+            ++attempts;
+            return ProjectMError{"ProjectM engine is missing. Build with scripts/build."};
+        });
+    for (int i = 0; i < 3; ++i) {
+        const auto drawn = bridge.frame(ProjectMDrawing::Request{});
+        ASSERT_FALSE(drawn.ok());
+        EXPECT_EQ(drawn.error().text, "ProjectM engine is missing. Build with scripts/build.");
+    }
+    EXPECT_EQ(attempts, 3);
+    EXPECT_FALSE(bridge.hasEngine());
+}
+
+}  // namespace
+}  // namespace tess
