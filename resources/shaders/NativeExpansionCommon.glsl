@@ -1,0 +1,259 @@
+// NativeExpansionCommon: the prelude of every expansion native shader file (the files whose
+// name begins "NativeExpansion"). It is compiled in front of the file's own text; the file's line numbers
+// restart at 1 after it.
+//
+// A scene is one function `vec4 <stem>Fragment(vec2 fragCoord)`: fragCoord is the pixel
+// position with its origin at the bottom left (y up). It reads only the uniform block below; a
+// frame is a pure function of the block. Use the kit:
+//
+//   coordinates  sceneCoord(fragCoord)        centred, aspect-correct, rotated, zoomed (y up)
+//                rot2(a)                      2D rotation matrix
+//   look         brightness() sizeScale() fogAmount() zoomLevel() rollAngle() detail()
+//                zoomSpeed() response()
+//   palette      palette(t)                   5-stop gradient, mirrored, repeating every 2
+//                paletteStop(i)               one stop, 0…4
+//   time         phase()                      speed-scaled clock (continuous)
+//                travel()                     distance flown forward (travelling scenes)
+//                beatClock()                  music clock: surges with the beat, 0 at rest
+//                wrapPhase(x, period)         x modulo period, for long sessions
+//   audio        audioPulse() audioSwell() audioMomentum() audioBass() audioLowMid()
+//                audioHighMid() audioTreble()   all 0…1 and already × music response
+//   noise        hash11 hash12 hash22 hash13 noise2 noise3 fbm2 fbm3
+//   distances    sdSphere sdBox sdTorus sdCappedCylinder smin opRepeat
+//                RAYMARCH(map, ro, rd, steps, far, t, hit)   bounded sphere tracing
+//   tunnels      tunnelCoord(p, travel)       (angle 0…1, depth) of a round tunnel
+//                tunnelCoordPoly(p, n, travel) the same for an n-sided tunnel
+//   depth        applyFog(colour, depth, fogColour)
+//   coaster      coasterPath(z)               centre line of a roller-coaster ride
+//                coasterCamera(p, travel, out ro, out rd)  camera riding that path
+//   finish       finish(colour, fragCoord)    brightness, gentle tone map, dither; alpha 1
+//
+// travel() of expansion scenes also surges forward with the beat clock.
+// Music: every audio accessor, beatClock() and the music part of travel() are 0 when the
+// user turns the music response to 0, so scenes built on them keep animating calmly by phase.
+
+#ifdef VERTEX_STAGE
+#ifdef ENTRY_nativeVertex
+out vec2 vUV;
+// One triangle covering the whole target.
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+#endif
+#endif
+
+#ifdef FRAGMENT_STAGE
+
+layout(std140) uniform NativeBlock {
+    vec2 uResolution;  // target size in pixels
+    float uPhase;      // native: phase; spatial: animation time
+    int uScene;        // scene index
+    vec4 uAudio;       // [pulse, 2·momentum, swell, treble level] × response
+    vec4 uLook0;       // brightness, size, fog, zoom
+    vec4 uLook1;       // rotation, response, detail (halo count for scene 28), zoom speed
+    vec4 uPalette[5];  // rgb + 1
+    vec4 uLevels;      // band envelopes × response (zero for spatial scenes)
+    vec4 uMotion;      // travel, beat clock, phase, momentum × response (zero for spatial)
+};
+
+// ---- audio accessors (this prelude's lane meanings) ----
+float audioPulse() { return uAudio.x; }
+float audioMomentum() { return 0.5 * uAudio.y; }
+float audioSwell() { return uAudio.z; }
+float audioTreble() { return uAudio.w; }
+float audioBass() { return uLevels.x; }
+float audioLowMid() { return uLevels.y; }
+float audioHighMid() { return uLevels.z; }
+// ---- end of audio accessors ----
+
+// ---- kit ----
+const float PI = 3.14159265358979;
+const float TAU = 6.28318530717959;
+
+float brightness() { return uLook0.x; }
+float sizeScale() { return max(uLook0.y, 0.05); }
+float fogAmount() { return clamp(uLook0.z, 0.0, 1.0); }
+float zoomLevel() { return max(uLook0.w, 0.05); }
+float rollAngle() { return uLook1.x; }
+float response() { return uLook1.y; }
+float detail() { return uLook1.z; }
+float zoomSpeed() { return clamp(uLook1.w, 0.0, 3.0); }
+
+float phase() { return uPhase; }
+float travel() { return uMotion.x; }
+float beatClock() { return uMotion.y; }
+float wrapPhase(float x, float period) { return mod(x, period); }
+
+mat2 rot2(float a) {
+    float c = cos(a);
+    float s = sin(a);
+    return mat2(c, s, -s, c);
+}
+
+vec2 sceneCoord(vec2 fragCoord) {
+    vec2 p = (fragCoord - 0.5 * uResolution) / max(uResolution.y, 1.0);
+    p = rot2(rollAngle()) * p;
+    return p / zoomLevel();
+}
+
+vec3 paletteStop(int i) { return uPalette[clamp(i, 0, 4)].rgb; }
+
+vec3 palette(float t) {
+    float x = mod(t, 2.0);
+    x = x > 1.0 ? 2.0 - x : x;
+    float f = x * 4.0;
+    int i = int(min(floor(f), 3.0));
+    return mix(uPalette[i].rgb, uPalette[i + 1].rgb, smoothstep(0.0, 1.0, f - float(i)));
+}
+
+float hash11(float p) {
+    p = fract(p * 0.1031);
+    p *= p + 33.33;
+    p *= p + p;
+    return fract(p);
+}
+float hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+vec2 hash22(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * vec3(0.1031, 0.1030, 0.0973));
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.xx + p3.yz) * p3.zy);
+}
+float hash13(vec3 p3) {
+    p3 = fract(p3 * 0.1031);
+    p3 += dot(p3, p3.zyx + 31.32);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise2(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = hash12(i);
+    float b = hash12(i + vec2(1.0, 0.0));
+    float c = hash12(i + vec2(0.0, 1.0));
+    float d = hash12(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+float noise3(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    vec3 u = f * f * (3.0 - 2.0 * f);
+    float n000 = hash13(i);
+    float n100 = hash13(i + vec3(1, 0, 0));
+    float n010 = hash13(i + vec3(0, 1, 0));
+    float n110 = hash13(i + vec3(1, 1, 0));
+    float n001 = hash13(i + vec3(0, 0, 1));
+    float n101 = hash13(i + vec3(1, 0, 1));
+    float n011 = hash13(i + vec3(0, 1, 1));
+    float n111 = hash13(i + vec3(1, 1, 1));
+    return mix(mix(mix(n000, n100, u.x), mix(n010, n110, u.x), u.y),
+               mix(mix(n001, n101, u.x), mix(n011, n111, u.x), u.y), u.z);
+}
+float fbm2(vec2 p) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        sum += amplitude * noise2(p);
+        p = rot2(0.6) * p * 2.03 + 17.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+float fbm3(vec3 p) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amplitude * noise3(p);
+        p = p * 2.02 + 11.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+float sdSphere(vec3 p, float r) { return length(p) - r; }
+float sdBox(vec3 p, vec3 b) {
+    vec3 q = abs(p) - b;
+    return length(max(q, 0.0)) + min(max(q.x, max(q.y, q.z)), 0.0);
+}
+float sdTorus(vec3 p, vec2 t) { return length(vec2(length(p.xz) - t.x, p.y)) - t.y; }
+float sdCappedCylinder(vec3 p, float r, float h) {
+    vec2 d = abs(vec2(length(p.xz), p.y)) - vec2(r, h);
+    return min(max(d.x, d.y), 0.0) + length(max(d, 0.0));
+}
+float smin(float a, float b, float k) {
+    float h = clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
+    return mix(b, a, h) - k * h * (1.0 - h);
+}
+vec3 opRepeat(vec3 p, vec3 period) { return mod(p + 0.5 * period, period) - 0.5 * period; }
+
+// Sphere tracing of `map` (a float function of vec3) with a step and distance budget.
+#define RAYMARCH(map, ro, rd, steps, far, t, hit)        \
+    {                                                    \
+        hit = false;                                     \
+        for (int i_ = 0; i_ < (steps); ++i_) {           \
+            float d_ = map((ro) + (rd) * t);             \
+            if (d_ < 0.001 * t) {                        \
+                hit = true;                              \
+                break;                                   \
+            }                                            \
+            t += d_;                                     \
+            if (t > (far)) {                             \
+                break;                                   \
+            }                                            \
+        }                                                \
+    }
+
+vec2 tunnelCoord(vec2 p, float travelDistance) {
+    float r = max(length(p), 1e-3);
+    return vec2(atan(p.y, p.x) / TAU + 0.5, 1.0 / r + travelDistance);
+}
+vec2 tunnelCoordPoly(vec2 p, float sides, float travelDistance) {
+    float a = atan(p.y, p.x);
+    float sector = TAU / sides;
+    float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;
+    float r = max(length(p) * cos(local) / cos(0.5 * sector), 1e-3);
+    return vec2(a / TAU + 0.5, 1.0 / r + travelDistance);
+}
+
+vec3 applyFog(vec3 colour, float depth, vec3 fogColour) {
+    float k = 1.0 - exp(-max(depth, 0.0) * (0.02 + 0.35 * fogAmount()));
+    return mix(colour, fogColour, k);
+}
+
+// The centre line of a roller-coaster ride: long bends, climbs and drops.
+vec3 coasterPath(float z) {
+    float x = 0.9 * sin(z * 0.11) + 0.45 * sin(z * 0.27 + 1.3);
+    float y = 0.55 * sin(z * 0.09 + 0.7) + 0.3 * cos(z * 0.23);
+    return vec3(x, y, z);
+}
+
+// A camera riding coasterPath at `travelDistance`: it looks along the track, banks into the
+// bends, and dips on the beat. p is a sceneCoord.
+void coasterCamera(vec2 p, float travelDistance, out vec3 ro, out vec3 rd) {
+    float z = travelDistance;
+    ro = coasterPath(z);
+    ro.y -= 0.12 * audioPulse();
+    vec3 ahead = coasterPath(z + 1.5);
+    vec3 forward = normalize(ahead - ro);
+    float bank = clamp((coasterPath(z + 3.0).x - 2.0 * coasterPath(z + 1.5).x + ro.x) * 2.2, -0.8, 0.8);
+    vec3 up = vec3(sin(bank), cos(bank), 0.0);
+    vec3 right = normalize(cross(up, forward));
+    up = cross(forward, right);
+    rd = normalize(forward * 1.1 + right * p.x + up * p.y);
+}
+
+vec4 finish(vec3 colour, vec2 fragCoord) {
+    vec3 c = max(colour, 0.0) * max(brightness(), 0.0);
+    // Soft shoulder so bright looks never clip to flat white.
+    c = c / (1.0 + 0.18 * max(max(c.r, c.g), c.b));
+    c += (hash12(fragCoord) - 0.5) / 255.0;
+    return vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+// ---- end of kit ----
+
+#endif

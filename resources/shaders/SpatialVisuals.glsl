@@ -1,0 +1,309 @@
+// The legacy spatial scenes (10, 12, 22…29), one program that branches on the scene index.
+// Compiled after the NativeCommon prelude. In this block the phase slot holds the animation
+// time, the audio lanes are [swell, 2·momentum, bass level, treble level] × response, and there
+// is no travel or beat clock: travelling scenes fly with time × zoom speed.
+
+#ifdef VERTEX_STAGE
+#ifdef ENTRY_spatialVertex
+out vec2 vUV;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+#endif
+#endif
+
+#ifdef FRAGMENT_STAGE
+#ifdef ENTRY_spatialFragment
+out vec4 fragColor;
+
+float spatialTime() { return wrapPhase(phase(), 3600.0); }
+float spatialTravel() { return phase() * zoomSpeed(); }
+float musicKick() { return audioBass() + 0.5 * audioSwell(); }
+
+vec3 starField(vec2 p, float seed) {
+    vec2 cell = floor(p * 60.0);
+    float h = hash12(cell + seed);
+    vec2 local = fract(p * 60.0) - 0.5;
+    float star = step(0.985, h) * exp(-dot(local, local) * 40.0);
+    return vec3(star) * (0.4 + 0.6 * hash11(h * 91.0));
+}
+
+// 10 Aurora Fold: flying through folded curtains of aurora light.
+vec3 auroraFold(vec2 p) {
+    float tr = spatialTravel() * 0.45;
+    float t = spatialTime();
+    vec3 colour = starField(p + 0.01 * t, 3.0) * 0.6;
+    for (int i = 0; i < 6; ++i) {
+        float k = floor(tr) + 1.0 + float(i);
+        float depth = k - tr;
+        float seed = mod(k, 64.0);
+        vec2 q = p * depth * 0.9;
+        float curve = -0.05 + 0.22 * sin(q.x * 1.4 + seed * 1.7 + t * 0.31) +
+                      0.18 * (fbm2(vec2(q.x * 0.9 + seed, t * 0.08)) - 0.5) - 0.08 * depth;
+        float fold = q.y - curve;
+        float thickness = 0.025 * sizeScale();
+        float rays = 0.55 + 0.45 * noise2(vec2(q.x * 14.0 + seed * 5.0, t * 0.6));
+        float band = smoothstep(-thickness, thickness, fold) *
+                     exp(-max(fold, 0.0) * (4.0 - 2.0 * audioSwell())) * rays;
+        vec3 c = palette(q.x * 0.15 + fold * 0.9 + seed * 0.13 + t * 0.02);
+        float fade = smoothstep(0.0, 0.8, depth) * smoothstep(6.0, 3.0, depth);
+        colour += c * band * fade * (0.35 + 0.9 * musicKick() + 0.3 * audioTreble() * rays);
+    }
+    return colour;
+}
+
+// 12 Pearl Terrain: skimming low over a field of iridescent pearls.
+float pearlTerrainMap(vec3 p) {
+    vec2 cell = floor(p.xz);
+    vec2 local = fract(p.xz) - 0.5;
+    float h = hash12(mod(cell, 97.0));
+    float lift = 0.25 * noise2(cell * 0.35 + spatialTime() * 0.15) + 0.2 * audioBass() * h;
+    float r = 0.2 * clamp(sizeScale(), 0.4, 2.2) * (0.7 + 0.3 * h);
+    float pearl = length(vec3(local.x, p.y - lift - r * 0.6, local.y)) - r;
+    float ground = p.y + 0.05;
+    return min(min(pearl, ground), 0.45);
+}
+vec3 pearlTerrain(vec2 p) {
+    float tr = mod(spatialTravel() * 0.8, 97.0);
+    vec3 ro = vec3(0.3 * sin(spatialTime() * 0.2), 0.75, tr);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.28, 1.0));
+    float t = 0.05;
+    bool hit;
+    RAYMARCH(pearlTerrainMap, ro, rd, 80, 18.0, t, hit);
+    vec3 sky = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.25, clamp(p.y + 0.3, 0.0, 1.0));
+    if (!hit) {
+        return sky;
+    }
+    vec3 pos = ro + rd * t;
+    vec2 e = vec2(0.002, 0.0);
+    vec3 n = normalize(vec3(pearlTerrainMap(pos + e.xyy) - pearlTerrainMap(pos - e.xyy),
+                            pearlTerrainMap(pos + e.yxy) - pearlTerrainMap(pos - e.yxy),
+                            pearlTerrainMap(pos + e.yyx) - pearlTerrainMap(pos - e.yyx)));
+    float fresnel = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+    vec3 iridescent = palette(fresnel * 1.3 + dot(n, vec3(0.3, 0.8, 0.2)) + pos.x * 0.05);
+    float diffuse = max(dot(n, normalize(vec3(-0.4, 0.8, -0.3))), 0.0);
+    vec3 colour = iridescent * (0.25 + 0.75 * diffuse) + fresnel * 0.6 * paletteStop(3);
+    colour *= pos.y > 0.0 ? 1.0 : 0.25;
+    colour += paletteStop(4) * audioTreble() * fresnel;
+    return applyFog(colour, t, sky);
+}
+
+// 22 Octagon Vault: an eight-sided vault of glowing ribs.
+vec3 octagonVault(vec2 p) {
+    vec2 tc = tunnelCoordPoly(p, 8.0, 0.0);
+    float depth = tc.y;
+    float z = depth + mod(spatialTravel(), 64.0);
+    float width = 0.03 * sizeScale();
+    float ringLine = abs(fract(z * 1.5) - 0.5);
+    float rib = abs(fract(tc.x * 8.0) - 0.5) / max(depth, 0.5) * 4.0;
+    float ring = 1.0 - smoothstep(width, width + 0.04, ringLine);
+    float ribs = 1.0 - smoothstep(width, width + 0.05, rib);
+    float index = floor(z * 1.5);
+    float pulse = 0.6 + 1.2 * musicKick() * step(0.5, hash11(mod(index, 128.0)));
+    vec3 colour = palette(index * 0.07 + tc.x * 0.5) * ring * pulse +
+                  palette(0.6 + tc.x) * ribs * (0.45 + audioTreble());
+    colour += paletteStop(0) * 0.05;
+    return applyFog(colour, depth * 2.0, vec3(0.0));
+}
+
+// 23 Mercury Fold: a slab of liquid metal folding over itself.
+float mercuryHeight(vec2 q) {
+    float t = spatialTime() * 0.25;
+    vec2 warp = vec2(fbm2(q + t), fbm2(q + vec2(5.2, 1.3) - t));
+    float h = fbm2(q * 1.2 + warp * (1.6 + audioSwell()));
+    float ripples = sin(length(q - warp) * (18.0 + 30.0 * detail()) - spatialTime() * 2.0);
+    return h + ripples * 0.015 * (0.3 + detail()) * (1.0 + 2.0 * musicKick());
+}
+vec3 mercuryFold(vec2 p) {
+    vec2 q = p * 2.2 / sizeScale();
+    float e = 0.004;
+    float h = mercuryHeight(q);
+    vec3 n = normalize(vec3(mercuryHeight(q + vec2(e, 0.0)) - h, mercuryHeight(q + vec2(0.0, e)) - h,
+                            e * (0.6 + 0.6 * (1.0 - detail()))));
+    vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
+    vec3 env = palette(r.x * 0.6 + r.y * 0.4 + h);
+    float sharp = mix(8.0, 40.0, detail());
+    float highlight = pow(max(dot(r, normalize(vec3(0.3, 0.5, 0.8))), 0.0), sharp);
+    vec3 colour = env * (0.25 + 0.5 * max(n.z, 0.0)) + highlight * (0.8 + audioTreble());
+    return colour;
+}
+
+// 24 Voltage Weave: electric waveforms woven over and under each other.
+vec3 voltageWeave(vec2 p) {
+    float t = spatialTime();
+    float tr = spatialTravel();
+    vec3 colour = vec3(0.0);
+    float glowWidth = 0.004 * sizeScale();
+    for (int i = 0; i < 7; ++i) {
+        float fi = float(i);
+        float amp = 0.06 + 0.12 * (i % 2 == 0 ? audioBass() : audioTreble()) + 0.03 * sin(t + fi);
+        float jitter = (noise2(vec2(p.x * 40.0, t * 8.0 + fi * 3.0)) - 0.5) * 0.04 * audioTreble();
+        float freq = 5.0 + fi * 1.7;
+        float horizontal = -0.36 + fi * 0.12 + amp * sin(p.x * freq + wrapPhase(tr * 2.0 + fi, TAU)) + jitter;
+        float vertical = -0.6 + fi * 0.2 + amp * sin(p.y * freq - wrapPhase(tr * 1.6 - fi, TAU));
+        float dh = abs(p.y - horizontal);
+        float dv = abs(p.x - vertical);
+        // Over and under: each crossing hides the thread that passes beneath.
+        float over = step(0.5, fract((floor(p.x * 6.0) + floor(p.y * 6.0) + fi) * 0.5));
+        colour += palette(fi * 0.12 + t * 0.03) * glowWidth / (dh + glowWidth) * (0.5 + 0.5 * over);
+        colour += palette(fi * 0.12 + 0.9) * glowWidth / (dv + glowWidth) * (0.5 + 0.5 * (1.0 - over));
+    }
+    return colour * (0.5 + 0.9 * musicKick()) * 0.7;
+}
+
+// 25 Ink Cyclone: a spiral of ink sheets drawn into the eye of a storm.
+vec3 inkCyclone(vec2 p) {
+    float r = max(length(p), 1e-3);
+    float a = atan(p.y, p.x);
+    float t = spatialTime();
+    float depth = log(r);
+    float spiral = a / TAU + depth * 0.6 - wrapPhase(t * 0.08, 1.0);
+    vec2 q = vec2(spiral * 6.0, depth * 2.5 / sizeScale() + mod(spatialTravel() * 0.5, 100.0));
+    float ink = fbm2(q + vec2(0.0, fbm2(q * 0.7)));
+    float sheet = smoothstep(0.45 - 0.1 * audioSwell(), 0.6, ink);
+    float edge = smoothstep(0.03, 0.0, abs(ink - 0.52));
+    vec3 colour = mix(vec3(0.02, 0.015, 0.03), palette(ink * 1.5 + depth * 0.2) * 0.6, sheet);
+    colour += palette(0.8 + ink) * edge * (0.6 + 1.4 * musicKick());
+    colour *= smoothstep(0.0, 0.25, r);
+    colour += paletteStop(3) * exp(-r * 12.0) * (0.3 + audioTreble());
+    return colour;
+}
+
+// 26 Prism Rain: streaks of light that fall and split into their colours.
+vec3 prismRain(vec2 p) {
+    float tr = spatialTravel() * 0.5;
+    float t = spatialTime();
+    vec3 colour = vec3(0.0);
+    for (int i = 0; i < 5; ++i) {
+        float k = floor(tr) + 1.0 + float(i);
+        float depth = k - tr;
+        float seed = mod(k, 53.0);
+        vec2 q = p * depth;
+        float columns = 26.0 / sizeScale();
+        float column = floor(q.x * columns);
+        float h = hash12(vec2(column, seed));
+        float fall = fract(q.y * 0.35 + t * (0.5 + h) + h * 7.0);
+        float streak = smoothstep(0.0, 0.05, fall) * smoothstep(0.35, 0.05, fall);
+        float across = abs(fract(q.x * columns) - 0.5);
+        vec3 prism = vec3(smoothstep(0.18, 0.0, abs(across - 0.12)),
+                          smoothstep(0.18, 0.0, abs(across)),
+                          smoothstep(0.18, 0.0, abs(across + 0.12) - 0.0));
+        prism = prism * palette(h + seed * 0.1);
+        float fade = smoothstep(0.0, 0.8, depth) * smoothstep(5.0, 2.5, depth);
+        colour += prism * streak * fade * step(0.55 - 0.25 * audioTreble(), h) * (0.7 + 1.3 * musicKick());
+    }
+    return colour;
+}
+
+// 27 Monolith Rush: racing down an avenue of black monoliths with glowing edges.
+vec3 monolithRush(vec2 p) {
+    float tr = spatialTravel() * 1.2;
+    vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.12, clamp(p.y + 0.2, 0.0, 1.0));
+    float horizon = -0.08;
+    // Floor grid.
+    if (p.y < horizon) {
+        float depth = 0.5 / (horizon - p.y);
+        vec2 g = vec2(p.x * depth, depth + mod(tr, 100.0));
+        vec2 grid = abs(fract(g * 1.0) - 0.5);
+        float line = smoothstep(0.03 * depth, 0.0, min(grid.x, grid.y));
+        colour += palette(0.3) * line * 0.4 * exp(-depth * 0.15);
+    }
+    // Monoliths, drawn far to near.
+    for (int i = 11; i >= 0; --i) {
+        float k = floor(tr) + 1.0 + float(i);
+        float depth = k - tr;
+        float seed = mod(k, 41.0);
+        float sideSign = mod(k, 2.0) < 0.5 ? -1.0 : 1.0;
+        float x = sideSign * (1.0 + 0.8 * hash11(seed)) / depth;
+        float w = 0.3 * sizeScale() / depth;
+        float h = (1.2 + 1.8 * hash11(seed + 3.0) + 1.2 * audioBass()) / depth;
+        float bottom = horizon - 0.9 / depth;
+        vec2 d = vec2(abs(p.x - x) - w, max(bottom - p.y, p.y - (bottom + h)));
+        float inside = step(max(d.x, d.y), 0.0);
+        float edge = exp(-abs(max(d.x, d.y)) * 220.0 * depth / 4.0);
+        float fade = smoothstep(0.2, 1.0, depth) * smoothstep(12.0, 6.0, depth);
+        vec3 glow = palette(seed * 0.11 + p.y) * (0.5 + 1.5 * musicKick());
+        colour = mix(colour, vec3(0.01, 0.01, 0.015), inside * fade);
+        colour += glow * edge * fade;
+    }
+    return colour;
+}
+
+// 28 Halo Engine: travelling groups of spinning halos; the halo count sets rings per group.
+vec3 haloEngine(vec2 p) {
+    float tr = spatialTravel() * 0.6;
+    float t = spatialTime();
+    int rings = int(clamp(detail(), 1.0, 12.0));
+    vec3 colour = vec3(0.0);
+    float r = length(p);
+    for (int i = 0; i < 6; ++i) {
+        float k = floor(tr) + 1.0 + float(i);
+        float depth = k - tr;
+        float seed = mod(k, 37.0);
+        float fade = smoothstep(0.0, 0.6, depth) * smoothstep(6.0, 3.0, depth);
+        vec2 centre = 0.08 * vec2(sin(seed * 2.1 + t * 0.4), cos(seed * 1.3 + t * 0.3)) / depth;
+        vec2 q = rot2(t * (0.3 + 0.2 * hash11(seed)) + seed) * (p - centre) * depth;
+        float rr = length(q);
+        for (int j = 0; j < 12; ++j) {
+            if (j >= rings) {
+                break;
+            }
+            float radius = 0.35 + float(j) * 0.09 + 0.05 * musicKick();
+            float thickness = 0.006 * sizeScale();
+            float segment = 0.6 + 0.4 * sin(atan(q.y, q.x) * float(3 + j) + t * 2.0);
+            float ring = thickness / (abs(rr - radius) + thickness);
+            colour += palette(float(j) * 0.09 + seed * 0.2) * ring * segment * fade * 0.22 *
+                      (0.6 + 1.2 * audioSwell() + 0.6 * audioTreble());
+        }
+    }
+    colour += paletteStop(2) * exp(-r * 9.0) * 0.2;
+    return colour;
+}
+
+// 29 Tidal Glass: a glass tube under the sea, lit by rolling caustics.
+float caustic(vec2 uv, float t) {
+    vec2 q = uv;
+    float c = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        q += vec2(sin(q.y * 1.7 + t), cos(q.x * 1.9 - t * 0.8)) * 0.45;
+        c += 1.0 / (1.0 + 12.0 * abs(sin(q.x * 1.3) * sin(q.y * 1.1)));
+    }
+    return c / 3.0;
+}
+vec3 tidalGlass(vec2 p) {
+    vec2 tc = tunnelCoord(p, mod(spatialTravel() * 0.5, 200.0));
+    float depth = 1.0 / max(length(p), 1e-3);
+    float t = spatialTime();
+    vec2 uv = vec2(tc.x * 12.0, tc.y * 2.5) / sizeScale();
+    uv.y += 0.3 * sin(tc.x * TAU * 3.0 + t) * audioSwell();
+    float c = caustic(uv, t * 0.7);
+    vec3 water = mix(paletteStop(0), paletteStop(2), 0.5 + 0.5 * sin(tc.y * 0.4 + t * 0.2)) * 0.25;
+    vec3 colour = water + palette(c + tc.y * 0.05) * pow(c, 3.0) * (0.6 + 1.4 * musicKick());
+    float seam = smoothstep(0.04, 0.0, abs(fract(tc.y * 0.5) - 0.5));
+    colour += paletteStop(4) * seam * 0.3 * (1.0 + audioTreble());
+    return applyFog(colour, depth * 1.5, water * 0.3);
+}
+
+void main() {
+    vec2 fragCoord = gl_FragCoord.xy;
+    vec2 p = sceneCoord(fragCoord);
+    vec3 colour;
+    switch (uScene) {
+        case 10: colour = auroraFold(p); break;
+        case 12: colour = pearlTerrain(p); break;
+        case 22: colour = octagonVault(p); break;
+        case 23: colour = mercuryFold(p); break;
+        case 24: colour = voltageWeave(p); break;
+        case 25: colour = inkCyclone(p); break;
+        case 26: colour = prismRain(p); break;
+        case 27: colour = monolithRush(p); break;
+        case 28: colour = haloEngine(p); break;
+        case 29: colour = tidalGlass(p); break;
+        default: colour = palette(p.x + 0.5) * 0.2; break;
+    }
+    fragColor = finish(colour, fragCoord);
+}
+#endif
+#endif

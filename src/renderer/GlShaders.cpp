@@ -1,0 +1,117 @@
+#include "renderer/GlShaders.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tess {
+
+GlFunctions* currentGl() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    const QSurfaceFormat format = context->format();
+    if (format.version() < qMakePair(3, 3) || context->isOpenGLES()) {
+        return nullptr;
+    }
+    auto* gl = QOpenGLVersionFunctionsFactory::get<GlFunctions>(context);
+    if (gl == nullptr || !gl->initializeOpenGLFunctions()) {
+        return nullptr;
+    }
+    return gl;
+}
+
+std::string rewriteShaderLog(const std::string& log, const std::vector<std::string>& fileNames) {
+    // Mesa writes "<string>:<line>(<column>): …", other drivers "<string>(<line>) : …".
+    static const QRegularExpression marker(
+        QStringLiteral("(^|\\n)(?:ERROR: )?(\\d+)(?::(\\d+)|\\((\\d+)\\))"));
+    const QString text = QString::fromStdString(log);
+    QString out;
+    qsizetype last = 0;
+    auto it = marker.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const int index = match.captured(2).toInt();
+        if (index < 0 || index >= static_cast<int>(fileNames.size()) ||
+            fileNames[static_cast<std::size_t>(index)].empty()) {
+            continue;
+        }
+        const QString line = match.captured(3).isEmpty() ? match.captured(4) : match.captured(3);
+        out += text.mid(last, match.capturedStart(0) - last);
+        out += match.captured(1);
+        out += QString::fromStdString(fileNames[static_cast<std::size_t>(index)]) +
+               QLatin1Char(':') + line;
+        last = match.capturedEnd(0);
+    }
+    out += text.mid(last);
+    return out.trimmed().toStdString();
+}
+
+RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
+                                   const std::vector<ShaderSourcePart>& parts) {
+    // String 0 is everything before the first named part; every named part gets its own
+    // source-string number through a #line directive.
+    std::string source;
+    std::vector<std::string> names{std::string()};
+    for (const auto& part : parts) {
+        if (!part.fileName.empty()) {
+            source += "\n#line 1 " + std::to_string(names.size()) + "\n";
+            names.push_back(part.fileName);
+        }
+        source += part.text;
+        if (source.empty() || source.back() != '\n') {
+            source += '\n';
+        }
+    }
+    const GLuint shader = gl.glCreateShader(stage);
+    if (shader == 0) {
+        return RenderError("Could not create an OpenGL shader object");
+    }
+    const char* text = source.c_str();
+    gl.glShaderSource(shader, 1, &text, nullptr);
+    gl.glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    GLint length = 0;
+    gl.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    gl.glGetShaderInfoLog(shader, length, nullptr, log.data());
+    gl.glDeleteShader(shader);
+    log.resize(std::strlen(log.c_str()));
+    return RenderError(rewriteShaderLog(log, names));
+}
+
+RenderResult<GLuint> linkProgram(GlFunctions& gl, const std::vector<GLuint>& shaders) {
+    const GLuint program = gl.glCreateProgram();
+    if (program == 0) {
+        return RenderError("Could not create an OpenGL program");
+    }
+    for (const GLuint shader : shaders) {
+        gl.glAttachShader(program, shader);
+    }
+    gl.glLinkProgram(program);
+    for (const GLuint shader : shaders) {
+        gl.glDetachShader(program, shader);
+    }
+    GLint ok = GL_FALSE;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return program;
+    }
+    GLint length = 0;
+    gl.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    gl.glGetProgramInfoLog(program, length, nullptr, log.data());
+    gl.glDeleteProgram(program);
+    log.resize(std::strlen(log.c_str()));
+    return RenderError(QString::fromStdString(log).trimmed().toStdString());
+}
+
+}  // namespace tess

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "TestCatalogue.h"
+#include "renderer/OffscreenGl.h"
+#include "renderer/RendererStrings.h"
+#include "renderer/ShaderAssets.h"
+#include "renderer/VisualizerRenderer.h"
+
+namespace tess {
+namespace {
+
+using testing::sourceShaderFolder;
+using testing::TestCatalogue;
+
+// One context for the whole program: every renderer here shares its compiled shaders.
+class RendererGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl_ = new OffscreenGl();
+        ASSERT_TRUE(gl_->valid()) << "no OpenGL 3.3 core context";
+        ASSERT_TRUE(gl_->makeCurrent());
+        catalogue_ = new TestCatalogue(sourceShaderFolder());
+    }
+    static void TearDownTestSuite() {
+        delete catalogue_;
+        delete gl_;
+    }
+    void SetUp() override { ASSERT_TRUE(gl_->makeCurrent()); }
+
+    static std::unique_ptr<VisualizerRenderer> renderer(int w = 64, int h = 64) {
+        auto r = std::make_unique<VisualizerRenderer>(*catalogue_);
+        EXPECT_EQ(r->attach(sourceShaderFolder()), std::nullopt);
+        EXPECT_EQ(r->prepareOffscreen(w, h), std::nullopt);
+        return r;
+    }
+
+    static inline OffscreenGl* gl_ = nullptr;
+    static inline TestCatalogue* catalogue_ = nullptr;
+};
+
+FrameInputs lookFor(int scene) {
+    FrameInputs in;
+    in.scene = scene;
+    in.chaos = 0.6F;
+    in.palette = 1;
+    in.fog = 0.4F;
+    in.zoomSpeed = 1.4F;
+    in.brightness = 1.15F;
+    return in;
+}
+
+OfflineAudio beatAudio() {
+    OfflineAudio audio;
+    audio.bands.fill(0.7F);
+    audio.pulse = 0.9F;
+    audio.momentum = 0.7F;
+    audio.swell = 0.8F;
+    audio.beatMotionTime = 12.5;
+    audio.envelopes = {0.9F, 0.6F, 0.5F, 0.7F};
+    return audio;
+}
+
+struct FrameStats {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+FrameStats stats(const QImage& image) {
+    double sum = 0.0;
+    double sumSquares = 0.0;
+    const int n = image.width() * image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double l = 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
+            sum += l;
+            sumSquares += l * l;
+        }
+    }
+    const double mean = sum / n;
+    return {mean, std::sqrt(std::max(sumSquares / n - mean * mean, 0.0))};
+}
+
+QImage render(VisualizerRenderer& r, const FrameInputs& look, const OfflineAudio& audio,
+              double time) {
+    const auto error = r.renderOffscreen(look, audio, time);
+    EXPECT_EQ(error, std::nullopt) << (error ? error->text : "");
+    return r.offscreenImage();
+}
+
+TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
+    auto* gl = currentGl();
+    ASSERT_NE(gl, nullptr);
+    auto assets = compileShaderAssets(*gl, sourceShaderFolder(), catalogue_->shaderFiles());
+    ASSERT_TRUE(assets.ok()) << assets.error().text;
+    const auto& a = *assets.value();
+    EXPECT_EQ(catalogue_->shaderFiles().size(), 27U);
+    for (GLuint program : {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.point, a.spatial}) {
+        EXPECT_NE(program, 0U);
+    }
+    for (const auto& [file, error] : a.errors) {
+        ADD_FAILURE() << error;
+    }
+    EXPECT_EQ(a.libraries.size(), 27U);
+    for (const char* stem : {"ledCorridor", "ledCorridorCoaster"}) {
+        const auto& library = a.libraries.at("NativeTunnels.glsl");
+        ASSERT_TRUE(libraryDefines(library, stem)) << stem;
+        auto program = linkNativeProgram(*gl, a, library, stem);
+        EXPECT_TRUE(program.ok()) << stem << ": " << program.error().text;
+    }
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of the shader folder with one file's line `line` replaced.
+std::filesystem::path brokenFolder(const QTemporaryDir& dir, const std::string& file, int line) {
+    const std::filesystem::path folder = dir.path().toStdString();
+    for (const auto& entry : std::filesystem::directory_iterator(sourceShaderFolder())) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    std::istringstream in(readText(sourceShaderFolder() / file));
+    std::ostringstream out;
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+        out << (n == line ? "this is not glsl;" : text) << '\n';
+    }
+    std::ofstream(folder / file, std::ios::trunc) << out.str();
+    return folder;
+}
+
+TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
+    QTemporaryDir dir;
+    const auto folder = brokenFolder(dir, "NativeTunnels.glsl", 3);
+    auto* gl = currentGl();
+    auto assets = compileShaderAssets(*gl, folder, catalogue_->shaderFiles());
+    ASSERT_TRUE(assets.ok()) << assets.error().text;
+    const auto& errors = assets.value()->errors;
+    ASSERT_EQ(errors.size(), 1U);
+    const std::string& text = errors.at("NativeTunnels.glsl");
+    EXPECT_EQ(text.rfind("Native shader NativeTunnels.glsl failed to compile: ", 0), 0U) << text;
+    EXPECT_NE(text.find("NativeTunnels.glsl:3"), std::string::npos) << text;
+    EXPECT_EQ(assets.value()->libraries.size(), 26U);
+
+    // The scene of that file shows the recorded text; it never crashes.
+    VisualizerRenderer r(*catalogue_);
+    ASSERT_EQ(r.attach(folder), std::nullopt);
+    ASSERT_EQ(r.prepareOffscreen(32, 32), std::nullopt);
+    const auto error = r.renderOffscreen(lookFor(101), {}, 1.0);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->text, text);
+}
+
+TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
+    struct Case {
+        const char* file;
+        int line;
+    };
+    for (const Case c : {Case{"Strobe.glsl", 20}, Case{"Canvas.glsl", 12},
+                         Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", 60}}) {
+        QTemporaryDir dir;
+        const auto folder = brokenFolder(dir, c.file, c.line);
+        auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderFiles());
+        ASSERT_FALSE(assets.ok()) << c.file;
+        const std::string where = std::string(c.file) + ":" + std::to_string(c.line);
+        EXPECT_NE(assets.error().text.find(where), std::string::npos) << assets.error().text;
+    }
+}
+
+TEST_F(RendererGl, MissingSourcesAndFunctions) {
+    QTemporaryDir empty;
+    auto assets = compileShaderAssets(*currentGl(), empty.path().toStdString(), {});
+    ASSERT_FALSE(assets.ok());
+    EXPECT_EQ(assets.error().text, renderer_strings::kWhiteFlashShaderMissing);
+
+    // Plasma Bore is catalogued in NativeTunnels.glsl but has no function there yet.
+    auto r = renderer(32, 32);
+    const auto error = r->renderOffscreen(lookFor(100), {}, 0.5);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->text, "Native shader plasmaBore is missing");
+    // An index nobody draws falls to canvas geometry, which has nothing for it.
+    const auto unknown = r->renderOffscreen(lookFor(42), {}, 0.5);
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(unknown->text, renderer_strings::kSceneGeometryEmpty);
+}
+
+TEST_F(RendererGl, SecondRendererInTheGroupCompilesNothing) {
+    auto first = renderer();
+    const int compiles = ShaderAssetCache::compileCount();
+    auto second = renderer();
+    EXPECT_EQ(ShaderAssetCache::compileCount(), compiles);
+}
+
+TEST_F(RendererGl, EveryDrawnSceneRendersADeterministicNonFlatFrame) {
+    const int scenes[] = {101, 391, 10, 12, 22, 23, 24, 25, 26, 27,
+                          28,  29,  15, 16, 17, 18, 19, 20, 21};
+    auto a = renderer();
+    auto b = renderer();
+    for (int scene : scenes) {
+        const QImage first = render(*a, lookFor(scene), beatAudio(), 7.25);
+        const QImage second = render(*b, lookFor(scene), beatAudio(), 7.25);
+        ASSERT_FALSE(first.isNull()) << scene;
+        EXPECT_EQ(first, second) << "scene " << scene << " is not deterministic";
+        const auto s = stats(first);
+        EXPECT_GT(s.mean, 2.0) << "scene " << scene << " is black";
+        EXPECT_LT(s.mean, 245.0) << "scene " << scene << " is blown out";
+        EXPECT_GT(s.deviation, 3.0) << "scene " << scene << " is flat";
+    }
+}
+
+TEST_F(RendererGl, MusicMovesScenesOnlyWithResponse) {
+    auto r = renderer();
+    const OfflineAudio silence;
+    for (int scene : {101, 10, 28}) {
+        FrameInputs look = lookFor(scene);
+        const QImage beat = render(*r, look, beatAudio(), 5.0);
+        const QImage quiet = render(*r, look, silence, 5.0);
+        EXPECT_NE(beat, quiet) << "scene " << scene << " ignores the music";
+        look.chaos = 0.0F;
+        OfflineAudio noBeatClock = beatAudio();
+        const QImage deafBeat = render(*r, look, noBeatClock, 5.0);
+        const QImage deafQuiet = render(*r, look, silence, 5.0);
+        EXPECT_EQ(deafBeat, deafQuiet) << "scene " << scene << " reacts at response 0";
+    }
+}
+
+TEST_F(RendererGl, OfflineFrameDependsOnlyOnItsTime) {
+    auto sequence = renderer(32, 32);
+    FrameInputs look = lookFor(101);
+    for (int frame = 0; frame < 100; ++frame) {
+        look.speed = frame < 50 ? 1.0F : 1.6F;
+        render(*sequence, look, beatAudio(), frame / 30.0);
+    }
+    const QImage last = render(*sequence, look, beatAudio(), 100 / 30.0);
+    auto alone = renderer(32, 32);
+    EXPECT_EQ(render(*alone, look, beatAudio(), 100 / 30.0), last);
+}
+
+TEST_F(RendererGl, OffscreenRefusals) {
+    VisualizerRenderer r(*catalogue_);
+    ASSERT_EQ(r.attach(sourceShaderFolder()), std::nullopt);
+    for (auto [w, h] : {std::pair{0, 720}, std::pair{8193, 1}, std::pair{-1, 10}}) {
+        const auto error = r.prepareOffscreen(w, h);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->text, renderer_strings::kExportDimensions);
+    }
+    const auto early = r.renderOffscreen(lookFor(101), {}, 0.0);
+    ASSERT_TRUE(early.has_value());
+    EXPECT_EQ(early->text, renderer_strings::kOfflineRendererUnavailable);
+    ASSERT_EQ(r.prepareOffscreen(16, 16), std::nullopt);
+    for (double t : {-0.001, std::nan(""), static_cast<double>(INFINITY)}) {
+        const auto error = r.renderOffscreen(lookFor(101), {}, t);
+        ASSERT_TRUE(error.has_value()) << t;
+        EXPECT_EQ(error->text, renderer_strings::kInvalidExportTimestamp);
+    }
+    EXPECT_EQ(r.renderOffscreen(lookFor(101), {}, -0.0), std::nullopt);
+}
+
+TEST_F(RendererGl, WhiteFlashBlendsHalfWayAtHalfStrength) {
+    auto r = renderer(16, 16);
+    FrameInputs look = lookFor(22);
+    look.zoomSpeed = 0.0F;
+    const QImage plain = render(*r, look, {}, 3.0);
+    look.strobeEnabled = true;
+    look.strobeStrength = 0.5F;
+    OfflineAudio attack;
+    attack.treblePulse = 1.0F;
+    attack.trebleAttackTime = 2.99;
+    // A fresh renderer has a fresh detector.
+    auto flashing = renderer(16, 16);
+    const QImage flashed = render(*flashing, look, attack, 3.0);
+    for (auto [x, y] : {std::pair{2, 3}, std::pair{8, 8}, std::pair{15, 0}}) {
+        const QRgb before = plain.pixel(x, y);
+        const QRgb after = flashed.pixel(x, y);
+        EXPECT_NEAR(qRed(after), (qRed(before) + 255) / 2.0, 1.5);
+        EXPECT_NEAR(qBlue(after), (qBlue(before) + 255) / 2.0, 1.5);
+    }
+}
+
+TEST_F(RendererGl, ForwardZoomAndBlurChangeOnlyWhenTheyRun) {
+    auto r = renderer(32, 32);
+    FrameInputs look = lookFor(23);  // Mercury Fold does not travel
+    look.zoomSpeed = 0.0F;
+    const QImage flat = render(*r, look, {}, 4.0);
+    look.zoomSpeed = 2.0F;
+    EXPECT_NE(render(*r, look, {}, 4.0), flat);
+    look.zoomSpeed = 0.0F;
+    look.motionBlur = 0.001F;
+    EXPECT_EQ(render(*r, look, {}, 4.0), flat);
+    look.motionBlur = 1.0F;
+    const QImage blurred = render(*r, look, {}, 4.0);
+    EXPECT_NE(blurred, flat);
+    EXPECT_LT(stats(blurred).deviation, stats(flat).deviation);
+}
+
+}  // namespace
+}  // namespace tess
+
+namespace tess {
+namespace {
+
+// The application's own catalogue: the real geometry builders and the real native entries.
+TEST_F(RendererGl, ApplicationCatalogueScenesRender) {
+    VisualizerRenderer a(visualsCatalogue());
+    VisualizerRenderer b(visualsCatalogue());
+    for (auto* r : {&a, &b}) {
+        ASSERT_EQ(r->attach(sourceShaderFolder()), std::nullopt);
+        ASSERT_EQ(r->prepareOffscreen(64, 64), std::nullopt);
+    }
+    EXPECT_EQ(visualsCatalogue().shaderFiles().size(), 27U);
+    for (int scene : {101, 391, 15, 16, 17, 18, 19, 20, 21, 10, 23, 28}) {
+        const QImage first = render(a, lookFor(scene), beatAudio(), 9.5);
+        const QImage second = render(b, lookFor(scene), beatAudio(), 9.5);
+        EXPECT_EQ(first, second) << "scene " << scene;
+        const auto s = stats(first);
+        EXPECT_GT(s.mean, 2.0) << "scene " << scene;
+        EXPECT_GT(s.deviation, 3.0) << "scene " << scene;
+    }
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,90 @@
+#include "TestCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tess::testing {
+
+std::filesystem::path sourceShaderFolder() {
+    const char* root = std::getenv("TESSALUVINE_RESOURCES");
+    return std::filesystem::path(root != nullptr ? root : "resources") / "shaders";
+}
+
+TestCatalogue::TestCatalogue(std::filesystem::path folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Native", 0) == 0 && entry.path().extension() == ".glsl" &&
+            name != "NativeCommon.glsl" && name != "NativeExpansionCommon.glsl") {
+            files_.push_back(name);
+        }
+    }
+    std::sort(files_.begin(), files_.end());
+    add(101, {"LED Corridor", "ledCorridor", "NativeTunnels.glsl", true});
+    add(391, {"LED Corridor Coaster", "ledCorridorCoaster", "NativeTunnels.glsl", true});
+    add(100, {"Plasma Bore", "plasmaBore", "NativeTunnels.glsl", true});
+    for (int scene : {10, 12, 22, 24, 25, 26, 27, 28, 29}) {
+        add(scene, {"Spatial " + std::to_string(scene), std::nullopt, std::nullopt, true});
+    }
+    add(23, {"Mercury Fold", std::nullopt, std::nullopt, false});
+    for (int scene = 15; scene <= 21; ++scene) {
+        add(scene, {"Geometry " + std::to_string(scene), std::nullopt, std::nullopt, false});
+    }
+}
+
+std::optional<NativeSceneInfo> TestCatalogue::nativeScene(int index) const {
+    const auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+PaletteStops TestCatalogue::paletteStops(int palette) const {
+    // Electric Candy for palette 1, Ultraviolet otherwise.
+    if (palette == 1) {
+        return {{{0.02F, 0.96F, 0.90F},
+                 {0.32F, 1.0F, 0.58F},
+                 {0.90F, 1.0F, 0.22F},
+                 {1.0F, 0.25F, 0.73F},
+                 {0.61F, 0.29F, 1.0F}}};
+    }
+    return {{{0.27F, 0.13F, 0.62F},
+             {0.70F, 0.31F, 0.94F},
+             {1.0F, 0.61F, 0.47F},
+             {0.27F, 0.88F, 0.79F},
+             {0.60F, 0.34F, 0.92F}}};
+}
+
+SourceMesh TestCatalogue::geometry(int scene, float time, const std::array<float, 32>& spectrum,
+                                   float intensity, int) const {
+    // A ring of quads for triangle scenes, a spiral of points for 18 and 19.
+    SourceMesh mesh;
+    if (scene < 15 || scene > 21) {
+        return mesh;
+    }
+    const bool points = scene == 18 || scene == 19;
+    const int count = 48;
+    for (int i = 0; i < count; ++i) {
+        const float a = static_cast<float>(i) / count * 6.2831853F + time * 0.3F;
+        const float r = 6.0F + 2.0F * spectrum[static_cast<std::size_t>(i % 32)] * intensity;
+        for (int layer = 0; layer < (points ? 1 : 2); ++layer) {
+            SourceVertex v;
+            v.position = {std::cos(a) * (r + layer * 2.0F), std::sin(a) * (r + layer * 2.0F),
+                          std::sin(a * 3.0F) * 2.0F};
+            v.color = {0.5F + 0.5F * std::cos(a), 0.4F, 0.8F, 1.0F};
+            v.uv = {static_cast<float>(i) / count, static_cast<float>(layer)};
+            mesh.vertices.push_back(v);
+        }
+    }
+    if (!points) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t a = i * 2;
+            const std::uint32_t b = ((i + 1) % count) * 2;
+            mesh.indices.insert(mesh.indices.end(), {a, b, a + 1, b, b + 1, a + 1});
+        }
+    }
+    return mesh;
+}
+
+}  // namespace tess::testing
