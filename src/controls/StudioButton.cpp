@@ -105,6 +105,10 @@ void StudioButton::setMenu(QMenu* menu) {
 }
 
 StudioButtonStyle::State StudioButton::state() const {
+    if (displayed_) {
+        return *displayed_;
+    }
+
     return {isEnabled(), hasFocus(), hover_->hovering(), isDown()};
 }
 
@@ -122,9 +126,7 @@ int StudioButton::contentWidth() const {
     int width = 0;
     if (!symbol_.empty()) {
         width += iconSizeFor(labelFont_);
-        if (!text().isEmpty()) {
-            width += kIconSpacing;
-        }
+        width += text().isEmpty() ? 5 : kIconSpacing;
     }
     if (!text().isEmpty()) {
         width += int(std::ceil(QFontMetricsF(labelFont_).horizontalAdvance(text())));
@@ -207,7 +209,8 @@ void StudioButton::paintEvent(QPaintEvent*) {
     const QColor textColor = StudioTheme::color(style_.text());
     const int padding = int(style_.horizontalPadding());
     const QRect inner = rect().adjusted(padding, 0, -padding, 0);
-    const int iconSize = iconSizeFor(labelFont_);
+    // An icon alone (a circular play button) is drawn larger than one beside a title.
+    const int iconSize = text().isEmpty() ? iconSizeFor(labelFont_) + 5 : iconSizeFor(labelFont_);
     const int trailingWidth = trailingSymbol_.empty() ? 0 : kTrailingSpacing + trailingSize_;
 
     int x = inner.left();
@@ -259,6 +262,11 @@ void StudioButton::paintEvent(QPaintEvent*) {
 
 bool StudioButton::isHovering() const {
     return hover_->hovering();
+}
+
+void StudioButton::setDisplayedState(std::optional<StudioButtonStyle::State> state) {
+    displayed_ = state;
+    update();
 }
 
 }  // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QPointer>
 
@@ -48,6 +50,9 @@ public:
 
     bool isHovering() const;
     StudioButtonStyle::State state() const;
+    // Draws the control in a fixed state whatever the pointer and focus do; for previews of
+    // every state side by side. Nothing restores live tracking.
+    void setDisplayedState(std::optional<StudioButtonStyle::State> state);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,6 +63,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    std::optional<StudioButtonStyle::State> displayed_;
     QRectF shapeRect() const;
     int contentWidth() const;
     int titleHeight(int width) const;

@@ -46,6 +46,10 @@ void StudioSwitch::setSymbol(const std::string& symbol) {
 }
 
 S::State StudioSwitch::state() const {
+    if (displayed_) {
+        return *displayed_;
+    }
+
     return {isChecked(), isEnabled(), hasFocus()};
 }
 
@@ -133,6 +137,11 @@ void StudioSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(StudioTheme::color(S::knob(s)));
     painter.drawEllipse(knobRect());
+}
+
+void StudioSwitch::setDisplayedState(std::optional<StudioSwitchStyle::State> state) {
+    displayed_ = state;
+    update();
 }
 
 }  // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 
 #include "controls/StudioSwitchStyle.h"
@@ -20,6 +22,9 @@ public:
     void setSymbol(const std::string& symbol);
 
     StudioSwitchStyle::State state() const;
+    // Draws the control in a fixed state whatever the pointer and focus do; for previews of
+    // every state side by side. Nothing restores live tracking.
+    void setDisplayedState(std::optional<StudioSwitchStyle::State> state);
     // Where the switch's track sits in the widget; the knob is inside it.
     QRectF trackRect() const;
     QRectF knobRect() const;
@@ -33,6 +38,7 @@ protected:
     void nextCheckState() override;
 
 private:
+    std::optional<StudioSwitchStyle::State> displayed_;
     int iconSize() const;
     QFont labelFont() const;
 

@@ -105,6 +105,10 @@ void StudioTab::setSelected(bool selected) {
 }
 
 T::State StudioTab::state() const {
+    if (displayed_) {
+        return *displayed_;
+    }
+
     return {isEnabled(), hasFocus(), hover_->hovering(), isDown()};
 }
 
@@ -161,6 +165,11 @@ void StudioTab::paintEvent(QPaintEvent*) {
 
 bool StudioTab::isHovering() const {
     return hover_->hovering();
+}
+
+void StudioTab::setDisplayedState(std::optional<StudioTabStyle::State> state) {
+    displayed_ = state;
+    update();
 }
 
 }  // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QAbstractButton>
 
 #include "controls/HoverTracker.h"
@@ -19,6 +21,9 @@ public:
 
     bool isHovering() const;
     StudioTabStyle::State state() const;
+    // Draws the control in a fixed state whatever the pointer and focus do; for previews of
+    // every state side by side. Nothing restores live tracking.
+    void setDisplayedState(std::optional<StudioTabStyle::State> state);
     QRectF markerRect() const;
 
     QSize sizeHint() const override;
@@ -32,6 +37,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    std::optional<StudioTabStyle::State> displayed_;
     StudioTabStyle style_;
     HoverTracker* hover_;
 };

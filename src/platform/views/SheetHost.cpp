@@ -39,7 +39,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, kRadius, kRadius);
-        painter.fillPath(path, palette().color(QPalette::Window));
+        painter.fillPath(path, palette().color(QPalette::Base));
         painter.setPen(QPen(QColor(255, 255, 255, 34), 1.0));
         painter.drawPath(path);
     }
