@@ -1,0 +1,355 @@
+#include "library/views/VisualizerBrowser.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+#include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/LibraryViewStrings.h"
+#include "library/views/VisualizerListModel.h"
+#include "library/views/VisualizerRowDelegate.h"
+#include "platform/views/IconProvider.h"
+
+namespace tess {
+
+namespace strings = library_view_strings;
+using Treatment = StudioButtonStyle::Treatment;
+
+namespace {
+
+QString qs(const char* text) { return QString::fromUtf8(text); }
+
+QLabel* secondaryLabel(const QString& text, qreal size) {
+    auto* label = new QLabel(text);
+    label->setFont(StudioTheme::font(size));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, StudioTheme::secondaryText());
+    label->setPalette(p);
+    return label;
+}
+
+// Every occurrence of `prefix` removed, as the folder control shows its values.
+std::string displayForm(std::string value, const std::string& prefix) {
+    if (prefix.empty()) {
+        return value;
+    }
+    for (size_t at = value.find(prefix); at != std::string::npos; at = value.find(prefix, at)) {
+        value.erase(at, prefix.size());
+    }
+    return value;
+}
+
+// The search box: a rounded field whose border follows the search field's focus.
+class SearchBox : public QWidget {
+public:
+    SearchBox(QLineEdit* field, QWidget* parent = nullptr) : QWidget(parent), field_(field) {
+        setFixedHeight(44);
+        setCursor(Qt::IBeamCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool focused = field_->hasFocus();
+        const qreal width = focused ? 2.0 : 1.0;
+        QPainterPath fill;
+        fill.addRoundedRect(QRectF(rect()), 11, 11);
+        painter.fillPath(fill, StudioTheme::white(0.055f));
+        const QRectF edge = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        painter.setPen(QPen(focused ? StudioTheme::peach() : StudioTheme::white(0.13f), width));
+        painter.drawRoundedRect(edge, 11 - width / 2, 11 - width / 2);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        field_->setFocus(Qt::MouseFocusReason);
+        event->accept();
+    }
+
+private:
+    QLineEdit* field_;
+};
+
+}  // namespace
+
+VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
+                                     std::optional<QString> heading, Appearance appearance,
+                                     Choose choose, QWidget* parent)
+    : QWidget(parent),
+      library_(library),
+      selected_(selected),
+      appearance_(std::move(appearance)),
+      choose_(std::move(choose)),
+      random_([](int count) { return int(QRandomGenerator::global()->bounded(count)); }) {
+    setFixedWidth(kWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(heading.value_or(qs(strings::kLibrary)));
+    title->setFont(StudioTheme::font(13, QFont::DemiBold));
+    header->addWidget(title);
+    header->addStretch(1);
+    count_ = secondaryLabel(QString(), 10);
+    header->addWidget(count_);
+    layout->addLayout(header);
+
+    layout->addWidget(buildSearchRow());
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(12);
+    filters->addWidget(filterControl(qs(strings::kCollection), &collectionButton_));
+    filters->addWidget(filterControl(qs(strings::kCategory), &categoryButton_));
+    filters->addStretch(1);
+    layout->addLayout(filters);
+
+    folderRow_ = filterControl(qs(strings::kFolder), &folderButton_);
+    layout->addWidget(folderRow_);
+
+    model_ = new VisualizerListModel(library_, this);
+    model_->setSelected(selected_);
+    list_ = new QListView;
+    list_->setModel(model_);
+    auto* delegate = new VisualizerRowDelegate(list_);
+    list_->setItemDelegate(delegate);
+    list_->setUniformItemSizes(true);
+    list_->setFixedHeight(kListHeight);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAttribute(Qt::WA_TranslucentBackground);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    layout->addWidget(list_);
+    connect(delegate, &VisualizerRowDelegate::picked, this, &VisualizerBrowser::pick);
+    connect(delegate, &VisualizerRowDelegate::heartToggled, this, &VisualizerBrowser::toggleHeart);
+
+    empty_ = secondaryLabel(QString(), 10);
+    empty_->setWordWrap(true);
+    layout->addWidget(empty_);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    surprise_ = new StudioButton(qs(strings::kSurpriseMe), {Treatment::secondary, true});
+    surprise_->setSymbol("shuffle");
+    surprise_->setToolTip(qs(strings::kSurpriseHelp));
+    connect(surprise_, &QAbstractButton::clicked, this, &VisualizerBrowser::surpriseMe);
+    footer->addWidget(surprise_);
+    layout->addLayout(footer);
+
+    connect(&library_, &ProjectMPresets::poolChanged, this, &VisualizerBrowser::refresh);
+    connect(&library_, &ProjectMPresets::favoriteIDsChanged, this, [this] {
+        model_->refreshFavorites();
+        refresh();
+    });
+    refresh();
+}
+
+QWidget* VisualizerBrowser::buildSearchRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    search_ = new QLineEdit;
+    search_->setFrame(false);
+    search_->setPlaceholderText(qs(strings::kSearchPlaceholder));
+    search_->setAccessibleName(qs(strings::kSearchPlaceholder));
+    search_->setFont(StudioTheme::font(15));
+    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    search_->installEventFilter(this);
+    auto* box = new SearchBox(search_);
+    searchBox_ = box;
+    auto* inner = new QHBoxLayout(box);
+    inner->setContentsMargins(12, 0, 12, 0);
+    inner->setSpacing(10);
+    auto* glass = new QLabel;
+    glass->setPixmap(IconProvider::pixmap("magnifyingglass", StudioTheme::secondaryText(), 15,
+                                          devicePixelRatioF()));
+    inner->addWidget(glass);
+    inner->addWidget(search_, 1);
+    layout->addWidget(box, 1);
+    connect(search_, &QLineEdit::textChanged, this, &VisualizerBrowser::setQuery);
+
+    favorites_ = new StudioButton(qs(strings::kFavorites), {Treatment::secondary, true});
+    connect(favorites_, &QAbstractButton::clicked, this,
+            [this] { setFavoritesOnly(!favoritesOnly_); });
+    layout->addWidget(favorites_);
+    return row;
+}
+
+QWidget* VisualizerBrowser::filterControl(const QString& title, StudioButton** button) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = new QLabel(title);
+    label->setFont(StudioTheme::font(13));
+    layout->addWidget(label);
+    auto* pull = new StudioButton(QString(), {Treatment::secondary, true});
+    pull->setLabelFont(StudioTheme::font(14));
+    pull->setTrailingSymbol("chevron.down", 11);
+    pull->setFillsWidth(true);
+    pull->setMinimumWidth(190);
+    pull->setMaximumWidth(260);
+    pull->setAccessibleName(qs(strings::kVisualizerPrefix) + title.toLower());
+    pull->setMenu(new QMenu(pull));
+    layout->addWidget(pull);
+    *button = pull;
+    return row;
+}
+
+void VisualizerBrowser::fillFilterMenu(StudioButton* button, const std::string& selection,
+                                       const std::vector<std::string>& options,
+                                       const QString& emptyTitle, const std::string& prefix,
+                                       const std::function<void(std::string)>& set) {
+    QMenu* menu = button->menu();
+    menu->clear();
+    const auto add = [&](const QString& text, const std::string& value) {
+        QAction* action = menu->addAction(text);
+        if (value == selection) {
+            action->setIcon(IconProvider::icon("checkmark", StudioTheme::white(0.92f), 14));
+        }
+        connect(action, &QAction::triggered, this, [set, value] { set(value); });
+    };
+    add(emptyTitle, std::string());
+    for (const std::string& option : options) {
+        add(QString::fromStdString(displayForm(option, prefix)), option);
+    }
+    const QString shown = selection.empty()
+                              ? emptyTitle
+                              : QString::fromStdString(displayForm(selection, prefix));
+    button->setText(shown);
+    button->setAccessibleDescription(shown);
+}
+
+void VisualizerBrowser::refreshFilters() {
+    fillFilterMenu(collectionButton_, collection_, library_.collections(),
+                   qs(strings::kAllCollections), {},
+                   [this](std::string v) { setCollection(v); });
+    fillFilterMenu(categoryButton_, category_, library_.categoriesIn(collection_),
+                   qs(strings::kAllCategories), {}, [this](std::string v) { setCategory(v); });
+    const auto folders = library_.folders(category_, collection_);
+    fillFilterMenu(folderButton_, folder_, folders, qs(strings::kAllFolders), category_ + "/",
+                   [this](std::string v) { setFolder(v); });
+    folderRow_->setVisible(!folders.empty());
+}
+
+std::vector<int> VisualizerBrowser::matches() const {
+    return library_.filteredScenes(query_.toStdString(), collection_, category_, folder_,
+                                   favoritesOnly_);
+}
+
+const std::vector<int>& VisualizerBrowser::listedScenes() const { return model_->scenes(); }
+
+void VisualizerBrowser::refresh() {
+    std::vector<int> found = matches();
+    const auto n = qlonglong(found.size());
+    count_->setText(QLocale().toString(n) + u' ' +
+                    qs(n == 1 ? strings::kEffect : strings::kEffects));
+    if (found.empty()) {
+        empty_->setText(favoritesOnly_ ? qs(strings::kEmptyFavorites)
+                        : library_.pool().enabled ? qs(strings::kEmptyPool)
+                                                  : qs(strings::kEmptyAll));
+    }
+    empty_->setVisible(found.empty());
+    surprise_->setEnabled(!found.empty());
+    favorites_->setSymbol(favoritesOnly_ ? "heart.fill" : "heart");
+    favorites_->setTreatment(favoritesOnly_ ? Treatment::accent : Treatment::secondary);
+    favorites_->setAccessibleName(favoritesOnly_ ? qs(strings::kShowAllEffects)
+                                                 : qs(strings::kShowFavoriteEffects));
+    model_->setScenes(std::move(found));
+    refreshFilters();
+}
+
+void VisualizerBrowser::setQuery(const QString& query) {
+    if (query == query_) {
+        return;
+    }
+    query_ = query;
+    if (search_->text() != query) {
+        search_->setText(query);
+    }
+    refresh();
+}
+
+void VisualizerBrowser::setCollection(const std::string& collection) {
+    if (collection == collection_) {
+        return;
+    }
+    collection_ = collection;
+    category_.clear();
+    folder_.clear();
+    refresh();
+}
+
+void VisualizerBrowser::setCategory(const std::string& category) {
+    if (category == category_) {
+        return;
+    }
+    category_ = category;
+    folder_.clear();
+    refresh();
+}
+
+void VisualizerBrowser::setFolder(const std::string& folder) {
+    if (folder == folder_) {
+        return;
+    }
+    folder_ = folder;
+    refresh();
+}
+
+void VisualizerBrowser::setFavoritesOnly(bool on) {
+    if (on == favoritesOnly_) {
+        return;
+    }
+    favoritesOnly_ = on;
+    refresh();
+}
+
+void VisualizerBrowser::surpriseMe() {
+    const std::vector<int> found = matches();
+    if (found.empty()) {
+        return;
+    }
+    const int at = random_(int(found.size()));
+    pick(found[size_t(qBound(0, at, int(found.size()) - 1))]);
+}
+
+void VisualizerBrowser::pick(int scene) {
+    if (choose_) {
+        choose_(scene);
+    }
+}
+
+void VisualizerBrowser::toggleHeart(int scene) {
+    std::optional<VisualPreset> look;
+    if (appearance_) {
+        look = appearance_(scene);
+    }
+    library_.toggleFavorite(scene, look);
+}
+
+bool VisualizerBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        searchBox_->update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tess

@@ -1,0 +1,459 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+#include "LibraryFixture.h"
+#include "library/LibraryStrings.h"
+#include "library/ProjectMPresets.h"
+#include "platform/Paths.h"
+#include "visuals/NativeEffects.h"
+
+namespace tess {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using namespace tess::testing;
+namespace lib = strings::library;
+
+constexpr int N = NativeEffects::count;
+constexpr const char* kFavorites = ProjectMPresets::kFavoritesKey;
+constexpr const char* kAppearances = ProjectMPresets::kAppearancesKey;
+
+const FavoritesBackup::Time kNow =
+    std::chrono::sys_days(std::chrono::year(2025) / 3 / 14) + std::chrono::hours(9);
+
+VisualPreset lookWithPalette(int palette) {
+    VisualPreset look;
+    look.palette = palette;
+    return look;
+}
+
+std::string backupOf(
+    const std::vector<std::pair<std::string, std::optional<VisualPreset>>>& items) {
+    nlohmann::json favorites = nlohmann::json::array();
+    for (const auto& [id, look] : items) {
+        nlohmann::json item = {{"id", id}};
+        if (look) {
+            item["appearance"] = *look;
+        }
+        favorites.push_back(item);
+    }
+    return nlohmann::json{{"format", lib::kBackupFormat},
+                          {"version", 2},
+                          {"savedAt", "2025-03-01T00:00:00Z"},
+                          {"favorites", favorites}}
+        .dump();
+}
+
+std::map<std::string, VisualPreset> storedLooks(const SettingsStore& store) {
+    std::map<std::string, VisualPreset> looks;
+    const auto bytes = store.bytesValue(kAppearances);
+    if (!bytes) {
+        return looks;
+    }
+    const auto object = nlohmann::json::parse(std::string(bytes->begin(), bytes->end()));
+    for (const auto& [id, value] : object.items()) {
+        looks.emplace(id, value.get<VisualPreset>());
+    }
+    return looks;
+}
+
+// A library over the presets a, b, d with an in-memory store, a backup folder and a fixed clock.
+class Favorites : public ::testing::Test {
+protected:
+    Favorites() : store_(SettingsStore::inMemory()) {
+        fixture_.catalog({presetJson("a", "a.milk", "Alpha", "Glow"),
+                          presetJson("b", "b.milk", "Beta", "Glow"),
+                          presetJson("d", "d.milk", "Delta", "Spark")});
+    }
+
+    std::unique_ptr<ProjectMPresets> library() {
+        auto options = fixture_.options(*store_);
+        options.favoritesBackupDirectory = fixture_.backups();
+        options.now = [] { return kNow; };
+        options.random = &random_;
+        return std::make_unique<ProjectMPresets>(options);
+    }
+
+    fs::path undated() const { return fixture_.backups() / "Favorites-Ravelline.json"; }
+    fs::path dated() const { return fixture_.backups() / "Favorites-Ravelline-2025-03-14.json"; }
+    std::vector<std::string> backupIds(const fs::path& file) const {
+        std::vector<std::string> ids;
+        const auto read = FavoritesBackup::read(readText(file));
+        EXPECT_TRUE(read.backup) << file;
+        if (read.backup) {
+            for (const auto& favorite : read.backup->favorites) {
+                ids.push_back(favorite.id);
+            }
+        }
+        return ids;
+    }
+    bool wroteNothing() const { return store_->keys().empty() && !fs::exists(fixture_.backups()); }
+
+    CatalogFixture fixture_;
+    std::unique_ptr<SettingsStore> store_;
+    SystemRandomSource random_{42};
+};
+
+TEST_F(Favorites, TogglingScenesOutsideTheLibraryDoesNothing) {
+    const auto presets = library();
+    const int retiredNative = 0;
+    ASSERT_TRUE(NativeEffects::isRetired(retiredNative));
+    for (const int scene : {-1, retiredNative, N + 3, 100000}) {
+        presets->toggleFavorite(scene, lookWithPalette(2));
+        EXPECT_TRUE(presets->favoriteIDs().empty()) << scene;
+    }
+    EXPECT_TRUE(wroteNothing());
+}
+
+TEST_F(Favorites, TogglingStoresTheLookOrTheDefault) {
+    const auto presets = library();
+    QSignalSpy changes(presets.get(), &ProjectMPresets::favoriteIDsChanged);
+    VisualPreset invalid;
+    invalid.chaos = 2.0f;
+    const struct {
+        const char* name;
+        int scene;
+        std::optional<VisualPreset> given;
+        std::optional<VisualPreset> stored;  // nothing: the favorite was removed
+    } steps[] = {
+        {"invalid look", N + 1, invalid, VisualPreset::defaults(N + 1)},
+        {"removed", N + 1, lookWithPalette(3), std::nullopt},
+        {"added again", N + 1, lookWithPalette(3), lookWithPalette(3)},
+        {"no look", 10, std::nullopt, VisualPreset::defaults(10)},
+    };
+    for (const auto& step : steps) {
+        presets->toggleFavorite(step.scene, step.given);
+        const std::string id = presets->identity(step.scene);
+        EXPECT_EQ(presets->isFavorite(step.scene), step.stored.has_value()) << step.name;
+        const auto looks = storedLooks(*store_);
+        EXPECT_EQ(looks.count(id) ? std::optional(looks.at(id)) : std::nullopt, step.stored)
+            << step.name;
+    }
+    EXPECT_EQ(changes.count(), 4);
+    EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("b", "native:10"));
+    EXPECT_THAT(backupIds(undated()), ElementsAre("b", "native:10"));
+    EXPECT_THAT(backupIds(dated()), ElementsAre("b", "native:10"));
+    EXPECT_EQ(presets->favoritesBackupError(), std::nullopt);
+}
+
+TEST_F(Favorites, StoredListIsSortedWhateverTheOrderOfChanges) {
+    const auto presets = library();
+    for (const int scene : {N + 2, 101, N, 10}) {
+        presets->toggleFavorite(scene, std::nullopt);
+    }
+    EXPECT_THAT(*store_->stringListValue(kFavorites),
+                ElementsAre("a", "d", "native:10", "native:101"));
+}
+
+TEST_F(Favorites, AFavoriteWithoutALookGetsTheDefaultOnRequest) {
+    store_->setStringList(kFavorites, {"a"});
+    const auto presets = library();
+    fs::remove_all(fixture_.backups());
+    EXPECT_EQ(presets->favoriteAppearance(N + 1), std::nullopt);
+    EXPECT_FALSE(store_->contains(kAppearances));
+    EXPECT_FALSE(fs::exists(undated()));
+
+    EXPECT_EQ(presets->favoriteAppearance(N), VisualPreset::defaults(N));
+    EXPECT_EQ(storedLooks(*store_).at("a"), VisualPreset::defaults(N));
+    EXPECT_TRUE(fs::exists(undated()));
+}
+
+TEST_F(Favorites, SelectionUsesTheFavoriteLookElseARandomOne) {
+    const auto presets = library();
+    presets->toggleFavorite(N, lookWithPalette(4));
+    EXPECT_EQ(presets->appearanceForSelection(N), lookWithPalette(4));
+    const VisualPreset first = presets->appearanceForSelection(N + 1);
+    const VisualPreset second = presets->appearanceForSelection(N + 1);
+    EXPECT_NE(first, second);
+    for (const auto& look : {first, second}) {
+        EXPECT_FALSE(look.strobeEnabled);
+        EXPECT_TRUE(look.isValid());
+    }
+    EXPECT_FALSE(presets->isFavorite(N + 1));
+}
+
+TEST_F(Favorites, MissingLooksAreFilledInOnceFromTheGivenFunction) {
+    store_->setStringList(kFavorites, {"a", "b", "native:10"});
+    store_->setBytes(kAppearances, nlohmann::json{{"b", lookWithPalette(1)}}.dump());
+    const auto presets = library();
+    std::vector<int> asked;
+    presets->migrateFavoriteAppearances([&](int scene) {
+        asked.push_back(scene);
+        VisualPreset look = lookWithPalette(2);
+        look.haloCount = scene == 10 ? 0 : 6;  // invalid for scene 10: skipped
+        return look;
+    });
+    EXPECT_THAT(asked, ElementsAre(10, N));
+    const auto looks = storedLooks(*store_);
+    EXPECT_EQ(looks.at("a"), lookWithPalette(2));
+    EXPECT_EQ(looks.at("b"), lookWithPalette(1));
+    EXPECT_EQ(looks.count("native:10"), 0u);
+}
+
+TEST_F(Favorites, LoadingKeepsAvailableFavoritesAndTheirLooksOnly) {
+    store_->setStringList(kFavorites, {"d", "gone", "a"});
+    store_->setBytes(kAppearances,
+                     nlohmann::json{{"a", lookWithPalette(1)}, {"zzz", lookWithPalette(2)}}.dump());
+    const auto presets = library();
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("a", "d"));
+    EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("a", "d"));
+    const auto looks = storedLooks(*store_);
+    EXPECT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks.at("a"), lookWithPalette(1));
+    EXPECT_THAT(backupIds(undated()), ElementsAre("a", "d"));
+}
+
+TEST_F(Favorites, AppearancesThatDoNotDecodeAreIgnoredAsAWhole) {
+    VisualPreset invalid;
+    invalid.palette = 9;
+    const struct {
+        const char* name;
+        std::string stored;
+        std::size_t looks;
+        bool keptAside;
+    } cases[] = {
+        {"one invalid look", nlohmann::json{{"a", lookWithPalette(1)}, {"b", invalid}}.dump(), 1,
+         false},
+        {"one look that does not decode",
+         nlohmann::json{{"a", lookWithPalette(1)}, {"b", {{"speed", "fast"}}}}.dump(), 0, true},
+        {"not JSON", "{", 0, true},
+    };
+    for (const auto& c : cases) {
+        store_ = SettingsStore::inMemory();
+        store_->setStringList(kFavorites, {"a", "b"});
+        store_->setBytes(kAppearances, c.stored);
+        const auto presets = library();
+        presets->migrateFavoriteAppearances([](int) { return VisualPreset{}; });
+        std::size_t kept = 0;
+        for (const auto& [id, look] : storedLooks(*store_)) {
+            kept += look == VisualPreset{} ? 0 : 1;
+        }
+        EXPECT_EQ(kept, c.looks) << c.name;
+        const std::string aside = std::string(kAppearances) + ProjectMPresets::kUnreadableSuffix;
+        EXPECT_EQ(store_->contains(aside), c.keptAside) << c.name;
+        if (c.keptAside) {
+            const auto bytes = *store_->bytesValue(aside);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.stored) << c.name;
+        }
+    }
+}
+
+TEST_F(Favorites, TheBackupIsReadOnlyWhenTheStoredListIsAbsent) {
+    const std::string backup = backupOf({{"d", lookWithPalette(4)}, {"a", std::nullopt}});
+    const struct {
+        const char* name;
+        std::optional<SettingsValue> stored;
+        std::vector<std::string> favorites;
+    } cases[] = {
+        {"absent", std::nullopt, {"a", "d"}},
+        {"empty list", SettingsValue(SettingsStringList{}), {}},
+        {"list", SettingsValue(SettingsStringList{"b"}), {"b"}},
+        {"not a list", SettingsValue(std::string("a")), {"a", "d"}},
+    };
+    for (const auto& c : cases) {
+        store_ = SettingsStore::inMemory();
+        if (c.stored) {
+            store_->set(kFavorites, *c.stored);
+        }
+        fs::remove(dated());
+        writeText(undated(), backup);
+        const auto presets = library();
+        EXPECT_EQ(
+            std::vector<std::string>(presets->favoriteIDs().begin(), presets->favoriteIDs().end()),
+            c.favorites)
+            << c.name;
+        const bool restored = !c.stored || !std::holds_alternative<SettingsStringList>(*c.stored);
+        if (restored) {
+            EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("d", "a")) << c.name;
+            EXPECT_EQ(presets->favoriteAppearance(N + 2), lookWithPalette(4)) << c.name;
+            EXPECT_TRUE(fs::exists(dated())) << c.name;
+        } else {
+            EXPECT_EQ(store_->value(kFavorites), c.stored) << c.name;
+        }
+        EXPECT_EQ(fs::exists(dated()), !c.favorites.empty()) << c.name;
+    }
+    // The list that could not be read was kept aside before the restored one replaced it.
+    EXPECT_EQ(store_->stringValue(std::string(kFavorites) + ProjectMPresets::kUnreadableSuffix),
+              "a");
+}
+
+TEST_F(Favorites, RestoringDropsWhatIsNoLongerAvailable) {
+    writeText(undated(), backupOf({{"gone", std::nullopt}, {"b", std::nullopt}}));
+    const auto presets = library();
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("b"));
+    EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("b"));
+    EXPECT_THAT(backupIds(undated()), ElementsAre("b"));
+}
+
+TEST_F(Favorites, AnUnreadableBackupRestoresNothingAndIsKeptAside) {
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"not JSON", "{ broken"},
+        {"wrong format",
+         "{\"format\":\"Other\",\"version\":2,\"savedAt\":\"2025-03-01T00:00:00Z\","
+         "\"favorites\":[{\"id\":\"a\"}]}"},
+    };
+    for (const auto& c : cases) {
+        store_ = SettingsStore::inMemory();
+        fs::remove_all(fixture_.backups());
+        writeText(undated(), c.content);
+        const auto presets = library();
+        EXPECT_TRUE(presets->favoriteIDs().empty()) << c.name;
+        EXPECT_TRUE(store_->keys().empty()) << c.name;
+        EXPECT_EQ(readText(fixture_.backups() / "Favorites-Ravelline.unreadable.json"), c.content)
+            << c.name;
+        presets->toggleFavorite(N, std::nullopt);
+        EXPECT_THAT(backupIds(undated()), ElementsAre("a")) << c.name;
+        EXPECT_EQ(readText(fixture_.backups() / "Favorites-Ravelline.unreadable.json"), c.content)
+            << c.name;
+    }
+}
+
+TEST_F(Favorites, SavingRaisesThePoolRevisionOnlyForAFavoritesPool) {
+    const auto presets = library();
+    const struct {
+        VisualizerPool pool;
+        int raise;
+    } cases[] = {
+        {{true, "", "", true}, 1},
+        {{true, "", "Glow", true}, 1},
+        {{false, "", "", true}, 0},
+        {{true, "", "Glow", false}, 0},
+    };
+    for (const auto& c : cases) {
+        presets->setPool(c.pool);
+        const int before = presets->poolRevision();
+        presets->toggleFavorite(N, std::nullopt);
+        EXPECT_EQ(presets->poolRevision(), before + c.raise);
+    }
+}
+
+TEST_F(Favorites, ImportMergesAvailableFavoritesAndCountsTheRest) {
+    const auto presets = library();
+    presets->toggleFavorite(N, lookWithPalette(1));
+    presets->setPool(VisualizerPool{true, "", "", true});
+    const int revision = presets->poolRevision();
+
+    const auto result = presets->importFavorites(backupOf({{"a", lookWithPalette(2)},
+                                                           {"zzz", std::nullopt},
+                                                           {"b", lookWithPalette(3)},
+                                                           {"zzz", std::nullopt},
+                                                           {"native:0", std::nullopt},
+                                                           {"b", lookWithPalette(4)}}));
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.unavailable, 2);  // zzz once, and the retired native scene 0
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("a", "b"));
+    EXPECT_EQ(presets->favoriteAppearance(N), lookWithPalette(2));
+    EXPECT_EQ(presets->favoriteAppearance(N + 1), lookWithPalette(4));
+    EXPECT_EQ(presets->poolRevision(), revision + 1);
+
+    fs::remove_all(fixture_.backups());
+    const auto nothing =
+        presets->importFavorites(backupOf({{"q", std::nullopt}, {"r", std::nullopt}}));
+    EXPECT_EQ(nothing.added, 0);
+    EXPECT_EQ(nothing.unavailable, 2);
+    EXPECT_THAT(backupIds(undated()), ElementsAre("a", "b"));
+
+    const auto before = store_->stringListValue(kFavorites);
+    const auto refused = presets->importFavorites("{\"format\":\"Tessaluvine Favorites\"}");
+    ASSERT_TRUE(refused.error);
+    EXPECT_TRUE(refused.error->isDecodingError());
+    const auto tooNew = presets->importFavorites(nlohmann::json{
+        {"format", lib::kBackupFormat},
+        {"version", 3},
+        {"savedAt", "2025-03-01T00:00:00Z"},
+        {"favorites", {{{"id", "d"}}}}}.dump());
+    ASSERT_TRUE(tooNew.error);
+    EXPECT_EQ(tooNew.error->message, lib::kBackupUnsupported);
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("a", "b"));
+    EXPECT_EQ(store_->stringListValue(kFavorites), before);
+}
+
+TEST_F(Favorites, ExportNamesTheFavoritesItKnows) {
+    store_->setStringList(kFavorites, {"a", "native:10"});
+    const auto presets = library();
+    const auto data = presets->exportFavorites();
+    ASSERT_TRUE(data);
+    const auto read = FavoritesBackup::read(*data);
+    ASSERT_TRUE(read.backup);
+    ASSERT_EQ(read.backup->favorites.size(), 2u);
+    EXPECT_EQ(read.backup->favorites[0].name, "Alpha");
+    EXPECT_EQ(read.backup->favorites[1].name, NativeEffects::names()[10]);
+    EXPECT_EQ(read.backup->favorites[0].appearance, std::nullopt);
+    EXPECT_EQ(read.backup->savedAt, kNow);
+    EXPECT_EQ(nlohmann::json::parse(*data)["favorites"][0].count("appearance"), 0u);
+}
+
+TEST_F(Favorites, DatedBackupsAreFiledUnderTheUtcDate) {
+    using namespace std::chrono;
+    const auto eveningInNewYork = sys_days(year(2025) / 3 / 15) + hours(2) + minutes(30);
+    EXPECT_EQ(ProjectMPresets::datedBackupName(eveningInNewYork),
+              "Favorites-Ravelline-2025-03-15.json");
+    EXPECT_EQ(ProjectMPresets::datedBackupName(sys_days(year(2025) / 12 / 31) + hours(23)),
+              "Favorites-Ravelline-2025-12-31.json");
+}
+
+TEST_F(Favorites, AFailedBackupIsReportedAndNeverUndoesTheChange) {
+    writeText(fixture_.backups(), "a file where the folder should be");
+    const auto presets = library();
+    QSignalSpy errors(presets.get(), &ProjectMPresets::favoritesBackupErrorChanged);
+    presets->toggleFavorite(N, std::nullopt);
+    EXPECT_TRUE(presets->isFavorite(N));
+    EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("a"));
+    ASSERT_TRUE(presets->favoritesBackupError());
+    EXPECT_THAT(*presets->favoritesBackupError(), StartsWith(lib::kAutomaticBackupFailed));
+
+    fs::remove(fixture_.backups());
+    presets->toggleFavorite(N + 1, std::nullopt);
+    EXPECT_EQ(presets->favoritesBackupError(), std::nullopt);
+    EXPECT_EQ(errors.count(), 2);
+    EXPECT_THAT(backupIds(undated()), ElementsAre("a", "b"));
+}
+
+TEST_F(Favorites, WithoutABackupFolderNothingIsWrittenOrRestored) {
+    // The standard folder holds a backup, but a library on another store must not touch it.
+    const fs::path standard = Paths::dataDir() / "Favorites Backups";
+    fs::remove_all(standard);
+    const std::string backup = backupOf({{"a", std::nullopt}});
+    writeText(standard / "Favorites-Ravelline.json", backup);
+    ProjectMPresets presets(fixture_.options(*store_));
+    EXPECT_EQ(presets.favoritesBackupDirectory(), std::nullopt);
+    EXPECT_TRUE(presets.favoriteIDs().empty());
+    presets.toggleFavorite(N + 1, std::nullopt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(standard), fs::directory_iterator()), 1);
+    EXPECT_EQ(readText(standard / "Favorites-Ravelline.json"), backup);
+    fs::remove_all(standard);
+}
+
+TEST_F(Favorites, TheApplicationStoreBacksUpOutsideIsolatedTesting) {
+    SettingsStore& standard = SettingsStore::shared();
+    ASSERT_TRUE(standard.isStandard());
+    const struct {
+        const char* isolated;
+        std::optional<fs::path> folder;
+    } cases[] = {
+        {"1", std::nullopt},
+        {"true", std::nullopt},
+        {"0", Paths::dataDir() / "Favorites Backups"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("TessaluvineIsolatedTesting", c.isolated, 1);
+        const ProjectMPresets presets(fixture_.options(standard));
+        EXPECT_EQ(presets.favoritesBackupDirectory(), c.folder) << c.isolated;
+    }
+    ::setenv("TessaluvineIsolatedTesting", "1", 1);
+    auto options = fixture_.options(standard);
+    options.favoritesBackupDirectory = fixture_.backups();
+    EXPECT_EQ(ProjectMPresets(options).favoritesBackupDirectory(), fixture_.backups());
+}
+
+}  // namespace
+}  // namespace tess
