@@ -1,3 +1,4 @@
+#include "platform/JsonWriter.h"
 #include "visuals/NativeEffects.h"
 #include "visuals/VisualPalette.h"
 #include "visuals/VisualPreset.h"
@@ -226,6 +227,12 @@ TEST(VisualPreset, JsonKeysAndRoundTrip) {
     EXPECT_TRUE(json["strobeEnabled"].is_boolean());
     EXPECT_NE(json.dump().find("\"speed\":1.15"), std::string::npos) << json.dump();
     EXPECT_NE(json.dump().find("\"zoom\":0.7"), std::string::npos) << json.dump();
+
+    const JsonWriteResult written = JsonWriter::write(json, JsonWriter::Style::compact);
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_NE(written.text->find("\"speed\":1.15,"), std::string::npos) << *written.text;
+    EXPECT_NE(written.text->find("\"haloCount\":12,"), std::string::npos) << *written.text;
+    EXPECT_EQ(nlohmann::json::parse(*written.text).get<VisualPreset>(), look);
 
     EXPECT_EQ(json.get<VisualPreset>(), look);
     EXPECT_EQ(nlohmann::json::parse(json.dump()).get<VisualPreset>(), look);
