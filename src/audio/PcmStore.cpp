@@ -38,7 +38,35 @@ fs::path defaultSpillFolder() {
     return (tmp != nullptr && tmp[0] == '/') ? fs::path(tmp) : fs::path("/tmp");
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+PcmStore::Chunk::Chunk() {
+    // Over-allocate by one huge page and trim, so the chunk starts on a huge-page boundary.
+    const std::size_t span = kChunkBytes + kHugePage;
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return;
+    }
+    const auto base = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > base) {
+        ::munmap(raw, aligned - base);
+    }
+    const std::uintptr_t end = base + span;
+    if (end > aligned + kChunkBytes) {
+        ::munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+    }
+    ::madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
+    data_ = reinterpret_cast<float*>(aligned);
+}
+
+PcmStore::Chunk::~Chunk() {
+    if (data_ != nullptr) {
+        ::munmap(data_, kChunkBytes);
+    }
+}
 
 PcmStore::~PcmStore() {
     if (mapping_ != nullptr) {
@@ -64,12 +92,12 @@ std::int64_t PcmStore::read(std::int64_t start, std::int64_t count, float* dst) 
     std::int64_t done = 0;
     while (done < n) {
         const std::int64_t frame = start + done;
-        const std::int64_t chunk = frame / kChunkFrames;
-        const std::int64_t offset = frame % kChunkFrames;
-        const std::int64_t take = std::min(n - done, kChunkFrames - offset);
+        const std::int64_t chunk = frame / chunkFrames_;
+        const std::int64_t offset = frame % chunkFrames_;
+        const std::int64_t take = std::min(n - done, chunkFrames_ - offset);
         std::memcpy(
             dst + static_cast<std::size_t>(done) * c,
-            chunks_[static_cast<std::size_t>(chunk)].get() + static_cast<std::size_t>(offset) * c,
+            chunks_[static_cast<std::size_t>(chunk)]->data() + static_cast<std::size_t>(offset) * c,
             static_cast<std::size_t>(take) * c * sizeof(float));
         done += take;
     }
@@ -83,6 +111,8 @@ PcmStoreBuilder::PcmStoreBuilder(double sampleRate, int channels, std::size_t me
       spillFolder_(std::move(spillFolder)) {
     store_->sampleRate_ = sampleRate;
     store_->channels_ = std::max(1, channels);
+    store_->chunkFrames_ = static_cast<std::int64_t>(
+        PcmStore::kChunkBytes / (static_cast<std::size_t>(store_->channels_) * sizeof(float)));
 }
 
 PcmStoreBuilder::~PcmStoreBuilder() {
@@ -120,8 +150,8 @@ bool PcmStoreBuilder::spill() {
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const bool last = i + 1 == chunks.size();
         const auto framesInChunk =
-            static_cast<std::size_t>(last && chunkFill_ > 0 ? chunkFill_ : PcmStore::kChunkFrames);
-        if (!writeAll(chunks[i].get(), framesInChunk * c)) {
+            static_cast<std::size_t>(last ? chunkFill_ : store_->chunkFrames_);
+        if (!writeAll(chunks[i]->data(), framesInChunk * c)) {
             return false;
         }
         chunks[i].reset();
@@ -150,12 +180,17 @@ bool PcmStoreBuilder::append(const float* interleaved, std::int64_t frames) {
     auto& chunks = store_->chunks_;
     std::int64_t done = 0;
     while (done < frames) {
-        if (chunks.empty() || chunkFill_ == PcmStore::kChunkFrames) {
-            chunks.emplace_back(new float[static_cast<std::size_t>(PcmStore::kChunkFrames) * c]);
+        if (chunks.empty() || chunkFill_ == store_->chunkFrames_) {
+            auto chunk = std::make_unique<PcmStore::Chunk>();
+            if (!chunk->valid()) {
+                error_ = std::strerror(ENOMEM);
+                return false;
+            }
+            chunks.push_back(std::move(chunk));
             chunkFill_ = 0;
         }
-        const std::int64_t take = std::min(frames - done, PcmStore::kChunkFrames - chunkFill_);
-        std::memcpy(chunks.back().get() + static_cast<std::size_t>(chunkFill_) * c,
+        const std::int64_t take = std::min(frames - done, store_->chunkFrames_ - chunkFill_);
+        std::memcpy(chunks.back()->data() + static_cast<std::size_t>(chunkFill_) * c,
                     interleaved + static_cast<std::size_t>(done) * c,
                     static_cast<std::size_t>(take) * c * sizeof(float));
         chunkFill_ += take;

@@ -32,17 +32,34 @@ public:
     // land at the start of dst. Never allocates, locks or blocks on anything but a page fault.
     std::int64_t read(std::int64_t start, std::int64_t count, float* dst) const;
 
-    // Frames per in-memory chunk.
-    static constexpr std::int64_t kChunkFrames = 1 << 15;
+    // Bytes per in-memory chunk: a whole number of huge pages, so filling a song takes a few
+    // dozen page faults rather than tens of thousands.
+    static constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
+    std::int64_t chunkFrames() const { return chunkFrames_; }
 
 private:
     friend class PcmStoreBuilder;
     PcmStore() = default;
 
+    // One anonymous mapping of kChunkBytes, aligned for huge pages.
+    class Chunk {
+    public:
+        Chunk();
+        ~Chunk();
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        float* data() const { return data_; }
+        bool valid() const { return data_ != nullptr; }
+
+    private:
+        float* data_ = nullptr;
+    };
+
     double sampleRate_ = 0;
     int channels_ = 0;
     std::int64_t frames_ = 0;
-    std::vector<std::unique_ptr<float[]>> chunks_;
+    std::int64_t chunkFrames_ = 1;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     const float* mapping_ = nullptr;
     std::size_t mappingBytes_ = 0;
 };
@@ -50,8 +67,9 @@ private:
 // Builds a PcmStore by appending interleaved frames in order.
 class PcmStoreBuilder {
 public:
-    // Default limit of the in-memory form: a little more than twelve minutes of 44.1 kHz stereo.
-    static constexpr std::size_t kDefaultMemoryLimitBytes = std::size_t{128} << 20;
+    // Default limit of the in-memory form: about four and three-quarter minutes of 44.1 kHz
+    // stereo. Longer songs go to the spill file, whose pages the system can reclaim.
+    static constexpr std::size_t kDefaultMemoryLimitBytes = std::size_t{96} << 20;
 
     // spillFolder: where the temporary file of a long song goes (nothing: the temp folder).
     PcmStoreBuilder(double sampleRate, int channels,

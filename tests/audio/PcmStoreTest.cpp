@@ -29,12 +29,14 @@ struct StoreCase {
 class PcmStoreForms : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(PcmStoreForms, ReadsAnyRangeExactlyAcrossAppendsAndChunks) {
-    const std::int64_t frames = PcmStore::kChunkFrames * 2 + 1234;
+    // Stereo chunks hold kChunkBytes ÷ 8 frames.
+    const std::int64_t chunkFrames = static_cast<std::int64_t>(PcmStore::kChunkBytes / 8);
+    const std::int64_t frames = chunkFrames * 2 + 1234;
     const auto data = ramp(frames);
     PcmStoreBuilder builder(48000, 2, GetParam().memoryLimit, testing::scratchFolder());
     // Uneven appends cross chunk boundaries and the spill point.
     std::int64_t at = 0;
-    for (const std::int64_t step : {std::int64_t{1000}, PcmStore::kChunkFrames, std::int64_t{77}}) {
+    for (const std::int64_t step : {std::int64_t{1000}, chunkFrames, std::int64_t{77}}) {
         builder.append(data.data() + at * 2, step);
         at += step;
     }
@@ -45,13 +47,13 @@ TEST_P(PcmStoreForms, ReadsAnyRangeExactlyAcrossAppendsAndChunks) {
     EXPECT_EQ(store->frames(), frames);
     EXPECT_EQ(store->channels(), 2);
     EXPECT_DOUBLE_EQ(store->sampleRate(), 48000);
+    EXPECT_EQ(store->chunkFrames(), chunkFrames);
 
     struct Range {
         std::int64_t start, count, expected;
     };
-    for (const Range r :
-         {Range{0, 10, 10}, Range{PcmStore::kChunkFrames - 3, 6, 6}, Range{frames - 5, 100, 5},
-          Range{frames, 10, 0}, Range{-4, 10, 0}, Range{5, 0, 0}}) {
+    for (const Range r : {Range{0, 10, 10}, Range{chunkFrames - 3, 6, 6}, Range{frames - 5, 100, 5},
+                          Range{frames, 10, 0}, Range{-4, 10, 0}, Range{5, 0, 0}}) {
         std::vector<float> out(static_cast<std::size_t>(std::max<std::int64_t>(r.count, 1)) * 2,
                                99.0f);
         ASSERT_EQ(store->read(r.start, r.count, out.data()), r.expected) << r.start;
