@@ -41,13 +41,15 @@ vec3 ledCorridorPanels(float z, float across, float wall, float rayDepth) {
     }
 
     // Shock rings that race away from the camera on the beat.
-    float ringPos = fract(beatClock() * 0.5) * 24.0;
-    float ring = exp(-abs(rayDepth - ringPos) * 3.0) * smoothstep(0.0, 0.3, fract(beatClock() * 0.5)) *
-                 min(beatClock(), 1.0);
+    float ringCycle = fract(beatClock() * 1.5);
+    float ringPos = ringCycle * 20.0;
+    float ring = exp(-abs(rayDepth - ringPos) * 2.5) * smoothstep(0.0, 0.15, ringCycle) *
+                 (1.0 - ringCycle) * min(beatClock(), 1.0);
 
     float lit = 0.10 + 0.55 * chase + 0.25 * sweep * sweep + 0.9 * level + 0.8 * ring;
     lit += step(0.985 - 0.04 * audioTreble(), twinkle) * (0.6 + audioTreble());
-    lit *= 0.7 + 1.1 * audioPulse();
+    // The kick flares the whole corridor.
+    lit *= 0.6 + 1.6 * smoothstep(0.08, 0.5, audioPulse());
 
     vec3 colour = palette(along / 48.0 + wall * 0.35 + cell.y * 0.02 + wrapPhase(t * 0.05, 2.0));
     colour = mix(colour, paletteStop(4), 0.6 * level);

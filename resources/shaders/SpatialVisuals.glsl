@@ -110,24 +110,27 @@ vec3 octagonVault(vec2 p) {
 
 // 23 Mercury Fold: a slab of liquid metal folding over itself.
 float mercuryHeight(vec2 q) {
-    float t = spatialTime() * 0.25;
-    vec2 warp = vec2(fbm2(q + t), fbm2(q + vec2(5.2, 1.3) - t));
-    float h = fbm2(q * 1.2 + warp * (1.6 + audioSwell()));
-    float ripples = sin(length(q - warp) * (18.0 + 30.0 * detail()) - spatialTime() * 2.0);
-    return h + ripples * 0.015 * (0.3 + detail()) * (1.0 + 2.0 * musicKick());
+    float t = spatialTime() * 0.22;
+    vec2 warp = vec2(noise2(q * 0.7 + t), noise2(q * 0.7 + vec2(5.2, 1.3) - t));
+    float h = noise2(q * 0.9 + warp * (1.8 + 1.5 * audioSwell()));
+    h += 0.5 * noise2(q * 1.7 - warp * 1.3 + t);
+    float ripples = sin(length(q - warp * 2.0) * (6.0 + 16.0 * detail()) - spatialTime() * 2.4);
+    return h + ripples * 0.02 * detail() * (1.0 + 2.5 * musicKick());
 }
 vec3 mercuryFold(vec2 p) {
-    vec2 q = p * 2.2 / sizeScale();
-    float e = 0.004;
+    vec2 q = p * 2.0 / sizeScale();
+    float e = 0.01;
     float h = mercuryHeight(q);
-    vec3 n = normalize(vec3(mercuryHeight(q + vec2(e, 0.0)) - h, mercuryHeight(q + vec2(0.0, e)) - h,
-                            e * (0.6 + 0.6 * (1.0 - detail()))));
+    vec2 slope = vec2(mercuryHeight(q + vec2(e, 0.0)) - h, mercuryHeight(q + vec2(0.0, e)) - h) / e;
+    vec3 n = normalize(vec3(-slope * 0.35, 1.0));
     vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
-    vec3 env = palette(r.x * 0.6 + r.y * 0.4 + h);
-    float sharp = mix(8.0, 40.0, detail());
+    // A studio of soft light bands reflected in chrome, tinted by the palette.
+    float bands = pow(0.5 + 0.5 * sin(r.y * 5.0 + r.x * 2.0 + spatialTime() * 0.3), 6.0);
+    float sharp = mix(10.0, 60.0, detail());
     float highlight = pow(max(dot(r, normalize(vec3(0.3, 0.5, 0.8))), 0.0), sharp);
-    vec3 colour = env * (0.25 + 0.5 * max(n.z, 0.0)) + highlight * (0.8 + audioTreble());
-    return colour;
+    vec3 tint = palette(r.x * 0.4 + r.y * 0.3 + h * 0.5);
+    vec3 chrome = mix(vec3(0.35), tint, 0.45) * (0.25 + 0.75 * bands);
+    return chrome + highlight * (0.9 + audioTreble()) * mix(vec3(1.0), paletteStop(3), 0.3);
 }
 
 // 24 Voltage Weave: electric waveforms woven over and under each other.
@@ -159,11 +162,13 @@ vec3 inkCyclone(vec2 p) {
     float a = atan(p.y, p.x);
     float t = spatialTime();
     float depth = log(r);
-    float spiral = a / TAU + depth * 0.6 - wrapPhase(t * 0.08, 1.0);
-    vec2 q = vec2(spiral * 6.0, depth * 2.5 / sizeScale() + mod(spatialTravel() * 0.5, 100.0));
-    float ink = fbm2(q + vec2(0.0, fbm2(q * 0.7)));
-    float sheet = smoothstep(0.45 - 0.1 * audioSwell(), 0.6, ink);
-    float edge = smoothstep(0.03, 0.0, abs(ink - 0.52));
+    // Noise is read on a circle around the spiral angle, so the angle's wrap leaves no seam.
+    float swirl = a + depth * 3.8 - wrapPhase(t * 0.5, TAU);
+    float inward = depth * 2.5 / sizeScale() + mod(spatialTravel() * 0.5, 100.0);
+    vec3 q = vec3(cos(swirl) * 1.6, sin(swirl) * 1.6, inward);
+    float ink = fbm3(q + vec3(0.0, 0.0, 0.8 * fbm3(q * 0.7 + 3.1)));
+    float sheet = smoothstep(0.42 - 0.1 * audioSwell(), 0.58, ink);
+    float edge = smoothstep(0.035, 0.0, abs(ink - 0.5));
     vec3 colour = mix(vec3(0.02, 0.015, 0.03), palette(ink * 1.5 + depth * 0.2) * 0.6, sheet);
     colour += palette(0.8 + ink) * edge * (0.6 + 1.4 * musicKick());
     colour *= smoothstep(0.0, 0.25, r);
@@ -238,11 +243,11 @@ vec3 haloEngine(vec2 p) {
     int rings = int(clamp(detail(), 1.0, 12.0));
     vec3 colour = vec3(0.0);
     float r = length(p);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         float k = floor(tr) + 1.0 + float(i);
         float depth = k - tr;
         float seed = mod(k, 37.0);
-        float fade = smoothstep(0.0, 0.6, depth) * smoothstep(6.0, 3.0, depth);
+        float fade = smoothstep(0.0, 0.6, depth) * smoothstep(5.0, 2.0, depth);
         vec2 centre = 0.08 * vec2(sin(seed * 2.1 + t * 0.4), cos(seed * 1.3 + t * 0.3)) / depth;
         vec2 q = rot2(t * (0.3 + 0.2 * hash11(seed)) + seed) * (p - centre) * depth;
         float rr = length(q);
@@ -253,8 +258,9 @@ vec3 haloEngine(vec2 p) {
             float radius = 0.35 + float(j) * 0.09 + 0.05 * musicKick();
             float thickness = 0.006 * sizeScale();
             float segment = 0.6 + 0.4 * sin(atan(q.y, q.x) * float(3 + j) + t * 2.0);
-            float ring = thickness / (abs(rr - radius) + thickness);
-            colour += palette(float(j) * 0.09 + seed * 0.2) * ring * segment * fade * 0.22 *
+            float d = abs(rr - radius);
+            float ring = smoothstep(thickness * 2.0, 0.0, d) + 0.25 * thickness / (d + thickness);
+            colour += palette(float(j) * 0.09 + seed * 0.2) * ring * segment * fade * 0.5 *
                       (0.6 + 1.2 * audioSwell() + 0.6 * audioTreble());
         }
     }
@@ -263,12 +269,14 @@ vec3 haloEngine(vec2 p) {
 }
 
 // 29 Tidal Glass: a glass tube under the sea, lit by rolling caustics.
+// Periodic in x with period 12 (the tunnel's circumference), so the wall closes without a seam.
 float caustic(vec2 uv, float t) {
+    const float k = TAU / 12.0;
     vec2 q = uv;
     float c = 0.0;
     for (int i = 0; i < 3; ++i) {
-        q += vec2(sin(q.y * 1.7 + t), cos(q.x * 1.9 - t * 0.8)) * 0.45;
-        c += 1.0 / (1.0 + 12.0 * abs(sin(q.x * 1.3) * sin(q.y * 1.1)));
+        q += vec2(sin(q.y * 1.7 + t), cos(q.x * 2.0 * k - t * 0.8)) * 0.45;
+        c += 1.0 / (1.0 + 12.0 * abs(sin(q.x * 3.0 * k) * sin(q.y * 1.1)));
     }
     return c / 3.0;
 }
@@ -276,11 +284,11 @@ vec3 tidalGlass(vec2 p) {
     vec2 tc = tunnelCoord(p, mod(spatialTravel() * 0.5, 200.0));
     float depth = 1.0 / max(length(p), 1e-3);
     float t = spatialTime();
-    vec2 uv = vec2(tc.x * 12.0, tc.y * 2.5) / sizeScale();
+    vec2 uv = vec2(tc.x * 12.0, tc.y * 2.5 / sizeScale());
     uv.y += 0.3 * sin(tc.x * TAU * 3.0 + t) * audioSwell();
     float c = caustic(uv, t * 0.7);
-    vec3 water = mix(paletteStop(0), paletteStop(2), 0.5 + 0.5 * sin(tc.y * 0.4 + t * 0.2)) * 0.25;
-    vec3 colour = water + palette(c + tc.y * 0.05) * pow(c, 3.0) * (0.6 + 1.4 * musicKick());
+    vec3 water = mix(paletteStop(0), paletteStop(2), 0.5 + 0.5 * sin(tc.y * 0.4 + t * 0.2)) * 0.35;
+    vec3 colour = water + palette(c + tc.y * 0.05) * pow(c, 2.0) * (1.0 + 1.6 * musicKick());
     float seam = smoothstep(0.04, 0.0, abs(fract(tc.y * 0.5) - 0.5));
     colour += paletteStop(4) * seam * 0.3 * (1.0 + audioTreble());
     return applyFog(colour, depth * 1.5, water * 0.3);
