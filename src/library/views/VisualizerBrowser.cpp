@@ -27,7 +27,9 @@ using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QLabel* secondaryLabel(const QString& text, qreal size) {
     auto* label = new QLabel(text);
@@ -229,17 +231,15 @@ void VisualizerBrowser::fillFilterMenu(StudioButton* button, const std::string& 
     for (const std::string& option : options) {
         add(QString::fromStdString(displayForm(option, prefix)), option);
     }
-    const QString shown = selection.empty()
-                              ? emptyTitle
-                              : QString::fromStdString(displayForm(selection, prefix));
+    const QString shown =
+        selection.empty() ? emptyTitle : QString::fromStdString(displayForm(selection, prefix));
     button->setText(shown);
     button->setAccessibleDescription(shown);
 }
 
 void VisualizerBrowser::refreshFilters() {
     fillFilterMenu(collectionButton_, collection_, library_.collections(),
-                   qs(strings::kAllCollections), {},
-                   [this](std::string v) { setCollection(v); });
+                   qs(strings::kAllCollections), {}, [this](std::string v) { setCollection(v); });
     fillFilterMenu(categoryButton_, category_, library_.categoriesIn(collection_),
                    qs(strings::kAllCategories), {}, [this](std::string v) { setCategory(v); });
     const auto folders = library_.folders(category_, collection_);
@@ -253,7 +253,9 @@ std::vector<int> VisualizerBrowser::matches() const {
                                    favoritesOnly_);
 }
 
-const std::vector<int>& VisualizerBrowser::listedScenes() const { return model_->scenes(); }
+const std::vector<int>& VisualizerBrowser::listedScenes() const {
+    return model_->scenes();
+}
 
 void VisualizerBrowser::refresh() {
     std::vector<int> found = matches();
@@ -261,7 +263,7 @@ void VisualizerBrowser::refresh() {
     count_->setText(QLocale().toString(n) + u' ' +
                     qs(n == 1 ? strings::kEffect : strings::kEffects));
     if (found.empty()) {
-        empty_->setText(favoritesOnly_ ? qs(strings::kEmptyFavorites)
+        empty_->setText(favoritesOnly_            ? qs(strings::kEmptyFavorites)
                         : library_.pool().enabled ? qs(strings::kEmptyPool)
                                                   : qs(strings::kEmptyAll));
     }

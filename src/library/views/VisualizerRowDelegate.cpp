@@ -37,7 +37,8 @@ QRect VisualizerRowDelegate::heartRect(const QRect& row) {
     return {row.right() + 1 - kHeartWidth, row.top(), kHeartWidth, kRowHeight};
 }
 
-QSize VisualizerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize VisualizerRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                      const QModelIndex&) const {
     return {option.rect.width(), kRowHeight + kRowSpacing};
 }
 
@@ -62,8 +63,7 @@ void VisualizerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     // Pick area: icon, name over subtitle, check mark.
     int x = row.left() + 12;
     const QString icon = index.data(VisualizerListModel::IconRole).toString();
-    const QPixmap image =
-        IconProvider::pixmap(icon.toStdString(), systemOrange(0.85f), 18, dpr);
+    const QPixmap image = IconProvider::pixmap(icon.toStdString(), systemOrange(0.85f), 18, dpr);
     const QRect iconFrame(x, row.top() + (kRowHeight - 32) / 2, 28, 32);
     if (!image.isNull()) {
         painter->drawPixmap(iconFrame.left() + (28 - 18) / 2, iconFrame.top() + (32 - 18) / 2,
