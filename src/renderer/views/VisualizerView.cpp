@@ -1,0 +1,100 @@
+#include "renderer/views/VisualizerView.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include <cmath>
+
+#include "renderer/OffscreenGl.h"
+#include "renderer/RenderStateInputs.h"
+#include "renderer/VisualizerRenderer.h"
+#include "visuals/RenderState.h"
+
+namespace tess {
+
+void prepareApplicationOpenGL() {
+    QSurfaceFormat::setDefaultFormat(rendererSurfaceFormat());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+VisualizerView::VisualizerView(RenderState* state, QWidget* parent)
+    : QOpenGLWidget(parent), state_(state) {
+    setFormat(rendererSurfaceFormat());
+    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+    setMinimumSize(32, 32);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    frameTimer_.setInterval(1000 / 60);
+    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Native pipelines are prepared one per idle turn of the event loop, so the first frame of
+    // a scene does not wait for its compile.
+    prewarmTimer_.setInterval(0);
+    connect(&prewarmTimer_, &QTimer::timeout, this, &VisualizerView::prewarmStep);
+    clock_.start();
+}
+
+VisualizerView::~VisualizerView() {
+    releaseRenderer();
+    // The base class destroys the context after this object is gone; nothing may call back.
+    if (QOpenGLContext* glContext = context()) {
+        disconnect(glContext, nullptr, this, nullptr);
+    }
+}
+
+void VisualizerView::setState(RenderState* state) {
+    state_ = state;
+}
+
+void VisualizerView::releaseRenderer() {
+    frameTimer_.stop();
+    prewarmTimer_.stop();
+    if (!renderer_) {
+        return;
+    }
+    makeCurrent();
+    renderer_.reset();
+    doneCurrent();
+}
+
+void VisualizerView::initializeGL() {
+    renderer_ = std::make_unique<VisualizerRenderer>();
+    renderer_->setErrorSink([this](const std::optional<std::string>& message) {
+        if (!state_) {
+            return;
+        }
+        state_->setErrorMessage(message ? std::optional<QString>(QString::fromStdString(*message))
+                                        : std::nullopt);
+    });
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VisualizerView::releaseRenderer,
+            Qt::UniqueConnection);
+    if (!renderer_->attach()) {
+        prewarmTimer_.start();
+    }
+    frameTimer_.start();
+}
+
+void VisualizerView::prewarmStep() {
+    if (!renderer_ || !isValid()) {
+        prewarmTimer_.stop();
+        return;
+    }
+    makeCurrent();
+    const bool more = renderer_->prewarmStep();
+    doneCurrent();
+    if (!more) {
+        prewarmTimer_.stop();
+    }
+}
+
+void VisualizerView::paintGL() {
+    if (!renderer_ || !state_) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::lround(this->width() * ratio));
+    const int height = static_cast<int>(std::lround(this->height() * ratio));
+    renderer_->drawLive(frameInputs(*state_), static_cast<double>(clock_.nsecsElapsed()) * 1e-9,
+                        defaultFramebufferObject(), width, height);
+}
+
+}  // namespace tess
