@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 
@@ -261,7 +262,7 @@ void SettingsStore::moveAside(const std::string& reason) {
         const fs::path target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
         if (renameNoReplace(file_, target)) {
             movedAside_ = target;
-            lastError_ = reason + " It was kept as " + target.filename().string() + ".";
+            report(reason + " It was kept as " + target.filename().string() + ".");
             return;
         }
         if (errno != EEXIST && errno != ENOTEMPTY) {
@@ -270,7 +271,12 @@ void SettingsStore::moveAside(const std::string& reason) {
     }
     // The damaged file stays where it is, so the store must never write over it.
     writable_ = false;
-    lastError_ = reason + " It could not be moved aside, so settings are not saved this time.";
+    report(reason + " It could not be moved aside, so settings are not saved this time.");
+}
+
+void SettingsStore::report(std::string problem) {
+    lastError_ = std::move(problem);
+    qWarning("Settings (%s): %s", file_.c_str(), lastError_.c_str());
 }
 
 // ---- values ----
@@ -434,17 +440,17 @@ bool SettingsStore::write() {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     if (error) {
-        lastError_ = "The settings folder could not be created: " + error.message() + ".";
+        report("The settings folder could not be created: " + error.message() + ".");
         return false;
     }
     QSaveFile out(QFile::decodeName(file_.c_str()));
     if (!out.open(QIODevice::WriteOnly)) {
-        lastError_ = "The settings file could not be written: " + out.errorString().toStdString();
+        report("The settings file could not be written: " + out.errorString().toStdString());
         return false;
     }
     out.write(text.data(), static_cast<qint64>(text.size()));
     if (!out.commit()) {
-        lastError_ = "The settings file could not be written: " + out.errorString().toStdString();
+        report("The settings file could not be written: " + out.errorString().toStdString());
         return false;
     }
     dirty_ = false;

@@ -35,6 +35,8 @@ using SettingsValue =
 // values; a double always carries a fraction or an exponent so that it reads back as a double;
 // bytes are {"bytes": "<base64>"} and a non-finite double {"double": "nan" | "inf" | "-inf"}.
 // Members of any other form are kept as they are and written back untouched.
+// Texts are written as UTF-8; invalid sequences in a text become U+FFFD in the file, so data
+// that is not text belongs in a bytes value.
 //
 // Changes are written a short moment later on the main loop, so a burst of changes costs one
 // write; the pending write is flushed when the application is about to quit and when the store is
@@ -121,6 +123,7 @@ private:
 
     void load();
     void moveAside(const std::string& reason);
+    void report(std::string problem);
     void scheduleWrite();
     void hookQuit();
     bool write();
