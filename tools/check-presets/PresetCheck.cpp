@@ -1,0 +1,106 @@
+#include "PresetCheck.h"
+
+#include <QOpenGLExtraFunctions>
+#include <QSurfaceFormat>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tess {
+namespace {
+
+// Stereo test tone with a beat: a kick every half second over two steady tones.
+std::vector<float> toneWindow(int frame, int framesPerSecond) {
+    constexpr int kSampleRate = 44100;
+    constexpr int kWindow = 1024;
+    const int start = frame * kSampleRate / framesPerSecond;
+    std::vector<float> samples;
+    samples.reserve(kWindow * 2);
+    for (int i = 0; i < kWindow; ++i) {
+        const double t = static_cast<double>(start + i) / kSampleRate;
+        const double beat = std::fmod(t, 0.5);
+        const double kick = std::exp(-beat * 20) * std::sin(2 * M_PI * 60 * beat);
+        const double left = 0.5 * kick + 0.25 * std::sin(2 * M_PI * 220 * t);
+        const double right = 0.5 * kick + 0.25 * std::sin(2 * M_PI * 330 * t + 1);
+        samples.push_back(static_cast<float>(left));
+        samples.push_back(static_cast<float>(right));
+    }
+    return samples;
+}
+
+}  // namespace
+
+PresetCheck::PresetCheck(Settings settings) : settings_(std::move(settings)) {}
+
+PresetCheck::~PresetCheck() {
+    context_.makeCurrent(&surface_);
+    engine_.reset();
+}
+
+std::optional<std::string> PresetCheck::prepare() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    surface_.setFormat(format);
+    surface_.create();
+    context_.setFormat(format);
+    if (!context_.create() || !context_.makeCurrent(&surface_)) {
+        return std::string("no OpenGL 3.3 core context");
+    }
+    auto engine = ProjectMEngine::create();
+    if (!engine) {
+        return engine.error().message;
+    }
+    engine_ = std::move(engine).value();
+    return std::nullopt;
+}
+
+int PresetCheck::brightest(unsigned int texture, int width, int height) {
+    QOpenGLExtraFunctions* gl = context_.extraFunctions();
+    GLuint framebuffer = 0;
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl->glDeleteFramebuffers(1, &framebuffer);
+    int best = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        best = std::max({best, int(pixels[i]), int(pixels[i + 1]), int(pixels[i + 2])});
+    }
+    return best;
+}
+
+std::optional<std::string> PresetCheck::run(const Entry& entry) {
+    constexpr int kFramesPerSecond = 60;
+    const std::filesystem::path file = settings_.presets / entry.path;
+    ProjectMFrameRequest request;
+    request.preset = file;
+    request.texturePaths = {file.parent_path(), settings_.textures};
+    request.width = settings_.size;
+    request.height = settings_.size;
+    request.chaos = 0.8F;
+    request.fps = kFramesPerSecond;
+    ProjectMTexture last;
+    for (int frame = 0; frame < settings_.frames; ++frame) {
+        const std::vector<float> pcm = toneWindow(frame, kFramesPerSecond);
+        request.time = frame / double(kFramesPerSecond);
+        request.sourceTime = request.time;
+        request.pcm = pcm;
+        const auto drawn = engine_->frame(request);
+        if (!drawn) {
+            return drawn.error().message;
+        }
+        last = drawn.value();
+    }
+    lastBrightness_ = brightest(last.texture, last.width, last.height);
+    if (lastBrightness_ <= settings_.threshold) {
+        return std::string("renders black");
+    }
+    return std::nullopt;
+}
+
+}  // namespace tess
