@@ -86,8 +86,9 @@ BoundedRead readBounded(const fs::path& file, std::uintmax_t maxBytes) {
 }
 
 std::optional<std::string> writeAtomically(const fs::path& file, std::string_view bytes) {
-    std::string pattern =
-        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 warns falsely about operator+ chains here.
+    std::string pattern = file.parent_path().string();
+    pattern.append("/.").append(file.filename().string()).append(".XXXXXX");
     FileDescriptor fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) {
         return describe("save", file, errno);

@@ -113,7 +113,8 @@ std::optional<long long> parseNativeIdentity(std::string_view identity) {
         return std::nullopt;
     }
     // Parsed with the sign so that the most negative 64-bit value still fits.
-    const std::string text = (negative ? "-" : "") + std::string(digits);
+    std::string text(negative ? "-" : "");
+    text.append(digits);
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "visuals/RenderState.h"
 
 namespace tess {
 
@@ -96,6 +97,10 @@ ProjectMPresets::~ProjectMPresets() = default;
 ProjectMPresets& ProjectMPresets::shared() {
     static ProjectMPresets library(Options{});
     return library;
+}
+
+void ProjectMPresets::installSceneNamesSource() {
+    RenderState::setSceneNamesSource([] { return shared().sceneNames(); });
 }
 
 std::optional<fs::path> ProjectMPresets::settleBackupDirectory(const Options& options,

@@ -61,6 +61,9 @@ public:
 
     // The application's library, built on first use (safe against concurrent first use).
     static ProjectMPresets& shared();
+    // Makes RenderState::sceneNames() answer with the shared library's scene names, building the
+    // library on first use. The application calls it once at start.
+    static void installSceneNamesSource();
 
     // The catalogue.
     const PresetCatalog& catalog() const { return catalog_; }

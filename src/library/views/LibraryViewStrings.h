@@ -30,4 +30,34 @@ inline constexpr const char* kFavorite = "Favorite";
 inline constexpr const char* kUnfavorite = "Unfavorite";
 inline constexpr const char* kNativePrefix = "Native OpenGL \u00b7 ";
 
+
+// Pool and randomizer controls.
+inline constexpr const char* kPoolPrefix = "Pool · ";
+inline constexpr const char* kVisualizerPool = "Visualizer pool";
+inline constexpr const char* kPoolOff = "Off; all visualizers";
+inline constexpr const char* kPoolHelp =
+    "Choose categories or favorites for browsing, Studio and randomizers";
+inline constexpr const char* kRandomizePrefix = "Randomize ";
+inline constexpr const char* kRandomizeAll = "Randomize all";
+inline constexpr const char* kRandomizeFavorites = "Randomize favorites";
+inline constexpr const char* kRandomizerName = "Randomize visualizer group";
+inline constexpr const char* kRandomizerHelp =
+    "Choose all visualizers, favorites, or a category for browsing, Studio and Radio. New choices "
+    "get fresh looks; favorites restore their saved settings.";
+inline constexpr const char* kCustomizePool = "Customize visualizer pool…";
+inline constexpr const char* kPoolIntro = "Choose the visualizers available throughout the app.";
+inline constexpr const char* kLimitVisualizers = "Limit visualizers";
+inline constexpr const char* kFavoritesOnly = "Favorites only";
+inline constexpr const char* kMatchingSuffix = " matching visualizers";
+inline constexpr const char* kEmptyPoolWarning =
+    "Choose another category, add favorites, or turn the limit off. Randomizers stay idle when "
+    "the pool is empty.";
+inline constexpr const char* kPoolAppliesTo =
+    "Applies to the visualizer strip, Library, Studio pickers and randomizers. Saved scenes keep "
+    "their assignments until you replace or randomize them. Small pools repeat to fill a "
+    "timeline.";
+inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kUseThisPool = "Use this pool";
+inline constexpr const char* kShowAllVisualizers = "Show all visualizers";
+
 }  // namespace tess::library_view_strings

@@ -17,6 +17,7 @@
 #include "library/ProjectMPresets.h"
 #include "library/views/LibraryViewStrings.h"
 #include "library/views/VisualizerListModel.h"
+#include "library/views/VisualizerPoolButton.h"
 #include "library/views/VisualizerRowDelegate.h"
 #include "platform/views/IconProvider.h"
 
@@ -102,6 +103,8 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
     title->setFont(StudioTheme::font(13, QFont::DemiBold));
     header->addWidget(title);
     header->addStretch(1);
+    poolButton_ = new VisualizerPoolButton(library_, true);
+    header->addWidget(poolButton_);
     count_ = secondaryLabel(QString(), 10);
     header->addWidget(count_);
     layout->addLayout(header);

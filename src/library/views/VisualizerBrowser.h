@@ -19,6 +19,7 @@ namespace tess {
 class ProjectMPresets;
 class StudioButton;
 class VisualizerListModel;
+class VisualizerPoolButton;
 
 // The library browser: search, collection, category and folder filters, favorites only, a heart
 // on every entry, a click that picks the entry, and "Surprise me". It never closes itself and
@@ -67,6 +68,7 @@ public:
     StudioButton* categoryButton() const { return categoryButton_; }
     StudioButton* folderButton() const { return folderButton_; }
     QWidget* folderRow() const { return folderRow_; }
+    VisualizerPoolButton* poolButton() const { return poolButton_; }
 
     // Picks a random entry of the matches; nothing when there are none.
     void surpriseMe();
@@ -97,6 +99,7 @@ private:
     std::string folder_;
     bool favoritesOnly_ = false;
 
+    VisualizerPoolButton* poolButton_ = nullptr;
     QLabel* count_ = nullptr;
     QLineEdit* search_ = nullptr;
     QWidget* searchBox_ = nullptr;
