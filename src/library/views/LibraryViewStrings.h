@@ -30,7 +30,6 @@ inline constexpr const char* kFavorite = "Favorite";
 inline constexpr const char* kUnfavorite = "Unfavorite";
 inline constexpr const char* kNativePrefix = "Native OpenGL \u00b7 ";
 
-
 // Pool and randomizer controls.
 inline constexpr const char* kPoolPrefix = "Pool · ";
 inline constexpr const char* kVisualizerPool = "Visualizer pool";

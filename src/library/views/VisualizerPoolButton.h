@@ -9,7 +9,6 @@ namespace tess {
 
 class ProjectMPresets;
 
-
 // Shows the state of the visualizer pool and opens the pool settings under itself.
 class VisualizerPoolButton : public StudioButton {
     Q_OBJECT

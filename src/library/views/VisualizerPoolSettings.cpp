@@ -21,7 +21,9 @@ using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QLabel* wrapped(const QString& text, qreal size) {
     auto* label = new QLabel(text);
@@ -61,8 +63,8 @@ VisualizerPoolSettings::VisualizerPoolSettings(ProjectMPresets& library, QWidget
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
     auto* icon = new QLabel;
-    icon->setPixmap(IconProvider::pixmap("line.3.horizontal.decrease.circle",
-                                         StudioTheme::peach(), 20, devicePixelRatioF()));
+    icon->setPixmap(IconProvider::pixmap("line.3.horizontal.decrease.circle", StudioTheme::peach(),
+                                         20, devicePixelRatioF()));
     title->addWidget(icon);
     auto* heading = new QLabel(qs(strings::kVisualizerPool));
     heading->setFont(StudioTheme::font(17, QFont::Bold));

@@ -9,7 +9,6 @@ namespace tess {
 
 class ProjectMPresets;
 
-
 // The menu that chooses what the randomizers draw from (all, favorites, one category, or the
 // custom pool) and opens the pool settings. A choice takes effect at once.
 class VisualizerRandomizerPicker : public StudioButton {
