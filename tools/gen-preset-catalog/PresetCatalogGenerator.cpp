@@ -409,6 +409,7 @@ std::string cleanTitle(const std::string& stemAfterAuthor) {
     for (const char c : stemAfterAuthor) {
         text += (c == '_') ? ' ' : c;
     }
+    text = trim(text);
     // Numbered series ("317 - Ocean of Light") keep only the words.
     std::size_t at = 0;
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
