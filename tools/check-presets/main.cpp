@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "PresetCheck.h"
 #include "platform/Resources.h"
 
@@ -69,10 +72,41 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 
+// Checks entries from `first` on in this process and reports each on `out`: "S <index>" before a
+// preset, "R <index> <reason>" for a failure, "K <index>" for a pass.
+int checkFrom(int argc, char** argv, const Options& options,
+              const std::vector<tess::PresetCheck::Entry>& entries, std::size_t first,
+              std::size_t last, FILE* out) {
+    QGuiApplication app(argc, argv);
+    const std::filesystem::path root = options.catalog.parent_path();
+    tess::PresetCheck check(
+        {root / "Presets", root / "Textures", options.size, options.frames, options.threshold});
+    if (const auto error = check.prepare()) {
+        std::fprintf(out, "E %s\n", error->c_str());
+        std::fflush(out);
+        return 1;
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        std::fprintf(out, "S %zu\n", i);
+        std::fflush(out);
+        const auto result = check.run(entries[i]);
+        if (result) {
+            std::string reason = *result;
+            std::replace(reason.begin(), reason.end(), '\n', ' ');
+            std::fprintf(out, "R %zu %s\n", i, reason.c_str());
+        } else {
+            std::fprintf(out, "K %zu\n", i);
+        }
+        std::fflush(out);
+    }
+    return 0;
+}
+
 }  // namespace
 
+// The checks run in a child process, so that a preset which crashes projectM is listed as
+// failing and the run goes on with the next one in a fresh child.
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
     const auto options = parse(argc, argv);
     if (!options) {
         std::cerr << "usage: check-presets [--catalog FILE] [--output FILE] [--size N] "
@@ -85,7 +119,6 @@ int main(int argc, char** argv) {
         std::cerr << "not a preset catalogue: " << options->catalog << "\n";
         return 1;
     }
-    const std::filesystem::path root = options->catalog.parent_path();
     std::vector<tess::PresetCheck::Entry> entries;
     for (const auto& item : catalog) {
         if (item.contains("id") && item.contains("path") && item["id"].is_string() &&
@@ -96,26 +129,75 @@ int main(int argc, char** argv) {
     const std::size_t first = std::min(options->first, entries.size());
     const std::size_t last = first + std::min(options->count, entries.size() - first);
 
-    tess::PresetCheck check(
-        {root / "Presets", root / "Textures", options->size, options->frames, options->threshold});
-    if (const auto error = check.prepare()) {
-        std::cerr << *error << "\n";
-        return 1;
-    }
     nlohmann::json failing = nlohmann::json::array();
+    const auto fail = [&](std::size_t index, const std::string& reason) {
+        failing.push_back(
+            {{"id", entries[index].id}, {"path", entries[index].path}, {"reason", reason}});
+        std::cerr << "FAIL " << entries[index].id << ": " << reason << "\n";
+    };
     const auto started = std::chrono::steady_clock::now();
-    for (std::size_t i = first; i < last; ++i) {
-        const auto result = check.run(entries[i]);
-        if (result) {
-            failing.push_back(
-                {{"id", entries[i].id}, {"path", entries[i].path}, {"reason", *result}});
-            std::cerr << "FAIL " << entries[i].id << ": " << *result << "\n";
+    std::size_t next = first;
+    std::size_t checked = 0;
+    while (next < last) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            std::perror("pipe");
+            return 1;
         }
-        if ((i - first + 1) % 50 == 0) {
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            std::cerr << (i - first + 1) << "/" << (last - first) << " checked, " << failing.size()
-                      << " failing, " << seconds << " s\n";
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (child == 0) {
+            close(channel[0]);
+            FILE* out = fdopen(channel[1], "w");
+            _exit(checkFrom(argc, argv, *options, entries, next, last, out));
+        }
+        close(channel[1]);
+        FILE* reports = fdopen(channel[0], "r");
+        std::optional<std::size_t> running;
+        char line[4096];
+        while (std::fgets(line, sizeof line, reports) != nullptr) {
+            std::string text(line);
+            if (!text.empty() && text.back() == '\n') {
+                text.pop_back();
+            }
+            if (text.rfind("E ", 0) == 0) {
+                std::cerr << text.substr(2) << "\n";
+                return 1;
+            }
+            std::size_t consumed = 0;
+            const std::size_t index = std::stoul(text.substr(2), &consumed);
+            if (text[0] == 'S') {
+                running = index;
+                continue;
+            }
+            running.reset();
+            next = index + 1;
+            ++checked;
+            if (text[0] == 'R') {
+                fail(index, text.substr(2 + consumed + 1));
+            }
+            if (checked % 50 == 0) {
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count();
+                std::cerr << checked << "/" << (last - first) << " checked, " << failing.size()
+                          << " failing, " << seconds << " s\n";
+            }
+        }
+        std::fclose(reports);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (running) {
+            // The child died inside this preset.
+            fail(*running, "crashes projectM");
+            ++checked;
+            next = *running + 1;
+        } else if (next < last) {
+            std::cerr << "checker stopped without a result\n";
+            return 1;
         }
     }
     std::sort(failing.begin(), failing.end(),
@@ -131,6 +213,6 @@ int main(int argc, char** argv) {
     } else {
         std::cout << text;
     }
-    std::cerr << (last - first) << " presets checked, " << failing.size() << " failing\n";
+    std::cerr << checked << " presets checked, " << failing.size() << " failing\n";
     return 0;
 }
