@@ -11,8 +11,8 @@ endif()
 
 # tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [CORE])
 #   GUI: the test runs inside a QApplication (widgets, GL); CORE: inside a QCoreApplication.
-#   Otherwise plain GoogleTest. Every test runs with its own empty home folders and isolated
-#   settings, so nothing touches the developer's files.
+#   Otherwise plain GoogleTest. Every test runs with its own home folders, emptied before each run,
+#   and isolated settings, so nothing touches the developer's files.
 function(tess_test name)
   cmake_parse_arguments(T "GUI;CORE" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -24,8 +24,9 @@ function(tess_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # The home folders start empty on every run, so one run's files never leak into the next.
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  add_test(NAME ${name} COMMAND sh -c "rm -rf \"$1\" && exec \"$2\"" sh ${home} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
