@@ -44,15 +44,20 @@ std::string describe(const char* what, const fs::path& file, int error) {
 
 BoundedRead readBounded(const fs::path& file, std::uintmax_t maxBytes) {
     BoundedRead result;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe put in a file's place cannot stall the open; only regular
+    // files are read.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
+        const int error = errno;
         result.status =
-            errno == ENOENT ? BoundedRead::Status::missing : BoundedRead::Status::unreadable;
+            error == ENOENT ? BoundedRead::Status::missing : BoundedRead::Status::unreadable;
+        result.error = describe("read", file, error);
         return result;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.status = BoundedRead::Status::unreadable;
+        result.error = describe("read", file, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         return result;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
@@ -69,6 +74,7 @@ BoundedRead readBounded(const fs::path& file, std::uintmax_t maxBytes) {
         }
         if (got < 0) {
             result.status = BoundedRead::Status::unreadable;
+            result.error = describe("read", file, errno);
             return result;
         }
         if (got == 0) {

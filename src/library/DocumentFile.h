@@ -14,6 +14,7 @@ struct BoundedRead {
     enum class Status { ok, missing, tooLarge, unreadable };
     Status status = Status::missing;
     std::string bytes;
+    std::string error;  // why the file could not be read, for missing and unreadable
 
     bool ok() const { return status == Status::ok; }
 };

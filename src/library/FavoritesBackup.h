@@ -18,6 +18,8 @@ namespace tess {
 // required value or holds one of the wrong type, carries the decoding domain instead.
 struct FavoritesBackupError {
     static constexpr const char* kDecodingDomain = "Tessaluvine.JSONDecoding";
+    // A backup file that could not be read at all.
+    static constexpr const char* kFileDomain = "Tessaluvine.File";
 
     std::string domain;
     int code = 1;

@@ -454,6 +454,20 @@ ProjectMPresets::ImportResult ProjectMPresets::importFavorites(std::string_view 
     return {added, static_cast<int>(unavailable.size()), std::nullopt};
 }
 
+ProjectMPresets::ImportResult ProjectMPresets::importFavoritesFile(const fs::path& file) {
+    const auto read = readBounded(file, FavoritesBackup::kMaxBytes);
+    switch (read.status) {
+        case BoundedRead::Status::ok:
+            return importFavorites(read.bytes);
+        case BoundedRead::Status::tooLarge:
+            return {0, 0, FavoritesBackupError{lib::kBackupErrorDomain, 1, lib::kBackupTooLarge}};
+        case BoundedRead::Status::missing:
+        case BoundedRead::Status::unreadable:
+            break;
+    }
+    return {0, 0, FavoritesBackupError{FavoritesBackupError::kFileDomain, 1, read.error}};
+}
+
 std::string ProjectMPresets::undatedBackupName() {
     return kUndatedBackup;
 }

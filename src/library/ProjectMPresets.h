@@ -141,6 +141,10 @@ public:
         std::optional<FavoritesBackupError> error;  // when set, nothing changed
     };
     ImportResult importFavorites(std::string_view data);
+    // The same for a file the user chose: its size is checked before anything is read, so a huge
+    // file is refused without being loaded. A file that cannot be read gives an error with the
+    // reason.
+    ImportResult importFavoritesFile(const std::filesystem::path& file);
 
     // The file names of the automatic backups.
     static std::string undatedBackupName();

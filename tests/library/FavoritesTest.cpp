@@ -377,6 +377,43 @@ TEST_F(Favorites, ImportMergesAvailableFavoritesAndCountsTheRest) {
     EXPECT_EQ(store_->stringListValue(kFavorites), before);
 }
 
+TEST_F(Favorites, ImportingAFileChecksItsSizeBeforeReadingIt) {
+    const auto presets = library();
+    const fs::path file = fixture_.root() / "chosen.json";
+    const std::string document = backupOf({{"d", std::nullopt}});
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // nothing: no file
+        std::size_t size;                    // with content: padded to this size
+        std::optional<std::string> message;
+    } cases[] = {
+        {"missing", std::nullopt, 0, std::nullopt},
+        {"one byte over the limit", document, FavoritesBackup::kMaxBytes + 1,
+         std::string(lib::kBackupTooLarge)},
+        {"at the limit", document, FavoritesBackup::kMaxBytes, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.content) {
+            writeText(file, *c.content + std::string(c.size - c.content->size(), ' '));
+        }
+        const auto result = presets->importFavoritesFile(file);
+        if (!c.content) {
+            ASSERT_TRUE(result.error) << c.name;
+            EXPECT_EQ(result.error->domain, FavoritesBackupError::kFileDomain);
+            EXPECT_THAT(result.error->message, ::testing::HasSubstr("chosen.json"));
+        } else if (c.message) {
+            ASSERT_TRUE(result.error) << c.name;
+            EXPECT_EQ(result.error->message, *c.message) << c.name;
+            EXPECT_TRUE(presets->favoriteIDs().empty()) << c.name;
+        } else {
+            EXPECT_FALSE(result.error) << c.name;
+            EXPECT_EQ(result.added, 1) << c.name;
+        }
+    }
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("d"));
+}
+
 TEST_F(Favorites, ExportNamesTheFavoritesItKnows) {
     store_->setStringList(kFavorites, {"a", "native:10"});
     const auto presets = library();

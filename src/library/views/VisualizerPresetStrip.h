@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QScrollArea>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "library/views/PresetStripLayout.h"
+
+namespace tess {
+
+class ProjectMPresets;
+
+// One pill of the strip: icon slot and title, tinted when selected. It looks the same hovered,
+// pressed or disabled.
+class PresetStripButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PresetStripButton(QWidget* parent = nullptr);
+
+    int scene = -1;
+    std::string symbol;
+    bool isSelected = false;
+    QColor accent;
+    QColor fill;
+
+    // The colour of the icon: the accent when selected, else lavender.
+    QColor symbolColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The row of pills for every visualizer the pool allows, scrolling horizontally. Only the pills
+// in view (plus 100 px on each side) exist as widgets; titles are measured once per list.
+class VisualizerPresetStrip : public QScrollArea {
+    Q_OBJECT
+public:
+    using Choose = std::function<void(int)>;
+    // Width of a title in the pills' font; injectable for tests.
+    using Measure = std::function<double(const QString&)>;
+
+    explicit VisualizerPresetStrip(ProjectMPresets& library, QWidget* parent = nullptr);
+
+    void setMeasure(Measure measure) { measure_ = std::move(measure); }
+
+    // The strip's inputs from its host. The list is re-read from the library on every call; a new
+    // `revealRequest` scrolls to `selected` once.
+    void updateStrip(int selected, const QColor& accent, const QColor& background, bool enabled,
+                     int revealRequest, Choose choose);
+
+    // Inspection, for the host and tests.
+    const PresetStripLayout& layoutInfo() const { return layout_; }
+    const std::vector<int>& scenes() const { return scenes_; }
+    QWidget* canvas() const { return canvas_; }
+    std::map<int, PresetStripButton*> liveButtons() const;
+    int scrollOffset() const;
+    void scrollTo(int x);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateCanvasWidth();
+    void showVisibleButtons();
+    void styleButton(PresetStripButton* button, std::size_t position) const;
+    void pick(int scene);
+    static void retire(PresetStripButton* button);
+
+    ProjectMPresets& library_;
+    QWidget* canvas_;
+    Measure measure_;
+    PresetStripLayout layout_;
+    double viewportWidth_ = -1.0;
+    std::vector<std::string> names_;
+    std::vector<int> scenes_;
+    std::unordered_map<int, std::size_t> positions_;
+    int selected_ = -1;
+    int revealRequest_ = 0;
+    QColor accent_;
+    QColor background_;
+    Choose choose_;
+    bool controlsEnabled_ = true;
+    bool hasUpdate_ = false;
+    std::map<std::size_t, PresetStripButton*> buttons_;
+};
+
+}  // namespace tess

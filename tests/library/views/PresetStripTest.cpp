@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <random>
+
+#include "../LibraryFixture.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/PresetStripLayout.h"
+#include "library/views/VisualizerPresetStrip.h"
+#include "platform/SettingsStore.h"
+
+namespace tess {
+namespace {
+
+using testing::CatalogFixture;
+using testing::presetJson;
+
+TEST(PresetStripLayoutTest, MeasuresPillsAndCanvas) {
+    struct Case {
+        std::vector<double> text;
+        std::vector<double> starts;
+        std::vector<double> widths;
+        double row;
+        double viewport;
+        double canvas;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, 0, 800, 800},                                  // empty: the viewport
+        {{100.2, 50}, {0, 179}, {173, 122}, 301, 800, 301 + 800 - 122},  // short row
+        {{10}, {0}, {82}, 82, 50, 82},                              // wider than the viewport
+        {{100, 100, 100}, {0, 178, 356}, {172, 172, 172}, 528, 300, 528 + 128},
+    };
+    for (const Case& c : cases) {
+        const auto layout = PresetStripLayout::measure(c.text);
+        EXPECT_EQ(layout.starts, c.starts);
+        EXPECT_EQ(layout.widths, c.widths);
+        EXPECT_DOUBLE_EQ(layout.rowWidth, c.row);
+        EXPECT_DOUBLE_EQ(layout.canvasWidth(c.viewport), c.canvas);
+    }
+}
+
+TEST(PresetStripLayoutTest, VisibleRangeMatchesAScanOfEveryPill) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> text(0.0, 200.0);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<double> widths(size_t(random() % 40));
+        for (double& w : widths) {
+            w = text(random);
+        }
+        const auto layout = PresetStripLayout::measure(widths);
+        const double minX = text(random) * 10 - 300;
+        const double maxX = minX + text(random) * 5;
+        std::vector<size_t> expected;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (layout.starts[i] + layout.widths[i] >= minX && layout.starts[i] < maxX) {
+                expected.push_back(i);
+            }
+        }
+        const auto [first, last] = layout.visible(minX, maxX);
+        std::vector<size_t> found;
+        for (size_t i = first; i < last; ++i) {
+            found.push_back(i);
+        }
+        EXPECT_EQ(found, expected) << "round " << round;
+    }
+}
+
+TEST(PresetStripLayoutTest, RevealClampsToTheLargestOffset) {
+    const auto layout = PresetStripLayout::measure({100, 100, 100, 100});  // 172 wide each
+    const double canvas = 800.0;
+    EXPECT_DOUBLE_EQ(layout.revealOffset(1, canvas, 500), 178);
+    EXPECT_DOUBLE_EQ(layout.revealOffset(3, canvas, 500), 300);  // 800 - 500
+    EXPECT_DOUBLE_EQ(layout.revealOffset(3, canvas, 900), 0);
+}
+
+class StripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<nlohmann::json> presets;
+        for (int i = 0; i < 300; ++i) {
+            presets.push_back(presetJson("s" + std::to_string(i), "S/" + std::to_string(i) + ".milk",
+                                         "Strip " + std::to_string(i), i < 150 ? "Glow" : "Waves",
+                                         i == 0 ? std::optional<std::string>("First original")
+                                                : std::nullopt));
+        }
+        fixture.catalog(presets);
+        store = SettingsStore::inMemory();
+        library = std::make_unique<ProjectMPresets>(fixture.options(*store));
+        setPool("Glow");
+        strip = std::make_unique<VisualizerPresetStrip>(*library);
+        // Every title 100 wide: pills of 172 every 178.
+        strip->setMeasure([](const QString&) { return 100.0; });
+        strip->resize(600, 90);
+        strip->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
+    }
+
+    void setPool(const std::string& category) {
+        VisualizerPool pool;
+        pool.enabled = true;
+        pool.category = category;
+        library->setPool(pool);
+    }
+
+    void update(int selected, int reveal, bool enabled = true) {
+        strip->updateStrip(selected, accent, background, enabled, reveal,
+                           [this](int scene) { chosen.push_back(scene); });
+    }
+
+    int sceneAt(size_t position) { return strip->scenes().at(position); }
+
+    // Live buttons lie within the viewport widened by 100 on each side, and cover it.
+    void expectOnlyVisibleButtons() {
+        const int minX = strip->scrollOffset() - 100;
+        const int maxX = strip->scrollOffset() + strip->viewport()->width() + 100;
+        const auto buttons = strip->liveButtons();
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& [position, button] : buttons) {
+            EXPECT_GE(button->geometry().right() + 1, minX) << position;
+            EXPECT_LT(button->geometry().left(), maxX) << position;
+        }
+        const auto [first, last] = strip->layoutInfo().visible(minX, maxX);
+        EXPECT_EQ(buttons.size(), last - first);
+    }
+
+    CatalogFixture fixture;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<ProjectMPresets> library;
+    std::unique_ptr<VisualizerPresetStrip> strip;
+    std::vector<int> chosen;
+    QColor accent{255, 55, 95};
+    QColor background{37, 31, 41};
+};
+
+TEST_F(StripTest, EmptyPoolShowsNoButtons) {
+    setPool("No such category");
+    update(-1, 0);
+    EXPECT_TRUE(strip->liveButtons().empty());
+    EXPECT_EQ(strip->layoutInfo().rowWidth, 0.0);
+    EXPECT_EQ(strip->canvas()->width(), strip->viewport()->width());
+}
+
+TEST_F(StripTest, RevealScrollsOnceAndSelectionAloneOnlyHighlights) {
+    update(-1, 0);
+    ASSERT_EQ(strip->scenes().size(), 150u);
+    EXPECT_EQ(strip->scrollOffset(), 0);
+    expectOnlyVisibleButtons();
+
+    update(sceneAt(20), 1);
+    EXPECT_EQ(strip->scrollOffset(), 20 * 178);
+    const auto buttons = strip->liveButtons();
+    ASSERT_TRUE(buttons.count(20));
+    EXPECT_TRUE(buttons.at(20)->isSelected);
+    EXPECT_EQ(buttons.at(20)->symbolColor(), accent);
+    expectOnlyVisibleButtons();
+
+    // Another selection without a new request moves only the highlight.
+    update(sceneAt(21), 1);
+    EXPECT_EQ(strip->scrollOffset(), 20 * 178);
+    EXPECT_FALSE(strip->liveButtons().at(20)->isSelected);
+    EXPECT_TRUE(strip->liveButtons().at(21)->isSelected);
+    EXPECT_EQ(strip->liveButtons().at(20)->symbolColor(), QColor::fromRgbF(0.79f, 0.69f, 0.89f));
+
+    // The last pill scrolls only as far as the canvas allows.
+    update(sceneAt(149), 2);
+    const int largest = strip->canvas()->width() - strip->viewport()->width();
+    EXPECT_EQ(strip->scrollOffset(), std::min(149 * 178, largest));
+
+    // A scene outside the pool does not scroll.
+    const int before = strip->scrollOffset();
+    update(library->availableScenes().front(), 3);
+    EXPECT_EQ(strip->scrollOffset(), before);
+}
+
+TEST_F(StripTest, SameListKeepsButtonsAndScrollNewListRebuilds) {
+    update(-1, 0);
+    strip->scrollTo(1000);
+    const auto before = strip->liveButtons();
+    update(-1, 0);
+    EXPECT_EQ(strip->scrollOffset(), 1000);
+    EXPECT_EQ(strip->liveButtons(), before);
+
+    setPool("Waves");  // the library announces it; the strip rebuilds and goes back to the start
+    EXPECT_EQ(strip->scrollOffset(), 0);
+    EXPECT_EQ(strip->scenes(), library->eligibleScenes());
+    EXPECT_EQ(strip->liveButtons().begin()->second->text(), QStringLiteral("Strip 150"));
+}
+
+TEST_F(StripTest, FastScrollKeepsOnlyTheVisibleButtons) {
+    update(-1, 0);
+    const int end = strip->horizontalScrollBar()->maximum();
+    for (int x = 0; x <= end; x += 997) {
+        strip->scrollTo(x);
+    }
+    strip->scrollTo(end);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectOnlyVisibleButtons();
+    EXPECT_EQ(strip->canvas()->findChildren<PresetStripButton*>().size(),
+              strip->liveButtons().size());
+}
+
+TEST_F(StripTest, ClicksChooseOnlyWhileEnabled) {
+    update(-1, 0);
+    PresetStripButton* first = strip->liveButtons().at(0);
+    EXPECT_EQ(first->toolTip(), QStringLiteral("First original"));
+    EXPECT_EQ(strip->liveButtons().at(1)->toolTip(), QStringLiteral("Strip 1"));
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(chosen, std::vector<int>{sceneAt(0)});
+
+    update(-1, 0, false);
+    EXPECT_FALSE(first->isEnabled());
+    first->click();
+    EXPECT_EQ(chosen.size(), 1u);
+
+    update(-1, 0, true);
+    EXPECT_TRUE(strip->liveButtons().at(0)->isEnabled());
+    strip->liveButtons().at(0)->click();
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tess
