@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -345,6 +346,8 @@ std::optional<double> SettingsStore::numberValue(std::string_view key) const {
 }
 
 void SettingsStore::set(std::string_view key, SettingsValue value) {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "SettingsStore::set",
+               "settings belong to the main thread");
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) {
         return;
@@ -357,6 +360,8 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
 }
 
 void SettingsStore::remove(std::string_view key) {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "SettingsStore::remove",
+               "settings belong to the main thread");
     const auto found = values_.find(key);
     const auto foreign = foreign_.find(key);
     if (found == values_.end() && foreign == foreign_.end()) {

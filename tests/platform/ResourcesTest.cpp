@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,50 @@ TEST(Resources, FindsFilesUnderTheRootAndNothingElse) {
     EXPECT_FALSE(tess::Resources::find("../outside"));
     EXPECT_FALSE(tess::Resources::find("/etc/passwd"));
     EXPECT_FALSE(tess::Resources::find(""));
+}
+
+// Development builds fall back to the source tree's resources when neither the environment nor
+// the folder next to the executable gives a root; the working directory never counts.
+TEST(Resources, LookupOrderFallsBackToTheSourceTreeNeverTheWorkingDirectory) {
+    const char* configured = std::getenv("TESSALUVINE_RESOURCES");
+    ASSERT_NE(configured, nullptr) << "the test runs with TESSALUVINE_RESOURCES=<repo>/resources";
+    const fs::path sourceResources = configured;
+    const fs::path missing = fs::temp_directory_path() / "tess-no-such-resources";
+    const struct {
+        const char* name;
+        std::optional<std::string> environment;
+    } cases[] = {
+        {"unset", std::nullopt},
+        {"missing folder", missing.string()},
+        {"relative path", std::string("resources")},
+        {"empty", std::string()},
+    };
+    const auto previousDir = fs::current_path();
+    // A working directory that holds a resources-like tree must not be picked up.
+    const fs::path decoy = fs::temp_directory_path() / ("tess-decoy-" + std::to_string(::getpid()));
+    fs::create_directories(decoy / "resources");
+    std::ofstream(decoy / "Info.json") << "{}";
+    fs::current_path(decoy);
+    for (const auto& c : cases) {
+        if (c.environment) {
+            ::setenv("TESSALUVINE_RESOURCES", c.environment->c_str(), 1);
+        } else {
+            ::unsetenv("TESSALUVINE_RESOURCES");
+        }
+        const auto exeDir = tess::Resources::executableDir();
+        ASSERT_TRUE(exeDir);
+        ASSERT_FALSE(fs::exists(exeDir->parent_path() / "share" / "tessaluvine"));
+#ifdef TESS_TEST_DEV_RESOURCES
+        EXPECT_EQ(tess::Resources::root(), sourceResources) << c.name;
+        EXPECT_EQ(tess::Resources::find("Info.json"), sourceResources / "Info.json") << c.name;
+#else
+        EXPECT_FALSE(tess::Resources::root()) << c.name;
+        EXPECT_FALSE(tess::Resources::find("Info.json")) << c.name;
+#endif
+    }
+    fs::current_path(previousDir);
+    fs::remove_all(decoy);
+    ::setenv("TESSALUVINE_RESOURCES", sourceResources.c_str(), 1);
 }
 
 TEST(Resources, NativeAssetsComeFirstWhenPresent) {
