@@ -257,6 +257,9 @@ TEST(PresetCatalog, CommittedCatalogueIsUsable) {
         EXPECT_TRUE(isSafeRelativePath(entry.path)) << entry.path;
         EXPECT_FALSE(entry.title.empty()) << entry.id;
         EXPECT_TRUE(entry.icon && !entry.icon->empty()) << entry.id;
+        // The preset folder is a link to Debian's presets; every file is found through it.
+        const auto file = catalog.url(entry);
+        EXPECT_TRUE(file && fs::is_regular_file(*file)) << entry.path;
     }
     // Every category of the catalogue is a real choice: none holds nearly everything.
     for (const auto& category : catalog.categoriesIn(lib::kCollectionClassics)) {
