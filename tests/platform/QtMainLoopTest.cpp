@@ -49,10 +49,13 @@ TEST(QtMainLoop, RepeatingTimerLeavesNoBacklogAfterABusyMainThread) {
     int fired = 0;
     const auto timer = loop.repeating(20ms, [&] { ++fired; });
     std::this_thread::sleep_for(400ms);  // the main thread is busy for twenty intervals
+    const auto start = std::chrono::steady_clock::now();
     spin(30ms);
-    // One late firing plus at most a couple in rhythm, never the twenty that were missed.
+    const auto spun = std::chrono::steady_clock::now() - start;
+    // One late firing plus those in rhythm while the loop ran, never the twenty that were missed
+    // (the bound follows the time the loop really ran, which a loaded machine stretches).
     EXPECT_GE(fired, 1);
-    EXPECT_LE(fired, 5);
+    EXPECT_LE(fired, 2 + static_cast<int>(spun / 20ms));
 }
 
 TEST(QtMainLoop, SingleShotFiresOnceAndStopsCancel) {
