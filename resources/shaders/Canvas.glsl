@@ -24,14 +24,14 @@ void main() {
 
 #ifdef ENTRY_canvasPointVertex
 uniform float uPointSize;      // world units
-uniform float uPixelsPerUnit;  // pixels per world unit at the camera distance 44
+uniform float uPixelsPerUnit;  // pixels per world unit, times the distance (44 at the canvas)
 void main() {
     vColor = aColor;
     vUV = aUV;
     vNormal = aNormal;
     vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    float pixels = uPointSize * uPixelsPerUnit * 44.0 / max(gl_Position.w, 0.1);
+    float pixels = uPointSize * uPixelsPerUnit / max(gl_Position.w, 0.1);
     gl_PointSize = clamp(pixels, 1.0, 128.0);
 }
 #endif

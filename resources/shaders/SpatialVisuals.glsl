@@ -1,4 +1,5 @@
-// The legacy spatial scenes (10, 12, 22…29), one program that branches on the scene index.
+// The legacy spatial scenes (10, 12, 22…29). Compiled once with SPATIAL_SCENE defined for each
+// scene, and once without it as a program that branches on the scene index.
 // Compiled after the NativeCommon prelude. In this block the phase slot holds the animation
 // time, the audio lanes are [swell, 2·momentum, bass level, treble level] × response, and there
 // is no travel or beat clock: travelling scenes fly with time × zoom speed.
@@ -241,8 +242,9 @@ vec3 haloEngine(vec2 p) {
     float tr = spatialTravel() * 0.6;
     float t = spatialTime();
     int rings = int(clamp(detail(), 1.0, 12.0));
+    float thickness = 0.006 * sizeScale();
+    float outer = 0.35 + float(rings) * 0.09 + 0.1;
     vec3 colour = vec3(0.0);
-    float r = length(p);
     for (int i = 0; i < 5; ++i) {
         float k = floor(tr) + 1.0 + float(i);
         float depth = k - tr;
@@ -251,20 +253,24 @@ vec3 haloEngine(vec2 p) {
         vec2 centre = 0.08 * vec2(sin(seed * 2.1 + t * 0.4), cos(seed * 1.3 + t * 0.3)) / depth;
         vec2 q = rot2(t * (0.3 + 0.2 * hash11(seed)) + seed) * (p - centre) * depth;
         float rr = length(q);
-        for (int j = 0; j < 12; ++j) {
-            if (j >= rings) {
-                break;
-            }
-            float radius = 0.35 + float(j) * 0.09 + 0.05 * musicKick();
-            float thickness = 0.006 * sizeScale();
-            float segment = 0.6 + 0.4 * sin(atan(q.y, q.x) * float(3 + j) + t * 2.0);
+        if (fade <= 0.0 || rr < 0.25 || rr > outer) {
+            continue;
+        }
+        float angle = atan(q.y, q.x);
+        float swellRadius = 0.05 * musicKick();
+        // Only the two rings nearest this pixel can light it.
+        float nearest = clamp(floor((rr - 0.35 - swellRadius) / 0.09), 0.0, float(rings - 1));
+        for (int n = 0; n < 2; ++n) {
+            float j = min(nearest + float(n), float(rings - 1));
+            float radius = 0.35 + j * 0.09 + swellRadius;
             float d = abs(rr - radius);
+            float segment = 0.6 + 0.4 * sin(angle * (3.0 + j) + t * 2.0);
             float ring = smoothstep(thickness * 2.0, 0.0, d) + 0.25 * thickness / (d + thickness);
-            colour += palette(float(j) * 0.09 + seed * 0.2) * ring * segment * fade * 0.5 *
-                      (0.6 + 1.2 * audioSwell() + 0.6 * audioTreble());
+            colour += palette(j * 0.09 + seed * 0.2) * ring * segment * fade * 0.5 *
+                      (0.6 + 1.2 * audioSwell() + 0.6 * audioTreble()) * (n == 1 && j == nearest ? 0.0 : 1.0);
         }
     }
-    colour += paletteStop(2) * exp(-r * 9.0) * 0.2;
+    colour += paletteStop(2) * exp(-length(p) * 9.0) * 0.2;
     return colour;
 }
 
@@ -298,7 +304,13 @@ void main() {
     vec2 fragCoord = gl_FragCoord.xy;
     vec2 p = sceneCoord(fragCoord);
     vec3 colour;
+#if defined(SPATIAL_SCENE)
+    // One program per scene: software rasterisers run every branch of a switch, even one that
+    // is the same for the whole frame.
+    switch (SPATIAL_SCENE) {
+#else
     switch (uScene) {
+#endif
         case 10: colour = auroraFold(p); break;
         case 12: colour = pearlTerrain(p); break;
         case 22: colour = octagonVault(p); break;

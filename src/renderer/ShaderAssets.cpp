@@ -31,8 +31,9 @@ RenderResult<std::string> readShaderFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string stageDefines(GLenum stage, const std::string& entry) {
+std::string stageDefines(GLenum stage, const std::string& entry, const std::string& extra = {}) {
     std::string defines = kVersion;
+    defines += extra;
     defines +=
         stage == GL_VERTEX_SHADER ? "#define VERTEX_STAGE 1\n" : "#define FRAGMENT_STAGE 1\n";
     if (!entry.empty()) {
@@ -43,8 +44,9 @@ std::string stageDefines(GLenum stage, const std::string& entry) {
 
 // Compiles one entry point of a fixed shader file.
 RenderResult<GLuint> compileEntry(GlFunctions& gl, GLenum stage, const std::string& entry,
-                                  const std::vector<ShaderSourcePart>& files) {
-    std::vector<ShaderSourcePart> parts{{stageDefines(stage, entry), {}}};
+                                  const std::vector<ShaderSourcePart>& files,
+                                  const std::string& extraDefines = {}) {
+    std::vector<ShaderSourcePart> parts{{stageDefines(stage, entry, extraDefines), {}}};
     parts.insert(parts.end(), files.begin(), files.end());
     return compileShader(gl, stage, parts);
 }
@@ -64,8 +66,9 @@ void bindProgramSlots(GlFunctions& gl, GLuint program) {
 
 // A program of one vertex entry and one fragment entry of fixed files.
 RenderResult<GLuint> fixedProgram(GlFunctions& gl, GLuint vertex, const std::string& fragmentEntry,
-                                  const std::vector<ShaderSourcePart>& files) {
-    auto fragment = compileEntry(gl, GL_FRAGMENT_SHADER, fragmentEntry, files);
+                                  const std::vector<ShaderSourcePart>& files,
+                                  const std::string& extraDefines = {}) {
+    auto fragment = compileEntry(gl, GL_FRAGMENT_SHADER, fragmentEntry, files, extraDefines);
     if (!fragment) {
         return fragment.error();
     }
@@ -215,6 +218,15 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     }
     owned.programs.push_back(spatialProgram.value());
     assets->spatial = spatialProgram.value();
+    for (const int scene : kSpatialSceneIndices) {
+        auto program = fixedProgram(gl, spatialVertex.value(), "spatialFragment", spatial,
+                                    "#define SPATIAL_SCENE " + std::to_string(scene) + "\n");
+        if (!program) {
+            return program.error();
+        }
+        owned.programs.push_back(program.value());
+        assets->spatialScenes[scene] = program.value();
+    }
 
     auto nativeVertex = compileEntry(gl, GL_VERTEX_SHADER, "nativeVertex", {common});
     if (!nativeVertex) {

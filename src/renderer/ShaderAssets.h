@@ -25,13 +25,14 @@ struct NativeLibrary {
 // canvas and the export). Programs of native scenes are added as they are prepared.
 struct ShaderAssets {
     std::filesystem::path folder;
-    GLuint strobe = 0;    // white flash (alpha-blended)
-    GLuint projectM = 0;  // compositor of projectM frames
-    GLuint zoom = 0;      // forward zoom
-    GLuint blur = 0;      // content blur, one direction per pass
-    GLuint canvas = 0;    // lit triangles of geometry scenes
-    GLuint point = 0;     // point sprites of geometry scenes
-    GLuint spatial = 0;   // legacy spatial scenes
+    GLuint strobe = 0;                    // white flash (alpha-blended)
+    GLuint projectM = 0;                  // compositor of projectM frames
+    GLuint zoom = 0;                      // forward zoom
+    GLuint blur = 0;                      // content blur, one direction per pass
+    GLuint canvas = 0;                    // lit triangles of geometry scenes
+    GLuint point = 0;                     // point sprites of geometry scenes
+    GLuint spatial = 0;                   // legacy spatial scenes, branching on the scene index
+    std::map<int, GLuint> spatialScenes;  // the same, one program per scene (much faster)
     GLuint nativeVertex = 0;
     std::map<std::string, NativeLibrary> libraries;  // by file name
     std::map<std::string, std::string> errors;       // by file name: the user-facing text
@@ -47,6 +48,9 @@ std::optional<std::filesystem::path> shaderFolder();
 RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     GlFunctions& gl, const std::filesystem::path& folder,
     const std::vector<std::string>& nativeFiles);
+
+// The spatial scenes that get a program of their own.
+inline constexpr int kSpatialSceneIndices[] = {10, 12, 22, 23, 24, 25, 26, 27, 28, 29};
 
 // Whether a native file's library defines `<stem>Fragment`.
 bool libraryDefines(const NativeLibrary& library, const std::string& stem);

@@ -535,7 +535,9 @@ RenderStatus VisualizerRenderer::encodeSpatial(const FrameInputs& inputs, int wi
     const auto block = packNativeBlock(
         spatialBlock(inputs, catalogue_.paletteStops(inputs.palette), width, height, time_));
     uploadBlock(block);
-    drawCovering(assets_->spatial, target_.framebuffer, width, height);
+    const auto own = assets_->spatialScenes.find(inputs.scene);
+    const GLuint program = own != assets_->spatialScenes.end() ? own->second : assets_->spatial;
+    drawCovering(program, target_.framebuffer, width, height);
     return std::nullopt;
 }
 

@@ -1,0 +1,188 @@
+// Renderer benchmarks: offscreen frame rate per scene at 1280 × 720, CPU time per frame spent
+// outside the GL driver, and the time from a scene change to its first frame with and without
+// the pipeline prepared ahead. Run under Xvfb; figures are relative to the memcpy reference.
+//
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/renderer_bench
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "renderer/CanvasGeometry.h"
+#include "renderer/NativeMotion.h"
+#include "renderer/NativeUniforms.h"
+#include "renderer/OffscreenGl.h"
+#include "renderer/RenderStateInputs.h"
+#include "renderer/SceneCatalogue.h"
+#include "renderer/VisualizerRenderer.h"
+#include "visuals/RenderState.h"
+#include "visuals/VisualPreset.h"
+
+namespace {
+
+using namespace tess;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const int kScenes[] = {101, 391, 10, 12, 22, 23, 24, 25, 26, 27,
+                       28,  29,  15, 16, 17, 18, 19, 20, 21};
+
+OfflineAudio musicAt(double t) {
+    OfflineAudio audio;
+    for (std::size_t i = 0; i < audio.bands.size(); ++i) {
+        audio.bands[i] = 0.4F + 0.3F * static_cast<float>(std::sin(t * 3.0 + i));
+    }
+    audio.pulse = static_cast<float>(std::fmod(t, 0.5) < 0.1 ? 0.9 : 0.1);
+    audio.momentum = 0.5F;
+    audio.swell = 0.6F;
+    audio.beatMotionTime = t * 0.5;
+    audio.envelopes = {0.6F, 0.5F, 0.4F, 0.5F};
+    return audio;
+}
+
+FrameInputs lookFor(int scene) {
+    FrameInputs inputs;
+    inputs.scene = scene;
+    applyLook(inputs, VisualPreset::defaults(scene));
+    return inputs;
+}
+
+// Reference: copying one 1280 × 720 BGRA frame.
+void BM_ReferenceFrameCopy(benchmark::State& state) {
+    std::vector<char> from(kWidth * kHeight * 4, 1);
+    std::vector<char> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_ReferenceFrameCopy);
+
+// What a native frame costs on the CPU before GL: snapshot, catalogue, motion, block packing.
+void BM_NativeFrameCpu(benchmark::State& state) {
+    RenderState renderState;
+    renderState.audioPCM.assign(2048, 0.1F);
+    const SceneCatalogue& catalogue = visualsCatalogue();
+    NativeMotion motion;
+    double t = 0.0;
+    for (auto _ : state) {
+        const FrameInputs inputs = frameInputs(renderState);
+        const auto entry = catalogue.nativeScene(inputs.scene);
+        NativeMotion::Frame frame;
+        frame.scene = inputs.scene;
+        frame.sourceTime = t += 1.0 / 60.0;
+        const NativeTimes times = motion.advance(frame);
+        const auto block = packNativeBlock(
+            nativeBlock(inputs, catalogue.paletteStops(inputs.palette), kWidth, kHeight, times,
+                        expansionShaderFile(entry->file.value_or(""))));
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(BM_NativeFrameCpu);
+
+// Geometry scenes build their tiled mesh on the CPU every frame.
+void BM_GeometryFrameCpu(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    const SceneCatalogue& catalogue = visualsCatalogue();
+    FrameInputs inputs = lookFor(scene);
+    inputs.audioSwell = 0.5F;
+    float t = 1.0F;
+    for (auto _ : state) {
+        t += 1.0F / 60.0F;
+        const SourceMesh mesh = catalogue.geometry(scene, t, builderSpectrum(inputs),
+                                                   builderIntensity(inputs), inputs.palette);
+        const CanvasMesh tiled = immersiveMesh(mesh, inputs, t, kWidth, kHeight);
+        benchmark::DoNotOptimize(tiled.vertices.data());
+    }
+}
+BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<VisualizerRenderer>& sharedRenderer() {
+    static std::unique_ptr<VisualizerRenderer> renderer = [] {
+        auto r = std::make_unique<VisualizerRenderer>();
+        if (const auto error = r->prepareOffscreen(kWidth, kHeight)) {
+            std::fprintf(stderr, "renderer: %s\n", error->text.c_str());
+        }
+        return r;
+    }();
+    return renderer;
+}
+
+// Offscreen frames at 1280 × 720 including the wait for the GPU (no read-back).
+void BM_OffscreenFrame(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    auto& renderer = sharedRenderer();
+    renderer->prepareScene(scene);
+    const FrameInputs inputs = lookFor(scene);
+    double t = 10.0;
+    for (auto _ : state) {
+        t += 1.0 / 60.0;
+        if (const auto error = renderer->renderOffscreen(inputs, musicAt(t), t)) {
+            state.SkipWithError(error->text.c_str());
+            break;
+        }
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+void sceneArguments(benchmark::internal::Benchmark* b) {
+    for (int scene : kScenes) {
+        b->Arg(scene);
+    }
+}
+BENCHMARK(BM_OffscreenFrame)->Apply(sceneArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Read-back of a finished frame for the video encoder.
+void BM_OffscreenReadBack(benchmark::State& state) {
+    auto& renderer = sharedRenderer();
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    renderer->renderOffscreen(lookFor(101), musicAt(1.0), 1.0);
+    for (auto _ : state) {
+        renderer->readOffscreen(frame, kWidth * 4);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_OffscreenReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From a scene change to the first finished frame of the new scene. Each iteration starts a
+// fresh share group (so nothing is compiled for it yet) and draws scene 101 first; then the new
+// scene is either prepared ahead (argument 1) or built on demand by its first frame (0).
+void BM_SceneChangeToFirstFrame(benchmark::State& state) {
+    const bool preparedAhead = state.range(0) == 1;
+    const int next = 391;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<VisualizerRenderer>();
+        renderer->prepareOffscreen(kWidth, kHeight);
+        renderer->renderOffscreen(lookFor(101), musicAt(1.0), 1.0);
+        if (preparedAhead) {
+            renderer->prepareScene(next);
+        }
+        state.ResumeTiming();
+        renderer->renderOffscreen(lookFor(next), musicAt(1.0), 1.0 + 1.0 / 60.0);
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneChangeToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    sharedRenderer().reset();
+    benchmark::Shutdown();
+    return 0;
+}
