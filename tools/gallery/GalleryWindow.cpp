@@ -1,5 +1,9 @@
 #include "GalleryWindow.h"
 
+#ifdef TESS_GALLERY_LIBRARY
+#include "LibraryPage.h"
+#endif
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +70,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     addPage(QStringLiteral("controls"), QStringLiteral("Controls"), controlsPage());
     addPage(QStringLiteral("sheets"), QStringLiteral("Sheets & popovers"), sheetsPage());
     addPage(QStringLiteral("icons"), QStringLiteral("Icons"), iconsPage());
+#ifdef TESS_GALLERY_LIBRARY
+    addPage(QStringLiteral("library"), QStringLiteral("Library"), new LibraryPage);
+#endif
     showPage(QStringLiteral("controls"));
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kIconSize = 27;
 
-QFont pillFont() { return StudioTheme::font(12, QFont::Medium); }
+QFont pillFont() {
+    return StudioTheme::font(12, QFont::Medium);
+}
 
 QColor withAlpha(QColor c, float alpha) {
     c.setAlphaF(alpha);
@@ -76,8 +78,7 @@ VisualizerPresetStrip::VisualizerPresetStrip(ProjectMPresets& library, QWidget* 
     // A pool change reaches the strip even when its host has nothing else to say.
     connect(&library_, &ProjectMPresets::poolRevisionChanged, this, [this] {
         if (hasUpdate_) {
-            updateStrip(selected_, accent_, background_, controlsEnabled_, revealRequest_,
-                        choose_);
+            updateStrip(selected_, accent_, background_, controlsEnabled_, revealRequest_, choose_);
         }
     });
 }
@@ -90,13 +91,17 @@ std::map<int, PresetStripButton*> VisualizerPresetStrip::liveButtons() const {
     return result;
 }
 
-int VisualizerPresetStrip::scrollOffset() const { return horizontalScrollBar()->value(); }
+int VisualizerPresetStrip::scrollOffset() const {
+    return horizontalScrollBar()->value();
+}
 
-void VisualizerPresetStrip::scrollTo(int x) { horizontalScrollBar()->setValue(x); }
+void VisualizerPresetStrip::scrollTo(int x) {
+    horizontalScrollBar()->setValue(x);
+}
 
 void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
-                                        const QColor& background, bool enabled,
-                                        int revealRequest, Choose choose) {
+                                        const QColor& background, bool enabled, int revealRequest,
+                                        Choose choose) {
     hasUpdate_ = true;
     choose_ = std::move(choose);
     std::vector<int> scenes = library_.eligibleScenes();
@@ -137,8 +142,8 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
 
     if (revealRequest != revealRequest_) {
         if (const auto it = positions_.find(selected_); it != positions_.end()) {
-            const double offset = layout_.revealOffset(it->second, canvas_->width(),
-                                                       viewport()->width());
+            const double offset =
+                layout_.revealOffset(it->second, canvas_->width(), viewport()->width());
             horizontalScrollBar()->setValue(int(std::lround(offset)));
         }
     }

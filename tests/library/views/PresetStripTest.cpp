@@ -28,9 +28,9 @@ TEST(PresetStripLayoutTest, MeasuresPillsAndCanvas) {
         double canvas;
     };
     const Case cases[] = {
-        {{}, {}, {}, 0, 800, 800},                                  // empty: the viewport
+        {{}, {}, {}, 0, 800, 800},                                       // empty: the viewport
         {{100.2, 50}, {0, 179}, {173, 122}, 301, 800, 301 + 800 - 122},  // short row
-        {{10}, {0}, {82}, 82, 50, 82},                              // wider than the viewport
+        {{10}, {0}, {82}, 82, 50, 82},                                   // wider than the viewport
         {{100, 100, 100}, {0, 178, 356}, {172, 172, 172}, 528, 300, 528 + 128},
     };
     for (const Case& c : cases) {
@@ -81,10 +81,10 @@ protected:
     void SetUp() override {
         std::vector<nlohmann::json> presets;
         for (int i = 0; i < 300; ++i) {
-            presets.push_back(presetJson("s" + std::to_string(i), "S/" + std::to_string(i) + ".milk",
-                                         "Strip " + std::to_string(i), i < 150 ? "Glow" : "Waves",
-                                         i == 0 ? std::optional<std::string>("First original")
-                                                : std::nullopt));
+            presets.push_back(
+                presetJson("s" + std::to_string(i), "S/" + std::to_string(i) + ".milk",
+                           "Strip " + std::to_string(i), i < 150 ? "Glow" : "Waves",
+                           i == 0 ? std::optional<std::string>("First original") : std::nullopt));
         }
         fixture.catalog(presets);
         store = SettingsStore::inMemory();
