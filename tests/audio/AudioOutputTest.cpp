@@ -91,6 +91,17 @@ TEST(PlayerCore, ConvertsRatesLinearly) {
     EXPECT_EQ(core.sampleTime(), 20);
 }
 
+TEST(AudioOutput, DefaultOutputAlwaysStartsWithOrWithoutADevice) {
+    // On a machine without a sound card this is the paced null output; either way it runs.
+    auto output = makeDefaultAudioOutput();
+    ASSERT_TRUE(output);
+    output->configure(44100, 2);
+    EXPECT_EQ(output->start(), std::nullopt);
+    EXPECT_TRUE(output->isRunning());
+    output->stop();
+    EXPECT_FALSE(output->isRunning());
+}
+
 // End to end: a real decoded WAV through the real-time paced output and the controller.
 class NullOutputEndToEnd : public ::testing::Test {
 protected:
