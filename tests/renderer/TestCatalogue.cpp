@@ -64,13 +64,16 @@ SourceMesh TestCatalogue::geometry(int scene, float time, const std::array<float
         return mesh;
     }
     const bool points = scene == 18 || scene == 19;
-    const int count = 48;
+    const int count = points ? 600 : 48;
     for (int i = 0; i < count; ++i) {
         const float a = static_cast<float>(i) / count * 6.2831853F + time * 0.3F;
         const float r = 6.0F + 2.0F * spectrum[static_cast<std::size_t>(i % 32)] * intensity;
         for (int layer = 0; layer < (points ? 1 : 2); ++layer) {
             SourceVertex v;
-            v.position = {std::cos(a) * (r + layer * 2.0F), std::sin(a) * (r + layer * 2.0F),
+            v.position = {std::cos(a) * (r + layer * 2.0F) *
+                              (points ? static_cast<float>(i % 12) / 6.0F : 1.0F),
+                          std::sin(a) * (r + layer * 2.0F) *
+                              (points ? static_cast<float>(i % 12) / 6.0F : 1.0F),
                           std::sin(a * 3.0F) * 2.0F};
             v.color = {0.5F + 0.5F * std::cos(a), 0.4F, 0.8F, 1.0F};
             v.uv = {static_cast<float>(i) / count, static_cast<float>(layer)};
@@ -78,9 +81,9 @@ SourceMesh TestCatalogue::geometry(int scene, float time, const std::array<float
         }
     }
     if (!points) {
-        for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(count); ++i) {
             const std::uint32_t a = i * 2;
-            const std::uint32_t b = ((i + 1) % count) * 2;
+            const std::uint32_t b = ((i + 1) % static_cast<std::uint32_t>(count)) * 2;
             mesh.indices.insert(mesh.indices.end(), {a, b, a + 1, b, b + 1, a + 1});
         }
     }

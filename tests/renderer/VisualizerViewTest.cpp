@@ -10,7 +10,20 @@
 namespace tess {
 namespace {
 
-// Lets the canvas run its own frame loop for a while.
+// Lets the canvas run its own frame loop until `done` holds (or a generous timeout passes).
+template <typename Condition>
+bool runFramesUntil(Condition done, int timeoutMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 void runFrames(int milliseconds) {
     QElapsedTimer timer;
     timer.start();
@@ -35,12 +48,11 @@ TEST(VisualizerView, DrawsTheDefaultSceneOnItsOwnLoop) {
     view.resize(96, 64);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    runFrames(600);
     ASSERT_NE(view.renderer(), nullptr);
     EXPECT_TRUE(view.renderer()->attached());
+    // The animation clock moves: the canvas redraws by itself.
+    EXPECT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.1F; }));
     EXPECT_FALSE(state.errorMessage().has_value());
-    // The animation clock moved: the canvas redraws by itself.
-    EXPECT_GT(view.renderer()->animationTime(), 0.0F);
     EXPECT_GT(meanLuminance(view.grabFramebuffer()), 3.0);
 }
 
@@ -53,13 +65,13 @@ TEST(VisualizerView, PublishesErrorsOnceAndClearsThemOnACleanFrame) {
     int published = 0;
     QObject::connect(&state, &RenderState::errorMessageChanged, [&] { ++published; });
     state.setScene(100);  // Plasma Bore: catalogued, no shader function written yet
-    runFrames(300);
-    ASSERT_TRUE(state.errorMessage().has_value());
+    ASSERT_TRUE(runFramesUntil([&] { return state.errorMessage().has_value(); }));
+    const float shown = view.renderer()->animationTime();
+    runFramesUntil([&] { return view.renderer()->animationTime() > shown + 0.1F; });
     EXPECT_EQ(state.errorMessage()->toStdString(), "Native shader plasmaBore is missing");
     EXPECT_EQ(published, 1);
     state.setScene(101);
-    runFrames(300);
-    EXPECT_FALSE(state.errorMessage().has_value());
+    EXPECT_TRUE(runFramesUntil([&] { return !state.errorMessage().has_value(); }));
 }
 
 TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
@@ -70,11 +82,11 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     view.resize(64, 64);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    runFrames(200);
+    ASSERT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.05F; }));
     const QImage before = view.grabFramebuffer();
     VisualizerRenderer* renderer = view.renderer();
     view.setState(&second);
-    runFrames(200);
+    runFrames(100);
     EXPECT_EQ(view.renderer(), renderer);
     EXPECT_NE(view.grabFramebuffer(), before);
 }
