@@ -59,4 +59,29 @@ inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kUseThisPool = "Use this pool";
 inline constexpr const char* kShowAllVisualizers = "Show all visualizers";
 
+// Favorites backup menu.
+inline constexpr const char* kBackUpFavorites = "Back up favorites";
+inline constexpr const char* kBackupHelp =
+    "Export or restore favorites across builds and computers. Imports keep your existing "
+    "favorites.";
+inline constexpr const char* kExportFavorites = "Export favorites…";
+inline constexpr const char* kImportFavorites = "Import favorites…";
+inline constexpr const char* kShowAutomaticBackups = "Show automatic backups";
+inline constexpr const char* kExportName = "Tessaluvine-Favorites.json";
+inline constexpr const char* kExportMessage =
+    "Save a portable backup to restore in another build or on another computer.";
+inline constexpr const char* kRestoreFavorites = "Restore favorites";
+inline constexpr const char* kImportMessage =
+    "Import a Tessaluvine favorites backup. Your current favorites will be kept.";
+inline constexpr const char* kBackupSaved = "Favorites backup saved.";
+inline constexpr const char* kCouldntSave = "Couldn't save favorites: ";
+inline constexpr const char* kCouldntImport = "Couldn't import favorites: ";
+inline constexpr const char* kAdded = "Added ";
+inline constexpr const char* kAddedSuffix = " favorites.";
+inline constexpr const char* kSkipped = " Skipped ";
+inline constexpr const char* kSkippedSuffix = " effects that aren't in this edition’s gallery.";
+inline constexpr const char* kExportEncodingFailed =
+    "The favorites couldn’t be written as a backup document.";
+inline constexpr const char* kJsonFilter = "JSON (*.json)";
+
 }  // namespace tess::library_view_strings

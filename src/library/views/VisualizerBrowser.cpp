@@ -15,6 +15,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
+#include "library/views/FavoritesBackupMenu.h"
 #include "library/views/LibraryViewStrings.h"
 #include "library/views/VisualizerListModel.h"
 #include "library/views/VisualizerPoolButton.h"
@@ -23,7 +24,7 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
@@ -99,7 +100,7 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
     layout->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(heading.value_or(qs(strings::kLibrary)));
+    auto* title = new QLabel(heading.value_or(qs(vs::kLibrary)));
     title->setFont(StudioTheme::font(13, QFont::DemiBold));
     header->addWidget(title);
     header->addStretch(1);
@@ -113,12 +114,12 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
-    filters->addWidget(filterControl(qs(strings::kCollection), &collectionButton_));
-    filters->addWidget(filterControl(qs(strings::kCategory), &categoryButton_));
+    filters->addWidget(filterControl(qs(vs::kCollection), &collectionButton_));
+    filters->addWidget(filterControl(qs(vs::kCategory), &categoryButton_));
     filters->addStretch(1);
     layout->addLayout(filters);
 
-    folderRow_ = filterControl(qs(strings::kFolder), &folderButton_);
+    folderRow_ = filterControl(qs(vs::kFolder), &folderButton_);
     layout->addWidget(folderRow_);
 
     model_ = new VisualizerListModel(library_, this);
@@ -147,13 +148,25 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
     layout->addWidget(empty_);
 
     auto* footer = new QHBoxLayout;
+    backupMenu_ = new FavoritesBackupMenu(library_);
+    footer->addWidget(backupMenu_);
     footer->addStretch(1);
-    surprise_ = new StudioButton(qs(strings::kSurpriseMe), {Treatment::secondary, true});
+    surprise_ = new StudioButton(qs(vs::kSurpriseMe), {Treatment::secondary, true});
     surprise_->setSymbol("shuffle");
-    surprise_->setToolTip(qs(strings::kSurpriseHelp));
+    surprise_->setToolTip(qs(vs::kSurpriseHelp));
     connect(surprise_, &QAbstractButton::clicked, this, &VisualizerBrowser::surpriseMe);
     footer->addWidget(surprise_);
     layout->addLayout(footer);
+
+    status_ = new QLabel;
+    status_->setWordWrap(true);
+    status_->setFont(StudioTheme::font(10));
+    layout->addWidget(status_);
+    connect(backupMenu_, &FavoritesBackupMenu::statusChanged, this,
+            &VisualizerBrowser::refreshStatus);
+    connect(&library_, &ProjectMPresets::favoritesBackupErrorChanged, this,
+            &VisualizerBrowser::refreshStatus);
+    refreshStatus();
 
     connect(&library_, &ProjectMPresets::poolChanged, this, &VisualizerBrowser::refresh);
     connect(&library_, &ProjectMPresets::favoriteIDsChanged, this, [this] {
@@ -171,8 +184,8 @@ QWidget* VisualizerBrowser::buildSearchRow() {
 
     search_ = new QLineEdit;
     search_->setFrame(false);
-    search_->setPlaceholderText(qs(strings::kSearchPlaceholder));
-    search_->setAccessibleName(qs(strings::kSearchPlaceholder));
+    search_->setPlaceholderText(qs(vs::kSearchPlaceholder));
+    search_->setAccessibleName(qs(vs::kSearchPlaceholder));
     search_->setFont(StudioTheme::font(15));
     search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     search_->installEventFilter(this);
@@ -189,7 +202,7 @@ QWidget* VisualizerBrowser::buildSearchRow() {
     layout->addWidget(box, 1);
     connect(search_, &QLineEdit::textChanged, this, &VisualizerBrowser::setQuery);
 
-    favorites_ = new StudioButton(qs(strings::kFavorites), {Treatment::secondary, true});
+    favorites_ = new StudioButton(qs(vs::kFavorites), {Treatment::secondary, true});
     connect(favorites_, &QAbstractButton::clicked, this,
             [this] { setFavoritesOnly(!favoritesOnly_); });
     layout->addWidget(favorites_);
@@ -210,7 +223,7 @@ QWidget* VisualizerBrowser::filterControl(const QString& title, StudioButton** b
     pull->setFillsWidth(true);
     pull->setMinimumWidth(190);
     pull->setMaximumWidth(260);
-    pull->setAccessibleName(qs(strings::kVisualizerPrefix) + title.toLower());
+    pull->setAccessibleName(qs(vs::kVisualizerPrefix) + title.toLower());
     pull->setMenu(new QMenu(pull));
     layout->addWidget(pull);
     *button = pull;
@@ -241,12 +254,12 @@ void VisualizerBrowser::fillFilterMenu(StudioButton* button, const std::string& 
 }
 
 void VisualizerBrowser::refreshFilters() {
-    fillFilterMenu(collectionButton_, collection_, library_.collections(),
-                   qs(strings::kAllCollections), {}, [this](std::string v) { setCollection(v); });
+    fillFilterMenu(collectionButton_, collection_, library_.collections(), qs(vs::kAllCollections),
+                   {}, [this](std::string v) { setCollection(v); });
     fillFilterMenu(categoryButton_, category_, library_.categoriesIn(collection_),
-                   qs(strings::kAllCategories), {}, [this](std::string v) { setCategory(v); });
+                   qs(vs::kAllCategories), {}, [this](std::string v) { setCategory(v); });
     const auto folders = library_.folders(category_, collection_);
-    fillFilterMenu(folderButton_, folder_, folders, qs(strings::kAllFolders), category_ + "/",
+    fillFilterMenu(folderButton_, folder_, folders, qs(vs::kAllFolders), category_ + "/",
                    [this](std::string v) { setFolder(v); });
     folderRow_->setVisible(!folders.empty());
 }
@@ -263,21 +276,32 @@ const std::vector<int>& VisualizerBrowser::listedScenes() const {
 void VisualizerBrowser::refresh() {
     std::vector<int> found = matches();
     const auto n = qlonglong(found.size());
-    count_->setText(QLocale().toString(n) + u' ' +
-                    qs(n == 1 ? strings::kEffect : strings::kEffects));
+    count_->setText(QLocale().toString(n) + u' ' + qs(n == 1 ? vs::kEffect : vs::kEffects));
     if (found.empty()) {
-        empty_->setText(favoritesOnly_            ? qs(strings::kEmptyFavorites)
-                        : library_.pool().enabled ? qs(strings::kEmptyPool)
-                                                  : qs(strings::kEmptyAll));
+        empty_->setText(favoritesOnly_            ? qs(vs::kEmptyFavorites)
+                        : library_.pool().enabled ? qs(vs::kEmptyPool)
+                                                  : qs(vs::kEmptyAll));
     }
     empty_->setVisible(found.empty());
     surprise_->setEnabled(!found.empty());
     favorites_->setSymbol(favoritesOnly_ ? "heart.fill" : "heart");
     favorites_->setTreatment(favoritesOnly_ ? Treatment::accent : Treatment::secondary);
-    favorites_->setAccessibleName(favoritesOnly_ ? qs(strings::kShowAllEffects)
-                                                 : qs(strings::kShowFavoriteEffects));
+    favorites_->setAccessibleName(favoritesOnly_ ? qs(vs::kShowAllEffects)
+                                                 : qs(vs::kShowFavoriteEffects));
     model_->setScenes(std::move(found));
     refreshFilters();
+}
+
+void VisualizerBrowser::refreshStatus() {
+    // The automatic backup's failure wins over this browser's own message.
+    const auto& automatic = library_.favoritesBackupError();
+    const QString text = automatic ? QString::fromStdString(*automatic) : backupMenu_->message();
+    const bool failed = automatic.has_value() || backupMenu_->failed();
+    status_->setText(text);
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, failed ? QColor(255, 69, 58) : StudioTheme::secondaryText());
+    status_->setPalette(p);
+    status_->setVisible(!text.isEmpty());
 }
 
 void VisualizerBrowser::setQuery(const QString& query) {

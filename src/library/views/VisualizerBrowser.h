@@ -16,6 +16,7 @@ class QListView;
 
 namespace tess {
 
+class FavoritesBackupMenu;
 class ProjectMPresets;
 class StudioButton;
 class VisualizerListModel;
@@ -69,6 +70,8 @@ public:
     StudioButton* folderButton() const { return folderButton_; }
     QWidget* folderRow() const { return folderRow_; }
     VisualizerPoolButton* poolButton() const { return poolButton_; }
+    FavoritesBackupMenu* backupMenu() const { return backupMenu_; }
+    QLabel* statusLine() const { return status_; }
 
     // Picks a random entry of the matches; nothing when there are none.
     void surpriseMe();
@@ -86,6 +89,7 @@ private:
     void refreshFilters();
     void pick(int scene);
     void toggleHeart(int scene);
+    void refreshStatus();
 
     ProjectMPresets& library_;
     int selected_;
@@ -112,6 +116,8 @@ private:
     VisualizerListModel* model_ = nullptr;
     QLabel* empty_ = nullptr;
     StudioButton* surprise_ = nullptr;
+    FavoritesBackupMenu* backupMenu_ = nullptr;
+    QLabel* status_ = nullptr;
 };
 
 }  // namespace tess

@@ -5,7 +5,7 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 
 VisualizerListModel::VisualizerListModel(ProjectMPresets& library, QObject* parent)
     : QAbstractListModel(parent), library_(library) {}
@@ -57,7 +57,7 @@ QVariant VisualizerListModel::data(const QModelIndex& index, int role) const {
             if (const ProjectMPreset* preset = library_.preset(scene)) {
                 return QString::fromStdString(preset->category);
             }
-            return QString::fromUtf8(strings::kNativePrefix) +
+            return QString::fromUtf8(vs::kNativePrefix) +
                    QString::fromStdString(library_.category(scene));
         case IconRole:
             return QString::fromStdString(library_.icon(scene));

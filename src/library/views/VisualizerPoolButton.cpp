@@ -6,13 +6,13 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 VisualizerPoolButton::VisualizerPoolButton(ProjectMPresets& library, bool compact, QWidget* parent)
     : StudioButton(QString(), {Treatment::secondary, compact}, parent), library_(library) {
-    setAccessibleName(QString::fromUtf8(strings::kVisualizerPool));
-    setToolTip(QString::fromUtf8(strings::kPoolHelp));
+    setAccessibleName(QString::fromUtf8(vs::kVisualizerPool));
+    setToolTip(QString::fromUtf8(vs::kPoolHelp));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (settings_ == nullptr) {
             settings_ = VisualizerPoolSettings::open(library_, this);
@@ -26,14 +26,14 @@ VisualizerPoolButton::VisualizerPoolButton(ProjectMPresets& library, bool compac
 void VisualizerPoolButton::refresh() {
     const bool on = library_.pool().enabled;
     if (on) {
-        setText(QString::fromUtf8(strings::kPoolPrefix) +
+        setText(QString::fromUtf8(vs::kPoolPrefix) +
                 QString::number(library_.eligibleScenes().size()));
         setSymbol("line.3.horizontal.decrease.circle.fill");
         setAccessibleDescription(QString::fromStdString(library_.poolSummary()));
     } else {
-        setText(QString::fromUtf8(strings::kVisualizerPool));
+        setText(QString::fromUtf8(vs::kVisualizerPool));
         setSymbol("line.3.horizontal.decrease.circle");
-        setAccessibleDescription(QString::fromUtf8(strings::kPoolOff));
+        setAccessibleDescription(QString::fromUtf8(vs::kPoolOff));
     }
     setTreatment(on ? Treatment::accent : Treatment::secondary);
     updateGeometry();

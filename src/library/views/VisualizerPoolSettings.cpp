@@ -16,7 +16,7 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
@@ -66,14 +66,14 @@ VisualizerPoolSettings::VisualizerPoolSettings(ProjectMPresets& library, QWidget
     icon->setPixmap(IconProvider::pixmap("line.3.horizontal.decrease.circle", StudioTheme::peach(),
                                          20, devicePixelRatioF()));
     title->addWidget(icon);
-    auto* heading = new QLabel(qs(strings::kVisualizerPool));
+    auto* heading = new QLabel(qs(vs::kVisualizerPool));
     heading->setFont(StudioTheme::font(17, QFont::Bold));
     title->addWidget(heading);
     title->addStretch(1);
     layout->addLayout(title);
-    layout->addWidget(wrapped(qs(strings::kPoolIntro), 13));
+    layout->addWidget(wrapped(qs(vs::kPoolIntro), 13));
 
-    limit_ = new StudioSwitch(qs(strings::kLimitVisualizers));
+    limit_ = new StudioSwitch(qs(vs::kLimitVisualizers));
     limit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(limit_);
 
@@ -83,9 +83,9 @@ VisualizerPoolSettings::VisualizerPoolSettings(ProjectMPresets& library, QWidget
     group->setSpacing(14);
     collection_ = new QComboBox;
     category_ = new QComboBox;
-    group->addWidget(menuRow(qs(strings::kCollection), collection_));
-    group->addWidget(menuRow(qs(strings::kCategory), category_));
-    favorites_ = new StudioSwitch(qs(strings::kFavoritesOnly), {"heart.fill"});
+    group->addWidget(menuRow(qs(vs::kCollection), collection_));
+    group->addWidget(menuRow(qs(vs::kCategory), category_));
+    favorites_ = new StudioSwitch(qs(vs::kFavoritesOnly), {"heart.fill"});
     favorites_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group->addWidget(favorites_);
     layout->addWidget(group_);
@@ -100,19 +100,19 @@ VisualizerPoolSettings::VisualizerPoolSettings(ProjectMPresets& library, QWidget
     match->addWidget(matchIcon_);
     match->addWidget(matchText_, 1);
     layout->addLayout(match);
-    warning_ = wrapped(qs(strings::kEmptyPoolWarning), 12);
+    warning_ = wrapped(qs(vs::kEmptyPoolWarning), 12);
     layout->addWidget(warning_);
-    layout->addWidget(wrapped(qs(strings::kPoolAppliesTo), 10));
+    layout->addWidget(wrapped(qs(vs::kPoolAppliesTo), 10));
 
     auto* buttons = new QHBoxLayout;
-    cancel_ = new StudioButton(qs(strings::kCancel));
+    cancel_ = new StudioButton(qs(vs::kCancel));
     apply_ = new StudioButton(QString(), {Treatment::primary});
     buttons->addWidget(cancel_);
     buttons->addStretch(1);
     buttons->addWidget(apply_);
     layout->addLayout(buttons);
 
-    collection_->addItem(qs(strings::kAllCollections), QString());
+    collection_->addItem(qs(vs::kAllCollections), QString());
     for (const std::string& name : library_.collections()) {
         collection_->addItem(QString::fromStdString(name), QString::fromStdString(name));
     }
@@ -178,7 +178,7 @@ void VisualizerPoolSettings::setDraft(const VisualizerPool& draft) {
 
 void VisualizerPoolSettings::fillCategories() {
     category_->clear();
-    category_->addItem(qs(strings::kAllCategories), QString());
+    category_->addItem(qs(vs::kAllCategories), QString());
     for (const std::string& name : library_.categoriesIn(draft_.collection)) {
         category_->addItem(QString::fromStdString(name), QString::fromStdString(name));
     }
@@ -201,7 +201,7 @@ void VisualizerPoolSettings::refresh() {
 
     const auto count = qlonglong(library_.scenesIn(draft_).size());
     const bool any = count > 0;
-    matchText_->setText(QLocale().toString(count) + qs(strings::kMatchingSuffix));
+    matchText_->setText(QLocale().toString(count) + qs(vs::kMatchingSuffix));
     const QColor tone = any ? StudioTheme::peach() : QColor(255, 159, 10);
     QPalette p = matchText_->palette();
     p.setColor(QPalette::WindowText, any ? StudioTheme::white(0.92f) : tone);
@@ -209,7 +209,7 @@ void VisualizerPoolSettings::refresh() {
     matchIcon_->setPixmap(IconProvider::pixmap(any ? "checkmark.circle" : "exclamationmark.circle",
                                                tone, 16, devicePixelRatioF()));
     warning_->setVisible(!any);
-    apply_->setText(draft_.enabled ? qs(strings::kUseThisPool) : qs(strings::kShowAllVisualizers));
+    apply_->setText(draft_.enabled ? qs(vs::kUseThisPool) : qs(vs::kShowAllVisualizers));
     adjustSize();
 }
 

@@ -10,7 +10,7 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 VisualizerRandomizerPicker::VisualizerRandomizerPicker(ProjectMPresets& library, bool compact,
@@ -19,8 +19,8 @@ VisualizerRandomizerPicker::VisualizerRandomizerPicker(ProjectMPresets& library,
     setTrailingSymbol("chevron.down", 10);
     setFillsWidth(fillsWidth);
     setMaximumLines(fillsWidth ? 2 : 1);
-    setAccessibleName(QString::fromUtf8(strings::kRandomizerName));
-    setToolTip(QString::fromUtf8(strings::kRandomizerHelp));
+    setAccessibleName(QString::fromUtf8(vs::kRandomizerName));
+    setToolTip(QString::fromUtf8(vs::kRandomizerHelp));
     auto* menu = new QMenu(this);
     connect(menu, &QMenu::aboutToShow, this, &VisualizerRandomizerPicker::rebuildMenu);
     setMenu(menu);
@@ -33,7 +33,7 @@ void VisualizerRandomizerPicker::refresh() {
     const VisualizerRandomizerGroup group = library_.randomizerGroup();
     const QString title = QString::fromStdString(group.title());
     if (group.kind() == VisualizerRandomizerGroup::Kind::custom) {
-        setText(QString::fromUtf8(strings::kRandomizePrefix) +
+        setText(QString::fromUtf8(vs::kRandomizePrefix) +
                 QString::fromStdString(library_.poolSummary()));
     } else {
         setText(title);
@@ -57,20 +57,20 @@ void VisualizerRandomizerPicker::rebuildMenu() {
         connect(action, &QAction::triggered, this,
                 [this, group] { library_.setRandomizerGroup(group); });
     };
-    add(QString::fromUtf8(strings::kRandomizeAll), VisualizerRandomizerGroup::all());
-    add(QString::fromUtf8(strings::kRandomizeFavorites), VisualizerRandomizerGroup::favorites());
+    add(QString::fromUtf8(vs::kRandomizeAll), VisualizerRandomizerGroup::all());
+    add(QString::fromUtf8(vs::kRandomizeFavorites), VisualizerRandomizerGroup::favorites());
     m->addSeparator();
     for (const std::string& name : library_.categories()) {
-        add(QString::fromUtf8(strings::kRandomizePrefix) + QString::fromStdString(name),
+        add(QString::fromUtf8(vs::kRandomizePrefix) + QString::fromStdString(name),
             VisualizerRandomizerGroup::category(name));
     }
     if (current.kind() == VisualizerRandomizerGroup::Kind::custom) {
-        add(QString::fromUtf8(strings::kRandomizePrefix) +
+        add(QString::fromUtf8(vs::kRandomizePrefix) +
                 QString::fromStdString(library_.poolSummary()),
             VisualizerRandomizerGroup::custom());
     }
     m->addSeparator();
-    QAction* customize = m->addAction(QString::fromUtf8(strings::kCustomizePool));
+    QAction* customize = m->addAction(QString::fromUtf8(vs::kCustomizePool));
     // The popover opens once the menu has closed, so the menu's closing does not take it down.
     connect(customize, &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, &VisualizerRandomizerPicker::openSettings); });

@@ -14,7 +14,7 @@
 
 namespace tess {
 
-namespace strings = library_view_strings;
+namespace vs = library_view_strings;
 
 namespace {
 
@@ -139,7 +139,7 @@ bool VisualizerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
     const QRect row = rowRect(option.rect);
     const QString text = heartRect(row).contains(event->pos())
                              ? index.data(VisualizerListModel::RowHelpRole).toString()
-                             : QString::fromUtf8(strings::kSelectVisualizer);
+                             : QString::fromUtf8(vs::kSelectVisualizer);
     QToolTip::showText(event->globalPos(), text, view);
     return true;
 }

@@ -1,0 +1,170 @@
+#include "library/views/FavoritesBackupMenu.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QUrl>
+
+#include "controls/StudioTheme.h"
+#include "library/DocumentFile.h"
+#include "library/FavoritesBackup.h"
+#include "library/LibraryStrings.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/LibraryViewStrings.h"
+#include "platform/views/IconProvider.h"
+
+namespace tess {
+
+namespace vs = library_view_strings;
+using Treatment = StudioButtonStyle::Treatment;
+
+namespace {
+
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+FavoritesBackupMenu::FavoritesBackupMenu(ProjectMPresets& library, QWidget* parent)
+    : StudioButton(qs(vs::kBackUpFavorites), {Treatment::quiet, true}, parent),
+      library_(library),
+      panel_(&FavoritesBackupMenu::runFileDialog),
+      openFolder_([](const std::filesystem::path& folder) {
+          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+      }) {
+    setSymbol("heart.circle");
+    setToolTip(qs(vs::kBackupHelp));
+    auto* menu = new QMenu(this);
+    connect(menu, &QMenu::aboutToShow, this, &FavoritesBackupMenu::rebuildMenu);
+    setMenu(menu);
+    rebuildMenu();
+}
+
+void FavoritesBackupMenu::rebuildMenu() {
+    QMenu* m = menu();
+    m->clear();
+    const QColor tone = StudioTheme::white(0.92f);
+    m->addAction(IconProvider::icon("square.and.arrow.up", tone, 14), qs(vs::kExportFavorites),
+                 this, &FavoritesBackupMenu::exportFavorites);
+    m->addAction(IconProvider::icon("square.and.arrow.down", tone, 14), qs(vs::kImportFavorites),
+                 this, &FavoritesBackupMenu::importFavorites);
+    if (const auto& folder = library_.favoritesBackupDirectory()) {
+        m->addSeparator();
+        const std::filesystem::path path = *folder;
+        m->addAction(qs(vs::kShowAutomaticBackups), this, [this, path] {
+            if (openFolder_) {
+                openFolder_(path);
+            }
+        });
+    }
+}
+
+void FavoritesBackupMenu::report(QString message, bool failed) {
+    message_ = std::move(message);
+    failed_ = failed;
+    Q_EMIT statusChanged();
+}
+
+void FavoritesBackupMenu::exportFavorites() {
+    const FilePanelRequest request{FilePanelRequest::Kind::save, qs(vs::kBackUpFavorites),
+                                   qs(vs::kExportMessage), qs(vs::kExportName)};
+    QPointer<FavoritesBackupMenu> self(this);
+    panel_(request, window(), [self](std::optional<std::filesystem::path> file) {
+        if (self == nullptr || !file || file->empty()) {
+            return;
+        }
+        const auto document = self->library_.exportFavorites();
+        if (!document) {
+            self->report(qs(vs::kCouldntSave) + qs(vs::kExportEncodingFailed), true);
+            return;
+        }
+        if (const auto failure = writeAtomically(*file, *document)) {
+            self->report(qs(vs::kCouldntSave) + QString::fromStdString(*failure), true);
+            return;
+        }
+        self->report(qs(vs::kBackupSaved), false);
+    });
+}
+
+void FavoritesBackupMenu::importFavorites() {
+    const FilePanelRequest request{FilePanelRequest::Kind::open, qs(vs::kRestoreFavorites),
+                                   qs(vs::kImportMessage), QString()};
+    QPointer<FavoritesBackupMenu> self(this);
+    panel_(request, window(), [self](std::optional<std::filesystem::path> file) {
+        if (self == nullptr || !file || file->empty()) {
+            return;
+        }
+        // The size is checked before anything is read: a huge file is refused unread.
+        const BoundedRead read = readBounded(*file, FavoritesBackup::kMaxBytes);
+        if (read.status == BoundedRead::Status::tooLarge) {
+            self->report(qs(vs::kCouldntImport) + qs(tess::strings::library::kBackupTooLarge),
+                         true);
+            return;
+        }
+        if (!read.ok()) {
+            self->report(qs(vs::kCouldntImport) + QString::fromStdString(read.error), true);
+            return;
+        }
+        const auto result = self->library_.importFavorites(read.bytes);
+        if (result.error) {
+            self->report(qs(vs::kCouldntImport) + QString::fromStdString(result.error->message),
+                         true);
+            return;
+        }
+        QString message = qs(vs::kAdded) + QString::number(result.added) + qs(vs::kAddedSuffix);
+        if (result.unavailable >= 1) {
+            message +=
+                qs(vs::kSkipped) + QString::number(result.unavailable) + qs(vs::kSkippedSuffix);
+        }
+        self->report(message, false);
+    });
+}
+
+void FavoritesBackupMenu::runFileDialog(const FilePanelRequest& request, QWidget* parent,
+                                        Completion completion) {
+    // The dialog attaches to the window only while that window is the active one.
+    QWidget* owner = parent != nullptr && parent->isActiveWindow() ? parent : nullptr;
+    auto* dialog = new QFileDialog(owner, request.title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(qs(vs::kJsonFilter));
+    if (request.kind == FilePanelRequest::Kind::save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(QStringLiteral("json"));
+        dialog->selectFile(request.suggestedName);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    // Qt's dialog has no message line of its own; it goes above the file view.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()); grid != nullptr) {
+        auto* message = new QLabel(request.message);
+        message->setWordWrap(true);
+        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::NonModal);
+    auto shared = std::make_shared<Completion>(std::move(completion));
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [shared](const QString& file) {
+        if (*shared) {
+            auto done = std::move(*shared);
+            *shared = nullptr;
+            done(std::filesystem::path(file.toStdString()));
+        }
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [shared](int) {
+        if (*shared) {
+            auto done = std::move(*shared);
+            *shared = nullptr;
+            done(std::nullopt);
+        }
+    });
+    dialog->open();
+}
+
+}  // namespace tess

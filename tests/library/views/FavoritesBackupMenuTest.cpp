@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+#include "../LibraryFixture.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/FavoritesBackupMenu.h"
+#include "library/views/VisualizerBrowser.h"
+#include "platform/SettingsStore.h"
+
+namespace tess {
+namespace {
+
+using testing::CatalogFixture;
+using testing::presetJson;
+namespace fs = std::filesystem;
+
+std::vector<nlohmann::json> presets(std::initializer_list<const char*> ids) {
+    std::vector<nlohmann::json> list;
+    for (const char* id : ids) {
+        list.push_back(
+            presetJson(id, std::string("P/") + id + ".milk", std::string("Title ") + id, "Glow"));
+    }
+    return list;
+}
+
+class BackupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.catalog(presets({"a", "b", "c"}));
+        store = SettingsStore::inMemory();
+        library = std::make_unique<ProjectMPresets>(fixture.options(*store));
+        browser = std::make_unique<VisualizerBrowser>(*library, -1, std::nullopt,
+                                                      VisualizerBrowser::Appearance{}, [](int) {});
+        menu = browser->backupMenu();
+        menu->setFilePanel([this](const FilePanelRequest& request, QWidget*,
+                                  FavoritesBackupMenu::Completion done) {
+            requests.push_back(request);
+            done(answer);
+        });
+    }
+
+    // A backup document holding favorites `ids` of a catalogue with those presets.
+    std::string backupOf(std::initializer_list<const char*> ids) {
+        CatalogFixture other;
+        other.catalog(presets(ids));
+        auto otherStore = SettingsStore::inMemory();
+        ProjectMPresets source(other.options(*otherStore));
+        for (const char* id : ids) {
+            source.toggleFavorite(*source.scene(id), std::nullopt);
+        }
+        return *source.exportFavorites();
+    }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path file = fixture.root() / name;
+        testing::writeText(file, bytes);
+        return file;
+    }
+
+    QStringList menuTexts() {
+        menu->rebuildMenu();
+        QStringList texts;
+        for (QAction* action : menu->menu()->actions()) {
+            texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        }
+        return texts;
+    }
+
+    CatalogFixture fixture;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<ProjectMPresets> library;
+    std::unique_ptr<VisualizerBrowser> browser;
+    FavoritesBackupMenu* menu = nullptr;
+    std::vector<FilePanelRequest> requests;
+    std::optional<fs::path> answer;
+};
+
+TEST_F(BackupMenuTest, EntriesDependOnTheAutomaticBackupFolder) {
+    EXPECT_EQ(menu->text(), QStringLiteral("Back up favorites"));
+    EXPECT_EQ(menuTexts(), (QStringList{QStringLiteral("Export favorites\u2026"),
+                                        QStringLiteral("Import favorites\u2026")}));
+
+    auto options = fixture.options(*store);
+    options.favoritesBackupDirectory = fixture.backups();
+    ProjectMPresets withFolder(std::move(options));
+    FavoritesBackupMenu folderMenu(withFolder);
+    std::optional<fs::path> opened;
+    folderMenu.setOpenFolder([&](const fs::path& folder) { opened = folder; });
+    folderMenu.rebuildMenu();
+    const auto actions = folderMenu.menu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Show automatic backups"));
+    actions[3]->trigger();
+    EXPECT_EQ(opened, fixture.backups());
+}
+
+TEST_F(BackupMenuTest, ImportMessages) {
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* expected;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"two new", backupOf({"a", "b"}), "Added 2 favorites.", false},
+        {"nothing new", backupOf({"a", "b"}), "Added 0 favorites.", false},
+        {"one new, two unknown", backupOf({"a", "b", "c", "x", "y"}),
+         "Added 1 favorites. Skipped 2 effects that aren't in this edition\u2019s gallery.", false},
+        {"not a backup", "{\"hello\": 1}", "Couldn't import favorites: ", true},
+        {"not JSON", "garbage", "Couldn't import favorites: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = write("import.json", c.document);
+        const auto before = library->favoriteIDs();
+        menu->importFavorites();
+        EXPECT_EQ(requests.back().kind, FilePanelRequest::Kind::open);
+        EXPECT_EQ(requests.back().title, QStringLiteral("Restore favorites"));
+        EXPECT_TRUE(menu->message().startsWith(QString::fromUtf8(c.expected)))
+            << menu->message().toStdString();
+        if (!c.failed) {
+            EXPECT_EQ(menu->message(), QString::fromUtf8(c.expected));
+        } else {
+            EXPECT_GT(menu->message().size(), QString::fromUtf8(c.expected).size());
+            EXPECT_EQ(library->favoriteIDs(), before) << "a rejected backup changes nothing";
+        }
+        EXPECT_EQ(menu->failed(), c.failed);
+        EXPECT_EQ(browser->statusLine()->text(), menu->message());
+        EXPECT_FALSE(browser->statusLine()->isHidden());
+    }
+}
+
+TEST_F(BackupMenuTest, OversizedImportIsRefusedUnread) {
+    answer = write("huge.json", std::string(10'000'001, ' '));
+    menu->importFavorites();
+    EXPECT_TRUE(menu->failed());
+    EXPECT_EQ(menu->message(),
+              QStringLiteral("Couldn't import favorites: The favorites backup is too large."));
+}
+
+TEST_F(BackupMenuTest, ExportWritesTheDocumentAndRecoversFromAFailure) {
+    library->toggleFavorite(*library->scene("b"), std::nullopt);
+    answer = write("bad.json", "garbage");
+    menu->importFavorites();
+    ASSERT_TRUE(menu->failed());
+    const QColor red = browser->statusLine()->palette().color(QPalette::WindowText);
+
+    answer = fixture.root() / "out" / "Tessaluvine-Favorites.json";
+    fs::create_directories(answer->parent_path());
+    menu->exportFavorites();
+    EXPECT_EQ(requests.back().kind, FilePanelRequest::Kind::save);
+    EXPECT_EQ(requests.back().suggestedName, QStringLiteral("Tessaluvine-Favorites.json"));
+    EXPECT_EQ(requests.back().title, QStringLiteral("Back up favorites"));
+    EXPECT_FALSE(menu->failed());
+    EXPECT_EQ(menu->message(), QStringLiteral("Favorites backup saved."));
+    EXPECT_EQ(testing::readText(*answer), *library->exportFavorites());
+    EXPECT_NE(browser->statusLine()->palette().color(QPalette::WindowText), red);
+
+    answer = fixture.root() / "no such folder" / "x.json";
+    menu->exportFavorites();
+    EXPECT_TRUE(menu->failed());
+    EXPECT_TRUE(menu->message().startsWith(QStringLiteral("Couldn't save favorites: ")));
+}
+
+TEST_F(BackupMenuTest, CancelledPanelsChangeNothing) {
+    answer = std::nullopt;
+    menu->exportFavorites();
+    menu->importFavorites();
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(menu->message().isEmpty());
+    EXPECT_TRUE(browser->statusLine()->isHidden());
+}
+
+}  // namespace
+}  // namespace tess
