@@ -1,7 +1,8 @@
 // projectM frame rate at 1280 × 720 and the cost of a preset switch, through the same bridge the
 // renderer uses. Run under a display (xvfb-run) with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
 // ReferenceClear (clearing and finishing a 1280 × 720 target) is the in-run reference: compare
-// ratios, not absolute times, on a shared machine.
+// ratios, not absolute times, on a shared machine. Rates are per wall-clock second: llvmpipe
+// draws on its own threads, so the calling thread's CPU time says little.
 
 #include <benchmark/benchmark.h>
 
@@ -112,7 +113,7 @@ void ReferenceClear(benchmark::State& state) {
     gl.glDeleteTextures(1, &texture);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(ReferenceClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceClear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Frames per second of one preset (items_per_second), after a second of warm-up.
 void PresetFrame(benchmark::State& state) {
@@ -142,7 +143,7 @@ void PresetFrame(benchmark::State& state) {
     state.SetLabel(std::filesystem::path(preset).stem().string());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PresetFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(PresetFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A preset switch: a new projectM instance, the load, and the first frame of the new preset.
 void PresetSwitch(benchmark::State& state) {
@@ -164,7 +165,7 @@ void PresetSwitch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PresetSwitch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(PresetSwitch)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
