@@ -31,6 +31,7 @@ class SettingsStore;
 // favorites and the backup error change through the operations below and announce it.
 class ProjectMPresets : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int poolRevision READ poolRevision NOTIFY poolRevisionChanged)
 
 public:
     static constexpr const char* kPoolKey = "Tessaluvine.visualizerPool.v1";

@@ -138,7 +138,8 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
     list_->setMouseTracking(true);
     list_->viewport()->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_TranslucentBackground);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
+                         StudioTheme::scrollBarStyleSheet());
     layout->addWidget(list_);
     connect(delegate, &VisualizerRowDelegate::picked, this, &VisualizerBrowser::pick);
     connect(delegate, &VisualizerRowDelegate::heartToggled, this, &VisualizerBrowser::toggleHeart);

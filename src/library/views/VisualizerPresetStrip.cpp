@@ -70,6 +70,7 @@ VisualizerPresetStrip::VisualizerPresetStrip(ProjectMPresets& library, QWidget* 
     viewport()->setAutoFillBackground(false);
     canvas_->setAutoFillBackground(false);
     setWidget(canvas_);
+    horizontalScrollBar()->setStyleSheet(StudioTheme::scrollBarStyleSheet());
     measure_ = [metrics = QFontMetricsF(pillFont())](const QString& title) {
         return metrics.horizontalAdvance(title);
     };
