@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readShader(const std::string& name) {
+    const char* root = std::getenv("TESSALUVINE_RESOURCES");
+    std::ifstream in(std::string(root != nullptr ? root : "resources") + "/shaders/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    const auto start = text.find(from);
+    const auto end = text.find(to, start);
+    if (start == std::string::npos || end == std::string::npos) {
+        return {};
+    }
+    return text.substr(start, end - start);
+}
+
+std::string withoutComments(const std::string& text) {
+    return std::regex_replace(text, std::regex("//[^\n]*"), "");
+}
+
+// The two preludes differ only in what the audio lanes mean; every scene relies on the same
+// kit and the same block layout in both, so an edit to one must reach the other.
+TEST(NativePreludes, ShareTheKitAndTheBlock) {
+    const std::string common = readShader("NativeCommon.glsl");
+    const std::string expansion = readShader("NativeExpansionCommon.glsl");
+    ASSERT_FALSE(common.empty());
+    ASSERT_FALSE(expansion.empty());
+    const auto kit = [](const std::string& t) {
+        return between(t, "// ---- kit ----", "// ---- end of kit ----");
+    };
+    ASSERT_FALSE(kit(common).empty());
+    EXPECT_EQ(kit(common), kit(expansion));
+    const auto block = [](const std::string& t) {
+        return withoutComments(between(t, "layout(std140) uniform NativeBlock", "};"));
+    };
+    ASSERT_FALSE(block(common).empty());
+    EXPECT_EQ(block(common), block(expansion));
+
+    // Both give every scene the same audio accessors.
+    const std::regex accessor("float (audio[A-Za-z]+)\\(\\)");
+    auto names = [&](const std::string& t) {
+        std::set<std::string> found;
+        for (auto it = std::sregex_iterator(t.begin(), t.end(), accessor);
+             it != std::sregex_iterator(); ++it) {
+            found.insert((*it)[1]);
+        }
+        return found;
+    };
+    EXPECT_EQ(names(common), names(expansion));
+    EXPECT_EQ(names(common).size(), 7U);
+}
+
+}  // namespace
