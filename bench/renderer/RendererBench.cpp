@@ -101,6 +101,22 @@ void BM_GeometryFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond);
 
+// The renderer's own share of that: tiling, normals, sorting and ripple of a built mesh.
+void BM_GeometryTilingCpu(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    FrameInputs inputs = lookFor(scene);
+    inputs.audioSwell = 0.5F;
+    const SourceMesh mesh = visualsCatalogue().geometry(scene, 1.0F, builderSpectrum(inputs),
+                                                        builderIntensity(inputs), inputs.palette);
+    float t = 1.0F;
+    for (auto _ : state) {
+        t += 1.0F / 60.0F;
+        const CanvasMesh tiled = immersiveMesh(mesh, inputs, t, kWidth, kHeight);
+        benchmark::DoNotOptimize(tiled.vertices.data());
+    }
+}
+BENCHMARK(BM_GeometryTilingCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<VisualizerRenderer>& sharedRenderer() {
     static std::unique_ptr<VisualizerRenderer> renderer = [] {
         auto r = std::make_unique<VisualizerRenderer>();
