@@ -91,7 +91,7 @@ vec4 ledCorridorFragment(vec2 fragCoord) {
 
 float ledCorridorCoasterMap(vec3 p) {
     vec2 q = p.xy - coasterPath(p.z).xy;
-    return min(LED_CORRIDOR_HALF.x - abs(q.x), LED_CORRIDOR_HALF.y - abs(q.y)) * 0.7;
+    return min(LED_CORRIDOR_HALF.x - abs(q.x), LED_CORRIDOR_HALF.y - abs(q.y)) * 0.85;
 }
 
 vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
@@ -105,7 +105,7 @@ vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
     coasterCamera(p, base, ro, rd);
     float t = 0.05;
     bool hit;
-    RAYMARCH(ledCorridorCoasterMap, ro, rd, 72, 60.0, t, hit);
+    RAYMARCH(ledCorridorCoasterMap, ro, rd, 56, 60.0, t, hit);
     vec3 pos = ro + rd * t;
     vec2 q = pos.xy - coasterPath(pos.z).xy;
     float depth = t;
