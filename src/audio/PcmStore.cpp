@@ -104,6 +104,22 @@ std::int64_t PcmStore::read(std::int64_t start, std::int64_t count, float* dst) 
     return n;
 }
 
+const float* PcmStore::contiguous(std::int64_t start, std::int64_t count) const {
+    if (start < 0 || count <= 0 || start + count > frames_) {
+        return nullptr;
+    }
+    const auto c = static_cast<std::size_t>(channels_);
+    if (mapping_ != nullptr) {
+        return mapping_ + static_cast<std::size_t>(start) * c;
+    }
+    const std::int64_t chunk = start / chunkFrames_;
+    const std::int64_t offset = start % chunkFrames_;
+    if (offset + count > chunkFrames_) {
+        return nullptr;
+    }
+    return chunks_[static_cast<std::size_t>(chunk)]->data() + static_cast<std::size_t>(offset) * c;
+}
+
 PcmStoreBuilder::PcmStoreBuilder(double sampleRate, int channels, std::size_t memoryLimitBytes,
                                  std::optional<fs::path> spillFolder)
     : store_(new PcmStore()),

@@ -32,6 +32,11 @@ public:
     // land at the start of dst. Never allocates, locks or blocks on anything but a page fault.
     std::int64_t read(std::int64_t start, std::int64_t count, float* dst) const;
 
+    // The interleaved frames [start, start + count) in place when they lie in one piece of
+    // storage (almost always: a chunk holds seconds of audio); null otherwise or when the range
+    // is not wholly inside the store. Lets lookups skip a copy.
+    const float* contiguous(std::int64_t start, std::int64_t count) const;
+
     // Bytes per in-memory chunk: a whole number of huge pages, so filling a song takes a few
     // dozen page faults rather than tens of thousands.
     static constexpr std::size_t kChunkBytes = std::size_t{4} << 20;

@@ -99,8 +99,13 @@ Expected<AudioFeatures, AudioAnalysisError> SoundtrackAnalyzer::frame(double tim
     }
     const auto channels = static_cast<std::size_t>(store_->channels());
     thread_local std::vector<float> buffer;
-    buffer.resize(static_cast<std::size_t>(end - start) * channels);
-    const std::int64_t framesRead = store_->read(start, end - start, buffer.data());
+    const float* samples = store_->contiguous(start, end - start);
+    std::int64_t framesRead = end - start;
+    if (samples == nullptr) {
+        buffer.resize(static_cast<std::size_t>(end - start) * channels);
+        framesRead = store_->read(start, end - start, buffer.data());
+        samples = buffer.data();
+    }
     if (framesRead <= 0) {
         return Out::failure(error(audio_strings::kCannotReadPcm));
     }
@@ -115,7 +120,7 @@ Expected<AudioFeatures, AudioAnalysisError> SoundtrackAnalyzer::frame(double tim
             const std::int64_t i = centre - kHalf + k;
             const std::int64_t local = i - start;
             const bool inside = local >= 0 && local < framesRead && i >= clipFirst && i < clipEnd_;
-            frameSamples[k] = inside ? buffer[static_cast<std::size_t>(local) * channels + ch] *
+            frameSamples[k] = inside ? samples[static_cast<std::size_t>(local) * channels + ch] *
                                            window[static_cast<std::size_t>(k)]
                                      : 0.0f;
         }
@@ -161,8 +166,13 @@ std::vector<float> SoundtrackAnalyzer::pcm(double time, int count) const {
     }
     const auto channels = static_cast<std::size_t>(store_->channels());
     thread_local std::vector<float> buffer;
-    buffer.resize(static_cast<std::size_t>(toRead) * channels);
-    const std::int64_t framesRead = store_->read(first, toRead, buffer.data());
+    const float* samples = store_->contiguous(first, toRead);
+    std::int64_t framesRead = toRead;
+    if (samples == nullptr) {
+        buffer.resize(static_cast<std::size_t>(toRead) * channels);
+        framesRead = store_->read(first, toRead, buffer.data());
+        samples = buffer.data();
+    }
     if (framesRead <= 0) {
         return {};
     }
@@ -179,7 +189,7 @@ std::vector<float> SoundtrackAnalyzer::pcm(double time, int count) const {
             continue;
         }
         const float f = static_cast<float>(p - static_cast<double>(k));
-        const float* a = buffer.data() + static_cast<std::size_t>(k) * channels;
+        const float* a = samples + static_cast<std::size_t>(k) * channels;
         const float* b = a + channels;
         out[static_cast<std::size_t>(i) * 2] = (1 - f) * a[0] + f * b[0];
         out[static_cast<std::size_t>(i) * 2 + 1] = (1 - f) * a[right] + f * b[right];

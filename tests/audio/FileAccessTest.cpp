@@ -124,7 +124,14 @@ TEST_F(BuiltInSongLookup, PrefersNativeAssets) {
 }
 
 TEST_F(BuiltInSongLookup, MissingSongAndUnknownIdentifiers) {
+    // A song in the working directory's development-tree path is never taken.
+    const auto cwd = testing::scratchFolder();
+    fs::create_directories(cwd / "Sources/Tessaluvine/Resources/Audio");
+    touch(cwd / "Sources/Tessaluvine/Resources/Audio/Tessaluvine.mp3");
+    const auto saved = fs::current_path();
+    fs::current_path(cwd);
     EXPECT_EQ(BundledSoundtrack::url(), std::nullopt);
+    fs::current_path(saved);
     EXPECT_EQ(BundledSoundtrack::identifier(folder_ / "Audio" / "Tessaluvine.mp3"), std::nullopt);
     const auto missing = BundledSoundtrack::resolve("tessaluvine", std::nullopt);
     ASSERT_FALSE(missing);

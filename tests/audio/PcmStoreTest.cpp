@@ -64,6 +64,25 @@ TEST_P(PcmStoreForms, ReadsAnyRangeExactlyAcrossAppendsAndChunks) {
     }
 }
 
+TEST_P(PcmStoreForms, ContiguousSpansOnlyWithinOnePieceOfStorage) {
+    const std::int64_t chunkFrames = static_cast<std::int64_t>(PcmStore::kChunkBytes / 8);
+    const std::int64_t frames = chunkFrames + 100;
+    const auto data = ramp(frames);
+    PcmStoreBuilder builder(48000, 2, GetParam().memoryLimit, testing::scratchFolder());
+    builder.append(data.data(), frames);
+    const auto store = builder.finish();
+    ASSERT_TRUE(store);
+    const float* inside = store->contiguous(10, 20);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside[0], 10.0f);
+    EXPECT_EQ(inside[2 * 19 + 1], -29.0f);
+    // Across the chunk boundary only the file mapping is one piece.
+    EXPECT_EQ(store->contiguous(chunkFrames - 3, 6) != nullptr, GetParam().diskBacked);
+    EXPECT_EQ(store->contiguous(frames - 5, 6), nullptr);
+    EXPECT_EQ(store->contiguous(-1, 6), nullptr);
+    EXPECT_EQ(store->contiguous(0, 0), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, PcmStoreForms,
                          ::testing::Values(StoreCase{"memory", std::size_t{1} << 30, false},
                                            StoreCase{"spilled", 4096, true}),
