@@ -1,8 +1,12 @@
 // gen-preset-catalog: writes the preset catalogue files of resources/ProjectM from a folder of
 // MilkDrop presets (Debian's projectm-data). Run it by hand after the preset package changes and
-// commit its output; the output is the same for the same input.
+// commit its output; the output is the same for the same input. Run it from the repository's
+// root folder so that the default paths apply:
 //
 //   gen-preset-catalog [--presets DIR] [--out DIR] [--overrides FILE]
+//
+// It reads the previous output in --out to keep ids stable and to retire the ids of presets
+// that are gone, and leaves out the presets listed in <out>/failing-presets.json.
 
 #include <exception>
 #include <iostream>
@@ -14,6 +18,7 @@ int main(int argc, char** argv) {
     tess::gen::GeneratorInput input;
     input.presetsDir = "/usr/share/projectM/presets";
     input.outputDir = "resources/ProjectM";
+    input.overridesFile = "tools/gen-preset-catalog/overrides.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
