@@ -111,7 +111,7 @@ TEST(MeteringTest, MasterReachesTheTargetLoudnessUnderTheCeiling) {
         {{0.05, -14.0, -1.5}, {0.9, -14.0, -1.5}, {0.2, -18.0, -3.0}}};
     for (const Case& c : cases) {
         // A kick-like low thump on every beat over a chord: peaky, like the song.
-        StereoBuffer mix = sine(6.0, 261.6, c.level * 0.3, c.level * 0.2);
+        StereoBuffer mix = sine(3.0, 261.6, c.level * 0.3, c.level * 0.2);
         for (std::size_t i = 0; i < mix.frames(); ++i) {
             const double t = std::fmod(static_cast<double>(i) / kRate, 0.5);
             const double kick =
@@ -122,8 +122,9 @@ TEST(MeteringTest, MasterReachesTheTargetLoudnessUnderTheCeiling) {
         const MasterReport report = master(mix, {c.target, c.ceiling});
         EXPECT_NEAR(report.integratedLufs, c.target, 0.05) << c.level;
         EXPECT_NEAR(integratedLoudness(mix), c.target, 0.05) << c.level;
-        EXPECT_LE(truePeakDb(mix), c.ceiling + 0.05) << c.level;
-        EXPECT_NEAR(report.truePeakDbtp, truePeakDb(mix), 1e-9);
+        const double truePeak = truePeakDb(mix);
+        EXPECT_LE(truePeak, c.ceiling + 0.05) << c.level;
+        EXPECT_NEAR(report.truePeakDbtp, truePeak, 1e-9);
     }
 }
 
