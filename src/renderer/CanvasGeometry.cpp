@@ -202,6 +202,21 @@ CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, floa
     const float driftX = layout.spacingX * 0.14F * std::sin(0.22F * t);
     const float driftY = layout.spacingY * 0.12F * std::cos(0.17F * t);
 
+    // The mesh scaled, coloured and lit once; each tile then only shifts its copy.
+    std::vector<VisualVertex> prepared(mesh.vertices.size());
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+        const SourceVertex& source = mesh.vertices[v];
+        VisualVertex& vertex = prepared[v];
+        vertex.position = {source.position[0] * layout.scale, source.position[1] * layout.scale,
+                           source.position[2] * layout.scale * depthStretch};
+        vertex.color = {source.color[0] * brightness, source.color[1] * brightness,
+                        source.color[2] * brightness, 1.0F};
+        vertex.uv = source.uv;
+        if (smooth) {
+            vertex.normal = normals[v];
+        }
+    }
+
     const std::size_t tiles = static_cast<std::size_t>(2 * grid.rows + 1) * (2 * grid.columns + 1);
     out.vertices.reserve(tiles * mesh.vertices.size());
     out.indices.reserve(tiles * mesh.indices.size());
@@ -216,23 +231,17 @@ CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, floa
             const float lift =
                 std::sin(2.1F * static_cast<float>(j) + 1.7F * static_cast<float>(i) + 0.45F * t) *
                 liftAmplitude;
-            const auto base = static_cast<std::uint32_t>(out.vertices.size());
-            for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
-                const SourceVertex& source = mesh.vertices[v];
-                VisualVertex vertex;
-                vertex.position = {source.position[0] * layout.scale + ox,
-                                   source.position[1] * layout.scale + oy,
-                                   source.position[2] * layout.scale * depthStretch + lift};
-                vertex.color = {source.color[0] * brightness, source.color[1] * brightness,
-                                source.color[2] * brightness, 1.0F};
-                vertex.uv = source.uv;
-                if (smooth) {
-                    vertex.normal = normals[v];
-                }
-                out.vertices.push_back(vertex);
+            const std::size_t base = out.vertices.size();
+            out.vertices.insert(out.vertices.end(), prepared.begin(), prepared.end());
+            for (std::size_t v = base; v < out.vertices.size(); ++v) {
+                auto& position = out.vertices[v].position;
+                position[0] += ox;
+                position[1] += oy;
+                position[2] += lift;
             }
+            const auto indexBase = static_cast<std::uint32_t>(base);
             for (const auto index : mesh.indices) {
-                out.indices.push_back(index + base);
+                out.indices.push_back(index + indexBase);
             }
         }
     }
