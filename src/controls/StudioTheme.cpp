@@ -50,6 +50,18 @@ QPalette StudioTheme::palette() {
     return p;
 }
 
+QString StudioTheme::scrollBarStyleSheet() {
+    return QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }"
+        "QScrollBar::handle { background: rgba(255, 255, 255, 56); border-radius: 3px; }"
+        "QScrollBar::handle:hover { background: rgba(255, 255, 255, 96); }"
+        "QScrollBar::handle:vertical { min-height: 28px; }"
+        "QScrollBar::handle:horizontal { min-width: 28px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+}
+
 void StudioTheme::apply(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         app.setStyle(fusion);

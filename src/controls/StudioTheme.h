@@ -28,6 +28,10 @@ public:
     // The dark palette: window and panel surfaces, light text, the accent as highlight.
     static QPalette palette();
 
+    // Thin, rounded scroll bars that sit quietly on the dark surfaces; for a scroll area's
+    // style sheet.
+    static QString scrollBarStyleSheet();
+
     // Fusion style with the dark palette, for the application and the developer tools.
     static void apply(QApplication& app);
 };

@@ -85,6 +85,11 @@ void GalleryWindow::addPage(const QString& name, const QString& title, QWidget* 
     connect(tab, &QAbstractButton::clicked, this, [this, name] { showPage(name); });
 }
 
+QWidget* GalleryWindow::page(const QString& name) const {
+    const int index = int(names_.indexOf(name));
+    return index < 0 ? nullptr : pages_->widget(index);
+}
+
 bool GalleryWindow::showPage(const QString& name) {
     const int index = int(names_.indexOf(name));
     if (index < 0) {

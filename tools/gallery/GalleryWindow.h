@@ -22,6 +22,7 @@ public:
     void openPopover();
 
     void addPage(const QString& name, const QString& title, QWidget* page);
+    QWidget* page(const QString& name) const;
 
 private:
     QWidget* controlsPage();

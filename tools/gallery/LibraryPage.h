@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
@@ -8,6 +9,7 @@ namespace tess {
 
 class ProjectMPresets;
 class SettingsStore;
+class VisualizerPresetStrip;
 
 // The library's views over the real catalogue, with favorites and the pool kept in memory so
 // the gallery never touches the user's settings.
@@ -17,7 +19,17 @@ public:
     explicit LibraryPage(QWidget* parent = nullptr);
     ~LibraryPage() override;
 
+    // For review screenshots: a search, a few favorites, the pool settings open.
+    void demonstrate(const QString& search, bool openPool);
+
 private:
+    void choose(int scene, QLabel* chosen);
+    void refreshStrip(QLabel* chosen);
+
+    VisualizerPresetStrip* strip_ = nullptr;
+    class VisualizerBrowser* browser_ = nullptr;
+    int selected_ = 101;
+    int reveal_ = 1;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<ProjectMPresets> library_;
 };

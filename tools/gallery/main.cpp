@@ -4,6 +4,9 @@
 #include <QTimer>
 
 #include "GalleryWindow.h"
+#ifdef TESS_GALLERY_LIBRARY
+#include "LibraryPage.h"
+#endif
 #include "controls/StudioTheme.h"
 #include "platform/views/SheetHost.h"
 
@@ -21,7 +24,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption popover("popover", "Open the demonstration popover.");
     const QCommandLineOption shot("screenshot", "Save a screenshot and quit.", "file");
     const QCommandLineOption size("size", "Window size.", "WxH", "1280x860");
-    parser.addOptions({page, sheet, stacked, popover, shot, size});
+    const QCommandLineOption search("search", "Library page: search, with a few favorites.",
+                                    "text");
+    const QCommandLineOption pool("pool-settings", "Library page: open the pool settings.");
+    parser.addOptions({page, sheet, stacked, popover, shot, size, search, pool});
     parser.process(app);
 
     tess::GalleryWindow window;
@@ -37,6 +43,16 @@ int main(int argc, char** argv) {
     if (parser.isSet(sheet) || parser.isSet(stacked)) {
         window.openSheet(parser.isSet(stacked));
     }
+#ifdef TESS_GALLERY_LIBRARY
+    if (parser.isSet(search) || parser.isSet(pool)) {
+        if (auto* library = qobject_cast<tess::LibraryPage*>(window.page("library"))) {
+            const QString text = parser.value(search);
+            const bool openPool = parser.isSet(pool);
+            QTimer::singleShot(150, library,
+                               [library, text, openPool] { library->demonstrate(text, openPool); });
+        }
+    }
+#endif
     if (parser.isSet(popover)) {
         QTimer::singleShot(100, &window, [&window] { window.openPopover(); });
     }

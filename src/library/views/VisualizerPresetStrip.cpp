@@ -131,6 +131,7 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
         }
         layout_ = PresetStripLayout::measure(textWidths);
         updateCanvasWidth();
+        pendingOffset_.reset();
         horizontalScrollBar()->setValue(0);
         for (auto& [position, button] : buttons_) {
             retire(button);
@@ -145,7 +146,8 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
         if (const auto it = positions_.find(selected_); it != positions_.end()) {
             const double offset =
                 layout_.revealOffset(it->second, canvas_->width(), viewport()->width());
-            horizontalScrollBar()->setValue(int(std::lround(offset)));
+            pendingOffset_ = int(std::lround(offset));
+            applyPendingOffset();
         }
     }
     revealRequest_ = revealRequest;
@@ -171,7 +173,24 @@ void VisualizerPresetStrip::resizeEvent(QResizeEvent* event) {
     if (viewportWidth_ != viewport()->width()) {
         updateCanvasWidth();
     }
+    applyPendingOffset();
     showVisibleButtons();
+}
+
+void VisualizerPresetStrip::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    applyPendingOffset();
+}
+
+void VisualizerPresetStrip::applyPendingOffset() {
+    // A strip not yet shown has no scroll range: the reveal waits for the first layout.
+    if (!pendingOffset_) {
+        return;
+    }
+    horizontalScrollBar()->setValue(*pendingOffset_);
+    if (horizontalScrollBar()->value() == *pendingOffset_) {
+        pendingOffset_.reset();
+    }
 }
 
 void VisualizerPresetStrip::styleButton(PresetStripButton* button, std::size_t position) const {

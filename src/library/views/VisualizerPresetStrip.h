@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,9 +65,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateCanvasWidth();
+    void applyPendingOffset();
     void showVisibleButtons();
     void styleButton(PresetStripButton* button, std::size_t position) const;
     void pick(int scene);
@@ -77,6 +80,7 @@ private:
     Measure measure_;
     PresetStripLayout layout_;
     double viewportWidth_ = -1.0;
+    std::optional<int> pendingOffset_;
     std::vector<std::string> names_;
     std::vector<int> scenes_;
     std::unordered_map<int, std::size_t> positions_;

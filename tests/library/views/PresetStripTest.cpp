@@ -202,6 +202,16 @@ TEST_F(StripTest, FastScrollKeepsOnlyTheVisibleButtons) {
               strip->liveButtons().size());
 }
 
+TEST_F(StripTest, RevealBeforeTheFirstShowWaitsForTheLayout) {
+    VisualizerPresetStrip hidden(*library);
+    hidden.setMeasure([](const QString&) { return 100.0; });
+    hidden.updateStrip(library->eligibleScenes().at(10), accent, background, true, 1, {});
+    hidden.resize(600, 90);
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    EXPECT_EQ(hidden.scrollOffset(), 10 * 178);
+}
+
 TEST_F(StripTest, ClicksChooseOnlyWhileEnabled) {
     update(-1, 0);
     PresetStripButton* first = strip->liveButtons().at(0);
