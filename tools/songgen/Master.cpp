@@ -73,7 +73,7 @@ double limit(const StereoBuffer& in, const std::vector<float>& peaks, double gai
         out.left[i] = static_cast<float>(in.left[i] * gain * g);
         out.right[i] = static_cast<float>(in.right[i] * gain * g);
     }
-    return -20.0 * std::log10(deepest);
+    return deepest < 1.0 ? -20.0 * std::log10(deepest) : 0.0;
 }
 
 MasterReport master(StereoBuffer& mix, const MasterSettings& settings) {
