@@ -28,21 +28,21 @@ GlFunctions* currentGl() {
 std::string rewriteShaderLog(const std::string& log, const std::vector<std::string>& fileNames) {
     // Mesa writes "<string>:<line>(<column>): …", other drivers "<string>(<line>) : …".
     static const QRegularExpression marker(
-        QStringLiteral("(^|\\n)(?:ERROR: )?(\\d+)(?::(\\d+)|\\((\\d+)\\))"));
+        QStringLiteral("(^|\\n)((?:ERROR|WARNING): )?(\\d+)(?::(\\d+)|\\((\\d+)\\))"));
     const QString text = QString::fromStdString(log);
     QString out;
     qsizetype last = 0;
     auto it = marker.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
-        const int index = match.captured(2).toInt();
+        const int index = match.captured(3).toInt();
         if (index < 0 || index >= static_cast<int>(fileNames.size()) ||
             fileNames[static_cast<std::size_t>(index)].empty()) {
             continue;
         }
-        const QString line = match.captured(3).isEmpty() ? match.captured(4) : match.captured(3);
+        const QString line = match.captured(4).isEmpty() ? match.captured(5) : match.captured(4);
         out += text.mid(last, match.capturedStart(0) - last);
-        out += match.captured(1);
+        out += match.captured(1) + match.captured(2);
         out += QString::fromStdString(fileNames[static_cast<std::size_t>(index)]) +
                QLatin1Char(':') + line;
         last = match.capturedEnd(0);

@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Renders scenes at moments of a song for review.");
     parser.addHelpOption();
     parser.addOption({"scenes", "Scene indices, comma-separated.", "list", "101"});
+    parser.addOption(
+        {"file", "Every scene of this native shader file (adds to --scenes).", "name"});
     parser.addOption({"times", "Song times in seconds, comma-separated.", "list", "10,30,60"});
     parser.addOption({"size", "Frame size WxH.", "size", "480x270"});
     parser.addOption({"looks", "default, still, randomN; comma-separated.", "list", "default"});
@@ -119,8 +121,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<int> scenes;
-    for (const QString& s : parser.value("scenes").split(',', Qt::SkipEmptyParts)) {
-        scenes.push_back(s.toInt());
+    if (!parser.isSet("file") || parser.isSet("scenes")) {
+        for (const QString& s : parser.value("scenes").split(',', Qt::SkipEmptyParts)) {
+            scenes.push_back(s.toInt());
+        }
+    }
+    if (parser.isSet("file")) {
+        const std::string file = parser.value("file").toStdString();
+        for (const int scene : NativeEffects::libraryOrder()) {
+            const auto effect = NativeEffects::effect(scene);
+            if (effect && effect->file && *effect->file == file) {
+                scenes.push_back(scene);
+            }
+        }
     }
     std::vector<double> times;
     for (const QString& t : parser.value("times").split(',', Qt::SkipEmptyParts)) {
