@@ -1,9 +1,14 @@
 #include "LibraryPage.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
+#include <QLineEdit>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
@@ -78,6 +83,24 @@ void LibraryPage::demonstrate(const QString& search, bool openPool) {
     if (openPool) {
         browser_->poolButton()->click();
     }
+}
+
+void LibraryPage::timeSearch(const QString& text) {
+    QElapsedTimer total;
+    total.start();
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        QElapsedTimer key;
+        key.start();
+        browser_->searchField()->setText(text.left(i));
+        QCoreApplication::processEvents();
+        std::printf("\"%s\": %lld us, %zu matches\n", qPrintable(text.left(i)),
+                    static_cast<long long>(key.nsecsElapsed() / 1000),
+                    browser_->listedScenes().size());
+    }
+    browser_->searchField()->clear();
+    QCoreApplication::processEvents();
+    std::printf("clear: total %lld ms for %lld keys\n", static_cast<long long>(total.elapsed()),
+                static_cast<long long>(text.size() + 1));
 }
 
 void LibraryPage::choose(int scene, QLabel* chosen) {

@@ -21,6 +21,8 @@ public:
 
     // For review screenshots: a search, a few favorites, the pool settings open.
     void demonstrate(const QString& search, bool openPool);
+    // Types `text` into the browser's search one key at a time and prints what each key cost.
+    void timeSearch(const QString& text);
 
 private:
     void choose(int scene, QLabel* chosen);

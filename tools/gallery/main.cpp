@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption search("search", "Library page: search, with a few favorites.",
                                     "text");
     const QCommandLineOption pool("pool-settings", "Library page: open the pool settings.");
-    parser.addOptions({page, sheet, stacked, popover, shot, size, search, pool});
+    const QCommandLineOption timing("time-search", "Library page: time typing TEXT and quit.",
+                                    "text");
+    parser.addOptions({page, sheet, stacked, popover, shot, size, search, pool, timing});
     parser.process(app);
 
     tess::GalleryWindow window;
@@ -51,6 +53,19 @@ int main(int argc, char** argv) {
             QTimer::singleShot(150, library,
                                [library, text, openPool] { library->demonstrate(text, openPool); });
         }
+    }
+#endif
+#ifdef TESS_GALLERY_LIBRARY
+    if (parser.isSet(timing)) {
+        auto* library = qobject_cast<tess::LibraryPage*>(window.page("library"));
+        if (library == nullptr) {
+            return 2;
+        }
+        const QString text = parser.value(timing);
+        QTimer::singleShot(200, &app, [library, text, &app] {
+            library->timeSearch(text);
+            app.quit();
+        });
     }
 #endif
     if (parser.isSet(popover)) {

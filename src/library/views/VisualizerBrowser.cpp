@@ -174,6 +174,7 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
         model_->refreshFavorites();
         refresh();
     });
+    refreshFilters();
     refresh();
 }
 
@@ -290,7 +291,6 @@ void VisualizerBrowser::refresh() {
     favorites_->setAccessibleName(favoritesOnly_ ? qs(vs::kShowAllEffects)
                                                  : qs(vs::kShowFavoriteEffects));
     model_->setScenes(std::move(found));
-    refreshFilters();
 }
 
 void VisualizerBrowser::refreshStatus() {
@@ -323,6 +323,7 @@ void VisualizerBrowser::setCollection(const std::string& collection) {
     collection_ = collection;
     category_.clear();
     folder_.clear();
+    refreshFilters();
     refresh();
 }
 
@@ -332,6 +333,7 @@ void VisualizerBrowser::setCategory(const std::string& category) {
     }
     category_ = category;
     folder_.clear();
+    refreshFilters();
     refresh();
 }
 
@@ -340,6 +342,7 @@ void VisualizerBrowser::setFolder(const std::string& folder) {
         return;
     }
     folder_ = folder;
+    refreshFilters();
     refresh();
 }
 
