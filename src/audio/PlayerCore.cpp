@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace tess {
 
@@ -32,8 +33,17 @@ void PlayerCore::schedule(std::shared_ptr<const PcmStore> store, std::int64_t st
     count_.store(count, std::memory_order_relaxed);
     id_.store(id, std::memory_order_relaxed);
     seq_.fetch_add(1, std::memory_order_acq_rel);
+    auto released = std::move(previous_);
     previous_ = std::move(current_);
     current_ = std::move(store);
+    if (released) {
+        // Only a render that began before the last two schedulings could still read it.
+        const std::uint32_t renders = renders_.load(std::memory_order_acquire);
+        while ((renders & 1u) != 0 && renders_.load(std::memory_order_acquire) == renders) {
+            std::this_thread::yield();
+        }
+        released.reset();
+    }
     std::lock_guard lock(completionMutex_);
     completionId_ = id_.load(std::memory_order_relaxed);
     completion_ = std::move(completion);
@@ -70,6 +80,13 @@ std::optional<std::int64_t> PlayerCore::sampleTime() const {
 }
 
 void PlayerCore::render(float* out, std::int64_t frames, double dacTime) noexcept {
+    struct Marker {
+        std::atomic<std::uint32_t>& renders;
+        explicit Marker(std::atomic<std::uint32_t>& r) : renders(r) {
+            renders.fetch_add(1, std::memory_order_acq_rel);
+        }
+        ~Marker() { renders.fetch_add(1, std::memory_order_acq_rel); }
+    } marker(renders_);
     const int outChannels = deviceChannels_.load(std::memory_order_relaxed);
     std::memset(out, 0, static_cast<std::size_t>(frames * outChannels) * sizeof(float));
 

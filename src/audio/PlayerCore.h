@@ -15,8 +15,8 @@ namespace tess {
 // I/O; a service thread of the output reports finished segments with serviceCompletions().
 //
 // The segment reaches the real-time thread through atomics under a sequence counter; a render
-// that catches a change half-way plays silence for that block. Stores stay alive for one more
-// scheduling than they are used, longer than any render can take.
+// that catches a change half-way plays silence for that block. A store stays alive for one more
+// scheduling than it is used, and is released only once no render that could still read it runs.
 class PlayerCore {
 public:
     // Device frames rendered per inner step; bounds the scratch memory.
@@ -68,7 +68,8 @@ private:
     std::atomic<double> deviceRate_{44100};
     std::atomic<int> deviceChannels_{2};
 
-    // Written by the real-time thread.
+    // Written by the real-time thread: odd while a render runs.
+    std::atomic<std::uint32_t> renders_{0};
     std::atomic<std::uint64_t> progress_{0};  // segment id (upper bits) | frames rendered
     std::atomic<std::uint64_t> endedId_{0};
     std::atomic<double> endDacTime_{0};
