@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -35,12 +36,23 @@ bool bindEntryPoint(Function& slot, const char* name,
 
 std::vector<std::filesystem::path> ProjectMApi::libraryCandidates() {
     std::vector<std::filesystem::path> candidates;
+    const auto add = [&candidates](const std::filesystem::path& path) {
+        const auto normal = path.lexically_normal();
+        if (std::find(candidates.begin(), candidates.end(), normal) == candidates.end()) {
+            candidates.push_back(normal);
+        }
+    };
     const std::filesystem::path folder = executableFolder();
     if (!folder.empty()) {
-        candidates.push_back(folder.parent_path() / "lib" / "tessaluvine" / kLibraryName);
+        add(folder.parent_path() / "lib" / "tessaluvine" / kLibraryName);
+#ifdef TESS_PRIVATE_LIBDIR_FROM_BINDIR
+        // Where the installation put it when the library folder is not plain "lib" (for example
+        // lib/x86_64-linux-gnu under /usr).
+        add(folder / TESS_PRIVATE_LIBDIR_FROM_BINDIR / kLibraryName);
+#endif
     }
 #ifdef TESS_BUILD_PRIVATE_LIBDIR
-    candidates.push_back(std::filesystem::path(TESS_BUILD_PRIVATE_LIBDIR) / kLibraryName);
+    add(std::filesystem::path(TESS_BUILD_PRIVATE_LIBDIR) / kLibraryName);
 #endif
     return candidates;
 }

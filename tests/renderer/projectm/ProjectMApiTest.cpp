@@ -85,7 +85,7 @@ TEST(ProjectMApi, OpensOnlyTheFirstLibraryThatExists) {
 
 TEST(ProjectMApi, CandidatesAreThePrivateFolderThenTheBuildTree) {
     const auto candidates = ProjectMApi::libraryCandidates();
-    ASSERT_EQ(candidates.size(), 2u);
+    ASSERT_FALSE(candidates.empty());
     for (const auto& candidate : candidates) {
         EXPECT_TRUE(candidate.is_absolute()) << candidate;
         EXPECT_EQ(candidate.filename(), "libprojectM-4.so.4");
@@ -93,7 +93,17 @@ TEST(ProjectMApi, CandidatesAreThePrivateFolderThenTheBuildTree) {
     // Tests run from <build>/bin, so the private folder is the build's lib/tessaluvine.
     EXPECT_EQ(candidates[0].parent_path().filename(), "tessaluvine");
     EXPECT_TRUE(std::filesystem::exists(candidates[0]));
-    EXPECT_EQ(candidates[1], std::filesystem::path(TESS_TEST_PROJECTM4_LIBRARY));
+    // The build tree comes last; for tests it is the same folder as the private one.
+    EXPECT_EQ(candidates.back(),
+              std::filesystem::path(TESS_TEST_PROJECTM4_LIBRARY).lexically_normal());
+    const auto cwd = std::filesystem::current_path();
+    for (const auto& candidate : candidates) {
+        EXPECT_NE(candidate.parent_path(), cwd);
+    }
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(candidates[0],
+              (executable.parent_path().parent_path() / "lib/tessaluvine/libprojectM-4.so.4")
+                  .lexically_normal());
 }
 
 TEST(ProjectMPreviewSize, LongestSideIsCappedAt1280) {
