@@ -388,6 +388,8 @@ void VisualizerRenderer::drawLive(const FrameInputs& inputs, double hostSeconds,
     if (!slots_->tryAcquire()) {
         return;
     }
+    // Errors left by other users of the context are not this frame's.
+    takeGlError(*gl_);
     const double previous = lastTime_;
     lastTime_ = hostSeconds;
     const float dt = render_math::liveFrameStep(previous, hostSeconds);
@@ -708,6 +710,7 @@ RenderStatus VisualizerRenderer::renderOffscreen(const FrameInputs& look, const 
     if (ownContext_ && !ownContext_->makeCurrent()) {
         return RenderError(strings::kOfflineRendererUnavailable);
     }
+    takeGlError(*gl_);
     FrameInputs inputs = look;
     inputs.audioBeatMotionTime = std::isfinite(audio.beatMotionTime) && audio.beatMotionTime >= 0.0
                                      ? audio.beatMotionTime
