@@ -194,6 +194,35 @@ TEST_F(RendererGl, MissingSourcesAndFunctions) {
     EXPECT_EQ(unknown->text, renderer_strings::kSceneGeometryEmpty);
 }
 
+TEST_F(RendererGl, PrewarmPreparesEveryWrittenSceneAndSharesIt) {
+    // A private copy of the sources gets assets of its own, with nothing prepared yet.
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    for (const auto& entry : std::filesystem::directory_iterator(sourceShaderFolder())) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    VisualizerRenderer first(*catalogue_);
+    ASSERT_EQ(first.attach(folder), std::nullopt);
+    const auto assets =
+        ShaderAssetCache::find(QOpenGLContext::currentContext()->shareGroup(), folder);
+    ASSERT_NE(assets, nullptr);
+    EXPECT_TRUE(assets->nativePrograms.empty());
+    int steps = 0;
+    while (first.prewarmStep()) {
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_TRUE(assets->nativePrograms.contains("ledCorridor"));
+    EXPECT_TRUE(assets->nativePrograms.contains("ledCorridorCoaster"));
+    EXPECT_FALSE(assets->nativePrograms.contains("plasmaBore"));  // not written: skipped
+    // A later renderer of the group draws with the prepared program, linking nothing.
+    VisualizerRenderer second(*catalogue_);
+    ASSERT_EQ(second.attach(folder), std::nullopt);
+    ASSERT_EQ(second.prepareOffscreen(16, 16), std::nullopt);
+    const auto programs = assets->nativePrograms;
+    EXPECT_EQ(second.renderOffscreen(lookFor(391), {}, 1.0), std::nullopt);
+    EXPECT_EQ(assets->nativePrograms, programs);
+}
+
 TEST_F(RendererGl, SecondRendererInTheGroupCompilesNothing) {
     auto first = renderer();
     const int compiles = ShaderAssetCache::compileCount();
