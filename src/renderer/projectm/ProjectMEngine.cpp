@@ -35,10 +35,11 @@ ProjectMResult<std::unique_ptr<ProjectMEngine>> ProjectMEngine::create(
     if (!context) {
         return context.error();
     }
-    return std::unique_ptr<ProjectMEngine>(new ProjectMEngine(std::move(api), *context.value()));
+    return std::make_unique<ProjectMEngine>(Key{}, std::move(api), *context.value());
 }
 
-ProjectMEngine::ProjectMEngine(std::shared_ptr<const ProjectMApi> api, ProjectMContext& context)
+ProjectMEngine::ProjectMEngine(Key, std::shared_ptr<const ProjectMApi> api,
+                               ProjectMContext& context)
     : api_(std::move(api)), context_(context) {}
 
 ProjectMEngine::~ProjectMEngine() {

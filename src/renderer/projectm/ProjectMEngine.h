@@ -41,7 +41,11 @@ struct ProjectMTexture {
 // One projectM instance drawing presets into a texture. Made when the canvas first shows a
 // preset and released as soon as it shows anything else. Main thread only.
 class ProjectMEngine {
+    struct Key {};
+
 public:
+    ProjectMEngine(Key, std::shared_ptr<const ProjectMApi> api, ProjectMContext& context);
+
     // Opens the library and the projectM context; makes no projectM instance yet.
     static ProjectMResult<std::unique_ptr<ProjectMEngine>> create();
     static ProjectMResult<std::unique_ptr<ProjectMEngine>> create(
@@ -60,8 +64,6 @@ public:
     const std::optional<std::string>& loadError() const { return loadError_; }
 
 private:
-    ProjectMEngine(std::shared_ptr<const ProjectMApi> api, ProjectMContext& context);
-
     static void presetFailed(const char* file, const char* message, void* user);
     ProjectMResult<bool> ensureInstance(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> loadPreset(const ProjectMFrameRequest& request);
