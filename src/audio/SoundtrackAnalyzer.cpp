@@ -179,14 +179,33 @@ std::vector<float> SoundtrackAnalyzer::pcm(double time, int count) const {
     const std::size_t right = std::min<std::size_t>(channels, 2) - 1;
     std::vector<float> out(static_cast<std::size_t>(count) * 2, 0.0f);
     const double step = rate / kPcmRate;
-    for (int i = 0; i < count; ++i) {
-        const double p = q + static_cast<double>(i) * step - static_cast<double>(first);
-        if (p < 0) {
-            continue;
+    const auto sourcePosition = [&](int i) {
+        return q + static_cast<double>(i) * step - static_cast<double>(first);
+    };
+    int i = 0;
+    while (i < count && sourcePosition(i) < 0) {
+        ++i;
+    }
+    if (step == 1.0 && i < count) {
+        // At 44.1 kHz every frame moves one source frame on: the fraction stays the same.
+        const double p = sourcePosition(i);
+        const auto k0 = static_cast<std::int64_t>(p);
+        const float f = static_cast<float>(p - static_cast<double>(k0));
+        const std::int64_t last = std::min<std::int64_t>(count, i + (framesRead - 1 - k0));
+        const float* a = samples + static_cast<std::size_t>(k0) * channels;
+        float* o = out.data() + static_cast<std::size_t>(i) * 2;
+        for (std::int64_t n = i; n < last; ++n, a += channels, o += 2) {
+            const float* b = a + channels;
+            o[0] = (1 - f) * a[0] + f * b[0];
+            o[1] = (1 - f) * a[right] + f * b[right];
         }
+        return out;
+    }
+    for (; i < count; ++i) {
+        const double p = sourcePosition(i);
         const auto k = static_cast<std::int64_t>(p);
         if (k + 1 >= framesRead) {
-            continue;
+            break;  // positions only grow: nothing later is inside either
         }
         const float f = static_cast<float>(p - static_cast<double>(k));
         const float* a = samples + static_cast<std::size_t>(k) * channels;

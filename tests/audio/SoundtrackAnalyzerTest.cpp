@@ -256,6 +256,18 @@ TEST(PcmWindow, BeforeTheFileStartFramesAreZero) {
     }
 }
 
+TEST(PcmWindow, At44kHzInterpolatesBetweenSourceFrames) {
+    const auto a = rampAnalyzer(44100, 2, 1.0);
+    const double t = 0.5 + 0.3 / 44100;
+    const auto w = a->pcm(t, 1024);
+    for (const std::size_t i :
+         {std::size_t{0}, std::size_t{1}, std::size_t{512}, std::size_t{1023}}) {
+        const double source = t * 44100 - 1024 + static_cast<double>(i);
+        EXPECT_NEAR(w[2 * i], source / 100000.0, 1e-6) << i;
+        EXPECT_EQ(w[2 * i], w[2 * i + 1]);
+    }
+}
+
 TEST(PcmWindow, ResamplesA48kHzFileLinearly) {
     const auto a = rampAnalyzer(48000, 2, 1.0);
     const double t = 0.5;
