@@ -83,6 +83,17 @@ vec4 ledCorridorFragment(vec2 fragCoord) {
     float across = side ? hit.y / LED_CORRIDOR_HALF.y : hit.x / LED_CORRIDOR_HALF.x;
     float wall = side ? (rd.x < 0.0 ? 0.0 : 1.0) : (rd.y < 0.0 ? 2.0 : 3.0);
     vec3 colour = ledCorridorPanels(z, across, wall, hit.z);
+    // The glossy floor mirrors the walls and the ceiling, softly.
+    vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
+    float wx = (LED_CORRIDOR_HALF.x - sign(rd.x) * hit.x) / max(abs(rd.x), 1e-4);
+    float wy = 2.0 * LED_CORRIDOR_HALF.y / max(abs(rd.y), 1e-4);
+    vec3 bounce = hit + mirrored * min(wx, wy);
+    bool bounceSide = wx < wy;
+    float bounceAcross = bounceSide ? bounce.y / LED_CORRIDOR_HALF.y : bounce.x / LED_CORRIDOR_HALF.x;
+    float bounceWall = bounceSide ? (rd.x < 0.0 ? 0.0 : 1.0) : 3.0;
+    vec3 reflection = ledCorridorPanels(z + (bounce.z - hit.z), bounceAcross, bounceWall, bounce.z);
+    float gloss = wall == 2.0 ? 0.22 : 0.0;
+    colour += reflection * gloss * exp(-(bounce.z - hit.z) * 0.25);
     colour = applyFog(colour, hit.z, ledCorridorFog());
     float core = exp(-length(p) * 7.0);
     colour += palette(wrapPhase(phase() * 0.07, 2.0) + 0.25) * core * (0.25 + 0.6 * audioPulse());
