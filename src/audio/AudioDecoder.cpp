@@ -14,6 +14,7 @@ extern "C" {
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +175,25 @@ bool convertFrame(const AVFrame& frame, int channels, std::vector<float>& out) {
     return true;
 }
 
+// Looks at the first bytes the way FFmpeg's probe does, so that playlists and scripts are refused
+// before FFmpeg opens them (the whitelist below stays as the guard behind this one).
+bool looksRefused(const fs::path& path, const std::string& url) {
+    std::vector<std::uint8_t> head(4096 + AVPROBE_PADDING_SIZE, 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const std::size_t got = std::fread(head.data(), 1, 4096, file);
+    std::fclose(file);
+    AVProbeData probe{};
+    probe.filename = url.c_str();
+    probe.buf = head.data();
+    probe.buf_size = static_cast<int>(got);
+    int score = 0;
+    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
+    return format != nullptr && isRefused(format->name);
+}
+
 class Decoder {
 public:
     Decoder(const fs::path& path, const AudioDecoder::Options& options)
@@ -218,6 +238,9 @@ Result Decoder::run() {
     // The explicit protocol keeps names such as "concat:a|b" or "http:x" plain file names.
     const std::string url = "file:" + absolute;
 
+    if (looksRefused(path_, url)) {
+        return fail(fill(audio_strings::kFileFormatRefused, name_));
+    }
     AVDictionary* openOptions = nullptr;
     av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
     av_dict_set(&openOptions, "format_whitelist", allowedDemuxers().c_str(), 0);

@@ -203,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                             "#EXT-X-ENDLIST\n";
                      return d / "list.m3u8";
                  },
-                 "list.m3u8"},
+                 "playlists and network streams aren’t supported"},
         BadInput{"concat",
                  [](const fs::path& d) {
                      std::ofstream(d / "list.ffconcat")
                          << "ffconcat version 1.0\nfile '/etc/passwd'\n";
                      return d / "list.ffconcat";
                  },
-                 "list.ffconcat"}),
+                 "playlists and network streams aren’t supported"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioDecoder, ZeroFrameWavGivesAnEmptyStore) {
