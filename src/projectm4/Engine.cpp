@@ -7,6 +7,7 @@
 #include <libprojectM/projectM.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -41,6 +42,11 @@ private:
 };
 
 namespace {
+
+// projectM seeds the C library's generator from the wall clock when it starts, and presets draw
+// from it (rand() in their equations). Reseeding before every load makes a preset shown with the
+// same audio and frame times give the same frames, as a video export needs.
+constexpr unsigned int kPresetSeed = 1;
 
 // Captures what projectM writes to a standard stream while it loads, so the reason of a failed
 // load can be handed to the caller, and keeps projectM's chatter off the application's console.
@@ -188,6 +194,7 @@ std::optional<std::string> Engine::load(const std::string& path) {
         StreamCapture quietOut(std::cout);
         StreamCapture capturedErr(std::cerr);
         projectM_->beginLoad();
+        std::srand(kPresetSeed);
         projectM_->clearPlaylist();
         // projectM reads one rating per rating kind; an empty list makes it read past the end.
         const RatingList ratings(TOTAL_RATING_TYPES, 3);

@@ -100,6 +100,29 @@ TEST_F(ProjectM4Adapter, SameAudioAndFrameTimesGiveTheSamePixels) {
     EXPECT_NE(first, later);
 }
 
+TEST_F(ProjectM4Adapter, PresetsDrawingRandomNumbersRepeatToo) {
+    // Waveform colours and rotation drawn from rand() every frame.
+    const std::string preset =
+        "[preset00]\nfDecay=0.9\nfWaveAlpha=1\nfWaveScale=2\nnWaveMode=6\n"
+        "bMaximizeWaveColor=1\nzoom=1\nwarp=0\n"
+        "per_frame_1=wave_r = rand(100)*0.01;\n"
+        "per_frame_2=wave_g = rand(100)*0.01;\n"
+        "per_frame_3=wave_b = rand(100)*0.01;\n"
+        "per_frame_4=rot = rand(100)*0.002;\n";
+    auto renderRun = [&] {
+        GlTarget target(gl_.gl(), 64, 64);
+        Instance pm(64, 64);
+        projectm_load_preset_data(pm.handle(), preset.c_str(), false);
+        pm.render(target, 0, 30);
+        EXPECT_TRUE(pm.failures().empty());
+        return target.pixels();
+    };
+    const auto first = renderRun();
+    const auto second = renderRun();
+    EXPECT_GT(brightest(first), 16);
+    EXPECT_EQ(first, second);
+}
+
 TEST_F(ProjectM4Adapter, RejectedPresetsReportTheirFailureDuringTheLoadCall) {
     TempFolder folder;
     const auto wrongKind = folder.path() / "preset.txt";
