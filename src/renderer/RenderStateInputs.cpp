@@ -1,5 +1,6 @@
 #include "renderer/RenderStateInputs.h"
 
+#include "renderer/VisualizerRenderer.h"
 #include "visuals/RenderState.h"
 #include "visuals/VisualPreset.h"
 
@@ -40,6 +41,24 @@ FrameInputs frameInputs(const RenderState& state) {
     inputs.audioSwell = state.audioSwell;
     inputs.playbackTime = state.playbackTime;
     return inputs;
+}
+
+RenderStatus renderOffscreen(VisualizerRenderer& renderer, RenderState& state,
+                             const OfflineAudio& audio, double time) {
+    const FrameInputs look = frameInputs(state);
+    if (auto error = renderer.renderOffscreen(look, audio, time)) {
+        return error;
+    }
+    const FrameInputs drawn = VisualizerRenderer::offlineInputs(look, audio, time);
+    state.audioBeatMotionTime = drawn.audioBeatMotionTime;
+    state.audioTrebleAttackTime = drawn.audioTrebleAttackTime;
+    state.audioTreblePulse = drawn.audioTreblePulse;
+    state.audioMomentum = drawn.audioMomentum;
+    state.audioPulse = drawn.audioPulse;
+    state.audioBands = drawn.audioBands;
+    state.audioEnvelopes = drawn.audioEnvelopes;
+    state.audioSwell = drawn.audioSwell;
+    return std::nullopt;
 }
 
 }  // namespace tess

@@ -673,6 +673,28 @@ RenderStatus VisualizerRenderer::encodeEffects(const FrameInputs& inputs, bool t
     return std::nullopt;
 }
 
+FrameInputs VisualizerRenderer::offlineInputs(const FrameInputs& look, const OfflineAudio& audio,
+                                              double time) {
+    FrameInputs inputs = look;
+    inputs.audioBeatMotionTime = std::isfinite(audio.beatMotionTime) && audio.beatMotionTime >= 0.0
+                                     ? audio.beatMotionTime
+                                     : 0.0;
+    inputs.audioTreblePulse = audio.treblePulse;
+    inputs.audioTrebleAttackTime = audio.trebleAttackTime;
+    inputs.audioMomentum = clampedUnit(audio.momentum);
+    inputs.audioPulse = clampedUnit(audio.pulse);
+    inputs.audioSwell = clampedUnit(audio.swell);
+    for (std::size_t i = 0; i < inputs.audioBands.size(); ++i) {
+        inputs.audioBands[i] = clampedUnit(audio.bands[i]);
+    }
+    for (std::size_t i = 0; i < inputs.audioEnvelopes.size(); ++i) {
+        inputs.audioEnvelopes[i] =
+            std::isnan(audio.envelopes[i]) ? 0.0F : std::clamp(audio.envelopes[i], 0.0F, 1.0F);
+    }
+    inputs.playbackTime = time;
+    return inputs;
+}
+
 RenderStatus VisualizerRenderer::prepareOffscreen(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxOffscreenSide || height > kMaxOffscreenSide) {
         return RenderError(strings::kExportDimensions);
@@ -711,23 +733,7 @@ RenderStatus VisualizerRenderer::renderOffscreen(const FrameInputs& look, const 
         return RenderError(strings::kOfflineRendererUnavailable);
     }
     takeGlError(*gl_);
-    FrameInputs inputs = look;
-    inputs.audioBeatMotionTime = std::isfinite(audio.beatMotionTime) && audio.beatMotionTime >= 0.0
-                                     ? audio.beatMotionTime
-                                     : 0.0;
-    inputs.audioTreblePulse = audio.treblePulse;
-    inputs.audioTrebleAttackTime = audio.trebleAttackTime;
-    inputs.audioMomentum = clampedUnit(audio.momentum);
-    inputs.audioPulse = clampedUnit(audio.pulse);
-    inputs.audioSwell = clampedUnit(audio.swell);
-    for (std::size_t i = 0; i < inputs.audioBands.size(); ++i) {
-        inputs.audioBands[i] = clampedUnit(audio.bands[i]);
-    }
-    for (std::size_t i = 0; i < inputs.audioEnvelopes.size(); ++i) {
-        inputs.audioEnvelopes[i] =
-            std::isnan(audio.envelopes[i]) ? 0.0F : std::clamp(audio.envelopes[i], 0.0F, 1.0F);
-    }
-    inputs.playbackTime = time;
+    FrameInputs inputs = offlineInputs(look, audio, time);
     timelineTime_ = time;
     offscreenFrame_ = true;
     time_ = render_math::animationTime(time, inputs);

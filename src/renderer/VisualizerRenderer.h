@@ -79,6 +79,9 @@ public:
     // renderer has none), then render frames at given times and read them back.
     RenderStatus prepareOffscreen(int width, int height);
     RenderStatus renderOffscreen(const FrameInputs& look, const OfflineAudio& audio, double time);
+    // The inputs of an offline frame: the look with the frame's audio, clamped as drawn.
+    static FrameInputs offlineInputs(const FrameInputs& look, const OfflineAudio& audio,
+                                     double time);
     // Copies the last offline frame as BGRA rows from the top; `bytesPerRow` ≥ width × 4.
     RenderStatus readOffscreen(std::span<std::uint8_t> bgra, int bytesPerRow);
     QImage offscreenImage();

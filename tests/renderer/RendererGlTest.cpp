@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "TestCatalogue.h"
 #include "renderer/OffscreenGl.h"
+#include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/ShaderAssets.h"
 #include "renderer/VisualizerRenderer.h"
+#include "visuals/RenderState.h"
 
 namespace tess {
 namespace {
@@ -355,6 +358,39 @@ TEST_F(RendererGl, ApplicationCatalogueScenesRender) {
         EXPECT_GT(s.mean, 2.0) << "scene " << scene;
         EXPECT_GT(s.deviation, 3.0) << "scene " << scene;
     }
+}
+
+}  // namespace
+}  // namespace tess
+
+namespace tess {
+namespace {
+
+TEST_F(RendererGl, OfflineFrameOfARenderStateClampsAndKeepsItsAudio) {
+    auto r = renderer(32, 32);
+    RenderState state;
+    state.setScene(22);
+    state.setChaos(0.8F);
+    OfflineAudio audio = beatAudio();
+    audio.bands[3] = 1.7F;
+    audio.bands[4] = std::nanf("");
+    audio.pulse = -0.2F;
+    audio.swell = std::numeric_limits<float>::infinity();
+    audio.envelopes[1] = std::nanf("");
+    audio.beatMotionTime = -5.0;
+    ASSERT_EQ(renderOffscreen(*r, state, audio, 2.0), std::nullopt);
+    EXPECT_EQ(state.audioBands[3], 1.0F);
+    EXPECT_EQ(state.audioBands[4], 0.0F);
+    EXPECT_EQ(state.audioBands[0], 0.7F);
+    EXPECT_EQ(state.audioPulse, 0.0F);
+    EXPECT_EQ(state.audioSwell, 1.0F);
+    EXPECT_EQ(state.audioEnvelopes[1], 0.0F);
+    EXPECT_EQ(state.audioBeatMotionTime, 0.0);
+    const QImage fromState = r->offscreenImage();
+
+    // The same frame drawn from a plain snapshot of that state is the same picture.
+    auto other = renderer(32, 32);
+    EXPECT_EQ(render(*other, frameInputs(state), audio, 2.0), fromState);
 }
 
 }  // namespace
