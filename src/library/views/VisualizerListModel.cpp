@@ -53,6 +53,11 @@ QVariant VisualizerListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case NameRole:
             return name();
+        case Qt::AccessibleTextRole:
+            return QString::fromUtf8(vs::kUsePrefix) + name();
+        case Qt::AccessibleDescriptionRole:
+            return QString::fromUtf8(library_.isFavorite(scene) ? vs::kUnfavorite : vs::kFavorite) +
+                   u' ' + name();
         case SubtitleRole:
             if (const ProjectMPreset* preset = library_.preset(scene)) {
                 return QString::fromStdString(preset->category);

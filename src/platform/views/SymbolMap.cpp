@@ -58,6 +58,7 @@ constexpr std::array kMappings = std::to_array<SymbolMapping>({
     {"exclamationmark.circle", "exclamation-circle"},
     {"eye", "eye"},
     {"fan", "fan"},
+    {"fanblades", "fan"},
     {"figure.dance", "universal-access"},
     {"film", "film"},
     {"flame", "fire"},

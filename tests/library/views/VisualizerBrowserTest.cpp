@@ -210,7 +210,11 @@ TEST_F(BrowserTest, ClicksPickOrToggleTheFavorite) {
     EXPECT_TRUE(library->isFavorite(frost));
     EXPECT_EQ(chosen.size(), 1u) << "the heart does not pick";
     EXPECT_EQ(library->favoriteAppearance(frost), look);
-    EXPECT_TRUE(b->list()->model()->index(0, 0).data(VisualizerListModel::FavoriteRole).toBool());
+    const QModelIndex row = b->list()->model()->index(0, 0);
+    EXPECT_TRUE(row.data(VisualizerListModel::FavoriteRole).toBool());
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Use Qwzx Frost"));
+    EXPECT_EQ(row.data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Unfavorite Qwzx Frost"));
 
     // With favorites only, clearing the heart takes the row away at once.
     b->setFavoritesOnly(true);
