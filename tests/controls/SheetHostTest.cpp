@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/views/Popover.h"
 #include "platform/views/SheetHost.h"
 
 namespace tess {
@@ -237,6 +240,44 @@ TEST_F(SheetHostTest, SheetFollowsTheWindowSize) {
     const QPoint topLeft = sheet->mapTo(&window, QPoint(0, 0));
     EXPECT_NEAR(topLeft.x() + 150, 500, 2);
     EXPECT_NEAR(topLeft.y() + 100, 350, 2);
+}
+
+TEST(SheetHostMainWindowTest, MenuBarStaysOutsideTheOverlay) {
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    window.setCentralWidget(new QWidget);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SheetHost* host = SheetHost::of(window.centralWidget());
+    EXPECT_EQ(host->window(), &window);
+    QWidget* sheet = makeSheet({200, 100});
+    host->present(sheet);
+    QWidget* overlay = sheet->parentWidget()->parentWidget();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry().top(), window.menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(overlay->geometry().bottom(), window.rect().bottom());
+}
+
+TEST(PopoverTest, PlacementUnderTheAnchorInsideTheScreen) {
+    const QRect screen(0, 0, 1000, 800);
+    struct Case {
+        const char* name;
+        QRect anchor;
+        QSize size;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"centred below", QRect(400, 100, 200, 40), QSize(300, 200), QPoint(350, 146)},
+        {"kept off the left edge", QRect(0, 100, 40, 40), QSize(300, 200), QPoint(8, 146)},
+        {"kept off the right edge", QRect(960, 100, 40, 40), QSize(300, 200), QPoint(692, 146)},
+        {"above when no room below", QRect(400, 700, 200, 40), QSize(300, 200), QPoint(350, 494)},
+        {"pinned when room neither side", QRect(400, 300, 200, 40), QSize(300, 790),
+         QPoint(350, 8)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Popover::placement(c.anchor, c.size, screen), c.expected) << c.name;
+    }
 }
 
 }  // namespace

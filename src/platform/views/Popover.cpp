@@ -24,7 +24,8 @@ void Popover::setTint(const QColor& tint) {
 }
 
 QPoint Popover::placement(const QRect& anchorRect, const QSize& size, const QRect& screen) {
-    int x = anchorRect.center().x() - size.width() / 2;
+    // QRect::center() rounds down a pixel for even widths; centre on the true middle.
+    int x = anchorRect.x() + (anchorRect.width() - size.width()) / 2;
     int y = anchorRect.bottom() + 1 + kGap;
     const int screenBottom = screen.bottom() - kScreenMargin;
     if (y + size.height() - 1 > screenBottom) {
