@@ -1,5 +1,6 @@
 #include "renderer/projectm/ProjectMContext.h"
 
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
@@ -74,11 +75,25 @@ bool ProjectMContext::sharesWith(const QOpenGLContext* other) const {
 
 ProjectMContextScope::ProjectMContextScope(ProjectMContext& context)
     : context_(context), previous_(QOpenGLContext::currentContext()) {
+    GLsync callerDone = nullptr;
     if (previous_ != nullptr) {
         previousSurface_ = previous_->surface();
         framebufferBindings(previousDraw_, previousRead_);
+        if (previous_ != &context_.context() && context_.sharesWith(previous_)) {
+            // The caller may still be sampling the texture projectM is about to overwrite.
+            callerDone = previous_->extraFunctions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            previous_->functions()->glFlush();
+        }
     }
     current_ = context_.context().makeCurrent(&context_.surface());
+    if (callerDone != nullptr && current_) {
+        QOpenGLExtraFunctions* gl = context_.context().extraFunctions();
+        gl->glWaitSync(callerDone, 0, GL_TIMEOUT_IGNORED);
+        gl->glDeleteSync(callerDone);
+    } else if (callerDone != nullptr) {
+        // Deleted once the caller's context is current again.
+        unusedFence_ = callerDone;
+    }
 }
 
 ProjectMContextScope::~ProjectMContextScope() {
@@ -90,6 +105,9 @@ ProjectMContextScope::~ProjectMContextScope() {
         return;
     }
     if (previous_->makeCurrent(previousSurface_)) {
+        if (unusedFence_ != nullptr) {
+            previous_->extraFunctions()->glDeleteSync(static_cast<GLsync>(unusedFence_));
+        }
         QOpenGLFunctions* gl = previous_->functions();
         gl->glBindFramebuffer(0x8CA9 /* GL_DRAW_FRAMEBUFFER */, static_cast<GLuint>(previousDraw_));
         gl->glBindFramebuffer(0x8CA8 /* GL_READ_FRAMEBUFFER */, static_cast<GLuint>(previousRead_));

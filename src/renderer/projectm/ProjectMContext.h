@@ -51,6 +51,7 @@ private:
     int previousDraw_ = 0;
     int previousRead_ = 0;
     bool current_ = false;
+    void* unusedFence_ = nullptr;
 };
 
 }  // namespace tess
