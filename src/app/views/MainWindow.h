@@ -5,8 +5,11 @@
 
 namespace tess {
 
-// The main window: the editor, the Radio screen or a presentation fill it. It opens at its
-// default size and cannot be made smaller than its minimum.
+class AudioController;
+class RenderState;
+
+// The main window: the live canvas fills it, and its Preview menu drives playback from the
+// keyboard. It opens at its default size and cannot be made smaller than its minimum.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -14,10 +17,13 @@ public:
     static constexpr QSize kDefaultSize{1440, 940};
     static constexpr QSize kMinimumSize{1080, 740};
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(RenderState& render, AudioController& audio, QWidget* parent = nullptr);
 
     // Replaces what fills the window; the window owns `content` from then on.
     void setContent(QWidget* content);
+
+private:
+    void buildPreviewMenu(AudioController& audio);
 };
 
 }  // namespace tess

@@ -6,10 +6,13 @@
 
 namespace tess {
 
+class AudioController;
+class AudioVisualBridge;
 class MainWindow;
+class RenderState;
 
-// The application: the Qt application object in the dark appearance, the long-lived objects the
-// windows share, and the main window. One exists for the whole run.
+// The application: the Qt application object in the dark appearance, the long-lived controllers
+// the windows share (render parameters, audio), and the main window. One exists for the run.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -24,8 +27,13 @@ public:
     MainWindow& mainWindow() { return *mainWindow_; }
 
 private:
+    void mainWindowShown();
+
     QApplication application_;
+    std::unique_ptr<RenderState> render_;
+    std::unique_ptr<AudioController> audio_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<AudioVisualBridge> bridge_;
 };
 
 }  // namespace tess
