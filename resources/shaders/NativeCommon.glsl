@@ -1,6 +1,6 @@
-// NativeCommon: the prelude of every first-generation native shader file (and of
-// SpatialVisuals). It is compiled in front of the file's own text; the file's line numbers
-// restart at 1 after it.
+// NativeCommon: the prelude of every native shader file (and of SpatialVisuals). It is compiled
+// in front of the file's own text; the file's line numbers restart at 1 after it. Expansion
+// files get NativeExpansionCommon in front of this text, which only changes the audio lanes.
 //
 // A scene is one function `vec4 <stem>Fragment(vec2 fragCoord)`: fragCoord is the pixel
 // position with its origin at the bottom left (y up). It reads only the uniform block below; a
@@ -49,7 +49,7 @@ layout(std140) uniform NativeBlock {
     vec2 uResolution;  // target size in pixels
     float uPhase;      // native: phase; spatial: animation time
     int uScene;        // scene index
-    vec4 uAudio;       // [swell, 2·momentum, bass level, treble level] × response
+    vec4 uAudio;       // audio lanes × response (see the audio accessors)
     vec4 uLook0;       // brightness, size, fog, zoom
     vec4 uLook1;       // rotation, response, detail (halo count for scene 28), zoom speed
     vec4 uPalette[5];  // rgb + 1
@@ -57,15 +57,22 @@ layout(std140) uniform NativeBlock {
     vec4 uMotion;      // travel, beat clock, phase, momentum × response (zero for spatial)
 };
 
-// ---- audio accessors (this prelude's lane meanings) ----
-float audioSwell() { return uAudio.x; }
+// ---- audio accessors ----
+// Unless a prelude in front chose other lanes, uAudio is the first-generation
+// [swell, 2·momentum, bass level, treble level]. It carries no beat pulse; the bass envelope is
+// the kick.
+#ifndef NATIVE_LANE_PULSE
+#define NATIVE_LANE_PULSE uAudio.z
+#define NATIVE_LANE_SWELL uAudio.x
+#define NATIVE_LANE_BASS uAudio.z
+#endif
+float audioPulse() { return NATIVE_LANE_PULSE; }
+float audioSwell() { return NATIVE_LANE_SWELL; }
 float audioMomentum() { return 0.5 * uAudio.y; }
-float audioBass() { return uAudio.z; }
+float audioBass() { return NATIVE_LANE_BASS; }
 float audioTreble() { return uAudio.w; }
 float audioLowMid() { return uLevels.y; }
 float audioHighMid() { return uLevels.z; }
-// The first-generation block carries no beat pulse; the bass envelope is the kick.
-float audioPulse() { return uAudio.z; }
 // ---- end of audio accessors ----
 
 // ---- kit ----

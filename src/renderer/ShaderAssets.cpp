@@ -236,18 +236,26 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     assets->nativeVertex = nativeVertex.value();
 
     for (const auto& file : nativeFiles) {
-        const bool expansion = file.rfind("NativeExpansion", 0) == 0;
-        auto prelude = expansion ? read("NativeExpansionCommon.glsl") : commonText;
+        std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};
+        std::optional<RenderError> failure;
+        for (const auto& prelude : nativePreludeFiles(file)) {
+            auto preludeText = prelude == "NativeCommon.glsl" ? commonText : read(prelude.c_str());
+            if (!preludeText) {
+                failure = preludeText.error();
+                break;
+            }
+            parts.push_back({std::move(preludeText).value(), prelude});
+        }
         auto text = readShaderFile(folder / file);
-        if (!prelude || !text) {
-            const auto& error = !prelude ? prelude.error() : text.error();
-            assets->errors[file] = renderer_strings::nativeShaderFailedToCompile(file, error.text);
+        if (!failure && !text) {
+            failure = text.error();
+        }
+        if (failure) {
+            assets->errors[file] =
+                renderer_strings::nativeShaderFailedToCompile(file, failure->text);
             continue;
         }
-        const std::vector<ShaderSourcePart> parts{
-            {stageDefines(GL_FRAGMENT_SHADER, {}), {}},
-            {prelude.value(), expansion ? "NativeExpansionCommon.glsl" : "NativeCommon.glsl"},
-            {text.value(), file}};
+        parts.push_back({text.value(), file});
         auto library = compileShader(gl, GL_FRAGMENT_SHADER, parts);
         if (!library) {
             assets->errors[file] =
@@ -259,6 +267,13 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     }
     owned.keep();
     return assets;
+}
+
+std::vector<std::string> nativePreludeFiles(const std::string& nativeFile) {
+    if (nativeFile.rfind("NativeExpansion", 0) == 0) {
+        return {"NativeExpansionCommon.glsl", "NativeCommon.glsl"};
+    }
+    return {"NativeCommon.glsl"};
 }
 
 bool libraryDefines(const NativeLibrary& library, const std::string& stem) {

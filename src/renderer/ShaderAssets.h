@@ -49,6 +49,11 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     GlFunctions& gl, const std::filesystem::path& folder,
     const std::vector<std::string>& nativeFiles);
 
+// The preludes compiled in front of a native file's own text, in order. Every file builds on
+// NativeCommon (block and helper kit); expansion files ("NativeExpansion…") first get
+// NativeExpansionCommon, which gives the audio lanes their expansion meanings.
+std::vector<std::string> nativePreludeFiles(const std::string& nativeFile);
+
 // The spatial scenes that get a program of their own.
 inline constexpr int kSpatialSceneIndices[] = {10, 12, 22, 23, 24, 25, 26, 27, 28, 29};
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "renderer/ShaderAssets.h"
+
 namespace {
 
 std::string readShader(const std::string& name) {
@@ -30,13 +32,30 @@ std::string withoutComments(const std::string& text) {
     return std::regex_replace(text, std::regex("//[^\n]*"), "");
 }
 
+// Everything compiled in front of a native file's own text, in order.
+std::string preludeOf(const std::string& nativeFile) {
+    std::string text;
+    for (const auto& name : tess::nativePreludeFiles(nativeFile)) {
+        text += readShader(name);
+    }
+    return text;
+}
+
 // The two preludes differ only in what the audio lanes mean; every scene relies on the same
 // kit and the same block layout in both, so an edit to one must reach the other.
 TEST(NativePreludes, ShareTheKitAndTheBlock) {
-    const std::string common = readShader("NativeCommon.glsl");
-    const std::string expansion = readShader("NativeExpansionCommon.glsl");
+    const std::string common = preludeOf("NativeTunnels.glsl");
+    const std::string expansion = preludeOf("NativeExpansionDrive.glsl");
     ASSERT_FALSE(common.empty());
     ASSERT_FALSE(expansion.empty());
+    EXPECT_NE(common, expansion);
+    // The expansion lanes are chosen before NativeCommon falls back to the first-generation ones.
+    const auto chosen = expansion.find("#define NATIVE_LANE_PULSE uAudio.x");
+    const auto fallback = expansion.find("#ifndef NATIVE_LANE_PULSE");
+    ASSERT_NE(chosen, std::string::npos);
+    ASSERT_NE(fallback, std::string::npos);
+    EXPECT_LT(chosen, fallback);
+    EXPECT_EQ(common.find("#define NATIVE_LANE_PULSE uAudio.x"), std::string::npos);
     const auto kit = [](const std::string& t) {
         return between(t, "// ---- kit ----", "// ---- end of kit ----");
     };
