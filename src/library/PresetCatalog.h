@@ -11,15 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/ProjectMError.h"
 #include "library/ProjectMPreset.h"
 
 namespace tess {
 
 // The result of turning a stored scene index back into today's index.
-struct ProjectMError {
-    std::string message;
-};
-
 struct SceneMigration {
     int scene = 0;
     std::optional<ProjectMError> error;

@@ -5,9 +5,7 @@
 #include <utility>
 #include <variant>
 
-// The projectM failure value, `ProjectMError` (one user-facing text, `message`, which is also its
-// description), is shared with the visualizer library, which defines it.
-#include "library/PresetCatalog.h"
+#include "library/ProjectMError.h"
 
 namespace tess {
 
