@@ -7,16 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
-#include <QSurfaceFormat>
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "renderer/OffscreenGl.h"
 #include "renderer/projectm/ProjectMEngine.h"
 
 namespace {
@@ -39,21 +38,12 @@ const std::vector<std::string>& presets() {
 // The caller's context, like the renderer's: made once, current for the whole run.
 class CallerContext {
 public:
-    CallerContext() {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        surface_.setFormat(format);
-        surface_.create();
-        context_.setFormat(format);
-        ok_ = context_.create() && context_.makeCurrent(&surface_);
-    }
+    CallerContext() : ok_(offscreen_.makeCurrent()) {}
     bool ok() const { return ok_; }
-    QOpenGLExtraFunctions& gl() { return *context_.extraFunctions(); }
+    QOpenGLExtraFunctions& gl() { return *offscreen_.context()->extraFunctions(); }
 
 private:
-    QOffscreenSurface surface_;
-    QOpenGLContext context_;
+    tess::OffscreenGl offscreen_;
     bool ok_ = false;
 };
 
@@ -143,7 +133,11 @@ void PresetFrame(benchmark::State& state) {
     state.SetLabel(std::filesystem::path(preset).stem().string());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PresetFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(PresetFrame)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 // A preset switch: a new projectM instance, the load, and the first frame of the new preset.
 void PresetSwitch(benchmark::State& state) {

@@ -1,37 +1,26 @@
 #pragma once
 
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
-#include <QSurfaceFormat>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "renderer/OffscreenGl.h"
 
 namespace tess::testing {
 
 // A private OpenGL 3.3 core context on an offscreen surface, current while the object lives.
 class GlContext {
 public:
-    GlContext() {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        surface_.setFormat(format);
-        surface_.create();
-        context_.setFormat(format);
-        ok_ = context_.create() && context_.makeCurrent(&surface_) &&
-              context_.format().version() >= qMakePair(3, 3);
-    }
-    ~GlContext() { context_.doneCurrent(); }
+    GlContext() : ok_(offscreen_.makeCurrent()) {}
     bool ok() const { return ok_; }
-    QOpenGLExtraFunctions& gl() { return *context_.extraFunctions(); }
-    QOpenGLContext& context() { return context_; }
+    QOpenGLExtraFunctions& gl() { return *offscreen_.context()->extraFunctions(); }
+    QOpenGLContext& context() { return *offscreen_.context(); }
 
 private:
-    QOffscreenSurface surface_;
-    QOpenGLContext context_;
+    OffscreenGl offscreen_;
     bool ok_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "PresetCheck.h"
 
 #include <QOpenGLExtraFunctions>
-#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -34,18 +33,12 @@ std::vector<float> toneWindow(int frame, int framesPerSecond) {
 PresetCheck::PresetCheck(Settings settings) : settings_(std::move(settings)) {}
 
 PresetCheck::~PresetCheck() {
-    context_.makeCurrent(&surface_);
+    gl_.makeCurrent();
     engine_.reset();
 }
 
 std::optional<std::string> PresetCheck::prepare() {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    surface_.setFormat(format);
-    surface_.create();
-    context_.setFormat(format);
-    if (!context_.create() || !context_.makeCurrent(&surface_)) {
+    if (!gl_.makeCurrent()) {
         return std::string("no OpenGL 3.3 core context");
     }
     auto engine = ProjectMEngine::create();
@@ -57,7 +50,7 @@ std::optional<std::string> PresetCheck::prepare() {
 }
 
 int PresetCheck::brightest(unsigned int texture, int width, int height) {
-    QOpenGLExtraFunctions* gl = context_.extraFunctions();
+    QOpenGLExtraFunctions* gl = gl_.context()->extraFunctions();
     GLuint framebuffer = 0;
     gl->glGenFramebuffers(1, &framebuffer);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "renderer/OffscreenGl.h"
 #include "renderer/projectm/ProjectMEngine.h"
 
 namespace tess {
@@ -41,8 +39,7 @@ private:
     int brightest(unsigned int texture, int width, int height);
 
     Settings settings_;
-    QOffscreenSurface surface_;
-    QOpenGLContext context_;
+    OffscreenGl gl_;
     std::unique_ptr<ProjectMEngine> engine_;
     int lastBrightness_ = 0;
 };
