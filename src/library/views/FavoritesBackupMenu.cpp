@@ -20,15 +20,8 @@
 namespace tess {
 
 namespace vs = library_view_strings;
+using vs::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
 
 FavoritesBackupMenu::FavoritesBackupMenu(ProjectMPresets& library, QWidget* parent)
     : StudioButton(qs(vs::kBackUpFavorites), {Treatment::quiet, true}, parent),

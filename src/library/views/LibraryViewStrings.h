@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QString>
+
 // User-facing texts of the visualizer library's views.
 namespace tess::library_view_strings {
+
+// One of these texts (UTF-8) as Qt text.
+inline QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 inline constexpr const char* kLibrary = "Library";
 inline constexpr const char* kEffect = "effect";

@@ -17,6 +17,7 @@
 #include "library/ProjectMPresets.h"
 #include "library/views/FavoritesBackupMenu.h"
 #include "library/views/LibraryViewStrings.h"
+#include "library/views/SecondaryLabel.h"
 #include "library/views/VisualizerListModel.h"
 #include "library/views/VisualizerPoolButton.h"
 #include "library/views/VisualizerRowDelegate.h"
@@ -25,22 +26,10 @@
 namespace tess {
 
 namespace vs = library_view_strings;
+using vs::qs;
 using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QLabel* secondaryLabel(const QString& text, qreal size) {
-    auto* label = new QLabel(text);
-    label->setFont(StudioTheme::font(size));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, StudioTheme::secondaryText());
-    label->setPalette(p);
-    return label;
-}
 
 // Every occurrence of `prefix` removed, as the folder control shows its values.
 std::string displayForm(std::string value, const std::string& prefix) {

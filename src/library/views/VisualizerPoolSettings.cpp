@@ -12,26 +12,20 @@
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/LibraryViewStrings.h"
+#include "library/views/SecondaryLabel.h"
 #include "platform/views/IconProvider.h"
 
 namespace tess {
 
 namespace vs = library_view_strings;
+using vs::qs;
 using Treatment = StudioButtonStyle::Treatment;
 
 namespace {
 
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QLabel* wrapped(const QString& text, qreal size) {
-    auto* label = new QLabel(text);
+    QLabel* label = secondaryLabel(text, size);
     label->setWordWrap(true);
-    label->setFont(StudioTheme::font(size));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, StudioTheme::secondaryText());
-    label->setPalette(p);
     return label;
 }
 
