@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "controls/InsetRoundedPath.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
 
@@ -21,16 +22,6 @@ constexpr int kTrailingSpacing = 8;
 
 int iconSizeFor(const QFont& font) {
     return qMax(10, font.pixelSize() + 1);
-}
-
-// Rounded rectangle inset by half the stroke so a stroke drawn on it stays inside the edge.
-QPainterPath roundedPath(const QRectF& rect, qreal radius, qreal strokeWidth) {
-    const qreal inset = strokeWidth / 2.0;
-    const QRectF r = rect.adjusted(inset, inset, -inset, -inset);
-    const qreal rr = qMax<qreal>(0.0, qMin(radius - inset, qMin(r.width(), r.height()) / 2.0));
-    QPainterPath path;
-    path.addRoundedRect(r, rr, rr);
-    return path;
 }
 
 }  // namespace
@@ -170,7 +161,7 @@ QRectF StudioButton::shapeRect() const {
 }
 
 bool StudioButton::hitButton(const QPoint& pos) const {
-    return roundedPath(shapeRect(), style_.cornerRadius(), 0.0).contains(QPointF(pos));
+    return insetRoundedPath(shapeRect(), style_.cornerRadius(), 0.0).contains(QPointF(pos));
 }
 
 void StudioButton::changeEvent(QEvent* event) {
@@ -197,13 +188,13 @@ void StudioButton::paintEvent(QPaintEvent*) {
 
     const qreal borderWidth = StudioButtonStyle::borderWidth(s);
     const QRectF shape = shapeRect();
-    painter.fillPath(roundedPath(shape, style_.cornerRadius(), 0.0),
+    painter.fillPath(insetRoundedPath(shape, style_.cornerRadius(), 0.0),
                      StudioTheme::color(style_.fill(s)));
     const StudioColor border = style_.border(s);
     if (border.a > 0.0f) {
         painter.setPen(QPen(StudioTheme::color(border), borderWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedPath(shape, style_.cornerRadius(), borderWidth));
+        painter.drawPath(insetRoundedPath(shape, style_.cornerRadius(), borderWidth));
     }
 
     const QColor textColor = StudioTheme::color(style_.text());

@@ -6,25 +6,13 @@
 
 #include <cmath>
 
+#include "controls/InsetRoundedPath.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
 
 namespace tess {
 
 using S = StudioSwitchStyle;
-
-namespace {
-
-QPainterPath insetRounded(const QRectF& rect, qreal radius, qreal stroke) {
-    const qreal inset = stroke / 2.0;
-    const QRectF r = rect.adjusted(inset, inset, -inset, -inset);
-    const qreal rr = qMax<qreal>(0.0, qMin(radius - inset, qMin(r.width(), r.height()) / 2.0));
-    QPainterPath path;
-    path.addRoundedRect(r, rr, rr);
-    return path;
-}
-
-}  // namespace
 
 StudioSwitch::StudioSwitch(const QString& text, StudioSwitchStyle style, QWidget* parent)
     : QCheckBox(text, parent), style_(std::move(style)) {
@@ -103,11 +91,11 @@ void StudioSwitch::paintEvent(QPaintEvent*) {
     painter.setOpacity(S::opacity(s));
 
     const QRectF row(rect());
-    painter.fillPath(insetRounded(row, S::kRowRadius, 0.0), StudioTheme::color(S::rowFill(s)));
+    painter.fillPath(insetRoundedPath(row, S::kRowRadius, 0.0), StudioTheme::color(S::rowFill(s)));
     const qreal rowStroke = S::rowBorderWidth(s);
     painter.setPen(QPen(StudioTheme::color(S::rowBorder(s)), rowStroke));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(insetRounded(row, S::kRowRadius, rowStroke));
+    painter.drawPath(insetRoundedPath(row, S::kRowRadius, rowStroke));
 
     qreal x = S::kHorizontalPadding;
     if (!style_.icon.empty()) {
@@ -131,9 +119,9 @@ void StudioSwitch::paintEvent(QPaintEvent*) {
 
     const qreal capsule = S::kTrackHeight / 2.0;
     painter.setPen(Qt::NoPen);
-    painter.fillPath(insetRounded(track, capsule, 0.0), StudioTheme::color(S::track(s)));
+    painter.fillPath(insetRoundedPath(track, capsule, 0.0), StudioTheme::color(S::track(s)));
     painter.setPen(QPen(StudioTheme::color(S::trackBorder(s)), 1.0));
-    painter.drawPath(insetRounded(track, capsule, 1.0));
+    painter.drawPath(insetRoundedPath(track, capsule, 1.0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(StudioTheme::color(S::knob(s)));
     painter.drawEllipse(knobRect());

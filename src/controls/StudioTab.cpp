@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "controls/InsetRoundedPath.h"
 #include "controls/StudioTheme.h"
 
 namespace tess {
@@ -58,15 +59,6 @@ QAccessibleInterface* tabFactory(const QString& className, QObject* object) {
         return new StudioTabAccessible(static_cast<StudioTab*>(object));
     }
     return nullptr;
-}
-
-QPainterPath insetRounded(const QRectF& rect, qreal radius, qreal stroke) {
-    const qreal inset = stroke / 2.0;
-    const QRectF r = rect.adjusted(inset, inset, -inset, -inset);
-    const qreal rr = qMax<qreal>(0.0, radius - inset);
-    QPainterPath path;
-    path.addRoundedRect(r, rr, rr);
-    return path;
 }
 
 }  // namespace
@@ -139,7 +131,8 @@ void StudioTab::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(T::opacity(s));
     const QRectF box(rect());
-    painter.fillPath(insetRounded(box, T::kCornerRadius, 0.0), StudioTheme::color(style_.fill(s)));
+    painter.fillPath(insetRoundedPath(box, T::kCornerRadius, 0.0),
+                     StudioTheme::color(style_.fill(s)));
 
     painter.setFont(StudioTheme::font(T::kFontSize, QFont::DemiBold));
     painter.setPen(StudioTheme::color(style_.text()));
@@ -159,7 +152,7 @@ void StudioTab::paintEvent(QPaintEvent*) {
     if (ring.a > 0.0f) {
         painter.setPen(QPen(StudioTheme::color(ring), T::kFocusWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(insetRounded(box, T::kCornerRadius, T::kFocusWidth));
+        painter.drawPath(insetRoundedPath(box, T::kCornerRadius, T::kFocusWidth));
     }
 }
 
