@@ -30,18 +30,8 @@
 //
 // Music: every audio accessor, beatClock() and the music part of travel() are 0 when the
 // user turns the music response to 0, so scenes built on them keep animating calmly by phase.
-
-#ifdef VERTEX_STAGE
-#ifdef ENTRY_nativeVertex
-out vec2 vUV;
-// One triangle covering the whole target.
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-#endif
-#endif
+//
+// The vertex stage is the covering triangle of Strobe's whiteFlashVertex.
 
 #ifdef FRAGMENT_STAGE
 

@@ -2,18 +2,8 @@
 // scene, and once without it as a program that branches on the scene index.
 // Compiled after the NativeCommon prelude. In this block the phase slot holds the animation
 // time, the audio lanes are [swell, 2·momentum, bass level, treble level] × response, and there
-// is no travel or beat clock: travelling scenes fly with time × zoom speed.
-
-#ifdef VERTEX_STAGE
-#ifdef ENTRY_spatialVertex
-out vec2 vUV;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-#endif
-#endif
+// is no travel or beat clock: travelling scenes fly with time × zoom speed. The vertex stage is
+// the covering triangle of Strobe's whiteFlashVertex.
 
 #ifdef FRAGMENT_STAGE
 #ifdef ENTRY_spatialFragment

@@ -1,10 +1,11 @@
 // Full-target passes: the white flash, the projectM compositor, the forward zoom and the content
-// blur. All of them draw one covering triangle from whiteFlashVertex. Each entry point is
-// compiled on its own (ENTRY_<name> is defined for it).
+// blur. All of them draw one covering triangle from whiteFlashVertex, and so do the spatial and
+// native scenes. Each entry point is compiled on its own (ENTRY_<name> is defined for it).
 
 #ifdef VERTEX_STAGE
 #ifdef ENTRY_whiteFlashVertex
 out vec2 vUV;
+// One triangle covering the whole target.
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUV = corner;

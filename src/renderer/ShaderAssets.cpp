@@ -207,19 +207,16 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     }
     const std::vector<ShaderSourcePart> spatial{common,
                                                 {spatialText.value(), "SpatialVisuals.glsl"}};
-    auto spatialVertex = compileEntry(gl, GL_VERTEX_SHADER, "spatialVertex", spatial);
-    if (!spatialVertex) {
-        return spatialVertex.error();
-    }
-    owned.shaders.push_back(spatialVertex.value());
-    auto spatialProgram = fixedProgram(gl, spatialVertex.value(), "spatialFragment", spatial);
+    // Spatial and native scenes cover the target with the full-target passes' triangle.
+    const GLuint coveringVertex = flashVertex.value();
+    auto spatialProgram = fixedProgram(gl, coveringVertex, "spatialFragment", spatial);
     if (!spatialProgram) {
         return spatialProgram.error();
     }
     owned.programs.push_back(spatialProgram.value());
     assets->spatial = spatialProgram.value();
     for (const int scene : kSpatialSceneIndices) {
-        auto program = fixedProgram(gl, spatialVertex.value(), "spatialFragment", spatial,
+        auto program = fixedProgram(gl, coveringVertex, "spatialFragment", spatial,
                                     "#define SPATIAL_SCENE " + std::to_string(scene) + "\n");
         if (!program) {
             return program.error();
@@ -228,12 +225,7 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
         assets->spatialScenes[scene] = program.value();
     }
 
-    auto nativeVertex = compileEntry(gl, GL_VERTEX_SHADER, "nativeVertex", {common});
-    if (!nativeVertex) {
-        return nativeVertex.error();
-    }
-    owned.shaders.push_back(nativeVertex.value());
-    assets->nativeVertex = nativeVertex.value();
+    assets->nativeVertex = coveringVertex;
 
     for (const auto& file : nativeFiles) {
         std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};

@@ -33,7 +33,7 @@ struct ShaderAssets {
     GLuint point = 0;                     // point sprites of geometry scenes
     GLuint spatial = 0;                   // legacy spatial scenes, branching on the scene index
     std::map<int, GLuint> spatialScenes;  // the same, one program per scene (much faster)
-    GLuint nativeVertex = 0;
+    GLuint nativeVertex = 0;              // the covering triangle (Strobe's whiteFlashVertex)
     std::map<std::string, NativeLibrary> libraries;  // by file name
     std::map<std::string, std::string> errors;       // by file name: the user-facing text
     std::map<std::string, GLuint> nativePrograms;    // by function stem
