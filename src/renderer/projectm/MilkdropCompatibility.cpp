@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace tess {
 namespace {
 
@@ -26,46 +28,6 @@ const std::regex& sectionKey() {
 const std::regex& statementStart() {
     static const std::regex pattern("^[A-Za-z_][A-Za-z_0-9]*\\s*=");
     return pattern;
-}
-
-bool validUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        std::uint32_t min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) {
-            return false;
-        }
-        std::uint32_t code = c & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 // Every byte is one ISO Latin-1 character, which is the Unicode code point of the same value.
@@ -267,7 +229,7 @@ std::string mergeSection(std::vector<std::pair<std::int64_t, std::string>> pairs
 }  // namespace
 
 std::optional<std::string> MilkdropCompatibility::normalizedText(std::string_view bytes) {
-    const std::string text = validUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
+    const std::string text = isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
     std::vector<std::string> output;
     std::map<std::string, std::vector<std::pair<std::int64_t, std::string>>> sections;
     for (std::string& line : splitLines(text)) {
