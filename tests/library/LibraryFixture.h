@@ -50,6 +50,9 @@ inline std::string readText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// One catalogue entry as the stored files spell it. Written out by hand rather than through
+// ProjectMPreset::toJson, so the tests hold the reading and writing code to the file format
+// itself and not to each other.
 inline nlohmann::json presetJson(const std::string& id, const std::string& path,
                                  const std::string& title, const std::string& category,
                                  std::optional<std::string> originalTitle = std::nullopt,
