@@ -23,60 +23,70 @@ inline double wrapPhase(double phase) {
     return phase - std::floor(phase);
 }
 
+// The phase of an oscillator in cycles, 0…1, advanced sample by sample, so a changing frequency
+// never jumps.
+class Phase {
+public:
+    explicit Phase(double phase = 0.0) : value_(wrapPhase(phase)) {}
+
+    double value() const { return value_; }
+    void advance(double cyclesPerSample) {
+        value_ += cyclesPerSample;
+        if (value_ >= 1.0)
+            value_ -= 1.0;
+    }
+
+private:
+    double value_;
+};
+
 // Band-limited sawtooth, -1…1, falling edge at phase 0.
 class SawOscillator {
 public:
-    explicit SawOscillator(double phase = 0.0) : phase_(wrapPhase(phase)) {}
+    explicit SawOscillator(double phase = 0.0) : phase_(phase) {}
 
     double next(double cyclesPerSample) {
-        const double value = 2.0 * phase_ - 1.0 - polyBlep(phase_, cyclesPerSample);
-        advance(cyclesPerSample);
+        const double p = phase_.value();
+        const double value = 2.0 * p - 1.0 - polyBlep(p, cyclesPerSample);
+        phase_.advance(cyclesPerSample);
         return value;
     }
 
 private:
-    void advance(double dt) {
-        phase_ += dt;
-        if (phase_ >= 1.0)
-            phase_ -= 1.0;
-    }
-    double phase_;
+    Phase phase_;
 };
 
 // Band-limited square, -1…1.
 class SquareOscillator {
 public:
-    explicit SquareOscillator(double phase = 0.0) : phase_(wrapPhase(phase)) {}
+    explicit SquareOscillator(double phase = 0.0) : phase_(phase) {}
 
     double next(double cyclesPerSample) {
-        double value = phase_ < 0.5 ? 1.0 : -1.0;
-        value += polyBlep(phase_, cyclesPerSample);
-        value -= polyBlep(wrapPhase(phase_ + 0.5), cyclesPerSample);
-        phase_ += cyclesPerSample;
-        if (phase_ >= 1.0)
-            phase_ -= 1.0;
+        const double p = phase_.value();
+        double value = p < 0.5 ? 1.0 : -1.0;
+        value += polyBlep(p, cyclesPerSample);
+        value -= polyBlep(wrapPhase(p + 0.5), cyclesPerSample);
+        phase_.advance(cyclesPerSample);
         return value;
     }
 
 private:
-    double phase_;
+    Phase phase_;
 };
 
 // Sine with its own phase accumulator, so a changing frequency never jumps.
 class SineOscillator {
 public:
-    explicit SineOscillator(double phase = 0.0) : phase_(wrapPhase(phase)) {}
+    explicit SineOscillator(double phase = 0.0) : phase_(phase) {}
 
     double next(double cyclesPerSample) {
-        const double value = std::sin(2.0 * std::numbers::pi * phase_);
-        phase_ += cyclesPerSample;
-        if (phase_ >= 1.0)
-            phase_ -= 1.0;
+        const double value = std::sin(2.0 * std::numbers::pi * phase_.value());
+        phase_.advance(cyclesPerSample);
         return value;
     }
 
 private:
-    double phase_;
+    Phase phase_;
 };
 
 inline double midiToHz(double midi) {
