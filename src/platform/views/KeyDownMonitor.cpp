@@ -1,28 +1,11 @@
 #include "platform/views/KeyDownMonitor.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace tess {
 
 KeyDownMonitor::KeyDownMonitor(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-        active_ = true;
-    }
-}
-
-KeyDownMonitor::~KeyDownMonitor() {
-    stop();
-}
-
-void KeyDownMonitor::stop() {
-    if (active_ && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
-    active_ = false;
-}
+    : ApplicationEventMonitor(parent), handler_(std::move(handler)) {}
 
 KeyPress KeyDownMonitor::describe(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
@@ -40,7 +23,7 @@ KeyVerdict KeyDownMonitor::decide(const QKeyEvent& event) {
 
 bool KeyDownMonitor::eventFilter(QObject* watched, QEvent* event) {
     Q_UNUSED(watched);
-    if (!active_) {
+    if (!isActive()) {
         return false;
     }
     const QEvent::Type type = event->type();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/views/ApplicationEventMonitor.h"
+
 class QKeyEvent;
 
 namespace tess {
@@ -27,16 +29,15 @@ enum class KeyVerdict { Pass, Consume };
 // keyboard shortcuts, and lets its handler pass the event on or consume it. The monitor is
 // installed while the object lives (or until stop()). Each key press reaches the handler once,
 // however many widgets Qt offers it to.
-class KeyDownMonitor : public QObject {
+class KeyDownMonitor : public ApplicationEventMonitor {
     Q_OBJECT
 public:
     using Handler = std::function<KeyVerdict(const KeyPress&)>;
 
     explicit KeyDownMonitor(Handler handler, QObject* parent = nullptr);
-    ~KeyDownMonitor() override;
 
-    void stop();
-    bool isActive() const { return active_; }
+    using ApplicationEventMonitor::isActive;
+    using ApplicationEventMonitor::stop;
 
     static KeyPress describe(const QKeyEvent& event);
 
@@ -56,7 +57,6 @@ private:
     KeyVerdict decide(const QKeyEvent& event);
 
     Handler handler_;
-    bool active_ = false;
     std::optional<Current> current_;
 };
 

@@ -1,22 +1,11 @@
 #include "platform/views/MenuTrackingMonitor.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 
 namespace tess {
 
-MenuTrackingMonitor::MenuTrackingMonitor(QObject* parent) : QObject(parent) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-}
-
-MenuTrackingMonitor::~MenuTrackingMonitor() {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
-}
+MenuTrackingMonitor::MenuTrackingMonitor(QObject* parent) : ApplicationEventMonitor(parent) {}
 
 bool MenuTrackingMonitor::isMenu(QObject* object) {
     if (qobject_cast<QMenu*>(object) != nullptr) {

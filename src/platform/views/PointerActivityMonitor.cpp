@@ -1,6 +1,5 @@
 #include "platform/views/PointerActivityMonitor.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWindow>
@@ -24,27 +23,11 @@ double monotonicSeconds() {
 
 PointerActivityMonitor::PointerActivityMonitor(QWidget* window, std::function<void()> activity,
                                                Clock clock, QObject* parent)
-    : QObject(parent),
+    : ApplicationEventMonitor(parent),
       window_(window),
       activity_(std::move(activity)),
       clock_(clock ? std::move(clock) : Clock(monotonicSeconds)),
-      lastActivity_(-std::numeric_limits<double>::infinity()) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-        active_ = true;
-    }
-}
-
-PointerActivityMonitor::~PointerActivityMonitor() {
-    stop();
-}
-
-void PointerActivityMonitor::stop() {
-    if (active_ && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
-    active_ = false;
-}
+      lastActivity_(-std::numeric_limits<double>::infinity()) {}
 
 bool PointerActivityMonitor::counts(QObject* watched, QEvent* event) const {
     switch (event->type()) {
@@ -70,7 +53,7 @@ bool PointerActivityMonitor::counts(QObject* watched, QEvent* event) const {
 }
 
 bool PointerActivityMonitor::eventFilter(QObject* watched, QEvent* event) {
-    if (!active_ || !counts(watched, event)) {
+    if (!isActive() || !counts(watched, event)) {
         return false;
     }
     const double now = clock_();
