@@ -279,9 +279,10 @@ std::map<std::string, std::string> previousIdsByPath(const fs::path& outputDir) 
     return ids;
 }
 
-std::set<std::string> previousIds(const fs::path& outputDir) {
+// The "id" of every entry of a list file the last run wrote; none when there is no such list.
+std::set<std::string> previousIdsIn(const fs::path& file) {
     std::set<std::string> ids;
-    const auto json = readJsonIfPresent(outputDir / "catalog.json");
+    const auto json = readJsonIfPresent(file);
     if (json && json->is_array()) {
         for (const auto& entry : *json) {
             ids.insert(entry.at("id").get<std::string>());
@@ -290,15 +291,12 @@ std::set<std::string> previousIds(const fs::path& outputDir) {
     return ids;
 }
 
+std::set<std::string> previousIds(const fs::path& outputDir) {
+    return previousIdsIn(outputDir / "catalog.json");
+}
+
 std::set<std::string> previousRetired(const fs::path& outputDir) {
-    std::set<std::string> ids;
-    const auto json = readJsonIfPresent(outputDir / "retired-presets.json");
-    if (json && json->is_array()) {
-        for (const auto& entry : *json) {
-            ids.insert(entry.at("id").get<std::string>());
-        }
-    }
-    return ids;
+    return previousIdsIn(outputDir / "retired-presets.json");
 }
 
 }  // namespace
