@@ -80,7 +80,7 @@ TEST_F(ProjectM4Adapter, CataloguePresetsRenderVisibleFrames) {
         pm.load(preset);
         pm.render(target, 0, 30);
         EXPECT_TRUE(pm.failures().empty());
-        EXPECT_GT(brightest(target.pixels()), 16);
+        EXPECT_GT(brightestChannel(target.pixels()), 16);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(ProjectM4Adapter, PresetsDrawingRandomNumbersRepeatToo) {
     };
     const auto first = renderRun();
     const auto second = renderRun();
-    EXPECT_GT(brightest(first), 16);
+    EXPECT_GT(brightestChannel(first), 16);
     EXPECT_EQ(first, second);
 }
 
@@ -164,7 +164,7 @@ TEST_F(ProjectM4Adapter, PresetTextLoadsLikeItsFile) {
         pm.render(fromText, 0, 20);
         EXPECT_TRUE(pm.failures().empty());
     }
-    EXPECT_GT(brightest(fromText.pixels()), 16);
+    EXPECT_GT(brightestChannel(fromText.pixels()), 16);
     EXPECT_EQ(fromFile.pixels(), fromText.pixels());
 }
 
@@ -180,7 +180,7 @@ TEST_F(ProjectM4Adapter, SidesBelowThirtyTwoPixelsStillDraw) {
         pm.load(brightPresets()[0]);
         pm.render(target, 0, 20);
         // A one-pixel frame is the average of a 32-pixel one, so expect colour, not brightness.
-        EXPECT_GT(brightest(target.pixels()), 4);
+        EXPECT_GT(brightestChannel(target.pixels()), 4);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(ProjectM4Adapter, DestroyingOneInstanceLeavesAnotherRendering) {
     // projectM 3.1 would free the parser tables b's preset still uses; the sanitizer build
     // turns any such use into a failure here.
     b.render(targetB, 5, 20);
-    EXPECT_GT(brightest(targetB.pixels()), 16);
+    EXPECT_GT(brightestChannel(targetB.pixels()), 16);
     // A third instance takes the parked engine and starts from its own preset.
     GlTarget targetC(gl_.gl(), 64, 64);
     Instance c(64, 64);
@@ -205,14 +205,14 @@ TEST_F(ProjectM4Adapter, DestroyingOneInstanceLeavesAnotherRendering) {
     c.render(targetC, 0, 20);
     b.render(targetB, 25, 5);
     EXPECT_TRUE(c.failures().empty());
-    EXPECT_GT(brightest(targetC.pixels()), 16);
+    EXPECT_GT(brightestChannel(targetC.pixels()), 16);
 }
 
 TEST_F(ProjectM4Adapter, RenderingWithoutAPresetOrSizeIsHarmless) {
     GlTarget target(gl_.gl(), 32, 32);
     Instance noSize(0, 0);
     projectm_opengl_render_frame_fbo(noSize.handle(), target.framebuffer());
-    EXPECT_EQ(brightest(target.pixels()), 0);
+    EXPECT_EQ(brightestChannel(target.pixels()), 0);
     Instance noPreset(32, 32);
     noPreset.render(target, 0, 3);
     EXPECT_TRUE(noPreset.failures().empty());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "renderer/OffscreenGl.h"
+#include "renderer/TextureReadback.h"
 
 namespace tess::testing {
 
@@ -51,14 +52,7 @@ public:
 
     std::uint32_t framebuffer() const { return framebuffer_; }
 
-    std::vector<std::uint8_t> pixels() {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
-        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl_.glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        return out;
-    }
+    std::vector<std::uint8_t> pixels() { return readTextureRgba(gl_, texture_, width_, height_); }
 
 private:
     QOpenGLExtraFunctions& gl_;
@@ -67,14 +61,5 @@ private:
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
 };
-
-// The brightest colour channel of a picture, ignoring alpha.
-inline int brightest(const std::vector<std::uint8_t>& rgba) {
-    int best = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        best = std::max({best, int(rgba[i]), int(rgba[i + 1]), int(rgba[i + 2])});
-    }
-    return best;
-}
 
 }  // namespace tess::testing

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "renderer/TextureReadback.h"
+
 namespace tess {
 namespace {
 
@@ -49,24 +51,6 @@ std::optional<std::string> PresetCheck::prepare() {
     return std::nullopt;
 }
 
-int PresetCheck::brightest(unsigned int texture, int width, int height) {
-    QOpenGLExtraFunctions* gl = gl_.context()->extraFunctions();
-    GLuint framebuffer = 0;
-    gl->glGenFramebuffers(1, &framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl->glDeleteFramebuffers(1, &framebuffer);
-    int best = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        best = std::max({best, int(pixels[i]), int(pixels[i + 1]), int(pixels[i + 2])});
-    }
-    return best;
-}
-
 std::optional<std::string> PresetCheck::run(const Entry& entry) {
     constexpr int kFramesPerSecond = 60;
     const std::filesystem::path file = settings_.presets / entry.path;
@@ -89,7 +73,8 @@ std::optional<std::string> PresetCheck::run(const Entry& entry) {
         }
         last = drawn.value();
     }
-    lastBrightness_ = brightest(last.texture, last.width, last.height);
+    lastBrightness_ = brightestChannel(
+        readTextureRgba(*gl_.context()->extraFunctions(), last.texture, last.width, last.height));
     if (lastBrightness_ <= settings_.threshold) {
         return std::string("renders black");
     }

@@ -36,8 +36,6 @@ public:
     int lastBrightness() const { return lastBrightness_; }
 
 private:
-    int brightest(unsigned int texture, int width, int height);
-
     Settings settings_;
     OffscreenGl gl_;
     std::unique_ptr<ProjectMEngine> engine_;

@@ -14,7 +14,6 @@
 namespace tess {
 namespace {
 
-using testing::brightest;
 using testing::readTexture;
 
 int catalogueScene(const char* id) {
@@ -73,7 +72,7 @@ TEST_F(ProjectMBridgeWithAdapter, CataloguePresetDrawsAVisibleFrame) {
     EXPECT_TRUE(bridge.hasPreset(agitator_));
     EXPECT_FALSE(bridge.hasPreset(0));
     const auto pixels = drawFrames(bridge, agitator_, 128, 128, 0, 30);
-    EXPECT_GT(brightest(pixels), 16);
+    EXPECT_GT(brightestChannel(pixels), 16);
 }
 
 TEST_F(ProjectMBridgeWithAdapter, SameAudioAndTimesGiveTheSamePixels) {
@@ -83,7 +82,7 @@ TEST_F(ProjectMBridgeWithAdapter, SameAudioAndTimesGiveTheSamePixels) {
         runs.push_back(drawFrames(bridge, agitator_, 96, 64, 0, 30));
     }
     EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_GT(brightest(runs[0]), 16);
+    EXPECT_GT(brightestChannel(runs[0]), 16);
 }
 
 TEST_F(ProjectMBridgeWithAdapter, LivePreviewIsCappedAndOfflineIsFullSize) {
@@ -134,7 +133,7 @@ TEST_F(ProjectMBridgeWithAdapter, RefusedPresetsFailWithTheirNameAndProjectMsRea
         EXPECT_EQ(refused.error().text, "plain.txt: No preset factory associated with \".txt\".");
     }
     const auto pixels = drawFrames(bridge, splitScene, 64, 64, 0, 20);
-    EXPECT_GT(brightest(pixels), 16);
+    EXPECT_GT(brightestChannel(pixels), 16);
     const auto unknown = bridge.frame(request(7, 64, 64, 0, pcm));
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().text, "Preset could not load");
@@ -147,9 +146,9 @@ TEST_F(ProjectMBridgeWithAdapter, ReleasingOneEngineLeavesTheOtherDrawing) {
     drawFrames(presentation, antidote_, 64, 64, 0, 5);
     canvas.release();
     EXPECT_FALSE(canvas.hasEngine());
-    EXPECT_GT(brightest(drawFrames(presentation, antidote_, 64, 64, 5, 20)), 16);
+    EXPECT_GT(brightestChannel(drawFrames(presentation, antidote_, 64, 64, 5, 20)), 16);
     // The released canvas makes a new engine on its next preset frame.
-    EXPECT_GT(brightest(drawFrames(canvas, agitator_, 64, 64, 0, 20)), 16);
+    EXPECT_GT(brightestChannel(drawFrames(canvas, agitator_, 64, 64, 0, 20)), 16);
     EXPECT_TRUE(canvas.hasEngine());
 }
 

@@ -18,17 +18,7 @@ inline GlContext& projectMTestContext() {
 
 // The pixels of a texture (RGBA, bottom row first), read in the test context.
 inline std::vector<std::uint8_t> readTexture(unsigned int texture, int width, int height) {
-    QOpenGLExtraFunctions& gl = projectMTestContext().gl();
-    GLuint framebuffer = 0;
-    gl.glGenFramebuffers(1, &framebuffer);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glDeleteFramebuffers(1, &framebuffer);
-    return pixels;
+    return readTextureRgba(projectMTestContext().gl(), texture, width, height);
 }
 
 }  // namespace tess::testing
