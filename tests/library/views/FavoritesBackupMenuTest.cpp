@@ -33,7 +33,11 @@ protected:
     void SetUp() override {
         fixture.catalog(presets({"a", "b", "c"}));
         store = SettingsStore::inMemory();
-        library = std::make_unique<ProjectMPresets>(fixture.options(*store));
+        // A fixed clock: the export is compared with a second export, which must carry the same
+        // time even when the two straddle a second boundary.
+        auto options = fixture.options(*store);
+        options.now = [] { return FavoritesBackup::Time{std::chrono::seconds{1'765'000'000}}; };
+        library = std::make_unique<ProjectMPresets>(std::move(options));
         browser = std::make_unique<VisualizerBrowser>(*library, -1, std::nullopt,
                                                       VisualizerBrowser::Appearance{}, [](int) {});
         menu = browser->backupMenu();
