@@ -3,11 +3,11 @@
 #include "audio/AudioAnalysisError.h"
 #include "audio/AudioDecoder.h"
 #include "audio/AudioFeatures.h"
+#include "audio/BandPower.h"
 #include "audio/Expected.h"
 #include "audio/PcmStore.h"
 #include "audio/RhythmTimeline.h"
 #include "audio/SongSegmentation.h"
-#include "audio/Spectrum.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "audio/Spectrum.h"
+#include "audio/BandPower.h"
 
 #include "audio/SoundtrackAnalyzer.h"
 
