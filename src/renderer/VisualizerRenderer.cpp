@@ -207,9 +207,7 @@ RenderStatus VisualizerRenderer::attach(std::optional<std::filesystem::path> fol
     gl_->glBindVertexArray(0);
     fences_ = std::make_unique<GlFences>(*gl_);
     slots_ = std::make_unique<FrameSlotRing>(*fences_, 3);
-#ifdef TESS_HAVE_PROJECTM_DRAWING
     projectM_ = makeProjectMDrawing();
-#endif
     clearError();
     return std::nullopt;
 }

@@ -13,9 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/views/SymbolMap.h"
 
-#ifdef TESS_HAVE_VISUALS
 #include "visuals/NativeEffects.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -175,7 +173,6 @@ TEST(SymbolMapTest, EverySymbolNamedInTheSourcesMaps) {
     }
 }
 
-#ifdef TESS_HAVE_VISUALS
 TEST(SymbolMapTest, EveryNativeSceneIconMaps) {
     const auto icons = NativeEffects::iconNames();
     EXPECT_FALSE(icons.empty());
@@ -183,7 +180,6 @@ TEST(SymbolMapTest, EveryNativeSceneIconMaps) {
         expectMapped(std::string(icon), "the native scene catalogue");
     }
 }
-#endif
 
 // Preset icons of the catalogue; any "icon" value anywhere in the document counts.
 void collectIcons(const nlohmann::json& node, std::set<std::string>& out) {

@@ -1,8 +1,6 @@
 #include "GalleryWindow.h"
 
-#ifdef TESS_GALLERY_LIBRARY
 #include "LibraryPage.h"
-#endif
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,9 +68,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     addPage(QStringLiteral("controls"), QStringLiteral("Controls"), controlsPage());
     addPage(QStringLiteral("sheets"), QStringLiteral("Sheets & popovers"), sheetsPage());
     addPage(QStringLiteral("icons"), QStringLiteral("Icons"), iconsPage());
-#ifdef TESS_GALLERY_LIBRARY
     addPage(QStringLiteral("library"), QStringLiteral("Library"), new LibraryPage);
-#endif
     showPage(QStringLiteral("controls"));
 }
 

@@ -4,9 +4,7 @@
 #include <QTimer>
 
 #include "GalleryWindow.h"
-#ifdef TESS_GALLERY_LIBRARY
 #include "LibraryPage.h"
-#endif
 #include "controls/StudioTheme.h"
 #include "platform/views/SheetHost.h"
 
@@ -45,7 +43,6 @@ int main(int argc, char** argv) {
     if (parser.isSet(sheet) || parser.isSet(stacked)) {
         window.openSheet(parser.isSet(stacked));
     }
-#ifdef TESS_GALLERY_LIBRARY
     if (parser.isSet(search) || parser.isSet(pool)) {
         if (auto* library = qobject_cast<tess::LibraryPage*>(window.page("library"))) {
             const QString text = parser.value(search);
@@ -54,8 +51,6 @@ int main(int argc, char** argv) {
                                [library, text, openPool] { library->demonstrate(text, openPool); });
         }
     }
-#endif
-#ifdef TESS_GALLERY_LIBRARY
     if (parser.isSet(timing)) {
         auto* library = qobject_cast<tess::LibraryPage*>(window.page("library"));
         if (library == nullptr) {
@@ -67,7 +62,6 @@ int main(int argc, char** argv) {
             app.quit();
         });
     }
-#endif
     if (parser.isSet(popover)) {
         QTimer::singleShot(100, &window, [&window] { window.openPopover(); });
     }
