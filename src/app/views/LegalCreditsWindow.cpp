@@ -1,0 +1,125 @@
+#include "app/views/LegalCreditsWindow.h"
+
+#include "app/AppStrings.h"
+#include "app/LegalCredits.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tess {
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Named text styles of the window, in logical pixels.
+QFont titleFont() {
+    return StudioTheme::font(17, QFont::Bold);
+}
+QFont headlineFont() {
+    return StudioTheme::font(13, QFont::Bold);
+}
+QFont bodyFont() {
+    return StudioTheme::font(13);
+}
+
+}  // namespace
+
+LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
+    : QWidget(parent, Qt::Window), sources_(std::move(sources)) {
+    if (!sources_.open) {
+        sources_.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    setObjectName(QString::fromUtf8(kIdentifier));
+    setWindowTitle(text(app_strings::kLegalTitle));
+    resize(kDefaultSize);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    QLabel* title = addText(column, text(app_strings::kLegalTitle), titleFont());
+    title->setAccessibleDescription(QStringLiteral("heading"));
+    addText(column, text(app_strings::kLegalApplicationHeading), headlineFont());
+    addText(column, text(app_strings::kLegalApplication), bodyFont());
+    addText(column, text(app_strings::kLegalEngineHeading), headlineFont());
+    addText(column, text(app_strings::kLegalEngine), bodyFont());
+    addText(column, text(app_strings::kLegalPresetHeading), headlineFont());
+    addText(column, LegalCredits::curatorLine(sources_.curator), bodyFont());
+
+    const QString address = sources_.provenancePage.toString();
+    link_ = addText(
+        column,
+        QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
+            .arg(address.toHtmlEscaped(), StudioTheme::peach().name(), address.toHtmlEscaped()),
+        bodyFont());
+    link_->setObjectName(QStringLiteral("legalProvenanceLink"));
+    link_->setTextFormat(Qt::RichText);
+    link_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    link_->setOpenExternalLinks(false);
+    connect(link_, &QLabel::linkActivated, this,
+            [this](const QString& href) { sources_.open(QUrl(href)); });
+
+    presets_ = addText(column, {}, bodyFont());
+    presets_->setObjectName(QStringLiteral("legalPresetParagraph"));
+    addText(column, text(app_strings::kLegalTextureHeading), headlineFont());
+    textures_ = addText(column, {}, bodyFont());
+    textures_->setObjectName(QStringLiteral("legalTextureParagraph"));
+    addText(column, text(app_strings::kLegalUpdatesHeading), headlineFont());
+    addText(column, text(app_strings::kUpdateFrameworkName) + text(app_strings::kLegalUpdates),
+            bodyFont());
+
+    openFolder_ = new StudioButton(text(app_strings::kLegalOpenFolder));
+    openFolder_->setObjectName(QStringLiteral("legalOpenFolder"));
+    connect(openFolder_, &QAbstractButton::clicked, this, &LegalCreditsWindow::openLegalFolder);
+    column->addWidget(openFolder_, 0, Qt::AlignLeft);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setMinimumSize(500, 440);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    refresh();
+}
+
+QLabel* LegalCreditsWindow::addText(QVBoxLayout* column, const QString& value, const QFont& font) {
+    auto* label = new QLabel(value);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(label);
+    return label;
+}
+
+void LegalCreditsWindow::refresh() {
+    const long long presets = sources_.presetCount ? sources_.presetCount() : 0;
+    const long long textures = sources_.textureCount ? sources_.textureCount() : 0;
+    presets_->setText(LegalCredits::presetParagraph(presets));
+    textures_->setText(LegalCredits::textureParagraph(textures));
+}
+
+void LegalCreditsWindow::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void LegalCreditsWindow::openLegalFolder() {
+    const auto folder = sources_.legalDirectory ? sources_.legalDirectory() : std::nullopt;
+    if (folder) {
+        sources_.open(QUrl::fromLocalFile(QString::fromStdString(folder->string())));
+    }
+}
+
+}  // namespace tess

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSize>
+#include <QUrl>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace tess {
+
+class StudioButton;
+
+// The "Legal & Credits" window: the licensing of the application and of the projectM engine, the
+// provenance of the presets and their textures, how automatic updates work, and a button that
+// opens the folder of licence, notice and provenance files. Every text can be selected and
+// copied. The counts are read afresh each time the window is shown.
+class LegalCreditsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kIdentifier = "legal-credits";
+    static constexpr QSize kDefaultSize{560, 540};
+
+    struct Sources {
+        // The number of projectM presets in the visualizer library.
+        std::function<long long()> presetCount;
+        // The number of texture images shipped with the presets.
+        std::function<long long()> textureCount;
+        // The folder the button opens; nothing leaves the button without effect.
+        std::function<std::optional<std::filesystem::path>()> legalDirectory;
+        // Opens a web page or a folder; the desktop's handler by default.
+        std::function<void(const QUrl&)> open;
+        QString curator;
+        QUrl provenancePage;
+    };
+
+    explicit LegalCreditsWindow(Sources sources, QWidget* parent = nullptr);
+
+    // Re-reads the counts and rewrites the paragraphs that show them.
+    void refresh();
+
+    QLabel* presetParagraph() const { return presets_; }
+    QLabel* textureParagraph() const { return textures_; }
+    QLabel* provenanceLink() const { return link_; }
+    StudioButton* openFolderButton() const { return openFolder_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* addText(QVBoxLayout* column, const QString& text, const QFont& font);
+    void openLegalFolder();
+
+    Sources sources_;
+    QLabel* presets_ = nullptr;
+    QLabel* textures_ = nullptr;
+    QLabel* link_ = nullptr;
+    StudioButton* openFolder_ = nullptr;
+};
+
+}  // namespace tess

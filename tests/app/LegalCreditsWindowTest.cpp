@@ -1,0 +1,78 @@
+#include "app/views/LegalCreditsWindow.h"
+
+#include "controls/StudioButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+
+#include <vector>
+
+namespace tess {
+namespace {
+
+class LegalCreditsWindowTest : public ::testing::Test {
+protected:
+    LegalCreditsWindow::Sources sources() {
+        LegalCreditsWindow::Sources s;
+        s.presetCount = [this] { return presets_; };
+        s.textureCount = [] { return 33LL; };
+        s.legalDirectory = [this] { return folder_; };
+        s.open = [this](const QUrl& url) { opened_.push_back(url); };
+        s.curator = QStringLiteral("the projectM Team");
+        s.provenancePage = QUrl(QStringLiteral("https://example.org/presets"));
+        return s;
+    }
+
+    long long presets_ = 1832;
+    std::optional<std::filesystem::path> folder_ = std::filesystem::path("/opt/tess/share/Legal");
+    std::vector<QUrl> opened_;
+};
+
+TEST_F(LegalCreditsWindowTest, ShowsTheCountsAndEveryTextCanBeSelected) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    LegalCreditsWindow window(sources());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Legal & Credits"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("legal-credits"));
+    EXPECT_EQ(window.size(), LegalCreditsWindow::kDefaultSize);
+    EXPECT_TRUE(window.presetParagraph()->text().startsWith(
+        QStringLiteral("1,832 presets are available from the curated library.")));
+    EXPECT_TRUE(window.textureParagraph()->text().startsWith(QStringLiteral("33 images")));
+
+    const auto labels = window.findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 13);
+    for (QLabel* label : labels) {
+        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse)
+            << label->text().toStdString();
+    }
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(LegalCreditsWindowTest, CountsAreReadAgainWhenTheWindowIsShown) {
+    LegalCreditsWindow window(sources());
+    presets_ = 1840;  // presets imported since the window was made
+    window.show();
+    EXPECT_TRUE(window.presetParagraph()->text().startsWith(QStringLiteral("1,840 presets")));
+}
+
+TEST_F(LegalCreditsWindowTest, TheLinkAndTheButtonOpenThroughTheDesktop) {
+    LegalCreditsWindow window(sources());
+    EXPECT_TRUE(
+        window.provenanceLink()->text().contains(QStringLiteral("https://example.org/presets")));
+    Q_EMIT window.provenanceLink()->linkActivated(QStringLiteral("https://example.org/presets"));
+    window.openFolderButton()->click();
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_[0], QUrl(QStringLiteral("https://example.org/presets")));
+    EXPECT_EQ(opened_[1], QUrl::fromLocalFile(QStringLiteral("/opt/tess/share/Legal")));
+
+    folder_.reset();  // no resource folder at all: the button does nothing
+    window.openFolderButton()->click();
+    EXPECT_EQ(opened_.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tess
