@@ -36,6 +36,7 @@ constexpr std::array kMappings = std::to_array<SymbolMapping>({
     {"checkmark.circle.fill", "check-circle-fill"},
     {"chevron.down", "chevron-down"},
     {"chevron.left", "chevron-left"},
+    {"chevron.right", "chevron-right"},
     {"circle", "circle"},
     {"circle.dashed", "circle"},
     {"circle.dotted.circle", "record-circle"},

@@ -1,0 +1,26 @@
+#include "app/AppCommand.h"
+
+namespace tess {
+
+QKeyCombination shortcutFor(AppCommand command) {
+    switch (command) {
+        case AppCommand::playPause:
+            return QKeyCombination(Qt::Key_Space);
+        case AppCommand::nextRadioSong:
+        case AppCommand::nextVisualizer:
+            return QKeyCombination(Qt::Key_Right);
+        case AppCommand::previousVisualizer:
+            return QKeyCombination(Qt::Key_Left);
+        case AppCommand::randomizeRadioVisualizer:
+        case AppCommand::randomVisualizer:
+            return QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_R);
+        case AppCommand::welcome:
+        case AppCommand::legalCredits:
+        case AppCommand::checkForUpdates:
+        case AppCommand::exitPresentation:
+            break;
+    }
+    return QKeyCombination();
+}
+
+}  // namespace tess

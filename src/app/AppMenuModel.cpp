@@ -1,0 +1,36 @@
+#include "app/AppMenuModel.h"
+
+#include "app/AppStrings.h"
+
+namespace tess {
+
+std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs) {
+    namespace s = app_strings;
+    return {
+        {AppCommand::welcome, s::kMenuWelcome, true, inputs.onboardingAvailable},
+        {AppCommand::legalCredits, s::kMenuLegalCredits, true, true},
+        {AppCommand::checkForUpdates, s::kMenuCheckForUpdates, true, inputs.canCheckForUpdates},
+    };
+}
+
+std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs) {
+    namespace s = app_strings;
+    const bool editing = !inputs.presenting;
+    const bool radio = editing && inputs.radioActive;
+    const bool visualizers = editing && !inputs.radioActive;
+    auto item = [](AppCommand command, const char* text, bool visible) {
+        return MenuItem{command, text, visible, visible};
+    };
+    return {
+        item(AppCommand::exitPresentation, s::kMenuExitPresentation, inputs.presenting),
+        item(AppCommand::playPause,
+             inputs.playing ? s::kMenuPauseSoundtrack : s::kMenuPlaySoundtrack, editing),
+        item(AppCommand::nextRadioSong, s::kMenuNextRadioSong, radio),
+        item(AppCommand::randomizeRadioVisualizer, s::kMenuRandomizeRadioVisualizer, radio),
+        item(AppCommand::nextVisualizer, s::kMenuNextVisualizer, visualizers),
+        item(AppCommand::previousVisualizer, s::kMenuPreviousVisualizer, visualizers),
+        item(AppCommand::randomVisualizer, s::kMenuRandomVisualizer, visualizers),
+    };
+}
+
+}  // namespace tess

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/AppCommand.h"
+
+#include <vector>
+
+namespace tess {
+
+// What the menus depend on. Any change rebuilds them.
+struct MenuInputs {
+    bool presenting = false;
+    bool playing = false;
+    bool radioActive = false;
+    bool canCheckForUpdates = false;
+    // The onboarding screens are there to be shown again.
+    bool onboardingAvailable = false;
+
+    bool operator==(const MenuInputs&) const = default;
+};
+
+// One item as the menu shows it now. Hidden items are disabled too, so their shortcuts are free
+// for the visible item that shares them.
+struct MenuItem {
+    AppCommand command;
+    const char* text;
+    bool visible;
+    bool enabled;
+};
+
+// The application menu's items after About, in menu order.
+std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs);
+// Every item the Preview menu can hold, in menu order, each with its state for `inputs`. While a
+// presentation runs only "Exit presentation" shows; otherwise play/pause and either the radio or
+// the visualizer steps. No visible Preview item is ever disabled.
+std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs);
+
+}  // namespace tess
