@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/ExportPort.h"
+#include "app/PresentationPort.h"
+#include "app/RadioPort.h"
+#include "visuals/RenderState.h"
+
+class QWidget;
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tess::testing {
+
+// Stand-ins for the controllers that join the shell through its ports. Each records the calls it
+// gets, in one shared journal when given one, so tests can check what ran and in which order.
+class FakeRadio : public RadioPort {
+    Q_OBJECT
+public:
+    explicit FakeRadio(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
+
+    bool isActive() const override { return active; }
+    RenderState& visualizer() override { return ownRender; }
+    QString status() const override { return statusText; }
+    void attach(AudioController& audio) override {
+        attachedAudio = &audio;
+        note("radio.attach");
+    }
+    void follow(double time) override {
+        followedTimes.push_back(time);
+        note("radio.follow");
+        if (onFollow) {
+            onFollow(time);
+        }
+    }
+    void togglePlayback() override { note("radio.togglePlayback"); }
+    void next() override { note("radio.next"); }
+    void randomizeCurrentVisualizer() override { note("radio.randomize"); }
+    void pause() override { note("radio.pause"); }
+    void leave() override {
+        note("radio.leave");
+        setActive(false);
+    }
+    void shutdown() override { note("radio.shutdown"); }
+
+    void setActive(bool value) {
+        if (active != value) {
+            active = value;
+            Q_EMIT isActiveChanged(value);
+        }
+    }
+    int count(const std::string& call) const {
+        int n = 0;
+        for (const auto& entry : calls) {
+            n += entry == call ? 1 : 0;
+        }
+        return n;
+    }
+
+    bool active = false;
+    QString statusText = QStringLiteral("Choose a radio library to begin");
+    RenderState ownRender;
+    AudioController* attachedAudio = nullptr;
+    std::vector<double> followedTimes;
+    std::function<void(double)> onFollow;
+    std::vector<std::string> calls;
+
+private:
+    void note(const std::string& call) {
+        calls.push_back(call);
+        if (journal_ != nullptr) {
+            journal_->push_back(call);
+        }
+    }
+    std::vector<std::string>* journal_;
+};
+
+class FakeExport : public ExportPort {
+    Q_OBJECT
+public:
+    bool isExporting() const override { return exporting; }
+    QString status() const override { return statusText; }
+    void setExporting(bool value) {
+        exporting = value;
+        Q_EMIT isExportingChanged(value);
+    }
+    bool exporting = false;
+    QString statusText;
+};
+
+class FakePresentation : public PresentationPort {
+    Q_OBJECT
+public:
+    bool isPresented() const override { return presented; }
+    bool followsStudioTimeline() const override { return !presented || mode == Mode::studio; }
+    void attach(QWidget* window) override { attached = window; }
+    bool present(AudioController&, Mode requested) override {
+        ++presentCalls;
+        if (presented || !canPresent) {
+            return false;
+        }
+        mode = requested;
+        setPresented(true);
+        return true;
+    }
+    void dismiss() override { setPresented(false); }
+    void setPresented(bool value) {
+        if (presented != value) {
+            presented = value;
+            Q_EMIT isPresentedChanged(value);
+        }
+    }
+    bool presented = false;
+    bool canPresent = true;
+    Mode mode = Mode::studio;
+    int presentCalls = 0;
+    QWidget* attached = nullptr;
+};
+
+}  // namespace tess::testing
