@@ -26,6 +26,9 @@
 //   depth        applyFog(colour, depth, fogColour)
 //   coaster      coasterPath(z)               centre line of a roller-coaster ride
 //                coasterCamera(p, travel, out ro, out rd)  camera riding that path
+//   rides        Ride straightRide(p, distance, period) coasterRide(p, distance, period)
+//                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
+//                RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)   passage wall search
 //   finish       finish(colour, fragCoord)    brightness, gentle tone map, dither; alpha 1
 //
 // Music: every audio accessor, beatClock() and the music part of travel() are 0 when the
@@ -222,10 +225,13 @@ vec3 applyFog(vec3 colour, float depth, vec3 fogColour) {
     return mix(colour, fogColour, k);
 }
 
-// The centre line of a roller-coaster ride: long bends, climbs and drops.
+// The centre line of a roller-coaster ride: long bends, climbs and drops. Every frequency is a
+// whole multiple of 1/36, so the line repeats after COASTER_PERIOD and a ride can wrap its
+// distance there without a jump.
+const float COASTER_PERIOD = 72.0 * PI;
 vec3 coasterPath(float z) {
-    float x = 0.9 * sin(z * 0.11) + 0.45 * sin(z * 0.27 + 1.3);
-    float y = 0.55 * sin(z * 0.09 + 0.7) + 0.3 * cos(z * 0.23);
+    float x = 0.9 * sin(z * (4.0 / 36.0)) + 0.45 * sin(z * (10.0 / 36.0) + 1.3);
+    float y = 0.55 * sin(z * (3.0 / 36.0) + 0.7) + 0.3 * cos(z * (8.0 / 36.0));
     return vec3(x, y, z);
 }
 
@@ -243,6 +249,78 @@ void coasterCamera(vec2 p, float travelDistance, out vec3 ro, out vec3 rd) {
     up = cross(forward, right);
     rd = normalize(forward * 1.1 + right * p.x + up * p.y);
 }
+
+// ---- rides through a passage ----
+// A passage is described in its own coordinates: xy across its centre line, z along it. Its z is
+// the pattern distance, which wraps after the period the scene gives its ride, so everything a
+// passage draws along z must repeat after that period. A straight ride flies along the axis of
+// a straight passage; a coaster ride follows coasterPath, and the passage bends with it. One
+// world function taking a Ride serves a scene and its coaster variant.
+struct Ride {
+    vec3 ro;      // camera position
+    vec3 rd;      // ray direction
+    float bend;   // 0: straight passage along z; 1: its centre line is coasterPath
+    float along;  // pattern distance of the camera
+};
+
+// Forward motion of a passage scene: travel plus a surge with the beat clock, both scaled by
+// the zoom speed, so zoom speed 0 holds the framing while the scene keeps playing.
+float surgingTravel(float surge) { return travel() + surge * beatClock() * zoomSpeed(); }
+
+Ride straightRide(vec2 p, float distance, float period) {
+    return Ride(vec3(0.0), normalize(vec3(p, 0.95)), 0.0, mod(distance, period));
+}
+
+Ride coasterRide(vec2 p, float distance, float period) {
+    Ride ride;
+    coasterCamera(p, mod(distance, COASTER_PERIOD), ride.ro, ride.rd);
+    ride.bend = 1.0;
+    ride.along = mod(distance, period);
+    return ride;
+}
+
+// A world point in passage coordinates.
+vec3 rideLocal(Ride ride, vec3 pos) {
+    return vec3(pos.xy - ride.bend * coasterPath(pos.z).xy, pos.z - ride.ro.z + ride.along);
+}
+
+// Angle around a passage, 0…1.
+float passageAngle(vec2 q) { return atan(q.y, q.x) / TAU + 0.5; }
+
+// The radius of q measured in an n-sided polygon (the polygon's inscribed radius is 1 at 1).
+float polygonRadius(vec2 q, float sides) {
+    float sector = TAU / sides;
+    float local = mod(atan(q.y, q.x) + 0.5 * sector, sector) - 0.5 * sector;
+    return length(q) * cos(local);
+}
+
+// Marches a ride's ray to the wall of a passage: map(q) is the distance across the passage from
+// the point q to the wall, positive inside, and changes by at most `slope` per unit along the
+// passage. Across it, the ray of a straight ride moves away from the axis at |rd.xy| per unit of
+// ray; a coaster ride's also drifts with the bends of the path (at most 0.25 per unit along). The
+// steps are scaled by that rate, so rays that look down the passage need few. A straight ride
+// starts where a tube of radius `inner` (no wall point is nearer the axis) is met.
+#define RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)                           \
+    {                                                                                    \
+        float along_ = abs((ride).rd.z);                                                 \
+        float rate_ = length((ride).rd.xy) + ((slope) + 0.25 * (ride).bend) * along_;    \
+        float scale_ = 0.9 / max(rate_, 0.02);                                           \
+        t = (ride).bend > 0.5 ? 0.02 : min((inner) / max(length((ride).rd.xy), 1e-3), (far)); \
+        hit = false;                                                                     \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                           \
+            float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                \
+            if (abs(d_) < 0.002 * t + 0.0005) {                                          \
+                hit = true;                                                              \
+                break;                                                                   \
+            }                                                                            \
+            t += d_ * scale_;                                                            \
+            if (t > (far)) {                                                             \
+                t = (far);                                                               \
+                break;                                                                   \
+            }                                                                            \
+        }                                                                                \
+    }
+// ---- end of rides ----
 
 vec4 finish(vec3 colour, vec2 fragCoord) {
     vec3 c = max(colour, 0.0) * max(brightness(), 0.0);

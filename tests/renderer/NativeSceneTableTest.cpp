@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "TestCatalogue.h"
+#include "renderer/OffscreenGl.h"
+#include "renderer/RenderStateInputs.h"
+#include "renderer/RendererStrings.h"
+#include "renderer/VisualizerRenderer.h"
+#include "visuals/NativeEffects.h"
+#include "visuals/VisualPreset.h"
+
+// Every native scene of the application's catalogue that has its function, drawn small with its
+// own default look: it compiles and links, its frame is neither empty, blown out nor flat, a beat
+// changes it against silence, and at music response 0 the same beat changes nothing.
+
+namespace tess {
+namespace {
+
+using testing::sourceShaderFolder;
+
+// Shader files whose every catalogued scene is written: a missing function there is a fault, not
+// a scene still to come.
+const std::set<std::string_view> kCompleteFiles = {};
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 36;
+constexpr double kTime = 7.25;
+
+// A loud moment on a beat: every lane well above zero.
+OfflineAudio beat() {
+    OfflineAudio audio;
+    audio.bands.fill(0.7F);
+    audio.pulse = 0.9F;
+    audio.momentum = 0.7F;
+    audio.swell = 0.8F;
+    audio.beatMotionTime = 3.5;
+    audio.treblePulse = 0.8F;
+    audio.envelopes = {0.9F, 0.7F, 0.6F, 0.8F};
+    return audio;
+}
+
+struct Luminance {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+double luminance(QRgb c) {
+    return 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
+}
+
+Luminance measure(const QImage& image) {
+    double sum = 0.0;
+    double squares = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double l = luminance(image.pixel(x, y));
+            sum += l;
+            squares += l * l;
+        }
+    }
+    const double n = static_cast<double>(image.width()) * image.height();
+    const double mean = sum / n;
+    return {mean, std::sqrt(std::max(squares / n - mean * mean, 0.0))};
+}
+
+// Mean absolute luminance difference of two frames of one size.
+double difference(const QImage& a, const QImage& b) {
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            sum += std::abs(luminance(a.pixel(x, y)) - luminance(b.pixel(x, y)));
+        }
+    }
+    return sum / (static_cast<double>(a.width()) * a.height());
+}
+
+class NativeSceneTable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl_ = new OffscreenGl();
+        ASSERT_TRUE(gl_->valid()) << "no OpenGL 3.3 core context";
+        ASSERT_TRUE(gl_->makeCurrent());
+    }
+    static void TearDownTestSuite() {
+        delete gl_;
+        gl_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(gl_->makeCurrent()); }
+
+    static inline OffscreenGl* gl_ = nullptr;
+};
+
+TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse) {
+    VisualizerRenderer renderer(visualsCatalogue());
+    ASSERT_EQ(renderer.attach(sourceShaderFolder()), std::nullopt);
+    ASSERT_EQ(renderer.prepareOffscreen(kWidth, kHeight), std::nullopt);
+    const auto frame = [&](const FrameInputs& look, const OfflineAudio& audio) {
+        const auto error = renderer.renderOffscreen(look, audio, kTime);
+        return error ? std::optional<std::string>(error->text) : std::nullopt;
+    };
+
+    int drawn = 0;
+    for (const int scene : NativeEffects::activeIDs()) {
+        const auto effect = NativeEffects::effect(scene);
+        if (!effect || !effect->shader || !effect->file) {
+            continue;
+        }
+        const std::string stem(*effect->shader);
+        const std::string label = std::to_string(scene) + " " + std::string(effect->name);
+        FrameInputs look;
+        look.scene = scene;
+        applyLook(look, VisualPreset::defaults(scene));
+
+        const auto error = frame(look, beat());
+        if (error == renderer_strings::nativeShaderMissing(stem)) {
+            EXPECT_FALSE(kCompleteFiles.contains(*effect->file)) << label << " is missing";
+            continue;
+        }
+        ASSERT_EQ(error, std::nullopt) << label;
+        ++drawn;
+        const QImage loud = renderer.offscreenImage();
+        ASSERT_EQ(frame(look, {}), std::nullopt) << label;
+        const QImage quiet = renderer.offscreenImage();
+        for (const QImage* image : {&loud, &quiet}) {
+            const Luminance l = measure(*image);
+            EXPECT_GT(l.mean, 3.0) << label << " is black";
+            EXPECT_LT(l.mean, 235.0) << label << " is blown out";
+            EXPECT_GT(l.deviation, 4.0) << label << " is flat";
+        }
+        EXPECT_GT(difference(loud, quiet), 3.0) << label << " does not answer the beat";
+
+        look.chaos = 0.0F;
+        ASSERT_EQ(frame(look, beat()), std::nullopt) << label;
+        const QImage deafLoud = renderer.offscreenImage();
+        ASSERT_EQ(frame(look, {}), std::nullopt) << label;
+        EXPECT_EQ(deafLoud, renderer.offscreenImage()) << label << " reacts at response 0";
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+}  // namespace
+}  // namespace tess
