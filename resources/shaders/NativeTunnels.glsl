@@ -1,4 +1,5 @@
-// Tunnels: scenes that fly forward through a passage. Each scene is `vec4 <stem>Fragment(vec2)`.
+// Tunnels: scenes that fly forward through a passage. Each scene is `vec4 <stem>Fragment(vec2)`;
+// a scene and its coaster variant share one world function taking a Ride (see the prelude).
 
 // ---------------------------------------------------------------------------------------------
 // LED Corridor (101) and LED Corridor Coaster (391)
@@ -126,4 +127,72 @@ vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
     vec3 colour = ledCorridorPanels(pos.z, across, wall, depth);
     colour = applyFog(colour, depth, ledCorridorFog());
     return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plasma Bore (100) and Plasma Bore Coaster (390)
+//
+// A round bore whose wall is liquid plasma: interfering waves of colour roll along it and swirl
+// around it, and bright filaments trace where they meet. The wall breathes: ripples run away
+// from the camera with the bass, the swirl surges with the beat clock, and the treble sharpens
+// the filaments. Size scales the width of the bore.
+
+const float PLASMA_BORE_PERIOD = 12.0 * PI;  // waves along the bore use whole multiples of 1/6
+
+float plasmaBoreRadius() { return 0.9 * sizeScale(); }
+
+float plasmaBoreWall(vec3 q) {
+    float ripple = 0.07 * sin(q.z * (5.0 / 6.0) - wrapPhase(phase() * 0.9, TAU)) +
+                   0.16 * audioBass() * sin(q.z * 2.0 - wrapPhase(phase() * 5.0, TAU));
+    return plasmaBoreRadius() * (1.0 + ripple) - length(q.xy);
+}
+
+// The plasma field at a wall point: four interfering waves, -1…1.
+float plasmaBoreField(vec3 q) {
+    float a = atan(q.y, q.x);
+    float z = q.z;
+    float t = wrapPhase(phase() * 0.8, TAU);
+    float b = wrapPhase(beatClock() * 1.3, TAU);
+    float f = sin(3.0 * a + z * (4.0 / 6.0) + t + b);
+    f += sin(-5.0 * a + z * (7.0 / 6.0) - 1.3 * t);
+    f += sin(z * (3.0 / 6.0) + 2.2 * sin(2.0 * a - t + z * (2.0 / 6.0)));
+    f += sin(7.0 * a + 1.6 * sin(z * (5.0 / 6.0) + t) - b);
+    return 0.25 * f;
+}
+
+vec3 plasmaBoreWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(plasmaBoreWall, ride, plasmaBoreRadius() * 0.75, 0.2, 32, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float f = plasmaBoreField(q);
+    // Far wall averages into its mean colour instead of shimmering.
+    float far = smoothstep(4.0, 18.0, t);
+    float drift = wrapPhase(phase() * 0.04, 2.0);
+    vec3 colour = palette(mix(f * 0.9, 0.0, far) + drift + 0.4) * (0.5 + 0.35 * audioSwell());
+    // Bands of light that travel away along the bore with the beat clock.
+    float band = 0.5 + 0.5 * sin(q.z * (6.0 / 6.0) - wrapPhase(beatClock() * 4.0 + phase() * 1.5, TAU));
+    colour *= 0.7 + 0.5 * band * band;
+    // Filaments where the waves cross zero; the treble makes them finer and brighter.
+    float sharp = 10.0 + 26.0 * audioTreble();
+    float filament = pow(1.0 - abs(sin(f * PI * 2.5)), sharp) * (1.0 - far);
+    colour += mix(paletteStop(3), vec3(1.0), 0.35) * filament * (0.55 + 0.9 * audioTreble());
+    // A glow that rolls around the bore on the kick.
+    colour *= 0.75 + 0.9 * audioPulse() * (0.5 + 0.5 * sin(atan(q.y, q.x) * 2.0 + q.z));
+    // Deep in the bore the plasma fades into a hot core.
+    vec3 core = mix(palette(drift + 1.2), vec3(1.0), 0.25) * (0.7 + 0.5 * audioSwell());
+    colour *= 0.35 + 0.9 * exp(-0.22 * t);
+    return applyFog(colour, t, core * 0.55);
+}
+
+float plasmaBoreDistance() { return surgingTravel(0.4); }
+
+vec4 plasmaBoreFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD);
+    return finish(plasmaBoreWorld(ride), fragCoord);
+}
+
+vec4 plasmaBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD);
+    return finish(plasmaBoreWorld(ride), fragCoord);
 }

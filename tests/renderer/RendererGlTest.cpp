@@ -186,11 +186,11 @@ TEST_F(RendererGl, MissingSourcesAndFunctions) {
     ASSERT_FALSE(assets.ok());
     EXPECT_EQ(assets.error().text, renderer_strings::kWhiteFlashShaderMissing);
 
-    // Plasma Bore is catalogued in NativeTunnels.glsl but has no function there yet.
+    // Entry 100 of the test catalogue names a function NativeTunnels.glsl does not have.
     auto r = renderer(32, 32);
     const auto error = r->renderOffscreen(lookFor(100), {}, 0.5);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->text, "Native shader plasmaBore is missing");
+    EXPECT_EQ(error->text, "Native shader unwrittenScene is missing");
     // An index nobody draws falls to canvas geometry, which has nothing for it.
     const auto unknown = r->renderOffscreen(lookFor(42), {}, 0.5);
     ASSERT_TRUE(unknown.has_value());
@@ -216,7 +216,7 @@ TEST_F(RendererGl, PrewarmPreparesEveryWrittenSceneAndSharesIt) {
     }
     EXPECT_TRUE(assets->nativePrograms.contains("ledCorridor"));
     EXPECT_TRUE(assets->nativePrograms.contains("ledCorridorCoaster"));
-    EXPECT_FALSE(assets->nativePrograms.contains("plasmaBore"));  // not written: skipped
+    EXPECT_FALSE(assets->nativePrograms.contains("unwrittenScene"));  // not written: skipped
     // A later renderer of the group draws with the prepared program, linking nothing.
     VisualizerRenderer second(*catalogue_);
     ASSERT_EQ(second.attach(folder), std::nullopt);

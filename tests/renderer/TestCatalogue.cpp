@@ -22,7 +22,7 @@ TestCatalogue::TestCatalogue(std::filesystem::path folder) {
     std::sort(files_.begin(), files_.end());
     add(101, {"LED Corridor", "ledCorridor", "NativeTunnels.glsl", true});
     add(391, {"LED Corridor Coaster", "ledCorridorCoaster", "NativeTunnels.glsl", true});
-    add(100, {"Plasma Bore", "plasmaBore", "NativeTunnels.glsl", true});
+    add(100, {"Unwritten Scene", "unwrittenScene", "NativeTunnels.glsl", true});
     for (int scene : {10, 12, 22, 24, 25, 26, 27, 28, 29}) {
         add(scene, {"Spatial " + std::to_string(scene), std::nullopt, std::nullopt, true});
     }
