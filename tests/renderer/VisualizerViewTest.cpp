@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 #include "visuals/RenderState.h"
@@ -64,11 +65,11 @@ TEST(VisualizerView, PublishesErrorsOnceAndClearsThemOnACleanFrame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     int published = 0;
     QObject::connect(&state, &RenderState::errorMessageChanged, [&] { ++published; });
-    state.setScene(100);  // Plasma Bore: catalogued, no shader function written yet
+    state.setScene(-1);  // no scene draws this index
     ASSERT_TRUE(runFramesUntil([&] { return state.errorMessage().has_value(); }));
     const float shown = view.renderer()->animationTime();
     runFramesUntil([&] { return view.renderer()->animationTime() > shown + 0.1F; });
-    EXPECT_EQ(state.errorMessage()->toStdString(), "Native shader plasmaBore is missing");
+    EXPECT_EQ(state.errorMessage()->toStdString(), renderer_strings::kSceneGeometryEmpty);
     EXPECT_EQ(published, 1);
     state.setScene(101);
     EXPECT_TRUE(runFramesUntil([&] { return !state.errorMessage().has_value(); }));
