@@ -1,21 +1,15 @@
 #include "audio/AudioDecoder.h"
 
 #include "audio/AudioStrings.h"
+#include "audio/LocalMediaFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/error.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,69 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using Result = Expected<std::shared_ptr<const PcmStore>, AudioAnalysisError>;
 
-// Demuxers that read other files or run code: playlists, sequences, scripts, streaming sessions.
-constexpr std::array kRefusedDemuxers = {
-    "hls",   "applehttp", "concat", "imf",      "image2",      "image2pipe",         "dash",
-    "sdp",   "rtsp",      "rtp",    "avisynth", "vapoursynth", "webm_dash_manifest", "ffmetadata",
-    "lavfi", "libgme",    "tee"};
-
 // Give up on a stream that yields nothing but errors for this many packets in a row.
 constexpr int kMaxConsecutiveErrors = 256;
 
-std::string fill(const char* text, const std::string& name, const std::string& detail = {}) {
-    std::string out = text;
-    if (const auto at = out.find("%1"); at != std::string::npos) {
-        out.replace(at, 2, name);
-    }
-    if (const auto at = out.find("%2"); at != std::string::npos) {
-        out.replace(at, 2, detail);
-    }
-    return out;
-}
-
-std::string ffmpegError(int code) {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-    av_strerror(code, text.data(), text.size());
-    return text.data();
-}
-
-bool isRefused(const char* name) {
-    for (const char* refused : kRefusedDemuxers) {
-        if (std::strcmp(name, refused) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Every demuxer that reads a single local file, as FFmpeg's whitelist option wants them.
-const std::string& allowedDemuxers() {
-    static const std::string list = [] {
-        std::string out;
-        void* state = nullptr;
-        while (const AVInputFormat* format = av_demuxer_iterate(&state)) {
-            if ((format->flags & AVFMT_NOFILE) != 0) {
-                continue;
-            }
-            std::string names = format->name;
-            std::size_t begin = 0;
-            while (begin <= names.size()) {
-                const auto end = std::min(names.find(',', begin), names.size());
-                const std::string one = names.substr(begin, end - begin);
-                if (!one.empty() && !isRefused(one.c_str())) {
-                    out += out.empty() ? one : "," + one;
-                }
-                begin = end + 1;
-            }
-        }
-        return out;
-    }();
-    return list;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
 struct CodecFreer {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
@@ -175,25 +109,6 @@ bool convertFrame(const AVFrame& frame, int channels, std::vector<float>& out) {
     return true;
 }
 
-// Looks at the first bytes the way FFmpeg's probe does, so that playlists and scripts are refused
-// before FFmpeg opens them (the whitelist below stays as the guard behind this one).
-bool looksRefused(const fs::path& path, const std::string& url) {
-    std::vector<std::uint8_t> head(4096 + AVPROBE_PADDING_SIZE, 0);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    const std::size_t got = std::fread(head.data(), 1, 4096, file);
-    std::fclose(file);
-    AVProbeData probe{};
-    probe.filename = url.c_str();
-    probe.buf = head.data();
-    probe.buf_size = static_cast<int>(got);
-    int score = 0;
-    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
-    return format != nullptr && isRefused(format->name);
-}
-
 class Decoder {
 public:
     Decoder(const fs::path& path, const AudioDecoder::Options& options)
@@ -205,7 +120,6 @@ private:
     Result fail(const std::string& message) const {
         return Result::failure(AudioAnalysisError{message});
     }
-    Result checkFile() const;
 
     fs::path path_;
     std::string name_;
@@ -214,46 +128,12 @@ private:
     std::vector<float> scratch_;
 };
 
-Result Decoder::checkFile() const {
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0) {
-        return fail(fill(
-            errno == EACCES ? audio_strings::kFileUnreadable : audio_strings::kFileMissing, name_));
-    }
-    // A FIFO or a device would block or never end; only regular files are soundtracks.
-    if (!S_ISREG(info.st_mode)) {
-        return fail(fill(audio_strings::kFileNotRegular, name_));
-    }
-    if (::access(path_.c_str(), R_OK) != 0) {
-        return fail(fill(audio_strings::kFileUnreadable, name_));
-    }
-    return Result(nullptr);
-}
-
 Result Decoder::run() {
-    if (auto checked = checkFile(); !checked) {
-        return checked;
+    auto opened = openLocalMedia(path_);
+    if (!opened) {
+        return fail(opened.error().message);
     }
-    const std::string absolute = fs::absolute(path_).string();
-    // The explicit protocol keeps names such as "concat:a|b" or "http:x" plain file names.
-    const std::string url = "file:" + absolute;
-
-    if (looksRefused(path_, url)) {
-        return fail(fill(audio_strings::kFileFormatRefused, name_));
-    }
-    AVDictionary* openOptions = nullptr;
-    av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
-    av_dict_set(&openOptions, "format_whitelist", allowedDemuxers().c_str(), 0);
-    AVFormatContext* rawFormat = nullptr;
-    const int opened = avformat_open_input(&rawFormat, url.c_str(), nullptr, &openOptions);
-    av_dict_free(&openOptions);
-    if (opened < 0) {
-        return fail(fill(opened == AVERROR(EINVAL)       ? audio_strings::kFileFormatRefused
-                         : opened == AVERROR_INVALIDDATA ? audio_strings::kFileNotAudio
-                                                         : audio_strings::kFileReadError,
-                         name_, ffmpegError(opened)));
-    }
-    std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
+    MediaFormatContext format = std::move(opened).value();
     if (avformat_find_stream_info(format.get(), nullptr) < 0) {
         // Some files yield stream details only once decoding starts; carry on.
     }
@@ -261,10 +141,10 @@ Result Decoder::run() {
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex == AVERROR_DECODER_NOT_FOUND) {
-        return fail(fill(audio_strings::kFileCodecMissing, name_));
+        return fail(fileText(audio_strings::kFileCodecMissing, name_));
     }
     if (streamIndex < 0 || codec == nullptr) {
-        return fail(fill(audio_strings::kFileNoAudioTrack, name_));
+        return fail(fileText(audio_strings::kFileNoAudioTrack, name_));
     }
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         format->streams[i]->discard =
@@ -273,11 +153,11 @@ Result Decoder::run() {
     AVStream* stream = format->streams[streamIndex];
     std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
-        return fail(fill(audio_strings::kFileCodecMissing, name_));
+        return fail(fileText(audio_strings::kFileCodecMissing, name_));
     }
     decoder->pkt_timebase = stream->time_base;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-        return fail(fill(audio_strings::kFileCodecMissing, name_));
+        return fail(fileText(audio_strings::kFileCodecMissing, name_));
     }
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
@@ -298,7 +178,7 @@ Result Decoder::run() {
                 continue;
             }
             if (got < 0) {
-                return ffmpegError(got);
+                return ffmpegErrorText(got);
             }
             const int frameChannels = frame->ch_layout.nb_channels;
             if (sampleRate == 0 && frame->sample_rate > 0 && frameChannels > 0) {
@@ -314,7 +194,7 @@ Result Decoder::run() {
                 consecutiveErrors = 0;
                 if (!builder_->append(scratch_.data(), frame->nb_samples)) {
                     av_frame_unref(frame.get());
-                    return fill(audio_strings::kStoreWriteError, name_, builder_->error());
+                    return fileText(audio_strings::kStoreWriteError, name_, builder_->error());
                 }
             }
             av_frame_unref(frame.get());
@@ -328,7 +208,7 @@ Result Decoder::run() {
             avcodec_send_packet(decoder.get(), nullptr);
         } else if (read < 0) {
             if (read != AVERROR_INVALIDDATA || ++consecutiveErrors > kMaxConsecutiveErrors) {
-                return fail(fill(audio_strings::kFileReadError, name_, ffmpegError(read)));
+                return fail(fileText(audio_strings::kFileReadError, name_, ffmpegErrorText(read)));
             }
             continue;
         } else {
@@ -342,15 +222,15 @@ Result Decoder::run() {
                 // An isolated corrupt packet: skip it, as players do.
                 ++consecutiveErrors;
             } else if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                return fail(fill(audio_strings::kFileReadError, name_, ffmpegError(sent)));
+                return fail(fileText(audio_strings::kFileReadError, name_, ffmpegErrorText(sent)));
             }
         }
         if (auto error = receiveAll()) {
             return fail(*error);
         }
         if (consecutiveErrors > kMaxConsecutiveErrors) {
-            return fail(
-                fill(audio_strings::kFileReadError, name_, ffmpegError(AVERROR_INVALIDDATA)));
+            return fail(fileText(audio_strings::kFileReadError, name_,
+                                 ffmpegErrorText(AVERROR_INVALIDDATA)));
         }
     }
     if (!builder_) {
@@ -362,7 +242,7 @@ Result Decoder::run() {
     }
     auto store = builder_->finish();
     if (!store) {
-        return fail(fill(audio_strings::kStoreWriteError, name_, builder_->error()));
+        return fail(fileText(audio_strings::kStoreWriteError, name_, builder_->error()));
     }
     return Result(std::move(store));
 }

@@ -1,0 +1,38 @@
+#include "audio/AudioProbe.h"
+
+#include "audio/LocalMediaFile.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <limits>
+
+namespace tess {
+
+Expected<AudioProbeResult, AudioAnalysisError> AudioProbe::probe(
+    const std::filesystem::path& path) {
+    auto opened = openLocalMedia(path);
+    if (!opened) {
+        return Expected<AudioProbeResult, AudioAnalysisError>::failure(opened.error());
+    }
+    AVFormatContext* format = opened->get();
+    // Without stream details (an MP3 without a header, say) the container knows no length yet;
+    // what it knows after a short read is still a probe's answer.
+    avformat_find_stream_info(format, nullptr);
+
+    AudioProbeResult result;
+    result.durationSeconds = std::numeric_limits<double>::quiet_NaN();
+    if (format->duration != AV_NOPTS_VALUE && format->duration >= 0) {
+        result.durationSeconds =
+            static_cast<double>(format->duration) / static_cast<double>(AV_TIME_BASE);
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            ++result.audioTracks;
+        }
+    }
+    return result;
+}
+
+}  // namespace tess

@@ -1,0 +1,147 @@
+#include "audio/LocalMediaFile.h"
+
+#include "audio/AudioStrings.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using Opened = Expected<MediaFormatContext, AudioAnalysisError>;
+
+// Demuxers that read other files or run code: playlists, sequences, scripts, streaming sessions.
+constexpr std::array kRefusedDemuxers = {
+    "hls",   "applehttp", "concat", "imf",      "image2",      "image2pipe",         "dash",
+    "sdp",   "rtsp",      "rtp",    "avisynth", "vapoursynth", "webm_dash_manifest", "ffmetadata",
+    "lavfi", "libgme",    "tee"};
+
+bool isRefused(const char* name) {
+    for (const char* refused : kRefusedDemuxers) {
+        if (std::strcmp(name, refused) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every demuxer that reads a single local file, as FFmpeg's whitelist option wants them.
+const std::string& allowedDemuxers() {
+    static const std::string list = [] {
+        std::string out;
+        void* state = nullptr;
+        while (const AVInputFormat* format = av_demuxer_iterate(&state)) {
+            if ((format->flags & AVFMT_NOFILE) != 0) {
+                continue;
+            }
+            std::string names = format->name;
+            std::size_t begin = 0;
+            while (begin <= names.size()) {
+                const auto end = std::min(names.find(',', begin), names.size());
+                const std::string one = names.substr(begin, end - begin);
+                if (!one.empty() && !isRefused(one.c_str())) {
+                    out += out.empty() ? one : "," + one;
+                }
+                begin = end + 1;
+            }
+        }
+        return out;
+    }();
+    return list;
+}
+
+// Looks at the first bytes the way FFmpeg's probe does, so that playlists and scripts are refused
+// before FFmpeg opens them (the whitelist stays as the guard behind this one).
+bool looksRefused(const fs::path& path, const std::string& url) {
+    std::vector<std::uint8_t> head(4096 + AVPROBE_PADDING_SIZE, 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const std::size_t got = std::fread(head.data(), 1, 4096, file);
+    std::fclose(file);
+    AVProbeData probe{};
+    probe.filename = url.c_str();
+    probe.buf = head.data();
+    probe.buf_size = static_cast<int>(got);
+    int score = 0;
+    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
+    return format != nullptr && isRefused(format->name);
+}
+
+Opened fail(const char* text, const std::string& name, const std::string& detail = {}) {
+    return Opened::failure(AudioAnalysisError{fileText(text, name, detail)});
+}
+
+}  // namespace
+
+void MediaFormatCloser::operator()(AVFormatContext* context) const {
+    avformat_close_input(&context);
+}
+
+std::string fileText(const char* text, const std::string& name, const std::string& detail) {
+    std::string out = text;
+    if (const auto at = out.find("%1"); at != std::string::npos) {
+        out.replace(at, 2, name);
+    }
+    if (const auto at = out.find("%2"); at != std::string::npos) {
+        out.replace(at, 2, detail);
+    }
+    return out;
+}
+
+std::string ffmpegErrorText(int code) {
+    std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
+    av_strerror(code, text.data(), text.size());
+    return text.data();
+}
+
+Opened openLocalMedia(const fs::path& path) {
+    const std::string name = path.filename().string();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return fail(errno == EACCES ? audio_strings::kFileUnreadable : audio_strings::kFileMissing,
+                    name);
+    }
+    // A FIFO or a device would block or never end; only regular files are media files.
+    if (!S_ISREG(info.st_mode)) {
+        return fail(audio_strings::kFileNotRegular, name);
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        return fail(audio_strings::kFileUnreadable, name);
+    }
+    // The explicit protocol keeps names such as "concat:a|b" or "http:x" plain file names.
+    const std::string url = "file:" + fs::absolute(path).string();
+    if (looksRefused(path, url)) {
+        return fail(audio_strings::kFileFormatRefused, name);
+    }
+    AVDictionary* openOptions = nullptr;
+    av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
+    av_dict_set(&openOptions, "format_whitelist", allowedDemuxers().c_str(), 0);
+    AVFormatContext* raw = nullptr;
+    const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
+    av_dict_free(&openOptions);
+    if (opened < 0) {
+        return fail(opened == AVERROR(EINVAL)       ? audio_strings::kFileFormatRefused
+                    : opened == AVERROR_INVALIDDATA ? audio_strings::kFileNotAudio
+                                                    : audio_strings::kFileReadError,
+                    name, ffmpegErrorText(opened));
+    }
+    return Opened(MediaFormatContext(raw));
+}
+
+}  // namespace tess
