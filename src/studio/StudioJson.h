@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tess::studio_json {
+
+// Studio documents nest a few levels at most; anything deeper is refused before it is parsed,
+// because a deeply nested value would exhaust the stack when it is torn down.
+inline constexpr int kMaxDepth = 64;
+
+// Parses a document after checking its nesting depth. Nothing on failure, with the reason in
+// `error`.
+std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr);
+
+// Typed member reading. Each throws a nlohmann::json exception naming the key on a missing
+// required member or a wrong type, so the record that holds it fails to decode as a whole.
+double readNumber(const nlohmann::json& object, const char* key);
+// A whole number within 64 bits; a number with a fraction or outside the range is a wrong type.
+std::int64_t readInt64(const nlohmann::json& object, const char* key);
+// The same, but absent or null gives none.
+std::optional<std::int64_t> readOptionalInt64(const nlohmann::json& object, const char* key);
+// A scene index: a whole number within 32 bits, like every scene index of the application.
+int readScene(const nlohmann::json& object, const char* key);
+bool readBool(const nlohmann::json& object, const char* key);
+std::string readString(const nlohmann::json& object, const char* key);
+// The member itself, throwing when it is missing; nullptr when it is absent or null and optional.
+const nlohmann::json* member(const nlohmann::json& object, const char* key, bool required);
+
+// A member name that stands for a scene index: an optional sign and decimal digits, within 32
+// bits. Nothing for any other text.
+std::optional<int> parseSceneKey(std::string_view name);
+
+}  // namespace tess::studio_json

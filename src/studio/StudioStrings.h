@@ -1,0 +1,31 @@
+#pragma once
+
+// The Studio's user-facing texts and fixed names, in one place.
+namespace tess::strings::studio {
+
+// The canvas shapes: display texts, which are also their stored form.
+inline constexpr const char* kAspectWide = "16:9 \u00B7 Wide";
+inline constexpr const char* kAspectLandscape = "4:3 \u00B7 Landscape";
+inline constexpr const char* kAspectPortrait = "3:4 \u00B7 Portrait";
+inline constexpr const char* kAspectPhone = "9:16 \u00B7 Phone";
+inline constexpr const char* kAspectSquare = "1:1 \u00B7 Square";
+
+// Settings keys of the stored looks and their raw copies.
+inline constexpr const char* kLooksKey = "Tessaluvine.studio.v1";
+inline constexpr const char* kBeforeOriginalOnlySuffix = ".beforeOriginalOnly";
+inline constexpr const char* kUnresolvedSuffix = ".unresolved";
+
+// Project documents.
+inline constexpr const char* kProjectExtension = "tessaluvine";
+inline constexpr const char* kProjectDefaultName = "Untitled.tessaluvine";
+inline constexpr const char* kCannotOpenProject = "Cannot open project: ";
+// A document that breaks a rule, or two stored looks that land on one visualizer.
+inline constexpr const char* kCorruptFile =
+    "The file couldn\u2019t be opened because it isn\u2019t in the correct format.";
+// Reading a document: %1 is the reason.
+inline constexpr const char* kProjectTooLarge = "The file is too large to be a project.";
+inline constexpr const char* kProjectUnreadable = "The file couldn\u2019t be read: ";
+inline constexpr const char* kProjectNotJson =
+    "The data couldn\u2019t be read because it isn\u2019t in the correct format: ";
+
+}  // namespace tess::strings::studio
