@@ -8,6 +8,8 @@
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "platform/MainLoop.h"
+#include "platform/SettingsStore.h"
+#include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 
 #include <QIcon>
@@ -26,6 +28,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     ProjectMPresets::installSceneNamesSource();
     render_ = std::make_unique<RenderState>();
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
+    studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), ProjectMPresets::shared());
     mainWindow_ = std::make_unique<MainWindow>(*render_, *audio_);
     bridge_ = std::make_unique<AudioVisualBridge>(*audio_, *render_);
 

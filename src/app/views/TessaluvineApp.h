@@ -10,9 +10,10 @@ class AudioController;
 class AudioVisualBridge;
 class MainWindow;
 class RenderState;
+class StudioStore;
 
 // The application: the Qt application object in the dark appearance, the long-lived controllers
-// the windows share (render parameters, audio), and the main window. One exists for the run.
+// the windows share (render parameters, audio, the Studio store), and the main window. One exists for the run.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -25,6 +26,7 @@ public:
     int run();
 
     MainWindow& mainWindow() { return *mainWindow_; }
+    StudioStore& studio() { return *studio_; }
 
 private:
     void mainWindowShown();
@@ -32,6 +34,7 @@ private:
     QApplication application_;
     std::unique_ptr<RenderState> render_;
     std::unique_ptr<AudioController> audio_;
+    std::unique_ptr<StudioStore> studio_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<AudioVisualBridge> bridge_;
 };
