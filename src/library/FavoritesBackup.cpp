@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "library/LibraryStrings.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 namespace tess {
@@ -63,8 +64,11 @@ bool hasControlCharacter(const std::string& id) {
     return false;
 }
 
-std::optional<FavoritesBackup::Favorite> decodeFavorite(
-    const nlohmann::json& item, std::optional<FavoritesBackupError>& error) {
+// One favorite. A look that does not decode, or decodes but is not valid, sets `lookUnreadable`:
+// that favorite cannot be read, but the document can.
+std::optional<FavoritesBackup::Favorite> decodeFavorite(const nlohmann::json& item,
+                                                        std::optional<FavoritesBackupError>& error,
+                                                        bool& lookUnreadable) {
     if (!item.is_object()) {
         error = decodingError(lib::kDecodingCorrupt);
         return std::nullopt;
@@ -87,10 +91,7 @@ std::optional<FavoritesBackup::Favorite> decodeFavorite(
     }
     if (const auto look = item.find("appearance"); look != item.end() && !look->is_null()) {
         favorite.appearance = decodeVisualPreset(*look);
-        if (!favorite.appearance) {
-            error = decodingError(lib::kDecodingCorrupt);
-            return std::nullopt;
-        }
+        lookUnreadable = !favorite.appearance || !favorite.appearance->isValid();
     }
     return favorite;
 }
@@ -141,10 +142,11 @@ FavoritesBackup::ReadResult FavoritesBackup::read(std::string_view data) {
     if (data.size() > kMaxBytes) {
         return {std::nullopt, invalid(lib::kBackupTooLarge)};
     }
-    const auto document = nlohmann::json::parse(data, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    const auto read = JsonReader::parse(data);
+    if (!read.ok() || !read.document->is_object()) {
         return {std::nullopt, decodingError(lib::kDecodingCorrupt)};
     }
+    const nlohmann::json& document = *read.document;
     std::optional<FavoritesBackupError> error;
     const auto* format = member(document, "format", error);
     const auto* version = format ? member(document, "version", error) : nullptr;
@@ -163,10 +165,16 @@ FavoritesBackup::ReadResult FavoritesBackup::read(std::string_view data) {
     backup.version = *versionNumber;
     backup.savedAt = *date;
     backup.favorites.reserve(std::min(favorites->size(), kMaxFavorites + 1));
+    std::size_t unreadable = 0;
     for (const auto& item : *favorites) {
-        auto favorite = decodeFavorite(item, error);
+        bool lookUnreadable = false;
+        auto favorite = decodeFavorite(item, error, lookUnreadable);
         if (!favorite) {
             return {std::nullopt, error};
+        }
+        if (lookUnreadable) {
+            ++unreadable;
+            continue;
         }
         backup.favorites.push_back(std::move(*favorite));
     }
@@ -174,16 +182,15 @@ FavoritesBackup::ReadResult FavoritesBackup::read(std::string_view data) {
     if (backup.format != lib::kBackupFormat || (backup.version != 1 && backup.version != 2)) {
         return {std::nullopt, invalid(lib::kBackupUnsupported)};
     }
-    if (backup.favorites.size() > kMaxFavorites) {
-        return {std::nullopt, invalid(lib::kBackupInvalidIdentities)};
+    if (favorites->size() > kMaxFavorites) {
+        return {std::nullopt, invalid(lib::kBackupTooManyFavorites)};
     }
     for (const auto& favorite : backup.favorites) {
-        const bool lookValid = !favorite.appearance || favorite.appearance->isValid();
-        if (!lookValid || !validIdentity(favorite.id)) {
+        if (!validIdentity(favorite.id)) {
             return {std::nullopt, invalid(lib::kBackupInvalidIdentities)};
         }
     }
-    return {std::move(backup), std::nullopt};
+    return {std::move(backup), std::nullopt, unreadable};
 }
 
 std::string FavoritesBackup::formatDate(Time time) {

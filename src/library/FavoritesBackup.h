@@ -63,8 +63,9 @@ struct FavoritesBackup {
     std::optional<std::string> encoded() const;
 
     struct ReadResult;
-    // Checks the size, then decodes, then checks the format, version, count, identities and
-    // looks. Repeated ids, and ids that name no visualizer, are allowed.
+    // Checks the size, then decodes, then checks the format, version, count and identities.
+    // Repeated ids, and ids that name no visualizer, are allowed. A favorite whose look does not
+    // decode or is not valid cannot be read: it is left out and counted, and the rest is read.
     static ReadResult read(std::string_view data);
 
     // "yyyy-MM-ddTHH:mm:ssZ", and the reverse (a UTC offset "+hh:mm" is accepted too).
@@ -79,6 +80,8 @@ private:
 struct FavoritesBackup::ReadResult {
     std::optional<FavoritesBackup> backup;
     std::optional<FavoritesBackupError> error;
+    // Favorites of the document left out because their looks could not be read.
+    std::size_t unreadableFavorites = 0;
 };
 
 }  // namespace tess

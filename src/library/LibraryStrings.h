@@ -13,6 +13,17 @@ inline constexpr const char* kCategoryImported = "Imported";
 inline constexpr const char* kCategoryFallback = "ProjectM";
 inline constexpr const char* kFallbackIcon = "sparkles";
 
+// Problems with the catalogue files, as they are logged.
+inline constexpr const char* kCatalogUnreadable = " couldn\u2019t be read: ";
+inline constexpr const char* kCatalogNotAList = " doesn\u2019t hold a list of presets.";
+inline constexpr const char* kCatalogEntryPrefix = "Skipped entry ";
+inline constexpr const char* kCatalogEntryOf = " of ";
+inline constexpr const char* kCatalogEntryMalformed = ": it isn\u2019t in the correct format.";
+inline constexpr const char* kCatalogPresetPrefix = "Skipped the preset ";
+inline constexpr const char* kCatalogPresetUnsafe =
+    ": its identity or its path can\u2019t be used.";
+inline constexpr const char* kCatalogPresetRepeated = ": another preset has the same identity.";
+
 // Scene-index migration.
 inline constexpr const char* kInvalidIndex = "Invalid visualizer index: ";
 inline constexpr const char* kNativeUnavailable =
@@ -43,6 +54,8 @@ inline constexpr const char* kBackupUnsupported =
     "Choose a supported Tessaluvine favorites backup.";
 inline constexpr const char* kBackupInvalidIdentities =
     "The backup contains invalid favorite identities.";
+inline constexpr const char* kBackupTooManyFavorites =
+    "The backup contains more than 100,000 favorites.";
 inline constexpr const char* kAutomaticBackupFailed = "Automatic favorites backup failed: ";
 // Descriptions of a document that is not valid JSON or lacks what it must hold.
 inline constexpr const char* kDecodingCorrupt =

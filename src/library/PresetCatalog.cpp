@@ -1,11 +1,13 @@
 #include "library/PresetCatalog.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "library/DocumentFile.h"
 #include "library/LibraryStrings.h"
+#include "platform/JsonReader.h"
 #include "platform/Resources.h"
 #include "visuals/NativeEffects.h"
 
@@ -16,7 +18,6 @@ namespace lib = strings::library;
 
 namespace {
 
-constexpr std::string_view kNativePrefix = "native:";
 constexpr std::uintmax_t kMaxNamingBytes = 1u << 20;
 
 enum CollectionIndex : std::uint8_t { kNative = 0, kClassics = 1, kImported = 2 };
@@ -27,16 +28,18 @@ const std::string& collectionName(std::uint8_t index) {
     return names[index];
 }
 
+// The document of a catalogue file, or nothing when it is missing, unreadable, too large, too
+// deep or not JSON.
 std::optional<nlohmann::json> readJson(const fs::path& file, std::uintmax_t maxBytes) {
-    const auto read = readBounded(file, maxBytes);
+    auto read = JsonReader::readFile(file, maxBytes);
     if (!read.ok()) {
         return std::nullopt;
     }
-    auto document = nlohmann::json::parse(read.bytes, nullptr, false);
-    if (document.is_discarded()) {
-        return std::nullopt;
-    }
-    return document;
+    return std::move(*read.document);
+}
+
+std::string quoted(const std::string& text) {
+    return "\u201C" + text + "\u201D";
 }
 
 std::optional<std::vector<std::string>> decodeStringList(const nlohmann::json& document) {
@@ -99,10 +102,10 @@ bool resolvesInside(const fs::path& path, const fs::path& base) {
 }  // namespace
 
 std::optional<long long> parseNativeIdentity(std::string_view identity) {
-    if (!startsWith(identity, kNativePrefix)) {
+    if (!startsWith(identity, PresetCatalog::kNativePrefix)) {
         return std::nullopt;
     }
-    std::string_view digits = identity.substr(kNativePrefix.size());
+    std::string_view digits = identity.substr(PresetCatalog::kNativePrefix.size());
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         negative = digits.front() == '-';
@@ -159,12 +162,8 @@ void PresetCatalog::readCatalogueFiles() {
     if (iconNames_.empty()) {
         iconNames_ = {lib::kFallbackIcon};
     }
-    if (const auto catalog = readJson(bundledRoot_ / "catalog.json", kMaxCatalogBytes)) {
-        entries_ = decodePresetList(*catalog).value_or(std::vector<ProjectMPreset>{});
-    }
-    if (const auto imports = readJson(importedRoot_ / "imports.json", kMaxCatalogBytes)) {
-        imported_ = decodePresetList(*imports).value_or(std::vector<ProjectMPreset>{});
-    }
+    entries_ = readPresetFile(bundledRoot_ / "catalog.json", /*required=*/true);
+    imported_ = readPresetFile(importedRoot_ / "imports.json", /*required=*/false);
     const auto legacy = readJson(bundledRoot_ / "legacy-identities.json", kMaxCatalogBytes);
     std::optional<std::vector<std::string>> legacyList;
     if (legacy) {
@@ -195,16 +194,64 @@ void PresetCatalog::readCatalogueFiles() {
     }
 }
 
+void PresetCatalog::note(std::string problem) {
+    qWarning("Preset catalogue: %s", problem.c_str());
+    problems_.push_back(std::move(problem));
+}
+
+// The presets of one catalogue file. An entry that does not decode is skipped and noted; a file
+// that cannot be read or is no list counts as empty. Either leaves the catalogue incomplete,
+// except a missing file that is not required.
+std::vector<ProjectMPreset> PresetCatalog::readPresetFile(const fs::path& file, bool required) {
+    const std::string name = file.filename().string();
+    auto read = JsonReader::readFile(file, kMaxCatalogBytes);
+    if (read.status == JsonReadResult::Status::missing && !required) {
+        return {};
+    }
+    if (!read.ok()) {
+        complete_ = false;
+        note(quoted(name) + lib::kCatalogUnreadable + read.error);
+        return {};
+    }
+    auto list = decodePresetList(*read.document);
+    if (!list) {
+        complete_ = false;
+        note(quoted(name) + lib::kCatalogNotAList);
+        return {};
+    }
+    for (const std::size_t position : list->skipped) {
+        complete_ = false;
+        note(lib::kCatalogEntryPrefix + std::to_string(position + 1) + lib::kCatalogEntryOf +
+             quoted(name) + lib::kCatalogEntryMalformed);
+    }
+    return std::move(list->presets);
+}
+
 // An id must name one preset only and never read as a native identity, and a path must stay
 // in its folder; entries that break this are left out so that every listed preset has one index.
+// A repeated id is still listed by its first entry; any other entry left out takes its preset
+// with it, so the catalogue is then incomplete.
 void PresetCatalog::dropUnusableEntries() {
     std::set<std::string> seen;
-    const auto usable = [&seen](const ProjectMPreset& preset) {
-        return !preset.id.empty() && !startsWith(preset.id, kNativePrefix) &&
-               isSafeRelativePath(preset.path) && seen.insert(preset.id).second;
+    const auto drop = [&](std::vector<ProjectMPreset>& list, const char* file) {
+        std::erase_if(list, [&](const ProjectMPreset& preset) {
+            if (preset.id.empty() || startsWith(preset.id, PresetCatalog::kNativePrefix) ||
+                !isSafeRelativePath(preset.path)) {
+                complete_ = false;
+                note(lib::kCatalogPresetPrefix + quoted(preset.id) + lib::kCatalogEntryOf +
+                     quoted(file) + lib::kCatalogPresetUnsafe);
+                return true;
+            }
+            if (!seen.insert(preset.id).second) {
+                note(lib::kCatalogPresetPrefix + quoted(preset.id) + lib::kCatalogEntryOf +
+                     quoted(file) + lib::kCatalogPresetRepeated);
+                return true;
+            }
+            return false;
+        });
     };
-    std::erase_if(entries_, [&](const ProjectMPreset& preset) { return !usable(preset); });
-    std::erase_if(imported_, [&](const ProjectMPreset& preset) { return !usable(preset); });
+    drop(entries_, "catalog.json");
+    drop(imported_, "imports.json");
     for (const auto& preset : imported_) {
         importedIDs_.insert(preset.id);
     }
@@ -271,7 +318,7 @@ std::string PresetCatalog::identity(int scene) const {
     if (const auto* entry = preset(scene)) {
         return entry->id;
     }
-    return std::string(kNativePrefix) + std::to_string(scene);
+    return std::string(PresetCatalog::kNativePrefix) + std::to_string(scene);
 }
 
 const std::string& PresetCatalog::icon(int scene) const {
@@ -447,7 +494,7 @@ SceneMigration PresetCatalog::migratedScene(int stored,
         return {0, ProjectMError{lib::kInvalidIndex + std::to_string(stored) + "."}};
     }
     if (const auto id = identityFromTable(stored, table)) {
-        if (startsWith(*id, kNativePrefix)) {
+        if (startsWith(*id, PresetCatalog::kNativePrefix)) {
             const auto n = parseNativeIdentity(*id);
             if (n && *n >= 0 && *n < nativeCount_) {
                 return {NativeEffects::resolved(static_cast<int>(*n)), std::nullopt};
@@ -475,7 +522,7 @@ SceneMigration PresetCatalog::migratedScene(int stored,
 
 bool PresetCatalog::isRetiredScene(int stored, const std::optional<IdentityTable>& table) const {
     if (const auto id = identityFromTable(stored, table)) {
-        if (startsWith(*id, kNativePrefix)) {
+        if (startsWith(*id, PresetCatalog::kNativePrefix)) {
             const auto n = parseNativeIdentity(*id);
             if (!n || *n < 0 || *n >= nativeCount_) {
                 return false;

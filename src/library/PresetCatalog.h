@@ -34,6 +34,8 @@ class PresetCatalog {
 public:
     // Documents larger than this are not catalogue files.
     static constexpr std::uintmax_t kMaxCatalogBytes = 32u << 20;
+    // What every native scene's identity starts with; no preset's identity does.
+    static constexpr std::string_view kNativePrefix = "native:";
     // The native scene that takes the place of a retired preset.
     static constexpr int kRetiredPresetReplacement = 22;
     // The bundled root when no resource folder holds a catalogue; nothing is found there.
@@ -66,6 +68,14 @@ public:
     const std::vector<int>& availableScenes() const { return availableScenes_; }
     const std::vector<std::string>& categories() const { return categories_; }
     const std::filesystem::path& bundledRoot() const { return bundledRoot_; }
+
+    // Whether "catalog.json" and, when there is one, "imports.json" were read whole. While they
+    // were not, a preset missing from the catalogue may still exist, so nothing that the user
+    // keeps about presets (favorites) is given up for its absence.
+    bool isComplete() const { return complete_; }
+    // What went wrong while reading the catalogue files: files that could not be read, entries
+    // that were skipped. Each is also logged when found.
+    const std::vector<std::string>& problems() const { return problems_; }
     const std::filesystem::path& importedRoot() const { return importedRoot_; }
 
     // The icon of every native scene, by index.
@@ -106,7 +116,9 @@ public:
 
 private:
     void readCatalogueFiles();
+    std::vector<ProjectMPreset> readPresetFile(const std::filesystem::path& file, bool required);
     void dropUnusableEntries();
+    void note(std::string problem);
     void buildIndex();
     SceneMigration resolvePresetIdentity(const std::string& id) const;
     std::optional<std::string> identityFromTable(int stored,
@@ -126,6 +138,8 @@ private:
     std::vector<int> availableScenes_;
     std::vector<std::string> categories_;
     std::unordered_map<std::string, int> scenesByID_;
+    bool complete_ = true;
+    std::vector<std::string> problems_;
 
     // Precomputed per scene index, so lookups and the search do no work per call.
     std::vector<std::string> topCategory_;

@@ -62,20 +62,20 @@ nlohmann::json ProjectMPreset::toJson() const {
     return object;
 }
 
-std::optional<std::vector<ProjectMPreset>> decodePresetList(const nlohmann::json& document) {
+std::optional<PresetListDecoding> decodePresetList(const nlohmann::json& document) {
     if (!document.is_array()) {
         return std::nullopt;
     }
-    std::vector<ProjectMPreset> presets;
-    presets.reserve(document.size());
-    for (const auto& item : document) {
-        auto preset = ProjectMPreset::fromJson(item);
-        if (!preset) {
-            return std::nullopt;
+    PresetListDecoding list;
+    list.presets.reserve(document.size());
+    for (std::size_t k = 0; k < document.size(); ++k) {
+        if (auto preset = ProjectMPreset::fromJson(document[k])) {
+            list.presets.push_back(std::move(*preset));
+        } else {
+            list.skipped.push_back(k);
         }
-        presets.push_back(std::move(*preset));
     }
-    return presets;
+    return list;
 }
 
 bool isSafeRelativePath(const std::string& path) {

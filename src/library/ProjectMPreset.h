@@ -28,9 +28,14 @@ struct ProjectMPreset {
     nlohmann::json toJson() const;
 };
 
-// A whole list of presets: nothing when the value is not an array or any entry does not fit, as
-// one bad entry makes its file count as unreadable.
-std::optional<std::vector<ProjectMPreset>> decodePresetList(const nlohmann::json& document);
+// A list of presets as a catalogue file holds it: the entries that fit, in order, and the
+// positions of those that do not, which are skipped so that one bad entry costs only itself.
+struct PresetListDecoding {
+    std::vector<ProjectMPreset> presets;
+    std::vector<std::size_t> skipped;
+};
+// Nothing when the value is not an array.
+std::optional<PresetListDecoding> decodePresetList(const nlohmann::json& document);
 
 // Whether a preset path may be joined to its folder: relative, not empty, and without "." or
 // ".." components or empty components, so that it cannot name anything outside the folder by

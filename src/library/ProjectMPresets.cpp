@@ -1,12 +1,16 @@
 #include "library/ProjectMPresets.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "library/DocumentFile.h"
 #include "library/LibraryStrings.h"
+#include "platform/DocumentFile.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/Paths.h"
 #include "platform/Resources.h"
@@ -21,30 +25,54 @@ namespace lib = strings::library;
 namespace {
 
 constexpr const char* kUndatedBackup = "Favorites-Ravelline.json";
-constexpr const char* kUnreadableBackup = "Favorites-Ravelline.unreadable.json";
+constexpr const char* kUnreadableBackupStem = "Favorites-Ravelline.unreadable-";
+
+// The names for a backup that could not be read whole, from the time of the start that found
+// it: "Favorites-Ravelline.unreadable-20250314-092653.json", then "…-2.json" and on.
+std::function<fs::path(int)> asideName(const fs::path& folder, FavoritesBackup::Time time) {
+    const auto days = std::chrono::floor<std::chrono::days>(time);
+    const std::chrono::year_month_day date{days};
+    const std::chrono::hh_mm_ss clock{time - days};
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    const std::string base = std::string(kUnreadableBackupStem) + stamp;
+    return [folder, base](int attempt) {
+        return folder /
+               (attempt == 0 ? base + ".json" : base + "-" + std::to_string(attempt + 1) + ".json");
+    };
+}
 
 std::string bytesToString(const SettingsBytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The stored looks: a JSON object of identity to look. A value that does not decode makes the
-// whole map unreadable; looks that decode but are not valid are dropped.
-std::optional<std::map<std::string, VisualPreset>> decodeAppearances(const std::string& bytes) {
-    const auto document = nlohmann::json::parse(bytes, nullptr, false);
-    if (!document.is_object()) {
+// The stored looks: a JSON object of identity to look. Looks that are not valid are dropped; a
+// look that does not decode is dropped too and marks the value as not read whole, so that it is
+// kept aside before anything replaces it.
+struct StoredLooks {
+    std::map<std::string, VisualPreset> looks;
+    bool whole = true;
+};
+
+std::optional<StoredLooks> decodeAppearances(const std::string& bytes) {
+    const auto read = JsonReader::parse(bytes);
+    if (!read.ok() || !read.document->is_object()) {
         return std::nullopt;
     }
-    std::map<std::string, VisualPreset> looks;
-    for (const auto& [id, value] : document.items()) {
+    StoredLooks stored;
+    for (const auto& [id, value] : read.document->items()) {
         const auto look = decodeVisualPreset(value);
         if (!look) {
-            return std::nullopt;
-        }
-        if (look->isValid()) {
-            looks.emplace(id, *look);
+            stored.whole = false;
+        } else if (look->isValid()) {
+            stored.looks.emplace(id, *look);
         }
     }
-    return looks;
+    return stored;
 }
 
 std::optional<std::string> encodeAppearances(const std::map<std::string, VisualPreset>& looks) {
@@ -114,13 +142,25 @@ std::optional<fs::path> ProjectMPresets::settleBackupDirectory(const Options& op
     return std::nullopt;
 }
 
-// A value that cannot be read is copied to a companion key once, so that the write that
-// replaces it later does not lose what the user had.
+// A value that cannot be read is copied to a companion key, so that the write that replaces it
+// later does not lose what the user had. A value kept aside before is never replaced: the next
+// one goes under a numbered key ("….unreadable-2", …), unless it is the same value again.
 void ProjectMPresets::keepAside(std::string_view key) {
-    const std::string aside = std::string(key) + kUnreadableSuffix;
     const auto value = defaults_.value(key);
-    if (value && !defaults_.contains(aside)) {
-        defaults_.set(aside, *value);
+    if (!value) {
+        return;
+    }
+    const std::string base = std::string(key) + kUnreadableSuffix;
+    for (int number = 1;; ++number) {
+        const std::string aside = number == 1 ? base : base + "-" + std::to_string(number);
+        const auto kept = defaults_.value(aside);
+        if (kept == value) {
+            return;
+        }
+        if (!kept) {
+            defaults_.set(aside, *value);
+            return;
+        }
     }
 }
 
@@ -278,10 +318,11 @@ void ProjectMPresets::loadFavorites() {
     }
     if (defaults_.contains(kAppearancesKey)) {
         const auto bytes = defaults_.bytesValue(kAppearancesKey);
-        auto looks = bytes ? decodeAppearances(bytesToString(*bytes)) : std::nullopt;
-        if (looks) {
-            favoriteAppearances_ = std::move(*looks);
-        } else {
+        auto stored = bytes ? decodeAppearances(bytesToString(*bytes)) : std::nullopt;
+        if (stored) {
+            favoriteAppearances_ = std::move(stored->looks);
+        }
+        if (!stored || !stored->whole) {
             keepAside(kAppearancesKey);
         }
     }
@@ -292,10 +333,20 @@ void ProjectMPresets::loadFavorites() {
     for (const auto& id : loadedSet) {
         if (availableFavoriteIDs_.count(id)) {
             favoriteIDs_.insert(id);
+        } else if (!catalog_.isComplete() && !id.starts_with(PresetCatalog::kNativePrefix)) {
+            heldFavoriteIDs_.insert(id);
         }
     }
-    std::erase_if(favoriteAppearances_,
-                  [this](const auto& item) { return !favoriteIDs_.count(item.first); });
+    dropLooksOfNonFavorites();
+    if (!catalog_.isComplete()) {
+        // The catalogue lacks presets it could not read: what is stored and backed up stays as
+        // it is until a start that reads it whole.
+        if (!heldFavoriteIDs_.empty()) {
+            qWarning("Favorites: %zu kept for presets the catalogue could not list.",
+                     heldFavoriteIDs_.size());
+        }
+        return;
+    }
     if (favoriteIDs_ != loadedSet) {
         persistFavorites();
     } else if (!favoriteIDs_.empty()) {
@@ -311,20 +362,28 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     }
     const fs::path file = *favoritesBackupDirectory_ / kUndatedBackup;
     const auto read = readBounded(file, FavoritesBackup::kMaxBytes);
-    if (read.status == BoundedRead::Status::missing ||
-        read.status == BoundedRead::Status::unreadable) {
+    if (read.status == BoundedRead::Status::missing) {
         return std::nullopt;
     }
     const auto document =
         read.ok() ? FavoritesBackup::read(read.bytes) : FavoritesBackup::ReadResult{};
+    // The next backup replaces the file: a document that could not be read whole is kept under a
+    // name of its own first.
+    const auto names = asideName(*favoritesBackupDirectory_, now_());
     if (!document.backup) {
-        // The next backup would replace it: keep the user's file under another name first.
-        std::error_code error;
-        const fs::path aside = *favoritesBackupDirectory_ / kUnreadableBackup;
-        if (!fs::exists(aside, error)) {
-            fs::rename(file, aside, error);
+        const auto kept = moveAside(file, names);
+        if (!kept.path) {
+            qWarning("Favorites: the unreadable backup could not be moved aside: %s",
+                     kept.error.c_str());
         }
         return std::nullopt;
+    }
+    if (document.unreadableFavorites > 0) {
+        const auto kept = saveAside(read.bytes, names);
+        if (!kept.path) {
+            qWarning("Favorites: the backup with unreadable favorites could not be kept: %s",
+                     kept.error.c_str());
+        }
     }
     std::vector<std::string> ids;
     for (const auto& favorite : document.backup->favorites) {
@@ -392,14 +451,25 @@ void ProjectMPresets::migrateFavoriteAppearances(const std::function<VisualPrese
     }
 }
 
+std::set<std::string> ProjectMPresets::storedFavoriteIDs() const {
+    std::set<std::string> ids = favoriteIDs_;
+    ids.insert(heldFavoriteIDs_.begin(), heldFavoriteIDs_.end());
+    return ids;
+}
+
+void ProjectMPresets::dropLooksOfNonFavorites() {
+    std::erase_if(favoriteAppearances_, [this](const auto& item) {
+        return !favoriteIDs_.count(item.first) && !heldFavoriteIDs_.count(item.first);
+    });
+}
+
 void ProjectMPresets::persistFavorites() {
     if (pool_.enabled && pool_.favoritesOnly) {
         raisePoolRevision();
     }
-    std::erase_if(favoriteAppearances_,
-                  [this](const auto& item) { return !favoriteIDs_.count(item.first); });
-    defaults_.setStringList(kFavoritesKey,
-                            SettingsStringList(favoriteIDs_.begin(), favoriteIDs_.end()));
+    dropLooksOfNonFavorites();
+    const auto stored = storedFavoriteIDs();
+    defaults_.setStringList(kFavoritesKey, SettingsStringList(stored.begin(), stored.end()));
     if (const auto looks = encodeAppearances(favoriteAppearances_)) {
         defaults_.setBytes(kAppearancesKey, std::string_view(*looks));
     }
@@ -410,7 +480,7 @@ void ProjectMPresets::persistFavorites() {
 // Backups
 
 std::optional<std::string> ProjectMPresets::nameForIdentity(const std::string& id) const {
-    if (id.rfind("native:", 0) == 0) {
+    if (id.starts_with(PresetCatalog::kNativePrefix)) {
         const auto n = parseNativeIdentity(id);
         if (n && *n >= 0 && *n < catalog_.sceneCount()) {
             return sceneNames()[static_cast<std::size_t>(*n)];
@@ -424,7 +494,7 @@ std::optional<std::string> ProjectMPresets::nameForIdentity(const std::string& i
 
 std::optional<std::string> ProjectMPresets::exportFavorites() const {
     const FavoritesBackup backup(
-        favoriteIDs_, favoriteAppearances_,
+        storedFavoriteIDs(), favoriteAppearances_,
         [this](const std::string& id) { return nameForIdentity(id); }, now_());
     return backup.encoded();
 }
@@ -432,7 +502,7 @@ std::optional<std::string> ProjectMPresets::exportFavorites() const {
 ProjectMPresets::ImportResult ProjectMPresets::importFavorites(std::string_view data) {
     auto read = FavoritesBackup::read(data);
     if (!read.backup) {
-        return {0, 0, read.error};
+        return {0, 0, 0, read.error};
     }
     std::set<std::string> importable;
     std::set<std::string> unavailable;
@@ -451,7 +521,8 @@ ProjectMPresets::ImportResult ProjectMPresets::importFavorites(std::string_view 
     favoriteIDs_.insert(importable.begin(), importable.end());
     Q_EMIT favoriteIDsChanged();
     persistFavorites();
-    return {added, static_cast<int>(unavailable.size()), std::nullopt};
+    return {added, static_cast<int>(unavailable.size()), static_cast<int>(read.unreadableFavorites),
+            std::nullopt};
 }
 
 ProjectMPresets::ImportResult ProjectMPresets::importFavoritesFile(const fs::path& file) {
@@ -460,12 +531,13 @@ ProjectMPresets::ImportResult ProjectMPresets::importFavoritesFile(const fs::pat
         case BoundedRead::Status::ok:
             return importFavorites(read.bytes);
         case BoundedRead::Status::tooLarge:
-            return {0, 0, FavoritesBackupError{lib::kBackupErrorDomain, 1, lib::kBackupTooLarge}};
+            return {0, 0, 0,
+                    FavoritesBackupError{lib::kBackupErrorDomain, 1, lib::kBackupTooLarge}};
         case BoundedRead::Status::missing:
         case BoundedRead::Status::unreadable:
             break;
     }
-    return {0, 0, FavoritesBackupError{FavoritesBackupError::kFileDomain, 1, read.error}};
+    return {0, 0, 0, FavoritesBackupError{FavoritesBackupError::kFileDomain, 1, read.error}};
 }
 
 std::string ProjectMPresets::undatedBackupName() {

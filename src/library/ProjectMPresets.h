@@ -139,6 +139,7 @@ public:
     struct ImportResult {
         int added = 0;
         int unavailable = 0;
+        int unreadable = 0;  // favorites left out because their looks could not be read
         std::optional<FavoritesBackupError> error;  // when set, nothing changed
     };
     ImportResult importFavorites(std::string_view data);
@@ -165,6 +166,8 @@ private:
     std::optional<std::vector<std::string>> restoreFromBackup();
     void keepAside(std::string_view key);
     void persistFavorites();
+    std::set<std::string> storedFavoriteIDs() const;
+    void dropLooksOfNonFavorites();
     void backUpFavorites();
     void setBackupError(std::optional<std::string> message);
     void raisePoolRevision();
@@ -182,6 +185,9 @@ private:
     std::vector<bool> available_;  // by scene index
     std::set<std::string> availableFavoriteIDs_;
     std::set<std::string> favoriteIDs_;
+    // Loaded favorites that an incomplete catalogue does not list: neither shown nor dropped, and
+    // stored and backed up with the others, so they come back when the catalogue reads whole.
+    std::set<std::string> heldFavoriteIDs_;
     std::map<std::string, VisualPreset> favoriteAppearances_;
     std::optional<std::string> favoritesBackupError_;
 };

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 namespace tess {
@@ -44,10 +45,11 @@ std::string VisualizerPool::encoded() const {
 }
 
 std::optional<VisualizerPool> VisualizerPool::decode(std::string_view json) {
-    const auto object = nlohmann::json::parse(json, nullptr, false);
-    if (!object.is_object()) {
+    const auto read = JsonReader::parse(json);
+    if (!read.ok() || !read.document->is_object()) {
         return std::nullopt;
     }
+    const nlohmann::json& object = *read.document;
     const auto enabled = object.find("enabled");
     const auto collection = object.find("collection");
     const auto category = object.find("category");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "library/LibraryStrings.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 namespace tess {
@@ -55,10 +56,11 @@ std::string VisualizerRandomizerGroup::encoded() const {
 }
 
 VisualizerRandomizerGroup::DecodeResult VisualizerRandomizerGroup::decode(std::string_view json) {
-    const auto object = nlohmann::json::parse(json, nullptr, false);
-    if (!object.is_object()) {
+    const auto read = JsonReader::parse(json);
+    if (!read.ok() || !read.document->is_object()) {
         return {std::nullopt, lib::kDecodingCorrupt};
     }
+    const nlohmann::json& object = *read.document;
     std::optional<Kind> kind;
     int found = 0;
     for (const auto& [key, candidate] : kCaseKeys) {

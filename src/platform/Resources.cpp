@@ -1,12 +1,13 @@
 #include "platform/Resources.h"
 
+#include "platform/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace tess {
@@ -36,17 +37,11 @@ std::optional<nlohmann::json> readInfoFile() {
     if (!file) {
         return std::nullopt;
     }
-    std::error_code error;
-    const auto size = fs::file_size(*file, error);
-    if (error || size > kMaxInfoBytes) {
+    auto read = JsonReader::readFile(*file, kMaxInfoBytes);
+    if (!read.ok() || !read.document->is_object()) {
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    auto json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object()) {
-        return std::nullopt;
-    }
-    return json;
+    return std::move(*read.document);
 }
 
 }  // namespace

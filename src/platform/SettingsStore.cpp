@@ -1,7 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/DocumentFile.h"
+#include "platform/JsonReader.h"
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
+#include "platform/PlatformStrings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -10,22 +13,15 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <fcntl.h>
-#include <stdio.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 namespace tess {
 namespace {
 
 namespace fs = std::filesystem;
+namespace strings = platform_strings;
 using json = nlohmann::json;
 
 constexpr const char* kBytesTag = "bytes";
@@ -120,33 +116,6 @@ struct Encoder {
     }
 };
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-// Renames without ever replacing an existing file. False with errno set on failure.
-bool renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // The file system cannot refuse to replace: check first (a small race, but no other writer
-    // of these names exists).
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(to, error))) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 fs::path normalised(const fs::path& file) {
     std::error_code error;
     auto absolute = fs::absolute(file, error);
@@ -154,6 +123,15 @@ fs::path normalised(const fs::path& file) {
         absolute = file;
     }
     return absolute.lexically_normal();
+}
+
+// A number too large for a double reads as the infinity of its sign, the nearest value a setting
+// can hold, so that one such number does not cost every other setting.
+const JsonReader::Options& readOptions() {
+    static const JsonReader::Options options{JsonReader::kMaxDepth,
+                                             std::string(R"({"double":"inf"})"),
+                                             std::string(R"({"double":"-inf"})")};
+    return options;
 }
 
 std::map<fs::path, std::weak_ptr<SettingsStore>>& registry() {
@@ -210,42 +188,42 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 
 void SettingsStore::load() {
     std::error_code error;
-    const auto status = fs::status(file_, error);
+    const auto link = fs::symlink_status(file_, error);
     // No file (or a folder on its way that is not a folder): nothing to read, nothing to protect.
-    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
+        (!error && !fs::exists(link))) {
         return;
     }
     if (error) {
-        moveAside("The settings file could not be examined: " + error.message() + ".");
+        moveAside(std::string(strings::kSettingsUnexamined) + error.message() + ".");
         return;
     }
-    if (!fs::exists(status)) {
+    if (fs::is_symlink(link) && !fs::exists(fs::status(file_, error))) {
+        // Writing through it would create a file wherever the link points.
+        moveAside(strings::kSettingsDanglingLink);
         return;
     }
-    if (!fs::is_regular_file(status)) {
-        moveAside("The settings file is not a regular file.");
-        return;
+    const JsonReadResult read = JsonReader::readFile(file_, kMaxFileBytes, readOptions());
+    using Status = JsonReadResult::Status;
+    switch (read.status) {
+        case Status::ok:
+            break;
+        case Status::missing:
+            return;
+        case Status::tooLarge:
+            moveAside(strings::kSettingsTooLarge);
+            return;
+        case Status::unreadable:
+            moveAside(read.error + ".");
+            return;
+        case Status::tooDeep:
+        case Status::malformed:
+            moveAside(std::string(strings::kSettingsDamaged) + " " + read.error);
+            return;
     }
-    const auto size = fs::file_size(file_, error);
-    if (error || size > kMaxFileBytes) {
-        moveAside("The settings file is too large to be a settings file.");
-        return;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-        moveAside("The settings file could not be opened: " + std::string(std::strerror(errno)) +
-                  ".");
-        return;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        moveAside("The settings file could not be read.");
-        return;
-    }
-    const auto document = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
-        moveAside("The settings file is damaged.");
+    const nlohmann::json& document = *read.document;
+    if (!document.is_object()) {
+        moveAside(strings::kSettingsDamaged);
         return;
     }
     for (const auto& [key, node] : document.items()) {
@@ -258,21 +236,18 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::moveAside(const std::string& reason) {
-    const std::string base = file_.string() + ".unreadable-" + timestamp();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        if (renameNoReplace(file_, target)) {
-            movedAside_ = target;
-            report(reason + " It was kept as " + target.filename().string() + ".");
-            return;
-        }
-        if (errno != EEXIST && errno != ENOTEMPTY) {
-            break;
-        }
+    const std::string base = file_.string() + ".unreadable-" + asideTimestamp();
+    const MovedAside moved = tess::moveAside(file_, [&base](int attempt) {
+        return fs::path(attempt == 0 ? base : base + "-" + std::to_string(attempt));
+    });
+    if (moved.path) {
+        movedAside_ = *moved.path;
+        report(reason + strings::kSettingsKeptAs + moved.path->filename().string() + ".");
+        return;
     }
     // The damaged file stays where it is, so the store must never write over it.
     writable_ = false;
-    report(reason + " It could not be moved aside, so settings are not saved this time.");
+    report(reason + strings::kSettingsNotMoved);
 }
 
 void SettingsStore::report(std::string problem) {
@@ -445,17 +420,23 @@ bool SettingsStore::write() {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     if (error) {
-        report("The settings folder could not be created: " + error.message() + ".");
+        report(std::string(strings::kSettingsFolderFailed) + error.message() + ".");
+        return false;
+    }
+    if (fs::is_symlink(fs::symlink_status(file_, error)) && !fs::exists(fs::status(file_, error))) {
+        // A link that appeared since the start and points nowhere: saving through it would
+        // create its target, wherever that is.
+        report(strings::kSettingsLinkNotFollowed);
         return false;
     }
     QSaveFile out(QFile::decodeName(file_.c_str()));
     if (!out.open(QIODevice::WriteOnly)) {
-        report("The settings file could not be written: " + out.errorString().toStdString());
+        report(strings::kSettingsWriteFailed + out.errorString().toStdString());
         return false;
     }
     out.write(text.data(), static_cast<qint64>(text.size()));
     if (!out.commit()) {
-        report("The settings file could not be written: " + out.errorString().toStdString());
+        report(strings::kSettingsWriteFailed + out.errorString().toStdString());
         return false;
     }
     dirty_ = false;

@@ -34,11 +34,22 @@ nlohmann::json favorite(const std::string& id) {
     return {{"id", id}};
 }
 
-enum class Outcome { ok, tooLarge, unsupported, invalidIdentities, decoding };
+enum class Outcome {
+    ok,
+    oneLookUnreadable,
+    tooLarge,
+    unsupported,
+    tooMany,
+    invalidIdentities,
+    decoding
+};
 
 Outcome outcomeOf(const FavoritesBackup::ReadResult& result) {
     if (result.backup) {
-        return Outcome::ok;
+        EXPECT_FALSE(result.error);
+        return result.unreadableFavorites == 0   ? Outcome::ok
+               : result.unreadableFavorites == 1 ? Outcome::oneLookUnreadable
+                                                 : Outcome::decoding;
     }
     const auto& error = *result.error;
     if (error.isDecodingError()) {
@@ -51,6 +62,9 @@ Outcome outcomeOf(const FavoritesBackup::ReadResult& result) {
     }
     if (error.message == lib::kBackupUnsupported) {
         return Outcome::unsupported;
+    }
+    if (error.message == lib::kBackupTooManyFavorites) {
+        return Outcome::tooMany;
     }
     EXPECT_EQ(error.message, lib::kBackupInvalidIdentities);
     return Outcome::invalidIdentities;
@@ -95,7 +109,7 @@ TEST(FavoritesBackup, ReaderChecksSizeFormatVersionIdentitiesAndLooks) {
         {"format in other case", document(lookless, 2, "tessaluvine favorites").dump(),
          Outcome::unsupported},
         {"100,000 favorites", document(manyOk).dump(), Outcome::ok},
-        {"100,001 favorites", document(manyTooMany).dump(), Outcome::invalidIdentities},
+        {"100,001 favorites", document(manyTooMany).dump(), Outcome::tooMany},
         {"id of 4096 bytes", document({favorite(std::string(4096, 'a'))}).dump(), Outcome::ok},
         {"id of 4097 bytes", document({favorite(std::string(4097, 'a'))}).dump(),
          Outcome::invalidIdentities},
@@ -107,13 +121,21 @@ TEST(FavoritesBackup, ReaderChecksSizeFormatVersionIdentitiesAndLooks) {
         {"non-ASCII id", document({favorite("caf\u00E9")}).dump(), Outcome::ok},
         {"palette out of range",
          document({{{"id", "a"}, {"appearance", lookJson(badPalette)}}}).dump(),
-         Outcome::invalidIdentities},
+         Outcome::oneLookUnreadable},
         {"halo count out of range",
-         document({{{"id", "a"}, {"appearance", lookJson(badHalo)}}}).dump(),
-         Outcome::invalidIdentities},
+         document({{{"id", "a"}, {"appearance", lookJson(badHalo)}}, favorite("b")}).dump(),
+         Outcome::oneLookUnreadable},
         {"null name and look",
          document({{{"id", "a"}, {"name", nullptr}, {"appearance", nullptr}}}).dump(), Outcome::ok},
         {"look of the wrong type", document({{{"id", "a"}, {"appearance", 3}}}).dump(),
+         Outcome::oneLookUnreadable},
+        {"look with a field of the wrong type",
+         document({favorite("b"), {{"id", "a"}, {"appearance", {{"palette", "red"}}}}}).dump(),
+         Outcome::oneLookUnreadable},
+        {"look nested too deeply",
+         "{\"format\":\"Tessaluvine Favorites\",\"version\":2,\"savedAt\":"
+         "\"2025-03-14T09:26:53Z\",\"favorites\":[{\"id\":\"a\",\"appearance\":" +
+             std::string(100'000, '[') + std::string(100'000, ']') + "}]}",
          Outcome::decoding},
         {"without savedAt", withoutDate.dump(), Outcome::decoding},
         {"savedAt not a date-time", badDate.dump(), Outcome::decoding},
@@ -146,6 +168,25 @@ TEST(FavoritesBackup, ReadingKeepsTheDocumentsContent) {
     EXPECT_EQ(result.backup->favorites[1].name, "Alpha");
     EXPECT_EQ(result.backup->favorites[1].appearance, look);
     EXPECT_EQ(result.backup->favorites[2].appearance, std::nullopt);
+}
+
+TEST(FavoritesBackup, AnUnreadableLookLeavesOutOnlyItsFavorite) {
+    VisualPreset look;
+    look.palette = 2;
+    VisualPreset badPalette;
+    badPalette.palette = 9;
+    const nlohmann::json favorites =
+        nlohmann::json::array({{{"id", "a"}, {"appearance", lookJson(look)}},
+                               {{"id", "b"}, {"appearance", lookJson(badPalette)}},
+                               {{"id", "c"}, {"appearance", {{"speed", "fast"}}}},
+                               favorite("d")});
+    const auto result = FavoritesBackup::read(document(favorites).dump());
+    ASSERT_TRUE(result.backup);
+    EXPECT_EQ(result.unreadableFavorites, 2u);
+    ASSERT_EQ(result.backup->favorites.size(), 2u);
+    EXPECT_EQ(result.backup->favorites[0].id, "a");
+    EXPECT_EQ(result.backup->favorites[0].appearance, look);
+    EXPECT_EQ(result.backup->favorites[1].id, "d");
 }
 
 TEST(FavoritesBackup, WritesPrettySortedDocuments) {

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 
 #include "LibraryFixture.h"
 #include "library/LibraryStrings.h"
@@ -93,6 +95,20 @@ protected:
         return ids;
     }
     bool wroteNothing() const { return store_->keys().empty() && !fs::exists(fixture_.backups()); }
+    // The contents of the backups kept aside because they could not be read whole.
+    std::multiset<std::string> keptAside() const {
+        std::multiset<std::string> contents;
+        if (!fs::exists(fixture_.backups())) {
+            return contents;
+        }
+        for (const auto& entry : fs::directory_iterator(fixture_.backups())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Favorites-Ravelline.unreadable-") && name.ends_with(".json")) {
+                contents.insert(readText(entry.path()));
+            }
+        }
+        return contents;
+    }
 
     CatalogFixture fixture_;
     std::unique_ptr<SettingsStore> store_;
@@ -208,7 +224,7 @@ TEST_F(Favorites, LoadingKeepsAvailableFavoritesAndTheirLooksOnly) {
     EXPECT_THAT(backupIds(undated()), ElementsAre("a", "d"));
 }
 
-TEST_F(Favorites, AppearancesThatDoNotDecodeAreIgnoredAsAWhole) {
+TEST_F(Favorites, StoredLooksThatCannotBeReadAreKeptAside) {
     VisualPreset invalid;
     invalid.palette = 9;
     const struct {
@@ -219,8 +235,11 @@ TEST_F(Favorites, AppearancesThatDoNotDecodeAreIgnoredAsAWhole) {
     } cases[] = {
         {"one invalid look", nlohmann::json{{"a", lookWithPalette(1)}, {"b", invalid}}.dump(), 1,
          false},
+        // Only the look that does not decode is lost, and the whole value is kept aside.
         {"one look that does not decode",
-         nlohmann::json{{"a", lookWithPalette(1)}, {"b", {{"speed", "fast"}}}}.dump(), 0, true},
+         nlohmann::json{{"a", lookWithPalette(1)}, {"b", {{"speed", "fast"}}}}.dump(), 1, true},
+        {"nested too deeply",
+         "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}", 0, true},
         {"not JSON", "{", 0, true},
     };
     for (const auto& c : cases) {
@@ -299,6 +318,7 @@ TEST_F(Favorites, AnUnreadableBackupRestoresNothingAndIsKeptAside) {
         {"wrong format",
          "{\"format\":\"Other\",\"version\":2,\"savedAt\":\"2025-03-01T00:00:00Z\","
          "\"favorites\":[{\"id\":\"a\"}]}"},
+        {"nested too deeply", std::string(100'000, '[') + std::string(100'000, ']')},
     };
     for (const auto& c : cases) {
         store_ = SettingsStore::inMemory();
@@ -307,12 +327,129 @@ TEST_F(Favorites, AnUnreadableBackupRestoresNothingAndIsKeptAside) {
         const auto presets = library();
         EXPECT_TRUE(presets->favoriteIDs().empty()) << c.name;
         EXPECT_TRUE(store_->keys().empty()) << c.name;
-        EXPECT_EQ(readText(fixture_.backups() / "Favorites-Ravelline.unreadable.json"), c.content)
-            << c.name;
+        EXPECT_EQ(keptAside(), std::multiset<std::string>{c.content}) << c.name;
         presets->toggleFavorite(N, std::nullopt);
         EXPECT_THAT(backupIds(undated()), ElementsAre("a")) << c.name;
-        EXPECT_EQ(readText(fixture_.backups() / "Favorites-Ravelline.unreadable.json"), c.content)
-            << c.name;
+        EXPECT_EQ(keptAside(), std::multiset<std::string>{c.content}) << c.name;
+    }
+}
+
+TEST_F(Favorites, EveryUnreadableBackupIsKeptUnderANameOfItsOwn) {
+    for (const char* content : {"first damage", "second damage", "first damage"}) {
+        store_ = SettingsStore::inMemory();
+        writeText(undated(), content);
+        library();
+    }
+    EXPECT_EQ(keptAside(),
+              (std::multiset<std::string>{"first damage", "second damage", "first damage"}));
+}
+
+TEST_F(Favorites, AnUnreadableLookCostsOnlyItsFavorite) {
+    VisualPreset badPalette;
+    badPalette.palette = 9;
+    nlohmann::json document = nlohmann::json::parse(backupOf({{"a", lookWithPalette(2)}}));
+    document["favorites"].push_back({{"id", "b"}, {"appearance", badPalette}});
+    document["favorites"].push_back({{"id", "d"}, {"appearance", {{"speed", "fast"}}}});
+    const std::string backup = document.dump();
+
+    writeText(undated(), backup);
+    const auto restored = library();
+    EXPECT_THAT(restored->favoriteIDs(), ElementsAre("a"));
+    EXPECT_EQ(restored->favoriteAppearance(N), lookWithPalette(2));
+    // What could not be read is kept before the automatic backup replaces the file.
+    EXPECT_THAT(backupIds(undated()), ElementsAre("a"));
+    EXPECT_EQ(keptAside(), std::multiset<std::string>{backup});
+
+    store_ = SettingsStore::inMemory();
+    fs::remove_all(fixture_.backups());
+    const auto imported = library()->importFavorites(backup);
+    EXPECT_FALSE(imported.error);
+    EXPECT_EQ(imported.added, 1);
+    EXPECT_EQ(imported.unreadable, 2);
+}
+
+TEST_F(Favorites, StoredValuesKeptAsideAreNeverReplaced) {
+    const std::string aside = std::string(kFavorites) + ProjectMPresets::kUnreadableSuffix;
+    for (const auto& value : {SettingsValue(std::string("first")), SettingsValue(std::int64_t{2}),
+                              SettingsValue(std::int64_t{2})}) {
+        store_->set(kFavorites, value);
+        library();
+    }
+    EXPECT_EQ(store_->stringValue(aside), "first");
+    EXPECT_EQ(store_->intValue(aside + "-2"), 2);
+    EXPECT_FALSE(store_->contains(aside + "-3"));
+}
+
+// Favorites of presets that a catalogue file, unreadable this time, would list: kept in the
+// store and the backups, and back as soon as the file reads again.
+TEST_F(Favorites, FavoritesOutlastACatalogueThatCannotBeReadWhole) {
+    const auto catalogue = std::vector<nlohmann::json>{presetJson("a", "a.milk", "Alpha", "Glow"),
+                                                       presetJson("b", "b.milk", "Beta", "Glow"),
+                                                       presetJson("d", "d.milk", "Delta", "Spark")};
+    const auto imports = std::vector<nlohmann::json>{presetJson("x", "x.milk", "Ex", "Mine")};
+    nlohmann::json badB = catalogue[1];
+    badB.erase("category");
+    nlohmann::json badX = imports[0];
+    badX["title"] = 3;
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        const char* name;
+        std::function<void(CatalogFixture&)> breakIt;
+        std::vector<std::string> shown;  // the favorites while it is broken
+    } cases[] = {
+        {"catalogue missing",
+         [](CatalogFixture& f) { fs::remove(f.bundled() / "catalog.json"); },
+         {"native:10", "x"}},
+        {"one bad entry in the catalogue",
+         [&](CatalogFixture& f) {
+             f.catalog({catalogue[0], badB, catalogue[2]});
+         },
+         {"a", "native:10", "x"}},
+        {"catalogue nested too deeply",
+         [&](CatalogFixture& f) { writeText(f.bundled() / "catalog.json", deep); },
+         {"native:10", "x"}},
+        {"one bad entry in the imports",
+         [&](CatalogFixture& f) { f.imports({badX}); },
+         {"a", "b", "native:10"}},
+    };
+    for (const auto& c : cases) {
+        store_ = SettingsStore::inMemory();
+        fs::remove_all(fixture_.backups());
+        fixture_.catalog(catalogue).imports(imports);
+        {
+            const auto presets = library();
+            presets->toggleFavorite(N, std::nullopt);
+            presets->toggleFavorite(N + 1, lookWithPalette(2));
+            presets->toggleFavorite(N + 3, lookWithPalette(3));
+        }
+        const std::string backupBefore = readText(undated());
+
+        c.breakIt(fixture_);
+        {
+            const auto presets = library();
+            EXPECT_FALSE(presets->catalog().isComplete()) << c.name;
+            EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("a", "b", "x")) << c.name;
+            EXPECT_EQ(readText(undated()), backupBefore) << c.name;
+            EXPECT_EQ(readText(dated()), backupBefore) << c.name;
+            // A change now stores and backs up the held favorites with the rest.
+            presets->toggleFavorite(10, std::nullopt);
+            EXPECT_EQ(std::vector<std::string>(presets->favoriteIDs().begin(),
+                                               presets->favoriteIDs().end()),
+                      c.shown)
+                << c.name;
+            EXPECT_THAT(*store_->stringListValue(kFavorites),
+                        ElementsAre("a", "b", "native:10", "x"))
+                << c.name;
+            EXPECT_THAT(backupIds(undated()), ElementsAre("a", "b", "native:10", "x")) << c.name;
+            EXPECT_EQ(storedLooks(*store_).count("b"), 1u) << c.name;
+        }
+
+        fixture_.catalog(catalogue).imports(imports);
+        const auto repaired = library();
+        EXPECT_TRUE(repaired->catalog().isComplete()) << c.name;
+        EXPECT_THAT(repaired->favoriteIDs(), ElementsAre("a", "b", "native:10", "x")) << c.name;
+        EXPECT_EQ(repaired->favoriteAppearance(N + 1), lookWithPalette(2)) << c.name;
+        EXPECT_EQ(repaired->favoriteAppearance(N + 3), lookWithPalette(3)) << c.name;
     }
 }
 

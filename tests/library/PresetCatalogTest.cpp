@@ -12,6 +12,7 @@ namespace tess {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using namespace tess::testing;
 namespace lib = strings::library;
 
@@ -37,13 +38,14 @@ TEST(PresetCatalog, WithoutResourcesListsTheNativeScenesAndImports) {
                 ElementsAre(lib::kCollectionNative, lib::kCollectionImported));
 }
 
-TEST(PresetCatalog, OneMalformedEntryEmptiesItsFile) {
+TEST(PresetCatalog, OneMalformedEntryCostsOnlyItself) {
     const nlohmann::json good = presetJson("a", "a.milk", "Alpha", "Glow");
-    nlohmann::json withoutCategory = good;
+    const nlohmann::json other = presetJson("b", "b.milk", "Beta", "Glow");
+    nlohmann::json withoutCategory = other;
     withoutCategory.erase("category");
-    nlohmann::json numericTitle = good;
+    nlohmann::json numericTitle = other;
     numericTitle["title"] = 7;
-    nlohmann::json numericIcon = good;
+    nlohmann::json numericIcon = other;
     numericIcon["icon"] = 3;
     nlohmann::json nullOptionals = good;
     nullOptionals["originalTitle"] = nullptr;
@@ -52,22 +54,74 @@ TEST(PresetCatalog, OneMalformedEntryEmptiesItsFile) {
     const struct {
         const char* name;
         std::vector<nlohmann::json> catalog;
-        std::size_t entries;
+        std::vector<std::string> ids;
     } cases[] = {
-        {"all good", {good}, 1},
-        {"missing category", {good, withoutCategory}, 0},
-        {"number as title", {numericTitle, good}, 0},
-        {"number as icon", {numericIcon}, 0},
-        {"null optionals and extra keys", {nullOptionals}, 1},
+        {"all good", {good}, {"a"}},
+        {"missing category", {good, withoutCategory}, {"a"}},
+        {"number as title", {numericTitle, good}, {"a"}},
+        {"number as icon", {numericIcon}, {}},
+        {"not an object", {good, "b.milk", other}, {"a", "b"}},
+        {"null optionals and extra keys", {nullOptionals}, {"a"}},
     };
     for (const auto& c : cases) {
         CatalogFixture fixture;
         fixture.catalog(c.catalog);
-        EXPECT_EQ(load(fixture).entries().size(), c.entries) << c.name;
+        const auto catalog = load(fixture);
+        std::vector<std::string> ids;
+        for (const auto& entry : catalog.entries()) {
+            ids.push_back(entry.id);
+        }
+        EXPECT_EQ(ids, c.ids) << c.name;
+        const bool whole = c.ids.size() == c.catalog.size();
+        EXPECT_EQ(catalog.isComplete(), whole) << c.name;
+        // Each skipped entry is said, by its position.
+        EXPECT_EQ(catalog.problems().size(), c.catalog.size() - c.ids.size()) << c.name;
     }
-    CatalogFixture notAnArray;
-    notAnArray.bundledFile("catalog.json", good);
-    EXPECT_TRUE(load(notAnArray).entries().empty());
+    CatalogFixture oneBad;
+    oneBad.catalog({good, other, withoutCategory});
+    ASSERT_EQ(load(oneBad).problems().size(), 1u);
+    EXPECT_THAT(load(oneBad).problems().front(), HasSubstr("3"));
+    EXPECT_THAT(load(oneBad).problems().front(), HasSubstr("catalog.json"));
+}
+
+TEST(PresetCatalog, ACatalogueFileThatCannotBeReadWholeLeavesItIncomplete) {
+    const auto good = presetJson("a", "a.milk", "Alpha", "Glow");
+    const auto deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        const char* name;
+        std::optional<std::string> catalog;  // nothing: no file
+        std::optional<std::string> imports;
+        std::size_t entries;
+        bool complete;
+        std::size_t problems;
+    } cases[] = {
+        {"both whole", nlohmann::json::array({good}).dump(),
+         nlohmann::json::array({presetJson("x", "x.milk", "Ex", "Mine")}).dump(), 2, true, 0},
+        {"no imports", nlohmann::json::array({good}).dump(), std::nullopt, 1, true, 0},
+        {"no catalogue", std::nullopt, std::nullopt, 0, false, 1},
+        {"catalogue not JSON", "[{\"id\":", std::nullopt, 0, false, 1},
+        {"catalogue not a list", good.dump(), std::nullopt, 0, false, 1},
+        {"catalogue nested too deeply", deep, std::nullopt, 0, false, 1},
+        {"imports nested too deeply", nlohmann::json::array({good}).dump(), deep, 1, false, 1},
+        {"imports with a path out of its folder", nlohmann::json::array({good}).dump(),
+         nlohmann::json::array({presetJson("x", "../x.milk", "Ex", "Mine")}).dump(), 1, false, 1},
+        // The repeated id is still listed by its first entry.
+        {"imports repeating a catalogue id", nlohmann::json::array({good}).dump(),
+         nlohmann::json::array({presetJson("a", "a.milk", "Again", "Mine")}).dump(), 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        CatalogFixture fixture;
+        if (c.catalog) {
+            writeText(fixture.bundled() / "catalog.json", *c.catalog);
+        }
+        if (c.imports) {
+            writeText(fixture.imported() / "imports.json", *c.imports);
+        }
+        const auto catalog = load(fixture);
+        EXPECT_EQ(catalog.entries().size(), c.entries) << c.name;
+        EXPECT_EQ(catalog.isComplete(), c.complete) << c.name;
+        EXPECT_EQ(catalog.problems().size(), c.problems) << c.name;
+    }
 }
 
 TEST(PresetCatalog, IconsComeFromTheNativeTableThePresetOrTheRotation) {

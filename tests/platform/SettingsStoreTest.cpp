@@ -183,6 +183,12 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStillWorks) {
         {"not an object", "[1, 2, 3]"},
         {"empty", ""},
         {"binary", std::string("\x00\xff\x13\x37", 4)},
+        // Copying or writing this tree recursively would overflow the stack.
+        {"nested too deeply",
+         "{\"Tessaluvine.a\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}"},
+        // A parser that stops at the NUL would lose the rest on the next write.
+        {"bytes after a NUL",
+         std::string("{\"Tessaluvine.a\": true}") + '\0' + "{\"Tessaluvine.b\": 1}"},
     };
     for (const auto& c : cases) {
         for (const auto& aside : asideFiles()) {
@@ -205,6 +211,59 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStillWorks) {
         }
         EXPECT_EQ(SettingsStore::forFile(file())->intValue("Tessaluvine.after"), 7) << c.name;
     }
+}
+
+TEST_F(SettingsStoreTest, ANumberPastADoubleCostsOnlyItsOwnKey) {
+    writeFile(file(), R"({"Tessaluvine.big": 1e400, "Tessaluvine.small": -1e400,
+                          "Tessaluvine.tiny": 1e-400, "Tessaluvine.kept": true,
+                          "Tessaluvine.list": ["1e400"]})");
+    {
+        const auto store = SettingsStore::forFile(file());
+        EXPECT_TRUE(store->lastError().empty()) << store->lastError();
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(store->doubleValue("Tessaluvine.big"), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(store->doubleValue("Tessaluvine.small"),
+                  -std::numeric_limits<double>::infinity());
+        EXPECT_EQ(store->doubleValue("Tessaluvine.tiny"), 0.0);
+        EXPECT_EQ(store->boolValue("Tessaluvine.kept"), true);
+        EXPECT_EQ(store->stringListValue("Tessaluvine.list"), SettingsStringList{"1e400"});
+        store->setInt("Tessaluvine.after", 1);
+        ASSERT_TRUE(store->flush());
+    }
+    const auto reopened = SettingsStore::forFile(file());
+    EXPECT_EQ(reopened->doubleValue("Tessaluvine.big"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(reopened->boolValue("Tessaluvine.kept"), true);
+}
+
+TEST_F(SettingsStoreTest, ALinkToAMissingFileIsKeptAsideNotWrittenThrough) {
+    const fs::path outside = folder_ / "elsewhere" / "target.json";
+    fs::create_symlink(outside, file());
+    {
+        const auto store = SettingsStore::forFile(file());
+        EXPECT_FALSE(store->lastError().empty());
+        ASSERT_EQ(asideFiles().size(), 1u);
+        EXPECT_EQ(fs::read_symlink(asideFiles().front()), outside);
+        store->setBool("Tessaluvine.x", true);
+        ASSERT_TRUE(store->flush()) << store->lastError();
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(outside.parent_path()));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_EQ(SettingsStore::forFile(file())->boolValue("Tessaluvine.x"), true);
+
+    // A link to a file that exists is the user's arrangement: read and written through.
+    fs::remove(file());
+    const fs::path shared = folder_ / "shared.json";
+    writeFile(shared, R"({"Tessaluvine.y": 3})");
+    fs::create_symlink(shared, file());
+    {
+        const auto store = SettingsStore::forFile(file());
+        EXPECT_EQ(store->intValue("Tessaluvine.y"), 3);
+        store->setInt("Tessaluvine.y", 4);
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(SettingsStore::forFile(shared)->intValue("Tessaluvine.y"), 4);
 }
 
 TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptAside) {

@@ -10,11 +10,11 @@
 #include <QUrl>
 
 #include "controls/StudioTheme.h"
-#include "library/DocumentFile.h"
 #include "library/FavoritesBackup.h"
 #include "library/LibraryStrings.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/LibraryViewStrings.h"
+#include "platform/DocumentFile.h"
 #include "platform/views/IconProvider.h"
 
 namespace tess {
@@ -113,6 +113,10 @@ void FavoritesBackupMenu::importFavorites() {
         if (result.unavailable >= 1) {
             message +=
                 qs(vs::kSkipped) + QString::number(result.unavailable) + qs(vs::kSkippedSuffix);
+        }
+        if (result.unreadable >= 1) {
+            message += qs(vs::kSkipped) + QString::number(result.unreadable) +
+                       qs(vs::kUnreadableLooksSuffix);
         }
         self->report(message, false);
     });

@@ -1,0 +1,31 @@
+#pragma once
+
+// The user-facing texts of the desktop services: settings and documents read from disk.
+namespace tess::platform_strings {
+
+// Why a JSON document could not be read.
+inline constexpr const char* kJsonTooDeep = "The document is nested too deeply to be read.";
+inline constexpr const char* kJsonMalformed = "The document isn\u2019t valid JSON.";
+inline constexpr const char* kJsonTooLarge = "The document is too large.";
+
+// Reading a file by its path.
+inline constexpr const char* kCouldntRead = "Couldn\u2019t read \u201C";
+inline constexpr const char* kNotRegularFile = "it isn\u2019t a regular file";
+
+// The settings file.
+inline constexpr const char* kSettingsUnexamined = "The settings file could not be examined: ";
+inline constexpr const char* kSettingsDanglingLink =
+    "The settings file is a link to a file that doesn\u2019t exist.";
+inline constexpr const char* kSettingsTooLarge =
+    "The settings file is too large to be a settings file.";
+inline constexpr const char* kSettingsDamaged = "The settings file is damaged.";
+inline constexpr const char* kSettingsKeptAs = " It was kept as ";
+inline constexpr const char* kSettingsNotMoved =
+    " It could not be moved aside, so settings are not saved this time.";
+inline constexpr const char* kSettingsFolderFailed = "The settings folder could not be created: ";
+inline constexpr const char* kSettingsWriteFailed = "The settings file could not be written: ";
+inline constexpr const char* kSettingsLinkNotFollowed =
+    "The settings file is a link to a file that doesn\u2019t exist, so settings are not saved "
+    "through it.";
+
+}  // namespace tess::platform_strings
