@@ -1,17 +1,17 @@
 #include "renderer/projectm/MilkdropCompatibility.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/DocumentFile.h"
 #include "platform/Utf8.h"
+#include "renderer/projectm/ProjectMStrings.h"
 
 namespace tess {
 namespace {
@@ -269,24 +269,16 @@ std::optional<std::string> MilkdropCompatibility::normalizedText(std::string_vie
 
 MilkdropCompatibility::ReadResult MilkdropCompatibility::normalizedData(
     const std::filesystem::path& file) {
-    const auto failure = [&](int code) -> ReadResult {
-        return {std::nullopt,
-                file.filename().string() + ": " + std::generic_category().message(code)};
-    };
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return failure(EISDIR);
+    // Only a regular file is read, and only up to the size projectM reads; this runs on the
+    // thread that draws, which a pipe or a device in the preset's place must not stall.
+    const BoundedRead read = readBounded(file, kMaxPresetBytes);
+    if (read.ok()) {
+        return {normalizedText(read.bytes), std::nullopt};
     }
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return failure(errno != 0 ? errno : ENOENT);
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return failure(EIO);
-    }
-    return {normalizedText(bytes), std::nullopt};
+    const std::string reason = read.errorNumber != 0
+                                   ? std::generic_category().message(read.errorNumber)
+                                   : std::string(projectm_strings::kNotRegularFile);
+    return {std::nullopt, projectm_strings::presetFailed(file.filename().string(), reason)};
 }
 
 }  // namespace tess

@@ -17,6 +17,8 @@ inline constexpr std::string_view kCannotAllocateSurface = "Cannot allocate Proj
 inline constexpr std::string_view kCannotShareSurface = "Cannot share ProjectM surface with OpenGL";
 inline constexpr std::string_view kFramebufferIncomplete = "ProjectM framebuffer is incomplete";
 inline constexpr std::string_view kDidNotInitialize = "ProjectM did not initialize";
+// Why a preset file was not read, in the file system's own style of message.
+inline constexpr std::string_view kNotRegularFile = "Not a regular file";
 
 inline std::string apiMissing(std::string_view entryPoint) {
     return std::string(kApiMissingPrefix) + std::string(entryPoint);

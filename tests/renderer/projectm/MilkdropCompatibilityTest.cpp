@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +149,39 @@ TEST(MilkdropCompatibility, ReadsFilesAndReportsUnreadableOnes) {
     EXPECT_EQ(missing.error, "missing.milk: No such file or directory");
     const auto directory = MilkdropCompatibility::normalizedData(folder.path());
     EXPECT_TRUE(directory.error);
+
+    const auto large = folder.path() / "large.milk";
+    testing::writeText(
+        large, "per_frame_1=a=1\n" + std::string(MilkdropCompatibility::kMaxPresetBytes, ' '));
+    EXPECT_EQ(MilkdropCompatibility::normalizedData(large).error, "large.milk: File too large");
+}
+
+// A pipe or a device in a preset's place is refused at once: nothing waits for a writer or reads
+// without end on the thread that draws.
+TEST(MilkdropCompatibility, RefusesPipesAndDevicesWithoutWaiting) {
+    testing::TempFolder folder;
+    const auto pipe = folder.path() / "pipe.milk";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path file;
+        std::string error;
+    } cases[] = {
+        {pipe, "pipe.milk: Not a regular file"},
+        {"/dev/zero", "zero: Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        auto read = std::async(std::launch::async,
+                               [&c] { return MilkdropCompatibility::normalizedData(c.file); });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a reader stuck on the pipe finish, so that the test can end.
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            ::close(writer);
+            FAIL() << c.file << " was not refused in time";
+        }
+        const auto result = read.get();
+        EXPECT_FALSE(result.text) << c.file;
+        EXPECT_EQ(result.error, c.error) << c.file;
+    }
 }
 
 }  // namespace
