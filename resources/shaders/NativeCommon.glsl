@@ -19,6 +19,7 @@
 //   audio        audioPulse() audioSwell() audioMomentum() audioBass() audioLowMid()
 //                audioHighMid() audioTreble()   all 0…1 and already × music response
 //   noise        hash11 hash12 hash22 hash13 noise2 noise3 fbm2 fbm3
+//                noise2Loop fbm2Loop cellular2   (repeating after a whole number of cells)
 //   distances    sdSphere sdBox sdTorus sdCappedCylinder smin opRepeat
 //                RAYMARCH(map, ro, rd, steps, far, t, hit)   bounded sphere tracing
 //   tunnels      tunnelCoord(p, travel)       (angle 0…1, depth) of a round tunnel
@@ -29,6 +30,7 @@
 //   rides        Ride straightRide(p, distance, period) coasterRide(p, distance, period)
 //                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
 //                RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)   passage wall search
+//                RIDE_MARCH(map, ride, steps, far, t, hit)   sphere tracing in passage coordinates
 //   finish       finish(colour, fragCoord)    brightness, gentle tone map, dither; alpha 1
 //
 // Music: every audio accessor, beatClock() and the music part of travel() are 0 when the
@@ -175,6 +177,55 @@ float fbm3(vec3 p) {
     return sum;
 }
 
+// Noise whose lattice repeats after `period` cells (whole numbers) in x and y, for textures that
+// must wrap seamlessly, such as those along a passage whose distance wraps.
+float noise2Loop(vec2 p, vec2 period) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = hash12(mod(i, period));
+    float b = hash12(mod(i + vec2(1.0, 0.0), period));
+    float c = hash12(mod(i + vec2(0.0, 1.0), period));
+    float d = hash12(mod(i + vec2(1.0, 1.0), period));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+float fbm2Loop(vec2 p, vec2 period) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amplitude * noise2Loop(p, period);
+        p = p * 2.0 + vec2(5.0, 3.0);
+        period *= 2.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+// Cellular noise over unit cells whose pattern repeats after `period` cells: x is the distance to
+// the nearest feature point, y the distance from it to the next nearest (small near a cell
+// border), z a hash of the nearest cell.
+vec3 cellular2(vec2 p, vec2 period) {
+    vec2 base = floor(p);
+    vec2 f = fract(p);
+    float d1 = 8.0;
+    float d2 = 8.0;
+    vec2 nearest = base;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 g = vec2(float(i), float(j));
+            vec2 r = g + hash22(mod(base + g, period)) - f;
+            float d = dot(r, r);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                nearest = base + g;
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+    }
+    return vec3(sqrt(d1), sqrt(d2) - sqrt(d1), hash12(mod(nearest, period) + 0.37));
+}
+
 float sdSphere(vec3 p, float r) { return length(p) - r; }
 float sdBox(vec3 p, vec3 b) {
     vec3 q = abs(p) - b;
@@ -227,26 +278,27 @@ vec3 applyFog(vec3 colour, float depth, vec3 fogColour) {
 
 // The centre line of a roller-coaster ride: long bends, climbs and drops. Every frequency is a
 // whole multiple of 1/36, so the line repeats after COASTER_PERIOD and a ride can wrap its
-// distance there without a jump.
+// distance there without a jump. Its slope stays below 0.35 across.
 const float COASTER_PERIOD = 72.0 * PI;
 vec3 coasterPath(float z) {
-    float x = 0.9 * sin(z * (4.0 / 36.0)) + 0.45 * sin(z * (10.0 / 36.0) + 1.3);
-    float y = 0.55 * sin(z * (3.0 / 36.0) + 0.7) + 0.3 * cos(z * (8.0 / 36.0));
+    float x = 1.2 * sin(z * (4.0 / 36.0)) + 0.5 * sin(z * (10.0 / 36.0) + 1.3);
+    float y = 0.9 * sin(z * (3.0 / 36.0) + 0.7) + 0.45 * cos(z * (8.0 / 36.0));
     return vec3(x, y, z);
 }
 
 // A camera riding coasterPath at `travelDistance`: it looks along the track, banks into the
-// bends, and dips on the beat. p is a sceneCoord.
+// bends, and drops and pitches down on the kick. p is a sceneCoord.
 void coasterCamera(vec2 p, float travelDistance, out vec3 ro, out vec3 rd) {
     float z = travelDistance;
-    ro = coasterPath(z);
-    ro.y -= 0.12 * audioPulse();
+    vec3 here = coasterPath(z);
     vec3 ahead = coasterPath(z + 1.5);
-    vec3 forward = normalize(ahead - ro);
-    float bank = clamp((coasterPath(z + 3.0).x - 2.0 * coasterPath(z + 1.5).x + ro.x) * 2.2, -0.8, 0.8);
+    vec3 forward = normalize(ahead - here - vec3(0.0, 0.35 * audioPulse(), 0.0));
+    float curve = coasterPath(z + 3.0).x - 2.0 * ahead.x + here.x;
+    float bank = clamp(curve * 5.0, -0.9, 0.9);
     vec3 up = vec3(sin(bank), cos(bank), 0.0);
     vec3 right = normalize(cross(up, forward));
     up = cross(forward, right);
+    ro = here - vec3(0.0, 0.22 * audioPulse(), 0.0);
     rd = normalize(forward * 1.1 + right * p.x + up * p.y);
 }
 
@@ -303,7 +355,7 @@ float polygonRadius(vec2 q, float sides) {
 #define RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)                           \
     {                                                                                    \
         float along_ = abs((ride).rd.z);                                                 \
-        float rate_ = length((ride).rd.xy) + ((slope) + 0.25 * (ride).bend) * along_;    \
+        float rate_ = length((ride).rd.xy) + ((slope) + 0.35 * (ride).bend) * along_;    \
         float scale_ = 0.9 / max(rate_, 0.02);                                           \
         t = (ride).bend > 0.5 ? 0.02 : min((inner) / max(length((ride).rd.xy), 1e-3), (far)); \
         hit = false;                                                                     \
@@ -316,6 +368,25 @@ float polygonRadius(vec2 q, float sides) {
             t += d_ * scale_;                                                            \
             if (t > (far)) {                                                             \
                 t = (far);                                                               \
+                break;                                                                   \
+            }                                                                            \
+        }                                                                                \
+    }
+
+// Sphere tracing of map(q), a distance in passage coordinates, along a ride's ray. The passage
+// of a coaster ride is bent, which stretches distances a little: its steps are shortened.
+#define RIDE_MARCH(map, ride, steps, far, t, hit)                                         \
+    {                                                                                    \
+        float scale_ = (ride).bend > 0.5 ? 0.75 : 1.0;                                   \
+        hit = false;                                                                     \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                           \
+            float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                \
+            if (d_ < 0.0015 * t) {                                                       \
+                hit = true;                                                              \
+                break;                                                                   \
+            }                                                                            \
+            t += d_ * scale_;                                                            \
+            if (t > (far)) {                                                             \
                 break;                                                                   \
             }                                                                            \
         }                                                                                \

@@ -206,24 +206,20 @@ vec4 plasmaBoreCoasterFragment(vec2 fragCoord) {
 // breaks into colour on the facets, and the treble sparkles on the edges. Size scales the width
 // of the shaft.
 
-const float PRISM_SHAFT_PERIOD = 96.0;  // 64 facet rows of 1.5
+const float PRISM_SHAFT_ROWS = 128.0;  // the facets repeat after this many rows along the shaft
 
-// Distance to the nearest edge of a triangular grid (cells of side 1) and the cell's id.
-float prismShaftEdge(vec2 uv, out vec2 cell) {
+float prismShaftRow() { return 0.55 * sizeScale() / 1.1547; }
+
+// Distance to the nearest edge of a triangular grid (cells of side 1), the cell's id (repeating
+// after PRISM_SHAFT_ROWS rows) and the position inside the cell.
+float prismShaftEdge(vec2 uv, out vec2 cell, out vec2 inside) {
     vec2 skew = vec2(uv.x - uv.y * 0.57735, uv.y * 1.1547);
     vec2 base = floor(skew);
-    vec2 f = fract(skew);
-    float upper = step(1.0, f.x + f.y);
-    cell = base * 2.0 + vec2(upper, 0.0);
-    float d = min(min(f.x, f.y), abs(1.0 - f.x - f.y));
+    inside = fract(skew);
+    float upper = step(1.0, inside.x + inside.y);
+    cell = mod(base * 2.0 + vec2(upper, 0.0), PRISM_SHAFT_ROWS);
+    float d = min(min(inside.x, inside.y), abs(1.0 - inside.x - inside.y));
     return d * 0.866;
-}
-
-vec3 prismShaftWall(vec2 uv, float depth, float shift) {
-    vec2 cell;
-    float edge = prismShaftEdge(uv + vec2(shift, 0.0), cell);
-    float id = hash12(vec2(mod(cell.x, 512.0), mod(cell.y, 128.0)));
-    return vec3(edge, id, 0.0);
 }
 
 vec4 prismShaftFragment(vec2 fragCoord) {
@@ -233,29 +229,30 @@ vec4 prismShaftFragment(vec2 fragCoord) {
     float radius = 0.8 * sizeScale();
     float t = radius / max(polygonRadius(rd.xy, 3.0), 1e-3);
     vec3 q = rd * t;
-    float along = mod(surgingTravel(0.3), PRISM_SHAFT_PERIOD);
+    float along = mod(surgingTravel(0.3), PRISM_SHAFT_ROWS * prismShaftRow());
     float z = q.z + along;
     // Position across the wall: the tangent of the angle from the wall's middle.
     float sector = TAU / 3.0;
     float a = atan(q.y, q.x);
     float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;
     float wall = floor((a + 0.5 * sector) / sector);
-    vec2 uv = vec2(radius * tan(local), z) / (0.55 * sizeScale()) * vec2(1.0, 1.0) + vec2(wall * 7.3, 0.0);
+    vec2 uv = vec2(radius * tan(local) + wall * 7.3, z) / (0.55 * sizeScale());
 
     // Facet edges, a little apart per colour channel: the fringes of dispersion.
     float fringe = 0.02 + 0.05 * audioTreble();
     vec2 cell;
-    float edgeR = prismShaftEdge(uv + vec2(fringe, 0.0), cell);
-    float edgeB = prismShaftEdge(uv - vec2(fringe, 0.0), cell);
-    float edgeG = prismShaftEdge(uv, cell);
-    float id = hash12(mod(cell, vec2(512.0, 128.0)) + wall * 13.0);
+    vec2 inside;
+    float edgeR = prismShaftEdge(uv + vec2(fringe, 0.0), cell, inside);
+    float edgeB = prismShaftEdge(uv - vec2(fringe, 0.0), cell, inside);
+    float edgeG = prismShaftEdge(uv, cell, inside);
+    float id = hash12(cell + wall * 13.0);
     float footprint = fwidth(uv.y) + fwidth(uv.x);
     vec3 edges = vec3(edgeR, edgeG, edgeB);
     vec3 glint = 1.0 - smoothstep(0.0, 0.03 + footprint, edges);
 
     // Light split by each facet: bands that slide with the facet's tilt and the view.
     float tilt = id * TAU;
-    float band = dot(uv, vec2(cos(tilt), sin(tilt))) * 0.6 + local * 3.0 + wrapPhase(phase() * 0.3, 2.0);
+    float band = dot(inside, vec2(cos(tilt), sin(tilt))) * 0.8 + local * 3.0 + wrapPhase(phase() * 0.3, 2.0);
     vec3 spectrum = palette(band + id * 2.0);
     float facetLight = (0.18 + 0.5 * pow(0.5 + 0.5 * sin(band * PI + id * 9.0), 3.0)) * (0.8 + 0.6 * audioSwell());
     vec3 colour = spectrum * facetLight;
@@ -318,7 +315,7 @@ vec4 hyperloopFragment(vec2 fragCoord) {
         float x = q.x;
         float rails = exp(-abs(abs(x) - 0.32) * 60.0);
         float guide = exp(-abs(x) * 40.0);
-        float lights = smoothstep(0.35, 0.0, abs(fract(z * 2.0) - 0.5) - 0.2);
+        float lights = smoothstep(0.35, 0.0, abs(fract(cellZ * 2.0) - 0.5) - 0.2);
         // A pulse of light that races ahead along the track with the beat clock.
         float runner = fract(beatClock());
         float chase = exp(-abs(q.z - 1.0 - runner * 12.0) * 0.8) * min(beatClock(), 1.0);
@@ -343,6 +340,8 @@ vec4 hyperloopFragment(vec2 fragCoord) {
         // The light strip along the crown.
         float strip = exp(-abs(angle - PI * 0.5) * 22.0);
         colour += palette(0.1 + wrapPhase(phase() * 0.03, 2.0)) * strip * (0.7 + 0.8 * audioSwell());
+        // The kick lights the glass from the ribs' lamps.
+        colour += paletteStop(2) * 0.18 * pulse * (1.0 - rib);
     }
     // Speed haze towards the vanishing point.
     vec3 fogColour = palette(wrapPhase(phase() * 0.02, 2.0) + 0.8) * 0.16;
@@ -360,13 +359,16 @@ vec4 hyperloopFragment(vec2 fragCoord) {
 // at the lip, the kick flares the foam, and the curl breathes with the beat clock. Size scales
 // the wave.
 
+const float BARREL_WAVE_PERIOD = 64.0;  // every pattern along the barrel repeats after this
+
 float barrelWaveRadius() { return 1.0 * sizeScale(); }
 
 // Angle (radians) where the falling lip ends at distance z: the open side lies between it and
 // the trough.
 float barrelWaveLip(float z) {
     float t = wrapPhase(phase() * 0.9, TAU);
-    return 0.12 * PI + 0.08 * sin(z * 1.1 - t) + 0.05 * sin(z * 2.7 + 0.6 * t) + 0.1 * audioSwell();
+    return 0.12 * PI + 0.08 * sin(z * (11.0 * TAU / 64.0) - t) + 0.05 * sin(z * (28.0 * TAU / 64.0) + 0.6 * t) +
+           0.1 * audioSwell();
 }
 
 // What the open side shows: the sky with the low sun, the sea and a thin line of shore.
@@ -388,7 +390,7 @@ vec4 barrelWaveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     vec3 rd = normalize(vec3(p, 0.85));
     float radius = barrelWaveRadius();
-    float along = mod(surgingTravel(0.3), 64.0 * TAU);
+    float along = mod(surgingTravel(0.3), BARREL_WAVE_PERIOD);
     // The curl breathes: its radius swells and relaxes with the beat clock.
     float breath = 1.0 + 0.06 * sin(wrapPhase(beatClock() * 2.0, TAU));
     float t = radius * breath / max(length(rd.xy), 1e-3);
@@ -396,23 +398,25 @@ vec4 barrelWaveFragment(vec2 fragCoord) {
     float a = atan(q.y, q.x);
     float z = q.z + along;
     float lip = barrelWaveLip(z);
-    float flow = wrapPhase(phase() * 0.5 + beatClock() * 0.35, 64.0);
+    // The flow wraps after a whole number of noise cells, as the noise lattices repeat.
+    float flow = wrapPhase(phase() * 0.5 + beatClock() * 0.35, 32.0);
     vec3 colour;
-    float foot = -0.3 * PI + 0.06 * sin(z * 1.7 + flow) + 0.04 * sin(z * 4.1 - flow * 1.3);
+    float foot = -0.3 * PI + 0.06 * sin(z * (17.0 * TAU / 64.0) + flow * (TAU / 32.0)) +
+                 0.04 * sin(z * (42.0 * TAU / 64.0) - flow * (TAU / 16.0));
     if (a > foot && a < lip) {
         // Through the open side: the outside; spray hangs at the lip.
         colour = barrelWaveOutside(rd);
-        float spray = exp(-(lip - a) * (10.0 - 5.0 * audioSwell())) * fbm2(vec2(z * 3.0, a * 6.0 + flow));
+        float spray = exp(-(lip - a) * (10.0 - 5.0 * audioSwell())) *
+                      fbm2Loop(vec2(z * 3.0, a * 6.0 + flow), vec2(192.0, 32.0));
         colour = mix(colour, vec3(0.92), clamp(spray * 1.8, 0.0, 1.0));
         // Where the face meets the sea: churning white water.
-        float wash = exp(-(a - foot) * 12.0) * (0.6 + 0.4 * noise2(vec2(z * 5.0, flow * 3.0)));
+        float wash = exp(-(a - foot) * 12.0) * (0.6 + 0.4 * noise2Loop(vec2(z * 5.0, flow), vec2(320.0, 32.0)));
         colour = mix(colour, vec3(0.85, 0.92, 0.95), clamp(wash * 1.3, 0.0, 1.0));
     } else {
         // The face and the curl: water racing up and round the barrel, foam streaks along it.
         float around = mod(lip - a + TAU, TAU);  // 0 at the lip, growing back over the top
-        vec2 uv = vec2((around * radius) * 1.2 + flow, z * 1.6);
-        float n = fbm2(uv * vec2(0.7, 1.0));
-        float streaks = smoothstep(0.55, 0.8, noise2(vec2(around * 9.0 + flow * 2.0, z * 0.8)));
+        float n = fbm2Loop(vec2(around * radius * 0.84 + flow, z * 1.5), vec2(32.0, 96.0));
+        float streaks = smoothstep(0.55, 0.8, noise2Loop(vec2(around * 9.0 + flow * 2.0, z * 0.75), vec2(64.0, 48.0)));
         float foam = (smoothstep(0.6, 0.8, n) + 0.5 * streaks) * (0.5 + 1.6 * audioPulse());
         // Thin water near the lip lets the sun through; the trough is deep and dark.
         float thin = exp(-around * 2.2);
@@ -427,4 +431,721 @@ vec4 barrelWaveFragment(vec2 fragCoord) {
     colour = applyFog(colour, t, mix(paletteStop(2), paletteStop(3), 0.3) * 0.4);
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * exp(-length(p) * 6.0) * (0.45 + 0.5 * audioSwell());
     return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Magma Tube (105) and Magma Tube Coaster (392)
+//
+// A lava tube: a lumpy cave of black basalt, its crust split by cracks that glow from the heat
+// behind, over a river of molten rock that flows towards the camera with floating plates of
+// crust. The river's light warms the walls from below and sparks drift up from it. The kick
+// makes the cracks and the river flare, the swell raises the river, the treble throws sparks.
+// Size scales the width of the tube.
+
+const float MAGMA_TUBE_PERIOD = 64.0;  // every pattern along the tube repeats after this
+const float MAGMA_TUBE_K = TAU / MAGMA_TUBE_PERIOD;
+
+float magmaTubeRadius() { return 1.0 * sizeScale(); }
+float magmaTubeRiver() { return -0.55 * magmaTubeRadius() + 0.12 * audioSwell() * magmaTubeRadius(); }
+
+float magmaTubeWall(vec3 q) {
+    vec2 n = q.xy / magmaTubeRadius();
+    float lumps = 0.09 * sin(n.x * 4.0 + q.z * (11.0 * MAGMA_TUBE_K)) * sin(n.y * 5.0 - q.z * (7.0 * MAGMA_TUBE_K)) +
+                  0.05 * sin(n.x * 9.0 - n.y * 7.0 + q.z * (26.0 * MAGMA_TUBE_K));
+    float wall = magmaTubeRadius() * (1.0 + lumps) - length(q.xy);
+    return min(wall, q.y - magmaTubeRiver());
+}
+
+// Flow of the river: wraps after a whole number of noise cells.
+float magmaTubeFlow() { return wrapPhase(phase() * 0.7 + beatClock() * 0.5, 32.0); }
+
+vec3 magmaTubeLava(vec3 q) {
+    float flow = magmaTubeFlow();
+    float heat = fbm2Loop(vec2(q.x * 1.5, q.z * 0.5 + flow), vec2(1e4, 32.0));
+    float swirl = fbm2Loop(vec2(q.x * 3.0 + heat * 2.0, q.z * 1.5 + flow * 3.0 + heat), vec2(1e4, 96.0));
+    // Cooled crust floats as dark rafts with glowing rims; the rest runs hot and bright.
+    float crust = smoothstep(0.52, 0.62, swirl + 0.35 * heat - 0.15);
+    float rim = smoothstep(0.42, 0.52, swirl + 0.35 * heat - 0.15) * (1.0 - crust);
+    vec3 hot = mix(paletteStop(1), paletteStop(2), smoothstep(0.35, 0.75, heat));
+    vec3 colour = hot * (0.9 + 1.2 * audioPulse()) * (1.0 - crust);
+    colour += paletteStop(0) * 0.1 * crust + mix(paletteStop(2), vec3(1.0), 0.3) * rim * 0.5;
+    return colour;
+}
+
+vec3 magmaTubeRock(vec3 q) {
+    float a = passageAngle(q.xy);
+    vec2 uv = vec2(a * 18.0, q.z * 1.125);
+    // Cracks of the crust: borders of cells wrapped around the tube, wobbled so they wander.
+    vec2 wobble = vec2(noise2Loop(uv * 1.5, vec2(27.0, 108.0)), noise2Loop(uv * 1.5 + 7.0, vec2(27.0, 108.0)));
+    vec3 cells = cellular2(uv + (wobble - 0.5) * 0.9, vec2(18.0, 72.0));
+    float width = 0.03 + 0.06 * hash11(cells.z * 91.0);
+    float crack = smoothstep(width, 0.0, cells.y);
+    float throb = 0.5 + 0.5 * sin(cells.z * TAU + wrapPhase(phase() * 1.3, TAU));
+    float glow = crack * (0.25 + 0.45 * throb + 1.8 * audioPulse());
+    float grain = noise2Loop(vec2(a * 64.0, q.z * 8.0), vec2(64.0, 512.0));
+    // Each plate of crust is tilted its own way: a little light or shade of its own.
+    float plate = 0.6 + 0.8 * hash11(cells.z * 37.0) * smoothstep(0.0, 0.25, cells.y);
+    vec3 basalt = mix(vec3(0.03, 0.027, 0.027), paletteStop(0) * 0.14, grain) * plate;
+    // The river lights the walls from below.
+    float above = q.y - magmaTubeRiver();
+    vec3 warm = mix(paletteStop(1), paletteStop(0), 0.4) * exp(-above * 1.6 / sizeScale()) * (0.45 + 0.5 * audioPulse());
+    return basalt * (1.0 + 2.5 * warm) + warm * 0.2 + mix(paletteStop(1), paletteStop(2), cells.z) * glow;
+}
+
+vec3 magmaTubeWorld(Ride ride, vec2 p) {
+    float t;
+    bool hit;
+    RIDE_TRACE(magmaTubeWall, ride, magmaTubeRadius() * 0.5, 0.25, 40, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    bool river = q.y - magmaTubeRiver() < 0.01 + 0.002 * t;
+    vec3 colour = river ? magmaTubeLava(q) : magmaTubeRock(q);
+    // Heat haze and smoke: the far tube glows dull red.
+    vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * 0.25;
+    colour = applyFog(colour, t, haze);
+    // Sparks rising from the river.
+    vec2 sparkCell = vec2(p.x * 18.0, p.y * 18.0 - wrapPhase(phase() * 2.0, 64.0));
+    vec2 id = floor(sparkCell);
+    float spark = hash12(mod(id, 64.0));
+    vec2 offset = fract(sparkCell) - 0.5 - (hash22(id) - 0.5) * 0.6;
+    float dot = exp(-dot(offset, offset) * 180.0) * step(0.94 - 0.08 * audioTreble(), spark);
+    colour += mix(paletteStop(2), vec3(1.0), 0.4) * dot * (0.5 + audioTreble());
+    return colour;
+}
+
+float magmaTubeDistance() { return surgingTravel(0.3); }
+
+vec4 magmaTubeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD);
+    return finish(magmaTubeWorld(ride, p), fragCoord);
+}
+
+vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD);
+    return finish(magmaTubeWorld(ride, p), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data Conduit (106) and Data Conduit Coaster (393)
+//
+// A hexagonal conduit of dark circuit panels. Lanes of traces run along every panel, carrying
+// packets of light that race both ways at their own speeds; columns of binary digits flicker
+// between the lanes, and bright rails run along the six seams. The beat clock drives the
+// packets, the kick flashes the rails, the treble quickens the digits. Size scales the width of
+// the data lanes.
+
+const float DATA_CONDUIT_PERIOD = 64.0;  // every pattern along the conduit repeats after this
+
+float dataConduitRadius() { return 1.0; }
+float dataConduitLane() { return 0.085 * sizeScale(); }
+
+float dataConduitWall(vec3 q) { return dataConduitRadius() - polygonRadius(q.xy, 6.0); }
+
+vec3 dataConduitPanels(vec3 q, float depth) {
+    float sector = TAU / 6.0;
+    float a = atan(q.y, q.x);
+    float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;
+    float wall = floor((a + 0.5 * sector) / sector);
+    float u = dataConduitRadius() * tan(local);
+    float lane = dataConduitLane();
+    float laneIndex = floor(u / lane);
+    float laneId = hash12(vec2(laneIndex, wall * 7.0 + 3.0));
+    float across = fract(u / lane) - 0.5;
+    float footprint = fwidth(u / lane);
+    float z = q.z;
+
+    // Traces: every second lane carries a trace; packets race along it, some towards the
+    // camera, some away, each lane at its own pace and spacing (a whole part of the period).
+    float trace = step(0.5, fract(laneIndex * 0.5)) * (1.0 - smoothstep(0.05, 0.12 + footprint, abs(across)));
+    float spacing = DATA_CONDUIT_PERIOD / floor(10.0 + 30.0 * laneId);
+    float speed = (laneId - 0.5) * 10.0;
+    float clock = phase() * speed + beatClock() * sign(speed) * 3.0;
+    float cell = fract((z - wrapPhase(clock, spacing)) / spacing);
+    float packet = smoothstep(0.0, 0.02, cell) * (1.0 - smoothstep(0.08 + 0.1 * laneId, 0.2 + 0.1 * laneId, cell));
+    packet *= step(0.35 - 0.3 * audioMomentum(), hash11(laneId * 13.0 + floor((z - wrapPhase(clock, spacing)) / spacing)));
+
+    // Binary digits between the traces, flickering.
+    float digitLength = DATA_CONDUIT_PERIOD / floor(DATA_CONDUIT_PERIOD / (lane * 1.4));
+    vec2 digitCell = vec2(laneIndex, floor(z / digitLength));
+    vec2 inDigit = vec2(across, fract(z / digitLength) - 0.5);
+    float tick = floor(wrapPhase(phase() * (2.0 + 6.0 * audioTreble()), 4096.0));
+    float bit = step(0.5, hash12(mod(digitCell, vec2(1e4, DATA_CONDUIT_PERIOD)) + tick * 0.37 + wall));
+    float shown = step(0.45, hash12(mod(digitCell, vec2(1e4, DATA_CONDUIT_PERIOD)) * 1.7 + wall));
+    vec2 box = abs(inDigit) - vec2(0.18, 0.3);
+    float outline = abs(max(box.x, box.y)) < 0.06 ? 1.0 : 0.0;
+    float one = step(abs(inDigit.x), 0.05) * step(abs(inDigit.y), 0.3);
+    float digit = (bit > 0.5 ? one : outline) * shown * (1.0 - step(0.5, fract(laneIndex * 0.5)));
+    digit *= 1.0 - smoothstep(0.3, 0.8, footprint);
+
+    // Seams of the hexagon: rails.
+    float seam = exp(-abs(abs(local) - 0.5 * sector) * 60.0);
+    // Panels: each of the six walls lit a little differently, with joints every two units.
+    float joint = 1.0 - smoothstep(0.0, 0.03 + fwidth(z * 0.5), abs(fract(z * 0.5) - 0.5) - 0.47);
+    float wallLight = 0.6 + 0.4 * sin(wall * 2.1 + 1.0);
+    vec3 board = mix(vec3(0.015, 0.025, 0.022), paletteStop(0) * 0.22, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight;
+    vec3 colour = board * (1.0 - 0.6 * joint) + paletteStop(4) * joint * 0.05;
+    colour += paletteStop(1) * trace * 0.22;
+    colour += mix(palette(0.35 + 0.4 * laneId), vec3(1.0), 0.35) * trace * packet * 1.6;
+    colour += paletteStop(2) * digit * (0.35 + 0.25 * audioHighMid());
+    colour += paletteStop(4) * seam * (0.5 + 2.0 * audioPulse());
+    return colour;
+}
+
+vec3 dataConduitWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(dataConduitWall, ride, dataConduitRadius(), 0.0, 32, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 colour = dataConduitPanels(q, t);
+    return applyFog(colour, t, paletteStop(0) * 0.1);
+}
+
+float dataConduitDistance() { return surgingTravel(0.35); }
+
+vec4 dataConduitFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD);
+    return finish(dataConduitWorld(ride), fragCoord);
+}
+
+vec4 dataConduitCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD);
+    return finish(dataConduitWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helix Stair (107) and Helix Stair Coaster (394)
+//
+// Flying up the open well of a spiral staircase: stone steps wind round and round the shaft,
+// each with a lamp at its inner end, under a handrail that spirals with them. The steps turn
+// past as the camera climbs. A chase of light runs up the spiral with the beat clock, the kick
+// flares the lamps, the swell warms the stone. Size scales the steps.
+
+const float HELIX_STAIR_TURN = 16.0;   // steps per turn
+const float HELIX_STAIR_COUNT = 64.0;  // the stair's pattern repeats after this many steps
+
+float helixStairRise() { return 0.2 * sizeScale(); }
+float helixStairOuter() { return 1.1; }
+float helixStairInner() { return 0.5; }
+
+// The nearest step below or at angle a, height z: its index (repeating) and its local frame.
+float helixStairStep(vec3 q, float k, out vec3 local) {
+    float angle = k * TAU / HELIX_STAIR_TURN;
+    vec2 xy = rot2(-angle) * q.xy;
+    local = vec3(xy.x - 0.5 * (helixStairOuter() + helixStairInner()), xy.y, q.z - k * helixStairRise());
+    vec3 extent = vec3(0.5 * (helixStairOuter() - helixStairInner()), 0.24 * sizeScale(), 0.035 * sizeScale());
+    return sdBox(local, extent) - 0.01;
+}
+
+float helixStairIndex(vec3 q) {
+    float a = atan(q.y, q.x);
+    float around = floor(a / TAU * HELIX_STAIR_TURN + 0.5);
+    float turns = floor((q.z / helixStairRise() - around) / HELIX_STAIR_TURN + 0.5);
+    return around + turns * HELIX_STAIR_TURN;
+}
+
+float helixStairMap(vec3 q) {
+    float k = helixStairIndex(q);
+    vec3 local;
+    float d = helixStairStep(q, k, local);
+    d = min(d, helixStairStep(q, k + 1.0, local));
+    d = min(d, helixStairStep(q, k - 1.0, local));
+    // The handrail: a tube spiralling above the inner ends of the steps.
+    float a = atan(q.y, q.x);
+    float railZ = (a / TAU * HELIX_STAIR_TURN) * helixStairRise() + 0.35 * sizeScale();
+    float pitch = HELIX_STAIR_TURN * helixStairRise();
+    float dz = mod(q.z - railZ + 0.5 * pitch, pitch) - 0.5 * pitch;
+    float rail = length(vec2(length(q.xy) - helixStairInner(), dz)) - 0.025;
+    float wall = helixStairOuter() + 0.02 - length(q.xy);
+    return min(min(d, rail), wall);
+}
+
+vec3 helixStairNormal(vec3 q) {
+    vec2 e = vec2(0.003, -0.003);
+    return normalize(e.xyy * helixStairMap(q + e.xyy) + e.yyx * helixStairMap(q + e.yyx) +
+                     e.yxy * helixStairMap(q + e.yxy) + e.xxx * helixStairMap(q + e.xxx));
+}
+
+vec3 helixStairWorld(Ride ride) {
+    float t = 0.05;
+    bool hit;
+    RIDE_MARCH(helixStairMap, ride, 64, 30.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n = helixStairNormal(q);
+    float r = length(q.xy);
+    float k = helixStairIndex(q);
+    float id = mod(k, HELIX_STAIR_COUNT);
+    // A chase of light climbing the spiral with the beat clock.
+    float chase = pow(0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5)), 12.0) * min(beatClock(), 1.0);
+    // Lamps at the inner ends of the steps and the light they throw.
+    float lampLight = (0.5 + 1.6 * audioPulse()) * exp(-(r - helixStairInner()) * 3.0);
+    vec3 stone = mix(vec3(0.2, 0.19, 0.21), paletteStop(0) * 0.6, 0.35 + 0.3 * hash11(id));
+    stone *= 1.0 + 0.6 * audioSwell();
+    float facing = 0.3 + 0.7 * max(dot(n, -ride.rd), 0.0);
+    vec3 colour = stone * facing * (0.45 + lampLight);
+    colour += palette(id / 32.0 + 0.2) * chase * 0.9;
+    colour += paletteStop(2) * lampLight * 0.25;
+    // The outer wall: dark, with a line of slit windows.
+    if (r > helixStairOuter() - 0.01) {
+        float slit = step(0.96, fract(passageAngle(q.xy) * 12.0)) * step(0.5, fract(q.z / (4.0 * helixStairRise())));
+        float course = smoothstep(0.0, 0.04, abs(fract(q.z / (2.0 * helixStairRise())) - 0.5) - 0.45);
+        colour = mix(vec3(0.05, 0.045, 0.06), paletteStop(0) * 0.15, 0.5) * (1.0 - 0.5 * course) + paletteStop(3) * slit * 0.6;
+    }
+    // The handrail glows.
+    float onRail = smoothstep(0.05, 0.02, abs(r - helixStairInner())) * step(abs(n.z), 0.9);
+    colour = mix(colour, paletteStop(1) * (0.8 + 1.2 * audioPulse()), onRail);
+    vec3 fogColour = palette(wrapPhase(phase() * 0.03, 2.0) + 1.0) * 0.1;
+    return applyFog(colour, t, fogColour);
+}
+
+float helixStairDistance() { return surgingTravel(0.3); }
+
+vec4 helixStairFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Straight up the well the stair turns past the camera.
+    Ride ride = straightRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise());
+    return finish(helixStairWorld(ride), fragCoord);
+}
+
+vec4 helixStairCoasterFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise());
+    return finish(helixStairWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Laser Bore (109) and Laser Bore Coaster (395)
+//
+// A dark, hazy bore cut by lasers: six beams run along it and sweep round the axis, chords of
+// light cross from wall to wall, and scan rings slide along the metal wall. Every beam belongs
+// to one band of the music and burns with it; the kick flares them all, the scan rings ride the
+// beat clock, the treble strobes the chords. Size scales the width of the beams.
+
+const float LASER_BORE_PERIOD = 48.0;  // every pattern along the bore repeats after this
+const float LASER_BORE_CHORD = 3.0;    // one crossing chord every this many units
+
+float laserBoreRadius() { return 1.2; }
+float laserBoreWidth() { return 0.018 * sizeScale(); }
+
+float laserBoreWall(vec3 q) { return laserBoreRadius() - length(q.xy); }
+
+float laserBoreBand(float k) {
+    float i = mod(k, 4.0);
+    return i < 0.5 ? audioBass() : i < 1.5 ? audioLowMid() : i < 2.5 ? audioHighMid() : audioTreble();
+}
+
+// Light of the beams running along the bore at a point of the haze (passage coordinates).
+vec3 laserBoreBeams(vec3 q) {
+    vec3 light = vec3(0.0);
+    float w = laserBoreWidth();
+    float spin = wrapPhase(phase() * 0.35, TAU);
+    for (int i = 0; i < 6; ++i) {
+        float k = float(i);
+        float a = k * TAU / 6.0 + spin * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
+        vec2 at = 0.62 * vec2(cos(a), sin(a));
+        float d = length(q.xy - at);
+        float level = 0.3 + 1.1 * laserBoreBand(k) + 1.1 * audioPulse();
+        light += palette(k / 6.0 + 0.1) * level * (exp(-d * d / (w * w)) * 1.6 + exp(-d / (w * 3.0)) * 0.1);
+    }
+    return light;
+}
+
+// A fan of laser lines spread across the bore at one cross-section from an emitter on the wall;
+// `cell` numbers the fan. xy is the point of the cross-section.
+float laserBoreFan(vec2 xy, float cell) {
+    float id = hash11(mod(cell, LASER_BORE_PERIOD / LASER_BORE_CHORD) * 7.1 + 0.3);
+    float base = id * TAU + wrapPhase(phase() * (id - 0.5) * 0.8, TAU);
+    vec2 emitter = laserBoreRadius() * vec2(cos(base), sin(base));
+    vec2 rel = xy - emitter;
+    float sweep = 0.35 * sin(wrapPhase(beatClock() * 1.5 + phase() * 0.7, TAU) + id * 5.0);
+    float psi = atan(rel.y, rel.x) - (base + PI + sweep);
+    psi = mod(psi + PI, TAU) - PI;
+    float spacing = 0.16;
+    float nearest = clamp(floor(psi / spacing + 0.5), -4.0, 4.0);
+    float d = abs(sin(psi - nearest * spacing)) * length(rel);
+    float w = laserBoreWidth();
+    return exp(-d * d / (w * w)) * smoothstep(2.4, 0.2, length(rel));
+}
+
+vec3 laserBoreWorld(Ride ride, vec2 fragCoord) {
+    float tWall;
+    bool hit;
+    RIDE_TRACE(laserBoreWall, ride, laserBoreRadius(), 0.0, 24, 30.0, tWall, hit);
+    vec3 wallPoint = rideLocal(ride, ride.ro + ride.rd * tWall);
+    // The wall: dark metal, with scan rings sliding along it on the beat clock.
+    float ring = fract(wallPoint.z / 6.0 - beatClock() * 0.5 - phase() * 0.1);
+    float scan = exp(-abs(ring - 0.5) * 60.0) * (0.4 + audioSwell());
+    float seams = smoothstep(0.96, 1.0, abs(cos(passageAngle(wallPoint.xy) * TAU * 6.0)));
+    vec3 colour = vec3(0.02, 0.02, 0.03) * (1.0 + seams) + paletteStop(1) * scan;
+    colour = applyFog(colour, tWall, paletteStop(0) * 0.04);
+    // The haze: light gathered from the beams along the ray, in steps with a dithered start.
+    float far = min(tWall, 30.0);
+    float dt = far / 28.0;
+    float t = dt * hash12(fragCoord);
+    vec3 haze = vec3(0.0);
+    for (int i = 0; i < 28; ++i) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        haze += laserBoreBeams(q) * exp(-t * (0.04 + 0.2 * fogAmount())) * dt;
+        t += dt;
+    }
+    colour += haze * 0.9;
+    // The fans: the ray meets each cross-section once; take the nearest few ahead.
+    float rz = max(ride.rd.z, 1e-3);
+    float first = floor(ride.along / LASER_BORE_CHORD) + 1.0;
+    float fanLevel = 0.35 + 1.4 * audioTreble() + 0.8 * audioPulse();
+    for (int i = 0; i < 6; ++i) {
+        float cell = first + float(i);
+        float tFan = (cell * LASER_BORE_CHORD - ride.along) / rz;
+        if (tFan > tWall) {
+            break;
+        }
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * tFan);
+        float fade = exp(-tFan * (0.05 + 0.25 * fogAmount()));
+        colour += palette(hash11(cell) + 0.5) * laserBoreFan(q.xy, cell) * fanLevel * fade;
+    }
+    return colour;
+}
+
+float laserBoreDistance() { return surgingTravel(0.3); }
+
+vec4 laserBoreFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD);
+    return finish(laserBoreWorld(ride, fragCoord), fragCoord);
+}
+
+vec4 laserBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD);
+    return finish(laserBoreWorld(ride, fragCoord), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Twist Checker (110) and Twist Checker Coaster (396)
+//
+// A square tunnel of glossy checkered tiles whose cross-section twists as it runs, like a
+// wrung-out box. The twist winds and unwinds with the phase, snaps tighter on the kick and
+// shivers with the beat clock; light sweeps over the glaze of the tiles. Size scales the tiles.
+
+float twistCheckerTile() { return 0.25 * sizeScale(); }
+float twistCheckerPeriod() { return 128.0 * twistCheckerTile(); }
+
+// Rotation of the cross-section at distance z: a steady twist (a whole number of quarter turns
+// per period) and a wave that winds and unwinds it.
+float twistCheckerAngle(float z) {
+    float k = TAU / twistCheckerPeriod();
+    float wave = (0.8 + 0.7 * audioPulse()) * sin(z * k * 3.0 + wrapPhase(phase() * 0.6 + beatClock() * 0.8, TAU));
+    return z * k * 2.0 + wave;
+}
+
+float twistCheckerWall(vec3 q) {
+    vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
+    return 0.9 - polygonRadius(xy, 4.0);
+}
+
+vec3 twistCheckerWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(twistCheckerWall, ride, 0.9, 0.6, 40, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
+    float sector = TAU / 4.0;
+    float a = atan(xy.y, xy.x);
+    float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;
+    float wall = floor((a + 0.5 * sector) / sector);
+    float tile = twistCheckerTile();
+    vec2 uv = vec2(0.9 * tan(local) + 0.9, q.z) / tile;
+    vec2 cell = floor(uv);
+    float check = mod(cell.x + cell.y + wall, 2.0);
+    vec2 inTile = fract(uv) - 0.5;
+    float footprint = max(fwidth(uv.x), fwidth(uv.y));
+    float grout = smoothstep(0.44, 0.47 + footprint, max(abs(inTile.x), abs(inTile.y)));
+    float blur = smoothstep(0.3, 1.0, footprint);
+    vec3 light = palette(wall * 0.25 + wrapPhase(phase() * 0.05, 2.0));
+    vec3 dark = paletteStop(0) * 0.08;
+    vec3 colour = mix(mix(dark, light * 0.85, check), mix(dark, light * 0.85, 0.5), blur);
+    colour = mix(colour, vec3(0.02), grout * (1.0 - blur));
+    // Glaze: a highlight sweeping along the tunnel with the beat clock and a sheen by the seams.
+    float sweep = exp(-abs(fract(q.z / 8.0 - beatClock() * 0.25 - phase() * 0.05) - 0.5) * 18.0);
+    float sheen = pow(1.0 - abs(local) / (0.5 * sector), 3.0);
+    colour += mix(paletteStop(2), vec3(1.0), 0.5) * (0.25 * sheen * check + sweep * (0.3 + 0.8 * audioSwell()));
+    colour *= 0.55 + 0.9 * exp(-0.12 * t);
+    return applyFog(colour, t, palette(wrapPhase(phase() * 0.05, 2.0) + 1.0) * 0.12);
+}
+
+float twistCheckerDistance() { return surgingTravel(0.35); }
+
+vec4 twistCheckerFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod());
+    return finish(twistCheckerWorld(ride), fragCoord);
+}
+
+vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod());
+    return finish(twistCheckerWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Foam Tube (111) and Foam Tube Coaster (397)
+//
+// A tube blown from soap foam: its wall is packed with bubbles whose thin films shimmer with
+// interference colours, joined by bright seams. The bubbles wobble and breathe, swell with the
+// music, and on the kick a few of them flash as they burst; glints slide over the domes. Size
+// scales the bubbles.
+
+const float FOAM_TUBE_PERIOD = 64.0;  // every pattern along the tube repeats after this
+
+float foamTubeAround() { return max(floor(14.0 / sizeScale() + 0.5), 4.0); }  // bubbles per turn
+float foamTubeDensity() { return floor(foamTubeAround() / (TAU * 1.0) * FOAM_TUBE_PERIOD + 0.5) / FOAM_TUBE_PERIOD; }
+
+float foamTubeWall(vec3 q) {
+    float k = TAU / FOAM_TUBE_PERIOD;
+    float wobble = 0.05 * sin(q.z * k * 9.0 + wrapPhase(phase() * 0.8, TAU)) * sin(q.x * 3.0 - q.y * 2.0);
+    return 1.0 + wobble - length(q.xy);
+}
+
+vec3 foamTubeWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(foamTubeWall, ride, 0.9, 0.2, 32, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float around = foamTubeAround();
+    vec2 uv = vec2(passageAngle(q.xy) * around, q.z * foamTubeDensity());
+    vec2 period = vec2(around, FOAM_TUBE_PERIOD * foamTubeDensity());
+    // Bubbles wobble: the cells are sampled through a slow swirl.
+    vec2 waves = TAU / period;  // whole waves around and along, so the sway wraps with the cells
+    vec2 sway = 0.12 * vec2(sin(uv.y * waves.y * 40.0 + wrapPhase(phase() * 1.1, TAU)),
+                            cos(uv.x * waves.x * 3.0 + wrapPhase(phase() * 0.9, TAU)));
+    vec3 cells = cellular2(uv + sway, period);
+    float radius = 0.55 + 0.15 * cells.z + 0.12 * audioSwell();
+    float dome = sqrt(max(1.0 - (cells.x * cells.x) / (radius * radius), 0.0));
+    float seam = exp(-cells.y * 22.0);
+    // Thin-film colour: it depends on the film's thickness (higher at the dome's rim) and the
+    // angle it is seen at.
+    float facing = abs(dot(normalize(vec3(-q.xy, 0.0)), ride.rd));
+    float thickness = 1.0 - dome + cells.z * 0.6 + wrapPhase(phase() * 0.07, 2.0);
+    vec3 film = palette(thickness * 1.4 + (1.0 - facing) * 0.8);
+    vec3 inside = mix(paletteStop(0) * 0.08, paletteStop(4) * 0.12, dome);
+    vec3 colour = mix(inside, film, 0.35 + 0.45 * (1.0 - dome));
+    // A glint on each dome, and the bright seams between the bubbles.
+    float glint = pow(dome, 24.0) * (0.6 + 0.8 * audioTreble());
+    colour += vec3(1.0) * glint * 0.6;
+    colour += mix(film, vec3(1.0), 0.5) * seam * 0.8;
+    // Bursts: on the kick some bubbles flash from the middle out.
+    float burst = step(0.82, hash11(cells.z * 53.0 + floor(wrapPhase(beatClock() * 2.0, 1024.0))));
+    colour += mix(paletteStop(2), vec3(1.0), 0.4) * burst * audioPulse() * (1.0 - dome * 0.5) * 1.5;
+    colour *= 0.6 + 0.7 * exp(-0.15 * t);
+    return applyFog(colour, t, palette(wrapPhase(phase() * 0.04, 2.0) + 0.4) * 0.15);
+}
+
+float foamTubeDistance() { return surgingTravel(0.3); }
+
+vec4 foamTubeFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD);
+    return finish(foamTubeWorld(ride), fragCoord);
+}
+
+vec4 foamTubeCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD);
+    return finish(foamTubeWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polygon Stack (112)
+//
+// A passage of flat polygon frames stacked one behind the other: triangles, squares, pentagons
+// up to octagons, each a translucent plate with neon rims, turned against its neighbours. The
+// frames counter-rotate with the phase and snap round on the kick; a wave of light runs down the
+// stack with the beat clock and the treble sparkles on the inner rims. Size scales the polygons.
+
+const float POLYGON_STACK_GAP = 0.7;     // distance between frames
+const float POLYGON_STACK_COUNT = 48.0;  // the stack repeats after this many frames
+
+vec4 polygonStackFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(vec3(p, 1.0));
+    float along = mod(surgingTravel(0.4), POLYGON_STACK_COUNT * POLYGON_STACK_GAP);
+    float first = floor(along / POLYGON_STACK_GAP) + 1.0;
+    float size = 0.75 * sizeScale();
+    vec3 colour = vec3(0.0);
+    float cover = 0.0;  // how much of the view the nearer frames already hide
+    for (int i = 0; i < 28; ++i) {
+        float k = first + float(i);
+        float t = (k * POLYGON_STACK_GAP - along) / rd.z;
+        vec2 xy = rd.xy * t;
+        float id = mod(k, POLYGON_STACK_COUNT);
+        float sides = 3.0 + mod(id, 6.0);
+        float dir = mod(id, 2.0) < 0.5 ? 1.0 : -1.0;
+        float turn = id * 0.37 + dir * (wrapPhase(phase() * 0.3, TAU) + 0.6 * audioPulse());
+        float r = polygonRadius(rot2(turn) * xy, sides) / size;
+        float inner = 0.78 - 0.08 * audioSwell();
+        float footprint = fwidth(r) + 0.004;
+        float plate = smoothstep(inner - footprint, inner, r) * (1.0 - smoothstep(1.0, 1.0 + footprint, r));
+        float rims = exp(-abs(r - 1.0) / (footprint * 2.0 + 0.01)) + exp(-abs(r - inner) / (footprint * 2.0 + 0.01));
+        float wave = pow(0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5)), 8.0) * min(beatClock(), 1.0);
+        vec3 hue = palette(id / 12.0 + wrapPhase(phase() * 0.04, 2.0));
+        float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(atan(xy.y, xy.x) * 20.0), id)));
+        vec3 frame = hue * (0.18 + 0.8 * wave) * plate + mix(hue, vec3(1.0), 0.35) * rims * (0.7 + 0.8 * audioHighMid()) +
+                     vec3(1.0) * sparkle * audioTreble() * exp(-abs(r - inner) * 60.0);
+        float fade = exp(-t * (0.04 + 0.25 * fogAmount()));
+        float alpha = clamp(plate * 0.55 + rims * 0.5, 0.0, 1.0);
+        colour += (1.0 - cover) * frame * fade;
+        cover += (1.0 - cover) * alpha * 0.7;
+        if (cover > 0.97) {
+            break;
+        }
+    }
+    vec3 back = palette(wrapPhase(phase() * 0.03, 2.0) + 1.0) * 0.06;
+    colour += (1.0 - cover) * back;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gyroid Caverns (113)
+//
+// Flying through caverns grown from a gyroid: a winding bore carved through endless curved
+// sheets of banded mineral, whose pores open onto more caverns beyond. A lamp travels with the
+// camera; veins of light glow deep in the pores. The sheets breathe thicker and thinner with the
+// swell, the veins flare on the kick, and a band of light sweeps along the strata with the beat
+// clock. Size scales the caverns.
+
+float gyroidCavernsScale() { return 0.42 * sizeScale(); }
+float gyroidCavernsPeriod() { return TAU * gyroidCavernsScale() * 8.0; }
+
+float gyroidCavernsField(vec3 q) {
+    vec3 g = q / gyroidCavernsScale();
+    return dot(sin(g), cos(g.yzx));
+}
+
+float gyroidCavernsMap(vec3 q) {
+    float thickness = 0.25 + 0.25 * audioSwell() + 0.1 * sin(wrapPhase(phase() * 0.4, TAU));
+    float sheets = (abs(gyroidCavernsField(q)) - thickness) * gyroidCavernsScale() * 0.55;
+    // The bore winds gently so the sheets cross it at changing angles.
+    vec2 centre = 0.25 * vec2(sin(q.z * TAU / gyroidCavernsPeriod() * 2.0), cos(q.z * TAU / gyroidCavernsPeriod() * 3.0));
+    float bore = 1.1 - length(q.xy - centre);
+    return max(sheets, bore);
+}
+
+vec3 gyroidCavernsNormal(vec3 q) {
+    vec2 e = vec2(0.004, -0.004);
+    return normalize(e.xyy * gyroidCavernsMap(q + e.xyy) + e.yyx * gyroidCavernsMap(q + e.yyx) +
+                     e.yxy * gyroidCavernsMap(q + e.yxy) + e.xxx * gyroidCavernsMap(q + e.xxx));
+}
+
+vec4 gyroidCavernsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, surgingTravel(0.3), gyroidCavernsPeriod());
+    float t = 0.02;
+    bool hit;
+    RIDE_MARCH(gyroidCavernsMap, ride, 72, 18.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n = gyroidCavernsNormal(q);
+    // How open the space around the hit is: pores and crevices are darker and hold the veins.
+    float open = clamp(gyroidCavernsMap(q + n * 0.15) / 0.08, 0.0, 1.0);
+    float strata = q.y * 3.0 + gyroidCavernsField(q * 0.5) * 0.8;
+    vec3 mineral = palette(strata * 0.1 + wrapPhase(phase() * 0.03, 2.0));
+    mineral = mix(mineral, vec3(0.2, 0.18, 0.17), 0.25 + 0.15 * sin(strata * 5.0)) * 1.6;
+    // The lamp travels with the camera.
+    vec3 toLamp = normalize(-ride.rd + vec3(0.0, 0.3, 0.0));
+    float diffuse = max(dot(n, toLamp), 0.0);
+    float spec = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 24.0);
+    vec3 colour = mineral * (0.05 + 1.1 * diffuse) * (0.25 + 0.75 * open) + vec3(0.6) * spec * 0.35;
+    // Veins of light in the crevices, and a band sweeping along the strata on the beat clock.
+    float vein = pow(1.0 - open, 2.0) * (0.4 + 1.8 * audioPulse());
+    colour += paletteStop(3) * vein * 0.6 / (1.0 + 0.1 * t);
+    float band = exp(-abs(fract(strata * 0.25 - beatClock() * 0.25) - 0.5) * 20.0) * min(beatClock(), 1.0);
+    colour += paletteStop(1) * band * 0.5;
+    colour *= 1.6 / (1.0 + 0.12 * t * t);
+    vec3 fogColour = palette(wrapPhase(phase() * 0.03, 2.0) + 1.2) * 0.08;
+    if (!hit) {
+        colour = fogColour;
+    }
+    return finish(applyFog(colour, t, fogColour), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spectrum Bore (114) and Spectrum Bore Coaster (398)
+//
+// A bore lined with the bars of a spectrum analyser: around the wall, bars for the bass at the
+// floor up to the treble at the crown stand out towards the axis, ring after ring, each topped
+// with a bright cap. The bars follow the band levels of the music, the rings ripple away from the
+// camera, and the kick flashes the caps. At rest the bars sway gently. Size scales the width of
+// the bands.
+
+const float SPECTRUM_BORE_RING = 1.25;   // distance between the rings of bars
+const float SPECTRUM_BORE_RINGS = 64.0;  // the bore repeats after this many rings
+
+float spectrumBoreSectors() { return 2.0 * max(floor(16.0 / sizeScale() + 0.5), 3.0); }
+
+// The height of the bar of a sector (0…1 around from the floor) and a ring.
+float spectrumBoreLevel(float sector, float ring) {
+    float sectors = spectrumBoreSectors();
+    // Mirror the two sides: 0 at the floor, 1 at the crown.
+    float up = abs(fract((sector + 0.5) / sectors + 0.25) - 0.5) * 2.0;
+    float bands = up * 3.0;
+    float i = floor(bands);
+    float f = fract(bands);
+    vec4 levels = vec4(audioBass(), audioLowMid(), audioHighMid(), audioTreble());
+    float level = i < 0.5 ? mix(levels.x, levels.y, f) : i < 1.5 ? mix(levels.y, levels.z, f) : mix(levels.z, levels.w, f);
+    float sway = 0.5 + 0.5 * sin(wrapPhase(phase() * 2.1, TAU) + sector * 1.7 - ring * (TAU / 8.0));
+    float ripple = 0.5 + 0.5 * sin(wrapPhase(beatClock() * 2.0, TAU) - ring * (TAU / 4.0));
+    float h = 0.06 + 0.12 * sway * hash11(mod(sector, 64.0) + 3.0) + level * (0.2 + 0.3 * ripple);
+    return min(h, 0.65);
+}
+
+float spectrumBoreWall(vec3 q) { return 1.1 - length(q.xy); }
+
+vec3 spectrumBoreWorld(Ride ride) {
+    float tWall;
+    bool hit;
+    RIDE_TRACE(spectrumBoreWall, ride, 1.1, 0.0, 24, 40.0, tWall, hit);
+    vec3 w = rideLocal(ride, ride.ro + ride.rd * tWall);
+    // The wall: dark, grooved between the rings, lit faintly by the bars.
+    float groove = smoothstep(0.1, 0.0, abs(fract(w.z / SPECTRUM_BORE_RING) - 0.5) - 0.4);
+    vec3 colour = vec3(0.015, 0.015, 0.025) + paletteStop(4) * 0.05 * groove;
+    colour = applyFog(colour, tWall, vec3(0.0));
+    // Every ring holds a round spectrum: bars standing in from the wall towards the axis. The
+    // ray meets the ring planes one after the other; draw them front to back.
+    float sectors = spectrumBoreSectors();
+    float rz = max(ride.rd.z, 1e-3);
+    float first = floor(ride.along / SPECTRUM_BORE_RING) + 1.0;
+    vec3 light = vec3(0.0);
+    float cover = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        float ring = first + float(i);
+        float t = (ring * SPECTRUM_BORE_RING - ride.along) / rz;
+        if (t > tWall || cover > 0.97) {
+            break;
+        }
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        float around = passageAngle(q.xy) * sectors;
+        float sector = floor(around);
+        float id = mod(ring, SPECTRUM_BORE_RINGS);
+        float level = spectrumBoreLevel(sector, id);
+        float r = length(q.xy);
+        float inner = 1.1 - level;
+        float footprint = fwidth(around) + 0.02;
+        float side = smoothstep(0.1, 0.1 + footprint, fract(around)) * smoothstep(0.1, 0.1 + footprint, 1.0 - fract(around));
+        float rFoot = fwidth(r) + 0.004;
+        float bar = side * smoothstep(inner - rFoot, inner, r) * step(r, 1.1);
+        float up = abs(fract((sector + 0.5) / sectors + 0.25) - 0.5) * 2.0;
+        vec3 hue = palette(up * 0.9 + wrapPhase(phase() * 0.03, 2.0));
+        // Bars shade from the wall to a bright cap at their tip; the caps flash on the kick.
+        float cap = side * exp(-abs(r - inner) / (rFoot * 2.0 + 0.01)) * (0.5 + 1.6 * audioPulse());
+        vec3 plate = hue * bar * (0.3 + 0.8 * smoothstep(1.1, inner, r)) + mix(hue, vec3(1.0), 0.6) * cap;
+        float fade = exp(-t * (0.03 + 0.2 * fogAmount()));
+        light += (1.0 - cover) * plate * fade;
+        cover += (1.0 - cover) * clamp(bar * 0.85 + cap * 0.3, 0.0, 1.0);
+    }
+    return light + (1.0 - cover) * colour;
+}
+
+float spectrumBoreDistance() { return surgingTravel(0.3); }
+
+vec4 spectrumBoreFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING);
+    return finish(spectrumBoreWorld(ride), fragCoord);
+}
+
+vec4 spectrumBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING);
+    return finish(spectrumBoreWorld(ride), fragCoord);
 }
