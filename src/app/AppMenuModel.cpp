@@ -1,6 +1,7 @@
 #include "app/AppMenuModel.h"
 
 #include "app/AppStrings.h"
+#include "audio/AudioStrings.h"
 
 namespace tess {
 
@@ -24,7 +25,9 @@ std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs) {
     return {
         item(AppCommand::exitPresentation, s::kMenuExitPresentation, inputs.presenting),
         item(AppCommand::playPause,
-             inputs.playing ? s::kMenuPauseSoundtrack : s::kMenuPlaySoundtrack, editing),
+             inputs.playing ? audio_strings::kMenuPauseSoundtrack
+                            : audio_strings::kMenuPlaySoundtrack,
+             editing),
         item(AppCommand::nextRadioSong, s::kMenuNextRadioSong, radio),
         item(AppCommand::randomizeRadioVisualizer, s::kMenuRandomizeRadioVisualizer, radio),
         item(AppCommand::nextVisualizer, s::kMenuNextVisualizer, visualizers),

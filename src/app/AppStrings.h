@@ -20,8 +20,6 @@ inline constexpr const char* kAboutText =
 // Preview menu.
 inline constexpr const char* kPreviewMenu = "Preview";
 inline constexpr const char* kMenuExitPresentation = "Exit presentation";
-inline constexpr const char* kMenuPlaySoundtrack = "Play soundtrack";
-inline constexpr const char* kMenuPauseSoundtrack = "Pause soundtrack";
 inline constexpr const char* kMenuNextRadioSong = "Next radio song";
 inline constexpr const char* kMenuRandomizeRadioVisualizer = "Randomize radio visualizer";
 inline constexpr const char* kMenuNextVisualizer = "Next visualizer";

@@ -1,23 +1,27 @@
 #include "app/AudioVisualBridge.h"
 
+#include "app/RadioPort.h"
 #include "audio/AudioController.h"
+#include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 
 #include <optional>
 
 namespace tess {
 
-AudioVisualBridge::AudioVisualBridge(AudioController& audio, RenderState& render, QObject* parent)
-    : QObject(parent), audio_(&audio), render_(&render) {
-    connect(&audio, &AudioController::visualizationUpdated, this, &AudioVisualBridge::handleUpdate);
+AudioVisualBridge::AudioVisualBridge(AppControllers controllers, QObject* parent)
+    : QObject(parent), controllers_(controllers) {
+    connect(&controllers_.audio, &AudioController::visualizationUpdated, this,
+            &AudioVisualBridge::handleUpdate);
+}
+
+RenderState& AudioVisualBridge::target() {
+    return controllers_.radioActive() ? controllers_.radio->visualizer() : controllers_.render;
 }
 
 void AudioVisualBridge::handleUpdate() {
-    if (audio_.isNull() || render_.isNull()) {
-        return;
-    }
-    AudioController& audio = *audio_;
-    RenderState& target = *render_;
+    AudioController& audio = controllers_.audio;
+    RenderState& target = this->target();
     const bool hasSoundtrack = audio.selectedURL().has_value();
 
     target.audioTrebleAttackTime = audio.trebleAttackTime;
@@ -32,11 +36,27 @@ void AudioVisualBridge::handleUpdate() {
     target.playbackTime =
         hasSoundtrack ? std::optional<double>(audio.playbackSeconds) : std::nullopt;
 
-    // Native scenes never read the PCM window, so it is only computed for projectM presets;
-    // a native scene keeps whatever window was stored last.
+    follow();
+
+    // Read after following, so a scene the playhead just brought counts. Native scenes never
+    // read the PCM window and keep whatever window was stored last.
     const auto nativeCount = static_cast<long long>(RenderState::nativeSceneNames().size());
     if (static_cast<long long>(target.scene()) >= nativeCount) {
         target.audioPCM = audio.visualizationPCM(audio.playbackSeconds);
+    }
+}
+
+void AudioVisualBridge::follow() {
+    AppControllers& c = controllers_;
+    const double time = c.audio.playbackSeconds;
+    if (c.radioActive()) {
+        c.radio->follow(time);
+        return;
+    }
+    // An export keeps the live timeline where it is; a presentation of one visualizer keeps that
+    // visualizer whatever section the playhead is in.
+    if (!c.exporting() && c.followsStudioTimeline()) {
+        c.studio.follow(time, c.render);
     }
 }
 

@@ -1,30 +1,33 @@
 #pragma once
 
+#include "app/AppControllers.h"
+
 #include <QObject>
-#include <QPointer>
 
 namespace tess {
 
-class AudioController;
 class RenderState;
 
-// Carries every audio update onto the render parameters on screen: the features and playback
-// time of the tick, and, while a projectM preset is the scene, the latest PCM window. It is the
-// single handler of AudioController::visualizationUpdated for one main window and holds no state
-// of its own besides what it connects.
+// Carries every audio update onto the render parameters on screen: Radio's own while Radio runs,
+// else the main ones. One tick copies the features and the playback time, lets Radio or the
+// Studio timeline follow the playhead, and, while the scene is a projectM preset, stores the PCM
+// window that presets draw from. It is the single handler of AudioController::visualizationUpdated
+// and holds no state of its own.
 class AudioVisualBridge : public QObject {
     Q_OBJECT
 
 public:
-    AudioVisualBridge(AudioController& audio, RenderState& render, QObject* parent = nullptr);
+    explicit AudioVisualBridge(AppControllers controllers, QObject* parent = nullptr);
 
-    // One tick: writes the plain per-tick fields of the target in a fixed order. Nothing here
-    // emits a change signal, so running it sixty times a second updates no view.
+    // One tick. Writes only plain fields, which announce nothing, so running it sixty times a
+    // second updates no view.
     void handleUpdate();
 
 private:
-    QPointer<AudioController> audio_;
-    QPointer<RenderState> render_;
+    RenderState& target();
+    void follow();
+
+    AppControllers controllers_;
 };
 
 }  // namespace tess

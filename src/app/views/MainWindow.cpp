@@ -1,30 +1,104 @@
 #include "app/views/MainWindow.h"
 
+#include "app/AppCommands.h"
+#include "app/AppLifecycle.h"
+#include "app/AppMenuModel.h"
 #include "app/AppStrings.h"
-#include "audio/views/PlaySoundtrackAction.h"
-#include "renderer/views/VisualizerView.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
 
 namespace tess {
+namespace {
 
-MainWindow::MainWindow(RenderState& render, AudioController& audio, QWidget* parent)
-    : QMainWindow(parent) {
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent)
+    : QMainWindow(parent), commands_(commands), lifecycle_(lifecycle) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QString::fromUtf8(app_strings::kMainWindowTitle));
+    setWindowTitle(text(app_strings::kMainWindowTitle));
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
-    setContent(new VisualizerView(&render));
-    buildPreviewMenu(audio);
+    buildMenus();
+    connect(&commands_, &AppCommands::menuInputsChanged, this, &MainWindow::refreshMenus);
+    refreshMenus();
 }
 
 void MainWindow::setContent(QWidget* content) {
     setCentralWidget(content);  // deletes the previous content
 }
 
-void MainWindow::buildPreviewMenu(AudioController& audio) {
-    QMenu* preview = menuBar()->addMenu(QString::fromUtf8(app_strings::kPreviewMenu));
-    preview->addAction(new PlaySoundtrackAction(audio, preview));
+QAction* MainWindow::action(AppCommand command) const {
+    const auto found = actions_.find(command);
+    return found != actions_.end() ? found->second : nullptr;
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, AppCommand command) {
+    auto* action = menu->addAction(QString());
+    action->setShortcut(QKeySequence(shortcutFor(command)));
+    connect(action, &QAction::triggered, this, [this, command] { commands_.run(command); });
+    actions_[command] = action;
+    return action;
+}
+
+void MainWindow::buildMenus() {
+    QMenu* application = menuBar()->addMenu(text(app_strings::kApplicationMenu));
+    QAction* about = application->addAction(text(app_strings::kMenuAbout));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &MainWindow::aboutRequested);
+    for (const MenuItem& item : applicationMenuItems({})) {
+        addCommand(application, item.command);
+    }
+    application->addSeparator();
+    settings_ = application->addAction(text(app_strings::kMenuSettings));
+    settings_->setShortcut(QKeySequence::Preferences);
+    settings_->setMenuRole(QAction::PreferencesRole);
+    connect(settings_, &QAction::triggered, this, &MainWindow::settingsRequested);
+    application->addSeparator();
+    quit_ = application->addAction(text(app_strings::kMenuQuit));
+    quit_->setShortcut(QKeySequence::Quit);
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
+
+    QMenu* preview = menuBar()->addMenu(text(app_strings::kPreviewMenu));
+    for (const MenuItem& item : previewMenuItems({})) {
+        addCommand(preview, item.command);
+    }
+}
+
+void MainWindow::refreshMenus() {
+    const MenuInputs inputs = commands_.menuInputs();
+    auto apply = [this](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            QAction* a = actions_.at(item.command);
+            a->setText(text(item.text));
+            a->setVisible(item.visible);
+            a->setEnabled(item.enabled);
+        }
+    };
+    apply(applicationMenuItems(inputs));
+    apply(previewMenuItems(inputs));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Without a window manager nothing gives a new window the keyboard; ask for it, so the
+    // Preview shortcuts work from the start.
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        lifecycle_.windowWillClose(this);
+    }
 }
 
 }  // namespace tess

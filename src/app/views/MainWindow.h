@@ -1,15 +1,23 @@
 #pragma once
 
+#include "app/AppCommand.h"
+
 #include <QMainWindow>
 #include <QSize>
 
+#include <map>
+
+class QAction;
+
 namespace tess {
 
-class AudioController;
-class RenderState;
+class AppCommands;
+class AppLifecycle;
 
-// The main window: the live canvas fills it, and its Preview menu drives playback from the
-// keyboard. It opens at its default size and cannot be made smaller than its minimum.
+// The main window: the application menu and the Preview menu over the content. It opens at its
+// default size and cannot be made smaller than its minimum; closing it tells the life cycle.
+// Menu shortcuts work from the moment the window shows, whichever of its widgets has the focus
+// (a text field keeps the keys it types).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -17,13 +25,33 @@ public:
     static constexpr QSize kDefaultSize{1440, 940};
     static constexpr QSize kMinimumSize{1080, 740};
 
-    MainWindow(RenderState& render, AudioController& audio, QWidget* parent = nullptr);
+    MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent = nullptr);
 
     // Replaces what fills the window; the window owns `content` from then on.
     void setContent(QWidget* content);
 
+    QAction* action(AppCommand command) const;
+    QAction* settingsAction() const { return settings_; }
+    QAction* quitAction() const { return quit_; }
+
+Q_SIGNALS:
+    void settingsRequested();
+    void aboutRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void buildPreviewMenu(AudioController& audio);
+    void buildMenus();
+    QAction* addCommand(QMenu* menu, AppCommand command);
+    void refreshMenus();
+
+    AppCommands& commands_;
+    AppLifecycle& lifecycle_;
+    std::map<AppCommand, QAction*> actions_;
+    QAction* settings_ = nullptr;
+    QAction* quit_ = nullptr;
 };
 
 }  // namespace tess

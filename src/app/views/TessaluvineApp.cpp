@@ -1,53 +1,165 @@
 #include "app/views/TessaluvineApp.h"
 
+#include "app/AppCommands.h"
+#include "app/AppLifecycle.h"
 #include "app/AppStrings.h"
 #include "app/AudioVisualBridge.h"
+#include "app/BuiltInSongLoader.h"
+#include "app/LegalCredits.h"
+#include "app/MainShell.h"
+#include "app/views/EditorView.h"
+#include "app/views/LegalCreditsWindow.h"
+#include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
+#include "app/views/SettingsWindow.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "platform/MainLoop.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "renderer/views/VisualizerView.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 
+#include <QCursor>
 #include <QIcon>
-#include <QTimer>
+#include <QMessageBox>
 
 namespace tess {
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString setting(const char* key, const char* fallback) {
+    const auto value = Resources::info(key);
+    return value && !value->empty() ? QString::fromStdString(*value) : text(fallback);
+}
+
+}  // namespace
 
 TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv) {
-    QApplication::setApplicationName(QString::fromUtf8(app_strings::kApplicationName));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(app_strings::kApplicationName));
+    QApplication::setApplicationName(text(app_strings::kApplicationName));
+    QApplication::setApplicationDisplayName(text(app_strings::kApplicationName));
+    QApplication::setApplicationVersion(QStringLiteral(TESS_VERSION));
     // Matches the installed desktop entry, so the desktop shows the right name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaluvine"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessaluvine")));
     StudioTheme::apply(application_);
 
+    // The controllers, once for the run, in the order they build on each other. Radio, the video
+    // export, the full-screen presentation and software updates are not part of this build.
     ProjectMPresets::installSceneNamesSource();
+    ProjectMPresets& library = ProjectMPresets::shared();
+    lifecycle_ = std::make_unique<AppLifecycle>();
     render_ = std::make_unique<RenderState>();
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
-    studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), ProjectMPresets::shared());
-    mainWindow_ = std::make_unique<MainWindow>(*render_, *audio_);
-    bridge_ = std::make_unique<AudioVisualBridge>(*audio_, *render_);
+    studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), library);
+    const AppControllers controllers{*render_, *audio_, library, *studio_};
+    commands_ = std::make_unique<AppCommands>(controllers);
+    shell_ = std::make_unique<MainShell>(controllers);
+    bridge_ = std::make_unique<AudioVisualBridge>(controllers);
+    songLoader_ = std::make_unique<BuiltInSongLoader>(*audio_);
+    buildWindows();
 
-    // At the end of the run the sound stops before the output and the windows go away.
-    QObject::connect(&application_, &QCoreApplication::aboutToQuit, audio_.get(),
-                     [audio = audio_.get()] { audio->stop(); });
+    // At the end of the run no analysis is left running, Radio ends and the sound stops before
+    // the output and the windows go away.
+    QObject::connect(&application_, &QCoreApplication::aboutToQuit, lifecycle_.get(), [this] {
+        songLoader_->cancel();
+        lifecycle_->applicationWillTerminate();
+    });
 }
 
-TessaluvineApp::~TessaluvineApp() = default;
+TessaluvineApp::~TessaluvineApp() {
+    // Windows first: they hold on to the controllers below.
+    delete settings_.data();
+    delete legal_.data();
+    mainWindow_.reset();
+}
+
+void TessaluvineApp::buildWindows() {
+    mainWindow_ = std::make_unique<MainWindow>(*commands_, *lifecycle_);
+    auto* editor = new EditorView(*shell_, *commands_, new VisualizerView(render_.get()));
+    auto* content = new MainView(*shell_, *lifecycle_, editor);
+    mainWindow_->setContent(content);
+    QObject::connect(content, &MainView::appeared, mainWindow_.get(),
+                     [this] { contentAppeared(); });
+    QObject::connect(mainWindow_.get(), &MainWindow::settingsRequested, mainWindow_.get(),
+                     [this] { showSettings(); });
+    QObject::connect(mainWindow_.get(), &MainWindow::aboutRequested, mainWindow_.get(),
+                     [this] { showAbout(); });
+    QObject::connect(commands_.get(), &AppCommands::legalCreditsRequested, mainWindow_.get(),
+                     [this] { showLegalCredits(); });
+    QObject::connect(songLoader_.get(), &BuiltInSongLoader::busyChanged, mainWindow_.get(),
+                     [](bool busy) {
+                         if (busy) {
+                             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+                         } else {
+                             QGuiApplication::restoreOverrideCursor();
+                         }
+                     });
+}
 
 int TessaluvineApp::run() {
     mainWindow_->show();
-    // Once the window is on screen, the built-in song loads if nothing else was chosen.
-    QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindowShown(); });
     return QApplication::exec();
 }
 
-void TessaluvineApp::mainWindowShown() {
-    audio_->loadDefaultSoundtrackIfNeeded();
+void TessaluvineApp::contentAppeared() {
+    // The look stored for the visualizer on screen, then the built-in song when nothing is chosen
+    // (analysed after the window shows), then the controllers the life cycle shuts down.
+    studio_->apply(*render_);
+    songLoader_->start();
+    lifecycle_->attach(audio_.get(), nullptr);
+}
+
+void TessaluvineApp::showSettings() {
+    if (settings_.isNull()) {
+        settings_ = new SettingsWindow(*commands_, setting("TessaluvineUpdateSiteURL", ""));
+        settings_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+void TessaluvineApp::showLegalCredits() {
+    if (legal_.isNull()) {
+        ProjectMPresets& library = ProjectMPresets::shared();
+        LegalCreditsWindow::Sources sources;
+        sources.presetCount = [&library] {
+            return static_cast<long long>(library.entries().size());
+        };
+        sources.textureCount = [] {
+            const auto presets = Resources::find("ProjectM/Presets");
+            return presets ? static_cast<long long>(LegalCredits::shippedTextures(*presets).size())
+                           : 0LL;
+        };
+        sources.legalDirectory = [] { return LegalCredits::legalDirectory(Resources::root()); };
+        sources.curator = setting("TessaluvinePresetCurator", app_strings::kDefaultPresetCurator);
+        sources.provenancePage = QUrl(
+            setting("TessaluvinePresetProvenanceURL", app_strings::kDefaultPresetProvenanceURL));
+        legal_ = new LegalCreditsWindow(std::move(sources));
+    }
+    legal_->show();
+    legal_->raise();
+    legal_->activateWindow();
+}
+
+SettingsWindow* TessaluvineApp::settingsWindow() const {
+    return settings_.data();
+}
+
+LegalCreditsWindow* TessaluvineApp::legalCreditsWindow() const {
+    return legal_.data();
+}
+
+void TessaluvineApp::showAbout() {
+    QMessageBox::about(mainWindow_.get(), text(app_strings::kMenuAbout),
+                       text(app_strings::kAboutText).arg(QApplication::applicationVersion()));
 }
 
 }  // namespace tess

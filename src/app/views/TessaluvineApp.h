@@ -1,19 +1,28 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
 namespace tess {
 
+class AppCommands;
+class AppLifecycle;
 class AudioController;
 class AudioVisualBridge;
+class BuiltInSongLoader;
+class LegalCreditsWindow;
+class MainShell;
 class MainWindow;
 class RenderState;
+class SettingsWindow;
 class StudioStore;
 
 // The application: the Qt application object in the dark appearance, the long-lived controllers
-// the windows share (render parameters, audio, the Studio store), and the main window. One exists for the run.
+// the windows share, created once in order (life cycle, render parameters, audio, Studio), the
+// main window, and the Settings and "Legal & Credits" windows, one of each, made when first
+// opened. One exists for the run.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -26,17 +35,29 @@ public:
     int run();
 
     MainWindow& mainWindow() { return *mainWindow_; }
-    StudioStore& studio() { return *studio_; }
+    AppCommands& commands() { return *commands_; }
+    void showSettings();
+    void showLegalCredits();
+    SettingsWindow* settingsWindow() const;
+    LegalCreditsWindow* legalCreditsWindow() const;
 
 private:
-    void mainWindowShown();
+    void buildWindows();
+    void contentAppeared();
+    void showAbout();
 
     QApplication application_;
+    std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RenderState> render_;
     std::unique_ptr<AudioController> audio_;
     std::unique_ptr<StudioStore> studio_;
-    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<AppCommands> commands_;
+    std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;
+    std::unique_ptr<BuiltInSongLoader> songLoader_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    QPointer<SettingsWindow> settings_;
+    QPointer<LegalCreditsWindow> legal_;
 };
 
 }  // namespace tess

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/AppCommand.h"
+#include "app/AppControllers.h"
+#include "app/AppMenuModel.h"
+
+#include <QObject>
+
+namespace tess {
+
+// What the menu commands and their shortcuts do, and the state the menus show. Commands act on
+// the application's controllers; those that open windows or show the onboarding are announced
+// for the windows to act on.
+class AppCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppCommands(AppControllers controllers, QObject* parent = nullptr);
+
+    const AppControllers& controllers() const { return controllers_; }
+
+    // The state the menus are built from now.
+    MenuInputs menuInputs() const;
+
+    void run(AppCommand command);
+
+    // Steps the main visualizer forward (+1) or back (−1) through the scenes the pool allows; the
+    // look of the visualizer being left is stored. Nothing while an export runs.
+    void choose(int offset);
+
+    // Whether the onboarding can be shown again now: its screens are part of the build, and no
+    // export, presentation or Radio is running (each of which the onboarding would cover up).
+    bool canRequestOnboarding() const;
+    // Pauses the soundtrack and asks for the onboarding, when it can be shown.
+    void requestOnboarding();
+    void setOnboardingAvailable(bool available);
+
+    // Whether software updates are part of the build.
+    bool hasUpdater() const { return false; }
+
+Q_SIGNALS:
+    // One of the values the menus read changed.
+    void menuInputsChanged();
+    void onboardingRequested();
+    void legalCreditsRequested();
+
+private:
+    void watch();
+
+    AppControllers controllers_;
+    bool onboardingAvailable_ = false;
+};
+
+}  // namespace tess

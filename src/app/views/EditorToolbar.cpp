@@ -1,0 +1,121 @@
+#include "app/views/EditorToolbar.h"
+
+#include "app/AppStrings.h"
+#include "app/ExportPort.h"
+#include "app/MainShell.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/VisualizerRandomizerPicker.h"
+#include "studio/StudioStore.h"
+#include "visuals/RenderState.h"
+
+#include <QHBoxLayout>
+
+#include <cmath>
+
+namespace tess {
+namespace {
+
+using Treatment = StudioButtonStyle::Treatment;
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
+    setObjectName(QStringLiteral("editorToolbar"));
+    row_ = new QHBoxLayout(this);
+    row_->setSpacing(10);
+    const AppControllers& c = shell_.controllers();
+
+    random_ =
+        addButton(app_strings::kToolbarRandomVisualizer, "shuffle", "toolbarRandomVisualizer");
+    random_->setButtonStyle({Treatment::accent, false, false});
+    random_->setToolTip(text(app_strings::kToolbarRandomVisualizerHelp));
+    connect(random_, &QAbstractButton::clicked, this, [this] { shell_.randomizeVisualizer(); });
+
+    picker_ = new VisualizerRandomizerPicker(c.library);
+    row_->addWidget(picker_);
+
+    // Shown only while a newer version is known; software updates are not part of this build.
+    update_ = new StudioButton({}, {Treatment::primary, false, true});
+    update_->setSymbol("tray.and.arrow.down.fill");
+    update_->setObjectName(QStringLiteral("toolbarUpdate"));
+    update_->setEnabled(false);
+    update_->setVisible(false);
+    row_->addWidget(update_);
+
+    row_->addSpacing(8);
+    row_->addStretch(1);
+
+    library_ = addButton(app_strings::kToolbarLibrary, "square.grid.2x2", "toolbarLibrary");
+    library_->setToolTip(text(app_strings::kToolbarLibraryHelp));
+    connect(library_, &QAbstractButton::clicked, this,
+            [this] { shell_.setShowVisualizerBrowser(true); });
+
+    radio_ = addButton(app_strings::kToolbarRadio, "dot.radiowaves.left.and.right", "toolbarRadio");
+    radio_->setToolTip(text(app_strings::kToolbarRadioHelp));
+    openProject_ = addButton(app_strings::kToolbarOpenProject, "folder", "toolbarOpenProject");
+    saveProject_ =
+        addButton(app_strings::kToolbarSaveProject, "square.and.arrow.down", "toolbarSaveProject");
+    projectSettings_ =
+        addButton(app_strings::kToolbarProjectSettings, "gearshape", "toolbarProjectSettings");
+    saveVideo_ =
+        addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
+    saveVideo_->setButtonStyle({Treatment::primary, false, false});
+    saveVideo_->setToolTip(text(app_strings::kToolbarSaveVideoHelp));
+    // Radio, projects, project settings and the export are not part of this build.
+    for (StudioButton* absent :
+         {radio_, openProject_, saveProject_, projectSettings_, saveVideo_}) {
+        absent->setEnabled(false);
+    }
+
+    help_ = new StudioButton({}, {Treatment::secondary, false, true});
+    help_->setSymbol("questionmark");
+    help_->setLabelFont(StudioTheme::font(17, QFont::DemiBold));
+    help_->setObjectName(QStringLiteral("toolbarHelp"));
+    help_->setAccessibleName(text(app_strings::kToolbarHelp));
+    help_->setToolTip(text(app_strings::kToolbarHelpHelp));
+    connect(help_, &QAbstractButton::clicked, this, [this] { shell_.openHelp(); });
+    row_->addWidget(help_);
+
+    connect(&c.render, &RenderState::sceneChanged, this, &EditorToolbar::refresh);
+    connect(&c.library, &ProjectMPresets::poolChanged, this, &EditorToolbar::refresh);
+    if (c.exporter != nullptr) {
+        connect(c.exporter, &ExportPort::isExportingChanged, this, &EditorToolbar::refresh);
+    }
+    setMetrics({});
+    refresh();
+}
+
+StudioButton* EditorToolbar::addButton(const char* title, const char* symbol, const char* name) {
+    auto* button = new StudioButton(text(title));
+    button->setSymbol(symbol);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAccessibleName(text(title));
+    row_->addWidget(button);
+    return button;
+}
+
+std::vector<StudioButton*> EditorToolbar::ordinaryButtons() const {
+    return {library_, radio_, openProject_, saveProject_, projectSettings_};
+}
+
+void EditorToolbar::setMetrics(const EditorMetrics& metrics) {
+    metrics_ = metrics;
+    const int vertical = static_cast<int>(std::lround(metrics.toolbarVerticalInset()));
+    row_->setContentsMargins(22, vertical, 22, vertical);
+    for (StudioButton* button : ordinaryButtons()) {
+        button->setButtonStyle({Treatment::secondary, metrics.narrow, false});
+    }
+}
+
+void EditorToolbar::refresh() {
+    setEnabled(!shell_.controllers().exporting());
+    random_->setEnabled(shell_.canRandomizeVisualizer());
+}
+
+}  // namespace tess

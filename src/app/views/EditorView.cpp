@@ -1,0 +1,156 @@
+#include "app/views/EditorView.h"
+
+#include "app/AppCommands.h"
+#include "app/ExportPort.h"
+#include "app/MainShell.h"
+#include "app/views/EditorToolbar.h"
+#include "app/views/HelpSheet.h"
+#include "app/views/LibrarySheet.h"
+#include "app/views/StatusLineView.h"
+#include "app/views/VisualizerRow.h"
+#include "controls/StudioTheme.h"
+#include "platform/views/SheetHost.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tess {
+namespace {
+
+QFrame* divider(Qt::Orientation orientation) {
+    auto* line = new QFrame;
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFixedSize(orientation == Qt::Horizontal ? QSize(QWIDGETSIZE_MAX, 1)
+                                                     : QSize(1, QWIDGETSIZE_MAX));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                            .arg(StudioTheme::white(0.12f).name(QColor::HexArgb)));
+    return line;
+}
+
+void fill(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent)
+    : QWidget(parent), shell_(shell), commands_(commands), canvas_(canvas) {
+    setObjectName(QStringLiteral("editor"));
+    fill(this, StudioTheme::background());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    toolbar_ = new EditorToolbar(shell_);
+    column->addWidget(toolbar_);
+    column->addWidget(divider(Qt::Horizontal));
+    row_ = new VisualizerRow(shell_);
+    column->addWidget(row_);
+    column->addWidget(divider(Qt::Horizontal));
+
+    auto* main = new QHBoxLayout;
+    main->setSpacing(0);
+    auto* canvasColumn = new QWidget;
+    canvasColumn->setObjectName(QStringLiteral("canvasColumn"));
+    fill(canvasColumn, Qt::black);
+    auto* canvasLayout = new QVBoxLayout(canvasColumn);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->setSpacing(0);
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvasLayout->addWidget(canvas_, 1);
+    main->addWidget(canvasColumn, 1);
+    main->addWidget(divider(Qt::Vertical));
+
+    auto* inspector = new QScrollArea;
+    inspector->setObjectName(QStringLiteral("inspectorColumn"));
+    inspector->setFixedWidth(kInspectorWidth);
+    inspector->setFrameShape(QFrame::NoFrame);
+    inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inspector->setStyleSheet(StudioTheme::scrollBarStyleSheet());
+    auto* inspectorContent = new QWidget;
+    fill(inspectorContent, StudioTheme::panel());
+    inspector->setWidget(inspectorContent);
+    inspector->setWidgetResizable(true);
+    fill(inspector, StudioTheme::panel());
+    inspector_ = inspector;
+    main->addWidget(inspector_);
+    column->addLayout(main, 1);
+
+    column->addWidget(divider(Qt::Horizontal));
+    status_ = new StatusLineView(shell_);
+    column->addWidget(status_);
+
+    connect(&shell_, &MainShell::sheetsChanged, this, &EditorView::syncSheets);
+    if (ExportPort* exporter = shell_.controllers().exporter) {
+        connect(exporter, &ExportPort::isExportingChanged, this, &EditorView::refreshCanvas);
+    }
+    applyMetrics();
+    refreshCanvas();
+}
+
+LibrarySheet* EditorView::librarySheet() const {
+    return librarySheet_.data();
+}
+
+HelpSheet* EditorView::helpSheet() const {
+    return helpSheet_.data();
+}
+
+void EditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyMetrics();
+}
+
+void EditorView::applyMetrics() {
+    const EditorMetrics metrics = EditorMetrics::forSize(width(), height());
+    if (metrics == metrics_ && toolbar_->metrics() == metrics) {
+        return;
+    }
+    metrics_ = metrics;
+    toolbar_->setMetrics(metrics);
+    row_->setMetrics(metrics);
+}
+
+void EditorView::refreshCanvas() {
+    // While a video exports it is drawn off screen; the canvas stays black meanwhile.
+    canvas_->setVisible(!shell_.controllers().exporting());
+}
+
+void EditorView::syncSheets() {
+    SheetHost* host = SheetHost::of(this);
+    // A sheet that goes by any means leaves its flag false, so the next request opens it again.
+    connect(host, &SheetHost::sheetDismissed, this, &EditorView::sheetDismissed,
+            Qt::UniqueConnection);
+    if (shell_.showVisualizerBrowser() && librarySheet_.isNull()) {
+        auto close = [this] { shell_.setShowVisualizerBrowser(false); };
+        librarySheet_ = new LibrarySheet(shell_, close);
+        host->present(librarySheet_);
+        host->dismissOnOutsideClick(librarySheet_, close);
+    } else if (!shell_.showVisualizerBrowser() && !librarySheet_.isNull()) {
+        host->dismiss(librarySheet_);
+    }
+    if (shell_.showHelp() && helpSheet_.isNull()) {
+        helpSheet_ = new HelpSheet(shell_, commands_);
+        host->present(helpSheet_);
+        host->dismissOnOutsideClick(helpSheet_, [this] { shell_.setShowHelp(false); });
+    } else if (!shell_.showHelp() && !helpSheet_.isNull()) {
+        host->dismiss(helpSheet_);
+    }
+}
+
+void EditorView::sheetDismissed(QWidget* sheet) {
+    if (sheet == librarySheet_) {
+        shell_.setShowVisualizerBrowser(false);
+    } else if (sheet == helpSheet_) {
+        shell_.setShowHelp(false);
+    }
+}
+
+}  // namespace tess

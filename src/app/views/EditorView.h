@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/EditorMetrics.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tess {
+
+class AppCommands;
+class EditorToolbar;
+class HelpSheet;
+class LibrarySheet;
+class MainShell;
+class StatusLineView;
+class VisualizerRow;
+
+// The editor: the toolbar, the visualizer row, the canvas column beside the inspector column, and
+// the status line, on the editor's background. It derives its compactness and narrow flag from
+// its own size on every resize, and presents the library and help sheets while the shell says
+// they are up.
+class EditorView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kInspectorWidth = 300;
+
+    // `canvas` is the live picture; the editor owns it from then on.
+    EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent = nullptr);
+
+    const EditorMetrics& metrics() const { return metrics_; }
+    EditorToolbar* toolbar() const { return toolbar_; }
+    VisualizerRow* visualizerRow() const { return row_; }
+    StatusLineView* statusLine() const { return status_; }
+    QWidget* canvas() const { return canvas_; }
+    QWidget* inspectorColumn() const { return inspector_; }
+    LibrarySheet* librarySheet() const;
+    HelpSheet* helpSheet() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyMetrics();
+    void syncSheets();
+    void sheetDismissed(QWidget* sheet);
+    void refreshCanvas();
+
+    MainShell& shell_;
+    AppCommands& commands_;
+    EditorMetrics metrics_;
+    EditorToolbar* toolbar_ = nullptr;
+    VisualizerRow* row_ = nullptr;
+    QWidget* canvas_ = nullptr;
+    QWidget* inspector_ = nullptr;
+    StatusLineView* status_ = nullptr;
+    QPointer<LibrarySheet> librarySheet_;
+    QPointer<HelpSheet> helpSheet_;
+};
+
+}  // namespace tess

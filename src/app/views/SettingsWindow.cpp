@@ -1,0 +1,106 @@
+#include "app/views/SettingsWindow.h"
+
+#include "app/AppCommands.h"
+#include "app/AppStrings.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioSwitch.h"
+#include "controls/StudioTheme.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tess {
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* caption(const QString& value) {
+    auto* label = new QLabel(value);
+    label->setFont(StudioTheme::font(12));
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, StudioTheme::secondaryText());
+    label->setPalette(palette);
+    return label;
+}
+
+// One titled group of the form, on the panel colour.
+QVBoxLayout* section(QVBoxLayout* form, const QString& title) {
+    auto* heading = new QLabel(title);
+    heading->setFont(StudioTheme::font(13, QFont::Bold));
+    form->addWidget(heading);
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("settingsSection"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#settingsSection { background: %1; border-radius: 8px; }")
+            .arg(StudioTheme::panel().name()));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+    form->addWidget(box);
+    return layout;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite, QWidget* parent)
+    : QWidget(parent, Qt::Window), commands_(commands) {
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(text(app_strings::kSettingsTitle));
+    setFixedSize(kSize);
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(8);
+
+    QVBoxLayout* onboarding = section(form, text(app_strings::kSettingsOnboardingSection));
+    welcome_ = new StudioButton(text(app_strings::kSettingsWelcome));
+    welcome_->setSymbol("sparkles");
+    welcome_->setObjectName(QStringLiteral("settingsWelcomeTessaluvine"));
+    connect(welcome_, &QAbstractButton::clicked, this, &SettingsWindow::welcomeClicked);
+    onboarding->addWidget(welcome_, 0, Qt::AlignLeft);
+    onboarding->addWidget(caption(text(app_strings::kSettingsWelcomeCaption)));
+
+    QVBoxLayout* updates = section(form, text(app_strings::kSettingsUpdatesSection));
+    automaticChecks_ = new StudioSwitch(text(app_strings::kSettingsAutomaticChecks));
+    automaticChecks_->setObjectName(QStringLiteral("settingsAutomaticChecks"));
+    updates->addWidget(automaticChecks_);
+    updatesCaption_ =
+        caption(updateSite.isEmpty() ? text(app_strings::kSettingsUpdatesCaptionNoSite)
+                                     : text(app_strings::kSettingsUpdatesCaption).arg(updateSite));
+    updates->addWidget(updatesCaption_);
+    checkForUpdates_ = new StudioButton(text(app_strings::kSettingsCheckForUpdates));
+    checkForUpdates_->setObjectName(QStringLiteral("settingsCheckForUpdates"));
+    connect(checkForUpdates_, &QAbstractButton::clicked, this,
+            [this] { commands_.run(AppCommand::checkForUpdates); });
+    updates->addWidget(checkForUpdates_, 0, Qt::AlignLeft);
+    form->addStretch(1);
+
+    connect(&commands_, &AppCommands::menuInputsChanged, this, &SettingsWindow::refresh);
+    refresh();
+}
+
+void SettingsWindow::refresh() {
+    const MenuInputs inputs = commands_.menuInputs();
+    welcome_->setEnabled(inputs.onboardingAvailable);
+    // Automatic checks belong to the updater; without one the switch cannot act.
+    automaticChecks_->setEnabled(commands_.hasUpdater());
+    checkForUpdates_->setEnabled(inputs.canCheckForUpdates);
+}
+
+void SettingsWindow::welcomeClicked() {
+    if (!commands_.canRequestOnboarding()) {
+        return;
+    }
+    // The key window is this one when its button is clicked.
+    if (QWidget* key = QApplication::activeWindow()) {
+        key->close();
+    }
+    commands_.requestOnboarding();
+}
+
+}  // namespace tess
