@@ -1,0 +1,316 @@
+#include "app/AppCommands.h"
+#include "app/AppLifecycle.h"
+#include "app/MainShell.h"
+#include "app/views/EditorToolbar.h"
+#include "app/views/EditorView.h"
+#include "app/views/HelpSheet.h"
+#include "app/views/LibrarySheet.h"
+#include "app/views/MainView.h"
+#include "app/views/MainWindow.h"
+#include "app/views/SettingsWindow.h"
+#include "app/views/StatusLineView.h"
+#include "app/views/VisualizerRow.h"
+#include "audio/AudioController.h"
+#include "audio/ManualAudioOutput.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioSwitch.h"
+#include "library/views/VisualizerBrowser.h"
+#include "library/views/VisualizerPresetStrip.h"
+#include "library/views/VisualizerRandomizerPicker.h"
+#include "platform/MainLoop.h"
+#include "platform/views/SheetHost.h"
+#include "visuals/RenderState.h"
+
+#include "../studio/StudioFixture.h"
+#include "FakePorts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeExport;
+using testing::FakePresentation;
+using testing::FakeRadio;
+
+fs::path fixture(const char* name) {
+    const char* root = std::getenv("TESS_TEST_FIXTURES");
+    return fs::path(root != nullptr ? root : "tests/fixtures") / "audio" / name;
+}
+
+// The main window as the application builds it, over real audio, render parameters and Studio,
+// fake Radio, export and presentation, and a plain widget in place of the GL canvas.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+        : audio_(loop_, std::make_unique<ManualAudioOutput>()),
+          studio_(harness_.makeStore()),
+          controllers_{harness_.render(), audio_,     harness_.library(), *studio_,
+                       &radio_,           &exporter_, &presentation_},
+          commands_(controllers_),
+          shell_(controllers_),
+          lifecycle_([] {}),
+          window_(commands_, lifecycle_) {
+        editor_ = new EditorView(shell_, commands_, new QWidget);
+        view_ = new MainView(shell_, lifecycle_, editor_);
+        window_.setContent(view_);
+    }
+
+    void showWindow() {
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        window_.activateWindow();
+        QApplication::setActiveWindow(&window_);
+    }
+
+    template <typename T>
+    T* find(const char* name) const {
+        return window_.findChild<T*>(QString::fromUtf8(name));
+    }
+
+    testing::StudioHarness harness_;
+    ManualMainLoop loop_;
+    AudioController audio_;
+    std::unique_ptr<StudioStore> studio_;
+    FakeRadio radio_;
+    FakeExport exporter_;
+    FakePresentation presentation_;
+    AppControllers controllers_;
+    AppCommands commands_;
+    MainShell shell_;
+    AppLifecycle lifecycle_;
+    MainWindow window_;
+    EditorView* editor_ = nullptr;
+    MainView* view_ = nullptr;
+};
+
+TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
+    showWindow();
+    EXPECT_EQ(window_.windowTitle(), QStringLiteral("Tessaluvine Studio"));
+    EXPECT_EQ(window_.minimumSize(), MainWindow::kMinimumSize);
+
+    struct Item {
+        const char* name;
+        const char* accessibleName;
+        bool enabled;
+    };
+    // The toolbar, left to right. Radio, projects, project settings and the export are not part
+    // of this build and stay disabled.
+    const std::vector<Item> items = {
+        {"toolbarRandomVisualizer", "Random visualizer", true},
+        {"toolbarLibrary", "Library", true},
+        {"toolbarRadio", "Radio", false},
+        {"toolbarOpenProject", "Open project", false},
+        {"toolbarSaveProject", "Save project", false},
+        {"toolbarProjectSettings", "Project settings", false},
+        {"toolbarSaveVideo", "Save video", false},
+        {"toolbarHelp", "Help", true},
+    };
+    for (const auto& item : items) {
+        auto* button = find<StudioButton>(item.name);
+        ASSERT_NE(button, nullptr) << item.name;
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(item.accessibleName));
+        EXPECT_EQ(button->isEnabled(), item.enabled) << item.name;
+        EXPECT_TRUE(button->isVisible()) << item.name;
+    }
+    EXPECT_NE(window_.findChild<VisualizerRandomizerPicker*>(), nullptr);
+    auto* update = find<StudioButton>("toolbarUpdate");
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->isVisible()) << "no newer version is known";
+
+    EXPECT_NE(find<VisualizerPresetStrip>("visualizerStrip"), nullptr);
+    EXPECT_EQ(find<VisualizerPresetStrip>("visualizerStrip")->height(),
+              VisualizerRow::kStripHeight);
+    EXPECT_NE(find<QWidget>("canvas"), nullptr);
+    ASSERT_NE(find<QWidget>("inspectorColumn"), nullptr);
+    EXPECT_EQ(find<QWidget>("inspectorColumn")->width(), EditorView::kInspectorWidth);
+    ASSERT_NE(find<QLabel>("statusMessage"), nullptr);
+    EXPECT_EQ(find<QLabel>("statusMessage")->text(), audio_.status());
+    EXPECT_TRUE(
+        find<QLabel>("statusVisualizerCount")->text().endsWith(QStringLiteral(" visualizers")));
+}
+
+TEST_F(MainWindowTest, NarrowWindowsMakeOnlyTheOrdinaryButtonsCompact) {
+    showWindow();
+    struct Case {
+        int width;
+        int height;
+        bool compact;
+        int toolbarInset;
+    };
+    const std::vector<Case> cases = {{1440, 940, false, 14},
+                                     {1249, 940, true, 14},
+                                     {1250, 800, false, 10},
+                                     {1080, 740, true, 6}};
+    EditorToolbar* toolbar = editor_->toolbar();
+    for (const auto& c : cases) {
+        // The editor's size decides; the window adds its menu bar around it.
+        editor_->resize(c.width, c.height);
+        EXPECT_EQ(editor_->metrics().narrow, c.compact) << c.width;
+        for (StudioButton* button : toolbar->ordinaryButtons()) {
+            EXPECT_EQ(button->buttonStyle().compact, c.compact) << c.width;
+        }
+        EXPECT_FALSE(toolbar->randomButton()->buttonStyle().compact);
+        EXPECT_FALSE(toolbar->saveVideoButton()->buttonStyle().compact);
+        EXPECT_FALSE(toolbar->helpButton()->buttonStyle().compact);
+        EXPECT_EQ(toolbar->layout()->contentsMargins().top(), c.toolbarInset) << c.height;
+    }
+}
+
+TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
+    ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt));
+    showWindow();
+    std::vector<QWidget*> targets = {editor_->toolbar()->libraryButton(),
+                                     editor_->visualizerRow()->strip(), editor_->canvas(), view_};
+    for (QWidget* target : targets) {
+        target->setFocusPolicy(Qt::StrongFocus);
+        target->setFocus();
+        const bool before = audio_.isPlaying();
+        QTest::keyClick(target, Qt::Key_Space);
+        EXPECT_NE(audio_.isPlaying(), before) << target->metaObject()->className();
+    }
+    EXPECT_FALSE(shell_.showVisualizerBrowser()) << "Space did not press the focused button";
+}
+
+TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
+    showWindow();
+    harness_.limitPool("Glow");
+    harness_.render().setScene(101);
+    QTest::keyClick(&window_, Qt::Key_Right);
+    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+
+    QAction* play = window_.action(AppCommand::playPause);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->text(), QStringLiteral("Play soundtrack"));
+    EXPECT_FALSE(window_.action(AppCommand::welcome)->isEnabled());
+    EXPECT_TRUE(window_.action(AppCommand::legalCredits)->isEnabled());
+    EXPECT_FALSE(window_.action(AppCommand::checkForUpdates)->isEnabled());
+
+    radio_.setActive(true);
+    EXPECT_TRUE(window_.action(AppCommand::nextRadioSong)->isVisible());
+    EXPECT_FALSE(window_.action(AppCommand::nextVisualizer)->isVisible());
+    QTest::keyClick(&window_, Qt::Key_Right);
+    EXPECT_EQ(radio_.count("radio.next"), 1);
+    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+
+    presentation_.setPresented(true);
+    EXPECT_TRUE(window_.action(AppCommand::exitPresentation)->isVisible());
+    EXPECT_FALSE(window_.action(AppCommand::playPause)->isVisible());
+}
+
+TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
+    showWindow();
+    editor_->toolbar()->libraryButton()->click();
+    ASSERT_TRUE(shell_.showVisualizerBrowser());
+    LibrarySheet* sheet = editor_->librarySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(SheetHost::of(&window_)->topSheet(), sheet);
+    EXPECT_FALSE(sheet->favoriteSongsTab()->isEnabled());
+
+    const int before = harness_.render().scene();
+    sheet->browser()->setRandom([](int) { return 0; });
+    sheet->browser()->setQuery(QStringLiteral("Alpha"));
+    sheet->browser()->surpriseMe();
+    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+    EXPECT_NE(harness_.render().scene(), before);
+    EXPECT_FALSE(shell_.showVisualizerBrowser());
+    QApplication::processEvents();
+    EXPECT_FALSE(SheetHost::of(&window_)->hasSheet());
+
+    // Closed by "Done": the visualizer stays, and the next click opens the sheet again.
+    editor_->toolbar()->libraryButton()->click();
+    ASSERT_NE(editor_->librarySheet(), nullptr);
+    editor_->librarySheet()->doneButton()->click();
+    EXPECT_FALSE(shell_.showVisualizerBrowser());
+    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+    editor_->toolbar()->libraryButton()->click();
+    EXPECT_NE(editor_->librarySheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheHelpSheetLeadsToLegalAndCloses) {
+    showWindow();
+    QSignalSpy legal(&commands_, &AppCommands::legalCreditsRequested);
+    editor_->toolbar()->helpButton()->click();
+    HelpSheet* help = editor_->helpSheet();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->welcomeButton()->isEnabled()) << "no onboarding screens in this build";
+    EXPECT_FALSE(help->privacyText()->isVisibleTo(help)) << "the privacy note starts closed";
+    help->privacyToggle()->click();
+    EXPECT_TRUE(help->privacyText()->isVisibleTo(help));
+    help->legalButton()->click();
+    EXPECT_EQ(legal.count(), 1);
+    EXPECT_TRUE(shell_.showHelp()) << "Legal & Credits leaves the sheet open";
+    help->doneButton()->click();
+    EXPECT_FALSE(shell_.showHelp());
+}
+
+TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {
+    showWindow();
+    exporter_.statusText = QStringLiteral("Export failed: the disk is full");
+    exporter_.setExporting(true);
+    Q_EMIT exporter_.statusChanged();
+    EXPECT_FALSE(editor_->toolbar()->isEnabled());
+    EXPECT_FALSE(editor_->visualizerRow()->isEnabled());
+    EXPECT_FALSE(editor_->canvas()->isVisible());
+    QLabel* status = editor_->statusLine()->exportLabel();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    exporter_.setExporting(false);
+    EXPECT_TRUE(editor_->toolbar()->isEnabled());
+    EXPECT_TRUE(editor_->canvas()->isVisible());
+    EXPECT_FALSE(editor_->toolbar()->radioButton()->isEnabled()) << "still not part of this build";
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowTellsTheLifeCycle) {
+    int ended = 0;
+    AppLifecycle lifecycle([&] { ++ended; });
+    MainWindow window(commands_, lifecycle);
+    auto* editor = new EditorView(shell_, commands_, new QWidget);
+    window.setContent(new MainView(shell_, lifecycle, editor));
+    window.show();
+    EXPECT_EQ(lifecycle.trackedWindowCount(), 1) << "the content tracked its window";
+    EXPECT_EQ(presentation_.attached, &window);
+    window.close();
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, SettingsWindowByAvailability) {
+    SettingsWindow settings(commands_, QStringLiteral("https://updates.example.org"));
+    EXPECT_EQ(settings.size(), SettingsWindow::kSize);
+    EXPECT_EQ(settings.welcomeButton()->objectName(), QStringLiteral("settingsWelcomeTessaluvine"));
+    EXPECT_FALSE(settings.welcomeButton()->isEnabled());
+    EXPECT_FALSE(settings.automaticChecksSwitch()->isEnabled());
+    EXPECT_FALSE(settings.checkForUpdatesButton()->isEnabled());
+    EXPECT_TRUE(
+        settings.updatesCaption()->text().contains(QStringLiteral("https://updates.example.org")));
+
+    ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt));
+    audio_.playPause();
+    commands_.setOnboardingAvailable(true);
+    EXPECT_TRUE(settings.welcomeButton()->isEnabled());
+    QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    QApplication::setActiveWindow(&settings);
+    settings.welcomeButton()->click();
+    EXPECT_FALSE(settings.isVisible()) << "the Settings window closes first";
+    EXPECT_FALSE(audio_.isPlaying());
+    EXPECT_EQ(requested.count(), 1);
+}
+
+}  // namespace
+}  // namespace tess
