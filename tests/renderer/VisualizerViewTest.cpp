@@ -92,5 +92,24 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     EXPECT_NE(view.grabFramebuffer(), before);
 }
 
+// While an export runs the canvas draws nothing: black, and its clock stands still.
+TEST(VisualizerView, DrawsNothingWhileSuspended) {
+    RenderState state;
+    VisualizerView view(&state);
+    view.resize(64, 64);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.05F; }));
+    view.setSuspended(true);
+    runFrames(50);
+    const float stopped = view.renderer()->animationTime();
+    runFrames(200);
+    EXPECT_EQ(view.renderer()->animationTime(), stopped);
+    EXPECT_EQ(meanLuminance(view.grabFramebuffer()), 0.0);
+    view.setSuspended(false);
+    EXPECT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > stopped + 0.05F; }));
+    EXPECT_GT(meanLuminance(view.grabFramebuffer()), 3.0);
+}
+
 }  // namespace
 }  // namespace tess

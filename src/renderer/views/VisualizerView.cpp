@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 #include <cmath>
@@ -45,6 +46,23 @@ void VisualizerView::setState(RenderState* state) {
     state_ = state;
 }
 
+void VisualizerView::setSuspended(bool suspended) {
+    if (suspended_ == suspended) {
+        return;
+    }
+    suspended_ = suspended;
+    if (suspended_) {
+        frameTimer_.stop();
+        prewarmTimer_.stop();
+    } else if (renderer_) {
+        if (attached_) {
+            prewarmTimer_.start();
+        }
+        frameTimer_.start();
+    }
+    update();
+}
+
 void VisualizerView::releaseRenderer() {
     frameTimer_.stop();
     prewarmTimer_.stop();
@@ -67,7 +85,11 @@ void VisualizerView::initializeGL() {
     });
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VisualizerView::releaseRenderer,
             Qt::UniqueConnection);
-    if (!renderer_->attach()) {
+    attached_ = !renderer_->attach();
+    if (suspended_) {
+        return;
+    }
+    if (attached_) {
         prewarmTimer_.start();
     }
     frameTimer_.start();
@@ -87,6 +109,12 @@ void VisualizerView::prewarmStep() {
 }
 
 void VisualizerView::paintGL() {
+    if (suspended_) {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     if (!renderer_ || !state_) {
         return;
     }

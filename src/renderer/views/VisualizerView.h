@@ -31,6 +31,11 @@ public:
 
     VisualizerRenderer* renderer() const { return renderer_.get(); }
 
+    // While suspended the canvas shows black and draws nothing, so that a video export has the
+    // processor to itself; resuming redraws at once.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
+
 protected:
     void initializeGL() override;
     void paintGL() override;
@@ -44,6 +49,8 @@ private:
     QTimer frameTimer_;
     QTimer prewarmTimer_;
     QElapsedTimer clock_;
+    bool suspended_ = false;
+    bool attached_ = false;
 };
 
 // Sets the default OpenGL format (3.3 core) and context sharing; call before QApplication.
