@@ -27,6 +27,7 @@ Expected<AudioProbeResult, AudioAnalysisError> AudioProbe::probe(
         result.durationSeconds =
             static_cast<double>(format->duration) / static_cast<double>(AV_TIME_BASE);
     }
+    result.durationEstimated = format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             ++result.audioTracks;

@@ -11,6 +11,9 @@ namespace tess {
 struct AudioProbeResult {
     // Length in seconds; NaN when the container does not say.
     double durationSeconds = 0;
+    // True when FFmpeg guessed the length from the bit rate (an MP3 without a length header), which
+    // can be far off for a variable bit rate; only decoding tells the true length then.
+    bool durationEstimated = false;
     // Number of audio streams.
     int audioTracks = 0;
 };

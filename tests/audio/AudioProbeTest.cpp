@@ -45,6 +45,23 @@ TEST(AudioProbe, WrittenWavReportsItsLength) {
     EXPECT_EQ(probed->audioTracks, 1);
 }
 
+// An MP3 without its length header only has a length guessed from the bit rate; the probe says so.
+TEST(AudioProbe, MarksALengthGuessedFromTheBitRate) {
+    const auto folder = testing::scratchFolder();
+    std::ifstream in(testing::fixture("sine-44k-stereo.mp3"), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto tag = bytes.find("Info");
+    ASSERT_NE(tag, std::string::npos);
+    bytes.replace(tag, 4, "none");
+    std::ofstream(folder / "bare.mp3", std::ios::binary) << bytes;
+    const auto bare = AudioProbe::probe(folder / "bare.mp3");
+    ASSERT_TRUE(bare) << bare.error().message;
+    EXPECT_TRUE(bare->durationEstimated);
+    const auto tagged = AudioProbe::probe(testing::fixture("sine-44k-stereo.mp3"));
+    ASSERT_TRUE(tagged);
+    EXPECT_FALSE(tagged->durationEstimated);
+}
+
 TEST(AudioProbe, RefusesWhatTheDecoderRefuses) {
     const auto folder = testing::scratchFolder();
     std::ofstream(folder / "list.m3u8")
