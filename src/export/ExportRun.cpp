@@ -1,0 +1,433 @@
+#include "export/ExportRun.h"
+
+#include "audio/AudioProbe.h"
+#include "export/ExportStrings.h"
+#include "export/FramePreview.h"
+#include "export/SocialExportController.h"
+#include "export/SoundtrackMuxer.h"
+#include "export/Uuid.h"
+#include "platform/MainLoop.h"
+#include "studio/StudioTimeline.h"
+#include "visuals/RenderState.h"
+
+#include <cmath>
+#include <system_error>
+
+namespace tess {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kLongestSoundtrack = 86400.0;
+constexpr double kFrameProgress = 0.85;
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr double kFeatureInterval = 1.0 / 60.0;
+constexpr int kPcmFrames = 1024;
+constexpr const char* kFramesFile = "frames.mp4";
+constexpr const char* kCompleteFile = "complete.mp4";
+
+double secondsOf(MainLoop::Clock::time_point time) {
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
+
+// A free name for a kept video in `folder`: the destination's name, numbered when taken.
+fs::path keptName(const fs::path& folder, const fs::path& destination) {
+    const fs::path first = folder / destination.filename();
+    std::error_code ignored;
+    if (!fs::exists(first, ignored)) {
+        return first;
+    }
+    for (int n = 2;; ++n) {
+        const fs::path candidate = folder / (destination.stem().string() + " " + std::to_string(n) +
+                                             destination.extension().string());
+        if (!fs::exists(candidate, ignored)) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace
+
+ExportRun::ExportRun(SocialExportController& controller, ExportRequest request,
+                     std::unique_ptr<RenderState> state)
+    : controller_(controller),
+      request_(std::move(request)),
+      state_(std::move(state)),
+      destination_(request_.destination) {}
+
+ExportRun::~ExportRun() {
+    // end() has joined everything; this only guards against a run dropped without an ending.
+    aborted_ = true;
+    encoder_.reset();
+    joinWorker();
+}
+
+template <typename Step>
+void ExportRun::next(Step step) {
+    controller_.loop_.post([weak = weak_from_this(), step] {
+        if (const auto self = weak.lock(); self && !self->ended_) {
+            step(*self);
+        }
+    });
+}
+
+template <typename Result, typename Work, typename Done>
+void ExportRun::inBackground(Work work, Done done) {
+    joinWorker();
+    MainLoop& loop = controller_.loop_;
+    worker_ = std::thread([weak = weak_from_this(), &loop, work, done] {
+        Result result = work();
+        loop.post([weak, done, result] {
+            if (const auto self = weak.lock(); self && !self->ended_) {
+                done(*self, result);
+            }
+        });
+    });
+}
+
+void ExportRun::joinWorker() {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+bool ExportRun::cancelled() const {
+    return controller_.cancellationRequested_ || aborted_;
+}
+
+void ExportRun::start() {
+    // One turn of the loop first, so the interface shows the reset state.
+    next([](ExportRun& run) { run.validate(); });
+}
+
+void ExportRun::validate() {
+    const int sceneCount = static_cast<int>(RenderState::sceneNames().size());
+    if (!StudioTimeline::valid(request_.segments, sceneCount)) {
+        return fail(ExportError(export_strings::kTimelineInvalid));
+    }
+    // The values taken at the start, which are the ones the video is made with.
+    if (!isSupportedFrameRate(request_.fps) || !isSupportedResolution(request_.resolution)) {
+        return fail(ExportError(export_strings::kFormatNotAllowed));
+    }
+    if (request_.soundtrack && destination_.isSameFile(*request_.soundtrack)) {
+        return fail(ExportError(export_strings::kOutputIsSoundtrack));
+    }
+    // Hours of rendering must not end in a file that cannot be saved.
+    if (auto error = destination_.checkWritable()) {
+        return fail(*error);
+    }
+    if (!request_.soundtrack) {
+        duration_ = SocialExportController::kSilentDuration;
+        if (cancelled()) {
+            return fail(ExportError::cancellation());
+        }
+        return prepare();
+    }
+    // The stated length is checked before the whole file is analysed: a day-long file is
+    // refused at once instead of after minutes of decoding.
+    const auto stated = AudioProbe::probe(*request_.soundtrack);
+    if (!stated) {
+        return fail(ExportError(stated.error().message));
+    }
+    if (auto error = checkDuration(stated->durationSeconds)) {
+        return fail(*error);
+    }
+    duration_ = stated->durationSeconds;
+    durationEstimated_ = stated->durationEstimated;
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    inBackground<SoundtrackAnalyzer::Result>(
+        [path = *request_.soundtrack] { return SoundtrackAnalyzer::open(path); },
+        [](ExportRun& run, const SoundtrackAnalyzer::Result& result) { run.analysisDone(result); });
+}
+
+ExportStatus ExportRun::checkDuration(double seconds) const {
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        return ExportError(export_strings::kDurationUnavailable);
+    }
+    if (seconds > kLongestSoundtrack) {
+        return ExportError(export_strings::kDurationTooLong);
+    }
+    return std::nullopt;
+}
+
+void ExportRun::analysisDone(SoundtrackAnalyzer::Result result) {
+    joinWorker();
+    if (!result) {
+        return fail(ExportError(result.error().message));
+    }
+    analyzer_ = std::move(result.value());
+    if (durationEstimated_) {
+        // A guessed length would put the frames, the sections and the sound out of step.
+        if (auto error = checkDuration(analyzer_->duration())) {
+            return fail(*error);
+        }
+        duration_ = analyzer_->duration();
+    }
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    prepare();
+}
+
+void ExportRun::prepare() {
+    auto folder = WorkFolder::create(controller_.scratchDirectory());
+    if (!folder) {
+        return fail(folder.error());
+    }
+    folder_ = std::move(folder.value());
+
+    const VideoFormat& format = request_.format;
+    renderer_ = controller_.options_.renderer();
+    if (!renderer_) {
+        return fail(ExportError(export_strings::kGraphicsDeviceUnavailable));
+    }
+    if (auto error = renderer_->prepare(format.width, format.height)) {
+        return fail(ExportError(error->text));
+    }
+
+    H264Settings settings;
+    settings.format = format;
+    settings.duration = duration_;
+    // Without a soundtrack this file is the finished video.
+    settings.faststart = !request_.soundtrack;
+    settings.preset = controller_.options_.preset;
+    settings.threads = controller_.options_.encoderThreads;
+    auto writer = controller_.options_.videoWriter(folder_->path() / kFramesFile, settings);
+    if (!writer) {
+        return fail(writer.error());
+    }
+    try {
+        encoder_ =
+            std::make_unique<EncoderThread>(std::move(writer.value()), format.width, format.height);
+    } catch (const std::system_error&) {
+        return fail(ExportError(export_strings::kEncoderPoolUnavailable));
+    }
+
+    total_ = VideoFormat::totalFrames(duration_, format.fps);
+    controller_.setTotalFrames(total_);
+    looks_ = std::make_unique<SectionLooks>(request_.segments, request_.looks);
+    speed_ = std::make_unique<RenderSpeed>(secondsOf(controller_.loop_.now()));
+    frameStep();
+}
+
+void ExportRun::frameStep() {
+    wait_.reset();
+    if (frame_ >= total_) {
+        return finishVideo();
+    }
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    auto buffer = encoder_->takeBuffer();
+    if (!buffer) {
+        // Every buffer is still with the encoder: wait for one, as long as it makes progress.
+        if (auto error = encoder_->failure()) {
+            return fail(*error);
+        }
+        const double now = secondsOf(controller_.loop_.now());
+        if (!waitingSince_) {
+            waitingSince_ = now;
+        }
+        const double limit =
+            std::chrono::duration<double>(controller_.options_.encoderStallLimit).count();
+        if (now - *waitingSince_ >= limit) {
+            return fail(ExportError(export_strings::kEncoderTimedOut));
+        }
+        wait_ = controller_.loop_.singleShot(kPollInterval, [weak = weak_from_this()] {
+            if (const auto self = weak.lock(); self && !self->ended_) {
+                self->frameStep();
+            }
+        });
+        return;
+    }
+    waitingSince_.reset();
+    const std::int64_t index = frame_;
+    if (auto error = renderFrame(index, *buffer)) {
+        return fail(*error);
+    }
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    const double now = secondsOf(controller_.loop_.now());
+    const bool last = index + 1 == total_;
+    QImage preview;
+    if (!previewed_ || last || now - lastPreview_ >= FramePreview::kInterval) {
+        preview = FramePreview::of(*buffer);
+        previewed_ = true;
+        lastPreview_ = now;
+    }
+    encoder_->submit(std::move(*buffer), index);
+    ++frame_;
+    publishFrame(index, std::move(preview));
+    // Give the loop back (the interface redraws, a cancel gets through) before the next frame.
+    next([](ExportRun& run) { run.frameStep(); });
+}
+
+ExportStatus ExportRun::renderFrame(std::int64_t index, BgraFrame& frame) {
+    const double start = 0.0;
+    const double time = start + static_cast<double>(index) / request_.format.fps;
+    if (const auto change = looks_->at(time)) {
+        state_->setScene(change->scene);
+        state_->apply(change->look);
+    }
+    const auto nativeCount = static_cast<int>(RenderState::nativeSceneNames().size());
+    if (state_->scene() >= nativeCount) {
+        state_->audioPCM = analyzer_ ? analyzer_->pcm(time, kPcmFrames) : std::vector<float>{};
+    }
+    AudioFeatures features = AudioFeatures::silence();
+    if (analyzer_) {
+        auto computed = analyzer_->frame(time, start, start + duration_, kFeatureInterval);
+        if (!computed) {
+            return ExportError(computed.error().message);
+        }
+        features = computed.value();
+    }
+    if (auto error = renderer_->render(*state_, features, time, frame)) {
+        return ExportError(error->text);
+    }
+    return std::nullopt;
+}
+
+void ExportRun::publishFrame(std::int64_t index, QImage preview) {
+    const std::int64_t done = index + 1;
+    controller_.setProgress(static_cast<double>(done) * kFrameProgress /
+                            static_cast<double>(total_));
+    controller_.setRenderedFrames(done);
+    controller_.setStatus(export_strings::renderingFrame(done, total_));
+    if (speed_->frameDone(done, secondsOf(controller_.loop_.now()))) {
+        controller_.setFramesPerSecond(speed_->framesPerSecond());
+    }
+    controller_.setEstimatedSecondsRemaining(
+        speed_->remaining(controller_.estimatedSecondsRemaining(), done, total_));
+    if (!preview.isNull()) {
+        controller_.setFramePreview(std::move(preview));
+    }
+}
+
+void ExportRun::finishVideo() {
+    controller_.setEstimatedSecondsRemaining(std::nullopt);
+    controller_.setStatus(export_strings::kFinishingVideo);
+    encoder_->finish();
+    videoFinished();
+}
+
+void ExportRun::videoFinished() {
+    wait_.reset();
+    if (auto error = encoder_->failure()) {
+        return fail(*error);
+    }
+    if (!encoder_->finished()) {
+        wait_ = controller_.loop_.singleShot(kPollInterval, [weak = weak_from_this()] {
+            if (const auto self = weak.lock(); self && !self->ended_) {
+                self->videoFinished();
+            }
+        });
+        return;
+    }
+    encoder_.reset();
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    if (!request_.soundtrack) {
+        return moveIntoPlace(folder_->path() / kFramesFile);
+    }
+    controller_.setStatus(export_strings::kAddingSoundtrack);
+    const MuxRequest mux{*request_.soundtrack, 0.0, duration_, folder_->path() / kFramesFile,
+                         folder_->path() / kCompleteFile};
+    SoundtrackMuxer::Hooks hooks;
+    hooks.initialProgress = controller_.progress();
+    hooks.cancelled = [this] { return cancelled(); };
+    hooks.progress = [weak = weak_from_this(), &loop = controller_.loop_](double value) {
+        loop.post([weak, value] {
+            if (const auto self = weak.lock(); self && !self->ended_) {
+                self->controller_.setProgress(std::max(self->controller_.progress(), value));
+            }
+        });
+    };
+    inBackground<ExportStatus>(
+        [mux, hooks] { return SoundtrackMuxer::mux(mux, hooks); },
+        [](ExportRun& run, const ExportStatus& status) { run.muxDone(status); });
+}
+
+void ExportRun::muxDone(ExportStatus status) {
+    joinWorker();
+    if (status) {
+        return fail(*status);
+    }
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    moveIntoPlace(folder_->path() / kCompleteFile);
+}
+
+void ExportRun::moveIntoPlace(const fs::path& result) {
+    if (cancelled()) {
+        return fail(ExportError::cancellation());
+    }
+    inBackground<ExportStatus>(
+        [destination = destination_, result] { return destination.moveIntoPlace(result); },
+        [result](ExportRun& run, const ExportStatus& status) { run.moved(status, result); });
+}
+
+void ExportRun::moved(ExportStatus status, fs::path result) {
+    joinWorker();
+    if (!status) {
+        return succeed();
+    }
+    // The video is finished: keep it next to the work folder rather than delete it with it.
+    const fs::path kept = keptName(controller_.scratchDirectory(), destination_.path());
+    std::error_code error;
+    fs::rename(result, kept, error);
+    if (error) {
+        return fail(*status);
+    }
+    fail(ExportError(
+        export_strings::fill(export_strings::kFinishedVideoKept, status->message, kept.string())));
+}
+
+void ExportRun::succeed() {
+    controller_.setProgress(1.0);
+    controller_.setExportedURL(destination_.path());
+    controller_.setSuccessfulSaveID(newUuidText());
+    controller_.setStatus(export_strings::saved(destination_.path().filename().string()));
+    end();
+}
+
+void ExportRun::fail(const ExportError& error) {
+    if (ended_) {
+        return;
+    }
+    controller_.setStatus(error.cancelled ? std::string(export_strings::kExportCancelled)
+                                          : export_strings::exportFailed(error.message));
+    end();
+}
+
+void ExportRun::abort() {
+    if (ended_) {
+        return;
+    }
+    aborted_ = true;
+    // The workers see the flag; the analysis and a copy in progress finish first.
+    encoder_.reset();
+    joinWorker();
+    fail(ExportError::cancellation());
+}
+
+void ExportRun::end() {
+    ended_ = true;
+    controller_.runEnded();
+    wait_.reset();
+    // The encoder and the workers stop before their folder goes, so nothing writes into it later.
+    encoder_.reset();
+    joinWorker();
+    folder_.reset();
+    renderer_.reset();
+    analyzer_.reset();
+    controller_.setIsExporting(false);
+    controller_.setEstimatedSecondsRemaining(std::nullopt);
+}
+
+}  // namespace tess
