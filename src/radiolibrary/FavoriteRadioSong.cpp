@@ -1,0 +1,98 @@
+#include "radiolibrary/FavoriteRadioSong.h"
+
+#include "radiolibrary/JsonFields.h"
+#include "radiolibrary/RadioCatalog.h"
+#include "radiolibrary/RadioReference.h"
+#include "radiolibrary/RadioStrings.h"
+
+#include <QByteArray>
+
+namespace tess {
+namespace {
+
+std::string urlText(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+QUrl readUrl(JsonFields& fields, std::string_view key) {
+    const std::string text = fields.text(key);
+    if (!fields.ok()) {
+        return {};
+    }
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    if (text.empty() || !url.isValid()) {
+        fields.fail(JsonFields::wrongFormat(fields.path(key)));
+    }
+    return url;
+}
+
+std::optional<Bookmark> readBookmark(JsonFields& fields, std::string_view key) {
+    const nlohmann::json* value = fields.optionalMember(key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        fields.fail(JsonFields::wrongFormat(fields.path(key)));
+        return std::nullopt;
+    }
+    const auto& text = value->get_ref<const std::string&>();
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        fields.fail(JsonFields::wrongFormat(fields.path(key)));
+        return std::nullopt;
+    }
+    return Bookmark(decoded.decoded.begin(), decoded.decoded.end());
+}
+
+}  // namespace
+
+bool FavoriteRadioSong::isValid() const {
+    if (!sourceUrl.isLocalFile() && !RadioReference::isAllowedRemote(sourceUrl)) {
+        return false;
+    }
+    if (sourceUrl.isLocalFile() != catalogUrl.isLocalFile()) {
+        return false;
+    }
+    const RadioCatalog single{
+        RadioCatalog::kVersion, radio_strings::kFavoriteCatalogTitle, {track}};
+    const auto encoded = single.encode();
+    return encoded.has_value() && RadioCatalog::decode(*encoded, catalogUrl).hasValue();
+}
+
+nlohmann::json FavoriteRadioSong::toJson() const {
+    nlohmann::json out{{"track", track.toJson()},
+                       {"sourceURL", urlText(sourceUrl)},
+                       {"catalogURL", urlText(catalogUrl)},
+                       {"stationID", stationId}};
+    if (folderBookmark) {
+        const QByteArray bytes(reinterpret_cast<const char*>(folderBookmark->data()),
+                               static_cast<qsizetype>(folderBookmark->size()));
+        out["folderBookmark"] = bytes.toBase64().toStdString();
+    }
+    return out;
+}
+
+Expected<FavoriteRadioSong, DecodingError> FavoriteRadioSong::fromJson(const nlohmann::json& value,
+                                                                       const std::string& where) {
+    using Result = Expected<FavoriteRadioSong, DecodingError>;
+    JsonFields fields(value, where);
+    FavoriteRadioSong song;
+    if (const nlohmann::json* track = fields.member("track")) {
+        auto decoded = RadioTrack::fromJson(*track, fields.path("track"));
+        if (!decoded) {
+            return Result::failure(decoded.error());
+        }
+        song.track = std::move(decoded).value();
+    }
+    song.sourceUrl = readUrl(fields, "sourceURL");
+    song.catalogUrl = readUrl(fields, "catalogURL");
+    song.stationId = fields.text("stationID");
+    song.folderBookmark = readBookmark(fields, "folderBookmark");
+    if (!fields.ok()) {
+        return Result::failure(fields.error());
+    }
+    return song;
+}
+
+}  // namespace tess

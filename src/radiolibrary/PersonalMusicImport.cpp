@@ -1,0 +1,262 @@
+#include "radiolibrary/PersonalMusicImport.h"
+
+#include "audio/AudioProbe.h"
+#include "audio/SecurityScopedAccess.h"
+#include "platform/Paths.h"
+#include "radiolibrary/HashingFileWriter.h"
+#include "radiolibrary/LocalizedText.h"
+#include "radiolibrary/RadioCatalog.h"
+#include "radiolibrary/RadioFiles.h"
+#include "radiolibrary/RadioStrings.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = RadioResult<PersonalImport>;
+
+std::string lowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    if (!extension.empty()) {
+        extension.erase(0, 1);
+    }
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool isAcceptedExtension(const std::string& extension) {
+    return std::any_of(PersonalMusicImport::kExtensions.begin(),
+                       PersonalMusicImport::kExtensions.end(),
+                       [&](const char* accepted) { return extension == accepted; });
+}
+
+// File names are bytes on this system; catalogues hold Unicode text. Invalid sequences become
+// U+FFFD instead of making the catalogue unwritable.
+std::string unicodeName(const fs::path& name) {
+    return QString::fromStdString(name.string()).toStdString();
+}
+
+// The chosen folder's name, also when the path ends with a separator.
+std::string folderName(const fs::path& folder) {
+    fs::path normal = folder.lexically_normal();
+    if (normal.filename().empty()) {
+        normal = normal.parent_path();
+    }
+    return unicodeName(normal.filename());
+}
+
+// Removes the import folder on every way out but success.
+class FolderCleanup {
+public:
+    explicit FolderCleanup(fs::path folder) : folder_(std::move(folder)) {}
+    ~FolderCleanup() {
+        if (!keep_) {
+            radio_files::removeQuietly(folder_);
+        }
+    }
+    FolderCleanup(const FolderCleanup&) = delete;
+    FolderCleanup& operator=(const FolderCleanup&) = delete;
+    void keep() { keep_ = true; }
+
+private:
+    fs::path folder_;
+    bool keep_ = false;
+};
+
+class Importer {
+public:
+    Importer(fs::path folder, fs::path importFolder, const CancelToken& cancel)
+        : folder_(std::move(folder)), importFolder_(std::move(importFolder)), cancel_(cancel) {}
+
+    Result run();
+
+private:
+    std::optional<RadioFailure> enumerate();
+    // The track of one candidate; nothing when the candidate is skipped.
+    RadioResult<std::optional<RadioTrack>> importOne(const fs::path& candidate);
+
+    fs::path folder_;
+    fs::path importFolder_;
+    const CancelToken& cancel_;
+    std::vector<fs::path> candidates_;
+};
+
+std::optional<RadioFailure> Importer::enumerate() {
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied,
+                                        error);
+    if (error) {
+        return PersonalRadioMusic::FolderError::unreadable();
+    }
+    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (cancel_.isCancelled()) {
+            return Cancellation{};
+        }
+        const fs::path& path = it->path();
+        const fs::file_status status = it->symlink_status(error);
+        if (error) {
+            return radio_files::readError(path, error.value());
+        }
+        // Links are neither followed nor descended into; hidden files and folders are left out.
+        if (fs::is_symlink(status) || path.filename().string().front() == '.') {
+            if (fs::is_directory(status)) {
+                it.disable_recursion_pending();
+            }
+            continue;
+        }
+        if (!fs::is_regular_file(status) || !isAcceptedExtension(lowerExtension(path))) {
+            continue;
+        }
+        candidates_.push_back(path);
+        if (candidates_.size() > PersonalMusicImport::kMaxCandidates) {
+            return PersonalRadioMusic::FolderError::tooMany();
+        }
+    }
+    // A failed step ends the enumeration with the error set.
+    if (error) {
+        return radio_files::readError(folder_, error.value());
+    }
+    return std::nullopt;
+}
+
+RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candidate) {
+    using One = RadioResult<std::optional<RadioTrack>>;
+    const std::optional<RadioTrack> skipped;
+    const auto size = radio_files::regularFileSize(candidate);
+    if (!size || !size->has_value() || **size < 1 ||
+        **size > static_cast<std::uintmax_t>(RadioTrack::kMaxByteCount)) {
+        return skipped;
+    }
+    const std::string id = radio_files::newUuid();
+    const fs::path copy = importFolder_ / (id + "." + lowerExtension(candidate));
+    HashingFileWriter writer(copy);
+    if (writer.open()) {
+        return skipped;
+    }
+    const auto read = radio_files::streamFile(candidate, [&](std::string_view piece) {
+        return !cancel_.isCancelled() &&
+               writer.bytes() + static_cast<std::int64_t>(piece.size()) <=
+                   RadioTrack::kMaxByteCount &&
+               writer.write(piece);
+    });
+    if (cancel_.isCancelled()) {
+        return One::failure(Cancellation{});
+    }
+    if (!read || *read != static_cast<std::uintmax_t>(writer.bytes()) || writer.commit()) {
+        return skipped;
+    }
+    // From here the copy exists; a skipped song takes it away again.
+    const auto probed = AudioProbe::probe(copy);
+    const bool playable =
+        probed && std::isfinite(probed->durationSeconds) && probed->durationSeconds > 0 &&
+        probed->durationSeconds <= RadioTrack::kMaxDuration && probed->audioTracks > 0;
+    if (!playable) {
+        radio_files::removeQuietly(copy);
+        return skipped;
+    }
+    return std::optional<RadioTrack>(RadioTrack{
+        id, unicodeName(candidate.stem()), radio_strings::kPersonalGenre, probed->durationSeconds,
+        copy.filename().string(), writer.digestHex(), writer.bytes()});
+}
+
+Result Importer::run() {
+    if (auto failed = enumerate()) {
+        return Result::failure(*failed);
+    }
+    // File-browser order of the full paths; equal names keep the order they were found in.
+    const LocalizedText text;
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [&text](const fs::path& a, const fs::path& b) {
+                         return text.less(a.string(), b.string());
+                     });
+    RadioCatalog catalog{RadioCatalog::kVersion, folderName(folder_), {}};
+    int skipped = 0;
+    for (const fs::path& candidate : candidates_) {
+        if (cancel_.isCancelled()) {
+            return Result::failure(Cancellation{});
+        }
+        auto track = importOne(candidate);
+        if (!track) {
+            return Result::failure(track.error());
+        }
+        if (track->has_value()) {
+            catalog.tracks.push_back(std::move(**track));
+        } else {
+            ++skipped;
+        }
+    }
+    if (cancel_.isCancelled()) {
+        return Result::failure(Cancellation{});
+    }
+    if (catalog.tracks.empty()) {
+        return Result::failure(PersonalRadioMusic::FolderError::empty());
+    }
+    const fs::path catalogFile = importFolder_ / PersonalMusicImport::kCatalogFileName;
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(catalogFile.string()));
+    const auto encoded = catalog.encode();
+    if (!encoded) {
+        return Result::failure(RadioError::invalidCatalog());
+    }
+    if (auto checked = RadioCatalog::decode(*encoded, url); !checked) {
+        return Result::failure(checked.error());
+    }
+    if (auto failed = radio_files::writeAtomically(catalogFile, *encoded)) {
+        return Result::failure(*failed);
+    }
+    return PersonalImport{url, skipped};
+}
+
+}  // namespace
+
+fs::path PersonalMusicImport::defaultRoot() {
+    return Paths::dataDir() / "PersonalRadio";
+}
+
+RadioResult<PersonalImport> PersonalMusicImport::importFolder(const fs::path& folder,
+                                                              const fs::path& root,
+                                                              const CancelToken& cancel) {
+    const SecurityScopedAccess access(folder);
+    const fs::path importFolder = root / radio_files::newUuid();
+    if (auto failed = radio_files::createFolder(importFolder)) {
+        return Result::failure(*failed);
+    }
+    FolderCleanup cleanup(importFolder);
+    auto imported = Importer(folder, importFolder, cancel).run();
+    if (imported) {
+        cleanup.keep();
+    }
+    return imported;
+}
+
+void PersonalMusicImport::removeCopy(const std::optional<QUrl>& catalog, const fs::path& root) {
+    if (!catalog || !catalog->isLocalFile() ||
+        catalog->fileName() != QLatin1String(kCatalogFileName)) {
+        return;
+    }
+    const fs::path importFolder = fs::path(catalog->toLocalFile().toStdString()).parent_path();
+    if (!isUuidText(importFolder.filename().string())) {
+        return;
+    }
+    const auto standardized = [](const fs::path& path) {
+        std::string text = path.lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/') {
+            text.pop_back();
+        }
+        return text;
+    };
+    if (standardized(importFolder.parent_path()) != standardized(root)) {
+        return;
+    }
+    radio_files::removeQuietly(importFolder);
+}
+
+}  // namespace tess

@@ -1,0 +1,158 @@
+#include "radiolibrary/RadioAudioCache.h"
+
+#include "radiolibrary/HashingFileWriter.h"
+#include "radiolibrary/RadioFiles.h"
+#include "radiolibrary/Sha256.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = RadioResult<QUrl>;
+
+std::string lowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+QUrl fileUrl(const fs::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+}  // namespace
+
+RadioAudioCache::RadioAudioCache(fs::path directory, HttpsFetcher& fetcher,
+                                 std::chrono::milliseconds idleTimeout)
+    : directory_(std::move(directory)), fetcher_(fetcher), idleTimeout_(idleTimeout) {}
+
+fs::path RadioAudioCache::cacheFile(const RadioTrack& track) const {
+    return directory_ / (lowerAscii(track.sha256) + ".m4a");
+}
+
+bool RadioAudioCache::valid(std::int64_t size, const std::string& digestHex,
+                            const RadioTrack& track) {
+    return size == track.byteCount && digestHex == lowerAscii(track.sha256);
+}
+
+bool RadioAudioCache::cachedFileVerifies(const fs::path& file, const RadioTrack& track) const {
+    // The size first: a file of the wrong length is not read at all.
+    const auto size = radio_files::regularFileSize(file);
+    if (!size || !size->has_value() || **size != static_cast<std::uintmax_t>(track.byteCount)) {
+        return false;
+    }
+    Sha256 hasher;
+    const auto read = radio_files::streamFile(file, [&hasher](std::string_view piece) {
+        hasher.add(piece);
+        return true;
+    });
+    return read && valid(static_cast<std::int64_t>(*read), hasher.finishHex(), track);
+}
+
+RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+                                              const CancelToken& cancel) {
+    // Only a track its catalogue would accept: its digest names a file in the cache folder and
+    // its size bounds the download.
+    if (!track.isValid(catalogUrl)) {
+        return Result::failure(RadioError::invalidCatalog());
+    }
+    const QUrl source = *track.resolvedUrl(catalogUrl);
+    if (auto failed = radio_files::createFolder(directory_)) {
+        return Result::failure(*failed);
+    }
+    const fs::path cached = cacheFile(track);
+    if (cachedFileVerifies(cached, track)) {
+        return fileUrl(cached);
+    }
+    if (source.isLocalFile()) {
+        return copyLocal(source.toLocalFile().toStdString(), track, cancel);
+    }
+    return download(source, track, cancel);
+}
+
+RadioResult<QUrl> RadioAudioCache::download(const QUrl& source, const RadioTrack& track,
+                                            const CancelToken& cancel) {
+    HashingFileWriter writer(cacheFile(track));
+    if (auto failed = writer.open()) {
+        return Result::failure(*failed);
+    }
+    const auto outcome =
+        fetcher_.get({source, idleTimeout_, track.byteCount}, cancel,
+                     [&writer](std::string_view piece) { return writer.write(piece); });
+    using Kind = HttpsFetcher::Outcome::Kind;
+    switch (outcome.kind) {
+        case Kind::badResponse:
+            return Result::failure(RadioError::download());
+        case Kind::network:
+            return Result::failure(NetworkError{outcome.message});
+        case Kind::cancelled:
+            return Result::failure(Cancellation{});
+        case Kind::sinkFailed:
+            return Result::failure(*writer.error());
+        case Kind::tooLarge:
+        case Kind::complete:
+            break;
+    }
+    if (cancel.isCancelled()) {
+        return Result::failure(Cancellation{});
+    }
+    if (outcome.kind == Kind::tooLarge) {
+        return Result::failure(RadioError::integrity());
+    }
+    return install(writer, track);
+}
+
+RadioResult<QUrl> RadioAudioCache::copyLocal(const fs::path& source, const RadioTrack& track,
+                                             const CancelToken& cancel) {
+    if (cancel.isCancelled()) {
+        return Result::failure(Cancellation{});
+    }
+    // The size first: a FIFO, a device or a file of another length is refused unread.
+    const auto size = radio_files::regularFileSize(source);
+    if (!size) {
+        return Result::failure(size.error());
+    }
+    if (!size->has_value() || **size != static_cast<std::uintmax_t>(track.byteCount)) {
+        return Result::failure(RadioError::integrity());
+    }
+    HashingFileWriter writer(cacheFile(track));
+    if (auto failed = writer.open()) {
+        return Result::failure(*failed);
+    }
+    const auto limit = static_cast<std::int64_t>(track.byteCount);
+    const auto read =
+        radio_files::streamFile(source, [&writer, &cancel, limit](std::string_view piece) {
+            // A file that grew since its size was read is not the catalogue's file.
+            return !cancel.isCancelled() &&
+                   writer.bytes() + static_cast<std::int64_t>(piece.size()) <= limit &&
+                   writer.write(piece);
+        });
+    if (!read) {
+        return Result::failure(read.error());
+    }
+    if (cancel.isCancelled()) {
+        return Result::failure(Cancellation{});
+    }
+    if (writer.error()) {
+        return Result::failure(*writer.error());
+    }
+    if (*read != static_cast<std::uintmax_t>(limit)) {
+        return Result::failure(RadioError::integrity());
+    }
+    return install(writer, track);
+}
+
+RadioResult<QUrl> RadioAudioCache::install(HashingFileWriter& writer, const RadioTrack& track) {
+    if (!valid(writer.bytes(), writer.digestHex(), track)) {
+        return Result::failure(RadioError::integrity());
+    }
+    if (auto failed = writer.commit()) {
+        return Result::failure(*failed);
+    }
+    return fileUrl(writer.destination());
+}
+
+}  // namespace tess

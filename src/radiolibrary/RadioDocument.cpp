@@ -1,0 +1,18 @@
+#include "radiolibrary/RadioDocument.h"
+
+#include "radiolibrary/JsonFields.h"
+
+namespace tess {
+
+RadioResult<nlohmann::json> RadioDocument::parse(std::string_view data) {
+    if (data.size() > kMaxBytes) {
+        return RadioResult<nlohmann::json>::failure(RadioError::invalidCatalog());
+    }
+    auto parsed = JsonFields::parse(data);
+    if (!parsed) {
+        return RadioResult<nlohmann::json>::failure(parsed.error());
+    }
+    return std::move(parsed).value();
+}
+
+}  // namespace tess

@@ -1,0 +1,463 @@
+// Station directories, catalogues and favorites: strict JSON, every validation rule, and where
+// references may point.
+
+#include "radiolibrary/FavoriteRadioSong.h"
+#include "radiolibrary/RadioCatalog.h"
+#include "radiolibrary/RadioStationDirectory.h"
+#include "radiolibrary/RadioStrings.h"
+
+#include "RadioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+enum class Outcome { ok, invalid, decoding };
+
+const QUrl kRemoteCatalog("https://radio.example/lib/catalog.json");
+const QUrl kRemoteDirectory("https://radio.example/lib/stations.json");
+
+json validTrack(int n) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%08X-ABCD-4EF0-8123-0123456789AB", n);
+    return json{{"id", id},
+                {"title", "Song " + std::to_string(n)},
+                {"genre", "Pop"},
+                {"duration", 180.5},
+                {"audio", "songs/" + std::to_string(n) + ".m4a"},
+                {"sha256", std::string(64, 'a')},
+                {"byteCount", 1000}};
+}
+
+json validCatalog(int tracks = 2) {
+    json list = json::array();
+    for (int i = 0; i < tracks; ++i) {
+        list.push_back(validTrack(i));
+    }
+    return json{{"version", 1}, {"title", "Library"}, {"tracks", list}};
+}
+
+json validDirectory(int stations = 2) {
+    json list = json::array();
+    for (int i = 0; i < stations; ++i) {
+        list.push_back(json{{"id", "station-" + std::to_string(i)},
+                            {"title", "Station"},
+                            {"description", "Songs"},
+                            {"catalog", "catalog-" + std::to_string(i) + ".json"}});
+    }
+    return json{{"version", 1}, {"stations", list}};
+}
+
+Outcome outcomeOf(const RadioFailure& failure) {
+    if (const auto* radio = std::get_if<RadioError>(&failure)) {
+        EXPECT_EQ(*radio, RadioError::invalidCatalog());
+        return Outcome::invalid;
+    }
+    EXPECT_TRUE(std::holds_alternative<DecodingError>(failure)) << testing::kindOf(failure);
+    return Outcome::decoding;
+}
+
+template <class Document>
+Outcome decodeOutcome(const std::string& text, const QUrl& url) {
+    const auto decoded = Document::decode(text, url);
+    return decoded ? Outcome::ok : outcomeOf(decoded.error());
+}
+
+struct CatalogCase {
+    const char* name;
+    std::function<void(json&)> change;
+    Outcome expected;
+};
+
+class CatalogRules : public ::testing::TestWithParam<CatalogCase> {};
+
+TEST_P(CatalogRules, DecideTheWholeDocument) {
+    json document = validCatalog();
+    GetParam().change(document);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(document.dump(), kRemoteCatalog), GetParam().expected);
+}
+
+void setTrack(json& d, const char* key, json value) {
+    d["tracks"][1][key] = std::move(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CatalogRules,
+    ::testing::Values(
+        CatalogCase{"valid", [](json&) {}, Outcome::ok},
+        CatalogCase{"noTracks", [](json& d) { d["tracks"] = json::array(); }, Outcome::ok},
+        CatalogCase{"fiveHundredTracks", [](json& d) { d = validCatalog(500); }, Outcome::ok},
+        CatalogCase{"fiveHundredOneTracks", [](json& d) { d = validCatalog(501); },
+                    Outcome::invalid},
+        CatalogCase{"version2", [](json& d) { d["version"] = 2; }, Outcome::invalid},
+        CatalogCase{"versionAsText", [](json& d) { d["version"] = "1"; }, Outcome::decoding},
+        CatalogCase{"versionFraction", [](json& d) { d["version"] = 1.5; }, Outcome::decoding},
+        CatalogCase{"emptyTitle", [](json& d) { d["title"] = ""; }, Outcome::invalid},
+        CatalogCase{"spaceTitle", [](json& d) { d["title"] = " "; }, Outcome::ok},
+        CatalogCase{"missingTitle", [](json& d) { d.erase("title"); }, Outcome::decoding},
+        CatalogCase{"nullTitle", [](json& d) { d["title"] = nullptr; }, Outcome::decoding},
+        CatalogCase{"tracksNotArray", [](json& d) { d["tracks"] = json::object(); },
+                    Outcome::decoding},
+        CatalogCase{"unknownKeysIgnored", [](json& d) { d["extra"] = {1, 2}; setTrack(d, "x", 1); },
+                    Outcome::ok},
+        CatalogCase{"duplicateIds",
+                    [](json& d) { d["tracks"][1]["id"] = d["tracks"][0]["id"]; },
+                    Outcome::invalid},
+        CatalogCase{"sameUuidOtherCase",
+                    [](json& d) {
+                        std::string id = d["tracks"][0]["id"];
+                        std::transform(id.begin(), id.end(), id.begin(), ::tolower);
+                        d["tracks"][1]["id"] = id;
+                    },
+                    Outcome::ok},
+        CatalogCase{"lowerCaseUuid",
+                    [](json& d) { setTrack(d, "id", "0a1b2c3d-abcd-4ef0-8123-0123456789ab"); },
+                    Outcome::ok},
+        CatalogCase{"uuidInBraces",
+                    [](json& d) { setTrack(d, "id", "{0A1B2C3D-ABCD-4EF0-8123-0123456789AB}"); },
+                    Outcome::invalid},
+        CatalogCase{"uuidWithoutHyphens",
+                    [](json& d) { setTrack(d, "id", "0A1B2C3DABCD4EF081230123456789AB"); },
+                    Outcome::invalid},
+        CatalogCase{"uuidNotHex",
+                    [](json& d) { setTrack(d, "id", "0A1B2C3D-ABCD-4EF0-8123-0123456789AG"); },
+                    Outcome::invalid},
+        CatalogCase{"emptyTrackTitle", [](json& d) { setTrack(d, "title", ""); }, Outcome::invalid},
+        CatalogCase{"emptyGenre", [](json& d) { setTrack(d, "genre", ""); }, Outcome::ok},
+        CatalogCase{"duration7200", [](json& d) { setTrack(d, "duration", 7200); }, Outcome::ok},
+        CatalogCase{"durationInteger", [](json& d) { setTrack(d, "duration", 3); }, Outcome::ok},
+        CatalogCase{"durationOver", [](json& d) { setTrack(d, "duration", 7200.0001); },
+                    Outcome::invalid},
+        CatalogCase{"durationZero", [](json& d) { setTrack(d, "duration", 0); }, Outcome::invalid},
+        CatalogCase{"durationNegative", [](json& d) { setTrack(d, "duration", -1); },
+                    Outcome::invalid},
+        CatalogCase{"durationText", [](json& d) { setTrack(d, "duration", "3"); },
+                    Outcome::decoding},
+        CatalogCase{"byteCountOne", [](json& d) { setTrack(d, "byteCount", 1); }, Outcome::ok},
+        CatalogCase{"byteCountMax", [](json& d) { setTrack(d, "byteCount", 100000000); },
+                    Outcome::ok},
+        CatalogCase{"byteCountZero", [](json& d) { setTrack(d, "byteCount", 0); },
+                    Outcome::invalid},
+        CatalogCase{"byteCountOver", [](json& d) { setTrack(d, "byteCount", 100000001); },
+                    Outcome::invalid},
+        CatalogCase{"byteCountFraction", [](json& d) { setTrack(d, "byteCount", 10.5); },
+                    Outcome::decoding},
+        CatalogCase{"byteCountBeyond64Bits",
+                    [](json& d) { setTrack(d, "byteCount", 18446744073709551615ull); },
+                    Outcome::decoding},
+        CatalogCase{"upperCaseDigest", [](json& d) { setTrack(d, "sha256", std::string(64, 'F')); },
+                    Outcome::ok},
+        CatalogCase{"digest63", [](json& d) { setTrack(d, "sha256", std::string(63, 'a')); },
+                    Outcome::invalid},
+        CatalogCase{"digest65", [](json& d) { setTrack(d, "sha256", std::string(65, 'a')); },
+                    Outcome::invalid},
+        CatalogCase{"digestFullWidthDigit",
+                    [](json& d) { setTrack(d, "sha256", std::string(61, 'a') + "\xEF\xBC\x91"); },
+                    Outcome::invalid},
+        CatalogCase{"digestNotHex", [](json& d) { setTrack(d, "sha256", std::string(64, 'g')); },
+                    Outcome::invalid},
+        CatalogCase{"missingSha", [](json& d) { d["tracks"][1].erase("sha256"); },
+                    Outcome::decoding},
+        CatalogCase{"trackNotObject", [](json& d) { d["tracks"][1] = "song"; },
+                    Outcome::decoding},
+        CatalogCase{"lastOfManyInvalid",
+                    [](json& d) {
+                        d = validCatalog(40);
+                        d["tracks"][39]["audio"] = "http://radio.example/a.m4a";
+                    },
+                    Outcome::invalid},
+        CatalogCase{"notAnObject", [](json& d) { d = json::array(); }, Outcome::decoding}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RadioCatalog, SizeLimitIsTestedBeforeParsing) {
+    // Padding with spaces keeps the JSON valid, so only the size decides.
+    const std::string base = validCatalog().dump();
+    const std::string atLimit = base + std::string(2'000'000 - base.size(), ' ');
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit, kRemoteCatalog), Outcome::ok);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit + " ", kRemoteCatalog), Outcome::invalid);
+    // Past the limit even broken JSON is an invalid catalogue: it is never parsed.
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(std::string(2'000'001, '{'), kRemoteCatalog),
+              Outcome::invalid);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>("{\"version\": 1,", kRemoteCatalog), Outcome::decoding);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>("", kRemoteCatalog), Outcome::decoding);
+}
+
+TEST(RadioCatalog, DecodesExactlyWhatWasWrittenAndRoundTrips) {
+    json document = validCatalog(1);
+    document["tracks"][0]["sha256"] = std::string(32, 'A') + std::string(32, 'b');
+    const auto decoded = RadioCatalog::decode(document.dump(), kRemoteCatalog);
+    ASSERT_TRUE(decoded);
+    const RadioTrack& track = decoded->tracks.at(0);
+    EXPECT_EQ(track.sha256, std::string(32, 'A') + std::string(32, 'b'));
+    EXPECT_EQ(track.title, "Song 0");
+    EXPECT_EQ(track.duration, 180.5);
+    EXPECT_EQ(track.byteCount, 1000);
+    EXPECT_EQ(track.audio, "songs/0.m4a");
+    const auto encoded = decoded->encode();
+    ASSERT_TRUE(encoded);
+    const auto again = RadioCatalog::decode(*encoded, kRemoteCatalog);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *decoded);
+}
+
+TEST(RadioCatalog, DecodingErrorsNameTheMissingOrMistypedField) {
+    json missing = validCatalog();
+    missing["tracks"][1].erase("byteCount");
+    const auto a = RadioCatalog::decode(missing.dump(), kRemoteCatalog);
+    ASSERT_FALSE(a);
+    EXPECT_EQ(std::get<DecodingError>(a.error()),
+              (DecodingError{radio_strings::kDataMissing, "tracks[1].byteCount"}));
+    json mistyped = validCatalog();
+    mistyped["tracks"][0]["title"] = 5;
+    const auto b = RadioCatalog::decode(mistyped.dump(), kRemoteCatalog);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(std::get<DecodingError>(b.error()),
+              (DecodingError{radio_strings::kDataWrongFormat, "tracks[0].title"}));
+}
+
+struct DirectoryCase {
+    const char* name;
+    std::function<void(json&)> change;
+    Outcome expected;
+};
+
+class DirectoryRules : public ::testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(DirectoryRules, DecideTheWholeDocument) {
+    json document = validDirectory();
+    GetParam().change(document);
+    EXPECT_EQ(decodeOutcome<RadioStationDirectory>(document.dump(), kRemoteDirectory),
+              GetParam().expected);
+}
+
+std::string repeated(const char* character, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += character;
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DirectoryRules,
+    ::testing::Values(
+        DirectoryCase{"valid", [](json&) {}, Outcome::ok},
+        DirectoryCase{"oneStation", [](json& d) { d = validDirectory(1); }, Outcome::ok},
+        DirectoryCase{"hundredStations", [](json& d) { d = validDirectory(100); }, Outcome::ok},
+        DirectoryCase{"noStations", [](json& d) { d = validDirectory(0); }, Outcome::invalid},
+        DirectoryCase{"hundredOneStations", [](json& d) { d = validDirectory(101); },
+                      Outcome::invalid},
+        DirectoryCase{"version0", [](json& d) { d["version"] = 0; }, Outcome::invalid},
+        DirectoryCase{"duplicateIds",
+                      [](json& d) { d["stations"][1]["id"] = d["stations"][0]["id"]; },
+                      Outcome::invalid},
+        DirectoryCase{"emptyId", [](json& d) { d["stations"][0]["id"] = ""; }, Outcome::invalid},
+        DirectoryCase{"id80", [](json& d) { d["stations"][0]["id"] = repeated("x", 80); },
+                      Outcome::ok},
+        DirectoryCase{"id81", [](json& d) { d["stations"][0]["id"] = repeated("x", 81); },
+                      Outcome::invalid},
+        // An accented letter written as e + combining acute: two code points, one character.
+        DirectoryCase{"id80Clusters",
+                      [](json& d) { d["stations"][0]["id"] = repeated("e\xCC\x81", 80); },
+                      Outcome::ok},
+        DirectoryCase{"id81Clusters",
+                      [](json& d) { d["stations"][0]["id"] = repeated("e\xCC\x81", 81); },
+                      Outcome::invalid},
+        DirectoryCase{"id80Emoji",
+                      [](json& d) { d["stations"][0]["id"] = repeated("\xF0\x9F\x8E\xB5", 80); },
+                      Outcome::ok},
+        DirectoryCase{"emptyDescription", [](json& d) { d["stations"][0]["description"] = ""; },
+                      Outcome::ok},
+        DirectoryCase{"missingDescription", [](json& d) { d["stations"][0].erase("description"); },
+                      Outcome::decoding},
+        DirectoryCase{"emptyTitle", [](json& d) { d["stations"][1]["title"] = ""; },
+                      Outcome::invalid},
+        DirectoryCase{"httpCatalog",
+                      [](json& d) { d["stations"][1]["catalog"] = "http://radio.example/c.json"; },
+                      Outcome::invalid},
+        DirectoryCase{"stationsMissing", [](json& d) { d.erase("stations"); }, Outcome::decoding}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReferenceCase {
+    const char* reference;
+    const char* resolved;  // nullptr: refused
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << '"' << c.reference << '"';
+}
+
+class RemoteReferences : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(RemoteReferences, ResolveAgainstTheDocument) {
+    RadioTrack track = testing::trackFor(GetParam().reference, "x");
+    const auto resolved = track.resolvedUrl(kRemoteCatalog);
+    if (GetParam().resolved == nullptr) {
+        ASSERT_FALSE(resolved) << resolved->toString().toStdString();
+        EXPECT_EQ(resolved.error(), RadioError::invalidCatalog());
+        EXPECT_FALSE(track.isValid(kRemoteCatalog));
+    } else {
+        ASSERT_TRUE(resolved);
+        EXPECT_EQ(resolved->toString().toStdString(), GetParam().resolved);
+        EXPECT_TRUE(track.isValid(kRemoteCatalog));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemoteReferences,
+    ::testing::Values(ReferenceCase{"sub/a.m4a", "https://radio.example/lib/sub/a.m4a"},
+                      ReferenceCase{"../a.m4a", "https://radio.example/a.m4a"},
+                      ReferenceCase{"/other/a.m4a", "https://radio.example/other/a.m4a"},
+                      ReferenceCase{"//cdn.example/a.m4a", "https://cdn.example/a.m4a"},
+                      ReferenceCase{"https://cdn.example/a.m4a?x=1",
+                                    "https://cdn.example/a.m4a?x=1"},
+                      ReferenceCase{"http://radio.example/a.m4a", nullptr},
+                      ReferenceCase{"HTTPS://radio.example/a.m4a", nullptr},
+                      ReferenceCase{"Https://radio.example/a.m4a", nullptr},
+                      ReferenceCase{"https://user@radio.example/a.m4a", nullptr},
+                      ReferenceCase{"https://user:secret@radio.example/a.m4a", nullptr},
+                      ReferenceCase{"https://:secret@radio.example/a.m4a", nullptr},
+                      ReferenceCase{"https:///a.m4a", nullptr},
+                      ReferenceCase{"https:a.m4a", nullptr},
+                      ReferenceCase{"file:///etc/passwd", nullptr},
+                      ReferenceCase{"ftp://radio.example/a.m4a", nullptr},
+                      ReferenceCase{"a b.m4a", nullptr}, ReferenceCase{"", nullptr}));
+
+class LocalReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = testing::freshFolder();
+        library_ = root_ / "library";
+        fs::create_directories(library_ / "sub");
+        testing::writeFile(library_ / "sub" / "a.m4a", "a");
+        testing::writeFile(root_ / "outside.m4a", "o");
+        fs::create_symlink(root_, library_ / "out");
+        fs::create_symlink(library_ / "sub", library_ / "in");
+        catalog_ = testing::fileUrl(library_ / "catalog.json");
+    }
+
+    bool accepts(const std::string& reference) const {
+        return testing::trackFor(reference, "x").resolvedUrl(catalog_).hasValue();
+    }
+
+    fs::path root_, library_;
+    QUrl catalog_;
+};
+
+TEST_F(LocalReferences, StayInsideTheDocumentsFolder) {
+    EXPECT_TRUE(accepts("sub/a.m4a"));
+    EXPECT_TRUE(accepts("sub/not-yet-there.m4a"));
+    EXPECT_TRUE(accepts("in/a.m4a"));  // a link that stays inside
+    EXPECT_TRUE(accepts(testing::fileUrl(library_ / "sub" / "a.m4a").toString().toStdString()));
+    EXPECT_FALSE(accepts("../outside.m4a"));
+    EXPECT_FALSE(accepts("%2e%2e/outside.m4a"));
+    EXPECT_FALSE(accepts("sub/..%2F..%2Foutside.m4a"));
+    EXPECT_FALSE(accepts("out/outside.m4a"));  // a link inside that leads outside
+    EXPECT_FALSE(accepts(testing::fileUrl(root_ / "outside.m4a").toString().toStdString()));
+    EXPECT_FALSE(accepts("https://radio.example/a.m4a"));
+    EXPECT_FALSE(accepts("//host/a.m4a"));
+    EXPECT_FALSE(accepts("."));
+}
+
+TEST_F(LocalReferences, StationsOfALocalDirectoryToo) {
+    const RadioStation inside{"pop", "Pop", "", "sub/catalog.json"};
+    const RadioStation outside{"pop", "Pop", "", "out/catalog.json"};
+    const QUrl directory = testing::fileUrl(library_ / "stations.json");
+    EXPECT_TRUE(inside.resolvedUrl(directory));
+    EXPECT_FALSE(outside.resolvedUrl(directory));
+}
+
+FavoriteRadioSong favorite(const QUrl& source, const QUrl& catalog, const std::string& audio) {
+    return FavoriteRadioSong{testing::trackFor(audio, "song"), source, catalog, "all-music",
+                             std::nullopt};
+}
+
+TEST(FavoriteRadioSong, IsValidWhenItsCatalogueWouldAcceptItsTrack) {
+    const fs::path folder = testing::freshFolder();
+    const QUrl localCatalog = testing::fileUrl(folder / "catalog.json");
+    const QUrl localSource = testing::fileUrl(folder / "a.m4a");
+    const QUrl remoteSource("https://radio.example/lib/a.m4a");
+
+    EXPECT_TRUE(favorite(remoteSource, kRemoteCatalog, "a.m4a").isValid());
+    EXPECT_TRUE(favorite(localSource, localCatalog, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(localSource, kRemoteCatalog, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(remoteSource, localCatalog, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(QUrl("http://radio.example/a.m4a"), kRemoteCatalog, "a.m4a").isValid());
+    EXPECT_FALSE(
+        favorite(QUrl("https://u:p@radio.example/a.m4a"), kRemoteCatalog, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(remoteSource, kRemoteCatalog, "http://radio.example/a.m4a").isValid());
+
+    FavoriteRadioSong badDigest = favorite(remoteSource, kRemoteCatalog, "a.m4a");
+    badDigest.track.sha256.pop_back();
+    EXPECT_FALSE(badDigest.isValid());
+    FavoriteRadioSong notEncodable = favorite(remoteSource, kRemoteCatalog, "a.m4a");
+    notEncodable.track.duration = std::nan("");
+    EXPECT_FALSE(notEncodable.isValid());
+}
+
+TEST(FavoriteRadioSong, JsonRoundTripWithAndWithoutBookmark) {
+    FavoriteRadioSong song =
+        favorite(QUrl("https://radio.example/lib/a%20b.m4a"), kRemoteCatalog, "a%20b.m4a");
+    const json plain = song.toJson();
+    EXPECT_FALSE(plain.contains("folderBookmark"));
+    EXPECT_EQ(plain["sourceURL"], "https://radio.example/lib/a%20b.m4a");
+    EXPECT_EQ(plain["stationID"], "all-music");
+    auto back = FavoriteRadioSong::fromJson(plain, "");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, song);
+
+    song.folderBookmark = Bookmark{0, 1, 2, 250, 255};
+    const json marked = song.toJson();
+    EXPECT_EQ(marked["folderBookmark"], "AAEC+v8=");
+    back = FavoriteRadioSong::fromJson(marked, "");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, song);
+}
+
+TEST(FavoriteRadioSong, StrictAboutUrlsAndBookmarks) {
+    const json good =
+        favorite(QUrl("https://radio.example/a.m4a"), kRemoteCatalog, "a.m4a").toJson();
+    const std::vector<std::function<void(json&)>> breakers = {
+        [](json& j) { j["folderBookmark"] = "not base64!"; },
+        [](json& j) { j["folderBookmark"] = 12; },
+        [](json& j) { j["sourceURL"] = ""; },
+        [](json& j) { j["sourceURL"] = "https://radio example/"; },
+        [](json& j) { j["catalogURL"] = 5; },
+        [](json& j) { j.erase("stationID"); },
+        [](json& j) { j["track"].erase("genre"); },
+    };
+    for (std::size_t i = 0; i < breakers.size(); ++i) {
+        json broken = good;
+        breakers[i](broken);
+        EXPECT_FALSE(FavoriteRadioSong::fromJson(broken, "")) << i;
+    }
+    json nullBookmark = good;
+    nullBookmark["folderBookmark"] = nullptr;
+    const auto read = FavoriteRadioSong::fromJson(nullBookmark, "");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->folderBookmark.has_value());
+}
+
+TEST(RadioError, DescriptionsAreTheUserFacingTexts) {
+    EXPECT_STREQ(
+        RadioError::invalidCatalog().description(),
+        "This radio catalog is invalid. Choose a version 1 catalog with HTTPS audio URLs.");
+    EXPECT_STREQ(
+        RadioError::download().description(),
+        "The radio library could not be downloaded. Check your connection and catalog URL.");
+    EXPECT_STREQ(RadioError::integrity().description(),
+                 "A radio track did not match the catalog. Refresh the library and try again.");
+    EXPECT_STREQ(RadioError::allUnavailable().description(),
+                 "None of the radio tracks could be played. Check the library and try again.");
+    EXPECT_LT(RadioError::invalidCatalog(), RadioError::download());
+    EXPECT_LT(RadioError::integrity(), RadioError::allUnavailable());
+}
+
+}  // namespace
+}  // namespace tess
