@@ -68,6 +68,7 @@ private:
         const QList<QByteArray> requestLine = head_.left(head_.indexOf("\r\n")).split(' ');
         const QString path =
             requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+        path_ = path;
         reply_ = server_.replyFor(path);
         if (!reply_) {
             reply_ = LoopbackHttpsServer::Reply{404, "missing", {}, {}, {}, {}, false};
@@ -113,6 +114,7 @@ private:
                 break;
             }
             socket_->write(piece);
+            server_.noteSent(path_, piece.size());
             offset_ += piece.size();
             remaining_ -= piece.size();
         }
@@ -130,6 +132,7 @@ private:
     QSslSocket* socket_;
     LoopbackHttpsServer& server_;
     QByteArray head_;
+    QString path_;
     std::optional<LoopbackHttpsServer::Reply> reply_;
     QFile file_;
     qint64 offset_ = 0;
@@ -200,6 +203,17 @@ int LoopbackHttpsServer::requests(const QString& path) const {
     const std::lock_guard lock(mutex_);
     const auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;
+}
+
+qint64 LoopbackHttpsServer::bytesSent(const QString& path) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
+}
+
+void LoopbackHttpsServer::noteSent(const QString& path, qint64 bytes) {
+    const std::lock_guard lock(mutex_);
+    sent_[path] += bytes;
 }
 
 QList<QSslCertificate> LoopbackHttpsServer::authority() {

@@ -53,6 +53,8 @@ public:
     quint16 port() const { return port_; }
     // Requests received for `path`.
     int requests(const QString& path) const;
+    // Body bytes handed to the connection for `path` so far.
+    qint64 bytesSent(const QString& path) const;
     // Replies that have sent what they will send and now stall.
     int stalled() const { return stalled_.load(); }
 
@@ -62,6 +64,7 @@ public:
     // Called on the server thread.
     std::optional<Reply> replyFor(const QString& path);
     void noteStalled() { ++stalled_; }
+    void noteSent(const QString& path, qint64 bytes);
 
 private:
     class Listener;
@@ -72,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::map<QString, Reply> replies_;
     std::map<QString, int> requests_;
+    std::map<QString, qint64> sent_;
     std::optional<std::filesystem::path> folder_;
     std::atomic<int> stalled_{0};
 };
