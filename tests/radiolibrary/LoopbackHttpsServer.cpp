@@ -71,7 +71,7 @@ private:
         path_ = path;
         reply_ = server_.replyFor(path);
         if (!reply_) {
-            reply_ = LoopbackHttpsServer::Reply{404, "missing", {}, {}, {}, {}, false};
+            reply_ = LoopbackHttpsServer::Reply::of("missing", 404);
         }
         start();
     }
@@ -80,7 +80,7 @@ private:
         if (!reply_->file.empty()) {
             file_.setFileName(QString::fromStdString(reply_->file.string()));
             if (!file_.open(QIODevice::ReadOnly)) {
-                reply_ = LoopbackHttpsServer::Reply{404, "missing", {}, {}, {}, {}, false};
+                reply_ = LoopbackHttpsServer::Reply::of("missing", 404);
             }
         }
         const qint64 length = file_.isOpen() ? file_.size() : reply_->body.size();
@@ -205,6 +205,44 @@ int LoopbackHttpsServer::requests(const QString& path) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::of(QByteArray body, int status) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::ofFile(fs::path file) {
+    Reply reply;
+    reply.file = std::move(file);
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::redirect(int status, QByteArray location) {
+    Reply reply;
+    reply.status = status;
+    reply.location = std::move(location);
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::withoutLength() const {
+    Reply reply = *this;
+    reply.declaredLength = -1;
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::cutAfter(qint64 bytes) const {
+    Reply reply = *this;
+    reply.stopAfter = bytes;
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::stallAfter(qint64 bytes) const {
+    Reply reply = cutAfter(bytes);
+    reply.stall = true;
+    return reply;
+}
+
 qint64 LoopbackHttpsServer::bytesSent(const QString& path) const {
     const std::lock_guard lock(mutex_);
     const auto it = sent_.find(path);
@@ -235,9 +273,7 @@ std::optional<LoopbackHttpsServer::Reply> LoopbackHttpsServer::replyFor(const QS
     if (decoded.contains(QStringLiteral("..")) || !fs::is_regular_file(file, error)) {
         return std::nullopt;
     }
-    Reply reply;
-    reply.file = file;
-    return reply;
+    return Reply::ofFile(file);
 }
 
 }  // namespace tess::testing

@@ -36,6 +36,16 @@ public:
         std::optional<qint64> stopAfter;
         // Keep the connection open without sending more, after stopAfter bytes.
         bool stall = false;
+
+        static Reply of(QByteArray body, int status = 200);
+        static Reply ofFile(std::filesystem::path file);
+        static Reply redirect(int status, QByteArray location);
+        // The same reply without a Content-Length.
+        Reply withoutLength() const;
+        // The same reply closing the connection after `bytes` of its body.
+        Reply cutAfter(qint64 bytes) const;
+        // The same reply going silent after `bytes` of its body.
+        Reply stallAfter(qint64 bytes) const;
     };
 
     LoopbackHttpsServer();

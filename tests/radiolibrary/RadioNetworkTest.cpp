@@ -94,11 +94,11 @@ TEST_F(RadioNetwork, ChoosesAllMusicElseTheOnlyStation) {
     int n = 0;
     for (const Case& c : cases) {
         const QString path = QStringLiteral("/d%1/stations.json").arg(n++);
-        server_.serve(path, Reply{200, QByteArray::fromStdString(directoryWith(c.stations))});
+        server_.serve(path, Reply::of(QByteArray::fromStdString(directoryWith(c.stations))));
         // Each directory's catalogue sits beside it.
         server_.serve(
             path.chopped(13) + "catalog.json",
-            Reply{200, QByteArray::fromStdString(testing::readFile(site_ / "catalog.json"))});
+            Reply::of(QByteArray::fromStdString(testing::readFile(site_ / "catalog.json"))));
         const auto loaded = complete(server_.url(path));
         if (c.chosen) {
             ASSERT_TRUE(loaded) << testing::kindOf(loaded.error());
@@ -112,7 +112,7 @@ TEST_F(RadioNetwork, ChoosesAllMusicElseTheOnlyStation) {
 }
 
 TEST_F(RadioNetwork, OnlyTheExactNameStationsJsonIsADirectory) {
-    server_.serve("/Stations.json", Reply{200, QByteArray::fromStdString(directoryWith({"pop"}))});
+    server_.serve("/Stations.json", Reply::of(QByteArray::fromStdString(directoryWith({"pop"}))));
     const auto loaded = complete(server_.url("/Stations.json"));
     ASSERT_FALSE(loaded);
     EXPECT_TRUE(std::holds_alternative<DecodingError>(loaded.error()))
@@ -120,12 +120,12 @@ TEST_F(RadioNetwork, OnlyTheExactNameStationsJsonIsADirectory) {
 }
 
 TEST_F(RadioNetwork, RedirectsThatStayHttpsAreFollowedAndReferencesUseTheRequestedUrl) {
-    server_.serve("/moved/catalog.json", Reply{302, {}, {}, {}, "/catalog.json"});
+    server_.serve("/moved/catalog.json", Reply::redirect(302, "/catalog.json"));
     const auto loaded = complete(server_.url("/moved/catalog.json"));
     ASSERT_TRUE(loaded) << testing::kindOf(loaded.error());
     EXPECT_EQ(loaded->url, server_.url("/moved/catalog.json"));
     // The songs resolve beside the requested address, not beside the redirect's target.
-    server_.serve("/moved/first.wav", Reply{200, QByteArray::fromStdString(songBytes(0))});
+    server_.serve("/moved/first.wav", Reply::of(QByteArray::fromStdString(songBytes(0))));
     const auto song = audio(loaded->catalog.tracks.at(0), loaded->url);
     ASSERT_TRUE(song) << testing::kindOf(song.error());
     EXPECT_EQ(server_.requests("/moved/first.wav"), 1);
@@ -153,49 +153,31 @@ TEST_F(RadioNetwork, BadDocumentResponsesFailWithTheirErrors) {
     const std::string good = testing::readFile(site_ / "catalog.json");
     const std::string padded = good + std::string(2'000'001 - good.size(), ' ');
     const std::vector<DocumentCase> cases = {
-        {"notFound",
-         [](auto&) {
-             return Reply{404, "gone"};
-         },
+        {"notFound", [](auto&) { return Reply::of("gone", 404); },
          [](auto& f) { return isError(f, RadioError::download()); }},
-        {"status203",
-         [](auto& g) {
-             return Reply{203, QByteArray::fromStdString(g)};
-         },
+        {"status203", [](auto& g) { return Reply::of(QByteArray::fromStdString(g), 203); },
          [](auto& f) { return isError(f, RadioError::download()); }},
-        {"status206",
-         [](auto& g) {
-             return Reply{206, QByteArray::fromStdString(g)};
-         },
+        {"status206", [](auto& g) { return Reply::of(QByteArray::fromStdString(g), 206); },
          [](auto& f) { return isError(f, RadioError::download()); }},
         {"redirectToHttp",
          [this](auto&) {
-             return Reply{302,
-                          {},
-                          {},
-                          {},
-                          QByteArray::fromStdString(httpLocation(server_.port(), "/catalog.json"))};
+             return Reply::redirect(
+                 302, QByteArray::fromStdString(httpLocation(server_.port(), "/catalog.json")));
          },
          [](auto& f) { return isError(f, RadioError::download()); }},
-        {"oneByteTooLarge",
-         [&](auto&) {
-             return Reply{200, QByteArray::fromStdString(padded)};
-         },
+        {"oneByteTooLarge", [&](auto&) { return Reply::of(QByteArray::fromStdString(padded)); },
          [](auto& f) { return isError(f, RadioError::invalidCatalog()); }},
         {"tooLargeWithoutLength",
          [&](auto&) {
-             return Reply{200, QByteArray::fromStdString(padded + padded), {}, -1};
+             return Reply::of(QByteArray::fromStdString(padded + padded)).withoutLength();
          },
          [](auto& f) { return isError(f, RadioError::invalidCatalog()); }},
         {"truncated",
          [](auto& g) {
-             return Reply{200, QByteArray::fromStdString(g), {}, {}, {}, qint64(g.size() / 2)};
+             return Reply::of(QByteArray::fromStdString(g)).cutAfter(qint64(g.size() / 2));
          },
          isNetwork},
-        {"notJson",
-         [](auto&) {
-             return Reply{200, "<html>hello</html>"};
-         },
+        {"notJson", [](auto&) { return Reply::of("<html>hello</html>"); },
          [](auto& f) { return std::holds_alternative<DecodingError>(f); }},
     };
     for (const auto& c : cases) {
@@ -231,7 +213,7 @@ TEST_F(RadioNetwork, OnlyTheInjectedAuthorityIsTrusted) {
 }
 
 TEST_F(RadioNetwork, IdleDocumentTimesOutAndStalledOneCanBeCancelled) {
-    server_.serve("/slow/catalog.json", Reply{200, QByteArray(1000, ' '), {}, {}, {}, 10, true});
+    server_.serve("/slow/catalog.json", Reply::of(QByteArray(1000, ' ')).stallAfter(10));
     RadioLibrary::Options options = testing::libraryOptions(cache_);
     options.documentIdleTimeout = std::chrono::milliseconds(300);
     {
@@ -332,20 +314,18 @@ TEST_F(RadioNetwork, BadSongResponsesFailAndLeaveNothingInTheCache) {
         RadioFailure expected;
     };
     const std::vector<Case> cases = {
-        {"notFound", Reply{404, "gone"}, RadioError::download()},
-        {"status206", Reply{206, song}, RadioError::download()},
+        {"notFound", Reply::of("gone", 404), RadioError::download()},
+        {"status206", Reply::of(song, 206), RadioError::download()},
         {"redirectToHttp",
-         Reply{301,
-               {},
-               {},
-               {},
-               QByteArray::fromStdString(httpLocation(server_.port(), "/first.wav"))},
+         Reply::redirect(301,
+                         QByteArray::fromStdString(httpLocation(server_.port(), "/first.wav"))),
          RadioError::download()},
-        {"wrongHash", Reply{200, other}, RadioError::integrity()},
-        {"longer", Reply{200, song + "more"}, RadioError::integrity()},
-        {"longerWithoutLength", Reply{200, song + "more", {}, -1}, RadioError::integrity()},
-        {"shorterWithoutLength", Reply{200, song.left(size - 1), {}, -1}, RadioError::integrity()},
-        {"empty", Reply{200, {}}, RadioError::integrity()},
+        {"wrongHash", Reply::of(other), RadioError::integrity()},
+        {"longer", Reply::of(song + "more"), RadioError::integrity()},
+        {"longerWithoutLength", Reply::of(song + "more").withoutLength(), RadioError::integrity()},
+        {"shorterWithoutLength", Reply::of(song.left(size - 1)).withoutLength(),
+         RadioError::integrity()},
+        {"empty", Reply::of({}), RadioError::integrity()},
     };
     for (const Case& c : cases) {
         server_.serve(songPath(0), c.reply);
@@ -356,7 +336,7 @@ TEST_F(RadioNetwork, BadSongResponsesFailAndLeaveNothingInTheCache) {
         EXPECT_TRUE(testing::namesIn(cache_).empty()) << c.name;
     }
     // Cut off before its announced end: the connection's error.
-    server_.serve(songPath(0), Reply{200, song, {}, {}, {}, size / 2});
+    server_.serve(songPath(0), Reply::of(song).cutAfter(size / 2));
     const auto truncated = audio(track(0));
     ASSERT_FALSE(truncated);
     EXPECT_TRUE(isNetwork(truncated.error())) << testing::kindOf(truncated.error());
@@ -368,7 +348,7 @@ TEST_F(RadioNetwork, EndlessBodiesAreCutOffAsSoonAsTheyPassTheirLimit) {
     const fs::path endless = testing::freshFolder() / "endless.bin";
     { std::ofstream(endless).flush(); }
     fs::resize_file(endless, std::uintmax_t{256} << 20);
-    const Reply reply{200, {}, endless, -1};
+    const Reply reply = Reply::ofFile(endless).withoutLength();
     constexpr qint64 kFew = 16 << 20;
 
     server_.serve("/endless/catalog.json", reply);
@@ -387,7 +367,7 @@ TEST_F(RadioNetwork, EndlessBodiesAreCutOffAsSoonAsTheyPassTheirLimit) {
 
 TEST_F(RadioNetwork, SongDownloadCanBeCancelledMidwayOrTimeOut) {
     const QByteArray song = QByteArray::fromStdString(songBytes(1));
-    server_.serve(songPath(1), Reply{200, song, {}, {}, {}, song.size() / 2, true});
+    server_.serve(songPath(1), Reply::of(song).stallAfter(song.size() / 2));
     std::optional<RadioResult<QUrl>> result;
     const int before = server_.stalled();
     const RadioRequest request = library_->localAudio(
@@ -413,7 +393,7 @@ TEST_F(RadioNetwork, SongDownloadCanBeCancelledMidwayOrTimeOut) {
 
 TEST_F(RadioNetwork, DestroyedLibraryStopsItsWorkAndNeverCallsBack) {
     const QByteArray song = QByteArray::fromStdString(songBytes(1));
-    server_.serve(songPath(1), Reply{200, song, {}, {}, {}, 100, true});
+    server_.serve(songPath(1), Reply::of(song).stallAfter(100));
     bool called = false;
     const int before = server_.stalled();
     library_->localAudio(track(1), server_.url("/catalog.json"), [&](auto) { called = true; });

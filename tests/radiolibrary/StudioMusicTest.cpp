@@ -135,7 +135,7 @@ TEST_F(StudioMusic, ReadsALocalLibraryFromWhereItsBookmarkSaysItMoved) {
 TEST_F(StudioMusic, LoadsDoNotOverlapFailuresKeepTheListAndCancellationSaysNothing) {
     LoopbackHttpsServer server;
     const QByteArray good = QByteArray::fromStdString(catalogText({listed(1, "One", "")}));
-    server.serve("/catalog.json", Reply{200, good});
+    server.serve("/catalog.json", Reply::of(good));
     StudioMusicCatalog catalog(server.url("/catalog.json"), std::nullopt, library_);
     int loadingChanges = 0;
     QObject::connect(&catalog, &StudioMusicCatalog::loadingChanged, [&] { ++loadingChanges; });
@@ -148,13 +148,13 @@ TEST_F(StudioMusic, LoadsDoNotOverlapFailuresKeepTheListAndCancellationSaysNothi
     EXPECT_EQ(loadingChanges, 2);
     EXPECT_EQ(titles(catalog.tracks()), std::vector<std::string>{"One"});
 
-    server.serve("/catalog.json", Reply{404, "gone"});
+    server.serve("/catalog.json", Reply::of("gone", 404));
     catalog.load();
     ASSERT_TRUE(testing::waitUntil([&] { return !catalog.loading(); }));
     EXPECT_EQ(catalog.error(), std::optional<std::string>(RadioError::download().description()));
     EXPECT_EQ(titles(catalog.tracks()), std::vector<std::string>{"One"});
 
-    server.serve("/catalog.json", Reply{200, good, {}, {}, {}, 5, true});
+    server.serve("/catalog.json", Reply::of(good).stallAfter(5));
     catalog.load();
     EXPECT_FALSE(catalog.error());  // cleared while the new load runs
     ASSERT_TRUE(testing::waitUntil([&] { return server.stalled() > 0; }));
