@@ -594,4 +594,53 @@ void StudioStore::randomizeScene(RenderState& render) {
     raiseRevealRequest();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Projects
+
+RavellineProject StudioStore::projectForSaving(RenderState& render, const ProjectSources& sources) {
+    save(render);
+    RavellineProject project;
+    project.version = 1;
+    if (sources.bundledSoundtrack) {
+        project.bundledSoundtrack = sources.bundledSoundtrack;
+    } else {
+        project.soundtrack = sources.soundtrack;
+        project.soundtrackBookmark = sources.soundtrackBookmark;
+    }
+    project.scene = render.scene();
+    project.appearance = preset(render);
+    project.aspect = std::string(rawValue(sources.aspect));
+    project.resolution = sources.resolution;
+    project.fps = sources.fps;
+    project.timeline = segments_;
+    project.studioEnabled = isStudio_;
+    project.visualPresets = presets_;
+    project.barsPerSection = barsPerSection_;
+    std::set<int> mentioned = keysOf(presets_);
+    for (const StudioSegment& segment : segments_) {
+        mentioned.insert(segment.scene);
+    }
+    mentioned.insert(render.scene());
+    project.effectIdentities = library_.identities(mentioned);
+    project.loopPlayback = sources.loopPlayback;
+    return project;
+}
+
+void StudioStore::openProject(const RavellineProject& project, RenderState& render,
+                              const PlanFor& planFor, double playbackTime) {
+    if (project.visualPresets) {
+        setPresets(*project.visualPresets);
+    }
+    setSegments(project.timeline.value_or(std::vector<StudioSegment>{}));
+    setStudio(project.studioEnabled.value_or(false));
+    render.setScene(project.scene);
+    apply(project.appearance, render);
+    setSelectedSegment(0);
+    setBarsPerSection(project.barsPerSection.value_or(kDefaultBarsPerSection));
+    const std::optional<SongSegmentation> plan =
+        planFor ? planFor(beatsPerSection()) : std::nullopt;
+    setDetectedBPM(plan ? plan->bpm : std::nullopt);
+    follow(playbackTime, render);
+}
+
 }  // namespace tess

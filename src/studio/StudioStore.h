@@ -12,7 +12,9 @@
 #include "audio/Expected.h"
 #include "audio/SongSegmentation.h"
 #include "library/PresetCatalog.h"
+#include "studio/RavellineProject.h"
 #include "studio/SceneMaps.h"
+#include "studio/SocialAspect.h"
 #include "studio/StudioError.h"
 #include "studio/StudioSegment.h"
 #include "visuals/RandomSource.h"
@@ -35,6 +37,19 @@ struct CommonSettings {
     std::optional<float> strobeStrength;
 
     bool operator==(const CommonSettings&) const = default;
+};
+
+// What the rest of the application contributes to a saved project.
+struct ProjectSources {
+    // The selected soundtrack as an absolute URL text; none without a soundtrack.
+    std::optional<std::string> soundtrack;
+    // The identifier of the built-in song when it is the soundtrack; it then replaces the URL.
+    std::optional<std::string> bundledSoundtrack;
+    std::optional<std::vector<std::uint8_t>> soundtrackBookmark;
+    bool loopPlayback = false;
+    SocialAspect aspect = SocialAspect::wide;
+    int resolution = 1080;
+    int fps = 30;
 };
 
 // The one Studio store of the run: the timeline mode, its sections, the selection, the tempo and
@@ -164,6 +179,19 @@ public:
     // The default look for the live visualizer.
     void reset(RenderState& render);
     void requestVisualizerReveal();
+
+    // --- Projects -------------------------------------------------------------------------------
+    // Stores the live look, then builds the project to save: the live scene and look, the
+    // timeline (even when empty), the mode, the looks, bars per section and the identities of
+    // every scene index the project mentions.
+    RavellineProject projectForSaving(RenderState& render, const ProjectSources& sources);
+    // Takes over an opened project that passed every rule: its looks when it has any, its
+    // timeline (none: empty), mode, scene and appearance, bars per section (none: 4) and section
+    // 0 selected; then the tempo of the section plan `planFor` gives for the new beats per section,
+    // and follows `playbackTime`.
+    using PlanFor = std::function<std::optional<SongSegmentation>(std::int64_t beatsPerSection)>;
+    void openProject(const RavellineProject& project, RenderState& render, const PlanFor& planFor,
+                     double playbackTime);
 
 Q_SIGNALS:
     void isStudioChanged(bool on);

@@ -1,0 +1,211 @@
+#include "studio/RavellineProject.h"
+
+#include "platform/JsonWriter.h"
+#include "studio/LookMigration.h"
+#include "studio/StudioJson.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <stdexcept>
+
+namespace tess {
+namespace {
+
+using nlohmann::json;
+
+template <typename T>
+void putOptional(json& object, const char* key, const std::optional<T>& value) {
+    if (value) {
+        object[key] = *value;
+    }
+}
+
+std::string toBase64(const std::vector<std::uint8_t>& bytes) {
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<qsizetype>(bytes.size()));
+    return raw.toBase64().toStdString();
+}
+
+std::vector<std::uint8_t> fromBase64(const json& object, const std::string& text) {
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        throw json::type_error::create(302, "soundtrackBookmark must be Base64", &object);
+    }
+    return std::vector<std::uint8_t>(decoded.decoded.begin(), decoded.decoded.end());
+}
+
+std::string urlText(const json& object, const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    if (text.empty() || !url.isValid()) {
+        throw json::type_error::create(302, "soundtrack must be a URL", &object);
+    }
+    return text;
+}
+
+std::optional<std::string> optionalString(const json& object, const char* key) {
+    if (!studio_json::member(object, key, false)) {
+        return std::nullopt;
+    }
+    return studio_json::readString(object, key);
+}
+
+std::optional<bool> optionalBool(const json& object, const char* key) {
+    if (!studio_json::member(object, key, false)) {
+        return std::nullopt;
+    }
+    return studio_json::readBool(object, key);
+}
+
+}  // namespace
+
+void to_json(json& object, const RavellineProject& project) {
+    object = json{{"version", project.version},       {"scene", project.scene},
+                  {"appearance", project.appearance}, {"aspect", project.aspect},
+                  {"resolution", project.resolution}, {"fps", project.fps}};
+    putOptional(object, "soundtrack", project.soundtrack);
+    putOptional(object, "timeline", project.timeline);
+    putOptional(object, "studioEnabled", project.studioEnabled);
+    if (project.visualPresets) {
+        object["visualPresets"] = lookTableToJson(*project.visualPresets);
+    }
+    putOptional(object, "barsPerSection", project.barsPerSection);
+    if (project.effectIdentities) {
+        object["effectIdentities"] = identityTableToJson(*project.effectIdentities);
+    }
+    putOptional(object, "bundledSoundtrack", project.bundledSoundtrack);
+    if (project.soundtrackBookmark) {
+        object["soundtrackBookmark"] = toBase64(*project.soundtrackBookmark);
+    }
+    putOptional(object, "loopPlayback", project.loopPlayback);
+}
+
+void from_json(const json& object, RavellineProject& project) {
+    RavellineProject read;
+    read.version = studio_json::readInt64(object, "version");
+    if (const auto soundtrack = optionalString(object, "soundtrack")) {
+        read.soundtrack = urlText(object, *soundtrack);
+    }
+    read.scene = studio_json::readScene(object, "scene");
+    read.appearance = studio_json::member(object, "appearance", true)->get<VisualPreset>();
+    read.aspect = studio_json::readString(object, "aspect");
+    read.resolution = studio_json::readInt64(object, "resolution");
+    read.fps = studio_json::readInt64(object, "fps");
+    if (const json* timeline = studio_json::member(object, "timeline", false)) {
+        if (!timeline->is_array()) {
+            throw json::type_error::create(302, "timeline must be an array", &object);
+        }
+        read.timeline = timeline->get<std::vector<StudioSegment>>();
+    }
+    read.studioEnabled = optionalBool(object, "studioEnabled");
+    if (const json* looks = studio_json::member(object, "visualPresets", false)) {
+        read.visualPresets = lookTableFromJson(*looks);
+    }
+    read.barsPerSection = studio_json::readOptionalInt64(object, "barsPerSection");
+    if (const json* identities = studio_json::member(object, "effectIdentities", false)) {
+        read.effectIdentities = identityTableFromJson(*identities);
+    }
+    read.bundledSoundtrack = optionalString(object, "bundledSoundtrack");
+    if (const auto bookmark = optionalString(object, "soundtrackBookmark")) {
+        read.soundtrackBookmark = fromBase64(object, *bookmark);
+    }
+    read.loopPlayback = optionalBool(object, "loopPlayback");
+    project = std::move(read);
+}
+
+Expected<std::string, StudioError> RavellineProject::encoded() const {
+    using Result = Expected<std::string, StudioError>;
+    json document;
+    try {
+        document = *this;
+    } catch (const std::invalid_argument& failure) {
+        return Result::failure({failure.what()});
+    }
+    JsonWriteResult written = JsonWriter::write(document, JsonWriter::Style::pretty);
+    if (!written.ok()) {
+        return Result::failure({written.error});
+    }
+    return std::move(*written.text);
+}
+
+Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_view text) {
+    using Result = Expected<RavellineProject, StudioError>;
+    std::string error;
+    const auto document = studio_json::parse(text, &error);
+    if (!document) {
+        return Result::failure({error});
+    }
+    try {
+        return document->get<RavellineProject>();
+    } catch (const json::exception& failure) {
+        return Result::failure({failure.what()});
+    }
+}
+
+Expected<RavellineProject, StudioError> RavellineProject::remapped(
+    const PresetCatalog& catalog) const {
+    using Result = Expected<RavellineProject, StudioError>;
+    const std::optional<IdentityTable>& identities = effectIdentities;
+    RavellineProject copy = *this;
+
+    const SceneMigration live = catalog.migratedScene(scene, identities);
+    if (!live.ok()) {
+        return Result::failure({live.error->message});
+    }
+    copy.scene = live.scene;
+    std::set<int> mentioned = {live.scene};
+
+    if (copy.timeline) {
+        for (StudioSegment& segment : *copy.timeline) {
+            const SceneMigration moved = catalog.migratedScene(segment.scene, identities);
+            if (!moved.ok()) {
+                return Result::failure({moved.error->message});
+            }
+            segment.scene = moved.scene;
+            mentioned.insert(moved.scene);
+        }
+    }
+    if (copy.visualPresets) {
+        auto looks = LookMigration::migrated(*copy.visualPresets, identities, catalog);
+        if (!looks) {
+            return Result::failure(looks.error());
+        }
+        copy.visualPresets = std::move(looks.value());
+        for (const auto& item : *copy.visualPresets) {
+            mentioned.insert(item.first);
+        }
+    }
+    if (catalog.isRetiredScene(scene, identities)) {
+        copy.appearance = VisualPreset::defaults(copy.scene);
+        if (copy.visualPresets) {
+            if (const auto stored = copy.visualPresets->find(copy.scene);
+                stored != copy.visualPresets->end()) {
+                copy.appearance = stored->second;
+            }
+        }
+    }
+    copy.effectIdentities = catalog.identities(mentioned);
+    return copy;
+}
+
+std::optional<std::filesystem::path> RavellineProject::soundtrackFile() const {
+    if (!soundtrack) {
+        return std::nullopt;
+    }
+    const QUrl url(QString::fromStdString(*soundtrack), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QStringLiteral("file") || !url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = url.toLocalFile();
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(path.toStdString());
+}
+
+}  // namespace tess
