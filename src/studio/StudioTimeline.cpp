@@ -51,13 +51,13 @@ std::vector<int> bagMethod(std::span<const int> current, const std::vector<int>&
             shuffle(bag, random);
         }
         const int old = current[i];
-        const std::optional<int> previous =
-            i > 0 ? std::optional<int>(result[i - 1]) : std::nullopt;
-        auto pick = std::find_if(bag.begin(), bag.end(),
-                                 [&](int scene) { return scene != old && scene != previous; });
+        // The first section has no neighbour to avoid.
+        const auto apartFromNeighbour = [&](int scene) { return i == 0 || scene != result[i - 1]; };
+        auto pick = std::find_if(bag.begin(), bag.end(), [&](int scene) {
+            return scene != old && apartFromNeighbour(scene);
+        });
         if (pick == bag.end()) {
-            pick =
-                std::find_if(bag.begin(), bag.end(), [&](int scene) { return scene != previous; });
+            pick = std::find_if(bag.begin(), bag.end(), apartFromNeighbour);
         }
         if (pick == bag.end()) {
             pick = bag.begin();
