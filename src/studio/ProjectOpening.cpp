@@ -1,12 +1,11 @@
 #include "studio/ProjectOpening.h"
 
+#include "platform/DocumentFile.h"
 #include "studio/SocialAspect.h"
 #include "studio/StudioStrings.h"
 #include "studio/StudioTimeline.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace tess {
 namespace {
@@ -20,12 +19,6 @@ Result refuse(std::optional<ProjectRule> rule, std::string description) {
 
 ProjectRefusal corrupt(ProjectRule rule) {
     return {rule, text::kCorruptFile};
-}
-
-std::string naming(const char* pattern, const std::filesystem::path& file) {
-    std::string message = pattern;
-    message.replace(message.find("%1"), 2, file.filename().string());
-    return message;
 }
 
 bool contains(std::initializer_list<std::int64_t> allowed, std::int64_t value) {
@@ -100,29 +93,14 @@ Result read(std::string_view document, const PresetCatalog& catalog) {
 }
 
 Result readFile(const std::filesystem::path& file, const PresetCatalog& catalog) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) {
-        return refuse(std::nullopt, naming(text::kProjectFileMissing, file));
+    const BoundedRead bytes = readBounded(file, kMaxBytes);
+    if (bytes.status == BoundedRead::Status::tooLarge) {
+        return refuse(std::nullopt, text::kProjectTooLarge);
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        return refuse(std::nullopt, naming(text::kProjectFileNotRegular, file));
+    if (!bytes.ok()) {
+        return refuse(std::nullopt, bytes.error);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return refuse(std::nullopt, naming(text::kProjectFileUnreadable, file));
-    }
-    // One byte past the limit tells a file that grew after its size was looked at.
-    std::string document(kMaxBytes + 1, '\0');
-    in.read(document.data(), static_cast<std::streamsize>(document.size()));
-    if (in.bad()) {
-        return refuse(std::nullopt, naming(text::kProjectFileUnreadable, file));
-    }
-    document.resize(static_cast<std::size_t>(in.gcount()));
-    if (document.size() > kMaxBytes) {
-        return refuse(std::nullopt, naming(text::kProjectFileTooLarge, file));
-    }
-    return read(document, catalog);
+    return read(bytes.bytes, catalog);
 }
 
 std::optional<ProjectRefusal> checkLength(const RavellineProject& project,

@@ -49,7 +49,8 @@ inline constexpr double kLengthTolerance = 0.05;
 Expected<RavellineProject, ProjectRefusal> read(std::string_view text,
                                                 const PresetCatalog& catalog);
 
-// The same for a file: only a regular file of at most kMaxBytes is read.
+// The same for a file: only a regular file of at most kMaxBytes is read, never a pipe or a
+// device.
 Expected<RavellineProject, ProjectRefusal> readFile(const std::filesystem::path& file,
                                                     const PresetCatalog& catalog);
 

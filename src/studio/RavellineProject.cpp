@@ -1,5 +1,6 @@
 #include "studio/RavellineProject.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "studio/LookMigration.h"
 #include "studio/StudioJson.h"
@@ -135,13 +136,12 @@ Expected<std::string, StudioError> RavellineProject::encoded() const {
 
 Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_view text) {
     using Result = Expected<RavellineProject, StudioError>;
-    std::string error;
-    const auto document = studio_json::parse(text, &error);
-    if (!document) {
-        return Result::failure({error});
+    const JsonReadResult read = JsonReader::parse(text);
+    if (!read.ok()) {
+        return Result::failure({read.error});
     }
     try {
-        return document->get<RavellineProject>();
+        return read.document->get<RavellineProject>();
     } catch (const json::exception& failure) {
         return Result::failure({failure.what()});
     }

@@ -14,37 +14,6 @@ using nlohmann::json;
                                    &object);
 }
 
-// The deepest nesting of arrays and objects in the text, counting only brackets outside strings.
-int nestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > kMaxDepth) {
-                return deepest;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // The whole number a JSON number stands for, when it has no fraction and fits 64 bits.
 std::optional<std::int64_t> wholeNumber(const json& value) {
     if (value.is_number_unsigned()) {
@@ -68,23 +37,6 @@ std::optional<std::int64_t> wholeNumber(const json& value) {
 }
 
 }  // namespace
-
-std::optional<json> parse(std::string_view text, std::string* error) {
-    if (nestingDepth(text) > kMaxDepth) {
-        if (error) {
-            *error = "the document nests deeper than " + std::to_string(kMaxDepth) + " levels";
-        }
-        return std::nullopt;
-    }
-    try {
-        return json::parse(text);
-    } catch (const json::exception& failure) {
-        if (error) {
-            *error = failure.what();
-        }
-        return std::nullopt;
-    }
-}
 
 const json* member(const json& object, const char* key, bool required) {
     if (!object.is_object()) {

@@ -9,14 +9,6 @@
 
 namespace tess::studio_json {
 
-// Studio documents nest a few levels at most; anything deeper is refused before it is parsed,
-// because a deeply nested value would exhaust the stack when it is torn down.
-inline constexpr int kMaxDepth = 64;
-
-// Parses a document after checking its nesting depth. Nothing on failure, with the reason in
-// `error`.
-std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr);
-
 // Typed member reading. Each throws a nlohmann::json exception naming the key on a missing
 // required member or a wrong type, so the record that holds it fails to decode as a whole.
 double readNumber(const nlohmann::json& object, const char* key);

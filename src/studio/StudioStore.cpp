@@ -1,6 +1,7 @@
 #include "studio/StudioStore.h"
 
 #include "library/ProjectMPresets.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/SettingsStore.h"
 #include "studio/BarLayout.h"
@@ -31,11 +32,12 @@ struct SavedLooks {
 };
 
 std::optional<SavedLooks> decodeSavedLooks(const SettingsBytes& bytes) {
-    const auto document = studio_json::parse(
+    const JsonReadResult read = JsonReader::parse(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!document) {
+    if (!read.ok()) {
         return std::nullopt;
     }
+    const nlohmann::json* document = &*read.document;
     try {
         SavedLooks saved;
         saved.presets = lookTableFromJson(*studio_json::member(*document, "presets", true));

@@ -22,16 +22,8 @@ inline constexpr const char* kCannotOpenProject = "Cannot open project: ";
 // A document that breaks a rule, or two stored looks that land on one visualizer.
 inline constexpr const char* kCorruptFile =
     "The file couldn\u2019t be opened because it isn\u2019t in the correct format.";
-// Reading a project file; %1 is the file's name.
-inline constexpr const char* kProjectFileMissing =
-    "The file \u201C%1\u201D couldn\u2019t be opened because there is no such file.";
-inline constexpr const char* kProjectFileNotRegular =
-    "The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t a regular file.";
-inline constexpr const char* kProjectFileTooLarge =
-    "The file \u201C%1\u201D couldn\u2019t be opened because it is too large to be a project.";
+// A project document past the size limit.
 inline constexpr const char* kProjectTooLarge =
-    "The data couldn\u2019t be read because it is too large to be a project.";
-inline constexpr const char* kProjectFileUnreadable =
-    "The file \u201C%1\u201D couldn\u2019t be read.";
+    "The file is too large to be a Tessaluvine project.";
 
 }  // namespace tess::strings::studio

@@ -444,16 +444,14 @@ TEST_F(ProjectFile, ACorruptFileIsRefusedAndLeftUntouched) {
 TEST_F(ProjectFile, OnlyRegularFilesOfBoundedSizeAreRead) {
     const auto missing = ProjectOpening::readFile(dir_.path() / "Nope.tessaluvine", catalog());
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(),
-              std::string(text::kCannotOpenProject) +
-                  "The file \u201CNope.tessaluvine\u201D couldn\u2019t be opened because there is "
-                  "no such file.");
+    EXPECT_THAT(missing.error().message(), ::testing::StartsWith(text::kCannotOpenProject));
+    EXPECT_THAT(missing.error().description, ::testing::HasSubstr("Nope.tessaluvine"));
 
     const auto fifo = dir_.path() / "Pipe.tessaluvine";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto pipe = ProjectOpening::readFile(fifo, catalog());
     ASSERT_FALSE(pipe);
-    EXPECT_THAT(pipe.error().description, ::testing::HasSubstr("isn\u2019t a regular file"));
+    EXPECT_THAT(pipe.error().description, ::testing::HasSubstr("regular file"));
 
     // A sparse file one byte past the limit is refused without being parsed.
     const auto large = dir_.path() / "Large.tessaluvine";
@@ -461,7 +459,7 @@ TEST_F(ProjectFile, OnlyRegularFilesOfBoundedSizeAreRead) {
     std::filesystem::resize_file(large, ProjectOpening::kMaxBytes + 1);
     const auto tooLarge = ProjectOpening::readFile(large, catalog());
     ASSERT_FALSE(tooLarge);
-    EXPECT_THAT(tooLarge.error().description, ::testing::HasSubstr("too large"));
+    EXPECT_EQ(tooLarge.error().description, text::kProjectTooLarge);
     std::string padded = minimalDocument().dump();
     padded.resize(ProjectOpening::kMaxBytes, ' ');
     EXPECT_TRUE(ProjectOpening::readFile(file("Padded.tessaluvine", padded), catalog()));

@@ -167,17 +167,6 @@ TEST(SegmentJson, ReadsWhatItWritesAndRefusesBrokenSections) {
     }
 }
 
-TEST(StudioJsonParse, RefusesDeepNestingButNotBracketsInStrings) {
-    std::string deep(200, '[');
-    deep += std::string(200, ']');
-    std::string error;
-    EXPECT_FALSE(studio_json::parse(deep, &error));
-    EXPECT_FALSE(error.empty());
-    const std::string quoted = R"({"a":")" + std::string(200, '[') + R"(\"{"})";
-    EXPECT_TRUE(studio_json::parse(quoted));
-    EXPECT_FALSE(studio_json::parse("{\"a\":"));
-}
-
 TEST(StudioJsonParse, SceneKeysAreSignedDecimalIntegers) {
     const struct {
         const char* name;
