@@ -7,6 +7,7 @@
 #include "app/BuiltInSongLoader.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
+#include "app/SocialExportPort.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
 #include "app/views/MainView.h"
@@ -15,6 +16,7 @@
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioTheme.h"
+#include "export/SocialExportController.h"
 #include "library/ProjectMPresets.h"
 #include "platform/MainLoop.h"
 #include "platform/Resources.h"
@@ -50,15 +52,21 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessaluvine")));
     StudioTheme::apply(application_);
 
-    // The controllers, once for the run, in the order they build on each other. Radio, the video
-    // export, the full-screen presentation and software updates are not part of this build.
+    // The controllers, once for the run, in the order they build on each other. Radio, the
+    // full-screen presentation and software updates are not part of this build.
     ProjectMPresets::installSceneNamesSource();
     ProjectMPresets& library = ProjectMPresets::shared();
     lifecycle_ = std::make_unique<AppLifecycle>();
     render_ = std::make_unique<RenderState>();
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
     studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), library);
-    const AppControllers controllers{*render_, *audio_, library, *studio_};
+    exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared());
+    exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
+    const AppControllers controllers{.render = *render_,
+                                     .audio = *audio_,
+                                     .library = library,
+                                     .studio = *studio_,
+                                     .exporter = exportPort_.get()};
     commands_ = std::make_unique<AppCommands>(controllers);
     shell_ = std::make_unique<MainShell>(controllers);
     bridge_ = std::make_unique<AudioVisualBridge>(controllers);

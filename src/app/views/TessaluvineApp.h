@@ -17,10 +17,12 @@ class MainShell;
 class MainWindow;
 class RenderState;
 class SettingsWindow;
+class SocialExportController;
+class SocialExportPort;
 class StudioStore;
 
 // The application: the Qt application object in the dark appearance, the long-lived controllers
-// the windows share, created once in order (life cycle, render parameters, audio, Studio), the
+// the windows share, created once in order (life cycle, render parameters, audio, Studio, video export), the
 // main window, and the Settings and "Legal & Credits" windows, one of each, made when first
 // opened. One exists for the run.
 class TessaluvineApp {
@@ -51,6 +53,8 @@ private:
     std::unique_ptr<RenderState> render_;
     std::unique_ptr<AudioController> audio_;
     std::unique_ptr<StudioStore> studio_;
+    std::unique_ptr<SocialExportController> exporter_;
+    std::unique_ptr<SocialExportPort> exportPort_;
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;
