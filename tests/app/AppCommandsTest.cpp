@@ -5,8 +5,7 @@
 #include "platform/MainLoop.h"
 #include "visuals/RenderState.h"
 
-#include "../studio/StudioFixture.h"
-#include "FakePorts.h"
+#include "ShellHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -25,32 +24,13 @@ using testing::FakePresentation;
 using testing::FakeRadio;
 using testing::kFirstPreset;
 
-fs::path fixture(const char* name) {
-    const char* root = std::getenv("TESS_TEST_FIXTURES");
-    return fs::path(root != nullptr ? root : "tests/fixtures") / "audio" / name;
-}
-
-class AppCommandsTest : public ::testing::Test {
+class AppCommandsTest : public ::testing::Test, protected testing::ShellHarness {
 protected:
-    AppCommandsTest()
-        : audio_(loop_, std::make_unique<ManualAudioOutput>()),
-          studio_(harness_.makeStore()),
-          commands_(AppControllers{render(), audio_, harness_.library(), *studio_, &radio_,
-                                   &exporter_, &presentation_}) {
+    AppCommandsTest() : commands_(controllers()) {
         // The pool "Glow" holds the presets a and b, in that order.
-        harness_.limitPool("Glow");
+        studioHarness.limitPool("Glow");
     }
 
-    RenderState& render() { return harness_.render(); }
-    void loadSong() { ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt)); }
-
-    testing::StudioHarness harness_;
-    ManualMainLoop loop_;
-    AudioController audio_;
-    std::unique_ptr<StudioStore> studio_;
-    FakeRadio radio_;
-    FakeExport exporter_;
-    FakePresentation presentation_;
     AppCommands commands_;
 };
 
@@ -80,13 +60,13 @@ TEST_F(AppCommandsTest, SteppingStoresTheLookBeingLeft) {
     render().setScene(kFirstPreset);
     render().setPalette(4);
     commands_.run(AppCommand::nextVisualizer);
-    ASSERT_EQ(studio_->presets().count(kFirstPreset), 1u);
-    EXPECT_EQ(studio_->presets().at(kFirstPreset).palette, 4);
+    ASSERT_EQ(studio->presets().count(kFirstPreset), 1u);
+    EXPECT_EQ(studio->presets().at(kFirstPreset).palette, 4);
 }
 
 TEST_F(AppCommandsTest, DuringAnExportVisualizerCommandsDoNothingButSpaceStillPlays) {
-    loadSong();
-    exporter_.exporting = true;
+    ASSERT_TRUE(loadSong());
+    exporter.exporting = true;
     render().setScene(101);
     for (const AppCommand command : {AppCommand::nextVisualizer, AppCommand::previousVisualizer,
                                      AppCommand::randomVisualizer}) {
@@ -94,49 +74,49 @@ TEST_F(AppCommandsTest, DuringAnExportVisualizerCommandsDoNothingButSpaceStillPl
         EXPECT_EQ(render().scene(), 101);
     }
     commands_.run(AppCommand::playPause);
-    EXPECT_TRUE(audio_.isPlaying());
+    EXPECT_TRUE(audio.isPlaying());
 }
 
 TEST_F(AppCommandsTest, RandomPicksAnotherPoolScene) {
     render().setScene(kFirstPreset);
     commands_.run(AppCommand::randomVisualizer);
     EXPECT_EQ(render().scene(), kFirstPreset + 1) << "the only other scene of the pool";
-    harness_.limitPool("Nothing");
+    studioHarness.limitPool("Nothing");
     commands_.run(AppCommand::randomVisualizer);
     EXPECT_EQ(render().scene(), kFirstPreset + 1) << "an empty pool changes nothing";
 }
 
 TEST_F(AppCommandsTest, SpaceTogglesRadioWhileItRunsElseTheSoundtrack) {
-    loadSong();
-    radio_.setActive(true);
+    ASSERT_TRUE(loadSong());
+    radio.setActive(true);
     commands_.run(AppCommand::playPause);
-    EXPECT_EQ(radio_.count("radio.togglePlayback"), 1);
-    EXPECT_FALSE(audio_.isPlaying());
+    EXPECT_EQ(radio.count("radio.togglePlayback"), 1);
+    EXPECT_FALSE(audio.isPlaying());
     commands_.run(AppCommand::nextRadioSong);
     commands_.run(AppCommand::randomizeRadioVisualizer);
-    EXPECT_EQ(radio_.count("radio.next"), 1);
-    EXPECT_EQ(radio_.count("radio.randomize"), 1);
-    radio_.setActive(false);
+    EXPECT_EQ(radio.count("radio.next"), 1);
+    EXPECT_EQ(radio.count("radio.randomize"), 1);
+    radio.setActive(false);
     commands_.run(AppCommand::playPause);
-    EXPECT_TRUE(audio_.isPlaying());
-    EXPECT_EQ(radio_.count("radio.togglePlayback"), 1);
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_EQ(radio.count("radio.togglePlayback"), 1);
 }
 
 TEST_F(AppCommandsTest, ExitPresentationPausesThenDismisses) {
-    loadSong();
-    presentation_.setPresented(true);
-    audio_.playPause();
+    ASSERT_TRUE(loadSong());
+    presentation.setPresented(true);
+    audio.playPause();
     commands_.run(AppCommand::exitPresentation);
-    EXPECT_FALSE(audio_.isPlaying());
-    EXPECT_FALSE(presentation_.presented);
+    EXPECT_FALSE(audio.isPlaying());
+    EXPECT_FALSE(presentation.presented);
 }
 
 TEST_F(AppCommandsTest, MenuInputsFollowTheControllers) {
     QSignalSpy changed(&commands_, &AppCommands::menuInputsChanged);
-    loadSong();
-    audio_.playPause();
-    radio_.setActive(true);
-    presentation_.setPresented(true);
+    ASSERT_TRUE(loadSong());
+    audio.playPause();
+    radio.setActive(true);
+    presentation.setPresented(true);
     const MenuInputs inputs = commands_.menuInputs();
     EXPECT_TRUE(inputs.playing);
     EXPECT_TRUE(inputs.radioActive);
@@ -146,7 +126,7 @@ TEST_F(AppCommandsTest, MenuInputsFollowTheControllers) {
 }
 
 TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingRunning) {
-    loadSong();
+    ASSERT_TRUE(loadSong());
     QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
     commands_.run(AppCommand::welcome);
     EXPECT_EQ(requested.count(), 0) << "no onboarding screens in this build";
@@ -166,16 +146,16 @@ TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingR
         {"radio", false, false, true, false},
     };
     for (const auto& c : cases) {
-        exporter_.exporting = c.exporting;
-        presentation_.presented = c.presenting;
-        radio_.active = c.radio;
-        if (!audio_.isPlaying()) {
-            audio_.playPause();
+        exporter.exporting = c.exporting;
+        presentation.presented = c.presenting;
+        radio.active = c.radio;
+        if (!audio.isPlaying()) {
+            audio.playPause();
         }
         const int before = requested.count();
         commands_.run(AppCommand::welcome);
         EXPECT_EQ(requested.count() - before, c.allowed ? 1 : 0) << c.name;
-        EXPECT_EQ(audio_.isPlaying(), !c.allowed) << c.name << ": paused only when shown";
+        EXPECT_EQ(audio.isPlaying(), !c.allowed) << c.name << ": paused only when shown";
     }
 }
 

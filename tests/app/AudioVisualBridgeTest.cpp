@@ -5,8 +5,7 @@
 #include "platform/MainLoop.h"
 #include "visuals/RenderState.h"
 
-#include "../studio/StudioFixture.h"
-#include "FakePorts.h"
+#include "ShellHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -26,44 +25,24 @@ using testing::kFirstPreset;
 constexpr int kNativeA = 101;
 constexpr int kNativeB = 425;
 
-fs::path fixture(const char* name) {
-    const char* root = std::getenv("TESS_TEST_FIXTURES");
-    return fs::path(root != nullptr ? root : "tests/fixtures") / "audio" / name;
-}
-
 // The bridge over a real audio controller, render parameters and Studio store, with Radio, the
 // export and the presentation as fakes.
-class AudioVisualBridgeTest : public ::testing::Test {
+class AudioVisualBridgeTest : public ::testing::Test, protected testing::ShellHarness {
 protected:
-    AudioVisualBridgeTest()
-        : audio_(loop_, std::make_unique<ManualAudioOutput>()),
-          studio_(harness_.makeStore()),
-          bridge_(AppControllers{render(), audio_, harness_.library(), *studio_, &radio_,
-                                 &exporter_, &presentation_}) {}
-
-    RenderState& render() { return harness_.render(); }
+    AudioVisualBridgeTest() : bridge_(controllers()) {}
 
     // Studio on, the first section native, the second the first preset (the song is 1 s long).
     void twoSections() {
-        studio_->setSegments({{0, 0.5, kNativeA, 4}, {0.5, 1.0, kFirstPreset, 4}});
-        studio_->setStudio(true);
+        studio->setSegments({{0, 0.5, kNativeA, 4}, {0.5, 1.0, kFirstPreset, 4}});
+        studio->setStudio(true);
         render().setScene(kNativeA);
     }
 
-    void loadSong() { ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt)); }
-
     void tick(double time) {
-        audio_.playbackSeconds = time;
-        Q_EMIT audio_.visualizationUpdated();
+        audio.playbackSeconds = time;
+        Q_EMIT audio.visualizationUpdated();
     }
 
-    testing::StudioHarness harness_;
-    ManualMainLoop loop_;
-    AudioController audio_;
-    std::unique_ptr<StudioStore> studio_;
-    FakeRadio radio_;
-    FakeExport exporter_;
-    FakePresentation presentation_;
     AudioVisualBridge bridge_;
 };
 
@@ -71,10 +50,10 @@ TEST_F(AudioVisualBridgeTest, WithoutASoundtrackTimeAndTreblePulseAreEmptyAndFea
     render().playbackTime = 12.0;
     render().audioTreblePulse = 0.5f;
     render().audioBands.fill(0.9f);
-    audio_.spectrum.fill(0.25f);
-    audio_.swell = 0.125f;
-    audio_.beatMotionTime = 3.5;
-    audio_.trebleAttackTime = 1.25;
+    audio.spectrum.fill(0.25f);
+    audio.swell = 0.125f;
+    audio.beatMotionTime = 3.5;
+    audio.trebleAttackTime = 1.25;
 
     tick(0);
 
@@ -88,7 +67,7 @@ TEST_F(AudioVisualBridgeTest, WithoutASoundtrackTimeAndTreblePulseAreEmptyAndFea
 }
 
 TEST_F(AudioVisualBridgeTest, WithASoundtrackTheTickCarriesTimeAndPcmOnlyForPresets) {
-    loadSong();
+    ASSERT_TRUE(loadSong());
     ASSERT_TRUE(render().playbackTime.has_value()) << "installing announces the new position";
     EXPECT_TRUE(render().audioTreblePulse.has_value());
 
@@ -107,43 +86,43 @@ TEST_F(AudioVisualBridgeTest, WithASoundtrackTheTickCarriesTimeAndPcmOnlyForPres
 }
 
 TEST_F(AudioVisualBridgeTest, ASectionEnteredWithAPresetGetsItsPcmOnTheSameTick) {
-    loadSong();
+    ASSERT_TRUE(loadSong());
     twoSections();
     tick(0.25);
     EXPECT_EQ(render().scene(), kNativeA);
     render().audioPCM.clear();
     tick(0.75);
     EXPECT_EQ(render().scene(), kFirstPreset) << "the Studio followed the playhead";
-    EXPECT_EQ(studio_->selectedSegment(), 1);
+    EXPECT_EQ(studio->selectedSegment(), 1);
     EXPECT_EQ(render().audioPCM.size(), 2048u) << "the window is read after following";
 }
 
 TEST_F(AudioVisualBridgeTest, WhileRadioRunsOnlyItsRenderParametersAreFedAndItFollows) {
-    loadSong();
+    ASSERT_TRUE(loadSong());
     twoSections();
-    radio_.setActive(true);
-    radio_.ownRender.setScene(kNativeB);
+    radio.setActive(true);
+    radio.ownRender.setScene(kNativeB);
     // Radio puts a preset on its own parameters once the playhead passes 0.5 s.
-    radio_.onFollow = [this](double time) {
+    radio.onFollow = [this](double time) {
         if (time >= 0.5) {
-            radio_.ownRender.setScene(kFirstPreset);
+            radio.ownRender.setScene(kFirstPreset);
         }
     };
     render().playbackTime.reset();
-    audio_.swell = 0.75f;
+    audio.swell = 0.75f;
     tick(0.75);
 
-    EXPECT_EQ(radio_.followedTimes, std::vector<double>{0.75});
-    EXPECT_EQ(radio_.ownRender.playbackTime, 0.75);
-    EXPECT_FLOAT_EQ(radio_.ownRender.audioSwell, 0.75f);
-    EXPECT_EQ(radio_.ownRender.audioPCM.size(), 2048u);
+    EXPECT_EQ(radio.followedTimes, std::vector<double>{0.75});
+    EXPECT_EQ(radio.ownRender.playbackTime, 0.75);
+    EXPECT_FLOAT_EQ(radio.ownRender.audioSwell, 0.75f);
+    EXPECT_EQ(radio.ownRender.audioPCM.size(), 2048u);
     EXPECT_FALSE(render().playbackTime.has_value()) << "the main parameters get nothing";
     EXPECT_EQ(render().scene(), kNativeA) << "the Studio does not follow";
-    EXPECT_EQ(studio_->selectedSegment(), 0);
+    EXPECT_EQ(studio->selectedSegment(), 0);
 }
 
 TEST_F(AudioVisualBridgeTest, WhoFollowsThePlayhead) {
-    loadSong();
+    ASSERT_TRUE(loadSong());
     struct Case {
         const char* name;
         bool radio;
@@ -163,13 +142,13 @@ TEST_F(AudioVisualBridgeTest, WhoFollowsThePlayhead) {
     };
     for (const auto& c : cases) {
         twoSections();
-        radio_.followedTimes.clear();
-        radio_.setActive(c.radio);
-        exporter_.exporting = c.exporting;
-        presentation_.presented = c.presenting;
-        presentation_.mode = c.mode;
+        radio.followedTimes.clear();
+        radio.setActive(c.radio);
+        exporter.exporting = c.exporting;
+        presentation.presented = c.presenting;
+        presentation.mode = c.mode;
         tick(0.75);
-        EXPECT_EQ(!radio_.followedTimes.empty(), c.radioFollows) << c.name;
+        EXPECT_EQ(!radio.followedTimes.empty(), c.radioFollows) << c.name;
         EXPECT_EQ(render().scene() == kFirstPreset, c.studioFollows) << c.name;
         EXPECT_EQ(!render().audioPCM.empty() && render().scene() == kFirstPreset, c.studioFollows)
             << c.name;
@@ -178,9 +157,9 @@ TEST_F(AudioVisualBridgeTest, WhoFollowsThePlayhead) {
 }
 
 TEST_F(AudioVisualBridgeTest, AbsentPortsReadAsIdle) {
-    loadSong();
-    QObject::disconnect(&audio_, nullptr, &bridge_, nullptr);
-    AudioVisualBridge alone(AppControllers{render(), audio_, harness_.library(), *studio_});
+    ASSERT_TRUE(loadSong());
+    QObject::disconnect(&audio, nullptr, &bridge_, nullptr);
+    AudioVisualBridge alone(AppControllers{render(), audio, studioHarness.library(), *studio});
     twoSections();
     tick(0.75);
     EXPECT_EQ(render().scene(), kFirstPreset) << "no Radio, export or presentation: Studio follows";

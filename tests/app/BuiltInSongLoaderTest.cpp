@@ -4,6 +4,8 @@
 #include "audio/ManualAudioOutput.h"
 #include "platform/MainLoop.h"
 
+#include "ShellHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -18,11 +20,6 @@ namespace tess {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path fixture(const char* name) {
-    const char* root = std::getenv("TESS_TEST_FIXTURES");
-    return fs::path(root != nullptr ? root : "tests/fixtures") / "audio" / name;
-}
 
 class BuiltInSongLoaderTest : public ::testing::Test {
 protected:
@@ -42,7 +39,7 @@ protected:
 };
 
 TEST_F(BuiltInSongLoaderTest, AnalysesOffTheMainThreadThenInstallsOnce) {
-    const fs::path song = fixture("sine-44k-stereo.mp3");
+    const fs::path song = testing::audioFixture("sine-44k-stereo.mp3");
     auto loader = loaderFor(song);
     QSignalSpy busy(loader.get(), &BuiltInSongLoader::busyChanged);
     loader->start();
@@ -60,9 +57,9 @@ TEST_F(BuiltInSongLoaderTest, AnalysesOffTheMainThreadThenInstallsOnce) {
 }
 
 TEST_F(BuiltInSongLoaderTest, ASoundtrackChosenMeanwhileWins) {
-    auto loader = loaderFor(fixture("sine-44k-stereo.mp3"));
+    auto loader = loaderFor(testing::audioFixture("sine-44k-stereo.mp3"));
     loader->start();
-    const fs::path chosen = fixture("sine-22k-mono.flac");
+    const fs::path chosen = testing::audioFixture("sine-22k-mono.flac");
     ASSERT_TRUE(audio_.load(chosen, std::nullopt));
     waitUntilIdle(*loader);
     EXPECT_EQ(audio_.selectedURL(), chosen);
@@ -74,8 +71,8 @@ TEST_F(BuiltInSongLoaderTest, NothingStartsWhenASoundtrackIsChosenOrTheSongIsMis
     EXPECT_FALSE(missing->isBusy());
     EXPECT_EQ(audio_.status().toStdString(), "Choose music to sync your visuals");
 
-    ASSERT_TRUE(audio_.load(fixture("sine-22k-mono.flac"), std::nullopt));
-    auto loader = loaderFor(fixture("sine-44k-stereo.mp3"));
+    ASSERT_TRUE(audio_.load(testing::audioFixture("sine-22k-mono.flac"), std::nullopt));
+    auto loader = loaderFor(testing::audioFixture("sine-44k-stereo.mp3"));
     loader->start();
     EXPECT_FALSE(loader->isBusy());
 }
@@ -93,7 +90,7 @@ TEST_F(BuiltInSongLoaderTest, AnUnreadableSongReportsWhy) {
 }
 
 TEST_F(BuiltInSongLoaderTest, CancellingWaitsForTheWorkerAndDropsItsResult) {
-    auto loader = loaderFor(fixture("sine-44k-stereo.mp3"));
+    auto loader = loaderFor(testing::audioFixture("sine-44k-stereo.mp3"));
     loader->start();
     loader->cancel();
     EXPECT_FALSE(loader->isBusy());
@@ -101,7 +98,7 @@ TEST_F(BuiltInSongLoaderTest, CancellingWaitsForTheWorkerAndDropsItsResult) {
     EXPECT_FALSE(audio_.selectedURL().has_value());
 
     // Destroying a loader mid-analysis is safe too.
-    auto other = loaderFor(fixture("sine-44k-stereo.mp3"));
+    auto other = loaderFor(testing::audioFixture("sine-44k-stereo.mp3"));
     other->start();
     other.reset();
     QTest::qWait(50);

@@ -14,12 +14,10 @@ class QWidget;
 namespace tess::testing {
 
 // Stand-ins for the controllers that join the shell through its ports. Each records the calls it
-// gets, in one shared journal when given one, so tests can check what ran and in which order.
+// gets, so tests can check what ran.
 class FakeRadio : public RadioPort {
     Q_OBJECT
 public:
-    explicit FakeRadio(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
-
     bool isActive() const override { return active; }
     RenderState& visualizer() override { return ownRender; }
     QString status() const override { return statusText; }
@@ -67,13 +65,7 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void note(const std::string& call) {
-        calls.push_back(call);
-        if (journal_ != nullptr) {
-            journal_->push_back(call);
-        }
-    }
-    std::vector<std::string>* journal_;
+    void note(const std::string& call) { calls.push_back(call); }
 };
 
 class FakeExport : public ExportPort {

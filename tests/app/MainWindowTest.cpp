@@ -21,8 +21,7 @@
 #include "platform/views/SheetHost.h"
 #include "visuals/RenderState.h"
 
-#include "../studio/StudioFixture.h"
-#include "FakePorts.h"
+#include "ShellHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -45,22 +44,13 @@ using testing::FakeExport;
 using testing::FakePresentation;
 using testing::FakeRadio;
 
-fs::path fixture(const char* name) {
-    const char* root = std::getenv("TESS_TEST_FIXTURES");
-    return fs::path(root != nullptr ? root : "tests/fixtures") / "audio" / name;
-}
-
 // The main window as the application builds it, over real audio, render parameters and Studio,
 // fake Radio, export and presentation, and a plain widget in place of the GL canvas.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected testing::ShellHarness {
 protected:
     MainWindowTest()
-        : audio_(loop_, std::make_unique<ManualAudioOutput>()),
-          studio_(harness_.makeStore()),
-          controllers_{harness_.render(), audio_,     harness_.library(), *studio_,
-                       &radio_,           &exporter_, &presentation_},
-          commands_(controllers_),
-          shell_(controllers_),
+        : commands_(controllers()),
+          shell_(controllers()),
           lifecycle_([] {}),
           window_(commands_, lifecycle_) {
         editor_ = new EditorView(shell_, commands_, new QWidget);
@@ -80,14 +70,6 @@ protected:
         return window_.findChild<T*>(QString::fromUtf8(name));
     }
 
-    testing::StudioHarness harness_;
-    ManualMainLoop loop_;
-    AudioController audio_;
-    std::unique_ptr<StudioStore> studio_;
-    FakeRadio radio_;
-    FakeExport exporter_;
-    FakePresentation presentation_;
-    AppControllers controllers_;
     AppCommands commands_;
     MainShell shell_;
     AppLifecycle lifecycle_;
@@ -137,7 +119,7 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
     ASSERT_NE(find<QWidget>("inspectorColumn"), nullptr);
     EXPECT_EQ(find<QWidget>("inspectorColumn")->width(), EditorView::kInspectorWidth);
     ASSERT_NE(find<QLabel>("statusMessage"), nullptr);
-    EXPECT_EQ(find<QLabel>("statusMessage")->text(), audio_.status());
+    EXPECT_EQ(find<QLabel>("statusMessage")->text(), audio.status());
     EXPECT_TRUE(
         find<QLabel>("statusVisualizerCount")->text().endsWith(QStringLiteral(" visualizers")));
 }
@@ -170,26 +152,26 @@ TEST_F(MainWindowTest, NarrowWindowsMakeOnlyTheOrdinaryButtonsCompact) {
 }
 
 TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
-    ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt));
+    ASSERT_TRUE(loadSong());
     showWindow();
     std::vector<QWidget*> targets = {editor_->toolbar()->libraryButton(),
                                      editor_->visualizerRow()->strip(), editor_->canvas(), view_};
     for (QWidget* target : targets) {
         target->setFocusPolicy(Qt::StrongFocus);
         target->setFocus();
-        const bool before = audio_.isPlaying();
+        const bool before = audio.isPlaying();
         QTest::keyClick(target, Qt::Key_Space);
-        EXPECT_NE(audio_.isPlaying(), before) << target->metaObject()->className();
+        EXPECT_NE(audio.isPlaying(), before) << target->metaObject()->className();
     }
     EXPECT_FALSE(shell_.showVisualizerBrowser()) << "Space did not press the focused button";
 }
 
 TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
     showWindow();
-    harness_.limitPool("Glow");
-    harness_.render().setScene(101);
+    studioHarness.limitPool("Glow");
+    render().setScene(101);
     QTest::keyClick(&window_, Qt::Key_Right);
-    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+    EXPECT_EQ(render().scene(), testing::kFirstPreset);
 
     QAction* play = window_.action(AppCommand::playPause);
     ASSERT_NE(play, nullptr);
@@ -198,14 +180,14 @@ TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
     EXPECT_TRUE(window_.action(AppCommand::legalCredits)->isEnabled());
     EXPECT_FALSE(window_.action(AppCommand::checkForUpdates)->isEnabled());
 
-    radio_.setActive(true);
+    radio.setActive(true);
     EXPECT_TRUE(window_.action(AppCommand::nextRadioSong)->isVisible());
     EXPECT_FALSE(window_.action(AppCommand::nextVisualizer)->isVisible());
     QTest::keyClick(&window_, Qt::Key_Right);
-    EXPECT_EQ(radio_.count("radio.next"), 1);
-    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+    EXPECT_EQ(radio.count("radio.next"), 1);
+    EXPECT_EQ(render().scene(), testing::kFirstPreset);
 
-    presentation_.setPresented(true);
+    presentation.setPresented(true);
     EXPECT_TRUE(window_.action(AppCommand::exitPresentation)->isVisible());
     EXPECT_FALSE(window_.action(AppCommand::playPause)->isVisible());
 }
@@ -219,12 +201,12 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     EXPECT_EQ(SheetHost::of(&window_)->topSheet(), sheet);
     EXPECT_FALSE(sheet->favoriteSongsTab()->isEnabled());
 
-    const int before = harness_.render().scene();
+    const int before = render().scene();
     sheet->browser()->setRandom([](int) { return 0; });
     sheet->browser()->setQuery(QStringLiteral("Alpha"));
     sheet->browser()->surpriseMe();
-    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
-    EXPECT_NE(harness_.render().scene(), before);
+    EXPECT_EQ(render().scene(), testing::kFirstPreset);
+    EXPECT_NE(render().scene(), before);
     EXPECT_FALSE(shell_.showVisualizerBrowser());
     QApplication::processEvents();
     EXPECT_FALSE(SheetHost::of(&window_)->hasSheet());
@@ -234,7 +216,7 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     ASSERT_NE(editor_->librarySheet(), nullptr);
     editor_->librarySheet()->doneButton()->click();
     EXPECT_FALSE(shell_.showVisualizerBrowser());
-    EXPECT_EQ(harness_.render().scene(), testing::kFirstPreset);
+    EXPECT_EQ(render().scene(), testing::kFirstPreset);
     editor_->toolbar()->libraryButton()->click();
     EXPECT_NE(editor_->librarySheet(), nullptr);
 }
@@ -258,9 +240,9 @@ TEST_F(MainWindowTest, TheHelpSheetLeadsToLegalAndCloses) {
 
 TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {
     showWindow();
-    exporter_.statusText = QStringLiteral("Export failed: the disk is full");
-    exporter_.setExporting(true);
-    Q_EMIT exporter_.statusChanged();
+    exporter.statusText = QStringLiteral("Export failed: the disk is full");
+    exporter.setExporting(true);
+    Q_EMIT exporter.statusChanged();
     EXPECT_FALSE(editor_->toolbar()->isEnabled());
     EXPECT_FALSE(editor_->visualizerRow()->isEnabled());
     EXPECT_FALSE(editor_->canvas()->isVisible());
@@ -268,7 +250,7 @@ TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(Qt::red));
 
-    exporter_.setExporting(false);
+    exporter.setExporting(false);
     EXPECT_TRUE(editor_->toolbar()->isEnabled());
     EXPECT_TRUE(editor_->canvas()->isVisible());
     EXPECT_FALSE(editor_->toolbar()->radioButton()->isEnabled()) << "still not part of this build";
@@ -282,7 +264,7 @@ TEST_F(MainWindowTest, ClosingTheWindowTellsTheLifeCycle) {
     window.setContent(new MainView(shell_, lifecycle, editor));
     window.show();
     EXPECT_EQ(lifecycle.trackedWindowCount(), 1) << "the content tracked its window";
-    EXPECT_EQ(presentation_.attached, &window);
+    EXPECT_EQ(presentation.attached, &window);
     window.close();
     QApplication::processEvents();
     EXPECT_EQ(ended, 1);
@@ -298,8 +280,8 @@ TEST_F(MainWindowTest, SettingsWindowByAvailability) {
     EXPECT_TRUE(
         settings.updatesCaption()->text().contains(QStringLiteral("https://updates.example.org")));
 
-    ASSERT_TRUE(audio_.load(fixture("sine-44k-stereo.mp3"), std::nullopt));
-    audio_.playPause();
+    ASSERT_TRUE(loadSong());
+    audio.playPause();
     commands_.setOnboardingAvailable(true);
     EXPECT_TRUE(settings.welcomeButton()->isEnabled());
     QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
@@ -308,7 +290,7 @@ TEST_F(MainWindowTest, SettingsWindowByAvailability) {
     QApplication::setActiveWindow(&settings);
     settings.welcomeButton()->click();
     EXPECT_FALSE(settings.isVisible()) << "the Settings window closes first";
-    EXPECT_FALSE(audio_.isPlaying());
+    EXPECT_FALSE(audio.isPlaying());
     EXPECT_EQ(requested.count(), 1);
 }
 
