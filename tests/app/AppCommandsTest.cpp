@@ -18,10 +18,6 @@
 namespace tess {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::FakeExport;
-using testing::FakePresentation;
-using testing::FakeRadio;
 using testing::kFirstPreset;
 
 class AppCommandsTest : public ::testing::Test, protected testing::ShellHarness {

@@ -19,9 +19,6 @@ namespace tess {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeExport;
-using testing::FakePresentation;
-using testing::FakeRadio;
 using testing::kFirstPreset;
 
 constexpr int kNativeA = 101;

@@ -39,11 +39,6 @@
 namespace tess {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::FakeExport;
-using testing::FakePresentation;
-using testing::FakeRadio;
-
 // The main window as the application builds it, over real audio, render parameters and Studio,
 // fake Radio, export and presentation, and a plain widget in place of the GL canvas.
 class MainWindowTest : public ::testing::Test, protected testing::ShellHarness {

@@ -1,4 +1,5 @@
 #include "app/views/EditorToolbar.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
 #include "app/ExportPort.h"
@@ -19,10 +20,6 @@ namespace {
 
 using Treatment = StudioButtonStyle::Treatment;
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 }  // namespace
 
 EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
@@ -34,7 +31,7 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     random_ =
         addButton(app_strings::kToolbarRandomVisualizer, "shuffle", "toolbarRandomVisualizer");
     random_->setButtonStyle({Treatment::accent, false, false});
-    random_->setToolTip(text(app_strings::kToolbarRandomVisualizerHelp));
+    random_->setToolTip(shellText(app_strings::kToolbarRandomVisualizerHelp));
     connect(random_, &QAbstractButton::clicked, this, [this] { shell_.randomizeVisualizer(); });
 
     picker_ = new VisualizerRandomizerPicker(c.library);
@@ -52,12 +49,12 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     row_->addStretch(1);
 
     library_ = addButton(app_strings::kToolbarLibrary, "square.grid.2x2", "toolbarLibrary");
-    library_->setToolTip(text(app_strings::kToolbarLibraryHelp));
+    library_->setToolTip(shellText(app_strings::kToolbarLibraryHelp));
     connect(library_, &QAbstractButton::clicked, this,
             [this] { shell_.setShowVisualizerBrowser(true); });
 
     radio_ = addButton(app_strings::kToolbarRadio, "dot.radiowaves.left.and.right", "toolbarRadio");
-    radio_->setToolTip(text(app_strings::kToolbarRadioHelp));
+    radio_->setToolTip(shellText(app_strings::kToolbarRadioHelp));
     openProject_ = addButton(app_strings::kToolbarOpenProject, "folder", "toolbarOpenProject");
     saveProject_ =
         addButton(app_strings::kToolbarSaveProject, "square.and.arrow.down", "toolbarSaveProject");
@@ -66,7 +63,7 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     saveVideo_ =
         addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
     saveVideo_->setButtonStyle({Treatment::primary, false, false});
-    saveVideo_->setToolTip(text(app_strings::kToolbarSaveVideoHelp));
+    saveVideo_->setToolTip(shellText(app_strings::kToolbarSaveVideoHelp));
     // Radio, projects, project settings and the export are not part of this build.
     for (StudioButton* absent :
          {radio_, openProject_, saveProject_, projectSettings_, saveVideo_}) {
@@ -77,8 +74,8 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     help_->setSymbol("questionmark");
     help_->setLabelFont(StudioTheme::font(17, QFont::DemiBold));
     help_->setObjectName(QStringLiteral("toolbarHelp"));
-    help_->setAccessibleName(text(app_strings::kToolbarHelp));
-    help_->setToolTip(text(app_strings::kToolbarHelpHelp));
+    help_->setAccessibleName(shellText(app_strings::kToolbarHelp));
+    help_->setToolTip(shellText(app_strings::kToolbarHelpHelp));
     connect(help_, &QAbstractButton::clicked, this, [this] { shell_.openHelp(); });
     row_->addWidget(help_);
 
@@ -92,10 +89,10 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
 }
 
 StudioButton* EditorToolbar::addButton(const char* title, const char* symbol, const char* name) {
-    auto* button = new StudioButton(text(title));
+    auto* button = new StudioButton(shellText(title));
     button->setSymbol(symbol);
     button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(text(title));
+    button->setAccessibleName(shellText(title));
     row_->addWidget(button);
     return button;
 }

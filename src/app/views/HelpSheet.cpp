@@ -1,4 +1,5 @@
 #include "app/views/HelpSheet.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
@@ -14,12 +15,8 @@ namespace {
 
 using Treatment = StudioButtonStyle::Treatment;
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QLabel* paragraph(const char* utf8, qreal size, bool secondary) {
-    auto* label = new QLabel(text(utf8));
+    auto* label = new QLabel(shellText(utf8));
     label->setFont(StudioTheme::font(size));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -32,9 +29,9 @@ QLabel* paragraph(const char* utf8, qreal size, bool secondary) {
 }
 
 StudioButton* button(const char* title, StudioButtonStyle style, const char* name) {
-    auto* b = new StudioButton(text(title), style);
+    auto* b = new StudioButton(shellText(title), style);
     b->setObjectName(QString::fromUtf8(name));
-    b->setAccessibleName(text(title));
+    b->setAccessibleName(shellText(title));
     return b;
 }
 
@@ -47,7 +44,7 @@ HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands, QWidget* parent) :
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(18);
 
-    auto* title = new QLabel(text(app_strings::kHelpTitle));
+    auto* title = new QLabel(shellText(app_strings::kHelpTitle));
     title->setFont(StudioTheme::font(17, QFont::Bold));
     column->addWidget(title);
 

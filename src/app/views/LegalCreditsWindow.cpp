@@ -1,4 +1,5 @@
 #include "app/views/LegalCreditsWindow.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
 #include "app/LegalCredits.h"
@@ -12,10 +13,6 @@
 
 namespace tess {
 namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // Named text styles of the window, in logical pixels.
 QFont titleFont() {
@@ -36,7 +33,7 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
         sources_.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
     setObjectName(QString::fromUtf8(kIdentifier));
-    setWindowTitle(text(app_strings::kLegalTitle));
+    setWindowTitle(shellText(app_strings::kLegalTitle));
     resize(kDefaultSize);
 
     auto* content = new QWidget;
@@ -44,13 +41,13 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    QLabel* title = addText(column, text(app_strings::kLegalTitle), titleFont());
+    QLabel* title = addText(column, shellText(app_strings::kLegalTitle), titleFont());
     title->setAccessibleDescription(QStringLiteral("heading"));
-    addText(column, text(app_strings::kLegalApplicationHeading), headlineFont());
-    addText(column, text(app_strings::kLegalApplication), bodyFont());
-    addText(column, text(app_strings::kLegalEngineHeading), headlineFont());
-    addText(column, text(app_strings::kLegalEngine), bodyFont());
-    addText(column, text(app_strings::kLegalPresetHeading), headlineFont());
+    addText(column, shellText(app_strings::kLegalApplicationHeading), headlineFont());
+    addText(column, shellText(app_strings::kLegalApplication), bodyFont());
+    addText(column, shellText(app_strings::kLegalEngineHeading), headlineFont());
+    addText(column, shellText(app_strings::kLegalEngine), bodyFont());
+    addText(column, shellText(app_strings::kLegalPresetHeading), headlineFont());
     addText(column, LegalCredits::curatorLine(sources_.curator), bodyFont());
 
     const QString address = sources_.provenancePage.toString();
@@ -68,14 +65,15 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
 
     presets_ = addText(column, {}, bodyFont());
     presets_->setObjectName(QStringLiteral("legalPresetParagraph"));
-    addText(column, text(app_strings::kLegalTextureHeading), headlineFont());
+    addText(column, shellText(app_strings::kLegalTextureHeading), headlineFont());
     textures_ = addText(column, {}, bodyFont());
     textures_->setObjectName(QStringLiteral("legalTextureParagraph"));
-    addText(column, text(app_strings::kLegalUpdatesHeading), headlineFont());
-    addText(column, text(app_strings::kUpdateFrameworkName) + text(app_strings::kLegalUpdates),
+    addText(column, shellText(app_strings::kLegalUpdatesHeading), headlineFont());
+    addText(column,
+            shellText(app_strings::kUpdateFrameworkName) + shellText(app_strings::kLegalUpdates),
             bodyFont());
 
-    openFolder_ = new StudioButton(text(app_strings::kLegalOpenFolder));
+    openFolder_ = new StudioButton(shellText(app_strings::kLegalOpenFolder));
     openFolder_->setObjectName(QStringLiteral("legalOpenFolder"));
     connect(openFolder_, &QAbstractButton::clicked, this, &LegalCreditsWindow::openLegalFolder);
     column->addWidget(openFolder_, 0, Qt::AlignLeft);

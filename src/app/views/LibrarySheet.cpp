@@ -1,4 +1,5 @@
 #include "app/views/LibrarySheet.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
 #include "app/MainShell.h"
@@ -14,10 +15,6 @@ namespace {
 
 using Treatment = StudioButtonStyle::Treatment;
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 }  // namespace
 
 LibrarySheet::LibrarySheet(MainShell& shell, std::function<void()> dismiss, QWidget* parent)
@@ -31,11 +28,11 @@ LibrarySheet::LibrarySheet(MainShell& shell, std::function<void()> dismiss, QWid
     auto* tabs = new QHBoxLayout;
     tabs->setContentsMargins(18, 18, 18, 0);
     tabs->setSpacing(8);
-    visualizersTab_ = new StudioButton(text(app_strings::kLibraryVisualizersTab),
+    visualizersTab_ = new StudioButton(shellText(app_strings::kLibraryVisualizersTab),
                                        {Treatment::accent, true, false});
     visualizersTab_->setSymbol("square.grid.2x2");
     visualizersTab_->setObjectName(QStringLiteral("libraryVisualizersTab"));
-    favoriteSongsTab_ = new StudioButton(text(app_strings::kLibraryFavoriteSongsTab),
+    favoriteSongsTab_ = new StudioButton(shellText(app_strings::kLibraryFavoriteSongsTab),
                                          {Treatment::secondary, true, false});
     favoriteSongsTab_->setSymbol("heart");
     favoriteSongsTab_->setObjectName(QStringLiteral("libraryFavoriteSongsTab"));
@@ -47,7 +44,7 @@ LibrarySheet::LibrarySheet(MainShell& shell, std::function<void()> dismiss, QWid
 
     const AppControllers& c = shell.controllers();
     browser_ = new VisualizerBrowser(
-        c.library, c.render.scene(), text(app_strings::kLibraryHeading),
+        c.library, c.render.scene(), shellText(app_strings::kLibraryHeading),
         [&shell](int scene) { return shell.libraryAppearance(scene); },
         [&shell](int scene) {
             shell.choose(scene);
@@ -59,7 +56,8 @@ LibrarySheet::LibrarySheet(MainShell& shell, std::function<void()> dismiss, QWid
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(18, 18, 18, 18);
     bottom->addStretch(1);
-    done_ = new StudioButton(text(app_strings::kHelpDone), {Treatment::secondary, true, false});
+    done_ =
+        new StudioButton(shellText(app_strings::kHelpDone), {Treatment::secondary, true, false});
     done_->setObjectName(QStringLiteral("libraryDone"));
     connect(done_, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] { dismiss(); });
     bottom->addWidget(done_);

@@ -1,4 +1,5 @@
 #include "app/views/MainWindow.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppCommands.h"
 #include "app/AppLifecycle.h"
@@ -11,18 +12,10 @@
 #include <QMenuBar>
 
 namespace tess {
-namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-}  // namespace
-
 MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent)
     : QMainWindow(parent), commands_(commands), lifecycle_(lifecycle) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(text(app_strings::kMainWindowTitle));
+    setWindowTitle(shellText(app_strings::kMainWindowTitle));
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
     buildMenus();
@@ -48,26 +41,26 @@ QAction* MainWindow::addCommand(QMenu* menu, AppCommand command) {
 }
 
 void MainWindow::buildMenus() {
-    QMenu* application = menuBar()->addMenu(text(app_strings::kApplicationMenu));
-    QAction* about = application->addAction(text(app_strings::kMenuAbout));
+    QMenu* application = menuBar()->addMenu(shellText(app_strings::kApplicationMenu));
+    QAction* about = application->addAction(shellText(app_strings::kMenuAbout));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainWindow::aboutRequested);
     for (const MenuItem& item : applicationMenuItems({})) {
         addCommand(application, item.command);
     }
     application->addSeparator();
-    settings_ = application->addAction(text(app_strings::kMenuSettings));
+    settings_ = application->addAction(shellText(app_strings::kMenuSettings));
     settings_->setShortcut(QKeySequence::Preferences);
     settings_->setMenuRole(QAction::PreferencesRole);
     connect(settings_, &QAction::triggered, this, &MainWindow::settingsRequested);
     application->addSeparator();
-    quit_ = application->addAction(text(app_strings::kMenuQuit));
+    quit_ = application->addAction(shellText(app_strings::kMenuQuit));
     quit_->setShortcut(QKeySequence::Quit);
     quit_->setMenuRole(QAction::QuitRole);
     connect(quit_, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
             Qt::QueuedConnection);
 
-    QMenu* preview = menuBar()->addMenu(text(app_strings::kPreviewMenu));
+    QMenu* preview = menuBar()->addMenu(shellText(app_strings::kPreviewMenu));
     for (const MenuItem& item : previewMenuItems({})) {
         addCommand(preview, item.command);
     }
@@ -78,7 +71,7 @@ void MainWindow::refreshMenus() {
     auto apply = [this](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             QAction* a = actions_.at(item.command);
-            a->setText(text(item.text));
+            a->setText(shellText(item.text));
             a->setVisible(item.visible);
             a->setEnabled(item.enabled);
         }

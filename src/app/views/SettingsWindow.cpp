@@ -1,4 +1,5 @@
 #include "app/views/SettingsWindow.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
@@ -13,10 +14,6 @@
 
 namespace tess {
 namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QLabel* caption(const QString& value) {
     auto* label = new QLabel(value);
@@ -50,30 +47,30 @@ QVBoxLayout* section(QVBoxLayout* form, const QString& title) {
 SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite, QWidget* parent)
     : QWidget(parent, Qt::Window), commands_(commands) {
     setObjectName(QStringLiteral("settingsWindow"));
-    setWindowTitle(text(app_strings::kSettingsTitle));
+    setWindowTitle(shellText(app_strings::kSettingsTitle));
     setFixedSize(kSize);
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(8);
 
-    QVBoxLayout* onboarding = section(form, text(app_strings::kSettingsOnboardingSection));
-    welcome_ = new StudioButton(text(app_strings::kSettingsWelcome));
+    QVBoxLayout* onboarding = section(form, shellText(app_strings::kSettingsOnboardingSection));
+    welcome_ = new StudioButton(shellText(app_strings::kSettingsWelcome));
     welcome_->setSymbol("sparkles");
     welcome_->setObjectName(QStringLiteral("settingsWelcomeTessaluvine"));
     connect(welcome_, &QAbstractButton::clicked, this, &SettingsWindow::welcomeClicked);
     onboarding->addWidget(welcome_, 0, Qt::AlignLeft);
-    onboarding->addWidget(caption(text(app_strings::kSettingsWelcomeCaption)));
+    onboarding->addWidget(caption(shellText(app_strings::kSettingsWelcomeCaption)));
 
-    QVBoxLayout* updates = section(form, text(app_strings::kSettingsUpdatesSection));
-    automaticChecks_ = new StudioSwitch(text(app_strings::kSettingsAutomaticChecks));
+    QVBoxLayout* updates = section(form, shellText(app_strings::kSettingsUpdatesSection));
+    automaticChecks_ = new StudioSwitch(shellText(app_strings::kSettingsAutomaticChecks));
     automaticChecks_->setObjectName(QStringLiteral("settingsAutomaticChecks"));
     updates->addWidget(automaticChecks_);
-    updatesCaption_ =
-        caption(updateSite.isEmpty() ? text(app_strings::kSettingsUpdatesCaptionNoSite)
-                                     : text(app_strings::kSettingsUpdatesCaption).arg(updateSite));
+    updatesCaption_ = caption(
+        updateSite.isEmpty() ? shellText(app_strings::kSettingsUpdatesCaptionNoSite)
+                             : shellText(app_strings::kSettingsUpdatesCaption).arg(updateSite));
     updates->addWidget(updatesCaption_);
-    checkForUpdates_ = new StudioButton(text(app_strings::kSettingsCheckForUpdates));
+    checkForUpdates_ = new StudioButton(shellText(app_strings::kSettingsCheckForUpdates));
     checkForUpdates_->setObjectName(QStringLiteral("settingsCheckForUpdates"));
     connect(checkForUpdates_, &QAbstractButton::clicked, this,
             [this] { commands_.run(AppCommand::checkForUpdates); });

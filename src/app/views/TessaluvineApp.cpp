@@ -1,4 +1,5 @@
 #include "app/views/TessaluvineApp.h"
+#include "app/views/ShellText.h"
 
 #include "app/AppCommands.h"
 #include "app/AppLifecycle.h"
@@ -32,20 +33,16 @@
 namespace tess {
 namespace {
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QString setting(const char* key, const char* fallback) {
     const auto value = Resources::info(key);
-    return value && !value->empty() ? QString::fromStdString(*value) : text(fallback);
+    return value && !value->empty() ? QString::fromStdString(*value) : shellText(fallback);
 }
 
 }  // namespace
 
 TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv) {
-    QApplication::setApplicationName(text(app_strings::kApplicationName));
-    QApplication::setApplicationDisplayName(text(app_strings::kApplicationName));
+    QApplication::setApplicationName(shellText(app_strings::kApplicationName));
+    QApplication::setApplicationDisplayName(shellText(app_strings::kApplicationName));
     QApplication::setApplicationVersion(QStringLiteral(TESS_VERSION));
     // Matches the installed desktop entry, so the desktop shows the right name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaluvine"));
@@ -166,8 +163,8 @@ LegalCreditsWindow* TessaluvineApp::legalCreditsWindow() const {
 }
 
 void TessaluvineApp::showAbout() {
-    QMessageBox::about(mainWindow_.get(), text(app_strings::kMenuAbout),
-                       text(app_strings::kAboutText).arg(QApplication::applicationVersion()));
+    QMessageBox::about(mainWindow_.get(), shellText(app_strings::kMenuAbout),
+                       shellText(app_strings::kAboutText).arg(QApplication::applicationVersion()));
 }
 
 }  // namespace tess
