@@ -3,10 +3,14 @@
 #include "studio/StudioStrings.h"
 
 namespace tess::LookMigration {
+namespace {
 
-Expected<LookTable, StudioError> migrated(const LookTable& looks,
-                                          const std::optional<IdentityTable>& identities,
-                                          const PresetCatalog& catalog) {
+// Re-keys the looks in ascending stored index. Strict: the first unresolvable visualizer or
+// collision fails the whole. Lenient: such looks are skipped and the first look kept wins.
+Expected<LookTable, StudioError> rekeyed(const LookTable& looks,
+                                         const std::optional<IdentityTable>& identities,
+                                         const PresetCatalog& catalog, bool strict) {
+    using Result = Expected<LookTable, StudioError>;
     LookTable result;
     for (const auto& [scene, look] : looks) {
         if (catalog.isRetiredScene(scene, identities)) {
@@ -14,28 +18,29 @@ Expected<LookTable, StudioError> migrated(const LookTable& looks,
         }
         const SceneMigration moved = catalog.migratedScene(scene, identities);
         if (!moved.ok()) {
-            return Expected<LookTable, StudioError>::failure({moved.error->message});
+            if (strict) {
+                return Result::failure({moved.error->message});
+            }
+            continue;
         }
-        if (!result.emplace(moved.scene, look).second) {
-            return Expected<LookTable, StudioError>::failure({strings::studio::kCorruptFile});
+        if (!result.emplace(moved.scene, look).second && strict) {
+            return Result::failure({strings::studio::kCorruptFile});
         }
     }
     return result;
 }
 
+}  // namespace
+
+Expected<LookTable, StudioError> migrated(const LookTable& looks,
+                                          const std::optional<IdentityTable>& identities,
+                                          const PresetCatalog& catalog) {
+    return rekeyed(looks, identities, catalog, true);
+}
+
 LookTable salvaged(const LookTable& looks, const std::optional<IdentityTable>& identities,
                    const PresetCatalog& catalog) {
-    LookTable result;
-    for (const auto& [scene, look] : looks) {
-        if (catalog.isRetiredScene(scene, identities)) {
-            continue;
-        }
-        const SceneMigration moved = catalog.migratedScene(scene, identities);
-        if (moved.ok()) {
-            result.emplace(moved.scene, look);
-        }
-    }
-    return result;
+    return std::move(rekeyed(looks, identities, catalog, false).value());
 }
 
 }  // namespace tess::LookMigration

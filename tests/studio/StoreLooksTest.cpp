@@ -199,6 +199,18 @@ TEST_F(StoreLooks, SavingAnUnchangedLookWritesNothing) {
     EXPECT_EQ(written.size(), 2u);
 }
 
+TEST_F(StoreLooks, ALookThatCannotBeWrittenLeavesTheRecordAsItWas) {
+    const auto store = harness_.makeStore();
+    auto& render = harness_.render();
+    render.setScene(17);
+    store->save(render);
+    const std::string before = harness_.stored(kKey);
+    render.setFog(std::numeric_limits<float>::quiet_NaN());
+    store->save(render);
+    EXPECT_EQ(harness_.stored(kKey), before);
+    EXPECT_TRUE(std::isnan(store->presets().at(17).fog));
+}
+
 TEST_F(StoreLooks, ApplyWritesTheStoredLookOrTheDefaults) {
     const auto store = harness_.makeStore();
     auto& render = harness_.render();
