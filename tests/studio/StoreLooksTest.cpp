@@ -199,6 +199,18 @@ TEST_F(StoreLooks, SavingAnUnchangedLookWritesNothing) {
     EXPECT_EQ(written.size(), 2u);
 }
 
+TEST_F(StoreLooks, LooksSurviveARestart) {
+    LookTable looks = {{17, lookWithPalette(1)},
+                       {kFirstPreset + 1, lookWithPalette(2, 0.25f)},
+                       {kFirstPreset + 3, lookWithPalette(3, 1.0f)}};
+    looks[17].rotation = -3.1f;
+    looks[17].haloCount = 12;
+    harness_.makeStore()->setPresets(looks);
+    harness_.rebuildLibrary();
+    EXPECT_EQ(harness_.makeStore()->presets(), looks);
+    EXPECT_FALSE(harness_.settings().contains(kUnresolved));
+}
+
 TEST_F(StoreLooks, ALookThatCannotBeWrittenLeavesTheRecordAsItWas) {
     const auto store = harness_.makeStore();
     auto& render = harness_.render();
