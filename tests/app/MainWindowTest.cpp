@@ -173,6 +173,9 @@ TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
     EXPECT_EQ(play->text(), QStringLiteral("Play soundtrack"));
     EXPECT_FALSE(window_.action(AppCommand::welcome)->isEnabled());
     EXPECT_TRUE(window_.action(AppCommand::legalCredits)->isEnabled());
+    EXPECT_EQ(window_.action(AppCommand::legalCredits)->text(), QStringLiteral("Legal && Credits"))
+        << "the ampersand is shown, not taken as an accelerator";
+    EXPECT_EQ(window_.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     EXPECT_FALSE(window_.action(AppCommand::checkForUpdates)->isEnabled());
 
     radio.setActive(true);

@@ -50,7 +50,8 @@ void MainWindow::buildMenus() {
     }
     application->addSeparator();
     settings_ = application->addAction(shellText(app_strings::kMenuSettings));
-    settings_->setShortcut(QKeySequence::Preferences);
+    // The desktop's standard settings key, which not every platform theme defines.
+    settings_->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
     settings_->setMenuRole(QAction::PreferencesRole);
     connect(settings_, &QAction::triggered, this, &MainWindow::settingsRequested);
     application->addSeparator();
@@ -71,7 +72,8 @@ void MainWindow::refreshMenus() {
     auto apply = [this](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             QAction* a = actions_.at(item.command);
-            a->setText(shellText(item.text));
+            // A single "&" would mark a keyboard accelerator ("Legal & Credits").
+            a->setText(shellText(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
             a->setVisible(item.visible);
             a->setEnabled(item.enabled);
         }
