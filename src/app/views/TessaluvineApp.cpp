@@ -6,6 +6,7 @@
 #include "app/AppStrings.h"
 #include "app/AudioVisualBridge.h"
 #include "app/BuiltInSongLoader.h"
+#include "app/ContentAppearance.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
 #include "app/SocialExportPort.h"
@@ -91,7 +92,7 @@ void TessaluvineApp::buildWindows() {
     auto* content = new MainView(*shell_, *lifecycle_, editor);
     mainWindow_->setContent(content);
     QObject::connect(content, &MainView::appeared, mainWindow_.get(),
-                     [this] { contentAppeared(); });
+                     [this] { contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_); });
     QObject::connect(mainWindow_.get(), &MainWindow::settingsRequested, mainWindow_.get(),
                      [this] { showSettings(); });
     QObject::connect(mainWindow_.get(), &MainWindow::aboutRequested, mainWindow_.get(),
@@ -111,14 +112,6 @@ void TessaluvineApp::buildWindows() {
 int TessaluvineApp::run() {
     mainWindow_->show();
     return QApplication::exec();
-}
-
-void TessaluvineApp::contentAppeared() {
-    // The look stored for the visualizer on screen, then the built-in song when nothing is chosen
-    // (analysed after the window shows), then the controllers the life cycle shuts down.
-    studio_->apply(*render_);
-    songLoader_->start();
-    lifecycle_->attach(audio_.get(), nullptr);
 }
 
 void TessaluvineApp::showSettings() {

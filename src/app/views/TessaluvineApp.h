@@ -22,9 +22,9 @@ class SocialExportPort;
 class StudioStore;
 
 // The application: the Qt application object in the dark appearance, the long-lived controllers
-// the windows share, created once in order (life cycle, render parameters, audio, Studio, video export), the
-// main window, and the Settings and "Legal & Credits" windows, one of each, made when first
-// opened. One exists for the run.
+// the windows share, created once in order (life cycle, render parameters, audio, Studio, video
+// export), the main window, and the Settings and "Legal & Credits" windows, one of each, made when
+// first opened. One exists for the run.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -45,7 +45,6 @@ public:
 
 private:
     void buildWindows();
-    void contentAppeared();
     void showAbout();
 
     QApplication application_;
