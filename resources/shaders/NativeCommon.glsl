@@ -29,6 +29,7 @@
 //                coasterCamera(p, travel, out ro, out rd)  camera riding that path
 //   rides        Ride straightRide(p, distance, period) coasterRide(p, distance, period)
 //                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
+//                wrappedRate(x)               fwidth of a coordinate that wraps 1 → 0
 //                RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)   passage wall search
 //                RIDE_MARCH(map, ride, steps, far, t, hit)   sphere tracing in passage coordinates
 //   finish       finish(colour, fragCoord)    brightness, gentle tone map, dither; alpha 1
@@ -338,6 +339,10 @@ vec3 rideLocal(Ride ride, vec3 pos) {
 
 // Angle around a passage, 0…1.
 float passageAngle(vec2 q) { return atan(q.y, q.x) / TAU + 0.5; }
+
+// Screen rate (as fwidth) of a coordinate that wraps from 1 back to 0, such as passageAngle:
+// measured on a copy that wraps elsewhere, so the wrap does not read as a steep edge.
+float wrappedRate(float x) { return min(fwidth(x), fwidth(fract(x + 0.5))); }
 
 // The radius of q measured in an n-sided polygon (the polygon's inscribed radius is 1 at 1).
 float polygonRadius(vec2 q, float sides) {

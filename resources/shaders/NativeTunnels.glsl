@@ -1122,7 +1122,7 @@ vec3 spectrumBoreWorld(Ride ride) {
         float level = spectrumBoreLevel(sector, id);
         float r = length(q.xy);
         float inner = 1.1 - level;
-        float footprint = fwidth(around) + 0.02;
+        float footprint = wrappedRate(around / sectors) * sectors + 0.02;
         float side = smoothstep(0.1, 0.1 + footprint, fract(around)) * smoothstep(0.1, 0.1 + footprint, 1.0 - fract(around));
         float rFoot = fwidth(r) + 0.004;
         float bar = side * smoothstep(inner - rFoot, inner, r) * step(r, 1.1);

@@ -114,7 +114,8 @@ vec3 sonarPipeWorld(Ride ride) {
     float scope = exp(-sweep * 7.0) * 0.5 + exp(-sweep * 60.0);
     vec3 trace = palette(0.45 + 0.1 * sin(q.z * TAU / sonarPipePeriod() * 4.0));
     float surface = 0.35 * plating + 0.8 * onFlange + (1.5 + 2.0 * audioTreble()) * rivet;
-    vec3 colour = trace * surface * (ping + 0.35 * scope) + trace * 0.03;
+    // The kick throws a dim flash of sound over the whole pipe.
+    vec3 colour = trace * surface * (ping + 0.35 * scope + 0.35 * audioPulse()) + trace * 0.03;
     colour += mix(trace, vec3(1.0), 0.5) * rivet * 0.2 * scope;
     return applyFog(colour, t, vec3(0.0));
 }
@@ -459,12 +460,14 @@ vec3 foldTunnelWorld(Ride ride) {
     vec2 p = vec2(w, along) * (0.9 / sizeScale());
     vec2 f = foldTunnelFractal(p);
     float footprint = fwidth(p.y) * 4.0 + 0.01;
-    float filament = exp(-f.x / (0.03 + footprint));
+    // Far along, where the pattern is finer than the pixels, fade it to a calm average.
+    float crowd = smoothstep(0.1, 0.7, footprint);
+    float filament = exp(-f.x / (0.03 + footprint)) * (1.0 - 0.8 * crowd);
     float body = smoothstep(0.5, 0.1, f.y);
     vec3 hue = palette(f.y * 1.2 + along * 0.4 + wrapPhase(phase() * 0.04, 2.0));
     // Each side of the star is lit by its own angle to the light: the folds read as facets.
     float facet = 0.55 + 0.45 * w;
-    vec3 colour = hue * (0.05 + 0.5 * body) * facet;
+    vec3 colour = hue * mix(0.05 + 0.5 * body, 0.22, crowd) * facet;
     colour += mix(palette(f.y + 0.6), vec3(1.0), 0.25) * filament * (0.3 + 0.8 * audioPulse());
     // The mirror seams shine.
     colour += paletteStop(2) * exp(-w * 30.0) * (0.25 + 0.6 * audioSwell());
@@ -524,8 +527,9 @@ vec3 vectorTubeWorld(Ride ride) {
     float ring = abs(fract(ringPos + jitter) - 0.5) * VECTOR_TUBE_RING;
     float width = 0.9 * sizeScale();
     // Lines a constant width on screen: scale each distance by its own screen rate.
-    float cornerLine = exp(-corner / (fwidth(a) * width + 1e-4));
-    float middleLine = exp(-middle / (fwidth(a) * width + 1e-4)) * 0.35;
+    float aRate = wrappedRate(a / TAU) * TAU;
+    float cornerLine = exp(-corner / (aRate * width + 1e-4));
+    float middleLine = exp(-middle / (aRate * width + 1e-4)) * 0.35;
     float ringLine = exp(-ring / (fwidth(q.z) * width + 1e-4));
     // Far away the lines crowd into a haze; fade them to their mean.
     float crowd = smoothstep(0.15, 0.5, fwidth(ringPos));
@@ -553,4 +557,622 @@ vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD);
     ride.ro.xy += vectorTubeSnake(ride.along);
     return finish(vectorTubeWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Orbital Corridor (124)
+//
+// A corridor through space marked out by orbits: station after station, moons circle the flight
+// path on tilted orbits drawn as thin rings of light, and far ahead a ringed planet hangs over the
+// corridor's end among the stars. The moons wheel faster with the beat clock and flare on the
+// kick, the treble glitters along the orbits, the swell lights the planet's rings. Size scales
+// the orbits.
+
+const float ORBITAL_CORRIDOR_GAP = 3.0;     // distance between stations
+const float ORBITAL_CORRIDOR_COUNT = 24.0;  // the corridor repeats after this many stations
+
+vec3 orbitalCorridorSun() { return normalize(vec3(0.6, 0.5, -0.4)); }
+
+// The ringed planet far ahead and the stars, in direction rd.
+vec3 orbitalCorridorSky(vec3 rd) {
+    vec2 sky = rd.xy / max(rd.z, 0.15) * 70.0;
+    float star = step(0.993, hash12(floor(sky))) * (0.3 + 0.7 * hash12(floor(sky) + 3.0));
+    // A haze of the corridor's light that brightens with the swell.
+    vec3 colour = vec3(star) * 0.8 + paletteStop(0) * (0.03 + 0.12 * audioSwell()) * (1.0 - 0.6 * length(rd.xy));
+    vec3 centre = normalize(vec3(0.28, 0.16, 1.0));
+    float radius = 0.16;
+    float d = acos(clamp(dot(rd, centre), -1.0, 1.0));
+    // The rings: an ellipse around the planet, behind it above and in front below.
+    vec2 rel = (rd.xy / rd.z - centre.xy / centre.z);
+    vec2 tilted = rot2(0.35) * rel;
+    float ringR = length(tilted * vec2(1.0, 3.2)) / radius;
+    float rings = smoothstep(1.4, 1.5, ringR) * smoothstep(2.3, 2.15, ringR) * (0.5 + 0.5 * sin(ringR * 40.0));
+    vec3 ringColour = mix(paletteStop(3), paletteStop(2), 0.4) * rings * (0.4 + 0.8 * audioSwell());
+    if (d < radius) {
+        // A lit sphere with bands of cloud.
+        vec3 n = normalize(vec3(rel / radius, -sqrt(max(1.0 - dot(rel / radius, rel / radius), 0.0))));
+        float day = max(dot(-n, orbitalCorridorSun() * vec3(-1.0, 1.0, 1.0)), 0.0);
+        float bands = 0.5 + 0.5 * sin(n.y * 18.0 + 2.0 * noise2(n.xy * 6.0));
+        colour = mix(paletteStop(1), paletteStop(3), bands) * (0.08 + 0.8 * day);
+        if (tilted.y < 0.0) {
+            colour += ringColour;
+        }
+    } else {
+        colour += ringColour;
+    }
+    return colour;
+}
+
+vec4 orbitalCorridorFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, surgingTravel(0.3), ORBITAL_CORRIDOR_COUNT * ORBITAL_CORRIDOR_GAP);
+    vec3 rd = ride.rd;
+    vec3 colour = orbitalCorridorSky(rd);
+    float orbit = 1.0 * sizeScale();
+    float first = floor(ride.along / ORBITAL_CORRIDOR_GAP) + 1.0;
+    float nearest = 1e9;
+    vec3 found = vec3(0.0);
+    vec3 glow = vec3(0.0);
+    for (int i = 0; i < 10; ++i) {
+        float station = first + float(i);
+        float id = mod(station, ORBITAL_CORRIDOR_COUNT);
+        vec3 centre = vec3(0.0, 0.0, station * ORBITAL_CORRIDOR_GAP - ride.along);
+        // The orbit's plane: tilted its own way out of the cross-section.
+        float tilt = (hash11(id * 1.7) - 0.5) * 0.9;
+        float heading = hash11(id * 3.1) * TAU;
+        vec3 axis = normalize(vec3(sin(tilt) * cos(heading), sin(tilt) * sin(heading), cos(tilt)));
+        float fade = exp(-centre.z * (0.02 + 0.12 * fogAmount()));
+        // The orbit ring: where the ray crosses the orbit's plane, near the orbit's radius.
+        float denom = dot(rd, axis);
+        if (abs(denom) > 1e-3) {
+            float t = dot(centre, axis) / denom;
+            if (t > 0.0 && t < nearest) {
+                vec3 at = rd * t - centre;
+                float ring = abs(length(at) - orbit);
+                float width = 0.004 + 0.0015 * t;
+                float sparkle = 1.0 + 2.0 * audioTreble() * step(0.9, hash12(floor(vec2(atan(at.y, at.x) * 30.0, id))));
+                glow += palette(id / 8.0 + 0.3) * exp(-ring / width) * (0.35 + 0.9 * audioPulse()) * sparkle * fade;
+            }
+        }
+        // Three moons on the orbit.
+        vec3 u = normalize(cross(axis, vec3(0.0, 1.0, 0.0)));
+        vec3 v = cross(axis, u);
+        float speed = 0.3 + 0.4 * hash11(id * 5.3);
+        float turn = wrapPhase(phase() * speed + beatClock() * 0.35, TAU);
+        for (int m = 0; m < 3; ++m) {
+            float a = turn + float(m) * TAU / 3.0 + id;
+            vec3 moon = centre + orbit * (cos(a) * u + sin(a) * v);
+            float radius = (0.07 + 0.05 * hash11(id * 7.0 + float(m))) * sizeScale() * (1.0 + 0.35 * audioPulse());
+            vec3 oc = -moon;
+            float b = dot(oc, rd);
+            float c = dot(oc, oc) - radius * radius;
+            float h = b * b - c;
+            if (h > 0.0) {
+                float t = -b - sqrt(h);
+                if (t > 0.0 && t < nearest) {
+                    nearest = t;
+                    vec3 n = normalize(rd * t - moon);
+                    float day = max(dot(n, orbitalCorridorSun()), 0.0);
+                    vec3 hue = palette(id / 8.0 + float(m) * 0.2);
+                    found = (hue * (0.05 + 0.9 * day) + hue * pow(1.0 - abs(dot(n, rd)), 3.0) * (0.3 + 1.2 * audioPulse())) * fade;
+                }
+            }
+        }
+    }
+    if (nearest < 1e9) {
+        colour = found;
+    }
+    colour += glow;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mirrorball Tunnel (125) and Mirrorball Tunnel Coaster (405)
+//
+// The inside of a mirror ball stretched into a tunnel: the wall is tiled with small square
+// mirrors, each tilted a little its own way, and they throw back the coloured spotlights of a
+// club, so glints flash across the wall while spots of reflected light drift over it. The ball
+// turns with the phase; the spotlights swing with the beat clock and flare on the kick; the
+// treble makes the glints sparkle. Size scales the mirrors.
+
+const float MIRRORBALL_TUNNEL_PERIOD = 64.0;  // every pattern along the tunnel repeats after this
+
+float mirrorballTunnelAround() { return max(floor(48.0 / sizeScale() + 0.5), 8.0); }
+float mirrorballTunnelRows() { return floor(mirrorballTunnelAround() / TAU * MIRRORBALL_TUNNEL_PERIOD + 0.5) / MIRRORBALL_TUNNEL_PERIOD; }
+
+float mirrorballTunnelWall(vec3 q) { return 1.0 - length(q.xy); }
+
+// Direction and colour of spotlight i.
+vec3 mirrorballTunnelSpot(int i, out vec3 colour) {
+    float k = float(i);
+    float swing = wrapPhase(phase() * 0.4 + beatClock() * 0.6, TAU) * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
+    float a = k * TAU / 6.0 + swing;
+    colour = palette(k * 0.3 + 0.15);
+    return normalize(vec3(cos(a), sin(a), 0.4 + 0.3 * sin(swing + k)));
+}
+
+vec3 mirrorballTunnelWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(mirrorballTunnelWall, ride, 1.0, 0.0, 24, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float around = mirrorballTunnelAround();
+    float spin = wrapPhase(phase() * 0.05, 1.0);
+    vec2 uv = vec2(fract(passageAngle(q.xy) + spin) * around, q.z * mirrorballTunnelRows());
+    vec2 cell = floor(uv);
+    vec2 inCell = fract(uv) - 0.5;
+    vec2 wrapped = mod(cell, vec2(around, MIRRORBALL_TUNNEL_PERIOD * mirrorballTunnelRows()));
+    // Each mirror's normal: the wall's, tilted a little its own way.
+    float a = (wrapped.x + 0.5) / around * TAU - spin * TAU - PI;
+    vec3 inward = -vec3(cos(a), sin(a), 0.0);
+    vec2 tilt = (hash22(wrapped) - 0.5) * 0.9;
+    vec3 tangent = vec3(-sin(a), cos(a), 0.0);
+    vec3 n = normalize(inward + tangent * tilt.x + vec3(0.0, 0.0, tilt.y));
+    vec3 r = reflect(ride.rd, n);
+    // Each mirror shows a piece of the room: coloured haze that changes with the direction.
+    float room = 0.5 + 0.5 * sin(r.x * 5.0 + r.y * 3.0 + wrapPhase(phase() * 0.3, TAU)) * sin(r.z * 4.0 - r.x * 2.0);
+    vec3 colour = palette(room * 0.8 + r.y * 0.3 + wrapPhase(phase() * 0.03, 2.0)) * (0.08 + 0.4 * room * room) * (1.0 + 0.8 * audioSwell());
+    float sharp = 30.0 + 120.0 * audioTreble();
+    for (int i = 0; i < 6; ++i) {
+        vec3 spotColour;
+        vec3 spot = mirrorballTunnelSpot(i, spotColour);
+        float glint = pow(max(dot(r, spot), 0.0), sharp);
+        // Spots of light the ball throws on itself drift over the mirrors too.
+        float patch = pow(max(dot(n, -spot), 0.0), 6.0);
+        colour += spotColour * (glint * (1.2 + 2.0 * audioPulse()) + patch * 0.15);
+    }
+    // The mirrors: grout lines between them.
+    float footprint = max(wrappedRate(uv.x / around) * around, fwidth(uv.y));
+    float grout = smoothstep(0.42, 0.48 + footprint, max(abs(inCell.x), abs(inCell.y)));
+    colour = mix(colour, vec3(0.01), grout * (1.0 - smoothstep(0.2, 0.6, footprint)));
+    colour = mix(colour, paletteStop(0) * 0.1 + 0.05, smoothstep(0.3, 1.0, footprint) * 0.7);
+    colour *= 0.6 + 0.6 * exp(-0.1 * t);
+    return applyFog(colour, t, palette(wrapPhase(phase() * 0.05, 2.0) + 0.5) * 0.08);
+}
+
+float mirrorballTunnelDistance() { return surgingTravel(0.25); }
+
+vec4 mirrorballTunnelFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD);
+    return finish(mirrorballTunnelWorld(ride), fragCoord);
+}
+
+vec4 mirrorballTunnelCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD);
+    return finish(mirrorballTunnelWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chroma Pipe (127) and Chroma Pipe Coaster (406)
+//
+// A smooth, glossy pipe painted with helical bands of colour like a barber's pole, its colours
+// split into their primaries at the edges of each band like light through a lens. The spiral
+// turns with the phase and winds tighter on the beat clock; the kick pulls the colours apart, the
+// swell brightens the gloss that runs along the pipe. Size scales the width of the bands.
+
+const float CHROMA_PIPE_PERIOD = 64.0;  // every pattern along the pipe repeats after this
+
+float chromaPipeWall(vec3 q) { return 0.9 - length(q.xy); }
+
+// The band pattern at angle a (0…1) and distance z: 0…1 across each band, and its index.
+float chromaPipeBands(float a, float z, out float index) {
+    float k = 1.0 / CHROMA_PIPE_PERIOD;
+    float bands = max(floor(6.0 / sizeScale() + 0.5), 2.0);
+    // Whole turns per period keep the spiral seamless where the distance wraps.
+    float turns = 16.0 + 4.0 * floor(2.0 * sin(wrapPhase(beatClock() * 0.25, TAU)) + 2.0);
+    float s = a * bands + z * k * turns * bands + wrapPhase(phase() * 0.4, bands);
+    index = mod(floor(s), bands);
+    return fract(s);
+}
+
+vec3 chromaPipeWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(chromaPipeWall, ride, 0.9, 0.0, 24, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float a = passageAngle(q.xy);
+    // The primaries are shifted apart, more on the kick.
+    float split = (0.006 + 0.03 * audioPulse()) * (1.0 + 0.05 * t);
+    vec3 fill;
+    float footprint = 8.0 * wrappedRate(a) + 0.01;
+    for (int c = 0; c < 3; ++c) {
+        float index;
+        float f = chromaPipeBands(a + split * float(c - 1), q.z, index);
+        // Soft-edged bands, each its own colour of the palette.
+        float inside = smoothstep(0.0, 0.04 + footprint, f) * smoothstep(0.0, 0.04 + footprint, 0.92 - f);
+        vec3 hue = palette(index * 0.37 + wrapPhase(phase() * 0.02, 2.0));
+        fill[c] = (c == 0 ? hue.r : c == 1 ? hue.g : hue.b) * (0.25 + 0.75 * inside);
+    }
+    // Gloss: a strip light mirrored along the crown and a softer one along the floor.
+    float angle = atan(q.y, q.x);
+    float gloss = exp(-abs(angle - 0.5 * PI) * 10.0) + 0.4 * exp(-abs(angle + 0.5 * PI) * 6.0);
+    vec3 colour = fill * 0.8 + vec3(1.0) * gloss * (0.25 + 0.5 * audioSwell());
+    colour *= 0.55 + 0.6 * exp(-0.1 * t);
+    return applyFog(colour, t, palette(wrapPhase(phase() * 0.02, 2.0) + 1.0) * 0.1);
+}
+
+float chromaPipeDistance() { return surgingTravel(0.3); }
+
+vec4 chromaPipeFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD);
+    return finish(chromaPipeWorld(ride), fragCoord);
+}
+
+vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD);
+    return finish(chromaPipeWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rainbow Slide (129) and Rainbow Slide Coaster (407)
+//
+// Shooting down an open water slide: a glossy half-pipe striped lengthwise in rainbow bands,
+// with a sheet of water racing down its bottom under an open summer sky. The slide swoops from
+// side to side; the water streams faster with the beat clock and throws up spray on the kick,
+// the swell brightens the sun on the water. Size scales the width of the stripes.
+
+const float RAINBOW_SLIDE_PERIOD = 64.0;  // every pattern along the slide repeats after this
+
+// The swoops of the slide: its centre line drifts across with the distance.
+vec2 rainbowSlideSwoop(float z) {
+    float k = TAU / RAINBOW_SLIDE_PERIOD;
+    return vec2(0.55 * sin(z * k * 3.0 + 0.6) + 0.25 * sin(z * k * 7.0), 0.2 * sin(z * k * 5.0 + 1.1));
+}
+
+float rainbowSlideWall(vec3 q) { return 1.0 - length(q.xy - rainbowSlideSwoop(q.z)); }
+
+vec3 rainbowSlideSky(vec3 rd) {
+    vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
+    float h = clamp(rd.y * 1.5 + 0.3, 0.0, 1.0);
+    vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.6), mix(paletteStop(4), paletteStop(0), 0.5) * 0.9, h);
+    float clouds = smoothstep(0.5, 0.8, fbm2(rd.xz / max(rd.y + 0.3, 0.1) * 1.5 + vec2(wrapPhase(phase() * 0.02, 64.0), 0.0)));
+    sky = mix(sky, vec3(0.95), clouds * 0.6 * step(0.0, rd.y + 0.1));
+    return sky + vec3(1.0, 0.95, 0.8) * pow(max(dot(rd, sun), 0.0), 60.0) * (0.8 + 0.6 * audioSwell());
+}
+
+vec3 rainbowSlideWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(rainbowSlideWall, ride, 0.3, 0.4, 32, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec2 xy = q.xy - rainbowSlideSwoop(q.z);
+    // Above the rim the slide is open: the sky.
+    float rim = 0.15;
+    if (xy.y > rim || !hit) {
+        return rainbowSlideSky(ride.rd);
+    }
+    float angle = atan(xy.y, xy.x);                // -π…0 along the bottom half
+    float across = clamp(-angle / PI, 0.0, 1.0);   // 0 at the right rim, 1 at the left
+    float stripes = max(floor(7.0 / sizeScale() + 0.5), 3.0);
+    float band = floor(across * stripes);
+    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.85;
+    // The rounded lip of the rim, white.
+    colour = mix(colour, vec3(0.9), smoothstep(rim - 0.12, rim - 0.02, xy.y));
+    // Water: a sheet in the bottom of the channel, streaming down with ripples and foam.
+    float flow = wrapPhase(phase() * 2.5 + beatClock() * 2.0, 16.0);
+    float depth = smoothstep(-0.72, -0.95, xy.y);
+    float ripple = noise2Loop(vec2(xy.x * 6.0, q.z * 1.5 - flow * 1.5), vec2(1e4, 96.0));
+    float foam = smoothstep(0.68, 0.85, ripple + 0.25 * audioPulse());
+    vec3 water = mix(colour, mix(paletteStop(0), vec3(1.0), 0.5), 0.45) + vec3(1.0) * foam * 0.5;
+    water += vec3(1.0, 0.95, 0.85) * pow(ripple, 6.0) * (0.6 + 1.2 * audioSwell());
+    colour = mix(colour, water, depth);
+    // Gloss of the plastic along the sides.
+    colour += vec3(1.0) * 0.25 * exp(-abs(across - 0.25) * 14.0) * (1.0 - depth);
+    // Spray on the kick: droplets over the water.
+    float drops = step(0.96, hash12(floor(vec2(xy.x * 40.0, q.z * 12.0 - flow * 12.0)))) * audioPulse() * depth;
+    colour += vec3(1.0) * drops;
+    return applyFog(colour, t, rainbowSlideSky(ride.rd) * 0.9);
+}
+
+float rainbowSlideDistance() { return surgingTravel(0.35); }
+
+vec4 rainbowSlideFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
+    // Ride low in the channel, just above the water, and follow its swoops.
+    ride.ro.xy = rainbowSlideSwoop(ride.along) + vec2(0.0, -0.45);
+    return finish(rainbowSlideWorld(ride), fragCoord);
+}
+
+vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
+    ride.ro.xy += rainbowSlideSwoop(ride.along) + vec2(0.0, -0.45);
+    return finish(rainbowSlideWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pulse Arteries (130) and Pulse Arteries Coaster (408)
+//
+// Travelling inside a blood vessel: a wet, glossy red wall laced with a net of finer vessels,
+// blood cells tumbling past in the stream, and the whole vessel beating: it contracts on the
+// kick like a heartbeat, and waves of contraction run along it with the beat clock. The swell
+// quickens the stream. Size scales the width of the vessel.
+
+const float PULSE_ARTERIES_PERIOD = 64.0;  // every pattern along the vessel repeats after this
+const float PULSE_ARTERIES_SLICE = 1.0;    // one layer of blood cells every this many units
+
+float pulseArteriesRadius(float z) {
+    float k = TAU / PULSE_ARTERIES_PERIOD;
+    float wave = 0.5 + 0.5 * sin(z * k * 6.0 - wrapPhase(phase() * 1.2 + beatClock() * 2.5, TAU));
+    float beat = 1.0 - 0.14 * audioPulse() - 0.08 * wave * wave;
+    return 1.0 * sizeScale() * beat * (1.0 + 0.05 * sin(z * k * 13.0));
+}
+
+float pulseArteriesWall(vec3 q) { return pulseArteriesRadius(q.z) - length(q.xy); }
+
+vec3 pulseArteriesWorld(Ride ride, vec2 fragCoord) {
+    float tWall;
+    bool hit;
+    RIDE_TRACE(pulseArteriesWall, ride, 0.7 * sizeScale(), 0.35, 32, 30.0, tWall, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * tWall);
+    float angle = passageAngle(q.xy);
+    // The net of finer vessels: ridges of noise wrapped round the wall.
+    vec2 uv = vec2(angle * 24.0, q.z * 1.5);
+    float n = fbm2Loop(uv, vec2(24.0, PULSE_ARTERIES_PERIOD * 1.5));
+    float fine = noise2Loop(uv * 3.0, vec2(72.0, PULSE_ARTERIES_PERIOD * 4.5));
+    float ridge = 1.0 - abs(2.0 * n - 1.0 + 0.15 * (fine - 0.5));
+    float footprint = wrappedRate(angle) * 24.0 + 0.02;
+    float vessels = smoothstep(0.93 - footprint, 0.985, ridge);
+    float folds = 0.75 + 0.25 * sin(angle * TAU * 5.0 + n * 6.0);
+    vec3 flesh = mix(paletteStop(0) * 0.55, paletteStop(1) * 0.75, 0.3 + 0.5 * n) * folds;
+    vec3 colour = mix(flesh, paletteStop(0) * 0.2, vessels * 0.85);
+    // Wet gloss from a light at the camera, and a warm glow through the thin wall on the beat.
+    float gloss = pow(1.0 - abs(dot(normalize(vec3(-q.xy, 0.0)), ride.rd)), 4.0);
+    colour += mix(paletteStop(2), vec3(1.0), 0.5) * gloss * 0.15;
+    colour += mix(paletteStop(1), paletteStop(2), 0.3) * audioPulse() * 0.35;
+    colour *= 0.5 + 0.8 * exp(-0.15 * tWall);
+    colour = applyFog(colour, tWall, paletteStop(0) * 0.12);
+    // Blood cells: one layer every slice, each cell a round, dimpled disc facing the stream.
+    float flow = wrapPhase(phase() * 0.8 + beatClock() * 0.4, PULSE_ARTERIES_PERIOD);
+    float rz = max(ride.rd.z, 1e-3);
+    float offset = ride.along + flow;
+    float first = floor(offset / PULSE_ARTERIES_SLICE) + 1.0;
+    for (int i = 0; i < 12; ++i) {
+        float slice = first + float(i);
+        float t = (slice * PULSE_ARTERIES_SLICE - offset) / rz;
+        if (t > tWall) {
+            break;
+        }
+        vec3 at = rideLocal(ride, ride.ro + ride.rd * t);
+        float id = mod(slice, PULSE_ARTERIES_PERIOD / PULSE_ARTERIES_SLICE);
+        vec2 h = hash22(vec2(id, 7.0));
+        float ring = 0.35 + 0.45 * h.x;
+        float around = h.y * TAU + wrapPhase(phase() * 0.2 * (h.x - 0.5), TAU);
+        vec2 centre = ring * sizeScale() * vec2(cos(around), sin(around));
+        float size = 0.13 * sizeScale();
+        float r = length(at.xy - centre) / size;
+        if (r < 1.0) {
+            // A biconcave disc: a bright rim and a darker dimple.
+            float disc = smoothstep(1.0, 0.85, r);
+            float dimple = 1.0 - 0.55 * exp(-r * r * 6.0);
+            vec3 cell = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * r) * dimple * (0.8 + 0.5 * audioPulse());
+            cell += vec3(1.0) * 0.25 * smoothstep(0.6, 0.8, r) * smoothstep(1.0, 0.85, r);
+            cell = applyFog(cell, t, paletteStop(0) * 0.12);
+            colour = mix(colour, cell, disc);
+            break;
+        }
+    }
+    return colour;
+}
+
+float pulseArteriesDistance() { return surgingTravel(0.3); }
+
+vec4 pulseArteriesFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD);
+    return finish(pulseArteriesWorld(ride, fragCoord), fragCoord);
+}
+
+vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD);
+    return finish(pulseArteriesWorld(ride, fragCoord), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zebra Warp (131)
+//
+// An op-art wormhole: hard black-and-light zebra stripes wrapped round a throat that warps and
+// breathes, the stripes forking and bending like a zebra's hide. The warp swirls with the phase
+// and the beat clock, the kick fattens the dark stripes, the treble splits them into finer ones.
+// Size scales the width of the stripes.
+
+const float ZEBRA_WARP_PERIOD = 32.0;  // the hide repeats after this much depth
+
+vec4 zebraWarpFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float swirl = wrapPhase(phase() * 0.35 + beatClock() * 0.3, TAU);
+    // The throat breathes and bulges: the radius is bent by the angle and the phase.
+    float a = atan(p.y, p.x);
+    float r = length(p) * (1.0 + 0.18 * sin(3.0 * a + swirl) + 0.08 * sin(5.0 * a - 1.3 * swirl));
+    float depth = 0.35 / max(r, 1e-3);
+    float along = mod(surgingTravel(0.35), ZEBRA_WARP_PERIOD);
+    vec2 uv = vec2(a / TAU + 0.5 + 0.1 * sin(depth * 0.5 + swirl), depth + along);
+    // The hide: stripes across the throat, bent by warped noise (repeating round and along).
+    const vec2 cells = vec2(8.0, ZEBRA_WARP_PERIOD);
+    float warp = fbm2Loop(vec2(uv.x * cells.x, uv.y), cells) * 2.0 +
+                 0.5 * noise2Loop(vec2(uv.x * cells.x * 2.0 + 3.0, uv.y * 2.0), cells * 2.0);
+    float stripes = max(floor(8.0 / sizeScale() + 0.5), 2.0);
+    float cycles = uv.y * stripes + warp * 2.2;
+    float wave = sin(cycles * TAU);
+    wave += 0.35 * audioTreble() * sin((uv.y * stripes * 3.0 + warp * 5.0) * TAU);
+    float threshold = -0.05 + 0.45 * audioPulse();
+    float rate = fwidth(cycles);  // stripes per pixel
+    float edge = rate * 6.0 + 1e-3;
+    float dark = smoothstep(threshold - edge, threshold + edge, wave);
+    // Where stripes crowd below a pixel, show their average instead of shimmer.
+    dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.15, 0.45, rate));
+    vec3 light = mix(paletteStop(2), vec3(1.0), 0.65);
+    vec3 ink = paletteStop(0) * 0.06;
+    vec3 colour = mix(light, ink, dark);
+    // Depth: the throat darkens into a tinted core.
+    float fade = exp(-depth * (0.08 + 0.35 * fogAmount()));
+    colour = mix(palette(wrapPhase(phase() * 0.04, 2.0) + 0.5) * 0.25, colour, fade);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixel Tunnel (132) and Pixel Tunnel Coaster (409)
+//
+// A tunnel out of an old home computer: the picture is drawn in big square pixels with a few
+// colours and ordered dithering between them, on a screen with dark gaps between the pixels. The
+// tunnel's brick-and-star texture rushes by; its colours cycle through the palette with the beat
+// clock as on old hardware, the kick flashes it a step brighter, and the treble tears rows of
+// pixels sideways. Size scales the pixels.
+
+const float PIXEL_TUNNEL_PERIOD = 32.0;  // the texture repeats after this distance
+
+float pixelTunnelWall(vec3 q) { return 1.0 - polygonRadius(q.xy, 12.0); }
+
+// The tunnel's texture at a wall point: a shade 0…1 (before the palette).
+float pixelTunnelTexture(vec3 q) {
+    float a = passageAngle(q.xy);
+    vec2 uv = vec2(a * 24.0, q.z * 3.0);
+    // Bricks: staggered rows, mortar lines, each brick a shade of its own.
+    float row = floor(uv.y);
+    vec2 brick = vec2(floor(uv.x * 0.5 + 0.5 * mod(row, 2.0)), row);
+    vec2 inBrick = vec2(fract(uv.x * 0.5 + 0.5 * mod(row, 2.0)), fract(uv.y));
+    float mortar = step(0.85, inBrick.x) + step(0.8, inBrick.y);
+    float shade = 0.3 + 0.5 * hash12(mod(brick, vec2(12.0, PIXEL_TUNNEL_PERIOD * 3.0)));
+    // Stars blink on some bricks.
+    float star = step(0.93, hash12(mod(brick, vec2(12.0, PIXEL_TUNNEL_PERIOD * 3.0)) + 5.0)) *
+                 step(0.5, fract(wrapPhase(phase() * 2.0, 64.0) + hash12(brick)));
+    return mix(shade, 0.1, min(mortar, 1.0)) + star * 0.6;
+}
+
+vec3 pixelTunnelWorld(Ride ride, vec2 block) {
+    float t;
+    bool hit;
+    RIDE_TRACE(pixelTunnelWall, ride, 0.95, 0.0, 24, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float shade = pixelTunnelTexture(q) * exp(-t * (0.05 + 0.25 * fogAmount())) * (1.0 + 0.5 * audioPulse());
+    // Ordered dithering (4 × 4 Bayer) between the levels, per big pixel.
+    vec2 fine = mod(block, 2.0);
+    vec2 coarse = mod(floor(block / 2.0), 2.0);
+    float bayer = (mod(fine.x * 2.0 + fine.y * 3.0, 4.0) * 4.0 + mod(coarse.x * 2.0 + coarse.y * 3.0, 4.0) + 0.5) / 16.0;
+    float level = floor(clamp(shade, 0.0, 1.0) * 4.0 + bayer);
+    // Colour cycling: the levels walk through the palette with the beat clock.
+    float cycle = floor(wrapPhase(beatClock() * 2.0 + phase() * 0.25, 5.0));
+    if (level < 0.5) {
+        return vec3(0.0);
+    }
+    return paletteStop(int(mod(level + cycle, 5.0))) * (0.35 + 0.2 * level);
+}
+
+vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
+    float pixel = max(floor(uResolution.y / 64.0 * sizeScale() + 0.5), 2.0);
+    vec2 block = floor(fragCoord / pixel);
+    // Tearing: on the treble some rows slip sideways.
+    float tear = step(0.9, hash12(vec2(block.y, floor(wrapPhase(phase() * 10.0, 4096.0))))) * audioTreble();
+    block.x += floor(tear * 6.0);
+    vec2 centre = (block + 0.5) * pixel;
+    vec2 p = sceneCoord(centre);
+    float distance = surgingTravel(0.35);
+    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    vec3 colour = pixelTunnelWorld(ride, block);
+    // The screen: a dark gap between the pixels.
+    vec2 inPixel = fract(fragCoord / pixel);
+    float gap = step(inPixel.x, 1.0 / pixel) + step(inPixel.y, 1.0 / pixel);
+    colour *= 1.0 - 0.55 * min(gap, 1.0);
+    return finish(colour + 0.01, fragCoord);
+}
+
+vec4 pixelTunnelFragment(vec2 fragCoord) { return pixelTunnelShow(fragCoord, false); }
+
+vec4 pixelTunnelCoasterFragment(vec2 fragCoord) { return pixelTunnelShow(fragCoord, true); }
+
+// ---------------------------------------------------------------------------------------------
+// Geode Passage (133) and Geode Passage Coaster (410)
+//
+// A passage through the inside of a geode: its wall is crowded with crystal points, each cut into
+// six facets that catch the light, deep-coloured at their roots and clear at their tips, set in
+// banded agate. A light travels with the camera and a second one circles the passage; crystals
+// sparkle with the treble, glow from within on the kick, and the circling light follows the beat
+// clock. Size scales the crystals.
+
+const float GEODE_PASSAGE_PERIOD = 64.0;  // every pattern along the passage repeats after this
+
+float geodePassageAround() { return max(floor(20.0 / sizeScale() + 0.5), 5.0); }
+float geodePassageRows() { return floor(geodePassageAround() / TAU * GEODE_PASSAGE_PERIOD + 0.5) / GEODE_PASSAGE_PERIOD; }
+
+float geodePassageWall(vec3 q) {
+    float k = TAU / GEODE_PASSAGE_PERIOD;
+    float lumps = 0.08 * sin(q.z * k * 7.0 + 2.0 * q.x) * sin(q.z * k * 5.0 - 1.5 * q.y);
+    return 1.0 + lumps - length(q.xy);
+}
+
+// The crystal nearest to p (unit cells repeating after `period`): offset from its point, how
+// near the cell's border is (0 there), and its id.
+vec4 geodePassageCrystal(vec2 p, vec2 period) {
+    vec2 base = floor(p);
+    vec2 f = fract(p);
+    float d1 = 8.0;
+    float d2 = 8.0;
+    vec2 offset = vec2(0.0);
+    vec2 nearest = base;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 g = vec2(float(i), float(j));
+            vec2 r = g + 0.15 + 0.7 * hash22(mod(base + g, period)) - f;
+            float d = dot(r, r);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                offset = -r;
+                nearest = base + g;
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+    }
+    return vec4(offset, sqrt(d2) - sqrt(d1), hash12(mod(nearest, period) + 0.61));
+}
+
+vec3 geodePassageWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(geodePassageWall, ride, 0.85, 0.3, 32, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float around = geodePassageAround();
+    float a = passageAngle(q.xy);
+    vec2 uv = vec2(a * around, q.z * geodePassageRows());
+    vec4 crystal = geodePassageCrystal(uv, vec2(around, GEODE_PASSAGE_PERIOD * geodePassageRows()));
+    vec2 offset = crystal.xy;
+    float reach = clamp(crystal.z * 1.8, 0.0, 1.0);  // 0 at the border, towards 1 at the tip
+    // The crystal's six facets: each leans away from the tip its own way.
+    float facet = floor((atan(offset.y, offset.x) + PI) / (TAU / 6.0));
+    float facetAngle = (facet + 0.5) * TAU / 6.0 - PI;
+    float angle = (a - 0.5) * TAU;
+    vec3 inward = -vec3(cos(angle), sin(angle), 0.0);
+    vec3 tangent = vec3(-sin(angle), cos(angle), 0.0);
+    vec3 n = normalize(inward * 0.6 + (tangent * cos(facetAngle) + vec3(0.0, 0.0, sin(facetAngle))) * (0.8 - 0.5 * reach));
+    vec3 toCamera = -ride.rd;
+    float orbit = wrapPhase(phase() * 0.5 + beatClock() * 0.8, TAU);
+    vec3 lamp = normalize(vec3(cos(orbit), sin(orbit), 0.6));
+    float lit = 0.25 + 0.6 * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
+    float spec = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
+    vec3 root = palette(crystal.w * 0.3 + 0.05) * 0.18;
+    vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.55);
+    vec3 colour = mix(root, tip, reach * reach) * lit;
+    // The ridges between facets run from the tip down to the roots.
+    float within = fract((atan(offset.y, offset.x) + PI) / (TAU / 6.0));
+    float ridge = exp(-min(within, 1.0 - within) * 30.0) * reach;
+    colour += tip * ridge * 0.5;
+    colour += vec3(1.0) * spec * (0.6 + 1.6 * audioTreble());
+    colour += tip * reach * reach * audioPulse() * 0.8;
+    // Banded agate between the crystals.
+    float bands = 0.5 + 0.5 * sin(length(q.xy) * 60.0 + crystal.w * 10.0);
+    vec3 agate = mix(paletteStop(0) * 0.15, paletteStop(3) * 0.35, bands);
+    colour = mix(agate, colour, smoothstep(0.02, 0.12, crystal.z));
+    colour *= 0.55 + 0.7 * exp(-0.12 * t);
+    return applyFog(colour, t, palette(wrapPhase(phase() * 0.03, 2.0) + 0.7) * 0.1);
+}
+
+float geodePassageDistance() { return surgingTravel(0.3); }
+
+vec4 geodePassageFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD);
+    return finish(geodePassageWorld(ride), fragCoord);
+}
+
+vec4 geodePassageCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD);
+    return finish(geodePassageWorld(ride), fragCoord);
 }

@@ -26,7 +26,7 @@ using testing::sourceShaderFolder;
 
 // Shader files whose every catalogued scene is written: a missing function there is a fault, not
 // a scene still to come.
-const std::set<std::string_view> kCompleteFiles = {"NativeTunnels.glsl"};
+const std::set<std::string_view> kCompleteFiles = {"NativeTunnels.glsl", "NativeWormholes.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
