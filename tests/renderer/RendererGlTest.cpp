@@ -164,13 +164,28 @@ TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
     EXPECT_EQ(error->text, text);
 }
 
+// The 1-based number of the first line of a source file that holds `text`; 0 when none does.
+int lineHolding(const std::string& file, const std::string& text) {
+    std::istringstream in(readText(sourceShaderFolder() / file));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.find(text) != std::string::npos) {
+            return n;
+        }
+    }
+    return 0;
+}
+
 TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
     struct Case {
         const char* file;
         int line;
     };
+    // The prelude kit grows: break a plain line of code in it wherever that now stands.
+    const int kitLine = lineHolding("NativeCommon.glsl", "float brightness()");
+    ASSERT_GT(kitLine, 0);
     for (const Case c : {Case{"Strobe.glsl", 20}, Case{"Canvas.glsl", 12},
-                         Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", 60}}) {
+                         Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", kitLine}}) {
         QTemporaryDir dir;
         const auto folder = brokenFolder(dir, c.file, c.line);
         auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderFiles());
