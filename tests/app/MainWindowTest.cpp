@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,6 +160,15 @@ TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
         EXPECT_NE(audio.isPlaying(), before) << target->metaObject()->className();
     }
     EXPECT_FALSE(shell_.showVisualizerBrowser()) << "Space did not press the focused button";
+
+    // A text field keeps the keys it types: Space in the library's search adds a space.
+    editor_->toolbar()->libraryButton()->click();
+    QLineEdit* search = editor_->librarySheet()->browser()->searchField();
+    search->setFocus();
+    const bool before = audio.isPlaying();
+    QTest::keyClick(search, Qt::Key_Space);
+    EXPECT_EQ(search->text(), QStringLiteral(" "));
+    EXPECT_EQ(audio.isPlaying(), before);
 }
 
 TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
