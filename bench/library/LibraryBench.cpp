@@ -49,7 +49,7 @@ void buildLibrary(benchmark::State& state) {
     for (auto _ : state) {
         auto store = tess::SettingsStore::inMemory();
         ProjectMPresets library(options(*store));
-        benchmark::DoNotOptimize(library.sceneNames().size());
+        benchmark::DoNotOptimize(library.catalog().sceneNames().size());
     }
 }
 BENCHMARK(buildLibrary)->Unit(benchmark::kMillisecond);
@@ -63,7 +63,7 @@ void scanNamesOnly(benchmark::State& state) {
     for (auto _ : state) {
         for (const char* query : kTyped) {
             std::vector<int> found;
-            const auto& names = library.sceneNames();
+            const auto& names = library.catalog().sceneNames();
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i].find(query) != std::string::npos) {
                     found.push_back(static_cast<int>(i));
@@ -87,7 +87,7 @@ void filterTypedQuery(benchmark::State& state) {
         }
     }
     state.counters["queries"] = std::size(kTyped);
-    state.counters["scenes"] = static_cast<double>(library.sceneNames().size());
+    state.counters["scenes"] = static_cast<double>(library.catalog().sceneNames().size());
 }
 BENCHMARK(filterTypedQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

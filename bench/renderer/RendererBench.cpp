@@ -31,8 +31,8 @@ constexpr int kHeight = 720;
 const int kScenes[] = {101, 391, 10, 12, 22, 23, 24, 25, 26, 27,
                        28,  29,  15, 16, 17, 18, 19, 20, 21};
 
-OfflineAudio musicAt(double t) {
-    OfflineAudio audio;
+AudioFeatures musicAt(double t) {
+    AudioFeatures audio;
     for (std::size_t i = 0; i < audio.bands.size(); ++i) {
         audio.bands[i] = 0.4F + 0.3F * static_cast<float>(std::sin(t * 3.0 + i));
     }
@@ -47,7 +47,7 @@ OfflineAudio musicAt(double t) {
 FrameInputs lookFor(int scene) {
     FrameInputs inputs;
     inputs.scene = scene;
-    applyLook(inputs, VisualPreset::defaults(scene));
+    inputs.look = VisualPreset::defaults(scene);
     return inputs;
 }
 
@@ -77,7 +77,7 @@ void BM_NativeFrameCpu(benchmark::State& state) {
         frame.sourceTime = t += 1.0 / 60.0;
         const NativeTimes times = motion.advance(frame);
         const auto block = packNativeBlock(
-            nativeBlock(inputs, catalogue.paletteStops(inputs.palette), kWidth, kHeight, times,
+            nativeBlock(inputs, catalogue.paletteStops(inputs.look.palette), kWidth, kHeight, times,
                         expansionShaderFile(entry->file.value_or(""))));
         benchmark::DoNotOptimize(block.data());
     }
@@ -89,12 +89,12 @@ void BM_GeometryFrameCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const SceneCatalogue& catalogue = visualsCatalogue();
     FrameInputs inputs = lookFor(scene);
-    inputs.audioSwell = 0.5F;
+    inputs.audio.emplace().swell = 0.5F;
     float t = 1.0F;
     for (auto _ : state) {
         t += 1.0F / 60.0F;
         const SourceMesh mesh = catalogue.geometry(scene, t, builderSpectrum(inputs),
-                                                   builderIntensity(inputs), inputs.palette);
+                                                   builderIntensity(inputs), inputs.look.palette);
         const CanvasMesh tiled = immersiveMesh(mesh, inputs, t, kWidth, kHeight);
         benchmark::DoNotOptimize(tiled.vertices.data());
     }
@@ -105,9 +105,9 @@ BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond
 void BM_GeometryTilingCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     FrameInputs inputs = lookFor(scene);
-    inputs.audioSwell = 0.5F;
-    const SourceMesh mesh = visualsCatalogue().geometry(scene, 1.0F, builderSpectrum(inputs),
-                                                        builderIntensity(inputs), inputs.palette);
+    inputs.audio.emplace().swell = 0.5F;
+    const SourceMesh mesh = visualsCatalogue().geometry(
+        scene, 1.0F, builderSpectrum(inputs), builderIntensity(inputs), inputs.look.palette);
     float t = 1.0F;
     for (auto _ : state) {
         t += 1.0F / 60.0F;

@@ -24,15 +24,7 @@ void AudioVisualBridge::handleUpdate() {
     RenderState& target = this->target();
     const bool hasSoundtrack = audio.selectedURL().has_value();
 
-    target.audioTrebleAttackTime = audio.trebleAttackTime;
-    target.audioTreblePulse =
-        hasSoundtrack ? std::optional<float>(audio.treblePulse) : std::nullopt;
-    target.audioBeatMotionTime = audio.beatMotionTime;
-    target.audioMomentum = audio.momentum;
-    target.audioPulse = audio.beatPulse;
-    target.audioBands = audio.spectrum;
-    target.audioEnvelopes = audio.envelopes;
-    target.audioSwell = audio.swell;
+    target.audio = hasSoundtrack ? std::optional<AudioFeatures>(audio.features()) : std::nullopt;
     target.playbackTime =
         hasSoundtrack ? std::optional<double>(audio.playbackSeconds) : std::nullopt;
 

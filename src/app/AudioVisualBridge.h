@@ -9,7 +9,8 @@ namespace tess {
 class RenderState;
 
 // Carries every audio update onto the render parameters on screen: Radio's own while Radio runs,
-// else the main ones. One tick copies the features and the playback time, lets Radio or the
+// else the main ones. One tick copies the features (whole; none while no
+// soundtrack is chosen) and the playback time, lets Radio or the
 // Studio timeline follow the playhead, and, while the scene is a projectM preset, stores the PCM
 // window that presets draw from. It is the single handler of AudioController::visualizationUpdated
 // and holds no state of its own.

@@ -194,7 +194,7 @@ void MainShell::newSoundtrack(const SoundtrackURL& url) {
     }
     // The canvas switches between its own clock and the soundtrack's at once.
     c.render.playbackTime = url ? std::optional<double>(c.audio.playbackSeconds) : std::nullopt;
-    c.render.audioTreblePulse = url ? std::optional<float>(c.audio.treblePulse) : std::nullopt;
+    c.render.audio = url ? std::optional<AudioFeatures>(c.audio.features()) : std::nullopt;
     if (url == timelineSoundtrack_) {
         return;
     }

@@ -99,17 +99,12 @@ std::int64_t AudioController::length() const {
 
 // stop() and clear() -------------------------------------------------------------------------
 
-void AudioController::zeroFeatures(bool keepMotionClock) {
-    spectrum.fill(0.0f);
-    beatPulse = 0;
-    momentum = 0;
-    if (!keepMotionClock) {
-        beatMotionTime = 0;
+void AudioController::silenceFeatures(bool keepMotionClock) {
+    const double motionClock = features_.beatMotionTime;
+    features_ = AudioFeatures::silence();
+    if (keepMotionClock) {
+        features_.beatMotionTime = motionClock;
     }
-    envelopes = Float4{};
-    swell = 0;
-    treblePulse = 0;
-    trebleAttackTime.reset();
 }
 
 void AudioController::stop() {
@@ -120,7 +115,7 @@ void AudioController::stop() {
     setPreviewSection(std::nullopt, std::nullopt);
     progress = 0;
     playbackSeconds = 0;
-    zeroFeatures(false);
+    silenceFeatures(false);
     Q_EMIT visualizationUpdated();
 }
 
@@ -178,16 +173,9 @@ void AudioController::analyze(std::int64_t frame) {
         const auto features =
             analyzer_->frame(static_cast<double>(frame) / rate(), 0, duration_, kTickInterval);
         if (features) {
-            spectrum = features->bands;
-            beatPulse = features->pulse;
-            momentum = features->momentum;
-            beatMotionTime = features->beatMotionTime;
-            envelopes = features->envelopes;
-            swell = features->swell;
-            trebleAttackTime = features->trebleAttackTime;
-            treblePulse = features->treblePulse;
+            features_ = features.value();
         } else {
-            zeroFeatures(false);
+            silenceFeatures(false);
             setStatus(prefixed(audio_strings::kStatusAnalysisFailed, features.error().message));
         }
     }
@@ -260,7 +248,7 @@ void AudioController::segmentFinished(const CompletionContext& context) {
         setIsPlaying(false);
         progress = 1;
         playbackSeconds = duration_;
-        zeroFeatures(true);
+        silenceFeatures(true);
         Q_EMIT visualizationUpdated();
         setStatus(text(audio_strings::kStatusEnded));
         if (handler) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "audio/AudioFeatures.h"
 #include "audio/AudioOutput.h"
 #include "audio/PreparedSoundtrack.h"
 #include "audio/SecurityScopedAccess.h"
 #include "audio/SongSegmentation.h"
+#include "values/AudioFeatures.h"
 
 #include <QObject>
 #include <QString>
@@ -27,8 +27,8 @@ class MainLoop;
 // does at the current instant. Lives on the main thread for the whole run.
 //
 // Slow state is published as properties with change signals. The values that change sixty times
-// a second (position, progress, features) are plain fields; one visualizationUpdated() per
-// update tells their readers to look.
+// a second (position, progress, the features of the instant) are plain values; one
+// visualizationUpdated() per update tells their readers to look.
 class AudioController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selectedURL READ selectedURLText NOTIFY selectedURLChanged)
@@ -42,7 +42,6 @@ class AudioController : public QObject {
     Q_PROPERTY(float volume READ volume WRITE setVolume NOTIFY volumeChanged)
 
 public:
-    static constexpr int kBandCount = AudioFeatures::kBandCount;
     static constexpr double kTickInterval = 1.0 / 60.0;
 
     AudioController(MainLoop& loop, std::unique_ptr<AudioOutput> output, QObject* parent = nullptr);
@@ -63,17 +62,12 @@ public:
     // Stores the value as given; the output gain is the value limited to 0…1 (NaN gives 0).
     void setVolume(float volume);
 
-    // Per-tick values (plain fields; read them on visualizationUpdated) -------------------------
+    // Per-tick values (plain; read them on visualizationUpdated) --------------------------------
     double progress = 0;
     double playbackSeconds = 0;
-    std::array<float, kBandCount> spectrum{};
-    float beatPulse = 0;
-    std::optional<double> trebleAttackTime;
-    float treblePulse = 0;
-    float momentum = 0;
-    double beatMotionTime = 0;
-    Float4 envelopes{};
-    float swell = 0;
+    // The music at the playhead: silence while stopped, without a soundtrack or after an analysis
+    // failure.
+    const AudioFeatures& features() const { return features_; }
 
     // Called when the whole song ends while playing; while set, the song does not loop.
     std::function<void()> onSoundtrackFinished;
@@ -133,7 +127,7 @@ private:
     void segmentFinished(const CompletionContext& context);
     void seekFrame(std::int64_t frame);
     void analyze(std::int64_t frame);
-    void zeroFeatures(bool keepMotionClock);
+    void silenceFeatures(bool keepMotionClock);
     double rate() const;
     std::int64_t length() const;
     bool validSection(double start, double end) const;
@@ -162,6 +156,7 @@ private:
 
     std::shared_ptr<const PcmStore> file_;
     std::shared_ptr<SoundtrackAnalyzer> analyzer_;
+    AudioFeatures features_;
     std::int64_t segmentStart_ = 0;
     std::uint64_t generation_ = 0;
     bool attemptedDefaultSoundtrack_ = false;

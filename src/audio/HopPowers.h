@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AudioFeatures.h"
+#include "values/AudioFeatures.h"
 
 #include <cstdint>
 #include <vector>

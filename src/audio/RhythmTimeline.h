@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/AudioFeatures.h"
 #include "audio/HopPowers.h"
+#include "values/AudioFeatures.h"
 
 #include <optional>
 #include <vector>

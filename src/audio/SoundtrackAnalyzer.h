@@ -2,12 +2,12 @@
 
 #include "audio/AudioAnalysisError.h"
 #include "audio/AudioDecoder.h"
-#include "audio/AudioFeatures.h"
 #include "audio/BandPower.h"
 #include "audio/Expected.h"
 #include "audio/PcmStore.h"
 #include "audio/RhythmTimeline.h"
 #include "audio/SongSegmentation.h"
+#include "values/AudioFeatures.h"
 
 #include <filesystem>
 #include <map>

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "library/ProjectMError.h"
 #include "library/ProjectMPreset.h"
+#include "values/ProjectMError.h"
 
 namespace tess {
 

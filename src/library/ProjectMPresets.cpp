@@ -15,7 +15,6 @@
 #include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
-#include "visuals/RenderState.h"
 
 namespace tess {
 
@@ -121,15 +120,6 @@ ProjectMPresets::ProjectMPresets(Options options, QObject* parent)
 }
 
 ProjectMPresets::~ProjectMPresets() = default;
-
-ProjectMPresets& ProjectMPresets::shared() {
-    static ProjectMPresets library(Options{});
-    return library;
-}
-
-void ProjectMPresets::installSceneNamesSource() {
-    RenderState::setSceneNamesSource([] { return shared().sceneNames(); });
-}
 
 std::optional<fs::path> ProjectMPresets::settleBackupDirectory(const Options& options,
                                                                const SettingsStore& store) {
@@ -400,7 +390,7 @@ void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset
     if (!isAvailable(scene)) {
         return;
     }
-    const std::string id = identity(scene);
+    const std::string id = catalog_.identity(scene);
     if (favoriteIDs_.erase(id)) {
         favoriteAppearances_.erase(id);
     } else {
@@ -413,7 +403,7 @@ void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset
 }
 
 std::optional<VisualPreset> ProjectMPresets::favoriteAppearance(int scene) {
-    const std::string id = identity(scene);
+    const std::string id = catalog_.identity(scene);
     if (!favoriteIDs_.count(id)) {
         return std::nullopt;
     }
@@ -436,7 +426,7 @@ VisualPreset ProjectMPresets::appearanceForSelection(int scene) {
 void ProjectMPresets::migrateFavoriteAppearances(const std::function<VisualPreset(int)>& look) {
     bool changed = false;
     for (const int scene : catalog_.availableScenes()) {
-        const std::string id = identity(scene);
+        const std::string id = catalog_.identity(scene);
         if (!favoriteIDs_.count(id) || favoriteAppearances_.count(id)) {
             continue;
         }
@@ -483,11 +473,11 @@ std::optional<std::string> ProjectMPresets::nameForIdentity(const std::string& i
     if (id.starts_with(PresetCatalog::kNativePrefix)) {
         const auto n = parseNativeIdentity(id);
         if (n && *n >= 0 && *n < catalog_.sceneCount()) {
-            return sceneNames()[static_cast<std::size_t>(*n)];
+            return catalog_.sceneNames()[static_cast<std::size_t>(*n)];
         }
     }
     if (const auto index = catalog_.scene(id)) {
-        return sceneNames()[static_cast<std::size_t>(*index)];
+        return catalog_.sceneNames()[static_cast<std::size_t>(*index)];
     }
     return std::nullopt;
 }

@@ -24,8 +24,8 @@ class SettingsStore;
 
 // The visualizer library: every native scene and MilkDrop preset under its scene index and
 // stable identity, with the user's pool, favorites and their looks, and the automatic favorites
-// backups. One shared instance serves the application; tests build their own on a fixture
-// catalogue, an in-memory store and a temporary folder.
+// backups. The application's entry creates the one instance it hands to the windows; tests build
+// their own on a fixture catalogue, an in-memory store and a temporary folder.
 //
 // Lives on the main thread. The catalogue never changes after construction; the pool, the
 // favorites and the backup error change through the operations below and announce it.
@@ -60,53 +60,11 @@ public:
     explicit ProjectMPresets(Options options, QObject* parent = nullptr);
     ~ProjectMPresets() override;
 
-    // The application's library, built on first use (safe against concurrent first use).
-    static ProjectMPresets& shared();
-    // Makes RenderState::sceneNames() answer with the shared library's scene names, building the
-    // library on first use. The application calls it once at start.
-    static void installSceneNamesSource();
-
     // The catalogue.
     const PresetCatalog& catalog() const { return catalog_; }
-    const std::vector<ProjectMPreset>& entries() const { return catalog_.entries(); }
-    const std::vector<std::string>& sceneNames() const { return catalog_.sceneNames(); }
-    const std::vector<int>& availableScenes() const { return catalog_.availableScenes(); }
-    const std::vector<std::string>& categories() const { return catalog_.categories(); }
-
-    const ProjectMPreset* preset(int scene) const { return catalog_.preset(scene); }
-    std::string identity(int scene) const { return catalog_.identity(scene); }
-    const std::string& icon(int scene) const { return catalog_.icon(scene); }
-    std::string category(int scene) const { return catalog_.category(scene); }
-    const std::string& collection(int scene) const { return catalog_.collection(scene); }
-    std::vector<std::string> collections() const { return catalog_.collections(); }
-    std::vector<std::string> categoriesIn(std::string_view collection) const {
-        return catalog_.categoriesIn(collection);
-    }
-    std::vector<std::string> folders(std::string_view category,
-                                     std::string_view collection = {}) const {
-        return catalog_.folders(category, collection);
-    }
     std::vector<int> filteredScenes(std::string_view query = {}, std::string_view collection = {},
                                     std::string_view category = {}, std::string_view folder = {},
                                     bool favoritesOnly = false) const;
-    std::optional<std::filesystem::path> url(const ProjectMPreset& preset) const {
-        return catalog_.url(preset);
-    }
-    std::vector<std::filesystem::path> texturePaths(const ProjectMPreset& preset) const {
-        return catalog_.texturePaths(preset);
-    }
-
-    // Identities and stored indices.
-    IdentityTable identities(const std::set<int>& scenes) const {
-        return catalog_.identities(scenes);
-    }
-    std::optional<int> scene(std::string_view id) const { return catalog_.scene(id); }
-    SceneMigration migratedScene(int stored, const std::optional<IdentityTable>& table) const {
-        return catalog_.migratedScene(stored, table);
-    }
-    bool isRetiredScene(int stored, const std::optional<IdentityTable>& table) const {
-        return catalog_.isRetiredScene(stored, table);
-    }
 
     // The pool.
     const VisualizerPool& pool() const { return pool_; }
@@ -121,7 +79,7 @@ public:
 
     // Favorites and their looks.
     const std::set<std::string>& favoriteIDs() const { return favoriteIDs_; }
-    bool isFavorite(int scene) const { return favoriteIDs_.count(identity(scene)) > 0; }
+    bool isFavorite(int scene) const { return favoriteIDs_.count(catalog_.identity(scene)) > 0; }
     void toggleFavorite(int scene, const std::optional<VisualPreset>& appearance);
     // The saved look of a favorite; fills in and stores the default look when it has none.
     std::optional<VisualPreset> favoriteAppearance(int scene);

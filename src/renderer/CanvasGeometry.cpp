@@ -160,18 +160,18 @@ std::vector<std::array<float, 3>> smoothNormals(const SourceMesh& mesh) {
 
 float rippleAmplitude(const FrameInputs& inputs) {
     using namespace render_math;
-    const float c = chaosAmount(inputs.chaos);
-    const float swell = unitClamp(inputs.audioSwell);
-    const float momentum = unitClamp(inputs.audioMomentum);
-    const float level0 = visualLevels(inputs.audioEnvelopes, c)[0];
+    const float c = chaosAmount(inputs.look.chaos);
+    const float swell = unitClamp(inputs.music().swell);
+    const float momentum = unitClamp(inputs.music().momentum);
+    const float level0 = visualLevels(inputs.music().envelopes, c)[0];
     return c * swell * (0.55F * c + 0.2F) + 0.16F * c * momentum + 0.12F * level0;
 }
 
 std::array<float, 32> builderSpectrum(const FrameInputs& inputs) {
-    const float c = render_math::chaosAmount(inputs.chaos);
+    const float c = render_math::chaosAmount(inputs.look.chaos);
     std::array<float, 32> spectrum{};
     for (std::size_t i = 0; i < spectrum.size(); ++i) {
-        const float band = inputs.audioBands[i];
+        const float band = inputs.music().bands[i];
         spectrum[i] = (std::isfinite(band) ? std::clamp(band, 0.0F, 1.0F) : 0.0F) * c;
     }
     return spectrum;
@@ -179,7 +179,7 @@ std::array<float, 32> builderSpectrum(const FrameInputs& inputs) {
 
 float builderIntensity(const FrameInputs& inputs) {
     using namespace render_math;
-    return 1.0F + 1.8F * chaosAmount(inputs.chaos) * unitClamp(inputs.audioMomentum);
+    return 1.0F + 1.8F * chaosAmount(inputs.look.chaos) * unitClamp(inputs.music().momentum);
 }
 
 CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, float time, int width,
@@ -191,12 +191,12 @@ CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, floa
     const int scene = inputs.scene;
     const float t = time;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const float canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(inputs.zoom, 0.65F);
+    const float canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(inputs.look.zoom, 0.65F);
     const TileLayout layout = tileLayout(scene);
-    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.rotation, layout);
+    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.look.rotation, layout);
     const bool smooth = smoothShadedScene(scene);
     const auto normals = smooth ? smoothNormals(mesh) : std::vector<std::array<float, 3>>{};
-    const float brightness = std::max(inputs.brightness, 0.0F);
+    const float brightness = std::max(inputs.look.brightness, 0.0F);
     const float depthStretch = scene == 18 ? 2.5F : 1.0F;
     const float liftAmplitude = scene == 18 ? 6.0F : 3.0F;
     const float driftX = layout.spacingX * 0.14F * std::sin(0.22F * t);

@@ -52,7 +52,8 @@ NativeBlockValues commonBlock(const FrameInputs& inputs, const PaletteStops& pal
     NativeBlockValues block;
     block.resolution = {static_cast<float>(width), static_cast<float>(height)};
     block.scene = inputs.scene;
-    block.look0 = {inputs.brightness, inputs.particleSize, inputs.fog, inputs.zoom};
+    block.look0 = {inputs.look.brightness, inputs.look.particleSize, inputs.look.fog,
+                   inputs.look.zoom};
     block.palette = paletteLanes(palette);
     return block;
 }
@@ -79,17 +80,18 @@ NativeBlockBytes packNativeBlock(const NativeBlockValues& values) {
 NativeBlockValues nativeBlock(const FrameInputs& inputs, const PaletteStops& palette, int width,
                               int height, const NativeTimes& times, bool expansion) {
     using namespace render_math;
-    const float c = chaosAmount(inputs.chaos);
-    const auto levels = visualLevels(inputs.audioEnvelopes, c);
-    const float pulse = unitClamp(inputs.audioPulse);
-    const float momentum = unitClamp(inputs.audioMomentum);
-    const float swell = unitClamp(inputs.audioSwell);
+    const float c = chaosAmount(inputs.look.chaos);
+    const auto levels = visualLevels(inputs.music().envelopes, c);
+    const float pulse = unitClamp(inputs.music().pulse);
+    const float momentum = unitClamp(inputs.music().momentum);
+    const float swell = unitClamp(inputs.music().swell);
 
     NativeBlockValues block = commonBlock(inputs, palette, width, height);
     block.phase = times.phase;
     block.audio = {expansion ? pulse * c : swell * c, 2.0F * c * momentum,
                    expansion ? swell * c : levels[0], levels[3]};
-    block.look1 = {inputs.rotation, c, inputs.liquidDetail, clampedZoomSpeed(inputs.zoomSpeed)};
+    block.look1 = {inputs.look.rotation, c, inputs.look.liquidDetail,
+                   clampedZoomSpeed(inputs.look.zoomSpeed)};
     block.levels = levels;
     block.motion = {times.travel, times.beatClock, times.phase, momentum * c};
     return block;
@@ -98,16 +100,16 @@ NativeBlockValues nativeBlock(const FrameInputs& inputs, const PaletteStops& pal
 NativeBlockValues spatialBlock(const FrameInputs& inputs, const PaletteStops& palette, int width,
                                int height, float animationTime) {
     using namespace render_math;
-    const float c = chaosAmount(inputs.chaos);
-    const auto levels = visualLevels(inputs.audioEnvelopes, c);
+    const float c = chaosAmount(inputs.look.chaos);
+    const auto levels = visualLevels(inputs.music().envelopes, c);
 
     NativeBlockValues block = commonBlock(inputs, palette, width, height);
     block.phase = animationTime;
-    block.audio = {unitClamp(inputs.audioSwell) * c, 2.0F * c * unitClamp(inputs.audioMomentum),
-                   levels[0], levels[3]};
+    block.audio = {unitClamp(inputs.music().swell) * c,
+                   2.0F * c * unitClamp(inputs.music().momentum), levels[0], levels[3]};
     const float detailLane =
-        inputs.scene == 28 ? static_cast<float>(inputs.haloCount) : inputs.liquidDetail;
-    block.look1 = {inputs.rotation, c, detailLane, inputs.zoomSpeed};
+        inputs.scene == 28 ? static_cast<float>(inputs.look.haloCount) : inputs.look.liquidDetail;
+    block.look1 = {inputs.look.rotation, c, detailLane, inputs.look.zoomSpeed};
     return block;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -46,7 +47,8 @@ public:
     virtual void release() = 0;
 };
 
-// Made by the projectM library when it is built in; the renderer draws no presets without it.
-std::unique_ptr<ProjectMDrawing> makeProjectMDrawing();
+// Makes the projectM door of one renderer. The application's entry builds it on the visualizer
+// library it creates and hands it to every renderer; a renderer without one draws no presets.
+using ProjectMDrawingFactory = std::function<std::unique_ptr<ProjectMDrawing>()>;
 
 }  // namespace tess

@@ -46,11 +46,11 @@ float clockSpeed(float speed) {
 }
 
 float animationTime(double t, const FrameInputs& inputs) {
-    const double beat = inputs.audioBeatMotionTime;
+    const double beat = inputs.music().beatMotionTime;
     const double motion = std::isfinite(beat) && beat >= 0.0 ? beat : 0.0;
-    const double response = chaosAmount(inputs.chaos);
+    const double response = chaosAmount(inputs.look.chaos);
     const auto narrowed = static_cast<float>(t + motion * response * 3.0);
-    return narrowed * clockSpeed(inputs.speed);
+    return narrowed * clockSpeed(inputs.look.speed);
 }
 
 float liveFrameStep(double previousHostTime, double nowHostTime) {

@@ -102,7 +102,9 @@ private:
     GlFunctions& gl_;
 };
 
-VisualizerRenderer::VisualizerRenderer(const SceneCatalogue& catalogue) : catalogue_(catalogue) {}
+VisualizerRenderer::VisualizerRenderer(const SceneCatalogue& catalogue,
+                                       ProjectMDrawingFactory projectM)
+    : catalogue_(catalogue), makeProjectM_(std::move(projectM)) {}
 
 VisualizerRenderer::~VisualizerRenderer() {
     if (ownContext_) {
@@ -207,7 +209,7 @@ RenderStatus VisualizerRenderer::attach(std::optional<std::filesystem::path> fol
     gl_->glBindVertexArray(0);
     fences_ = std::make_unique<GlFences>(*gl_);
     slots_ = std::make_unique<FrameSlotRing>(*fences_, 3);
-    projectM_ = makeProjectMDrawing();
+    projectM_ = makeProjectM_ ? makeProjectM_() : nullptr;
     clearError();
     return std::nullopt;
 }
@@ -398,7 +400,7 @@ void VisualizerRenderer::drawLive(const FrameInputs& inputs, double hostSeconds,
     offscreenFrame_ = false;
     if (!timelineTime_) {
         if (!inputs.paused) {
-            time_ += dt * render_math::clockSpeed(inputs.speed);
+            time_ += dt * render_math::clockSpeed(inputs.look.speed);
         }
     } else {
         time_ = render_math::animationTime(*timelineTime_, inputs);
@@ -480,7 +482,7 @@ RenderStatus VisualizerRenderer::encodeProjectM(const FrameInputs& inputs, int w
     request.time = static_cast<double>(time_);
     request.sourceTime = timelineTime_.value_or(sourceClock_);
     request.pcm = inputs.audioPCM;
-    request.chaos = render_math::chaosAmount(inputs.chaos);
+    request.chaos = render_math::chaosAmount(inputs.look.chaos);
     request.framesPerSecond = inputs.projectMFramesPerSecond;
     projectMActive_ = true;
     auto frame = projectM_->frame(request);
@@ -494,7 +496,8 @@ RenderStatus VisualizerRenderer::encodeProjectM(const FrameInputs& inputs, int w
     gl_->glUseProgram(program);
     const GLint look = gl_->glGetUniformLocation(program, "uLook");
     if (look >= 0) {
-        gl_->glUniform4f(look, inputs.brightness, inputs.zoom, inputs.rotation, 0.0F);
+        gl_->glUniform4f(look, inputs.look.brightness, inputs.look.zoom, inputs.look.rotation,
+                         0.0F);
     }
     setUniform(*gl_, program, "uTargetSize", static_cast<float>(width), static_cast<float>(height));
     gl_->glActiveTexture(GL_TEXTURE0);
@@ -514,15 +517,15 @@ RenderStatus VisualizerRenderer::encodeNative(const FrameInputs& inputs,
     NativeMotion::Frame frame;
     frame.scene = inputs.scene;
     frame.sourceTime = timelineTime_.value_or(sourceClock_);
-    frame.speed = inputs.speed;
-    frame.zoomSpeed = inputs.zoomSpeed;
-    frame.chaos = inputs.chaos;
-    frame.beatMotionTime = inputs.audioBeatMotionTime;
+    frame.speed = inputs.look.speed;
+    frame.zoomSpeed = inputs.look.zoomSpeed;
+    frame.chaos = inputs.look.chaos;
+    frame.beatMotionTime = inputs.music().beatMotionTime;
     frame.expansion = expansion;
     frame.offscreen = offscreenFrame_;
     const NativeTimes times = nativeMotion_.advance(frame);
-    const auto block = packNativeBlock(nativeBlock(inputs, catalogue_.paletteStops(inputs.palette),
-                                                   width, height, times, expansion));
+    const auto block = packNativeBlock(nativeBlock(
+        inputs, catalogue_.paletteStops(inputs.look.palette), width, height, times, expansion));
     uploadBlock(block);
     drawCovering(program.value(), target_.framebuffer, width, height);
     return std::nullopt;
@@ -533,7 +536,7 @@ RenderStatus VisualizerRenderer::encodeSpatial(const FrameInputs& inputs, int wi
         return RenderError(strings::kSpatialShaderUnavailable);
     }
     const auto block = packNativeBlock(
-        spatialBlock(inputs, catalogue_.paletteStops(inputs.palette), width, height, time_));
+        spatialBlock(inputs, catalogue_.paletteStops(inputs.look.palette), width, height, time_));
     uploadBlock(block);
     const auto own = assets_->spatialScenes.find(inputs.scene);
     const GLuint program = own != assets_->spatialScenes.end() ? own->second : assets_->spatial;
@@ -543,10 +546,10 @@ RenderStatus VisualizerRenderer::encodeSpatial(const FrameInputs& inputs, int wi
 
 RenderStatus VisualizerRenderer::encodeGeometry(const FrameInputs& inputs, int width, int height) {
     const CanvasCamera camera =
-        canvasCamera(inputs.scene, inputs.zoom, inputs.rotation, time_, width, height);
+        canvasCamera(inputs.scene, inputs.look.zoom, inputs.look.rotation, time_, width, height);
     canvasHeight_ = camera.canvasHeight;
     const SourceMesh source = catalogue_.geometry(inputs.scene, time_, builderSpectrum(inputs),
-                                                  builderIntensity(inputs), inputs.palette);
+                                                  builderIntensity(inputs), inputs.look.palette);
     const CanvasMesh mesh = immersiveMesh(source, inputs, time_, width, height);
     if (mesh.vertices.empty()) {
         return RenderError(strings::kSceneGeometryEmpty);
@@ -590,7 +593,7 @@ RenderStatus VisualizerRenderer::encodeGeometry(const FrameInputs& inputs, int w
         gl_->glUniformMatrix4fv(gl_->glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                                 matrix.data());
         const float pointSize =
-            (inputs.scene == 18 ? 0.36F : 0.30F) * std::max(inputs.particleSize, 0.1F);
+            (inputs.scene == 18 ? 0.36F : 0.30F) * std::max(inputs.look.particleSize, 0.1F);
         setUniform(*gl_, program, "uPointSize", pointSize);
         setUniform(*gl_, program, "uPixelsPerUnit",
                    static_cast<float>(height) * 44.0F / camera.canvasHeight);
@@ -612,7 +615,7 @@ RenderStatus VisualizerRenderer::encodeEffects(const FrameInputs& inputs, bool t
     gl_->glDisable(GL_BLEND);
     gl_->glActiveTexture(GL_TEXTURE0);
 
-    if (const auto zoomSpeed = forwardZoomSpeed(inputs.zoomSpeed, travels);
+    if (const auto zoomSpeed = forwardZoomSpeed(inputs.look.zoomSpeed, travels);
         zoomSpeed && assets_->zoom != 0) {
         if (!ensureTarget(zoomTarget_, width, height)) {
             return RenderError(strings::kCouldNotPrepareForwardZoom);
@@ -629,14 +632,14 @@ RenderStatus VisualizerRenderer::encodeEffects(const FrameInputs& inputs, bool t
         drawCovering(assets_->zoom, target_.framebuffer, width, height);
     }
 
-    if (blurRuns(inputs.motionBlur)) {
+    if (blurRuns(inputs.look.motionBlur)) {
         if (assets_->blur == 0) {
             return RenderError(strings::kContentBlurUnavailable);
         }
         if (!ensureTarget(blurTarget_, width, height)) {
             return RenderError(strings::kCannotAllocateBlurTexture);
         }
-        const float radius = blurRadius(inputs.motionBlur, width, height);
+        const float radius = blurRadius(inputs.look.motionBlur, width, height);
         gl_->glUseProgram(assets_->blur);
         setUniform(*gl_, assets_->blur, "uOffset", radius / static_cast<float>(width), 0.0F);
         gl_->glBindTexture(GL_TEXTURE_2D, target_.texture);
@@ -647,18 +650,19 @@ RenderStatus VisualizerRenderer::encodeEffects(const FrameInputs& inputs, bool t
     }
     gl_->glBindTexture(GL_TEXTURE_2D, 0);
 
-    const float response = chaosAmount(inputs.chaos);
-    if (!inputs.strobeEnabled || response <= 0.0F) {
+    const float response = chaosAmount(inputs.look.chaos);
+    if (!inputs.look.strobeEnabled || response <= 0.0F) {
         strobeDetector_.reset();
         return std::nullopt;
     }
     const double detectionTime = timelineTime_.value_or(sourceClock_);
-    const float flash =
-        inputs.audioTreblePulse
-            ? strobeDetector_.nextSourceFrame(detectionTime, inputs.audioTrebleAttackTime,
-                                              *inputs.audioTreblePulse, inputs.strobeSensitivity)
-            : strobeDetector_.nextFrame(detectionTime, inputs.audioBands, inputs.strobeSensitivity);
-    const float amount = flashAmount(flash, inputs.strobeStrength);
+    const float flash = inputs.audio
+                            ? strobeDetector_.nextSourceFrame(
+                                  detectionTime, inputs.audio->trebleAttackTime,
+                                  inputs.audio->treblePulse, inputs.look.strobeSensitivity)
+                            : strobeDetector_.nextFrame(detectionTime, inputs.music().bands,
+                                                        inputs.look.strobeSensitivity);
+    const float amount = flashAmount(flash, inputs.look.strobeStrength);
     if (amount <= 0.0F || assets_->strobe == 0) {
         return std::nullopt;
     }
@@ -671,23 +675,21 @@ RenderStatus VisualizerRenderer::encodeEffects(const FrameInputs& inputs, bool t
     return std::nullopt;
 }
 
-FrameInputs VisualizerRenderer::offlineInputs(const FrameInputs& look, const OfflineAudio& audio,
+FrameInputs VisualizerRenderer::offlineInputs(const FrameInputs& look, const AudioFeatures& audio,
                                               double time) {
     FrameInputs inputs = look;
-    inputs.audioBeatMotionTime = std::isfinite(audio.beatMotionTime) && audio.beatMotionTime >= 0.0
-                                     ? audio.beatMotionTime
-                                     : 0.0;
-    inputs.audioTreblePulse = audio.treblePulse;
-    inputs.audioTrebleAttackTime = audio.trebleAttackTime;
-    inputs.audioMomentum = clampedUnit(audio.momentum);
-    inputs.audioPulse = clampedUnit(audio.pulse);
-    inputs.audioSwell = clampedUnit(audio.swell);
-    for (std::size_t i = 0; i < inputs.audioBands.size(); ++i) {
-        inputs.audioBands[i] = clampedUnit(audio.bands[i]);
+    AudioFeatures& drawn = inputs.audio.emplace(audio);
+    drawn.beatMotionTime = std::isfinite(audio.beatMotionTime) && audio.beatMotionTime >= 0.0
+                               ? audio.beatMotionTime
+                               : 0.0;
+    drawn.momentum = clampedUnit(audio.momentum);
+    drawn.pulse = clampedUnit(audio.pulse);
+    drawn.swell = clampedUnit(audio.swell);
+    for (float& band : drawn.bands) {
+        band = clampedUnit(band);
     }
-    for (std::size_t i = 0; i < inputs.audioEnvelopes.size(); ++i) {
-        inputs.audioEnvelopes[i] =
-            std::isnan(audio.envelopes[i]) ? 0.0F : std::clamp(audio.envelopes[i], 0.0F, 1.0F);
+    for (float& envelope : drawn.envelopes) {
+        envelope = std::isnan(envelope) ? 0.0F : std::clamp(envelope, 0.0F, 1.0F);
     }
     inputs.playbackTime = time;
     return inputs;
@@ -719,8 +721,8 @@ RenderStatus VisualizerRenderer::prepareOffscreen(int width, int height) {
     return std::nullopt;
 }
 
-RenderStatus VisualizerRenderer::renderOffscreen(const FrameInputs& look, const OfflineAudio& audio,
-                                                 double time) {
+RenderStatus VisualizerRenderer::renderOffscreen(const FrameInputs& look,
+                                                 const AudioFeatures& audio, double time) {
     if (!std::isfinite(time) || time < 0.0) {
         return RenderError(strings::kInvalidExportTimestamp);
     }

@@ -26,18 +26,6 @@ namespace tess {
 class OffscreenGl;
 struct ShaderAssets;
 
-// The audio of one offline frame, as the export computes it for the frame's time.
-struct OfflineAudio {
-    std::array<float, 32> bands{};
-    float pulse = 0.0F;
-    float momentum = 0.0F;
-    double beatMotionTime = 0.0;
-    std::optional<float> treblePulse;
-    std::optional<double> trebleAttackTime;
-    std::array<float, 4> envelopes{};
-    float swell = 0.0F;
-};
-
 // Draws one scene per frame from a FrameInputs snapshot: the live canvas (one renderer per
 // canvas) and offline frames for the video export. A frame is one scene pass (projectM, native
 // shader, spatial shader or canvas geometry) into the renderer's own RGBA8 target, followed by
@@ -49,7 +37,8 @@ class VisualizerRenderer {
 public:
     using ErrorSink = std::function<void(const std::optional<std::string>& message)>;
 
-    explicit VisualizerRenderer(const SceneCatalogue& catalogue = visualsCatalogue());
+    explicit VisualizerRenderer(const SceneCatalogue& catalogue = visualsCatalogue(),
+                                ProjectMDrawingFactory projectM = {});
     ~VisualizerRenderer();
     VisualizerRenderer(const VisualizerRenderer&) = delete;
     VisualizerRenderer& operator=(const VisualizerRenderer&) = delete;
@@ -78,9 +67,10 @@ public:
     // Offline rendering for the export: make a w × h target (with an own context when this
     // renderer has none), then render frames at given times and read them back.
     RenderStatus prepareOffscreen(int width, int height);
-    RenderStatus renderOffscreen(const FrameInputs& look, const OfflineAudio& audio, double time);
+    // An offline frame always has its soundtrack's features: the white flash follows its treble.
+    RenderStatus renderOffscreen(const FrameInputs& look, const AudioFeatures& audio, double time);
     // The inputs of an offline frame: the look with the frame's audio, clamped as drawn.
-    static FrameInputs offlineInputs(const FrameInputs& look, const OfflineAudio& audio,
+    static FrameInputs offlineInputs(const FrameInputs& look, const AudioFeatures& audio,
                                      double time);
     // Copies the last offline frame as BGRA rows from the top; `bytesPerRow` ≥ width × 4.
     RenderStatus readOffscreen(std::span<std::uint8_t> bgra, int bytesPerRow);
@@ -126,6 +116,7 @@ private:
     RenderStatus encodeEffects(const FrameInputs& inputs, bool travels, int width, int height);
 
     const SceneCatalogue& catalogue_;
+    ProjectMDrawingFactory makeProjectM_;
     ErrorSink errorSink_;
     std::optional<std::string> lastError_;
 

@@ -1,11 +1,8 @@
 #include "renderer/SceneCatalogue.h"
 
 #include "visuals/NativeEffects.h"
-#include "visuals/VisualPalette.h"
-#if __has_include("visuals/OriginalGeometry.h")
 #include "visuals/OriginalGeometry.h"
-#define TESS_RENDERER_HAS_GEOMETRY 1
-#endif
+#include "visuals/VisualPalette.h"
 
 namespace tess {
 
@@ -54,7 +51,6 @@ public:
     SourceMesh geometry(int scene, float time, const std::array<float, 32>& spectrum,
                         float intensity, int palette) const override {
         SourceMesh mesh;
-#ifdef TESS_RENDERER_HAS_GEOMETRY
         const auto made = OriginalGeometry::make(scene, time, spectrum, intensity, palette);
         mesh.vertices.reserve(made.vertices.size());
         for (const auto& v : made.vertices) {
@@ -65,13 +61,6 @@ public:
             mesh.vertices.push_back(out);
         }
         mesh.indices.assign(made.indices.begin(), made.indices.end());
-#else
-        (void)scene;
-        (void)time;
-        (void)spectrum;
-        (void)intensity;
-        (void)palette;
-#endif
         return mesh;
     }
 };

@@ -5,15 +5,6 @@
 #include <utility>
 
 namespace tess {
-namespace {
-
-// Installed once by the visualizer library at start-up; read on the main thread only.
-RenderState::SceneNamesSource& sceneNamesSource() {
-    static RenderState::SceneNamesSource source;
-    return source;
-}
-
-}  // namespace
 
 RenderState::RenderState(QObject* parent) : QObject(parent), scene_(NativeEffects::defaultScene) {}
 
@@ -119,18 +110,6 @@ void RenderState::apply(const VisualPreset& look) {
 const std::vector<std::string>& RenderState::nativeSceneNames() {
     static const std::vector<std::string> names = NativeEffects::names();
     return names;
-}
-
-std::vector<std::string> RenderState::sceneNames() {
-    const SceneNamesSource& source = sceneNamesSource();
-    if (!source) {
-        return nativeSceneNames();
-    }
-    return source();
-}
-
-void RenderState::setSceneNamesSource(SceneNamesSource source) {
-    sceneNamesSource() = std::move(source);
 }
 
 }  // namespace tess

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "values/AudioFeatures.h"
 #include "visuals/VisualPreset.h"
 
 #include <QObject>
 #include <QString>
 
-#include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +13,9 @@
 namespace tess {
 
 // The parameters a frame is drawn from: the scene, its look, a pause flag, the last render error
-// and the audio of the current instant. Slow state is published through properties with change
-// signals (each assignment is announced, even of an unchanged value); the audio fields change 60
-// times a second and are plain members that notify nobody, so they never refresh a view.
+// and the audio features of the current instant. Slow state is published through properties with
+// change signals (each assignment is announced, even of an unchanged value); the audio fields
+// change 60 times a second and are plain members that notify nobody, so they never refresh a view.
 // Lives on the main thread. Nothing is clamped here: the renderer clamps what it reads.
 class RenderState : public QObject {
     Q_OBJECT
@@ -46,22 +45,12 @@ class RenderState : public QObject {
                    errorMessageChanged)
 
 public:
-    static constexpr int bandCount = 32;
-    static constexpr int envelopeCount = 4;
-
     explicit RenderState(QObject* parent = nullptr);
 
     // --- Plain fields, written on every audio tick and read on every frame -------------------
     std::vector<float> audioPCM;  // the latest PCM window, refreshed only for projectM scenes
     int projectMFramesPerSecond = 60;
-    double audioBeatMotionTime = 0;
-    std::optional<double> audioTrebleAttackTime;
-    std::optional<float> audioTreblePulse;  // none while no soundtrack is chosen
-    float audioMomentum = 0;
-    float audioPulse = 0;
-    std::array<float, bandCount> audioBands{};
-    std::array<float, envelopeCount> audioEnvelopes{};
-    float audioSwell = 0;
+    std::optional<AudioFeatures> audio;  // the music of the instant; none while no soundtrack
     std::optional<double> playbackTime;  // none: the renderer runs on its own clock
 
     // --- Published fields ---------------------------------------------------------------------
@@ -116,13 +105,6 @@ public:
     // The names of the native scenes in index order, built once. Its size is the first projectM
     // scene index.
     static const std::vector<std::string>& nativeSceneNames();
-
-    // The names of all visualizers by scene index (native names, then the projectM presets),
-    // read afresh from the visualizer library on every call. The library installs its source
-    // once; until it does, the list is the native names alone.
-    using SceneNamesSource = std::function<std::vector<std::string>()>;
-    static std::vector<std::string> sceneNames();
-    static void setSceneNamesSource(SceneNamesSource source);
 
 Q_SIGNALS:
     void sceneChanged(int scene);

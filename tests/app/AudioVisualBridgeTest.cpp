@@ -42,30 +42,24 @@ protected:
     AudioVisualBridge bridge_;
 };
 
-TEST_F(AudioVisualBridgeTest, WithoutASoundtrackTimeAndTreblePulseAreEmptyAndFeaturesCopied) {
+TEST_F(AudioVisualBridgeTest, WithoutASoundtrackTheFrameHasNoMusicAndNoPlayhead) {
     render().playbackTime = 12.0;
-    render().audioTreblePulse = 0.5f;
-    render().audioBands.fill(0.9f);
-    audio.spectrum.fill(0.25f);
-    audio.swell = 0.125f;
-    audio.beatMotionTime = 3.5;
-    audio.trebleAttackTime = 1.25;
+    AudioFeatures stale;
+    stale.bands.fill(0.9f);
+    stale.treblePulse = 0.5f;
+    render().audio = stale;
 
     tick(0);
 
     EXPECT_FALSE(render().playbackTime.has_value());
-    EXPECT_FALSE(render().audioTreblePulse.has_value());
-    EXPECT_FLOAT_EQ(render().audioBands.front(), 0.25f);
-    EXPECT_FLOAT_EQ(render().audioBands.back(), 0.25f);
-    EXPECT_FLOAT_EQ(render().audioSwell, 0.125f);
-    EXPECT_DOUBLE_EQ(render().audioBeatMotionTime, 3.5);
-    EXPECT_EQ(render().audioTrebleAttackTime, 1.25);
+    EXPECT_FALSE(render().audio.has_value()) << "the music of a former soundtrack is gone";
 }
 
 TEST_F(AudioVisualBridgeTest, WithASoundtrackTheTickCarriesTimeAndPcmOnlyForPresets) {
     ASSERT_TRUE(loadSong());
     ASSERT_TRUE(render().playbackTime.has_value()) << "installing announces the new position";
-    EXPECT_TRUE(render().audioTreblePulse.has_value());
+    ASSERT_TRUE(render().audio.has_value());
+    EXPECT_EQ(*render().audio, audio.features()) << "the features of the tick, whole";
 
     // A native scene keeps whatever window was stored last.
     render().setScene(kNativeA);
@@ -105,14 +99,15 @@ TEST_F(AudioVisualBridgeTest, WhileRadioRunsOnlyItsRenderParametersAreFedAndItFo
         }
     };
     render().playbackTime.reset();
-    audio.swell = 0.75f;
+    render().audio.reset();
     tick(0.75);
 
     EXPECT_EQ(radio.followedTimes, std::vector<double>{0.75});
     EXPECT_EQ(radio.ownRender.playbackTime, 0.75);
-    EXPECT_FLOAT_EQ(radio.ownRender.audioSwell, 0.75f);
+    EXPECT_EQ(radio.ownRender.audio, audio.features());
     EXPECT_EQ(radio.ownRender.audioPCM.size(), 2048u);
     EXPECT_FALSE(render().playbackTime.has_value()) << "the main parameters get nothing";
+    EXPECT_FALSE(render().audio.has_value());
     EXPECT_EQ(render().scene(), kNativeA) << "the Studio does not follow";
     EXPECT_EQ(studio->selectedSegment(), 0);
 }

@@ -64,7 +64,7 @@ TEST_F(MainShellTest, InStudioModeANewSoundtrackBuildsSectionsOnceTheActionIsOve
     EXPECT_FALSE(studio->segments().empty());
     EXPECT_EQ(shell_.timelineSoundtrack(), kUserSong);
     EXPECT_EQ(render().playbackTime, audio.playbackSeconds);
-    EXPECT_TRUE(render().audioTreblePulse.has_value());
+    EXPECT_TRUE(render().audio.has_value());
 }
 
 TEST_F(MainShellTest, InVisualizersModeANewSoundtrackOnlyClearsSectionsAndTempo) {
@@ -82,7 +82,7 @@ TEST_F(MainShellTest, RemovingTheSoundtrackEmptiesTimeAndSectionsAndBuildsNothin
     audio.clear();
     settle();
     EXPECT_FALSE(render().playbackTime.has_value());
-    EXPECT_FALSE(render().audioTreblePulse.has_value());
+    EXPECT_FALSE(render().audio.has_value());
     EXPECT_TRUE(studio->segments().empty());
     EXPECT_FALSE(shell_.timelineSoundtrack().has_value());
 }

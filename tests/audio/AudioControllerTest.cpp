@@ -134,8 +134,9 @@ TEST_F(AudioControllerTest, InstallingAThreeMinuteSong) {
     EXPECT_EQ(output_->segmentStart(), 0);
     EXPECT_EQ(output_->segmentCount(), 180 * 8000);
     EXPECT_EQ(output_->sampleRate(), 8000);
-    EXPECT_EQ(controller_->spectrum, songs().preparedThree->analyzer()->frame(0, 0, 180)->bands);
-    EXPECT_GT(controller_->spectrum[12], 0.0f) << "220 Hz sine";
+    EXPECT_EQ(controller_->features().bands,
+              songs().preparedThree->analyzer()->frame(0, 0, 180)->bands);
+    EXPECT_GT(controller_->features().bands[12], 0.0f) << "220 Hz sine";
     EXPECT_TRUE(controller_->soundtrackBookmark) << "a file of the user's: a bookmark";
     EXPECT_TRUE(controller_->segmentPlan());
     EXPECT_EQ(controller_->visualizationPCM(1.0).size(), 2048u);
@@ -222,7 +223,8 @@ TEST_F(AudioControllerTest, TickFollowsThePlayerWithLatency) {
     EXPECT_DOUBLE_EQ(controller_->playbackSeconds, 1.0);
     EXPECT_DOUBLE_EQ(controller_->progress, 1.0 / 30);
     EXPECT_EQ(events_, 1);
-    EXPECT_EQ(controller_->spectrum, songs().preparedClicks->analyzer()->frame(1.0, 0, 30)->bands);
+    EXPECT_EQ(controller_->features().bands,
+              songs().preparedClicks->analyzer()->frame(1.0, 0, 30)->bands);
 
     output_->setLatency(0.25);
     play(44100);
@@ -280,19 +282,16 @@ TEST_F(AudioControllerTest, SongEndWithAHandlerEndsAndCallsItOnce) {
         controller_->seek(0.9);
         controller_->playPause();
         play(length() / 20);
-        const double motion = controller_->beatMotionTime;
+        const double motion = controller_->features().beatMotionTime;
         ASSERT_GT(motion, 0.0);
         play(length());
         EXPECT_EQ(status(), text::kStatusEnded);
         EXPECT_FALSE(controller_->isPlaying());
         EXPECT_EQ(controller_->progress, 1.0);
         EXPECT_EQ(controller_->playbackSeconds, controller_->duration());
-        EXPECT_EQ(controller_->spectrum, decltype(controller_->spectrum){});
-        EXPECT_EQ(controller_->beatPulse, 0.0f);
-        EXPECT_EQ(controller_->momentum, 0.0f);
-        EXPECT_EQ(controller_->envelopes, Float4{});
-        EXPECT_FALSE(controller_->trebleAttackTime);
-        EXPECT_EQ(controller_->beatMotionTime, motion) << "the motion clock keeps its value";
+        AudioFeatures ended = AudioFeatures::silence();
+        ended.beatMotionTime = motion;  // the motion clock keeps its value
+        EXPECT_EQ(controller_->features(), ended);
         EXPECT_EQ(calls, c.handler ? 1 : 0);
         // Playing again in the ended state starts from frame 0.
         controller_->playPause();
@@ -483,7 +482,7 @@ TEST_F(AudioControllerTest, ClearKeepsPreferencesAndEmptiesEverythingElse) {
     EXPECT_EQ(controller_->title().toStdString(), text::kNoSoundtrackTitle);
     EXPECT_EQ(controller_->duration(), 0.0);
     EXPECT_EQ(status(), text::kStatusChooseMusic);
-    EXPECT_EQ(controller_->beatMotionTime, 0.0);
+    EXPECT_EQ(controller_->features(), AudioFeatures::silence());
     EXPECT_FALSE(controller_->soundtrackBookmark);
     EXPECT_FALSE(output_->isRunning());
 }

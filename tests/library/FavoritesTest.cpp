@@ -144,7 +144,7 @@ TEST_F(Favorites, TogglingStoresTheLookOrTheDefault) {
     };
     for (const auto& step : steps) {
         presets->toggleFavorite(step.scene, step.given);
-        const std::string id = presets->identity(step.scene);
+        const std::string id = presets->catalog().identity(step.scene);
         EXPECT_EQ(presets->isFavorite(step.scene), step.stored.has_value()) << step.name;
         const auto looks = storedLooks(*store_);
         EXPECT_EQ(looks.count(id) ? std::optional(looks.at(id)) : std::nullopt, step.stored)

@@ -162,7 +162,7 @@ TEST_F(PoolTest, SetPoolStoresChangesOnly) {
 TEST_F(PoolTest, PoolsChooseScenesSummariesAndGroups) {
     const auto presets = library();
     presets->toggleFavorite(N + 1, std::nullopt);  // Beta
-    const auto allScenes = presets->availableScenes();
+    const auto allScenes = presets->catalog().availableScenes();
     const std::string spark = "Spark";
     const struct {
         const char* name;

@@ -97,8 +97,8 @@ SourceMesh pointMesh() {
 TEST(ImmersiveMesh, PointsSortedBackToFrontAndColoured) {
     FrameInputs in;
     in.scene = 19;
-    in.chaos = 0.0F;  // no ripple
-    in.brightness = 2.0F;
+    in.look.chaos = 0.0F;  // no ripple
+    in.look.brightness = 2.0F;
     const auto out = immersiveMesh(pointMesh(), in, 0.0F, 64, 64);
     ASSERT_TRUE(out.points());
     ASSERT_FALSE(out.vertices.empty());
@@ -117,7 +117,7 @@ TEST(ImmersiveMesh, TilesRepeatIndicesWithTheirBase) {
     mesh.indices = {0, 1, 2};
     FrameInputs in;
     in.scene = 15;
-    in.chaos = 0.0F;
+    in.look.chaos = 0.0F;
     const auto out = immersiveMesh(mesh, in, 0.0F, 64, 64);
     ASSERT_EQ(out.indices.size() * 3, out.vertices.size() * 3);
     for (std::size_t tile = 0; tile < out.indices.size() / 3; ++tile) {
@@ -129,20 +129,21 @@ TEST(ImmersiveMesh, TilesRepeatIndicesWithTheirBase) {
 
 TEST(ImmersiveMesh, RippleFollowsTheMusicOnly) {
     FrameInputs quiet;
-    quiet.chaos = 0.0F;
-    quiet.audioSwell = 1.0F;
-    quiet.audioMomentum = 1.0F;
-    quiet.audioBands.fill(0.8F);
+    quiet.look.chaos = 0.0F;
+    quiet.audio.emplace();
+    quiet.audio->swell = 1.0F;
+    quiet.audio->momentum = 1.0F;
+    quiet.audio->bands.fill(0.8F);
     EXPECT_EQ(rippleAmplitude(quiet), 0.0F);
     EXPECT_EQ(builderSpectrum(quiet), (std::array<float, 32>{}));
     EXPECT_EQ(builderIntensity(quiet), 1.0F);
 
     FrameInputs loud = quiet;
-    loud.chaos = 1.0F;
-    loud.audioEnvelopes = {0.5F, 0, 0, 0};
+    loud.look.chaos = 1.0F;
+    loud.audio->envelopes = {0.5F, 0, 0, 0};
     EXPECT_FLOAT_EQ(rippleAmplitude(loud), 0.75F + 0.16F + 0.06F);
     EXPECT_FLOAT_EQ(builderIntensity(loud), 2.8F);
-    loud.audioBands[3] = std::nanf("");
+    loud.audio->bands[3] = std::nanf("");
     EXPECT_EQ(builderSpectrum(loud)[3], 0.0F);
 
     loud.scene = 19;

@@ -81,19 +81,20 @@ const PaletteStops kStops = {{{0.1F, 0.2F, 0.3F},
 FrameInputs musicalInputs() {
     FrameInputs in;
     in.scene = 101;
-    in.chaos = 0.5F;
-    in.audioPulse = 0.8F;
-    in.audioMomentum = 0.4F;
-    in.audioSwell = 0.6F;
-    in.audioEnvelopes = {0.2F, 0.4F, 0.6F, 1.6F};
-    in.brightness = 1.15F;
-    in.particleSize = 1.1F;
-    in.fog = 0.4F;
-    in.zoom = 0.9F;
-    in.rotation = 0.5F;
-    in.liquidDetail = 0.6F;
-    in.zoomSpeed = 1.4F;
-    in.haloCount = 6;
+    in.look.chaos = 0.5F;
+    in.audio.emplace();
+    in.audio->pulse = 0.8F;
+    in.audio->momentum = 0.4F;
+    in.audio->swell = 0.6F;
+    in.audio->envelopes = {0.2F, 0.4F, 0.6F, 1.6F};
+    in.look.brightness = 1.15F;
+    in.look.particleSize = 1.1F;
+    in.look.fog = 0.4F;
+    in.look.zoom = 0.9F;
+    in.look.rotation = 0.5F;
+    in.look.liquidDetail = 0.6F;
+    in.look.zoomSpeed = 1.4F;
+    in.look.haloCount = 6;
     return in;
 }
 
@@ -139,12 +140,12 @@ TEST(NativeBlock, ZoomSpeedIsClampedForNativeAndStoredForSpatial) {
     const Case cases[] = {{5.0F, 3.0F, 5.0F}, {-1.0F, 0.0F, -1.0F}, {1.5F, 1.5F, 1.5F}};
     for (const auto& c : cases) {
         FrameInputs in = musicalInputs();
-        in.zoomSpeed = c.zoomSpeed;
+        in.look.zoomSpeed = c.zoomSpeed;
         EXPECT_EQ(nativeBlock(in, kStops, 8, 8, {}, false).look1[3], c.native);
         EXPECT_EQ(spatialBlock(in, kStops, 8, 8, 0.0F).look1[3], c.spatial);
     }
     FrameInputs in = musicalInputs();
-    in.zoomSpeed = nan;
+    in.look.zoomSpeed = nan;
     EXPECT_EQ(nativeBlock(in, kStops, 8, 8, {}, false).look1[3], 0.0F);
 }
 
@@ -170,7 +171,7 @@ TEST(NativeBlock, SpatialFormCarriesTimeAndHaloCountAndNoMotion) {
 
 TEST(NativeBlock, NanChaosMeansHalfResponseEverywhere) {
     FrameInputs in = musicalInputs();
-    in.chaos = std::numeric_limits<float>::quiet_NaN();
+    in.look.chaos = std::numeric_limits<float>::quiet_NaN();
     const auto block = nativeBlock(in, kStops, 8, 8, {}, false);
     EXPECT_EQ(block.look1[1], 0.5F);
     EXPECT_FLOAT_EQ(block.audio[0], 0.3F);
@@ -183,10 +184,10 @@ TEST(NativeBlock, NanChaosMeansHalfResponseEverywhere) {
 
 TEST(NativeBlock, AudioOutOfRangeIsUnitClamped) {
     FrameInputs in = musicalInputs();
-    in.chaos = 1.0F;
-    in.audioSwell = 1.7F;
-    in.audioMomentum = -0.2F;
-    in.audioEnvelopes = {std::numeric_limits<float>::quiet_NaN(), 0, 0, -3};
+    in.look.chaos = 1.0F;
+    in.audio->swell = 1.7F;
+    in.audio->momentum = -0.2F;
+    in.audio->envelopes = {std::numeric_limits<float>::quiet_NaN(), 0, 0, -3};
     const auto block = nativeBlock(in, kStops, 8, 8, {}, false);
     EXPECT_EQ(block.audio, (std::array<float, 4>{1.0F, 0.0F, 0.0F, 0.0F}));
 }

@@ -49,9 +49,9 @@ TEST(RenderMath, AnimationTime) {
     };
     for (const auto& c : cases) {
         FrameInputs in;
-        in.speed = c.speed;
-        in.chaos = c.chaos;
-        in.audioBeatMotionTime = c.beat;
+        in.look.speed = c.speed;
+        in.look.chaos = c.chaos;
+        in.audio.emplace().beatMotionTime = c.beat;
         EXPECT_FLOAT_EQ(animationTime(c.t, in), c.expected) << c.t << " " << c.speed;
     }
 }

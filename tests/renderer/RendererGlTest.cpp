@@ -50,16 +50,16 @@ protected:
 FrameInputs lookFor(int scene) {
     FrameInputs in;
     in.scene = scene;
-    in.chaos = 0.6F;
-    in.palette = 1;
-    in.fog = 0.4F;
-    in.zoomSpeed = 1.4F;
-    in.brightness = 1.15F;
+    in.look.chaos = 0.6F;
+    in.look.palette = 1;
+    in.look.fog = 0.4F;
+    in.look.zoomSpeed = 1.4F;
+    in.look.brightness = 1.15F;
     return in;
 }
 
-OfflineAudio beatAudio() {
-    OfflineAudio audio;
+AudioFeatures beatAudio() {
+    AudioFeatures audio;
     audio.bands.fill(0.7F);
     audio.pulse = 0.9F;
     audio.momentum = 0.7F;
@@ -90,7 +90,7 @@ FrameStats stats(const QImage& image) {
     return {mean, std::sqrt(std::max(sumSquares / n - mean * mean, 0.0))};
 }
 
-QImage render(VisualizerRenderer& r, const FrameInputs& look, const OfflineAudio& audio,
+QImage render(VisualizerRenderer& r, const FrameInputs& look, const AudioFeatures& audio,
               double time) {
     const auto error = r.renderOffscreen(look, audio, time);
     EXPECT_EQ(error, std::nullopt) << (error ? error->text : "");
@@ -267,14 +267,14 @@ TEST_F(RendererGl, EveryDrawnSceneRendersADeterministicNonFlatFrame) {
 
 TEST_F(RendererGl, MusicMovesScenesOnlyWithResponse) {
     auto r = renderer();
-    const OfflineAudio silence;
+    const AudioFeatures silence;
     for (int scene : {101, 10, 28}) {
         FrameInputs look = lookFor(scene);
         const QImage beat = render(*r, look, beatAudio(), 5.0);
         const QImage quiet = render(*r, look, silence, 5.0);
         EXPECT_NE(beat, quiet) << "scene " << scene << " ignores the music";
-        look.chaos = 0.0F;
-        OfflineAudio noBeatClock = beatAudio();
+        look.look.chaos = 0.0F;
+        AudioFeatures noBeatClock = beatAudio();
         const QImage deafBeat = render(*r, look, noBeatClock, 5.0);
         const QImage deafQuiet = render(*r, look, silence, 5.0);
         EXPECT_EQ(deafBeat, deafQuiet) << "scene " << scene << " reacts at response 0";
@@ -285,7 +285,7 @@ TEST_F(RendererGl, OfflineFrameDependsOnlyOnItsTime) {
     auto sequence = renderer(32, 32);
     FrameInputs look = lookFor(101);
     for (int frame = 0; frame < 100; ++frame) {
-        look.speed = frame < 50 ? 1.0F : 1.6F;
+        look.look.speed = frame < 50 ? 1.0F : 1.6F;
         render(*sequence, look, beatAudio(), frame / 30.0);
     }
     const QImage last = render(*sequence, look, beatAudio(), 100 / 30.0);
@@ -316,11 +316,11 @@ TEST_F(RendererGl, OffscreenRefusals) {
 TEST_F(RendererGl, WhiteFlashBlendsHalfWayAtHalfStrength) {
     auto r = renderer(16, 16);
     FrameInputs look = lookFor(22);
-    look.zoomSpeed = 0.0F;
+    look.look.zoomSpeed = 0.0F;
     const QImage plain = render(*r, look, {}, 3.0);
-    look.strobeEnabled = true;
-    look.strobeStrength = 0.5F;
-    OfflineAudio attack;
+    look.look.strobeEnabled = true;
+    look.look.strobeStrength = 0.5F;
+    AudioFeatures attack;
     attack.treblePulse = 1.0F;
     attack.trebleAttackTime = 2.99;
     // A fresh renderer has a fresh detector.
@@ -337,14 +337,14 @@ TEST_F(RendererGl, WhiteFlashBlendsHalfWayAtHalfStrength) {
 TEST_F(RendererGl, ForwardZoomAndBlurChangeOnlyWhenTheyRun) {
     auto r = renderer(32, 32);
     FrameInputs look = lookFor(23);  // Mercury Fold does not travel
-    look.zoomSpeed = 0.0F;
+    look.look.zoomSpeed = 0.0F;
     const QImage flat = render(*r, look, {}, 4.0);
-    look.zoomSpeed = 2.0F;
+    look.look.zoomSpeed = 2.0F;
     EXPECT_NE(render(*r, look, {}, 4.0), flat);
-    look.zoomSpeed = 0.0F;
-    look.motionBlur = 0.001F;
+    look.look.zoomSpeed = 0.0F;
+    look.look.motionBlur = 0.001F;
     EXPECT_EQ(render(*r, look, {}, 4.0), flat);
-    look.motionBlur = 1.0F;
+    look.look.motionBlur = 1.0F;
     const QImage blurred = render(*r, look, {}, 4.0);
     EXPECT_NE(blurred, flat);
     EXPECT_LT(stats(blurred).deviation, stats(flat).deviation);
@@ -386,7 +386,7 @@ TEST_F(RendererGl, OfflineFrameOfARenderStateClampsAndKeepsItsAudio) {
     RenderState state;
     state.setScene(22);
     state.setChaos(0.8F);
-    OfflineAudio audio = beatAudio();
+    AudioFeatures audio = beatAudio();
     audio.bands[3] = 1.7F;
     audio.bands[4] = std::nanf("");
     audio.pulse = -0.2F;
@@ -394,13 +394,14 @@ TEST_F(RendererGl, OfflineFrameOfARenderStateClampsAndKeepsItsAudio) {
     audio.envelopes[1] = std::nanf("");
     audio.beatMotionTime = -5.0;
     ASSERT_EQ(renderOffscreen(*r, state, audio, 2.0), std::nullopt);
-    EXPECT_EQ(state.audioBands[3], 1.0F);
-    EXPECT_EQ(state.audioBands[4], 0.0F);
-    EXPECT_EQ(state.audioBands[0], 0.7F);
-    EXPECT_EQ(state.audioPulse, 0.0F);
-    EXPECT_EQ(state.audioSwell, 1.0F);
-    EXPECT_EQ(state.audioEnvelopes[1], 0.0F);
-    EXPECT_EQ(state.audioBeatMotionTime, 0.0);
+    ASSERT_TRUE(state.audio.has_value());
+    EXPECT_EQ(state.audio->bands[3], 1.0F);
+    EXPECT_EQ(state.audio->bands[4], 0.0F);
+    EXPECT_EQ(state.audio->bands[0], 0.7F);
+    EXPECT_EQ(state.audio->pulse, 0.0F);
+    EXPECT_EQ(state.audio->swell, 1.0F);
+    EXPECT_EQ(state.audio->envelopes[1], 0.0F);
+    EXPECT_EQ(state.audio->beatMotionTime, 0.0);
     const QImage fromState = r->offscreenImage();
 
     // The same frame drawn from a plain snapshot of that state is the same picture.

@@ -30,18 +30,10 @@ TEST(RenderState, FreshInstanceHoldsTheInitialValues) {
     EXPECT_EQ(state.liquidDetail(), 0.6f);
     EXPECT_EQ(state.zoomSpeed(), 1.5f);
     EXPECT_EQ(state.haloCount(), 6);
-    EXPECT_EQ(state.audioBands.size(), 32u);
-    for (const float band : state.audioBands) {
-        EXPECT_EQ(band, 0.0f);
-    }
-    for (const float envelope : state.audioEnvelopes) {
-        EXPECT_EQ(envelope, 0.0f);
-    }
+    EXPECT_FALSE(state.audio) << "no soundtrack, no music";
     EXPECT_TRUE(state.audioPCM.empty());
     EXPECT_EQ(state.projectMFramesPerSecond, 60);
     EXPECT_FALSE(state.playbackTime);
-    EXPECT_FALSE(state.audioTreblePulse);
-    EXPECT_FALSE(state.audioTrebleAttackTime);
     EXPECT_FALSE(state.paused());
     EXPECT_FALSE(state.errorMessage());
 }
@@ -119,14 +111,12 @@ TEST(RenderState, PlainFieldsNotifyNobody) {
         }
     }
     ASSERT_EQ(spies.size(), 18u);
-    state.audioBands[3] = 0.7f;
-    state.audioPulse = 1;
-    state.audioMomentum = 0.3f;
-    state.audioBeatMotionTime = 12.5;
-    state.audioTreblePulse = 0.2f;
-    state.audioTrebleAttackTime = 3.0;
-    state.audioEnvelopes = {1, 2, 3, 4};
-    state.audioSwell = 0.4f;
+    AudioFeatures music;
+    music.bands[3] = 0.7f;
+    music.pulse = 1;
+    music.treblePulse = 0.2f;
+    music.trebleAttackTime = 3.0;
+    state.audio = music;
     state.audioPCM.assign(512, 0.1f);
     state.playbackTime = 42.0;
     state.projectMFramesPerSecond = 30;
@@ -181,29 +171,11 @@ TEST(RenderState, LookCapturedAndAppliedInOrder) {
     EXPECT_EQ(order, expected);
 }
 
-TEST(RenderState, SceneNames) {
+TEST(RenderState, NativeSceneNames) {
     const std::vector<std::string>& native = RenderState::nativeSceneNames();
     ASSERT_EQ(native.size(), 456u);
     EXPECT_EQ(native[101], "LED Corridor");
     EXPECT_EQ(&native, &RenderState::nativeSceneNames()) << "built once";
-    EXPECT_EQ(RenderState::sceneNames(), native);
-
-    int reads = 0;
-    RenderState::setSceneNamesSource([&] {
-        ++reads;
-        std::vector<std::string> all = RenderState::nativeSceneNames();
-        all.push_back("Preset A");
-        all.push_back("Preset B");
-        return all;
-    });
-    const std::vector<std::string> names = RenderState::sceneNames();
-    RenderState::sceneNames();
-    EXPECT_EQ(reads, 2) << "read afresh on every access";
-    ASSERT_EQ(names.size(), native.size() + 2);
-    EXPECT_TRUE(std::equal(native.begin(), native.end(), names.begin()));
-    EXPECT_EQ(names.back(), "Preset B");
-    RenderState::setSceneNamesSource(nullptr);
-    EXPECT_EQ(RenderState::sceneNames().size(), native.size());
 }
 
 }  // namespace

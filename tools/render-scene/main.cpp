@@ -21,9 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PresetDrawing.h"
 #include "audio/SoundtrackAnalyzer.h"
+#include "library/PresetCatalog.h"
 #include "platform/Resources.h"
-#include "renderer/RenderStateInputs.h"
 #include "renderer/SceneCatalogue.h"
 #include "renderer/VisualizerRenderer.h"
 #include "visuals/NativeEffects.h"
@@ -79,19 +80,6 @@ std::vector<Look> looksFor(int scene, const QStringList& names) {
 std::string sceneName(int scene) {
     const auto effect = NativeEffects::effect(scene);
     return effect ? std::string(effect->name) : "Scene " + std::to_string(scene);
-}
-
-OfflineAudio offlineAudio(const AudioFeatures& f) {
-    OfflineAudio audio;
-    audio.bands = f.bands;
-    audio.pulse = f.pulse;
-    audio.momentum = f.momentum;
-    audio.beatMotionTime = f.beatMotionTime;
-    audio.treblePulse = f.treblePulse;
-    audio.trebleAttackTime = f.trebleAttackTime;
-    audio.envelopes = f.envelopes;
-    audio.swell = f.swell;
-    return audio;
 }
 
 }  // namespace
@@ -160,7 +148,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render-scene: no song found; rendering in silence\n");
     }
 
-    VisualizerRenderer renderer;
+    // The bundled presets only, so that a review renders the same on every machine.
+    const PresetCatalog presets({std::nullopt, PresetCatalog::kMissingRoot});
+    VisualizerRenderer renderer(visualsCatalogue(), presetDrawing(presets));
     if (const auto error = renderer.prepareOffscreen(width, height)) {
         std::fprintf(stderr, "render-scene: %s\n", error->text.c_str());
         return 1;
@@ -178,7 +168,7 @@ int main(int argc, char** argv) {
             for (const double time : times) {
                 FrameInputs inputs;
                 inputs.scene = scene;
-                applyLook(inputs, look.preset);
+                inputs.look = look.preset;
                 AudioFeatures features = AudioFeatures::silence();
                 if (analyzer) {
                     auto frame = analyzer->frame(time, 0.0, analyzer->duration());
@@ -196,8 +186,7 @@ int main(int argc, char** argv) {
                         features.envelopes[2], features.envelopes[3], features.treblePulse);
                 }
                 QImage image;
-                if (const auto error =
-                        renderer.renderOffscreen(inputs, offlineAudio(features), time)) {
+                if (const auto error = renderer.renderOffscreen(inputs, features, time)) {
                     image = QImage(width, height, QImage::Format_RGB32);
                     image.fill(QColor(40, 0, 0));
                     QPainter painter(&image);

@@ -9,6 +9,7 @@
 #include "app/ContentAppearance.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
+#include "app/PresetDrawing.h"
 #include "app/SocialExportPort.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
@@ -52,8 +53,8 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
 
     // The controllers, once for the run, in the order they build on each other. Radio, the
     // full-screen presentation and software updates are not part of this build.
-    ProjectMPresets::installSceneNamesSource();
-    ProjectMPresets& library = ProjectMPresets::shared();
+    presets_ = std::make_unique<ProjectMPresets>(ProjectMPresets::Options{});
+    ProjectMPresets& library = *presets_;
     lifecycle_ = std::make_unique<AppLifecycle>();
     render_ = std::make_unique<RenderState>();
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
@@ -88,7 +89,8 @@ TessaluvineApp::~TessaluvineApp() {
 
 void TessaluvineApp::buildWindows() {
     mainWindow_ = std::make_unique<MainWindow>(*commands_, *lifecycle_);
-    auto* editor = new EditorView(*shell_, *commands_, new VisualizerView(render_.get()));
+    auto* editor = new EditorView(
+        *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
     auto* content = new MainView(*shell_, *lifecycle_, editor);
     mainWindow_->setContent(content);
     QObject::connect(content, &MainView::appeared, mainWindow_.get(),
@@ -126,10 +128,9 @@ void TessaluvineApp::showSettings() {
 
 void TessaluvineApp::showLegalCredits() {
     if (legal_.isNull()) {
-        ProjectMPresets& library = ProjectMPresets::shared();
         LegalCreditsWindow::Sources sources;
-        sources.presetCount = [&library] {
-            return static_cast<long long>(library.entries().size());
+        sources.presetCount = [&library = *presets_] {
+            return static_cast<long long>(library.catalog().entries().size());
         };
         sources.textureCount = [] {
             const auto presets = Resources::find("ProjectM/Presets");

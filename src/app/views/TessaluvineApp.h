@@ -15,16 +15,19 @@ class BuiltInSongLoader;
 class LegalCreditsWindow;
 class MainShell;
 class MainWindow;
+class ProjectMPresets;
 class RenderState;
 class SettingsWindow;
 class SocialExportController;
 class SocialExportPort;
 class StudioStore;
 
-// The application: the Qt application object in the dark appearance, the long-lived controllers
-// the windows share, created once in order (life cycle, render parameters, audio, Studio, video
-// export), the main window, and the Settings and "Legal & Credits" windows, one of each, made when
-// first opened. One exists for the run.
+// The application and its one composition root: the Qt application object in the dark appearance,
+// the long-lived controllers the windows share, created once in order (the visualizer library,
+// life cycle, render parameters, audio, Studio, video export), the main window, and the Settings
+// and "Legal & Credits" windows, one of each, made when first opened. It hands the library, and
+// the projectM drawing built on its catalogue, to what uses them; nothing reaches for a shared
+// instance. One exists for the run.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -48,6 +51,7 @@ private:
     void showAbout();
 
     QApplication application_;
+    std::unique_ptr<ProjectMPresets> presets_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RenderState> render_;
     std::unique_ptr<AudioController> audio_;

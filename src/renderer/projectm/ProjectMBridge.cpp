@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "library/ProjectMPresets.h"
 #include "renderer/projectm/ProjectMPreviewSize.h"
 #include "renderer/projectm/ProjectMStrings.h"
 
@@ -13,21 +12,6 @@ ProjectMBridge::ProjectMBridge(PresetLookup lookup, EngineFactory makeEngine)
     if (!makeEngine_) {
         makeEngine_ = [] { return ProjectMEngine::create(); };
     }
-}
-
-ProjectMBridge::PresetLookup ProjectMBridge::libraryLookup() {
-    return [](int scene) -> std::optional<PresetLocation> {
-        const ProjectMPresets& presets = ProjectMPresets::shared();
-        const ProjectMPreset* preset = presets.preset(scene);
-        if (preset == nullptr) {
-            return std::nullopt;
-        }
-        const auto file = presets.url(*preset);
-        if (!file) {
-            return std::nullopt;
-        }
-        return PresetLocation{*file, presets.texturePaths(*preset)};
-    };
 }
 
 bool ProjectMBridge::hasPreset(int scene) const {
@@ -70,10 +54,6 @@ RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& reques
 
 void ProjectMBridge::release() {
     engine_.reset();
-}
-
-std::unique_ptr<ProjectMDrawing> makeProjectMDrawing() {
-    return std::make_unique<ProjectMBridge>(ProjectMBridge::libraryLookup());
 }
 
 }  // namespace tess

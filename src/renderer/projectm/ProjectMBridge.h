@@ -11,8 +11,9 @@
 
 namespace tess {
 
-// The renderer's projectM door: finds the preset of a scene index in the visualizer library,
-// keeps one engine while presets are shown, and hands the renderer the texture of each frame.
+// The renderer's projectM door: finds the preset of a scene index through the lookup it is given
+// (the application's entry builds it on the visualizer library), keeps one engine while presets
+// are shown, and hands the renderer the texture of each frame.
 class ProjectMBridge : public ProjectMDrawing {
 public:
     struct PresetLocation {
@@ -24,9 +25,6 @@ public:
     using EngineFactory = std::function<ProjectMResult<std::unique_ptr<ProjectMEngine>>()>;
 
     explicit ProjectMBridge(PresetLookup lookup, EngineFactory makeEngine = nullptr);
-
-    // The presets of the application's visualizer library.
-    static PresetLookup libraryLookup();
 
     bool hasPreset(int scene) const override;
     RenderResult<Frame> frame(const Request& request) override;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "library/ProjectMError.h"
+#include "values/ProjectMError.h"
 
 namespace tess {
 

@@ -19,8 +19,8 @@ void prepareApplicationOpenGL() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-VisualizerView::VisualizerView(RenderState* state, QWidget* parent)
-    : QOpenGLWidget(parent), state_(state) {
+VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projectM, QWidget* parent)
+    : QOpenGLWidget(parent), state_(state), projectM_(std::move(projectM)) {
     setFormat(rendererSurfaceFormat());
     setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
     setMinimumSize(32, 32);
@@ -75,7 +75,7 @@ void VisualizerView::releaseRenderer() {
 }
 
 void VisualizerView::initializeGL() {
-    renderer_ = std::make_unique<VisualizerRenderer>();
+    renderer_ = std::make_unique<VisualizerRenderer>(visualsCatalogue(), projectM_);
     renderer_->setErrorSink([this](const std::optional<std::string>& message) {
         if (!state_) {
             return;

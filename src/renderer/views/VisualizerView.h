@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "renderer/ProjectMDrawing.h"
 #include "visuals/RenderState.h"
 
 namespace tess {
@@ -22,7 +23,9 @@ class VisualizerRenderer;
 class VisualizerView : public QOpenGLWidget {
     Q_OBJECT
 public:
-    explicit VisualizerView(RenderState* state, QWidget* parent = nullptr);
+    // `projectM` makes the canvas renderer's projectM door; without it the canvas draws no presets.
+    explicit VisualizerView(RenderState* state, ProjectMDrawingFactory projectM = {},
+                            QWidget* parent = nullptr);
     ~VisualizerView() override;
 
     // Takes effect on the next refresh, without recompiling anything.
@@ -45,6 +48,7 @@ private:
     void prewarmStep();
 
     QPointer<RenderState> state_;
+    ProjectMDrawingFactory projectM_;
     std::unique_ptr<VisualizerRenderer> renderer_;
     QTimer frameTimer_;
     QTimer prewarmTimer_;

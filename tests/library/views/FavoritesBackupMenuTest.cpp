@@ -55,7 +55,7 @@ protected:
         auto otherStore = SettingsStore::inMemory();
         ProjectMPresets source(other.options(*otherStore));
         for (const char* id : ids) {
-            source.toggleFavorite(*source.scene(id), std::nullopt);
+            source.toggleFavorite(*source.catalog().scene(id), std::nullopt);
         }
         return *source.exportFavorites();
     }
@@ -149,7 +149,7 @@ TEST_F(BackupMenuTest, OversizedImportIsRefusedUnread) {
 }
 
 TEST_F(BackupMenuTest, ExportWritesTheDocumentAndRecoversFromAFailure) {
-    library->toggleFavorite(*library->scene("b"), std::nullopt);
+    library->toggleFavorite(*library->catalog().scene("b"), std::nullopt);
     answer = write("bad.json", "garbage");
     menu->importFavorites();
     ASSERT_TRUE(menu->failed());

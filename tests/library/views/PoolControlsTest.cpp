@@ -140,7 +140,7 @@ TEST_F(PoolControlsTest, PickerMenuAndLabelFollowTheGroup) {
     picker.rebuildMenu();
     QStringList expected{QStringLiteral("Randomize all"), QStringLiteral("Randomize favorites"),
                          QStringLiteral("--")};
-    for (const std::string& name : library->categories()) {
+    for (const std::string& name : library->catalog().categories()) {
         expected << QStringLiteral("Randomize ") + QString::fromStdString(name);
     }
     expected << QStringLiteral("--") << QStringLiteral("Customize visualizer pool\u2026");

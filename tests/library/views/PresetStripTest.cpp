@@ -171,7 +171,7 @@ TEST_F(StripTest, RevealScrollsOnceAndSelectionAloneOnlyHighlights) {
 
     // A scene outside the pool does not scroll.
     const int before = strip->scrollOffset();
-    update(library->availableScenes().front(), 3);
+    update(library->catalog().availableScenes().front(), 3);
     EXPECT_EQ(strip->scrollOffset(), before);
 }
 

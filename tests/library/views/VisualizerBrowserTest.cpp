@@ -46,7 +46,7 @@ protected:
         return made;
     }
 
-    int scene(const std::string& id) { return *library->scene(id); }
+    int scene(const std::string& id) { return *library->catalog().scene(id); }
 
     // Clicks row `row` of the list, on its heart or in its pick area.
     void clickRow(VisualizerBrowser& b, int row, bool heart) {
@@ -164,7 +164,7 @@ TEST_F(BrowserTest, WiderFiltersClearNarrowerOnes) {
 
     b->setQuery(QStringLiteral("Qwzx"));
     b->setFavoritesOnly(true);
-    const std::string someCollection = library->collections().front();
+    const std::string someCollection = library->catalog().collections().front();
     b->setCollection(someCollection);
     EXPECT_EQ(b->category(), "");
     EXPECT_EQ(b->folder(), "");

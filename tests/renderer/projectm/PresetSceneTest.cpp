@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-#include "library/ProjectMPresets.h"
+#include "app/PresetDrawing.h"
+#include "library/PresetCatalog.h"
 #include "projectm4/PresetFiles.h"
 #include "renderer/VisualizerRenderer.h"
 
@@ -27,19 +28,20 @@ int brightestOf(const QImage& image) {
 }
 
 TEST(PresetScene, DrawsOfflineThroughTheRenderer) {
-    const auto scene = ProjectMPresets::shared().scene("milk:aderrasi-agitator");
+    const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+    const auto scene = catalogue.scene("milk:aderrasi-agitator");
     ASSERT_TRUE(scene.has_value());
     std::vector<QImage> runs;
     for (int run = 0; run < 2; ++run) {
-        VisualizerRenderer renderer;
+        VisualizerRenderer renderer(visualsCatalogue(), presetDrawing(catalogue));
         ASSERT_FALSE(renderer.prepareOffscreen(96, 64)) << renderer.lastError().value_or("");
         FrameInputs look;
         look.scene = *scene;
-        look.chaos = 0.8F;
+        look.look.chaos = 0.8F;
         for (int frame = 0; frame < 30; ++frame) {
             look.audioPCM = testing::stereoTone(1024, frame * 1470);
-            OfflineAudio audio;
-            const auto status = renderer.renderOffscreen(look, audio, frame / 30.0);
+            const auto status =
+                renderer.renderOffscreen(look, AudioFeatures::silence(), frame / 30.0);
             ASSERT_FALSE(status) << status->text;
         }
         runs.push_back(renderer.offscreenImage());

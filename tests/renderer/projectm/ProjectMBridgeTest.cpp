@@ -7,7 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "library/ProjectMPresets.h"
+#include "app/PresetDrawing.h"
+#include "library/PresetCatalog.h"
 #include "projectm4/PresetFiles.h"
 #include "renderer/projectm/ProjectMTestContext.h"
 
@@ -16,9 +17,14 @@ namespace {
 
 using testing::readTexture;
 
+// The application's preset catalogue, without imports.
+const PresetCatalog& bundledCatalogue() {
+    static const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+    return catalogue;
+}
+
 int catalogueScene(const char* id) {
-    const auto scene = ProjectMPresets::shared().scene(id);
-    return scene.value_or(-1);
+    return bundledCatalogue().scene(id).value_or(-1);
 }
 
 ProjectMDrawing::Request request(int scene, int width, int height, int frame,
@@ -68,7 +74,7 @@ protected:
 };
 
 TEST_F(ProjectMBridgeWithAdapter, CataloguePresetDrawsAVisibleFrame) {
-    ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+    ProjectMBridge bridge(presetLookup(bundledCatalogue()));
     EXPECT_TRUE(bridge.hasPreset(agitator_));
     EXPECT_FALSE(bridge.hasPreset(0));
     const auto pixels = drawFrames(bridge, agitator_, 128, 128, 0, 30);
@@ -78,7 +84,7 @@ TEST_F(ProjectMBridgeWithAdapter, CataloguePresetDrawsAVisibleFrame) {
 TEST_F(ProjectMBridgeWithAdapter, SameAudioAndTimesGiveTheSamePixels) {
     std::vector<std::vector<std::uint8_t>> runs;
     for (int run = 0; run < 2; ++run) {
-        ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+        ProjectMBridge bridge(presetLookup(bundledCatalogue()));
         runs.push_back(drawFrames(bridge, agitator_, 96, 64, 0, 30));
     }
     EXPECT_EQ(runs[0], runs[1]);
@@ -86,7 +92,7 @@ TEST_F(ProjectMBridgeWithAdapter, SameAudioAndTimesGiveTheSamePixels) {
 }
 
 TEST_F(ProjectMBridgeWithAdapter, LivePreviewIsCappedAndOfflineIsFullSize) {
-    ProjectMBridge bridge(ProjectMBridge::libraryLookup());
+    ProjectMBridge bridge(presetLookup(bundledCatalogue()));
     const std::vector<float> pcm;
     auto live = request(agitator_, 2560, 1440, 0, pcm);
     live.preview = true;
@@ -140,8 +146,8 @@ TEST_F(ProjectMBridgeWithAdapter, RefusedPresetsFailWithTheirNameAndProjectMsRea
 }
 
 TEST_F(ProjectMBridgeWithAdapter, ReleasingOneEngineLeavesTheOtherDrawing) {
-    ProjectMBridge canvas(ProjectMBridge::libraryLookup());
-    ProjectMBridge presentation(ProjectMBridge::libraryLookup());
+    ProjectMBridge canvas(presetLookup(bundledCatalogue()));
+    ProjectMBridge presentation(presetLookup(bundledCatalogue()));
     drawFrames(canvas, agitator_, 64, 64, 0, 5);
     drawFrames(presentation, antidote_, 64, 64, 0, 5);
     canvas.release();

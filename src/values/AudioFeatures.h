@@ -9,7 +9,9 @@ namespace tess {
 // above 2960 Hz).
 using Float4 = std::array<float, 4>;
 
-// The audio analysis at one instant, as every visual consumer reads it.
+// The audio analysis at one instant, as every visual consumer reads it. It travels whole, from
+// the analyser through the audio controller and the render parameters to the frame encoder and
+// the export; nobody unpacks it into loose fields.
 struct AudioFeatures {
     static constexpr int kBandCount = 32;
 
