@@ -35,8 +35,8 @@ struct Size {
 };
 constexpr Size kSizes[] = {{640, 360}, {1280, 720}};
 
-OfflineAudio musicAt(double t) {
-    OfflineAudio audio;
+AudioFeatures musicAt(double t) {
+    AudioFeatures audio;
     for (std::size_t i = 0; i < audio.bands.size(); ++i) {
         audio.bands[i] = 0.4F + 0.3F * static_cast<float>(std::sin(t * 3.0 + i));
     }
@@ -92,7 +92,7 @@ void nativeScene(benchmark::State& state, int scene, Size size, const std::strin
     VisualizerRenderer& renderer = rendererFor(size);
     FrameInputs inputs;
     inputs.scene = scene;
-    applyLook(inputs, VisualPreset::defaults(scene));
+    inputs.look = VisualPreset::defaults(scene);
     if (const auto error = renderer.prepareScene(scene)) {
         state.SkipWithError(error->text.c_str());
         return;

@@ -230,7 +230,7 @@ void StudioStore::persist() {
     try {
         const nlohmann::json record = {
             {"presets", lookTableToJson(presets_)},
-            {"identities", identityTableToJson(library_.identities(keysOf(presets_)))}};
+            {"identities", identityTableToJson(library_.catalog().identities(keysOf(presets_)))}};
         const JsonWriteResult written = JsonWriter::write(record, JsonWriter::Style::compact);
         if (written.ok()) {
             defaults_.setBytes(text::kLooksKey, std::string_view(*written.text));
@@ -284,7 +284,7 @@ void StudioStore::applyCommonSettings(const CommonSettings& settings, RenderStat
     shared.motionSpeed = clamped(settings.motionSpeed, 0.05f, 3);
     shared.strobeSensitivity = clamped(settings.strobeSensitivity, 0.25f, 4);
     shared.strobeStrength = clamped(settings.strobeStrength, 0.1f, 1);
-    for (const int scene : library_.availableScenes()) {
+    for (const int scene : library_.catalog().availableScenes()) {
         const auto stored = looks.find(scene);
         VisualPreset look = stored != looks.end() ? stored->second : VisualPreset::defaults(scene);
         share(shared, look);

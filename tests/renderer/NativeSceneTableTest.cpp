@@ -33,8 +33,8 @@ constexpr int kHeight = 36;
 constexpr double kTime = 7.25;
 
 // A loud moment on a beat: every lane well above zero.
-OfflineAudio beat() {
-    OfflineAudio audio;
+AudioFeatures beat() {
+    AudioFeatures audio;
     audio.bands.fill(0.7F);
     audio.pulse = 0.9F;
     audio.momentum = 0.7F;
@@ -100,7 +100,7 @@ TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
     VisualizerRenderer renderer(visualsCatalogue());
     ASSERT_EQ(renderer.attach(sourceShaderFolder()), std::nullopt);
     ASSERT_EQ(renderer.prepareOffscreen(kWidth, kHeight), std::nullopt);
-    const auto frame = [&](const FrameInputs& look, const OfflineAudio& audio) {
+    const auto frame = [&](const FrameInputs& look, const AudioFeatures& audio) {
         const auto error = renderer.renderOffscreen(look, audio, kTime);
         return error ? std::optional<std::string>(error->text) : std::nullopt;
     };
@@ -115,7 +115,7 @@ TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
         const std::string label = std::to_string(scene) + " " + std::string(effect->name);
         FrameInputs look;
         look.scene = scene;
-        applyLook(look, VisualPreset::defaults(scene));
+        look.look = VisualPreset::defaults(scene);
 
         const auto error = frame(look, beat());
         if (error == renderer_strings::nativeShaderMissing(stem)) {
@@ -135,7 +135,7 @@ TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
         }
         EXPECT_GT(difference(loud, quiet), 3.0) << label << " does not answer the beat";
 
-        look.chaos = 0.0F;
+        look.look.chaos = 0.0F;
         ASSERT_EQ(frame(look, beat()), std::nullopt) << label;
         const QImage deafLoud = renderer.offscreenImage();
         ASSERT_EQ(frame(look, {}), std::nullopt) << label;

@@ -269,7 +269,7 @@ TEST_F(StoreLooks, CommonSettingsReachEveryAvailableVisualizer) {
     store->applyCommonSettings(settings, render);
     EXPECT_EQ(writes.count(), 1);
 
-    const auto& available = harness_.library().availableScenes();
+    const auto& available = harness_.library().catalog().availableScenes();
     ASSERT_EQ(store->presets().size(), available.size());
     for (const int scene : available) {
         const VisualPreset& look = store->presets().at(scene);

@@ -354,7 +354,7 @@ TEST_F(StoreTimeline, AssignAtPlayheadGivesTheSectionTheLiveScene) {
 // --- randomizing ---------------------------------------------------------------------------
 
 TEST_F(StoreTimeline, RandomizeTimelineNeedsEnoughVisualizersWithoutThePool) {
-    const std::size_t available = harness_.library().availableScenes().size();
+    const std::size_t available = harness_.library().catalog().availableScenes().size();
     store().setSegments(sectionsAt(barLines(available + 1, 1.0), 12));
     store().setSelectedSegment(0);
     const auto before = store().segments();

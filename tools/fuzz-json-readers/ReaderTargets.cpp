@@ -199,7 +199,7 @@ void ReaderTargets::library(Kind kind, const std::string& text) {
     ProjectMPresets presets(options);
 
     std::set<std::string> ids;
-    for (const auto& entry : presets.entries()) {
+    for (const auto& entry : presets.catalog().entries()) {
         check(ids.insert(entry.id).second, "PresetCatalog: an id listed twice", text);
     }
     if (kind != Kind::backup && kind != Kind::looks && !presets.catalog().isComplete()) {
