@@ -23,12 +23,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/PresetDrawing.h"
 #include "audio/AudioDecoder.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "export/ExportRenderer.h"
 #include "export/H264Writer.h"
 #include "export/SocialExportController.h"
-#include "library/ProjectMPresets.h"
+#include "library/PresetCatalog.h"
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/Resources.h"
@@ -44,6 +45,16 @@ namespace fs = std::filesystem;
 constexpr int kLedCorridor = 101;
 // The first MilkDrop preset of the library.
 constexpr int kFirstPreset = NativeEffects::count;
+
+// The bundled presets, drawn as the application draws them.
+const PresetCatalog& presets() {
+    static const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+    return catalogue;
+}
+
+std::unique_ptr<ExportRenderer> makeRenderer() {
+    return makeVisualizerExportRenderer(presetDrawing(presets()));
+}
 
 double excerptSeconds() {
     const char* text = std::getenv("TESS_EXPORT_BENCH_SECONDS");
@@ -130,7 +141,7 @@ Case caseOf(const benchmark::State& state) {
 
 // Rendering alone: features, frame and read-back of every frame, as the export does them.
 double renderOnlyFps(const Case& c) {
-    auto renderer = makeVisualizerExportRenderer();
+    auto renderer = makeRenderer();
     if (renderer->prepare(c.width, c.height)) {
         return 0.0;
     }
@@ -161,6 +172,8 @@ double wholeExportFps(const Case& c, std::string* status) {
     auto settings = SettingsStore::inMemory();
     SocialExportController::Options options;
     options.scratchDirectory = benchFolder();
+    options.renderer = makeRenderer;
+    options.sceneCount = presets().sceneCount();
     SocialExportController controller(MainLoop::qt(), *settings, options);
     controller.setAspect(SocialAspect::wide);
     controller.setResolution(c.height);
@@ -213,7 +226,7 @@ BENCHMARK(WholeExportAgainstRendering)
 // Render speed of one scene at 1080p (frame and read-back), for the preset choice below.
 void SceneRender1080p(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
-    auto renderer = makeVisualizerExportRenderer();
+    auto renderer = makeRenderer();
     if (auto error = renderer->prepare(1920, 1080)) {
         state.SkipWithError(error->text.c_str());
         return;
@@ -259,7 +272,7 @@ BENCHMARK(SceneRender1080p)
 const std::vector<BgraFrame>& sourceFrames() {
     static const std::vector<BgraFrame> frames = [] {
         std::vector<BgraFrame> out;
-        auto renderer = makeVisualizerExportRenderer();
+        auto renderer = makeRenderer();
         renderer->prepare(1920, 1080);
         RenderState state;
         state.setScene(kLedCorridor);
@@ -315,7 +328,6 @@ BENCHMARK(EncodePreset1080p)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    ProjectMPresets::installSceneNamesSource();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

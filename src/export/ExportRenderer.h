@@ -1,8 +1,9 @@
 #pragma once
 
-#include "audio/AudioFeatures.h"
 #include "export/BgraFrame.h"
+#include "renderer/ProjectMDrawing.h"
 #include "renderer/RenderError.h"
+#include "values/AudioFeatures.h"
 
 #include <functional>
 #include <memory>
@@ -23,14 +24,15 @@ public:
 
     // Draws `state` (its scene, look and PCM window) at `time` with the audio `features` and
     // reads the finished frame into `frame`, which has the target's size. The frame's audio is
-    // left in the state's audio fields, as drawn.
+    // left in the state's audio record, as drawn.
     virtual RenderStatus render(RenderState& state, const AudioFeatures& features, double time,
                                 BgraFrame& frame) = 0;
 };
 
 using ExportRendererFactory = std::function<std::unique_ptr<ExportRenderer>()>;
 
-// The application's renderer: a VisualizerRenderer with its own offscreen OpenGL context.
-std::unique_ptr<ExportRenderer> makeVisualizerExportRenderer();
+// The application's renderer: a VisualizerRenderer with its own offscreen OpenGL context, drawing
+// presets through `projectM` (none without it).
+std::unique_ptr<ExportRenderer> makeVisualizerExportRenderer(ProjectMDrawingFactory projectM = {});
 
 }  // namespace tess

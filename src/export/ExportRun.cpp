@@ -102,8 +102,7 @@ void ExportRun::start() {
 }
 
 void ExportRun::validate() {
-    const int sceneCount = static_cast<int>(RenderState::sceneNames().size());
-    if (!StudioTimeline::valid(request_.segments, sceneCount)) {
+    if (!StudioTimeline::valid(request_.segments, controller_.options_.sceneCount)) {
         return fail(ExportError(export_strings::kTimelineInvalid));
     }
     // The values taken at the start, which are the ones the video is made with.

@@ -6,6 +6,7 @@
 #include "export/VideoFormat.h"
 #include "studio/SocialAspect.h"
 #include "studio/StudioSegment.h"
+#include "visuals/RenderState.h"
 #include "visuals/VisualPreset.h"
 
 #include <QImage>
@@ -69,7 +70,11 @@ public:
     struct Options {
         // The parent of every export's work folder.
         std::filesystem::path scratchDirectory = defaultScratchDirectory();
-        ExportRendererFactory renderer = makeVisualizerExportRenderer;
+        // The application's entry hands in a renderer that draws the presets of its library.
+        ExportRendererFactory renderer = [] { return makeVisualizerExportRenderer(); };
+        // How many visualizers a timeline may name (native scenes, then presets); the entry sets
+        // it from its library.
+        int sceneCount = static_cast<int>(RenderState::nativeSceneNames().size());
         std::function<Expected<std::unique_ptr<FrameSink>, ExportError>(
             const std::filesystem::path&, const H264Settings&)>
             videoWriter = openH264Writer;
