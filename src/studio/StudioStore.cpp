@@ -623,7 +623,7 @@ RavellineProject StudioStore::projectForSaving(RenderState& render, const Projec
         mentioned.insert(segment.scene);
     }
     mentioned.insert(render.scene());
-    project.effectIdentities = library_.identities(mentioned);
+    project.effectIdentities = library_.catalog().identities(mentioned);
     project.loopPlayback = sources.loopPlayback;
     return project;
 }
