@@ -59,7 +59,13 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     render_ = std::make_unique<RenderState>();
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
     studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), library);
-    exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared());
+    SocialExportController::Options exportParts;
+    exportParts.renderer = [drawing = presetDrawing(library.catalog())] {
+        return makeVisualizerExportRenderer(drawing);
+    };
+    exportParts.sceneCount = library.catalog().sceneCount();
+    exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared(),
+                                                         std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
     const AppControllers controllers{.render = *render_,
                                      .audio = *audio_,
