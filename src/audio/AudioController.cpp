@@ -305,7 +305,10 @@ bool AudioController::install(std::shared_ptr<const PreparedSoundtrack> soundtra
     setDuration(static_cast<double>(length()) / rate());
     schedule(0, false);
     analyze(0);
-    setStatus(text(audio_strings::kStatusReady));
+    // A song that lost its end plays what is there, and the status says what is missing.
+    const std::string& problem = file_->readProblem();
+    setStatus(problem.empty() ? text(audio_strings::kStatusReady)
+                              : QString::fromStdString(problem));
     return true;
 }
 

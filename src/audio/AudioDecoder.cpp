@@ -10,6 +10,8 @@ extern "C" {
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,49 @@ bool convertFrame(const AVFrame& frame, int channels, std::vector<float>& out) {
     return true;
 }
 
+// Allowed shortfall of the decoded length against the length the container states: encoder
+// delay and padding (well under a quarter second for every codec we read), and containers that
+// round their stated length.
+constexpr double kLengthToleranceSeconds = 0.25;
+constexpr double kLengthToleranceShare = 0.005;
+
+std::string minutesAndSeconds(double seconds) {
+    const auto whole = static_cast<long long>(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+// Why the decoded frames stop before the file's end: an I/O error the reader met, a file that
+// shrank while it was read, or one that ends before the length its container states (cut off).
+// A length estimated from the bit rate is no statement and is not held against the file.
+std::optional<std::string> endedEarly(AVFormatContext& format, std::int64_t sizeAtOpen,
+                                      std::int64_t frames, int sampleRate,
+                                      const std::string& name) {
+    const double decoded = sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0;
+    const std::string problem =
+        fileText(audio_strings::kFileEndedEarly, name, minutesAndSeconds(decoded));
+    if (format.pb != nullptr && format.pb->error < 0 && format.pb->error != AVERROR_EOF) {
+        return problem + " (" + ffmpegErrorText(format.pb->error) + ")";
+    }
+    if (format.pb != nullptr && sizeAtOpen > 0) {
+        const std::int64_t sizeNow = avio_size(format.pb);
+        if (sizeNow >= 0 && sizeNow < sizeAtOpen) {
+            return problem;
+        }
+    }
+    if (format.duration == AV_NOPTS_VALUE || format.duration <= 0 ||
+        format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+        return std::nullopt;
+    }
+    const double stated = static_cast<double>(format.duration) / AV_TIME_BASE;
+    const double tolerance = std::max(kLengthToleranceSeconds, stated * kLengthToleranceShare);
+    if (stated - decoded <= tolerance) {
+        return std::nullopt;
+    }
+    return problem;
+}
+
 class Decoder {
 public:
     Decoder(const fs::path& path, const AudioDecoder::Options& options)
@@ -134,6 +179,8 @@ Result Decoder::run() {
         return fail(opened.error().message);
     }
     MediaFormatContext format = std::move(opened).value();
+    // A file that shrinks while it is read ends early without any error from FFmpeg.
+    const std::int64_t sizeAtOpen = format->pb != nullptr ? avio_size(format->pb) : -1;
     if (avformat_find_stream_info(format.get(), nullptr) < 0) {
         // Some files yield stream details only once decoding starts; carry on.
     }
@@ -239,6 +286,9 @@ Result Decoder::run() {
         const int count = std::max(1, stream->codecpar->ch_layout.nb_channels);
         builder_ = std::make_unique<PcmStoreBuilder>(rate, count, options_.memoryLimitBytes,
                                                      options_.spillFolder);
+    }
+    if (auto problem = endedEarly(*format, sizeAtOpen, builder_->frames(), sampleRate, name_)) {
+        builder_->noteReadProblem(std::move(*problem));
     }
     auto store = builder_->finish();
     if (!store) {

@@ -26,6 +26,8 @@ inline constexpr const char* kFileFormatRefused =
 inline constexpr const char* kFileCodecMissing =
     "The file “%1” couldn’t be opened because its audio format isn’t supported.";
 inline constexpr const char* kFileReadError = "The file “%1” couldn’t be read (%2).";
+inline constexpr const char* kFileEndedEarly =
+    "Only the first %2 of “%1” could be read; the rest of the file is missing or damaged.";
 inline constexpr const char* kStoreWriteError =
     "The file “%1” couldn’t be decoded because there is no room for its samples (%2).";
 

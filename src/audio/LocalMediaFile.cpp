@@ -14,9 +14,7 @@ extern "C" {
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace tess {
 namespace {
@@ -64,23 +62,29 @@ const std::string& allowedDemuxers() {
     return list;
 }
 
-// Looks at the first bytes the way FFmpeg's probe does, so that playlists and scripts are refused
-// before FFmpeg opens them (the whitelist stays as the guard behind this one).
-bool looksRefused(const fs::path& path, const std::string& url) {
-    std::vector<std::uint8_t> head(4096 + AVPROBE_PADDING_SIZE, 0);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
+// What FFmpeg takes the file for, probed the way opening it would probe (through the file
+// protocol only), so that the open that follows uses exactly this format and no other.
+struct ProbedFormat {
+    const AVInputFormat* format = nullptr;
+    int error = 0;  // FFmpeg's error when no format was found
+};
+
+ProbedFormat probeFormat(const std::string& url) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* io = nullptr;
+    const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        return {nullptr, opened};
     }
-    const std::size_t got = std::fread(head.data(), 1, 4096, file);
-    std::fclose(file);
-    AVProbeData probe{};
-    probe.filename = url.c_str();
-    probe.buf = head.data();
-    probe.buf_size = static_cast<int>(got);
-    int score = 0;
-    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
-    return format != nullptr && isRefused(format->name);
+    const AVInputFormat* format = nullptr;
+    const int probed = av_probe_input_buffer2(io, &format, url.c_str(), nullptr, 0, 0);
+    avio_closep(&io);
+    if (probed < 0 || format == nullptr) {
+        return {nullptr, probed < 0 ? probed : AVERROR_INVALIDDATA};
+    }
+    return {format, 0};
 }
 
 Opened fail(const char* text, const std::string& name, const std::string& detail = {}) {
@@ -124,22 +128,34 @@ Opened openLocalMedia(const fs::path& path) {
     if (::access(path.c_str(), R_OK) != 0) {
         return fail(audio_strings::kFileUnreadable, name);
     }
+    // Nothing to probe: FFmpeg would guess from the name and fail in ways that look like
+    // other faults.
+    if (info.st_size == 0) {
+        return fail(audio_strings::kFileNotAudio, name);
+    }
     // The explicit protocol keeps names such as "concat:a|b" or "http:x" plain file names.
     const std::string url = "file:" + fs::absolute(path).string();
-    if (looksRefused(path, url)) {
+    const ProbedFormat probed = probeFormat(url);
+    if (probed.format == nullptr) {
+        return fail(probed.error == AVERROR_INVALIDDATA ? audio_strings::kFileNotAudio
+                                                        : audio_strings::kFileReadError,
+                    name, ffmpegErrorText(probed.error));
+    }
+    if (isRefused(probed.format->name) || (probed.format->flags & AVFMT_NOFILE) != 0) {
         return fail(audio_strings::kFileFormatRefused, name);
     }
+    // The format is settled; the whitelists stay as the guard behind that decision. A failure
+    // from here on is the file's content, not a refused format.
     AVDictionary* openOptions = nullptr;
     av_dict_set(&openOptions, "protocol_whitelist", "file", 0);
     av_dict_set(&openOptions, "format_whitelist", allowedDemuxers().c_str(), 0);
     AVFormatContext* raw = nullptr;
-    const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
+    const int opened = avformat_open_input(&raw, url.c_str(), probed.format, &openOptions);
     av_dict_free(&openOptions);
     if (opened < 0) {
-        return fail(opened == AVERROR(EINVAL)       ? audio_strings::kFileFormatRefused
-                    : opened == AVERROR_INVALIDDATA ? audio_strings::kFileNotAudio
-                                                    : audio_strings::kFileReadError,
-                    name, ffmpegErrorText(opened));
+        const bool content = opened == AVERROR_INVALIDDATA || opened == AVERROR(EINVAL);
+        return fail(content ? audio_strings::kFileNotAudio : audio_strings::kFileReadError, name,
+                    ffmpegErrorText(opened));
     }
     return Opened(MediaFormatContext(raw));
 }

@@ -22,6 +22,10 @@ public:
     PcmStore(const PcmStore&) = delete;
     PcmStore& operator=(const PcmStore&) = delete;
 
+    // Why the samples stop before the end of the file they came from (the file was cut off or
+    // could not be read to its end); empty when they hold the whole file.
+    const std::string& readProblem() const { return readProblem_; }
+
     double sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     std::int64_t frames() const { return frames_; }
@@ -67,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks_;
     const float* mapping_ = nullptr;
     std::size_t mappingBytes_ = 0;
+    std::string readProblem_;
 };
 
 // Builds a PcmStore by appending interleaved frames in order.
@@ -88,6 +93,9 @@ public:
     bool append(const float* interleaved, std::int64_t frames);
     std::int64_t frames() const { return store_->frames_; }
     const std::string& error() const { return error_; }
+
+    // Notes that the frames end before the source does (see PcmStore::readProblem()).
+    void noteReadProblem(std::string problem) { store_->readProblem_ = std::move(problem); }
 
     // The finished store; nothing when a spill failed (see error()).
     std::shared_ptr<const PcmStore> finish();

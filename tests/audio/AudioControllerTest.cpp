@@ -145,6 +145,21 @@ TEST_F(AudioControllerTest, InstallingAThreeMinuteSong) {
     EXPECT_EQ(controller_->title().toStdString(), "Given title");
 }
 
+TEST_F(AudioControllerTest, ASongThatLostItsEndPlaysWhatIsThereAndSaysSo) {
+    const fs::path source = testing::fixture("sine-44k-stereo.mp3");
+    const fs::path cut = testing::scratchFolder() / "cut.mp3";
+    fs::copy_file(source, cut);
+    fs::resize_file(cut, fs::file_size(source) / 2);
+    ASSERT_TRUE(controller_->load(cut, std::nullopt));
+    EXPECT_GT(controller_->duration(), 0.25);
+    EXPECT_LT(controller_->duration(), 0.75);
+    EXPECT_EQ(status(),
+              "Only the first 0:00 of “cut.mp3” could be read; the rest of the file is missing or "
+              "damaged.");
+    ASSERT_TRUE(controller_->install(songs().preparedClicks));
+    EXPECT_EQ(status(), text::kStatusReady);
+}
+
 TEST_F(AudioControllerTest, BuiltInSongGetsNoBookmark) {
     builtIn_ = songs().clicks;
     ASSERT_TRUE(controller_->install(songs().preparedClicks));

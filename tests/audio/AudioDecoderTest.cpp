@@ -121,7 +121,7 @@ TEST(AudioDecoder, LongSongsSpillToDiskWithTheSameSamples) {
     EXPECT_EQ(entries, 1u);
 }
 
-TEST(AudioDecoder, TruncatedMp3DecodesWhatIsThere) {
+TEST(AudioDecoder, TruncatedMp3DecodesWhatIsThereAndSaysSo) {
     const auto folder = testing::scratchFolder();
     const auto source = testing::fixture("sine-44k-stereo.mp3");
     const auto size = fs::file_size(source);
@@ -136,6 +136,20 @@ TEST(AudioDecoder, TruncatedMp3DecodesWhatIsThere) {
     ASSERT_TRUE(store) << store.error().message;
     EXPECT_GT((*store)->frames(), 10000);
     EXPECT_LT((*store)->frames(), 44100);
+    // What is there plays; what is missing is said.
+    EXPECT_EQ((*store)->readProblem(),
+              "Only the first 0:00 of “cut.mp3” could be read; the rest of the file is missing or "
+              "damaged.");
+}
+
+// Every whole fixture, in every format, reads without a word about a missing end.
+TEST(AudioDecoder, WholeFilesReadToTheirEnd) {
+    for (const char* name : {"sine-22k-mono.flac", "sine-44k-mono.aiff", "sine-44k-mono.caf",
+                             "sine-44k-mono.ogg", "sine-44k-stereo.mp3", "sine-48k-stereo.m4a"}) {
+        const auto store = AudioDecoder::decode(testing::fixture(name));
+        ASSERT_TRUE(store) << name << ": " << store.error().message;
+        EXPECT_EQ((*store)->readProblem(), "") << name;
+    }
 }
 
 TEST(AudioDecoder, CorruptPacketsInTheMiddleAreSkipped) {
@@ -184,12 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "isn’t a regular file"},
         BadInput{"device", [](const fs::path&) { return fs::path("/dev/zero"); },
                  "isn’t a regular file"},
+        // Too little to probe: FFmpeg guesses from the name and fails as if refusing a format.
         BadInput{"empty",
                  [](const fs::path& d) {
                      std::ofstream(d / "empty.mp3").flush();
                      return d / "empty.mp3";
                  },
-                 "empty.mp3"},
+                 "“empty.mp3” couldn’t be opened because it isn’t in the correct format"},
+        BadInput{"oneByte",
+                 [](const fs::path& d) {
+                     std::ofstream(d / "byte.mp3") << "x";
+                     return d / "byte.mp3";
+                 },
+                 "“byte.mp3” couldn’t be opened because it isn’t in the correct format"},
         BadInput{"text",
                  [](const fs::path& d) {
                      std::ofstream(d / "notes.mp3") << "These are my notes, not a song.\n";
