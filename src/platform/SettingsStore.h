@@ -41,8 +41,11 @@ using SettingsValue =
 // Changes are written a short moment later on the main loop, so a burst of changes costs one
 // write; the pending write is flushed when the application is about to quit and when the store is
 // destroyed. Each write replaces the file atomically (temporary file, then rename). A file that
-// cannot be read or decoded is moved aside (settings.json.unreadable-<time>) and the store starts
-// empty; if even that fails, the store keeps working in memory and never writes over the file.
+// cannot be read or decoded (also one nested too deeply or holding a NUL byte, see JsonReader) is
+// moved aside (settings.json.unreadable-<time>) and the store starts empty; if even that fails,
+// the store keeps working in memory and never writes over the file. A number too large for a
+// double reads as the infinity of its sign, and costs no other key. A settings link to a file
+// that does not exist is moved aside too, so that no write creates its target elsewhere.
 //
 // A store belongs to the main thread.
 class SettingsStore : public QObject {
