@@ -1,5 +1,6 @@
 #include "radiolibrary/JsonFields.h"
 
+#include "platform/JsonReader.h"
 #include "radiolibrary/RadioStrings.h"
 
 #include <limits>
@@ -109,11 +110,12 @@ const nlohmann::json* JsonFields::optionalMember(std::string_view key) {
 }
 
 Expected<nlohmann::json, DecodingError> JsonFields::parse(std::string_view data) {
-    auto document = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
-    if (document.is_discarded()) {
+    // The checks every outside document gets: nesting depth, NUL bytes, numbers past a double.
+    auto read = JsonReader::parse(data);
+    if (!read.ok()) {
         return Expected<nlohmann::json, DecodingError>::failure(wrongFormat("document"));
     }
-    return document;
+    return std::move(*read.document);
 }
 
 }  // namespace tess

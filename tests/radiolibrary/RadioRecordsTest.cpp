@@ -221,6 +221,27 @@ TEST(RadioCatalog, DecodingErrorsNameTheMissingOrMistypedField) {
               (DecodingError{radio_strings::kDataWrongFormat, "tracks[0].title"}));
 }
 
+// A document the JSON reader refuses is a decoding error of the whole document, before any
+// field is looked at: too deep to walk safely, or cut at a NUL byte by a parser that stops there.
+TEST(RadioCatalog, DocumentsTheReaderRefusesDoNotDecode) {
+    const std::string valid = validCatalog().dump();
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"bytes after a NUL", valid + '\0' + "{\"tracks\": 5}"},
+        {"nested too deeply", valid.substr(0, valid.size() - 1) + ",\"extra\":" +
+                                  std::string(100'000, '[') + std::string(100'000, ']') + "}"},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = RadioCatalog::decode(c.text, kRemoteCatalog);
+        ASSERT_FALSE(decoded) << c.name;
+        EXPECT_EQ(std::get<DecodingError>(decoded.error()),
+                  (DecodingError{radio_strings::kDataWrongFormat, "document"}))
+            << c.name;
+    }
+}
+
 struct DirectoryCase {
     const char* name;
     std::function<void(json&)> change;
