@@ -13,6 +13,9 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/SettingsStore.h"
+#include "radiolibrary/RadioCatalog.h"
+#include "radiolibrary/RadioStationDirectory.h"
+#include "studio/RavellineProject.h"
 
 namespace tess::fuzz {
 
@@ -84,6 +87,13 @@ void ReaderTargets::feed(Kind kind, const std::string& document) {
         case Kind::settings:
             settings(document);
             break;
+        case Kind::project:
+            project(document);
+            break;
+        case Kind::radioCatalog:
+        case Kind::radioDirectory:
+            radio(document);
+            break;
         case Kind::pool:
         case Kind::group:
         case Kind::backup:
@@ -137,6 +147,38 @@ void ReaderTargets::storedValues(const std::string& text) {
         const auto again = VisualizerRandomizerGroup::decode(group.group->encoded());
         check(again.group == group.group, "VisualizerRandomizerGroup: reads back differently",
               text);
+    }
+}
+
+// A Studio project: what it reads, it writes and reads back the same.
+void ReaderTargets::project(const std::string& text) {
+    const auto decoded = RavellineProject::decode(text);
+    if (!decoded) {
+        check(!decoded.error().message.empty(), "RavellineProject: refused without a word", text);
+        return;
+    }
+    const auto encoded = decoded->encoded();
+    if (!encoded) {
+        return;  // a number JSON cannot carry: refused at writing, as documented
+    }
+    const auto again = RavellineProject::decode(*encoded);
+    check(again && *again == *decoded,
+          "RavellineProject: a document it wrote reads back differently", text);
+}
+
+// Radio catalogues and station directories, as a download delivers them.
+void ReaderTargets::radio(const std::string& text) {
+    const QUrl catalogUrl("https://radio.example/lib/catalog.json");
+    const QUrl directoryUrl("https://radio.example/lib/stations.json");
+    if (const auto catalog = RadioCatalog::decode(text, catalogUrl)) {
+        const auto again = RadioCatalog::decode(catalog->toJson().dump(), catalogUrl);
+        check(again && again->toJson() == catalog->toJson(),
+              "RadioCatalog: a document it wrote reads back differently", text);
+    }
+    if (const auto directory = RadioStationDirectory::decode(text, directoryUrl)) {
+        const auto again = RadioStationDirectory::decode(directory->toJson().dump(), directoryUrl);
+        check(again && again->toJson() == directory->toJson(),
+              "RadioStationDirectory: a document it wrote reads back differently", text);
     }
 }
 

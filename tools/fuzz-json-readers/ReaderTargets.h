@@ -23,9 +23,12 @@ public:
         backup,
         looks,
         pool,
-        group
+        group,
+        project,
+        radioCatalog,
+        radioDirectory
     };
-    static constexpr int kKindCount = 10;
+    static constexpr int kKindCount = 13;
 
     explicit ReaderTargets(std::filesystem::path folder);
 
@@ -38,6 +41,8 @@ private:
     void backup(const std::string& text);
     void storedValues(const std::string& text);
     void settings(const std::string& text);
+    void project(const std::string& text);
+    void radio(const std::string& text);
     void library(Kind kind, const std::string& text);
     void check(bool holds, const char* what, const std::string& text);
     void reset();

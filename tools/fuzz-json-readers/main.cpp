@@ -13,6 +13,7 @@
 
 #include "DocumentMutator.h"
 #include "ReaderTargets.h"
+#include "studio/RavellineProject.h"
 
 namespace {
 
@@ -81,6 +82,32 @@ json seedOf(Kind kind) {
                     {"favoritesOnly", false}};
         case Kind::group:
             return {{"category", {{"_0", "Glow"}}}};
+        case Kind::project: {
+            tess::RavellineProject project;
+            project.soundtrack = "file:///music/song.mp3";
+            project.aspect = "16:9";
+            project.resolution = 1080;
+            project.fps = 30;
+            project.barsPerSection = 4;
+            project.loopPlayback = true;
+            return json::parse(project.encoded().value());
+        }
+        case Kind::radioCatalog: {
+            const json track = {{"id", "0000000A-ABCD-4EF0-8123-0123456789AB"},
+                                {"title", "Song"},
+                                {"genre", "Pop"},
+                                {"duration", 180.5},
+                                {"audio", "songs/a.m4a"},
+                                {"sha256", std::string(64, 'a')},
+                                {"byteCount", 1000}};
+            return {{"version", 1}, {"title", "Library"}, {"tracks", json::array({track})}};
+        }
+        case Kind::radioDirectory:
+            return {{"version", 1},
+                    {"stations", json::array({{{"id", "station-1"},
+                                               {"title", "Station"},
+                                               {"description", "Songs"},
+                                               {"catalog", "catalog-1.json"}}})}};
     }
     return nullptr;
 }
