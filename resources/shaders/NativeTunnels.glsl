@@ -734,20 +734,43 @@ float laserBoreBand(float k) {
     return i < 0.5 ? audioBass() : i < 1.5 ? audioLowMid() : i < 2.5 ? audioHighMid() : audioTreble();
 }
 
-// Light of the beams running along the bore at a point of the haze (passage coordinates).
-vec3 laserBoreBeams(vec3 q) {
-    vec3 light = vec3(0.0);
-    float w = laserBoreWidth();
+// Where the six beams running along the bore cross it, and how bright each is.
+void laserBoreBeamLayout(out vec2 at[6], out vec3 light[6]) {
     float spin = wrapPhase(phase() * 0.35, TAU);
     for (int i = 0; i < 6; ++i) {
         float k = float(i);
         float a = k * TAU / 6.0 + spin * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
-        vec2 at = 0.62 * vec2(cos(a), sin(a));
-        float d = length(q.xy - at);
-        float level = 0.3 + 1.1 * laserBoreBand(k) + 1.1 * audioPulse();
-        light += palette(k / 6.0 + 0.1) * level * (exp(-d * d / (w * w)) * 1.6 + exp(-d / (w * 3.0)) * 0.1);
+        at[i] = 0.62 * vec2(cos(a), sin(a));
+        light[i] = palette(k / 6.0 + 0.1) * (0.3 + 1.1 * laserBoreBand(k) + 1.1 * audioPulse());
     }
-    return light;
+}
+
+// The glow the six beams put along a ray through the haze, up to `far`. The beams run along the
+// passage, so across it the ray meets each one's glow once: the glow along the ray is a bell
+// around its closest approach, summed in closed form. The ray is taken straight in passage
+// coordinates from its start, which a coaster's gentle bends hardly change within the haze.
+vec3 laserBoreHaze(Ride ride, float far) {
+    vec2 at[6];
+    vec3 light[6];
+    laserBoreBeamLayout(at, light);
+    vec3 q0 = rideLocal(ride, ride.ro);
+    vec2 dir = rideLocal(ride, ride.ro + ride.rd).xy - q0.xy;
+    float rate = max(length(dir), 1e-3);
+    float w = laserBoreWidth();
+    float absorb = 0.04 + 0.2 * fogAmount();
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 6; ++i) {
+        vec2 rel = at[i] - q0.xy;
+        float t0 = dot(rel, dir) / (rate * rate);
+        float d2 = dot(rel - dir * t0, rel - dir * t0);
+        // Length of ray within the beam's glow, no longer than the ray itself.
+        float core = min(w * 1.77 / rate, far);
+        float halo = min(w * 4.0 * 1.77 / rate, far);
+        float inside = smoothstep(-halo, 0.0, t0) * smoothstep(far + halo, far, t0);
+        float fade = exp(-clamp(t0, 0.0, far) * absorb);
+        sum += light[i] * (exp(-d2 / (w * w)) * 1.6 * core + exp(-d2 / (16.0 * w * w)) * 0.06 * halo) * inside * fade;
+    }
+    return sum;
 }
 
 // A fan of laser lines spread across the bore at one cross-section from an emitter on the wall;
@@ -767,7 +790,7 @@ float laserBoreFan(vec2 xy, float cell) {
     return exp(-d * d / (w * w)) * smoothstep(2.4, 0.2, length(rel));
 }
 
-vec3 laserBoreWorld(Ride ride, vec2 fragCoord) {
+vec3 laserBoreWorld(Ride ride) {
     float tWall;
     bool hit;
     RIDE_TRACE(laserBoreWall, ride, laserBoreRadius(), 0.0, 24, 30.0, tWall, hit);
@@ -779,16 +802,7 @@ vec3 laserBoreWorld(Ride ride, vec2 fragCoord) {
     vec3 colour = vec3(0.02, 0.02, 0.03) * (1.0 + seams) + paletteStop(1) * scan;
     colour = applyFog(colour, tWall, paletteStop(0) * 0.04);
     // The haze: light gathered from the beams along the ray, in steps with a dithered start.
-    float far = min(tWall, 30.0);
-    float dt = far / 28.0;
-    float t = dt * hash12(fragCoord);
-    vec3 haze = vec3(0.0);
-    for (int i = 0; i < 28; ++i) {
-        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-        haze += laserBoreBeams(q) * exp(-t * (0.04 + 0.2 * fogAmount())) * dt;
-        t += dt;
-    }
-    colour += haze * 0.9;
+    colour += laserBoreHaze(ride, min(tWall, 30.0)) * 0.9;
     // The fans: the ray meets each cross-section once; take the nearest few ahead.
     float rz = max(ride.rd.z, 1e-3);
     float first = floor(ride.along / LASER_BORE_CHORD) + 1.0;
@@ -810,12 +824,12 @@ float laserBoreDistance() { return surgingTravel(0.3); }
 
 vec4 laserBoreFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD);
-    return finish(laserBoreWorld(ride, fragCoord), fragCoord);
+    return finish(laserBoreWorld(ride), fragCoord);
 }
 
 vec4 laserBoreCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD);
-    return finish(laserBoreWorld(ride, fragCoord), fragCoord);
+    return finish(laserBoreWorld(ride), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -967,26 +981,42 @@ vec4 polygonStackFragment(vec2 fragCoord) {
     float size = 0.75 * sizeScale();
     vec3 colour = vec3(0.0);
     float cover = 0.0;  // how much of the view the nearer frames already hide
-    for (int i = 0; i < 28; ++i) {
+    float spin = wrapPhase(phase() * 0.3, TAU) + 0.6 * audioPulse();
+    float absorb = 0.04 + 0.25 * fogAmount();
+    float rayAngle = atan(rd.y, rd.x);
+    float spread = length(rd.xy);
+    // How fast a frame's radius changes across the screen grows with the plane's distance.
+    float footprintRate = fwidth(spread) / size;
+    float drift = wrapPhase(phase() * 0.04, 2.0);
+    for (int i = 0; i < 22; ++i) {
         float k = first + float(i);
         float t = (k * POLYGON_STACK_GAP - along) / rd.z;
-        vec2 xy = rd.xy * t;
+        float fade = exp(-t * absorb);
+        if (fade < 0.03) {
+            break;
+        }
         float id = mod(k, POLYGON_STACK_COUNT);
         float sides = 3.0 + mod(id, 6.0);
         float dir = mod(id, 2.0) < 0.5 ? 1.0 : -1.0;
-        float turn = id * 0.37 + dir * (wrapPhase(phase() * 0.3, TAU) + 0.6 * audioPulse());
-        float r = polygonRadius(rot2(turn) * xy, sides) / size;
+        // The frame's polygon radius where the ray meets its plane (the ray's angle is the same
+        // on every plane), turned with the frame.
+        float angle = rayAngle - id * 0.37 - dir * spin;
+        float sector = TAU / sides;
+        float local = mod(angle + 0.5 * sector, sector) - 0.5 * sector;
+        float r = spread * t * cos(local) / size;
         float inner = 0.78 - 0.08 * audioSwell();
-        float footprint = fwidth(r) + 0.004;
+        float footprint = footprintRate * t + 0.004;
         float plate = smoothstep(inner - footprint, inner, r) * (1.0 - smoothstep(1.0, 1.0 + footprint, r));
         float rims = exp(-abs(r - 1.0) / (footprint * 2.0 + 0.01)) + exp(-abs(r - inner) / (footprint * 2.0 + 0.01));
+        float alpha = clamp(plate * 0.55 + rims * 0.5, 0.0, 1.0);
+        if (alpha < 0.002) {
+            continue;
+        }
         float wave = pow(0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5)), 8.0) * min(beatClock(), 1.0);
-        vec3 hue = palette(id / 12.0 + wrapPhase(phase() * 0.04, 2.0));
-        float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(atan(xy.y, xy.x) * 20.0), id)));
+        vec3 hue = palette(id / 12.0 + drift);
+        float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(angle * 20.0), id)));
         vec3 frame = hue * (0.18 + 0.8 * wave) * plate + mix(hue, vec3(1.0), 0.35) * rims * (0.7 + 0.8 * audioHighMid()) +
                      vec3(1.0) * sparkle * audioTreble() * exp(-abs(r - inner) * 60.0);
-        float fade = exp(-t * (0.04 + 0.25 * fogAmount()));
-        float alpha = clamp(plate * 0.55 + rims * 0.5, 0.0, 1.0);
         colour += (1.0 - cover) * frame * fade;
         cover += (1.0 - cover) * alpha * 0.7;
         if (cover > 0.97) {

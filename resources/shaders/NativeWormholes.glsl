@@ -165,16 +165,24 @@ float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
     float id = mod(k, CUBE_HELIX_COUNT) + s * 131.0;
     float tumble = wrapPhase(phase() * (0.6 + hash11(id)), TAU) + id;
     local = q - centre;
+    // Tumble about a tilted axis: one turn, then a fixed tilt shared by all cubes.
     local.xy = rot2(tumble) * local.xy;
-    local.yz = rot2(tumble * 0.7 + 1.0) * local.yz;
+    local.yz = mat2(0.8, 0.6, -0.6, 0.8) * local.yz;
     return sdBox(local, vec3(cubeHelixSize())) - 0.015;
 }
 
 float cubeHelixMap(vec3 q) {
-    float k = floor(q.z / CUBE_HELIX_GAP + 0.5);
+    // Far from the ring the strands wind on, the distance to that ring is enough.
+    float ring = abs(length(q.xy) - 0.85) - 2.0 * cubeHelixSize();
+    if (ring > 0.1) {
+        return ring;
+    }
+    // The two cubes of each strand on either side of q.
+    float f = q.z / CUBE_HELIX_GAP;
+    float k = floor(f);
     vec3 local;
     float d = 1e3;
-    for (int j = -1; j <= 1; ++j) {
+    for (int j = 0; j <= 1; ++j) {
         for (int s = 0; s < 2; ++s) {
             d = min(d, cubeHelixCube(q, k + float(j), float(s), local));
         }
@@ -197,18 +205,18 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) * 0.7;
     float t = 0.1;
     bool hit;
-    RIDE_MARCH(cubeHelixMap, ride, 64, 24.0, t, hit);
+    RIDE_MARCH(cubeHelixMap, ride, 48, 20.0, t, hit);
     if (!hit) {
         return finish(background, fragCoord);
     }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n = cubeHelixNormal(q);
-    float k = floor(q.z / CUBE_HELIX_GAP + 0.5);
+    float k = floor(q.z / CUBE_HELIX_GAP);
     // The nearest cube: its strand and its frame.
     float strand = 0.0;
     vec3 local = vec3(0.0);
     float nearest = 1e3;
-    for (int j = -1; j <= 1; ++j) {
+    for (int j = 0; j <= 1; ++j) {
         for (int s = 0; s < 2; ++s) {
             vec3 candidate;
             float d = cubeHelixCube(q, k + float(j), float(s), candidate);
@@ -613,7 +621,7 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
     float nearest = 1e9;
     vec3 found = vec3(0.0);
     vec3 glow = vec3(0.0);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 8; ++i) {
         float station = first + float(i);
         float id = mod(station, ORBITAL_CORRIDOR_COUNT);
         vec3 centre = vec3(0.0, 0.0, station * ORBITAL_CORRIDOR_GAP - ride.along);
@@ -630,8 +638,11 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
                 vec3 at = rd * t - centre;
                 float ring = abs(length(at) - orbit);
                 float width = 0.004 + 0.0015 * t;
-                float sparkle = 1.0 + 2.0 * audioTreble() * step(0.9, hash12(floor(vec2(atan(at.y, at.x) * 30.0, id))));
-                glow += palette(id / 8.0 + 0.3) * exp(-ring / width) * (0.35 + 0.9 * audioPulse()) * sparkle * fade;
+                float line = exp(-ring / width);
+                if (line > 0.002) {
+                    float sparkle = 1.0 + 2.0 * audioTreble() * step(0.9, hash12(floor(vec2(atan(at.y, at.x) * 30.0, id))));
+                    glow += palette(id / 8.0 + 0.3) * line * (0.35 + 0.9 * audioPulse()) * sparkle * fade;
+                }
             }
         }
         // Three moons on the orbit.
