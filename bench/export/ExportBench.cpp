@@ -26,6 +26,7 @@
 #include "app/PresetDrawing.h"
 #include "audio/AudioDecoder.h"
 #include "audio/SoundtrackAnalyzer.h"
+#include "export/Bt709Converter.h"
 #include "export/ExportRenderer.h"
 #include "export/H264Writer.h"
 #include "export/SocialExportController.h"
@@ -34,6 +35,7 @@
 #include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "renderer/views/VisualizerView.h"
 #include "visuals/NativeEffects.h"
 #include "visuals/RenderState.h"
 
@@ -168,12 +170,33 @@ double renderOnlyFps(const Case& c) {
 }
 
 // The whole export through the controller, as the application runs it.
-double wholeExportFps(const Case& c, std::string* status) {
+// A sink that takes frames and writes nothing: the export without its encoder.
+class DiscardingSink final : public FrameSink {
+public:
+    ExportStatus append(const BgraFrame&, std::int64_t) override { return std::nullopt; }
+    ExportStatus finish() override { return std::nullopt; }
+};
+
+double wholeExportFps(const Case& c, std::string* status, bool encode = true) {
     auto settings = SettingsStore::inMemory();
     SocialExportController::Options options;
     options.scratchDirectory = benchFolder();
     options.renderer = makeRenderer;
     options.sceneCount = presets().sceneCount();
+    if (!encode) {
+        options.videoWriter = [](const fs::path& file, const H264Settings& settings) {
+            // A real file keeps the soundtrack step going; its video is one frame.
+            H264Settings one = settings;
+            one.duration = 1.0 / settings.format.fps;
+            auto writer = H264Writer::open(file, one);
+            if (writer) {
+                writer.value()->append(BgraFrame(one.format.width, one.format.height), 0);
+                writer.value()->finish();
+            }
+            return Expected<std::unique_ptr<FrameSink>, ExportError>(
+                std::make_unique<DiscardingSink>());
+        };
+    }
     SocialExportController controller(MainLoop::qt(), *settings, options);
     controller.setAspect(SocialAspect::wide);
     controller.setResolution(c.height);
@@ -196,10 +219,13 @@ void WholeExportAgainstRendering(benchmark::State& state) {
     const Case c = caseOf(state);
     double render = 0.0;
     double whole = 0.0;
+    double withoutEncoder = 0.0;
     std::string status;
+    std::string discarded;
     for (auto _ : state) {
         render = renderOnlyFps(c);
         whole = wholeExportFps(c, &status);
+        withoutEncoder = wholeExportFps(c, &discarded, false);
     }
     if (!status.starts_with("Saved")) {
         state.SkipWithError(status.c_str());
@@ -208,6 +234,8 @@ void WholeExportAgainstRendering(benchmark::State& state) {
     state.counters["render_fps"] = render;
     state.counters["export_fps"] = whole;
     state.counters["ratio"] = render > 0.0 ? whole / render : 0.0;
+    // The export with frames thrown away instead of encoded: what the encoder itself costs.
+    state.counters["no_encoder_fps"] = withoutEncoder;
     state.counters["peak_rss_MB"] = peakRssMegabytes();
     state.SetLabel(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" +
                    std::to_string(c.fps) + " scene " + std::to_string(c.scene));
@@ -288,6 +316,23 @@ const std::vector<BgraFrame>& sourceFrames() {
     return frames;
 }
 
+// The colour conversion alone (BGRA to BT.709 4:2:0) of rendered 1080p frames.
+void ConvertBt709_1080p(benchmark::State& state) {
+    const auto& frames = sourceFrames();
+    Bt709Converter converter(1920, 1080);
+    AVFrame* picture = av_frame_alloc();
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = 1920;
+    picture->height = 1080;
+    av_frame_get_buffer(picture, 0);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        converter.convert(frames[next++ % frames.size()], *picture);
+    }
+    av_frame_free(&picture);
+}
+BENCHMARK(ConvertBt709_1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 const char* const kPresets[] = {"veryfast", "faster", "fast", "medium"};
 
 // Encoding alone (colour conversion, x264, MP4) at 1080p30 for each preset.
@@ -327,6 +372,8 @@ BENCHMARK(EncodePreset1080p)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the application: one share group, so projectM and the compiled scenes are shared.
+    prepareApplicationOpenGL();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

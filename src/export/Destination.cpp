@@ -1,5 +1,6 @@
 #include "export/Destination.h"
 
+#include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
 #include "export/Uuid.h"
 
@@ -43,8 +44,8 @@ fs::path temporaryIn(const fs::path& folder) {
 Destination::Destination(fs::path path) : path_(fs::absolute(std::move(path)).lexically_normal()) {}
 
 ExportError Destination::error(int code) const {
-    return ExportError(export_strings::fill(export_strings::kCannotWriteDestination, path_.string(),
-                                            std::strerror(code)));
+    return ExportError(fileText(export_strings::kCannotWriteDestination.data(), path_.string(),
+                                std::strerror(code)));
 }
 
 ExportStatus Destination::checkWritable() const {

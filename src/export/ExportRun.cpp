@@ -1,6 +1,7 @@
 #include "export/ExportRun.h"
 
 #include "audio/AudioProbe.h"
+#include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
 #include "export/FramePreview.h"
 #include "export/SocialExportController.h"
@@ -384,7 +385,7 @@ void ExportRun::moved(ExportStatus status, fs::path result) {
         return fail(*status);
     }
     fail(ExportError(
-        export_strings::fill(export_strings::kFinishedVideoKept, status->message, kept.string())));
+        fileText(export_strings::kFinishedVideoKept.data(), status->message, kept.string())));
 }
 
 void ExportRun::succeed() {

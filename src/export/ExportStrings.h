@@ -33,7 +33,6 @@ inline constexpr std::string_view kCannotStartEncoder = "Cannot start H.264 enco
 inline constexpr std::string_view kGraphicsDeviceUnavailable = "OpenGL device is unavailable";
 inline constexpr std::string_view kCannotShareFrames =
     "Cannot share GPU frames with the video encoder";
-inline constexpr std::string_view kEncoderStopped = "Video encoder stopped";
 inline constexpr std::string_view kEncoderTimedOut = "Video encoder timed out";
 inline constexpr std::string_view kEncoderPoolUnavailable =
     "Encoder pixel buffer pool is unavailable";
@@ -50,25 +49,15 @@ inline constexpr std::string_view kCannotDecodeComposition = "Cannot decode soun
 inline constexpr std::string_view kCannotCreateSoundtrackWriter =
     "Cannot create MP4 soundtrack writer";
 inline constexpr std::string_view kCannotStartSoundtrackWriter = "Cannot start soundtrack writer";
+inline constexpr std::string_view kSoundtrackWriterStopped = "Soundtrack writer stopped";
 inline constexpr std::string_view kCannotAppendSoundtrackSample = "Cannot append soundtrack sample";
 inline constexpr std::string_view kSoundtrackEncodingFailed = "Soundtrack encoding failed";
 
-// Files: the work folder and the destination. %1 is a path, %2 the system's description.
+// Files: the work folder and the destination. %1 is a path, %2 the system's description (filled
+// in with fileText).
 inline constexpr std::string_view kCannotCreateFolder = "Cannot create the folder “%1”: %2";
 inline constexpr std::string_view kCannotWriteDestination = "Cannot save “%1”: %2";
 inline constexpr std::string_view kFinishedVideoKept = "%1. The finished video is kept at “%2”.";
-
-inline std::string fill(std::string_view text, std::string_view first,
-                        std::string_view second = {}) {
-    std::string out(text);
-    if (const auto at = out.find("%1"); at != std::string::npos) {
-        out.replace(at, 2, first);
-    }
-    if (const auto at = out.find("%2"); at != std::string::npos) {
-        out.replace(at, 2, second);
-    }
-    return out;
-}
 
 inline std::string renderingFrame(std::int64_t frame, std::int64_t total) {
     return "Rendering frame " + std::to_string(frame) + " of " + std::to_string(total);

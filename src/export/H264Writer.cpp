@@ -1,7 +1,7 @@
 #include "export/H264Writer.h"
 
-#include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
+#include "export/FfmpegError.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -21,10 +21,6 @@ ExportError failure(std::string_view text) {
     return ExportError(text);
 }
 
-ExportError avFailure(int code) {
-    return ExportError(ffmpegErrorText(code));
-}
-
 }  // namespace
 
 H264Writer::H264Writer(const H264Settings& settings) : settings_(settings) {}
@@ -42,7 +38,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     AVFormatContext* rawOutput = nullptr;
     if (const int made = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", url.c_str());
         made < 0) {
-        return Opened::failure(avFailure(made));
+        return Opened::failure(ffmpegFailure(made, export_strings::kCannotCreateEncoder));
     }
     writer->output_.reset(rawOutput);
     AVFormatContext& output = *writer->output_;
@@ -108,7 +104,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     }
 
     if (const int opened = avio_open(&output.pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
-        return Opened::failure(avFailure(opened));
+        return Opened::failure(ffmpegFailure(opened, export_strings::kCannotCreateEncoder));
     }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", settings.faststart ? "+faststart+write_colr" : "+write_colr",
@@ -116,7 +112,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     const int started = avformat_write_header(&output, &options);
     av_dict_free(&options);
     if (started < 0) {
-        return Opened::failure(avFailure(started));
+        return Opened::failure(ffmpegFailure(started, export_strings::kCannotStartEncoder));
     }
     // The muxer may pick its own clock; frame durations follow the one it kept.
     const AVRational kept = writer->stream_->time_base;
@@ -149,13 +145,13 @@ ExportStatus H264Writer::drain(std::int64_t index) {
             return failure(index < 0 ? std::string(export_strings::kVideoEncodingFailed)
                                      : export_strings::cannotAppendFrame(index));
         }
-        if (auto error = writePacket()) {
+        if (auto error = writePacket(index)) {
             return error;
         }
     }
 }
 
-ExportStatus H264Writer::writePacket() {
+ExportStatus H264Writer::writePacket(std::int64_t index) {
     AVPacket& packet = *packet_;
     // Each frame lasts one frame period, the last one only until the end of the video.
     packet.duration = 1;
@@ -166,7 +162,8 @@ ExportStatus H264Writer::writePacket() {
     packet.stream_index = stream_->index;
     const int written = av_interleaved_write_frame(output_.get(), &packet);
     if (written < 0) {
-        return avFailure(written);
+        return index < 0 ? ffmpegFailure(written, export_strings::kVideoEncodingFailed)
+                         : ffmpegFailure(written, export_strings::cannotAppendFrame(index));
     }
     return std::nullopt;
 }
@@ -183,10 +180,10 @@ ExportStatus H264Writer::finish() {
         return error;
     }
     if (const int trailer = av_write_trailer(output_.get()); trailer < 0) {
-        return avFailure(trailer);
+        return ffmpegFailure(trailer, export_strings::kVideoEncodingFailed);
     }
     if (const int closed = avio_closep(&output_->pb); closed < 0) {
-        return avFailure(closed);
+        return ffmpegFailure(closed, export_strings::kVideoEncodingFailed);
     }
     return std::nullopt;
 }

@@ -57,7 +57,8 @@ private:
     H264Writer(const H264Settings& settings);
 
     ExportStatus drain(std::int64_t index);
-    ExportStatus writePacket();
+    // `index`: the frame being appended, or -1 while the encoder drains.
+    ExportStatus writePacket(std::int64_t index);
 
     H264Settings settings_;
     ffmpeg::Output output_;

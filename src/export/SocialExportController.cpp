@@ -84,6 +84,8 @@ SocialExportController::SocialExportController(MainLoop& loop, SettingsStore& se
       options_(std::move(options)),
       status_(QString::fromUtf8(export_strings::kReadyToExport)) {
     restoreSettings();
+    // Work folders of runs that ended without cleaning up (a crash, a power cut) go at start.
+    WorkFolder::sweepStale(options_.scratchDirectory);
     // Quitting stops a running export and removes its files.
     if (auto* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,

@@ -2,6 +2,7 @@
 
 #include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
+#include "export/FfmpegError.h"
 #include "export/FfmpegHandles.h"
 #include "export/MuxProgress.h"
 
@@ -28,8 +29,8 @@ ExportError failure(std::string_view text) {
     return ExportError(text);
 }
 
-ExportError avFailure(int code) {
-    return ExportError(ffmpegErrorText(code));
+ExportError stopped(int code) {
+    return ffmpegFailure(code, export_strings::kSoundtrackWriterStopped);
 }
 
 double monotonicSeconds() {
@@ -75,7 +76,7 @@ public:
                 return Next::End;
             }
             if (read < 0) {
-                error = avFailure(read);
+                error = stopped(read);
                 return Next::Error;
             }
             // Only the span of the video is kept.
@@ -144,7 +145,7 @@ public:
                 return Next::End;
             }
             if (received != AVERROR(EAGAIN)) {
-                error = avFailure(received);
+                error = stopped(received);
                 return Next::Error;
             }
             if (auto problem = feedEncoder()) {
@@ -225,7 +226,7 @@ private:
         frame.pts = sent_;
         sent_ += frame.nb_samples;
         if (const int sentFrame = avcodec_send_frame(encoder_.get(), &frame); sentFrame < 0) {
-            return avFailure(sentFrame);
+            return stopped(sentFrame);
         }
         return std::nullopt;
     }
@@ -236,14 +237,14 @@ private:
         if (read == AVERROR_EOF) {
             avcodec_send_packet(decoder_.get(), nullptr);
         } else if (read < 0) {
-            return avFailure(read);
+            return stopped(read);
         } else {
             const bool ours = packet_->stream_index == streamIndex_;
             const int sent = ours ? avcodec_send_packet(decoder_.get(), packet_.get()) : 0;
             av_packet_unref(packet_.get());
             // An isolated corrupt packet is skipped, as players do.
             if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
-                return avFailure(sent);
+                return stopped(sent);
             }
         }
         while (true) {
@@ -258,7 +259,7 @@ private:
                 continue;
             }
             if (got < 0) {
-                return avFailure(got);
+                return stopped(got);
             }
             auto problem = resample(decoded_.get());
             av_frame_unref(decoded_.get());
@@ -410,14 +411,14 @@ public:
         video_->avg_frame_rate = video.avg_frame_rate;
         audio_->time_base = audio.time_base;
         if (const int opened = avio_open(&raw->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
-            return avFailure(opened);
+            return ffmpegFailure(opened, export_strings::kCannotCreateSoundtrackWriter);
         }
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
         const int started = avformat_write_header(raw, &options);
         av_dict_free(&options);
         if (started < 0) {
-            return avFailure(started);
+            return ffmpegFailure(started, export_strings::kCannotStartSoundtrackWriter);
         }
         return std::nullopt;
     }
@@ -432,17 +433,17 @@ public:
                       ? std::nan("")
                       : static_cast<double>(packet.pts) * av_q2d(stream->time_base);
         if (const int written = av_interleaved_write_frame(output_.get(), &packet); written < 0) {
-            return avFailure(written);
+            return ffmpegFailure(written, export_strings::kCannotAppendSoundtrackSample);
         }
         return std::nullopt;
     }
 
     ExportStatus finish() {
         if (const int trailer = av_write_trailer(output_.get()); trailer < 0) {
-            return avFailure(trailer);
+            return ffmpegFailure(trailer, export_strings::kSoundtrackEncodingFailed);
         }
         if (const int closed = avio_closep(&output_->pb); closed < 0) {
-            return avFailure(closed);
+            return ffmpegFailure(closed, export_strings::kSoundtrackEncodingFailed);
         }
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "export/WorkFolder.h"
 
+#include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
 #include "export/Uuid.h"
 
@@ -22,8 +23,8 @@ using Created = Expected<std::unique_ptr<WorkFolder>, ExportError>;
 constexpr std::size_t kUuidLength = 36;
 
 ExportError folderError(const fs::path& path, int code) {
-    return ExportError(export_strings::fill(export_strings::kCannotCreateFolder, path.string(),
-                                            std::strerror(code)));
+    return ExportError(
+        fileText(export_strings::kCannotCreateFolder.data(), path.string(), std::strerror(code)));
 }
 
 int openLocked(const fs::path& path, int how) {

@@ -4,6 +4,7 @@
 #include "MediaInspection.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "export/ExportStrings.h"
+#include "platform/MainLoop.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -212,6 +213,20 @@ TEST(ExportPipeline, RefusesBeforeMakingAnything) {
     }
 }
 
+// A work folder that an earlier run left behind (it crashed, the power went) is gone once the
+// controller of the next run starts.
+TEST(ExportPipeline, StartingSweepsWorkFoldersOfEarlierRuns) {
+    const fs::path scratch = testing::freshFolder("sweep at start");
+    const fs::path stale = scratch / "Tessaluvine-export-00000000-0000-4000-8000-000000000000";
+    fs::create_directories(stale);
+    std::ofstream(stale / "frames.mp4") << "half a video";
+    auto settings = SettingsStore::inMemory();
+    SocialExportController::Options options;
+    options.scratchDirectory = scratch;
+    SocialExportController controller(MainLoop::qt(), *settings, options);
+    EXPECT_FALSE(fs::exists(stale));
+}
+
 TEST(ExportPipeline, AMissingScratchFolderFailsWithTheSystemsWords) {
     ExportBench bench("no scratch");
     smallFormat(*bench.controller);
@@ -416,12 +431,14 @@ TEST(ExportPipeline, KeepsTheFinishedVideoWhenItCannotBeMoved) {
     smallFormat(*bench.controller);
     const fs::path target = bench.folder / "gone" / "video.mp4";
     fs::create_directories(target.parent_path());
+    const fs::path soundtrack = bench.folder / "song.wav";
+    testing::writeTone(soundtrack, 44100, 2, 1.0);
     QObject::connect(bench.controller.get(), &SocialExportController::statusChanged, [&] {
-        if (bench.controller->status() == QString::fromUtf8("Finishing video…")) {
+        if (bench.controller->status() == QString::fromUtf8("Adding soundtrack…")) {
             fs::remove_all(target.parent_path());
         }
     });
-    bench.run(std::nullopt, target);
+    bench.run(soundtrack, target);
     const fs::path kept = bench.scratch / "video.mp4";
     EXPECT_EQ(bench.controller->status().toStdString(),
               "Export failed: Cannot save “" + target.string() +
@@ -429,6 +446,7 @@ TEST(ExportPipeline, KeepsTheFinishedVideoWhenItCannotBeMoved) {
                   "”.");
     EXPECT_EQ(bench.scratchEntries(), std::vector<std::string>{"video.mp4"});
     EXPECT_EQ(testing::streamCount(probe(kept), "video"), 1);
+    EXPECT_EQ(testing::streamCount(probe(kept), "audio"), 1);
 }
 
 }  // namespace
