@@ -131,6 +131,8 @@ TEST(ExportPipeline, RefusesBeforeMakingAnything) {
     fs::create_directories(bench.folder / "links");
     fs::create_symlink(soundtrack, bench.folder / "links" / "song-link.wav");
     fs::create_hard_link(soundtrack, bench.folder / "hard-link.wav");
+    const fs::path empty = bench.folder / "empty.wav";
+    testing::writeWav(empty, testing::Signal{44100, 2, {}});
     // The built-in song with a length header that promises more than a day.
     const fs::path endless = bench.folder / "endless.mp3";
     testing::writeStatedLength(endless, 90'000'000);
