@@ -38,6 +38,9 @@ public:
     // The x264 preset exports use: the slowest of veryfast, faster, fast and medium that still
     // encodes faster than a typical scene renders on a CPU-only machine (see the export benchmark).
     static constexpr const char* kExportPreset = "veryfast";
+    // Frames with more pixels than 1080p are encoded with slice threads, which keeps the encoder's
+    // memory bounded (frame threads at 4K take well over a gigabyte).
+    static constexpr std::int64_t kFrameThreadPixels = 1920 * 1080;
     // The video track's clock: ticks per second.
     static constexpr int kTimescale = 60000;
 
