@@ -17,9 +17,11 @@ Expected<AudioProbeResult, AudioAnalysisError> AudioProbe::probe(
         return Expected<AudioProbeResult, AudioAnalysisError>::failure(opened.error());
     }
     AVFormatContext* format = opened->get();
-    // Without stream details (an MP3 without a header, say) the container knows no length yet;
-    // what it knows after a short read is still a probe's answer.
-    avformat_find_stream_info(format, nullptr);
+    // Most containers state their length in their header. Without it (an MP3 without a header,
+    // say) a short read of the stream estimates it.
+    if (format->duration == AV_NOPTS_VALUE) {
+        avformat_find_stream_info(format, nullptr);
+    }
 
     AudioProbeResult result;
     result.durationSeconds = std::numeric_limits<double>::quiet_NaN();
