@@ -2,25 +2,40 @@
 
 #include "radiolibrary/RadioFiles.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 namespace tess {
 
-HashingFileWriter::HashingFileWriter(std::filesystem::path destination)
-    : destination_(std::move(destination)) {}
+HashingFileWriter::HashingFileWriter(std::filesystem::path destination, Placement placement)
+    : destination_(std::move(destination)), placement_(placement) {}
 
 HashingFileWriter::~HashingFileWriter() {
-    if (file_ && file_->isOpen()) {
-        file_->cancelWriting();
+    if (!file_ || committed_) {
+        return;
+    }
+    if (placement_ == Placement::atomic) {
+        static_cast<QSaveFile&>(*file_).cancelWriting();
+    } else if (file_->isOpen()) {
+        file_->close();
+        radio_files::removeQuietly(destination_);
     }
 }
 
 std::optional<FileError> HashingFileWriter::open() {
-    file_ = std::make_unique<QSaveFile>(QString::fromStdString(destination_.string()));
-    // Never write over the destination directly, even where a temporary file cannot be made.
-    file_->setDirectWriteFallback(false);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    const QString name = QString::fromStdString(destination_.string());
+    if (placement_ == Placement::atomic) {
+        auto save = std::make_unique<QSaveFile>(name);
+        // Never write over the destination directly, even where a temporary file cannot be made.
+        save->setDirectWriteFallback(false);
+        file_ = std::move(save);
+    } else {
+        file_ = std::make_unique<QFile>(name);
+    }
+    const auto mode = placement_ == Placement::atomic ? QIODevice::WriteOnly
+                                                      : QIODevice::WriteOnly | QIODevice::NewOnly;
+    if (!file_->open(mode)) {
         error_ = radio_files::writeError(destination_, file_->errorString().toStdString());
     }
     return error_;
@@ -51,11 +66,21 @@ std::optional<FileError> HashingFileWriter::commit() {
     if (error_) {
         return error_;
     }
-    if (!file_ || !file_->commit()) {
-        error_ = radio_files::writeError(
-            destination_, file_ ? file_->errorString().toStdString() : std::string());
+    if (!file_) {
+        error_ = radio_files::writeError(destination_, {});
+        return error_;
     }
-    return error_;
+    const bool done =
+        placement_ == Placement::atomic ? static_cast<QSaveFile&>(*file_).commit() : file_->flush();
+    if (!done) {
+        error_ = radio_files::writeError(destination_, file_->errorString().toStdString());
+        return error_;
+    }
+    if (placement_ == Placement::direct) {
+        file_->close();
+    }
+    committed_ = true;
+    return std::nullopt;
 }
 
 }  // namespace tess

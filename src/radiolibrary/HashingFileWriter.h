@@ -10,16 +10,25 @@
 #include <string>
 #include <string_view>
 
-class QSaveFile;
+class QFileDevice;
 
 namespace tess {
 
-// Writes a file piece by piece while computing its SHA-256, under a temporary name in the
-// destination's folder. Only commit() puts it in place, replacing what was there in one step;
-// a writer destroyed before that leaves nothing behind, so no reader ever sees a partial file.
+// Writes a file piece by piece while computing its SHA-256. A writer destroyed before commit()
+// leaves nothing behind.
 class HashingFileWriter {
 public:
-    explicit HashingFileWriter(std::filesystem::path destination);
+    enum class Placement {
+        // Written under a temporary name in the destination's folder and flushed to disk; commit()
+        // puts it in place, replacing what was there in one step, so no reader ever sees a
+        // partial file.
+        atomic,
+        // Written at the destination itself: for new names in a folder nobody reads yet.
+        direct,
+    };
+
+    explicit HashingFileWriter(std::filesystem::path destination,
+                               Placement placement = Placement::atomic);
     ~HashingFileWriter();
     HashingFileWriter(const HashingFileWriter&) = delete;
     HashingFileWriter& operator=(const HashingFileWriter&) = delete;
@@ -37,7 +46,9 @@ public:
 
 private:
     std::filesystem::path destination_;
-    std::unique_ptr<QSaveFile> file_;
+    Placement placement_;
+    std::unique_ptr<QFileDevice> file_;
+    bool committed_ = false;
     Sha256 hasher_;
     std::int64_t bytes_ = 0;
     std::optional<std::string> digest_;

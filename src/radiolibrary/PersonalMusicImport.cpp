@@ -138,7 +138,8 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
     }
     const std::string id = radio_files::newUuid();
     const fs::path copy = importFolder_ / (id + "." + lowerExtension(candidate));
-    HashingFileWriter writer(copy);
+    // A new name in the import folder, which goes away as a whole on failure.
+    HashingFileWriter writer(copy, HashingFileWriter::Placement::direct);
     if (writer.open()) {
         return skipped;
     }
