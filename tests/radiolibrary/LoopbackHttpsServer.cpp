@@ -53,8 +53,10 @@ public:
     }
 
 private:
-    static constexpr qint64 kPiece = 64 * 1024;
-    static constexpr qint64 kAhead = 256 * 1024;
+    // One TLS record at a time, with little queued: Qt's TLS socket slows down sharply when
+    // larger pieces or more data wait in its buffers.
+    static constexpr qint64 kPiece = 16 * 1024;
+    static constexpr qint64 kAhead = 16 * 1024;
 
     void readHead() {
         if (reply_) {
