@@ -1,7 +1,8 @@
 // Two figures of the radio library, each beside a reference of the same run:
 // - a 50 MB song downloaded from the loopback HTTPS server and verified while it streams
 //   (SHA-256 and size), against `sha256sum` of the same file (target: at least 0.8 of its
-//   throughput), with the peak memory the download adds (target: under 4 MB);
+//   throughput), with the peak memory the download adds (target: under 4 MB); the same song
+//   verified and cached from a local library folder shows the verification without the network;
 // - importing a folder of 200 small songs, against copying it with `cp -r` (target: at most 3x).
 
 #include <benchmark/benchmark.h>
@@ -104,12 +105,11 @@ void sha256sumReference(benchmark::State& state) {
 }
 BENCHMARK(sha256sumReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void downloadAndVerify(benchmark::State& state) {
+// One verified caching of the song per iteration, from `catalog`'s folder or server.
+void cacheSong(benchmark::State& state, const QUrl& catalog) {
     const Song& s = song();
-    LoopbackHttpsServer& loopback = server();
     const fs::path cache = benchFolder() / "cache";
     tess::RadioLibrary library(tess::testing::libraryOptions(cache));
-    const QUrl catalog = loopback.url("/catalog.json");
     std::int64_t peakExtra = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,7 +130,16 @@ void downloadAndVerify(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kSongBytes);
     state.counters["peak_extra_MB"] = static_cast<double>(peakExtra) / 1e6;
 }
+
+void downloadAndVerify(benchmark::State& state) {
+    cacheSong(state, server().url("/catalog.json"));
+}
 BENCHMARK(downloadAndVerify)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void verifyLocalSong(benchmark::State& state) {
+    cacheSong(state, tess::testing::fileUrl(benchFolder() / "catalog.json"));
+}
+BENCHMARK(verifyLocalSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 fs::path importSource() {
     static const fs::path folder = [] {
@@ -174,12 +183,14 @@ void importFolder(benchmark::State& state) {
 }
 BENCHMARK(importFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints each result's time against its reference.
+// Prints each result's time against its reference (the median when runs are repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median") {
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -192,6 +203,11 @@ public:
             std::printf(
                 "download and verify: %.2f x the throughput of sha256sum (target >= 0.8)\n",
                 times_["sha256sumReference/real_time"] / times_["downloadAndVerify/real_time"]);
+        }
+        if (has("verifyLocalSong/real_time", "sha256sumReference/real_time")) {
+            std::printf(
+                "verify from a local folder: %.2f x the throughput of sha256sum\n",
+                times_["sha256sumReference/real_time"] / times_["verifyLocalSong/real_time"]);
         }
         if (has("importFolder/real_time", "copyFolderReference/real_time")) {
             std::printf("import of %d files: %.2f x the time of cp -r (target <= 3)\n",
