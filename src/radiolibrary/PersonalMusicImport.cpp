@@ -2,6 +2,7 @@
 
 #include "audio/AudioProbe.h"
 #include "audio/SecurityScopedAccess.h"
+#include "platform/DocumentFile.h"
 #include "platform/Paths.h"
 #include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/LocalizedText.h"
@@ -210,8 +211,8 @@ Result Importer::run() {
     if (auto checked = RadioCatalog::decode(*encoded, url); !checked) {
         return Result::failure(checked.error());
     }
-    if (auto failed = radio_files::writeAtomically(catalogFile, *encoded)) {
-        return Result::failure(*failed);
+    if (auto failed = writeAtomically(catalogFile, *encoded)) {
+        return Result::failure(radio_files::writeError(catalogFile, *failed));
     }
     return PersonalImport{url, skipped};
 }

@@ -1,7 +1,7 @@
 #include "radiolibrary/RadioDocuments.h"
 
+#include "platform/DocumentFile.h"
 #include "radiolibrary/RadioDocument.h"
-#include "radiolibrary/RadioFiles.h"
 #include "radiolibrary/RadioReference.h"
 
 namespace tess {
@@ -31,18 +31,19 @@ RadioDocuments::RadioDocuments(HttpsFetcher& fetcher, std::chrono::milliseconds 
 RadioResult<std::string> RadioDocuments::document(const QUrl& url, const CancelToken& cancel) {
     using Result = RadioResult<std::string>;
     if (url.isLocalFile()) {
-        auto data =
-            radio_files::readAtMost(url.toLocalFile().toStdString(), RadioDocument::kMaxBytes);
-        if (!data) {
-            return data;
+        // A larger file is refused without being read, and a FIFO without waiting for it.
+        BoundedRead read = readBounded(url.toLocalFile().toStdString(), RadioDocument::kMaxBytes);
+        if (read.status == BoundedRead::Status::missing ||
+            read.status == BoundedRead::Status::unreadable) {
+            return failure<std::string>(FileError{read.error});
         }
         if (cancel.isCancelled()) {
             return failure<std::string>(Cancellation{});
         }
-        if (data->size() > RadioDocument::kMaxBytes) {
+        if (read.status == BoundedRead::Status::tooLarge) {
             return failure<std::string>(RadioError::invalidCatalog());
         }
-        return data;
+        return Result(std::move(read.bytes));
     }
     if (!RadioReference::isAllowedRemote(url)) {
         return failure<std::string>(RadioError::invalidCatalog());

@@ -4,7 +4,6 @@
 #include "audio/LocalMediaFile.h"
 #include "radiolibrary/RadioStrings.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QUuid>
 
@@ -99,18 +98,6 @@ RadioResult<std::uintmax_t> streamFile(const fs::path& path,
     }
 }
 
-RadioResult<std::string> readAtMost(const fs::path& path, std::size_t limit) {
-    std::string data;
-    auto streamed = streamFile(path, [&data, limit](std::string_view piece) {
-        data.append(piece.substr(0, limit + 1 - data.size()));
-        return data.size() <= limit;
-    });
-    if (!streamed) {
-        return RadioResult<std::string>::failure(streamed.error());
-    }
-    return data;
-}
-
 RadioResult<std::optional<std::uintmax_t>> regularFileSize(const fs::path& path) {
     using Result = RadioResult<std::optional<std::uintmax_t>>;
     struct stat info {};
@@ -129,17 +116,6 @@ std::optional<FileError> createFolder(const fs::path& folder) {
     if (error) {
         return FileError{
             fileText(radio_strings::kFolderCreateError, nameOf(folder), error.message())};
-    }
-    return std::nullopt;
-}
-
-std::optional<FileError> writeAtomically(const fs::path& path, std::string_view bytes) {
-    QSaveFile file(QString::fromStdString(path.string()));
-    file.setDirectWriteFallback(false);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-        !file.commit()) {
-        return writeError(path, file.errorString().toStdString());
     }
     return std::nullopt;
 }

@@ -19,11 +19,6 @@ namespace radio_files {
 FileError readError(const std::filesystem::path& path, int error);
 FileError writeError(const std::filesystem::path& path, const std::string& reason);
 
-// The whole content of a regular file, or at most `limit` + 1 bytes of it, so a caller that
-// refuses more than `limit` bytes learns that without reading the rest. FIFOs and devices are
-// refused without being opened for reading.
-RadioResult<std::string> readAtMost(const std::filesystem::path& path, std::size_t limit);
-
 // Reads a regular file from start to end in pieces, handing each to `sink` (false stops with a
 // write failure the sink keeps). Returns the number of bytes read. FIFOs and devices are refused
 // without blocking.
@@ -35,9 +30,6 @@ RadioResult<std::optional<std::uintmax_t>> regularFileSize(const std::filesystem
 
 // Creates a folder with its missing parents (an existing one is fine).
 std::optional<FileError> createFolder(const std::filesystem::path& folder);
-
-// Replaces `path` with `bytes` in one step (a temporary file in the same folder, then a rename).
-std::optional<FileError> writeAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes a file or a folder with everything in it, ignoring failures; never follows a symbolic
 // link out.

@@ -172,7 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
                         d["tracks"][39]["audio"] = "http://radio.example/a.m4a";
                     },
                     Outcome::invalid},
-        CatalogCase{"notAnObject", [](json& d) { d = json::array(); }, Outcome::decoding}),
+        CatalogCase{"notAnObject", [](json& d) { d = json::array(); }, Outcome::decoding},
+        // Even in an ignored key, nesting beyond reason makes the document unreadable.
+        CatalogCase{"nestedTooDeeply",
+                    [](json& d) {
+                        json deep = json::array();
+                        for (int i = 0; i < 200; ++i) {
+                            deep = json::array({deep});
+                        }
+                        d["extra"] = deep;
+                    },
+                    Outcome::decoding}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RadioCatalog, SizeLimitIsTestedBeforeParsing) {

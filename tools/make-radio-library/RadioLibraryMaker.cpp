@@ -1,6 +1,7 @@
 #include "RadioLibraryMaker.h"
 
 #include "audio/AudioProbe.h"
+#include "platform/DocumentFile.h"
 #include "platform/JsonWriter.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioFiles.h"
@@ -140,8 +141,8 @@ Result RadioLibraryMaker::make(const fs::path& folder, const Options& options) {
     }
     for (const auto& [name, text] :
          {std::pair{"catalog.json", *catalogText}, std::pair{"stations.json", *directoryText}}) {
-        if (auto failed = radio_files::writeAtomically(folder / name, text)) {
-            return Result::failure(failed->message);
+        if (auto failed = writeAtomically(folder / name, text)) {
+            return Result::failure(*failed);
         }
     }
     return made;
