@@ -7,24 +7,13 @@
 namespace tess {
 
 bool RadioCatalog::isValid(const QUrl& url) const {
-    if (version != kVersion || title.empty() || tracks.size() > kMaxTracks ||
-        !RadioDocument::hasUniqueIds(tracks)) {
-        return false;
-    }
-    for (const RadioTrack& track : tracks) {
-        if (!track.isValid(url)) {
-            return false;
-        }
-    }
-    return true;
+    return version == kVersion && !title.empty() && tracks.size() <= kMaxTracks &&
+           RadioDocument::hasUniqueIds(tracks) && RadioDocument::allValid(tracks, url);
 }
 
 nlohmann::json RadioCatalog::toJson() const {
-    auto list = nlohmann::json::array();
-    for (const RadioTrack& track : tracks) {
-        list.push_back(track.toJson());
-    }
-    return nlohmann::json{{"version", version}, {"title", title}, {"tracks", std::move(list)}};
+    return nlohmann::json{
+        {"version", version}, {"title", title}, {"tracks", RadioDocument::jsonList(tracks)}};
 }
 
 std::optional<std::string> RadioCatalog::encode() const {

@@ -41,6 +41,27 @@ struct RadioDocument {
         return std::move(decoded).value();
     }
 
+    // Whether every entry meets its rules in the document fetched from `url`.
+    template <class Entries>
+    static bool allValid(const Entries& entries, const QUrl& url) {
+        for (const auto& entry : entries) {
+            if (!entry.isValid(url)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The entries as a JSON array.
+    template <class Entries>
+    static nlohmann::json jsonList(const Entries& entries) {
+        auto list = nlohmann::json::array();
+        for (const auto& entry : entries) {
+            list.push_back(entry.toJson());
+        }
+        return list;
+    }
+
     // Whether no two entries share an id (exact text).
     template <class Entries>
     static bool hasUniqueIds(const Entries& entries) {

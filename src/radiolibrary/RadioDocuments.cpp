@@ -76,21 +76,23 @@ RadioResult<std::string> RadioDocuments::document(const QUrl& url, const CancelT
     return Result(std::move(body));
 }
 
-RadioResult<RadioCatalog> RadioDocuments::catalog(const QUrl& url, const CancelToken& cancel) {
+template <class Document>
+RadioResult<Document> RadioDocuments::load(const QUrl& url, const CancelToken& cancel) {
     auto data = document(url, cancel);
     if (!data) {
-        return failure<RadioCatalog>(data.error());
+        return failure<Document>(data.error());
     }
-    return RadioCatalog::decode(*data, url);
+    // The requested URL, not a redirect's target, is what references resolve against.
+    return RadioDocument::decode<Document>(*data, url);
+}
+
+RadioResult<RadioCatalog> RadioDocuments::catalog(const QUrl& url, const CancelToken& cancel) {
+    return load<RadioCatalog>(url, cancel);
 }
 
 RadioResult<RadioStationDirectory> RadioDocuments::stations(const QUrl& url,
                                                             const CancelToken& cancel) {
-    auto data = document(url, cancel);
-    if (!data) {
-        return failure<RadioStationDirectory>(data.error());
-    }
-    return RadioStationDirectory::decode(*data, url);
+    return load<RadioStationDirectory>(url, cancel);
 }
 
 RadioResult<CompleteCatalog> RadioDocuments::completeCatalog(const QUrl& url,

@@ -40,6 +40,9 @@ public:
     RadioResult<CompleteCatalog> completeCatalog(const QUrl& url, const CancelToken& cancel);
 
 private:
+    template <class Document>
+    RadioResult<Document> load(const QUrl& url, const CancelToken& cancel);
+
     HttpsFetcher& fetcher_;
     std::chrono::milliseconds idleTimeout_;
 };

@@ -6,24 +6,12 @@
 namespace tess {
 
 bool RadioStationDirectory::isValid(const QUrl& url) const {
-    if (version != kVersion || stations.empty() || stations.size() > kMaxStations ||
-        !RadioDocument::hasUniqueIds(stations)) {
-        return false;
-    }
-    for (const RadioStation& station : stations) {
-        if (!station.isValid(url)) {
-            return false;
-        }
-    }
-    return true;
+    return version == kVersion && !stations.empty() && stations.size() <= kMaxStations &&
+           RadioDocument::hasUniqueIds(stations) && RadioDocument::allValid(stations, url);
 }
 
 nlohmann::json RadioStationDirectory::toJson() const {
-    auto list = nlohmann::json::array();
-    for (const RadioStation& station : stations) {
-        list.push_back(station.toJson());
-    }
-    return nlohmann::json{{"version", version}, {"stations", std::move(list)}};
+    return nlohmann::json{{"version", version}, {"stations", RadioDocument::jsonList(stations)}};
 }
 
 Expected<RadioStationDirectory, DecodingError> RadioStationDirectory::fromJson(
