@@ -25,6 +25,14 @@
 //   tunnels      tunnelCoord(p, travel)       (angle 0…1, depth) of a round tunnel
 //                tunnelCoordPoly(p, n, travel) the same for an n-sided tunnel
 //   depth        applyFog(colour, depth, fogColour)
+//   scenes       kick()                       the bass as a 0…1 punch
+//                lookAtRay(p, ro, target, focal)  camera ray towards a target
+//                glowFalloff(d, width)        soft glow around a distance
+//                sdSegment2(p, a, b)          distance to a 2D segment
+//                noise2Tiled fbm2Tiled        noise that repeats after whole cells
+//                voronoi2(p, period)          nearest cell: distance, border gap, id
+//                slopeOf(h, s)                gradient of h over s, from pixel derivatives
+//                incandescent(colour, heat)   a colour pushed towards white
 //   coaster      coasterPath(z)               centre line of a roller-coaster ride
 //                coasterCamera(p, travel, out ro, out rd)  camera riding that path
 //   rides        Ride straightRide(p, distance, period) coasterRide(p, distance, period)
@@ -276,6 +284,93 @@ vec3 applyFog(vec3 colour, float depth, vec3 fogColour) {
     float k = 1.0 - exp(-max(depth, 0.0) * (0.02 + 0.35 * fogAmount()));
     return mix(colour, fogColour, k);
 }
+
+// ---- scene helpers ----
+// The kick as a 0…1 punch: the bass level, opened up so that an ordinary beat reads clearly.
+float kick() { return smoothstep(0.03, 0.42, audioPulse()); }
+
+// A camera at ro looking at target (up is +y); p is a sceneCoord, focal the lens length.
+vec3 lookAtRay(vec2 p, vec3 ro, vec3 target, float focal) {
+    vec3 f = normalize(target - ro);
+    vec3 r = normalize(cross(vec3(0.0, 1.0, 0.0), f));
+    vec3 u = cross(f, r);
+    return normalize(f * focal + r * p.x + u * p.y);
+}
+
+// A soft glow around a distance d: 1 at the centre, a long Lorentzian tail beyond `width`.
+float glowFalloff(float d, float width) { return width * width / (d * d + width * width); }
+
+float sdSegment2(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a;
+    vec2 ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
+}
+
+// Value noise that repeats every `period` lattice cells (whole numbers), so a pattern can scroll
+// by a wrapped distance without a seam; fbm2Tiled keeps the period through its octaves.
+float noise2Tiled(vec2 p, vec2 period) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = hash12(mod(i, period));
+    float b = hash12(mod(i + vec2(1.0, 0.0), period));
+    float c = hash12(mod(i + vec2(0.0, 1.0), period));
+    float d = hash12(mod(i + vec2(1.0, 1.0), period));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+float fbm2Tiled(vec2 p, vec2 period) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amplitude * noise2Tiled(p, period);
+        p = p * 2.0 + 13.0;
+        period *= 2.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+// Cells of a jittered grid: x = distance to the nearest point, y = gap to the second nearest
+// (0 on a cell border), z = a hash of the nearest cell. `period` wraps the cell ids.
+vec3 voronoi2(vec2 p, float period) {
+    vec2 cell = floor(p);
+    vec2 f = fract(p);
+    float d1 = 8.0;
+    float d2 = 8.0;
+    float id = 0.0;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 o = vec2(float(i), float(j));
+            vec2 c = mod(cell + o, period);
+            vec2 point = o + 0.15 + 0.7 * hash22(c) - f;
+            float d = dot(point, point);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                id = hash12(c + 7.7);
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+    }
+    return vec3(sqrt(d1), sqrt(d2) - sqrt(d1), id);
+}
+
+// The gradient of a value h with respect to the coordinates s it was computed from, found from
+// the change across neighbouring pixels (any roll of the view included). Cheap shading for
+// height fields; call it in uniform control flow.
+vec2 slopeOf(float h, vec2 s) {
+    mat2 jacobian = mat2(dFdx(s), dFdy(s));  // columns: change of s per pixel in x and in y
+    float det = determinant(jacobian);
+    if (abs(det) < 1e-12) {
+        return vec2(0.0);
+    }
+    return inverse(transpose(jacobian)) * vec2(dFdx(h), dFdy(h));
+}
+
+// A palette colour pushed towards white by `heat` (0…1): hot cores, lit highlights.
+vec3 incandescent(vec3 colour, float heat) { return mix(colour, vec3(1.0), clamp(heat, 0.0, 1.0)); }
+// ---- end of scene helpers ----
 
 // The centre line of a roller-coaster ride: long bends, climbs and drops. Every frequency is a
 // whole multiple of 1/36, so the line repeats after COASTER_PERIOD and a ride can wrap its

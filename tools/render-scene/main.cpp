@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
                 }
                 QImage image;
                 if (const auto error = renderer.renderOffscreen(inputs, features, time)) {
+                    std::fprintf(stderr, "render-scene: scene %d: %s\n", scene,
+                                 error->text.c_str());
                     image = QImage(width, height, QImage::Format_RGB32);
                     image.fill(QColor(40, 0, 0));
                     QPainter painter(&image);
