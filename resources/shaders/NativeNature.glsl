@@ -1,2 +1,242 @@
-// NativeNature: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Nature: landscapes and skies flown over and through. Each scene is `vec4 <stem>Fragment(vec2)`,
+// built on the helper kit of the prelude. Every scene travels: it moves with travel().
+
+// ---------------------------------------------------------------------------------------------
+// Sonic Topography (42)
+//
+// A landscape drawn as ridge lines, one profile behind the other like a plotter's relief map,
+// rolling towards the camera. The music shapes the land: a mountain range in the middle rises
+// with the bass and the mids, the treble roughens the ridges. Size scales the terrain. The kick
+// flares the lines.
+
+const float TOPO_ROWS = 22.0;
+const float TOPO_GAP = 0.3;    // depth between two ridge lines
+const float TOPO_CYCLE = 64.0;
+
+float topoHeight(float x, float row) {
+    float scale = sizeScale();
+    float land = noise2Tiled(vec2(x * 1.3 / scale + 20.0, row * 0.5), vec2(256.0, TOPO_CYCLE * 0.5)) * 0.5 * scale;
+    float centre = exp(-x * x * 1.6 / (scale * scale));
+    float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.6;
+    float range = centre * (0.25 + music) * (0.55 + 0.45 * sin(row * 1.3 + x * 2.0)) * scale;
+    float rough = audioTreble() * 0.06 * sin(x * 23.0 + row * 2.7) * centre;
+    return land + range + rough;
+}
+
+vec4 sonicTopographyFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 0.7, TOPO_GAP * TOPO_CYCLE);
+    float first = floor(distance / TOPO_GAP);
+    float f = fract(distance / TOPO_GAP);
+    float eye = 1.25 * sizeScale();
+    float horizonY = 0.3;
+    vec3 sky = mix(paletteStop(0) * 0.12, paletteStop(0) * 0.02, smoothstep(horizonY, 0.5, p.y));
+    vec3 colour = sky;
+    float lineWidth = 1.2 / uResolution.y / zoomLevel();
+    for (float i = TOPO_ROWS - 1.0; i >= 0.0; i -= 1.0) {
+        float depth = (i + 1.0 - f) * TOPO_GAP;
+        float row = mod(first + i, TOPO_CYCLE);
+        float x = p.x * depth;
+        float y = horizonY + (topoHeight(x, row) - eye) / (depth + 0.6);
+        float fade = exp(-depth * (0.1 + 0.35 * fogAmount())) * smoothstep(0.0, 0.5, depth);
+        float width = lineWidth * (1.0 + 1.5 / depth);
+        float line = smoothstep(width, 0.0, abs(p.y - y));
+        vec3 ink = palette(0.15 + (y - horizonY) * 1.5 + row * 0.01) * (0.6 + 0.9 * kick());
+        // Below its ridge a row hides the rows behind it.
+        if (p.y < y) {
+            colour = mix(sky * 0.3, paletteStop(0) * 0.05, 0.5) * fade;
+        }
+        colour += ink * line * fade;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prismatic Dunes (43)
+//
+// A low flight over a desert of dunes at dusk: long sharp-crested ridges snake across the
+// sand, and where the low sun grazes the slopes the sand breaks into rainbow colours. Size
+// scales the dunes. The swell heightens them, the kick flashes the crests, the treble sparkles
+// in the sand.
+
+const float DUNE_PERIOD = 125.663706;  // 40 π: the desert repeats along the flight after this
+
+float duneHeight(vec2 xz) {
+    float scale = sizeScale();
+    vec2 q = xz / scale;
+    // A ridge function: smooth windward slopes, a sharp crest.
+    float snake = q.x * 0.55 + 0.9 * sin(q.y * 0.2) + 0.4 * sin(q.y * 0.45 + q.x * 0.3);
+    float ridge = 1.0 - abs(sin(snake));
+    float secondary = 1.0 - abs(sin(q.x * 0.23 - q.y * 0.35));
+    return (0.45 * ridge * ridge + 0.25 * secondary) * scale * (0.8 + 0.5 * audioSwell());
+}
+
+vec4 prismaticDunesFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 1.2, DUNE_PERIOD * sizeScale());
+    vec3 ro = vec3(0.0, 1.0 + 0.4 * sizeScale(), distance);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.15, 1.0));
+    vec3 sunDir = normalize(vec3(-0.7, 0.18, 0.6));
+    float skyUp = max(rd.y, 0.0);
+    vec3 sky = mix(mix(palette(0.4), paletteStop(0), 0.5) * 0.3, paletteStop(0) * 0.05, pow(skyUp, 0.5));
+    float sun = max(dot(rd, sunDir), 0.0);
+    sky += incandescent(paletteStop(2), 0.5) * (pow(sun, 200.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    vec3 colour = sky;
+    if (rd.y < -0.005) {
+        float t = ro.y / -rd.y;
+        for (int i = 0; i < 6; ++i) {
+            vec3 pos = ro + rd * t;
+            float next = (ro.y - duneHeight(pos.xz)) / -rd.y;
+            t = max(mix(t, next, 0.7), 0.05);
+        }
+        t = min(t, 90.0);
+        vec3 pos = ro + rd * t;
+        float e = 0.04 + 0.004 * t;
+        float h = duneHeight(pos.xz);
+        vec3 n = normalize(vec3(duneHeight(pos.xz - vec2(e, 0.0)) - h, e, duneHeight(pos.xz - vec2(0.0, e)) - h));
+        float grazing = max(dot(n, sunDir), 0.0);
+        float shade = smoothstep(0.0, 0.5, grazing);
+        // The prism: the angle of the slope to the sun picks a colour of the palette.
+        vec3 prism = palette(grazing * 2.2 + h * 0.4 + 0.3 * sin(wrapPhase(beatClock() * 0.7, TAU)));
+        vec3 sand = mix(paletteStop(0) * 0.08, prism * (0.75 + 0.6 * audioLowMid()), shade);
+        float crest = smoothstep(0.55, 0.9, h / (0.7 * sizeScale()));
+        sand += incandescent(prism, 0.5) * crest * shade * (0.2 + 0.8 * kick());
+        float glitter = step(0.993 - 0.02 * audioTreble(), hash12(floor(pos.xz * 40.0))) * shade * exp(-t * 0.3);
+        sand += vec3(1.0) * glitter * (0.3 + audioTreble());
+        float haze = smoothstep(10.0, 80.0, t) * (0.4 + 0.6 * fogAmount());
+        colour = mix(sand, sky, max(haze, smoothstep(-0.04, -0.005, rd.y)));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crystal Orchard (46)
+//
+// A walk down an orchard of crystal trees at night: row after row, each tree a glassy trunk
+// whose branches end in clusters of glowing crystal prisms, over a dark meadow. Size scales the
+// crystals. The kick makes the crystals flare, the swell sways the trees, the treble glints.
+
+const float ORCHARD_GAP = 1.3;
+const float ORCHARD_CYCLE = 64.0;
+
+// One tree drawn in its own plane: x across, y up from the ground (metres). Returns colour and
+// coverage.
+vec4 crystalTree(vec2 q, float id) {
+    float sway = (0.05 + 0.12 * audioSwell()) * sin(wrapPhase(phase() * 0.8, TAU) + id * 2.0);
+    float crystal = 0.12 * sizeScale();
+    vec2 base = vec2(0.0, 0.0);
+    vec2 fork = vec2(sway * 0.3, 0.9 + 0.3 * hash11(id));
+    float trunk = sdSegment2(q, base, fork) - 0.035;
+    float branches = trunk;
+    float crystals = 1e9;
+    vec2 nearestTip = fork;
+    for (int b = 0; b < 5; ++b) {
+        float fb = float(b);
+        float angle = -1.0 + fb * 0.5 + 0.2 * (hash11(id + fb) - 0.5) + sway;
+        float len = 0.45 + 0.25 * hash11(id * 3.0 + fb);
+        vec2 tip = fork + len * vec2(sin(angle), cos(angle) * 0.9);
+        branches = min(branches, sdSegment2(q, fork, tip) - 0.018);
+        // A cluster of prisms at the tip: an elongated hexagon pointing outwards.
+        vec2 d = q - tip;
+        vec2 axis = normalize(tip - fork);
+        vec2 local = vec2(dot(d, vec2(axis.y, -axis.x)), dot(d, axis));
+        float prism = max(abs(local.x) * 1.7 + abs(local.y) * 0.55, abs(local.x) * 1.2) - crystal * 0.5;
+        if (prism < crystals) {
+            crystals = prism;
+            nearestTip = tip;
+        }
+    }
+    float facet = step(0.0, (q - nearestTip).x + (q - nearestTip).y * 0.3);
+    vec3 glass = palette(id * 0.13 + facet * 0.3 + 0.5);
+    vec3 colour = glass * (0.5 + 0.9 * kick()) * (0.7 + 0.5 * facet);
+    float crystalMask = smoothstep(0.01, 0.0, crystals);
+    float glow = glowFalloff(max(crystals, 0.0), 0.08 + 0.08 * kick()) * (0.25 + 0.9 * kick());
+    float wood = smoothstep(0.01, 0.0, branches);
+    // Light climbs the trunk and the branches with the beat clock.
+    float sap = pow(0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU)), 6.0) * min(beatClock(), 1.0);
+    vec3 bark = mix(paletteStop(0), palette(0.2), 0.4) * 0.35 + glass * (0.15 + 0.6 * sap);
+    vec3 result = mix(bark * wood, incandescent(colour, 0.25 * facet), crystalMask);
+    float coverage = max(wood, crystalMask);
+    return vec4(result + glass * glow * (1.0 - coverage), max(coverage, glow * 0.5));
+}
+
+vec4 crystalOrchardFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 0.8, ORCHARD_GAP * ORCHARD_CYCLE);
+    float first = floor(distance / ORCHARD_GAP);
+    float f = fract(distance / ORCHARD_GAP);
+    float eye = 0.9;
+    vec3 sky = mix(paletteStop(0) * 0.1, paletteStop(0) * 0.02, smoothstep(0.0, 0.5, p.y));
+    vec2 sc = floor(p * 90.0);
+    sky += vec3(0.7) * step(0.992, hash12(sc)) * (0.4 + 0.6 * audioTreble()) * smoothstep(0.0, 0.2, p.y);
+    vec3 colour = sky;
+    if (p.y < 0.0) {
+        float depth = eye / max(-p.y, 1e-3);
+        vec2 ground = vec2(p.x * depth, depth + distance);
+        float furrow = smoothstep(0.05, 0.0, abs(fract(ground.x * 0.5) - 0.5) - 0.2) * 0.04;
+        colour = mix(paletteStop(0), paletteStop(1), 0.25) * (0.05 + furrow) * exp(-depth * 0.15);
+    }
+    // Two rows of trees, back to front, on either side of the path.
+    for (int i = 7; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * ORCHARD_GAP;
+        float row = mod(first + float(i), ORCHARD_CYCLE);
+        vec2 q = vec2(p.x * depth, p.y * depth + eye);
+        float fade = smoothstep(0.2, 0.8, depth);
+        for (int side = 0; side < 2; ++side) {
+            float s = float(side) * 2.0 - 1.0;
+            float id = row * 2.0 + float(side);
+            vec2 local = vec2((q.x - s * (1.1 + 0.2 * hash11(id + 0.5))) * s, q.y);
+            if (abs(local.x) > 1.2 || local.y > 2.2) {
+                continue;
+            }
+            vec4 tree = crystalTree(local, id);
+            vec3 lit = applyFog(tree.rgb, depth * 0.9, sky * 0.5);
+            colour = mix(colour, lit, clamp(tree.a, 0.0, 1.0) * fade);
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Velvet Nebula (48)
+//
+// A slow flight through a nebula: soft, velvety banks of glowing gas one behind another, dark
+// lanes of dust between them, young stars shining through. Size scales the clouds. The swell
+// makes the gas glow, the kick lights the stars inside it, the treble makes the stars twinkle.
+
+const float NEBULA_GAP = 1.0;
+const float NEBULA_CYCLE = 64.0;
+
+vec4 velvetNebulaFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 0.6, NEBULA_GAP * NEBULA_CYCLE);
+    float first = floor(distance / NEBULA_GAP);
+    float f = fract(distance / NEBULA_GAP);
+    float scale = 1.4 / sizeScale();
+    vec3 colour = paletteStop(0) * 0.02;
+    // Distant stars.
+    vec2 sc = floor(p * 120.0);
+    colour += vec3(0.8) * step(0.993, hash12(sc)) * (0.3 + 0.5 * audioTreble() * hash12(sc + 1.0));
+    for (int i = 3; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * NEBULA_GAP;
+        float id = mod(first + float(i), NEBULA_CYCLE);
+        vec2 q = p * depth * scale + hash22(vec2(id, 1.0)) * 8.0;
+        vec2 swirl = 0.4 * vec2(sin(wrapPhase(t * 0.07, TAU) + id), cos(wrapPhase(t * 0.05, TAU) + id));
+        float gas = fbm2Tiled(q + swirl, vec2(64.0));
+        float dust = fbm2Tiled(q * 2.0 + 7.0 - swirl, vec2(128.0));
+        float density = smoothstep(0.35, 0.8, gas);
+        float lanes = smoothstep(0.45, 0.7, dust);
+        vec3 glowColour = palette(id * 0.21 + gas * 0.8);
+        vec3 cloud = glowColour * density * (0.45 + 0.6 * audioSwell()) * (1.0 - 0.7 * lanes);
+        // Embedded stars flare on the kick.
+        vec2 st = q * 3.0;
+        vec2 cell = floor(st);
+        float star = smoothstep(0.15, 0.0, length(fract(st) - 0.5)) * step(0.96, hash12(mod(cell, 64.0) + id));
+        cloud += incandescent(glowColour, 0.7) * star * density * (0.4 + 1.4 * kick());
+        float alpha = clamp(density * 0.8, 0.0, 1.0) * smoothstep(0.1, 0.7, depth);
+        colour = mix(colour, colour * (1.0 - lanes * 0.5) + cloud, alpha);
+    }
+    return finish(colour, fragCoord);
+}
