@@ -9,12 +9,15 @@ if(TESS_SANITIZE)
   target_link_options(tess_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [CORE])
+# tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [CORE]
+#           [TIMEOUT <seconds>] [SHARDS <n>])
 #   GUI: the test runs inside a QApplication (widgets, GL); CORE: inside a QCoreApplication.
 #   Otherwise plain GoogleTest. Every test runs with its own home folders, emptied before each run,
-#   and isolated settings, so nothing touches the developer's files.
+#   and isolated settings, so nothing touches the developer's files. SHARDS: the program runs as n
+#   tests <name>_shard<i>, each with its share of the test cases (GoogleTest sharding), so a long
+#   table spreads over parallel runs and each part stays within the timeout.
 function(tess_test name)
-  cmake_parse_arguments(T "GUI;CORE" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;CORE" "TIMEOUT;SHARDS" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tess_options ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_GUI)
@@ -24,16 +27,33 @@ function(tess_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  # The home folders start empty on every run, so one run's files never leak into the next.
-  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  add_test(NAME ${name} COMMAND sh -c "rm -rf \"$1\" && exec \"$2\"" sh ${home} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${T_LABELS}"
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "TESSALUVINE_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TessaluvineIsolatedTesting=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;TESS_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  if(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      tess_add_test_run(${name}_shard${shard} ${name} "${T_LABELS}" ${T_TIMEOUT}
+                        "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    tess_add_test_run(${name} ${name} "${T_LABELS}" ${T_TIMEOUT} "")
+  endif()
+endfunction()
+
+# One CTest run of a test program, with its own home folders. They start empty on every run, so
+# one run's files never leak into the next.
+function(tess_add_test_run test program labels timeout extra_environment)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${test})
+  add_test(NAME ${test} COMMAND sh -c "rm -rf \"$1\" && exec \"$2\"" sh ${home} $<TARGET_FILE:${program}>)
+  set(environment "TESSALUVINE_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TessaluvineIsolatedTesting=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;TESS_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  if(extra_environment)
+    list(APPEND environment ${extra_environment})
+  endif()
+  set_tests_properties(${test} PROPERTIES
+    LABELS "${labels}"
+    TIMEOUT ${timeout}
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # tess_bench(<name> SOURCES <files...> LIBS <targets...>): a Google Benchmark program in bench/.

@@ -17,7 +17,9 @@
 
 // Every native scene of the application's catalogue that has its function, drawn small with its
 // own default look: it compiles and links, its frame is neither empty, blown out nor flat, a beat
-// changes it against silence, and at music response 0 the same beat changes nothing.
+// changes it against silence, at music response 0 the same beat changes nothing, and after ten
+// hours of phase and travel it still draws. One test instance per shader file, so the table can
+// run in shards.
 
 namespace tess {
 namespace {
@@ -26,11 +28,14 @@ using testing::sourceShaderFolder;
 
 // Shader files whose every catalogued scene is written: a missing function there is a fault, not
 // a scene still to come.
-const std::set<std::string_view> kCompleteFiles = {"NativeTunnels.glsl", "NativeWormholes.glsl"};
+const std::set<std::string_view> kCompleteFiles = {"NativeTunnels.glsl", "NativeWormholes.glsl",
+                                                   "NativeFlow.glsl", "NativeStructure.glsl",
+                                                   "NativeNature.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
 constexpr double kTime = 7.25;
+constexpr double kTenHours = 36000.0;
 
 // A loud moment on a beat: every lane well above zero.
 AudioFeatures beat() {
@@ -80,7 +85,7 @@ double difference(const QImage& a, const QImage& b) {
     return sum / (static_cast<double>(a.width()) * a.height());
 }
 
-class NativeSceneTable : public ::testing::Test {
+class NativeSceneTable : public ::testing::TestWithParam<std::string_view> {
 protected:
     static void SetUpTestSuite() {
         gl_ = new OffscreenGl();
@@ -96,21 +101,24 @@ protected:
     static inline OffscreenGl* gl_ = nullptr;
 };
 
-TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse) {
+TEST_P(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse) {
+    const std::string_view file = GetParam();
     VisualizerRenderer renderer(visualsCatalogue());
     ASSERT_EQ(renderer.attach(sourceShaderFolder()), std::nullopt);
     ASSERT_EQ(renderer.prepareOffscreen(kWidth, kHeight), std::nullopt);
-    const auto frame = [&](const FrameInputs& look, const AudioFeatures& audio) {
-        const auto error = renderer.renderOffscreen(look, audio, kTime);
+    const auto frame = [&](const FrameInputs& look, const AudioFeatures& audio,
+                           double time = kTime) {
+        const auto error = renderer.renderOffscreen(look, audio, time);
         return error ? std::optional<std::string>(error->text) : std::nullopt;
     };
 
-    int drawn = 0;
+    int scenes = 0;
     for (const int scene : NativeEffects::activeIDs()) {
         const auto effect = NativeEffects::effect(scene);
-        if (!effect || !effect->shader || !effect->file) {
+        if (!effect || !effect->shader || !effect->file || *effect->file != file) {
             continue;
         }
+        ++scenes;
         const std::string stem(*effect->shader);
         const std::string label = std::to_string(scene) + " " + std::string(effect->name);
         FrameInputs look;
@@ -123,11 +131,12 @@ TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
             continue;
         }
         ASSERT_EQ(error, std::nullopt) << label;
-        ++drawn;
         const QImage loud = renderer.offscreenImage();
         ASSERT_EQ(frame(look, {}), std::nullopt) << label;
         const QImage quiet = renderer.offscreenImage();
-        for (const QImage* image : {&loud, &quiet}) {
+        ASSERT_EQ(frame(look, beat(), kTenHours), std::nullopt) << label;
+        const QImage late = renderer.offscreenImage();
+        for (const QImage* image : {&loud, &quiet, &late}) {
             const Luminance l = measure(*image);
             EXPECT_GT(l.mean, 3.0) << label << " is black";
             EXPECT_LT(l.mean, 235.0) << label << " is blown out";
@@ -141,8 +150,16 @@ TEST_F(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
         ASSERT_EQ(frame(look, {}), std::nullopt) << label;
         EXPECT_EQ(deafLoud, renderer.offscreenImage()) << label << " reacts at response 0";
     }
-    EXPECT_GT(drawn, 0);
+    EXPECT_GT(scenes, 0) << file << " has no scenes in the catalogue";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryShaderFile, NativeSceneTable,
+                         ::testing::ValuesIn(NativeEffects::shaderFiles().begin(),
+                                             NativeEffects::shaderFiles().end()),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                             const std::string_view name = info.param;
+                             return std::string(name.substr(0, name.find('.')));
+                         });
 
 }  // namespace
 }  // namespace tess
