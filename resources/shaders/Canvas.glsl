@@ -11,6 +11,10 @@ out vec4 vColor;
 out vec2 vUV;
 out vec3 vNormal;
 out vec3 vWorld;
+out float vNear;  // 1 in front of the canvas plane, 0 far behind it: the depth cue
+
+// The camera stands 44 units in front of the canvas; tiles lift and sink about ±15 around it.
+float nearness(float w) { return clamp((56.0 - w) / 24.0, 0.0, 1.0); }
 
 #ifdef ENTRY_canvasVertex
 void main() {
@@ -19,6 +23,7 @@ void main() {
     vNormal = aNormal;
     vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vNear = nearness(gl_Position.w);
 }
 #endif
 
@@ -31,7 +36,9 @@ void main() {
     vNormal = aNormal;
     vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    float pixels = uPointSize * uPixelsPerUnit / max(gl_Position.w, 0.1);
+    vNear = nearness(gl_Position.w);
+    // Near beads a little larger, far ones smaller: strands in front stand out from those behind.
+    float pixels = uPointSize * uPixelsPerUnit / max(gl_Position.w, 0.1) * mix(0.55, 1.15, vNear);
     gl_PointSize = clamp(pixels, 1.0, 128.0);
 }
 #endif
@@ -42,40 +49,48 @@ in vec4 vColor;
 in vec2 vUV;
 in vec3 vNormal;
 in vec3 vWorld;
+in float vNear;
 out vec4 fragColor;
 
 #ifdef ENTRY_canvasFragment
-// Smooth-shaded scenes carry unit normals: light them with a key, a fill and a rim. Flat
-// scenes carry zero normals and keep the builder's colours.
+// Smooth-shaded scenes carry unit normals; flat scenes carry zero normals and are lit by the
+// normal of each facet, found from the change of the position across the pixel. Both get a key,
+// a fill and a rim light, and a depth cue that dims what lies far behind the canvas.
 void main() {
     float n = length(vNormal);
-    if (n < 0.5) {
-        fragColor = vec4(vColor.rgb, 1.0);
-        return;
-    }
-    vec3 normal = vNormal / n;
-    if (!gl_FrontFacing) {
+    vec3 normal = n < 0.5 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : vNormal / n;
+    if (n >= 0.5 && !gl_FrontFacing) {
         normal = -normal;
+    }
+    if (normal.z < 0.0 && n < 0.5) {
+        normal = -normal;  // a facet always faces the camera
     }
     vec3 key = normalize(vec3(-0.4, 0.6, 0.7));
     float diffuse = max(dot(normal, key), 0.0);
     float fill = 0.5 + 0.5 * normal.y;
     float rim = pow(1.0 - abs(normal.z), 2.0);
-    vec3 colour = vColor.rgb * (0.28 + 0.72 * diffuse + 0.18 * fill) + vColor.rgb * rim * 0.35;
+    float ambient = n < 0.5 ? 0.42 : 0.28;
+    vec3 colour = vColor.rgb * (ambient + 0.72 * diffuse + 0.18 * fill) + vColor.rgb * rim * 0.35;
+    colour *= mix(0.5, 1.1, vNear);
     fragColor = vec4(colour, 1.0);
 }
 #endif
 
 #ifdef ENTRY_canvasPointFragment
+// A bead: a small lit sphere with a soft edge, dimmer the further it lies behind the canvas.
 void main() {
-    float r = length(gl_PointCoord - 0.5) * 2.0;
-    float body = 1.0 - smoothstep(0.55, 1.0, r);
-    float core = 1.0 - smoothstep(0.0, 0.35, r);
-    float alpha = clamp(body * 0.85 + core * 0.15, 0.0, 1.0) * vColor.a;
+    vec2 c = (gl_PointCoord - 0.5) * 2.0;
+    float r = length(c);
+    float alpha = (1.0 - smoothstep(0.7, 1.0, r)) * vColor.a;
     if (alpha <= 0.002) {
         discard;
     }
-    fragColor = vec4(vColor.rgb * (1.0 + 0.6 * core), alpha);
+    vec3 normal = vec3(c.x, -c.y, sqrt(max(1.0 - r * r, 0.0)));
+    float diffuse = max(dot(normal, normalize(vec3(-0.4, 0.5, 0.75))), 0.0);
+    float spec = pow(max(dot(normal, normalize(vec3(-0.25, 0.35, 0.9))), 0.0), 24.0);
+    vec3 colour = vColor.rgb * (0.3 + 0.85 * diffuse) + vec3(0.6) * spec * vColor.a;
+    colour *= mix(0.35, 1.15, vNear);
+    fragColor = vec4(colour, alpha * mix(0.6, 1.0, vNear));
 }
 #endif
 #endif
