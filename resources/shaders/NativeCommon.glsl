@@ -29,8 +29,6 @@
 //                lookAtRay(p, ro, target, focal)  camera ray towards a target
 //                glowFalloff(d, width)        soft glow around a distance
 //                sdSegment2(p, a, b)          distance to a 2D segment
-//                noise2Tiled fbm2Tiled        noise that repeats after whole cells
-//                voronoi2(p, period)          nearest cell: distance, border gap, id
 //                slopeOf(h, s)                gradient of h over s, from pixel derivatives
 //                incandescent(colour, heat)   a colour pushed towards white
 //   coaster      coasterPath(z)               centre line of a roller-coaster ride
@@ -304,56 +302,6 @@ float sdSegment2(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a;
     vec2 ba = b - a;
     return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
-}
-
-// Value noise that repeats every `period` lattice cells (whole numbers), so a pattern can scroll
-// by a wrapped distance without a seam; fbm2Tiled keeps the period through its octaves.
-float noise2Tiled(vec2 p, vec2 period) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    float a = hash12(mod(i, period));
-    float b = hash12(mod(i + vec2(1.0, 0.0), period));
-    float c = hash12(mod(i + vec2(0.0, 1.0), period));
-    float d = hash12(mod(i + vec2(1.0, 1.0), period));
-    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
-}
-float fbm2Tiled(vec2 p, vec2 period) {
-    float sum = 0.0;
-    float amplitude = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        sum += amplitude * noise2Tiled(p, period);
-        p = p * 2.0 + 13.0;
-        period *= 2.0;
-        amplitude *= 0.5;
-    }
-    return sum;
-}
-
-// Cells of a jittered grid: x = distance to the nearest point, y = gap to the second nearest
-// (0 on a cell border), z = a hash of the nearest cell. `period` wraps the cell ids.
-vec3 voronoi2(vec2 p, float period) {
-    vec2 cell = floor(p);
-    vec2 f = fract(p);
-    float d1 = 8.0;
-    float d2 = 8.0;
-    float id = 0.0;
-    for (int j = -1; j <= 1; ++j) {
-        for (int i = -1; i <= 1; ++i) {
-            vec2 o = vec2(float(i), float(j));
-            vec2 c = mod(cell + o, period);
-            vec2 point = o + 0.15 + 0.7 * hash22(c) - f;
-            float d = dot(point, point);
-            if (d < d1) {
-                d2 = d1;
-                d1 = d;
-                id = hash12(c + 7.7);
-            } else if (d < d2) {
-                d2 = d;
-            }
-        }
-    }
-    return vec3(sqrt(d1), sqrt(d2) - sqrt(d1), id);
 }
 
 // The gradient of a value h with respect to the coordinates s it was computed from, found from

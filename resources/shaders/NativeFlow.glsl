@@ -332,10 +332,10 @@ vec4 oilMarbleFragment(vec2 fragCoord) {
     vec2 period = vec2(MARBLE_PERIOD);
     float stir = 0.9 + 0.6 * audioSwell();
     vec2 turn = 0.6 * vec2(cos(wrapPhase(t * 0.11, TAU)), sin(wrapPhase(t * 0.13, TAU)));
-    vec2 q = vec2(fbm2Tiled(s + turn, period), fbm2Tiled(s + vec2(5.2, 1.3) - turn, period));
+    vec2 q = vec2(fbm2Loop(s + turn, period), fbm2Loop(s + vec2(5.2, 1.3) - turn, period));
     vec2 w = s + stir * 1.6 * (q - 0.5);
     // A second fold of the warp draws the stripes into curls.
-    w += 0.6 * stir * (vec2(fbm2Tiled(w * 2.0 + 3.0, period * 2.0), fbm2Tiled(w * 2.0 + 9.0, period * 2.0)) - 0.5);
+    w += 0.6 * stir * (vec2(fbm2Loop(w * 2.0 + 3.0, period * 2.0), fbm2Loop(w * 2.0 + 9.0, period * 2.0)) - 0.5);
     // Combed stripes: many thin bands of colour, drawn into the swirls of the warp.
     float comb = 0.35 * sin(w.y * (TAU * 9.0 / MARBLE_PERIOD) + q.x * 4.0);
     float bands = (w.x + comb) * 5.0;

@@ -15,7 +15,7 @@ const float TOPO_CYCLE = 64.0;
 
 float topoHeight(float x, float row) {
     float scale = sizeScale();
-    float land = noise2Tiled(vec2(x * 1.3 / scale + 20.0, row * 0.5), vec2(256.0, TOPO_CYCLE * 0.5)) * 0.5 * scale;
+    float land = noise2Loop(vec2(x * 1.3 / scale + 20.0, row * 0.5), vec2(256.0, TOPO_CYCLE * 0.5)) * 0.5 * scale;
     float centre = exp(-x * x * 1.6 / (scale * scale));
     float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.6;
     float range = centre * (0.25 + music) * (0.55 + 0.45 * sin(row * 1.3 + x * 2.0)) * scale;
@@ -32,7 +32,7 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
     float horizonY = 0.3;
     vec3 sky = mix(paletteStop(0) * 0.12, paletteStop(0) * 0.02, smoothstep(horizonY, 0.5, p.y));
     vec3 colour = sky;
-    float lineWidth = 1.2 / uResolution.y / zoomLevel();
+    float lineWidth = 0.0035;
     for (float i = TOPO_ROWS - 1.0; i >= 0.0; i -= 1.0) {
         float depth = (i + 1.0 - f) * TOPO_GAP;
         float row = mod(first + i, TOPO_CYCLE);
@@ -224,8 +224,8 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
         float id = mod(first + float(i), NEBULA_CYCLE);
         vec2 q = p * depth * scale + hash22(vec2(id, 1.0)) * 8.0;
         vec2 swirl = 0.4 * vec2(sin(wrapPhase(t * 0.07, TAU) + id), cos(wrapPhase(t * 0.05, TAU) + id));
-        float gas = fbm2Tiled(q + swirl, vec2(64.0));
-        float dust = fbm2Tiled(q * 2.0 + 7.0 - swirl, vec2(128.0));
+        float gas = fbm2Loop(q + swirl, vec2(64.0));
+        float dust = fbm2Loop(q * 2.0 + 7.0 - swirl, vec2(128.0));
         float density = smoothstep(0.35, 0.8, gas);
         float lanes = smoothstep(0.45, 0.7, dust);
         vec3 glowColour = palette(id * 0.21 + gas * 0.8);
