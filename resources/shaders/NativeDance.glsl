@@ -1,2 +1,365 @@
-// NativeDance: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Dance: performances of colour, fire, water and light. Each scene is `vec4 <stem>Fragment(vec2)`,
+// built on the helper kit of the prelude. Every scene travels: it moves with travel().
+
+// ---------------------------------------------------------------------------------------------
+// Pigment Burst (176)
+//
+// A festival of colour powder: bursts of pigment explode one after another in the dark, jets
+// of powder flung out from a bright core into billowing clouds that drift apart, and the
+// camera moves on through the clouds to the next. Size scales the bursts. The bursts fire
+// with the beat clock, the kick makes them flare, the swell makes them billow, the treble
+// lights the grains.
+
+const float BURST_GAP = 0.9;
+const float BURST_CYCLE = 64.0;
+
+vec4 pigmentCloud(vec2 q, float id, float clock) {
+    vec2 centre = (hash22(vec2(id, 5.1)) - 0.5) * vec2(1.6, 0.7);
+    float scale = 1.1 * sizeScale() * (0.7 + 0.6 * hash11(id + 2.0));
+    vec2 d = (q - centre) / scale;
+    float life = fract(clock + hash11(id + 9.0));
+    float reach = 0.1 + 1.2 * (1.0 - pow(1.0 - life, 3.0));
+    float r = length(d);
+    float a = atan(d.y, d.x) / TAU;
+    // Jets: powder flung out in streaks, each its own length.
+    float jets = noise2Loop(vec2(a * 23.0, id * 3.0), vec2(23.0, 256.0));
+    float streaks = noise2Loop(vec2(a * 71.0, r * 3.0 + id), vec2(71.0, 256.0));
+    float billow = fbm2(d * 2.0 + vec2(id * 7.0, life * 1.5));
+    float edge = reach * (0.45 + 0.55 * jets) * (0.75 + 0.5 * billow) * (1.0 + 0.25 * audioSwell());
+    float cloud = smoothstep(edge, edge * 0.35, r) * (0.6 + 0.4 * streaks);
+    float core = exp(-r * r / (0.01 + 0.08 * life)) * (1.0 - life);
+    float fade = smoothstep(1.0, 0.55, life) * smoothstep(0.0, 0.02, life);
+    vec3 pigment = palette(hash11(id + 4.0) * 2.0 + billow * 0.4);
+    vec3 colour = pigment * (0.4 + 0.9 * billow) * cloud + incandescent(pigment, 0.6) * core * (1.0 + 1.5 * kick());
+    vec2 g = d * 40.0;
+    float grain = step(0.93 - 0.1 * audioTreble(), hash12(floor(g) + id)) * smoothstep(0.35, 0.0, length(fract(g) - 0.5));
+    colour += incandescent(pigment, 0.5) * grain * smoothstep(edge * 1.2, edge * 0.6, r) * 0.5;
+    return vec4(colour, clamp(cloud * (0.6 + 0.4 * billow) + core, 0.0, 1.0) * fade);
+}
+
+vec4 pigmentBurstFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = phase() * 0.12 + beatClock() * 0.35;
+    float distance = mod(travel() * 0.7, BURST_GAP * BURST_CYCLE);
+    float first = floor(distance / BURST_GAP);
+    float f = fract(distance / BURST_GAP);
+    vec3 colour = mix(paletteStop(0) * 0.02, paletteStop(0) * 0.06, p.y + 0.5);
+    for (int i = 3; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * BURST_GAP;
+        float id = mod(first + float(i), BURST_CYCLE);
+        vec4 cloud = pigmentCloud(p * depth, id, clock);
+        cloud.a *= smoothstep(0.2, 0.9, depth);
+        colour = mix(colour, applyFog(cloud.rgb, depth * 1.2, colour), cloud.a);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stretch Membrane (178)
+//
+// Dancers behind a wall of stretch fabric: head, hands and knees press into the taut membrane
+// from behind and glide across it, the fabric lit hard from the side so every shape shows as
+// gleaming relief. The camera tracks along the wall from one dancer to the next. Size scales
+// the membrane's folds and the dancers. The kick makes the dancers push hard, the swell makes
+// them move wider, the treble lights the sheen.
+
+const float MEMBRANE_SPACING = 1.8;  // one dancer per stretch of the wall
+const float MEMBRANE_CYCLE = 64.0;
+
+// Relief of dancer `id` pressing into the fabric at q (x across, y up), relative to its place.
+float membraneLimb(vec2 q, vec2 a, vec2 b, float width) {
+    float d = sdSegment2(q, a, b) / width;
+    return exp(-d * d);
+}
+
+float membraneDancer(vec2 q, float id, float t) {
+    float reach = 0.12 + 0.12 * audioSwell();
+    float press = 0.7 + 0.5 * kick();
+    vec2 hip = vec2(0.2 * sin(t + id), -0.1 + 0.04 * sin(t * 2.0));
+    vec2 neck = hip + vec2(0.06 * sin(t * 2.0 + id), 0.45);
+    vec2 head = neck + vec2(0.03 * sin(t * 3.0), 0.13);
+    vec2 handL = neck + vec2(-0.3 - reach * sin(t * 2.0 + id * 1.3), 0.05 + 0.3 * cos(t * 3.0 + id));
+    vec2 handR = neck + vec2(0.3 + reach * sin(t * 3.0 + id * 0.7), 0.1 + 0.3 * sin(t * 2.0 + 1.0));
+    vec2 elbowL = mix(neck, handL, 0.5) + vec2(-0.05, -0.08);
+    vec2 elbowR = mix(neck, handR, 0.5) + vec2(0.05, -0.08);
+    vec2 kneeL = hip + vec2(-0.12 + 0.08 * sin(t * 2.0 + id), -0.35);
+    vec2 kneeR = hip + vec2(0.12, -0.35 + 0.1 * max(sin(t * 2.0 + id), 0.0));
+    // A soft union of the parts: the fabric drapes smoothly from one to the next.
+    float free = 1.0;
+    free *= 1.0 - 0.9 * exp(-dot(q - head, q - head) * 160.0);
+    free *= 1.0 - 0.75 * membraneLimb(q, hip, neck, 0.13);
+    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowL, 0.045);
+    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowL, handL, 0.04);
+    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowR, 0.045);
+    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowR, handR, 0.04);
+    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeL, 0.06);
+    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeR, 0.06);
+    float h = 1.0 - free;
+    return h;
+}
+
+vec4 stretchMembraneFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float size = sizeScale();
+    float t = wrapPhase(phase() * 0.5 + beatClock() * 0.4, TAU);
+    float slide = mod(travel() * 0.3, MEMBRANE_SPACING * MEMBRANE_CYCLE);
+    vec2 q = p * 1.3 / size + vec2(slide, 0.0);
+    float cell = floor(q.x / MEMBRANE_SPACING + 0.5);
+    float h = 0.0;
+    for (int k = -1; k <= 1; ++k) {
+        float c = cell + float(k);
+        float id = mod(c, MEMBRANE_CYCLE);
+        h = max(h, membraneDancer(q - vec2(c * MEMBRANE_SPACING, 0.0), id, t));
+    }
+    // Taut fabric: fine horizontal creases that stretch smooth where it is pressed.
+    float crease = 0.0015 * sin(q.y * 40.0 + sin(q.x * (TAU * 60.0 / (MEMBRANE_SPACING * MEMBRANE_CYCLE))) * 2.0) * exp(-h * 3.0);
+    float height = h * 0.3 + crease;
+    vec3 n = normalize(vec3(-slopeOf(height, q), 1.0));
+    vec3 light = normalize(vec3(-0.6, 0.45, 0.65));
+    float diffuse = max(dot(n, light), 0.0);
+    float rim = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 20.0);
+    vec3 fabric = mix(paletteStop(0), palette(0.3 + h * 0.3), 0.6);
+    vec3 colour = fabric * (0.04 + 0.9 * diffuse * diffuse) * (0.6 + 0.6 * smoothstep(0.0, 0.8, h));
+    colour += mix(paletteStop(3), vec3(1.0), 0.5) * rim * (0.4 + 1.2 * audioTreble());
+    // A second, coloured light from the other side.
+    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 4.0) * 0.35;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kinetic Mirrors (179)
+//
+// A field of mirrors on pivots, row after row to the horizon, tilting in waves like a kinetic
+// sculpture: each mirror catches the coloured lights of the sky as a wave sweeps through it,
+// flashing in turn. The camera glides over the field. Size scales the mirrors. The kick sends a
+// flash wave, the beat clock drives the waves, the swell tilts the mirrors further.
+
+const float MIRROR_CYCLE = 64.0;
+
+vec3 mirrorSky(vec3 dir) {
+    float up = max(dir.y, 0.0);
+    vec3 colour = paletteStop(0) * 0.05 * (1.0 - up);
+    // Bands of coloured light hang in the sky, the sculpture's lamps.
+    float a = atan(dir.x, dir.z);
+    colour += palette(a * 0.5 + 0.2) * pow(0.5 + 0.5 * sin(a * 5.0), 16.0) * smoothstep(0.05, 0.3, up) * 0.6;
+    // Lamps: a ring of spots high above the field.
+    float lampAngle = a * 7.0 / TAU;
+    float lamp = smoothstep(0.2, 0.0, length(vec2(fract(lampAngle) - 0.5, (up - 0.22) * 3.0)));
+    colour += incandescent(palette(floor(lampAngle) * 0.3), 0.5) * lamp * 2.0;
+    return colour;
+}
+
+vec4 kineticMirrorsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float size = 0.5 * sizeScale();
+    float distance = mod(travel() * 0.8, size * MIRROR_CYCLE);
+    vec3 ro = vec3(0.0, 1.2, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.45, 4.0), 1.1);
+    vec3 colour = mirrorSky(rd);
+    if (rd.y < -0.005) {
+        float t = ro.y / -rd.y;
+        vec3 hit = ro + rd * t;
+        vec2 g = vec2(hit.x, hit.z + distance) / size;
+        vec2 cell = floor(g);
+        vec2 local = fract(g) - 0.5;
+        vec2 id = vec2(cell.x, mod(cell.y, MIRROR_CYCLE));
+        // The wave: a tilt that runs across the field.
+        float wave = wrapPhase(phase() * 1.2 + beatClock() * 2.5, TAU);
+        float tiltA = (0.35 + 0.3 * audioSwell()) * sin(cell.y * (TAU * 4.0 / MIRROR_CYCLE) + cell.x * 0.45 - wave);
+        float tiltB = 0.25 * sin(cell.x * 0.7 - wave * 2.0 + hash12(id) * 0.5);
+        vec3 n = normalize(vec3(sin(tiltB), 1.0, sin(tiltA)));
+        vec3 reflected = reflect(rd, n);
+        float frame = step(0.44, max(abs(local.x), abs(local.y)));
+        vec3 mirror = mirrorSky(reflected) * 1.3;
+        // A flash wave runs out from the camera on the kick.
+        float ring = exp(-abs(t - 2.0 - fract(wrapPhase(beatClock() * 0.7, 64.0)) * 14.0) * 1.5) * kick();
+        mirror += palette(0.6) * ring * 0.8;
+        vec3 field = mix(mirror, vec3(0.02), frame);
+        colour = applyFog(field, t * 0.5, paletteStop(0) * 0.04);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fire Dance (180)
+//
+// Fire dancers in the dark, one after another along a beach: each swings two burning poi in
+// circles and figure-eights, the flames drawing glowing arcs around the dark figure while
+// embers float up. Size scales the flames. The beat clock drives the spin, the kick makes the
+// fire roar, the swell widens the arcs, the treble throws more embers.
+
+const float FIRE_GAP = 1.1;
+const float FIRE_CYCLE = 64.0;
+
+vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
+    cover = 0.0;
+    vec3 colour = vec3(0.0);
+    // The dancer: a dark silhouette of head, torso and legs.
+    vec2 s = q - vec2(0.0, -0.25);
+    float body = min(length(s - vec2(0.0, 0.42)) - 0.07, sdSegment2(s, vec2(0.0, 0.3), vec2(0.0, -0.05)) - 0.07);
+    body = min(body, min(sdSegment2(s, vec2(0.0, -0.05), vec2(-0.1, -0.5)), sdSegment2(s, vec2(0.0, -0.05), vec2(0.1, -0.5))) - 0.04);
+    float flame = 0.06 * sizeScale() * (1.0 + 0.4 * kick());
+    float reach = 0.28 + 0.08 * audioSwell();
+    for (int hand = 0; hand < 2; ++hand) {
+        float side = float(hand) * 2.0 - 1.0;
+        vec2 shoulder = vec2(0.0, 0.25);
+        // Each poi circles its hand; the hands trace a slow figure-eight.
+        float a = spin * (hand == 0 ? 1.0 : -1.0) + id + side;
+        vec2 handPos = shoulder + vec2(side * 0.18 + 0.1 * sin(spin * 0.5), 0.08 * sin(spin));
+        body = min(body, sdSegment2(s, shoulder, handPos) - 0.03);
+        vec2 rel = s - handPos;
+        float r = length(rel);
+        float angle = atan(rel.y, rel.x);
+        float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
+        float trail = exp(-behind * 0.7) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
+        float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + 2.0 * vec2(cos(spin * 1.5), sin(spin * 1.5)));
+        vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
+        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.2 + 1.0 * kick());
+        vec2 head = handPos + reach * vec2(cos(a), sin(a));
+        colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(s - head), flame) * 1.2;
+    }
+    cover = smoothstep(0.01, 0.0, body);
+    return colour;
+}
+
+vec4 fireDanceFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float spin = wrapPhase(phase() * 2.5 + beatClock() * 4.0, TAU * 2.0);
+    float distance = mod(travel() * 0.6, FIRE_GAP * FIRE_CYCLE);
+    float first = floor(distance / FIRE_GAP);
+    float f = fract(distance / FIRE_GAP);
+    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.015, smoothstep(-0.2, 0.5, p.y));
+    // Sand lit by the fire.
+    colour += palette(0.15) * 0.05 * smoothstep(-0.1, -0.5, p.y);
+    for (int i = 2; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
+        float id = mod(first + float(i), FIRE_CYCLE);
+        float side = (hash11(id + 0.3) - 0.5) * 1.6;
+        vec2 q = p * depth - vec2(side, 0.0);
+        float cover;
+        vec3 fire = fireDancer(q, id, spin, cover);
+        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
+        colour = mix(colour, vec3(0.0), cover * fade * 0.9) + fire * fade;
+    }
+    // Embers rising.
+    vec2 e = p * 12.0 + vec2(0.0, -wrapPhase(phase() * 0.8, 64.0));
+    vec2 cell = floor(e);
+    float ember = step(0.95 - 0.1 * audioTreble(), hash12(mod(cell, 64.0))) * smoothstep(0.15, 0.0, length(fract(e) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.6));
+    colour += incandescent(palette(0.1), 0.5) * ember * 0.7;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fountain Show (182)
+//
+// A musical fountain at night: rows of water jets leap and fall in time, each jet tied to a
+// band of the music, lit from below in the colours of the show, their spray drifting as mist
+// over a mirror-dark pool. The camera moves along the fountain. Size scales the jets' width.
+// The bands drive the jets' heights, the kick shoots them up, the treble adds spray.
+
+const float FOUNTAIN_GAP = 1.0;
+const float FOUNTAIN_CYCLE = 64.0;
+
+float fountainBand(float index) {
+    float k = mod(index, 4.0);
+    return k < 0.5 ? audioBass() : k < 1.5 ? audioLowMid() : k < 2.5 ? audioHighMid() : audioTreble();
+}
+
+vec4 fountainShowFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 0.6, FOUNTAIN_GAP * FOUNTAIN_CYCLE);
+    float first = floor(distance / FOUNTAIN_GAP);
+    float f = fract(distance / FOUNTAIN_GAP);
+    float pool = -0.12;
+    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.01, smoothstep(pool, 0.5, p.y));
+    float width = 0.05 * sizeScale();
+    for (int i = 5; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * FOUNTAIN_GAP;
+        float row = mod(first + float(i), FOUNTAIN_CYCLE);
+        // World coordinates on this row's plane; jets stand every 0.5 across.
+        vec2 q = vec2(p.x * depth, (p.y - pool) * depth);
+        float jet = floor(q.x / 0.5 + 0.5);
+        float x = q.x - jet * 0.5;
+        float index = jet + row * 3.0;
+        float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
+        float height = 0.25 + 0.45 * show + 0.7 * fountainBand(index) + 0.3 * kick();
+        // A plume: a column that thins and breaks into drops as it rises, then spreads.
+        float y = q.y;
+        float along = clamp(y / height, 0.0, 1.0);
+        float spread = width * (1.0 + 2.5 * along * along);
+        float column = smoothstep(spread, 0.0, abs(x)) * step(0.0, y) * smoothstep(height * 1.1, height * 0.75, y);
+        float streaks = noise2Loop(vec2(x / spread * 3.0 + index * 5.0, y * 14.0 - wrapPhase(t * 3.0, 64.0)), vec2(256.0, 64.0));
+        float drops = mix(0.85, smoothstep(0.35, 0.75, streaks), smoothstep(0.3, 0.9, along));
+        vec3 light = palette(index * 0.17 + 0.1 * sin(wrapPhase(t * 0.5, TAU)));
+        vec3 water = incandescent(light, 0.35 * (1.0 - along)) * column * drops * (0.7 + 0.5 * kick());
+        // Mist around the top of each plume.
+        float mist = exp(-length(vec2(x, y - height) * vec2(4.0, 2.5))) * (0.15 + 0.35 * audioTreble());
+        float fade = smoothstep(0.2, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
+        colour += (water + light * mist) * fade;
+        // The pool mirrors the jets, darker and rippled.
+        if (p.y < pool) {
+            float ry = -q.y;
+            float rcol = smoothstep(spread, 0.0, abs(x + 0.01 * sin(ry * 60.0 + wrapPhase(t * 2.0, TAU)))) * step(0.0, ry) * smoothstep(height, height * 0.5, ry);
+            colour += light * rcol * 0.12 * fade;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glowstick Rave (183)
+//
+// In the middle of a dark crowd: row upon row of dancers, each waving glowsticks that leave
+// short streaks of light, the crowd's silhouettes black against the glow. The camera moves
+// through the crowd. Size scales the sticks. The beat clock swings the sticks, the kick jumps
+// the crowd, the treble lights up more sticks.
+
+const float CROWD_GAP = 0.8;
+const float CROWD_CYCLE = 64.0;
+
+vec4 glowstickRaveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float swing = wrapPhase(phase() * 3.0 + beatClock() * 5.0, TAU);
+    float distance = mod(travel() * 0.5, CROWD_GAP * CROWD_CYCLE);
+    float first = floor(distance / CROWD_GAP);
+    float f = fract(distance / CROWD_GAP);
+    vec3 colour = mix(palette(0.6) * 0.08, paletteStop(0) * 0.01, smoothstep(-0.1, 0.5, p.y));
+    // Stage light far ahead, so the crowd stands out against it.
+    colour += palette(0.3 + 0.2 * sin(wrapPhase(phase() * 0.3, TAU))) * exp(-length(p - vec2(0.0, 0.15)) * 2.5) * (0.25 + 0.4 * kick());
+    float eye = 1.5;
+    for (int i = 5; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * CROWD_GAP;
+        float row = mod(first + float(i), CROWD_CYCLE);
+        vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
+        float slot = floor(q.x / 0.45);
+        float x = q.x - (slot + 0.5) * 0.45;
+        float h = hash12(vec2(mod(slot, 256.0), row));
+        float jump = 0.06 * kick() * step(0.5, fract(h * 7.0));
+        float top = 1.45 + 0.2 * h + jump;
+        // Silhouettes: head and shoulders.
+        float head = length(vec2(x, q.y - top - 0.05)) - 0.1;
+        float shoulders = max(abs(x) - 0.2 + 0.1 * smoothstep(top - 0.25, top - 0.05, q.y), q.y - top + 0.1);
+        float person = min(head, shoulders);
+        float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
+        float body = smoothstep(0.01, 0.0, person);
+        colour = mix(colour, paletteStop(0) * 0.01, body * fade);
+        // Glowsticks: one or two per dancer, swinging above the head.
+        vec3 glow = vec3(0.0);
+        for (int s = 0; s < 2; ++s) {
+            float fs = float(s);
+            float has = step(0.35 - 0.2 * audioTreble() + fs * 0.3, fract(h * (3.0 + fs * 5.0)));
+            vec2 handPos = vec2((fs - 0.5) * 0.3, top + 0.25 + 0.1 * fs);
+            float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
+            float len = 0.18 * sizeScale();
+            vec2 dir = vec2(sin(a), cos(a));
+            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
+            // A motion streak behind the stick.
+            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + vec2(sin(a - 0.5), cos(a - 0.5)) * len);
+            vec3 stick = palette(h * 2.0 + fs * 0.5);
+            glow += stick * has * (smoothstep(0.03, 0.0, d) * 1.2 + glowFalloff(d, 0.04) * 0.5 + glowFalloff(wake, 0.03) * 0.3);
+        }
+        colour += glow * fade;
+    }
+    return finish(colour, fragCoord);
+}
