@@ -1,2 +1,489 @@
-// NativeRave: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Rave: the club, the stage and the crowd. Each scene is `vec4 <stem>Fragment(vec2)`, built on the
+// helper kit of the prelude. Every scene travels: it moves with travel().
+
+// ---------------------------------------------------------------------------------------------
+// Smoke Rings (184)
+//
+// Smoke rings float towards the camera through a dark club, each a slowly turning vortex of
+// haze lit from the side by coloured lasers that fan across the room behind them. Size scales
+// the rings. The kick sweeps the lasers, the swell thickens the smoke, the treble lights the
+// rings' edges.
+
+const float SMOKE_GAP = 1.1;
+const float SMOKE_CYCLE = 64.0;
+
+vec4 smokeRingsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 0.6, SMOKE_GAP * SMOKE_CYCLE);
+    float first = floor(distance / SMOKE_GAP);
+    float f = fract(distance / SMOKE_GAP);
+    vec3 colour = paletteStop(0) * 0.02;
+    // Laser fans behind the rings.
+    float sweep = wrapPhase(t * 0.4 + beatClock() * 1.2, TAU);
+    for (int l = 0; l < 5; ++l) {
+        float fl = float(l);
+        float a = -0.8 + fl * 0.4 + 0.35 * sin(sweep + fl * 1.3);
+        vec2 origin = vec2(0.0, -0.55);
+        vec2 dir = vec2(sin(a), cos(a));
+        float d = abs(dot(p - origin, vec2(dir.y, -dir.x)));
+        float beam = glowFalloff(d, 0.004) * step(0.0, dot(p - origin, dir));
+        colour += palette(fl * 0.37) * beam * (0.25 + 0.5 * kick());
+    }
+    for (int i = 3; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * SMOKE_GAP;
+        float id = mod(first + float(i), SMOKE_CYCLE);
+        vec2 centre = (hash22(vec2(id, 2.0)) - 0.5) * vec2(1.2, 0.6);
+        vec2 q = p * depth - centre;
+        // A ring tilted towards the camera: an ellipse that turns slowly.
+        float turn = wrapPhase(t * 0.3, TAU) + id;
+        q = rot2(turn * 0.3) * q;
+        float tilt = 0.45 + 0.35 * sin(id * 1.7 + turn);
+        float radius = 0.32 * sizeScale() * (0.8 + 0.4 * hash11(id));
+        vec2 e = vec2(q.x, q.y / tilt);
+        float ring = length(e) - radius;
+        float thickness = radius * (0.22 + 0.12 * audioSwell());
+        float angle = atan(e.y, e.x);
+        float wisps = noise2Loop(vec2(angle / TAU * 12.0 + turn * 0.5, ring / thickness * 1.5 + id), vec2(12.0, 256.0));
+        float smoke = exp(-pow(ring / thickness, 2.0)) * (0.45 + 0.8 * wisps);
+        float rim = exp(-pow((ring + thickness * 0.5) / (thickness * 0.25), 2.0)) * (0.2 + audioTreble());
+        vec3 light = palette(id * 0.31 + 0.5);
+        vec3 ringColour = mix(vec3(0.5), light, 0.6) * smoke * (0.55 + 0.5 * audioLowMid() + 0.6 * kick()) + incandescent(light, 0.4) * rim * 0.5;
+        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
+        colour = mix(colour, ringColour, clamp(smoke * 0.8, 0.0, 1.0) * fade) + incandescent(light, 0.4) * rim * fade * 0.3;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wand Orbs (185)
+//
+// Orbiters in the dark: glowing glass orbs swung on invisible wands trace spirograph loops,
+// each orb lit from inside by a changing LED pattern, the long exposure leaving dotted trails
+// of their paths. Performers pass one after another. Size scales the orbs. The beat clock
+// drives the loops, the kick brightens the orbs, the treble makes their LEDs chase.
+
+const float ORB_GAP = 0.9;
+const float ORB_CYCLE = 64.0;
+
+vec4 wandOrbsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float spin = wrapPhase(phase() * 0.9 + beatClock() * 2.0, TAU);
+    float distance = mod(travel() * 0.5, ORB_GAP * ORB_CYCLE);
+    float first = floor(distance / ORB_GAP);
+    float f = fract(distance / ORB_GAP);
+    vec3 colour = paletteStop(0) * 0.02 + paletteStop(4) * 0.02 * (0.5 - p.y);
+    for (int i = 1; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * ORB_GAP;
+        float id = mod(first + float(i), ORB_CYCLE);
+        vec2 q = p * depth - (hash22(vec2(id, 7.0)) - 0.5) * vec2(1.0, 0.3);
+        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
+        // Two orbs per performer on epicycles: a big loop and a fast small one (whole multiples).
+        float k = 3.0 + floor(hash11(id) * 4.0);
+        for (int o = 0; o < 2; ++o) {
+            float side = float(o) * 2.0 - 1.0;
+            vec2 path = 0.3 * vec2(cos(spin * side), sin(spin * side)) + 0.12 * vec2(cos(spin * k + id), sin(spin * k + id));
+            // The trail: the same curve a little earlier, drawn as dots.
+            float trail = 0.0;
+            vec2 previous = path;
+            for (int s = 1; s < 6; ++s) {
+                float back = spin - float(s) * 0.14;
+                vec2 earlier = 0.3 * vec2(cos(back * side), sin(back * side)) + 0.12 * vec2(cos(back * k + id), sin(back * k + id));
+                // Dotted: the exposure of a blinking LED.
+                float dots = 0.5 + 0.5 * cos(length(q - previous) * 160.0);
+                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.01) * (1.0 - float(s) / 6.0) * dots);
+                previous = earlier;
+            }
+            vec3 led = palette(id * 0.4 + side * 0.3 + 0.5);
+            colour += led * trail * 0.9 * fade;
+            // The orb: a glass sphere with a bright core and a rim.
+            float radius = 0.075 * sizeScale();
+            vec2 d = q - path;
+            float r = length(d) / radius;
+            if (r < 1.0) {
+                float z = sqrt(1.0 - r * r);
+                float pattern = 0.5 + 0.5 * sin(atan(d.y, d.x) * 4.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
+                vec3 glass = led * (0.3 + 0.7 * pattern) * (0.5 + 0.9 * kick()) * (1.0 - 0.5 * z);
+                glass += vec3(1.0) * pow(max(dot(vec3(d / radius, z), normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0);
+                colour = mix(colour, glass, fade);
+            }
+            colour += led * glowFalloff(length(d), radius * 1.5) * 0.5 * fade * (0.6 + kick());
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// String Resonance (187)
+//
+// Inside a giant instrument: strings run away from the camera on every side, vibrating in
+// standing waves, their nodes and bellies glowing, and the camera glides along them. Each side
+// belongs to a band of the music and rings with it. Size scales the string width. The kick
+// plucks every string, the beat clock sets their swing.
+
+const float STRING_PERIOD = 64.0;
+
+vec4 stringResonanceFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 1.2, STRING_PERIOD);
+    float swing = wrapPhase(t * 7.0 + beatClock() * 3.0, TAU);
+    vec3 colour = paletteStop(0) * 0.02;
+    float width = 0.0035 * sizeScale();
+    vec4 bands = vec4(audioBass(), audioLowMid(), audioHighMid(), audioTreble());
+    // Four banks of strings: floor, ceiling, left, right; each string along z.
+    for (int bank = 0; bank < 4; ++bank) {
+        bool horizontal = bank < 2;
+        float side = (bank == 0 || bank == 2) ? -1.0 : 1.0;
+        float level = bank == 0 ? bands.x : bank == 1 ? bands.y : bank == 2 ? bands.z : bands.w;
+        for (int s = 0; s < 5; ++s) {
+            float across = (float(s) - 2.0) * 0.36;
+            float offset = 0.9 * side;  // distance of the bank from the axis
+            // The depth where this string meets the pixel's ray.
+            float screen = horizontal ? p.y : p.x;
+            if (screen * side <= 0.0) {
+                continue;
+            }
+            float z = offset / screen;
+            if (z < 0.2 || z > 40.0) {
+                continue;
+            }
+            float world = z + distance;
+            // Standing wave: mode by string, amplitude by its band and the kick.
+            float mode = 2.0 + float(s);
+            float amp = (0.02 + 0.12 * level + 0.08 * kick()) * sin(swing * (1.0 + float(s % 3)));
+            float standing = sin(world * mode * (TAU / STRING_PERIOD) * 4.0);
+            float displacement = amp * standing;
+            float position = (across + displacement) / z;
+            float other = horizontal ? p.x : p.y;
+            float d = abs(other - position);
+            float w = width * (1.0 + 3.0 / z);
+            float line = smoothstep(w, 0.0, d) + 0.3 * glowFalloff(d, w * 4.0);
+            float belly = abs(standing);
+            vec3 tint = palette(float(bank) * 0.45 + float(s) * 0.08);
+            float fade = exp(-z * 0.06 * (0.5 + fogAmount()));
+            colour += incandescent(tint, 0.5 * belly * abs(amp) * 6.0) * line * fade * (0.5 + 0.8 * belly * (level + kick()));
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Light Bars (188)
+//
+// A stage of light bars: arches of LED bars stand one behind the other down a long hall, their
+// bars chasing in patterns, beams from them fanning through the haze, the floor reflecting
+// them. The camera drives through the arches. Size scales the bar width. The kick fires all
+// bars at once, the beat clock runs the chases, the swell brightens the beams.
+
+const float BAR_GAP = 1.6;
+const float BAR_CYCLE = 64.0;
+
+vec4 lightBarsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 0.8, BAR_GAP * BAR_CYCLE);
+    float first = floor(distance / BAR_GAP);
+    float f = fract(distance / BAR_GAP);
+    float chase = wrapPhase(t * 2.0 + beatClock() * 3.0, TAU);
+    vec3 colour = paletteStop(0) * 0.02;
+    float eye = 0.5;
+    for (int i = 6; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * BAR_GAP;
+        float id = mod(first + float(i), BAR_CYCLE);
+        vec2 q = vec2(p.x * depth, p.y * depth + eye);
+        // An arch: vertical bars at the sides, a row across the top.
+        float w = 0.05 * sizeScale();
+        float fade = smoothstep(0.25, 1.0, depth) * exp(-depth * 0.12 * (0.5 + fogAmount()));
+        vec3 arch = vec3(0.0);
+        // The bar nearest to q: three stacked on each side, two across the top.
+        float column = q.x < 0.0 ? -1.0 : 1.0;
+        float level = clamp(floor(q.y / 0.55), 0.0, 2.0);
+        vec2 sideA = vec2(1.5 * column, level * 0.55);
+        float sideD = sdSegment2(q, sideA, sideA + vec2(0.0, 0.45));
+        float topIndex = q.x < 0.0 ? 0.0 : 1.0;
+        vec2 topA = vec2(-0.95 + topIndex, 1.7);
+        float topD = sdSegment2(q, topA, topA + vec2(0.9, 0.0));
+        float bar = sideD < topD ? level + (column > 0.0 ? 3.0 : 0.0) : 6.0 + topIndex;
+        float d = min(sideD, topD);
+        float on = pow(0.5 + 0.5 * sin(chase * 2.0 - bar * 0.8 - id * 0.6), 3.0);
+        on = max(on, kick());
+        vec3 tint = palette(id * 0.17 + bar * 0.11);
+        arch += tint * (smoothstep(w, w * 0.5, d) * (0.3 + 1.2 * on) + glowFalloff(d, w * 2.0) * 0.4 * on);
+        // Beams: from the top of the arch down and out through the haze.
+        float beamAngle = 0.5 * sin(chase + id);
+        vec2 origin = vec2(0.0, 1.7);
+        vec2 dir = vec2(sin(beamAngle), -cos(beamAngle));
+        float bd = abs(dot(q - origin, vec2(dir.y, -dir.x)));
+        float beam = glowFalloff(bd, 0.05 * depth) * step(0.0, dot(q - origin, dir)) * (0.1 + 0.4 * audioSwell());
+        arch += palette(id * 0.17 + 0.5) * beam;
+        colour += arch * fade;
+        // The glossy floor mirrors the arch.
+        if (q.y < 0.0) {
+            vec2 m = vec2(q.x, -q.y);
+            float md = min(sdSegment2(m, vec2(-1.5, 0.0), vec2(-1.5, 1.5)), sdSegment2(m, vec2(1.5, 0.0), vec2(1.5, 1.5)));
+            colour += palette(id * 0.17) * glowFalloff(md, 0.1) * 0.08 * fade;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequin Curtain (189)
+//
+// A stage curtain of sequins: thousands of small discs in overlapping rows, each tilting as
+// waves ripple through the curtain, flashing when it catches the spotlight. The curtain drifts
+// past as the camera travels along it. Size scales the sequins. The kick sends a ripple
+// through, the swell deepens the waves, the treble makes single sequins glint.
+
+const float SEQUIN_CYCLE = 64.0;
+
+vec4 sequinCurtainFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = 0.035 * sizeScale();
+    float slide = mod(travel() * 0.25 / size, SEQUIN_CYCLE);
+    vec2 g = p / size + vec2(slide, 0.0);
+    // Rows overlap like scales: every other row shifted by half a sequin.
+    float row = floor(g.y);
+    vec2 cellPos = vec2(g.x + 0.5 * mod(row, 2.0), g.y);
+    vec2 cell = floor(cellPos);
+    vec2 local = fract(cellPos) - 0.5;
+    vec2 id = vec2(mod(cell.x, SEQUIN_CYCLE), cell.y);
+    // Waves through the curtain tilt each sequin.
+    float wave = wrapPhase(t * 1.5 + beatClock() * 2.0, TAU);
+    float depthWave = sin(cell.x * (TAU * 3.0 / SEQUIN_CYCLE) + cell.y * 0.12 - wave) * (0.4 + 0.5 * audioSwell());
+    float ripple = sin(length(vec2(cell.x * (TAU / SEQUIN_CYCLE) * 4.0, cell.y * 0.2)) * 3.0 - wave * 2.0) * kick();
+    float tiltX = 0.6 * depthWave + 0.3 * (hash12(id) - 0.5);
+    float tiltY = 0.5 * ripple + 0.3 * (hash12(id + 3.0) - 0.5);
+    vec3 n = normalize(vec3(tiltX, tiltY, 1.0));
+    // A spotlight sweeping the curtain.
+    vec2 spot = vec2(0.6 * sin(wrapPhase(t * 0.3, TAU)), 0.15 * cos(wrapPhase(t * 0.4, TAU)));
+    vec3 light = normalize(vec3(spot - p, 0.6));
+    vec3 halfway = normalize(light + vec3(0.0, 0.0, 1.0));
+    float flash = pow(max(dot(n, halfway), 0.0), 80.0);
+    float disc = smoothstep(0.5, 0.42, length(local));
+    vec3 base = palette(0.2 + depthWave * 0.2 + cell.y * 0.01);
+    vec3 colour = base * (0.12 + 0.5 * max(dot(n, light), 0.0)) * disc;
+    colour += incandescent(base, 0.6) * flash * disc * 1.6;
+    float glint = step(0.995 - 0.01 * audioTreble(), hash12(id + floor(wrapPhase(t * 10.0, 64.0)))) * disc;
+    colour += vec3(1.0) * glint * (0.5 + audioTreble());
+    // Backing cloth between the sequins, and the spotlight's pool.
+    colour += paletteStop(0) * 0.03 * (1.0 - disc);
+    colour *= 0.6 + 0.8 * exp(-length(p - spot) * 2.5);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stadium Wave (192)
+//
+// A stadium at night seen across the pitch: tier upon tier of fans, and the Mexican wave runs
+// round the stands, each fan leaping up with arms raised as it passes, phone lights waving,
+// floodlights above. The camera pans along the stands. Size scales the crowd. The beat clock
+// drives the wave, the kick lifts the whole crowd, the treble lights phones.
+
+const float STADIUM_CYCLE = 256.0;
+
+vec4 stadiumWaveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float seat = 0.085 * sizeScale();
+    float pan = mod(travel() * 0.3 / seat, STADIUM_CYCLE);
+    vec3 colour = mix(paletteStop(0) * 0.08, paletteStop(0) * 0.01, smoothstep(0.2, 0.5, p.y));
+    // Floodlights above the stand.
+    float lightsX = fract((p.x / seat + pan) / 24.0) - 0.5;
+    colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(vec2(lightsX * 24.0 * seat, p.y - 0.42)), 0.02) * 0.8;
+    // Tiers: rows of seats rising away, the stand curving slightly.
+    float standTop = 0.3;
+    float standBottom = -0.35;
+    if (p.y < standTop && p.y > standBottom) {
+        float v = (p.y - standBottom) / (standTop - standBottom);
+        float rowHeight = seat * (1.4 - 0.6 * v);  // rows higher up look smaller
+        float row = floor((p.y - standBottom) / rowHeight);
+        float x = p.x / (seat * (1.2 - 0.5 * v)) + pan + row * 0.5;
+        float col = floor(x);
+        vec2 local = vec2(fract(x) - 0.5, fract((p.y - standBottom) / rowHeight));
+        float h = hash12(vec2(mod(col, STADIUM_CYCLE), row));
+        // The wave: a crest that runs along the stand.
+        float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
+        float crest = pow(0.5 + 0.5 * cos(col * (TAU * 2.0 / STADIUM_CYCLE) * 4.0 - front + row * 0.05), 6.0);
+        float lift = clamp(crest + 0.3 * kick(), 0.0, 1.0);
+        // A fan: head and shoulders, standing up with arms raised when the wave passes.
+        float headY = 0.45 + 0.35 * lift;
+        float head = length((local - vec2(0.0, headY)) * vec2(1.0, 0.8)) - 0.15;
+        float body = max(abs(local.x) - 0.28 + 0.1 * smoothstep(headY - 0.3, headY - 0.1, local.y), local.y - headY + 0.12);
+        float arms = min(sdSegment2(local, vec2(-0.2, headY - 0.15), vec2(-0.3, headY + 0.45 * lift)),
+                         sdSegment2(local, vec2(0.2, headY - 0.15), vec2(0.3, headY + 0.45 * lift))) - 0.06;
+        float fan = min(min(head, body), lift > 0.2 ? arms : 1.0);
+        vec3 shirt = palette(h * 2.0 + floor(col / 12.0) * 0.3);
+        float lit = 0.25 + 0.75 * v;
+        vec3 standColour = paletteStop(0) * 0.05;
+        vec3 person = shirt * lit * (0.35 + 0.65 * lift);
+        vec3 skin = mix(shirt, vec3(0.8, 0.6, 0.5), 0.6) * lit * (0.4 + 0.6 * lift);
+        person = head < min(body, 0.0) + 0.001 ? skin : person;
+        colour = mix(standColour, person, smoothstep(0.05, 0.0, fan));
+        // Phone lights held up.
+        float phone = step(0.93 - 0.1 * audioTreble(), h) * glowFalloff(length(local - vec2(0.3, headY + 0.4)), 0.06);
+        colour += vec3(0.9) * phone * 0.6;
+    }
+    // The pitch below, lit green-white from the floodlights.
+    if (p.y <= standBottom) {
+        colour = mix(paletteStop(1), vec3(0.2), 0.5) * 0.12 * (1.0 + 0.3 * sin(p.x * 20.0 / (1.0 - p.y)));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liquid Floor (193)
+//
+// A dance floor of liquid-filled tiles: under each glowing tile coloured oil and water swirl,
+// and where dancers step, the liquid spreads in rings to the tile's edges. The camera moves
+// across the floor. Size scales the tiles. The kick makes tiles flare in patterns, the swell
+// stirs the liquid, the treble sparkles in it.
+
+const float FLOOR_CYCLE = 64.0;
+
+vec4 liquidFloorFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float tile = 0.6 * sizeScale();
+    float distance = mod(travel() * 0.8, tile * FLOOR_CYCLE);
+    vec3 ro = vec3(0.0, 1.4, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 2.0), 1.1);
+    vec3 colour = paletteStop(0) * 0.03;
+    if (rd.y < -0.01) {
+        float dist = ro.y / -rd.y;
+        vec3 hit = ro + rd * dist;
+        vec2 g = vec2(hit.x, hit.z + distance) / tile;
+        vec2 cell = floor(g);
+        vec2 local = fract(g) - 0.5;
+        vec2 id = vec2(cell.x, mod(cell.y, FLOOR_CYCLE));
+        float h = hash12(id + 11.0);
+        // The liquid: two colours swirling inside the tile.
+        float swirlAngle = wrapPhase(t * (0.3 + 0.4 * h), TAU) + audioSwell() * 2.0;
+        vec2 s = rot2(swirlAngle) * local * 3.0;
+        float liquid = noise2(s + h * 20.0 + vec2(sin(swirlAngle), cos(swirlAngle)));
+        vec3 inkA = palette(h * 2.0);
+        vec3 inkB = palette(h * 2.0 + 0.8);
+        vec3 fill = mix(inkA, inkB, smoothstep(0.35, 0.65, liquid));
+        // Footsteps: a ring spreading from a point in the tile, on the beat clock.
+        float step01 = fract(wrapPhase(beatClock() * 0.7, 64.0) + h);
+        vec2 foot = (hash22(id + floor(wrapPhase(beatClock() * 0.7, 64.0) + h)) - 0.5) * 0.6;
+        float ring = exp(-abs(length(local - foot) - step01 * 0.7) * 30.0) * (1.0 - step01) * min(beatClock(), 1.0);
+        // The kick lights a pattern of tiles: a checkerboard that flips.
+        float pattern = mod(cell.x + cell.y + floor(wrapPhase(beatClock(), 64.0)), 2.0);
+        float glow = 0.3 + 0.4 * h + 0.8 * kick() * pattern;
+        vec3 tileColour = fill * glow + incandescent(inkB, 0.5) * ring * 0.8;
+        float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(local * 20.0) + id)) * 0.5;
+        tileColour += vec3(sparkle) * audioTreble();
+        // Frames between the tiles.
+        float frame = smoothstep(0.44, 0.47, max(abs(local.x), abs(local.y)));
+        tileColour = mix(tileColour, vec3(0.02), frame);
+        colour = applyFog(tileColour, dist * 0.5, paletteStop(0) * 0.03);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Domino Run (197)
+//
+// A domino run winding across a dark floor: the camera follows the front of the toppling
+// chain, each domino tipping into the next with a click of light, the fallen ones lying in a
+// neat shingle behind, the standing ones waiting ahead. Size scales the dominoes. The beat
+// clock speeds the fall, the kick makes the falling ones flash, the treble lights their pips.
+
+const float DOMINO_PERIOD = 64.0;  // dominoes repeat after this many
+
+float dominoPitch() { return 0.3 * sizeScale(); }
+float dominoWinding(float z) { return 0.6 * sin(z * (TAU * 2.0 / (DOMINO_PERIOD * dominoPitch()))); }
+
+// Distance to the run; the domino's index and tip angle come back through `info`.
+float dominoField(vec3 p, float front, out vec2 info) {
+    float pitch = dominoPitch();
+    float size = sizeScale();
+    vec3 q = p;
+    q.x -= dominoWinding(p.z);
+    float own = floor(q.z / pitch);
+    float best = 1e9;
+    info = vec2(own, 0.0);
+    // A tipped domino leans into the next cell: look at this cell's and the previous one's.
+    for (int k = 0; k < 3; ++k) {
+        float index = own - float(k);
+        vec3 r = q;
+        r.z -= (index + 0.5) * pitch;
+        // Behind the front they lie tipped, at the front they fall, ahead they stand.
+        float fall = clamp((front - index) * 0.5, 0.0, 1.0);
+        float angle = -fall * 0.95;
+        r -= vec3(0.0, 0.0, 0.035 * size);
+        r.yz = rot2(angle) * r.yz;  // tip forwards about the front bottom edge
+        r += vec3(0.0, 0.0, 0.035 * size);
+        vec3 extent = vec3(0.09, 0.22, 0.035) * size;
+        float domino = sdBox(r - vec3(0.0, extent.y, 0.0), extent) - 0.006 * size;
+        if (domino < best) {
+            best = domino;
+            info = vec2(index, fall);
+        }
+    }
+    if (p.y + 0.001 < best) {
+        info = vec2(own, -1.0);  // the floor
+        return p.y + 0.001;
+    }
+    return best;
+}
+
+float dominoFrontIndex;  // where the toppling front is, in dominoes; set once per pixel
+
+float dominoMap(vec3 p) {
+    vec2 info;
+    return dominoField(p, dominoFrontIndex, info);
+}
+
+vec4 dominoRunFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float pitch = dominoPitch();
+    float size = sizeScale();
+    dominoFrontIndex = mod(travel() * 0.6 / pitch + beatClock() * 0.8, DOMINO_PERIOD);
+    float frontZ = dominoFrontIndex * pitch;
+    vec3 ro = vec3(dominoWinding(frontZ - 1.0 * size) + 0.5 * size, 0.55 * size, frontZ - 1.0 * size);
+    vec3 target = vec3(dominoWinding(frontZ + 0.8 * size), 0.1 * size, frontZ + 0.8 * size);
+    vec3 rd = lookAtRay(p, ro, target, 1.2);
+    float dist = 0.01;
+    bool hit;
+    RAYMARCH(dominoMap, ro, rd, 56, 8.0 * size, dist, hit);
+    vec3 colour = paletteStop(0) * 0.02;
+    if (hit) {
+        vec3 pos = ro + rd * dist;
+        vec2 info;
+        float d = dominoField(pos, dominoFrontIndex, info);
+        float e = 0.002 * size;
+        vec2 unused;
+        vec3 n = normalize(vec3(dominoField(pos + vec3(e, 0.0, 0.0), dominoFrontIndex, unused),
+                                dominoField(pos + vec3(0.0, e, 0.0), dominoFrontIndex, unused),
+                                dominoField(pos + vec3(0.0, 0.0, e), dominoFrontIndex, unused)) - d);
+        vec3 light = normalize(vec3(-0.5, 0.9, -0.3));
+        float diffuse = max(dot(n, light), 0.0);
+        float spec = pow(max(dot(reflect(rd, n), light), 0.0), 40.0);
+        if (info.y < 0.0) {
+            // The floor: dark, with the glow of the run on it.
+            vec2 dummy;
+            float near = dominoField(pos + vec3(0.0, 0.05 * size, 0.0), dominoFrontIndex, dummy);
+            colour = paletteStop(0) * 0.04 + palette(0.5) * 0.08 * exp(-near * 12.0 / size);
+        } else {
+            float index = mod(info.x, DOMINO_PERIOD);
+            vec3 body = palette(index * (1.0 / 16.0));
+            colour = body * (0.12 + 0.8 * diffuse) + vec3(0.7) * spec;
+            // Pips: white dots on the faces.
+            vec3 q = pos;
+            q.x -= dominoWinding(pos.z);
+            vec2 face = vec2(q.x, pos.y) / size;
+            vec2 pip = fract(face * vec2(18.0, 12.0)) - 0.5;
+            float pips = smoothstep(0.22, 0.15, length(pip)) * step(0.5, hash12(floor(face * vec2(18.0, 12.0)) + index));
+            colour += vec3(0.8) * pips * abs(n.z) * (0.3 + 0.7 * audioTreble());
+            // A falling domino flashes on the kick.
+            float falling = step(0.01, info.y) * step(info.y, 0.99);
+            colour += incandescent(body, 0.5) * falling * (0.3 + 1.2 * kick());
+        }
+        colour = applyFog(colour, dist * 0.8 / size, paletteStop(0) * 0.02);
+    }
+    return finish(colour, fragCoord);
+}
