@@ -147,23 +147,57 @@ vec3 voltageWeave(vec2 p) {
     return colour * (0.5 + 0.9 * musicKick()) * 0.7;
 }
 
-// 25 Ink Cyclone: a spiral of ink sheets drawn into the eye of a storm.
+// 25 Ink Cyclone: a tornado of ink twisting down from a storm deck to the plain, seen from the
+// plain as the camera flies across it; its sheets of ink spiral round the funnel, debris
+// circles its foot, lightning flickers in the deck on the kick.
 vec3 inkCyclone(vec2 p) {
-    float r = max(length(p), 1e-3);
-    float a = atan(p.y, p.x);
     float t = spatialTime();
-    float depth = log(r);
-    // Noise is read on a circle around the spiral angle, so the angle's wrap leaves no seam.
-    float swirl = a + depth * 3.8 - wrapPhase(t * 0.5, TAU);
-    float inward = depth * 2.5 / sizeScale() + mod(spatialTravel() * 0.5, 100.0);
-    vec3 q = vec3(cos(swirl) * 1.6, sin(swirl) * 1.6, inward);
-    float ink = fbm3(q + vec3(0.0, 0.0, 0.8 * fbm3(q * 0.7 + 3.1)));
-    float sheet = smoothstep(0.42 - 0.1 * audioSwell(), 0.58, ink);
-    float edge = smoothstep(0.035, 0.0, abs(ink - 0.5));
-    vec3 colour = mix(vec3(0.02, 0.015, 0.03), palette(ink * 1.5 + depth * 0.2) * 0.6, sheet);
-    colour += palette(0.8 + ink) * edge * (0.6 + 1.4 * musicKick());
-    colour *= smoothstep(0.0, 0.25, r);
-    colour += paletteStop(3) * exp(-r * 12.0) * (0.3 + audioTreble());
+    float travel = mod(spatialTravel() * 0.6, 64.0);
+    float horizon = -0.32;
+    float h = p.y - horizon;
+    vec3 colour;
+    if (h > 0.0) {
+        // Storm sky: darker up high, a heavy deck of cloud rolling overhead.
+        colour = mix(mix(paletteStop(0), paletteStop(3), 0.3) * 0.2, paletteStop(0) * 0.04, smoothstep(0.0, 0.7, h));
+        float deckDepth = 0.25 / max(h - 0.52, 0.02);
+        vec2 deck = vec2(p.x * deckDepth, deckDepth + travel);
+        float clouds = noise2Loop(deck * 1.5, vec2(256.0, 96.0)) * 0.6 + noise2Loop(deck * 4.0 + 7.0, vec2(1024.0, 256.0)) * 0.4;
+        float inDeck = smoothstep(0.5, 0.62, h);
+        float flash = musicKick() * step(0.6, noise2(vec2(floor(t * 6.0), 3.0)));
+        colour = mix(colour, palette(0.1 + clouds * 0.5) * (0.12 + 0.25 * clouds) * (1.0 + 2.5 * flash), inDeck * smoothstep(0.3, 0.6, clouds));
+    } else {
+        // The plain, streaking past.
+        float depth = 0.3 / max(-h, 0.01);
+        vec2 ground = vec2(p.x * depth, depth + travel);
+        float streaks = noise2Loop(vec2(ground.x * 3.0, ground.y * 0.6), vec2(256.0, 38.4));
+        colour = mix(paletteStop(0), paletteStop(1), 0.3) * (0.04 + 0.05 * streaks) * (1.0 - exp(-depth * 0.2) * 0.0);
+        colour = mix(colour, paletteStop(0) * 0.08, smoothstep(0.2, 0.0, -h));
+    }
+    // The funnel: its axis sways; it widens towards the deck and the swell feeds it.
+    float top = 0.6;
+    float rise = clamp(h / (top + 0.2), 0.0, 1.0);
+    float axis = 0.22 + 0.06 * sin(t * 0.23) + 0.1 * rise * rise * sin(t * 0.31 + 1.0) + 0.04 * sin(h * 9.0 + t * 1.3);
+    float width = (0.03 + 0.38 * pow(rise, 1.7)) * (1.0 + 0.25 * audioSwell());
+    float u = (p.x - axis) / width;
+    if (h > -0.005 && h < top + 0.1 && abs(u) < 1.0) {
+        float theta = asin(clamp(u, -1.0, 1.0));
+        // Sheets of ink spiral round the funnel and slide upwards.
+        float swirl = theta / TAU + t * 0.35 - h * 2.5 / sizeScale();
+        float ink = noise2Loop(vec2(swirl * 8.0, h * 9.0 - t * 0.8), vec2(8.0, 1024.0)) * 0.65 +
+                    noise2Loop(vec2(swirl * 24.0, h * 30.0), vec2(24.0, 4096.0)) * 0.35;
+        float sheet = smoothstep(0.38 - 0.1 * audioSwell(), 0.62, ink);
+        float shade = 0.35 + 0.65 * cos(theta);
+        vec3 funnel = mix(vec3(0.02, 0.015, 0.03), palette(ink * 1.5 + h) * 0.7, sheet) * shade;
+        funnel += palette(0.8 + ink) * smoothstep(0.04, 0.0, abs(ink - 0.5)) * (0.5 + 1.2 * musicKick()) * shade;
+        float edge = smoothstep(1.0, 0.85, abs(u));
+        float base = smoothstep(-0.005, 0.03, h);
+        colour = mix(colour, funnel, edge * base * smoothstep(top + 0.1, top - 0.05, h));
+    }
+    // Debris circling the funnel's foot.
+    float around = (p.x - axis) / 0.25;
+    vec2 debris = vec2(around, (p.y - horizon) * 6.0) * 8.0 + vec2(t * 6.0, 0.0);
+    float speck = step(0.92 - 0.1 * audioTreble(), hash12(mod(floor(debris), 256.0))) * smoothstep(0.3, 0.0, length(fract(debris) - 0.5));
+    colour += palette(0.3) * speck * smoothstep(0.15, 0.0, abs(h - 0.02)) * smoothstep(1.2, 0.2, abs(around)) * 0.6;
     return colour;
 }
 
@@ -227,67 +261,126 @@ vec3 monolithRush(vec2 p) {
     return colour;
 }
 
-// 28 Halo Engine: travelling groups of spinning halos; the halo count sets rings per group.
+// 28 Halo Engine: trains of spinning halos run along a glowing axle that crosses the view on a
+// slant, each train of `halo count` rings, passing the camera one after another. Size scales
+// the rings' thickness.
 vec3 haloEngine(vec2 p) {
-    float tr = spatialTravel() * 0.6;
     float t = spatialTime();
+    float tr = spatialTravel() * 0.8;
     int rings = int(clamp(detail(), 1.0, 12.0));
-    float thickness = 0.006 * sizeScale();
-    float outer = 0.35 + float(rings) * 0.09 + 0.1;
-    vec3 colour = vec3(0.0);
-    for (int i = 0; i < 5; ++i) {
-        float k = floor(tr) + 1.0 + float(i);
-        float depth = k - tr;
-        float seed = mod(k, 37.0);
-        float fade = smoothstep(0.0, 0.6, depth) * smoothstep(5.0, 2.0, depth);
-        vec2 centre = 0.08 * vec2(sin(seed * 2.1 + t * 0.4), cos(seed * 1.3 + t * 0.3)) / depth;
-        vec2 q = rot2(t * (0.3 + 0.2 * hash11(seed)) + seed) * (p - centre) * depth;
-        float rr = length(q);
-        if (fade <= 0.0 || rr < 0.25 || rr > outer) {
-            continue;
-        }
-        float angle = atan(q.y, q.x);
-        float swellRadius = 0.05 * musicKick();
-        // Only the two rings nearest this pixel can light it.
-        float nearest = clamp(floor((rr - 0.35 - swellRadius) / 0.09), 0.0, float(rings - 1));
-        for (int n = 0; n < 2; ++n) {
-            float j = min(nearest + float(n), float(rings - 1));
-            float radius = 0.35 + j * 0.09 + swellRadius;
-            float d = abs(rr - radius);
-            float segment = 0.6 + 0.4 * sin(angle * (3.0 + j) + t * 2.0);
-            float ring = smoothstep(thickness * 2.0, 0.0, d) + 0.25 * thickness / (d + thickness);
-            colour += palette(j * 0.09 + seed * 0.2) * ring * segment * fade * 0.5 *
-                      (0.6 + 1.2 * audioSwell() + 0.6 * audioTreble()) * (n == 1 && j == nearest ? 0.0 : 1.0);
+    vec3 ro = vec3(0.0);
+    vec3 rd = normalize(vec3(p, 1.1));
+    // The axle: from beside the camera off into the distance on a slant.
+    vec3 origin = vec3(0.55, -0.28, 0.0);
+    vec3 axisDir = normalize(vec3(-0.38, 0.2, 1.0));
+    float spacing = 0.22;
+    float groupLength = float(rings) * spacing + 1.6;
+    float shift = mod(tr, groupLength * 64.0);
+    float firstGroup = floor(shift / groupLength);
+    float offset = shift - firstGroup * groupLength;
+    float thickness = 0.012 * sizeScale();
+    vec3 colour = paletteStop(0) * 0.02;
+    // The axle itself: a beam of light, brightest where it is near.
+    vec3 w = ro - origin;
+    float b = dot(rd, axisDir);
+    float denom = max(1.0 - b * b, 1e-4);
+    float d0 = dot(rd, w);
+    float e0 = dot(axisDir, w);
+    float tRay = (b * e0 - d0) / denom;
+    float s = (e0 - b * d0) / denom;
+    vec3 closestAxis = origin + axisDir * s;
+    vec3 closestRay = ro + rd * max(tRay, 0.0);
+    float beam = length(closestAxis - closestRay);
+    colour += paletteStop(2) * glowFalloff(beam, 0.01 + 0.01 * musicKick()) * (0.4 + 0.8 * musicKick()) * exp(-max(s, 0.0) * 0.12);
+    for (int g = 0; g < 4; ++g) {
+        float group = firstGroup + float(g);
+        float seed = mod(group, 64.0);
+        for (int k = 0; k < 12; ++k) {
+            if (k >= rings) {
+                break;
+            }
+            float along = float(g) * groupLength - offset + 0.6 + float(k) * spacing;
+            if (along < 0.05) {
+                continue;
+            }
+            vec3 centre = origin + axisDir * along;
+            float denomRing = dot(rd, axisDir);
+            float hitT = dot(centre - ro, axisDir) / denomRing;
+            if (hitT <= 0.0) {
+                continue;
+            }
+            vec3 hit = ro + rd * hitT;
+            vec3 radial = hit - centre;
+            float r = length(radial);
+            float radius = 0.55 + 0.05 * musicKick() + 0.04 * sin(float(k) * 1.3 + seed);
+            float d = abs(r - radius);
+            // Each ring spins; its light comes in segments.
+            vec3 refA = normalize(cross(axisDir, vec3(0.0, 1.0, 0.0)));
+            vec3 refB = cross(axisDir, refA);
+            float angle = atan(dot(radial, refB), dot(radial, refA));
+            float spin = t * (1.0 + 0.3 * float(k % 3)) * (k % 2 == 0 ? 1.0 : -1.0) + seed;
+            float segment = 0.55 + 0.45 * sin(angle * (3.0 + float(k % 4)) + spin * 2.0);
+            float ring = smoothstep(thickness * 1.5, 0.0, d) + 0.3 * glowFalloff(d, thickness * 2.0);
+            float fade = exp(-along * 0.1) * smoothstep(0.05, 0.6, along);
+            colour += palette(float(k) * 0.09 + seed * 0.2) * ring * segment * fade *
+                      (0.5 + 1.0 * audioSwell() + 0.6 * audioTreble());
         }
     }
-    colour += paletteStop(2) * exp(-length(p) * 9.0) * 0.2;
     return colour;
 }
 
-// 29 Tidal Glass: a glass tube under the sea, lit by rolling caustics.
-// Periodic in x with period 12 (the tunnel's circumference), so the wall closes without a seam.
-float caustic(vec2 uv, float t) {
-    const float k = TAU / 12.0;
-    vec2 q = uv;
-    float c = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        q += vec2(sin(q.y * 1.7 + t), cos(q.x * 2.0 * k - t * 0.8)) * 0.45;
-        c += 1.0 / (1.0 + 12.0 * abs(sin(q.x * 3.0 * k) * sin(q.y * 1.1)));
-    }
-    return c / 3.0;
+// 29 Tidal Glass: under the sea looking up at the surface: the tide rolls across it like
+// molten glass, the sky shows through a bright window overhead, beyond it the surface mirrors
+// the deep, and caustic light plays on the underside as the camera swims forward.
+const float TIDE_PERIOD = 48.0;  // the surface repeats along the swim after this
+float tideHeight(vec2 xz) {
+    float k = TAU / TIDE_PERIOD;
+    float t = wrapPhase(spatialTime() * 0.5, TAU);
+    float amp = 0.035 + 0.04 * audioSwell();
+    return amp * (sin(xz.x * 2.3 + xz.y * k * 40.0 - t * 2.0) + 0.6 * sin(-xz.x * 3.4 + xz.y * k * 61.0 - t * 3.0) +
+                  0.3 * sin(xz.x * 6.1 + xz.y * k * 97.0 + t * 5.0));
 }
 vec3 tidalGlass(vec2 p) {
-    vec2 tc = tunnelCoord(p, mod(spatialTravel() * 0.5, 200.0));
-    float depth = 1.0 / max(length(p), 1e-3);
     float t = spatialTime();
-    vec2 uv = vec2(tc.x * 12.0, tc.y * 2.5 / sizeScale());
-    uv.y += 0.3 * sin(tc.x * TAU * 3.0 + t) * audioSwell();
-    float c = caustic(uv, t * 0.7);
-    vec3 water = mix(paletteStop(0), paletteStop(2), 0.5 + 0.5 * sin(tc.y * 0.4 + t * 0.2)) * 0.35;
-    vec3 colour = water + palette(c + tc.y * 0.05) * pow(c, 2.0) * (1.0 + 1.6 * musicKick());
-    float seam = smoothstep(0.04, 0.0, abs(fract(tc.y * 0.5) - 0.5));
-    colour += paletteStop(4) * seam * 0.3 * (1.0 + audioTreble());
-    return applyFog(colour, depth * 1.5, water * 0.3);
+    float travel = mod(spatialTravel() * 0.5, TIDE_PERIOD);
+    vec3 ro = vec3(0.0, -1.0, 0.0);
+    vec3 rd = normalize(vec3(p.x, p.y + 0.9, 1.0));
+    vec3 deep = mix(paletteStop(0), paletteStop(3), 0.3) * 0.06;
+    vec3 colour = deep;
+    if (rd.y > 0.0) {
+        float hitT = -ro.y / rd.y;
+        vec3 hit = ro + rd * hitT;
+        vec2 xz = vec2(hit.x, hit.z + travel);
+        float e = 0.03;
+        float h = tideHeight(xz);
+        vec3 n = normalize(vec3(tideHeight(xz - vec2(e, 0.0)) - h, e, tideHeight(xz - vec2(0.0, e)) - h));
+        // From water into air: inside Snell's window the sky, outside it the mirrored deep.
+        vec3 transmitted = refract(rd, -n, 1.33);
+        vec3 sky = mix(palette(0.6), vec3(1.0), 0.3) * (0.6 + 0.4 * transmitted.y) +
+                   paletteStop(2) * pow(max(transmitted.y, 0.0), 8.0) * (0.6 + 1.5 * musicKick());
+        vec3 mirror = deep * 1.5 + palette(0.3) * 0.05;
+        // Towards the window's rim less light comes through: blend smoothly into the mirror.
+        float window = dot(transmitted, transmitted) > 0.0 ? smoothstep(0.0, 0.45, transmitted.y) : 0.0;
+        vec3 surface = mix(mirror, sky, window);
+        // Caustic light on the underside.
+        vec2 c = xz * 2.0;
+        float net = 0.0;
+        for (int i = 0; i < 2; ++i) {
+            c += vec2(sin(c.y * 1.1 + t * 0.7), cos(c.x * 1.3 - t * 0.6)) * 0.5;
+            net += 1.0 / (1.0 + 10.0 * abs(sin(c.x) * sin(c.y)));
+        }
+        surface += palette(0.7) * net * 0.15 * (1.0 + audioTreble());
+        float fog = 1.0 - exp(-hitT * (0.08 + 0.25 * fogAmount()));
+        colour = mix(surface, deep * 2.0, fog);
+    }
+    // Shafts of light slanting down through the water.
+    float shafts = pow(0.5 + 0.5 * sin(rd.x * 24.0 + sin(rd.x * 7.0 + t * 0.3) * 2.0 + t * 0.4), 6.0);
+    colour += palette(0.6) * shafts * 0.12 * smoothstep(-0.4, 0.5, rd.y) * (0.6 + musicKick());
+    // Motes drifting past.
+    vec2 m = p * 10.0 + vec2(0.0, travel * 2.0);
+    float mote = step(0.95 - 0.1 * audioTreble(), hash12(mod(floor(m), 96.0))) * smoothstep(0.2, 0.0, length(fract(m) - 0.5));
+    colour += vec3(0.6, 0.8, 0.9) * mote * 0.4;
+    return colour;
 }
 
 void main() {
