@@ -101,31 +101,22 @@ vec4 ledCorridorFragment(vec2 fragCoord) {
     return finish(colour, fragCoord);
 }
 
-float ledCorridorCoasterMap(vec3 p) {
-    vec2 q = p.xy - coasterPath(p.z).xy;
-    return min(LED_CORRIDOR_HALF.x - abs(q.x), LED_CORRIDOR_HALF.y - abs(q.y)) * 0.85;
-}
+// Distance across the corridor from a point in passage coordinates to its nearest wall.
+float ledCorridorAcross(vec3 q) { return min(LED_CORRIDOR_HALF.x - abs(q.x), LED_CORRIDOR_HALF.y - abs(q.y)); }
 
 vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    // The track is ridden in a window of world space that slides with the distance, so the
-    // numbers stay small after hours of travel.
-    float period = LED_PATTERN_CELLS * ledPitch() * 8.0;
-    float base = mod(ledCorridorDistance(), period);
-    vec3 ro;
-    vec3 rd;
-    coasterCamera(p, base, ro, rd);
-    float t = 0.05;
+    // The same corridor bent along the coaster's track. The pattern distance wraps with the LED
+    // pattern and the ride with the track, so neither jumps after hours of travel.
+    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch());
+    float t;
     bool hit;
-    RAYMARCH(ledCorridorCoasterMap, ro, rd, 56, 60.0, t, hit);
-    vec3 pos = ro + rd * t;
-    vec2 q = pos.xy - coasterPath(pos.z).xy;
-    float depth = t;
+    RIDE_TRACE(ledCorridorAcross, ride, 0.0, 0.0, 48, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     bool side = abs(q.x) / LED_CORRIDOR_HALF.x > abs(q.y) / LED_CORRIDOR_HALF.y;
     float across = side ? q.y / LED_CORRIDOR_HALF.y : q.x / LED_CORRIDOR_HALF.x;
     float wall = side ? (q.x < 0.0 ? 0.0 : 1.0) : (q.y < 0.0 ? 2.0 : 3.0);
-    vec3 colour = ledCorridorPanels(pos.z, across, wall, depth);
-    colour = applyFog(colour, depth, ledCorridorFog());
+    vec3 colour = ledCorridorPanels(q.z, across, wall, t);
+    colour = applyFog(colour, t, ledCorridorFog());
     return finish(colour, fragCoord);
 }
 
