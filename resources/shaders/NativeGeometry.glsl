@@ -96,7 +96,10 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
     vec3 outside = palette(sqrt(max(n, 0.0)) * 0.45 + depth * 0.2 + turn) * (0.2 + 0.8 * smoothstep(0.0, 10.0, n));
     float petal = exp(-trap * (8.0 - 4.0 * kick()));
     // Points that have not escaped within the budget glow with their orbit's closest approach.
-    vec3 inside = palette(1.2 + trap * 3.0 + turn) * (0.05 + 0.3 * exp(-trap * 4.0));
+    // The angle of the orbit's last point paints the bulbs in bands (a whole palette cycle per turn,
+    // so without a seam): no view is ever one flat colour.
+    float orbitAngle = atan(z.y, z.x) / TAU;
+    vec3 inside = palette(1.2 + 2.0 * orbitAngle + trap * 3.0 + turn) * (0.1 + 0.3 * exp(-trap * 4.0));
     vec3 colour = mix(inside, outside, escaped);
     colour += incandescent(palette(0.9 + turn), 0.3) * petal * (0.3 + 0.9 * kick()) * (1.0 - escaped * 0.5);
     // Filaments: the band of slow escape just outside the set.
