@@ -13,6 +13,7 @@ void contentAppeared(const AppControllers& controllers, BuiltInSongLoader& songL
     songLoader.start();
     if (controllers.radio != nullptr) {
         controllers.radio->attach(controllers.audio);
+        controllers.radio->refreshFavoriteSongs();
     }
     lifecycle.attach(&controllers.audio, controllers.radio);
 }

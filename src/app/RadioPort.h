@@ -34,6 +34,8 @@ public:
     virtual void leave() = 0;
     // Cancels Radio's work and ends it without restoring anything; safe to repeat.
     virtual void shutdown() = 0;
+    // Brings the favorite songs in step with their libraries, in the background.
+    virtual void refreshFavoriteSongs() = 0;
 
 Q_SIGNALS:
     void isActiveChanged(bool active);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "audio/AudioController.h"
 #include "audio/PreparedSoundtrack.h"
 #include "audio/SecurityScopedAccess.h"
-#include "audio/AudioController.h"
 #include "audio/SongSegmentation.h"
 
 #include <QPointer>
@@ -41,7 +41,8 @@ public:
     virtual std::shared_ptr<const PreparedSoundtrack> retainedSoundtrack() const = 0;
     virtual bool install(std::shared_ptr<const PreparedSoundtrack> soundtrack,
                          const QString& title) = 0;
-    virtual bool load(const std::filesystem::path& url, const std::optional<Bookmark>& bookmark) = 0;
+    virtual bool load(const std::filesystem::path& url,
+                      const std::optional<Bookmark>& bookmark) = 0;
     virtual void clear() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;

@@ -150,14 +150,16 @@ std::optional<RadioTrack> RadioController::currentTrack() const {
 
 QString RadioController::stationTitle() const {
     if (isPersonalMusic_) {
-        return catalog_ ? QString::fromStdString(catalog_->title) : QString::fromUtf8(s::kMyMusicFolder);
+        return catalog_ ? QString::fromStdString(catalog_->title)
+                        : QString::fromUtf8(s::kMyMusicFolder);
     }
     for (const auto& station : stations_) {
         if (station.id == stationID_) {
             return QString::fromStdString(station.title);
         }
     }
-    return catalog_ ? QString::fromStdString(catalog_->title) : QString::fromUtf8(s::kAllMusicTitle);
+    return catalog_ ? QString::fromStdString(catalog_->title)
+                    : QString::fromUtf8(s::kAllMusicTitle);
 }
 
 bool RadioController::canStart() const {

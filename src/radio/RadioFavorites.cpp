@@ -25,8 +25,8 @@ std::optional<std::vector<FavoriteRadioSong>> decodeFavorites(const SettingsByte
     if (data.size() > RadioController::kMaxFavoriteSongsBytes) {
         return std::nullopt;
     }
-    const auto read =
-        JsonReader::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    const auto read = JsonReader::parse(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!read.ok() || !read.document->is_array() ||
         read.document->size() > RadioController::kMaxFavoriteSongs) {
         return std::nullopt;
@@ -74,9 +74,8 @@ bool RadioController::isFavoriteSong(const RadioTrack& track) const {
 
 void RadioController::toggleFavoriteSong(const RadioTrack& track) {
     auto songs = favoriteSongs_;
-    const auto found = std::find_if(songs.begin(), songs.end(), [&](const FavoriteRadioSong& s) {
-        return s.id() == track.id;
-    });
+    const auto found = std::find_if(songs.begin(), songs.end(),
+                                    [&](const FavoriteRadioSong& s) { return s.id() == track.id; });
     if (found != songs.end()) {
         songs.erase(found);
         setFavoriteSongs(std::move(songs));
@@ -181,17 +180,17 @@ void RadioController::refreshNext(std::shared_ptr<std::vector<FavoriteRadioSong>
     handled->insert(source.toString().toStdString());
     auto [address, access] = favoriteAddress(favorite);
     const QPointer<RadioController> self(this);
-    parts_.library.completeCatalog(
-        address, [self, list, position, handled, source, access](RadioResult<CompleteCatalog> complete) {
-            if (!self) {
-                return;
-            }
-            if (complete) {
-                self->reconcileFavoriteSongs(complete->catalog.tracks, source, complete->url,
-                                             complete->stationId);
-            }
-            self->refreshNext(list, position + 1, handled);
-        });
+    parts_.library.completeCatalog(address, [self, list, position, handled, source,
+                                             access](RadioResult<CompleteCatalog> complete) {
+        if (!self) {
+            return;
+        }
+        if (complete) {
+            self->reconcileFavoriteSongs(complete->catalog.tracks, source, complete->url,
+                                         complete->stationId);
+        }
+        self->refreshNext(list, position + 1, handled);
+    });
 }
 
 void RadioController::playFavoriteSong(const FavoriteRadioSong& favorite) {

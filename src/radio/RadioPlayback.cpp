@@ -72,8 +72,7 @@ std::optional<int> RadioController::queuedTrack(std::optional<int> after) {
             current = static_cast<int>(*position);
         }
     }
-    const auto next =
-        queue_.next(static_cast<int>(eligible.size()), current, shuffle_, random());
+    const auto next = queue_.next(static_cast<int>(eligible.size()), current, shuffle_, random());
     if (!next || *next < 0 || *next >= static_cast<int>(eligible.size())) {
         return std::nullopt;
     }

@@ -87,18 +87,19 @@ void RadioController::runLoad(std::shared_ptr<LoadTask> load) {
             }
             auto wanted = load->preferredStationID;
             if (!wanted) {
-                wanted = self->favoriteSongsOnly_
-                             ? std::optional<std::string>(kAllMusic)
-                             : self->parts_.defaults.stringValue(kStationKey);
+                wanted = self->favoriteSongsOnly_ ? std::optional<std::string>(kAllMusic)
+                                                  : self->parts_.defaults.stringValue(kStationKey);
             }
             const auto& stations = directory->stations;
-            auto station = std::find_if(stations.begin(), stations.end(),
-                                        [&](const RadioStation& candidate) { return wanted && candidate.id == *wanted; });
+            auto station = std::find_if(
+                stations.begin(), stations.end(),
+                [&](const RadioStation& candidate) { return wanted && candidate.id == *wanted; });
             if (station == stations.end()) {
                 station = stations.begin();
             }
             if (station == stations.end()) {
-                self->loadFailed(load, QString::fromUtf8(RadioError::invalidCatalog().description()));
+                self->loadFailed(load,
+                                 QString::fromUtf8(RadioError::invalidCatalog().description()));
                 return;
             }
             const auto resolved = station->resolvedUrl(load->url);
@@ -113,9 +114,9 @@ void RadioController::runLoad(std::shared_ptr<LoadTask> load) {
 void RadioController::loadCatalogFrom(std::shared_ptr<LoadTask> load,
                                       std::vector<RadioStation> stations, QUrl catalogURL) {
     const QPointer<RadioController> self(this);
-    load->job->waitFor(parts_.library.catalog(
-        catalogURL, [self, load, stations = std::move(stations),
-                     catalogURL](RadioResult<RadioCatalog> catalog) mutable {
+    load->job->waitFor(
+        parts_.library.catalog(catalogURL, [self, load, stations = std::move(stations),
+                                            catalogURL](RadioResult<RadioCatalog> catalog) mutable {
             if (!self || load->job->isCancelled() || !self->current(load->token)) {
                 return;
             }
@@ -239,8 +240,9 @@ void RadioController::selectStation(const std::string& id, bool startPlayback) {
     if (id == stationID_ || !directoryURL_) {
         return;
     }
-    const auto station = std::find_if(stations_.begin(), stations_.end(),
-                                      [&](const RadioStation& candidate) { return candidate.id == id; });
+    const auto station =
+        std::find_if(stations_.begin(), stations_.end(),
+                     [&](const RadioStation& candidate) { return candidate.id == id; });
     if (station == stations_.end()) {
         return;
     }
@@ -369,7 +371,8 @@ void RadioController::finishImport(const PersonalImport& imported,
                               ? std::optional<QString>(QString::number(imported.skipped) +
                                                        QString::fromUtf8(s::kSkippedNoticeSuffix))
                               : std::nullopt);
-    parts_.defaults.setString(PersonalRadioMusic::catalogKey, imported.url.toString().toStdString());
+    parts_.defaults.setString(PersonalRadioMusic::catalogKey,
+                              imported.url.toString().toStdString());
     setCatalogLoading(false);
     personalImportTask_.reset();
     leave();

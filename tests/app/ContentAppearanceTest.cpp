@@ -34,6 +34,7 @@ TEST_F(ContentAppearanceTest, LookSongRadioAndLifeCycleInOrder) {
     contentAppeared(controllers(), loader_, lifecycle_);
     EXPECT_EQ(render().look(), stored) << "the stored look of the visualizer on screen";
     EXPECT_EQ(radio.attachedAudio, &audio);
+    EXPECT_EQ(radio.count("radio.refreshFavoriteSongs"), 1) << "favorites follow their libraries";
     ASSERT_TRUE(QTest::qWaitFor([this] { return audio.selectedURL().has_value(); }, 10000))
         << "the built-in song loads";
 

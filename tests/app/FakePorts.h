@@ -41,6 +41,7 @@ public:
         setActive(false);
     }
     void shutdown() override { note("radio.shutdown"); }
+    void refreshFavoriteSongs() override { note("radio.refreshFavoriteSongs"); }
 
     void setActive(bool value) {
         if (active != value) {

@@ -157,7 +157,8 @@ public:
                             Done<QUrl> done) override {
         return add(audio, catalogUrl, track.id, std::move(done));
     }
-    RadioRequest importMusicFolder(const std::filesystem::path& folder, const std::filesystem::path&,
+    RadioRequest importMusicFolder(const std::filesystem::path& folder,
+                                   const std::filesystem::path&,
                                    Done<PersonalImport> done) override {
         return add(imports, QUrl::fromLocalFile(QString::fromStdString(folder.string())), {},
                    std::move(done));
@@ -211,9 +212,11 @@ public:
         auto job = std::move(pending[index]);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
         if (succeeds) {
-            job.done(std::make_shared<const PreparedSoundtrack>(job.file, nullptr, nullptr, nullptr));
+            job.done(
+                std::make_shared<const PreparedSoundtrack>(job.file, nullptr, nullptr, nullptr));
         } else {
-            job.done(PreparedSoundtrack::Result::failure(SoundtrackError{"This file has no audio samples."}));
+            job.done(PreparedSoundtrack::Result::failure(
+                SoundtrackError{"This file has no audio samples."}));
         }
     }
 };

@@ -25,7 +25,7 @@ TEST(RadioPersistenceTest, FirstRunStoresTheBarCountButNotTheVolume) {
 
 TEST(RadioPersistenceTest, StoredBarCountsAreReadWithinTheChoices) {
     const std::pair<SettingsValue, int> cases[] = {
-        {std::int64_t{3}, 4}, {std::int64_t{16}, 16}, {std::int64_t{1}, 1},
+        {std::int64_t{3}, 4},  {std::int64_t{16}, 16}, {std::int64_t{1}, 1},
         {std::int64_t{32}, 4}, {std::string("8"), 4},
     };
     for (const auto& [stored, expected] : cases) {
@@ -39,8 +39,9 @@ TEST(RadioPersistenceTest, StoredBarCountsAreReadWithinTheChoices) {
 TEST(RadioPersistenceTest, StoredVolumesAreLimitedAndWrittenBack) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::tuple<SettingsValue, float, std::optional<double>> cases[] = {
-        {1.5, 1.0f, 1.0},          {-0.2, 0.0f, 0.0},    {inf, 0.7f, 0.7f},
-        {std::int64_t{1}, 1.0f, 1.0}, {0.25, 0.25f, 0.25}, {std::string("loud"), 0.7f, std::nullopt},
+        {1.5, 1.0f, 1.0},    {-0.2, 0.0f, 0.0},
+        {inf, 0.7f, 0.7f},   {std::int64_t{1}, 1.0f, 1.0},
+        {0.25, 0.25f, 0.25}, {std::string("loud"), 0.7f, std::nullopt},
     };
     for (const auto& [stored, expected, written] : cases) {
         RadioHarness h;

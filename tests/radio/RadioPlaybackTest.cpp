@@ -18,7 +18,7 @@ protected:
         h.limitVisualizers({1, 2, 3});
         // The user's own soundtrack, halfway through, looping off, quiet.
         userSong = std::make_shared<const PreparedSoundtrack>("/music/mine.mp3", nullptr, nullptr,
-                                                             nullptr);
+                                                              nullptr);
         auto& a = h.audio();
         a.installed = userSong;
         a.url = "/music/mine.mp3";
@@ -31,7 +31,9 @@ protected:
     }
 
     RadioController& radio() { return h.radio(); }
-    const RadioTrack& track(int index) { return radio().catalog()->tracks[static_cast<std::size_t>(index)]; }
+    const RadioTrack& track(int index) {
+        return radio().catalog()->tracks[static_cast<std::size_t>(index)];
+    }
     QString titleAndGenre(int index) {
         return QString::fromStdString(track(index).title + " · " + track(index).genre);
     }
@@ -133,8 +135,7 @@ TEST_F(RadioPlaybackTest, PlayAndPauseWhilePreparing) {
 TEST_F(RadioPlaybackTest, FailingSongsAreSkippedInCatalogueOrder) {
     QSignalSpy status(&radio(), &RadioController::statusChanged);
     radio().start(1);
-    FakeSongSource::answer(h.library.audio, 0,
-                           RadioResult<QUrl>::failure(RadioError::integrity()));
+    FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>::failure(RadioError::integrity()));
     EXPECT_EQ(radio().status().toStdString(),
               "Skipping " + track(1).title + ": " + RadioError::integrity().description());
     ASSERT_EQ(h.library.audio.size(), 1u);

@@ -18,8 +18,11 @@ struct OrderCase {
 
 TEST(RadioQueueTest, OrderModeStepsForwardAndWraps) {
     const OrderCase cases[] = {
-        {0, std::nullopt, std::nullopt}, {-2, 1, std::nullopt}, {3, std::nullopt, 0},
-        {3, 1, 2},                       {3, 2, 0},
+        {0, std::nullopt, std::nullopt},
+        {-2, 1, std::nullopt},
+        {3, std::nullopt, 0},
+        {3, 1, 2},
+        {3, 2, 0},
     };
     SystemRandomSource random(1);
     for (const auto& c : cases) {
@@ -108,8 +111,8 @@ std::vector<int> scenesOf(const std::vector<StudioSegment>& segments) {
 
 TEST(RadioVisualScheduleTest, SpansFollowTheBoundariesWithTheBarCount) {
     SystemRandomSource random(3);
-    const auto plan = RadioVisualSchedule::make(boundaries({0, 2, 4, 6}), {5, 6, 7}, 8,
-                                                std::nullopt, random);
+    const auto plan =
+        RadioVisualSchedule::make(boundaries({0, 2, 4, 6}), {5, 6, 7}, 8, std::nullopt, random);
     ASSERT_EQ(plan.size(), 3u);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].start, 2.0 * static_cast<double>(i));
@@ -130,12 +133,13 @@ TEST(RadioVisualScheduleTest, NoSceneFollowsItselfAndTheFirstDiffersFromThePrevi
         std::vector<int> pool;
         std::optional<int> previous;
     };
-    const Case cases[] = {{{1, 2}, 1}, {{1, 2, 3, 4}, 4}, {{3, 3, 9}, 9}, {{1, 2, 3}, std::nullopt}};
+    const Case cases[] = {
+        {{1, 2}, 1}, {{1, 2, 3, 4}, 4}, {{3, 3, 9}, 9}, {{1, 2, 3}, std::nullopt}};
     for (std::uint64_t seed = 0; seed < 50; ++seed) {
         for (const auto& c : cases) {
             SystemRandomSource random(seed);
-            const auto scenes =
-                scenesOf(RadioVisualSchedule::make(boundaries(many), c.pool, 4, c.previous, random));
+            const auto scenes = scenesOf(
+                RadioVisualSchedule::make(boundaries(many), c.pool, 4, c.previous, random));
             ASSERT_EQ(scenes.size(), 40u);
             if (c.previous) {
                 EXPECT_NE(scenes.front(), *c.previous);
@@ -155,7 +159,8 @@ TEST(RadioVisualScheduleTest, DegenerateInputs) {
     EXPECT_EQ(scenesOf(RadioVisualSchedule::make(boundaries({0, 1, 2, 3}), {4}, 2, 4, random)),
               (std::vector<int>{4, 4, 4}))
         << "a pool of one scene fills every span, one segment each";
-    EXPECT_TRUE(RadioVisualSchedule::make(boundaries({0}), {1, 2}, 4, std::nullopt, random).empty());
+    EXPECT_TRUE(
+        RadioVisualSchedule::make(boundaries({0}), {1, 2}, 4, std::nullopt, random).empty());
     EXPECT_TRUE(RadioVisualSchedule::make(boundaries({0, 4}), {}, 4, std::nullopt, random).empty());
 }
 

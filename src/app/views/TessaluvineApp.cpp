@@ -10,6 +10,7 @@
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
 #include "app/PresetDrawing.h"
+#include "app/RadioControllerPort.h"
 #include "app/SocialExportPort.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
@@ -24,6 +25,11 @@
 #include "platform/MainLoop.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "radio/RadioController.h"
+#include "radio/RadioSongSource.h"
+#include "radio/SongPreparer.h"
+#include "radiolibrary/PersonalMusicImport.h"
+#include "radiolibrary/RadioLibrary.h"
 #include "renderer/views/VisualizerView.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
@@ -51,8 +57,8 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessaluvine")));
     StudioTheme::apply(application_);
 
-    // The controllers, once for the run, in the order they build on each other. Radio, the
-    // full-screen presentation and software updates are not part of this build.
+    // The controllers, once for the run, in the order they build on each other. The full-screen
+    // presentation and software updates are not part of this build.
     presets_ = std::make_unique<ProjectMPresets>(ProjectMPresets::Options{});
     ProjectMPresets& library = *presets_;
     lifecycle_ = std::make_unique<AppLifecycle>();
@@ -67,10 +73,23 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared(),
                                                          std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
+    radioLibrary_ = std::make_unique<RadioLibrary>();
+    radioSource_ = std::make_unique<RadioLibrarySource>(*radioLibrary_);
+    songPreparer_ = std::make_unique<ThreadPoolSongPreparer>(MainLoop::qt());
+    radio_ = std::make_unique<RadioController>(
+        RadioController::Parts{.defaults = SettingsStore::shared(),
+                               .library = *radioSource_,
+                               .presets = library,
+                               .preparer = *songPreparer_,
+                               .loop = MainLoop::qt(),
+                               .infoCatalogURL = Resources::info(RadioController::kCatalogInfoKey),
+                               .personalRoot = PersonalMusicImport::defaultRoot()});
+    radioPort_ = std::make_unique<RadioControllerPort>(*radio_);
     const AppControllers controllers{.render = *render_,
                                      .audio = *audio_,
                                      .library = library,
                                      .studio = *studio_,
+                                     .radio = radioPort_.get(),
                                      .exporter = exportPort_.get()};
     commands_ = std::make_unique<AppCommands>(controllers);
     shell_ = std::make_unique<MainShell>(controllers);

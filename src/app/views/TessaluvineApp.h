@@ -16,11 +16,16 @@ class LegalCreditsWindow;
 class MainShell;
 class MainWindow;
 class ProjectMPresets;
+class RadioController;
+class RadioControllerPort;
+class RadioLibrary;
+class RadioLibrarySource;
 class RenderState;
 class SettingsWindow;
 class SocialExportController;
 class SocialExportPort;
 class StudioStore;
+class ThreadPoolSongPreparer;
 
 // The application and its one composition root: the Qt application object in the dark appearance,
 // the long-lived controllers the windows share, created once in order (the visualizer library,
@@ -58,6 +63,11 @@ private:
     std::unique_ptr<StudioStore> studio_;
     std::unique_ptr<SocialExportController> exporter_;
     std::unique_ptr<SocialExportPort> exportPort_;
+    std::unique_ptr<RadioLibrary> radioLibrary_;
+    std::unique_ptr<RadioLibrarySource> radioSource_;
+    std::unique_ptr<ThreadPoolSongPreparer> songPreparer_;
+    std::unique_ptr<RadioController> radio_;
+    std::unique_ptr<RadioControllerPort> radioPort_;
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;
