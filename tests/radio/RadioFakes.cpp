@@ -3,6 +3,8 @@
 #include "LibraryFixture.h"
 #include "RadioTestSupport.h"
 
+#include "visuals/NativeEffects.h"
+
 #include <QUrl>
 
 namespace tess::testing {
@@ -18,6 +20,17 @@ RadioCatalog makeCatalog(int count, const std::string& title) {
         catalog.tracks.push_back(track);
     }
     return catalog;
+}
+
+std::vector<int> activeScenes(int count, int skip) {
+    std::vector<int> scenes;
+    for (int scene = 0; scene < NativeEffects::count && static_cast<int>(scenes.size()) < count;
+         ++scene) {
+        if (!NativeEffects::isRetired(scene) && skip-- <= 0) {
+            scenes.push_back(scene);
+        }
+    }
+    return scenes;
 }
 
 QUrl localFileFor(const std::string& trackId) {
@@ -103,8 +116,12 @@ void RadioHarness::deliverFirst() {
 }
 
 void RadioHarness::limitVisualizers(const std::vector<int>& scenes) {
-    for (const int scene : scenes) {
-        presets().toggleFavorite(scene, std::nullopt);
+    auto& library = presets();
+    for (int scene = 0; scene < library.catalog().sceneCount(); ++scene) {
+        const bool wanted = std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+        if (wanted != library.isFavorite(scene)) {
+            library.toggleFavorite(scene, std::nullopt);
+        }
     }
     presets().setPool(VisualizerPool{true, "", "", true});
     settle();

@@ -221,6 +221,9 @@ public:
     }
 };
 
+// `count` native scenes that are not retired, from the `skip`-th on.
+std::vector<int> activeScenes(int count, int skip = 0);
+
 // A catalogue of `count` songs "Song 1"… at an HTTPS address.
 RadioCatalog makeCatalog(int count, const std::string& title = "Test Radio");
 // The local file the fake library hands out for a track.
@@ -244,7 +247,7 @@ public:
     void deliver(const std::string& trackId);
     // Answers the first waiting audio request and its analysis.
     void deliverFirst();
-    // Limits the visualizer pool to these favorite scenes.
+    // Limits the visualizer pool to exactly these scenes, made the favorites.
     void limitVisualizers(const std::vector<int>& scenes);
 
     static QUrl catalogUrl() { return QUrl("https://radio.test/library/catalog.json"); }

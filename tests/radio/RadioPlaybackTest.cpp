@@ -15,7 +15,7 @@ class RadioPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.make();
-        h.limitVisualizers({1, 2, 3});
+        h.limitVisualizers(activeScenes(3));
         // The user's own soundtrack, halfway through, looping off, quiet.
         userSong = std::make_shared<const PreparedSoundtrack>("/music/mine.mp3", nullptr, nullptr,
                                                               nullptr);
