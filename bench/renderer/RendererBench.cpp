@@ -76,9 +76,9 @@ void BM_NativeFrameCpu(benchmark::State& state) {
         frame.scene = inputs.scene;
         frame.sourceTime = t += 1.0 / 60.0;
         const NativeTimes times = motion.advance(frame);
-        const auto block = packNativeBlock(
-            nativeBlock(inputs, catalogue.paletteStops(inputs.look.palette), kWidth, kHeight, times,
-                        expansionShaderFile(entry->file.value_or(""))));
+        const auto block =
+            packNativeBlock(nativeBlock(inputs, catalogue.paletteStops(inputs.look.palette), kWidth,
+                                        kHeight, times, entry->expansion));
         benchmark::DoNotOptimize(block.data());
     }
 }
@@ -88,6 +88,7 @@ BENCHMARK(BM_NativeFrameCpu);
 void BM_GeometryFrameCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const SceneCatalogue& catalogue = visualsCatalogue();
+    const GeometryTraits traits = catalogue.nativeScene(scene)->geometry;
     FrameInputs inputs = lookFor(scene);
     inputs.audio.emplace().swell = 0.5F;
     float t = 1.0F;
@@ -95,7 +96,7 @@ void BM_GeometryFrameCpu(benchmark::State& state) {
         t += 1.0F / 60.0F;
         const SourceMesh mesh = catalogue.geometry(scene, t, builderSpectrum(inputs),
                                                    builderIntensity(inputs), inputs.look.palette);
-        const CanvasMesh tiled = immersiveMesh(mesh, inputs, t, kWidth, kHeight);
+        const CanvasMesh tiled = immersiveMesh(mesh, traits, inputs, t, kWidth, kHeight);
         benchmark::DoNotOptimize(tiled.vertices.data());
     }
 }
@@ -104,6 +105,7 @@ BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond
 // The renderer's own share of that: tiling, normals, sorting and ripple of a built mesh.
 void BM_GeometryTilingCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
+    const GeometryTraits traits = visualsCatalogue().nativeScene(scene)->geometry;
     FrameInputs inputs = lookFor(scene);
     inputs.audio.emplace().swell = 0.5F;
     const SourceMesh mesh = visualsCatalogue().geometry(
@@ -111,7 +113,7 @@ void BM_GeometryTilingCpu(benchmark::State& state) {
     float t = 1.0F;
     for (auto _ : state) {
         t += 1.0F / 60.0F;
-        const CanvasMesh tiled = immersiveMesh(mesh, inputs, t, kWidth, kHeight);
+        const CanvasMesh tiled = immersiveMesh(mesh, traits, inputs, t, kWidth, kHeight);
         benchmark::DoNotOptimize(tiled.vertices.data());
     }
 }

@@ -53,7 +53,7 @@ layout(std140) uniform NativeBlock {
     int uScene;        // scene index
     vec4 uAudio;       // audio lanes × response (see the audio accessors)
     vec4 uLook0;       // brightness, size, fog, zoom
-    vec4 uLook1;       // rotation, response, detail (halo count for scene 28), zoom speed
+    vec4 uLook1;       // rotation, response, detail lane (detail or halo count), zoom speed
     vec4 uPalette[5];  // rgb + 1
     vec4 uLevels;      // band envelopes × response (zero for spatial scenes)
     vec4 uMotion;      // travel, beat clock, phase, momentum × response (zero for spatial)

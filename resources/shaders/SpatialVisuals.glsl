@@ -1,5 +1,5 @@
-// The legacy spatial scenes (10, 12, 22…29). Compiled once with SPATIAL_SCENE defined for each
-// scene, and once without it as a program that branches on the scene index.
+// The legacy spatial scenes, one function each. Compiled once per scene with SPATIAL_SCENE
+// defined as the name of its function, so that a program runs only its own scene.
 // Compiled after the NativeCommon prelude. In this block the phase slot holds the animation
 // time, the audio lanes are [swell, 2·momentum, bass level, treble level] × response, and there
 // is no travel or beat clock: travelling scenes fly with time × zoom speed. The vertex stage is
@@ -21,7 +21,7 @@ vec3 starField(vec2 p, float seed) {
     return vec3(star) * (0.4 + 0.6 * hash11(h * 91.0));
 }
 
-// 10 Aurora Fold: flying through folded curtains of aurora light.
+// Aurora Fold: flying through folded curtains of aurora light.
 vec3 auroraFold(vec2 p) {
     float tr = spatialTravel() * 0.45;
     float t = spatialTime();
@@ -45,7 +45,7 @@ vec3 auroraFold(vec2 p) {
     return colour;
 }
 
-// 12 Pearl Terrain: skimming low over a field of iridescent pearls.
+// Pearl Terrain: skimming low over a field of iridescent pearls.
 float pearlTerrainMap(vec3 p) {
     vec2 cell = floor(p.xz);
     vec2 local = fract(p.xz) - 0.5;
@@ -81,7 +81,7 @@ vec3 pearlTerrain(vec2 p) {
     return applyFog(colour, t, sky);
 }
 
-// 22 Octagon Vault: an eight-sided vault of glowing ribs.
+// Octagon Vault: an eight-sided vault of glowing ribs.
 vec3 octagonVault(vec2 p) {
     vec2 tc = tunnelCoordPoly(p, 8.0, 0.0);
     float depth = tc.y;
@@ -99,7 +99,7 @@ vec3 octagonVault(vec2 p) {
     return applyFog(colour, depth * 2.0, vec3(0.0));
 }
 
-// 23 Mercury Fold: a slab of liquid metal folding over itself.
+// Mercury Fold: a slab of liquid metal folding over itself.
 float mercuryHeight(vec2 q) {
     float t = spatialTime() * 0.22;
     vec2 warp = vec2(noise2(q * 0.7 + t), noise2(q * 0.7 + vec2(5.2, 1.3) - t));
@@ -124,7 +124,7 @@ vec3 mercuryFold(vec2 p) {
     return chrome + highlight * (0.9 + audioTreble()) * mix(vec3(1.0), paletteStop(3), 0.3);
 }
 
-// 24 Voltage Weave: electric waveforms woven over and under each other.
+// Voltage Weave: electric waveforms woven over and under each other.
 vec3 voltageWeave(vec2 p) {
     float t = spatialTime();
     float tr = spatialTravel();
@@ -147,7 +147,7 @@ vec3 voltageWeave(vec2 p) {
     return colour * (0.5 + 0.9 * musicKick()) * 0.7;
 }
 
-// 25 Ink Cyclone: a tornado of ink twisting down from a storm deck to the plain, seen from the
+// Ink Cyclone: a tornado of ink twisting down from a storm deck to the plain, seen from the
 // plain as the camera flies across it; its sheets of ink spiral round the funnel, debris
 // circles its foot, lightning flickers in the deck on the kick.
 vec3 inkCyclone(vec2 p) {
@@ -201,7 +201,7 @@ vec3 inkCyclone(vec2 p) {
     return colour;
 }
 
-// 26 Prism Rain: streaks of light that fall and split into their colours.
+// Prism Rain: streaks of light that fall and split into their colours.
 vec3 prismRain(vec2 p) {
     float tr = spatialTravel() * 0.5;
     float t = spatialTime();
@@ -227,7 +227,7 @@ vec3 prismRain(vec2 p) {
     return colour;
 }
 
-// 27 Monolith Rush: racing down an avenue of black monoliths with glowing edges.
+// Monolith Rush: racing down an avenue of black monoliths with glowing edges.
 vec3 monolithRush(vec2 p) {
     float tr = spatialTravel() * 1.2;
     vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.12, clamp(p.y + 0.2, 0.0, 1.0));
@@ -261,7 +261,7 @@ vec3 monolithRush(vec2 p) {
     return colour;
 }
 
-// 28 Halo Engine: trains of spinning halos run along a glowing axle that crosses the view on a
+// Halo Engine: trains of spinning halos run along a glowing axle that crosses the view on a
 // slant, each train of `halo count` rings, passing the camera one after another. Size scales
 // the rings' thickness.
 vec3 haloEngine(vec2 p) {
@@ -329,7 +329,7 @@ vec3 haloEngine(vec2 p) {
     return colour;
 }
 
-// 29 Tidal Glass: under the sea looking up at the surface: the tide rolls across it like
+// Tidal Glass: under the sea looking up at the surface: the tide rolls across it like
 // molten glass, the sky shows through a bright window overhead, beyond it the surface mirrors
 // the deep, and caustic light plays on the underside as the camera swims forward.
 const float TIDE_PERIOD = 48.0;  // the surface repeats along the swim after this
@@ -386,26 +386,7 @@ vec3 tidalGlass(vec2 p) {
 void main() {
     vec2 fragCoord = gl_FragCoord.xy;
     vec2 p = sceneCoord(fragCoord);
-    vec3 colour;
-#if defined(SPATIAL_SCENE)
-    // One program per scene: software rasterisers run every branch of a switch, even one that
-    // is the same for the whole frame.
-    switch (SPATIAL_SCENE) {
-#else
-    switch (uScene) {
-#endif
-        case 10: colour = auroraFold(p); break;
-        case 12: colour = pearlTerrain(p); break;
-        case 22: colour = octagonVault(p); break;
-        case 23: colour = mercuryFold(p); break;
-        case 24: colour = voltageWeave(p); break;
-        case 25: colour = inkCyclone(p); break;
-        case 26: colour = prismRain(p); break;
-        case 27: colour = monolithRush(p); break;
-        case 28: colour = haloEngine(p); break;
-        case 29: colour = tidalGlass(p); break;
-        default: colour = palette(p.x + 0.5) * 0.2; break;
-    }
+    vec3 colour = SPATIAL_SCENE(p);
     fragColor = finish(colour, fragCoord);
 }
 #endif

@@ -4,6 +4,7 @@
 #include "audio/AudioController.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
+#include "visuals/SceneId.h"
 
 #include <optional>
 
@@ -32,8 +33,7 @@ void AudioVisualBridge::handleUpdate() {
 
     // Read after following, so a scene the playhead just brought counts. Native scenes never
     // read the PCM window and keep whatever window was stored last.
-    const auto nativeCount = static_cast<long long>(RenderState::nativeSceneNames().size());
-    if (static_cast<long long>(target.scene()) >= nativeCount) {
+    if (SceneId(target.scene()).isPreset()) {
         target.audioPCM = audio.visualizationPCM(audio.playbackSeconds);
     }
 }

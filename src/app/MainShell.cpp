@@ -9,6 +9,7 @@
 #include "library/ProjectMPresets.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
+#include "visuals/SceneId.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -106,8 +107,7 @@ void MainShell::openHelp() {
 void MainShell::choose(int scene) {
     AppControllers& c = controllers_;
     c.studio.selectScene(scene, c.render);
-    const auto nativeCount = static_cast<long long>(RenderState::nativeSceneNames().size());
-    if (static_cast<long long>(scene) >= nativeCount) {
+    if (SceneId(scene).isPreset()) {
         c.render.audioPCM = c.audio.visualizationPCM(c.audio.playbackSeconds);
     }
 }

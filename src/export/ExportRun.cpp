@@ -10,6 +10,7 @@
 #include "platform/MainLoop.h"
 #include "studio/StudioTimeline.h"
 #include "visuals/RenderState.h"
+#include "visuals/SceneId.h"
 
 #include <cmath>
 #include <system_error>
@@ -273,8 +274,7 @@ ExportStatus ExportRun::renderFrame(std::int64_t index, BgraFrame& frame) {
         state_->setScene(change->scene);
         state_->apply(change->look);
     }
-    const auto nativeCount = static_cast<int>(RenderState::nativeSceneNames().size());
-    if (state_->scene() >= nativeCount) {
+    if (SceneId(state_->scene()).isPreset()) {
         state_->audioPCM = analyzer_ ? analyzer_->pcm(time, kPcmFrames) : std::vector<float>{};
     }
     AudioFeatures features = AudioFeatures::silence();

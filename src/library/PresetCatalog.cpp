@@ -10,6 +10,7 @@
 #include "platform/JsonReader.h"
 #include "platform/Resources.h"
 #include "visuals/NativeEffects.h"
+#include "visuals/SceneId.h"
 
 namespace tess {
 
@@ -267,7 +268,7 @@ void PresetCatalog::buildIndex() {
     }
     scenesByID_.reserve(entries_.size());
     for (std::size_t k = 0; k < entries_.size(); ++k) {
-        scenesByID_.emplace(entries_[k].id, nativeCount_ + static_cast<int>(k));
+        scenesByID_.emplace(entries_[k].id, SceneId::preset(static_cast<int>(k)).index());
     }
     outsideCategory_ = std::string(NativeEffects::category(-1));
 
@@ -303,15 +304,15 @@ void PresetCatalog::buildIndex() {
 }
 
 bool PresetCatalog::isPreset(int scene) const {
-    const long long k = static_cast<long long>(scene) - nativeCount_;
-    return k >= 0 && k < static_cast<long long>(entries_.size());
+    const auto position = SceneId(scene).presetPosition();
+    return position && static_cast<std::size_t>(*position) < entries_.size();
 }
 
 const ProjectMPreset* PresetCatalog::preset(int scene) const {
     if (!isPreset(scene)) {
         return nullptr;
     }
-    return &entries_[static_cast<std::size_t>(scene - nativeCount_)];
+    return &entries_[static_cast<std::size_t>(*SceneId(scene).presetPosition())];
 }
 
 std::string PresetCatalog::identity(int scene) const {

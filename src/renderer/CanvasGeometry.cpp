@@ -47,6 +47,10 @@ std::array<float, 3> cross(const std::array<float, 3>& a, const std::array<float
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+float visibleHeight(const GeometryTraits& traits, float zoom) {
+    return traits.canvasHeight / std::max(zoom, 0.65F);
+}
+
 }  // namespace
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
@@ -72,34 +76,11 @@ Mat4 glClipDepth(const Mat4& matrix) {
     return out;
 }
 
-TileLayout tileLayout(int scene) {
-    switch (scene) {
-        case 15:
-            return {23.0F, 23.0F, 1.4F};
-        case 16:
-            return {22.0F, 22.0F, 1.4F};
-        case 17:
-            return {21.0F, 24.0F, 1.3F};
-        case 18:
-            return {11.0F, 30.0F, 1.5F};
-        case 19:
-            return {14.0F, 24.0F, 1.25F};
-        case 20:
-            return {25.92F, 25.92F, 1.2F};
-        default:
-            return {};
-    }
-}
-
-bool smoothShadedScene(int scene) {
-    return scene == 15 || scene == 16 || scene == 17 || scene == 20;
-}
-
-CanvasCamera canvasCamera(int scene, float zoom, float rotation, float time, int width,
-                          int height) {
+CanvasCamera canvasCamera(const GeometryTraits& traits, float zoom, float rotation, float time,
+                          int width, int height) {
     CanvasCamera camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    camera.canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(zoom, 0.65F);
+    camera.canvasHeight = visibleHeight(traits, zoom);
     const float f = 88.0F / camera.canvasHeight;
     camera.projection = {f / std::max(aspect, 0.01F),
                          0,
@@ -126,14 +107,14 @@ CanvasCamera canvasCamera(int scene, float zoom, float rotation, float time, int
     return camera;
 }
 
-TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const TileLayout& layout) {
+TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const GeometryTraits& traits) {
     TileGrid grid;
     const float c = std::abs(std::cos(rotation));
     const float s = std::abs(std::sin(rotation));
     grid.extentX = 0.8F * canvasHeight * (aspect * c + s);
     grid.extentY = 0.8F * canvasHeight * (aspect * s + c);
-    grid.columns = static_cast<int>(std::ceil(grid.extentX / layout.spacingX)) + 1;
-    grid.rows = static_cast<int>(std::ceil(grid.extentY / layout.spacingY)) + 1;
+    grid.columns = static_cast<int>(std::ceil(grid.extentX / traits.tileSpacingX)) + 1;
+    grid.rows = static_cast<int>(std::ceil(grid.extentY / traits.tileSpacingY)) + 1;
     return grid;
 }
 
@@ -182,33 +163,30 @@ float builderIntensity(const FrameInputs& inputs) {
     return 1.0F + 1.8F * chaosAmount(inputs.look.chaos) * unitClamp(inputs.music().momentum);
 }
 
-CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, float time, int width,
-                         int height) {
+CanvasMesh immersiveMesh(const SourceMesh& mesh, const GeometryTraits& traits,
+                         const FrameInputs& inputs, float time, int width, int height) {
     CanvasMesh out;
     if (mesh.vertices.empty()) {
         return out;
     }
-    const int scene = inputs.scene;
     const float t = time;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const float canvasHeight = (scene == 18 ? 20.0F : 24.0F) / std::max(inputs.look.zoom, 0.65F);
-    const TileLayout layout = tileLayout(scene);
-    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.look.rotation, layout);
-    const bool smooth = smoothShadedScene(scene);
+    const float canvasHeight = visibleHeight(traits, inputs.look.zoom);
+    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.look.rotation, traits);
+    const bool smooth = traits.smoothShaded;
     const auto normals = smooth ? smoothNormals(mesh) : std::vector<std::array<float, 3>>{};
     const float brightness = std::max(inputs.look.brightness, 0.0F);
-    const float depthStretch = scene == 18 ? 2.5F : 1.0F;
-    const float liftAmplitude = scene == 18 ? 6.0F : 3.0F;
-    const float driftX = layout.spacingX * 0.14F * std::sin(0.22F * t);
-    const float driftY = layout.spacingY * 0.12F * std::cos(0.17F * t);
+    const float scale = traits.tileScale;
+    const float driftX = traits.tileSpacingX * 0.14F * std::sin(0.22F * t);
+    const float driftY = traits.tileSpacingY * 0.12F * std::cos(0.17F * t);
 
     // The mesh scaled, coloured and lit once; each tile then only shifts its copy.
     std::vector<VisualVertex> prepared(mesh.vertices.size());
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
         const SourceVertex& source = mesh.vertices[v];
         VisualVertex& vertex = prepared[v];
-        vertex.position = {source.position[0] * layout.scale, source.position[1] * layout.scale,
-                           source.position[2] * layout.scale * depthStretch};
+        vertex.position = {source.position[0] * scale, source.position[1] * scale,
+                           source.position[2] * scale * traits.depthStretch};
         vertex.color = {source.color[0] * brightness, source.color[1] * brightness,
                         source.color[2] * brightness, 1.0F};
         vertex.uv = source.uv;
@@ -222,15 +200,15 @@ CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, floa
     out.indices.reserve(tiles * mesh.indices.size());
     for (int j = -grid.rows; j <= grid.rows; ++j) {
         for (int i = -grid.columns; i <= grid.columns; ++i) {
-            const float ox = static_cast<float>(i) * layout.spacingX + driftX;
-            const float oy = static_cast<float>(j) * layout.spacingY + driftY;
-            if (std::abs(ox) > layout.spacingX * 0.7F + grid.extentX ||
-                std::abs(oy) > layout.spacingY * 0.7F + grid.extentY) {
+            const float ox = static_cast<float>(i) * traits.tileSpacingX + driftX;
+            const float oy = static_cast<float>(j) * traits.tileSpacingY + driftY;
+            if (std::abs(ox) > traits.tileSpacingX * 0.7F + grid.extentX ||
+                std::abs(oy) > traits.tileSpacingY * 0.7F + grid.extentY) {
                 continue;
             }
             const float lift =
                 std::sin(2.1F * static_cast<float>(j) + 1.7F * static_cast<float>(i) + 0.45F * t) *
-                liftAmplitude;
+                traits.liftAmplitude;
             const std::size_t base = out.vertices.size();
             out.vertices.insert(out.vertices.end(), prepared.begin(), prepared.end());
             for (std::size_t v = base; v < out.vertices.size(); ++v) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "renderer/FrameInputs.h"
+#include "visuals/NativeEffect.h"
 
 namespace tess {
 
@@ -34,25 +35,14 @@ struct SourceMesh {
     std::vector<std::uint32_t> indices;  // three per triangle; empty for point scenes
 };
 
-struct TileLayout {
-    float spacingX = 19.0F;
-    float spacingY = 23.0F;
-    float scale = 1.6F;
-};
-
-// Spacing and scale of the tiles that repeat a scene's mesh over the canvas.
-TileLayout tileLayout(int scene);
-
-// Scenes whose normals are smoothed from their triangles.
-bool smoothShadedScene(int scene);
-
 struct CanvasCamera {
     float canvasHeight = 24.0F;  // visible world height at distance 44
     Mat4 projection{};           // clip depth 0…1
     Mat4 viewProjection{};
 };
 
-CanvasCamera canvasCamera(int scene, float zoom, float rotation, float time, int width, int height);
+CanvasCamera canvasCamera(const GeometryTraits& traits, float zoom, float rotation, float time,
+                          int width, int height);
 
 struct TileGrid {
     float extentX = 0.0F;
@@ -61,7 +51,7 @@ struct TileGrid {
     int rows = 0;     // R
 };
 
-TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const TileLayout& layout);
+TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const GeometryTraits& traits);
 
 // Per-vertex unit normals accumulated from the triangles; (0,0,1) where nothing adds up.
 std::vector<std::array<float, 3>> smoothNormals(const SourceMesh& mesh);
@@ -74,8 +64,8 @@ struct CanvasMesh {
 
 // Repeats the mesh over the canvas, lifts the tiles, sorts points back to front and ripples it
 // with the music: everything the geometry scenes do on the CPU once the builder made the mesh.
-CanvasMesh immersiveMesh(const SourceMesh& mesh, const FrameInputs& inputs, float time, int width,
-                         int height);
+CanvasMesh immersiveMesh(const SourceMesh& mesh, const GeometryTraits& traits,
+                         const FrameInputs& inputs, float time, int width, int height);
 
 // The ripple amplitude the music gives.
 float rippleAmplitude(const FrameInputs& inputs);

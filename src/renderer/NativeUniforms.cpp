@@ -98,7 +98,7 @@ NativeBlockValues nativeBlock(const FrameInputs& inputs, const PaletteStops& pal
 }
 
 NativeBlockValues spatialBlock(const FrameInputs& inputs, const PaletteStops& palette, int width,
-                               int height, float animationTime) {
+                               int height, float animationTime, DetailLane lane) {
     using namespace render_math;
     const float c = chaosAmount(inputs.look.chaos);
     const auto levels = visualLevels(inputs.music().envelopes, c);
@@ -107,8 +107,9 @@ NativeBlockValues spatialBlock(const FrameInputs& inputs, const PaletteStops& pa
     block.phase = animationTime;
     block.audio = {unitClamp(inputs.music().swell) * c,
                    2.0F * c * unitClamp(inputs.music().momentum), levels[0], levels[3]};
-    const float detailLane =
-        inputs.scene == 28 ? static_cast<float>(inputs.look.haloCount) : inputs.look.liquidDetail;
+    const float detailLane = lane == DetailLane::haloCount
+                                 ? static_cast<float>(inputs.look.haloCount)
+                                 : inputs.look.liquidDetail;
     block.look1 = {inputs.look.rotation, c, detailLane, inputs.look.zoomSpeed};
     return block;
 }

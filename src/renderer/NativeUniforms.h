@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "renderer/FrameInputs.h"
+#include "visuals/NativeEffect.h"
 
 namespace tess {
 
@@ -44,8 +45,9 @@ using PaletteStops = std::array<std::array<float, 3>, 5>;
 NativeBlockValues nativeBlock(const FrameInputs& inputs, const PaletteStops& palette, int width,
                               int height, const NativeTimes& times, bool expansion);
 
-// The block of a spatial scene: the animation time in the phase slot, no levels and no motion.
+// The block of a spatial scene: the animation time in the phase slot, no levels and no motion;
+// `lane` says which look value the detail lane carries.
 NativeBlockValues spatialBlock(const FrameInputs& inputs, const PaletteStops& palette, int width,
-                               int height, float animationTime);
+                               int height, float animationTime, DetailLane lane);
 
 }  // namespace tess

@@ -7,15 +7,35 @@
 
 #include "renderer/CanvasGeometry.h"
 #include "renderer/NativeUniforms.h"
+#include "visuals/NativeEffect.h"
 
 namespace tess {
 
 // What the renderer needs to know about a scene index that is not a projectM preset.
 struct NativeSceneInfo {
     std::string name;
-    std::optional<std::string> shader;  // fragment function stem; "Fragment" is appended
-    std::optional<std::string> file;    // shader source file holding the function
+    SceneKind kind = SceneKind::retired;
+    // The fragment function stem of a shader scene ("Fragment" is appended) or the scene
+    // function of a spatial one.
+    std::optional<std::string> shader;
+    std::optional<std::string> file;  // shader source file of a shader scene
+    bool expansion = false;           // the file builds on the expansion prelude
     bool travels = false;
+    DetailLane detailLane = DetailLane::liquidDetail;
+    GeometryTraits geometry;  // how a geometry scene's mesh is laid out and drawn
+};
+
+// A native shader source file and whether it is compiled after the expansion prelude.
+struct NativeShaderSource {
+    std::string file;
+    bool expansion = false;
+};
+
+// Everything the shader compiler builds for a catalogue: one library per native file and one
+// program per spatial scene function.
+struct SceneShaderSources {
+    std::vector<NativeShaderSource> nativeFiles;  // in compile order
+    std::vector<std::string> spatialFunctions;
 };
 
 // The renderer's view of the visual model: the native scene catalogue, the palettes and the
@@ -29,8 +49,8 @@ public:
     virtual std::optional<NativeSceneInfo> nativeScene(int index) const = 0;
     // Number of catalogue entries (indices 0 up to it).
     virtual int nativeSceneCount() const = 0;
-    // The native shader source files in compile order.
-    virtual std::vector<std::string> shaderFiles() const = 0;
+    // The shader sources its scenes are drawn with.
+    virtual SceneShaderSources shaderSources() const = 0;
     // The five stops of a palette index; palette 0 for an index that names no palette.
     virtual PaletteStops paletteStops(int palette) const = 0;
     // The procedural mesh of a geometry scene; empty for any other index.
@@ -40,11 +60,5 @@ public:
 
 // The catalogue of the application's visual model.
 const SceneCatalogue& visualsCatalogue();
-
-// Scenes drawn by the spatial shader. Index 4 is retired and never reaches the renderer.
-bool spatialScene(int scene);
-
-// Whether a native shader file is compiled after the expansion prelude.
-bool expansionShaderFile(const std::string& file);
 
 }  // namespace tess

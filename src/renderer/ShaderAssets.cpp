@@ -81,24 +81,6 @@ RenderResult<GLuint> fixedProgram(GlFunctions& gl, GLuint vertex, const std::str
     return program;
 }
 
-struct ShaderObjects {
-    GlFunctions& gl;
-    std::vector<GLuint> shaders;
-    std::vector<GLuint> programs;
-    ~ShaderObjects() {
-        for (GLuint s : shaders) {
-            gl.glDeleteShader(s);
-        }
-        for (GLuint p : programs) {
-            gl.glDeleteProgram(p);
-        }
-    }
-    void keep() {
-        shaders.clear();
-        programs.clear();
-    }
-};
-
 std::map<std::pair<QOpenGLContextGroup*, std::filesystem::path>, std::shared_ptr<ShaderAssets>>&
 registry() {
     static std::map<std::pair<QOpenGLContextGroup*, std::filesystem::path>,
@@ -131,28 +113,51 @@ std::optional<std::filesystem::path> shaderFolder() {
     return strobe->parent_path();
 }
 
-RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
-    GlFunctions& gl, const std::filesystem::path& folder,
-    const std::vector<std::string>& nativeFiles) {
-    if (!std::filesystem::is_regular_file(folder / "Strobe.glsl")) {
-        return RenderError(renderer_strings::kWhiteFlashShaderMissing);
-    }
-    ShaderAssetCache::countCompile();
-    auto assets = std::make_shared<ShaderAssets>();
-    assets->folder = folder;
-    ShaderObjects owned{gl, {}, {}};
+namespace {
 
-    auto read = [&](const char* name) { return readShaderFile(folder / name); };
-    auto strobeText = read("Strobe.glsl");
-    if (!strobeText) {
-        return strobeText.error();
+// What a compile has made so far; deleted again unless the whole compile succeeds.
+struct ShaderObjects {
+    GlFunctions& gl;
+    std::vector<GLuint> shaders;
+    std::vector<GLuint> programs;
+    ~ShaderObjects() {
+        for (GLuint s : shaders) {
+            gl.glDeleteShader(s);
+        }
+        for (GLuint p : programs) {
+            gl.glDeleteProgram(p);
+        }
     }
-    const std::vector<ShaderSourcePart> strobe{{strobeText.value(), "Strobe.glsl"}};
+    void keep() {
+        shaders.clear();
+        programs.clear();
+    }
+};
+
+RenderResult<ShaderSourcePart> readSource(const std::filesystem::path& folder,
+                                          const std::string& name) {
+    auto text = readShaderFile(folder / name);
+    if (!text) {
+        return text.error();
+    }
+    return ShaderSourcePart{std::move(text).value(), name};
+}
+
+// The covering triangle and the full-target passes of Strobe.glsl: white flash, projectM
+// compositor, forward zoom and content blur.
+RenderStatus compilePostPasses(GlFunctions& gl, const std::filesystem::path& folder,
+                               ShaderAssets& assets, ShaderObjects& owned) {
+    auto strobeSource = readSource(folder, "Strobe.glsl");
+    if (!strobeSource) {
+        return strobeSource.error();
+    }
+    const std::vector<ShaderSourcePart> strobe{strobeSource.value()};
     auto flashVertex = compileEntry(gl, GL_VERTEX_SHADER, "whiteFlashVertex", strobe);
     if (!flashVertex) {
         return flashVertex.error();
     }
     owned.shaders.push_back(flashVertex.value());
+    assets.nativeVertex = flashVertex.value();
     const struct {
         GLuint ShaderAssets::*slot;
         const char* entry;
@@ -166,21 +171,26 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
             return program.error();
         }
         owned.programs.push_back(program.value());
-        (*assets).*pass.slot = program.value();
+        assets.*pass.slot = program.value();
     }
+    return std::nullopt;
+}
 
-    auto canvasText = read("Canvas.glsl");
-    if (!canvasText) {
-        return canvasText.error();
+// The lit triangles and point sprites of the geometry scenes (Canvas.glsl).
+RenderStatus compileCanvasPasses(GlFunctions& gl, const std::filesystem::path& folder,
+                                 ShaderAssets& assets, ShaderObjects& owned) {
+    auto canvasSource = readSource(folder, "Canvas.glsl");
+    if (!canvasSource) {
+        return canvasSource.error();
     }
-    const std::vector<ShaderSourcePart> canvas{{canvasText.value(), "Canvas.glsl"}};
+    const std::vector<ShaderSourcePart> canvas{canvasSource.value()};
     const struct {
         GLuint ShaderAssets::*slot;
         const char* vertex;
         const char* fragment;
-    } canvasPasses[] = {{&ShaderAssets::canvas, "canvasVertex", "canvasFragment"},
-                        {&ShaderAssets::point, "canvasPointVertex", "canvasPointFragment"}};
-    for (const auto& pass : canvasPasses) {
+    } passes[] = {{&ShaderAssets::canvas, "canvasVertex", "canvasFragment"},
+                  {&ShaderAssets::point, "canvasPointVertex", "canvasPointFragment"}};
+    for (const auto& pass : passes) {
         auto vertex = compileEntry(gl, GL_VERTEX_SHADER, pass.vertex, canvas);
         if (!vertex) {
             return vertex.error();
@@ -191,78 +201,117 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
             return program.error();
         }
         owned.programs.push_back(program.value());
-        (*assets).*pass.slot = program.value();
+        assets.*pass.slot = program.value();
     }
+    return std::nullopt;
+}
 
-    // The native prelude is read before anything uses it: without it no native or spatial scene
-    // can compile at all.
-    auto commonText = read("NativeCommon.glsl");
-    if (!commonText) {
-        return commonText.error();
+// One program per spatial scene function: software rasterisers run every branch of a switch on
+// the scene, so each scene gets a program that calls only its own function.
+RenderStatus compileSpatialScenes(GlFunctions& gl, const std::filesystem::path& folder,
+                                  const ShaderSourcePart& common,
+                                  const std::vector<std::string>& functions, ShaderAssets& assets,
+                                  ShaderObjects& owned) {
+    auto spatialSource = readSource(folder, "SpatialVisuals.glsl");
+    if (!spatialSource) {
+        return spatialSource.error();
     }
-    const ShaderSourcePart common{commonText.value(), "NativeCommon.glsl"};
-    auto spatialText = read("SpatialVisuals.glsl");
-    if (!spatialText) {
-        return spatialText.error();
-    }
-    const std::vector<ShaderSourcePart> spatial{common,
-                                                {spatialText.value(), "SpatialVisuals.glsl"}};
-    // Spatial and native scenes cover the target with the full-target passes' triangle.
-    const GLuint coveringVertex = flashVertex.value();
-    auto spatialProgram = fixedProgram(gl, coveringVertex, "spatialFragment", spatial);
-    if (!spatialProgram) {
-        return spatialProgram.error();
-    }
-    owned.programs.push_back(spatialProgram.value());
-    assets->spatial = spatialProgram.value();
-    for (const int scene : kSpatialSceneIndices) {
-        auto program = fixedProgram(gl, coveringVertex, "spatialFragment", spatial,
-                                    "#define SPATIAL_SCENE " + std::to_string(scene) + "\n");
+    const std::vector<ShaderSourcePart> spatial{common, spatialSource.value()};
+    for (const std::string& function : functions) {
+        if (!validIdentifier(function)) {
+            return RenderError(renderer_strings::kSpatialShaderUnavailable);
+        }
+        auto program = fixedProgram(gl, assets.nativeVertex, "spatialFragment", spatial,
+                                    "#define SPATIAL_SCENE " + function + "\n");
         if (!program) {
             return program.error();
         }
         owned.programs.push_back(program.value());
-        assets->spatialScenes[scene] = program.value();
+        assets.spatialPrograms[function] = program.value();
     }
+    return std::nullopt;
+}
 
-    assets->nativeVertex = coveringVertex;
-
-    for (const auto& file : nativeFiles) {
-        std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};
-        std::optional<RenderError> failure;
-        for (const auto& prelude : nativePreludeFiles(file)) {
-            auto preludeText = prelude == "NativeCommon.glsl" ? commonText : read(prelude.c_str());
-            if (!preludeText) {
-                failure = preludeText.error();
-                break;
-            }
-            parts.push_back({std::move(preludeText).value(), prelude});
-        }
-        auto text = readShaderFile(folder / file);
-        if (!failure && !text) {
-            failure = text.error();
-        }
-        if (failure) {
-            assets->errors[file] =
-                renderer_strings::nativeShaderFailedToCompile(file, failure->text);
+// The fragment shader object of one native file: its preludes and its own text.
+RenderResult<NativeLibrary> compileNativeLibrary(GlFunctions& gl,
+                                                 const std::filesystem::path& folder,
+                                                 const ShaderSourcePart& common,
+                                                 const NativeShaderSource& file) {
+    std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};
+    for (const auto& prelude : nativePreludeFiles(file)) {
+        if (prelude == common.fileName) {
+            parts.push_back(common);
             continue;
         }
-        parts.push_back({text.value(), file});
-        auto library = compileShader(gl, GL_FRAGMENT_SHADER, parts);
+        auto source = readSource(folder, prelude);
+        if (!source) {
+            return source.error();
+        }
+        parts.push_back(std::move(source).value());
+    }
+    auto own = readShaderFile(folder / file.file);
+    if (!own) {
+        return own.error();
+    }
+    parts.push_back({own.value(), file.file});
+    auto library = compileShader(gl, GL_FRAGMENT_SHADER, parts);
+    if (!library) {
+        return library.error();
+    }
+    return NativeLibrary{library.value(), std::move(own).value()};
+}
+
+// Every native file; one that fails keeps its error for its scenes instead of failing the rest.
+void compileNativeLibraries(GlFunctions& gl, const std::filesystem::path& folder,
+                            const ShaderSourcePart& common,
+                            const std::vector<NativeShaderSource>& files, ShaderAssets& assets,
+                            ShaderObjects& owned) {
+    for (const NativeShaderSource& file : files) {
+        auto library = compileNativeLibrary(gl, folder, common, file);
         if (!library) {
-            assets->errors[file] =
-                renderer_strings::nativeShaderFailedToCompile(file, library.error().text);
+            assets.errors[file.file] =
+                renderer_strings::nativeShaderFailedToCompile(file.file, library.error().text);
             continue;
         }
-        owned.shaders.push_back(library.value());
-        assets->libraries[file] = NativeLibrary{library.value(), std::move(text).value()};
+        owned.shaders.push_back(library.value().shader);
+        assets.libraries[file.file] = std::move(library).value();
     }
+}
+
+}  // namespace
+
+RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
+                                                                const std::filesystem::path& folder,
+                                                                const SceneShaderSources& sources) {
+    if (!std::filesystem::is_regular_file(folder / "Strobe.glsl")) {
+        return RenderError(renderer_strings::kWhiteFlashShaderMissing);
+    }
+    ShaderAssetCache::countCompile();
+    auto assets = std::make_shared<ShaderAssets>();
+    assets->folder = folder;
+    ShaderObjects owned{gl, {}, {}};
+    if (auto error = compilePostPasses(gl, folder, *assets, owned)) {
+        return *error;
+    }
+    if (auto error = compileCanvasPasses(gl, folder, *assets, owned)) {
+        return *error;
+    }
+    // Without the native prelude no native or spatial scene can compile at all.
+    auto common = readSource(folder, "NativeCommon.glsl");
+    if (!common) {
+        return common.error();
+    }
+    if (auto error = compileSpatialScenes(gl, folder, common.value(), sources.spatialFunctions,
+                                          *assets, owned)) {
+        return *error;
+    }
+    compileNativeLibraries(gl, folder, common.value(), sources.nativeFiles, *assets, owned);
     owned.keep();
     return assets;
 }
 
-std::vector<std::string> nativePreludeFiles(const std::string& nativeFile) {
-    if (nativeFile.rfind("NativeExpansion", 0) == 0) {
+std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file) {
+    if (file.expansion) {
         return {"NativeExpansionCommon.glsl", "NativeCommon.glsl"};
     }
     return {"NativeCommon.glsl"};

@@ -11,6 +11,7 @@
 
 #include "renderer/GlShaders.h"
 #include "renderer/RenderError.h"
+#include "renderer/SceneCatalogue.h"
 
 namespace tess {
 
@@ -25,15 +26,14 @@ struct NativeLibrary {
 // canvas and the export). Programs of native scenes are added as they are prepared.
 struct ShaderAssets {
     std::filesystem::path folder;
-    GLuint strobe = 0;                    // white flash (alpha-blended)
-    GLuint projectM = 0;                  // compositor of projectM frames
-    GLuint zoom = 0;                      // forward zoom
-    GLuint blur = 0;                      // content blur, one direction per pass
-    GLuint canvas = 0;                    // lit triangles of geometry scenes
-    GLuint point = 0;                     // point sprites of geometry scenes
-    GLuint spatial = 0;                   // legacy spatial scenes, branching on the scene index
-    std::map<int, GLuint> spatialScenes;  // the same, one program per scene (much faster)
-    GLuint nativeVertex = 0;              // the covering triangle (Strobe's whiteFlashVertex)
+    GLuint strobe = 0;                              // white flash (alpha-blended)
+    GLuint projectM = 0;                            // compositor of projectM frames
+    GLuint zoom = 0;                                // forward zoom
+    GLuint blur = 0;                                // content blur, one direction per pass
+    GLuint canvas = 0;                              // lit triangles of geometry scenes
+    GLuint point = 0;                               // point sprites of geometry scenes
+    std::map<std::string, GLuint> spatialPrograms;  // legacy spatial scenes, by scene function
+    GLuint nativeVertex = 0;  // the covering triangle (Strobe's whiteFlashVertex)
     std::map<std::string, NativeLibrary> libraries;  // by file name
     std::map<std::string, std::string> errors;       // by file name: the user-facing text
     std::map<std::string, GLuint> nativePrograms;    // by function stem
@@ -43,19 +43,17 @@ struct ShaderAssets {
 // resources (the native-assets folder first); none when no such file exists.
 std::optional<std::filesystem::path> shaderFolder();
 
-// Compiles every shader source of `folder` in the current context. The fixed files must all
-// compile; a native file that fails records its error and only its scenes fail later.
-RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
-    GlFunctions& gl, const std::filesystem::path& folder,
-    const std::vector<std::string>& nativeFiles);
+// Compiles every shader source of `folder` in the current context. The fixed files and the
+// spatial scenes must all compile; a native file that fails records its error and only its
+// scenes fail later.
+RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
+                                                                const std::filesystem::path& folder,
+                                                                const SceneShaderSources& sources);
 
 // The preludes compiled in front of a native file's own text, in order. Every file builds on
-// NativeCommon (block and helper kit); expansion files ("NativeExpansion…") first get
-// NativeExpansionCommon, which gives the audio lanes their expansion meanings.
-std::vector<std::string> nativePreludeFiles(const std::string& nativeFile);
-
-// The spatial scenes that get a program of their own.
-inline constexpr int kSpatialSceneIndices[] = {10, 12, 22, 23, 24, 25, 26, 27, 28, 29};
+// NativeCommon (block and helper kit); expansion files first get NativeExpansionCommon, which
+// gives the audio lanes their expansion meanings.
+std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file);
 
 // Whether a native file's library defines `<stem>Fragment`.
 bool libraryDefines(const NativeLibrary& library, const std::string& stem);

@@ -173,7 +173,7 @@ RenderStatus VisualizerRenderer::attach(std::optional<std::filesystem::path> fol
     }
     auto assets = ShaderAssetCache::find(context->shareGroup(), *folder);
     if (!assets) {
-        auto compiled = compileShaderAssets(*gl, *folder, catalogue_.shaderFiles());
+        auto compiled = compileShaderAssets(*gl, *folder, catalogue_.shaderSources());
         if (!compiled) {
             report(compiled.error().text);
             return compiled.error();
@@ -331,7 +331,7 @@ RenderStatus VisualizerRenderer::prepareScene(int scene) {
         return RenderError(strings::kGraphicsDeviceUnavailable);
     }
     const auto entry = catalogue_.nativeScene(scene);
-    if (!entry || !entry->shader) {
+    if (!entry || entry->kind != SceneKind::shader || !entry->shader) {
         return std::nullopt;
     }
     const bool known = nativePrograms_.contains(*entry->shader) ||
@@ -366,7 +366,8 @@ bool VisualizerRenderer::prewarmStep() {
     while (prewarmCursor_ < count) {
         const int scene = prewarmCursor_++;
         const auto entry = catalogue_.nativeScene(scene);
-        if (!entry || !entry->shader || !entry->file || nativePrograms_.contains(*entry->shader)) {
+        if (!entry || entry->kind != SceneKind::shader || !entry->shader || !entry->file ||
+            nativePrograms_.contains(*entry->shader)) {
             continue;
         }
         const auto library = assets_->libraries.find(*entry->file);
@@ -451,25 +452,30 @@ RenderStatus VisualizerRenderer::encodeFrame(const FrameInputs& inputs, int widt
         projectMActive_ = false;
     }
     const auto entry = catalogue_.nativeScene(inputs.scene);
+    if (!entry) {
+        return RenderError(strings::kSceneGeometryEmpty);
+    }
     RenderStatus status;
-    bool travels = false;
-    if (entry && entry->shader) {
-        travels = entry->travels;
-        status = encodeNative(inputs, *entry, width, height);
-    } else if (spatialScene(inputs.scene)) {
-        travels = entry && entry->travels;
-        status = encodeSpatial(inputs, width, height);
-    } else {
-        travels = entry && entry->travels;
-        if (assets_->canvas == 0 || assets_->point == 0) {
-            return RenderError(strings::kCanvasShadersUnavailable);
-        }
-        status = encodeGeometry(inputs, width, height);
+    switch (entry->kind) {
+        case SceneKind::shader:
+            status = encodeNative(inputs, *entry, width, height);
+            break;
+        case SceneKind::spatial:
+            status = encodeSpatial(inputs, *entry, width, height);
+            break;
+        case SceneKind::geometry:
+            if (assets_->canvas == 0 || assets_->point == 0) {
+                return RenderError(strings::kCanvasShadersUnavailable);
+            }
+            status = encodeGeometry(inputs, *entry, width, height);
+            break;
+        case SceneKind::retired:
+            return RenderError(strings::kSceneGeometryEmpty);
     }
     if (status) {
         return status;
     }
-    return encodeEffects(inputs, travels, width, height);
+    return encodeEffects(inputs, entry->travels, width, height);
 }
 
 RenderStatus VisualizerRenderer::encodeProjectM(const FrameInputs& inputs, int width, int height,
@@ -513,7 +519,7 @@ RenderStatus VisualizerRenderer::encodeNative(const FrameInputs& inputs,
     if (!program) {
         return program.error();
     }
-    const bool expansion = expansionShaderFile(entry.file.value_or(std::string()));
+    const bool expansion = entry.expansion;
     NativeMotion::Frame frame;
     frame.scene = inputs.scene;
     frame.sourceTime = timelineTime_.value_or(sourceClock_);
@@ -531,26 +537,31 @@ RenderStatus VisualizerRenderer::encodeNative(const FrameInputs& inputs,
     return std::nullopt;
 }
 
-RenderStatus VisualizerRenderer::encodeSpatial(const FrameInputs& inputs, int width, int height) {
-    if (assets_->spatial == 0) {
+RenderStatus VisualizerRenderer::encodeSpatial(const FrameInputs& inputs,
+                                               const NativeSceneInfo& entry, int width,
+                                               int height) {
+    const auto own = assets_->spatialPrograms.find(entry.shader.value_or(std::string()));
+    if (own == assets_->spatialPrograms.end()) {
         return RenderError(strings::kSpatialShaderUnavailable);
     }
-    const auto block = packNativeBlock(
-        spatialBlock(inputs, catalogue_.paletteStops(inputs.look.palette), width, height, time_));
+    const auto block =
+        packNativeBlock(spatialBlock(inputs, catalogue_.paletteStops(inputs.look.palette), width,
+                                     height, time_, entry.detailLane));
     uploadBlock(block);
-    const auto own = assets_->spatialScenes.find(inputs.scene);
-    const GLuint program = own != assets_->spatialScenes.end() ? own->second : assets_->spatial;
-    drawCovering(program, target_.framebuffer, width, height);
+    drawCovering(own->second, target_.framebuffer, width, height);
     return std::nullopt;
 }
 
-RenderStatus VisualizerRenderer::encodeGeometry(const FrameInputs& inputs, int width, int height) {
+RenderStatus VisualizerRenderer::encodeGeometry(const FrameInputs& inputs,
+                                                const NativeSceneInfo& entry, int width,
+                                                int height) {
+    const GeometryTraits& traits = entry.geometry;
     const CanvasCamera camera =
-        canvasCamera(inputs.scene, inputs.look.zoom, inputs.look.rotation, time_, width, height);
+        canvasCamera(traits, inputs.look.zoom, inputs.look.rotation, time_, width, height);
     canvasHeight_ = camera.canvasHeight;
     const SourceMesh source = catalogue_.geometry(inputs.scene, time_, builderSpectrum(inputs),
                                                   builderIntensity(inputs), inputs.look.palette);
-    const CanvasMesh mesh = immersiveMesh(source, inputs, time_, width, height);
+    const CanvasMesh mesh = immersiveMesh(source, traits, inputs, time_, width, height);
     if (mesh.vertices.empty()) {
         return RenderError(strings::kSceneGeometryEmpty);
     }
@@ -592,8 +603,7 @@ RenderStatus VisualizerRenderer::encodeGeometry(const FrameInputs& inputs, int w
         gl_->glUseProgram(program);
         gl_->glUniformMatrix4fv(gl_->glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                                 matrix.data());
-        const float pointSize =
-            (inputs.scene == 18 ? 0.36F : 0.30F) * std::max(inputs.look.particleSize, 0.1F);
+        const float pointSize = traits.pointSize * std::max(inputs.look.particleSize, 0.1F);
         setUniform(*gl_, program, "uPointSize", pointSize);
         setUniform(*gl_, program, "uPixelsPerUnit",
                    static_cast<float>(height) * 44.0F / camera.canvasHeight);

@@ -111,8 +111,10 @@ private:
     RenderStatus encodeProjectM(const FrameInputs& inputs, int width, int height, bool preview);
     RenderStatus encodeNative(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
                               int height);
-    RenderStatus encodeSpatial(const FrameInputs& inputs, int width, int height);
-    RenderStatus encodeGeometry(const FrameInputs& inputs, int width, int height);
+    RenderStatus encodeSpatial(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
+                               int height);
+    RenderStatus encodeGeometry(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
+                                int height);
     RenderStatus encodeEffects(const FrameInputs& inputs, bool travels, int width, int height);
 
     const SceneCatalogue& catalogue_;

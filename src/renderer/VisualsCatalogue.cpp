@@ -17,24 +17,34 @@ public:
         }
         NativeSceneInfo info;
         info.name = std::string(effect->name);
+        info.kind = effect->kind;
         if (effect->shader) {
             info.shader = std::string(*effect->shader);
         }
         if (effect->file) {
             info.file = std::string(*effect->file);
+            info.expansion =
+                NativeEffects::shaderFile(*effect->file).value_or(NativeShaderFile{}).expansion;
         }
         info.travels = effect->travels;
+        info.detailLane = effect->detailLane;
+        info.geometry = effect->geometry;
         return info;
     }
 
     int nativeSceneCount() const override { return NativeEffects::count; }
 
-    std::vector<std::string> shaderFiles() const override {
-        std::vector<std::string> files;
-        for (const auto file : NativeEffects::shaderFiles()) {
-            files.emplace_back(file);
+    SceneShaderSources shaderSources() const override {
+        SceneShaderSources sources;
+        for (const auto name : NativeEffects::shaderFiles()) {
+            const auto file = NativeEffects::shaderFile(name);
+            sources.nativeFiles.push_back({std::string(name), file && file->expansion});
         }
-        return files;
+        for (const int scene : NativeEffects::spatialScenes()) {
+            sources.spatialFunctions.emplace_back(
+                *NativeEffects::all()[static_cast<std::size_t>(scene)].shader);
+        }
+        return sources;
     }
 
     PaletteStops paletteStops(int palette) const override {

@@ -1,5 +1,6 @@
 #include "visuals/NativeEffects.h"
 
+#include "visuals/OriginalGeometry.h"
 #include "visuals/VisualsStrings.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ using E = NativeEffect;
 // The catalogue in index order. Icons, palettes, the looks of the first-generation shader scenes
 // and their size labels are our own choices; everything else is fixed by the scenes' history and
 // by what stored projects and favorites hold.
-constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
+constexpr std::array<NativeEffect, NativeEffects::count> kRows{{
     E::retired("Prism Wake", "triangle", 20),                       // 0
     E::retired("Lumen Veil", "cloud.fog", 10),                      // 1
     E::retired("Pulse Well", "dot.radiowaves.left.and.right", 22),  // 2
@@ -25,52 +26,87 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
     E::retired("Contour Flux", "waveform", 17),                     // 7
     E::retired("Recursive Corridor", "scope", 22),                  // 8
     E::retired("Spiral Tide", "hurricane", 25),                     // 9
-    E::original(
-        "Aurora Fold", "sun.horizon", "Particle size", {}, true,
+    E::spatial(
+        "Aurora Fold", "sun.horizon", "auroraFold", strings::categoryLiquidFlow, "Particle size",
+        true,
         {.palette = 4, .zoomSpeed = 1.5f, .brightness = 1.4f, .fog = 0.3f, .chaos = 0.5f}),  // 10
     E::retired("Petal Passage", "camera.macro", 15),                                         // 11
-    E::original(
-        "Pearl Terrain", "circle.hexagongrid", "Particle size", {}, true,
+    E::spatial(
+        "Pearl Terrain", "circle.hexagongrid", "pearlTerrain", strings::categoryNatureSpace,
+        "Particle size", true,
         {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.2f, .fog = 0.4f, .chaos = 0.5f}),  // 12
     E::retired("Vapor Run", "cloud.fog", 10),                                                // 13
     E::retired("Scatter Flight", "airplane", 101),                                           // 14
-    E::original(strings::geometryAudioMandala, "asterisk", "Particle size", {}, false,
-                {.palette = 2, .zoomSpeed = 1.5f, .brightness = 2.0f, .chaos = 0.5f}),  // 15
-    E::original(strings::geometryOrbitalRings, "atom", "Particle size", {}, false,
-                {.palette = 3, .zoomSpeed = 1.5f, .brightness = 2.0f, .chaos = 0.5f}),  // 16
-    E::original(strings::geometryRibbonWave, "wave.3.right", "Particle size", {}, false,
-                {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.9f, .chaos = 0.5f}),  // 17
-    E::original(
-        strings::geometrySpectralHelix, "infinity", "Particle size", {}, false,
-        {.size = 1.6f, .zoomSpeed = 1.5f, .brightness = 1.7f, .chaos = 0.5f, .zoom = 1.05f}),  // 18
-    E::original(strings::geometryParticleFountain, "burst", "Particle size", {}, false,
-                {.palette = 2,
-                 .size = 1.6f,
-                 .zoomSpeed = 1.5f,
-                 .brightness = 1.8f,
-                 .chaos = 0.5f,
-                 .zoom = 1.05f}),  // 19
-    E::original(strings::geometryPulseGrid, "square.grid.3x3", "Particle size", {}, false,
-                {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.8f, .chaos = 0.5f}),  // 20
-    E::original(strings::geometryHarmonicBloom, "snowflake", "Particle size", {}, false,
-                {.palette = 4, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 21
-    E::original("Octagon Vault", "circle.hexagonpath", "Line width", {}, true,
-                {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 22
-    E::original("Mercury Fold", "drop", "Surface thickness", "Liquid detail", false,
-                {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 23
-    E::original("Voltage Weave", "bolt.horizontal", "Particle size", {}, true,
-                {.zoomSpeed = 1.5f, .brightness = 1.0f, .chaos = 0.5f}),  // 24
-    E::original("Ink Cyclone", "tornado", "Particle size", {}, true,
-                {.palette = 2, .zoomSpeed = 1.5f, .brightness = 1.0f, .chaos = 0.5f}),  // 25
-    E::original("Prism Rain", "rainbow", "Particle size", {}, true,
-                {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 26
-    E::original("Monolith Rush", "cube", "Particle size", {}, true,
-                {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 27
-    E::original("Halo Engine", "circle.dotted.circle", "Ring thickness", {}, true,
-                {.palette = 2, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 28
-    E::original("Tidal Glass", "water.waves", "Particle size", {}, true,
-                {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.1f, .chaos = 0.5f}),  // 29
-    E::retired("Grid Vortex", "hurricane", 22),                                         // 30
+    E::geometryScene(strings::geometryAudioMandala, "asterisk", strings::categoryGeometric,
+                     {.palette = 2, .zoomSpeed = 1.5f, .brightness = 2.0f, .chaos = 0.5f},
+                     {.tileSpacingX = 23.0f,
+                      .tileSpacingY = 23.0f,
+                      .tileScale = 1.4f,
+                      .smoothShaded = true}),  // 15
+    E::geometryScene(strings::geometryOrbitalRings, "atom", strings::categoryNatureSpace,
+                     {.palette = 3, .zoomSpeed = 1.5f, .brightness = 2.0f, .chaos = 0.5f},
+                     {.tileSpacingX = 22.0f,
+                      .tileSpacingY = 22.0f,
+                      .tileScale = 1.4f,
+                      .smoothShaded = true}),  // 16
+    E::geometryScene(strings::geometryRibbonWave, "wave.3.right", strings::categoryWaveform,
+                     {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.9f, .chaos = 0.5f},
+                     {.tileSpacingX = 21.0f,
+                      .tileSpacingY = 24.0f,
+                      .tileScale = 1.3f,
+                      .smoothShaded = true}),  // 17
+    // A tall helix: narrow columns, a closer camera, stretched depth and beads a little larger.
+    E::geometryScene(
+        strings::geometrySpectralHelix, "infinity", strings::categoryWaveform,
+        {.size = 1.6f, .zoomSpeed = 1.5f, .brightness = 1.7f, .chaos = 0.5f, .zoom = 1.05f},
+        {.tileSpacingX = 11.0f,
+         .tileSpacingY = 30.0f,
+         .tileScale = 1.5f,
+         .canvasHeight = 20.0f,
+         .depthStretch = 2.5f,
+         .liftAmplitude = 6.0f,
+         .pointSize = 0.36f}),  // 18
+    E::geometryScene(strings::geometryParticleFountain, "burst", strings::categoryParticles,
+                     {.palette = 2,
+                      .size = 1.6f,
+                      .zoomSpeed = 1.5f,
+                      .brightness = 1.8f,
+                      .chaos = 0.5f,
+                      .zoom = 1.05f},
+                     {.tileSpacingX = 14.0f, .tileSpacingY = 24.0f, .tileScale = 1.25f}),  // 19
+    E::geometryScene(strings::geometryPulseGrid, "square.grid.3x3", strings::categoryGeometric,
+                     {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.8f, .chaos = 0.5f},
+                     {.tileSpacingX = 25.92f,
+                      .tileSpacingY = 25.92f,
+                      .tileScale = 1.2f,
+                      .smoothShaded = true}),  // 20
+    E::geometryScene(strings::geometryHarmonicBloom, "snowflake", strings::categoryGeometric,
+                     {.palette = 4, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 21
+    E::spatial("Octagon Vault", "circle.hexagonpath", "octagonVault", strings::categoryTunnels,
+               "Line width", true,
+               {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 22
+    E::spatial("Mercury Fold", "drop", "mercuryFold", strings::categoryLiquidFlow,
+               "Surface thickness", false,
+               {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f},
+               "Liquid detail"),  // 23
+    E::spatial("Voltage Weave", "bolt.horizontal", "voltageWeave", strings::categoryWaveform,
+               "Particle size", true,
+               {.zoomSpeed = 1.5f, .brightness = 1.0f, .chaos = 0.5f}),  // 24
+    E::spatial("Ink Cyclone", "tornado", "inkCyclone", strings::categoryTunnels, "Particle size",
+               true, {.palette = 2, .zoomSpeed = 1.5f, .brightness = 1.0f, .chaos = 0.5f}),  // 25
+    E::spatial("Prism Rain", "rainbow", "prismRain", strings::categoryParticles, "Particle size",
+               true, {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 26
+    E::spatial("Monolith Rush", "cube", "monolithRush", strings::categoryTunnels, "Particle size",
+               true, {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 27
+    // The detail lane carries the number of halos in each train.
+    E::spatial("Halo Engine", "circle.dotted.circle", "haloEngine", strings::categoryParticles,
+               "Ring thickness", true,
+               {.palette = 2, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}, std::nullopt,
+               DetailLane::haloCount),  // 28
+    E::spatial("Tidal Glass", "water.waves", "tidalGlass", strings::categoryTunnels,
+               "Particle size", true,
+               {.palette = 3, .zoomSpeed = 1.5f, .brightness = 1.1f, .chaos = 0.5f}),  // 29
+    E::retired("Grid Vortex", "hurricane", 22),                                        // 30
     E::shaderScene("Silk Cascade", "wind", "silkCascade", "NativeFlow.glsl", "Fold scale", "Sheen",
                    true, {.palette = 4, .size = 1.1f, .zoomSpeed = 0.8f}),  // 31
     E::shaderScene("Chrome Reef", "building.columns", "chromeReef", "NativeStructure.glsl",
@@ -114,11 +150,13 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
     E::retired("Solar Filigree", "sun.max", 101),                       // 59
     E::shaderScene("Mandel Bloom", "camera.macro", "mandelBloom", "NativeGeometry.glsl",
                    "Bloom scale", "Fractal detail", true,
-                   {.speed = 0.8f, .zoomSpeed = 0.9f, .fog = 0.4f}),  // 60
+                   {.speed = 0.8f, .zoomSpeed = 0.9f, .fog = 0.4f})
+        .inCategory(strings::categoryFractal),  // 60
     E::shaderScene("Menger Nave", "cube.transparent", "mengerNave", "NativeGeometry.glsl",
-                   "Cube size", {}, true, {.zoomSpeed = 0.9f, .fog = 0.4f}),  // 61
-    E::retired("Apollonian Foam", "circle.hexagongrid", 101),                 // 62
-    E::retired("Hyperbolic Rosette", "camera.macro", 101),                    // 63
+                   "Cube size", {}, true, {.zoomSpeed = 0.9f, .fog = 0.4f})
+        .inCategory(strings::categoryFractal),                 // 61
+    E::retired("Apollonian Foam", "circle.hexagongrid", 101),  // 62
+    E::retired("Hyperbolic Rosette", "camera.macro", 101),     // 63
     E::shaderScene("Quasicrystal Bloom", "hexagon", "quasicrystalBloom", "NativeGeometry.glsl",
                    "Tile size", {}, true, {.palette = 1, .speed = 0.7f, .zoomSpeed = 0.9f}),  // 64
     E::retired("Tesseract Garden", "tree", 101),                                              // 65
@@ -1093,35 +1131,71 @@ constexpr std::array<NativeEffect, NativeEffects::count> kTable{{
                    {.palette = 3, .zoomSpeed = 1.3f, .brightness = 1.35f, .fog = 0.25f}),  // 455
 }};
 
-constexpr std::array<std::string_view, NativeEffects::shaderFileCount> kShaderFiles{
-    "NativeFlow.glsl",
-    "NativeStructure.glsl",
-    "NativeGeometry.glsl",
-    "NativeParticles.glsl",
-    "NativeNature.glsl",
-    "NativeTunnels.glsl",
-    "NativeWormholes.glsl",
-    "NativeDrive.glsl",
-    "NativeDance.glsl",
-    "NativeRave.glsl",
-    "NativeExpansionDrive.glsl",
-    "NativeExpansionDance.glsl",
-    "NativeExpansionVoyage.glsl",
-    "NativeExpansionPassage.glsl",
-    "NativeExpansionFestival.glsl",
-    "NativeExpansionBore.glsl",
-    "NativeExpansionPortal.glsl",
-    "NativeExpansionKinetic.glsl",
-    "NativeExpansionFlight.glsl",
-    "NativeExpansionMaterial.glsl",
-    "NativeExpansionCosmos.glsl",
-    "NativeExpansionFractal.glsl",
-    "NativeExpansionFractalTunnel.glsl",
-    "NativeExpansionPortalII.glsl",
-    "NativeExpansionFlightII.glsl",
-    "NativeExpansionMaterialII.glsl",
-    "NativeExpansionCosmosII.glsl",
-};
+// The shader files in compile order, with the category they give their scenes and whether they
+// build on the expansion prelude.
+constexpr std::array<NativeShaderFile, NativeEffects::shaderFileCount> kShaderFiles{{
+    {"NativeFlow.glsl", strings::categoryLiquidFlow, false},
+    {"NativeStructure.glsl", strings::categoryGeometric, false},
+    {"NativeGeometry.glsl", strings::categoryGeometric, false},
+    {"NativeParticles.glsl", strings::categoryParticles, false},
+    {"NativeNature.glsl", strings::categoryNatureSpace, false},
+    {"NativeTunnels.glsl", strings::categoryTunnels, false},
+    {"NativeWormholes.glsl", strings::categoryTunnels, false},
+    {"NativeDrive.glsl", strings::categoryDriveFlight, false},
+    {"NativeDance.glsl", strings::categoryDancer, false},
+    {"NativeRave.glsl", strings::categoryDancer, false},
+    {"NativeExpansionDrive.glsl", strings::categoryDriveFlight, true},
+    {"NativeExpansionDance.glsl", strings::categoryDancer, true},
+    {"NativeExpansionVoyage.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionPassage.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionFestival.glsl", strings::categoryDancer, true},
+    {"NativeExpansionBore.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionPortal.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionKinetic.glsl", strings::categoryDancer, true},
+    {"NativeExpansionFlight.glsl", strings::categoryDriveFlight, true},
+    {"NativeExpansionMaterial.glsl", strings::categoryLiquidFlow, true},
+    {"NativeExpansionCosmos.glsl", strings::categoryNatureSpace, true},
+    {"NativeExpansionFractal.glsl", strings::categoryFractal, true},
+    {"NativeExpansionFractalTunnel.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionPortalII.glsl", strings::categoryTunnels, true},
+    {"NativeExpansionFlightII.glsl", strings::categoryDriveFlight, true},
+    {"NativeExpansionMaterialII.glsl", strings::categoryLiquidFlow, true},
+    {"NativeExpansionCosmosII.glsl", strings::categoryNatureSpace, true},
+}};
+
+constexpr std::array<std::string_view, NativeEffects::shaderFileCount> makeShaderFileNames() {
+    std::array<std::string_view, NativeEffects::shaderFileCount> names{};
+    for (std::size_t i = 0; i < kShaderFiles.size(); ++i) {
+        names[i] = kShaderFiles[i].name;
+    }
+    return names;
+}
+
+constexpr std::array<std::string_view, NativeEffects::shaderFileCount> kShaderFileNames =
+    makeShaderFileNames();
+
+constexpr std::optional<NativeShaderFile> shaderFileNamed(std::string_view name) {
+    for (const NativeShaderFile& file : kShaderFiles) {
+        if (file.name == name) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// The rows as written, with each shader scene that gives no category of its own placed in its
+// file's.
+constexpr std::array<NativeEffect, NativeEffects::count> withFileCategories(
+    std::array<NativeEffect, NativeEffects::count> rows) {
+    for (NativeEffect& row : rows) {
+        if (row.kind == SceneKind::shader && row.category.empty() && row.file) {
+            row.category = shaderFileNamed(*row.file).value_or(NativeShaderFile{}).category;
+        }
+    }
+    return rows;
+}
+
+constexpr std::array<NativeEffect, NativeEffects::count> kTable = withFileCategories(kRows);
 
 constexpr std::array<int, NativeEffects::coasterCount> kCoasterSources{
     100, 101, 105, 106, 107, 109, 110, 111, 114, 117, 118, 120, 121, 122, 123, 125, 127,
@@ -1161,102 +1235,6 @@ constexpr int resolvedIndex(int index) {
     return kTable[static_cast<std::size_t>(index)].replacement.value_or(index);
 }
 
-// The category a shader file gives its scenes; empty for a file that does not decide it alone.
-constexpr std::string_view categoryOfFile(std::string_view file, std::string_view shader) {
-    using namespace std::string_view_literals;
-    if (file == "NativeFlow.glsl"sv || file == "NativeExpansionMaterial.glsl"sv ||
-        file == "NativeExpansionMaterialII.glsl"sv) {
-        return strings::categoryLiquidFlow;
-    }
-    if (file == "NativeStructure.glsl"sv) {
-        return strings::categoryGeometric;
-    }
-    if (file == "NativeGeometry.glsl"sv) {
-        return shader == "mandelBloom"sv || shader == "mengerNave"sv ? strings::categoryFractal
-                                                                     : strings::categoryGeometric;
-    }
-    if (file == "NativeParticles.glsl"sv) {
-        return strings::categoryParticles;
-    }
-    if (file == "NativeNature.glsl"sv || file == "NativeExpansionCosmos.glsl"sv ||
-        file == "NativeExpansionCosmosII.glsl"sv) {
-        return strings::categoryNatureSpace;
-    }
-    if (file == "NativeTunnels.glsl"sv || file == "NativeWormholes.glsl"sv ||
-        file == "NativeExpansionVoyage.glsl"sv || file == "NativeExpansionPassage.glsl"sv ||
-        file == "NativeExpansionBore.glsl"sv || file == "NativeExpansionPortal.glsl"sv ||
-        file == "NativeExpansionPortalII.glsl"sv || file == "NativeExpansionFractalTunnel.glsl"sv) {
-        return strings::categoryTunnels;
-    }
-    if (file == "NativeDrive.glsl"sv || file == "NativeExpansionDrive.glsl"sv ||
-        file == "NativeExpansionFlight.glsl"sv || file == "NativeExpansionFlightII.glsl"sv) {
-        return strings::categoryDriveFlight;
-    }
-    if (file == "NativeDance.glsl"sv || file == "NativeRave.glsl"sv ||
-        file == "NativeExpansionDance.glsl"sv || file == "NativeExpansionFestival.glsl"sv ||
-        file == "NativeExpansionKinetic.glsl"sv) {
-        return strings::categoryDancer;
-    }
-    if (file == "NativeExpansionFractal.glsl"sv) {
-        return strings::categoryFractal;
-    }
-    return {};
-}
-
-// Legacy scenes have no file; their category follows the (redirected) index.
-constexpr std::string_view categoryOfLegacyIndex(int index) {
-    switch (index) {
-        case 10:
-        case 23:
-            return strings::categoryLiquidFlow;
-        case 12:
-        case 16:
-            return strings::categoryNatureSpace;
-        case 15:
-        case 20:
-        case 21:
-            return strings::categoryGeometric;
-        case 17:
-        case 18:
-        case 24:
-            return strings::categoryWaveform;
-        case 19:
-        case 26:
-        case 28:
-            return strings::categoryParticles;
-        case 22:
-        case 25:
-        case 27:
-        case 29:
-            return strings::categoryTunnels;
-        default:
-            return strings::categoryOtherNative;
-    }
-}
-
-constexpr std::string_view categoryOf(int index) {
-    const int target = resolvedIndex(index);
-    if (!inTable(target)) {
-        return strings::categoryOtherNative;
-    }
-    const NativeEffect& entry = kTable[static_cast<std::size_t>(target)];
-    if (entry.file) {
-        const std::string_view byFile = categoryOfFile(*entry.file, entry.shader.value_or(""));
-        if (!byFile.empty()) {
-            return byFile;
-        }
-    }
-    return categoryOfLegacyIndex(target);
-}
-
-constexpr std::array<std::string_view, NativeEffects::count> makeCategories() {
-    std::array<std::string_view, NativeEffects::count> result{};
-    for (int i = 0; i < NativeEffects::count; ++i) {
-        result[static_cast<std::size_t>(i)] = categoryOf(i);
-    }
-    return result;
-}
-
 constexpr std::array<int, NativeEffects::activeCount> makeActiveIDs() {
     std::array<int, NativeEffects::activeCount> result{};
     std::size_t next = 0;
@@ -1287,7 +1265,6 @@ constexpr std::array<int, NativeEffects::activeCount> makeLibraryOrder() {
     return result;
 }
 
-constexpr std::array<std::string_view, NativeEffects::count> kCategories = makeCategories();
 constexpr std::array<int, NativeEffects::activeCount> kLibraryOrder = makeLibraryOrder();
 
 constexpr int countRetired() {
@@ -1312,6 +1289,70 @@ constexpr bool replacementsAreActive() {
 }
 static_assert(replacementsAreActive());
 static_assert(kTable[NativeEffects::defaultScene].name == "LED Corridor");
+
+// Each kind of entry carries exactly what drawing it takes, and every drawn entry a category.
+constexpr bool rowFitsItsKind(const NativeEffect& row) {
+    const bool drawn = row.kind != SceneKind::retired;
+    if (drawn == row.replacement.has_value() || drawn == row.category.empty()) {
+        return false;
+    }
+    if (row.detailLane != DetailLane::liquidDetail && row.kind != SceneKind::spatial) {
+        return false;
+    }
+    switch (row.kind) {
+        case SceneKind::shader:
+            return row.shader && row.file && shaderFileNamed(*row.file).has_value();
+        case SceneKind::spatial:
+            return row.shader && !row.file;
+        case SceneKind::geometry:
+        case SceneKind::retired:
+            return !row.shader && !row.file;
+    }
+    return false;
+}
+
+constexpr bool everyRowFitsItsKind() {
+    return std::all_of(kTable.begin(), kTable.end(), rowFitsItsKind);
+}
+static_assert(everyRowFitsItsKind());
+
+constexpr int countKind(SceneKind kind) {
+    return static_cast<int>(std::count_if(
+        kTable.begin(), kTable.end(), [kind](const NativeEffect& e) { return e.kind == kind; }));
+}
+static_assert(countKind(SceneKind::spatial) == NativeEffects::spatialCount);
+static_assert(countKind(SceneKind::geometry) == NativeEffects::geometryCount);
+static_assert(countKind(SceneKind::shader) + countKind(SceneKind::spatial) +
+                  countKind(SceneKind::geometry) ==
+              NativeEffects::activeCount);
+
+// The procedural geometry builds its meshes by scene index: its scenes are the geometry rows.
+constexpr bool geometryRowsAreTheBuildersScenes() {
+    for (int i = 0; i < NativeEffects::count; ++i) {
+        const bool built = i >= OriginalGeometry::firstScene &&
+                           i < OriginalGeometry::firstScene + OriginalGeometry::sceneCount;
+        if (built != (kTable[static_cast<std::size_t>(i)].kind == SceneKind::geometry)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(geometryRowsAreTheBuildersScenes());
+
+template <SceneKind Kind, int Count>
+constexpr std::array<int, Count> indicesOfKind() {
+    std::array<int, Count> result{};
+    std::size_t next = 0;
+    for (int i = 0; i < NativeEffects::count; ++i) {
+        if (kTable[static_cast<std::size_t>(i)].kind == Kind) {
+            result.at(next++) = i;
+        }
+    }
+    return result;
+}
+
+constexpr auto kSpatialScenes = indicesOfKind<SceneKind::spatial, NativeEffects::spatialCount>();
+constexpr auto kGeometryScenes = indicesOfKind<SceneKind::geometry, NativeEffects::geometryCount>();
 
 }  // namespace
 
@@ -1348,7 +1389,7 @@ std::string_view NativeEffects::category(int index) {
     if (!inTable(target)) {
         return strings::categoryOtherNative;
     }
-    return kCategories[static_cast<std::size_t>(target)];
+    return kTable[static_cast<std::size_t>(target)].category;
 }
 
 std::span<const int> NativeEffects::activeIDs() {
@@ -1364,7 +1405,19 @@ std::span<const int> NativeEffects::timelineOrder() {
 }
 
 std::span<const std::string_view> NativeEffects::shaderFiles() {
-    return kShaderFiles;
+    return kShaderFileNames;
+}
+
+std::optional<NativeShaderFile> NativeEffects::shaderFile(std::string_view name) {
+    return shaderFileNamed(name);
+}
+
+std::span<const int> NativeEffects::spatialScenes() {
+    return kSpatialScenes;
+}
+
+std::span<const int> NativeEffects::geometryScenes() {
+    return kGeometryScenes;
 }
 
 std::span<const int> NativeEffects::coasterSources() {

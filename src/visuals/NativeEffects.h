@@ -10,6 +10,14 @@
 
 namespace tess {
 
+// One native shader file: the category it gives its scenes and whether it is compiled after the
+// expansion prelude.
+struct NativeShaderFile {
+    std::string_view name;
+    std::string_view category;
+    bool expansion = false;
+};
+
 // The fixed catalogue of native scenes. An entry's position is its scene index, the integer by
 // which the whole application names a visualizer; indices from `count` on are projectM presets.
 // Everything here is built once, never changes, and may be read from any thread.
@@ -23,6 +31,8 @@ public:
     static constexpr int activeCount = 336;
     static constexpr int retiredCount = 120;
     static constexpr int shaderFileCount = 27;
+    static constexpr int spatialCount = 10;
+    static constexpr int geometryCount = 7;
 
     // The entries in index order, retired ones included.
     static std::span<const NativeEffect, count> all();
@@ -55,6 +65,12 @@ public:
 
     // The shader source files in compile order.
     static std::span<const std::string_view> shaderFiles();
+    // The facts of one of them; none for a name that is not one.
+    static std::optional<NativeShaderFile> shaderFile(std::string_view name);
+
+    // The indices of the spatial and of the geometry scenes, ascending.
+    static std::span<const int> spatialScenes();
+    static std::span<const int> geometryScenes();
 
     // Position k holds the scene that coaster variant firstCoaster + k rides through.
     static std::span<const int> coasterSources();

@@ -2,6 +2,7 @@
 
 #include "platform/JsonWriter.h"
 #include "visuals/NativeEffects.h"
+#include "visuals/SceneId.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,7 +111,7 @@ bool readBool(const nlohmann::json& json, const char* key) {
 }  // namespace
 
 VisualPreset VisualPreset::defaults(int scene) {
-    if (scene >= NativeEffects::count) {
+    if (SceneId(scene).isPreset()) {
         VisualPreset look;
         look.chaos = 1.0f;
         look.zoomSpeed = 0.0f;

@@ -4,9 +4,15 @@
 #include <numbers>
 
 #include "renderer/CanvasGeometry.h"
+#include "visuals/NativeEffects.h"
 
 namespace tess {
 namespace {
+
+// The geometry traits the catalogue gives a scene.
+const GeometryTraits& traitsOf(int scene) {
+    return NativeEffects::all()[static_cast<std::size_t>(scene)].geometry;
+}
 
 std::array<float, 4> apply(const Mat4& m, std::array<float, 4> v) {
     std::array<float, 4> out{};
@@ -19,9 +25,9 @@ std::array<float, 4> apply(const Mat4& m, std::array<float, 4> v) {
 }
 
 TEST(CanvasCamera, WideCanvasAtZoomOne) {
-    const auto camera = canvasCamera(15, 1.0F, 0.0F, 0.0F, 1920, 1080);
+    const auto camera = canvasCamera(traitsOf(15), 1.0F, 0.0F, 0.0F, 1920, 1080);
     EXPECT_FLOAT_EQ(camera.canvasHeight, 24.0F);
-    const auto grid = tileGrid(camera.canvasHeight, 1920.0F / 1080.0F, 0.0F, tileLayout(15));
+    const auto grid = tileGrid(camera.canvasHeight, 1920.0F / 1080.0F, 0.0F, traitsOf(15));
     EXPECT_NEAR(grid.extentX, 34.1333F, 1e-3);
     EXPECT_FLOAT_EQ(grid.extentY, 19.2F);
     EXPECT_EQ(grid.columns, 3);
@@ -36,12 +42,13 @@ TEST(CanvasCamera, ZoomFloorAndSceneEighteen) {
     };
     const Case cases[] = {{15, 0.3F, 24.0F / 0.65F}, {15, 2.0F, 12.0F}, {18, 1.0F, 20.0F}};
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(canvasCamera(c.scene, c.zoom, 0, 0, 64, 64).canvasHeight, c.height);
+        EXPECT_FLOAT_EQ(canvasCamera(traitsOf(c.scene), c.zoom, 0, 0, 64, 64).canvasHeight,
+                        c.height);
     }
 }
 
 TEST(CanvasCamera, VisibleHeightAtDistance44IsCanvasHeight) {
-    const auto camera = canvasCamera(15, 1.0F, 0.0F, 0.0F, 100, 100);
+    const auto camera = canvasCamera(traitsOf(15), 1.0F, 0.0F, 0.0F, 100, 100);
     // A point half the canvas height up at depth 44 lands on the top clip edge, depth in 0…1.
     const auto clip = apply(camera.projection, {0.0F, 12.0F, -44.0F, 1.0F});
     EXPECT_NEAR(clip[1] / clip[3], 1.0F, 1e-5);
@@ -56,8 +63,8 @@ TEST(CanvasCamera, VisibleHeightAtDistance44IsCanvasHeight) {
 
 TEST(TileGrid, QuarterTurnSwapsAspectRoles) {
     const float aspect = 16.0F / 9.0F;
-    const auto flat = tileGrid(24.0F, aspect, 0.0F, tileLayout(15));
-    const auto turned = tileGrid(24.0F, aspect, std::numbers::pi_v<float> / 2, tileLayout(15));
+    const auto flat = tileGrid(24.0F, aspect, 0.0F, traitsOf(15));
+    const auto turned = tileGrid(24.0F, aspect, std::numbers::pi_v<float> / 2, traitsOf(15));
     EXPECT_NEAR(turned.extentY, flat.extentX, 1e-3);
     EXPECT_NEAR(turned.extentX, flat.extentY, 1e-3);
     EXPECT_GT(turned.rows, flat.rows);
@@ -96,10 +103,9 @@ SourceMesh pointMesh() {
 
 TEST(ImmersiveMesh, PointsSortedBackToFrontAndColoured) {
     FrameInputs in;
-    in.scene = 19;
     in.look.chaos = 0.0F;  // no ripple
     in.look.brightness = 2.0F;
-    const auto out = immersiveMesh(pointMesh(), in, 0.0F, 64, 64);
+    const auto out = immersiveMesh(pointMesh(), traitsOf(19), in, 0.0F, 64, 64);
     ASSERT_TRUE(out.points());
     ASSERT_FALSE(out.vertices.empty());
     for (std::size_t i = 1; i < out.vertices.size(); ++i) {
@@ -116,9 +122,8 @@ TEST(ImmersiveMesh, TilesRepeatIndicesWithTheirBase) {
     mesh.vertices[2].position = {0, 1, 0};
     mesh.indices = {0, 1, 2};
     FrameInputs in;
-    in.scene = 15;
     in.look.chaos = 0.0F;
-    const auto out = immersiveMesh(mesh, in, 0.0F, 64, 64);
+    const auto out = immersiveMesh(mesh, traitsOf(15), in, 0.0F, 64, 64);
     ASSERT_EQ(out.indices.size() * 3, out.vertices.size() * 3);
     for (std::size_t tile = 0; tile < out.indices.size() / 3; ++tile) {
         EXPECT_EQ(out.indices[tile * 3], tile * 3);
@@ -146,18 +151,15 @@ TEST(ImmersiveMesh, RippleFollowsTheMusicOnly) {
     loud.audio->bands[3] = std::nanf("");
     EXPECT_EQ(builderSpectrum(loud)[3], 0.0F);
 
-    loud.scene = 19;
-    quiet.scene = 19;
-    const auto still = immersiveMesh(pointMesh(), quiet, 1.0F, 64, 64);
-    const auto moved = immersiveMesh(pointMesh(), loud, 1.0F, 64, 64);
+    const auto still = immersiveMesh(pointMesh(), traitsOf(19), quiet, 1.0F, 64, 64);
+    const auto moved = immersiveMesh(pointMesh(), traitsOf(19), loud, 1.0F, 64, 64);
     ASSERT_EQ(still.vertices.size(), moved.vertices.size());
     EXPECT_NE(still.vertices[0].position, moved.vertices[0].position);
 }
 
 TEST(ImmersiveMesh, EmptyMeshStaysEmpty) {
     FrameInputs in;
-    in.scene = 42;
-    EXPECT_TRUE(immersiveMesh({}, in, 0.0F, 64, 64).vertices.empty());
+    EXPECT_TRUE(immersiveMesh({}, traitsOf(15), in, 0.0F, 64, 64).vertices.empty());
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ TEST(NativeBlock, ZoomSpeedIsClampedForNativeAndStoredForSpatial) {
         FrameInputs in = musicalInputs();
         in.look.zoomSpeed = c.zoomSpeed;
         EXPECT_EQ(nativeBlock(in, kStops, 8, 8, {}, false).look1[3], c.native);
-        EXPECT_EQ(spatialBlock(in, kStops, 8, 8, 0.0F).look1[3], c.spatial);
+        EXPECT_EQ(spatialBlock(in, kStops, 8, 8, 0.0F, DetailLane::liquidDetail).look1[3],
+                  c.spatial);
     }
     FrameInputs in = musicalInputs();
     in.look.zoomSpeed = nan;
@@ -153,12 +154,15 @@ TEST(NativeBlock, SpatialFormCarriesTimeAndHaloCountAndNoMotion) {
     FrameInputs in = musicalInputs();
     struct Case {
         int scene;
+        DetailLane lane;
         float detailLane;
     };
-    const Case cases[] = {{28, 6.0F}, {23, 0.6F}, {10, 0.6F}};
+    const Case cases[] = {{28, DetailLane::haloCount, 6.0F},
+                          {23, DetailLane::liquidDetail, 0.6F},
+                          {10, DetailLane::liquidDetail, 0.6F}};
     for (const auto& c : cases) {
         in.scene = c.scene;
-        const auto block = spatialBlock(in, kStops, 64, 64, 7.5F);
+        const auto block = spatialBlock(in, kStops, 64, 64, 7.5F, c.lane);
         EXPECT_EQ(block.phase, 7.5F);
         EXPECT_EQ(block.scene, c.scene);
         EXPECT_FLOAT_EQ(block.look1[2], c.detailLane) << c.scene;

@@ -33,9 +33,9 @@ std::string withoutComments(const std::string& text) {
 }
 
 // Everything compiled in front of a native file's own text, in order.
-std::string preludeOf(const std::string& nativeFile) {
+std::string preludeOf(bool expansion) {
     std::string text;
-    for (const auto& name : tess::nativePreludeFiles(nativeFile)) {
+    for (const auto& name : tess::nativePreludeFiles({"", expansion})) {
         text += readShader(name);
     }
     return text;
@@ -44,8 +44,8 @@ std::string preludeOf(const std::string& nativeFile) {
 // The two preludes differ only in what the audio lanes mean; every scene relies on the same
 // kit and the same block layout in both, so an edit to one must reach the other.
 TEST(NativePreludes, ShareTheKitAndTheBlock) {
-    const std::string common = preludeOf("NativeTunnels.glsl");
-    const std::string expansion = preludeOf("NativeExpansionDrive.glsl");
+    const std::string common = preludeOf(false);
+    const std::string expansion = preludeOf(true);
     ASSERT_FALSE(common.empty());
     ASSERT_FALSE(expansion.empty());
     EXPECT_NE(common, expansion);

@@ -100,12 +100,15 @@ QImage render(VisualizerRenderer& r, const FrameInputs& look, const AudioFeature
 TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     auto* gl = currentGl();
     ASSERT_NE(gl, nullptr);
-    auto assets = compileShaderAssets(*gl, sourceShaderFolder(), catalogue_->shaderFiles());
+    auto assets = compileShaderAssets(*gl, sourceShaderFolder(), catalogue_->shaderSources());
     ASSERT_TRUE(assets.ok()) << assets.error().text;
     const auto& a = *assets.value();
-    EXPECT_EQ(catalogue_->shaderFiles().size(), 27U);
-    for (GLuint program : {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.point, a.spatial}) {
+    EXPECT_EQ(catalogue_->shaderSources().nativeFiles.size(), 27U);
+    for (GLuint program : {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.point}) {
         EXPECT_NE(program, 0U);
+    }
+    for (const std::string& function : catalogue_->shaderSources().spatialFunctions) {
+        EXPECT_NE(a.spatialPrograms.at(function), 0U) << function;
     }
     for (const auto& [file, error] : a.errors) {
         ADD_FAILURE() << error;
@@ -146,7 +149,7 @@ TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
     QTemporaryDir dir;
     const auto folder = brokenFolder(dir, "NativeTunnels.glsl", 3);
     auto* gl = currentGl();
-    auto assets = compileShaderAssets(*gl, folder, catalogue_->shaderFiles());
+    auto assets = compileShaderAssets(*gl, folder, catalogue_->shaderSources());
     ASSERT_TRUE(assets.ok()) << assets.error().text;
     const auto& errors = assets.value()->errors;
     ASSERT_EQ(errors.size(), 1U);
@@ -188,7 +191,7 @@ TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
                          Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", kitLine}}) {
         QTemporaryDir dir;
         const auto folder = brokenFolder(dir, c.file, c.line);
-        auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderFiles());
+        auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderSources());
         ASSERT_FALSE(assets.ok()) << c.file;
         const std::string where = std::string(c.file) + ":" + std::to_string(c.line);
         EXPECT_NE(assets.error().text.find(where), std::string::npos) << assets.error().text;
@@ -364,7 +367,7 @@ TEST_F(RendererGl, ApplicationCatalogueScenesRender) {
         ASSERT_EQ(r->attach(sourceShaderFolder()), std::nullopt);
         ASSERT_EQ(r->prepareOffscreen(64, 64), std::nullopt);
     }
-    EXPECT_EQ(visualsCatalogue().shaderFiles().size(), 27U);
+    EXPECT_EQ(visualsCatalogue().shaderSources().nativeFiles.size(), 27U);
     for (int scene : {101, 391, 15, 16, 17, 18, 19, 20, 21, 10, 23, 28}) {
         const QImage first = render(a, lookFor(scene), beatAudio(), 9.5);
         const QImage second = render(b, lookFor(scene), beatAudio(), 9.5);

@@ -20,16 +20,53 @@ TestCatalogue::TestCatalogue(std::filesystem::path folder) {
         }
     }
     std::sort(files_.begin(), files_.end());
-    add(101, {"LED Corridor", "ledCorridor", "NativeTunnels.glsl", true});
-    add(391, {"LED Corridor Coaster", "ledCorridorCoaster", "NativeTunnels.glsl", true});
-    add(100, {"Unwritten Scene", "unwrittenScene", "NativeTunnels.glsl", true});
-    for (int scene : {10, 12, 22, 24, 25, 26, 27, 28, 29}) {
-        add(scene, {"Spatial " + std::to_string(scene), std::nullopt, std::nullopt, true});
+    const auto shaderScene = [](std::string name, std::string stem) {
+        NativeSceneInfo info;
+        info.name = std::move(name);
+        info.kind = SceneKind::shader;
+        info.shader = std::move(stem);
+        info.file = "NativeTunnels.glsl";
+        info.travels = true;
+        return info;
+    };
+    add(101, shaderScene("LED Corridor", "ledCorridor"));
+    add(391, shaderScene("LED Corridor Coaster", "ledCorridorCoaster"));
+    add(100, shaderScene("Unwritten Scene", "unwrittenScene"));
+    const struct {
+        int scene;
+        const char* function;
+    } spatial[] = {{10, "auroraFold"},  {12, "pearlTerrain"}, {22, "octagonVault"},
+                   {23, "mercuryFold"}, {24, "voltageWeave"}, {25, "inkCyclone"},
+                   {26, "prismRain"},   {27, "monolithRush"}, {28, "haloEngine"},
+                   {29, "tidalGlass"}};
+    for (const auto& s : spatial) {
+        NativeSceneInfo info;
+        info.name = "Spatial " + std::to_string(s.scene);
+        info.kind = SceneKind::spatial;
+        info.shader = s.function;
+        info.travels = s.scene != 23;
+        info.detailLane = s.scene == 28 ? DetailLane::haloCount : DetailLane::liquidDetail;
+        add(s.scene, info);
     }
-    add(23, {"Mercury Fold", std::nullopt, std::nullopt, false});
     for (int scene = 15; scene <= 21; ++scene) {
-        add(scene, {"Geometry " + std::to_string(scene), std::nullopt, std::nullopt, false});
+        NativeSceneInfo info;
+        info.name = "Geometry " + std::to_string(scene);
+        info.kind = SceneKind::geometry;
+        add(scene, info);
     }
+}
+
+SceneShaderSources TestCatalogue::shaderSources() const {
+    SceneShaderSources sources;
+    for (const std::string& file : files_) {
+        sources.nativeFiles.push_back({file, file.rfind("NativeExpansion", 0) == 0});
+    }
+    for (const auto& [index, info] : scenes_) {
+        if (info.kind == SceneKind::spatial) {
+            sources.spatialFunctions.push_back(info.shader.value_or(""));
+        }
+    }
+    return sources;
 }
 
 std::optional<NativeSceneInfo> TestCatalogue::nativeScene(int index) const {

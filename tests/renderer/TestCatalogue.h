@@ -15,7 +15,7 @@ public:
 
     std::optional<NativeSceneInfo> nativeScene(int index) const override;
     int nativeSceneCount() const override { return 456; }
-    std::vector<std::string> shaderFiles() const override { return files_; }
+    SceneShaderSources shaderSources() const override;
     PaletteStops paletteStops(int palette) const override;
     SourceMesh geometry(int scene, float time, const std::array<float, 32>& spectrum,
                         float intensity, int palette) const override;

@@ -1,5 +1,6 @@
 #include "visuals/NativeEffects.h"
 #include "visuals/OriginalGeometry.h"
+#include "visuals/SceneId.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(NativeEffects, CountsOfEachKindOfEntry) {
         }
         ++active;
         legacyActive += i < NativeEffects::legacyCount ? 1 : 0;
-        shaderScenes += entry.shader ? 1 : 0;
+        shaderScenes += entry.kind == SceneKind::shader ? 1 : 0;
         coasters += i >= NativeEffects::firstCoaster ? 1 : 0;
     }
     EXPECT_EQ(NativeEffects::all().size(), 456u);
@@ -64,6 +65,40 @@ TEST(NativeEffects, CountsOfEachKindOfEntry) {
     EXPECT_EQ(NativeEffects::defaultScene, 101);
 }
 
+TEST(NativeEffects, SpatialAndGeometryListsComeFromTheRows) {
+    const auto spatial = NativeEffects::spatialScenes();
+    const auto geometry = NativeEffects::geometryScenes();
+    EXPECT_EQ(std::vector<int>(spatial.begin(), spatial.end()),
+              (std::vector<int>{10, 12, 22, 23, 24, 25, 26, 27, 28, 29}));
+    EXPECT_EQ(std::vector<int>(geometry.begin(), geometry.end()), range(15, 21));
+    // A retired index is in neither list, whatever it drew once.
+    EXPECT_EQ(std::find(spatial.begin(), spatial.end(), 4), spatial.end());
+    for (const int scene : spatial) {
+        EXPECT_TRUE(at(scene).shader) << scene;
+    }
+}
+
+TEST(SceneId, TellsNativeScenesFromPresets) {
+    struct Case {
+        int index;
+        bool native;
+        bool preset;
+        std::optional<int> position;
+    };
+    const Case cases[] = {{-1, false, false, std::nullopt},
+                          {0, true, false, std::nullopt},
+                          {455, true, false, std::nullopt},
+                          {456, false, true, 0},
+                          {500, false, true, 44}};
+    for (const Case& c : cases) {
+        const SceneId id(c.index);
+        EXPECT_EQ(id.isNative(), c.native) << c.index;
+        EXPECT_EQ(id.isPreset(), c.preset) << c.index;
+        EXPECT_EQ(id.presetPosition(), c.position) << c.index;
+    }
+    EXPECT_EQ(SceneId::preset(3).index(), 459);
+}
+
 TEST(NativeEffects, EveryEntryKeepsTheInvariants) {
     const auto files = NativeEffects::shaderFiles();
     std::set<std::string_view> names;
@@ -72,7 +107,10 @@ TEST(NativeEffects, EveryEntryKeepsTheInvariants) {
         const NativeEffect& entry = at(i);
         EXPECT_TRUE(names.insert(entry.name).second) << "duplicate name " << entry.name;
         EXPECT_FALSE(entry.icon.empty());
-        EXPECT_EQ(entry.shader.has_value(), entry.file.has_value());
+        EXPECT_EQ(entry.file.has_value(), entry.kind == SceneKind::shader);
+        EXPECT_EQ(entry.shader.has_value(),
+                  entry.kind == SceneKind::shader || entry.kind == SceneKind::spatial);
+        EXPECT_EQ(entry.category.empty(), entry.isRetired());
         if (entry.replacement) {
             EXPECT_EQ(entry, NativeEffect::retired(entry.name, entry.icon, *entry.replacement));
             ASSERT_GE(*entry.replacement, 0);
@@ -80,7 +118,7 @@ TEST(NativeEffects, EveryEntryKeepsTheInvariants) {
             EXPECT_FALSE(at(*entry.replacement).isRetired());
             continue;
         }
-        EXPECT_EQ(entry.shader.has_value(), i >= NativeEffects::legacyCount);
+        EXPECT_EQ(entry.kind == SceneKind::shader, i >= NativeEffects::legacyCount);
         if (entry.file) {
             EXPECT_NE(std::find(files.begin(), files.end(), *entry.file), files.end());
             EXPECT_TRUE(entry.file->ends_with(".glsl"));
@@ -398,25 +436,37 @@ TEST(NativeEffects, ActiveLegacyScenesInFull) {
     for (const Row& row : rows) {
         const std::optional<std::string_view> detail =
             row.index == 23 ? std::optional<std::string_view>("Liquid detail") : std::nullopt;
-        const NativeEffect expected =
-            NativeEffect::original(row.name, row.icon, row.sizeLabel, detail, row.travels,
-                                   {.palette = row.palette,
-                                    .size = row.size,
-                                    .speed = 1,
-                                    .zoomSpeed = 1.5f,
-                                    .brightness = row.brightness,
-                                    .fog = row.fog,
-                                    .detail = 0.6f,
-                                    .chaos = 0.5f,
-                                    .zoom = row.zoom});
-        EXPECT_EQ(at(row.index), expected) << row.index;
+        const NativeEffect::Look look{.palette = row.palette,
+                                      .size = row.size,
+                                      .speed = 1,
+                                      .zoomSpeed = 1.5f,
+                                      .brightness = row.brightness,
+                                      .fog = row.fog,
+                                      .detail = 0.6f,
+                                      .chaos = 0.5f,
+                                      .zoom = row.zoom};
+        const NativeEffect& entry = at(row.index);
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(entry.name, row.name);
+        EXPECT_EQ(entry.icon, row.icon);
+        EXPECT_EQ(entry.sizeLabel, row.sizeLabel);
+        EXPECT_EQ(entry.detailLabel, detail);
+        EXPECT_EQ(entry.travels, row.travels);
+        EXPECT_EQ(entry.look, look);
+        EXPECT_EQ(entry.kind,
+                  row.index >= 15 && row.index <= 21 ? SceneKind::geometry : SceneKind::spatial);
+        EXPECT_EQ(entry.detailLane,
+                  row.index == 28 ? DetailLane::haloCount : DetailLane::liquidDetail);
     }
 }
 
 TEST(NativeEffects, DefaultSceneInFull) {
-    const NativeEffect expected = NativeEffect::shaderScene(
-        "LED Corridor", "square.grid.4x3.fill", "ledCorridor", "NativeTunnels.glsl", "Pixel size",
-        std::nullopt, true, {.palette = 1, .zoomSpeed = 1.4f, .brightness = 1.15f, .fog = 0.4f});
+    const NativeEffect expected =
+        NativeEffect::shaderScene(
+            "LED Corridor", "square.grid.4x3.fill", "ledCorridor", "NativeTunnels.glsl",
+            "Pixel size", std::nullopt, true,
+            {.palette = 1, .zoomSpeed = 1.4f, .brightness = 1.15f, .fog = 0.4f})
+            .inCategory("Tunnels");
     EXPECT_EQ(at(NativeEffects::defaultScene), expected);
 }
 
