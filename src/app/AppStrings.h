@@ -104,6 +104,105 @@ inline constexpr const char* kVisualizerCount = "%1 visualizers";
 inline constexpr const char* kVisualizerCountInPool = "%1 of %2 visualizers";
 inline constexpr const char* kExportFailedMarker = "failed";
 
+// Canvas: header, footer and the mode tabs. %1 is the visualizer's name, %2 the section's number,
+// %3 its start.
+inline constexpr const char* kFavoriteVisualizer = "Favorite visualizer";
+inline constexpr const char* kUnfavoriteVisualizer = "Unfavorite visualizer";
+inline constexpr const char* kFavoriteVisualizerHelp = "Add this visualizer to Favorites";
+inline constexpr const char* kUnfavoriteVisualizerHelp = "Remove this visualizer from Favorites";
+inline constexpr const char* kUseAtPlayhead = "Use at playhead";
+inline constexpr const char* kUseAtPlayheadHelp =
+    "Assign this visualizer to the Studio section at the current song position";
+inline constexpr const char* kAssignedToSection = "%1 assigned to section %2 · %3";
+inline constexpr const char* kAddSoundtrackForSections =
+    "Add a soundtrack to create Studio sections";
+inline constexpr const char* kPresent = "Present";
+inline constexpr const char* kPresentAccessible = "Present visualizer full screen";
+inline constexpr const char* kPresentHelp =
+    "Watch this visualizer full screen with the soundtrack. Escape returns to the editor.";
+// %1 × %2 are the output width and height, %3 the frame rate.
+inline constexpr const char* kCanvasFormat = "%1 × %2  /  %3 fps";
+inline constexpr const char* kVisualizersTab = "Visualizers";
+inline constexpr const char* kStudioTab = "Studio";
+
+// Inspector.
+inline constexpr const char* kVisualStyle = "Visual style";
+inline constexpr const char* kReset = "Reset";
+inline constexpr const char* kResetHelp =
+    "Reset this visualizer to its default visual settings; all sections using it update";
+inline constexpr const char* kResetAccessible = "Reset visualizer to defaults";
+inline constexpr const char* kRandomizeVisuals = "Randomize visuals";
+inline constexpr const char* kColorPalette = "Color palette";
+inline constexpr const char* kPresetNotice =
+    "This preset supplies its own colors, shapes, waves, and feedback. Adjust motion and audio "
+    "response below.";
+inline constexpr const char* kMotionAndDepth = "Motion & depth";
+inline constexpr const char* kMotionSpeed = "Motion speed";
+inline constexpr const char* kZoomSpeed = "Zoom speed";
+inline constexpr const char* kZoomSpeedHelp =
+    "Add continuous forward zoom. Zero keeps the framing flat while the visualization continues "
+    "animating.";
+inline constexpr const char* kChaos = "Chaos";
+inline constexpr const char* kChaosHelp =
+    "Zero turns off music response while smooth visualization motion and zoom continue. Increase "
+    "for beat-driven waves, local swelling, liquid deformation, and motion.";
+inline constexpr const char* kBrightness = "Brightness";
+inline constexpr const char* kLiquidDetailHelp =
+    "Add flowing ripples, finer folds, and sharper liquid reflections.";
+inline constexpr const char* kDetailHelp = "Add finer structure and surface detail.";
+inline constexpr const char* kHaloCount = "Halo count";
+inline constexpr const char* kHaloCountHelp =
+    "Number of rings in each travelling group. Add more for a denser field of halos.";
+inline constexpr const char* kParticleSize = "Particle size";
+inline constexpr const char* kFog = "Depth / fog";
+inline constexpr const char* kCameraZoom = "Camera zoom";
+inline constexpr const char* kCameraRotation = "Camera rotation";
+inline constexpr const char* kBlur = "Blur";
+inline constexpr const char* kHiHatStrobe = "Hi-hat strobe";
+inline constexpr const char* kStrobeSensitivity = "Strobe sensitivity";
+inline constexpr const char* kFlashStrength = "Flash strength";
+inline constexpr const char* kStrobeNote =
+    "White flashes follow rapid high-frequency attacks in the soundtrack.";
+inline constexpr const char* kShowInFileManager = "Show in File Manager";
+
+// Project settings sheet.
+inline constexpr const char* kProjectSettingsTitle = "Project settings";
+inline constexpr const char* kProjectSettingsCaption =
+    "Canvas shape and export quality for this project.";
+inline constexpr const char* kCanvasPicker = "Canvas";
+inline constexpr const char* kResolutionPicker = "Resolution";
+inline constexpr const char* kFrameRatePicker = "Frame rate";
+inline constexpr const char* kResolution720 = "720p";
+inline constexpr const char* kResolution1080 = "1080p";
+inline constexpr const char* kResolution4K = "4K";
+// %1 is the frame rate.
+inline constexpr const char* kFrameRateChoice = "%1 fps";
+inline constexpr const char* kFrameRateExperimental = "120 fps (Experimental)";
+inline constexpr const char* kExperimentalTitle = "Experimental frame rate";
+inline constexpr const char* kExperimentalTiming =
+    "120 fps renders twice as many frames as 60 fps. Export times and playback support vary.";
+inline constexpr const char* kExperimentalPresets =
+    "Some OpenGL presets may become darker or look different. Choose 60 fps if this happens.";
+inline constexpr const char* kProjectSettingsFootnote =
+    "Resolution uses the shorter canvas edge. Export saves an MP4 with the soundtrack included.";
+inline constexpr const char* kProjectSettingsDone = "Done";
+
+// Soundtrack controls. %1 is the song's length.
+inline constexpr const char* kAddMusicHint = "Add music to sync your visuals.";
+inline constexpr const char* kSoundtrackLength = "%1 soundtrack";
+inline constexpr const char* kAddSoundtrack = "Add soundtrack";
+inline constexpr const char* kReplaceAudio = "Replace audio";
+inline constexpr const char* kChooseMusic = "Choose music";
+inline constexpr const char* kChooseAudioFile = "Choose audio file…";
+inline constexpr const char* kRemoveSoundtrack = "Remove soundtrack";
+inline constexpr const char* kPlaySoundtrack = "Play soundtrack";
+inline constexpr const char* kPauseSoundtrack = "Pause soundtrack";
+inline constexpr const char* kPlayPauseHelp = "Play or pause soundtrack (Space)";
+inline constexpr const char* kSoundtrackPosition = "Soundtrack position";
+inline constexpr const char* kLoop = "Loop";
+inline constexpr const char* kLoopHelp = "Repeat the soundtrack when it ends";
+inline constexpr const char* kPreviewVolume = "Preview volume";
+
 // Library sheet.
 inline constexpr const char* kLibraryVisualizersTab = "Visualizers";
 inline constexpr const char* kLibraryFavoriteSongsTab = "Favorite songs";

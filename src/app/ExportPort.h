@@ -1,12 +1,19 @@
 #pragma once
 
+#include "studio/SocialAspect.h"
+
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
+#include <optional>
+
 namespace tess {
 
-// What the application shell reads of the video export: whether one runs and its status text.
-// The export controller joins the shell through this surface.
+// What the application shell reads of the video export: whether one runs, its status text, the
+// export format (canvas shape, resolution, frame rate), which the canvas and the project settings
+// share with it, and the last saved video. The export controller joins the shell through this
+// surface.
 class ExportPort : public QObject {
     Q_OBJECT
 
@@ -17,9 +24,23 @@ public:
     // "Ready to export", progress, the saved file or the failure; shown in the status line.
     virtual QString status() const = 0;
 
+    // The format; every set is kept by the export controller at once.
+    virtual SocialAspect aspect() const = 0;
+    virtual void setAspect(SocialAspect aspect) = 0;
+    // The short edge in pixels: 720, 1080 or 2160.
+    virtual int resolution() const = 0;
+    virtual void setResolution(int resolution) = 0;
+    virtual int fps() const = 0;
+    virtual void setFps(int fps) = 0;
+
+    // The last saved video; none from the start of an export until it succeeds.
+    virtual std::optional<std::filesystem::path> exportedURL() const = 0;
+
 Q_SIGNALS:
     void isExportingChanged(bool exporting);
     void statusChanged();
+    void formatChanged();
+    void exportedURLChanged();
 };
 
 }  // namespace tess

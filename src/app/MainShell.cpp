@@ -92,6 +92,13 @@ void MainShell::setShowHelp(bool shown) {
     }
 }
 
+void MainShell::setShowProjectSettings(bool shown) {
+    if (showProjectSettings_ != shown) {
+        showProjectSettings_ = shown;
+        Q_EMIT sheetsChanged();
+    }
+}
+
 void MainShell::setShowCommunityInHelp(bool shown) {
     if (showCommunityInHelp_ != shown) {
         showCommunityInHelp_ = shown;
@@ -204,6 +211,11 @@ void MainShell::newSoundtrack(const SoundtrackURL& url) {
     if (!c.studio.isStudio() || !url) {
         return;
     }
+    buildStudioSections();
+}
+
+void MainShell::buildStudioSections() {
+    AppControllers& c = controllers_;
     // Bar counts can exceed what the section plan takes; such sections span the whole song anyway.
     const auto beats =
         std::clamp<std::int64_t>(c.studio.beatsPerSection(), 1, std::numeric_limits<int>::max());

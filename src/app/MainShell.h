@@ -50,6 +50,8 @@ public:
     void setShowVisualizerBrowser(bool shown);
     bool showHelp() const { return showHelp_; }
     void setShowHelp(bool shown);
+    bool showProjectSettings() const { return showProjectSettings_; }
+    void setShowProjectSettings(bool shown);
     bool showCommunityInHelp() const { return showCommunityInHelp_; }
     void setShowCommunityInHelp(bool shown);
     // The help button: always opens the how-to text.
@@ -67,6 +69,10 @@ public:
     // The look the library shows for `scene`: the live look for the scene on screen, else its
     // stored look or its default look.
     VisualPreset libraryAppearance(int scene) const;
+
+    // Builds the Studio sections for the soundtrack from its section plan and shows the
+    // visualizer of the section under the playhead; nothing when there is no plan.
+    void buildStudioSections();
 
     // Ends Radio before something replaces the soundtrack or the mode. Only a running Radio is
     // left, so that a music-folder import started from the radio sheet is not dropped.
@@ -92,6 +98,7 @@ private:
     bool showVisualizerBrowser_ = false;
     bool showHelp_ = false;
     bool showCommunityInHelp_ = false;
+    bool showProjectSettings_ = false;
 
     // The values the change hooks saw last.
     SoundtrackURL seenSoundtrack_;

@@ -9,6 +9,13 @@ SocialExportPort::SocialExportPort(SocialExportController& exporter, QObject* pa
     connect(&exporter_, &SocialExportController::isExportingChanged, this,
             [this] { Q_EMIT isExportingChanged(exporter_.isExporting()); });
     connect(&exporter_, &SocialExportController::statusChanged, this, &ExportPort::statusChanged);
+    for (auto changed :
+         {&SocialExportController::aspectChanged, &SocialExportController::resolutionChanged,
+          &SocialExportController::fpsChanged}) {
+        connect(&exporter_, changed, this, &ExportPort::formatChanged);
+    }
+    connect(&exporter_, &SocialExportController::exportedURLChanged, this,
+            &ExportPort::exportedURLChanged);
 }
 
 bool SocialExportPort::isExporting() const {
@@ -17,6 +24,34 @@ bool SocialExportPort::isExporting() const {
 
 QString SocialExportPort::status() const {
     return exporter_.status();
+}
+
+SocialAspect SocialExportPort::aspect() const {
+    return exporter_.aspect();
+}
+
+void SocialExportPort::setAspect(SocialAspect aspect) {
+    exporter_.setAspect(aspect);
+}
+
+int SocialExportPort::resolution() const {
+    return static_cast<int>(exporter_.resolution());
+}
+
+void SocialExportPort::setResolution(int resolution) {
+    exporter_.setResolution(resolution);
+}
+
+int SocialExportPort::fps() const {
+    return static_cast<int>(exporter_.fps());
+}
+
+void SocialExportPort::setFps(int fps) {
+    exporter_.setFps(fps);
+}
+
+std::optional<std::filesystem::path> SocialExportPort::exportedURL() const {
+    return exporter_.exportedURL();
 }
 
 }  // namespace tess

@@ -15,6 +15,13 @@ public:
 
     bool isExporting() const override;
     QString status() const override;
+    SocialAspect aspect() const override;
+    void setAspect(SocialAspect aspect) override;
+    int resolution() const override;
+    void setResolution(int resolution) override;
+    int fps() const override;
+    void setFps(int fps) override;
+    std::optional<std::filesystem::path> exportedURL() const override;
 
 private:
     SocialExportController& exporter_;

@@ -7,7 +7,9 @@
 
 class QWidget;
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,12 +76,36 @@ class FakeExport : public ExportPort {
 public:
     bool isExporting() const override { return exporting; }
     QString status() const override { return statusText; }
+    SocialAspect aspect() const override { return shape; }
+    void setAspect(SocialAspect value) override {
+        shape = value;
+        Q_EMIT formatChanged();
+    }
+    int resolution() const override { return shortEdge; }
+    void setResolution(int value) override {
+        shortEdge = value;
+        Q_EMIT formatChanged();
+    }
+    int fps() const override { return frameRate; }
+    void setFps(int value) override {
+        frameRate = value;
+        Q_EMIT formatChanged();
+    }
+    std::optional<std::filesystem::path> exportedURL() const override { return saved; }
     void setExporting(bool value) {
         exporting = value;
         Q_EMIT isExportingChanged(value);
     }
+    void setSaved(std::optional<std::filesystem::path> file) {
+        saved = std::move(file);
+        Q_EMIT exportedURLChanged();
+    }
     bool exporting = false;
     QString statusText;
+    SocialAspect shape = SocialAspect::wide;
+    int shortEdge = 1080;
+    int frameRate = 30;
+    std::optional<std::filesystem::path> saved;
 };
 
 class FakePresentation : public PresentationPort {

@@ -1,21 +1,28 @@
 #include "app/views/EditorView.h"
 
 #include "app/AppCommands.h"
+#include "app/CanvasActions.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
+#include "app/views/CanvasArea.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/HelpSheet.h"
 #include "app/views/LibrarySheet.h"
+#include "app/views/SoundtrackControls.h"
 #include "app/views/StatusLineView.h"
 #include "app/views/VisualizerRow.h"
 #include "controls/StudioTheme.h"
+#include "platform/MainLoop.h"
 #include "platform/views/SheetHost.h"
+#include "studio/StudioStore.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tess {
 namespace {
@@ -50,7 +57,8 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     toolbar_ = new EditorToolbar(shell_);
     column->addWidget(toolbar_);
     column->addWidget(divider(Qt::Horizontal));
-    row_ = new VisualizerRow(shell_);
+    actions_ = new CanvasActions(shell_, this);
+    row_ = new VisualizerRow(shell_, *actions_);
     column->addWidget(row_);
     column->addWidget(divider(Qt::Horizontal));
 
@@ -62,8 +70,24 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     auto* canvasLayout = new QVBoxLayout(canvasColumn);
     canvasLayout->setContentsMargins(0, 0, 0, 0);
     canvasLayout->setSpacing(0);
-    canvas_->setObjectName(QStringLiteral("canvas"));
-    canvasLayout->addWidget(canvas_, 1);
+    canvasArea_ = new CanvasArea(shell_, *actions_, canvas_);
+    canvasLayout->addWidget(canvasArea_, 1);
+    canvasLayout->addWidget(divider(Qt::Horizontal));
+    studioSlot_ = new QWidget;
+    studioSlot_->setObjectName(QStringLiteral("studioTimelineSlot"));
+    auto* slotLayout = new QVBoxLayout(studioSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->setSpacing(0);
+    canvasLayout->addWidget(studioSlot_);
+    studioDivider_ = divider(Qt::Horizontal);
+    canvasLayout->addWidget(studioDivider_);
+    soundtrackRow_ = new QWidget;
+    soundtrackRow_->setObjectName(QStringLiteral("soundtrackRow"));
+    fill(soundtrackRow_, StudioTheme::panel());
+    auto* soundtrackLayout = new QVBoxLayout(soundtrackRow_);
+    soundtrack_ = new SoundtrackControls(shell_.controllers().audio, MainLoop::qt());
+    soundtrackLayout->addWidget(soundtrack_);
+    canvasLayout->addWidget(soundtrackRow_);
     main->addWidget(canvasColumn, 1);
     main->addWidget(divider(Qt::Vertical));
 
@@ -88,11 +112,14 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     column->addWidget(status_);
 
     connect(&shell_, &MainShell::sheetsChanged, this, &EditorView::syncSheets);
+    connect(&shell_.controllers().studio, &StudioStore::isStudioChanged, this,
+            &EditorView::refreshStudioSlot);
     if (ExportPort* exporter = shell_.controllers().exporter) {
-        connect(exporter, &ExportPort::isExportingChanged, this, &EditorView::refreshCanvas);
+        connect(exporter, &ExportPort::isExportingChanged, this, &EditorView::refreshExporting);
     }
     applyMetrics();
-    refreshCanvas();
+    refreshStudioSlot();
+    refreshExporting();
 }
 
 LibrarySheet* EditorView::librarySheet() const {
@@ -116,11 +143,19 @@ void EditorView::applyMetrics() {
     metrics_ = metrics;
     toolbar_->setMetrics(metrics);
     row_->setMetrics(metrics);
+    const int vertical = static_cast<int>(std::lround(metrics.soundtrackRowVerticalInset()));
+    soundtrackRow_->layout()->setContentsMargins(20, vertical, 20, vertical);
+    soundtrack_->setCompactness(metrics.compactness);
 }
 
-void EditorView::refreshCanvas() {
-    // While a video exports it is drawn off screen; the canvas stays black meanwhile.
-    canvas_->setVisible(!shell_.controllers().exporting());
+void EditorView::refreshExporting() {
+    soundtrack_->setExporting(shell_.controllers().exporting());
+}
+
+void EditorView::refreshStudioSlot() {
+    const bool studio = shell_.controllers().studio.isStudio();
+    studioSlot_->setVisible(studio);
+    studioDivider_->setVisible(studio);
 }
 
 void EditorView::syncSheets() {

@@ -8,10 +8,13 @@
 namespace tess {
 
 class AppCommands;
+class CanvasActions;
+class CanvasArea;
 class EditorToolbar;
 class HelpSheet;
 class LibrarySheet;
 class MainShell;
+class SoundtrackControls;
 class StatusLineView;
 class VisualizerRow;
 
@@ -33,6 +36,12 @@ public:
     VisualizerRow* visualizerRow() const { return row_; }
     StatusLineView* statusLine() const { return status_; }
     QWidget* canvas() const { return canvas_; }
+    CanvasArea* canvasArea() const { return canvasArea_; }
+    CanvasActions* canvasActions() const { return actions_; }
+    // The place of the Studio timeline under the canvas; shown, with its divider, only in Studio
+    // mode. Its layout takes the timeline.
+    QWidget* studioTimelineSlot() const { return studioSlot_; }
+    SoundtrackControls* soundtrackControls() const { return soundtrack_; }
     QWidget* inspectorColumn() const { return inspector_; }
     LibrarySheet* librarySheet() const;
     HelpSheet* helpSheet() const;
@@ -44,7 +53,8 @@ private:
     void applyMetrics();
     void syncSheets();
     void sheetDismissed(QWidget* sheet);
-    void refreshCanvas();
+    void refreshStudioSlot();
+    void refreshExporting();
 
     MainShell& shell_;
     AppCommands& commands_;
@@ -52,6 +62,12 @@ private:
     EditorToolbar* toolbar_ = nullptr;
     VisualizerRow* row_ = nullptr;
     QWidget* canvas_ = nullptr;
+    CanvasActions* actions_ = nullptr;
+    CanvasArea* canvasArea_ = nullptr;
+    QWidget* studioSlot_ = nullptr;
+    QWidget* studioDivider_ = nullptr;
+    QWidget* soundtrackRow_ = nullptr;
+    SoundtrackControls* soundtrack_ = nullptr;
     QWidget* inspector_ = nullptr;
     StatusLineView* status_ = nullptr;
     QPointer<LibrarySheet> librarySheet_;

@@ -1,7 +1,11 @@
 #include "app/views/VisualizerRow.h"
 
+#include "app/AppStrings.h"
+#include "app/CanvasActions.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
+#include "app/views/ShellText.h"
+#include "controls/StudioTab.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/VisualizerPresetStrip.h"
@@ -11,6 +15,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -46,9 +52,29 @@ protected:
     }
 };
 
+// The tabs' tray: a dark rounded plate with a faint inner border.
+class TabTray : public QWidget {
+public:
+    TabTray() { setAttribute(Qt::WA_NoSystemBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr qreal kRadius = 8;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        painter.fillPath(plate, QColor(0, 0, 0, 46));
+        painter.setPen(QPen(StudioTheme::white(0.12f), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5,
+                                kRadius - 0.5);
+    }
+};
+
 }  // namespace
 
-VisualizerRow::VisualizerRow(MainShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
+VisualizerRow::VisualizerRow(MainShell& shell, CanvasActions& actions, QWidget* parent)
+    : QWidget(parent), shell_(shell) {
     setObjectName(QStringLiteral("visualizerRow"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -58,6 +84,7 @@ VisualizerRow::VisualizerRow(MainShell& shell, QWidget* parent) : QWidget(parent
     const AppControllers& c = shell_.controllers();
     row_ = new QHBoxLayout(this);
     row_->setSpacing(14);
+    row_->addWidget(buildTabs(actions), 0, Qt::AlignVCenter);
     strip_ = new VisualizerPresetStrip(c.library);
     strip_->setObjectName(QStringLiteral("visualizerStrip"));
     strip_->setFixedHeight(kStripHeight);
@@ -67,11 +94,36 @@ VisualizerRow::VisualizerRow(MainShell& shell, QWidget* parent) : QWidget(parent
     connect(&c.render, &RenderState::sceneChanged, this, &VisualizerRow::refresh);
     connect(&c.studio, &StudioStore::visualizerRevealRequestChanged, this, &VisualizerRow::refresh);
     connect(&c.library, &ProjectMPresets::poolRevisionChanged, this, &VisualizerRow::refresh);
+    connect(&c.studio, &StudioStore::isStudioChanged, this, &VisualizerRow::refreshTabs);
     if (c.exporter != nullptr) {
         connect(c.exporter, &ExportPort::isExportingChanged, this, &VisualizerRow::refresh);
     }
     setMetrics({});
     refresh();
+}
+
+QWidget* VisualizerRow::buildTabs(CanvasActions& actions) {
+    auto* tray = new TabTray;
+    tray->setObjectName(QStringLiteral("modeTabs"));
+    tray->setFixedWidth(kTabsWidth);
+    auto* column = new QVBoxLayout(tray);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(1);
+    visualizersTab_ = new StudioTab(shellText(app_strings::kVisualizersTab));
+    visualizersTab_->setObjectName(QStringLiteral("visualizersTab"));
+    connect(visualizersTab_, &QAbstractButton::clicked, &actions, &CanvasActions::showVisualizers);
+    column->addWidget(visualizersTab_);
+    studioTab_ = new StudioTab(shellText(app_strings::kStudioTab));
+    studioTab_->setObjectName(QStringLiteral("studioTab"));
+    connect(studioTab_, &QAbstractButton::clicked, &actions, &CanvasActions::showStudio);
+    column->addWidget(studioTab_);
+    return tray;
+}
+
+void VisualizerRow::refreshTabs() {
+    const bool studio = shell_.controllers().studio.isStudio();
+    visualizersTab_->setSelected(!studio);
+    studioTab_->setSelected(studio);
 }
 
 void VisualizerRow::setMetrics(const EditorMetrics& metrics) {
@@ -83,6 +135,7 @@ void VisualizerRow::refresh() {
     const AppControllers& c = shell_.controllers();
     const bool exporting = c.exporting();
     setEnabled(!exporting);
+    refreshTabs();
     strip_->updateStrip(c.render.scene(), StudioTheme::peach(), StudioTheme::background(),
                         !exporting, c.studio.visualizerRevealRequest(),
                         [this](int scene) { shell_.choose(scene); });

@@ -130,6 +130,7 @@ constexpr std::array kMappings = std::to_array<SymbolMapping>({
     {"target", "bullseye"},
     {"theatermasks", "mask"},
     {"thermometer.sun", "thermometer-sun"},
+    {"timeline.selection", "distribute-horizontal"},
     {"tornado", "tornado"},
     {"tram", "train-front"},
     {"tray.and.arrow.down.fill", "inbox-fill"},

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/CanvasPreviewLayout.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tess {
+
+class CanvasActions;
+class MainShell;
+class StudioButton;
+
+// The canvas area: the live picture at the export's shape, fitted by CanvasPreviewLayout on every
+// resize, with the header (favorite, the visualizer's name, "Use at playhead", "Present") over its
+// top and the footer (shape, output size and frame rate, render error) over its bottom. Short
+// areas lay the header and footer over the picture with a shadow that keeps them readable. While
+// a video exports the picture is hidden, so the area shows black, and the header's buttons are
+// disabled.
+class CanvasArea : public QWidget {
+    Q_OBJECT
+
+public:
+    // `canvas` is the live picture; the area owns it from then on.
+    CanvasArea(MainShell& shell, CanvasActions& actions, QWidget* canvas,
+               QWidget* parent = nullptr);
+
+    QWidget* canvas() const { return canvas_; }
+    const CanvasPreviewLayout& previewLayout() const { return layout_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildFooter();
+    void relayout();
+    void refresh();
+
+    MainShell& shell_;
+    CanvasActions& actions_;
+    QWidget* canvas_;
+    QWidget* frame_ = nullptr;
+    CanvasPreviewLayout layout_{0, 0, 1};
+
+    QWidget* header_ = nullptr;
+    StudioButton* favorite_ = nullptr;
+    QLabel* name_ = nullptr;
+    StudioButton* useAtPlayhead_ = nullptr;
+    StudioButton* present_ = nullptr;
+
+    QWidget* footer_ = nullptr;
+    QLabel* shape_ = nullptr;
+    QLabel* format_ = nullptr;
+    QLabel* error_ = nullptr;
+};
+
+}  // namespace tess

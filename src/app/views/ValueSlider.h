@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSlider>
+
+#include <functional>
+#include <optional>
+
+namespace tess {
+
+// A horizontal slider over a range of real numbers, continuous or in whole steps. It takes the
+// keyboard (arrows a hundredth of the range, or one step; Page Up and Down a tenth), the wheel
+// and drags like any slider, and a double-click puts it back to its default when it has one.
+// Only the user's changes are announced through `edited`; setting the shown value is silent.
+class ValueSlider : public QSlider {
+    Q_OBJECT
+
+public:
+    // Positions across a continuous range.
+    static constexpr int kContinuousTicks = 1000;
+
+    // `wholeSteps` moves in steps of 1 from `minimum`.
+    ValueSlider(double minimum, double maximum, bool wholeSteps = false, QWidget* parent = nullptr);
+
+    double minimumValue() const { return minimum_; }
+    double maximumValue() const { return maximum_; }
+    // The value the slider stands for, limited to its range.
+    double currentValue() const;
+    // Shows `value` (limited to the range) without announcing it.
+    void showValue(double value);
+    // The value a double-click restores; none disables the reset.
+    void setDefaultValue(std::function<std::optional<double>()> defaultValue);
+
+Q_SIGNALS:
+    void edited(double value);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int ticksFor(double value) const;
+    double valueAt(int ticks) const;
+
+    double minimum_;
+    double maximum_;
+    std::function<std::optional<double>()> defaultValue_;
+    bool showing_ = false;
+};
+
+}  // namespace tess

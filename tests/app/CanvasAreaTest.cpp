@@ -1,0 +1,153 @@
+#include "app/CanvasActions.h"
+#include "app/MainShell.h"
+#include "app/views/CanvasArea.h"
+#include "app/views/VisualizerRow.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioTab.h"
+#include "studio/StudioStore.h"
+#include "visuals/RenderState.h"
+
+#include "ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace tess {
+namespace {
+
+constexpr int kNativeA = 101;
+
+// The canvas area and the mode tabs over the shell's controllers, with a plain widget in place of
+// the live picture.
+class CanvasAreaTest : public ::testing::Test, protected testing::ShellHarness {
+protected:
+    CanvasAreaTest()
+        : shell_(controllers()),
+          actions_(shell_),
+          picture_(new QWidget),
+          area_(shell_, actions_, picture_),
+          row_(shell_, actions_) {
+        render().setScene(kNativeA);
+        area_.resize(1000, 800);
+        area_.show();
+    }
+
+    template <typename T>
+    T* find(QWidget& parent, const char* name) {
+        auto* found = parent.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char* name) { return find<QLabel>(area_, name)->text(); }
+
+    MainShell shell_;
+    CanvasActions actions_;
+    QWidget* picture_;
+    CanvasArea area_;
+    VisualizerRow row_;
+};
+
+TEST_F(CanvasAreaTest, ThePictureTakesThePreviewOfTheExportShape) {
+    EXPECT_EQ(picture_->geometry(), QRect(22, 147, 956, 538));
+    exporter.setAspect(SocialAspect::phone);
+    const QRect phone = picture_->geometry();
+    EXPECT_EQ(phone.top(), 80);
+    EXPECT_EQ(phone.height(), 671);
+    EXPECT_NEAR(phone.center().x(), 500, 1);
+    EXPECT_FALSE(area_.previewLayout().overlaysChrome);
+
+    area_.resize(600, 360);
+    EXPECT_TRUE(area_.previewLayout().overlaysChrome);
+    EXPECT_DOUBLE_EQ(area_.previewLayout().padding, 17);
+}
+
+TEST_F(CanvasAreaTest, TheFooterShowsShapeOutputSizeAndFrameRate) {
+    struct Case {
+        SocialAspect aspect;
+        int resolution, fps;
+        const char* shape;
+        const char* format;
+    };
+    const std::vector<Case> cases = {
+        {SocialAspect::wide, 1080, 30, "16:9 · Wide", "1920 × 1080  /  30 fps"},
+        {SocialAspect::portrait, 720, 24, "3:4 · Portrait", "720 × 960  /  24 fps"},
+        {SocialAspect::phone, 1080, 60, "9:16 · Phone", "1080 × 1920  /  60 fps"},
+        {SocialAspect::phone, 2160, 120, "9:16 · Phone", "2160 × 3840  /  120 fps"},
+    };
+    for (const Case& c : cases) {
+        exporter.setAspect(c.aspect);
+        exporter.setResolution(c.resolution);
+        exporter.setFps(c.fps);
+        EXPECT_EQ(text("canvasShape"), QString::fromUtf8(c.shape));
+        EXPECT_EQ(text("canvasFormat"), QString::fromUtf8(c.format));
+    }
+}
+
+TEST_F(CanvasAreaTest, ARenderErrorShowsUnderTheFooterUntilCleared) {
+    area_.show();
+    auto* error = find<QLabel>(area_, "canvasError");
+    EXPECT_FALSE(error->isVisible());
+    render().setErrorMessage(QStringLiteral("Shader failed to compile"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QStringLiteral("Shader failed to compile"));
+    render().setErrorMessage(std::nullopt);
+    EXPECT_FALSE(error->isVisible());
+}
+
+TEST_F(CanvasAreaTest, HeaderButtonsFollowModeSoundtrackAndExport) {
+    area_.show();
+    auto* use = find<StudioButton>(area_, "useAtPlayhead");
+    auto* present = find<StudioButton>(area_, "presentVisualizer");
+    auto* favorite = find<StudioButton>(area_, "favoriteVisualizer");
+    EXPECT_EQ(text("visualizerName"), actions_.sceneName());
+    EXPECT_TRUE(use->isVisible());
+    EXPECT_FALSE(use->isEnabled());  // no soundtrack
+    EXPECT_TRUE(present->isEnabled());
+    ASSERT_TRUE(loadSong());
+    EXPECT_TRUE(use->isEnabled());
+
+    studio->setStudio(true);
+    EXPECT_FALSE(use->isVisible());
+    EXPECT_FALSE(present->isVisible());
+    studio->setStudio(false);
+
+    exporter.setExporting(true);
+    for (QWidget* w : {static_cast<QWidget*>(use), static_cast<QWidget*>(present),
+                       static_cast<QWidget*>(favorite)}) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(picture_->isVisible());  // the area shows black
+    EXPECT_FALSE(row_.isEnabled());
+    exporter.setExporting(false);
+    EXPECT_TRUE(picture_->isVisible());
+}
+
+TEST_F(CanvasAreaTest, TheFavoriteButtonShowsTheStateOfTheVisualizer) {
+    auto* favorite = find<StudioButton>(area_, "favoriteVisualizer");
+    EXPECT_EQ(favorite->symbol(), "heart");
+    EXPECT_EQ(favorite->accessibleName(), QStringLiteral("Favorite visualizer"));
+    favorite->click();
+    EXPECT_EQ(favorite->symbol(), "heart.fill");
+    EXPECT_EQ(favorite->buttonStyle().treatment, StudioButtonStyle::Treatment::accent);
+    EXPECT_EQ(favorite->accessibleName(), QStringLiteral("Unfavorite visualizer"));
+    EXPECT_EQ(favorite->toolTip(), QStringLiteral("Remove this visualizer from Favorites"));
+}
+
+TEST_F(CanvasAreaTest, TheTabsSwitchTheModeAndShowWhichIsOn) {
+    auto* visualizers = row_.visualizersTab();
+    auto* studioTab = row_.studioTab();
+    EXPECT_TRUE(visualizers->isSelected());
+    EXPECT_FALSE(studioTab->isSelected());
+    studioTab->click();
+    EXPECT_TRUE(studio->isStudio());
+    EXPECT_TRUE(studioTab->isSelected());
+    EXPECT_FALSE(visualizers->isSelected());
+    visualizers->click();
+    EXPECT_FALSE(studio->isStudio());
+    EXPECT_TRUE(visualizers->isSelected());
+}
+
+}  // namespace
+}  // namespace tess
