@@ -42,7 +42,9 @@ protected:
 
 TEST_F(CanvasActionsTest, UseAtPlayheadAssignsTheSectionUnderThePlayheadAndSaysWhere) {
     withSong();
-    studio->setSegments({{0, 20, kNativeB}, {20, 42.9, kNativeB}, {42.9, 60, kNativeB}});
+    studio->setSegments({{0, 20, kNativeB, std::nullopt},
+                         {20, 42.9, kNativeB, std::nullopt},
+                         {42.9, 60, kNativeB, std::nullopt}});
     audio.playbackSeconds = 43.5;
     actions_.useAtPlayhead();
     EXPECT_EQ(studio->segments()[2].scene, kNativeA);
@@ -67,7 +69,7 @@ TEST_F(CanvasActionsTest, UseAtPlayheadBuildsTheSectionsFirstWhenThereAreNone) {
 
 TEST_F(CanvasActionsTest, UseAtPlayheadWithoutASectionUnderThePlayheadAsksForASoundtrack) {
     withSong();
-    studio->setSegments({{0, 20, kNativeB}});
+    studio->setSegments({{0, 20, kNativeB, std::nullopt}});
     audio.playbackSeconds = kNan;
     actions_.useAtPlayhead();
     EXPECT_EQ(shell_.message(), QStringLiteral("Add a soundtrack to create Studio sections"));
@@ -155,7 +157,7 @@ TEST_F(CanvasActionsTest, TheStudioTabBuildsSectionsAndShowsTheOneUnderThePlayhe
     EXPECT_EQ(render().scene(), studio->segments()[0].scene);
 
     // Existing sections are kept; the store still follows the playhead.
-    studio->setSegments({{0, 0.5, kNativeB}, {0.5, 1.04, kNativeA}});
+    studio->setSegments({{0, 0.5, kNativeB, std::nullopt}, {0.5, 1.04, kNativeA, std::nullopt}});
     studio->setStudio(false);
     audio.playbackSeconds = 0.7;
     actions_.showStudio();

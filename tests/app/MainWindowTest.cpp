@@ -7,6 +7,7 @@
 #include "app/views/LibrarySheet.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
+#include "app/views/ProjectSettingsSheet.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/StatusLineView.h"
 #include "app/views/VisualizerRow.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -84,15 +86,15 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
         const char* accessibleName;
         bool enabled;
     };
-    // The toolbar, left to right. Radio, projects, project settings and the export are not part
-    // of this build and stay disabled.
+    // The toolbar, left to right. Radio, projects and the export are not part of this build and
+    // stay disabled.
     const std::vector<Item> items = {
         {"toolbarRandomVisualizer", "Random visualizer", true},
         {"toolbarLibrary", "Library", true},
         {"toolbarRadio", "Radio", false},
         {"toolbarOpenProject", "Open project", false},
         {"toolbarSaveProject", "Save project", false},
-        {"toolbarProjectSettings", "Project settings", false},
+        {"toolbarProjectSettings", "Project settings", true},
         {"toolbarSaveVideo", "Save video", false},
         {"toolbarHelp", "Help", true},
     };
@@ -227,6 +229,51 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     EXPECT_EQ(render().scene(), testing::kFirstPreset);
     editor_->toolbar()->libraryButton()->click();
     EXPECT_NE(editor_->librarySheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, ProjectSettingsPicksChangeTheCanvasAtOnceAndOutliveTheSheet) {
+    showWindow();
+    auto pick = [](QComboBox* box, const QString& text) {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    };
+    auto* format = find<QLabel>("canvasFormat");
+    find<StudioButton>("toolbarProjectSettings")->click();
+    ProjectSettingsSheet* sheet = editor_->projectSettingsSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(SheetHost::of(&window_)->topSheet(), sheet);
+
+    pick(sheet->canvasPicker(), QStringLiteral("9:16 · Phone"));
+    EXPECT_EQ(format->text(), QStringLiteral("1080 × 1920  /  30 fps"));
+    pick(sheet->resolutionPicker(), QStringLiteral("4K"));
+    EXPECT_EQ(format->text(), QStringLiteral("2160 × 3840  /  30 fps"));
+    EXPECT_FALSE(sheet->experimentalNotice()->isVisibleTo(sheet));
+    pick(sheet->frameRatePicker(), QStringLiteral("120 fps (Experimental)"));
+    EXPECT_TRUE(sheet->experimentalNotice()->isVisibleTo(sheet));
+    pick(sheet->frameRatePicker(), QStringLiteral("60 fps"));
+    EXPECT_FALSE(sheet->experimentalNotice()->isVisibleTo(sheet));
+
+    // Closed from outside: every pick stays.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(shell_.showProjectSettings());
+    EXPECT_EQ(exporter.aspect(), SocialAspect::phone);
+    EXPECT_EQ(exporter.resolution(), 2160);
+    EXPECT_EQ(exporter.fps(), 60);
+    QApplication::processEvents();
+
+    // Reopened, it shows what the export holds now, also when set elsewhere.
+    exporter.setAspect(SocialAspect::portrait);
+    exporter.setResolution(720);
+    find<StudioButton>("toolbarProjectSettings")->click();
+    sheet = editor_->projectSettingsSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->canvasPicker()->currentText(), QStringLiteral("3:4 · Portrait"));
+    EXPECT_EQ(sheet->resolutionPicker()->currentText(), QStringLiteral("720p"));
+    EXPECT_EQ(sheet->frameRatePicker()->currentText(), QStringLiteral("60 fps"));
+    sheet->doneButton()->click();
+    EXPECT_FALSE(shell_.showProjectSettings());
 }
 
 TEST_F(MainWindowTest, TheHelpSheetLeadsToLegalAndCloses) {

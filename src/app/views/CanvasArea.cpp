@@ -1,4 +1,5 @@
 #include "app/views/CanvasArea.h"
+#include "app/views/PanelLabel.h"
 #include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
@@ -51,15 +52,6 @@ protected:
                                 kCornerRadius);
     }
 };
-
-QLabel* secondaryLabel(qreal size) {
-    auto* label = new QLabel;
-    label->setFont(StudioTheme::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, StudioTheme::secondaryText());
-    label->setPalette(palette);
-    return label;
-}
 
 void castShadow(QWidget* widget) {
     auto* shadow = new QGraphicsDropShadowEffect(widget);
@@ -114,10 +106,8 @@ QWidget* CanvasArea::buildHeader() {
     connect(favorite_, &QAbstractButton::clicked, &actions_, &CanvasActions::toggleFavorite);
     row->addWidget(favorite_);
 
-    name_ = new QLabel;
+    name_ = panelLabel({}, 18, QFont::Medium);
     name_->setObjectName(QStringLiteral("visualizerName"));
-    name_->setFont(StudioTheme::font(18, QFont::Medium));
-    name_->setTextFormat(Qt::PlainText);
     row->addWidget(name_, 0);
     row->addStretch(1);
 
@@ -149,19 +139,17 @@ QWidget* CanvasArea::buildFooter() {
     column->setSpacing(4);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    shape_ = secondaryLabel(11);
+    shape_ = panelLabel({}, 11, QFont::Normal, true);
     shape_->setObjectName(QStringLiteral("canvasShape"));
     row->addWidget(shape_);
     row->addStretch(1);
-    format_ = secondaryLabel(11);
+    format_ = panelLabel({}, 11, QFont::Normal, true);
     format_->setObjectName(QStringLiteral("canvasFormat"));
     row->addWidget(format_);
     column->addLayout(row);
 
-    error_ = new QLabel;
+    error_ = panelLabel({}, 10);
     error_->setObjectName(QStringLiteral("canvasError"));
-    error_->setFont(StudioTheme::font(10));
-    error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     QPalette palette = error_->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 69, 58));

@@ -60,13 +60,14 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
         addButton(app_strings::kToolbarSaveProject, "square.and.arrow.down", "toolbarSaveProject");
     projectSettings_ =
         addButton(app_strings::kToolbarProjectSettings, "gearshape", "toolbarProjectSettings");
+    connect(projectSettings_, &QAbstractButton::clicked, this,
+            [this] { shell_.setShowProjectSettings(true); });
     saveVideo_ =
         addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
     saveVideo_->setButtonStyle({Treatment::primary, false, false});
     saveVideo_->setToolTip(shellText(app_strings::kToolbarSaveVideoHelp));
-    // Radio, projects, project settings and the export are not part of this build.
-    for (StudioButton* absent :
-         {radio_, openProject_, saveProject_, projectSettings_, saveVideo_}) {
+    // Radio, projects and the export are not part of this build.
+    for (StudioButton* absent : {radio_, openProject_, saveProject_, saveVideo_}) {
         absent->setEnabled(false);
     }
 

@@ -7,12 +7,16 @@
 #include "app/views/CanvasArea.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/HelpSheet.h"
+#include "app/views/Inspector.h"
 #include "app/views/LibrarySheet.h"
+#include "app/views/PanelLabel.h"
+#include "app/views/ProjectSettingsSheet.h"
 #include "app/views/SoundtrackControls.h"
 #include "app/views/StatusLineView.h"
 #include "app/views/VisualizerRow.h"
 #include "controls/StudioTheme.h"
 #include "platform/MainLoop.h"
+#include "platform/views/FileViewer.h"
 #include "platform/views/SheetHost.h"
 #include "studio/StudioStore.h"
 
@@ -27,16 +31,6 @@
 namespace tess {
 namespace {
 
-QFrame* divider(Qt::Orientation orientation) {
-    auto* line = new QFrame;
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFixedSize(orientation == Qt::Horizontal ? QSize(QWIDGETSIZE_MAX, 1)
-                                                     : QSize(1, QWIDGETSIZE_MAX));
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(StudioTheme::white(0.12f).name(QColor::HexArgb)));
-    return line;
-}
-
 void fill(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -46,7 +40,8 @@ void fill(QWidget* widget, const QColor& color) {
 
 }  // namespace
 
-EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent)
+EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent,
+                       FileViewer* files)
     : QWidget(parent), shell_(shell), commands_(commands), canvas_(canvas) {
     setObjectName(QStringLiteral("editor"));
     fill(this, StudioTheme::background());
@@ -56,11 +51,11 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     column->setSpacing(0);
     toolbar_ = new EditorToolbar(shell_);
     column->addWidget(toolbar_);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(panelDivider(Qt::Horizontal));
     actions_ = new CanvasActions(shell_, this);
     row_ = new VisualizerRow(shell_, *actions_);
     column->addWidget(row_);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(panelDivider(Qt::Horizontal));
 
     auto* main = new QHBoxLayout;
     main->setSpacing(0);
@@ -72,14 +67,14 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     canvasLayout->setSpacing(0);
     canvasArea_ = new CanvasArea(shell_, *actions_, canvas_);
     canvasLayout->addWidget(canvasArea_, 1);
-    canvasLayout->addWidget(divider(Qt::Horizontal));
+    canvasLayout->addWidget(panelDivider(Qt::Horizontal));
     studioSlot_ = new QWidget;
     studioSlot_->setObjectName(QStringLiteral("studioTimelineSlot"));
     auto* slotLayout = new QVBoxLayout(studioSlot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->setSpacing(0);
     canvasLayout->addWidget(studioSlot_);
-    studioDivider_ = divider(Qt::Horizontal);
+    studioDivider_ = panelDivider(Qt::Horizontal);
     canvasLayout->addWidget(studioDivider_);
     soundtrackRow_ = new QWidget;
     soundtrackRow_->setObjectName(QStringLiteral("soundtrackRow"));
@@ -89,7 +84,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     soundtrackLayout->addWidget(soundtrack_);
     canvasLayout->addWidget(soundtrackRow_);
     main->addWidget(canvasColumn, 1);
-    main->addWidget(divider(Qt::Vertical));
+    main->addWidget(panelDivider(Qt::Vertical));
 
     auto* inspector = new QScrollArea;
     inspector->setObjectName(QStringLiteral("inspectorColumn"));
@@ -98,16 +93,16 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inspector->setStyleSheet(StudioTheme::scrollBarStyleSheet());
-    auto* inspectorContent = new QWidget;
-    fill(inspectorContent, StudioTheme::panel());
-    inspector->setWidget(inspectorContent);
+    inspectorView_ = new Inspector(shell_, files != nullptr ? *files : FileViewer::desktop());
+    fill(inspectorView_, StudioTheme::panel());
+    inspector->setWidget(inspectorView_);
     inspector->setWidgetResizable(true);
     fill(inspector, StudioTheme::panel());
     inspector_ = inspector;
     main->addWidget(inspector_);
     column->addLayout(main, 1);
 
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(panelDivider(Qt::Horizontal));
     status_ = new StatusLineView(shell_);
     column->addWidget(status_);
 
@@ -128,6 +123,10 @@ LibrarySheet* EditorView::librarySheet() const {
 
 HelpSheet* EditorView::helpSheet() const {
     return helpSheet_.data();
+}
+
+ProjectSettingsSheet* EditorView::projectSettingsSheet() const {
+    return projectSettingsSheet_.data();
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
@@ -171,6 +170,15 @@ void EditorView::syncSheets() {
     } else if (!shell_.showVisualizerBrowser() && !librarySheet_.isNull()) {
         host->dismiss(librarySheet_);
     }
+    ExportPort* exporter = shell_.controllers().exporter;
+    if (shell_.showProjectSettings() && projectSettingsSheet_.isNull() && exporter != nullptr) {
+        auto close = [this] { shell_.setShowProjectSettings(false); };
+        projectSettingsSheet_ = new ProjectSettingsSheet(*exporter, close);
+        host->present(projectSettingsSheet_);
+        host->dismissOnOutsideClick(projectSettingsSheet_, close);
+    } else if (!shell_.showProjectSettings() && !projectSettingsSheet_.isNull()) {
+        host->dismiss(projectSettingsSheet_);
+    }
     if (shell_.showHelp() && helpSheet_.isNull()) {
         helpSheet_ = new HelpSheet(shell_, commands_);
         host->present(helpSheet_);
@@ -185,6 +193,8 @@ void EditorView::sheetDismissed(QWidget* sheet) {
         shell_.setShowVisualizerBrowser(false);
     } else if (sheet == helpSheet_) {
         shell_.setShowHelp(false);
+    } else if (sheet == projectSettingsSheet_) {
+        shell_.setShowProjectSettings(false);
     }
 }
 

@@ -11,9 +11,12 @@ class AppCommands;
 class CanvasActions;
 class CanvasArea;
 class EditorToolbar;
+class FileViewer;
 class HelpSheet;
+class Inspector;
 class LibrarySheet;
 class MainShell;
+class ProjectSettingsSheet;
 class SoundtrackControls;
 class StatusLineView;
 class VisualizerRow;
@@ -28,8 +31,10 @@ class EditorView : public QWidget {
 public:
     static constexpr int kInspectorWidth = 300;
 
-    // `canvas` is the live picture; the editor owns it from then on.
-    EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent = nullptr);
+    // `canvas` is the live picture; the editor owns it from then on. `files` shows saved videos
+    // (the desktop's file manager unless given).
+    EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas, QWidget* parent = nullptr,
+               FileViewer* files = nullptr);
 
     const EditorMetrics& metrics() const { return metrics_; }
     EditorToolbar* toolbar() const { return toolbar_; }
@@ -43,6 +48,8 @@ public:
     QWidget* studioTimelineSlot() const { return studioSlot_; }
     SoundtrackControls* soundtrackControls() const { return soundtrack_; }
     QWidget* inspectorColumn() const { return inspector_; }
+    Inspector* inspector() const { return inspectorView_; }
+    ProjectSettingsSheet* projectSettingsSheet() const;
     LibrarySheet* librarySheet() const;
     HelpSheet* helpSheet() const;
 
@@ -72,6 +79,8 @@ private:
     StatusLineView* status_ = nullptr;
     QPointer<LibrarySheet> librarySheet_;
     QPointer<HelpSheet> helpSheet_;
+    QPointer<ProjectSettingsSheet> projectSettingsSheet_;
+    Inspector* inspectorView_ = nullptr;
 };
 
 }  // namespace tess

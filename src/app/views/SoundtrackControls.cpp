@@ -1,4 +1,5 @@
 #include "app/views/SoundtrackControls.h"
+#include "app/views/PanelLabel.h"
 #include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
@@ -50,18 +51,6 @@ protected:
     }
 };
 
-QLabel* label(qreal size, QFont::Weight weight, bool secondary) {
-    auto* text = new QLabel;
-    text->setFont(StudioTheme::font(size, weight));
-    text->setTextFormat(Qt::PlainText);
-    if (secondary) {
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, StudioTheme::secondaryText());
-        text->setPalette(palette);
-    }
-    return text;
-}
-
 QString timeText(double seconds) {
     return QString::fromStdString(playbackTimeText(seconds));
 }
@@ -101,10 +90,10 @@ QWidget* SoundtrackControls::buildHeader() {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    title_ = label(14, QFont::DemiBold, false);
+    title_ = panelLabel({}, 14, QFont::DemiBold, false);
     title_->setObjectName(QStringLiteral("soundtrackTitle"));
     texts->addWidget(title_);
-    subtitle_ = label(12, QFont::Normal, true);
+    subtitle_ = panelLabel({}, 12, QFont::Normal, true);
     subtitle_->setObjectName(QStringLiteral("soundtrackSubtitle"));
     texts->addWidget(subtitle_);
     row->addLayout(texts);
@@ -157,11 +146,11 @@ QWidget* SoundtrackControls::buildTransport() {
     auto* position = new QVBoxLayout;
     position->setSpacing(4);
     auto* times = new QHBoxLayout;
-    played_ = label(12, QFont::Medium, false);
+    played_ = panelLabel({}, 12, QFont::Medium, false);
     played_->setObjectName(QStringLiteral("playedTime"));
     times->addWidget(played_);
     times->addStretch(1);
-    length_ = label(12, QFont::Medium, true);
+    length_ = panelLabel({}, 12, QFont::Medium, true);
     length_->setObjectName(QStringLiteral("soundtrackLength"));
     times->addWidget(length_);
     position->addLayout(times);
