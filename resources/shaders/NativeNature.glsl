@@ -31,9 +31,12 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
     float eye = 1.25 * sizeScale();
     float horizonY = 0.3;
     vec3 sky = mix(paletteStop(0) * 0.12, paletteStop(0) * 0.02, smoothstep(horizonY, 0.5, p.y));
-    vec3 colour = sky;
+    // Front to back: the first ridge the pixel lies below hides everything behind it, so the
+    // walk stops there; only the lines of the rows in front of it are added.
+    vec3 colour = vec3(0.0);
+    vec3 behind = sky;
     float lineWidth = 0.0035;
-    for (float i = TOPO_ROWS - 1.0; i >= 0.0; i -= 1.0) {
+    for (float i = 0.0; i < TOPO_ROWS; i += 1.0) {
         float depth = (i + 1.0 - f) * TOPO_GAP;
         float row = mod(first + i, TOPO_CYCLE);
         float x = p.x * depth;
@@ -42,12 +45,13 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
         float width = lineWidth * (1.0 + 1.5 / depth);
         float line = smoothstep(width, 0.0, abs(p.y - y));
         vec3 ink = palette(0.15 + (y - horizonY) * 1.5 + row * 0.01) * (0.6 + 0.9 * kick());
-        // Below its ridge a row hides the rows behind it.
-        if (p.y < y) {
-            colour = mix(sky * 0.3, paletteStop(0) * 0.05, 0.5) * fade;
-        }
         colour += ink * line * fade;
+        if (p.y < y) {
+            behind = mix(sky * 0.3, paletteStop(0) * 0.05, 0.5) * fade;
+            break;
+        }
     }
+    colour += behind;
     return finish(colour, fragCoord);
 }
 
@@ -61,12 +65,15 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
 
 const float DUNE_PERIOD = 125.663706;  // 40 π: the desert repeats along the flight after this
 
-float duneHeight(vec2 xz) {
+// `soft` rounds the crests: a little for the march, more for the shading of far dunes, whose
+// crests are finer than a pixel and would otherwise flicker between their lit and shaded sides.
+float duneHeight(vec2 xz, float soft) {
     float scale = sizeScale();
     vec2 q = xz / scale;
     // A ridge function: smooth windward slopes, a sharp crest.
     float snake = q.x * 0.55 + 0.9 * sin(q.y * 0.2) + 0.4 * sin(q.y * 0.45 + q.x * 0.3);
-    float ridge = 1.0 - abs(sin(snake));
+    float across = sin(snake);
+    float ridge = 1.0 + soft - sqrt(across * across + soft * soft);
     float secondary = 1.0 - abs(sin(q.x * 0.23 - q.y * 0.35));
     return (0.45 * ridge * ridge + 0.25 * secondary) * scale * (0.8 + 0.5 * audioSwell());
 }
@@ -74,7 +81,9 @@ float duneHeight(vec2 xz) {
 vec4 prismaticDunesFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float distance = mod(travel() * 1.2, DUNE_PERIOD * sizeScale());
-    vec3 ro = vec3(0.0, 1.0 + 0.4 * sizeScale(), distance);
+    // The highest crest stands 0.91 × size above the floor (at the fullest swell): the camera
+    // flies half a metre over it at every size.
+    vec3 ro = vec3(0.0, 0.5 + 0.9 * sizeScale(), distance);
     vec3 rd = normalize(vec3(p.x, p.y - 0.15, 1.0));
     vec3 sunDir = normalize(vec3(-0.7, 0.18, 0.6));
     float skyUp = max(rd.y, 0.0);
@@ -83,17 +92,46 @@ vec4 prismaticDunesFragment(vec2 fragCoord) {
     sky += incandescent(paletteStop(2), 0.5) * (pow(sun, 200.0) * 1.5 + pow(sun, 12.0) * 0.15);
     vec3 colour = sky;
     if (rd.y < -0.005) {
-        float t = ro.y / -rd.y;
-        for (int i = 0; i < 6; ++i) {
+        // March down from the height of the highest crest to the first crossing of the sand,
+        // with steps that shrink as the ray nears it, then close in on the crossing. The
+        // first crossing keeps the far crests whole; a plain fixed point jumps between them.
+        float top = 0.7 * sizeScale() * (0.8 + 0.5 * audioSwell());
+        float t = (ro.y - top) / -rd.y;
+        float before = t;
+        float above = 1.0;
+        float below = 0.0;
+        for (int i = 0; i < 20; ++i) {
             vec3 pos = ro + rd * t;
-            float next = (ro.y - duneHeight(pos.xz)) / -rd.y;
-            t = max(mix(t, next, 0.7), 0.05);
+            float gap = pos.y - duneHeight(pos.xz, 0.02);
+            if (gap < 0.0 || t > 90.0) {
+                below = gap;
+                break;
+            }
+            before = t;
+            above = gap;
+            t += max(gap / (-rd.y + 0.3), 0.02 * t);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (below >= 0.0) {
+                break;
+            }
+            float middle = before + (t - before) * above / max(above - below, 1e-4);
+            vec3 pos = ro + rd * middle;
+            float gap = pos.y - duneHeight(pos.xz, 0.02);
+            if (gap < 0.0) {
+                t = middle;
+                below = gap;
+            } else {
+                before = middle;
+                above = gap;
+            }
         }
         t = min(t, 90.0);
         vec3 pos = ro + rd * t;
         float e = 0.04 + 0.004 * t;
-        float h = duneHeight(pos.xz);
-        vec3 n = normalize(vec3(duneHeight(pos.xz - vec2(e, 0.0)) - h, e, duneHeight(pos.xz - vec2(0.0, e)) - h));
+        float soft = 0.02 + 0.006 * t;
+        float h = duneHeight(pos.xz, soft);
+        vec3 n = normalize(vec3(duneHeight(pos.xz - vec2(e, 0.0), soft) - h, e, duneHeight(pos.xz - vec2(0.0, e), soft) - h));
         float grazing = max(dot(n, sunDir), 0.0);
         float shade = smoothstep(0.0, 0.5, grazing);
         // The prism: the angle of the slope to the sun picks a colour of the palette.
@@ -103,7 +141,8 @@ vec4 prismaticDunesFragment(vec2 fragCoord) {
         sand += incandescent(prism, 0.5) * crest * shade * (0.2 + 0.8 * kick());
         float glitter = step(0.993 - 0.02 * audioTreble(), hash12(floor(pos.xz * 40.0))) * shade * exp(-t * 0.3);
         sand += vec3(1.0) * glitter * (0.3 + audioTreble());
-        float haze = smoothstep(10.0, 80.0, t) * (0.4 + 0.6 * fogAmount());
+        // The far dunes melt into the sky at every fog, so the horizon stays a soft line.
+        float haze = max(smoothstep(10.0, 80.0, t) * (0.4 + 0.6 * fogAmount()), smoothstep(45.0, 90.0, t));
         colour = mix(sand, sky, max(haze, smoothstep(-0.04, -0.005, rd.y)));
     }
     return finish(colour, fragCoord);
@@ -120,7 +159,8 @@ const float ORCHARD_GAP = 1.3;
 const float ORCHARD_CYCLE = 64.0;
 
 // One tree drawn in its own plane: x across, y up from the ground (metres). Returns colour and
-// coverage.
+// coverage. The branches fan out from the fork at evenly spaced angles, so only the two whose
+// angles bracket the point's can hold its nearest branch and crystal: those two are drawn.
 vec4 crystalTree(vec2 q, float id) {
     float sway = (0.05 + 0.12 * audioSwell()) * sin(wrapPhase(phase() * 0.8, TAU) + id * 2.0);
     float crystal = 0.12 * sizeScale();
@@ -130,15 +170,19 @@ vec4 crystalTree(vec2 q, float id) {
     float branches = trunk;
     float crystals = 1e9;
     vec2 nearestTip = fork;
-    for (int b = 0; b < 5; ++b) {
-        float fb = float(b);
+    vec2 v = q - fork;
+    float slot = clamp((atan(v.x, v.y / 0.9) - sway + 1.0) / 0.5, 0.0, 4.0);
+    float first = min(floor(slot), 3.0);
+    for (int k = 0; k < 2; ++k) {
+        float fb = first + float(k);
         float angle = -1.0 + fb * 0.5 + 0.2 * (hash11(id + fb) - 0.5) + sway;
         float len = 0.45 + 0.25 * hash11(id * 3.0 + fb);
-        vec2 tip = fork + len * vec2(sin(angle), cos(angle) * 0.9);
+        vec2 axis = vec2(sin(angle), cos(angle) * 0.9);
+        vec2 tip = fork + len * axis;
         branches = min(branches, sdSegment2(q, fork, tip) - 0.018);
         // A cluster of prisms at the tip: an elongated hexagon pointing outwards.
         vec2 d = q - tip;
-        vec2 axis = normalize(tip - fork);
+        axis = normalize(axis);
         vec2 local = vec2(dot(d, vec2(axis.y, -axis.x)), dot(d, axis));
         float prism = max(abs(local.x) * 1.7 + abs(local.y) * 0.55, abs(local.x) * 1.2) - crystal * 0.5;
         if (prism < crystals) {
@@ -150,7 +194,9 @@ vec4 crystalTree(vec2 q, float id) {
     vec3 glass = palette(id * 0.13 + facet * 0.3 + 0.5);
     vec3 colour = glass * (0.5 + 0.9 * kick()) * (0.7 + 0.5 * facet);
     float crystalMask = smoothstep(0.01, 0.0, crystals);
-    float glow = glowFalloff(max(crystals, 0.0), 0.08 + 0.08 * kick()) * (0.25 + 0.9 * kick());
+    // The glow fades out before the middle of the path, where the other row's trees begin.
+    float reach = smoothstep(1.1, 0.8, abs(q.x));
+    float glow = glowFalloff(max(crystals, 0.0), 0.08 + 0.08 * kick()) * (0.25 + 0.9 * kick()) * reach;
     float wood = smoothstep(0.01, 0.0, branches);
     // Light climbs the trunk and the branches with the beat clock.
     float sap = pow(0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU)), 6.0) * min(beatClock(), 1.0);
@@ -177,23 +223,23 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
         float furrow = smoothstep(0.05, 0.0, abs(fract(ground.x * 0.5) - 0.5) - 0.2) * 0.04;
         colour = mix(paletteStop(0), paletteStop(1), 0.25) * (0.05 + furrow) * exp(-depth * 0.15);
     }
-    // Two rows of trees, back to front, on either side of the path.
-    for (int i = 7; i >= 0; --i) {
+    // Two rows of trees, back to front, on either side of the path. A pixel sees only the row on
+    // its own side, and only the nearer trees where it looks above their crowns or below the
+    // ground: the loop visits just those.
+    float side = p.x < 0.0 ? -1.0 : 1.0;
+    float reachable = 2.5 / max(abs(p.x), 1e-3);
+    reachable = min(reachable, p.y > 0.0 ? (2.2 - eye) / p.y : (eye + 0.05) / max(-p.y, 1e-3));
+    int nearest = int(clamp(floor(reachable / ORCHARD_GAP - 1.0 + f), -1.0, 7.0));
+    for (int i = nearest; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORCHARD_GAP;
         float row = mod(first + float(i), ORCHARD_CYCLE);
         vec2 q = vec2(p.x * depth, p.y * depth + eye);
         float fade = smoothstep(0.2, 0.8, depth);
-        for (int side = 0; side < 2; ++side) {
-            float s = float(side) * 2.0 - 1.0;
-            float id = row * 2.0 + float(side);
-            vec2 local = vec2((q.x - s * (1.1 + 0.2 * hash11(id + 0.5))) * s, q.y);
-            if (abs(local.x) > 1.2 || local.y > 2.2) {
-                continue;
-            }
-            vec4 tree = crystalTree(local, id);
-            vec3 lit = applyFog(tree.rgb, depth * 0.9, sky * 0.5);
-            colour = mix(colour, lit, clamp(tree.a, 0.0, 1.0) * fade);
-        }
+        float id = row * 2.0 + 0.5 + 0.5 * side;
+        vec2 local = vec2((q.x - side * (1.1 + 0.2 * hash11(id + 0.5))) * side, q.y);
+        vec4 tree = crystalTree(local, id);
+        vec3 lit = applyFog(tree.rgb, depth * 0.9, sky * 0.5);
+        colour = mix(colour, lit, clamp(tree.a, 0.0, 1.0) * fade);
     }
     return finish(colour, fragCoord);
 }
