@@ -397,15 +397,24 @@ float polygonRadius(vec2 q, float sides) {
 // Marches a ride's ray to the wall of a passage: map(q) is the distance across the passage from
 // the point q to the wall, positive inside, and changes by at most `slope` per unit along the
 // passage. Across it, the ray of a straight ride moves away from the axis at |rd.xy| per unit of
-// ray; a coaster ride's also drifts with the bends of the path (at most 0.25 per unit along). The
-// steps are scaled by that rate, so rays that look down the passage need few. A straight ride
-// starts where a tube of radius `inner` (no wall point is nearer the axis) is met.
+// ray; a coaster ride's also drifts with the bends of the path (at most 0.35 per unit along). The
+// steps are scaled by that rate, so rays that look down the passage need few. A ride starts where
+// a tube of radius `inner` (no wall point is nearer the axis) is met. On a bent passage the bound
+// is loose where the path runs straight: there, once two samples show the wall coming nearer, a
+// step follows their secant (at most four bounded steps); a step that overshoots the wall is
+// undone by the next, which steps back.
 #define RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)                           \
     {                                                                                    \
         float along_ = abs((ride).rd.z);                                                 \
-        float rate_ = length((ride).rd.xy) + ((slope) + 0.35 * (ride).bend) * along_;    \
+        float across_ = length((ride).rd.xy);                                            \
+        float drift_ = across_ + 0.35 * (ride).bend * along_;                            \
+        float rate_ = drift_ + (slope) * along_;                                         \
         float scale_ = 0.9 / max(rate_, 0.02);                                           \
-        t = (ride).bend > 0.5 ? 0.02 : min((inner) / max(length((ride).rd.xy), 1e-3), (far)); \
+        float offset_ = length(rideLocal((ride), (ride).ro).xy);                         \
+        t = min(max((inner) - offset_, 0.0) / max(drift_, 1e-3), (far));                 \
+        t = (ride).bend > 0.5 ? max(t, 0.02) : t;                                        \
+        float lastT_ = t;                                                                \
+        float lastD_ = -1.0;                                                             \
         hit = false;                                                                     \
         for (int i_ = 0; i_ < (steps); ++i_) {                                           \
             float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                \
@@ -413,7 +422,13 @@ float polygonRadius(vec2 q, float sides) {
                 hit = true;                                                              \
                 break;                                                                   \
             }                                                                            \
-            t += d_ * scale_;                                                            \
+            float step_ = d_ * scale_;                                                   \
+            if ((ride).bend > 0.5 && d_ > 0.0 && lastD_ > d_) {                          \
+                step_ = clamp(d_ * (t - lastT_) / (lastD_ - d_), step_, 4.0 * step_);    \
+            }                                                                            \
+            lastT_ = t;                                                                  \
+            lastD_ = d_;                                                                 \
+            t += step_;                                                                  \
             if (t > (far)) {                                                             \
                 t = (far);                                                               \
                 break;                                                                   \

@@ -171,15 +171,9 @@ float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
     return sdBox(local, vec3(cubeHelixSize())) - 0.015;
 }
 
+// The distance to the two cubes of each strand on either side of q.
 float cubeHelixMap(vec3 q) {
-    // Far from the ring the strands wind on, the distance to that ring is enough.
-    float ring = abs(length(q.xy) - 0.85) - 2.0 * cubeHelixSize();
-    if (ring > 0.1) {
-        return ring;
-    }
-    // The two cubes of each strand on either side of q.
-    float f = q.z / CUBE_HELIX_GAP;
-    float k = floor(f);
+    float k = floor(q.z / CUBE_HELIX_GAP);
     vec3 local;
     float d = 1e3;
     for (int j = 0; j <= 1; ++j) {
@@ -190,10 +184,12 @@ float cubeHelixMap(vec3 q) {
     return d;
 }
 
-vec3 cubeHelixNormal(vec3 q) {
+// The normal of one cube, found once the hit is known to lie on it.
+vec3 cubeHelixNormal(vec3 q, float k, float s) {
     vec2 e = vec2(0.002, -0.002);
-    return normalize(e.xyy * cubeHelixMap(q + e.xyy) + e.yyx * cubeHelixMap(q + e.yyx) +
-                     e.yxy * cubeHelixMap(q + e.yxy) + e.xxx * cubeHelixMap(q + e.xxx));
+    vec3 local;
+    return normalize(e.xyy * cubeHelixCube(q + e.xyy, k, s, local) + e.yyx * cubeHelixCube(q + e.yyx, k, s, local) +
+                     e.yxy * cubeHelixCube(q + e.yxy, k, s, local) + e.xxx * cubeHelixCube(q + e.xxx, k, s, local));
 }
 
 vec4 cubeHelixFragment(vec2 fragCoord) {
@@ -203,17 +199,24 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.2) * 60.0;
     float star = step(0.992, hash12(floor(sky))) * (0.4 + 0.6 * hash12(floor(sky) + 7.0));
     vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) * 0.7;
-    float t = 0.1;
-    bool hit;
-    RIDE_MARCH(cubeHelixMap, ride, 48, 20.0, t, hit);
+    // The camera flies along the axis, so a ray crosses the shell the cubes wind in just once:
+    // the march covers only that stretch of the ray.
+    float shell = 2.0 * cubeHelixSize() + 0.02;
+    float outward = max(length(ride.rd.xy), 1e-3);
+    float t = max((0.85 - shell) / outward, 0.1);
+    float far = min((0.85 + shell) / outward, 20.0);
+    bool hit = false;
+    if (t < far) {
+        RIDE_MARCH(cubeHelixMap, ride, 48, far, t, hit);
+    }
     if (!hit) {
         return finish(background, fragCoord);
     }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n = cubeHelixNormal(q);
     float k = floor(q.z / CUBE_HELIX_GAP);
     // The nearest cube: its strand and its frame.
     float strand = 0.0;
+    float cube = k;
     vec3 local = vec3(0.0);
     float nearest = 1e3;
     for (int j = 0; j <= 1; ++j) {
@@ -224,9 +227,11 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
                 nearest = d;
                 local = candidate;
                 strand = float(s);
+                cube = k + float(j);
             }
         }
     }
+    vec3 n = cubeHelixNormal(q, cube, strand);
     // Edges: where two of the local coordinates are near the cube's half size.
     vec3 a = abs(local) / cubeHelixSize();
     float middle = a.x + a.y + a.z - max(a.x, max(a.y, a.z)) - min(a.x, min(a.y, a.z));
@@ -619,7 +624,9 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
     float orbit = 1.0 * sizeScale();
     float first = floor(ride.along / ORBITAL_CORRIDOR_GAP) + 1.0;
     float nearest = 1e9;
-    vec3 found = vec3(0.0);
+    vec3 hitMoon = vec3(0.0);
+    float hitHue = 0.0;
+    float hitFade = 0.0;
     vec3 glow = vec3(0.0);
     for (int i = 0; i < 8; ++i) {
         float station = first + float(i);
@@ -645,14 +652,16 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
                 }
             }
         }
-        // Three moons on the orbit.
+        // Three moons on the orbit, a third of a turn apart. Only the nearest moon hit is shaded,
+        // after the walk.
         vec3 u = normalize(cross(axis, vec3(0.0, 1.0, 0.0)));
         vec3 v = cross(axis, u);
         float speed = 0.3 + 0.4 * hash11(id * 5.3);
         float turn = wrapPhase(phase() * speed + beatClock() * 0.35, TAU);
+        vec2 spoke = vec2(cos(turn + id), sin(turn + id));
         for (int m = 0; m < 3; ++m) {
-            float a = turn + float(m) * TAU / 3.0 + id;
-            vec3 moon = centre + orbit * (cos(a) * u + sin(a) * v);
+            vec3 moon = centre + orbit * (spoke.x * u + spoke.y * v);
+            spoke = mat2(-0.5, 0.8660254, -0.8660254, -0.5) * spoke;
             float radius = (0.07 + 0.05 * hash11(id * 7.0 + float(m))) * sizeScale() * (1.0 + 0.35 * audioPulse());
             vec3 oc = -moon;
             float b = dot(oc, rd);
@@ -662,16 +671,18 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
                 float t = -b - sqrt(h);
                 if (t > 0.0 && t < nearest) {
                     nearest = t;
-                    vec3 n = normalize(rd * t - moon);
-                    float day = max(dot(n, orbitalCorridorSun()), 0.0);
-                    vec3 hue = palette(id / 8.0 + float(m) * 0.2);
-                    found = (hue * (0.05 + 0.9 * day) + hue * pow(1.0 - abs(dot(n, rd)), 3.0) * (0.3 + 1.2 * audioPulse())) * fade;
+                    hitMoon = moon;
+                    hitHue = id / 8.0 + float(m) * 0.2;
+                    hitFade = fade;
                 }
             }
         }
     }
     if (nearest < 1e9) {
-        colour = found;
+        vec3 n = normalize(rd * nearest - hitMoon);
+        float day = max(dot(n, orbitalCorridorSun()), 0.0);
+        vec3 hue = palette(hitHue);
+        colour = (hue * (0.05 + 0.9 * day) + hue * pow(1.0 - abs(dot(n, rd)), 3.0) * (0.3 + 1.2 * audioPulse())) * hitFade;
     }
     colour += glow;
     return finish(colour, fragCoord);
