@@ -437,18 +437,31 @@ float polygonRadius(vec2 q, float sides) {
     }
 
 // Sphere tracing of map(q), a distance in passage coordinates, along a ride's ray. The passage
-// of a coaster ride is bent, which stretches distances a little: its steps are shortened.
+// of a coaster ride is bent, which stretches distances a little: its steps are shortened. Steps
+// are over-relaxed until one overshoots (the spheres of two samples no longer touch), which is
+// taken back; a ray stops within a pixel's footprint of a surface.
 #define RIDE_MARCH(map, ride, steps, far, t, hit)                                         \
     {                                                                                    \
         float scale_ = (ride).bend > 0.5 ? 0.75 : 1.0;                                   \
+        float near_ = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));                  \
+        float omega_ = 1.25;                                                             \
+        float lastT_ = t;                                                                \
+        float lastR_ = 0.0;                                                              \
         hit = false;                                                                     \
         for (int i_ = 0; i_ < (steps); ++i_) {                                           \
-            float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                \
-            if (d_ < 0.0015 * t) {                                                       \
+            float r_ = map(rideLocal((ride), (ride).ro + (ride).rd * t)) * scale_;       \
+            if (omega_ > 1.0 && r_ < (omega_ - 1.0) * lastR_) {                          \
+                t = lastT_ + lastR_;                                                     \
+                omega_ = 1.0;                                                            \
+                continue;                                                                \
+            }                                                                            \
+            if (r_ < near_ * scale_ * t) {                                               \
                 hit = true;                                                              \
                 break;                                                                   \
             }                                                                            \
-            t += d_ * scale_;                                                            \
+            lastT_ = t;                                                                  \
+            lastR_ = r_;                                                                 \
+            t += omega_ * r_;                                                            \
             if (t > (far)) {                                                             \
                 break;                                                                   \
             }                                                                            \

@@ -619,30 +619,38 @@ float helixStairRise() { return 0.2 * sizeScale(); }
 float helixStairOuter() { return 1.1; }
 float helixStairInner() { return 0.5; }
 
-// The nearest step below or at angle a, height z: its index (repeating) and its local frame.
-float helixStairStep(vec3 q, float k, out vec3 local) {
-    float angle = k * TAU / HELIX_STAIR_TURN;
-    vec2 xy = rot2(-angle) * q.xy;
-    local = vec3(xy.x - 0.5 * (helixStairOuter() + helixStairInner()), xy.y, q.z - k * helixStairRise());
+// The distance to step k, whose xy are q.xy turned into the step's own bearing, and its local
+// frame.
+float helixStairStep(vec2 xy, float z, float k, out vec3 local) {
+    local = vec3(xy.x - 0.5 * (helixStairOuter() + helixStairInner()), xy.y, z - k * helixStairRise());
     vec3 extent = vec3(0.5 * (helixStairOuter() - helixStairInner()), 0.24 * sizeScale(), 0.035 * sizeScale());
     return sdBox(local, extent) - 0.01;
 }
 
-float helixStairIndex(vec3 q) {
-    float a = atan(q.y, q.x);
+float helixStairStep(vec3 q, float k, out vec3 local) {
+    return helixStairStep(rot2(-k * TAU / HELIX_STAIR_TURN) * q.xy, q.z, k, local);
+}
+
+// The nearest step below or at angle a (atan of q.xy), height q.z: its index (repeating).
+float helixStairIndex(vec3 q, float a) {
     float around = floor(a / TAU * HELIX_STAIR_TURN + 0.5);
     float turns = floor((q.z / helixStairRise() - around) / HELIX_STAIR_TURN + 0.5);
     return around + turns * HELIX_STAIR_TURN;
 }
 
+float helixStairIndex(vec3 q) { return helixStairIndex(q, atan(q.y, q.x)); }
+
 float helixStairMap(vec3 q) {
-    float k = helixStairIndex(q);
-    vec3 local;
-    float d = helixStairStep(q, k, local);
-    d = min(d, helixStairStep(q, k + 1.0, local));
-    d = min(d, helixStairStep(q, k - 1.0, local));
-    // The handrail: a tube spiralling above the inner ends of the steps.
     float a = atan(q.y, q.x);
+    float k = helixStairIndex(q, a);
+    // The step's neighbours lie a sixteenth of a turn either way.
+    const mat2 nextStep = mat2(0.9238795, -0.3826834, 0.3826834, 0.9238795);
+    vec2 xy = rot2(-k * TAU / HELIX_STAIR_TURN) * q.xy;
+    vec3 local;
+    float d = helixStairStep(xy, q.z, k, local);
+    d = min(d, helixStairStep(nextStep * xy, q.z, k + 1.0, local));
+    d = min(d, helixStairStep(transpose(nextStep) * xy, q.z, k - 1.0, local));
+    // The handrail: a tube spiralling above the inner ends of the steps.
     float railZ = (a / TAU * HELIX_STAIR_TURN) * helixStairRise() + 0.35 * sizeScale();
     float pitch = HELIX_STAIR_TURN * helixStairRise();
     float dz = mod(q.z - railZ + 0.5 * pitch, pitch) - 0.5 * pitch;
@@ -651,6 +659,9 @@ float helixStairMap(vec3 q) {
     return min(min(d, rail), wall);
 }
 
+// Inside the open well nothing is nearer the axis than this.
+float helixStairWell(vec3 q) { return helixStairInner() - 0.05 - length(q.xy); }
+
 vec3 helixStairNormal(vec3 q) {
     vec2 e = vec2(0.003, -0.003);
     return normalize(e.xyy * helixStairMap(q + e.xyy) + e.yyx * helixStairMap(q + e.yyx) +
@@ -658,9 +669,12 @@ vec3 helixStairNormal(vec3 q) {
 }
 
 vec3 helixStairWorld(Ride ride) {
-    float t = 0.05;
+    // Up the open well a ray meets nothing: it is crossed in one go, then the stair is marched.
+    float t;
     bool hit;
-    RIDE_MARCH(helixStairMap, ride, 64, 30.0, t, hit);
+    RIDE_TRACE(helixStairWell, ride, helixStairInner() - 0.05, 0.0, 24, 30.0, t, hit);
+    t = max(t, 0.05);
+    RIDE_MARCH(helixStairMap, ride, 32, 30.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n = helixStairNormal(q);
     float r = length(q.xy);
@@ -979,8 +993,14 @@ vec4 polygonStackFragment(vec2 fragCoord) {
     // How fast a frame's radius changes across the screen grows with the plane's distance.
     float footprintRate = fwidth(spread) / size;
     float drift = wrapPhase(phase() * 0.04, 2.0);
-    for (int i = 0; i < 22; ++i) {
-        float k = first + float(i);
+    float inner = 0.78 - 0.08 * audioSwell();
+    // A frame shows only where the ray meets its plane between the inner rim and the outer one
+    // (a polygon's radius there lies between half and all of the ray's distance from the axis):
+    // the walk visits just the planes in that stretch, at most 22 ahead.
+    float nearT = (inner - 0.3) * size / max(spread, 1e-4);
+    float farT = 2.6 * size / max(spread, 1e-4);
+    float lastK = min(floor((along + farT * rd.z) / POLYGON_STACK_GAP), first + 21.0);
+    for (float k = max(first, ceil((along + nearT * rd.z) / POLYGON_STACK_GAP)); k <= lastK; k += 1.0) {
         float t = (k * POLYGON_STACK_GAP - along) / rd.z;
         float fade = exp(-t * absorb);
         if (fade < 0.03) {
@@ -995,7 +1015,6 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         float sector = TAU / sides;
         float local = mod(angle + 0.5 * sector, sector) - 0.5 * sector;
         float r = spread * t * cos(local) / size;
-        float inner = 0.78 - 0.08 * audioSwell();
         float footprint = footprintRate * t + 0.004;
         float plate = smoothstep(inner - footprint, inner, r) * (1.0 - smoothstep(1.0, 1.0 + footprint, r));
         float rims = exp(-abs(r - 1.0) / (footprint * 2.0 + 0.01)) + exp(-abs(r - inner) / (footprint * 2.0 + 0.01));
