@@ -397,8 +397,31 @@ const float DOMINO_PERIOD = 64.0;  // dominoes repeat after this many
 float dominoPitch() { return 0.3 * sizeScale(); }
 float dominoWinding(float z) { return 0.6 * sin(z * (TAU * 2.0 / (DOMINO_PERIOD * dominoPitch()))); }
 
-// Distance to the run; the domino's index and tip angle come back through `info`.
-float dominoField(vec3 p, float front, out vec2 info) {
+float dominoFrontIndex;  // where the toppling front is, in dominoes; set once per pixel
+// Only the two dominoes at the front are caught mid-fall; the turns of those two are found once
+// per pixel instead of at every step of the march.
+vec2 dominoFallTurn[2];
+
+// The tip of domino `index`: how far it has fallen (0 standing, 1 lying) and the cosine and sine
+// of its turn.
+vec3 dominoTip(float index, float front) {
+    // Behind the front they lie tipped, at the front they fall, ahead they stand.
+    float fall = clamp((front - index) * 0.5, 0.0, 1.0);
+    float falling = floor(front) - index;
+    vec2 turn = fall <= 0.0 ? vec2(1.0, 0.0) : fall >= 1.0 ? vec2(0.5816830, -0.8134155) : dominoFallTurn[falling > 0.5 ? 1 : 0];
+    return vec3(fall, turn);
+}
+
+void dominoPrepare(float front) {
+    for (int k = 0; k < 2; ++k) {
+        float fall = clamp((front - floor(front) + float(k)) * 0.5, 0.0, 1.0);
+        dominoFallTurn[k] = vec2(cos(fall * 0.95), -sin(fall * 0.95));
+    }
+}
+
+// Distance to the dominoes (not the floor); the domino's index and tip angle come back through
+// `info`.
+float dominoPieces(vec3 p, float front, out vec2 info) {
     float pitch = dominoPitch();
     float size = sizeScale();
     vec3 q = p;
@@ -411,31 +434,33 @@ float dominoField(vec3 p, float front, out vec2 info) {
         float index = own - float(k);
         vec3 r = q;
         r.z -= (index + 0.5) * pitch;
-        // Behind the front they lie tipped, at the front they fall, ahead they stand.
-        float fall = clamp((front - index) * 0.5, 0.0, 1.0);
-        float angle = -fall * 0.95;
+        vec3 tip = dominoTip(index, front);
         r -= vec3(0.0, 0.0, 0.035 * size);
-        r.yz = rot2(angle) * r.yz;  // tip forwards about the front bottom edge
+        r.yz = mat2(tip.y, tip.z, -tip.z, tip.y) * r.yz;  // tip forwards about the front bottom edge
         r += vec3(0.0, 0.0, 0.035 * size);
         vec3 extent = vec3(0.09, 0.22, 0.035) * size;
         float domino = sdBox(r - vec3(0.0, extent.y, 0.0), extent) - 0.006 * size;
         if (domino < best) {
             best = domino;
-            info = vec2(index, fall);
+            info = vec2(index, tip.x);
         }
     }
+    return best;
+}
+
+// Distance to the run and its floor; info.y is -1 on the floor.
+float dominoField(vec3 p, float front, out vec2 info) {
+    float best = dominoPieces(p, front, info);
     if (p.y + 0.001 < best) {
-        info = vec2(own, -1.0);  // the floor
+        info = vec2(info.x, -1.0);  // the floor
         return p.y + 0.001;
     }
     return best;
 }
 
-float dominoFrontIndex;  // where the toppling front is, in dominoes; set once per pixel
-
 float dominoMap(vec3 p) {
     vec2 info;
-    return dominoField(p, dominoFrontIndex, info);
+    return dominoPieces(p, dominoFrontIndex, info);
 }
 
 vec4 dominoRunFragment(vec2 fragCoord) {
@@ -447,9 +472,17 @@ vec4 dominoRunFragment(vec2 fragCoord) {
     vec3 ro = vec3(dominoWinding(frontZ - 1.0 * size) + 0.5 * size, 0.55 * size, frontZ - 1.0 * size);
     vec3 target = vec3(dominoWinding(frontZ + 0.8 * size), 0.1 * size, frontZ + 0.8 * size);
     vec3 rd = lookAtRay(p, ro, target, 1.2);
+    dominoPrepare(dominoFrontIndex);
+    // The floor is met in closed form; the march looks for a domino before it.
+    float far = 8.0 * size;
+    float floorAt = rd.y < 0.0 ? (ro.y + 0.001) / -rd.y : 1e9;
     float dist = 0.01;
     bool hit;
-    RAYMARCH(dominoMap, ro, rd, 56, 8.0 * size, dist, hit);
+    RAYMARCH(dominoMap, ro, rd, 56, min(far, floorAt), dist, hit);
+    if (!hit && floorAt < far) {
+        hit = true;
+        dist = floorAt;
+    }
     vec3 colour = paletteStop(0) * 0.02;
     if (hit) {
         vec3 pos = ro + rd * dist;
