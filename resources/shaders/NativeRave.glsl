@@ -73,6 +73,10 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     float first = floor(distance / ORB_GAP);
     float f = fract(distance / ORB_GAP);
     vec3 colour = paletteStop(0) * 0.02 + paletteStop(4) * 0.02 * (0.5 - p.y);
+    // The big loop turns the same way for every performer: its two directions, and the turn
+    // between two dots of the trail, are found once.
+    vec2 loop = vec2(cos(spin), sin(spin));
+    mat2 trailStep = rot2(-0.14);
     for (int i = 1; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORB_GAP;
         float id = mod(first + float(i), ORB_CYCLE);
@@ -80,15 +84,22 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
         float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
         // Two orbs per performer on epicycles: a big loop and a fast small one (whole multiples).
         float k = 3.0 + floor(hash11(id) * 4.0);
+        vec2 wheel = 0.12 * vec2(cos(spin * k + id), sin(spin * k + id));
+        mat2 wheelStep = rot2(-0.14 * k);
         for (int o = 0; o < 2; ++o) {
             float side = float(o) * 2.0 - 1.0;
-            vec2 path = 0.3 * vec2(cos(spin * side), sin(spin * side)) + 0.12 * vec2(cos(spin * k + id), sin(spin * k + id));
+            // The big loop of the left orb runs the other way: its sine is mirrored.
+            vec2 mirror = vec2(1.0, side);
+            vec2 big = 0.3 * loop;
+            vec2 small = wheel;
+            vec2 path = big * mirror + small;
             // The trail: the same curve a little earlier, drawn as dots.
             float trail = 0.0;
             vec2 previous = path;
             for (int s = 1; s < 6; ++s) {
-                float back = spin - float(s) * 0.14;
-                vec2 earlier = 0.3 * vec2(cos(back * side), sin(back * side)) + 0.12 * vec2(cos(back * k + id), sin(back * k + id));
+                big = trailStep * big;
+                small = wheelStep * small;
+                vec2 earlier = big * mirror + small;
                 // Dotted: the exposure of a blinking LED.
                 float dots = 0.5 + 0.5 * cos(length(q - previous) * 160.0);
                 trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.01) * (1.0 - float(s) / 6.0) * dots);
