@@ -142,16 +142,18 @@ vec4 stringResonanceFragment(vec2 fragCoord) {
     vec3 colour = paletteStop(0) * 0.02;
     float width = 0.0035 * sizeScale();
     vec4 bands = vec4(audioBass(), audioLowMid(), audioHighMid(), audioTreble());
-    // Four banks of strings: floor, ceiling, left, right; each string along z.
-    for (int bank = 0; bank < 4; ++bank) {
-        bool horizontal = bank < 2;
-        float side = (bank == 0 || bank == 2) ? -1.0 : 1.0;
+    // Four banks of strings: floor, ceiling, left, right; each string along z. A pixel sees the
+    // floor or the ceiling, and the left or the right bank: only those two are drawn.
+    for (int pair = 0; pair < 2; ++pair) {
+        bool horizontal = pair == 0;
+        float screen = horizontal ? p.y : p.x;
+        float side = screen < 0.0 ? -1.0 : 1.0;
+        int bank = pair * 2 + (side < 0.0 ? 0 : 1);
         float level = bank == 0 ? bands.x : bank == 1 ? bands.y : bank == 2 ? bands.z : bands.w;
         for (int s = 0; s < 5; ++s) {
             float across = (float(s) - 2.0) * 0.36;
             float offset = 0.9 * side;  // distance of the bank from the axis
             // The depth where this string meets the pixel's ray.
-            float screen = horizontal ? p.y : p.x;
             if (screen * side <= 0.0) {
                 continue;
             }
