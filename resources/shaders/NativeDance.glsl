@@ -328,7 +328,12 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     // Stage light far ahead, so the crowd stands out against it.
     colour += palette(0.3 + 0.2 * sin(wrapPhase(phase() * 0.3, TAU))) * exp(-length(p - vec2(0.0, 0.15)) * 2.5) * (0.25 + 0.4 * kick());
     float eye = 1.5;
-    for (int i = 5; i >= 0; --i) {
+    // Nothing of a row reaches higher than 2.8 (its sticks' glow fades out below that): looking
+    // up, a pixel passes over the farther rows, and the walk starts at the farthest it can meet.
+    float reach = p.y > 0.0 ? (2.8 - eye) / p.y : 1e3;
+    int farthest = int(clamp(floor(reach / CROWD_GAP - 1.0 + f), -1.0, 5.0));
+    const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
+    for (int i = farthest; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
         vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
@@ -355,7 +360,8 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec2 dir = vec2(sin(a), cos(a));
             float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
             // A motion streak behind the stick.
-            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + vec2(sin(a - 0.5), cos(a - 0.5)) * len);
+            vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
+            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
             vec3 stick = palette(h * 2.0 + fs * 0.5);
             glow += stick * has * (smoothstep(0.03, 0.0, d) * 1.2 + glowFalloff(d, 0.04) * 0.5 + glowFalloff(wake, 0.03) * 0.3);
         }
