@@ -451,23 +451,23 @@ void placeMetaballs(float cameraZ) {
     }
 }
 
-float metaballField(vec3 p) {
-    float d = 1e9;
-    for (int c = 0; c < METABALL_CLUSTERS; ++c) {
-        vec4 bound = metaballBounds[c];
-        float outside = length(p - bound.xyz) - bound.w;
-        if (outside > 0.3) {
-            d = min(d, outside + 0.2);
-            continue;
-        }
-        float cluster = 1e9;
-        for (int i = 0; i < METABALL_BALLS; ++i) {
-            vec4 ball = metaballs[c * METABALL_BALLS + i];
-            cluster = smin(cluster, length(p - ball.xyz) - ball.w, metaballBlend);
-        }
-        d = min(d, cluster);
+// The balls of the cluster being marched; clusters meet only by a plain union, so each is
+// marched on its own with just its own balls.
+vec4 metaballActive[METABALL_BALLS];
+
+void chooseMetaballCluster(int c) {
+    for (int i = 0; i < METABALL_BALLS; ++i) {
+        metaballActive[i] = metaballs[c * METABALL_BALLS + i];
     }
-    return d;
+}
+
+float metaballField(vec3 p) {
+    float cluster = 1e9;
+    for (int i = 0; i < METABALL_BALLS; ++i) {
+        vec4 ball = metaballActive[i];
+        cluster = smin(cluster, length(p - ball.xyz) - ball.w, metaballBlend);
+    }
+    return cluster;
 }
 
 vec3 metaballStudio(vec3 dir) {
@@ -486,27 +486,34 @@ vec4 chromeMetaballsFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.0, 0.0, distance);
     vec3 rd = normalize(vec3(p, 1.0));
     placeMetaballs(distance - METABALL_GAP * 0.5);
-    // March only where the ray crosses a cluster's bounding sphere.
-    float start = 1e9;
-    float end = 0.0;
+    // March each cluster only where the ray crosses its bounding sphere, nearest first, and
+    // only up to the nearest hit so far.
+    float t = 1e9;
+    bool hit = false;
+    int hitCluster = 0;
     for (int c = 0; c < METABALL_CLUSTERS; ++c) {
         vec3 oc = ro - metaballBounds[c].xyz;
         float b = dot(oc, rd);
         float disc = b * b - dot(oc, oc) + metaballBounds[c].w * metaballBounds[c].w;
-        if (disc > 0.0) {
-            float root = sqrt(disc);
-            start = min(start, max(-b - root, 0.1));
-            end = max(end, -b + root);
+        float root = sqrt(max(disc, 0.0));
+        float start = max(-b - root, 0.1);
+        float end = min(-b + root, t);
+        if (disc > 0.0 && end > start) {
+            chooseMetaballCluster(c);
+            float march = start;
+            bool found;
+            RAYMARCH(metaballField, ro, rd, 32, end, march, found);
+            if (found) {
+                t = march;
+                hit = true;
+                hitCluster = c;
+            }
         }
-    }
-    float t = start;
-    bool hit = false;
-    if (end > start) {
-        RAYMARCH(metaballField, ro, rd, 32, end, t, hit);
     }
     vec3 background = metaballStudio(rd) * 0.25;
     vec3 colour = background;
     if (hit) {
+        chooseMetaballCluster(hitCluster);
         vec3 pos = ro + rd * t;
         float d = metaballField(pos);
         const float e = 0.003;
