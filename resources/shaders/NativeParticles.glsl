@@ -220,12 +220,16 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.3);
     float swirl = wrapPhase(t * 0.3 + beatClock() * 0.8, TAU);
 
-    vec3 colour = vec3(0.0);
-    float transmit = 1.0;
+    // The bent ray is traced first, keeping where it crosses the disc (at most three times);
+    // the gas is shaded at those crossings afterwards, nearest first.
     vec3 pos = ro;
     vec3 dir = rd;
     bool captured = false;
     float closest = 1e9;
+    int crossings = 0;
+    vec3 crossing0 = vec3(0.0);
+    vec3 crossing1 = vec3(0.0);
+    vec3 crossing2 = vec3(0.0);
     for (int i = 0; i < 24; ++i) {
         float r = length(pos);
         closest = min(closest, r);
@@ -238,32 +242,39 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
         float stepSize = max(0.2 * r, 0.1);
         dir = normalize(dir - pos / (r * r * r) * stepSize * 1.5);
         vec3 next = pos + dir * stepSize;
-        // Crossing the disc plane: add the disc's light there.
-        if (pos.y * next.y < 0.0) {
-            vec3 crossing = mix(pos, next, pos.y / (pos.y - next.y));
-            float cr = length(crossing.xz);
-            if (cr > discIn && cr < discOut) {
-                float a = atan(crossing.z, crossing.x);
-                float spiral = a * 3.0 + 8.0 / cr * 3.0 - swirl * 3.0;
-                float gas = 0.5 + 0.5 * noise2(vec2(spiral, cr * 2.0)) + 0.3 * sin(spiral * 2.0);
-                float heat = smoothstep(discOut, discIn, cr);
-                // Gas coming towards the camera is brighter.
-                float doppler = 1.0 + 0.6 * dot(normalize(vec3(-crossing.z, 0.0, crossing.x)), -rd);
-                vec3 glow = incandescent(palette(heat * 0.8 + 0.1), heat * (0.5 + 0.5 * kick()));
-                float edge = smoothstep(discIn, discIn + 0.4, cr) * smoothstep(discOut, discOut - 1.5, cr);
-                float density = edge * gas * (0.4 + 0.5 * heat);
-                colour += transmit * glow * density * doppler * (0.7 + 0.8 * audioSwell() + 0.6 * kick());
-                vec2 grain = vec2(spiral * 4.0, cr * 8.0);
-                float sparkle = step(0.97 - 0.04 * audioTreble(), hash12(floor(grain))) *
-                                smoothstep(0.35, 0.0, length(fract(grain) - 0.5));
-                colour += transmit * vec3(1.0) * sparkle * edge * 0.4 * audioTreble();
-                transmit *= 1.0 - clamp(density * 0.85, 0.0, 1.0);
-            }
+        vec3 crossing = mix(pos, next, pos.y / (pos.y - next.y));
+        float cr = length(crossing.xz);
+        if (pos.y * next.y < 0.0 && cr > discIn && cr < discOut) {
+            crossing0 = crossings == 0 ? crossing : crossing0;
+            crossing1 = crossings == 1 ? crossing : crossing1;
+            crossing2 = crossings == 2 ? crossing : crossing2;
+            ++crossings;
         }
         pos = next;
         if (r > away * 1.2 && dot(pos, dir) > 0.0) {
             break;
         }
+    }
+    vec3 colour = vec3(0.0);
+    float transmit = 1.0;
+    for (int k = 0; k < min(crossings, 3); ++k) {
+        vec3 crossing = k == 0 ? crossing0 : k == 1 ? crossing1 : crossing2;
+        float cr = length(crossing.xz);
+        float a = atan(crossing.z, crossing.x);
+        float spiral = a * 3.0 + 8.0 / cr * 3.0 - swirl * 3.0;
+        float gas = 0.5 + 0.5 * noise2(vec2(spiral, cr * 2.0)) + 0.3 * sin(spiral * 2.0);
+        float heat = smoothstep(discOut, discIn, cr);
+        // Gas coming towards the camera is brighter.
+        float doppler = 1.0 + 0.6 * dot(normalize(vec3(-crossing.z, 0.0, crossing.x)), -rd);
+        vec3 glow = incandescent(palette(heat * 0.8 + 0.1), heat * (0.5 + 0.5 * kick()));
+        float edge = smoothstep(discIn, discIn + 0.4, cr) * smoothstep(discOut, discOut - 1.5, cr);
+        float density = edge * gas * (0.4 + 0.5 * heat);
+        colour += transmit * glow * density * doppler * (0.7 + 0.8 * audioSwell() + 0.6 * kick());
+        vec2 grain = vec2(spiral * 4.0, cr * 8.0);
+        float sparkle = step(0.97 - 0.04 * audioTreble(), hash12(floor(grain))) *
+                        smoothstep(0.35, 0.0, length(fract(grain) - 0.5));
+        colour += transmit * vec3(1.0) * sparkle * edge * 0.4 * audioTreble();
+        transmit *= 1.0 - clamp(density * 0.85, 0.0, 1.0);
     }
     if (!captured) {
         // Lensed stars behind.
