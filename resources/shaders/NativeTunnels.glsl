@@ -619,18 +619,6 @@ float helixStairRise() { return 0.2 * sizeScale(); }
 float helixStairOuter() { return 1.1; }
 float helixStairInner() { return 0.5; }
 
-// The distance to step k, whose xy are q.xy turned into the step's own bearing, and its local
-// frame.
-float helixStairStep(vec2 xy, float z, float k, out vec3 local) {
-    local = vec3(xy.x - 0.5 * (helixStairOuter() + helixStairInner()), xy.y, z - k * helixStairRise());
-    vec3 extent = vec3(0.5 * (helixStairOuter() - helixStairInner()), 0.24 * sizeScale(), 0.035 * sizeScale());
-    return sdBox(local, extent) - 0.01;
-}
-
-float helixStairStep(vec3 q, float k, out vec3 local) {
-    return helixStairStep(rot2(-k * TAU / HELIX_STAIR_TURN) * q.xy, q.z, k, local);
-}
-
 // The nearest step below or at angle a (atan of q.xy), height q.z: its index (repeating).
 float helixStairIndex(vec3 q, float a) {
     float around = floor(a / TAU * HELIX_STAIR_TURN + 0.5);
@@ -640,41 +628,93 @@ float helixStairIndex(vec3 q, float a) {
 
 float helixStairIndex(vec3 q) { return helixStairIndex(q, atan(q.y, q.x)); }
 
-float helixStairMap(vec3 q) {
+// b turned by the angle whose cosine and sine are a.
+vec2 helixStairTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+
+// The outward normal of a box of half size b at p (in the box's frame), on or near its surface.
+vec3 helixStairBoxNormal(vec3 p, vec3 b) {
+    vec3 d = abs(p) - b;
+    float inside = max(d.x, max(d.y, d.z));
+    vec3 outside = max(d, 0.0);
+    vec3 axis = d.x >= inside ? vec3(1.0, 0.0, 0.0) : d.y >= inside ? vec3(0.0, 1.0, 0.0) : vec3(0.0, 0.0, 1.0);
+    return sign(p) * (inside > 0.0 ? outside / max(length(outside), 1e-6) : axis);
+}
+
+// Step k seen from q, whose xy are turned into the step's bearing (cos, sin of it in
+// `bearing`): the distance, and the outward normal in the stair's frame.
+float helixStairStep(vec2 xy, float z, float k, vec2 bearing, inout vec3 normal) {
+    vec3 local = vec3(xy.x - 0.5 * (helixStairOuter() + helixStairInner()), xy.y, z - k * helixStairRise());
+    vec3 extent = vec3(0.5 * (helixStairOuter() - helixStairInner()), 0.24 * sizeScale(), 0.035 * sizeScale());
+    vec3 n = helixStairBoxNormal(local, extent);
+    normal = vec3(helixStairTurn(bearing, n.xy), n.z);
+    return sdBox(local, extent) - 0.01;
+}
+
+// The steps and the handrail: the distance to the nearest piece and its normal. The normal is
+// cheap once the piece is known; the march, which does not use it, leaves it uncomputed.
+float helixStairPieces(vec3 q, out vec3 normal) {
     float a = atan(q.y, q.x);
+    float r = max(length(q.xy), 1e-4);
     float k = helixStairIndex(q, a);
-    // The step's neighbours lie a sixteenth of a turn either way.
-    const mat2 nextStep = mat2(0.9238795, -0.3826834, 0.3826834, 0.9238795);
-    vec2 xy = rot2(-k * TAU / HELIX_STAIR_TURN) * q.xy;
-    vec3 local;
-    float d = helixStairStep(xy, q.z, k, local);
-    d = min(d, helixStairStep(nextStep * xy, q.z, k + 1.0, local));
-    d = min(d, helixStairStep(transpose(nextStep) * xy, q.z, k - 1.0, local));
+    // q turned into step k's bearing: the step lies within half a step's angle of q, so the
+    // turn is small and short series give its cosine and sine. The step's neighbours lie a
+    // sixteenth of a turn either way.
+    float off = a - floor(a / TAU * HELIX_STAIR_TURN + 0.5) * (TAU / HELIX_STAIR_TURN);
+    float off2 = off * off;
+    vec2 turn = vec2(1.0 - off2 * (0.5 - off2 * (1.0 / 24.0)), off * (1.0 - off2 * (1.0 / 6.0 - off2 * (1.0 / 120.0))));
+    vec2 xy = r * turn;
+    vec2 bearing = helixStairTurn(q.xy / r, vec2(turn.x, -turn.y));
+    const vec2 nextTurn = vec2(0.9238795, 0.3826834);  // a sixteenth of a turn
+    vec3 n;
+    float d = helixStairStep(xy, q.z, k, bearing, normal);
+    float next = helixStairStep(helixStairTurn(vec2(nextTurn.x, -nextTurn.y), xy), q.z, k + 1.0, helixStairTurn(bearing, nextTurn), n);
+    normal = next < d ? n : normal;
+    d = min(d, next);
+    next = helixStairStep(helixStairTurn(nextTurn, xy), q.z, k - 1.0, helixStairTurn(bearing, vec2(nextTurn.x, -nextTurn.y)), n);
+    normal = next < d ? n : normal;
+    d = min(d, next);
     // The handrail: a tube spiralling above the inner ends of the steps.
     float railZ = (a / TAU * HELIX_STAIR_TURN) * helixStairRise() + 0.35 * sizeScale();
     float pitch = HELIX_STAIR_TURN * helixStairRise();
     float dz = mod(q.z - railZ + 0.5 * pitch, pitch) - 0.5 * pitch;
-    float rail = length(vec2(length(q.xy) - helixStairInner(), dz)) - 0.025;
-    float wall = helixStairOuter() + 0.02 - length(q.xy);
-    return min(min(d, rail), wall);
+    vec2 across = vec2(r - helixStairInner(), dz);
+    float rail = length(across) - 0.025;
+    // Its normal: across the tube, with the height of its centre line climbing with the angle.
+    vec2 g = across / max(length(across), 1e-6);
+    vec2 radial = q.xy / r;
+    vec2 climb = pitch / TAU * vec2(radial.y, -radial.x) / r;
+    normal = rail < d ? normalize(vec3(g.x * radial + g.y * climb, g.y)) : normal;
+    return min(d, rail);
 }
+
+float helixStairPieces(vec3 q) {
+    vec3 normal;
+    return helixStairPieces(q, normal);
+}
+
+float helixStairWall(vec3 q) { return helixStairOuter() + 0.02 - length(q.xy); }
 
 // Inside the open well nothing is nearer the axis than this.
 float helixStairWell(vec3 q) { return helixStairInner() - 0.05 - length(q.xy); }
 
 vec3 helixStairNormal(vec3 q) {
-    vec2 e = vec2(0.003, -0.003);
-    return normalize(e.xyy * helixStairMap(q + e.xyy) + e.yyx * helixStairMap(q + e.yyx) +
-                     e.yxy * helixStairMap(q + e.yxy) + e.xxx * helixStairMap(q + e.xxx));
+    vec3 normal;
+    float pieces = helixStairPieces(q, normal);
+    return helixStairWall(q) < pieces ? vec3(-q.xy / max(length(q.xy), 1e-4), 0.0) : normal;
 }
 
 vec3 helixStairWorld(Ride ride) {
-    // Up the open well a ray meets nothing: it is crossed in one go, then the stair is marched.
+    // Up the open well a ray meets nothing: it is crossed in one go. The outer wall, which rays
+    // meet at a glancing angle, is found the way a passage's wall is; the steps and the rail are
+    // marched between the two.
     float t;
     bool hit;
     RIDE_TRACE(helixStairWell, ride, helixStairInner() - 0.05, 0.0, 24, 30.0, t, hit);
+    float wall;
+    RIDE_TRACE(helixStairWall, ride, helixStairOuter(), 0.0, 24, 30.0, wall, hit);
     t = max(t, 0.05);
-    RIDE_MARCH(helixStairMap, ride, 32, 30.0, t, hit);
+    RIDE_MARCH(helixStairPieces, ride, 24, wall, t, hit);
+    t = hit ? t : wall;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n = helixStairNormal(q);
     float r = length(q.xy);
