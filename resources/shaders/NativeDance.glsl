@@ -105,9 +105,12 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     float slide = mod(travel() * 0.3, MEMBRANE_SPACING * MEMBRANE_CYCLE);
     vec2 q = p * 1.3 / size + vec2(slide, 0.0);
     float cell = floor(q.x / MEMBRANE_SPACING + 0.5);
+    // A dancer's relief reaches less than 0.95 from its place, half a spacing and a little: the
+    // pixel's own dancer and the one on its nearer side are all that can press here.
     float h = 0.0;
-    for (int k = -1; k <= 1; ++k) {
-        float c = cell + float(k);
+    float nearer = q.x < cell * MEMBRANE_SPACING ? -1.0 : 1.0;
+    for (int k = 0; k <= 1; ++k) {
+        float c = cell + float(k) * nearer;
         float id = mod(c, MEMBRANE_CYCLE);
         h = max(h, membraneDancer(q - vec2(c * MEMBRANE_SPACING, 0.0), id, t));
     }
