@@ -1,6 +1,7 @@
 #include "app/AppCommands.h"
 #include "app/AppLifecycle.h"
 #include "app/MainShell.h"
+#include "app/views/CanvasArea.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
 #include "app/views/HelpSheet.h"
@@ -229,6 +230,23 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     EXPECT_EQ(render().scene(), testing::kFirstPreset);
     editor_->toolbar()->libraryButton()->click();
     EXPECT_NE(editor_->librarySheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheStudioSlotSitsBetweenCanvasAndSoundtrackOnlyInStudioMode) {
+    showWindow();
+    QWidget* slot = editor_->studioTimelineSlot();
+    QWidget* soundtrack = find<QWidget>("soundtrackControls");
+    ASSERT_NE(soundtrack, nullptr);
+    EXPECT_FALSE(slot->isVisible());
+    QTest::mouseClick(find<QWidget>("studioTab"), Qt::LeftButton);
+    EXPECT_TRUE(studio->isStudio());
+    EXPECT_TRUE(slot->isVisible());
+    const QPoint slotTop = slot->mapTo(&window_, QPoint(0, 0));
+    EXPECT_GE(slotTop.y(), editor_->canvasArea()->mapTo(&window_, QPoint(0, 0)).y() +
+                               editor_->canvasArea()->height());
+    EXPECT_LE(slotTop.y() + slot->height(), soundtrack->mapTo(&window_, QPoint(0, 0)).y());
+    QTest::mouseClick(find<QWidget>("visualizersTab"), Qt::LeftButton);
+    EXPECT_FALSE(slot->isVisible());
 }
 
 TEST_F(MainWindowTest, ProjectSettingsPicksChangeTheCanvasAtOnceAndOutliveTheSheet) {
