@@ -249,6 +249,9 @@ Result Decoder::run() {
     };
 
     while (!draining) {
+        if (options_.isCancelled && options_.isCancelled()) {
+            return fail(audio_strings::kCancelled);
+        }
         const int read = av_read_frame(format.get(), packet.get());
         if (read == AVERROR_EOF) {
             draining = true;

@@ -5,6 +5,7 @@
 #include "audio/PcmStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,9 @@ public:
     struct Options {
         std::size_t memoryLimitBytes = PcmStoreBuilder::kDefaultMemoryLimitBytes;
         std::optional<std::filesystem::path> spillFolder;
+        // Asked between packets (and between analysis blocks); true gives the work up, so
+        // preparations nobody waits for any more stop costing time and memory.
+        std::function<bool()> isCancelled;
     };
 
     static Expected<std::shared_ptr<const PcmStore>, AudioAnalysisError> decode(

@@ -5,6 +5,7 @@ namespace tess::audio_strings {
 
 // Analysis failures.
 inline constexpr const char* kNoReadableSamples = "Soundtrack contains no readable PCM samples";
+inline constexpr const char* kCancelled = "The soundtrack was no longer needed";
 inline constexpr const char* kCannotAllocateBuffer = "Cannot allocate rhythm analysis buffer";
 inline constexpr const char* kCannotReadPcm = "Cannot read soundtrack PCM";
 

@@ -29,7 +29,7 @@ PreparedSoundtrack::Result PreparedSoundtrack::open(const std::filesystem::path&
         return Result::failure(SoundtrackError::empty());
     }
     // The analysis reads the same decoded samples the player plays: one decode, not two.
-    auto analyzer = SoundtrackAnalyzer::analyze(*file);
+    auto analyzer = SoundtrackAnalyzer::analyze(*file, options.isCancelled);
     if (!analyzer) {
         return Result::failure({analyzer.error().message});
     }

@@ -40,7 +40,8 @@ SoundtrackAnalyzer::Result SoundtrackAnalyzer::open(const std::filesystem::path&
     return analyze(std::move(decoded.value()));
 }
 
-SoundtrackAnalyzer::Result SoundtrackAnalyzer::analyze(std::shared_ptr<const PcmStore> store) {
+SoundtrackAnalyzer::Result SoundtrackAnalyzer::analyze(std::shared_ptr<const PcmStore> store,
+                                                       const std::function<bool()>& isCancelled) {
     if (!store || store->frames() <= 0 || !(store->sampleRate() > 80.0)) {
         return Result::failure(error(audio_strings::kNoReadableSamples));
     }
@@ -60,6 +61,9 @@ SoundtrackAnalyzer::Result SoundtrackAnalyzer::analyze(std::shared_ptr<const Pcm
         return Result::failure(error(audio_strings::kCannotAllocateBuffer));
     }
     for (std::int64_t at = 0; at < store->frames();) {
+        if (isCancelled && isCancelled()) {
+            return Result::failure(error(audio_strings::kCancelled));
+        }
         const std::int64_t got = store->read(at, blockFrames, block.data());
         if (got <= 0) {
             break;

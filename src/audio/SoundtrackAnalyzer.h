@@ -10,6 +10,7 @@
 #include "values/AudioFeatures.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,7 +30,9 @@ public:
     static Result open(const std::filesystem::path& path,
                        const AudioDecoder::Options& options = {});
     // Analyses samples that are already decoded.
-    static Result analyze(std::shared_ptr<const PcmStore> store);
+    // `isCancelled`, when given, is asked between blocks; true gives the analysis up.
+    static Result analyze(std::shared_ptr<const PcmStore> store,
+                          const std::function<bool()>& isCancelled = {});
 
     // The features at `time` (seconds): the spectrum of the 2048 frames around it, limited to
     // the clip, and the rhythm values of the timeline. The frame interval changes nothing.

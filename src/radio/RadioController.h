@@ -148,6 +148,8 @@ public:
     bool canFavoriteCurrentSong() const { return !isPersonalMusic_; }
     // The visual plan of the current song.
     const std::vector<StudioSegment>& segments() const { return segments_; }
+    // Whether the next song is already downloaded and analysed.
+    bool isNextSongPrepared() const { return preparedNext_.has_value(); }
 
     // Playback ------------------------------------------------------------------------------
     void start(std::optional<int> index = std::nullopt);

@@ -29,7 +29,9 @@ RadioRequest ThreadPoolSongPreparer::prepare(const std::filesystem::path& file, 
             }
             QThread::currentThread()->setPriority(waiting ? QThread::NormalPriority
                                                           : QThread::LowPriority);
-            auto result = PreparedSoundtrack::open(file);
+            AudioDecoder::Options options;
+            options.isCancelled = [token] { return token->isCancelled(); };
+            auto result = PreparedSoundtrack::open(file, options);
             // The flag is only read on the main thread, where the preparer is destroyed.
             loop.post([result = std::move(result), token, done = std::move(done), alive]() {
                 if (*alive && !token->isCancelled()) {

@@ -15,7 +15,7 @@ namespace tess {
 class MainLoop;
 
 // Opens and analyses a whole song off the main thread. The result comes back on the main loop;
-// a request that was cancelled before its analysis began never runs and never reports.
+// a cancelled request stops its decoding and analysis at the next block and never reports.
 class SongPreparer {
 public:
     // `waiting`: the song the listener waits for; `ahead`: the next song, prepared while the

@@ -168,5 +168,25 @@ TEST(PreparedSoundtrack, OpensAnalysesAndRefusesEmptyFiles) {
     EXPECT_EQ((*ok)->analyzer()->store(), (*ok)->file()) << "one decode serves both";
 }
 
+TEST(PreparedSoundtrack, AGivenUpPreparationStopsDecodingOrAnalysing) {
+    const auto folder = testing::scratchFolder();
+    testing::writeWav(folder / "clicks.wav", testing::clickTrack(44100, 2, 20.0, 0.5));
+    int asked = 0;
+    AudioDecoder::Options options;
+    options.isCancelled = [&] { return ++asked < 0; };
+    ASSERT_TRUE(PreparedSoundtrack::open(folder / "clicks.wav", options));
+    const int total = asked;
+    // Given up before the first packet, part-way through decoding, and at the last question,
+    // which the analysis asks once decoding is done.
+    for (const int allowed : {0, 5, total - 1}) {
+        asked = 0;
+        options.isCancelled = [&] { return asked++ >= allowed; };
+        const auto result = PreparedSoundtrack::open(folder / "clicks.wav", options);
+        ASSERT_FALSE(result) << allowed;
+        EXPECT_EQ(result.error().message, audio_strings::kCancelled);
+        EXPECT_EQ(asked, allowed + 1) << "nothing more is done once it is given up";
+    }
+}
+
 }  // namespace
 }  // namespace tess
