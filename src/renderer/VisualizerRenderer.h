@@ -2,34 +2,38 @@
 
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "renderer/FrameInputs.h"
+#include "renderer/FrameParameters.h"
 #include "renderer/FrameSlotRing.h"
 #include "renderer/GlShaders.h"
-#include "renderer/NativeMotion.h"
 #include "renderer/ProjectMDrawing.h"
 #include "renderer/RenderError.h"
 #include "renderer/SceneCatalogue.h"
-#include "renderer/StrobeDetector.h"
 
 namespace tess {
 
 class OffscreenGl;
-struct ShaderAssets;
+class PassContext;
+class RenderPass;
+class NativePass;
+class SpatialPass;
+class GeometryPass;
+class ProjectMPass;
 
 // Draws one scene per frame from a FrameInputs snapshot: the live canvas (one renderer per
 // canvas) and offline frames for the video export. A frame is one scene pass (projectM, native
 // shader, spatial shader or canvas geometry) into the renderer's own RGBA8 target, followed by
-// the post effects (forward zoom, content blur, white flash) into the same target.
+// the post passes (forward zoom, content blur, white flash) into the same target. The renderer
+// itself keeps the clocks, the ring of frames in flight and the passes.
 //
 // Every GL call happens on the main thread with the renderer's context current: the canvas's
 // context for live frames, the renderer's own offscreen context for offline frames.
@@ -76,46 +80,21 @@ public:
     RenderStatus readOffscreen(std::span<std::uint8_t> bgra, int bytesPerRow);
     QImage offscreenImage();
 
-    // Encodes one frame into the renderer's target; callers set the clocks before.
-    RenderStatus encodeFrame(const FrameInputs& inputs, int width, int height, bool preview);
-
-    // Clocks, exposed for tests and the offline path.
+    // The animation time of the last frame.
     float animationTime() const { return time_; }
-    double sourceClock() const { return sourceClock_; }
-    void setClocks(float time, std::optional<double> timelineTime, bool offscreen);
-    const NativeMotion& nativeMotion() const { return nativeMotion_; }
-
-    GLuint targetTexture() const { return target_.texture; }
-    GLuint targetFramebuffer() const { return target_.framebuffer; }
 
 private:
-    struct Target {
-        GLuint texture = 0;
-        GLuint framebuffer = 0;
-        int width = 0;
-        int height = 0;
-    };
-
     class GlFences;
 
     void report(const std::string& text);
     void clearError();
-    bool ensureTarget(Target& target, int width, int height);
-    void releaseTarget(Target& target);
-    bool ensureDepth(int width, int height);
     void releaseGl();
-    void drawCovering(GLuint program, GLuint framebuffer, int width, int height);
-    void uploadBlock(std::span<const std::byte> bytes);
-    RenderResult<GLuint> nativeProgram(const NativeSceneInfo& entry);
-
-    RenderStatus encodeProjectM(const FrameInputs& inputs, int width, int height, bool preview);
-    RenderStatus encodeNative(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
-                              int height);
-    RenderStatus encodeSpatial(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
-                               int height);
-    RenderStatus encodeGeometry(const FrameInputs& inputs, const NativeSceneInfo& entry, int width,
-                                int height);
-    RenderStatus encodeEffects(const FrameInputs& inputs, bool travels, int width, int height);
+    // The record a frame is drawn from, at the clocks as they stand.
+    FrameParameters frameParameters(const FrameInputs& inputs, int width, int height,
+                                    bool preview) const;
+    // Encodes one frame into the renderer's target; callers set the clocks before.
+    RenderStatus encodeFrame(const FrameParameters& frame);
+    RenderPass* scenePass(const FrameParameters& frame);
 
     const SceneCatalogue& catalogue_;
     ProjectMDrawingFactory makeProjectM_;
@@ -123,35 +102,25 @@ private:
     std::optional<std::string> lastError_;
 
     GlFunctions* gl_ = nullptr;
-    std::shared_ptr<ShaderAssets> assets_;
-    std::map<std::string, GLuint> nativePrograms_;
     std::unique_ptr<OffscreenGl> ownContext_;
     std::unique_ptr<GlFences> fences_;
     std::unique_ptr<FrameSlotRing> slots_;
-    std::unique_ptr<ProjectMDrawing> projectM_;
-    bool projectMActive_ = false;
-
-    GLuint coveringVao_ = 0;
-    GLuint geometryVao_ = 0;
-    GLuint blockBuffer_ = 0;
-    GLuint vertexBuffer_ = 0;
-    GLuint indexBuffer_ = 0;
-    GLuint depthBuffer_ = 0;
-    int depthWidth_ = 0;
-    int depthHeight_ = 0;
-    Target target_;
-    Target zoomTarget_;
-    Target blurTarget_;
+    std::unique_ptr<PassContext> context_;
+    std::unique_ptr<NativePass> native_;
+    std::unique_ptr<SpatialPass> spatial_;
+    std::unique_ptr<GeometryPass> geometry_;
+    std::unique_ptr<ProjectMPass> projectM_;
+    std::vector<std::unique_ptr<RenderPass>> postPasses_;
     bool offscreenReady_ = false;
 
+    // Clocks: the animation time of the frame, the host time of the last live frame, the
+    // renderer's own source clock (advanced while playing), and the timeline time when the
+    // frame has one.
     float time_ = 0.0F;
     double lastTime_ = 0.0;
     double sourceClock_ = 0.0;
     std::optional<double> timelineTime_;
     bool offscreenFrame_ = false;
-    float canvasHeight_ = 24.0F;
-    NativeMotion nativeMotion_;
-    StrobeDetector strobeDetector_;
     int prewarmCursor_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "renderer/RendererStrings.h"
 #include "renderer/ShaderAssets.h"
 #include "renderer/VisualizerRenderer.h"
+#include "renderer/gl/RenderTarget.h"
 #include "visuals/RenderState.h"
 
 namespace tess {
@@ -410,6 +411,52 @@ TEST_F(RendererGl, OfflineFrameOfARenderStateClampsAndKeepsItsAudio) {
     // The same frame drawn from a plain snapshot of that state is the same picture.
     auto other = renderer(32, 32);
     EXPECT_EQ(render(*other, frameInputs(state), audio, 2.0), fromState);
+}
+
+// Live frames are drawn from the same clamped record as offline ones: out-of-range audio draws
+// what its clamped values draw, on a geometry scene whose mesh follows the bands.
+TEST_F(RendererGl, LiveFramesClampTheirAudioAsOfflineFramesDo) {
+    GlFunctions& gl = *currentGl();
+    const auto live = [&](const AudioFeatures& audio) {
+        VisualizerRenderer r(*catalogue_);
+        EXPECT_EQ(r.attach(sourceShaderFolder()), std::nullopt);
+        gl::RenderTarget screen;
+        EXPECT_TRUE(screen.ensure(gl, 32, 32));
+        FrameInputs in = lookFor(19);
+        in.audio = audio;
+        in.paused = true;
+        in.playbackTime = 2.0;
+        r.drawLive(in, 1.0, screen.framebuffer(), 32, 32);
+        EXPECT_EQ(r.lastError(), std::nullopt);
+        std::vector<std::uint8_t> pixels(32 * 32 * 4);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer());
+        gl.glReadPixels(0, 0, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return pixels;
+    };
+    AudioFeatures wild = beatAudio();
+    wild.bands[1] = std::numeric_limits<float>::infinity();
+    wild.bands[2] = -3.0F;
+    wild.bands[3] = std::nanf("");
+    wild.momentum = 4.0F;
+    wild.envelopes[0] = std::numeric_limits<float>::infinity();
+    wild.beatMotionTime = -5.0;
+    EXPECT_EQ(live(wild), live(clampedFeatures(wild)));
+}
+
+TEST_F(RendererGl, RenderTargetKeepsItsSizeAndRefusesAnEmptyOne) {
+    GlFunctions& gl = *currentGl();
+    gl::RenderTarget target;
+    ASSERT_TRUE(target.ensure(gl, 8, 4));
+    const GLuint texture = target.texture();
+    ASSERT_TRUE(target.ensure(gl, 8, 4));
+    EXPECT_EQ(target.texture(), texture);
+    ASSERT_TRUE(target.ensure(gl, 16, 16));
+    EXPECT_EQ(target.width(), 16);
+    EXPECT_EQ(target.height(), 16);
+    EXPECT_FALSE(target.ensure(gl, 0, 0));
+    EXPECT_FALSE(target.ready());
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

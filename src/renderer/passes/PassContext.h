@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "renderer/GlShaders.h"
+#include "renderer/SceneCatalogue.h"
+#include "renderer/ShaderAssets.h"
+#include "renderer/gl/GlObjects.h"
+#include "renderer/gl/RenderTarget.h"
+
+namespace tess {
+
+// What the passes of one renderer share: the GL functions, the catalogue, the compiled shaders
+// of the share group, the frame target, and the covering triangle and uniform block that every
+// full-target pass draws with.
+class PassContext {
+public:
+    PassContext(GlFunctions& gl, const SceneCatalogue& catalogue,
+                std::shared_ptr<ShaderAssets> assets);
+
+    GlFunctions& gl;
+    const SceneCatalogue& catalogue;
+    const std::shared_ptr<ShaderAssets> assets;
+    gl::RenderTarget target;
+
+    // Covers a w × h framebuffer with one triangle of `program`.
+    void drawCovering(GLuint program, GLuint framebuffer, int width, int height);
+    // Hands the bytes of the native uniform block to the programs that read it.
+    void uploadBlock(std::span<const std::byte> bytes);
+
+private:
+    gl::VertexArray covering_;
+    gl::Buffer block_;
+};
+
+}  // namespace tess

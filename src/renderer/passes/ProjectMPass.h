@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "renderer/ProjectMDrawing.h"
+#include "renderer/gl/Program.h"
+#include "renderer/passes/PassContext.h"
+#include "renderer/passes/RenderPass.h"
+
+namespace tess {
+
+// A projectM preset: one frame from projectM, composited with the look's brightness, zoom and
+// rotation into the frame target.
+class ProjectMPass final : public RenderPass {
+public:
+    ProjectMPass(PassContext& context, std::unique_ptr<ProjectMDrawing> drawing);
+    ~ProjectMPass() override;
+
+    // Whether a preset draws the scene.
+    bool draws(int scene) const { return drawing_ && drawing_->hasPreset(scene); }
+    RenderStatus encode(const FrameParameters& frame) override;
+    // Frees projectM once a frame of another kind of scene follows presets.
+    void rest();
+
+private:
+    PassContext& context_;
+    std::unique_ptr<ProjectMDrawing> drawing_;
+    gl::Program compositor_;
+    bool active_ = false;
+};
+
+}  // namespace tess
