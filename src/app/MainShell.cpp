@@ -11,10 +11,6 @@
 #include "visuals/RenderState.h"
 #include "visuals/SceneId.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 namespace tess {
 
 MainShell::MainShell(AppControllers controllers, QObject* parent)
@@ -216,10 +212,7 @@ void MainShell::newSoundtrack(const SoundtrackURL& url) {
 
 void MainShell::buildStudioSections() {
     AppControllers& c = controllers_;
-    // Bar counts can exceed what the section plan takes; such sections span the whole song anyway.
-    const auto beats =
-        std::clamp<std::int64_t>(c.studio.beatsPerSection(), 1, std::numeric_limits<int>::max());
-    const auto plan = c.audio.segmentPlan(static_cast<int>(beats));
+    const auto plan = c.audio.segmentPlan(c.studio.beatsPerSection());
     if (!plan) {
         return;
     }

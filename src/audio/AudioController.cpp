@@ -132,11 +132,13 @@ void AudioController::clear() {
     setStatus(text(audio_strings::kStatusChooseMusic));
 }
 
-std::optional<SongSegmentation> AudioController::segmentPlan(int beatsPerSection) {
+std::optional<SongSegmentation> AudioController::segmentPlan(std::int64_t beatsPerSection) {
     if (!analyzer_) {
         return std::nullopt;
     }
-    return analyzer_->segmentPlan(beatsPerSection);
+    const auto beats =
+        std::clamp<std::int64_t>(beatsPerSection, 1, std::numeric_limits<int>::max());
+    return analyzer_->segmentPlan(static_cast<int>(beats));
 }
 
 std::vector<float> AudioController::visualizationPCM(double time) {
@@ -312,11 +314,19 @@ bool AudioController::install(std::shared_ptr<const PreparedSoundtrack> soundtra
     return true;
 }
 
-bool AudioController::load(const fs::path& url, const std::optional<Bookmark>& bookmark) {
+PreparedSoundtrack::Result AudioController::prepare(const fs::path& url,
+                                                    const std::optional<Bookmark>& bookmark) {
     const fs::path location = SecurityScopedAccess::resolve(bookmark, url);
     auto prepared = PreparedSoundtrack::open(location);
     if (!prepared) {
         setStatus(prefixed(audio_strings::kStatusCannotOpen, prepared.error().message));
+    }
+    return prepared;
+}
+
+bool AudioController::load(const fs::path& url, const std::optional<Bookmark>& bookmark) {
+    auto prepared = prepare(url, bookmark);
+    if (!prepared) {
         return false;
     }
     return install(std::move(*prepared));

@@ -77,7 +77,13 @@ public:
     // Operations --------------------------------------------------------------------------------
     void stop();
     void clear();
-    std::optional<SongSegmentation> segmentPlan(int beatsPerSection = 16);
+    // The section plan for a section length in beats, which the Studio counts in 64 bits: lengths
+    // beyond what the analysis plans with span the whole song anyway, so they are capped there.
+    std::optional<SongSegmentation> segmentPlan(std::int64_t beatsPerSection = 16);
+    // Resolves the bookmark (else `url`), then opens and analyses the file without installing it.
+    // A failure shows in the status as "Cannot open soundtrack: " and the reason, as load()'s does.
+    PreparedSoundtrack::Result prepare(const std::filesystem::path& url,
+                                       const std::optional<Bookmark>& bookmark);
     std::vector<float> visualizationPCM(double time);
 
     bool loadDefaultSoundtrackIfNeeded();

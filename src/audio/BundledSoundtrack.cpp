@@ -17,11 +17,12 @@ std::optional<fs::path> BundledSoundtrack::url() {
 }
 
 std::optional<std::string> BundledSoundtrack::identifier(const std::optional<fs::path>& path) {
-    if (!path) {
-        return std::nullopt;
-    }
-    const auto song = url();
-    if (!song) {
+    return identifier(path, url());
+}
+
+std::optional<std::string> BundledSoundtrack::identifier(const std::optional<fs::path>& path,
+                                                         const std::optional<fs::path>& song) {
+    if (!path || !song) {
         return std::nullopt;
     }
     std::error_code error;
@@ -35,6 +36,12 @@ std::optional<std::string> BundledSoundtrack::identifier(const std::optional<fs:
 
 Expected<std::optional<fs::path>, SoundtrackLookupError> BundledSoundtrack::resolve(
     const std::optional<std::string>& identifier, const std::optional<fs::path>& externalURL) {
+    return resolve(identifier, externalURL, url());
+}
+
+Expected<std::optional<fs::path>, SoundtrackLookupError> BundledSoundtrack::resolve(
+    const std::optional<std::string>& identifier, const std::optional<fs::path>& externalURL,
+    const std::optional<fs::path>& song) {
     using Result = Expected<std::optional<fs::path>, SoundtrackLookupError>;
     if (!identifier) {
         return Result(externalURL);
@@ -43,8 +50,8 @@ Expected<std::optional<fs::path>, SoundtrackLookupError> BundledSoundtrack::reso
         return Result::failure({SoundtrackLookupError::Code::CorruptFile,
                                 audio_strings::kUnknownSoundtrackIdentifier});
     }
-    if (auto song = url()) {
-        return Result(std::optional<fs::path>(std::move(song)));
+    if (song) {
+        return Result(song);
     }
     return Result::failure(
         {SoundtrackLookupError::Code::NoSuchFile, audio_strings::kBuiltInSongMissing});

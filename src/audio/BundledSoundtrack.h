@@ -29,12 +29,20 @@ public:
     // kIdentifier when `path` names the built-in song (compared after making both absolute and
     // lexically normal, so "." and ".." components do not matter).
     static std::optional<std::string> identifier(const std::optional<std::filesystem::path>& path);
+    // The same against a given location of the built-in song (none: there is none).
+    static std::optional<std::string> identifier(const std::optional<std::filesystem::path>& path,
+                                                 const std::optional<std::filesystem::path>& song);
 
     // No identifier: the external location. kIdentifier: the built-in song, or NoSuchFile when it
     // is missing. Anything else: CorruptFile, whatever the external location.
     static Expected<std::optional<std::filesystem::path>, SoundtrackLookupError> resolve(
         const std::optional<std::string>& identifier,
         const std::optional<std::filesystem::path>& externalURL);
+    // The same against a given location of the built-in song (none: it is missing).
+    static Expected<std::optional<std::filesystem::path>, SoundtrackLookupError> resolve(
+        const std::optional<std::string>& identifier,
+        const std::optional<std::filesystem::path>& externalURL,
+        const std::optional<std::filesystem::path>& song);
 };
 
 }  // namespace tess

@@ -28,4 +28,11 @@ inline constexpr const char* kSettingsLinkNotFollowed =
     "The settings file is a link to a file that doesn\u2019t exist, so settings are not saved "
     "through it.";
 
+// What the file panels list.
+inline constexpr const char* kAudioFilter =
+    "Audio files (*.mp3 *.m4a *.wav *.aif *.aiff *.aac *.caf *.flac *.ogg *.oga *.opus)";
+inline constexpr const char* kProjectFilter = "Tessaluvine projects (*.tessaluvine)";
+inline constexpr const char* kVideoFilter = "MPEG-4 movies (*.mp4)";
+inline constexpr const char* kAllFilesFilter = "All files (*)";
+
 }  // namespace tess::platform_strings

@@ -1,0 +1,104 @@
+#include "platform/views/DialogFilePanels.h"
+
+#include "platform/PlatformStrings.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStringList>
+
+namespace tess {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Puts the message on a line of its own below the dialog's controls.
+void addMessage(QFileDialog& dialog, const std::string& message) {
+    if (message.empty()) {
+        return;
+    }
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr) {
+        dialog.setWindowTitle(qs(message));
+        return;
+    }
+    auto* label = new QLabel(qs(message));
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("filePanelMessage"));
+    grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+std::optional<std::filesystem::path> run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(chosen.front().toStdString());
+}
+
+}  // namespace
+
+QString DialogFilePanels::nameFilter(FileKind kind) {
+    switch (kind) {
+        case FileKind::audio:
+            return QString::fromUtf8(platform_strings::kAudioFilter);
+        case FileKind::project:
+            return QString::fromUtf8(platform_strings::kProjectFilter);
+        case FileKind::video:
+            return QString::fromUtf8(platform_strings::kVideoFilter);
+        case FileKind::any:
+            break;
+    }
+    return QString::fromUtf8(platform_strings::kAllFilesFilter);
+}
+
+QString DialogFilePanels::defaultSuffix(FileKind kind) {
+    switch (kind) {
+        case FileKind::project:
+            return QStringLiteral("tessaluvine");
+        case FileKind::video:
+            return QStringLiteral("mp4");
+        case FileKind::audio:
+        case FileKind::any:
+            break;
+    }
+    return {};
+}
+
+std::optional<std::filesystem::path> DialogFilePanels::openFile(const OpenPanelRequest& request) {
+    QFileDialog dialog(window_.data());
+    // Qt's own dialog, so the message line can be added.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(nameFilter(request.kind));
+    addMessage(dialog, request.message);
+    return run(dialog);
+}
+
+std::optional<std::filesystem::path> DialogFilePanels::saveFile(const SavePanelRequest& request) {
+    QFileDialog dialog(window_.data());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(nameFilter(request.kind));
+    dialog.setDefaultSuffix(defaultSuffix(request.kind));
+    if (!request.title.empty()) {
+        dialog.setWindowTitle(qs(request.title));
+    }
+    if (!request.confirmLabel.empty()) {
+        dialog.setLabelText(QFileDialog::Accept, qs(request.confirmLabel));
+    }
+    if (!request.proposedName.empty()) {
+        dialog.selectFile(qs(request.proposedName));
+    }
+    addMessage(dialog, request.message);
+    return run(dialog);
+}
+
+}  // namespace tess

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/FilePanels.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace tess {
+
+// The file panels as Qt's own file dialogs, modal over a window. The dialog's message goes on a
+// line above the file list, since the dialog has no message area of its own.
+class DialogFilePanels final : public FilePanels {
+public:
+    // `window` is the window the panels belong to; they centre over it while it exists.
+    explicit DialogFilePanels(QWidget* window = nullptr) : window_(window) {}
+
+    std::optional<std::filesystem::path> openFile(const OpenPanelRequest& request) override;
+    std::optional<std::filesystem::path> saveFile(const SavePanelRequest& request) override;
+
+    // The name filter and the extension a name without one gets, for a kind of file.
+    static QString nameFilter(FileKind kind);
+    static QString defaultSuffix(FileKind kind);
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace tess
