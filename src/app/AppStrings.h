@@ -232,4 +232,20 @@ inline constexpr const char* kHelpSupport = "Ratings, sharing & support";
 inline constexpr const char* kHelpLegal = "Legal & Credits";
 inline constexpr const char* kHelpDone = "Done";
 
+// Projects.
+inline constexpr const char* kChooseProject = "Choose a Tessaluvine project";
+inline constexpr const char* kLocateSoundtrack = "Locate this project’s soundtrack: ";
+inline constexpr const char* kLocateSoundtrackNote =
+    ". Saved projects reference audio files; they do not include the audio.";
+inline constexpr const char* kProjectSoundtrackUnavailable =
+    "Project was not opened. Its soundtrack is unavailable.";
+inline constexpr const char* kProjectOpened = "Project opened";
+inline constexpr const char* kProjectSaved = "Project saved";
+inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
+
+// Soundtrack choice and songs from the library.
+inline constexpr const char* kChooseSoundtrack = "Choose the soundtrack for this video";
+inline constexpr const char* kSongImportCancelled =
+    "The song was not added: its import was cancelled.";
+
 }  // namespace tess::app_strings

@@ -66,8 +66,8 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
         addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
     saveVideo_->setButtonStyle({Treatment::primary, false, false});
     saveVideo_->setToolTip(shellText(app_strings::kToolbarSaveVideoHelp));
-    // Radio, projects and the export are not part of this build.
-    for (StudioButton* absent : {radio_, openProject_, saveProject_, saveVideo_}) {
+    // Radio and the export are not part of this build.
+    for (StudioButton* absent : {radio_, saveVideo_}) {
         absent->setEnabled(false);
     }
 

@@ -7,11 +7,15 @@
 #include "app/AudioVisualBridge.h"
 #include "app/BuiltInSongLoader.h"
 #include "app/ContentAppearance.h"
+#include "app/InstanceChannel.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
 #include "app/PresetDrawing.h"
+#include "app/ProjectDocuments.h"
 #include "app/RadioControllerPort.h"
 #include "app/SocialExportPort.h"
+#include "app/SoundtrackChoice.h"
+#include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
 #include "app/views/MainView.h"
@@ -19,17 +23,20 @@
 #include "app/views/SettingsWindow.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
+#include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "export/SocialExportController.h"
 #include "library/ProjectMPresets.h"
 #include "platform/MainLoop.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/views/DialogFilePanels.h"
 #include "radio/RadioController.h"
 #include "radio/RadioSongSource.h"
 #include "radio/SongPreparer.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
+#include "radiolibrary/StudioMusicStorage.h"
 #include "renderer/views/VisualizerView.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
@@ -37,6 +44,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace tess {
 namespace {
@@ -44,6 +52,15 @@ namespace {
 QString setting(const char* key, const char* fallback) {
     const auto value = Resources::info(key);
     return value && !value->empty() ? QString::fromStdString(*value) : shellText(fallback);
+}
+
+// A busy pointer while the main thread analyses a song.
+void showBusy(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 }  // namespace
@@ -56,6 +73,15 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaluvine"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessaluvine")));
     StudioTheme::apply(application_);
+
+    // A later launch gives its files to the running application and builds nothing.
+    instance_ = std::make_unique<InstanceChannel>();
+    startupFiles_ = InstanceChannel::filesFromArguments(QCoreApplication::arguments().mid(1));
+    if (instance_->handOff(startupFiles_)) {
+        handedOff_ = true;
+        return;
+    }
+    instance_->listen();
 
     // The controllers, once for the run, in the order they build on each other. The full-screen
     // presentation and software updates are not part of this build.
@@ -101,6 +127,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     // the output and the windows go away.
     QObject::connect(&application_, &QCoreApplication::aboutToQuit, lifecycle_.get(), [this] {
         songLoader_->cancel();
+        soundtrackChoice_->cancelImport();
         lifecycle_->applicationWillTerminate();
     });
 }
@@ -127,17 +154,45 @@ void TessaluvineApp::buildWindows() {
     QObject::connect(commands_.get(), &AppCommands::legalCreditsRequested, mainWindow_.get(),
                      [this] { showLegalCredits(); });
     QObject::connect(songLoader_.get(), &BuiltInSongLoader::busyChanged, mainWindow_.get(),
-                     [](bool busy) {
-                         if (busy) {
-                             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-                         } else {
-                             QGuiApplication::restoreOverrideCursor();
-                         }
+                     &showBusy);
+
+    panels_ = std::make_unique<DialogFilePanels>(mainWindow_.get());
+    documents_ = std::make_unique<ProjectDocuments>(*shell_, *panels_);
+    soundtrackChoice_ =
+        std::make_unique<SoundtrackChoice>(*shell_, *panels_, StudioMusicStorage::defaultFolder());
+    QObject::connect(documents_.get(), &ProjectDocuments::busyChanged, mainWindow_.get(),
+                     &showBusy);
+    QObject::connect(soundtrackChoice_.get(), &SoundtrackChoice::busyChanged, mainWindow_.get(),
+                     &showBusy);
+    EditorToolbar* toolbar = editor->toolbar();
+    QObject::connect(toolbar->openProjectButton(), &QAbstractButton::clicked, documents_.get(),
+                     [this] { documents_->openProject(); });
+    QObject::connect(toolbar->saveProjectButton(), &QAbstractButton::clicked, documents_.get(),
+                     [this] { documents_->saveProject(); });
+    QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
+                     [this](const std::vector<std::filesystem::path>& files) {
+                         mainWindow_->raise();
+                         mainWindow_->activateWindow();
+                         openProjects(files);
                      });
 }
 
+void TessaluvineApp::openProjects(const std::vector<std::filesystem::path>& files) {
+    // One project is open at a time: the first one named.
+    if (!files.empty()) {
+        documents_->openProjectFile(files.front());
+    }
+}
+
 int TessaluvineApp::run() {
+    if (handedOff_) {
+        return 0;
+    }
     mainWindow_->show();
+    if (!startupFiles_.empty()) {
+        // Once the window shows, so the outcome lands in its status line.
+        QTimer::singleShot(0, mainWindow_.get(), [this] { openProjects(startupFiles_); });
+    }
     return QApplication::exec();
 }
 

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace tess {
 
@@ -12,9 +14,12 @@ class AppLifecycle;
 class AudioController;
 class AudioVisualBridge;
 class BuiltInSongLoader;
+class DialogFilePanels;
+class InstanceChannel;
 class LegalCreditsWindow;
 class MainShell;
 class MainWindow;
+class ProjectDocuments;
 class ProjectMPresets;
 class RadioController;
 class RadioControllerPort;
@@ -24,6 +29,7 @@ class RenderState;
 class SettingsWindow;
 class SocialExportController;
 class SocialExportPort;
+class SoundtrackChoice;
 class StudioStore;
 class ThreadPoolSongPreparer;
 
@@ -33,6 +39,10 @@ class ThreadPoolSongPreparer;
 // and "Legal & Credits" windows, one of each, made when first opened. It hands the library, and
 // the projectM drawing built on its catalogue, to what uses them; nothing reaches for a shared
 // instance. One exists for the run.
+//
+// One application runs per user's settings: a later launch hands the projects named on its
+// command line (or by the desktop's file association) to the running one, which opens them in its
+// window, and then ends without building anything.
 class TessaluvineApp {
 public:
     TessaluvineApp(int& argc, char** argv);
@@ -45,6 +55,8 @@ public:
     int run();
 
     MainWindow& mainWindow() { return *mainWindow_; }
+    ProjectDocuments& documents() { return *documents_; }
+    SoundtrackChoice& soundtrackChoice() { return *soundtrackChoice_; }
     AppCommands& commands() { return *commands_; }
     void showSettings();
     void showLegalCredits();
@@ -54,8 +66,13 @@ public:
 private:
     void buildWindows();
     void showAbout();
+    void openProjects(const std::vector<std::filesystem::path>& files);
 
     QApplication application_;
+    std::unique_ptr<InstanceChannel> instance_;
+    // The files this launch was asked to open; none when they went to a running instance.
+    std::vector<std::filesystem::path> startupFiles_;
+    bool handedOff_ = false;
     std::unique_ptr<ProjectMPresets> presets_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RenderState> render_;
@@ -73,6 +90,9 @@ private:
     std::unique_ptr<AudioVisualBridge> bridge_;
     std::unique_ptr<BuiltInSongLoader> songLoader_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<DialogFilePanels> panels_;
+    std::unique_ptr<ProjectDocuments> documents_;
+    std::unique_ptr<SoundtrackChoice> soundtrackChoice_;
     QPointer<SettingsWindow> settings_;
     QPointer<LegalCreditsWindow> legal_;
 };
