@@ -87,14 +87,14 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
         const char* accessibleName;
         bool enabled;
     };
-    // The toolbar, left to right. Radio, projects and the export are not part of this build and
-    // stay disabled.
+    // The toolbar, left to right. Radio and the export are not part of this build and stay
+    // disabled.
     const std::vector<Item> items = {
         {"toolbarRandomVisualizer", "Random visualizer", true},
         {"toolbarLibrary", "Library", true},
         {"toolbarRadio", "Radio", false},
-        {"toolbarOpenProject", "Open project", false},
-        {"toolbarSaveProject", "Save project", false},
+        {"toolbarOpenProject", "Open project", true},
+        {"toolbarSaveProject", "Save project", true},
         {"toolbarProjectSettings", "Project settings", true},
         {"toolbarSaveVideo", "Save video", false},
         {"toolbarHelp", "Help", true},

@@ -80,8 +80,8 @@ protected:
                  << s.timelineSoundtrack.value_or("none") << ", scene " << s.scene << ", palette "
                  << s.look.palette << ", " << s.segments.size() << " sections, studio "
                  << s.isStudio << ", " << s.looks.size() << " looks, bars " << s.bars << ", format "
-                 << rawValue(s.format.aspect) << " " << s.format.resolution << " " << s.format.fps
-                 << ", loop " << s.loop;
+                 << rawValue(s.aspect) << " " << s.resolution << " " << s.fps << ", loop "
+                 << s.loop;
         }
     };
     Snapshot snapshot() {

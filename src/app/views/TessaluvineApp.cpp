@@ -21,6 +21,7 @@
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/SoundtrackControls.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioButton.h"
@@ -164,6 +165,8 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
     QObject::connect(soundtrackChoice_.get(), &SoundtrackChoice::busyChanged, mainWindow_.get(),
                      &showBusy);
+    editor->soundtrackControls()->setSelectSoundtrack(
+        [this] { soundtrackChoice_->selectSoundtrack(); });
     EditorToolbar* toolbar = editor->toolbar();
     QObject::connect(toolbar->openProjectButton(), &QAbstractButton::clicked, documents_.get(),
                      [this] { documents_->openProject(); });
