@@ -176,7 +176,10 @@ void TessaluvineApp::buildWindows() {
                      [this](const std::vector<std::filesystem::path>& files) {
                          mainWindow_->raise();
                          mainWindow_->activateWindow();
-                         openProjects(files);
+                         // Like the toolbar's buttons, opening waits until no video exports.
+                         if (!shell_->controllers().exporting()) {
+                             openProjects(files);
+                         }
                      });
 }
 
