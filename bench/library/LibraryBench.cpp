@@ -9,10 +9,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "RatioReporter.h"
 #include "library/ProjectMPresets.h"
 #include "platform/SettingsStore.h"
 
@@ -91,39 +91,16 @@ void filterTypedQuery(benchmark::State& state) {
 }
 BENCHMARK(filterTypedQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Prints each result's time against its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("buildLibrary", "parseCatalogOnly", "target under 50 ms");
-        ratio("filterTypedQuery/0", "scanNamesOnly", "per 5 key strokes, target under 5 ms each");
-        ratio("filterTypedQuery/1", "scanNamesOnly", "per 5 key strokes, target under 5 ms each");
-    }
-
-private:
-    void ratio(const std::string& name, const std::string& reference, const char* note) {
-        if (!times_.count(name) || !times_.count(reference) || times_[reference] <= 0) {
-            return;
-        }
-        std::printf("%-22s %8.3f ms = %6.2f x %s (%s)\n", name.c_str(), times_[name],
-                    times_[name] / times_[reference], reference.c_str(), note);
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    tess::bench::RatioReporter reporter({
+        {"buildLibrary", "parseCatalogOnly", "target under 50 ms"},
+        {"filterTypedQuery/0", "scanNamesOnly", "per 5 key strokes, target under 5 ms each"},
+        {"filterTypedQuery/1", "scanNamesOnly", "per 5 key strokes, target under 5 ms each"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,13 +10,11 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 
+#include "ProcessUsage.h"
 #include "RadioLibraryMaker.h"
 #include "RadioTestSupport.h"
 #include "audio/AudioController.h"
@@ -54,26 +52,6 @@ fs::path benchFolder() {
     return folder;
 }
 
-std::int64_t procStatus(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stoll(line.substr(std::strlen(field))) * 1024;
-        }
-    }
-    return 0;
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // CPU seconds and peak memory added by one run of `work`.
 struct Cost {
     double cpu = 0;
@@ -83,10 +61,10 @@ struct Cost {
 template <class Work>
 Cost measure(Work work) {
     std::ofstream("/proc/self/clear_refs") << "5";
-    const std::int64_t before = procStatus("VmRSS:");
-    const double start = cpuSeconds();
+    const std::int64_t before = tess::bench::procStatusBytes("VmRSS:");
+    const double start = tess::bench::cpuSeconds();
     work();
-    return {cpuSeconds() - start, procStatus("VmHWM:") - before};
+    return {tess::bench::cpuSeconds() - start, tess::bench::procStatusBytes("VmHWM:") - before};
 }
 
 void report(benchmark::State& state, const Cost& cost) {

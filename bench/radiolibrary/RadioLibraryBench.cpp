@@ -18,6 +18,7 @@
 #include <random>
 
 #include "LoopbackHttpsServer.h"
+#include "ProcessUsage.h"
 #include "RadioTestSupport.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
@@ -85,17 +86,6 @@ void runQuietly(const QString& program, const QStringList& arguments) {
     }
 }
 
-std::int64_t procStatus(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stoll(line.substr(std::strlen(field))) * 1024;
-        }
-    }
-    return 0;
-}
-
 void sha256sumReference(benchmark::State& state) {
     const Song& s = song();
     for (auto _ : state) {
@@ -116,12 +106,12 @@ void cacheSong(benchmark::State& state, const QUrl& catalog) {
         fs::remove_all(cache);
         // The peak resident size starts over from what is resident now.
         std::ofstream("/proc/self/clear_refs") << "5";
-        const std::int64_t before = procStatus("VmRSS:");
+        const std::int64_t before = tess::bench::procStatusBytes("VmRSS:");
         state.ResumeTiming();
         const auto result = tess::testing::await<QUrl>(
             [&](auto done) { return library.localAudio(s.track, catalog, done); });
         state.PauseTiming();
-        peakExtra = std::max(peakExtra, procStatus("VmHWM:") - before);
+        peakExtra = std::max(peakExtra, tess::bench::procStatusBytes("VmHWM:") - before);
         if (!result) {
             state.SkipWithError(tess::describe(result.error()).c_str());
         }

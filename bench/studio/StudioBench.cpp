@@ -9,9 +9,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 
+#include "RatioReporter.h"
 #include "library/ProjectMPresets.h"
 #include "platform/SettingsStore.h"
 #include "studio/RavellineProject.h"
@@ -143,42 +143,16 @@ void encodeProject(benchmark::State& state) {
 }
 BENCHMARK(encodeProject)->Unit(benchmark::kMillisecond);
 
-// Prints each result's time against its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            units_[run.benchmark_name()] = benchmark::GetTimeUnitString(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("followTick", "linearScanTick", "per tick, target under 5 us");
-        ratio("decodeProject", "parseOnly", "target at most 2x");
-        ratio("encodeProject", "parseOnly", "target at most 2x");
-    }
-
-private:
-    void ratio(const std::string& name, const std::string& reference, const char* note) {
-        if (!times_.count(name) || !times_.count(reference) || times_[reference] <= 0) {
-            return;
-        }
-        std::printf("%-14s %9.3f %s = %6.2f x %s (%s)\n", name.c_str(), times_[name],
-                    units_[name].c_str(), times_[name] / times_[reference], reference.c_str(),
-                    note);
-    }
-    std::map<std::string, double> times_;
-    std::map<std::string, std::string> units_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    tess::bench::RatioReporter reporter({
+        {"followTick", "linearScanTick", "per tick, target under 5 us"},
+        {"decodeProject", "parseOnly", "target at most 2x"},
+        {"encodeProject", "parseOnly", "target at most 2x"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
