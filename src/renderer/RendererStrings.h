@@ -47,6 +47,12 @@ inline std::string nativeShaderFailedToCompile(std::string_view file, std::strin
 inline std::string nativeShaderMissing(std::string_view stem) {
     return "Native shader " + std::string(stem) + " is missing";
 }
+inline std::string sceneNotInCatalogue(int scene) {
+    return "Scene " + std::to_string(scene) + " is not in the catalogue";
+}
+inline std::string sceneRetired(int scene) {
+    return "Scene " + std::to_string(scene) + " is retired";
+}
 inline std::string couldNotEncode(std::string_view sceneName) {
     return "Could not encode " + std::string(sceneName);
 }

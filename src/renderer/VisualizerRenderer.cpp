@@ -210,13 +210,19 @@ bool VisualizerRenderer::prewarmStep() {
     return false;
 }
 
-void VisualizerRenderer::drawLive(const FrameInputs& inputs, double hostSeconds,
-                                  GLuint destinationFbo, int width, int height) {
+bool VisualizerRenderer::drawsPreset(int scene) const {
+    return projectM_ && projectM_->draws(scene);
+}
+
+VisualizerRenderer::LiveFrame VisualizerRenderer::drawLive(const FrameInputs& inputs,
+                                                           double hostSeconds,
+                                                           GLuint destinationFbo, int width,
+                                                           int height) {
     if (gl_ == nullptr || context_->assets->canvas == 0 || width <= 0 || height <= 0) {
-        return;
+        return LiveFrame::skipped;
     }
     if (!slots_->tryAcquire()) {
-        return;
+        return LiveFrame::busy;
     }
     // Errors left by other users of the context are not this frame's.
     takeGlError(*gl_);
@@ -238,7 +244,7 @@ void VisualizerRenderer::drawLive(const FrameInputs& inputs, double hostSeconds,
     if (const auto error = encodeFrame(frameParameters(inputs, width, height, true))) {
         takeGlError(*gl_);
         report(error->text);
-        return;
+        return LiveFrame::failed;
     }
     gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->target.framebuffer());
     gl_->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destinationFbo);
@@ -250,9 +256,10 @@ void VisualizerRenderer::drawLive(const FrameInputs& inputs, double hostSeconds,
     // agrees; clearing on the encoder's word alone would hide a failing driver.
     if (const auto error = takeGlError(*gl_)) {
         report(strings::gpuRenderFailed(*error));
-        return;
+        return LiveFrame::failed;
     }
     clearError();
+    return LiveFrame::drawn;
 }
 
 FrameParameters VisualizerRenderer::frameParameters(const FrameInputs& inputs, int width,
@@ -306,7 +313,9 @@ RenderStatus VisualizerRenderer::encodeFrame(const FrameParameters& frame) {
 
     RenderPass* scene = scenePass(frame);
     if (scene == nullptr) {
-        return RenderError(strings::kSceneGeometryEmpty);
+        const int index = frame.inputs.scene;
+        return RenderError(frame.entry ? strings::sceneRetired(index)
+                                       : strings::sceneNotInCatalogue(index));
     }
     if (auto error = scene->encode(frame)) {
         return error;

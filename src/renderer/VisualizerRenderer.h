@@ -63,10 +63,20 @@ public:
     // Prepares the next native scene not prepared yet; false when every one is ready.
     bool prewarmStep();
 
+    // What became of a live frame.
+    enum class LiveFrame {
+        drawn,
+        busy,     // three frames were still in flight: skipped, nothing drawn
+        failed,   // the error is published
+        skipped,  // unattached or an empty size
+    };
+
     // One live frame into `destinationFbo` (w × h), following the live clocks. Skipped silently
     // when unattached or when three frames are still in flight. Context must be current.
-    void drawLive(const FrameInputs& inputs, double hostSeconds, GLuint destinationFbo, int width,
-                  int height);
+    LiveFrame drawLive(const FrameInputs& inputs, double hostSeconds, GLuint destinationFbo,
+                       int width, int height);
+    // Whether a projectM preset draws the scene: such a scene moves by itself on every frame.
+    bool drawsPreset(int scene) const;
 
     // Offline rendering for the export: make a w × h target (with an own context when this
     // renderer has none), then render frames at given times and read them back.

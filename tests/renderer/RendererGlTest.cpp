@@ -210,10 +210,10 @@ TEST_F(RendererGl, MissingSourcesAndFunctions) {
     const auto error = r->renderOffscreen(lookFor(100), {}, 0.5);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->text, "Native shader unwrittenScene is missing");
-    // An index nobody draws falls to canvas geometry, which has nothing for it.
+    // An index nobody draws says so.
     const auto unknown = r->renderOffscreen(lookFor(42), {}, 0.5);
     ASSERT_TRUE(unknown.has_value());
-    EXPECT_EQ(unknown->text, renderer_strings::kSceneGeometryEmpty);
+    EXPECT_EQ(unknown->text, renderer_strings::sceneNotInCatalogue(42));
 }
 
 TEST_F(RendererGl, PrewarmPreparesEveryWrittenSceneAndSharesIt) {

@@ -69,7 +69,7 @@ TEST(VisualizerView, PublishesErrorsOnceAndClearsThemOnACleanFrame) {
     ASSERT_TRUE(runFramesUntil([&] { return state.errorMessage().has_value(); }));
     const float shown = view.renderer()->animationTime();
     runFramesUntil([&] { return view.renderer()->animationTime() > shown + 0.1F; });
-    EXPECT_EQ(state.errorMessage()->toStdString(), renderer_strings::kSceneGeometryEmpty);
+    EXPECT_EQ(state.errorMessage()->toStdString(), renderer_strings::sceneNotInCatalogue(-1));
     EXPECT_EQ(published, 1);
     state.setScene(101);
     EXPECT_TRUE(runFramesUntil([&] { return !state.errorMessage().has_value(); }));
@@ -90,6 +90,28 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     runFrames(100);
     EXPECT_EQ(view.renderer(), renderer);
     EXPECT_NE(view.grabFramebuffer(), before);
+}
+
+// A paused soundtrack fixes the frame: the canvas rests until an input changes, and a seek draws
+// exactly one new frame.
+TEST(VisualizerView, PausedCanvasDrawsOneFrameForASeekAndRestsOtherwise) {
+    RenderState state;
+    state.setPaused(true);
+    state.audio = AudioFeatures::silence();
+    state.playbackTime = 12.0;
+    VisualizerView view(&state);
+    view.resize(64, 64);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1; }));
+    runFrames(300);
+    const int rested = view.framesDrawn();
+    runFrames(300);
+    EXPECT_EQ(view.framesDrawn(), rested);
+    state.playbackTime = 30.0;
+    ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() > rested; }));
+    runFrames(300);
+    EXPECT_EQ(view.framesDrawn(), rested + 1);
 }
 
 // While an export runs the canvas draws nothing: black, and its clock stands still.

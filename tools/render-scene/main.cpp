@@ -7,6 +7,9 @@
 //
 // Looks: "default" (the scene's catalogue look), "still" (that look at music response 0),
 // "randomN" (N seeded random looks, the same on every run).
+//
+// Exits with 1 when any frame failed (each failure is printed and drawn as its tile), with 2 for
+// bad arguments.
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(parser.value("out"));
     QDir().mkpath(out.path());
+    bool failed = false;
 
     struct Tile {
         QImage image;
@@ -186,7 +190,16 @@ int main(int argc, char** argv) {
                         features.envelopes[2], features.envelopes[3], features.treblePulse);
                 }
                 QImage image;
-                if (const auto error = renderer.renderOffscreen(inputs, features, time)) {
+                RenderStatus error;
+                if (scene < 0 || scene >= presets.sceneCount()) {
+                    error = RenderError("Scene " + std::to_string(scene) +
+                                        " is outside the catalogue (0 to " +
+                                        std::to_string(presets.sceneCount() - 1) + ")");
+                } else {
+                    error = renderer.renderOffscreen(inputs, features, time);
+                }
+                if (error) {
+                    failed = true;
                     std::fprintf(stderr, "render-scene: scene %d: %s\n", scene,
                                  error->text.c_str());
                     image = QImage(width, height, QImage::Format_RGB32);
@@ -236,5 +249,5 @@ int main(int argc, char** argv) {
     const QString sheetFile = out.filePath("contact-sheet.png");
     sheet.save(sheetFile);
     std::printf("%s\n", sheetFile.toStdString().c_str());
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <QSurfaceFormat>
 
 #include <cmath>
+#include <cstdio>
 
 #include "renderer/OffscreenGl.h"
 #include "renderer/RenderStateInputs.h"
@@ -26,7 +27,10 @@ VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projec
     setMinimumSize(32, 32);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(1000 / 60);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&frameTimer_, &QTimer::timeout, this, &VisualizerView::frameTick);
+    if (FrameLog::requested()) {
+        log_.emplace();
+    }
     // Native pipelines are prepared one per idle turn of the event loop, so the first frame of
     // a scene does not wait for its compile.
     prewarmTimer_.setInterval(0);
@@ -44,6 +48,8 @@ VisualizerView::~VisualizerView() {
 
 void VisualizerView::setState(RenderState* state) {
     state_ = state;
+    redraw_.invalidate();
+    update();
 }
 
 void VisualizerView::setSuspended(bool suspended) {
@@ -51,6 +57,7 @@ void VisualizerView::setSuspended(bool suspended) {
         return;
     }
     suspended_ = suspended;
+    redraw_.invalidate();
     if (suspended_) {
         frameTimer_.stop();
         prewarmTimer_.stop();
@@ -86,6 +93,7 @@ void VisualizerView::initializeGL() {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VisualizerView::releaseRenderer,
             Qt::UniqueConnection);
     attached_ = !renderer_->attach();
+    redraw_.invalidate();
     if (suspended_) {
         return;
     }
@@ -108,6 +116,40 @@ void VisualizerView::prewarmStep() {
     }
 }
 
+int VisualizerView::pixelWidth() const {
+    return static_cast<int>(std::lround(width() * devicePixelRatioF()));
+}
+
+int VisualizerView::pixelHeight() const {
+    return static_cast<int>(std::lround(height() * devicePixelRatioF()));
+}
+
+LiveRedraw::Motion VisualizerView::motionOf(const FrameInputs& inputs) const {
+    return {.ownClockRuns = !inputs.paused && !inputs.playbackTime,
+            .selfAnimating = renderer_->drawsPreset(inputs.scene),
+            .errorShown = renderer_->lastError().has_value()};
+}
+
+void VisualizerView::frameTick() {
+    if (log_) {
+        if (const auto line = log_->tick(static_cast<double>(clock_.nsecsElapsed()) * 1e-9)) {
+            std::fprintf(stderr, "%s\n", line->c_str());
+        }
+    }
+    if (!renderer_ || !state_) {
+        return;
+    }
+    const FrameInputs inputs = frameInputs(*state_);
+    if (!redraw_.needsFrame(LiveRedraw::Key::of(inputs, pixelWidth(), pixelHeight()),
+                            motionOf(inputs))) {
+        if (log_) {
+            log_->unchanged();
+        }
+        return;
+    }
+    update();
+}
+
 void VisualizerView::paintGL() {
     if (suspended_) {
         QOpenGLFunctions* gl = context()->functions();
@@ -118,11 +160,27 @@ void VisualizerView::paintGL() {
     if (!renderer_ || !state_) {
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    const int width = static_cast<int>(std::lround(this->width() * ratio));
-    const int height = static_cast<int>(std::lround(this->height() * ratio));
-    renderer_->drawLive(frameInputs(*state_), static_cast<double>(clock_.nsecsElapsed()) * 1e-9,
-                        defaultFramebufferObject(), width, height);
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    const FrameInputs inputs = frameInputs(*state_);
+    QElapsedTimer spent;
+    spent.start();
+    const auto frame =
+        renderer_->drawLive(inputs, static_cast<double>(clock_.nsecsElapsed()) * 1e-9,
+                            defaultFramebufferObject(), width, height);
+    if (frame != VisualizerRenderer::LiveFrame::drawn) {
+        // Nothing new reached the canvas: the next tick tries again.
+        redraw_.invalidate();
+        if (frame == VisualizerRenderer::LiveFrame::busy && log_) {
+            log_->busy();
+        }
+        return;
+    }
+    ++framesDrawn_;
+    redraw_.drawn(LiveRedraw::Key::of(inputs, width, height));
+    if (log_) {
+        log_->drawn(static_cast<double>(spent.nsecsElapsed()) * 1e-6);
+    }
 }
 
 }  // namespace tess

@@ -6,7 +6,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
+#include "renderer/FrameLog.h"
+#include "renderer/LiveRedraw.h"
 #include "renderer/ProjectMDrawing.h"
 #include "visuals/RenderState.h"
 
@@ -15,8 +18,11 @@ namespace tess {
 class VisualizerRenderer;
 
 // The live canvas: draws the scene its RenderState names at up to 60 frames per second on its
-// own timer, and publishes render errors on the state's errorMessage. Parents place one and
-// never need to rebuild it; setState re-points it at another parameter set.
+// own timer, and publishes render errors on the state's errorMessage. A tick whose frame would
+// be the same as the last one drawn draws nothing: the canvas keeps its picture. Parents place
+// one and never need to rebuild it; setState re-points it at another parameter set.
+//
+// With TESSALUVINE_FRAME_LOG=1 the canvas prints once a second what it did with its ticks.
 //
 // The application sets up OpenGL with prepareApplicationOpenGL() before it creates its
 // QApplication, so every canvas and the export share one set of compiled shaders.
@@ -33,6 +39,8 @@ public:
     RenderState* state() const { return state_; }
 
     VisualizerRenderer* renderer() const { return renderer_.get(); }
+    // Frames drawn since the canvas was made.
+    int framesDrawn() const { return framesDrawn_; }
 
     // While suspended the canvas shows black and draws nothing, so that a video export has the
     // processor to itself; resuming redraws at once.
@@ -46,6 +54,10 @@ protected:
 private:
     void releaseRenderer();
     void prewarmStep();
+    void frameTick();
+    int pixelWidth() const;
+    int pixelHeight() const;
+    LiveRedraw::Motion motionOf(const FrameInputs& inputs) const;
 
     QPointer<RenderState> state_;
     ProjectMDrawingFactory projectM_;
@@ -55,6 +67,9 @@ private:
     QElapsedTimer clock_;
     bool suspended_ = false;
     bool attached_ = false;
+    LiveRedraw redraw_;
+    std::optional<FrameLog> log_;
+    int framesDrawn_ = 0;
 };
 
 // Sets the default OpenGL format (3.3 core) and context sharing; call before QApplication.
