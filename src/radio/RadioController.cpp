@@ -5,6 +5,7 @@
 #include "radio/RadioAudio.h"
 #include "radio/RadioControllerTasks.h"
 #include "radio/RadioModeStrings.h"
+#include "radio/RadioSongSource.h"
 #include "radiolibrary/PersonalRadioMusic.h"
 #include "visuals/RandomSource.h"
 
@@ -225,6 +226,10 @@ QUrl RadioController::studioMusicSource() const {
 
 std::optional<Bookmark> RadioController::studioMusicFolderBookmark() const {
     return parts_.defaults.bytesValue(kFolderBookmarkKey);
+}
+
+RadioLibrary* RadioController::studioMusicLibrary() const {
+    return parts_.library.sharedLibrary();
 }
 
 // Setters that announce ------------------------------------------------------------------------

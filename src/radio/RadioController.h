@@ -143,6 +143,9 @@ public:
     bool hasPersonalMusic() const;
     QUrl studioMusicSource() const;
     std::optional<Bookmark> studioMusicFolderBookmark() const;
+    // The library Radio fetches through, so that the Studio's music picker shares its audio
+    // cache; none when Radio runs on a stand-in source.
+    RadioLibrary* studioMusicLibrary() const;
     bool canRandomizeVisualizer() const;
     std::optional<QString> visualizerGroupMessage() const;
     bool canFavoriteCurrentSong() const { return !isPersonalMusic_; }

@@ -27,6 +27,9 @@ public:
                                            Done<PersonalImport> done) = 0;
     virtual void removePersonalCopy(const std::optional<QUrl>& catalog,
                                     const std::filesystem::path& root) = 0;
+    // The library behind these operations when it is the application's own, so that others can
+    // share its audio cache; none for a source that only stands in for it.
+    virtual RadioLibrary* sharedLibrary() { return nullptr; }
 };
 
 // The application's radio library.
@@ -58,6 +61,7 @@ public:
                             const std::filesystem::path& root) override {
         library_.removePersonalCopy(catalog, root);
     }
+    RadioLibrary* sharedLibrary() override { return &library_; }
 
 private:
     RadioLibrary& library_;

@@ -281,5 +281,20 @@ TEST_F(RadioSourcesTest, ALocalLibraryKeepsItsFolderWhenLeftForThePersonalFolder
         << "the folder stays reachable in a later run";
 }
 
+TEST_F(RadioSourcesTest, TheStudioMusicPickerSharesTheLibraryRadioFetchesThrough) {
+    RadioLibrary shared(libraryOptions(freshFolder()), h.loop);
+    RadioLibrarySource source(shared);
+    const RadioController onShared(RadioController::Parts{.defaults = *h.store,
+                                                          .library = source,
+                                                          .presets = h.presets(),
+                                                          .preparer = h.preparer,
+                                                          .loop = h.loop,
+                                                          .infoCatalogURL = std::nullopt,
+                                                          .personalRoot = "/personal",
+                                                          .random = &h.random});
+    EXPECT_EQ(onShared.studioMusicLibrary(), &shared);
+    EXPECT_EQ(radio().studioMusicLibrary(), nullptr) << "a stand-in source has no cache to share";
+}
+
 }  // namespace
 }  // namespace tess::testing
