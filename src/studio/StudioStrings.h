@@ -26,4 +26,22 @@ inline constexpr const char* kCorruptFile =
 inline constexpr const char* kProjectTooLarge =
     "The file is too large to be a Tessaluvine project.";
 
+// The full-screen presentation.
+inline constexpr const char* kMatchAspectKey = "Tessaluvine.presentationMatchAspect.v1";
+inline constexpr const char* kPresentVisualizerCaption = "Visualizer \u00B7 Esc to exit";
+// "Studio · Section <n> of <count> · Esc to exit".
+inline constexpr const char* kPresentStudioCaption =
+    "Studio \u00B7 Section %1 of %2 \u00B7 Esc to exit";
+inline constexpr const char* kMatchAspect = "Match aspect ratio";
+// Takes the shape's display text.
+inline constexpr const char* kMatchAspectHelp =
+    "Fit the visualization to the project\u2019s %1 aspect ratio, with black bars where needed.";
+inline constexpr const char* kPresentPause = "Pause";
+inline constexpr const char* kPresentPlay = "Play";
+inline constexpr const char* kPresentPauseAccessible = "Pause presentation";
+inline constexpr const char* kPresentPlayAccessible = "Play presentation";
+inline constexpr const char* kPresentRestart = "Restart";
+inline constexpr const char* kPresentRestartAccessible = "Restart presentation";
+inline constexpr const char* kExitPresentation = "Exit presentation";
+
 }  // namespace tess::strings::studio

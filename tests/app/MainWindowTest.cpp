@@ -21,6 +21,7 @@
 #include "library/views/VisualizerRandomizerPicker.h"
 #include "platform/MainLoop.h"
 #include "platform/views/SheetHost.h"
+#include "studio/views/StudioPresentationView.h"
 #include "visuals/RenderState.h"
 
 #include "ShellHarness.h"
@@ -247,6 +248,36 @@ TEST_F(MainWindowTest, TheStudioSlotSitsBetweenCanvasAndSoundtrackOnlyInStudioMo
     EXPECT_LE(slotTop.y() + slot->height(), soundtrack->mapTo(&window_, QPoint(0, 0)).y());
     QTest::mouseClick(find<QWidget>("visualizersTab"), Qt::LeftButton);
     EXPECT_FALSE(slot->isVisible());
+}
+
+TEST_F(MainWindowTest, ThePresentationTakesThePlaceOfTheEditorWhileItRuns) {
+    const std::vector<std::string> names;
+    view_->setPresentationMaker([&] {
+        const StudioPresentationView::Sources sources{.render = render(),
+                                                      .audio = audio,
+                                                      .studio = *studio,
+                                                      .settings = studioHarness.settings(),
+                                                      .loop = loop,
+                                                      .sceneNames = names};
+        return new StudioPresentationView(sources, StudioPresentationController::Mode::visualizer,
+                                          SocialAspect::wide, new QWidget);
+    });
+    ASSERT_TRUE(loadSong());
+    showWindow();
+    QTest::mouseClick(find<QWidget>("presentVisualizer"), Qt::LeftButton);
+    ASSERT_TRUE(presentation.presented);
+    ASSERT_NE(view_->presentation(), nullptr);
+    EXPECT_TRUE(view_->presentation()->isVisible());
+    EXPECT_FALSE(editor_->isVisible());
+
+    QPointer<QWidget> shown = view_->presentation();
+    QTest::mouseClick(shown->findChild<QWidget*>(QStringLiteral("presentationExit")),
+                      Qt::LeftButton);
+    EXPECT_FALSE(presentation.presented);
+    EXPECT_EQ(view_->presentation(), nullptr);
+    EXPECT_TRUE(editor_->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST_F(MainWindowTest, ProjectSettingsPicksChangeTheCanvasAtOnceAndOutliveTheSheet) {

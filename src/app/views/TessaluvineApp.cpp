@@ -22,6 +22,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/SoundtrackControls.h"
+#include "app/views/StudioPresentationPort.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioButton.h"
@@ -39,7 +40,9 @@
 #include "radiolibrary/RadioLibrary.h"
 #include "radiolibrary/StudioMusicStorage.h"
 #include "renderer/views/VisualizerView.h"
+#include "studio/StudioPresentationController.h"
 #include "studio/StudioStore.h"
+#include "studio/views/StudioPresentationView.h"
 #include "visuals/RenderState.h"
 
 #include <QCursor>
@@ -84,8 +87,8 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     }
     instance_->listen();
 
-    // The controllers, once for the run, in the order they build on each other. The full-screen
-    // presentation and software updates are not part of this build.
+    // The controllers, once for the run, in the order they build on each other. Software updates
+    // are not part of this build.
     presets_ = std::make_unique<ProjectMPresets>(ProjectMPresets::Options{});
     ProjectMPresets& library = *presets_;
     lifecycle_ = std::make_unique<AppLifecycle>();
@@ -112,12 +115,15 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                .infoCatalogURL = Resources::info(RadioController::kCatalogInfoKey),
                                .personalRoot = PersonalMusicImport::defaultRoot()});
     radioPort_ = std::make_unique<RadioControllerPort>(*radio_);
+    presenter_ = std::make_unique<StudioPresentationController>();
+    presentationPort_ = std::make_unique<StudioPresentationPort>(*presenter_);
     const AppControllers controllers{.render = *render_,
                                      .audio = *audio_,
                                      .library = library,
                                      .studio = *studio_,
                                      .radio = radioPort_.get(),
-                                     .exporter = exportPort_.get()};
+                                     .exporter = exportPort_.get(),
+                                     .presentation = presentationPort_.get()};
     commands_ = std::make_unique<AppCommands>(controllers);
     shell_ = std::make_unique<MainShell>(controllers);
     bridge_ = std::make_unique<AudioVisualBridge>(controllers);
@@ -145,6 +151,18 @@ void TessaluvineApp::buildWindows() {
     auto* editor = new EditorView(
         *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
     auto* content = new MainView(*shell_, *lifecycle_, editor);
+    content->setPresentationMaker([this] {
+        const StudioPresentationView::Sources sources{
+            .render = *render_,
+            .audio = *audio_,
+            .studio = *studio_,
+            .settings = SettingsStore::shared(),
+            .loop = MainLoop::qt(),
+            .sceneNames = presets_->catalog().sceneNames()};
+        return new StudioPresentationView(
+            sources, presenter_->mode(), exportPort_->aspect(),
+            new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    });
     mainWindow_->setContent(content);
     QObject::connect(content, &MainView::appeared, mainWindow_.get(),
                      [this] { contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_); });

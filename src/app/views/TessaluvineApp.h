@@ -30,6 +30,8 @@ class SettingsWindow;
 class SocialExportController;
 class SocialExportPort;
 class SoundtrackChoice;
+class StudioPresentationController;
+class StudioPresentationPort;
 class StudioStore;
 class ThreadPoolSongPreparer;
 
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<ThreadPoolSongPreparer> songPreparer_;
     std::unique_ptr<RadioController> radio_;
     std::unique_ptr<RadioControllerPort> radioPort_;
+    std::unique_ptr<StudioPresentationController> presenter_;
+    std::unique_ptr<StudioPresentationPort> presentationPort_;
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;

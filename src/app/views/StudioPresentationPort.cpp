@@ -1,0 +1,46 @@
+#include "app/views/StudioPresentationPort.h"
+
+#include "studio/StudioPresentationController.h"
+#include "studio/views/WidgetPresentationWindow.h"
+
+#include <QWidget>
+
+namespace tess {
+
+StudioPresentationPort::StudioPresentationPort(StudioPresentationController& controller,
+                                               QObject* parent)
+    : PresentationPort(parent), controller_(controller) {
+    connect(&controller_, &StudioPresentationController::isPresentedChanged, this,
+            &PresentationPort::isPresentedChanged);
+}
+
+bool StudioPresentationPort::isPresented() const {
+    return controller_.isPresented();
+}
+
+bool StudioPresentationPort::followsStudioTimeline() const {
+    return controller_.followsStudioTimeline();
+}
+
+void StudioPresentationPort::attach(QWidget* window) {
+    if (window == nullptr) {
+        controller_.attach(nullptr);
+        return;
+    }
+    // One watcher per window, made the first time the window is attached.
+    auto* watcher =
+        window->findChild<WidgetPresentationWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    controller_.attach(watcher != nullptr ? watcher : new WidgetPresentationWindow(*window));
+}
+
+bool StudioPresentationPort::present(AudioController& audio, Mode mode) {
+    return controller_.present(audio, mode == Mode::studio
+                                          ? StudioPresentationController::Mode::studio
+                                          : StudioPresentationController::Mode::visualizer);
+}
+
+void StudioPresentationPort::dismiss() {
+    controller_.dismiss();
+}
+
+}  // namespace tess

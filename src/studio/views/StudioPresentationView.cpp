@@ -1,0 +1,234 @@
+#include "studio/views/StudioPresentationView.h"
+
+#include "audio/AudioController.h"
+#include "controls/StudioButton.h"
+#include "platform/SettingsStore.h"
+#include "studio/PresentationCanvas.h"
+#include "studio/PresentationControls.h"
+#include "studio/StudioStore.h"
+#include "studio/StudioStrings.h"
+#include "visuals/RenderState.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace tess {
+namespace {
+
+namespace s = strings::studio;
+
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+constexpr int kOuterMargin = 24;
+constexpr int kBarPadding = 18;
+constexpr int kFadeInMs = 200;
+constexpr int kFadeOutMs = 300;
+
+}  // namespace
+
+StudioPresentationView::StudioPresentationView(Sources sources,
+                                               StudioPresentationController::Mode mode,
+                                               SocialAspect aspect, QWidget* canvas,
+                                               QWidget* parent)
+    : QWidget(parent), sources_(sources), mode_(mode), aspect_(aspect), canvas_(canvas) {
+    setObjectName(QStringLiteral("studioPresentation"));
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    setPalette(dark);
+    canvas_->setParent(this);
+    controls_ = new PresentationControls(sources_.loop, sources_.audio, this);
+    bar_ = buildBar();
+    watchPointer(this);
+    connect(controls_, &PresentationControls::shownChanged, this, &StudioPresentationView::showBar);
+    connect(&sources_.audio, &AudioController::isPlayingChanged, this,
+            &StudioPresentationView::refreshTexts);
+    connect(&sources_.render, &RenderState::sceneChanged, this,
+            &StudioPresentationView::refreshTexts);
+    connect(&sources_.studio, &StudioStore::selectedSegmentChanged, this,
+            &StudioPresentationView::refreshTexts);
+    connect(&sources_.studio, &StudioStore::segmentsChanged, this,
+            &StudioPresentationView::refreshTexts);
+    refreshTexts();
+}
+
+StudioPresentationView::~StudioPresentationView() {
+    controls_->stop();
+}
+
+QWidget* StudioPresentationView::buildBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("presentationControls"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral(
+        "#presentationControls { background: rgba(40, 40, 44, 200); border-radius: 14px; }"
+        "QLabel { color: white; background: transparent; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
+    row->setSpacing(16);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    sceneName_ = new QLabel(bar);
+    sceneName_->setObjectName(QStringLiteral("presentationSceneName"));
+    QFont headline = sceneName_->font();
+    headline.setBold(true);
+    sceneName_->setFont(headline);
+    caption_ = new QLabel(bar);
+    caption_->setObjectName(QStringLiteral("presentationCaption"));
+    QFont small = caption_->font();
+    small.setPointSize(12);
+    caption_->setFont(small);
+    caption_->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
+    column->addWidget(sceneName_);
+    column->addWidget(caption_);
+    row->addLayout(column);
+    row->addStretch(1);
+
+    matchAspect_ = new QCheckBox(text(s::kMatchAspect), bar);
+    matchAspect_->setObjectName(QStringLiteral("matchAspectRatio"));
+    matchAspect_->setToolTip(text(s::kMatchAspectHelp).arg(QString::fromUtf8(rawValue(aspect_))));
+    matchAspect_->setMinimumHeight(44);
+    matchAspect_->setStyleSheet(QStringLiteral(
+        "QCheckBox { color: white; font-size: 12pt; font-weight: 600; padding: 0 12px;"
+        " background: rgba(255, 255, 255, 14); border: 1px solid rgba(255, 255, 255, 33);"
+        " border-radius: 11px; }"));
+    matchAspect_->setChecked(matchAspectRatio());
+    connect(matchAspect_, &QCheckBox::toggled, this, &StudioPresentationView::setMatchAspectRatio);
+    row->addWidget(matchAspect_);
+
+    using Treatment = StudioButtonStyle::Treatment;
+    playPause_ = new StudioButton({}, {Treatment::secondary, true}, bar);
+    playPause_->setObjectName(QStringLiteral("presentationPlayPause"));
+    playPause_->setMinimumWidth(68);
+    connect(playPause_, &QAbstractButton::clicked, this, [this] {
+        sources_.audio.playPause();
+        controls_->reveal();
+    });
+    row->addWidget(playPause_);
+
+    auto* restart = new StudioButton(text(s::kPresentRestart), {Treatment::secondary, true}, bar);
+    restart->setObjectName(QStringLiteral("presentationRestart"));
+    restart->setSymbol("backward.end.fill");
+    restart->setAccessibleName(text(s::kPresentRestartAccessible));
+    connect(restart, &QAbstractButton::clicked, this, [this] {
+        sources_.audio.seek(0.0);
+        sources_.audio.playFullSoundtrack();
+        controls_->reveal();
+    });
+    row->addWidget(restart);
+
+    auto* exit = new StudioButton(text(s::kExitPresentation), {Treatment::secondary, true}, bar);
+    exit->setObjectName(QStringLiteral("presentationExit"));
+    exit->setSymbol("arrow.down.right.and.arrow.up.left");
+    connect(exit, &QAbstractButton::clicked, this, &StudioPresentationView::exitRequested);
+    row->addWidget(exit);
+
+    fade_ = new QGraphicsOpacityEffect(bar);
+    fade_->setOpacity(1.0);
+    bar->setGraphicsEffect(fade_);
+    fading_ = new QPropertyAnimation(fade_, "opacity", bar);
+    fading_->setEasingCurve(QEasingCurve::OutCubic);
+    return bar;
+}
+
+bool StudioPresentationView::matchAspectRatio() const {
+    return sources_.settings.boolValue(s::kMatchAspectKey).value_or(false);
+}
+
+void StudioPresentationView::setMatchAspectRatio(bool match) {
+    if (match == matchAspectRatio()) {
+        return;
+    }
+    sources_.settings.setBool(s::kMatchAspectKey, match);
+    matchAspect_->setChecked(match);
+    placeChildren();
+    controls_->reveal();
+}
+
+void StudioPresentationView::watchPointer(QWidget* widget) {
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+}
+
+bool StudioPresentationView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
+        controls_->reveal();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StudioPresentationView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void StudioPresentationView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeChildren();
+    controls_->reveal();
+}
+
+void StudioPresentationView::hideEvent(QHideEvent* event) {
+    controls_->stop();
+    QWidget::hideEvent(event);
+}
+
+void StudioPresentationView::placeChildren() {
+    const std::optional<double> ratio =
+        matchAspectRatio() ? std::optional<double>(aspectRatio(aspect_)) : std::nullopt;
+    const QSizeF fitted = presentationCanvasSize(QSizeF(size()), ratio);
+    const QSize canvasSize = fitted.toSize();
+    canvas_->setGeometry(
+        QRect(QPoint((width() - canvasSize.width()) / 2, (height() - canvasSize.height()) / 2),
+              canvasSize));
+    const int barHeight = bar_->sizeHint().height();
+    bar_->setGeometry(kOuterMargin, height() - kOuterMargin - barHeight,
+                      std::max(0, width() - 2 * kOuterMargin), barHeight);
+    bar_->raise();
+}
+
+void StudioPresentationView::refreshTexts() {
+    const auto& names = sources_.sceneNames;
+    const int scene = sources_.render.scene();
+    sceneName_->setText(scene >= 0 && scene < static_cast<int>(names.size())
+                            ? QString::fromStdString(names[static_cast<std::size_t>(scene)])
+                            : QString());
+    if (mode_ == StudioPresentationController::Mode::visualizer) {
+        caption_->setText(text(s::kPresentVisualizerCaption));
+    } else {
+        const StudioStore& studio = sources_.studio;
+        caption_->setText(text(s::kPresentStudioCaption)
+                              .arg(studio.selectedSegment() + 1)
+                              .arg(static_cast<qsizetype>(studio.segments().size())));
+    }
+    const bool playing = sources_.audio.isPlaying();
+    playPause_->setText(text(playing ? s::kPresentPause : s::kPresentPlay));
+    playPause_->setSymbol(playing ? "pause.fill" : "play.fill");
+    playPause_->setAccessibleName(
+        text(playing ? s::kPresentPauseAccessible : s::kPresentPlayAccessible));
+}
+
+void StudioPresentationView::showBar(bool shown) {
+    fading_->stop();
+    fading_->setDuration(shown ? kFadeInMs : kFadeOutMs);
+    fading_->setStartValue(fade_->opacity());
+    fading_->setEndValue(shown ? 1.0 : 0.0);
+    fading_->start();
+    // A hidden bar takes no clicks.
+    bar_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+}
+
+}  // namespace tess
