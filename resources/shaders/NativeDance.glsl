@@ -13,18 +13,43 @@
 const float BURST_GAP = 0.9;
 const float BURST_CYCLE = 64.0;
 
+vec2 pigmentCentre(float id) { return (hash22(vec2(id, 5.1)) - 0.5) * vec2(1.6, 0.7); }
+float pigmentScale(float id) { return 1.1 * sizeScale() * (0.7 + 0.6 * hash11(id + 2.0)); }
+float pigmentLife(float id, float clock) { return fract(clock + hash11(id + 9.0)); }
+float pigmentReach(float life) { return 0.1 + 1.2 * (1.0 - pow(1.0 - life, 3.0)); }
+
+// How far from its centre burst `id` shows at all: the grains just outside its widest edge,
+// or the glow of its core while it is still small.
+float pigmentExtent(float id, float clock) {
+    float life = pigmentLife(id, clock);
+    float edge = pigmentReach(life) * 1.25 * (1.0 + 0.25 * max(audioSwell(), 0.0)) * 1.2;
+    return max(edge, sqrt(6.5 * (0.01 + 0.08 * life))) * pigmentScale(id);
+}
+
+// The slow billows of a cloud: the broad octaves of fbm2, the finest two left at their mean.
+float pigmentBillow(vec2 p) {
+    float sum = 0.046875;
+    float amplitude = 0.5;
+    for (int i = 0; i < 3; ++i) {
+        sum += amplitude * noise2(p);
+        p = rot2(0.6) * p * 2.03 + 17.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
 vec4 pigmentCloud(vec2 q, float id, float clock) {
-    vec2 centre = (hash22(vec2(id, 5.1)) - 0.5) * vec2(1.6, 0.7);
-    float scale = 1.1 * sizeScale() * (0.7 + 0.6 * hash11(id + 2.0));
+    vec2 centre = pigmentCentre(id);
+    float scale = pigmentScale(id);
     vec2 d = (q - centre) / scale;
-    float life = fract(clock + hash11(id + 9.0));
-    float reach = 0.1 + 1.2 * (1.0 - pow(1.0 - life, 3.0));
+    float life = pigmentLife(id, clock);
+    float reach = pigmentReach(life);
     float r = length(d);
     float a = atan(d.y, d.x) / TAU;
     // Jets: powder flung out in streaks, each its own length.
     float jets = noise2Loop(vec2(a * 23.0, id * 3.0), vec2(23.0, 256.0));
     float streaks = noise2Loop(vec2(a * 71.0, r * 3.0 + id), vec2(71.0, 256.0));
-    float billow = fbm2(d * 2.0 + vec2(id * 7.0, life * 1.5));
+    float billow = pigmentBillow(d * 2.0 + vec2(id * 7.0, life * 1.5));
     float edge = reach * (0.45 + 0.55 * jets) * (0.75 + 0.5 * billow) * (1.0 + 0.25 * audioSwell());
     float cloud = smoothstep(edge, edge * 0.35, r) * (0.6 + 0.4 * streaks);
     float core = exp(-r * r / (0.01 + 0.08 * life)) * (1.0 - life);
@@ -44,7 +69,20 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
     float first = floor(distance / BURST_GAP);
     float f = fract(distance / BURST_GAP);
     vec3 colour = mix(paletteStop(0) * 0.02, paletteStop(0) * 0.06, p.y + 0.5);
+    // Only the bursts that reach this pixel are drawn: the list of them, far to near, packed two
+    // bits a burst.
+    int visible = 0;
+    int count = 0;
     for (int i = 3; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * BURST_GAP;
+        float id = mod(first + float(i), BURST_CYCLE);
+        if (depth > 0.2 && length(p * depth - pigmentCentre(id)) < pigmentExtent(id, clock)) {
+            visible |= i << (2 * count);
+            ++count;
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        int i = (visible >> (2 * k)) & 3;
         float depth = (float(i) + 1.0 - f) * BURST_GAP;
         float id = mod(first + float(i), BURST_CYCLE);
         vec4 cloud = pigmentCloud(p * depth, id, clock);
@@ -194,6 +232,34 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
 const float FIRE_GAP = 1.1;
 const float FIRE_CYCLE = 64.0;
 
+float fireFlame() { return 0.06 * sizeScale() * (1.0 + 0.4 * kick()); }
+float fireReach() { return 0.28 + 0.08 * audioSwell(); }
+
+// Where hand `hand` (0 left, 1 right) holds its poi, relative to the dancer's hip; returns the
+// angle of the poi's head around it.
+float firePoi(int hand, float id, float spin, out vec2 handPos) {
+    float side = float(hand) * 2.0 - 1.0;
+    handPos = vec2(0.0, 0.25) + vec2(side * 0.18 + 0.1 * sin(spin * 0.5), 0.08 * sin(spin));
+    return spin * (hand == 0 ? 1.0 : -1.0) + id + side;
+}
+
+// The glow of the two burning poi heads alone: all a dancer shows further away than its reach.
+vec3 fireHeads(vec2 q, float id, float spin) {
+    vec2 s = q - vec2(0.0, -0.25);
+    float flame = fireFlame();
+    vec3 colour = vec3(0.0);
+    for (int hand = 0; hand < 2; ++hand) {
+        vec2 handPos;
+        float a = firePoi(hand, id, spin, handPos);
+        vec2 head = handPos + fireReach() * vec2(cos(a), sin(a));
+        colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(s - head), flame) * 1.2;
+    }
+    return colour;
+}
+
+// How far from its shoulders a dancer's body, arms and trails reach.
+float fireExtent() { return max(0.81, 0.31 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
+
 vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
     cover = 0.0;
     vec3 colour = vec3(0.0);
@@ -201,14 +267,13 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
     vec2 s = q - vec2(0.0, -0.25);
     float body = min(length(s - vec2(0.0, 0.42)) - 0.07, sdSegment2(s, vec2(0.0, 0.3), vec2(0.0, -0.05)) - 0.07);
     body = min(body, min(sdSegment2(s, vec2(0.0, -0.05), vec2(-0.1, -0.5)), sdSegment2(s, vec2(0.0, -0.05), vec2(0.1, -0.5))) - 0.04);
-    float flame = 0.06 * sizeScale() * (1.0 + 0.4 * kick());
-    float reach = 0.28 + 0.08 * audioSwell();
+    float flame = fireFlame();
+    float reach = fireReach();
     for (int hand = 0; hand < 2; ++hand) {
-        float side = float(hand) * 2.0 - 1.0;
         vec2 shoulder = vec2(0.0, 0.25);
         // Each poi circles its hand; the hands trace a slow figure-eight.
-        float a = spin * (hand == 0 ? 1.0 : -1.0) + id + side;
-        vec2 handPos = shoulder + vec2(side * 0.18 + 0.1 * sin(spin * 0.5), 0.08 * sin(spin));
+        vec2 handPos;
+        float a = firePoi(hand, id, spin, handPos);
         body = min(body, sdSegment2(s, shoulder, handPos) - 0.03);
         vec2 rel = s - handPos;
         float r = length(rel);
@@ -234,7 +299,28 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.015, smoothstep(-0.2, 0.5, p.y));
     // Sand lit by the fire.
     colour += palette(0.15) * 0.05 * smoothstep(-0.1, -0.5, p.y);
+    // A dancer out of reach of this pixel shows only the glow of its poi heads; the others, far
+    // to near, are listed two bits a dancer and drawn in full.
+    int near = 0;
+    int count = 0;
     for (int i = 2; i >= 0; --i) {
+        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
+        float id = mod(first + float(i), FIRE_CYCLE);
+        float side = (hash11(id + 0.3) - 0.5) * 1.6;
+        vec2 q = p * depth - vec2(side, 0.0);
+        if (depth <= 0.3) {
+            continue;
+        }
+        if (length(q) < fireExtent()) {
+            near |= i << (2 * count);
+            ++count;
+            continue;
+        }
+        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
+        colour += fireHeads(q, id, spin) * fade;
+    }
+    for (int k = 0; k < count; ++k) {
+        int i = (near >> (2 * k)) & 3;
         float depth = (float(i) + 1.0 - f) * FIRE_GAP;
         float id = mod(first + float(i), FIRE_CYCLE);
         float side = (hash11(id + 0.3) - 0.5) * 1.6;

@@ -26,6 +26,10 @@ float reefField(vec3 p) {
     return min(coral, p.y + 0.02);
 }
 
+// The field taken in longer strides for the march: the gyroid's true slope is well below the
+// bound reefField allows for, so half as long again still stops on the thin walls.
+float reefMarch(vec3 p) { return reefField(p) * 1.5; }
+
 vec3 reefWater(vec3 dir) {
     float up = dir.y * 0.5 + 0.5;
     vec3 deep = paletteStop(0) * 0.12 + paletteStop(3) * 0.05;
@@ -44,9 +48,22 @@ vec4 chromeReefFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.3 * sin(wrapPhase(t * 0.13, TAU)), 1.0, distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.35, 1.0), 1.2);
     vec3 water = reefWater(rd);
+    // Nothing grows above the tallest mound: a ray starts where it comes down to that height,
+    // and a ray that climbs away from it stops there.
+    float top = 0.82 + 0.25 * max(audioSwell(), 0.0);
     float dist = 0.05;
-    bool hit;
-    RAYMARCH(reefField, ro, rd, 44, 12.0, dist, hit);
+    float far = 12.0;
+    int steps = 30;
+    if (rd.y < 0.0) {
+        dist = max(dist, (ro.y - top) / -rd.y);
+        steps = dist < far ? steps : 0;
+    } else if (ro.y < top) {
+        far = min(far, (top - ro.y) / max(rd.y, 1e-4));
+    } else {
+        steps = 0;
+    }
+    bool hit = false;
+    RAYMARCH(reefMarch, ro, rd, steps, far, dist, hit);
     vec3 colour = water * 0.5;
     if (hit) {
         vec3 pos = ro + rd * dist;
@@ -93,7 +110,8 @@ float pistonStroke(float cell, float side) {
     return 0.55 + 0.4 * wave - 0.3 * kick() * (0.5 + 0.5 * wave);
 }
 
-float pistonField(vec3 p) {
+// The pistons alone, without floor and ceiling.
+float pistonBodies(vec3 p) {
     float size = sizeScale();
     float radius = 0.36 * size;
     float side = sign(p.x);
@@ -105,10 +123,13 @@ float pistonField(vec3 p) {
     float head = sdCappedCylinder(q - vec3(0.0, top - 0.25 * size, 0.0), radius, 0.25 * size);
     float rod = sdCappedCylinder(q - vec3(0.0, top + 1.5, 0.0), radius * 0.3, 1.5);
     float block = sdBox(q - vec3(0.0, -0.55, 0.0), vec3(radius + 0.12, 0.45, radius + 0.12));
-    float floorPlane = p.y + 0.95;
-    float ceiling = 2.6 - p.y;
-    return min(min(min(head, rod), block), min(floorPlane, ceiling));
+    return min(min(head, rod), block);
 }
+
+const float PISTON_FLOOR = -0.95;
+const float PISTON_CEILING = 2.6;
+
+float pistonField(vec3 p) { return min(pistonBodies(p), min(p.y - PISTON_FLOOR, PISTON_CEILING - p.y)); }
 
 vec4 pistonHallFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -117,9 +138,17 @@ vec4 pistonHallFragment(vec2 fragCoord) {
     float distance = mod(travel() * 1.1, period);
     vec3 ro = vec3(0.0, 0.45, distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.12 * sin(wrapPhase(t * 0.15, TAU)), -0.05, 1.0), 1.1);
+    // Floor and ceiling are met in closed form; the march looks only for pistons before them,
+    // so a ray gliding along the floor down the hall takes long steps.
+    float plane = rd.y < 0.0 ? (ro.y - PISTON_FLOOR) / -rd.y : (PISTON_CEILING - ro.y) / max(rd.y, 1e-4);
+    float far = min(30.0, plane);
     float dist = 0.05;
     bool hit;
-    RAYMARCH(pistonField, ro, rd, 48, 30.0, dist, hit);
+    RAYMARCH(pistonBodies, ro, rd, 48, far, dist, hit);
+    if (!hit && dist >= far && plane < 30.0) {
+        hit = true;
+        dist = plane;
+    }
     vec3 haze = mix(paletteStop(0), paletteStop(2), 0.3) * 0.06;
     vec3 colour = haze;
     if (hit) {
