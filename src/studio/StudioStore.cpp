@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -497,7 +498,12 @@ bool StudioStore::randomizeTimeline(RenderState& render) {
     for (const StudioSegment& segment : segments_) {
         current.push_back(segment.scene);
     }
-    const auto scenes = StudioTimeline::randomizedScenes(current, {}, library_.eligibleScenes(),
+    const std::vector<int> eligible = library_.eligibleScenes();
+    // Favorites are drawn first, then the rest of the library, each once while they last.
+    std::vector<int> favorites;
+    std::copy_if(eligible.begin(), eligible.end(), std::back_inserter(favorites),
+                 [this](int scene) { return library_.isFavorite(scene); });
+    const auto scenes = StudioTimeline::randomizedScenes(current, favorites, eligible,
                                                          library_.pool().enabled, *random_);
     if (!scenes) {
         return false;

@@ -167,7 +167,7 @@ public:
     void assignScene(int scene, int index, RenderState& render);
     // Gives the section under a finite time the live visualizer and selects it.
     std::optional<int> assignAtPlayhead(double time, RenderState& render);
-    // A random visualizer for every section; false when there are not enough.
+    // A random visualizer for every section, favorites first; false when there are not enough.
     bool randomizeTimeline(RenderState& render);
     void randomizeSegment(int index, RenderState& render);
     // A random look for one section's visualizer.

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -384,6 +385,32 @@ TEST_F(StoreTimeline, RandomizeTimelineLeavesTheLiveSceneWhenNothingIsSelected) 
     EXPECT_EQ(store().visualizerRevealRequest(), 0);
     const auto scenes = scenesOf(store().segments());
     EXPECT_EQ(std::set<int>(scenes.begin(), scenes.end()).size(), 3u);
+}
+
+TEST_F(StoreTimeline, RandomizeTimelineDrawsFavoritesFirstThenTheRest) {
+    // Three favorites among the many eligible visualizers; the draw is random, so it is repeated.
+    const auto& available = harness_.library().catalog().availableScenes();
+    ASSERT_GT(available.size(), 10u);
+    const std::set<int> favorites = {available[3], available[7], available.back()};
+    for (const int scene : favorites) {
+        harness_.library().toggleFavorite(scene, std::nullopt);
+    }
+    struct Case {
+        std::size_t sections;
+        std::size_t favoritesExpected;  // sections that get a favorite
+    };
+    for (const Case c : {Case{2, 2}, Case{3, 3}, Case{5, 3}}) {
+        for (int round = 0; round < 20; ++round) {
+            store().setSegments(sectionsAt(barLines(c.sections, 1.0), 12));
+            ASSERT_TRUE(store().randomizeTimeline(render()));
+            const auto scenes = scenesOf(store().segments());
+            const std::set<int> distinct(scenes.begin(), scenes.end());
+            EXPECT_EQ(distinct.size(), c.sections) << "each visualizer appears once";
+            const auto drawn = std::count_if(scenes.begin(), scenes.end(),
+                                             [&](int scene) { return favorites.count(scene); });
+            EXPECT_EQ(std::size_t(drawn), c.favoritesExpected) << c.sections << " sections";
+        }
+    }
 }
 
 TEST_F(StoreTimeline, RandomizeSegmentPrefersUnusedScenes) {
