@@ -22,6 +22,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/SoundtrackControls.h"
+#include "app/views/StudioMusicOffer.h"
 #include "app/views/StudioPresentationPort.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
@@ -185,6 +186,9 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
     editor->soundtrackControls()->setSelectSoundtrack(
         [this] { soundtrackChoice_->selectSoundtrack(); });
+    editor->soundtrackControls()->setChooseMusic([this, editor] {
+        presentStudioMusicPicker(editor, StudioMusicOffer::of(*radio_), *soundtrackChoice_);
+    });
     EditorToolbar* toolbar = editor->toolbar();
     QObject::connect(toolbar->openProjectButton(), &QAbstractButton::clicked, documents_.get(),
                      [this] { documents_->openProject(); });
