@@ -102,6 +102,20 @@ void MainShell::setShowCommunityInHelp(bool shown) {
     }
 }
 
+void MainShell::setShowRadio(bool shown) {
+    if (showRadio_ != shown) {
+        showRadio_ = shown;
+        Q_EMIT sheetsChanged();
+    }
+}
+
+void MainShell::setShowMusicPicker(bool shown) {
+    if (showMusicPicker_ != shown) {
+        showMusicPicker_ = shown;
+        Q_EMIT sheetsChanged();
+    }
+}
+
 void MainShell::openHelp() {
     setShowCommunityInHelp(false);
     setShowHelp(true);

@@ -54,6 +54,11 @@ public:
     void setShowProjectSettings(bool shown);
     bool showCommunityInHelp() const { return showCommunityInHelp_; }
     void setShowCommunityInHelp(bool shown);
+    // Sheets over any content: the radio library and the Studio music picker.
+    bool showRadio() const { return showRadio_; }
+    void setShowRadio(bool shown);
+    bool showMusicPicker() const { return showMusicPicker_; }
+    void setShowMusicPicker(bool shown);
     // The help button: always opens the how-to text.
     void openHelp();
 
@@ -99,6 +104,8 @@ private:
     bool showHelp_ = false;
     bool showCommunityInHelp_ = false;
     bool showProjectSettings_ = false;
+    bool showRadio_ = false;
+    bool showMusicPicker_ = false;
 
     // The values the change hooks saw last.
     SoundtrackURL seenSoundtrack_;

@@ -27,6 +27,9 @@ public:
     // Starts a presentation; false, with nothing changed, without a window or while one runs.
     virtual bool present(AudioController& audio, Mode mode) = 0;
     virtual void dismiss() = 0;
+    // The window can take a sheet now: the application is active, the window has the keyboard,
+    // and no sheet, dialog or popup is up.
+    virtual bool canPresentEditorSheet() const = 0;
 
 Q_SIGNALS:
     void isPresentedChanged(bool presented);

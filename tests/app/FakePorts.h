@@ -124,6 +124,7 @@ public:
         return true;
     }
     void dismiss() override { setPresented(false); }
+    bool canPresentEditorSheet() const override { return windowCanTakeSheet; }
     void setPresented(bool value) {
         if (presented != value) {
             presented = value;
@@ -132,6 +133,7 @@ public:
     }
     bool presented = false;
     bool canPresent = true;
+    bool windowCanTakeSheet = true;
     Mode mode = Mode::studio;
     int presentCalls = 0;
     QWidget* attached = nullptr;

@@ -180,7 +180,7 @@ void EditorView::syncSheets() {
         host->dismiss(projectSettingsSheet_);
     }
     if (shell_.showHelp() && helpSheet_.isNull()) {
-        helpSheet_ = new HelpSheet(shell_, commands_);
+        helpSheet_ = new HelpSheet(shell_, commands_, support_);
         host->present(helpSheet_);
         host->dismissOnOutsideClick(helpSheet_, [this] { shell_.setShowHelp(false); });
     } else if (!shell_.showHelp() && !helpSheet_.isNull()) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/EditorMetrics.h"
+#include "onboarding/views/RavellineThanksView.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace tess {
 
@@ -52,6 +55,8 @@ public:
     ProjectSettingsSheet* projectSettingsSheet() const;
     LibrarySheet* librarySheet() const;
     HelpSheet* helpSheet() const;
+    // What the help sheet's rating and support actions reach; without it they are disabled.
+    void setSupport(RavellineThanksView::Support support) { support_.emplace(support); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +86,7 @@ private:
     QPointer<HelpSheet> helpSheet_;
     QPointer<ProjectSettingsSheet> projectSettingsSheet_;
     Inspector* inspectorView_ = nullptr;
+    std::optional<RavellineThanksView::Support> support_;
 };
 
 }  // namespace tess

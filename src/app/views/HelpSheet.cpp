@@ -6,8 +6,13 @@
 #include "app/MainShell.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "onboarding/TessaluvineCommunity.h"
+#include "platform/views/UrlOpener.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -37,10 +42,18 @@ StudioButton* button(const char* title, StudioButtonStyle style, const char* nam
 
 }  // namespace
 
-HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands, QWidget* parent) : QWidget(parent) {
+HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands,
+                     std::optional<RavellineThanksView::Support> support, QWidget* parent)
+    : QWidget(parent), shell_(shell), support_(support) {
     setObjectName(QStringLiteral("helpSheet"));
     setFixedWidth(kWidth);
-    auto* column = new QVBoxLayout(this);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    sheet->setSpacing(0);
+    howTo_ = new QWidget;
+    howTo_->setObjectName(QStringLiteral("helpHowTo"));
+    sheet->addWidget(howTo_);
+    auto* column = new QVBoxLayout(howTo_);
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(18);
 
@@ -80,15 +93,17 @@ HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands, QWidget* parent) :
     column->addWidget(privacyToggle_, 0, Qt::AlignLeft);
     column->addWidget(privacy_);
 
-    // Rating and the support view belong to the engagement prompts, not part of this build.
     rate_ = button(app_strings::kHelpRate, {Treatment::primary, false, false}, "helpRate");
     rate_->setSymbol("star.bubble");
     rate_->setFillsWidth(true);
-    rate_->setEnabled(false);
+    rate_->setEnabled(support_.has_value());
+    connect(rate_, &QAbstractButton::clicked, this, &HelpSheet::rate);
     column->addWidget(rate_);
-    support_ = button(app_strings::kHelpSupport, {}, "helpSupport");
-    support_->setEnabled(false);
-    column->addWidget(support_, 0, Qt::AlignLeft);
+    supportButton_ = button(app_strings::kHelpSupport, {}, "helpSupport");
+    supportButton_->setEnabled(support_.has_value());
+    connect(supportButton_, &QAbstractButton::clicked, this,
+            [&shell] { shell.setShowCommunityInHelp(true); });
+    column->addWidget(supportButton_, 0, Qt::AlignLeft);
 
     legal_ = button(app_strings::kHelpLegal, {Treatment::secondary, true, false}, "helpLegal");
     connect(legal_, &QAbstractButton::clicked, this,
@@ -98,6 +113,43 @@ HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands, QWidget* parent) :
     done_ = button(app_strings::kHelpDone, {Treatment::primary, false, false}, "helpDone");
     connect(done_, &QAbstractButton::clicked, this, [&shell] { shell.setShowHelp(false); });
     column->addWidget(done_, 0, Qt::AlignLeft);
+
+    connect(&shell_, &MainShell::sheetsChanged, this,
+            [this] { showCommunity(shell_.showCommunityInHelp()); });
+    showCommunity(shell_.showCommunityInHelp());
+}
+
+void HelpSheet::rate() {
+    if (!support_) {
+        return;
+    }
+    // Recorded first: the page may take a moment to open, and the click is what counts.
+    support_->engagement.recordClick(RavellineEngagement::Action::review);
+    support_->opener.open(QUrl(QString::fromStdString(TessaluvineCommunity::review())));
+}
+
+void HelpSheet::showCommunity(bool shown) {
+    shown = shown && support_.has_value();
+    if (shown == (community_ != nullptr)) {
+        return;
+    }
+    if (shown) {
+        community_ =
+            new RavellineThanksView(*support_, std::nullopt, [this] { shell_.setShowHelp(false); });
+        layout()->addWidget(community_);
+        community_->show();
+        howTo_->hide();
+        setFixedWidth(RavellineThanksView::kWidth);
+    } else {
+        delete community_.data();
+        howTo_->show();
+        setFixedWidth(kWidth);
+    }
+    adjustSize();
+    // The sheet's frame takes the new size.
+    if (window() != this) {
+        QCoreApplication::postEvent(window(), new QEvent(QEvent::LayoutRequest));
+    }
 }
 
 }  // namespace tess

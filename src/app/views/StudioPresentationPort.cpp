@@ -43,4 +43,8 @@ void StudioPresentationPort::dismiss() {
     controller_.dismiss();
 }
 
+bool StudioPresentationPort::canPresentEditorSheet() const {
+    return controller_.canPresentEditorSheet();
+}
+
 }  // namespace tess

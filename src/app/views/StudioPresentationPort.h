@@ -21,6 +21,7 @@ public:
     void attach(QWidget* window) override;
     bool present(AudioController& audio, Mode mode) override;
     void dismiss() override;
+    bool canPresentEditorSheet() const override;
 
 private:
     StudioPresentationController& controller_;

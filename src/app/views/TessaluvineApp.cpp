@@ -15,6 +15,7 @@
 #include "app/RadioControllerPort.h"
 #include "app/SocialExportPort.h"
 #include "app/SoundtrackChoice.h"
+#include "app/ThanksPrompts.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
@@ -24,16 +25,21 @@
 #include "app/views/SoundtrackControls.h"
 #include "app/views/StudioMusicOffer.h"
 #include "app/views/StudioPresentationPort.h"
+#include "app/views/ThanksSheet.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "export/SocialExportController.h"
 #include "library/ProjectMPresets.h"
+#include "onboarding/RavellineEngagement.h"
+#include "onboarding/views/CommunitySharePresenter.h"
+#include "onboarding/views/RavellineThanksView.h"
 #include "platform/MainLoop.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/views/DialogFilePanels.h"
+#include "platform/views/UrlOpener.h"
 #include "radio/RadioController.h"
 #include "radio/RadioSongSource.h"
 #include "radio/SongPreparer.h"
@@ -129,6 +135,13 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     shell_ = std::make_unique<MainShell>(controllers);
     bridge_ = std::make_unique<AudioVisualBridge>(controllers);
     songLoader_ = std::make_unique<BuiltInSongLoader>(*audio_);
+    engagement_ = std::make_unique<RavellineEngagement>(SettingsStore::shared());
+    thanksPrompts_ = std::make_unique<ThanksPrompts>(*shell_, *engagement_, MainLoop::qt());
+    sharing_ = std::make_unique<CommunitySharePresenter>(UrlOpener::desktop());
+    // Each new successful save counts once; an export that starts clears the identifier.
+    QObject::connect(exporter_.get(), &SocialExportController::successfulSaveIDChanged,
+                     thanksPrompts_.get(),
+                     [this] { thanksPrompts_->videoSaved(exporter_->successfulSaveID()); });
     buildWindows();
 
     // At the end of the run no analysis is left running, Radio ends and the sound stops before
@@ -144,6 +157,7 @@ TessaluvineApp::~TessaluvineApp() {
     // Windows first: they hold on to the controllers below.
     delete settings_.data();
     delete legal_.data();
+    thanksSheet_.reset();
     mainWindow_.reset();
 }
 
@@ -165,8 +179,14 @@ void TessaluvineApp::buildWindows() {
             new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
     });
     mainWindow_->setContent(content);
-    QObject::connect(content, &MainView::appeared, mainWindow_.get(),
-                     [this] { contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_); });
+    const RavellineThanksView::Support support{
+        .engagement = *engagement_, .opener = UrlOpener::desktop(), .sharing = *sharing_};
+    editor->setSupport(support);
+    thanksSheet_ = std::make_unique<ThanksSheet>(*content, support);
+    QObject::connect(content, &MainView::appeared, mainWindow_.get(), [this] {
+        contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_);
+        thanksPrompts_->start();
+    });
     QObject::connect(mainWindow_.get(), &MainWindow::settingsRequested, mainWindow_.get(),
                      [this] { showSettings(); });
     QObject::connect(mainWindow_.get(), &MainWindow::aboutRequested, mainWindow_.get(),

@@ -14,6 +14,7 @@ class AppLifecycle;
 class AudioController;
 class AudioVisualBridge;
 class BuiltInSongLoader;
+class CommunitySharePresenter;
 class DialogFilePanels;
 class InstanceChannel;
 class LegalCreditsWindow;
@@ -21,6 +22,7 @@ class MainShell;
 class MainWindow;
 class ProjectDocuments;
 class ProjectMPresets;
+class RavellineEngagement;
 class RadioController;
 class RadioControllerPort;
 class RadioLibrary;
@@ -33,6 +35,8 @@ class SoundtrackChoice;
 class StudioPresentationController;
 class StudioPresentationPort;
 class StudioStore;
+class ThanksPrompts;
+class ThanksSheet;
 class ThreadPoolSongPreparer;
 
 // The application and its one composition root: the Qt application object in the dark appearance,
@@ -93,7 +97,11 @@ private:
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;
     std::unique_ptr<BuiltInSongLoader> songLoader_;
+    std::unique_ptr<RavellineEngagement> engagement_;
+    std::unique_ptr<ThanksPrompts> thanksPrompts_;
+    std::unique_ptr<CommunitySharePresenter> sharing_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<ThanksSheet> thanksSheet_;
     std::unique_ptr<DialogFilePanels> panels_;
     std::unique_ptr<ProjectDocuments> documents_;
     std::unique_ptr<SoundtrackChoice> soundtrackChoice_;

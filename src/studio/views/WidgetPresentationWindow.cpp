@@ -1,5 +1,7 @@
 #include "studio/views/WidgetPresentationWindow.h"
 
+#include "platform/views/SheetHost.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -35,7 +37,10 @@ void WidgetPresentationWindow::bringToFront() {
 }
 
 bool WidgetPresentationWindow::canShowSheet() const {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive &&
+    // Sheets are overlays inside the window; a window with one up takes no other.
+    const auto* sheets = window_.findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly);
+    return (sheets == nullptr || !sheets->hasSheet()) &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive &&
            window_.isActiveWindow() && QApplication::activeModalWidget() == nullptr &&
            QApplication::activePopupWidget() == nullptr;
 }

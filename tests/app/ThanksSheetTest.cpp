@@ -1,0 +1,199 @@
+#include "app/AppCommands.h"
+#include "app/AppLifecycle.h"
+#include "app/MainShell.h"
+#include "app/views/EditorToolbar.h"
+#include "app/views/EditorView.h"
+#include "app/views/HelpSheet.h"
+#include "app/views/MainView.h"
+#include "app/views/MainWindow.h"
+#include "app/views/ThanksSheet.h"
+#include "controls/StudioButton.h"
+#include "onboarding/EngagementKeys.h"
+#include "onboarding/RavellineEngagement.h"
+#include "onboarding/TessaluvineCommunity.h"
+#include "onboarding/views/CommunitySharePresenter.h"
+#include "onboarding/views/RavellineThanksView.h"
+#include "platform/SettingsStore.h"
+#include "platform/views/SheetHost.h"
+#include "platform/views/UrlOpener.h"
+
+#include "ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace tess {
+namespace {
+
+namespace keys = engagement_keys;
+using Action = RavellineEngagement::Action;
+using Milestone = RavellineEngagement::Milestone;
+
+class RecordingOpener : public UrlOpener {
+public:
+    void open(const QUrl& url) override { opened.push_back(url); }
+    std::vector<QUrl> opened;
+};
+
+// The main window as the application builds it, with the support actions reaching an in-memory
+// store and a recording browser.
+class ThanksSheetTest : public ::testing::Test, protected testing::ShellHarness {
+protected:
+    ThanksSheetTest()
+        : commands_(controllers()),
+          shell_(controllers()),
+          lifecycle_([] {}),
+          window_(commands_, lifecycle_),
+          store_(SettingsStore::inMemory()),
+          engagement_(*store_),
+          sharing_(opener_) {
+        editor_ = new EditorView(shell_, commands_, new QWidget);
+        view_ = new MainView(shell_, lifecycle_, editor_);
+        window_.setContent(view_);
+        editor_->setSupport(support());
+        thanks_ = std::make_unique<ThanksSheet>(*view_, support());
+        window_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        QApplication::setActiveWindow(&window_);
+    }
+
+    RavellineThanksView::Support support() {
+        return {.engagement = engagement_, .opener = opener_, .sharing = sharing_};
+    }
+
+    SheetHost* host() { return SheetHost::of(&window_); }
+
+    HelpSheet* openHelp() {
+        editor_->toolbar()->helpButton()->click();
+        return editor_->helpSheet();
+    }
+
+    AppCommands commands_;
+    MainShell shell_;
+    AppLifecycle lifecycle_;
+    MainWindow window_;
+    std::unique_ptr<SettingsStore> store_;
+    RavellineEngagement engagement_;
+    RecordingOpener opener_;
+    CommunitySharePresenter sharing_;
+    EditorView* editor_ = nullptr;
+    MainView* view_ = nullptr;
+    std::unique_ptr<ThanksSheet> thanks_;
+};
+
+TEST_F(ThanksSheetTest, ADuePromptPutsTheSheetOverTheWindowForItsOccasion) {
+    store_->setInt(keys::kRadioSessions, 3);
+    engagement_.radioStarted();
+    engagement_.presentRadioThanks();
+    ASSERT_TRUE(engagement_.showsThanks());
+    RavellineThanksView* sheet = thanks_->view();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(host()->topSheet(), sheet);
+    EXPECT_EQ(sheet->eyebrowLabel()->text(), QStringLiteral("THANKS FOR LISTENING"));
+}
+
+TEST_F(ThanksSheetTest, EveryWayOfClosingTheSheetLowersTheFlag) {
+    struct Way {
+        const char* name;
+        std::function<void(ThanksSheetTest&, RavellineThanksView&)> close;
+    };
+    const std::vector<Way> ways{
+        {"Back to Studio", [](auto&, auto& sheet) { sheet.backButton()->click(); }},
+        {"Escape", [](auto&, auto& sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); }},
+        {"a click outside",
+         [](auto&, auto& sheet) {
+             QWidget* backdrop = sheet.parentWidget()->parentWidget();
+             QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(5, 5));
+         }},
+        {"the sheet closing itself", [](auto&, auto& sheet) { sheet.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        engagement_.setShowsThanks(true);
+        RavellineThanksView* sheet = thanks_->view();
+        ASSERT_NE(sheet, nullptr);
+        way.close(*this, *sheet);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(engagement_.showsThanks());
+        EXPECT_EQ(thanks_->view(), nullptr);
+        EXPECT_FALSE(host()->hasSheet());
+    }
+}
+
+TEST_F(ThanksSheetTest, ARatingFromTheSheetClosesItAndOpensTheRatingPage) {
+    engagement_.setShowsThanks(true);
+    ASSERT_NE(thanks_->view(), nullptr);
+    thanks_->view()->actionButton(Action::review)->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host()->hasSheet());
+    ASSERT_EQ(opener_.opened.size(), 1u);
+    EXPECT_EQ(opener_.opened.front(), QUrl(QString::fromStdString(TessaluvineCommunity::review())));
+}
+
+TEST_F(ThanksSheetTest, TheHelpSheetsRatingRecordsTheClickOpensThePageAndStaysOpen) {
+    HelpSheet* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->rateButton()->isEnabled());
+    EXPECT_EQ(help->rateButton()->accessibleName(), QStringLiteral("Rate Tessaluvine Studio"));
+    help->rateButton()->click();
+    EXPECT_EQ(store_->stringListValue(keys::kClicks), SettingsStringList{"review"});
+    ASSERT_EQ(opener_.opened.size(), 1u);
+    EXPECT_EQ(opener_.opened.front(), QUrl(QString::fromStdString(TessaluvineCommunity::review())));
+    EXPECT_TRUE(shell_.showHelp());
+    EXPECT_EQ(editor_->helpSheet(), help);
+}
+
+TEST_F(ThanksSheetTest, TheHelpSheetLeadsToTheSupportViewWhichClosesTheHelp) {
+    HelpSheet* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->communityView(), nullptr);
+    help->supportButton()->click();
+    EXPECT_TRUE(shell_.showCommunityInHelp());
+    RavellineThanksView* community = help->communityView();
+    ASSERT_NE(community, nullptr);
+    EXPECT_TRUE(community->isVisibleTo(help));
+    EXPECT_FALSE(help->howTo()->isVisibleTo(help));
+    EXPECT_EQ(community->eyebrowLabel()->text(), QStringLiteral("RATINGS & SUPPORT"));
+    EXPECT_EQ(help->width(), RavellineThanksView::kWidth);
+
+    community->backButton()->click();
+    EXPECT_FALSE(shell_.showHelp());
+    EXPECT_TRUE(shell_.showCommunityInHelp()) << "kept until the help button opens the how-to";
+    QCoreApplication::processEvents();
+
+    help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(shell_.showCommunityInHelp());
+    EXPECT_EQ(help->communityView(), nullptr);
+    EXPECT_TRUE(help->howTo()->isVisibleTo(help));
+}
+
+TEST_F(ThanksSheetTest, ASupportActionFromTheHelpClosesTheHelp) {
+    HelpSheet* help = openHelp();
+    help->supportButton()->click();
+    ASSERT_NE(help->communityView(), nullptr);
+    help->communityView()->actionButton(Action::feedback)->click();
+    EXPECT_FALSE(shell_.showHelp());
+    EXPECT_EQ(store_->stringListValue(keys::kClicks), SettingsStringList{"feedback"});
+    ASSERT_EQ(opener_.opened.size(), 1u);
+    EXPECT_EQ(opener_.opened.front(),
+              QUrl(QString::fromStdString(TessaluvineCommunity::feedback())));
+}
+
+TEST_F(ThanksSheetTest, WithoutSupportTheHelpSheetsRatingAndSupportAreOff) {
+    HelpSheet help(shell_, commands_);
+    EXPECT_FALSE(help.rateButton()->isEnabled());
+    EXPECT_FALSE(help.supportButton()->isEnabled());
+    shell_.setShowCommunityInHelp(true);
+    EXPECT_EQ(help.communityView(), nullptr);
+}
+
+}  // namespace
+}  // namespace tess
