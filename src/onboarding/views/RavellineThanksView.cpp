@@ -9,6 +9,7 @@
 #include "platform/views/UrlOpener.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QPainterPath>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tess {
 namespace {
@@ -114,6 +117,23 @@ protected:
     }
 };
 
+// A support row: a button whose label is its own row of icon, title, detail and mark, so its
+// height is that row's rather than one title line's.
+class ActionRowButton : public StudioButton {
+public:
+    ActionRowButton(StudioButtonStyle style, int height)
+        : StudioButton(QString(), style), height_(height) {
+        setFixedHeight(height);
+    }
+    QSize sizeHint() const override { return {StudioButton::sizeHint().width(), height_}; }
+    QSize minimumSizeHint() const override {
+        return {StudioButton::minimumSizeHint().width(), height_};
+    }
+
+private:
+    int height_;
+};
+
 QVBoxLayout* column(QWidget* owner, int spacing) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +155,7 @@ RavellineThanksView::RavellineThanksView(Support support, std::optional<Mileston
     setPalette(palette);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 30, 30, 30);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(22);
     layout->addWidget(makeHeader());
     layout->addWidget(makeCopy());
@@ -227,7 +247,11 @@ RavellineThanksView::Row RavellineThanksView::makeRow(Action action) {
     const bool primary = action == Action::review;
     const StudioButtonStyle style{primary ? Treatment::primary : Treatment::secondary, false,
                                   false};
-    auto* button = new StudioButton(QString(), style);
+    // The button sizes itself by its title; here its content decides.
+    const QFontMetrics titleMetrics(StudioTheme::font(14, QFont::DemiBold));
+    const QFontMetrics detailMetrics(StudioTheme::font(12));
+    const int textHeight = titleMetrics.height() + 4 + detailMetrics.height();
+    auto* button = new ActionRowButton(style, 2 * 9 + std::max(textHeight, 23));
     button->setObjectName(QString::fromUtf8(words.name));
     button->setAccessibleName(tr8(words.title));
     button->setAccessibleDescription(tr8(words.detail));
@@ -255,7 +279,7 @@ RavellineThanksView::Row RavellineThanksView::makeRow(Action action) {
     for (QLabel* child : button->findChildren<QLabel*>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    button->setFixedHeight(content->sizeHint().height());
+
     return {button, mark};
 }
 
@@ -304,6 +328,11 @@ void RavellineThanksView::refresh() {
         row.mark->setAccessibleName(tr8(clicked ? text::kPreviouslyClicked : text::kOpen));
     }
     resetNote_->setText(tr8(didReset_ ? text::kResetDoneNote : text::kResetNote));
+    // The sheet's width is fixed, so the wrapped texts' heights are known: every line shows, and
+    // the sheet is never squeezed below them.
+    const int textWidth = kWidth - 2 * kPadding;
+    paragraph_->setMinimumHeight(paragraph_->heightForWidth(textWidth));
+    resetNote_->setMinimumHeight(resetNote_->heightForWidth(textWidth));
 }
 
 void RavellineThanksView::openPage(Action action) {

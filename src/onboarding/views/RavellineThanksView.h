@@ -33,6 +33,7 @@ public:
     using Milestone = RavellineEngagement::Milestone;
 
     static constexpr int kWidth = 540;
+    static constexpr int kPadding = 30;
 
     // What the support actions reach.
     struct Support {
