@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/FrameMemory.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
@@ -160,6 +161,7 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    retainFreedFrameMemory();  // as the application does
     QGuiApplication app(argc, argv);
     registerScenes();
     benchmark::Initialize(&argc, argv);

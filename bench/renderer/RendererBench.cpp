@@ -2,17 +2,28 @@
 // outside the GL driver, and the time from a scene change to its first frame with and without
 // the pipeline prepared ahead. Run under Xvfb; figures are relative to the memcpy reference.
 //
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/renderer_bench
+// The geometry scenes are compared with LED Corridor (101) in the same run: their frames at
+// 640 × 360 (target: at least 0.8 x its frame rate, that is at most 1.25 x its time per frame;
+// the counters show the frame rate and the main thread's CPU per frame, driver included), and
+// the CPU the renderer itself spends on a geometry frame before handing it to the driver
+// (target under 1 ms), against copying one 1280 × 720 frame.
+//
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" bin/renderer_bench
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include <time.h>
+
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "renderer/CanvasGeometry.h"
+#include "renderer/FrameMemory.h"
 #include "renderer/NativeMotion.h"
 #include "renderer/NativeUniforms.h"
 #include "renderer/OffscreenGl.h"
@@ -60,7 +71,7 @@ void BM_ReferenceFrameCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
     }
 }
-BENCHMARK(BM_ReferenceFrameCopy);
+BENCHMARK(BM_ReferenceFrameCopy)->Unit(benchmark::kMicrosecond);
 
 // What a native frame costs on the CPU before GL: snapshot, catalogue, motion, block packing.
 void BM_NativeFrameCpu(benchmark::State& state) {
@@ -84,40 +95,88 @@ void BM_NativeFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_NativeFrameCpu);
 
-// Geometry scenes build their tiled mesh on the CPU every frame.
+// What a geometry frame costs the renderer before the driver: the builder's mesh, its normals,
+// the tiles and, for points, the back-to-front order of every copy.
 void BM_GeometryFrameCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const SceneCatalogue& catalogue = visualsCatalogue();
     const GeometryTraits traits = catalogue.nativeScene(scene)->geometry;
     FrameInputs inputs = lookFor(scene);
     inputs.audio.emplace().swell = 0.5F;
+    CanvasFrameBuilder builder;
     float t = 1.0F;
     for (auto _ : state) {
         t += 1.0F / 60.0F;
         const SourceMesh mesh = catalogue.geometry(scene, t, builderSpectrum(inputs),
                                                    builderIntensity(inputs), inputs.look.palette);
-        const CanvasMesh tiled = immersiveMesh(mesh, traits, inputs, t, kWidth, kHeight);
-        benchmark::DoNotOptimize(tiled.vertices.data());
+        const CanvasFrame& frame = builder.build(mesh, traits, inputs, t, kWidth, kHeight);
+        benchmark::DoNotOptimize(frame.vertices.data());
     }
 }
-BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMicrosecond);
 
-// The renderer's own share of that: tiling, normals, sorting and ripple of a built mesh.
-void BM_GeometryTilingCpu(benchmark::State& state) {
+// The renderer's own share of that, on a mesh already built: normals, tiles and point order.
+void BM_GeometryPlacementCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const GeometryTraits traits = visualsCatalogue().nativeScene(scene)->geometry;
     FrameInputs inputs = lookFor(scene);
     inputs.audio.emplace().swell = 0.5F;
     const SourceMesh mesh = visualsCatalogue().geometry(
         scene, 1.0F, builderSpectrum(inputs), builderIntensity(inputs), inputs.look.palette);
+    CanvasFrameBuilder builder;
     float t = 1.0F;
     for (auto _ : state) {
         t += 1.0F / 60.0F;
-        const CanvasMesh tiled = immersiveMesh(mesh, traits, inputs, t, kWidth, kHeight);
-        benchmark::DoNotOptimize(tiled.vertices.data());
+        const CanvasFrame& frame = builder.build(mesh, traits, inputs, t, kWidth, kHeight);
+        benchmark::DoNotOptimize(frame.vertices.data());
     }
 }
-BENCHMARK(BM_GeometryTilingCpu)->DenseRange(15, 21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryPlacementCpu)->DenseRange(15, 21)->Unit(benchmark::kMicrosecond);
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<VisualizerRenderer>& smallRenderer() {
+    static std::unique_ptr<VisualizerRenderer> renderer = [] {
+        auto r = std::make_unique<VisualizerRenderer>();
+        if (const auto error = r->prepareOffscreen(640, 360)) {
+            std::fprintf(stderr, "renderer: %s\n", error->text.c_str());
+        }
+        return r;
+    }();
+    return renderer;
+}
+
+// Offscreen frames at 640 × 360, waited for, of the geometry scenes and of LED Corridor.
+void BM_SmallFrame(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    auto& renderer = smallRenderer();
+    renderer->prepareScene(scene);
+    const FrameInputs inputs = lookFor(scene);
+    double t = 10.0;
+    renderer->renderOffscreen(inputs, musicAt(t), t);
+    const double cpuStart = threadCpuSeconds();
+    for (auto _ : state) {
+        t += 1.0 / 60.0;
+        if (const auto error = renderer->renderOffscreen(inputs, musicAt(t), t)) {
+            state.SkipWithError(error->text.c_str());
+            break;
+        }
+    }
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] = (threadCpuSeconds() - cpuStart) * 1e3 / frames;
+}
+BENCHMARK(BM_SmallFrame)
+    ->Arg(101)
+    ->DenseRange(15, 21)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 std::unique_ptr<VisualizerRenderer>& sharedRenderer() {
     static std::unique_ptr<VisualizerRenderer> renderer = [] {
@@ -197,10 +256,24 @@ BENCHMARK(BM_SceneChangeToFirstFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
+    retainFreedFrameMemory();  // as the application does
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<bench::RatioReporter::Ratio> ratios;
+    for (int scene = 15; scene <= 21; ++scene) {
+        const std::string s = std::to_string(scene);
+        ratios.push_back({"BM_SmallFrame/" + s + "/real_time", "BM_SmallFrame/101/real_time",
+                          "640 x 360 frame against LED Corridor's, target at most 1.25 x"});
+    }
+    for (int scene = 15; scene <= 21; ++scene) {
+        const std::string s = std::to_string(scene);
+        ratios.push_back({"BM_GeometryFrameCpu/" + s, "BM_ReferenceFrameCopy",
+                          "renderer CPU per frame, target under 1 ms"});
+    }
+    bench::RatioReporter reporter(std::move(ratios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     sharedRenderer().reset();
+    smallRenderer().reset();
     benchmark::Shutdown();
     return 0;
 }

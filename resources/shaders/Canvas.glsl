@@ -1,12 +1,13 @@
-// Procedural geometry scenes: lit triangles and soft point sprites. The vertex layout is one
-// interleaved 64-byte vertex: position @0, colour @16, uv @32, normal @48.
+// Procedural geometry scenes: lit triangles and soft point sprites. The mesh is one interleaved
+// 64-byte vertex: position @0, colour @16, uv @32, normal @48. The vertex stage places a copy of
+// it on every tile of the canvas.
 
 #ifdef VERTEX_STAGE
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec3 aNormal;
 uniform mat4 uViewProjection;
+uniform float uScale;         // of the mesh on a tile
+uniform float uDepthStretch;  // of its depth on top of the scale
+uniform float uBrightness;
+uniform vec2 uRipple;  // how far the music moves a vertex, and the animation time
 out vec4 vColor;
 out vec2 vUV;
 out vec3 vNormal;
@@ -16,27 +17,55 @@ out float vNear;  // 1 in front of the canvas plane, 0 far behind it: the depth 
 // The camera stands 44 units in front of the canvas; tiles lift and sink about ±15 around it.
 float nearness(float w) { return clamp((56.0 - w) / 24.0, 0.0, 1.0); }
 
-#ifdef ENTRY_canvasVertex
-void main() {
-    vColor = aColor;
-    vUV = aUV;
-    vNormal = aNormal;
-    vWorld = aPosition;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+// A vertex of the mesh on its tile (x, y and lift), then moved by the music's ripple.
+vec3 placed(vec3 p, vec3 tile) {
+    vec3 q = vec3(p.x * uScale + tile.x, p.y * uScale + tile.y,
+                  p.z * uScale * uDepthStretch + tile.z);
+    if (uRipple.x <= 0.0) {
+        return q;
+    }
+    float a = uRipple.x;
+    float t = uRipple.y;
+    return vec3(q.x + a * sin(0.53 * q.y + 0.31 * q.z - 1.3 * t),
+                q.y + a * sin(0.47 * q.x - 0.39 * q.z + 1.1 * t),
+                q.z + a * sin(0.41 * q.x + 0.37 * q.y - 0.9 * t));
+}
+
+void emit(vec3 world, vec4 color, vec2 uv, vec3 normal) {
+    vColor = vec4(color.rgb * uBrightness, 1.0);
+    vUV = uv;
+    vNormal = normal;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
     vNear = nearness(gl_Position.w);
 }
+
+#ifdef ENTRY_canvasVertex
+// The mesh per vertex, its tile per instance.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec3 aNormal;
+layout(location = 4) in vec3 aTile;
+void main() { emit(placed(aPosition, aTile), aColor, aUV, aNormal); }
 #endif
 
 #ifdef ENTRY_canvasPointVertex
+// One bead per reference, tile × vertex count + vertex, drawn in the order given (back to
+// front). The mesh is four texels per vertex (position, colour, uv, normal), a tile one texel.
+layout(location = 0) in uint aReference;
+uniform samplerBuffer uVertices;
+uniform samplerBuffer uTiles;
+uniform int uVertexCount;
 uniform float uPointSize;      // world units
 uniform float uPixelsPerUnit;  // pixels per world unit, times the distance (44 at the canvas)
 void main() {
-    vColor = aColor;
-    vUV = aUV;
-    vNormal = aNormal;
-    vWorld = aPosition;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vNear = nearness(gl_Position.w);
+    int vertex = int(aReference % uint(uVertexCount));
+    int tile = int(aReference / uint(uVertexCount));
+    vec3 position = texelFetch(uVertices, vertex * 4).xyz;
+    vec4 color = texelFetch(uVertices, vertex * 4 + 1);
+    vec2 uv = texelFetch(uVertices, vertex * 4 + 2).xy;
+    emit(placed(position, texelFetch(uTiles, tile).xyz), color, uv, vec3(0.0));
     // Near beads a little larger, far ones smaller: strands in front stand out from those behind.
     float pixels = uPointSize * uPixelsPerUnit / max(gl_Position.w, 0.1) * mix(0.55, 1.15, vNear);
     gl_PointSize = clamp(pixels, 1.0, 128.0);

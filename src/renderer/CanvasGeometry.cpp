@@ -1,7 +1,9 @@
 #include "renderer/CanvasGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "renderer/RenderMath.h"
 
@@ -163,41 +165,15 @@ float builderIntensity(const FrameInputs& inputs) {
     return 1.0F + 1.8F * chaosAmount(inputs.look.chaos) * unitClamp(inputs.music().momentum);
 }
 
-CanvasMesh immersiveMesh(const SourceMesh& mesh, const GeometryTraits& traits,
-                         const FrameInputs& inputs, float time, int width, int height) {
-    CanvasMesh out;
-    if (mesh.vertices.empty()) {
-        return out;
-    }
+std::vector<CanvasTile> canvasTiles(const GeometryTraits& traits, float zoom, float rotation,
+                                    float time, int width, int height) {
     const float t = time;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const float canvasHeight = visibleHeight(traits, inputs.look.zoom);
-    const TileGrid grid = tileGrid(canvasHeight, aspect, inputs.look.rotation, traits);
-    const bool smooth = traits.smoothShaded;
-    const auto normals = smooth ? smoothNormals(mesh) : std::vector<std::array<float, 3>>{};
-    const float brightness = std::max(inputs.look.brightness, 0.0F);
-    const float scale = traits.tileScale;
+    const TileGrid grid = tileGrid(visibleHeight(traits, zoom), aspect, rotation, traits);
     const float driftX = traits.tileSpacingX * 0.14F * std::sin(0.22F * t);
     const float driftY = traits.tileSpacingY * 0.12F * std::cos(0.17F * t);
-
-    // The mesh scaled, coloured and lit once; each tile then only shifts its copy.
-    std::vector<VisualVertex> prepared(mesh.vertices.size());
-    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
-        const SourceVertex& source = mesh.vertices[v];
-        VisualVertex& vertex = prepared[v];
-        vertex.position = {source.position[0] * scale, source.position[1] * scale,
-                           source.position[2] * scale * traits.depthStretch};
-        vertex.color = {source.color[0] * brightness, source.color[1] * brightness,
-                        source.color[2] * brightness, 1.0F};
-        vertex.uv = source.uv;
-        if (smooth) {
-            vertex.normal = normals[v];
-        }
-    }
-
-    const std::size_t tiles = static_cast<std::size_t>(2 * grid.rows + 1) * (2 * grid.columns + 1);
-    out.vertices.reserve(tiles * mesh.vertices.size());
-    out.indices.reserve(tiles * mesh.indices.size());
+    std::vector<CanvasTile> tiles;
+    tiles.reserve(static_cast<std::size_t>(2 * grid.rows + 1) * (2 * grid.columns + 1));
     for (int j = -grid.rows; j <= grid.rows; ++j) {
         for (int i = -grid.columns; i <= grid.columns; ++i) {
             const float ox = static_cast<float>(i) * traits.tileSpacingX + driftX;
@@ -209,39 +185,170 @@ CanvasMesh immersiveMesh(const SourceMesh& mesh, const GeometryTraits& traits,
             const float lift =
                 std::sin(2.1F * static_cast<float>(j) + 1.7F * static_cast<float>(i) + 0.45F * t) *
                 traits.liftAmplitude;
-            const std::size_t base = out.vertices.size();
-            out.vertices.insert(out.vertices.end(), prepared.begin(), prepared.end());
-            for (std::size_t v = base; v < out.vertices.size(); ++v) {
-                auto& position = out.vertices[v].position;
-                position[0] += ox;
-                position[1] += oy;
-                position[2] += lift;
-            }
-            const auto indexBase = static_cast<std::uint32_t>(base);
-            for (const auto index : mesh.indices) {
-                out.indices.push_back(index + indexBase);
-            }
+            tiles.push_back({ox, oy, lift, 0.0F});
         }
     }
-    if (out.points()) {
-        std::stable_sort(out.vertices.begin(), out.vertices.end(),
-                         [](const VisualVertex& a, const VisualVertex& b) {
-                             return a.position[2] < b.position[2];
-                         });
+    return tiles;
+}
+
+MeshBounds meshBounds(const SourceMesh& mesh, const GeometryTraits& traits) {
+    MeshBounds bounds;
+    if (mesh.vertices.empty()) {
+        return bounds;
     }
-    const float amplitude = rippleAmplitude(inputs);
-    if (amplitude > 0.0F) {
-        const float a = 0.85F * amplitude;
-        for (auto& vertex : out.vertices) {
-            const float x = vertex.position[0];
-            const float y = vertex.position[1];
-            const float z = vertex.position[2];
-            vertex.position = {x + a * std::sin(0.53F * y + 0.31F * z - 1.3F * t),
-                               y + a * std::sin(0.47F * x - 0.39F * z + 1.1F * t),
-                               z + a * std::sin(0.41F * x + 0.37F * y - 0.9F * t)};
+    const auto placed = [&](const SourceVertex& v) {
+        return std::array<float, 3>{v.position[0] * traits.tileScale,
+                                    v.position[1] * traits.tileScale,
+                                    v.position[2] * traits.tileScale * traits.depthStretch};
+    };
+    bounds.low = placed(mesh.vertices.front());
+    bounds.high = bounds.low;
+    for (const SourceVertex& vertex : mesh.vertices) {
+        const auto p = placed(vertex);
+        for (std::size_t k = 0; k < 3; ++k) {
+            bounds.low[k] = std::min(bounds.low[k], p[k]);
+            bounds.high[k] = std::max(bounds.high[k], p[k]);
         }
     }
-    return out;
+    return bounds;
+}
+
+bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
+                       const Mat4& viewProjection, int width, int height, float reach) {
+    // Clip x, y and w are linear in the world position, so the box lies beyond an edge exactly
+    // when all eight corners do. The edges are moved out by `reach` pixels at w = 1 (at least one
+    // pixel, for rounding): 2·reach/size in clip units, times w. A box that comes within w = 1 of
+    // the camera is always kept.
+    const std::array<float, 3> offset{tile.x, tile.y, tile.lift};
+    const float spread = std::max(ripple, 0.0F);
+    const float marginX = 2.0F * std::max(reach, 1.0F) / static_cast<float>(std::max(width, 1));
+    const float marginY = 2.0F * std::max(reach, 1.0F) / static_cast<float>(std::max(height, 1));
+    bool beyond[4] = {true, true, true, true};  // right, left, top, bottom
+    for (int corner = 0; corner < 8; ++corner) {
+        std::array<float, 3> p{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const bool upper = ((corner >> k) & 1) != 0;
+            p[k] = (upper ? bounds.high[k] + spread : bounds.low[k] - spread) + offset[k];
+        }
+        const auto row = [&](int r) {
+            return viewProjection[r] * p[0] + viewProjection[4 + r] * p[1] +
+                   viewProjection[8 + r] * p[2] + viewProjection[12 + r];
+        };
+        const float x = row(0);
+        const float y = row(1);
+        const float w = row(3);
+        if (w <= 1.0F) {
+            return true;  // reaches past the camera: the planes no longer bound it
+        }
+        const float limitX = w + marginX * w;
+        const float limitY = w + marginY * w;
+        beyond[0] = beyond[0] && x > limitX;
+        beyond[1] = beyond[1] && -x > limitX;
+        beyond[2] = beyond[2] && y > limitY;
+        beyond[3] = beyond[3] && -y > limitY;
+    }
+    return !(beyond[0] || beyond[1] || beyond[2] || beyond[3]);
+}
+
+const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const GeometryTraits& traits,
+                                             const FrameInputs& inputs, float time, int width,
+                                             int height) {
+    CanvasFrame& frame = frame_;
+    frame.vertices.resize(mesh.vertices.size());
+    frame.indices.assign(mesh.indices.begin(), mesh.indices.end());
+    frame.pointOrder.clear();
+    frame.tiles.clear();
+    if (mesh.vertices.empty()) {
+        return frame;
+    }
+    const bool smooth = traits.smoothShaded && !mesh.indices.empty();
+    const auto normals = smooth ? smoothNormals(mesh) : std::vector<std::array<float, 3>>{};
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+        const SourceVertex& source = mesh.vertices[v];
+        VisualVertex& vertex = frame.vertices[v];
+        vertex.position = source.position;
+        vertex.color = {source.color[0], source.color[1], source.color[2], 1.0F};
+        vertex.uv = source.uv;
+        vertex.normal = smooth ? normals[v] : std::array<float, 3>{0.0F, 0.0F, 0.0F};
+    }
+    frame.scale = traits.tileScale;
+    frame.depthStretch = traits.depthStretch;
+    frame.brightness = std::max(inputs.look.brightness, 0.0F);
+    frame.ripple = std::max(0.85F * rippleAmplitude(inputs), 0.0F);
+    frame.time = time;
+    const CanvasCamera camera =
+        canvasCamera(traits, inputs.look.zoom, inputs.look.rotation, time, width, height);
+    // A bead is at most 1.15 × its size × pixels per unit / w pixels across (and w ≥ 0.1), so
+    // its edge lies at most 0.575 × size × pixels per unit pixels from its centre at w = 1.
+    const float beadReach =
+        frame.points() ? 0.6F * traits.pointSize * std::max(inputs.look.particleSize, 0.1F) *
+                             static_cast<float>(height) * 44.0F / camera.canvasHeight
+                       : 1.0F;
+    const MeshBounds bounds = meshBounds(mesh, traits);
+    for (const CanvasTile& tile :
+         canvasTiles(traits, inputs.look.zoom, inputs.look.rotation, time, width, height)) {
+        if (tileReachesCanvas(bounds, tile, frame.ripple, camera.viewProjection, width, height,
+                              beadReach)) {
+            frame.tiles.push_back(tile);
+        }
+    }
+    if (frame.points()) {
+        orderPoints(mesh, traits);
+    }
+    return frame;
+}
+
+namespace {
+
+// A float's bits as an unsigned number that sorts as the float does (−0 and +0 alike).
+std::uint32_t sortableBits(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value + 0.0F);
+    return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+}
+
+}  // namespace
+
+// Every copy of every point, farthest first by its depth before the ripple. The copies start in
+// tile order, each in the mesh's order, and a stable radix sort keeps that order among equal
+// depths: the same sequence a stable sort of the tiled points gives.
+void CanvasFrameBuilder::orderPoints(const SourceMesh& mesh, const GeometryTraits& traits) {
+    const std::size_t count = mesh.vertices.size();
+    const std::size_t total = count * frame_.tiles.size();
+    auto& order = frame_.pointOrder;
+    order.resize(total);
+    keys_.resize(total);
+    spareOrder_.resize(total);
+    spareKeys_.resize(total);
+    for (std::size_t t = 0; t < frame_.tiles.size(); ++t) {
+        const float lift = frame_.tiles[t].lift;
+        for (std::size_t v = 0; v < count; ++v) {
+            const std::size_t at = t * count + v;
+            const float depth =
+                mesh.vertices[v].position[2] * traits.tileScale * traits.depthStretch + lift;
+            keys_[at] = sortableBits(depth);
+            order[at] = static_cast<std::uint32_t>(at);
+        }
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::uint32_t kBuckets = 1U << kDigitBits;
+    std::vector<std::uint32_t> counts(kBuckets);
+    for (int shift = 0; shift < 32; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0U);
+        for (const std::uint32_t key : keys_) {
+            ++counts[(key >> shift) & (kBuckets - 1)];
+        }
+        std::uint32_t sum = 0;
+        for (auto& c : counts) {
+            sum += std::exchange(c, sum);
+        }
+        for (std::size_t i = 0; i < total; ++i) {
+            const std::uint32_t at = counts[(keys_[i] >> shift) & (kBuckets - 1)]++;
+            spareKeys_[at] = keys_[i];
+            spareOrder_[at] = order[i];
+        }
+        keys_.swap(spareKeys_);
+        order.swap(spareOrder_);
+    }
 }
 
 }  // namespace tess

@@ -56,16 +56,71 @@ TileGrid tileGrid(float canvasHeight, float aspect, float rotation, const Geomet
 // Per-vertex unit normals accumulated from the triangles; (0,0,1) where nothing adds up.
 std::vector<std::array<float, 3>> smoothNormals(const SourceMesh& mesh);
 
-struct CanvasMesh {
-    std::vector<VisualVertex> vertices;
-    std::vector<std::uint32_t> indices;
+// One copy of the mesh on the canvas: where it sits and how far it rises. 16 bytes, one texel or
+// instance attribute per tile.
+struct CanvasTile {
+    float x = 0.0F;
+    float y = 0.0F;
+    float lift = 0.0F;
+    float pad = 0.0F;
+
+    bool operator==(const CanvasTile&) const = default;
+};
+static_assert(sizeof(CanvasTile) == 16);
+
+// The tiles that cover the canvas, rows outer and columns inner, drifting slowly and lifted in a
+// travelling wave; tiles wholly beyond the edge are left out.
+std::vector<CanvasTile> canvasTiles(const GeometryTraits& traits, float zoom, float rotation,
+                                    float time, int width, int height);
+
+// The box a mesh fills once scaled onto a tile, before the tile's offset.
+struct MeshBounds {
+    std::array<float, 3> low{};
+    std::array<float, 3> high{};
+};
+
+MeshBounds meshBounds(const SourceMesh& mesh, const GeometryTraits& traits);
+
+// Whether a tile's copy of the mesh can reach the canvas: false only when its box, grown by the
+// ripple's reach, lies wholly beyond one edge of the view. `reach` widens the view by that many
+// pixels (times clip w), for point sprites whose beads spread beyond their centres.
+// Leaving out such a tile changes no pixel and saves its vertex work.
+bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
+                       const Mat4& viewProjection, int width, int height, float reach = 1.0F);
+
+// What the GPU draws one geometry frame from. The builder's mesh goes up once per frame; the
+// vertex stage places a copy on every tile, scales, colours and ripples it, so that the work on
+// the processor does not grow with the number of tiles.
+struct CanvasFrame {
+    std::vector<VisualVertex> vertices;  // the builder's mesh, unscaled, with its normals
+    std::vector<std::uint32_t> indices;  // three per triangle; empty for points
+    std::vector<CanvasTile> tiles;       // those that reach the canvas, in tile order
+    // Points only: every copy of every point as tile × vertex count + vertex, farthest first.
+    // Blended beads must be drawn back to front; triangles use the depth buffer instead.
+    std::vector<std::uint32_t> pointOrder;
+    float scale = 1.0F;         // of the mesh on a tile
+    float depthStretch = 1.0F;  // of its depth on top of the scale
+    float brightness = 1.0F;    // multiplies the colours
+    float ripple = 0.0F;        // how far the music moves each vertex; 0 leaves it
+    float time = 0.0F;          // animation time, the ripple's phase
+
     bool points() const { return indices.empty(); }
 };
 
-// Repeats the mesh over the canvas, lifts the tiles, sorts points back to front and ripples it
-// with the music: everything the geometry scenes do on the CPU once the builder made the mesh.
-CanvasMesh immersiveMesh(const SourceMesh& mesh, const GeometryTraits& traits,
-                         const FrameInputs& inputs, float time, int width, int height);
+// Makes the frame data of a geometry scene every frame, reusing its buffers.
+class CanvasFrameBuilder {
+public:
+    const CanvasFrame& build(const SourceMesh& mesh, const GeometryTraits& traits,
+                             const FrameInputs& inputs, float time, int width, int height);
+
+private:
+    CanvasFrame frame_;
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint32_t> spareKeys_;
+    std::vector<std::uint32_t> spareOrder_;
+
+    void orderPoints(const SourceMesh& mesh, const GeometryTraits& traits);
+};
 
 // The ripple amplitude the music gives.
 float rippleAmplitude(const FrameInputs& inputs);

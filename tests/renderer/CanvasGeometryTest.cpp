@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <vector>
 
 #include "renderer/CanvasGeometry.h"
 #include "visuals/NativeEffects.h"
@@ -101,38 +104,179 @@ SourceMesh pointMesh() {
     return mesh;
 }
 
-TEST(ImmersiveMesh, PointsSortedBackToFrontAndColoured) {
+FrameInputs quietInputs() {
     FrameInputs in;
     in.look.chaos = 0.0F;  // no ripple
-    in.look.brightness = 2.0F;
-    const auto out = immersiveMesh(pointMesh(), traitsOf(19), in, 0.0F, 64, 64);
-    ASSERT_TRUE(out.points());
-    ASSERT_FALSE(out.vertices.empty());
-    for (std::size_t i = 1; i < out.vertices.size(); ++i) {
-        EXPECT_LE(out.vertices[i - 1].position[2], out.vertices[i].position[2]);
-    }
-    EXPECT_EQ(out.vertices.front().color, (std::array<float, 4>{1.0F, 0.5F, 2.0F, 1.0F}));
-    EXPECT_EQ(out.vertices.front().normal, (std::array<float, 3>{0, 0, 0}));
+    return in;
 }
 
-TEST(ImmersiveMesh, TilesRepeatIndicesWithTheirBase) {
+TEST(CanvasTiles, RowsOuterColumnsInnerDriftedCulledAndLifted) {
+    // 64 × 64 at zoom 1: extent 19.2 both ways, two rows and columns each side; at time 0 the
+    // rows drift up by 0.12 of their spacing and the outermost copies lie beyond the edge.
+    const auto tiles = canvasTiles(traitsOf(15), 1.0F, 0.0F, 0.0F, 64, 64);
+    ASSERT_EQ(tiles.size(), 9U);
+    const float driftY = 23.0F * 0.12F;
+    struct Case {
+        std::size_t index;
+        float x;
+        float y;
+        int row;
+        int column;
+    };
+    const Case cases[] = {{0, -23.0F, -23.0F + driftY, -1, -1},
+                          {1, 0.0F, -23.0F + driftY, -1, 0},
+                          {3, -23.0F, driftY, 0, -1},
+                          {8, 23.0F, 23.0F + driftY, 1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(tiles[c.index].x, c.x) << c.index;
+        EXPECT_FLOAT_EQ(tiles[c.index].y, c.y) << c.index;
+        EXPECT_NEAR(tiles[c.index].lift, std::sin(2.1F * c.row + 1.7F * c.column) * 3.0F, 1e-5)
+            << c.index;
+    }
+    // Scene 18 lifts twice as far; a wider canvas needs more columns.
+    const auto tall = canvasTiles(traitsOf(18), 1.0F, 0.0F, 0.0F, 64, 64);
+    ASSERT_FALSE(tall.empty());
+    EXPECT_NEAR(tall.front().lift / std::sin(2.1F * -1 + 1.7F * -2), 6.0F, 1e-4);
+    EXPECT_GT(canvasTiles(traitsOf(15), 1.0F, 0.0F, 0.0F, 256, 64).size(), tiles.size());
+}
+
+// 640 × 360 at zoom 1 and time 0: the canvas plane, 44 units from the camera, shows x within
+// ±21.33 and y within −12.5…11.5 (the camera sways 0.5 up); one pixel there is 1/15 of a unit.
+// A unit box on a tile at x = 23 reaches back to 45 units, where x up to 21.82 shows: it lies
+// 0.18 units, 2.6 pixels, beyond the right edge.
+TEST(TileReachesCanvas, BoxesBeyondAnEdgeAreLeftOut) {
+    const auto camera = canvasCamera(traitsOf(15), 1.0F, 0.0F, 0.0F, 640, 360);
+    const MeshBounds unit{{-1.0F, -1.0F, -1.0F}, {1.0F, 1.0F, 1.0F}};
+    struct Case {
+        const char* what;
+        CanvasTile tile;
+        float ripple;
+        float reach;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0, 0, 0}, 0.0F, 1.0F, true},
+        {"far right", {60, 0, 0, 0}, 0.0F, 1.0F, false},
+        {"far left", {-60, 0, 0, 0}, 0.0F, 1.0F, false},
+        {"above", {0, 14, 0, 0}, 0.0F, 1.0F, false},
+        {"below", {0, -15, 0, 0}, 0.0F, 1.0F, false},
+        {"straddles the right edge", {21.5F, 0, 0, 0}, 0.0F, 1.0F, true},
+        {"2.6 pixels beyond the right edge", {23.0F, 0, 0, 0}, 0.0F, 1.0F, false},
+        {"brought in by the ripple", {23.0F, 0, 0, 0}, 0.5F, 1.0F, true},
+        {"reached by beads", {23.0F, 0, 0, 0}, 0.0F, 10.0F, true},
+        {"lifted towards the camera", {23.0F, 0, 10, 0}, 0.0F, 1.0F, false},
+        {"sunk away from the camera", {23.0F, 0, -10, 0}, 0.0F, 1.0F, true},
+        {"far right but reaching past the camera", {60, 0, 44, 0}, 0.0F, 1.0F, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            tileReachesCanvas(unit, c.tile, c.ripple, camera.viewProjection, 640, 360, c.reach),
+            c.reaches)
+            << c.what;
+    }
+}
+
+TEST(TileReachesCanvas, MeshBoundsAreScaledAndStretched) {
+    SourceMesh mesh = pointMesh();
+    mesh.vertices[0].position = {2.0F, -1.0F, 3.0F};
+    const auto bounds = meshBounds(mesh, traitsOf(18));  // scale 1.5, depth stretch 2.5
+    EXPECT_EQ(bounds.low, (std::array<float, 3>{0.0F, -1.5F, -3.75F}));
+    EXPECT_EQ(bounds.high, (std::array<float, 3>{3.0F, 0.0F, 11.25F}));
+}
+
+TEST(CanvasFrameBuilder, PointsKeepTheirMeshAndGoBackToFront) {
+    FrameInputs in = quietInputs();
+    in.look.brightness = 2.0F;
+    CanvasFrameBuilder builder;
+    const auto& frame = builder.build(pointMesh(), traitsOf(19), in, 0.0F, 64, 64);
+    ASSERT_TRUE(frame.points());
+    ASSERT_FALSE(frame.tiles.empty());
+    // The mesh goes up once, unscaled, opaque; the vertex stage applies brightness and scale.
+    ASSERT_EQ(frame.vertices.size(), 4U);
+    EXPECT_EQ(frame.vertices[0].color, (std::array<float, 4>{0.5F, 0.25F, 1.0F, 1.0F}));
+    EXPECT_EQ(frame.vertices[1].position, (std::array<float, 3>{0.0F, 0.0F, -1.0F}));
+    EXPECT_EQ(frame.vertices[0].normal, (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(frame.brightness, 2.0F);
+    EXPECT_EQ(frame.scale, traitsOf(19).tileScale);
+    EXPECT_EQ(frame.ripple, 0.0F);
+    // Every copy of every point exactly once, farthest first.
+    const std::size_t n = frame.vertices.size();
+    ASSERT_EQ(frame.pointOrder.size(), n * frame.tiles.size());
+    std::vector<bool> seen(frame.pointOrder.size());
+    const auto depth = [&](std::uint32_t reference) {
+        return frame.vertices[reference % n].position[2] * frame.scale +
+               frame.tiles[reference / n].lift;
+    };
+    for (std::size_t i = 0; i < frame.pointOrder.size(); ++i) {
+        const std::uint32_t reference = frame.pointOrder[i];
+        ASSERT_LT(reference, seen.size());
+        EXPECT_FALSE(seen[reference]) << reference;
+        seen[reference] = true;
+        if (i > 0) {
+            EXPECT_LE(depth(frame.pointOrder[i - 1]), depth(reference)) << i;
+        }
+    }
+}
+
+// The order of the beads is the one a stable sort of all copies by depth gives: ties keep the
+// tile order and then the mesh order, and −0 ties with +0.
+TEST(CanvasFrameBuilder, PointOrderIsTheStableSortOfAllCopies) {
+    SourceMesh mesh;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 700; ++i) {
+        state = state * 1664525U + 1013904223U;
+        SourceVertex v;
+        // Few distinct depths, so that many copies tie; both zeros among them.
+        const int step = static_cast<int>((state >> 24) % 9) - 4;
+        v.position = {0.0F, 0.0F, step == 0 && i % 2 == 0 ? -0.0F : 0.37F * step};
+        mesh.vertices.push_back(v);
+    }
+    const GeometryTraits& traits = traitsOf(18);
+    for (const float time : {0.0F, 3.3F, 1000.5F}) {
+        CanvasFrameBuilder builder;
+        const auto& frame = builder.build(mesh, traits, quietInputs(), time, 640, 360);
+        std::vector<std::uint32_t> expected(mesh.vertices.size() * frame.tiles.size());
+        std::iota(expected.begin(), expected.end(), 0U);
+        const std::size_t n = mesh.vertices.size();
+        const auto depth = [&](std::uint32_t reference) {
+            return mesh.vertices[reference % n].position[2] * traits.tileScale *
+                       traits.depthStretch +
+                   frame.tiles[reference / n].lift;
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return depth(a) < depth(b); });
+        EXPECT_EQ(frame.pointOrder, expected) << "time " << time;
+    }
+}
+
+TEST(CanvasFrameBuilder, TrianglesKeepTheirIndicesAndSmoothNormals) {
     SourceMesh mesh;
     mesh.vertices.resize(3);
     mesh.vertices[1].position = {1, 0, 0};
     mesh.vertices[2].position = {0, 1, 0};
     mesh.indices = {0, 1, 2};
-    FrameInputs in;
-    in.look.chaos = 0.0F;
-    const auto out = immersiveMesh(mesh, traitsOf(15), in, 0.0F, 64, 64);
-    ASSERT_EQ(out.indices.size() * 3, out.vertices.size() * 3);
-    for (std::size_t tile = 0; tile < out.indices.size() / 3; ++tile) {
-        EXPECT_EQ(out.indices[tile * 3], tile * 3);
-        EXPECT_EQ(out.indices[tile * 3 + 2], tile * 3 + 2);
-    }
-    EXPECT_NEAR(out.vertices.front().normal[2], 1.0F, 1e-6);  // smooth-shaded scene
+    CanvasFrameBuilder builder;
+    const auto& smooth = builder.build(mesh, traitsOf(15), quietInputs(), 0.0F, 64, 64);
+    EXPECT_FALSE(smooth.points());
+    EXPECT_EQ(smooth.indices, mesh.indices);
+    EXPECT_TRUE(smooth.pointOrder.empty());
+    // The tiles that reach the canvas, in tile order.
+    const auto all = canvasTiles(traitsOf(15), 1.0F, 0.0F, 0.0F, 64, 64);
+    ASSERT_FALSE(smooth.tiles.empty());
+    EXPECT_TRUE(std::includes(all.begin(), all.end(), smooth.tiles.begin(), smooth.tiles.end(),
+                              [&](const CanvasTile& a, const CanvasTile& b) {
+                                  const auto at = [&](const CanvasTile& t) {
+                                      return std::find(all.begin(), all.end(), t) - all.begin();
+                                  };
+                                  return at(a) < at(b);
+                              }));
+    EXPECT_NEAR(smooth.vertices.front().normal[2], 1.0F, 1e-6);
+    // A flat-shaded scene leaves the normals to the fragment stage.
+    const auto& flat = builder.build(mesh, traitsOf(21), quietInputs(), 0.0F, 64, 64);
+    EXPECT_EQ(flat.vertices.front().normal, (std::array<float, 3>{0, 0, 0}));
 }
 
-TEST(ImmersiveMesh, RippleFollowsTheMusicOnly) {
+TEST(CanvasFrameBuilder, RippleFollowsTheMusicOnly) {
     FrameInputs quiet;
     quiet.look.chaos = 0.0F;
     quiet.audio.emplace();
@@ -151,15 +295,20 @@ TEST(ImmersiveMesh, RippleFollowsTheMusicOnly) {
     loud.audio->bands[3] = std::nanf("");
     EXPECT_EQ(builderSpectrum(loud)[3], 0.0F);
 
-    const auto still = immersiveMesh(pointMesh(), traitsOf(19), quiet, 1.0F, 64, 64);
-    const auto moved = immersiveMesh(pointMesh(), traitsOf(19), loud, 1.0F, 64, 64);
-    ASSERT_EQ(still.vertices.size(), moved.vertices.size());
-    EXPECT_NE(still.vertices[0].position, moved.vertices[0].position);
+    CanvasFrameBuilder builder;
+    EXPECT_EQ(builder.build(pointMesh(), traitsOf(19), quiet, 1.0F, 64, 64).ripple, 0.0F);
+    const auto& moved = builder.build(pointMesh(), traitsOf(19), loud, 1.5F, 64, 64);
+    EXPECT_FLOAT_EQ(moved.ripple, 0.85F * (0.75F + 0.16F + 0.06F));
+    EXPECT_EQ(moved.time, 1.5F);
 }
 
-TEST(ImmersiveMesh, EmptyMeshStaysEmpty) {
-    FrameInputs in;
-    EXPECT_TRUE(immersiveMesh({}, traitsOf(15), in, 0.0F, 64, 64).vertices.empty());
+TEST(CanvasFrameBuilder, EmptyMeshStaysEmpty) {
+    CanvasFrameBuilder builder;
+    builder.build(pointMesh(), traitsOf(19), quietInputs(), 0.0F, 64, 64);
+    const auto& frame = builder.build({}, traitsOf(15), quietInputs(), 0.0F, 64, 64);
+    EXPECT_TRUE(frame.vertices.empty());
+    EXPECT_TRUE(frame.tiles.empty());
+    EXPECT_TRUE(frame.pointOrder.empty());
 }
 
 }  // namespace

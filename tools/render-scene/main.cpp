@@ -28,6 +28,7 @@
 #include "audio/SoundtrackAnalyzer.h"
 #include "library/PresetCatalog.h"
 #include "platform/Resources.h"
+#include "renderer/FrameMemory.h"
 #include "renderer/SceneCatalogue.h"
 #include "renderer/VisualizerRenderer.h"
 #include "visuals/NativeEffects.h"
@@ -88,6 +89,7 @@ std::string sceneName(int scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    retainFreedFrameMemory();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Renders scenes at moments of a song for review.");

@@ -31,6 +31,12 @@ void Program::set(const char* uniform, float x, float y, float z, float w) const
     }
 }
 
+void Program::setInt(const char* uniform, GLint x) const {
+    if (const GLint at = location(uniform); at >= 0) {
+        gl_->glUniform1i(at, x);
+    }
+}
+
 void Program::setMatrix(const char* uniform, const std::array<float, 16>& columns) const {
     if (const GLint at = location(uniform); at >= 0) {
         gl_->glUniformMatrix4fv(at, 1, GL_FALSE, columns.data());

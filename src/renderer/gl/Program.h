@@ -30,6 +30,7 @@ public:
     void set(const char* uniform, float x) const;
     void set(const char* uniform, float x, float y) const;
     void set(const char* uniform, float x, float y, float z, float w) const;
+    void setInt(const char* uniform, GLint x) const;
     void setMatrix(const char* uniform, const std::array<float, 16>& columns) const;
 
 private:

@@ -2,25 +2,43 @@
 
 #include <algorithm>
 
-#include "renderer/CanvasGeometry.h"
 #include "renderer/RendererStrings.h"
 
 namespace tess {
 
 namespace strings = renderer_strings;
 
+namespace {
+
+// Texture units of the point program's buffer textures.
+constexpr GLint kVertexUnit = 0;
+constexpr GLint kTileUnit = 1;
+
+template <typename T>
+void uploadArray(GlFunctions& gl, GLenum target, const std::vector<T>& values) {
+    gl.glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
+                    GL_STREAM_DRAW);
+}
+
+}  // namespace
+
 GeometryPass::GeometryPass(PassContext& context)
     : context_(context),
       triangles_(context.gl, context.assets->canvas),
       points_(context.gl, context.assets->point),
-      vertexArray_(context.gl),
+      triangleArray_(context.gl),
+      pointArray_(context.gl),
       vertices_(context.gl),
-      indices_(context.gl) {
+      indices_(context.gl),
+      tiles_(context.gl),
+      order_(context.gl),
+      vertexTexels_(context.gl),
+      tileTexels_(context.gl) {
     GlFunctions& gl = context_.gl;
-    gl.glBindVertexArray(vertexArray_.name());
+    // Triangles: the mesh per vertex, the tile per instance.
+    gl.glBindVertexArray(triangleArray_.name());
     gl.glBindBuffer(GL_ARRAY_BUFFER, vertices_.name());
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name());
-    const GLsizei stride = sizeof(VisualVertex);
     const struct {
         GLuint index;
         GLint size;
@@ -28,17 +46,35 @@ GeometryPass::GeometryPass(PassContext& context)
     } attributes[] = {{0, 3, 0}, {1, 4, 16}, {2, 2, 32}, {3, 3, 48}};
     for (const auto& a : attributes) {
         gl.glEnableVertexAttribArray(a.index);
-        gl.glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, stride,
+        gl.glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, sizeof(VisualVertex),
                                  reinterpret_cast<const void*>(a.offset));
     }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, tiles_.name());
+    gl.glEnableVertexAttribArray(4);
+    gl.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(CanvasTile), nullptr);
+    gl.glVertexAttribDivisor(4, 1);
+    // Points: one reference per drawn bead; the vertex stage fetches the mesh and the tiles.
+    gl.glBindVertexArray(pointArray_.name());
+    gl.glBindBuffer(GL_ARRAY_BUFFER, order_.name());
+    gl.glEnableVertexAttribArray(0);
+    gl.glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(std::uint32_t), nullptr);
     gl.glBindVertexArray(0);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const struct {
+        GLuint texture;
+        GLuint buffer;
+    } texels[] = {{vertexTexels_.name(), vertices_.name()}, {tileTexels_.name(), tiles_.name()}};
+    for (const auto& t : texels) {
+        gl.glBindTexture(GL_TEXTURE_BUFFER, t.texture);
+        gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, t.buffer);
+    }
+    gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
 }
 
 RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     if (!triangles_ || !points_) {
         return RenderError(strings::kCanvasShadersUnavailable);
     }
-    GlFunctions& gl = context_.gl;
     const FrameInputs& inputs = frame.inputs;
     const GeometryTraits& traits = frame.entry->geometry;
     const int width = frame.width;
@@ -48,11 +84,27 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     const SourceMesh source =
         context_.catalogue.geometry(inputs.scene, frame.time, builderSpectrum(inputs),
                                     builderIntensity(inputs), inputs.look.palette);
-    const CanvasMesh mesh = immersiveMesh(source, traits, inputs, frame.time, width, height);
-    if (mesh.vertices.empty()) {
+    const CanvasFrame& canvas = builder_.build(source, traits, inputs, frame.time, width, height);
+    if (canvas.vertices.empty()) {
         return RenderError(strings::kSceneGeometryEmpty);
     }
-    const bool triangles = !mesh.points();
+    const bool triangles = !canvas.points();
+    if (auto error = prepareTarget(triangles, width, height)) {
+        return error;
+    }
+    upload(canvas);
+    const Mat4 matrix = glClipDepth(camera.viewProjection);
+    if (triangles) {
+        drawTriangles(canvas, matrix);
+    } else {
+        drawPoints(canvas, matrix, traits.pointSize * std::max(inputs.look.particleSize, 0.1F),
+                   static_cast<float>(height) * 44.0F / camera.canvasHeight);
+    }
+    return std::nullopt;
+}
+
+RenderStatus GeometryPass::prepareTarget(bool triangles, int width, int height) {
+    GlFunctions& gl = context_.gl;
     const GLuint framebuffer = context_.target.framebuffer();
     if (triangles) {
         if (!depth_.ensure(gl, width, height)) {
@@ -73,39 +125,77 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     gl.glClearColor(0.002F, 0.002F, 0.007F, 1.0F);
     gl.glClearDepth(1.0);
     gl.glClear(GL_COLOR_BUFFER_BIT | (triangles ? GL_DEPTH_BUFFER_BIT : 0));
-
-    gl.glBindVertexArray(vertexArray_.name());
-    gl.glBindBuffer(GL_ARRAY_BUFFER, vertices_.name());
-    gl.glBufferData(GL_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(VisualVertex)),
-                    mesh.vertices.data(), GL_STREAM_DRAW);
-    const Mat4 matrix = glClipDepth(camera.viewProjection);
-    if (triangles) {
-        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                        static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                        mesh.indices.data(), GL_STREAM_DRAW);
-        triangles_.use();
-        triangles_.setMatrix("uViewProjection", matrix);
-        gl.glEnable(GL_DEPTH_TEST);
-        gl.glDepthFunc(GL_LEQUAL);
-        gl.glDepthMask(GL_TRUE);
-        gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT,
-                          nullptr);
-        gl.glDisable(GL_DEPTH_TEST);
-    } else {
-        points_.use();
-        points_.setMatrix("uViewProjection", matrix);
-        points_.set("uPointSize", traits.pointSize * std::max(inputs.look.particleSize, 0.1F));
-        points_.set("uPixelsPerUnit", static_cast<float>(height) * 44.0F / camera.canvasHeight);
-        gl.glEnable(GL_PROGRAM_POINT_SIZE);
-        gl.glEnable(GL_BLEND);
-        gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                               GL_ONE_MINUS_SRC_ALPHA);
-        gl.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(mesh.vertices.size()));
-        gl.glDisable(GL_BLEND);
-    }
-    gl.glBindVertexArray(0);
     return std::nullopt;
+}
+
+void GeometryPass::upload(const CanvasFrame& canvas) {
+    GlFunctions& gl = context_.gl;
+    gl.glBindBuffer(GL_ARRAY_BUFFER, vertices_.name());
+    uploadArray(gl, GL_ARRAY_BUFFER, canvas.vertices);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, tiles_.name());
+    uploadArray(gl, GL_ARRAY_BUFFER, canvas.tiles);
+    if (canvas.points()) {
+        gl.glBindBuffer(GL_ARRAY_BUFFER, order_.name());
+        uploadArray(gl, GL_ARRAY_BUFFER, canvas.pointOrder);
+    } else if (canvas.indices != uploadedIndices_) {
+        // A scene's triangles keep their indices from frame to frame: they go up again only
+        // when another mesh replaces them.
+        gl.glBindVertexArray(triangleArray_.name());
+        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(canvas.indices.size() * sizeof(std::uint32_t)),
+                        canvas.indices.data(), GL_STATIC_DRAW);
+        gl.glBindVertexArray(0);
+        uploadedIndices_ = canvas.indices;
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GeometryPass::setPlacement(const gl::Program& program, const CanvasFrame& canvas,
+                                const Mat4& matrix) {
+    program.use();
+    program.setMatrix("uViewProjection", matrix);
+    program.set("uScale", canvas.scale);
+    program.set("uDepthStretch", canvas.depthStretch);
+    program.set("uBrightness", canvas.brightness);
+    program.set("uRipple", canvas.ripple, canvas.time);
+}
+
+void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix) {
+    GlFunctions& gl = context_.gl;
+    setPlacement(triangles_, canvas, matrix);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glDepthMask(GL_TRUE);
+    gl.glBindVertexArray(triangleArray_.name());
+    gl.glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices.size()),
+                               GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(canvas.tiles.size()));
+    gl.glBindVertexArray(0);
+    gl.glDisable(GL_DEPTH_TEST);
+}
+
+void GeometryPass::drawPoints(const CanvasFrame& canvas, const Mat4& matrix, float pointSize,
+                              float pixelsPerUnit) {
+    GlFunctions& gl = context_.gl;
+    setPlacement(points_, canvas, matrix);
+    points_.set("uPointSize", pointSize);
+    points_.set("uPixelsPerUnit", pixelsPerUnit);
+    points_.setInt("uVertices", kVertexUnit);
+    points_.setInt("uTiles", kTileUnit);
+    points_.setInt("uVertexCount", static_cast<GLint>(canvas.vertices.size()));
+    gl.glActiveTexture(GL_TEXTURE0 + kVertexUnit);
+    gl.glBindTexture(GL_TEXTURE_BUFFER, vertexTexels_.name());
+    gl.glActiveTexture(GL_TEXTURE0 + kTileUnit);
+    gl.glBindTexture(GL_TEXTURE_BUFFER, tileTexels_.name());
+    gl.glEnable(GL_PROGRAM_POINT_SIZE);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glBindVertexArray(pointArray_.name());
+    gl.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(canvas.pointOrder.size()));
+    gl.glBindVertexArray(0);
+    gl.glDisable(GL_BLEND);
+    gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
+    gl.glActiveTexture(GL_TEXTURE0 + kVertexUnit);
+    gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
 }
 
 }  // namespace tess

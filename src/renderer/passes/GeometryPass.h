@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "renderer/CanvasGeometry.h"
 #include "renderer/gl/GlObjects.h"
 #include "renderer/gl/Program.h"
 #include "renderer/gl/RenderTarget.h"
@@ -8,8 +12,10 @@
 
 namespace tess {
 
-// A geometry scene: the builder's mesh, tiled over the canvas, drawn as lit triangles with a
-// depth buffer or as blended point sprites.
+// A geometry scene: the builder's mesh, placed on every tile of the canvas by the vertex stage,
+// drawn as lit triangles with a depth buffer or as blended point sprites. Per frame only the
+// mesh itself, the tiles and (for points) the drawing order go to the GPU; a scene's triangle
+// indices go up once and stay while they are the same.
 class GeometryPass final : public RenderPass {
 public:
     explicit GeometryPass(PassContext& context);
@@ -19,10 +25,24 @@ private:
     PassContext& context_;
     gl::Program triangles_;
     gl::Program points_;
-    gl::VertexArray vertexArray_;
+    gl::VertexArray triangleArray_;
+    gl::VertexArray pointArray_;
     gl::Buffer vertices_;
     gl::Buffer indices_;
+    gl::Buffer tiles_;
+    gl::Buffer order_;
+    gl::Texture vertexTexels_;
+    gl::Texture tileTexels_;
     gl::DepthBuffer depth_;
+    CanvasFrameBuilder builder_;
+    std::vector<std::uint32_t> uploadedIndices_;
+
+    RenderStatus prepareTarget(bool triangles, int width, int height);
+    void upload(const CanvasFrame& canvas);
+    void setPlacement(const gl::Program& program, const CanvasFrame& canvas, const Mat4& matrix);
+    void drawTriangles(const CanvasFrame& canvas, const Mat4& matrix);
+    void drawPoints(const CanvasFrame& canvas, const Mat4& matrix, float pointSize,
+                    float pixelsPerUnit);
 };
 
 }  // namespace tess

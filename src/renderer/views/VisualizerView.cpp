@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "renderer/FrameMemory.h"
 #include "renderer/OffscreenGl.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/VisualizerRenderer.h"
@@ -16,6 +17,7 @@
 namespace tess {
 
 void prepareApplicationOpenGL() {
+    retainFreedFrameMemory();
     QSurfaceFormat::setDefaultFormat(rendererSurfaceFormat());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

@@ -72,7 +72,8 @@ private:
     int framesDrawn_ = 0;
 };
 
-// Sets the default OpenGL format (3.3 core) and context sharing; call before QApplication.
+// Sets the default OpenGL format (3.3 core) and context sharing, and keeps the memory frames free
+// for the next frames (retainFreedFrameMemory); call before QApplication.
 void prepareApplicationOpenGL();
 
 }  // namespace tess
