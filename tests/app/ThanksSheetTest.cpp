@@ -6,6 +6,7 @@
 #include "app/views/HelpSheet.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
+#include "app/views/StudioPresentationPort.h"
 #include "app/views/ThanksSheet.h"
 #include "controls/StudioButton.h"
 #include "onboarding/EngagementKeys.h"
@@ -16,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/views/SheetHost.h"
 #include "platform/views/UrlOpener.h"
+#include "studio/StudioPresentationController.h"
 
 #include "ShellHarness.h"
 
@@ -125,6 +127,21 @@ TEST_F(ThanksSheetTest, EveryWayOfClosingTheSheetLowersTheFlag) {
         EXPECT_EQ(thanks_->view(), nullptr);
         EXPECT_FALSE(host()->hasSheet());
     }
+}
+
+TEST_F(ThanksSheetTest, TheWindowTakesNoPromptWhileAnySheetIsUp) {
+    StudioPresentationController controller;
+    StudioPresentationPort port(controller);
+    port.attach(&window_);
+    QApplication::setActiveWindow(&window_);
+    ASSERT_TRUE(window_.isActiveWindow());
+    EXPECT_TRUE(port.canPresentEditorSheet());
+    HelpSheet* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(port.canPresentEditorSheet());
+    help->doneButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(port.canPresentEditorSheet());
 }
 
 TEST_F(ThanksSheetTest, ARatingFromTheSheetClosesItAndOpensTheRatingPage) {
