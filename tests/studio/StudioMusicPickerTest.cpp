@@ -133,51 +133,24 @@ protected:
 // --- What the content area shows ---------------------------------------------------------------
 
 TEST_F(StudioMusicPickerTest, ContentFollowsTheCatalogueFilterAndSearch) {
+    // No row shown means the no-match state, whose texts depend on the filter.
     struct Case {
         const char* name;
         bool favoriteBlueHour;
         bool favoritesOnly;
         const char* search;
-        Content content;
         std::vector<std::string> titles;  // the rows shown, sorted
-        const char* noMatchTitle;
-        const char* noMatchHelp;
     };
+    const std::vector<std::string> every = {"Blue Hour", "Neon Drive", "Quiet Rooms"};
     const Case cases[] = {
-        {"every song", false, false, "", Content::list, {"Blue Hour", "Neon Drive", "Quiet Rooms"}},
-        {"spaces only",
-         false,
-         false,
-         "   ",
-         Content::list,
-         {"Blue Hour", "Neon Drive", "Quiet Rooms"}},
-        {"by genre", false, false, "piano", Content::list, {"Quiet Rooms"}},
-        {"by title", false, false, "  BLUE ", Content::list, {"Blue Hour"}},
-        {"no match",
-         false,
-         false,
-         "zzz",
-         Content::empty,
-         {},
-         "No matching songs",
-         "Try another search."},
-        {"no favorites",
-         false,
-         true,
-         "",
-         Content::empty,
-         {},
-         "No matching favorite songs",
-         "Save songs with the heart in Radio, or choose All songs."},
-        {"a favorite", true, true, "", Content::list, {"Blue Hour"}},
-        {"favorite not matching",
-         true,
-         true,
-         "drive",
-         Content::empty,
-         {},
-         "No matching favorite songs",
-         "Save songs with the heart in Radio, or choose All songs."},
+        {"every song", false, false, "", every},
+        {"spaces only", false, false, "   ", every},
+        {"by genre", false, false, "piano", {"Quiet Rooms"}},
+        {"by title", false, false, "  BLUE ", {"Blue Hour"}},
+        {"no match", false, false, "zzz", {}},
+        {"no favorites", false, true, "", {}},
+        {"a favorite", true, true, "", {"Blue Hour"}},
+        {"favorite not matching", true, true, "drive", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,12 +161,19 @@ TEST_F(StudioMusicPickerTest, ContentFollowsTheCatalogueFilterAndSearch) {
         auto picker = loadedPicker(favorites);
         clickFilter(*picker, c.favoritesOnly);
         picker->searchField()->setText(QString::fromUtf8(c.search));
-        EXPECT_EQ(picker->content(), c.content);
         EXPECT_EQ(visibleTitles(*picker), c.titles);
-        if (c.content == Content::empty) {
-            EXPECT_EQ(text(*picker, "studioMusicNoMatchTitle"), QString::fromUtf8(c.noMatchTitle));
-            EXPECT_EQ(text(*picker, "studioMusicNoMatchHelp"), QString::fromUtf8(c.noMatchHelp));
+        if (!c.titles.empty()) {
+            EXPECT_EQ(picker->content(), Content::list);
+            continue;
         }
+        EXPECT_EQ(picker->content(), Content::empty);
+        EXPECT_EQ(text(*picker, "studioMusicNoMatchTitle"),
+                  c.favoritesOnly ? QStringLiteral("No matching favorite songs")
+                                  : QStringLiteral("No matching songs"));
+        EXPECT_EQ(text(*picker, "studioMusicNoMatchHelp"),
+                  c.favoritesOnly
+                      ? QStringLiteral("Save songs with the heart in Radio, or choose All songs.")
+                      : QStringLiteral("Try another search."));
     }
 }
 
