@@ -175,15 +175,17 @@ QWidget* StudioMusicPicker::buildContent() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setStyleSheet(StudioTheme::scrollBarStyleSheet());
+    // The rows sit on the sheet's own background.
+    scroll->setStyleSheet(StudioTheme::scrollBarStyleSheet() +
+                          QStringLiteral("QScrollArea, QWidget#studioMusicRows"
+                                         " { background: transparent; }"));
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
+    list->setObjectName(QStringLiteral("studioMusicRows"));
     rows_ = new QVBoxLayout(list);
     rows_->setContentsMargins(0, 0, 8, 0);
     rows_->setSpacing(8);
     rows_->addStretch(1);
     scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
     pages_->insertWidget(kListPage, scroll);
     return pages_;
 }
