@@ -12,8 +12,8 @@
 // the playing canvas's time per frame against the bare window's (its frame rate relative to what
 // the display path allows on this machine). Run the release build under a display:
 //
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" \
-//     build/release/bin/live_canvas_bench [--seconds N]
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
+//   build/release/bin/live_canvas_bench [--seconds N]
 
 #include <benchmark/benchmark.h>
 
