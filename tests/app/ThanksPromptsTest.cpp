@@ -313,5 +313,19 @@ TEST_F(ThanksPromptsTest, AfterAnyClickNeitherPromptIsOffered) {
     EXPECT_FALSE(prompts_->leftMilestoneRadio());
 }
 
+TEST_F(ThanksPromptsTest, AChangeTakenUpAfterTheWindowWentAwayTouchesNothing) {
+    const std::size_t othersTimers = loop.activeTimers();
+    prompts_->start();
+    saveTwoVideos();
+    ASSERT_TRUE(prompts_->exportPromptWaiting());
+    radio.setActive(true);
+    prompts_.reset();
+    settle();
+    loop.advance(30s);
+    EXPECT_FALSE(store_->contains(keys::kRadioSessions));
+    EXPECT_FALSE(showsThanks());
+    EXPECT_EQ(loop.activeTimers(), othersTimers);
+}
+
 }  // namespace
 }  // namespace tess
