@@ -116,6 +116,16 @@ void MainShell::setShowMusicPicker(bool shown) {
     }
 }
 
+void MainShell::resetViewState() {
+    setMessage(QString());
+    setShowVisualizerBrowser(false);
+    setShowHelp(false);
+    setShowCommunityInHelp(false);
+    setShowProjectSettings(false);
+    setShowRadio(false);
+    setShowMusicPicker(false);
+}
+
 void MainShell::openHelp() {
     setShowCommunityInHelp(false);
     setShowHelp(true);

@@ -61,6 +61,9 @@ public:
     void setShowMusicPicker(bool shown);
     // The help button: always opens the how-to text.
     void openHelp();
+    // The content left the window (the onboarding stands in for it): the state it shows starts
+    // afresh when it is made again — no message, no sheet up.
+    void resetViewState();
 
     // Makes `scene` the current visualizer; a projectM preset gets its PCM window at once, also
     // while the soundtrack is paused.

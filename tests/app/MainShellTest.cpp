@@ -273,5 +273,23 @@ TEST_F(MainShellTest, TheHelpButtonAlwaysOpensTheHowTo) {
     EXPECT_FALSE(shell_.showCommunityInHelp());
 }
 
+TEST_F(MainShellTest, LeavingTheWindowClearsWhatTheContentShows) {
+    shell_.setMessage(QStringLiteral("Project opened"));
+    shell_.setShowVisualizerBrowser(true);
+    shell_.setShowProjectSettings(true);
+    shell_.setShowCommunityInHelp(true);
+    shell_.setShowHelp(true);
+    shell_.setShowRadio(true);
+    shell_.setShowMusicPicker(true);
+    shell_.resetViewState();
+    EXPECT_TRUE(shell_.message().isEmpty());
+    EXPECT_FALSE(shell_.showVisualizerBrowser());
+    EXPECT_FALSE(shell_.showProjectSettings());
+    EXPECT_FALSE(shell_.showHelp());
+    EXPECT_FALSE(shell_.showCommunityInHelp());
+    EXPECT_FALSE(shell_.showRadio());
+    EXPECT_FALSE(shell_.showMusicPicker());
+}
+
 }  // namespace
 }  // namespace tess

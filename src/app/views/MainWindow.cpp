@@ -24,7 +24,12 @@ MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* 
 }
 
 void MainWindow::setContent(QWidget* content) {
-    setCentralWidget(content);  // deletes the previous content
+    // The previous content goes later, not now: the switch may come from one of its own buttons.
+    if (QWidget* previous = takeCentralWidget()) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    setCentralWidget(content);
 }
 
 QAction* MainWindow::action(AppCommand command) const {

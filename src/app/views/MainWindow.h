@@ -27,7 +27,8 @@ public:
 
     MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent = nullptr);
 
-    // Replaces what fills the window; the window owns `content` from then on.
+    // Replaces what fills the window; the window owns `content` from then on. The previous
+    // content is destroyed once control returns to the event loop.
     void setContent(QWidget* content);
 
     QAction* action(AppCommand command) const;

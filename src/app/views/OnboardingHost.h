@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace tess {
+
+class MainWindow;
+class TessaluvineOnboardingPresentation;
+
+// Fills the main window with the onboarding or with its content, as the presentation decides:
+// exactly one of the two is in the window. The content is not merely hidden while the
+// onboarding shows — it goes, and is made afresh when the onboarding ends; the onboarding too is
+// made afresh each time it comes back, so it starts at its first step.
+class OnboardingHost : public QObject {
+    Q_OBJECT
+
+public:
+    struct Makers {
+        std::function<QWidget*()> content;
+        std::function<QWidget*()> onboarding;
+        // Runs before the content goes (its view state starts afresh).
+        std::function<void()> contentLeaving;
+    };
+
+    OnboardingHost(TessaluvineOnboardingPresentation& presentation, MainWindow& window,
+                   Makers makers, QObject* parent = nullptr);
+
+    // The widget in the window now.
+    QWidget* current() const { return current_; }
+    bool showsOnboarding() const { return showingOnboarding_; }
+
+private:
+    void show();
+
+    TessaluvineOnboardingPresentation& presentation_;
+    MainWindow& window_;
+    Makers makers_;
+    QPointer<QWidget> current_;
+    bool showingOnboarding_ = false;
+};
+
+}  // namespace tess
