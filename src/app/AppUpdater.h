@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tess {
+
+class LoopTimer;
+class MainLoop;
+class UpdateBackend;
+
+// The application's software updates: mirrors whether a check can be started and whether
+// automatic checks are on, keeps the newer version the update service reported, probes silently
+// for one at start, whenever the application becomes active and every 900 seconds — but never
+// more often than every 900 seconds, and not while a version is already known — and starts the
+// user's check on request. One exists for the run; the backend must outlive it.
+class AppUpdater : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString availableVersion READ availableVersionText NOTIFY availableVersionChanged)
+    Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged)
+    Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY
+                   automaticChecksChanged)
+
+public:
+    static constexpr std::chrono::seconds kProbeInterval{900};
+
+    AppUpdater(UpdateBackend& backend, MainLoop& loop, QObject* parent = nullptr);
+    ~AppUpdater() override;
+
+    // The display version of a newer version; nothing while none is known.
+    const std::optional<QString>& availableVersion() const { return availableVersion_; }
+    QString availableVersionText() const { return availableVersion_.value_or(QString()); }
+    bool canCheck() const { return canCheck_; }
+    bool automaticChecks() const { return automaticChecks_; }
+    // Writes the service's setting; turning checks on probes at once.
+    void setAutomaticChecks(bool enabled);
+
+    // The user's check, when the service can start one now; otherwise nothing.
+    void checkForUpdates();
+    // The application became active.
+    void applicationBecameActive();
+
+Q_SIGNALS:
+    void availableVersionChanged();
+    void canCheckChanged(bool canCheck);
+    void automaticChecksChanged(bool enabled);
+
+private:
+    void observe();
+    void probeIfNeeded();
+    void setAvailableVersion(std::optional<QString> version);
+    void setCanCheck(bool value);
+
+    UpdateBackend& backend_;
+    MainLoop& loop_;
+    std::unique_ptr<LoopTimer> probeTimer_;
+    std::optional<std::chrono::steady_clock::time_point> lastProbe_;
+    bool started_ = false;
+    std::optional<QString> availableVersion_;
+    bool canCheck_ = false;
+    bool automaticChecks_ = false;
+    // Shared with the tasks this object hands to the main loop, which do nothing once it is gone.
+    std::shared_ptr<AppUpdater*> self_;
+};
+
+}  // namespace tess
