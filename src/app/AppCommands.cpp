@@ -1,5 +1,6 @@
 #include "app/AppCommands.h"
 
+#include "app/AppUpdater.h"
 #include "app/ExportPort.h"
 #include "app/PresentationPort.h"
 #include "app/RadioPort.h"
@@ -34,7 +35,7 @@ MenuInputs AppCommands::menuInputs() const {
     inputs.presenting = controllers_.presenting();
     inputs.playing = controllers_.audio.isPlaying();
     inputs.radioActive = controllers_.radioActive();
-    inputs.canCheckForUpdates = false;
+    inputs.canCheckForUpdates = updater_ != nullptr && updater_->canCheck();
     inputs.onboardingAvailable = onboardingAvailable_;
     return inputs;
 }
@@ -49,7 +50,9 @@ void AppCommands::run(AppCommand command) {
             Q_EMIT legalCreditsRequested();
             return;
         case AppCommand::checkForUpdates:
-            // Software updates are not part of this build; the item stays disabled.
+            if (updater_ != nullptr) {
+                updater_->checkForUpdates();
+            }
             return;
         case AppCommand::exitPresentation:
             c.audio.pause();
@@ -110,6 +113,19 @@ void AppCommands::requestOnboarding() {
     }
     controllers_.audio.pause();
     Q_EMIT onboardingRequested();
+}
+
+void AppCommands::setUpdater(AppUpdater* updater) {
+    if (updater_ != nullptr) {
+        disconnect(updater_, nullptr, this, nullptr);
+    }
+    updater_ = updater;
+    if (updater_ != nullptr) {
+        connect(updater_, &AppUpdater::canCheckChanged, this, &AppCommands::menuInputsChanged);
+        connect(updater_, &AppUpdater::automaticChecksChanged, this,
+                &AppCommands::menuInputsChanged);
+    }
+    Q_EMIT menuInputsChanged();
 }
 
 void AppCommands::setOnboardingAvailable(bool available) {

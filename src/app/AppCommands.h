@@ -3,8 +3,10 @@
 #include "app/AppCommand.h"
 #include "app/AppControllers.h"
 #include "app/AppMenuModel.h"
+#include "app/AppUpdater.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace tess {
 
@@ -35,8 +37,11 @@ public:
     void requestOnboarding();
     void setOnboardingAvailable(bool available);
 
+    // The application's software updates; the menus and Settings follow it from then on.
+    void setUpdater(AppUpdater* updater);
+    AppUpdater* updater() const { return updater_; }
     // Whether software updates are part of the build.
-    bool hasUpdater() const { return false; }
+    bool hasUpdater() const { return updater_ != nullptr; }
 
 Q_SIGNALS:
     // One of the values the menus read changed.
@@ -49,6 +54,7 @@ private:
 
     AppControllers controllers_;
     bool onboardingAvailable_ = false;
+    QPointer<AppUpdater> updater_;
 };
 
 }  // namespace tess

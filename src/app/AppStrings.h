@@ -41,6 +41,37 @@ inline constexpr const char* kSettingsUpdatesCaptionNoSite =
     "The direct-download edition checks for signed updates. System profiling is disabled.";
 inline constexpr const char* kSettingsCheckForUpdates = "Check for Updates…";
 
+// Software updates: the feed, the update check's own windows and the toolbar's update button.
+inline constexpr const char* kUpdateFeedInvalid = "The update feed cannot be used: ";
+inline constexpr const char* kUpdateFeedTooLarge = "it is larger than 64 KB.";
+inline constexpr const char* kUpdateFeedNotAnObject = "it is not a JSON object.";
+inline constexpr const char* kUpdateFeedBadVersion =
+    "its version is missing or not a version number.";
+inline constexpr const char* kUpdateFeedBadDownload =
+    "its download address is missing or not an https address.";
+inline constexpr const char* kUpdateFeedBadNotes = "its notes are not a short text.";
+inline constexpr const char* kUpdateFeedNoAddress = "No update feed is set for this edition.";
+inline constexpr const char* kUpdateFeedTooLargeDownload = "The update feed is larger than 64 KB.";
+inline constexpr const char* kUpdateFeedRefused =
+    "The update server did not answer with the update feed.";
+inline constexpr const char* kUpdateCheckTitle = "Software Update";
+// %1 is the new version, %2 the running one.
+inline constexpr const char* kUpdateAvailable =
+    "Tessaluvine Studio %1 is available. You have version %2.";
+inline constexpr const char* kUpdateAvailableDetail =
+    "Download opens the download page in your browser.";
+inline constexpr const char* kUpdateDownload = "Download";
+inline constexpr const char* kUpdateSkip = "Skip This Version";
+inline constexpr const char* kUpdateLater = "Later";
+inline constexpr const char* kUpdateUpToDate = "You're up to date.";
+// %1 is the running version.
+inline constexpr const char* kUpdateUpToDateDetail =
+    "Tessaluvine Studio %1 is the newest version available.";
+inline constexpr const char* kUpdateCheckFailed = "Cannot check for updates: ";
+// %1 is the version found.
+inline constexpr const char* kUpdateButtonHelp = "Update %1 is available. Click to install.";
+inline constexpr const char* kUpdateButtonAccessible = "Install update %1";
+
 // "Legal & Credits" window.
 inline constexpr const char* kLegalTitle = "Legal & Credits";
 inline constexpr const char* kLegalApplicationHeading = "Application";

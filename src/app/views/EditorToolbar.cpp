@@ -1,4 +1,5 @@
 #include "app/views/EditorToolbar.h"
+#include "app/views/AppUpdateButton.h"
 #include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
@@ -37,12 +38,8 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     picker_ = new VisualizerRandomizerPicker(c.library);
     row_->addWidget(picker_);
 
-    // Shown only while a newer version is known; software updates are not part of this build.
-    update_ = new StudioButton({}, {Treatment::primary, false, true});
-    update_->setSymbol("tray.and.arrow.down.fill");
-    update_->setObjectName(QStringLiteral("toolbarUpdate"));
-    update_->setEnabled(false);
-    update_->setVisible(false);
+    // Shown only while a newer version is known (see setUpdater).
+    update_ = new AppUpdateButton;
     row_->addWidget(update_);
 
     row_->addSpacing(8);

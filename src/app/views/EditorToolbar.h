@@ -8,14 +8,15 @@ class QHBoxLayout;
 
 namespace tess {
 
+class AppUpdateButton;
 class MainShell;
 class StudioButton;
 class VisualizerRandomizerPicker;
 
 // The editor's toolbar: random visualizer, the randomizer group, the update reminder, then
 // Library, Radio, project open, save and settings, "Save video" and help. Items whose service is
-// not part of this build are shown disabled (the update reminder stays hidden, as it does while
-// no newer version is known). The whole row is disabled while a video exports.
+// not part of this build are shown disabled; the update reminder shows only while a newer version
+// is known. The whole row is disabled while a video exports.
 class EditorToolbar : public QWidget {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
 
     StudioButton* randomButton() const { return random_; }
     VisualizerRandomizerPicker* randomizerPicker() const { return picker_; }
-    StudioButton* updateButton() const { return update_; }
+    AppUpdateButton* updateButton() const { return update_; }
     StudioButton* libraryButton() const { return library_; }
     StudioButton* radioButton() const { return radio_; }
     StudioButton* openProjectButton() const { return openProject_; }
@@ -49,7 +50,7 @@ private:
     QHBoxLayout* row_ = nullptr;
     StudioButton* random_ = nullptr;
     VisualizerRandomizerPicker* picker_ = nullptr;
-    StudioButton* update_ = nullptr;
+    AppUpdateButton* update_ = nullptr;
     StudioButton* library_ = nullptr;
     StudioButton* radio_ = nullptr;
     StudioButton* openProject_ = nullptr;

@@ -1,4 +1,5 @@
 #include "app/views/EditorView.h"
+#include "app/views/AppUpdateButton.h"
 
 #include "app/AppCommands.h"
 #include "app/CanvasActions.h"
@@ -50,6 +51,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     toolbar_ = new EditorToolbar(shell_);
+    toolbar_->updateButton()->setUpdater(commands.updater());
     column->addWidget(toolbar_);
     column->addWidget(panelDivider(Qt::Horizontal));
     actions_ = new CanvasActions(shell_, this);

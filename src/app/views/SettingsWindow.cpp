@@ -3,6 +3,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
+#include "app/AppUpdater.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -65,6 +67,11 @@ SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite,
     QVBoxLayout* updates = section(form, shellText(app_strings::kSettingsUpdatesSection));
     automaticChecks_ = new StudioSwitch(shellText(app_strings::kSettingsAutomaticChecks));
     automaticChecks_->setObjectName(QStringLiteral("settingsAutomaticChecks"));
+    connect(automaticChecks_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (AppUpdater* updater = commands_.updater(); updater != nullptr) {
+            updater->setAutomaticChecks(on);
+        }
+    });
     updates->addWidget(automaticChecks_);
     updatesCaption_ = caption(
         updateSite.isEmpty() ? shellText(app_strings::kSettingsUpdatesCaptionNoSite)
@@ -85,7 +92,12 @@ void SettingsWindow::refresh() {
     const MenuInputs inputs = commands_.menuInputs();
     welcome_->setEnabled(inputs.onboardingAvailable);
     // Automatic checks belong to the updater; without one the switch cannot act.
-    automaticChecks_->setEnabled(commands_.hasUpdater());
+    AppUpdater* updater = commands_.updater();
+    automaticChecks_->setEnabled(updater != nullptr);
+    if (updater != nullptr && automaticChecks_->isChecked() != updater->automaticChecks()) {
+        const QSignalBlocker quiet(automaticChecks_);
+        automaticChecks_->setChecked(updater->automaticChecks());
+    }
     checkForUpdates_->setEnabled(inputs.canCheckForUpdates);
 }
 

@@ -4,9 +4,11 @@
 #include "app/AppCommands.h"
 #include "app/AppLifecycle.h"
 #include "app/AppStrings.h"
+#include "app/AppUpdater.h"
 #include "app/AudioVisualBridge.h"
 #include "app/BuiltInSongLoader.h"
 #include "app/ContentAppearance.h"
+#include "app/FeedUpdateBackend.h"
 #include "app/InstanceChannel.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
@@ -16,16 +18,19 @@
 #include "app/SocialExportPort.h"
 #include "app/SoundtrackChoice.h"
 #include "app/ThanksPrompts.h"
+#include "app/UpdateTransport.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
 #include "app/views/LegalCreditsWindow.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
+#include "app/views/OnboardingHost.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/SoundtrackControls.h"
 #include "app/views/StudioMusicOffer.h"
 #include "app/views/StudioPresentationPort.h"
 #include "app/views/ThanksSheet.h"
+#include "app/views/UpdateDialogs.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioButton.h"
@@ -33,8 +38,10 @@
 #include "export/SocialExportController.h"
 #include "library/ProjectMPresets.h"
 #include "onboarding/RavellineEngagement.h"
+#include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "onboarding/views/CommunitySharePresenter.h"
 #include "onboarding/views/RavellineThanksView.h"
+#include "onboarding/views/TessaluvineOnboardingView.h"
 #include "platform/MainLoop.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
@@ -53,6 +60,7 @@
 #include "visuals/RenderState.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -94,8 +102,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     }
     instance_->listen();
 
-    // The controllers, once for the run, in the order they build on each other. Software updates
-    // are not part of this build.
+    // The controllers, once for the run, in the order they build on each other.
     presets_ = std::make_unique<ProjectMPresets>(ProjectMPresets::Options{});
     ProjectMPresets& library = *presets_;
     lifecycle_ = std::make_unique<AppLifecycle>();
@@ -131,7 +138,16 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                      .radio = radioPort_.get(),
                                      .exporter = exportPort_.get(),
                                      .presentation = presentationPort_.get()};
+    makeUpdater();
     commands_ = std::make_unique<AppCommands>(controllers);
+    commands_->setUpdater(updater_.get());
+    // The onboarding shows until it was finished once, and again on request, with the
+    // soundtrack paused.
+    onboarding_ = std::make_unique<TessaluvineOnboardingPresentation>(
+        SettingsStore::shared(), [audio = audio_.get()] { audio->pause(); });
+    QObject::connect(commands_.get(), &AppCommands::onboardingRequested, onboarding_.get(),
+                     &TessaluvineOnboardingPresentation::request);
+    commands_->setOnboardingAvailable(true);
     shell_ = std::make_unique<MainShell>(controllers);
     bridge_ = std::make_unique<AudioVisualBridge>(controllers);
     songLoader_ = std::make_unique<BuiltInSongLoader>(*audio_);
@@ -155,6 +171,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
 
 TessaluvineApp::~TessaluvineApp() {
     // Windows first: they hold on to the controllers below.
+    onboardingHost_.reset();
     delete settings_.data();
     delete legal_.data();
     thanksSheet_.reset();
@@ -163,30 +180,9 @@ TessaluvineApp::~TessaluvineApp() {
 
 void TessaluvineApp::buildWindows() {
     mainWindow_ = std::make_unique<MainWindow>(*commands_, *lifecycle_);
-    auto* editor = new EditorView(
-        *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
-    auto* content = new MainView(*shell_, *lifecycle_, editor);
-    content->setPresentationMaker([this] {
-        const StudioPresentationView::Sources sources{
-            .render = *render_,
-            .audio = *audio_,
-            .studio = *studio_,
-            .settings = SettingsStore::shared(),
-            .loop = MainLoop::qt(),
-            .sceneNames = presets_->catalog().sceneNames()};
-        return new StudioPresentationView(
-            sources, presenter_->mode(), exportPort_->aspect(),
-            new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
-    });
-    mainWindow_->setContent(content);
-    const RavellineThanksView::Support support{
-        .engagement = *engagement_, .opener = UrlOpener::desktop(), .sharing = *sharing_};
-    editor->setSupport(support);
-    thanksSheet_ = std::make_unique<ThanksSheet>(*content, support);
-    QObject::connect(content, &MainView::appeared, mainWindow_.get(), [this] {
-        contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_);
-        thanksPrompts_->start();
-    });
+    // The window counts as the main window from the start, also while the onboarding stands in
+    // for its content, so closing it always ends the application.
+    lifecycle_->track(mainWindow_.get());
     QObject::connect(mainWindow_.get(), &MainWindow::settingsRequested, mainWindow_.get(),
                      [this] { showSettings(); });
     QObject::connect(mainWindow_.get(), &MainWindow::aboutRequested, mainWindow_.get(),
@@ -204,6 +200,90 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
     QObject::connect(soundtrackChoice_.get(), &SoundtrackChoice::busyChanged, mainWindow_.get(),
                      &showBusy);
+    QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
+                     [this](const std::vector<std::filesystem::path>& files) {
+                         mainWindow_->raise();
+                         mainWindow_->activateWindow();
+                         // Like the toolbar's buttons, opening waits until no video exports.
+                         if (!shell_->controllers().exporting()) {
+                             openProjects(files);
+                         }
+                     });
+    onboardingHost_ = std::make_unique<OnboardingHost>(
+        *onboarding_, *mainWindow_,
+        OnboardingHost::Makers{.content = [this] { return makeContent(); },
+                               .onboarding = [this] { return makeOnboarding(); },
+                               .contentLeaving =
+                                   [this] {
+                                       // The thanks sheet belongs to the content and goes with it.
+                                       thanksSheet_.reset();
+                                       shell_->resetViewState();
+                                   }});
+}
+
+void TessaluvineApp::makeUpdater() {
+    // The feed's address is a setting; without one (the distribution packages) no check starts.
+    updateTransport_ = std::make_unique<HttpsUpdateTransport>(MainLoop::qt());
+    updateDialogs_ = std::make_unique<UpdateDialogs>(
+        [this]() -> QWidget* { return mainWindow_ ? mainWindow_.get() : nullptr; });
+    updateBackend_ = std::make_unique<FeedUpdateBackend>(FeedUpdateBackend::Parts{
+        .feedAddress = Resources::info(FeedUpdateBackend::kFeedInfoKey).value_or(std::string()),
+        .currentVersion = QApplication::applicationVersion().toStdString(),
+        .settings = SettingsStore::shared(),
+        .transport = *updateTransport_,
+        .prompt = *updateDialogs_,
+        .openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); }});
+    updater_ = std::make_unique<AppUpdater>(*updateBackend_, MainLoop::qt());
+    QObject::connect(&application_, &QGuiApplication::applicationStateChanged, updater_.get(),
+                     [updater = updater_.get()](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             updater->applicationBecameActive();
+                         }
+                     });
+}
+
+QWidget* TessaluvineApp::makeOnboarding() {
+    TessaluvineOnboardingView::Options options{
+        .finish = [presentation = onboarding_.get()] { presentation->finish(); },
+        .preferences = SettingsStore::shared(),
+        .openUrl = {},
+        .pictures = {},
+        .reduceMotion = SettingsStore::shared()
+                            .boolValue(TessaluvineOnboardingView::kReduceMotionKey)
+                            .value_or(false),
+    };
+    auto* view = new TessaluvineOnboardingView(std::move(options));
+    // The window's appearance action runs whichever of the two fills it.
+    QObject::connect(view, &TessaluvineOnboardingView::appeared, mainWindow_.get(),
+                     [this] { contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_); });
+    return view;
+}
+
+// The editor and everything around it, made anew each time the onboarding ends.
+QWidget* TessaluvineApp::makeContent() {
+    auto* editor = new EditorView(
+        *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    auto* content = new MainView(*shell_, *lifecycle_, editor);
+    content->setPresentationMaker([this] {
+        const StudioPresentationView::Sources sources{
+            .render = *render_,
+            .audio = *audio_,
+            .studio = *studio_,
+            .settings = SettingsStore::shared(),
+            .loop = MainLoop::qt(),
+            .sceneNames = presets_->catalog().sceneNames()};
+        return new StudioPresentationView(
+            sources, presenter_->mode(), exportPort_->aspect(),
+            new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    });
+    const RavellineThanksView::Support support{
+        .engagement = *engagement_, .opener = UrlOpener::desktop(), .sharing = *sharing_};
+    editor->setSupport(support);
+    thanksSheet_ = std::make_unique<ThanksSheet>(*content, support);
+    QObject::connect(content, &MainView::appeared, mainWindow_.get(), [this] {
+        contentAppeared(shell_->controllers(), *songLoader_, *lifecycle_);
+        thanksPrompts_->start();
+    });
     editor->soundtrackControls()->setSelectSoundtrack(
         [this] { soundtrackChoice_->selectSoundtrack(); });
     editor->soundtrackControls()->setChooseMusic([this, editor] {
@@ -214,15 +294,7 @@ void TessaluvineApp::buildWindows() {
                      [this] { documents_->openProject(); });
     QObject::connect(toolbar->saveProjectButton(), &QAbstractButton::clicked, documents_.get(),
                      [this] { documents_->saveProject(); });
-    QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
-                     [this](const std::vector<std::filesystem::path>& files) {
-                         mainWindow_->raise();
-                         mainWindow_->activateWindow();
-                         // Like the toolbar's buttons, opening waits until no video exports.
-                         if (!shell_->controllers().exporting()) {
-                             openProjects(files);
-                         }
-                     });
+    return content;
 }
 
 void TessaluvineApp::openProjects(const std::vector<std::filesystem::path>& files) {

@@ -11,6 +11,10 @@ namespace tess {
 
 class AppCommands;
 class AppLifecycle;
+class AppUpdater;
+class FeedUpdateBackend;
+class HttpsUpdateTransport;
+class UpdateDialogs;
 class AudioController;
 class AudioVisualBridge;
 class BuiltInSongLoader;
@@ -20,6 +24,7 @@ class InstanceChannel;
 class LegalCreditsWindow;
 class MainShell;
 class MainWindow;
+class OnboardingHost;
 class ProjectDocuments;
 class ProjectMPresets;
 class RavellineEngagement;
@@ -37,6 +42,7 @@ class StudioPresentationPort;
 class StudioStore;
 class ThanksPrompts;
 class ThanksSheet;
+class TessaluvineOnboardingPresentation;
 class ThreadPoolSongPreparer;
 
 // The application and its one composition root: the Qt application object in the dark appearance,
@@ -71,6 +77,9 @@ public:
 
 private:
     void buildWindows();
+    void makeUpdater();
+    QWidget* makeContent();
+    QWidget* makeOnboarding();
     void showAbout();
     void openProjects(const std::vector<std::filesystem::path>& files);
 
@@ -93,7 +102,12 @@ private:
     std::unique_ptr<RadioControllerPort> radioPort_;
     std::unique_ptr<StudioPresentationController> presenter_;
     std::unique_ptr<StudioPresentationPort> presentationPort_;
+    std::unique_ptr<HttpsUpdateTransport> updateTransport_;
+    std::unique_ptr<UpdateDialogs> updateDialogs_;
+    std::unique_ptr<FeedUpdateBackend> updateBackend_;
+    std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<AppCommands> commands_;
+    std::unique_ptr<TessaluvineOnboardingPresentation> onboarding_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<AudioVisualBridge> bridge_;
     std::unique_ptr<BuiltInSongLoader> songLoader_;
@@ -102,6 +116,7 @@ private:
     std::unique_ptr<CommunitySharePresenter> sharing_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<ThanksSheet> thanksSheet_;
+    std::unique_ptr<OnboardingHost> onboardingHost_;
     std::unique_ptr<DialogFilePanels> panels_;
     std::unique_ptr<ProjectDocuments> documents_;
     std::unique_ptr<SoundtrackChoice> soundtrackChoice_;
