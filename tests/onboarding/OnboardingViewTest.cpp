@@ -186,6 +186,13 @@ TEST(OnboardingViewTest, ScreenArrangementFollowsTheWindowSize) {
             EXPECT_EQ(p.left(), t.left());
         }
         EXPECT_LE(p.united(t).width(), c.maxFrameWidth);
+        // Every text of the page gets the height its lines need at the width it was given.
+        for (const QLabel* label : h.view->page()->findChildren<QLabel*>()) {
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            }
+        }
 
         ASSERT_EQ(h.view->size(), c.window);
         const QRect progress = h.inView(h.find("onboardingProgress"));

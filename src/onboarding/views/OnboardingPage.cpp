@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -81,11 +82,8 @@ QString qt(const char* text) {
 OnboardingPage::OnboardingPage(Content content, QWidget* parent)
     : QWidget(parent), content_(std::move(content)) {
     setObjectName(QStringLiteral("onboardingPage"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // Placed by hand (see placeFrame): as wide as it may be, centred.
     frame_ = new QWidget(this);
-    frame_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    outer->addWidget(frame_, 0, Qt::AlignHCenter | Qt::AlignVCenter);
 
     picture_ = new PictureFrame(content_.picture, frame_);
     copy_ = buildCopy();
@@ -181,6 +179,23 @@ void OnboardingPage::buildSupport(QBoxLayout* copy) {
     copy->addWidget(block);
 }
 
+void OnboardingPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFrame();
+}
+
+void OnboardingPage::placeFrame() {
+    const int inner = std::min(width(), frame_->maximumWidth());
+    const int height = std::min(this->height(), heightForWidth(inner));
+    frame_->setGeometry((width() - inner) / 2, (this->height() - height) / 2, inner, height);
+}
+
+int OnboardingPage::heightForWidth(int width) const {
+    const int inner = std::min(width, frame_->maximumWidth());
+    const int height = frame_->heightForWidth(inner);
+    return height >= 0 ? height : frame_->sizeHint().height();
+}
+
 void OnboardingPage::arrange(const OnboardingPageLayout& layout, double scale) {
     scale_ = scale;
     const bool compact = layout.compact;
@@ -243,9 +258,8 @@ void OnboardingPage::arrange(const OnboardingPageLayout& layout, double scale) {
         note_->setFont(StudioTheme::font(kFootnote * scale));
     }
     frameLayout_->invalidate();
-    if (QLayout* own = QWidget::layout()) {
-        own->invalidate();
-    }
+    frameLayout_->activate();
+    placeFrame();
 }
 
 }  // namespace tess

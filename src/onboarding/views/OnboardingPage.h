@@ -40,6 +40,10 @@ public:
     void arrange(const OnboardingPageLayout& layout, double scale);
     double scale() const { return scale_; }
 
+    // The page's natural height at a width: its picture and copy at most as wide as they may be.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
     QLabel* title() const { return title_; }
     QLabel* text() const { return text_; }
     QWidget* picture() const { return picture_; }
@@ -53,7 +57,12 @@ Q_SIGNALS:
     void coffeeClicked();
     void rateClicked();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeFrame();
+
     struct Bullet {
         QWidget* row;
         QLabel* icon;
