@@ -22,6 +22,7 @@
 #include "platform/MainLoop.h"
 #include "platform/views/SheetHost.h"
 #include "studio/views/StudioPresentationView.h"
+#include "studio/views/StudioTimelineView.h"
 #include "visuals/RenderState.h"
 
 #include "ShellHarness.h"
@@ -242,6 +243,8 @@ TEST_F(MainWindowTest, TheStudioSlotSitsBetweenCanvasAndSoundtrackOnlyInStudioMo
     QTest::mouseClick(find<QWidget>("studioTab"), Qt::LeftButton);
     EXPECT_TRUE(studio->isStudio());
     EXPECT_TRUE(slot->isVisible());
+    ASSERT_NE(editor_->studioTimeline(), nullptr);
+    EXPECT_TRUE(editor_->studioTimeline()->isVisible()) << "the slot holds the timeline editor";
     const QPoint slotTop = slot->mapTo(&window_, QPoint(0, 0));
     EXPECT_GE(slotTop.y(), editor_->canvasArea()->mapTo(&window_, QPoint(0, 0)).y() +
                                editor_->canvasArea()->height());

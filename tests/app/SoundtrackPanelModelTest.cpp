@@ -1,5 +1,5 @@
 #include "app/SpectrumBars.h"
-#include "app/UpdateThrottle.h"
+#include "platform/UpdateThrottle.h"
 
 #include "platform/MainLoop.h"
 

@@ -20,6 +20,7 @@
 #include "platform/views/FileViewer.h"
 #include "platform/views/SheetHost.h"
 #include "studio/StudioStore.h"
+#include "studio/views/StudioTimelineView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -75,6 +76,15 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     auto* slotLayout = new QVBoxLayout(studioSlot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->setSpacing(0);
+    const AppControllers& controllers = shell_.controllers();
+    studioTimeline_ = new StudioTimelineView({.studio = controllers.studio,
+                                              .render = controllers.render,
+                                              .audio = controllers.audio,
+                                              .library = controllers.library,
+                                              .loop = MainLoop::qt()},
+                                             [this] { shell_.presentStudio(); });
+    connect(studioTimeline_, &StudioTimelineView::notice, &shell_, &MainShell::setMessage);
+    slotLayout->addWidget(studioTimeline_);
     canvasLayout->addWidget(studioSlot_);
     studioDivider_ = panelDivider(Qt::Horizontal);
     canvasLayout->addWidget(studioDivider_);
@@ -147,10 +157,12 @@ void EditorView::applyMetrics() {
     const int vertical = static_cast<int>(std::lround(metrics.soundtrackRowVerticalInset()));
     soundtrackRow_->layout()->setContentsMargins(20, vertical, 20, vertical);
     soundtrack_->setCompactness(metrics.compactness);
+    studioTimeline_->setCompactness(metrics.compactness);
 }
 
 void EditorView::refreshExporting() {
     soundtrack_->setExporting(shell_.controllers().exporting());
+    studioTimeline_->setExporting(shell_.controllers().exporting());
 }
 
 void EditorView::refreshStudioSlot() {

@@ -22,6 +22,7 @@ class MainShell;
 class ProjectSettingsSheet;
 class SoundtrackControls;
 class StatusLineView;
+class StudioTimelineView;
 class VisualizerRow;
 
 // The editor: the toolbar, the visualizer row, the canvas column beside the inspector column, and
@@ -49,6 +50,8 @@ public:
     // The place of the Studio timeline under the canvas; shown, with its divider, only in Studio
     // mode. Its layout takes the timeline.
     QWidget* studioTimelineSlot() const { return studioSlot_; }
+    // The Studio timeline editor in that place.
+    StudioTimelineView* studioTimeline() const { return studioTimeline_; }
     SoundtrackControls* soundtrackControls() const { return soundtrack_; }
     QWidget* inspectorColumn() const { return inspector_; }
     Inspector* inspector() const { return inspectorView_; }
@@ -78,6 +81,7 @@ private:
     CanvasArea* canvasArea_ = nullptr;
     QWidget* studioSlot_ = nullptr;
     QWidget* studioDivider_ = nullptr;
+    StudioTimelineView* studioTimeline_ = nullptr;
     QWidget* soundtrackRow_ = nullptr;
     SoundtrackControls* soundtrack_ = nullptr;
     QWidget* inspector_ = nullptr;

@@ -4,13 +4,13 @@
 
 #include "app/AppStrings.h"
 #include "app/PlaybackTimeText.h"
-#include "app/UpdateThrottle.h"
 #include "app/views/SpectrumMeter.h"
 #include "app/views/ValueSlider.h"
 #include "audio/AudioController.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
+#include "platform/UpdateThrottle.h"
 #include "platform/views/IconProvider.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/UpdateThrottle.h"
+#include "platform/UpdateThrottle.h"
 
 namespace tess {
 

@@ -1,0 +1,147 @@
+#include "studio/views/TimelineStrip.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tess {
+
+TimelineStrip::TimelineStrip(const AudioController& audio, StateFor stateFor, QWidget* parent)
+    : QAbstractScrollArea(parent), audio_(audio), stateFor_(std::move(stateFor)) {
+    setObjectName(QStringLiteral("timelineStrip"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(kHeight);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(40);
+}
+
+void TimelineStrip::setCount(int count) {
+    layout_.count = std::max(0, count);
+    updateRange();
+    // The same index may now be another section: every card asks again.
+    layoutCards();
+}
+
+void TimelineStrip::refreshCards() {
+    for (SectionCard* card : cards_) {
+        if (!card->isHidden()) {
+            card->bind(stateFor_(card->state().index));
+        }
+    }
+}
+
+void TimelineStrip::centre(int index) {
+    updateRange();
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(layout_.centredOffset(index, viewport()->width()))));
+    // The value may be unchanged; the cards still follow the row as it is now.
+    layoutCards();
+}
+
+double TimelineStrip::offset() const {
+    return horizontalScrollBar()->value();
+}
+
+SectionCard* TimelineStrip::cardAt(int index) const {
+    for (SectionCard* card : cards_) {
+        if (!card->isHidden() && card->state().index == index) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SectionCard*> TimelineStrip::visibleCards() const {
+    std::vector<SectionCard*> shown;
+    for (SectionCard* card : cards_) {
+        if (!card->isHidden()) {
+            shown.push_back(card);
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const SectionCard* a, const SectionCard* b) {
+        return a->state().index < b->state().index;
+    });
+    return shown;
+}
+
+void TimelineStrip::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateRange();
+    layoutCards();
+}
+
+void TimelineStrip::scrollContentsBy(int, int) {
+    layoutCards();
+}
+
+void TimelineStrip::wheelEvent(QWheelEvent* event) {
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const QPoint delta = pixels.isNull() ? angle : pixels;
+    const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    if (step == 0) {
+        event->ignore();
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - step);
+    event->accept();
+}
+
+void TimelineStrip::updateRange() {
+    QScrollBar* bar = horizontalScrollBar();
+    const int viewportWidth = viewport()->width();
+    bar->setPageStep(std::max(1, viewportWidth));
+    bar->setRange(0, static_cast<int>(std::ceil(layout_.maxOffset(viewportWidth))));
+}
+
+void TimelineStrip::layoutCards() {
+    const double left = offset();
+    const auto [first, last] = layout_.visible(left, left + viewport()->width());
+
+    // Cards already showing an index still in view keep it; the rest are free for new ones.
+    std::vector<SectionCard*> free;
+    std::vector<SectionCard*> placed(static_cast<std::size_t>(std::max(0, last - first)), nullptr);
+    for (SectionCard* card : cards_) {
+        const int index = card->state().index;
+        if (!card->isHidden() && index >= first && index < last &&
+            placed[static_cast<std::size_t>(index - first)] == nullptr) {
+            placed[static_cast<std::size_t>(index - first)] = card;
+        } else {
+            free.push_back(card);
+        }
+    }
+    const int y = (viewport()->height() - SectionCard::kHeight) / 2;
+    for (int index = first; index < last; ++index) {
+        SectionCard*& card = placed[static_cast<std::size_t>(index - first)];
+        if (card == nullptr) {
+            if (!free.empty()) {
+                card = free.back();
+                free.pop_back();
+            } else {
+                card = makeCard();
+            }
+        }
+        card->bind(stateFor_(index));
+        card->move(static_cast<int>(std::lround(TimelineStripLayout::cardStart(index) - left)), y);
+        card->show();
+    }
+    for (SectionCard* card : free) {
+        card->hide();
+    }
+}
+
+SectionCard* TimelineStrip::makeCard() {
+    auto* card = new SectionCard(audio_, viewport());
+    cards_.push_back(card);
+    Q_EMIT cardCreated(card);
+    return card;
+}
+
+}  // namespace tess
