@@ -54,6 +54,8 @@ std::optional<std::int64_t> saturatingDigits(const QString& text) {
 }  // namespace
 
 BarStepper::BarStepper(const QString& label, QWidget* parent) : QWidget(parent), label_(label) {
+    // A click on the stepper's own background is not a click on the card under it.
+    setAttribute(Qt::WA_NoMousePropagation);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
