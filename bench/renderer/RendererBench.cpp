@@ -111,6 +111,9 @@ void BM_GeometryFrameCpu(benchmark::State& state) {
                                                    builderIntensity(inputs), inputs.look.palette);
         const CanvasFrame& frame = builder.build(mesh, traits, inputs, t, kWidth, kHeight);
         benchmark::DoNotOptimize(frame.vertices.data());
+        state.counters["verts"] = static_cast<double>(frame.vertices.size());
+        state.counters["tris"] = static_cast<double>(frame.indices.size() / 3);
+        state.counters["tiles"] = static_cast<double>(frame.tiles.size());
     }
 }
 BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -27,6 +28,13 @@ enum class SceneKind { shader, spatial, geometry, retired };
 // Which look value the detail lane of the scene's uniform block carries.
 enum class DetailLane { liquidDetail, haloCount };
 
+// Whether a mesh encloses its inside, and which way round its outer faces are wound on screen.
+enum class MeshSurface : std::uint8_t {
+    open,                    // both sides of a triangle may show
+    closedCounterClockwise,  // closed; the faces towards the camera are counter-clockwise
+    closedClockwise,         // closed; the faces towards the camera are clockwise
+};
+
 // How the renderer lays out and draws the mesh of a geometry scene. The defaults are those of
 // most scenes; a scene changes only what it draws differently.
 struct GeometryTraits {
@@ -38,6 +46,9 @@ struct GeometryTraits {
     float liftAmplitude = 3.0f;  // how far the tiles rise and sink
     float pointSize = 0.30f;     // bead size of point meshes at particle size 1
     bool smoothShaded = false;   // normals smoothed from the triangles instead of per facet
+    // The faces of a closed mesh turned away from the camera always lie behind others, so they
+    // need not be drawn.
+    MeshSurface surface = MeshSurface::open;
 
     constexpr bool operator==(const GeometryTraits&) const = default;
 };

@@ -48,7 +48,8 @@ constexpr std::array<NativeEffect, NativeEffects::count> kRows{{
                      {.tileSpacingX = 22.0f,
                       .tileSpacingY = 22.0f,
                       .tileScale = 1.4f,
-                      .smoothShaded = true}),  // 16
+                      .smoothShaded = true,
+                      .surface = MeshSurface::closedCounterClockwise}),  // 16
     E::geometryScene(strings::geometryRibbonWave, "wave.3.right", strings::categoryWaveform,
                      {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.9f, .chaos = 0.5f},
                      {.tileSpacingX = 21.0f,
@@ -81,7 +82,8 @@ constexpr std::array<NativeEffect, NativeEffects::count> kRows{{
                       .tileScale = 1.2f,
                       .smoothShaded = true}),  // 20
     E::geometryScene(strings::geometryHarmonicBloom, "snowflake", strings::categoryGeometric,
-                     {.palette = 4, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f}),  // 21
+                     {.palette = 4, .zoomSpeed = 1.5f, .brightness = 1.3f, .chaos = 0.5f},
+                     {.surface = MeshSurface::closedClockwise}),  // 21
     E::spatial("Octagon Vault", "circle.hexagonpath", "octagonVault", strings::categoryTunnels,
                "Line width", true,
                {.palette = 1, .zoomSpeed = 1.5f, .brightness = 1.2f, .chaos = 0.5f}),  // 22

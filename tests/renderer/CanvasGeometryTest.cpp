@@ -8,6 +8,7 @@
 
 #include "renderer/CanvasGeometry.h"
 #include "visuals/NativeEffects.h"
+#include "visuals/OriginalGeometry.h"
 
 namespace tess {
 namespace {
@@ -300,6 +301,56 @@ TEST(CanvasFrameBuilder, RippleFollowsTheMusicOnly) {
     const auto& moved = builder.build(pointMesh(), traitsOf(19), loud, 1.5F, 64, 64);
     EXPECT_FLOAT_EQ(moved.ripple, 0.85F * (0.75F + 0.16F + 0.06F));
     EXPECT_EQ(moved.time, 1.5F);
+}
+
+// A scene that leaves out the faces turned away from the camera must enclose its inside (its
+// area vectors add up to nothing) and be wound the way it says: outward faces counter-clockwise
+// on screen enclose a positive volume, clockwise ones a negative volume.
+TEST(MeshSurface, ClosedScenesEncloseTheirInsideWithTheStatedWinding) {
+    const std::vector<float> spectrum(32, 0.6F);
+    int closedScenes = 0;
+    for (int scene = 15; scene <= 21; ++scene) {
+        const MeshSurface surface = traitsOf(scene).surface;
+        if (surface == MeshSurface::open) {
+            continue;
+        }
+        ++closedScenes;
+        for (const float time : {0.0F, 7.25F, 31.5F}) {
+            SCOPED_TRACE(testing::Message() << "scene " << scene << " at " << time);
+            const auto mesh = OriginalGeometry::make(scene, time, spectrum, 1.4F);
+            ASSERT_FALSE(mesh.indices.empty());
+            std::array<double, 3> areaSum{};
+            double area = 0.0;
+            double volume = 0.0;
+            for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                std::array<std::array<double, 3>, 3> p{};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const auto& q = mesh.vertices[mesh.indices[i + k]].position;
+                    p[k] = {q[0], q[1], q[2]};
+                }
+                const std::array<double, 3> u{p[1][0] - p[0][0], p[1][1] - p[0][1],
+                                              p[1][2] - p[0][2]};
+                const std::array<double, 3> v{p[2][0] - p[0][0], p[2][1] - p[0][1],
+                                              p[2][2] - p[0][2]};
+                const std::array<double, 3> n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                              u[0] * v[1] - u[1] * v[0]};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    areaSum[k] += n[k];
+                }
+                area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                volume += (p[0][0] * n[0] + p[0][1] * n[1] + p[0][2] * n[2]) / 6.0;
+            }
+            const double openness = std::sqrt(areaSum[0] * areaSum[0] + areaSum[1] * areaSum[1] +
+                                              areaSum[2] * areaSum[2]);
+            EXPECT_LT(openness, 1e-3 * area);
+            if (surface == MeshSurface::closedCounterClockwise) {
+                EXPECT_GT(volume, 0.0);
+            } else {
+                EXPECT_LT(volume, 0.0);
+            }
+        }
+    }
+    EXPECT_GT(closedScenes, 0);
 }
 
 TEST(CanvasFrameBuilder, EmptyMeshStaysEmpty) {

@@ -95,7 +95,7 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     upload(canvas);
     const Mat4 matrix = glClipDepth(camera.viewProjection);
     if (triangles) {
-        drawTriangles(canvas, matrix);
+        drawTriangles(canvas, matrix, traits.surface);
     } else {
         drawPoints(canvas, matrix, traits.pointSize * std::max(inputs.look.particleSize, 0.1F),
                    static_cast<float>(height) * 44.0F / camera.canvasHeight);
@@ -160,16 +160,26 @@ void GeometryPass::setPlacement(const gl::Program& program, const CanvasFrame& c
     program.set("uRipple", canvas.ripple, canvas.time);
 }
 
-void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix) {
+void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix,
+                                 MeshSurface surface) {
     GlFunctions& gl = context_.gl;
     setPlacement(triangles_, canvas, matrix);
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDepthFunc(GL_LEQUAL);
     gl.glDepthMask(GL_TRUE);
+    // The far side of a closed mesh lies behind its near side: leaving it out changes no pixel
+    // and spares the rasteriser about half the triangles.
+    if (surface != MeshSurface::open) {
+        gl.glEnable(GL_CULL_FACE);
+        // The winding that counts as front stays, so that the lighting's notion of the side
+        // it sees does not change.
+        gl.glCullFace(surface == MeshSurface::closedClockwise ? GL_FRONT : GL_BACK);
+    }
     gl.glBindVertexArray(triangleArray_.name());
     gl.glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices.size()),
                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(canvas.tiles.size()));
     gl.glBindVertexArray(0);
+    gl.glDisable(GL_CULL_FACE);
     gl.glDisable(GL_DEPTH_TEST);
 }
 
