@@ -86,14 +86,17 @@ void SoundtrackChoice::importLibrarySong(const fs::path& url, const QString& tit
     if (!copied) {
         import->failure = copied.error().message;
         QMetaObject::invokeMethod(
-            this, [this, import] { finish(import, PreparedSoundtrack::Result::failure({})); },
+            this,
+            [this, import] {
+                finish(import, PreparedSoundtrack::Result(Unexpected(SoundtrackError{})));
+            },
             Qt::QueuedConnection);
         return;
     }
     import->folder = copied->parent_path();
-    PreparedSoundtrack::Result prepared = import->cancelled
-                                              ? PreparedSoundtrack::Result::failure({})
-                                              : PreparedSoundtrack::open(*copied);
+    PreparedSoundtrack::Result prepared =
+        import->cancelled ? PreparedSoundtrack::Result(Unexpected(SoundtrackError{}))
+                          : PreparedSoundtrack::open(*copied);
     if (!prepared || import->cancelled) {
         removeCopy(import->folder);
         import->folder.reset();

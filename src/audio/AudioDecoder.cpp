@@ -163,7 +163,7 @@ public:
 
 private:
     Result fail(const std::string& message) const {
-        return Result::failure(AudioAnalysisError{message});
+        return Unexpected(AudioAnalysisError{message});
     }
 
     fs::path path_;

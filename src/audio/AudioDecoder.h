@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/AudioAnalysisError.h"
-#include "audio/Expected.h"
 #include "audio/PcmStore.h"
+#include "platform/Expected.h"
 
 #include <filesystem>
 #include <functional>

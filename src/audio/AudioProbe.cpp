@@ -36,7 +36,7 @@ Expected<AudioProbeResult, AudioAnalysisError> AudioProbe::probe(
     const std::filesystem::path& path) {
     auto opened = openLocalMedia(path);
     if (!opened) {
-        return Expected<AudioProbeResult, AudioAnalysisError>::failure(opened.error());
+        return Unexpected(opened.error());
     }
     AVFormatContext* format = opened->get();
     AudioProbeResult result;

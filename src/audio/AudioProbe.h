@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/AudioAnalysisError.h"
-#include "audio/Expected.h"
+#include "platform/Expected.h"
 
 #include <filesystem>
 

@@ -47,14 +47,14 @@ Expected<std::optional<fs::path>, SoundtrackLookupError> BundledSoundtrack::reso
         return Result(externalURL);
     }
     if (*identifier != kIdentifier) {
-        return Result::failure({SoundtrackLookupError::Code::CorruptFile,
-                                audio_strings::kUnknownSoundtrackIdentifier});
+        return Unexpected(SoundtrackLookupError{SoundtrackLookupError::Code::CorruptFile,
+                                                audio_strings::kUnknownSoundtrackIdentifier});
     }
     if (song) {
         return Result(song);
     }
-    return Result::failure(
-        {SoundtrackLookupError::Code::NoSuchFile, audio_strings::kBuiltInSongMissing});
+    return Unexpected(SoundtrackLookupError{SoundtrackLookupError::Code::NoSuchFile,
+                                            audio_strings::kBuiltInSongMissing});
 }
 
 }  // namespace tess

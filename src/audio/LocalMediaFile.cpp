@@ -88,7 +88,7 @@ ProbedFormat probeFormat(const std::string& url) {
 }
 
 Opened fail(const char* text, const std::string& name, const std::string& detail = {}) {
-    return Opened::failure(AudioAnalysisError{fileText(text, name, detail)});
+    return Unexpected(AudioAnalysisError{fileText(text, name, detail)});
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ PreparedSoundtrack::Result PreparedSoundtrack::open(const std::filesystem::path&
     auto access = std::make_shared<SecurityScopedAccess>(url);
     auto file = AudioDecoder::decode(url, options);
     if (!file) {
-        return Result::failure({file.error().message});
+        return Unexpected(SoundtrackError{file.error().message});
     }
     if ((*file)->frames() < 1) {
-        return Result::failure(SoundtrackError::empty());
+        return Unexpected(SoundtrackError::empty());
     }
     // The analysis reads the same decoded samples the player plays: one decode, not two.
     auto analyzer = SoundtrackAnalyzer::analyze(*file, options.isCancelled);
     if (!analyzer) {
-        return Result::failure({analyzer.error().message});
+        return Unexpected(SoundtrackError{analyzer.error().message});
     }
     return Result(std::make_shared<const PreparedSoundtrack>(
         url, std::move(access), std::move(*file), std::move(*analyzer)));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/AudioDecoder.h"
-#include "audio/Expected.h"
 #include "audio/PcmStore.h"
 #include "audio/SecurityScopedAccess.h"
 #include "audio/SoundtrackAnalyzer.h"
+#include "platform/Expected.h"
 
 #include <filesystem>
 #include <memory>

@@ -84,15 +84,15 @@ Expected<Bookmark, std::string> SecurityScopedAccess::readOnlyBookmark() const {
     std::error_code error;
     const fs::path absolute = fs::absolute(url_, error).lexically_normal();
     if (error) {
-        return Result::failure(error.message());
+        return Unexpected(error.message());
     }
     struct stat info {};
     if (::stat(absolute.c_str(), &info) != 0) {
-        return Result::failure(std::strerror(errno));
+        return Unexpected(std::strerror(errno));
     }
     const std::string text = absolute.string();
     if (text.size() + kHeaderBytes > kMaxBookmarkBytes) {
-        return Result::failure("path too long");
+        return Unexpected("path too long");
     }
     Bookmark out(kMagic.begin(), kMagic.end());
     putInteger(out, kBookmarkVersion, 2);

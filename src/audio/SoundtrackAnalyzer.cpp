@@ -35,7 +35,7 @@ SoundtrackAnalyzer::Result SoundtrackAnalyzer::open(const std::filesystem::path&
                                                     const AudioDecoder::Options& options) {
     auto decoded = AudioDecoder::decode(path, options);
     if (!decoded) {
-        return Result::failure(decoded.error());
+        return Unexpected(decoded.error());
     }
     return analyze(std::move(decoded.value()));
 }
@@ -43,7 +43,7 @@ SoundtrackAnalyzer::Result SoundtrackAnalyzer::open(const std::filesystem::path&
 SoundtrackAnalyzer::Result SoundtrackAnalyzer::analyze(std::shared_ptr<const PcmStore> store,
                                                        const std::function<bool()>& isCancelled) {
     if (!store || store->frames() <= 0 || !(store->sampleRate() > 80.0)) {
-        return Result::failure(error(audio_strings::kNoReadableSamples));
+        return Unexpected(error(audio_strings::kNoReadableSamples));
     }
     const double rate = store->sampleRate();
     const int channels = store->channels();
@@ -52,17 +52,17 @@ SoundtrackAnalyzer::Result SoundtrackAnalyzer::analyze(std::shared_ptr<const Pcm
     const double hopSeconds = static_cast<double>(hop) / rate;
     const std::int64_t blockFrames = hop * kHopsPerBlock;
     if (blockFrames > std::numeric_limits<std::uint32_t>::max()) {
-        return Result::failure(error(audio_strings::kCannotAllocateBuffer));
+        return Unexpected(error(audio_strings::kCannotAllocateBuffer));
     }
     std::vector<float> block;
     try {
         block.resize(static_cast<std::size_t>(blockFrames) * static_cast<std::size_t>(channels));
     } catch (const std::bad_alloc&) {
-        return Result::failure(error(audio_strings::kCannotAllocateBuffer));
+        return Unexpected(error(audio_strings::kCannotAllocateBuffer));
     }
     for (std::int64_t at = 0; at < store->frames();) {
         if (isCancelled && isCancelled()) {
-            return Result::failure(error(audio_strings::kCancelled));
+            return Unexpected(error(audio_strings::kCancelled));
         }
         const std::int64_t got = store->read(at, blockFrames, block.data());
         if (got <= 0) {
@@ -111,7 +111,7 @@ Expected<AudioFeatures, AudioAnalysisError> SoundtrackAnalyzer::frame(double tim
         samples = buffer.data();
     }
     if (framesRead <= 0) {
-        return Out::failure(error(audio_strings::kCannotReadPcm));
+        return Unexpected(error(audio_strings::kCannotReadPcm));
     }
     const std::int64_t clipFirst = truncated(clipStart * rate);
     const std::int64_t clipEnd_ = truncated(clipEnd * rate);

@@ -3,10 +3,10 @@
 #include "audio/AudioAnalysisError.h"
 #include "audio/AudioDecoder.h"
 #include "audio/BandPower.h"
-#include "audio/Expected.h"
 #include "audio/PcmStore.h"
 #include "audio/RhythmTimeline.h"
 #include "audio/SongSegmentation.h"
+#include "platform/Expected.h"
 #include "values/AudioFeatures.h"
 
 #include <filesystem>

@@ -38,18 +38,18 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     AVFormatContext* rawOutput = nullptr;
     if (const int made = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", url.c_str());
         made < 0) {
-        return Opened::failure(ffmpegFailure(made, export_strings::kCannotCreateEncoder));
+        return Unexpected(ffmpegFailure(made, export_strings::kCannotCreateEncoder));
     }
     writer->output_.reset(rawOutput);
     AVFormatContext& output = *writer->output_;
 
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (codec == nullptr) {
-        return Opened::failure(failure(export_strings::kCannotCreateEncoder));
+        return Unexpected(failure(export_strings::kCannotCreateEncoder));
     }
     writer->encoder_.reset(avcodec_alloc_context3(codec));
     if (!writer->encoder_) {
-        return Opened::failure(failure(export_strings::kCannotCreateEncoder));
+        return Unexpected(failure(export_strings::kCannotCreateEncoder));
     }
     AVCodecContext& encoder = *writer->encoder_;
     encoder.width = format.width;
@@ -76,13 +76,13 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
         av_opt_set(encoder.priv_data, "x264-params", "sliced-threads=1:rc-lookahead=5", 0);
     }
     if (avcodec_open2(&encoder, codec, nullptr) < 0) {
-        return Opened::failure(failure(export_strings::kCannotCreateEncoder));
+        return Unexpected(failure(export_strings::kCannotCreateEncoder));
     }
 
     writer->stream_ = avformat_new_stream(&output, nullptr);
     if (writer->stream_ == nullptr ||
         avcodec_parameters_from_context(writer->stream_->codecpar, &encoder) < 0) {
-        return Opened::failure(failure(export_strings::kCannotCreateEncoder));
+        return Unexpected(failure(export_strings::kCannotCreateEncoder));
     }
     writer->stream_->time_base = AVRational{1, kTimescale};
     writer->stream_->avg_frame_rate = AVRational{format.fps, 1};
@@ -90,7 +90,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     writer->picture_.reset(av_frame_alloc());
     writer->packet_.reset(av_packet_alloc());
     if (!writer->picture_ || !writer->packet_) {
-        return Opened::failure(failure(export_strings::kCannotAllocateFrame));
+        return Unexpected(failure(export_strings::kCannotAllocateFrame));
     }
     AVFrame& picture = *writer->picture_;
     picture.format = AV_PIX_FMT_YUV420P;
@@ -101,15 +101,15 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     picture.colorspace = AVCOL_SPC_BT709;
     picture.color_range = AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(&picture, 0) < 0) {
-        return Opened::failure(failure(export_strings::kCannotAllocateFrame));
+        return Unexpected(failure(export_strings::kCannotAllocateFrame));
     }
     writer->converter_ = std::make_unique<Bt709Converter>(format.width, format.height);
     if (!writer->converter_->valid()) {
-        return Opened::failure(failure(export_strings::kCannotShareFrames));
+        return Unexpected(failure(export_strings::kCannotShareFrames));
     }
 
     if (const int opened = avio_open(&output.pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
-        return Opened::failure(ffmpegFailure(opened, export_strings::kCannotCreateEncoder));
+        return Unexpected(ffmpegFailure(opened, export_strings::kCannotCreateEncoder));
     }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", settings.faststart ? "+faststart+write_colr" : "+write_colr",
@@ -117,7 +117,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     const int started = avformat_write_header(&output, &options);
     av_dict_free(&options);
     if (started < 0) {
-        return Opened::failure(ffmpegFailure(started, export_strings::kCannotStartEncoder));
+        return Unexpected(ffmpegFailure(started, export_strings::kCannotStartEncoder));
     }
     // The muxer may pick its own clock; frame durations follow the one it kept.
     const AVRational kept = writer->stream_->time_base;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "audio/Expected.h"
 #include "export/BgraFrame.h"
 #include "export/Bt709Converter.h"
 #include "export/ExportError.h"
 #include "export/FfmpegHandles.h"
 #include "export/FrameSink.h"
 #include "export/VideoFormat.h"
+#include "platform/Expected.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -67,7 +67,7 @@ Expected<std::unique_ptr<FrameSink>, ExportError> SocialExportController::openH2
     using Result = Expected<std::unique_ptr<FrameSink>, ExportError>;
     auto writer = H264Writer::open(file, settings);
     if (!writer) {
-        return Result::failure(writer.error());
+        return Unexpected(writer.error());
     }
     return Result(std::move(writer.value()));
 }

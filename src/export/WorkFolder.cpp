@@ -48,7 +48,7 @@ Created WorkFolder::create(const fs::path& scratch) {
     // see it unlocked.
     const fs::path unlocked = scratch / ("." + std::string(kPrefix) + uuid);
     if (::mkdir(unlocked.c_str(), 0700) != 0) {
-        return Created::failure(folderError(path, errno));
+        return Unexpected(folderError(path, errno));
     }
     const int lock = openLocked(unlocked, LOCK_EX | LOCK_NB);
     if (lock < 0 || ::rename(unlocked.c_str(), path.c_str()) != 0) {
@@ -57,7 +57,7 @@ Created WorkFolder::create(const fs::path& scratch) {
             ::close(lock);
         }
         ::rmdir(unlocked.c_str());
-        return Created::failure(folderError(path, code));
+        return Unexpected(folderError(path, code));
     }
     return Created(std::unique_ptr<WorkFolder>(new WorkFolder(path, lock)));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/Expected.h"
 #include "export/ExportError.h"
+#include "platform/Expected.h"
 
 #include <filesystem>
 #include <memory>

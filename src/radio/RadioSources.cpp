@@ -165,8 +165,9 @@ void RadioController::applyLoad(const std::shared_ptr<LoadTask>& load, RadioCata
     if (!load->personal) {
         setSourceText(load->url.toString());
         defaults.setString(kCatalogURLKey, load->url.toString().toStdString());
-        const auto bookmark = load->access ? load->access->readOnlyBookmark()
-                                           : Expected<Bookmark, std::string>::failure({});
+        const auto bookmark = load->access
+                                  ? load->access->readOnlyBookmark()
+                                  : Expected<Bookmark, std::string>(Unexpected(std::string()));
         if (bookmark) {
             defaults.setBytes(kFolderBookmarkKey, *bookmark);
         } else {

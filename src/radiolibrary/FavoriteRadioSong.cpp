@@ -57,7 +57,7 @@ bool FavoriteRadioSong::isValid() const {
     const RadioCatalog single{
         RadioCatalog::kVersion, radio_strings::kFavoriteCatalogTitle, {track}};
     const auto encoded = single.encode();
-    return encoded.has_value() && RadioCatalog::decode(*encoded, catalogUrl).hasValue();
+    return encoded.has_value() && RadioCatalog::decode(*encoded, catalogUrl).has_value();
 }
 
 nlohmann::json FavoriteRadioSong::toJson() const {
@@ -75,13 +75,12 @@ nlohmann::json FavoriteRadioSong::toJson() const {
 
 Expected<FavoriteRadioSong, DecodingError> FavoriteRadioSong::fromJson(const nlohmann::json& value,
                                                                        const std::string& where) {
-    using Result = Expected<FavoriteRadioSong, DecodingError>;
     JsonFields fields(value, where);
     FavoriteRadioSong song;
     if (const nlohmann::json* track = fields.member("track")) {
         auto decoded = RadioTrack::fromJson(*track, fields.path("track"));
         if (!decoded) {
-            return Result::failure(decoded.error());
+            return Unexpected(decoded.error());
         }
         song.track = std::move(decoded).value();
     }
@@ -90,7 +89,7 @@ Expected<FavoriteRadioSong, DecodingError> FavoriteRadioSong::fromJson(const nlo
     song.stationId = fields.text("stationID");
     song.folderBookmark = readBookmark(fields, "folderBookmark");
     if (!fields.ok()) {
-        return Result::failure(fields.error());
+        return Unexpected(fields.error());
     }
     return song;
 }

@@ -113,7 +113,7 @@ Expected<nlohmann::json, DecodingError> JsonFields::parse(std::string_view data)
     // The checks every outside document gets: nesting depth, NUL bytes, numbers past a double.
     auto read = JsonReader::parse(data);
     if (!read.ok()) {
-        return Expected<nlohmann::json, DecodingError>::failure(wrongFormat("document"));
+        return Unexpected(wrongFormat("document"));
     }
     return std::move(*read.document);
 }

@@ -130,7 +130,6 @@ std::optional<RadioFailure> Importer::enumerate() {
 }
 
 RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candidate) {
-    using One = RadioResult<std::optional<RadioTrack>>;
     const std::optional<RadioTrack> skipped;
     const auto size = radio_files::regularFileSize(candidate);
     if (!size || !size->has_value() || **size < 1 ||
@@ -151,7 +150,7 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
                writer.write(piece);
     });
     if (cancel_.isCancelled()) {
-        return One::failure(Cancellation{});
+        return Unexpected(Cancellation{});
     }
     if (!read || *read != static_cast<std::uintmax_t>(writer.bytes()) || writer.commit()) {
         return skipped;
@@ -172,7 +171,7 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
 
 Result Importer::run() {
     if (auto failed = enumerate()) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     // File-browser order of the full paths; equal names keep the order they were found in.
     const LocalizedText text;
@@ -184,11 +183,11 @@ Result Importer::run() {
     int skipped = 0;
     for (const fs::path& candidate : candidates_) {
         if (cancel_.isCancelled()) {
-            return Result::failure(Cancellation{});
+            return Unexpected(Cancellation{});
         }
         auto track = importOne(candidate);
         if (!track) {
-            return Result::failure(track.error());
+            return Unexpected(track.error());
         }
         if (track->has_value()) {
             catalog.tracks.push_back(std::move(**track));
@@ -197,22 +196,22 @@ Result Importer::run() {
         }
     }
     if (cancel_.isCancelled()) {
-        return Result::failure(Cancellation{});
+        return Unexpected(Cancellation{});
     }
     if (catalog.tracks.empty()) {
-        return Result::failure(PersonalRadioMusic::FolderError::empty());
+        return Unexpected(PersonalRadioMusic::FolderError::empty());
     }
     const fs::path catalogFile = importFolder_ / PersonalMusicImport::kCatalogFileName;
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(catalogFile.string()));
     const auto encoded = catalog.encode();
     if (!encoded) {
-        return Result::failure(RadioError::invalidCatalog());
+        return Unexpected(RadioError::invalidCatalog());
     }
     if (auto checked = RadioCatalog::decode(*encoded, url); !checked) {
-        return Result::failure(checked.error());
+        return Unexpected(checked.error());
     }
     if (auto failed = writeAtomically(catalogFile, *encoded)) {
-        return Result::failure(radio_files::writeError(catalogFile, *failed));
+        return Unexpected(radio_files::writeError(catalogFile, *failed));
     }
     return PersonalImport{url, skipped};
 }
@@ -229,7 +228,7 @@ RadioResult<PersonalImport> PersonalMusicImport::importFolder(const fs::path& fo
     const SecurityScopedAccess access(folder);
     const fs::path importFolder = root / radio_files::newUuid();
     if (auto failed = radio_files::createFolder(importFolder)) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     FolderCleanup cleanup(importFolder);
     auto imported = Importer(folder, importFolder, cancel).run();

@@ -57,11 +57,11 @@ RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUr
     // Only a track its catalogue would accept: its digest names a file in the cache folder and
     // its size bounds the download.
     if (!track.isValid(catalogUrl)) {
-        return Result::failure(RadioError::invalidCatalog());
+        return Unexpected(RadioError::invalidCatalog());
     }
     const QUrl source = *track.resolvedUrl(catalogUrl);
     if (auto failed = radio_files::createFolder(directory_)) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     const fs::path cached = cacheFile(track);
     if (cachedFileVerifies(cached, track)) {
@@ -77,7 +77,7 @@ RadioResult<QUrl> RadioAudioCache::download(const QUrl& source, const RadioTrack
                                             const CancelToken& cancel) {
     HashingFileWriter writer(cacheFile(track));
     if (auto failed = writer.open()) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     const auto outcome =
         fetcher_.get({source, idleTimeout_, track.byteCount}, cancel,
@@ -85,22 +85,22 @@ RadioResult<QUrl> RadioAudioCache::download(const QUrl& source, const RadioTrack
     using Kind = HttpsFetcher::Outcome::Kind;
     switch (outcome.kind) {
         case Kind::badResponse:
-            return Result::failure(RadioError::download());
+            return Unexpected(RadioError::download());
         case Kind::network:
-            return Result::failure(NetworkError{outcome.message});
+            return Unexpected(NetworkError{outcome.message});
         case Kind::cancelled:
-            return Result::failure(Cancellation{});
+            return Unexpected(Cancellation{});
         case Kind::sinkFailed:
-            return Result::failure(*writer.error());
+            return Unexpected(*writer.error());
         case Kind::tooLarge:
         case Kind::complete:
             break;
     }
     if (cancel.isCancelled()) {
-        return Result::failure(Cancellation{});
+        return Unexpected(Cancellation{});
     }
     if (outcome.kind == Kind::tooLarge) {
-        return Result::failure(RadioError::integrity());
+        return Unexpected(RadioError::integrity());
     }
     return install(writer, track);
 }
@@ -108,19 +108,19 @@ RadioResult<QUrl> RadioAudioCache::download(const QUrl& source, const RadioTrack
 RadioResult<QUrl> RadioAudioCache::copyLocal(const fs::path& source, const RadioTrack& track,
                                              const CancelToken& cancel) {
     if (cancel.isCancelled()) {
-        return Result::failure(Cancellation{});
+        return Unexpected(Cancellation{});
     }
     // The size first: a FIFO, a device or a file of another length is refused unread.
     const auto size = radio_files::regularFileSize(source);
     if (!size) {
-        return Result::failure(size.error());
+        return Unexpected(size.error());
     }
     if (!size->has_value() || **size != static_cast<std::uintmax_t>(track.byteCount)) {
-        return Result::failure(RadioError::integrity());
+        return Unexpected(RadioError::integrity());
     }
     HashingFileWriter writer(cacheFile(track));
     if (auto failed = writer.open()) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     const auto limit = static_cast<std::int64_t>(track.byteCount);
     const auto read =
@@ -131,26 +131,26 @@ RadioResult<QUrl> RadioAudioCache::copyLocal(const fs::path& source, const Radio
                    writer.write(piece);
         });
     if (!read) {
-        return Result::failure(read.error());
+        return Unexpected(read.error());
     }
     if (cancel.isCancelled()) {
-        return Result::failure(Cancellation{});
+        return Unexpected(Cancellation{});
     }
     if (writer.error()) {
-        return Result::failure(*writer.error());
+        return Unexpected(*writer.error());
     }
     if (*read != static_cast<std::uintmax_t>(limit)) {
-        return Result::failure(RadioError::integrity());
+        return Unexpected(RadioError::integrity());
     }
     return install(writer, track);
 }
 
 RadioResult<QUrl> RadioAudioCache::install(HashingFileWriter& writer, const RadioTrack& track) {
     if (!valid(writer.bytes(), writer.digestHex(), track)) {
-        return Result::failure(RadioError::integrity());
+        return Unexpected(RadioError::integrity());
     }
     if (auto failed = writer.commit()) {
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     return fileUrl(writer.destination());
 }

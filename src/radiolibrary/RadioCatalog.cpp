@@ -27,7 +27,7 @@ Expected<RadioCatalog, DecodingError> RadioCatalog::fromJson(const nlohmann::jso
     catalog.title = fields.text("title");
     catalog.tracks = fields.list<RadioTrack>("tracks");
     if (!fields.ok()) {
-        return Expected<RadioCatalog, DecodingError>::failure(fields.error());
+        return Unexpected(fields.error());
     }
     return catalog;
 }

@@ -6,11 +6,11 @@ namespace tess {
 
 RadioResult<nlohmann::json> RadioDocument::parse(std::string_view data) {
     if (data.size() > kMaxBytes) {
-        return RadioResult<nlohmann::json>::failure(RadioError::invalidCatalog());
+        return Unexpected(RadioError::invalidCatalog());
     }
     auto parsed = JsonFields::parse(data);
     if (!parsed) {
-        return RadioResult<nlohmann::json>::failure(parsed.error());
+        return Unexpected(parsed.error());
     }
     return std::move(parsed).value();
 }

@@ -26,17 +26,16 @@ struct RadioDocument {
     // error for a document of the wrong shape, an invalid catalogue for any broken rule.
     template <class Document>
     static RadioResult<Document> decode(std::string_view data, const QUrl& url) {
-        using Result = RadioResult<Document>;
         auto document = parse(data);
         if (!document) {
-            return Result::failure(document.error());
+            return Unexpected(document.error());
         }
         auto decoded = Document::fromJson(*document);
         if (!decoded) {
-            return Result::failure(decoded.error());
+            return Unexpected(decoded.error());
         }
         if (!decoded->isValid(url)) {
-            return Result::failure(RadioError::invalidCatalog());
+            return Unexpected(RadioError::invalidCatalog());
         }
         return std::move(decoded).value();
     }

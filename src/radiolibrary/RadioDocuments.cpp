@@ -11,7 +11,7 @@ constexpr const char* kDirectoryFileName = "stations.json";
 
 template <class T>
 RadioResult<T> failure(RadioFailure failure) {
-    return RadioResult<T>::failure(std::move(failure));
+    return Unexpected(std::move(failure));
 }
 
 const RadioStation* chooseStation(const RadioStationDirectory& directory) {

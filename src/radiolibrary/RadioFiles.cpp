@@ -65,18 +65,17 @@ FileError writeError(const fs::path& path, const std::string& reason) {
 
 RadioResult<std::uintmax_t> streamFile(const fs::path& path,
                                        const std::function<bool(std::string_view)>& sink) {
-    using Result = RadioResult<std::uintmax_t>;
     // Non-blocking, so that opening a FIFO without a writer returns at once.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
-        return Result::failure(readError(path, errno));
+        return Unexpected(readError(path, errno));
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        return Result::failure(readError(path, errno));
+        return Unexpected(readError(path, errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Result::failure(FileError{fileText(audio_strings::kFileNotRegular, nameOf(path))});
+        return Unexpected(FileError{fileText(audio_strings::kFileNotRegular, nameOf(path))});
     }
     std::vector<char> buffer(kPieceBytes);
     std::uintmax_t total = 0;
@@ -86,7 +85,7 @@ RadioResult<std::uintmax_t> streamFile(const fs::path& path,
             continue;
         }
         if (got < 0) {
-            return Result::failure(readError(path, errno));
+            return Unexpected(readError(path, errno));
         }
         if (got == 0) {
             return total;
@@ -99,10 +98,9 @@ RadioResult<std::uintmax_t> streamFile(const fs::path& path,
 }
 
 RadioResult<std::optional<std::uintmax_t>> regularFileSize(const fs::path& path) {
-    using Result = RadioResult<std::optional<std::uintmax_t>>;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return Result::failure(readError(path, errno));
+        return Unexpected(readError(path, errno));
     }
     if (!S_ISREG(info.st_mode)) {
         return std::optional<std::uintmax_t>{};

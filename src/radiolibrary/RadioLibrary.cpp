@@ -57,7 +57,7 @@ RadioRequest RadioLibrary::run(Work work, Done<T> done) {
     worker_->post(
         [this, token, work = std::move(work), done = std::move(done), alive = alive_]() mutable {
             RadioResult<T> result = token->isCancelled()
-                                        ? RadioResult<T>::failure(Cancellation{})
+                                        ? RadioResult<T>(Unexpected(Cancellation{}))
                                         : work(session(), static_cast<const CancelToken&>(*token));
             loop_.post([alive, done = std::move(done), result = std::move(result)]() mutable {
                 if (*alive) {

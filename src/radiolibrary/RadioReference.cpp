@@ -69,7 +69,7 @@ bool RadioReference::isInsideFolder(const QUrl& url, const std::string& folder) 
 
 Expected<QUrl, RadioError> RadioReference::resolve(std::string_view reference,
                                                    const QUrl& document) {
-    const auto invalid = Expected<QUrl, RadioError>::failure(RadioError::invalidCatalog());
+    const auto invalid = Expected<QUrl, RadioError>(Unexpected(RadioError::invalidCatalog()));
     if (reference.empty()) {
         return invalid;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/Expected.h"
+#include "platform/Expected.h"
 #include "radiolibrary/RadioError.h"
 
 #include <QUrl>

@@ -24,7 +24,7 @@ Expected<QUrl, RadioError> RadioStation::resolvedUrl(const QUrl& directory) cons
 
 bool RadioStation::isValid(const QUrl& directory) const {
     return !id.empty() && userPerceivedLength(id) <= kMaxIdCharacters && !title.empty() &&
-           resolvedUrl(directory).hasValue();
+           resolvedUrl(directory).has_value();
 }
 
 nlohmann::json RadioStation::toJson() const {
@@ -41,7 +41,7 @@ Expected<RadioStation, DecodingError> RadioStation::fromJson(const nlohmann::jso
     station.description = fields.text("description");
     station.catalog = fields.text("catalog");
     if (!fields.ok()) {
-        return Expected<RadioStation, DecodingError>::failure(fields.error());
+        return Unexpected(fields.error());
     }
     return station;
 }

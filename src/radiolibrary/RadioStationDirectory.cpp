@@ -21,7 +21,7 @@ Expected<RadioStationDirectory, DecodingError> RadioStationDirectory::fromJson(
     directory.version = fields.integer("version");
     directory.stations = fields.list<RadioStation>("stations");
     if (!fields.ok()) {
-        return Expected<RadioStationDirectory, DecodingError>::failure(fields.error());
+        return Unexpected(fields.error());
     }
     return directory;
 }

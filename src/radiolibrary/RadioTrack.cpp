@@ -46,7 +46,7 @@ Expected<QUrl, RadioError> RadioTrack::resolvedUrl(const QUrl& catalog) const {
 bool RadioTrack::isValid(const QUrl& catalog) const {
     return isUuidText(id) && !title.empty() && std::isfinite(duration) && duration > 0 &&
            duration <= kMaxDuration && byteCount >= 1 && byteCount <= kMaxByteCount &&
-           isSha256Text(sha256) && resolvedUrl(catalog).hasValue();
+           isSha256Text(sha256) && resolvedUrl(catalog).has_value();
 }
 
 nlohmann::json RadioTrack::toJson() const {
@@ -67,7 +67,7 @@ Expected<RadioTrack, DecodingError> RadioTrack::fromJson(const nlohmann::json& v
     track.sha256 = fields.text("sha256");
     track.byteCount = fields.integer("byteCount");
     if (!fields.ok()) {
-        return Expected<RadioTrack, DecodingError>::failure(fields.error());
+        return Unexpected(fields.error());
     }
     return track;
 }

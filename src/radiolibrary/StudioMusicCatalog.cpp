@@ -60,7 +60,7 @@ void StudioMusicCatalog::cancelLoad() {
 void StudioMusicCatalog::finishLoad(RadioResult<CompleteCatalog> result) {
     if (running_.isCancelled()) {
         // Given up after the library finished: treated like a cancelled load.
-        result = RadioResult<CompleteCatalog>::failure(Cancellation{});
+        result = RadioResult<CompleteCatalog>(Unexpected(Cancellation{}));
     }
     if (result) {
         std::vector<RadioTrack> sorted = std::move(result->catalog.tracks);
@@ -112,7 +112,7 @@ RadioRequest StudioMusicCatalog::audio(const RadioTrack& track, RadioLibrary::Do
     const bool listed = std::find(tracks_.begin(), tracks_.end(), track) != tracks_.end();
     if (!listed || !catalogUrl_) {
         loop_.post([done = std::move(done)] {
-            done(RadioResult<QUrl>::failure(RadioError::invalidCatalog()));
+            done(RadioResult<QUrl>(Unexpected(RadioError::invalidCatalog())));
         });
         return {};
     }

@@ -89,13 +89,13 @@ Expected<fs::path, FileError> StudioMusicStorage::copy(const fs::path& source,
     const fs::path destination = subfolder / (fileName(title) + source.extension().string());
     if (auto failed = radio_files::createFolder(subfolder)) {
         radio_files::removeQuietly(subfolder);
-        return Result::failure(*failed);
+        return Unexpected(*failed);
     }
     std::error_code error;
     fs::copy_file(source, destination, error);
     if (error) {
         radio_files::removeQuietly(subfolder);
-        return Result::failure(FileError{
+        return Unexpected(FileError{
             fileText(radio_strings::kFileCopyError, source.filename().string(), error.message())});
     }
     return destination;

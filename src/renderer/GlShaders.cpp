@@ -69,7 +69,7 @@ RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
     }
     const GLuint shader = gl.glCreateShader(stage);
     if (shader == 0) {
-        return RenderError("Could not create an OpenGL shader object");
+        return Unexpected(RenderError("Could not create an OpenGL shader object"));
     }
     const char* text = source.c_str();
     gl.glShaderSource(shader, 1, &text, nullptr);
@@ -85,13 +85,13 @@ RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
     gl.glGetShaderInfoLog(shader, length, nullptr, log.data());
     gl.glDeleteShader(shader);
     log.resize(std::strlen(log.c_str()));
-    return RenderError(rewriteShaderLog(log, names));
+    return Unexpected(RenderError(rewriteShaderLog(log, names)));
 }
 
 RenderResult<GLuint> linkProgram(GlFunctions& gl, const std::vector<GLuint>& shaders) {
     const GLuint program = gl.glCreateProgram();
     if (program == 0) {
-        return RenderError("Could not create an OpenGL program");
+        return Unexpected(RenderError("Could not create an OpenGL program"));
     }
     for (const GLuint shader : shaders) {
         gl.glAttachShader(program, shader);
@@ -111,7 +111,7 @@ RenderResult<GLuint> linkProgram(GlFunctions& gl, const std::vector<GLuint>& sha
     gl.glGetProgramInfoLog(program, length, nullptr, log.data());
     gl.glDeleteProgram(program);
     log.resize(std::strlen(log.c_str()));
-    return RenderError(QString::fromStdString(log).trimmed().toStdString());
+    return Unexpected(RenderError(QString::fromStdString(log).trimmed().toStdString()));
 }
 
 }  // namespace tess

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+
+#include "platform/Expected.h"
 
 namespace tess {
 
@@ -25,20 +26,6 @@ using RenderStatus = std::optional<RenderError>;
 
 // A value or the RenderError that stopped it.
 template <typename T>
-class RenderResult {
-public:
-    RenderResult(T value) : storage_(std::move(value)) {}
-    RenderResult(RenderError error) : storage_(std::move(error)) {}
-
-    bool ok() const { return std::holds_alternative<T>(storage_); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const& { return std::get<T>(storage_); }
-    T& value() & { return std::get<T>(storage_); }
-    T&& value() && { return std::get<T>(std::move(storage_)); }
-    const RenderError& error() const { return std::get<RenderError>(storage_); }
-
-private:
-    std::variant<T, RenderError> storage_;
-};
+using RenderResult = Expected<T, RenderError>;
 
 }  // namespace tess

@@ -20,13 +20,13 @@ RenderResult<std::string> readShaderFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > kMaxShaderFileBytes) {
-        return RenderError("Cannot read shader source " + path.filename().string());
+        return Unexpected(RenderError("Cannot read shader source " + path.filename().string()));
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) {
-        return RenderError("Cannot read shader source " + path.filename().string());
+        return Unexpected(RenderError("Cannot read shader source " + path.filename().string()));
     }
     return text.str();
 }
@@ -70,12 +70,12 @@ RenderResult<GLuint> fixedProgram(GlFunctions& gl, GLuint vertex, const std::str
                                   const std::string& extraDefines = {}) {
     auto fragment = compileEntry(gl, GL_FRAGMENT_SHADER, fragmentEntry, files, extraDefines);
     if (!fragment) {
-        return fragment.error();
+        return Unexpected(fragment.error());
     }
     auto program = linkProgram(gl, {vertex, fragment.value()});
     gl.glDeleteShader(fragment.value());
     if (!program) {
-        return RenderError(fragmentEntry + ": " + program.error().text);
+        return Unexpected(RenderError(fragmentEntry + ": " + program.error().text));
     }
     bindProgramSlots(gl, program.value());
     return program;
@@ -138,7 +138,7 @@ RenderResult<ShaderSourcePart> readSource(const std::filesystem::path& folder,
                                           const std::string& name) {
     auto text = readShaderFile(folder / name);
     if (!text) {
-        return text.error();
+        return Unexpected(text.error());
     }
     return ShaderSourcePart{std::move(text).value(), name};
 }
@@ -245,18 +245,18 @@ RenderResult<NativeLibrary> compileNativeLibrary(GlFunctions& gl,
         }
         auto source = readSource(folder, prelude);
         if (!source) {
-            return source.error();
+            return Unexpected(source.error());
         }
         parts.push_back(std::move(source).value());
     }
     auto own = readShaderFile(folder / file.file);
     if (!own) {
-        return own.error();
+        return Unexpected(own.error());
     }
     parts.push_back({own.value(), file.file});
     auto library = compileShader(gl, GL_FRAGMENT_SHADER, parts);
     if (!library) {
-        return library.error();
+        return Unexpected(library.error());
     }
     return NativeLibrary{library.value(), std::move(own).value()};
 }
@@ -284,26 +284,26 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
                                                                 const std::filesystem::path& folder,
                                                                 const SceneShaderSources& sources) {
     if (!std::filesystem::is_regular_file(folder / "Strobe.glsl")) {
-        return RenderError(renderer_strings::kWhiteFlashShaderMissing);
+        return Unexpected(RenderError(renderer_strings::kWhiteFlashShaderMissing));
     }
     ShaderAssetCache::countCompile();
     auto assets = std::make_shared<ShaderAssets>();
     assets->folder = folder;
     ShaderObjects owned{gl, {}, {}};
     if (auto error = compilePostPasses(gl, folder, *assets, owned)) {
-        return *error;
+        return Unexpected(*error);
     }
     if (auto error = compileCanvasPasses(gl, folder, *assets, owned)) {
-        return *error;
+        return Unexpected(*error);
     }
     // Without the native prelude no native or spatial scene can compile at all.
     auto common = readSource(folder, "NativeCommon.glsl");
     if (!common) {
-        return common.error();
+        return Unexpected(common.error());
     }
     if (auto error = compileSpatialScenes(gl, folder, common.value(), sources.spatialFunctions,
                                           *assets, owned)) {
-        return *error;
+        return Unexpected(*error);
     }
     compileNativeLibraries(gl, folder, common.value(), sources.nativeFiles, *assets, owned);
     owned.keep();
@@ -336,7 +336,7 @@ RenderResult<GLuint> linkNativeProgram(GlFunctions& gl, const ShaderAssets& asse
                               stem + "Fragment(gl_FragCoord.xy); }\n";
     auto stub = compileShader(gl, GL_FRAGMENT_SHADER, {{entry, {}}});
     if (!stub) {
-        return stub.error();
+        return Unexpected(stub.error());
     }
     auto program = linkProgram(gl, {assets.nativeVertex, library.shader, stub.value()});
     gl.glDeleteShader(stub.value());

@@ -19,12 +19,12 @@ Expected<LookTable, StudioError> rekeyed(const LookTable& looks,
         const SceneMigration moved = catalog.migratedScene(scene, identities);
         if (!moved.ok()) {
             if (strict) {
-                return Result::failure({moved.error->message});
+                return Unexpected(StudioError{moved.error->message});
             }
             continue;
         }
         if (!result.emplace(moved.scene, look).second && strict) {
-            return Result::failure({strings::studio::kCorruptFile});
+            return Unexpected(StudioError{strings::studio::kCorruptFile});
         }
     }
     return result;

@@ -14,7 +14,7 @@ namespace text = strings::studio;
 using Result = Expected<RavellineProject, ProjectRefusal>;
 
 Result refuse(std::optional<ProjectRule> rule, std::string description) {
-    return Result::failure({rule, std::move(description)});
+    return Unexpected(ProjectRefusal{rule, std::move(description)});
 }
 
 ProjectRefusal corrupt(ProjectRule rule) {
@@ -80,14 +80,14 @@ Result read(std::string_view document, const PresetCatalog& catalog) {
     }
     // The version first: a newer document is refused for what it is, not for a migration error.
     if (decoded->version != 1) {
-        return Result::failure(corrupt(ProjectRule::version));
+        return Unexpected(corrupt(ProjectRule::version));
     }
     auto migrated = decoded->remapped(catalog);
     if (!migrated) {
         return refuse(std::nullopt, migrated.error().message);
     }
     if (const auto rule = brokenRule(*migrated, catalog.sceneCount())) {
-        return Result::failure(corrupt(*rule));
+        return Unexpected(corrupt(*rule));
     }
     return std::move(migrated.value());
 }

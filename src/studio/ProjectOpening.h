@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/Expected.h"
 #include "library/PresetCatalog.h"
+#include "platform/Expected.h"
 #include "studio/RavellineProject.h"
 
 #include <cstdint>

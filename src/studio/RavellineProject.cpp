@@ -125,11 +125,11 @@ Expected<std::string, StudioError> RavellineProject::encoded() const {
     try {
         document = *this;
     } catch (const std::invalid_argument& failure) {
-        return Result::failure({failure.what()});
+        return Unexpected(StudioError{failure.what()});
     }
     JsonWriteResult written = JsonWriter::write(document, JsonWriter::Style::pretty);
     if (!written.ok()) {
-        return Result::failure({written.error});
+        return Unexpected(StudioError{written.error});
     }
     return std::move(*written.text);
 }
@@ -138,12 +138,12 @@ Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_vie
     using Result = Expected<RavellineProject, StudioError>;
     const JsonReadResult read = JsonReader::parse(text);
     if (!read.ok()) {
-        return Result::failure({read.error});
+        return Unexpected(StudioError{read.error});
     }
     try {
         return read.document->get<RavellineProject>();
     } catch (const json::exception& failure) {
-        return Result::failure({failure.what()});
+        return Unexpected(StudioError{failure.what()});
     }
 }
 
@@ -155,7 +155,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
 
     const SceneMigration live = catalog.migratedScene(scene, identities);
     if (!live.ok()) {
-        return Result::failure({live.error->message});
+        return Unexpected(StudioError{live.error->message});
     }
     copy.scene = live.scene;
     std::set<int> mentioned = {live.scene};
@@ -164,7 +164,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
         for (StudioSegment& segment : *copy.timeline) {
             const SceneMigration moved = catalog.migratedScene(segment.scene, identities);
             if (!moved.ok()) {
-                return Result::failure({moved.error->message});
+                return Unexpected(StudioError{moved.error->message});
             }
             segment.scene = moved.scene;
             mentioned.insert(moved.scene);
@@ -173,7 +173,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
     if (copy.visualPresets) {
         auto looks = LookMigration::migrated(*copy.visualPresets, identities, catalog);
         if (!looks) {
-            return Result::failure(looks.error());
+            return Unexpected(looks.error());
         }
         copy.visualPresets = std::move(looks.value());
         for (const auto& item : *copy.visualPresets) {

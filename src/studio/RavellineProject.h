@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/Expected.h"
 #include "library/PresetCatalog.h"
+#include "platform/Expected.h"
 #include "studio/SceneMaps.h"
 #include "studio/StudioError.h"
 #include "studio/StudioSegment.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "audio/Expected.h"
 #include "audio/SongSegmentation.h"
 #include "library/PresetCatalog.h"
+#include "platform/Expected.h"
 #include "studio/RavellineProject.h"
 #include "studio/SceneMaps.h"
 #include "studio/SocialAspect.h"

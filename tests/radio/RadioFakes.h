@@ -215,8 +215,8 @@ public:
             job.done(
                 std::make_shared<const PreparedSoundtrack>(job.file, nullptr, nullptr, nullptr));
         } else {
-            job.done(PreparedSoundtrack::Result::failure(
-                SoundtrackError{"This file has no audio samples."}));
+            job.done(PreparedSoundtrack::Result(
+                Unexpected(SoundtrackError{"This file has no audio samples."})));
         }
     }
 };

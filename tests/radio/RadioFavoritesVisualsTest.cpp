@@ -102,7 +102,7 @@ TEST_F(RadioFavoritesTest, PlayingAFavoriteLoadsItsLibraryAndSaysWhenItCannot) {
     const auto favorite = radio().favoriteSongs()[0];
     radio().playFavoriteSong(favorite);
     FakeSongSource::answer(h.library.catalogs, 0,
-                           RadioResult<RadioCatalog>::failure(RadioError::download()));
+                           RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     const QString down = RadioError::download().description();
     EXPECT_EQ(radio().status(), down);
     EXPECT_EQ(radio().catalogError(), down);

@@ -135,7 +135,8 @@ TEST_F(RadioPlaybackTest, PlayAndPauseWhilePreparing) {
 TEST_F(RadioPlaybackTest, FailingSongsAreSkippedInCatalogueOrder) {
     QSignalSpy status(&radio(), &RadioController::statusChanged);
     radio().start(1);
-    FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>::failure(RadioError::integrity()));
+    FakeSongSource::answer(h.library.audio, 0,
+                           RadioResult<QUrl>(Unexpected(RadioError::integrity())));
     EXPECT_EQ(radio().status().toStdString(),
               "Skipping " + track(1).title + ": " + RadioError::integrity().description());
     ASSERT_EQ(h.library.audio.size(), 1u);

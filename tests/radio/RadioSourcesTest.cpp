@@ -68,7 +68,7 @@ TEST_F(RadioSourcesTest, AFailedLoadKeepsTheLibraryAndSaysWhy) {
     radio().loadCatalog(QUrl("https://down.test/catalog.json"));
     EXPECT_TRUE(radio().isCatalogLoading());
     EXPECT_FALSE(radio().canStart());
-    answerLast(library().catalogs, RadioResult<RadioCatalog>::failure(RadioError::download()));
+    answerLast(library().catalogs, RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     EXPECT_FALSE(radio().isCatalogLoading());
     EXPECT_EQ(radio().status(), RadioError::download().description());
     EXPECT_EQ(radio().catalogError(), QString(RadioError::download().description()));

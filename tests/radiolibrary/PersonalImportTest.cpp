@@ -115,7 +115,7 @@ TEST_F(PersonalImport, CopiesPlayableSongsInBrowserOrderAndSkipsTheRest) {
     fs::create_directories(root_);
     fs::permissions(root_, fs::perms::all);
     RadioResult<tess::PersonalImport> imported =
-        RadioResult<tess::PersonalImport>::failure(Cancellation{});
+        RadioResult<tess::PersonalImport>(Unexpected(Cancellation{}));
     {
         const UnprivilegedFiles unprivileged;
         imported = import(music_);

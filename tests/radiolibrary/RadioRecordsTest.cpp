@@ -374,7 +374,7 @@ protected:
     }
 
     bool accepts(const std::string& reference) const {
-        return testing::trackFor(reference, "x").resolvedUrl(catalog_).hasValue();
+        return testing::trackFor(reference, "x").resolvedUrl(catalog_).has_value();
     }
 
     fs::path root_, library_;

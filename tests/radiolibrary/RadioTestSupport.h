@@ -40,7 +40,7 @@ RadioResult<T> await(const std::function<RadioRequest(RadioLibrary::Done<T>)>& s
     start([&result](RadioResult<T> value) { result.emplace(std::move(value)); });
     waitUntil([&result] { return result.has_value(); }, std::chrono::minutes(2));
     if (!result) {
-        return RadioResult<T>::failure(NetworkError{"the test gave up waiting"});
+        return Unexpected(NetworkError{"the test gave up waiting"});
     }
     return std::move(*result);
 }

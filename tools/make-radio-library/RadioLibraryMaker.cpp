@@ -121,28 +121,28 @@ Result RadioLibraryMaker::make(const fs::path& folder, const Options& options) {
         }
     }
     if (made.catalog.tracks.empty()) {
-        return Result::failure("No playable audio files in " + folder.string());
+        return Unexpected("No playable audio files in " + folder.string());
     }
     if (made.catalog.tracks.size() > RadioCatalog::kMaxTracks) {
-        return Result::failure("More than 500 audio files in " + folder.string());
+        return Unexpected("More than 500 audio files in " + folder.string());
     }
     made.directory.stations.push_back(RadioStation{RadioStation::kAllMusicId, options.stationTitle,
                                                    options.stationDescription, "catalog.json"});
     const auto catalogText = pretty(made.catalog.toJson());
     const auto directoryText = pretty(made.directory.toJson());
     if (!catalogText || !directoryText) {
-        return Result::failure("The documents could not be written as JSON");
+        return Unexpected("The documents could not be written as JSON");
     }
     const fs::path catalogFile = folder / "catalog.json";
     const QUrl catalogUrl =
         QUrl::fromLocalFile(QString::fromStdString(fs::absolute(catalogFile).string()));
     if (auto checked = RadioCatalog::decode(*catalogText, catalogUrl); !checked) {
-        return Result::failure("The catalogue would not be accepted: " + describe(checked.error()));
+        return Unexpected("The catalogue would not be accepted: " + describe(checked.error()));
     }
     for (const auto& [name, text] :
          {std::pair{"catalog.json", *catalogText}, std::pair{"stations.json", *directoryText}}) {
         if (auto failed = writeAtomically(folder / name, text)) {
-            return Result::failure(*failed);
+            return Unexpected(*failed);
         }
     }
     return made;

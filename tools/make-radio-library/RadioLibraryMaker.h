@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/Expected.h"
+#include "platform/Expected.h"
 #include "radiolibrary/RadioCatalog.h"
 #include "radiolibrary/RadioStationDirectory.h"
 

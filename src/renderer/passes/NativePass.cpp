@@ -75,15 +75,15 @@ RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
     }
     const std::string file = entry.file.value_or(std::string());
     if (const auto error = assets.errors.find(file); error != assets.errors.end()) {
-        return RenderError(error->second);
+        return Unexpected(RenderError(error->second));
     }
     const auto library = assets.libraries.find(file);
     if (library == assets.libraries.end() || !libraryDefines(library->second, stem)) {
-        return RenderError(strings::nativeShaderMissing(stem));
+        return Unexpected(RenderError(strings::nativeShaderMissing(stem)));
     }
     auto linked = linkNativeProgram(context_.gl, assets, library->second, stem);
     if (!linked) {
-        return linked.error();
+        return Unexpected(linked.error());
     }
     programs_[stem] = linked.value();
     assets.nativePrograms[stem] = linked.value();

@@ -81,7 +81,7 @@ ProjectMResult<ProjectMApi> ProjectMApi::resolve(void* library,
     step(api.texturePaths, "projectm_set_texture_search_paths");
     step(api.failure, "projectm_set_preset_switch_failed_event_callback");
     if (missing != nullptr) {
-        return ProjectMError{projectm_strings::apiMissing(missing)};
+        return Unexpected(ProjectMError{projectm_strings::apiMissing(missing)});
     }
     return api;
 }
@@ -96,16 +96,16 @@ ProjectMResult<std::shared_ptr<const ProjectMApi>> ProjectMApi::open(
         }
         void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            return missing;
+            return Unexpected(missing);
         }
         auto resolved =
             resolve(library, [library](const char* name) { return dlsym(library, name); });
         if (!resolved) {
-            return resolved.error();
+            return Unexpected(resolved.error());
         }
         return std::make_shared<const ProjectMApi>(std::move(resolved).value());
     }
-    return missing;
+    return Unexpected(missing);
 }
 
 }  // namespace tess

@@ -21,12 +21,12 @@ bool ProjectMBridge::hasPreset(int scene) const {
 RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& request) {
     const auto location = lookup_ ? lookup_(request.scene) : std::nullopt;
     if (!location) {
-        return RenderError(projectm_strings::kPresetCouldNotLoad);
+        return Unexpected(RenderError(projectm_strings::kPresetCouldNotLoad));
     }
     if (engine_ == nullptr) {
         auto made = makeEngine_();
         if (!made) {
-            return RenderError(made.error().message);
+            return Unexpected(RenderError(made.error().message));
         }
         engine_ = std::move(made).value();
     }
@@ -46,7 +46,7 @@ RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& reques
     frameRequest.fps = request.framesPerSecond;
     auto drawn = engine_->frame(frameRequest);
     if (!drawn) {
-        return RenderError(drawn.error().message);
+        return Unexpected(RenderError(drawn.error().message));
     }
     const ProjectMTexture texture = drawn.value();
     return Frame{texture.texture, texture.width, texture.height};

@@ -56,11 +56,11 @@ ProjectMResult<ProjectMContext*> ProjectMContext::shared() {
     }
     context->setShareContext(share);
     if (!surface->isValid() || !context->create()) {
-        return ProjectMError{std::string(projectm_strings::kCannotCreateContext)};
+        return Unexpected(ProjectMError{std::string(projectm_strings::kCannotCreateContext)});
     }
     const QSurfaceFormat actual = context->format();
     if (actual.version() < qMakePair(3, 3) || actual.profile() != QSurfaceFormat::CoreProfile) {
-        return ProjectMError{std::string(projectm_strings::kAccelerationUnavailable)};
+        return Unexpected(ProjectMError{std::string(projectm_strings::kAccelerationUnavailable)});
     }
     made = std::make_unique<ProjectMContext>(std::move(surface), std::move(context)).release();
     return made;

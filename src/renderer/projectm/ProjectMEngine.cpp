@@ -24,7 +24,7 @@ ProjectMError error(std::string_view text) {
 ProjectMResult<std::unique_ptr<ProjectMEngine>> ProjectMEngine::create() {
     auto api = ProjectMApi::open();
     if (!api) {
-        return api.error();
+        return Unexpected(api.error());
     }
     return create(std::move(api).value());
 }
@@ -33,7 +33,7 @@ ProjectMResult<std::unique_ptr<ProjectMEngine>> ProjectMEngine::create(
     std::shared_ptr<const ProjectMApi> api) {
     auto context = ProjectMContext::shared();
     if (!context) {
-        return context.error();
+        return Unexpected(context.error());
     }
     return std::make_unique<ProjectMEngine>(Key{}, std::move(api), *context.value());
 }
@@ -86,7 +86,7 @@ ProjectMResult<bool> ProjectMEngine::ensureInstance(const ProjectMFrameRequest& 
     }
     projectm_handle made = api_->create();
     if (made == nullptr) {
-        return error(projectm_strings::kCannotStart);
+        return Unexpected(error(projectm_strings::kCannotStart));
     }
     instance_ = made;
     activePath_.reset();
@@ -205,29 +205,29 @@ void ProjectMEngine::addAudio(const ProjectMFrameRequest& request) {
 ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest& request) {
     ProjectMContextScope scope(context_);
     if (!scope.current()) {
-        return error(projectm_strings::kCannotCreateContext);
+        return Unexpected(error(projectm_strings::kCannotCreateContext));
     }
     if (!context_.sharesWith(scope.previous())) {
-        return error(projectm_strings::kCannotShareSurface);
+        return Unexpected(error(projectm_strings::kCannotShareSurface));
     }
     const auto made = ensureInstance(request);
     if (!made) {
-        return made.error();
+        return Unexpected(made.error());
     }
     if (!activePath_ || *activePath_ != request.preset.string()) {
         if (auto failure = loadPreset(request)) {
-            return *failure;
+            return Unexpected(*failure);
         }
     }
     if (loadError_) {
-        return ProjectMError{
-            projectm_strings::presetFailed(request.preset.filename().string(), *loadError_)};
+        return Unexpected(ProjectMError{
+            projectm_strings::presetFailed(request.preset.filename().string(), *loadError_)});
     }
     const bool reused =
         texture_ != 0 && textureWidth_ == request.width && textureHeight_ == request.height;
     if (!reused) {
         if (auto failure = rebuildSurface(request.width, request.height)) {
-            return *failure;
+            return Unexpected(*failure);
         }
     }
     const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
@@ -236,7 +236,7 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
         return result;
     }
     if (instance_ == nullptr) {
-        return error(projectm_strings::kDidNotInitialize);
+        return Unexpected(error(projectm_strings::kDidNotInitialize));
     }
     const double elapsed = request.time - timeOrigin_;
     api_->size(instance_, static_cast<std::size_t>(request.width),
