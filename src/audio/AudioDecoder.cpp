@@ -154,6 +154,9 @@ std::optional<std::string> endedEarly(AVFormatContext& format, std::int64_t size
     return problem;
 }
 
+// Decodes one file in stages: open the file, open the decoder of its best audio stream, read and
+// decode every packet into the store, then finish the store. Each stage either succeeds or gives
+// the user-facing reason decoding stops.
 class Decoder {
 public:
     Decoder(const fs::path& path, const AudioDecoder::Options& options)
@@ -162,140 +165,195 @@ public:
     Result run();
 
 private:
-    Result fail(const std::string& message) const {
-        return Unexpected(AudioAnalysisError{message});
+    using Stop = std::optional<std::string>;
+
+    Stop openFile();
+    Stop openDecoder();
+    Stop decodePackets();
+    Stop sendNextPacket();
+    Stop receiveFrames();
+    Stop appendFrame();
+    Result finish();
+
+    bool cancelled() const { return options_.isCancelled && options_.isCancelled(); }
+    Stop readError(int code) const {
+        return fileText(audio_strings::kFileReadError, name_, ffmpegErrorText(code));
     }
 
     fs::path path_;
     std::string name_;
     AudioDecoder::Options options_;
+
+    MediaFormatContext format_;
+    // A file that shrinks while it is read ends early without any error from FFmpeg.
+    std::int64_t sizeAtOpen_ = -1;
+    int streamIndex_ = -1;
+    std::unique_ptr<AVCodecContext, CodecFreer> codec_;
+    std::unique_ptr<AVPacket, PacketFreer> packet_{av_packet_alloc()};
+    std::unique_ptr<AVFrame, FrameFreer> frame_{av_frame_alloc()};
+    int consecutiveErrors_ = 0;
+    bool draining_ = false;
+    // The shape of the first decoded frame; frames of another shape are dropped.
+    int sampleRate_ = 0;
+    int channels_ = 0;
     std::unique_ptr<PcmStoreBuilder> builder_;
     std::vector<float> scratch_;
 };
 
 Result Decoder::run() {
+    for (const auto stage : {&Decoder::openFile, &Decoder::openDecoder, &Decoder::decodePackets}) {
+        if (auto stop = (this->*stage)()) {
+            return Unexpected(AudioAnalysisError{std::move(*stop)});
+        }
+    }
+    return finish();
+}
+
+Decoder::Stop Decoder::openFile() {
     auto opened = openLocalMedia(path_);
     if (!opened) {
-        return fail(opened.error().message);
+        return opened.error().message;
     }
-    MediaFormatContext format = std::move(opened).value();
-    // A file that shrinks while it is read ends early without any error from FFmpeg.
-    const std::int64_t sizeAtOpen = format->pb != nullptr ? avio_size(format->pb) : -1;
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+    format_ = std::move(opened).value();
+    sizeAtOpen_ = format_->pb != nullptr ? avio_size(format_->pb) : -1;
+    if (avformat_find_stream_info(format_.get(), nullptr) < 0) {
         // Some files yield stream details only once decoding starts; carry on.
     }
+    return std::nullopt;
+}
+
+Decoder::Stop Decoder::openDecoder() {
     const AVCodec* codec = nullptr;
-    const int streamIndex =
-        av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (streamIndex == AVERROR_DECODER_NOT_FOUND) {
-        return fail(fileText(audio_strings::kFileCodecMissing, name_));
+    streamIndex_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex_ == AVERROR_DECODER_NOT_FOUND) {
+        return fileText(audio_strings::kFileCodecMissing, name_);
     }
-    if (streamIndex < 0 || codec == nullptr) {
-        return fail(fileText(audio_strings::kFileNoAudioTrack, name_));
+    if (streamIndex_ < 0 || codec == nullptr) {
+        return fileText(audio_strings::kFileNoAudioTrack, name_);
     }
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        format->streams[i]->discard =
-            static_cast<int>(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        format_->streams[i]->discard =
+            static_cast<int>(i) == streamIndex_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
-    AVStream* stream = format->streams[streamIndex];
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
-        return fail(fileText(audio_strings::kFileCodecMissing, name_));
+    const AVStream* stream = format_->streams[streamIndex_];
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0) {
+        return fileText(audio_strings::kFileCodecMissing, name_);
     }
-    decoder->pkt_timebase = stream->time_base;
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-        return fail(fileText(audio_strings::kFileCodecMissing, name_));
+    codec_->pkt_timebase = stream->time_base;
+    if (avcodec_open2(codec_.get(), codec, nullptr) < 0) {
+        return fileText(audio_strings::kFileCodecMissing, name_);
     }
+    return std::nullopt;
+}
 
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    int consecutiveErrors = 0;
-    bool draining = false;
-    int sampleRate = 0;
-    int channels = 0;
-
-    auto receiveAll = [&]() -> std::optional<std::string> {
-        while (true) {
-            const int got = avcodec_receive_frame(decoder.get(), frame.get());
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
-                return std::nullopt;
-            }
-            if (got == AVERROR_INVALIDDATA) {
-                ++consecutiveErrors;
-                continue;
-            }
-            if (got < 0) {
-                return ffmpegErrorText(got);
-            }
-            const int frameChannels = frame->ch_layout.nb_channels;
-            if (sampleRate == 0 && frame->sample_rate > 0 && frameChannels > 0) {
-                // The rate of decoded frames, not the stream header (HE-AAC doubles it).
-                sampleRate = frame->sample_rate;
-                channels = frameChannels;
-                builder_ = std::make_unique<PcmStoreBuilder>(
-                    sampleRate, channels, options_.memoryLimitBytes, options_.spillFolder);
-            }
-            const bool fits = sampleRate != 0 && frame->sample_rate == sampleRate &&
-                              frameChannels == channels && frame->nb_samples > 0;
-            if (fits && convertFrame(*frame, channels, scratch_)) {
-                consecutiveErrors = 0;
-                if (!builder_->append(scratch_.data(), frame->nb_samples)) {
-                    av_frame_unref(frame.get());
-                    return fileText(audio_strings::kStoreWriteError, name_, builder_->error());
-                }
-            }
-            av_frame_unref(frame.get());
+Decoder::Stop Decoder::decodePackets() {
+    while (!draining_) {
+        if (cancelled()) {
+            return std::string(audio_strings::kCancelled);
         }
-    };
-
-    while (!draining) {
-        if (options_.isCancelled && options_.isCancelled()) {
-            return fail(audio_strings::kCancelled);
+        if (auto stop = sendNextPacket()) {
+            return stop;
         }
-        const int read = av_read_frame(format.get(), packet.get());
-        if (read == AVERROR_EOF) {
-            draining = true;
-            avcodec_send_packet(decoder.get(), nullptr);
-        } else if (read < 0) {
-            if (read != AVERROR_INVALIDDATA || ++consecutiveErrors > kMaxConsecutiveErrors) {
-                return fail(fileText(audio_strings::kFileReadError, name_, ffmpegErrorText(read)));
-            }
+        if (auto stop = receiveFrames()) {
+            return stop;
+        }
+        if (consecutiveErrors_ > kMaxConsecutiveErrors) {
+            return readError(AVERROR_INVALIDDATA);
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the next packet of the audio stream and hands it to the decoder; at the end of the file
+// the decoder is told to drain.
+Decoder::Stop Decoder::sendNextPacket() {
+    const int read = av_read_frame(format_.get(), packet_.get());
+    if (read == AVERROR_EOF) {
+        draining_ = true;
+        avcodec_send_packet(codec_.get(), nullptr);
+        return std::nullopt;
+    }
+    if (read < 0) {
+        if (read != AVERROR_INVALIDDATA || ++consecutiveErrors_ > kMaxConsecutiveErrors) {
+            return readError(read);
+        }
+        return std::nullopt;
+    }
+    if (packet_->stream_index != streamIndex_) {
+        av_packet_unref(packet_.get());
+        return std::nullopt;
+    }
+    const int sent = avcodec_send_packet(codec_.get(), packet_.get());
+    av_packet_unref(packet_.get());
+    if (sent == AVERROR_INVALIDDATA) {
+        // An isolated corrupt packet: skip it, as players do.
+        ++consecutiveErrors_;
+    } else if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        return readError(sent);
+    }
+    return std::nullopt;
+}
+
+// Takes every frame the decoder has ready.
+Decoder::Stop Decoder::receiveFrames() {
+    while (true) {
+        const int got = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
+            return std::nullopt;
+        }
+        if (got == AVERROR_INVALIDDATA) {
+            ++consecutiveErrors_;
             continue;
-        } else {
-            if (packet->stream_index != streamIndex) {
-                av_packet_unref(packet.get());
-                continue;
-            }
-            const int sent = avcodec_send_packet(decoder.get(), packet.get());
-            av_packet_unref(packet.get());
-            if (sent == AVERROR_INVALIDDATA) {
-                // An isolated corrupt packet: skip it, as players do.
-                ++consecutiveErrors;
-            } else if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                return fail(fileText(audio_strings::kFileReadError, name_, ffmpegErrorText(sent)));
-            }
         }
-        if (auto error = receiveAll()) {
-            return fail(*error);
+        if (got < 0) {
+            return ffmpegErrorText(got);
         }
-        if (consecutiveErrors > kMaxConsecutiveErrors) {
-            return fail(fileText(audio_strings::kFileReadError, name_,
-                                 ffmpegErrorText(AVERROR_INVALIDDATA)));
+        auto stop = appendFrame();
+        av_frame_unref(frame_.get());
+        if (stop) {
+            return stop;
         }
     }
+}
+
+Decoder::Stop Decoder::appendFrame() {
+    const AVFrame& frame = *frame_;
+    const int frameChannels = frame.ch_layout.nb_channels;
+    if (sampleRate_ == 0 && frame.sample_rate > 0 && frameChannels > 0) {
+        // The rate of decoded frames, not the stream header (HE-AAC doubles it).
+        sampleRate_ = frame.sample_rate;
+        channels_ = frameChannels;
+        builder_ = std::make_unique<PcmStoreBuilder>(
+            sampleRate_, channels_, options_.memoryLimitBytes, options_.spillFolder);
+    }
+    const bool fits = sampleRate_ != 0 && frame.sample_rate == sampleRate_ &&
+                      frameChannels == channels_ && frame.nb_samples > 0;
+    if (!fits || !convertFrame(frame, channels_, scratch_)) {
+        return std::nullopt;
+    }
+    consecutiveErrors_ = 0;
+    if (!builder_->append(scratch_.data(), frame.nb_samples)) {
+        return fileText(audio_strings::kStoreWriteError, name_, builder_->error());
+    }
+    return std::nullopt;
+}
+
+Result Decoder::finish() {
     if (!builder_) {
         // No frame decoded at all: an empty store at the stream's nominal shape.
-        const int rate = std::max(0, stream->codecpar->sample_rate);
-        const int count = std::max(1, stream->codecpar->ch_layout.nb_channels);
-        builder_ = std::make_unique<PcmStoreBuilder>(rate, count, options_.memoryLimitBytes,
-                                                     options_.spillFolder);
+        const AVCodecParameters& nominal = *format_->streams[streamIndex_]->codecpar;
+        builder_ = std::make_unique<PcmStoreBuilder>(
+            std::max(0, nominal.sample_rate), std::max(1, nominal.ch_layout.nb_channels),
+            options_.memoryLimitBytes, options_.spillFolder);
     }
-    if (auto problem = endedEarly(*format, sizeAtOpen, builder_->frames(), sampleRate, name_)) {
+    if (auto problem = endedEarly(*format_, sizeAtOpen_, builder_->frames(), sampleRate_, name_)) {
         builder_->noteReadProblem(std::move(*problem));
     }
     auto store = builder_->finish();
     if (!store) {
-        return fail(fileText(audio_strings::kStoreWriteError, name_, builder_->error()));
+        return Unexpected(AudioAnalysisError{
+            fileText(audio_strings::kStoreWriteError, name_, builder_->error())});
     }
     return Result(std::move(store));
 }
