@@ -79,101 +79,143 @@ std::optional<std::int64_t> PlayerCore::sampleTime() const {
     return static_cast<std::int64_t>(progress & kFrameMask);
 }
 
+namespace {
+
+// Keeps the render counter odd while a render runs, so a scheduling knows when a store it
+// replaced can no longer be read.
+class RenderMark {
+public:
+    explicit RenderMark(std::atomic<std::uint32_t>& renders) : renders_(renders) {
+        renders_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    ~RenderMark() { renders_.fetch_add(1, std::memory_order_acq_rel); }
+    RenderMark(const RenderMark&) = delete;
+    RenderMark& operator=(const RenderMark&) = delete;
+
+private:
+    std::atomic<std::uint32_t>& renders_;
+};
+
+}  // namespace
+
 void PlayerCore::render(float* out, std::int64_t frames, double dacTime) noexcept {
-    struct Marker {
-        std::atomic<std::uint32_t>& renders;
-        explicit Marker(std::atomic<std::uint32_t>& r) : renders(r) {
-            renders.fetch_add(1, std::memory_order_acq_rel);
-        }
-        ~Marker() { renders.fetch_add(1, std::memory_order_acq_rel); }
-    } marker(renders_);
+    const RenderMark mark(renders_);
     const int outChannels = deviceChannels_.load(std::memory_order_relaxed);
     std::memset(out, 0, static_cast<std::size_t>(frames * outChannels) * sizeof(float));
-
-    const std::uint32_t seqBefore = seq_.load(std::memory_order_acquire);
-    const PcmStore* store = store_.load(std::memory_order_relaxed);
-    const std::int64_t start = start_.load(std::memory_order_relaxed);
-    const std::int64_t count = count_.load(std::memory_order_relaxed);
-    const std::uint64_t id = id_.load(std::memory_order_relaxed);
-    const double sourceRate = sourceRate_.load(std::memory_order_relaxed);
-    const int channels = sourceChannels_.load(std::memory_order_relaxed);
-    if ((seqBefore & 1u) != 0 || seq_.load(std::memory_order_acquire) != seqBefore) {
+    const auto segment = readSegment();
+    if (!segment) {
         return;  // a scheduling is under way: silence for this block
     }
-    if (id != rtId_) {
-        rtId_ = id;
-        rtPosition_ = 0;
-        progress_.store(id << kFrameBits, std::memory_order_release);
-    }
-    if (store == nullptr || id == 0 || !playing_.load(std::memory_order_acquire)) {
+    followSegment(segment->id);
+    const auto mix = mixFor(*segment, outChannels);
+    if (!mix) {
         return;
+    }
+    for (std::int64_t done = 0; done < frames;) {
+        const Block block =
+            renderBlock(*segment, *mix, out + static_cast<std::size_t>(done * outChannels),
+                        std::min(kBlockFrames, frames - done));
+        done += block.produced;
+        if (block.ended) {
+            markEnded(segment->id, dacTime + static_cast<double>(done) / mix->deviceRate);
+            break;
+        }
+    }
+}
+
+std::optional<PlayerCore::Segment> PlayerCore::readSegment() const noexcept {
+    const std::uint32_t seqBefore = seq_.load(std::memory_order_acquire);
+    const Segment segment{store_.load(std::memory_order_relaxed),
+                          start_.load(std::memory_order_relaxed),
+                          count_.load(std::memory_order_relaxed),
+                          id_.load(std::memory_order_relaxed),
+                          sourceRate_.load(std::memory_order_relaxed),
+                          sourceChannels_.load(std::memory_order_relaxed)};
+    if ((seqBefore & 1u) != 0 || seq_.load(std::memory_order_acquire) != seqBefore) {
+        return std::nullopt;
+    }
+    return segment;
+}
+
+void PlayerCore::followSegment(std::uint64_t id) noexcept {
+    if (id == rtId_) {
+        return;
+    }
+    rtId_ = id;
+    rtPosition_ = 0;
+    progress_.store(id << kFrameBits, std::memory_order_release);
+}
+
+std::optional<PlayerCore::Mix> PlayerCore::mixFor(const Segment& segment,
+                                                  int outChannels) const noexcept {
+    if (segment.store == nullptr || segment.id == 0 || !playing_.load(std::memory_order_acquire)) {
+        return std::nullopt;
     }
     const double deviceRate = deviceRate_.load(std::memory_order_relaxed);
-    const double step = sourceRate / deviceRate;
-    if (channels <= 0 || channels > kMaxChannels || !(step > 0) || step > kMaxStep) {
-        return;
+    const double step = segment.sourceRate / deviceRate;
+    if (segment.channels <= 0 || segment.channels > kMaxChannels || !(step > 0) ||
+        step > kMaxStep) {
+        return std::nullopt;
     }
-    const float gain = gain_.load(std::memory_order_relaxed);
-    const auto c = static_cast<std::size_t>(channels);
-    const std::size_t right = channels >= 2 ? 1 : 0;
-    const bool sameRate = sourceRate == deviceRate;
-    auto markEnded = [&](std::int64_t framesBeforeEnd) {
-        if (endedId_.load(std::memory_order_relaxed) != id) {
-            endDacTime_.store(dacTime + static_cast<double>(framesBeforeEnd) / deviceRate,
-                              std::memory_order_relaxed);
-            endedId_.store(id, std::memory_order_release);
-        }
-    };
+    return Mix{deviceRate,
+               step,
+               segment.sourceRate == deviceRate,
+               gain_.load(std::memory_order_relaxed),
+               static_cast<std::size_t>(segment.channels),
+               std::size_t{segment.channels >= 2 ? 1U : 0U},
+               outChannels};
+}
 
-    for (std::int64_t done = 0; done < frames;) {
-        const std::int64_t n = std::min(kBlockFrames, frames - done);
-        const auto first = static_cast<std::int64_t>(rtPosition_);
-        const std::int64_t remaining = count - first;
-        if (remaining <= 0) {
-            markEnded(done);
+PlayerCore::Block PlayerCore::renderBlock(const Segment& segment, const Mix& mix, float* out,
+                                          std::int64_t frames) noexcept {
+    const auto first = static_cast<std::int64_t>(rtPosition_);
+    const std::int64_t remaining = segment.count - first;
+    if (remaining <= 0) {
+        return {0, true};
+    }
+    // Source frames this block reads, one more for interpolation.
+    const std::int64_t want =
+        mix.sameRate
+            ? std::min(frames, remaining)
+            : std::min(static_cast<std::int64_t>(std::ceil(frames * mix.step)) + 2, remaining);
+    const std::int64_t got = segment.store->read(segment.start + first, want, scratch_.data());
+    std::int64_t produced = 0;
+    double position = rtPosition_;
+    for (; produced < frames; ++produced) {
+        const double local = position - static_cast<double>(first);
+        const auto k = static_cast<std::int64_t>(local);
+        if (first + k >= segment.count || k >= got) {
             break;
         }
-        // Source frames this block reads, one more for interpolation.
-        const std::int64_t want =
-            sameRate ? std::min(n, remaining)
-                     : std::min(static_cast<std::int64_t>(std::ceil(n * step)) + 2, remaining);
-        const std::int64_t got = store->read(start + first, want, scratch_.data());
-        float* o = out + static_cast<std::size_t>(done * outChannels);
-        std::int64_t produced = 0;
-        double position = rtPosition_;
-        for (; produced < n; ++produced) {
-            const double local = position - static_cast<double>(first);
-            const auto k = static_cast<std::int64_t>(local);
-            if (first + k >= count || k >= got) {
-                break;
-            }
-            float left, rightValue;
-            const float* a = scratch_.data() + static_cast<std::size_t>(k) * c;
-            if (sameRate || k + 1 >= got) {
-                left = a[0];
-                rightValue = a[right];
-            } else {
-                const float f = static_cast<float>(local - static_cast<double>(k));
-                const float* b = a + c;
-                left = a[0] + (b[0] - a[0]) * f;
-                rightValue = a[right] + (b[right] - a[right]) * f;
-            }
-            float* frame = o + produced * outChannels;
-            frame[0] = left * gain;
-            if (outChannels > 1) {
-                frame[1] = rightValue * gain;
-            }
-            position += sameRate ? 1.0 : step;
+        float left, right;
+        const float* a = scratch_.data() + static_cast<std::size_t>(k) * mix.channels;
+        if (mix.sameRate || k + 1 >= got) {
+            left = a[0];
+            right = a[mix.right];
+        } else {
+            const float f = static_cast<float>(local - static_cast<double>(k));
+            const float* b = a + mix.channels;
+            left = a[0] + (b[0] - a[0]) * f;
+            right = a[mix.right] + (b[mix.right] - a[mix.right]) * f;
         }
-        rtPosition_ = position;
-        const auto rendered = std::min(static_cast<std::int64_t>(rtPosition_), count);
-        progress_.store((id << kFrameBits) | static_cast<std::uint64_t>(rendered),
-                        std::memory_order_release);
-        done += produced;
-        if (rendered >= count || produced < n) {
-            markEnded(done);
-            break;
+        float* frame = out + produced * mix.outChannels;
+        frame[0] = left * mix.gain;
+        if (mix.outChannels > 1) {
+            frame[1] = right * mix.gain;
         }
+        position += mix.sameRate ? 1.0 : mix.step;
+    }
+    rtPosition_ = position;
+    const auto rendered = std::min(static_cast<std::int64_t>(rtPosition_), segment.count);
+    progress_.store((segment.id << kFrameBits) | static_cast<std::uint64_t>(rendered),
+                    std::memory_order_release);
+    return {produced, rendered >= segment.count || produced < frames};
+}
+
+void PlayerCore::markEnded(std::uint64_t id, double endDacTime) noexcept {
+    if (endedId_.load(std::memory_order_relaxed) != id) {
+        endDacTime_.store(endDacTime, std::memory_order_relaxed);
+        endedId_.store(id, std::memory_order_release);
     }
 }
 

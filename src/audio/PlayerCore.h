@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tess {
@@ -50,6 +51,39 @@ public:
     void serviceCompletions(double now);
 
 private:
+    // The published segment as one render reads it.
+    struct Segment {
+        const PcmStore* store;
+        std::int64_t start;
+        std::int64_t count;
+        std::uint64_t id;
+        double sourceRate;
+        int channels;
+    };
+    // How the segment's frames become device frames in one render.
+    struct Mix {
+        double deviceRate;
+        double step;  // source frames per device frame
+        bool sameRate;
+        float gain;
+        std::size_t channels;  // of the source
+        std::size_t right;     // the source channel heard on the right
+        int outChannels;
+    };
+    // Device frames one block rendered, and whether the segment's last frame was among them.
+    struct Block {
+        std::int64_t produced;
+        bool ended;
+    };
+
+    // Render stages, on the real-time thread.
+    std::optional<Segment> readSegment() const noexcept;
+    void followSegment(std::uint64_t id) noexcept;
+    std::optional<Mix> mixFor(const Segment& segment, int outChannels) const noexcept;
+    Block renderBlock(const Segment& segment, const Mix& mix, float* out,
+                      std::int64_t frames) noexcept;
+    void markEnded(std::uint64_t id, double endDacTime) noexcept;
+
     void fireCompletion(std::uint64_t onlyId);
 
     static constexpr int kFrameBits = 40;
