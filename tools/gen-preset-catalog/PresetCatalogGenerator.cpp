@@ -575,12 +575,14 @@ const std::vector<std::string>& rotatingIcons() {
     return icons;
 }
 
-GeneratorReport generateCatalog(const GeneratorInput& input) {
-    GeneratorReport report;
-    const Overrides overrides = readOverrides(input.overridesFile);
-    const std::set<std::string> failing = readFailing(input.outputDir);
-    const fs::path root = fs::canonical(input.presetsDir);
+namespace {
 
+// Every readable, distinct .milk file below the presets folder that is not known to fail, with
+// its author, title and the features the category rules read.
+std::vector<NamedPreset> readPresets(const GeneratorInput& input,
+                                     const std::set<std::string>& failing,
+                                     GeneratorReport& report) {
+    const fs::path root = fs::canonical(input.presetsDir);
     std::vector<Candidate> files = collect(input.presetsDir, report);
     std::erase_if(files, [&](const Candidate& file) {
         const bool skip = isFailing(failing, file, root);
@@ -599,8 +601,11 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
         preset.file = std::move(file);
         presets.push_back(std::move(preset));
     }
-    canonicalizeAuthors(presets, overrides);
+    return presets;
+}
 
+// The top category of each preset: the override, else its name, else its content.
+void classify(std::vector<NamedPreset>& presets, const Overrides& overrides) {
     for (auto& preset : presets) {
         const auto forced = overrides.categories.find(preset.stem);
         if (forced != overrides.categories.end()) {
@@ -612,15 +617,10 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
             preset.top = classifyByContent(preset.features);
         }
     }
+}
 
-    // Authors with only a few presets in a category share one folder, so menus stay short.
-    std::map<std::pair<std::string, std::string>, std::size_t> perAuthor;
-    for (const auto& preset : presets) {
-        ++perAuthor[{preset.top, preset.author}];
-    }
-
-    const auto previousPaths = previousIdsByPath(input.outputDir);
-    std::vector<CatalogEntry> entries;
+// The presets by file name, then path: the order in which ids and titles are handed out.
+std::vector<const NamedPreset*> handOutOrder(const std::vector<NamedPreset>& presets) {
     std::vector<const NamedPreset*> order;
     for (const auto& preset : presets) {
         order.push_back(&preset);
@@ -628,8 +628,13 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
     std::sort(order.begin(), order.end(), [](const NamedPreset* a, const NamedPreset* b) {
         return a->stem < b->stem || (a->stem == b->stem && a->file.path < b->file.path);
     });
+    return order;
+}
 
-    // Ids: the previous id of the same file when there is one, else a slug of the file name.
+// Ids: the previous id of the same file when there is one, else a slug of the file name.
+std::map<const NamedPreset*, std::string> assignIds(const std::vector<const NamedPreset*>& order,
+                                                    const fs::path& outputDir) {
+    const auto previousPaths = previousIdsByPath(outputDir);
     std::set<std::string> usedIds;
     std::map<const NamedPreset*, std::string> ids;
     for (const auto* preset : order) {
@@ -650,15 +655,25 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
         }
         ids[preset] = id;
     }
+    return ids;
+}
 
+// One entry per preset, in hand-out order, with its folder, icon and a title no other entry has.
+std::vector<CatalogEntry> makeEntries(const std::vector<NamedPreset>& presets,
+                                      const std::vector<const NamedPreset*>& order,
+                                      const std::map<const NamedPreset*, std::string>& ids) {
+    // Authors with only a few presets in a category share one folder, so menus stay short.
+    std::map<std::pair<std::string, std::string>, std::size_t> perAuthor;
     std::map<std::string, int> titleUses;
     for (const auto& preset : presets) {
+        ++perAuthor[{preset.top, preset.author}];
         ++titleUses[cleanTitle(preset.titlePart)];
     }
     std::set<std::string> usedTitles;
+    std::vector<CatalogEntry> entries;
     for (const auto* preset : order) {
         CatalogEntry entry;
-        entry.id = ids[preset];
+        entry.id = ids.at(preset);
         entry.path = preset->file.path;
         entry.originalTitle = preset->stem;
         const std::string author = folderName(preset->author);
@@ -677,6 +692,12 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
         entry.title = unique;
         entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+// Drops the entries whose id is known to fail and sorts the rest by category, title and id.
+void settleEntries(std::vector<CatalogEntry>& entries, const std::set<std::string>& failing,
+                   GeneratorReport& report) {
     std::erase_if(entries, [&](const CatalogEntry& entry) {
         const bool skip = failing.count(entry.id) > 0;
         report.failing += skip ? 1 : 0;
@@ -685,16 +706,19 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
     std::sort(entries.begin(), entries.end(), [](const CatalogEntry& a, const CatalogEntry& b) {
         return std::tie(a.category, a.title, a.id) < std::tie(b.category, b.title, b.id);
     });
+}
 
-    // Ids that were in the previous catalogue and are gone now retire, so stored favorites and
-    // projects that name them keep opening.
+// Ids that were in the previous catalogue and are gone now retire, so stored favorites and
+// projects that name them keep opening; an id that came back is no longer retired.
+std::set<std::string> retiredIds(const std::vector<CatalogEntry>& entries,
+                                 const fs::path& outputDir, GeneratorReport& report) {
     std::set<std::string> current;
     for (const auto& entry : entries) {
         current.insert(entry.id);
         ++report.perCategory[entry.category.substr(0, entry.category.find('/'))];
     }
-    std::set<std::string> retired = previousRetired(input.outputDir);
-    for (const auto& id : previousIds(input.outputDir)) {
+    std::set<std::string> retired = previousRetired(outputDir);
+    for (const auto& id : previousIds(outputDir)) {
         if (!current.count(id) && retired.insert(id).second) {
             ++report.retiredNow;
         }
@@ -702,7 +726,11 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
     for (const auto& id : current) {
         retired.erase(id);
     }
+    return retired;
+}
 
+void writeOutputs(const fs::path& outputDir, const std::vector<CatalogEntry>& entries,
+                  const std::set<std::string>& retired) {
     ordered_json catalog = ordered_json::array();
     for (const auto& entry : entries) {
         ordered_json item;
@@ -721,18 +749,34 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
     ordered_json naming;
     naming["icons"] = rotatingIcons();
 
-    fs::create_directories(input.outputDir);
+    fs::create_directories(outputDir);
     // The oldest index scheme is fixed once: the first catalogue's ids in their order.
-    if (!fs::exists(input.outputDir / "legacy-identities.json")) {
+    if (!fs::exists(outputDir / "legacy-identities.json")) {
         ordered_json legacy = ordered_json::array();
         for (const auto& entry : entries) {
             legacy.push_back(entry.id);
         }
-        writeFile(input.outputDir / "legacy-identities.json", dumpJson(legacy));
+        writeFile(outputDir / "legacy-identities.json", dumpJson(legacy));
     }
-    writeFile(input.outputDir / "catalog.json", dumpJson(catalog));
-    writeFile(input.outputDir / "naming.json", dumpJson(naming));
-    writeFile(input.outputDir / "retired-presets.json", dumpJson(retiredJson));
+    writeFile(outputDir / "catalog.json", dumpJson(catalog));
+    writeFile(outputDir / "naming.json", dumpJson(naming));
+    writeFile(outputDir / "retired-presets.json", dumpJson(retiredJson));
+}
+
+}  // namespace
+
+GeneratorReport generateCatalog(const GeneratorInput& input) {
+    GeneratorReport report;
+    const Overrides overrides = readOverrides(input.overridesFile);
+    const std::set<std::string> failing = readFailing(input.outputDir);
+    std::vector<NamedPreset> presets = readPresets(input, failing, report);
+    canonicalizeAuthors(presets, overrides);
+    classify(presets, overrides);
+    const auto order = handOutOrder(presets);
+    std::vector<CatalogEntry> entries =
+        makeEntries(presets, order, assignIds(order, input.outputDir));
+    settleEntries(entries, failing, report);
+    writeOutputs(input.outputDir, entries, retiredIds(entries, input.outputDir, report));
     report.entries = std::move(entries);
     return report;
 }
