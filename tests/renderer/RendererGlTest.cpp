@@ -102,7 +102,7 @@ TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     auto* gl = currentGl();
     ASSERT_NE(gl, nullptr);
     auto assets = compileShaderAssets(*gl, sourceShaderFolder(), catalogue_->shaderSources());
-    ASSERT_TRUE(assets.ok()) << assets.error().text;
+    ASSERT_TRUE(assets.has_value()) << assets.error().text;
     const auto& a = *assets.value();
     EXPECT_EQ(catalogue_->shaderSources().nativeFiles.size(), 27U);
     for (GLuint program : {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.point}) {
@@ -119,7 +119,7 @@ TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
         const auto& library = a.libraries.at("NativeTunnels.glsl");
         ASSERT_TRUE(libraryDefines(library, stem)) << stem;
         auto program = linkNativeProgram(*gl, a, library, stem);
-        EXPECT_TRUE(program.ok()) << stem << ": " << program.error().text;
+        EXPECT_TRUE(program.has_value()) << stem << ": " << program.error().text;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
     const auto folder = brokenFolder(dir, "NativeTunnels.glsl", 3);
     auto* gl = currentGl();
     auto assets = compileShaderAssets(*gl, folder, catalogue_->shaderSources());
-    ASSERT_TRUE(assets.ok()) << assets.error().text;
+    ASSERT_TRUE(assets.has_value()) << assets.error().text;
     const auto& errors = assets.value()->errors;
     ASSERT_EQ(errors.size(), 1U);
     const std::string& text = errors.at("NativeTunnels.glsl");
@@ -193,7 +193,7 @@ TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
         QTemporaryDir dir;
         const auto folder = brokenFolder(dir, c.file, c.line);
         auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderSources());
-        ASSERT_FALSE(assets.ok()) << c.file;
+        ASSERT_FALSE(assets.has_value()) << c.file;
         const std::string where = std::string(c.file) + ":" + std::to_string(c.line);
         EXPECT_NE(assets.error().text.find(where), std::string::npos) << assets.error().text;
     }
@@ -202,7 +202,7 @@ TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
 TEST_F(RendererGl, MissingSourcesAndFunctions) {
     QTemporaryDir empty;
     auto assets = compileShaderAssets(*currentGl(), empty.path().toStdString(), {});
-    ASSERT_FALSE(assets.ok());
+    ASSERT_FALSE(assets.has_value());
     EXPECT_EQ(assets.error().text, renderer_strings::kWhiteFlashShaderMissing);
 
     // Entry 100 of the test catalogue names a function NativeTunnels.glsl does not have.

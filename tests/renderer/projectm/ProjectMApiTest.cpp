@@ -51,12 +51,12 @@ TEST(ProjectMApi, FirstMissingEntryPointIsReported) {
             return c.absent.count(name) ? nullptr : &dummy;
         });
         if (c.expected.empty()) {
-            ASSERT_TRUE(result.ok());
+            ASSERT_TRUE(result.has_value());
             EXPECT_EQ(result.value().library, &dummy);
             EXPECT_EQ(asked,
                       std::vector<std::string>(std::begin(kEntryPoints), std::end(kEntryPoints)));
         } else {
-            ASSERT_FALSE(result.ok());
+            ASSERT_FALSE(result.has_value());
             EXPECT_EQ(result.error().message, c.expected);
             // Lookups stop at the first missing entry point, in the fixed order.
             EXPECT_EQ(asked.back(),
@@ -78,7 +78,7 @@ TEST(ProjectMApi, OpensOnlyTheFirstLibraryThatExists) {
     // An existing file that does not open stops the search.
     EXPECT_EQ(ProjectMApi::open({absent, notALibrary, adapter}).error().message, missing);
     const auto opened = ProjectMApi::open({absent, adapter, notALibrary});
-    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
     EXPECT_NE(opened.value()->library, nullptr);
     EXPECT_NE(opened.value()->failure, nullptr);
 }

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> drawFrames(ProjectMDrawing& drawing, int scene, int wi
     for (int frame = first; frame < first + count; ++frame) {
         const std::vector<float> pcm = testing::stereoTone(1024, frame * 735);
         const auto drawn = drawing.frame(request(scene, width, height, frame, pcm));
-        EXPECT_TRUE(drawn.ok()) << drawn.error().text;
-        if (!drawn.ok()) {
+        EXPECT_TRUE(drawn.has_value()) << drawn.error().text;
+        if (!drawn.has_value()) {
             return {};
         }
         last = drawn.value();
@@ -100,7 +100,7 @@ TEST_F(ProjectMBridgeWithAdapter, LivePreviewIsCappedAndOfflineIsFullSize) {
     live.targetWidth = 2600;
     live.targetHeight = 26;
     const auto drawn = bridge.frame(live);
-    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    ASSERT_TRUE(drawn.has_value()) << drawn.error().text;
     EXPECT_EQ(drawn.value().width, 1280);
     EXPECT_EQ(drawn.value().height, 13);
     live.preview = false;
@@ -108,7 +108,7 @@ TEST_F(ProjectMBridgeWithAdapter, LivePreviewIsCappedAndOfflineIsFullSize) {
     live.targetHeight = 20;
     live.time = 1.0;
     const auto full = bridge.frame(live);
-    ASSERT_TRUE(full.ok());
+    ASSERT_TRUE(full.has_value());
     EXPECT_EQ(full.value().width, 300);
     EXPECT_EQ(full.value().height, 20);
 }
@@ -135,13 +135,13 @@ TEST_F(ProjectMBridgeWithAdapter, RefusedPresetsFailWithTheirNameAndProjectMsRea
     const std::vector<float> pcm;
     for (int frame = 0; frame < 2; ++frame) {
         const auto refused = bridge.frame(request(plainScene, 64, 64, frame, pcm));
-        ASSERT_FALSE(refused.ok());
+        ASSERT_FALSE(refused.has_value());
         EXPECT_EQ(refused.error().text, "plain.txt: No preset factory associated with \".txt\".");
     }
     const auto pixels = drawFrames(bridge, splitScene, 64, 64, 0, 20);
     EXPECT_GT(brightestChannel(pixels), 16);
     const auto unknown = bridge.frame(request(7, 64, 64, 0, pcm));
-    ASSERT_FALSE(unknown.ok());
+    ASSERT_FALSE(unknown.has_value());
     EXPECT_EQ(unknown.error().text, "Preset could not load");
 }
 
@@ -167,11 +167,12 @@ TEST(ProjectMBridge, EngineFailuresAreReportedOnEveryAttempt) {
         },
         [&]() -> ProjectMResult<std::unique_ptr<ProjectMEngine>> {
             ++attempts;
-            return ProjectMError{"ProjectM engine is missing. Build with scripts/build."};
+            return Unexpected(
+                ProjectMError{"ProjectM engine is missing. Build with scripts/build."});
         });
     for (int i = 0; i < 3; ++i) {
         const auto drawn = bridge.frame(ProjectMDrawing::Request{});
-        ASSERT_FALSE(drawn.ok());
+        ASSERT_FALSE(drawn.has_value());
         EXPECT_EQ(drawn.error().text, "ProjectM engine is missing. Build with scripts/build.");
     }
     EXPECT_EQ(attempts, 3);

@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(testing::projectMTestContext().ok());
         recorder = &record_;
         auto made = ProjectMEngine::create(fakeApi());
-        ASSERT_TRUE(made.ok()) << made.error().message;
+        ASSERT_TRUE(made.has_value()) << made.error().message;
         engine_ = std::move(made).value();
     }
     void TearDown() override {
@@ -168,9 +168,9 @@ protected:
 
 TEST_F(ProjectMEngineRules, UnchangedTimeAndChaosReturnTheTextureWithoutRendering) {
     const auto first = engine_->frame(request(1.0));
-    ASSERT_TRUE(first.ok()) << first.error().message;
+    ASSERT_TRUE(first.has_value()) << first.error().message;
     const auto second = engine_->frame(request(1.0));
-    ASSERT_TRUE(second.ok());
+    ASSERT_TRUE(second.has_value());
     EXPECT_EQ(first.value(), second.value());
     EXPECT_EQ(record_.renderedAt.size(), 1u);
     EXPECT_EQ(record_.created, 1);
@@ -180,15 +180,15 @@ TEST_F(ProjectMEngineRules, UnchangedTimeAndChaosReturnTheTextureWithoutRenderin
 }
 
 TEST_F(ProjectMEngineRules, FrameTimeCountsFromTheLoadAndSeeksBackRestartIt) {
-    ASSERT_TRUE(engine_->frame(request(10.0)).ok());
-    ASSERT_TRUE(engine_->frame(request(10.5)).ok());
+    ASSERT_TRUE(engine_->frame(request(10.0)).has_value());
+    ASSERT_TRUE(engine_->frame(request(10.5)).has_value());
     // Jitter of half a millisecond keeps the instance.
-    ASSERT_TRUE(engine_->frame(request(10.4996)).ok());
+    ASSERT_TRUE(engine_->frame(request(10.4996)).has_value());
     EXPECT_EQ(record_.created, 1);
     expectTimes({0.0, 0.5, 0.4996});
     // Half a second back is a seek: a new instance, a fresh load, frame time from 0 again.
-    ASSERT_TRUE(engine_->frame(request(10.0)).ok());
-    ASSERT_TRUE(engine_->frame(request(10.25)).ok());
+    ASSERT_TRUE(engine_->frame(request(10.0)).has_value());
+    ASSERT_TRUE(engine_->frame(request(10.25)).has_value());
     EXPECT_EQ(record_.created, 2);
     EXPECT_EQ(record_.destroyed, 1);
     EXPECT_EQ(record_.loadedFiles.size(), 2u);
@@ -196,10 +196,10 @@ TEST_F(ProjectMEngineRules, FrameTimeCountsFromTheLoadAndSeeksBackRestartIt) {
 }
 
 TEST_F(ProjectMEngineRules, ChaosDroppingToZeroStartsOver) {
-    ASSERT_TRUE(engine_->frame(request(1.0, 1.0, 0.4F)).ok());
-    ASSERT_TRUE(engine_->frame(request(1.1, 1.1, 0.0F)).ok());
+    ASSERT_TRUE(engine_->frame(request(1.0, 1.0, 0.4F)).has_value());
+    ASSERT_TRUE(engine_->frame(request(1.1, 1.1, 0.0F)).has_value());
     EXPECT_EQ(record_.created, 2);
-    ASSERT_TRUE(engine_->frame(request(1.2, 1.2, 0.0F)).ok());
+    ASSERT_TRUE(engine_->frame(request(1.2, 1.2, 0.0F)).has_value());
     EXPECT_EQ(record_.created, 2);
     // With chaos 0 the audio fed is silent.
     for (const float sample : record_.pcm.back().samples) {
@@ -208,17 +208,17 @@ TEST_F(ProjectMEngineRules, ChaosDroppingToZeroStartsOver) {
 }
 
 TEST_F(ProjectMEngineRules, ChaosZeroFromTheStartKeepsTheInstance) {
-    ASSERT_TRUE(engine_->frame(request(1.0, 1.0, 0.0F)).ok());
-    ASSERT_TRUE(engine_->frame(request(1.1, 1.1, 0.0F)).ok());
+    ASSERT_TRUE(engine_->frame(request(1.0, 1.0, 0.0F)).has_value());
+    ASSERT_TRUE(engine_->frame(request(1.1, 1.1, 0.0F)).has_value());
     EXPECT_EQ(record_.created, 1);
     EXPECT_EQ(record_.pcm.size(), 2u);
 }
 
 TEST_F(ProjectMEngineRules, SwitchingPresetReplacesTheInstance) {
-    ASSERT_TRUE(engine_->frame(request(1.0)).ok());
+    ASSERT_TRUE(engine_->frame(request(1.0)).has_value());
     auto b = request(1.1);
     b.preset = "/presets/B.milk";
-    ASSERT_TRUE(engine_->frame(b).ok());
+    ASSERT_TRUE(engine_->frame(b).has_value());
     EXPECT_EQ(record_.created, 2);
     EXPECT_EQ(record_.destroyed, 1);
     EXPECT_EQ(record_.loadedFiles,
@@ -246,7 +246,7 @@ TEST_F(ProjectMEngineRules, AudioIsFedOncePerWindow) {
         SCOPED_TRACE(step.time);
         pcm_ = step.pcm;
         const std::size_t before = record_.pcm.size();
-        ASSERT_TRUE(engine_->frame(request(step.time, step.source, step.chaos)).ok());
+        ASSERT_TRUE(engine_->frame(request(step.time, step.source, step.chaos)).has_value());
         ASSERT_EQ(record_.pcm.size(), before + (step.fed ? 1 : 0));
         if (step.fed) {
             EXPECT_EQ(record_.pcm.back().count, step.count);
@@ -268,7 +268,7 @@ TEST_F(ProjectMEngineRules, RejectedPresetIsRetriedWithItsRewrite) {
     auto r = request(1.0);
     r.preset = preset;
     const auto drawn = engine_->frame(r);
-    ASSERT_TRUE(drawn.ok()) << drawn.error().message;
+    ASSERT_TRUE(drawn.has_value()) << drawn.error().message;
     // The file ends with a line feed, which leaves one empty line before the merged section.
     EXPECT_EQ(record_.loadedTexts, std::vector<std::string>{"\nper_frame_1=a=1;b=2;"});
     EXPECT_FALSE(engine_->loadError());
@@ -304,7 +304,7 @@ TEST_F(ProjectMEngineRules, PresetFailuresNameTheFileAndRepeatWithoutReloading) 
         for (double t : {1.0, 1.1, 1.2}) {
             r.time = t;
             const auto drawn = engine_->frame(r);
-            ASSERT_FALSE(drawn.ok());
+            ASSERT_FALSE(drawn.has_value());
             EXPECT_EQ(drawn.error().message, c.expected);
         }
         EXPECT_EQ(record_.loadedFiles.size(), 1u);
@@ -320,33 +320,33 @@ TEST_F(ProjectMEngineRules, UnreadablePresetPassesTheReadErrorOnThenKeepsFailing
     auto r = request(1.0);
     r.preset = missing;
     const auto first = engine_->frame(r);
-    ASSERT_FALSE(first.ok());
+    ASSERT_FALSE(first.has_value());
     EXPECT_EQ(first.error().message, "gone.milk: No such file or directory");
     r.time = 1.1;
     const auto second = engine_->frame(r);
-    ASSERT_FALSE(second.ok());
+    ASSERT_FALSE(second.has_value());
     EXPECT_EQ(second.error().message, "gone.milk: Problem reading file");
 }
 
 TEST_F(ProjectMEngineRules, NullInstanceFailsAndIsRetried) {
     record_.failCreate = true;
     const auto failed = engine_->frame(request(1.0));
-    ASSERT_FALSE(failed.ok());
+    ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error().message, "Cannot start ProjectM");
     record_.failCreate = false;
-    EXPECT_TRUE(engine_->frame(request(1.1)).ok());
+    EXPECT_TRUE(engine_->frame(request(1.1)).has_value());
     EXPECT_EQ(record_.created, 1);
 }
 
 TEST_F(ProjectMEngineRules, TextureFollowsTheSizeAndHoldsTheRender) {
     auto r = request(1.0);
     const auto small = engine_->frame(r);
-    ASSERT_TRUE(small.ok());
+    ASSERT_TRUE(small.has_value());
     r.width = 96;
     r.height = 54;
     r.time = 1.25;
     const auto large = engine_->frame(r);
-    ASSERT_TRUE(large.ok());
+    ASSERT_TRUE(large.has_value());
     EXPECT_EQ(large.value().width, 96);
     EXPECT_EQ(large.value().height, 54);
     r.time = 1.5;
@@ -359,7 +359,7 @@ TEST_F(ProjectMEngineRules, TextureFollowsTheSizeAndHoldsTheRender) {
     r.height = 36;
     r.time = 1.75;
     const auto back = engine_->frame(r);
-    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back.value().width, 64);
     EXPECT_EQ(record_.renderedAt.size(), 4u);
 }
