@@ -217,6 +217,7 @@ private:
     struct Snapshot;
     struct SongTask;
     struct LoadTask;
+    struct AheadSong;
 
     bool hasAudio() const;
     RandomSource& random();
@@ -230,6 +231,8 @@ private:
     void songPrepared(const std::shared_ptr<SongTask>& task, int song,
                       std::shared_ptr<const PreparedSoundtrack> prepared);
     void songFailed(const std::shared_ptr<SongTask>& task, int song, const QString& reason);
+    void awaitAhead(const std::shared_ptr<SongTask>& task, int song,
+                    const std::shared_ptr<AheadSong>& ahead);
     void prepareNextTrack(int after, const std::vector<RadioTrack>& tracks, const QUrl& catalogURL);
     void discardPrefetch();
     void cancelTask();
@@ -312,7 +315,7 @@ private:
     std::shared_ptr<SecurityScopedAccess> catalogAccess_;
     RadioQueue queue_;
     std::shared_ptr<Job> task_;
-    std::shared_ptr<Job> prefetch_;
+    std::shared_ptr<AheadSong> prefetch_;
     std::optional<int> upcomingIndex_;
     std::optional<std::pair<int, std::shared_ptr<const PreparedSoundtrack>>> preparedNext_;
     std::uint64_t revision_ = 0;

@@ -2,8 +2,10 @@
 
 // The private records of RadioController's asynchronous work, shared by its source files.
 
+#include "platform/Expected.h"
 #include "radio/RadioController.h"
 
+#include <functional>
 #include <set>
 
 namespace tess {
@@ -49,6 +51,19 @@ struct RadioController::SongTask {
     std::shared_ptr<const PreparedSoundtrack> prefetched;
     std::vector<int> eligible;
     std::set<int> tried;
+};
+
+// The song after the current one, prepared while the current one plays. A listener who skips to
+// it before it is ready waits for this preparation instead of starting the same work again.
+struct RadioController::AheadSong {
+    using Outcome = Expected<std::shared_ptr<const PreparedSoundtrack>, QString>;
+
+    std::shared_ptr<Job> job = std::make_shared<Job>();
+    int song = 0;
+    // The preparation has ended (prepared or failed); nobody can wait for it any more.
+    bool settled = false;
+    // Set once a song task waits for this preparation: receives how it ended.
+    std::function<void(Outcome)> waiting;
 };
 
 // A full library load.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tess {
 
@@ -115,8 +116,12 @@ void RadioController::loadTrack(int index) {
     task->tracks = catalog_->tracks;
     task->catalogURL = *catalogURL_;
     task->eligible = std::move(eligible);
+    std::shared_ptr<AheadSong> ahead;
     if (preparedNext_ && preparedNext_->first == index) {
         task->prefetched = preparedNext_->second;
+    } else if (prefetch_ && prefetch_->song == index && !prefetch_->settled) {
+        // The song is being prepared ahead: wait for that work rather than start it over.
+        ahead = std::exchange(prefetch_, nullptr);
     }
     cancelTask();
     discardPrefetch();
@@ -127,9 +132,29 @@ void RadioController::loadTrack(int index) {
     const auto& track = task->tracks[static_cast<std::size_t>(index)];
     setStatus(QString::fromUtf8(s::kPreparingPrefix) + QString::fromStdString(track.title) +
               QString::fromUtf8(s::kEllipsis));
-    task->job = std::make_shared<Job>();
+    task->job = ahead ? ahead->job : std::make_shared<Job>();
     task_ = task->job;
+    if (ahead) {
+        awaitAhead(task, index, ahead);
+        return;
+    }
     attemptSong(task, index, true);
+}
+
+void RadioController::awaitAhead(const std::shared_ptr<SongTask>& task, int song,
+                                 const std::shared_ptr<AheadSong>& ahead) {
+    task->tried.insert(song);
+    const QPointer<RadioController> self(this);
+    ahead->waiting = [self, task, song](AheadSong::Outcome outcome) {
+        if (!self) {
+            return;
+        }
+        if (!outcome) {
+            self->songFailed(task, song, outcome.error());
+            return;
+        }
+        self->songPrepared(task, song, std::move(outcome).value());
+    };
 }
 
 void RadioController::attemptSong(std::shared_ptr<SongTask> task, int song, bool first) {
@@ -242,30 +267,50 @@ void RadioController::prepareNextTrack(int after, const std::vector<RadioTrack>&
     }
     upcomingIndex_ = chosen;
     const auto token = revision_;
-    auto job = std::make_shared<Job>();
-    prefetch_ = job;
+    auto ahead = std::make_shared<AheadSong>();
+    ahead->song = *chosen;
+    prefetch_ = ahead;
     const QPointer<RadioController> self(this);
-    const int song = *chosen;
-    job->waitFor(parts_.library.localAudio(
-        tracks[static_cast<std::size_t>(song)], catalogURL,
-        [self, job, token, song](RadioResult<QUrl> local) {
-            if (!self || job->isCancelled() || !local) {
+    // How the preparation ended goes to the task that waits for it, if one does; a song prepared
+    // while nobody waits is kept for the next skip.
+    const auto settle = [self, ahead, token](AheadSong::Outcome outcome) {
+        ahead->settled = true;
+        if (ahead->waiting) {
+            ahead->waiting(std::move(outcome));
+            return;
+        }
+        if (outcome && self->current(token)) {
+            self->preparedNext_ = std::make_pair(ahead->song, std::move(outcome).value());
+        }
+    };
+    ahead->job->waitFor(parts_.library.localAudio(
+        tracks[static_cast<std::size_t>(ahead->song)], catalogURL,
+        [self, ahead, settle](RadioResult<QUrl> local) {
+            if (!self || ahead->job->isCancelled()) {
                 return;
             }
-            job->waitFor(self->parts_.preparer.prepare(
+            if (!local) {
+                settle(Unexpected(QString::fromStdString(describe(local.error()))));
+                return;
+            }
+            ahead->job->waitFor(self->parts_.preparer.prepare(
                 localPath(*local), SongPreparer::Priority::ahead,
-                [self, job, token, song](PreparedSoundtrack::Result prepared) {
-                    if (!self || job->isCancelled() || !prepared || !self->current(token)) {
+                [self, ahead, settle](PreparedSoundtrack::Result prepared) {
+                    if (!self || ahead->job->isCancelled()) {
                         return;
                     }
-                    self->preparedNext_ = std::make_pair(song, *prepared);
+                    if (!prepared) {
+                        settle(Unexpected(QString::fromStdString(prepared.error().description())));
+                        return;
+                    }
+                    settle(std::move(prepared).value());
                 }));
         }));
 }
 
 void RadioController::discardPrefetch() {
     if (prefetch_) {
-        prefetch_->cancel();
+        prefetch_->job->cancel();
         prefetch_.reset();
     }
     upcomingIndex_.reset();

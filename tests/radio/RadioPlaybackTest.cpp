@@ -84,18 +84,75 @@ TEST_F(RadioPlaybackTest, SkippingAfterThePrefetchFinishedInstallsWithoutFetchin
     EXPECT_EQ(radio().status(), titleAndGenre(1));
 }
 
-TEST_F(RadioPlaybackTest, SkippingBeforeThePrefetchFinishedFetchesAfresh) {
+// Skipping to the song that is being prepared ahead, at either stage of its preparation, waits for
+// that preparation instead of fetching and analysing the song a second time; how it ends is how
+// the skip ends.
+struct AheadCase {
+    const char* name;
+    bool fetchedBeforeSkip;
+    bool analysisSucceeds;
+};
+
+class RadioAheadSkipTest : public RadioPlaybackTest,
+                           public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(RadioAheadSkipTest, SkippingBeforeThePrefetchFinishedWaitsForIt) {
+    const AheadCase c = GetParam();
     startPlaying();
     ASSERT_EQ(h.library.audio.size(), 1u);
-    const auto prefetchToken = h.library.audio[0].token;
+    const auto fetch = h.library.audio[0].token;
+    if (c.fetchedBeforeSkip) {
+        FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>(localFileFor(track(1).id)));
+        ASSERT_EQ(h.preparer.pending.size(), 1u);
+    }
     radio().next();
-    EXPECT_TRUE(prefetchToken->isCancelled());
-    ASSERT_EQ(h.library.audio.size(), 2u);
-    // The cancelled prefetch still answers late; only the new preparation counts.
-    FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>(localFileFor(track(1).id)));
+    EXPECT_FALSE(fetch->isCancelled());
+    EXPECT_TRUE(radio().isLoading());
+    EXPECT_EQ(radio().status(), QString::fromStdString(kPreparing + track(1).title + "…"));
+    EXPECT_EQ(h.library.audio.size(), c.fetchedBeforeSkip ? 0u : 1u) << "no second fetch";
+    EXPECT_EQ(h.preparer.pending.size(), c.fetchedBeforeSkip ? 1u : 0u) << "no second analysis";
+    if (!c.fetchedBeforeSkip) {
+        FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>(localFileFor(track(1).id)));
+    }
+    ASSERT_EQ(h.preparer.pending.size(), 1u);
+    h.preparer.finish(0, c.analysisSucceeds);
+    h.settle();
+    if (c.analysisSucceeds) {
+        EXPECT_EQ(radio().currentIndex(), 1);
+        EXPECT_EQ(radio().status(), titleAndGenre(1));
+        EXPECT_TRUE(h.audio().playing);
+        ASSERT_EQ(h.library.audio.size(), 1u);
+        EXPECT_EQ(h.library.audio[0].track, track(2).id) << "the song after it is fetched ahead";
+        return;
+    }
+    EXPECT_EQ(radio().status().toStdString(),
+              "Skipping " + track(1).title + ": This file has no audio samples.");
+    EXPECT_EQ(radio().currentIndex(), 0);
+    ASSERT_EQ(h.library.audio.size(), 1u);
+    EXPECT_EQ(h.library.audio[0].track, track(2).id) << "the next eligible song is tried";
+    h.deliver(track(2).id);
+    EXPECT_EQ(radio().currentIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, RadioAheadSkipTest,
+    ::testing::Values(AheadCase{"WhileFetching", false, true},
+                      AheadCase{"WhileAnalysing", true, true},
+                      AheadCase{"WhileFetchingAndTheAnalysisFails", false, false},
+                      AheadCase{"WhileAnalysingAndTheAnalysisFails", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RadioPlaybackTest, SkippingAgainAbandonsTheAdoptedPrefetch) {
+    startPlaying();
+    const auto fetch = h.library.audio[0].token;
+    radio().next();
+    radio().next();
+    EXPECT_TRUE(fetch->isCancelled()) << "nobody waits for song 2 any more";
+    EXPECT_EQ(radio().status(), QString::fromStdString(kPreparing + track(2).title + "…"));
     h.deliver(track(1).id);
-    EXPECT_EQ(radio().currentIndex(), 1);
-    EXPECT_EQ(h.preparer.pending.size(), 0u);
+    EXPECT_EQ(radio().currentIndex(), 0);
+    h.deliver(track(2).id);
+    EXPECT_EQ(radio().currentIndex(), 2);
 }
 
 TEST_F(RadioPlaybackTest, SkippingWhilePreparingAbandonsThePreparation) {
