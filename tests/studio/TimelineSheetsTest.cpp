@@ -4,6 +4,10 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "platform/views/SheetHost.h"
+#include "studio/views/BarStepper.h"
+#include "studio/views/CommonSettingsSheet.h"
+#include "studio/views/StudioTimelineView.h"
+#include "studio/views/SymbolButton.h"
 #include "studio/views/TimelineCapacityAlert.h"
 #include "studio/views/TimelineRandomizationSheet.h"
 #include "studio/views/TimelineSheets.h"
@@ -28,7 +32,8 @@ protected:
                                .audio = editing_.audio(),
                                .library = editing_.harness().library(),
                                .closePickers = [this] { ++pickerCloses_; },
-                               .report = [this](const QString& line) { reports_ << line; }},
+                               .report = [this](const QString& line) { reports_ << line; },
+                               .changeAllBars = {}},
             &window_);
         window_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
@@ -215,6 +220,61 @@ TEST_F(TimelineSheetsTest, BarLengthsThatCannotChangeSaySoInTheStatusLine) {
     EXPECT_EQ(reports_.front(), QStringLiteral("Bar lengths weren\u2019t randomized: the new "
                                                "lengths don\u2019t fit the soundtrack."));
     EXPECT_EQ(sheets_->capacityAlert(), nullptr);
+}
+
+// --- Attached to the timeline editor -------------------------------------------------------------
+
+TEST(TimelineSheetsOfTheEditor, HeaderButtonsOpenTheSheetsWhichUseTheEditorsPickersAndBars) {
+    testing::TimelineEditing editing;
+    ASSERT_TRUE(editing.installSong());
+    QWidget window;
+    window.resize(1200, 800);
+    auto* view = new StudioTimelineView(
+        {.studio = editing.studio(),
+         .render = editing.render(),
+         .audio = editing.audio(),
+         .library = editing.harness().library(),
+         .loop = editing.loop()},
+        [] {}, &window);
+    QStringList reports;
+    TimelineSheets* sheets =
+        TimelineSheets::attach(*view, {.studio = editing.studio(),
+                                       .render = editing.render(),
+                                       .audio = editing.audio(),
+                                       .library = editing.harness().library(),
+                                       .closePickers = {},
+                                       .report = [&](const QString& line) { reports << line; },
+                                       .changeAllBars = {}});
+    window.show();
+
+    // Randomizing bar lengths closes a scene picker open on a card.
+    view->setChoosingSegment(0);
+    view->randomizeTimelineButton()->click();
+    ASSERT_NE(sheets->randomizationSheet(), nullptr);
+    sheets->randomizationSheet()->visualizersSwitch()->click();
+    sheets->randomizationSheet()->barLengthsSwitch()->click();
+    const auto before = editing.studio().segments();
+    sheets->randomizationSheet()->randomizeButton()->click();
+    EXPECT_FALSE(view->choosingSegment());
+    EXPECT_NE(editing.studio().segments(), before);
+    EXPECT_TRUE(reports.isEmpty());
+
+    // "Apply to all" with bars gives every section the chosen length through the editor.
+    view->applyToAllButton()->click();
+    CommonSettingsSheet* common = sheets->commonSettingsSheet();
+    ASSERT_NE(common, nullptr);
+    common->barsSwitch()->click();
+    common->barStepper()->minusButton()->click();
+    common->barStepper()->minusButton()->click();
+    common->applyButton()->click();
+    EXPECT_EQ(editing.studio().barsPerSection(), 2);
+    for (const StudioSegment& segment : editing.studio().segments()) {
+        EXPECT_EQ(segment.bars, std::optional<std::int64_t>(2));
+    }
+
+    // An export disables the sheets' actions as it does the editor.
+    view->setExporting(true);
+    EXPECT_TRUE(sheets->exporting());
 }
 
 }  // namespace

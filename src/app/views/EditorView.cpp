@@ -21,6 +21,7 @@
 #include "platform/views/SheetHost.h"
 #include "studio/StudioStore.h"
 #include "studio/views/StudioTimelineView.h"
+#include "studio/views/TimelineSheets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,6 +85,14 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
                                               .loop = MainLoop::qt()},
                                              [this] { shell_.presentStudio(); });
     connect(studioTimeline_, &StudioTimelineView::notice, &shell_, &MainShell::setMessage);
+    TimelineSheets::attach(*studioTimeline_,
+                           {.studio = controllers.studio,
+                            .render = controllers.render,
+                            .audio = controllers.audio,
+                            .library = controllers.library,
+                            .closePickers = {},  // the editor's, given by attach
+                            .report = [this](const QString& line) { shell_.setMessage(line); },
+                            .changeAllBars = {}});
     slotLayout->addWidget(studioTimeline_);
     canvasLayout->addWidget(studioSlot_);
     studioDivider_ = panelDivider(Qt::Horizontal);

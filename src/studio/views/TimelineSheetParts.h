@@ -23,6 +23,8 @@ struct TimelineSheetParts {
     std::function<void()> closePickers;
     // Puts a line in the status line: how an action that changed less than asked ended.
     std::function<void(const QString&)> report;
+    // The editor's way of giving every section one length in bars.
+    std::function<void(std::int64_t bars)> changeAllBars;
 };
 
 }  // namespace tess

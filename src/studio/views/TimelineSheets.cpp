@@ -1,7 +1,10 @@
 #include "studio/views/TimelineSheets.h"
 
 #include "platform/views/SheetHost.h"
+#include "studio/StudioStore.h"
+#include "studio/views/CommonSettingsSheet.h"
 #include "studio/views/StudioSheetStrings.h"
+#include "studio/views/StudioTimelineView.h"
 #include "studio/views/TimelineCapacityAlert.h"
 #include "studio/views/TimelineRandomizationSheet.h"
 
@@ -15,10 +18,41 @@ namespace s = studio_sheet_strings;
 TimelineSheets::TimelineSheets(TimelineSheetParts parts, QWidget* editor)
     : QObject(editor), parts_(std::move(parts)), editor_(editor) {}
 
+TimelineSheets* TimelineSheets::attach(StudioTimelineView& view, TimelineSheetParts parts) {
+    parts.closePickers = [&view] {
+        view.setChoosingSegment(std::nullopt);
+        view.setFavoritesSegment(std::nullopt);
+    };
+    parts.changeAllBars = [&view](std::int64_t bars) { view.changeBars(bars, std::nullopt); };
+    auto* sheets = new TimelineSheets(std::move(parts), &view);
+    sheets->setExporting(view.exporting());
+    connect(&view, &StudioTimelineView::randomizeTimelineRequested, sheets,
+            &TimelineSheets::openRandomization);
+    connect(&view, &StudioTimelineView::applyToAllRequested, sheets,
+            &TimelineSheets::openCommonSettings);
+    connect(&view, &StudioTimelineView::exportingChanged, sheets, &TimelineSheets::setExporting);
+    return sheets;
+}
+
+TimelineRandomizationSheet* TimelineSheets::randomizationSheet() const {
+    return randomization_.data();
+}
+
+CommonSettingsSheet* TimelineSheets::commonSettingsSheet() const {
+    return commonSettings_.data();
+}
+
+TimelineCapacityAlert* TimelineSheets::capacityAlert() const {
+    return alert_.data();
+}
+
 void TimelineSheets::setExporting(bool exporting) {
     exporting_ = exporting;
     if (randomization_) {
         randomization_->setExporting(exporting);
+    }
+    if (commonSettings_) {
+        commonSettings_->setExporting(exporting);
     }
 }
 
@@ -82,6 +116,37 @@ void TimelineSheets::report(const char* line) const {
     }
 }
 
+void TimelineSheets::openCommonSettings() {
+    if (commonSettings_) {
+        return;
+    }
+    form_.prefill(parts_.studio.barsPerSection(), parts_.render);
+    commonSettings_ = new CommonSettingsSheet(parts_, form_, exporting_);
+    connect(commonSettings_, &CommonSettingsSheet::cancelled, this,
+            &TimelineSheets::closeCommonSettings);
+    connect(commonSettings_, &CommonSettingsSheet::applyRequested, this,
+            &TimelineSheets::applyCommonSettings);
+    SheetHost* host = watchedHost();
+    host->present(commonSettings_);
+    host->dismissOnOutsideClick(commonSettings_, [this] { closeCommonSettings(); });
+}
+
+void TimelineSheets::closeCommonSettings() {
+    if (commonSettings_) {
+        SheetHost::of(editor_)->dismiss(commonSettings_);
+        commonSettings_.clear();
+    }
+}
+
+void TimelineSheets::applyCommonSettings() {
+    if (form_.includeBars && parts_.changeAllBars) {
+        parts_.changeAllBars(form_.commonBars);
+    }
+    // Called even with nothing to write: the store then changes nothing.
+    parts_.studio.applyCommonSettings(form_.settings(), parts_.render);
+    closeCommonSettings();
+}
+
 SheetHost* TimelineSheets::watchedHost() {
     // The editor's window may change while the editor lives, so the host is found on each use.
     SheetHost* host = SheetHost::of(editor_);
@@ -96,6 +161,8 @@ void TimelineSheets::sheetDismissed(QWidget* sheet) {
         randomization_.clear();
     } else if (sheet == alert_) {
         alert_.clear();
+    } else if (sheet == commonSettings_) {
+        commonSettings_.clear();
     }
 }
 
