@@ -234,11 +234,6 @@ inline constexpr const char* kLoop = "Loop";
 inline constexpr const char* kLoopHelp = "Repeat the soundtrack when it ends";
 inline constexpr const char* kPreviewVolume = "Preview volume";
 
-// Library sheet.
-inline constexpr const char* kLibraryVisualizersTab = "Visualizers";
-inline constexpr const char* kLibraryFavoriteSongsTab = "Favorite songs";
-inline constexpr const char* kLibraryHeading = "Visualizers";
-
 // Help sheet.
 inline constexpr const char* kHelpTitle = "Create a music visual";
 inline constexpr const char* kHelpWelcome = "Welcome to Tessaluvine Studio";

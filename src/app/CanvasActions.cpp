@@ -2,9 +2,9 @@
 
 #include "app/AppStrings.h"
 #include "app/MainShell.h"
-#include "app/PlaybackTimeText.h"
 #include "app/PresentationPort.h"
 #include "audio/AudioController.h"
+#include "audio/PlaybackTimeText.h"
 #include "library/ProjectMPresets.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"

@@ -12,6 +12,11 @@ RadioControllerPort::RadioControllerPort(RadioController& radio, QObject* parent
     connect(&radio_, &RadioController::soundtrackInstalled, this, &RadioPort::soundtrackInstalled);
 }
 
+RadioController* RadioControllerPort::controllerOf(RadioPort* port) {
+    auto* own = qobject_cast<RadioControllerPort*>(port);
+    return own != nullptr ? &own->controller() : nullptr;
+}
+
 bool RadioControllerPort::isActive() const {
     return radio_.isActive();
 }

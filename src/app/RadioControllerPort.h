@@ -14,6 +14,8 @@ public:
     explicit RadioControllerPort(RadioController& radio, QObject* parent = nullptr);
 
     RadioController& controller() const { return radio_; }
+    // Radio's controller behind `port`, or null when the port is another kind (a stand-in).
+    static RadioController* controllerOf(RadioPort* port);
 
     bool isActive() const override;
     RenderState& visualizer() override;

@@ -1,5 +1,5 @@
 #include "app/CanvasPreviewLayout.h"
-#include "app/PlaybackTimeText.h"
+#include "audio/PlaybackTimeText.h"
 
 #include <gtest/gtest.h>
 

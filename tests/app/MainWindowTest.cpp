@@ -5,7 +5,6 @@
 #include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
 #include "app/views/HelpSheet.h"
-#include "app/views/LibrarySheet.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
 #include "app/views/ProjectSettingsSheet.h"
@@ -21,6 +20,7 @@
 #include "library/views/VisualizerRandomizerPicker.h"
 #include "platform/MainLoop.h"
 #include "platform/views/SheetHost.h"
+#include "radio/views/TessaluvineLibraryView.h"
 #include "studio/views/StudioPresentationView.h"
 #include "studio/views/StudioTimelineView.h"
 #include "visuals/RenderState.h"
@@ -89,12 +89,11 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
         const char* accessibleName;
         bool enabled;
     };
-    // The toolbar, left to right. Radio and the export are not part of this build and stay
-    // disabled.
+    // The toolbar, left to right. The export is not part of this build and stays disabled.
     const std::vector<Item> items = {
         {"toolbarRandomVisualizer", "Random visualizer", true},
         {"toolbarLibrary", "Library", true},
-        {"toolbarRadio", "Radio", false},
+        {"toolbarRadio", "Radio", true},
         {"toolbarOpenProject", "Open project", true},
         {"toolbarSaveProject", "Save project", true},
         {"toolbarProjectSettings", "Project settings", true},
@@ -209,10 +208,10 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     showWindow();
     editor_->toolbar()->libraryButton()->click();
     ASSERT_TRUE(shell_.showVisualizerBrowser());
-    LibrarySheet* sheet = editor_->librarySheet();
+    TessaluvineLibraryView* sheet = editor_->librarySheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(SheetHost::of(&window_)->topSheet(), sheet);
-    EXPECT_FALSE(sheet->favoriteSongsTab()->isEnabled());
+    EXPECT_FALSE(sheet->favoriteSongsTab()->isEnabled()) << "a stand-in Radio has no favorites";
 
     const int before = render().scene();
     sheet->browser()->setRandom([](int) { return 0; });
@@ -281,6 +280,79 @@ TEST_F(MainWindowTest, ThePresentationTakesThePlaceOfTheEditorWhileItRuns) {
     EXPECT_TRUE(editor_->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(MainWindowTest, RadioTakesThePlaceOfTheEditorAndOfAPresentationWhileItRuns) {
+    int made = 0;
+    view_->setRadioScreenMaker([&] {
+        auto* screen = new QWidget;
+        screen->setObjectName(QStringLiteral("radioScreen") + QString::number(++made));
+        return screen;
+    });
+    const std::vector<std::string> names;
+    view_->setPresentationMaker([&] {
+        const StudioPresentationView::Sources sources{.render = render(),
+                                                      .audio = audio,
+                                                      .studio = *studio,
+                                                      .settings = studioHarness.settings(),
+                                                      .loop = loop,
+                                                      .sceneNames = names};
+        return new StudioPresentationView(sources, StudioPresentationController::Mode::visualizer,
+                                          SocialAspect::wide, new QWidget);
+    });
+    showWindow();
+    radio.setActive(true);
+    auto* first = find<QWidget>("radioScreen1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(editor_->isVisible());
+
+    // A presentation starting meanwhile waits behind Radio, and shows when Radio ends.
+    presentation.setPresented(true);
+    EXPECT_TRUE(first->isVisible()) << "Radio wins";
+    radio.setActive(false);
+    ASSERT_NE(view_->presentation(), nullptr);
+    EXPECT_TRUE(view_->presentation()->isVisible());
+    EXPECT_FALSE(editor_->isVisible());
+    presentation.setPresented(false);
+    EXPECT_TRUE(editor_->isVisible());
+
+    // Each run of Radio gets a fresh screen; the last one goes when Radio ends.
+    radio.setActive(true);
+    ASSERT_NE(find<QWidget>("radioScreen2"), nullptr);
+    radio.setActive(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(find<QWidget>("radioScreen1"), nullptr);
+    EXPECT_EQ(find<QWidget>("radioScreen2"), nullptr);
+    EXPECT_TRUE(editor_->isVisible());
+}
+
+TEST_F(MainWindowTest, TheToolbarsRadioOpensTheRadioSheetOverTheWindow) {
+    std::function<void()> dismiss;
+    view_->setRadioSheetMaker([&](std::function<void()> close) {
+        dismiss = std::move(close);
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("radioSheet"));
+        sheet->resize(300, 200);
+        return sheet;
+    });
+    showWindow();
+    editor_->toolbar()->radioButton()->click();
+    EXPECT_TRUE(shell_.showRadio());
+    ASSERT_NE(view_->radioSheet(), nullptr);
+    EXPECT_EQ(SheetHost::of(&window_)->topSheet(), view_->radioSheet());
+
+    // The sheet's own dismissal and the window's outside click both clear the flag.
+    dismiss();
+    EXPECT_FALSE(shell_.showRadio());
+    QApplication::processEvents();
+    EXPECT_FALSE(SheetHost::of(&window_)->hasSheet());
+    editor_->toolbar()->radioButton()->click();
+    ASSERT_TRUE(SheetHost::of(&window_)->hasSheet());
+    SheetHost::of(&window_)->dismissAll();
+    EXPECT_FALSE(shell_.showRadio()) << "a sheet that goes by any means clears its flag";
+    editor_->toolbar()->radioButton()->click();
+    EXPECT_TRUE(SheetHost::of(&window_)->hasSheet()) << "and opens again on the next click";
 }
 
 TEST_F(MainWindowTest, ProjectSettingsPicksChangeTheCanvasAtOnceAndOutliveTheSheet) {
@@ -360,7 +432,7 @@ TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {
     exporter.setExporting(false);
     EXPECT_TRUE(editor_->toolbar()->isEnabled());
     EXPECT_TRUE(editor_->canvas()->isVisible());
-    EXPECT_FALSE(editor_->toolbar()->radioButton()->isEnabled()) << "still not part of this build";
+    EXPECT_TRUE(editor_->toolbar()->radioButton()->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowTellsTheLifeCycle) {

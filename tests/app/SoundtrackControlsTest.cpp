@@ -2,8 +2,8 @@
 #include "app/views/SpectrumMeter.h"
 #include "app/views/ValueSlider.h"
 
-#include "app/PlaybackTimeText.h"
 #include "audio/AudioController.h"
+#include "audio/PlaybackTimeText.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 

@@ -6,6 +6,8 @@
 #include "studio/PresentationWindow.h"
 #include "studio/StudioPresentationController.h"
 
+#include "FakePresentationWindow.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -23,59 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Mode = StudioPresentationController::Mode;
-
-const QColor kOriginal(Qt::darkGray);
-
-// A window whose full-screen changes arrive either at once, as under a bare X server, or only
-// when the test says, as under a window manager that animates them.
-class FakeWindow : public PresentationWindow {
-public:
-    enum class Arrival { atOnce, later };
-
-    FakeWindow(Arrival arrival, bool fullScreen) : arrival_(arrival), fullScreen_(fullScreen) {}
-
-    bool isFullScreen() const override { return fullScreen_; }
-    void requestFullScreen(bool on) override {
-        pending_.push_back(on);
-        if (arrival_ == Arrival::atOnce) {
-            arrive();
-        }
-    }
-    QColor background() const override { return background_; }
-    void setBackground(const QColor& color) override { background_ = color; }
-    void bringToFront() override { ++broughtToFront; }
-    bool canShowSheet() const override { return sheetsAllowed; }
-
-    // The window system carries out the oldest request.
-    void arrive() {
-        ASSERT_FALSE(pending_.empty());
-        const bool on = pending_.front();
-        pending_.pop_front();
-        change(on);
-    }
-    // The user leaves (or enters) full screen with the window's own control.
-    void change(bool on) {
-        if (on == fullScreen_) {
-            return;
-        }
-        fullScreen_ = on;
-        if (on) {
-            Q_EMIT enteredFullScreen();
-        } else {
-            Q_EMIT exitedFullScreen();
-        }
-    }
-    bool hasPending() const { return !pending_.empty(); }
-
-    int broughtToFront = 0;
-    bool sheetsAllowed = true;
-
-private:
-    Arrival arrival_;
-    bool fullScreen_;
-    QColor background_ = kOriginal;
-    std::deque<bool> pending_;
-};
+using FakeWindow = testing::FakePresentationWindow;
+const QColor kOriginal = testing::kOriginalBackground;
 
 std::filesystem::path song() {
     const char* root = std::getenv("TESS_TEST_FIXTURES");

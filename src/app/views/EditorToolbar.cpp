@@ -52,6 +52,7 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
 
     radio_ = addButton(app_strings::kToolbarRadio, "dot.radiowaves.left.and.right", "toolbarRadio");
     radio_->setToolTip(shellText(app_strings::kToolbarRadioHelp));
+    connect(radio_, &QAbstractButton::clicked, this, [this] { shell_.setShowRadio(true); });
     openProject_ = addButton(app_strings::kToolbarOpenProject, "folder", "toolbarOpenProject");
     saveProject_ =
         addButton(app_strings::kToolbarSaveProject, "square.and.arrow.down", "toolbarSaveProject");
@@ -63,10 +64,8 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
         addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
     saveVideo_->setButtonStyle({Treatment::primary, false, false});
     saveVideo_->setToolTip(shellText(app_strings::kToolbarSaveVideoHelp));
-    // Radio and the export are not part of this build.
-    for (StudioButton* absent : {radio_, saveVideo_}) {
-        absent->setEnabled(false);
-    }
+    // The export is not part of this build.
+    saveVideo_->setEnabled(false);
 
     help_ = new StudioButton({}, {Treatment::secondary, false, true});
     help_->setSymbol("questionmark");

@@ -5,11 +5,11 @@
 #include "app/CanvasActions.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
+#include "app/RadioControllerPort.h"
 #include "app/views/CanvasArea.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/HelpSheet.h"
 #include "app/views/Inspector.h"
-#include "app/views/LibrarySheet.h"
 #include "app/views/PanelLabel.h"
 #include "app/views/ProjectSettingsSheet.h"
 #include "app/views/SoundtrackControls.h"
@@ -19,9 +19,11 @@
 #include "platform/MainLoop.h"
 #include "platform/views/FileViewer.h"
 #include "platform/views/SheetHost.h"
+#include "radio/views/TessaluvineLibraryView.h"
 #include "studio/StudioStore.h"
 #include "studio/views/StudioTimelineView.h"
 #include "studio/views/TimelineSheets.h"
+#include "visuals/RenderState.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -138,7 +140,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     refreshExporting();
 }
 
-LibrarySheet* EditorView::librarySheet() const {
+TessaluvineLibraryView* EditorView::librarySheet() const {
     return librarySheet_.data();
 }
 
@@ -187,7 +189,17 @@ void EditorView::syncSheets() {
             Qt::UniqueConnection);
     if (shell_.showVisualizerBrowser() && librarySheet_.isNull()) {
         auto close = [this] { shell_.setShowVisualizerBrowser(false); };
-        librarySheet_ = new LibrarySheet(shell_, close);
+        const AppControllers& c = shell_.controllers();
+        TessaluvineLibraryView::Actions actions{
+            .appearance = [this](int scene) { return shell_.libraryAppearance(scene); },
+            .choose =
+                [this](int scene) {
+                    shell_.choose(scene);
+                    shell_.setShowVisualizerBrowser(false);
+                },
+            .dismiss = close};
+        librarySheet_ = new TessaluvineLibraryView(RadioControllerPort::controllerOf(c.radio),
+                                                   c.library, c.render.scene(), actions);
         host->present(librarySheet_);
         host->dismissOnOutsideClick(librarySheet_, close);
     } else if (!shell_.showVisualizerBrowser() && !librarySheet_.isNull()) {

@@ -17,12 +17,12 @@ class EditorToolbar;
 class FileViewer;
 class HelpSheet;
 class Inspector;
-class LibrarySheet;
 class MainShell;
 class ProjectSettingsSheet;
 class SoundtrackControls;
 class StatusLineView;
 class StudioTimelineView;
+class TessaluvineLibraryView;
 class VisualizerRow;
 
 // The editor: the toolbar, the visualizer row, the canvas column beside the inspector column, and
@@ -56,7 +56,7 @@ public:
     QWidget* inspectorColumn() const { return inspector_; }
     Inspector* inspector() const { return inspectorView_; }
     ProjectSettingsSheet* projectSettingsSheet() const;
-    LibrarySheet* librarySheet() const;
+    TessaluvineLibraryView* librarySheet() const;
     HelpSheet* helpSheet() const;
     // What the help sheet's rating and support actions reach; without it they are disabled.
     void setSupport(RavellineThanksView::Support support) { support_.emplace(support); }
@@ -86,7 +86,7 @@ private:
     SoundtrackControls* soundtrack_ = nullptr;
     QWidget* inspector_ = nullptr;
     StatusLineView* status_ = nullptr;
-    QPointer<LibrarySheet> librarySheet_;
+    QPointer<TessaluvineLibraryView> librarySheet_;
     QPointer<HelpSheet> helpSheet_;
     QPointer<ProjectSettingsSheet> projectSettingsSheet_;
     Inspector* inspectorView_ = nullptr;

@@ -4,6 +4,8 @@
 #include "app/MainShell.h"
 #include "app/PresentationPort.h"
 #include "app/views/EditorView.h"
+#include "platform/views/SheetHost.h"
+#include "radio/views/RadioPlayerView.h"
 #include "studio/views/StudioPresentationView.h"
 
 #include <QEvent>
@@ -19,41 +21,85 @@ MainView::MainView(MainShell& shell, AppLifecycle& lifecycle, EditorView* editor
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
     connect(&shell_, &MainShell::contentChanged, this, &MainView::showContent);
+    connect(&shell_, &MainShell::sheetsChanged, this, &MainView::syncSheets);
+}
+
+void MainView::syncSheets() {
+    if (!makeRadioSheet_) {
+        return;
+    }
+    SheetHost* host = SheetHost::of(this);
+    // However the sheet goes, its flag goes false, so the next request opens it again.
+    connect(host, &SheetHost::sheetDismissed, this, &MainView::sheetDismissed,
+            Qt::UniqueConnection);
+    if (shell_.showRadio() && radioSheet_.isNull()) {
+        auto close = [this] { shell_.setShowRadio(false); };
+        radioSheet_ = makeRadioSheet_(close);
+        host->present(radioSheet_);
+        host->dismissOnOutsideClick(radioSheet_, close);
+    } else if (!shell_.showRadio() && !radioSheet_.isNull()) {
+        // Forgotten now: the sheet itself goes only later.
+        QWidget* sheet = radioSheet_;
+        radioSheet_ = nullptr;
+        host->dismiss(sheet);
+    }
 }
 
 StudioPresentationView* MainView::presentation() const {
     return qobject_cast<StudioPresentationView*>(presentation_.data());
 }
 
-void MainView::showContent() {
-    const bool presenting = shell_.content() == MainShell::Content::presentation;
-    if (presenting == (presentation_ != nullptr)) {
-        return;
+RadioPlayerView* MainView::radioScreen() const {
+    return qobject_cast<RadioPlayerView*>(presentation_.data());
+}
+
+QWidget* MainView::makeContent(MainShell::Content content) {
+    if (content == MainShell::Content::radio) {
+        return makeRadioScreen_ ? makeRadioScreen_() : nullptr;
     }
-    if (!presenting) {
-        // Later, not now: the presentation may end from within one of the view's own events
-        // (its exit button, Escape while it has the focus).
-        presentation_->hide();
-        presentation_->deleteLater();
-        presentation_ = nullptr;
-        editor_->show();
-        return;
-    }
-    if (!makePresentation_) {
-        return;
+    if (content != MainShell::Content::presentation || !makePresentation_) {
+        return nullptr;
     }
     StudioPresentationView* view = makePresentation_();
-    presentation_ = view;
     PresentationPort* port = shell_.controllers().presentation;
     connect(view, &StudioPresentationView::exitRequested, this, [port] {
         if (port != nullptr) {
             port->dismiss();
         }
     });
+    return view;
+}
+
+void MainView::showContent() {
+    const MainShell::Content content = shell_.content();
+    if (content == shown_) {
+        return;
+    }
+    shown_ = content;
+    if (presentation_ != nullptr) {
+        // Later, not now: the screen may end from within one of its own events (its exit
+        // button, Escape while it has the focus, "Back to editor").
+        presentation_->hide();
+        presentation_->deleteLater();
+        presentation_ = nullptr;
+    }
+    QWidget* view = makeContent(content);
+    if (view == nullptr) {
+        editor_->show();
+        return;
+    }
+    presentation_ = view;
     editor_->hide();
     layout()->addWidget(view);
     view->show();
     view->setFocus();
+}
+
+void MainView::sheetDismissed(QWidget* sheet) {
+    if (sheet != nullptr && sheet == radioSheet_) {
+        radioSheet_ = nullptr;
+        shell_.setShowRadio(false);
+    }
 }
 
 bool MainView::event(QEvent* event) {

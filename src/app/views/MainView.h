@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MainShell.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,11 +11,12 @@ namespace tess {
 
 class AppLifecycle;
 class EditorView;
-class MainShell;
+class RadioPlayerView;
 class StudioPresentationView;
 
-// The main window's content: the editor while neither Radio nor a presentation runs, the
-// presentation view, made afresh for each one, while a presentation runs. It tells
+// The main window's content: the editor while neither Radio nor a presentation runs, the Radio
+// screen while Radio runs, the presentation view while a presentation runs; each screen is made
+// afresh each time it comes. It tells
 // the presentation and the life cycle which window it lives in, each time it moves to one, and
 // announces each time it comes into view.
 class MainView : public QWidget {
@@ -29,6 +32,15 @@ public:
     using PresentationMaker = std::function<StudioPresentationView*()>;
     void setPresentationMaker(PresentationMaker maker) { makePresentation_ = std::move(maker); }
     StudioPresentationView* presentation() const;
+    // Makes the Radio screen each time Radio starts; without one the editor stays.
+    using RadioScreenMaker = std::function<QWidget*()>;
+    void setRadioScreenMaker(RadioScreenMaker maker) { makeRadioScreen_ = std::move(maker); }
+    RadioPlayerView* radioScreen() const;
+    // Makes the radio sheet, which closes itself through `dismiss`; without one the sheet never
+    // shows.
+    using RadioSheetMaker = std::function<QWidget*(std::function<void()> dismiss)>;
+    void setRadioSheetMaker(RadioSheetMaker maker) { makeRadioSheet_ = std::move(maker); }
+    QWidget* radioSheet() const { return radioSheet_; }
 
 Q_SIGNALS:
     // The content came into view (the window's appearance action runs on it).
@@ -40,13 +52,21 @@ protected:
 private:
     void learnWindow();
     void showContent();
+    QWidget* makeContent(MainShell::Content content);
+    void syncSheets();
+    void sheetDismissed(QWidget* sheet);
 
     MainShell& shell_;
     AppLifecycle& lifecycle_;
     EditorView* editor_;
     QPointer<QWidget> window_;
     PresentationMaker makePresentation_;
+    RadioScreenMaker makeRadioScreen_;
+    MainShell::Content shown_ = MainShell::Content::editor;
+    // The screen in place of the editor, if any.
     QPointer<QWidget> presentation_;
+    RadioSheetMaker makeRadioSheet_;
+    QPointer<QWidget> radioSheet_;
 };
 
 }  // namespace tess

@@ -3,10 +3,10 @@
 #include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
-#include "app/PlaybackTimeText.h"
 #include "app/views/SpectrumMeter.h"
 #include "app/views/ValueSlider.h"
 #include "audio/AudioController.h"
+#include "audio/PlaybackTimeText.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"

@@ -27,10 +27,7 @@ void StudioPresentationPort::attach(QWidget* window) {
         controller_.attach(nullptr);
         return;
     }
-    // One watcher per window, made the first time the window is attached.
-    auto* watcher =
-        window->findChild<WidgetPresentationWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    controller_.attach(watcher != nullptr ? watcher : new WidgetPresentationWindow(*window));
+    controller_.attach(&WidgetPresentationWindow::of(*window));
 }
 
 bool StudioPresentationPort::present(AudioController& audio, Mode mode) {

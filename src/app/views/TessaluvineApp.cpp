@@ -48,8 +48,12 @@
 #include "platform/views/DialogFilePanels.h"
 #include "platform/views/UrlOpener.h"
 #include "radio/RadioController.h"
+#include "radio/RadioScreenAudio.h"
 #include "radio/RadioSongSource.h"
 #include "radio/SongPreparer.h"
+#include "radio/views/RadioLibraryView.h"
+#include "radio/views/RadioPlayerView.h"
+#include "radio/views/RadioViewServices.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
 #include "radiolibrary/StudioMusicStorage.h"
@@ -275,6 +279,23 @@ QWidget* TessaluvineApp::makeContent() {
         return new StudioPresentationView(
             sources, presenter_->mode(), exportPort_->aspect(),
             new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    });
+    content->setRadioScreenMaker([this] {
+        auto* audio = new AudioControllerScreenAudio(*audio_);
+        auto* screen = new RadioPlayerView(
+            {.radio = *radio_,
+             .audio = *audio,
+             .presets = *presets_,
+             .loop = MainLoop::qt(),
+             .services = RadioViewServices::desktop(),
+             .pointerClock = {}},
+            new VisualizerView(&radio_->visualizer(), presetDrawing(presets_->catalog())));
+        audio->setParent(screen);
+        return screen;
+    });
+    content->setRadioSheetMaker([this](std::function<void()> dismiss) {
+        return new RadioLibraryView(*radio_, *presets_, RadioViewServices::desktop(),
+                                    std::move(dismiss));
     });
     const RavellineThanksView::Support support{
         .engagement = *engagement_, .opener = UrlOpener::desktop(), .sharing = *sharing_};

@@ -12,6 +12,12 @@ WidgetPresentationWindow::WidgetPresentationWindow(QWidget& window)
     window_.installEventFilter(this);
 }
 
+WidgetPresentationWindow& WidgetPresentationWindow::of(QWidget& window) {
+    auto* watcher =
+        window.findChild<WidgetPresentationWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    return watcher != nullptr ? *watcher : *new WidgetPresentationWindow(window);
+}
+
 bool WidgetPresentationWindow::isFullScreen() const {
     return window_.isFullScreen();
 }

@@ -16,6 +16,10 @@ class WidgetPresentationWindow : public PresentationWindow {
 public:
     explicit WidgetPresentationWindow(QWidget& window);
 
+    // The one watcher of `window`, made the first time it is asked for; every presentation of
+    // the window shares it.
+    static WidgetPresentationWindow& of(QWidget& window);
+
     bool isFullScreen() const override;
     void requestFullScreen(bool on) override;
     QColor background() const override;

@@ -1,4 +1,4 @@
-#include "app/PlaybackTimeText.h"
+#include "audio/PlaybackTimeText.h"
 
 #include <cmath>
 #include <cstdint>

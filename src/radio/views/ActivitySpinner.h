@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+namespace tess {
+
+// An indeterminate progress indicator: a turning arc. It turns only while it is visible.
+class ActivitySpinner : public QWidget {
+    Q_OBJECT
+public:
+    enum class Size { small, large };
+
+    explicit ActivitySpinner(Size size, QColor color, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int side_;
+    QColor color_;
+    int angle_ = 0;
+    QTimer turn_;
+};
+
+}  // namespace tess

@@ -1,0 +1,384 @@
+#include "radio/views/RadioPlayerCard.h"
+
+#include "audio/PlaybackTimeText.h"
+#include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
+#include "library/ProjectMPresets.h"
+#include "library/views/SecondaryLabel.h"
+#include "library/views/VisualizerRandomizerPicker.h"
+#include "platform/views/IconProvider.h"
+#include "radio/RadioController.h"
+#include "radio/RadioScreenAudio.h"
+#include "radio/views/RadioMusicGroupPicker.h"
+#include "radio/views/RadioPresentationController.h"
+#include "radio/views/RadioViewStrings.h"
+#include "radio/views/RadioVisualizerRow.h"
+#include "visuals/RenderState.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tess {
+namespace {
+
+namespace s = radio_view_strings;
+using Treatment = StudioButtonStyle::Treatment;
+
+constexpr int kSliderSteps = 1000;
+
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+QLabel* label(const QString& value, const QFont& font) {
+    auto* result = new QLabel(value);
+    result->setFont(font);
+    return result;
+}
+
+StudioButton* cardButton(const char* title, const char* symbol, const char* name) {
+    auto* button = new StudioButton(text(title), {Treatment::secondary, true, false});
+    if (symbol != nullptr) {
+        button->setSymbol(symbol);
+    }
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAccessibleName(text(title));
+    return button;
+}
+
+QWidget* row(std::initializer_list<QWidget*> parts, int spacing) {
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    for (QWidget* part : parts) {
+        line->addWidget(part);
+    }
+    return holder;
+}
+
+QString barsText(int bars) {
+    return text(bars == 1 ? s::kOneBar : s::kManyBars).arg(bars);
+}
+
+int sliderValue(double fraction) {
+    if (!std::isfinite(fraction)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kSliderSteps));
+}
+
+}  // namespace
+
+RadioPlayerCard::RadioPlayerCard(Sources sources, QWidget* parent)
+    : QWidget(parent), sources_(std::move(sources)) {
+    setObjectName(QStringLiteral("radioCard"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    column->addWidget(buildVisualizerRow());
+    groupMessage_ = secondaryLabel(QString(), 10);
+    groupMessage_->setObjectName(QStringLiteral("radioCardGroupMessage"));
+    groupMessage_->setWordWrap(true);
+    column->addWidget(groupMessage_);
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 31); border: none;"));
+    column->addWidget(divider);
+    column->addWidget(buildSongRow());
+    column->addWidget(buildTransport());
+
+    RadioController& radio = sources_.radio;
+    for (auto signal :
+         {&RadioController::isLoadingChanged, &RadioController::statusChanged,
+          &RadioController::currentIndexChanged, &RadioController::sceneTitleChanged,
+          &RadioController::visualizerChoicesChanged, &RadioController::favoriteSongsChanged,
+          &RadioController::isPersonalMusicChanged, &RadioController::volumeChanged,
+          &RadioController::barsPerVisualizerChanged, &RadioController::catalogChanged,
+          &RadioController::isCatalogLoadingChanged}) {
+        connect(&radio, signal, this, &RadioPlayerCard::refresh);
+    }
+    connect(&radio, &RadioController::isActiveChanged, this, &RadioPlayerCard::refresh);
+    connect(&radio.visualizer(), &RenderState::sceneChanged, this, &RadioPlayerCard::refresh);
+    connect(&sources_.presets, &ProjectMPresets::favoriteIDsChanged, this,
+            &RadioPlayerCard::refresh);
+    connect(&sources_.presets, &ProjectMPresets::poolChanged, this, &RadioPlayerCard::refresh);
+    connect(&sources_.audio, &RadioScreenAudio::isPlayingChanged, this, &RadioPlayerCard::refresh);
+    connect(&sources_.presentation, &RadioPresentationController::isFullScreenChanged, this,
+            &RadioPlayerCard::refresh);
+    refresh();
+}
+
+QWidget* RadioPlayerCard::buildVisualizerRow() {
+    auto* radioIcon = new QLabel;
+    radioIcon->setPixmap(
+        IconProvider::pixmap("dot.radiowaves.left.and.right", Qt::white, 16, devicePixelRatioF()));
+    QWidget* radioLabel =
+        row({radioIcon, label(text(s::kRadio), StudioTheme::font(13, QFont::DemiBold))}, 6);
+
+    favoriteVisualizer_ = new StudioButton(QString(), {Treatment::secondary, true, true});
+    favoriteVisualizer_->setObjectName(QStringLiteral("radioFavoriteVisualizer"));
+    connect(favoriteVisualizer_, &QAbstractButton::clicked, this, [this] {
+        RenderState& render = sources_.radio.visualizer();
+        sources_.presets.toggleFavorite(render.scene(), render.look());
+        Q_EMIT revealRequested();
+    });
+    auto* names = new QWidget;
+    auto* lines = new QVBoxLayout(names);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(secondaryLabel(text(s::kVisualizer), 10));
+    sceneTitle_ = label(QString(), StudioTheme::font(12, QFont::Medium));
+    sceneTitle_->setObjectName(QStringLiteral("radioSceneTitle"));
+    sceneTitle_->setMaximumWidth(RadioVisualizerRow::kMaximumCurrentWidth - 44 - 8);
+    lines->addWidget(sceneTitle_);
+    current_ = row({favoriteVisualizer_, names}, 8);
+    current_->setObjectName(QStringLiteral("radioCurrentVisualizer"));
+
+    randomize_ = cardButton(s::kRandomize, "shuffle", "radioRandomize");
+    randomize_->setToolTip(text(s::kRandomizeHelp));
+    connect(randomize_, &QAbstractButton::clicked, this, [this] {
+        sources_.radio.randomizeCurrentVisualizer();
+        Q_EMIT revealRequested();
+    });
+    auto* group = new VisualizerRandomizerPicker(sources_.presets, true, false);
+    bars_ = new StudioButton(QString(), {Treatment::secondary, false, false});
+    bars_->setObjectName(QStringLiteral("radioBars"));
+    bars_->setAccessibleName(text(s::kBarsTitle));
+    bars_->setToolTip(text(s::kBarsHelp));
+    bars_->setTrailingSymbol("chevron.down", 10);
+    bars_->setFixedWidth(96);
+    auto* barsMenu = new QMenu(bars_);
+    connect(barsMenu, &QMenu::aboutToShow, this, &RadioPlayerCard::rebuildBarsMenu);
+    bars_->setMenu(barsMenu);
+    rebuildBarsMenu();
+    QWidget* controls = row({randomize_, group, bars_}, 12);
+    controls->setObjectName(QStringLiteral("radioVisualizerControls"));
+
+    present_ = cardButton(s::kPresent, "arrow.up.left.and.arrow.down.right", "radioPresent");
+    connect(present_, &QAbstractButton::clicked, this, [this] {
+        sources_.presentation.toggle();
+        Q_EMIT revealRequested();
+    });
+    StudioButton* back = cardButton(s::kBackToEditor, nullptr, "radioBackToEditor");
+    connect(back, &QAbstractButton::clicked, this, [this] { sources_.radio.leave(); });
+    QWidget* presentation = row({present_, back}, 12);
+    presentation->setObjectName(QStringLiteral("radioPresentationControls"));
+
+    visualizerRow_ = new RadioVisualizerRow(radioLabel, current_, controls, presentation);
+    return visualizerRow_;
+}
+
+QWidget* RadioPlayerCard::buildSongRow() {
+    favoriteSong_ = new StudioButton(QString(), {Treatment::secondary, true, true});
+    favoriteSong_->setObjectName(QStringLiteral("radioFavoriteSong"));
+    favoriteSong_->setToolTip(text(s::kFavoriteSongHelp));
+    connect(favoriteSong_, &QAbstractButton::clicked, this, [this] {
+        if (const auto track = sources_.radio.currentTrack()) {
+            sources_.radio.toggleFavoriteSong(*track);
+        }
+        Q_EMIT revealRequested();
+    });
+    title_ = label(QString(), StudioTheme::font(15, QFont::DemiBold));
+    title_->setObjectName(QStringLiteral("radioSongTitle"));
+    auto* titleRow = row({favoriteSong_, title_}, 8);
+    titleRow->setMinimumHeight(44);
+    secondLine_ = secondaryLabel(QString(), 12);
+    secondLine_->setObjectName(QStringLiteral("radioSecondLine"));
+    secondLine_->setFixedHeight(17);
+
+    auto* words = new QWidget;
+    auto* lines = new QVBoxLayout(words);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    lines->addWidget(titleRow);
+    lines->addWidget(secondLine_);
+
+    source_ = new RadioMusicGroupPicker(sources_.radio, sources_.services);
+    source_->setFixedWidth(240);
+    source_->setFillsWidth(true);
+    StudioButton* library = cardButton(s::kLibrary, "music.note.list", "radioLibraryButton");
+    connect(library, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT libraryRequested();
+        Q_EMIT revealRequested();
+    });
+
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(16);
+    line->addWidget(words, 1);
+    line->addWidget(source_);
+    line->addWidget(library);
+    return holder;
+}
+
+QWidget* RadioPlayerCard::buildTransport() {
+    playPause_ = new StudioButton(QString(), {Treatment::primary, true, false});
+    playPause_->setObjectName(QStringLiteral("radioPlayPause"));
+    playPause_->setMinimumWidth(68 + 2 * 14);
+    connect(playPause_, &QAbstractButton::clicked, this,
+            [this] { sources_.radio.togglePlayback(); });
+    skip_ = cardButton(s::kSkip, "forward.end.fill", "radioSkip");
+    connect(skip_, &QAbstractButton::clicked, this, [this] { sources_.radio.next(); });
+
+    position_ = new QSlider(Qt::Horizontal);
+    position_->setObjectName(QStringLiteral("radioPosition"));
+    position_->setAccessibleName(text(s::kPositionAccessible));
+    position_->setRange(0, kSliderSteps);
+    connect(position_, &QSlider::valueChanged, this, &RadioPlayerCard::seekTo);
+
+    time_ = secondaryLabel(QString(), 10);
+    time_->setObjectName(QStringLiteral("radioTime"));
+    QFont digits = time_->font();
+    digits.setFamily(QStringLiteral("monospace"));
+    digits.setStyleHint(QFont::Monospace);
+    time_->setFont(digits);
+    time_->setFixedWidth(112);
+    time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* speaker = new QLabel;
+    speaker->setPixmap(
+        IconProvider::pixmap("speaker.wave.2", StudioTheme::white(0.8f), 16, devicePixelRatioF()));
+    volume_ = new QSlider(Qt::Horizontal);
+    volume_->setObjectName(QStringLiteral("radioVolume"));
+    volume_->setAccessibleName(text(s::kVolumeAccessible));
+    volume_->setRange(0, kSliderSteps);
+    volume_->setFixedWidth(80);
+    connect(volume_, &QSlider::valueChanged, this, [this](int value) {
+        if (!updating_) {
+            sources_.radio.setVolume(static_cast<float>(value) / kSliderSteps);
+        }
+    });
+
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(18);
+    line->addWidget(playPause_);
+    line->addWidget(skip_);
+    line->addWidget(position_, 1);
+    line->addWidget(time_);
+    line->addWidget(speaker);
+    line->addWidget(volume_);
+    return holder;
+}
+
+void RadioPlayerCard::rebuildBarsMenu() {
+    QMenu* menu = bars_->menu();
+    menu->clear();
+    for (int bars : RadioController::barChoices()) {
+        QAction* choice = menu->addAction(barsText(bars));
+        choice->setCheckable(true);
+        choice->setChecked(bars == sources_.radio.barsPerVisualizer());
+        connect(choice, &QAction::triggered, this,
+                [this, bars] { sources_.radio.setBarsPerVisualizer(bars); });
+    }
+}
+
+void RadioPlayerCard::refresh() {
+    RadioController& radio = sources_.radio;
+    const RenderState& render = radio.visualizer();
+
+    // The visualizer row.
+    const QString scene = radio.sceneTitle();
+    current_->setVisible(!scene.isEmpty());
+    const bool favoriteScene = sources_.presets.isFavorite(render.scene());
+    favoriteVisualizer_->setSymbol(favoriteScene ? "heart.fill" : "heart");
+    favoriteVisualizer_->setAccessibleName(
+        text(favoriteScene ? s::kUnfavoriteVisualizer : s::kFavoriteVisualizer));
+    favoriteVisualizer_->setToolTip(
+        text(favoriteScene ? s::kRemoveFromFavorites : s::kAddToFavorites).arg(scene));
+    sceneTitle_->setText(
+        sceneTitle_->fontMetrics().elidedText(scene, Qt::ElideRight, sceneTitle_->maximumWidth()));
+    sceneTitle_->setToolTip(scene);
+    current_->setToolTip(scene);
+    current_->setAccessibleName(text(s::kVisualizer) + QStringLiteral(" ") + scene);
+    randomize_->setEnabled(radio.canRandomizeVisualizer());
+    bars_->setText(barsText(radio.barsPerVisualizer()));
+    const bool fullScreen = sources_.presentation.isFullScreen();
+    present_->setText(text(fullScreen ? s::kExitFullScreen : s::kPresent));
+    present_->setAccessibleName(present_->text());
+    present_->setSymbol(fullScreen ? "arrow.down.right.and.arrow.up.left"
+                                   : "arrow.up.left.and.arrow.down.right");
+    const auto message = radio.visualizerGroupMessage();
+    groupMessage_->setText(message.value_or(QString()));
+    groupMessage_->setVisible(message.has_value());
+    visualizerRow_->relayout();
+
+    // The song row.
+    const auto track = radio.currentTrack();
+    favoriteSong_->setVisible(track.has_value() && radio.canFavoriteCurrentSong());
+    const bool favoriteSong = track && radio.isFavoriteSong(*track);
+    favoriteSong_->setSymbol(favoriteSong ? "heart.fill" : "heart");
+    favoriteSong_->setAccessibleName(text(favoriteSong ? s::kUnfavoriteSong : s::kFavoriteSong));
+    favoriteSong_->setEnabled(!radio.isLoading());
+    if (radio.isLoading()) {
+        title_->setText(text(s::kPreparingNextSong));
+    } else {
+        title_->setText(track ? QString::fromStdString(track->title) : text(s::kRadio));
+    }
+    if (radio.isLoading() || !sources_.audio.isPlaying()) {
+        secondLine_->setText(radio.status());
+    } else {
+        secondLine_->setText(track ? QString::fromStdString(track->genre) : QString());
+    }
+
+    // The transport.
+    const bool requested = radio.isPlaybackRequested();
+    playPause_->setText(text(requested ? s::kPause : s::kPlay));
+    playPause_->setAccessibleName(playPause_->text());
+    playPause_->setSymbol(requested ? "pause.fill" : "play.fill");
+    skip_->setEnabled(radio.canStart());
+    updating_ = true;
+    volume_->setValue(sliderValue(radio.volume()));
+    updating_ = false;
+    refreshPosition();
+}
+
+void RadioPlayerCard::refreshPosition() {
+    const bool seekable = sources_.radio.canSeek();
+    position_->setEnabled(seekable);
+    // A thumb the user holds stays where the user put it.
+    if (!position_->isSliderDown()) {
+        updating_ = true;
+        position_->setValue(seekable ? sliderValue(sources_.audio.progress()) : 0);
+        updating_ = false;
+    }
+    time_->setText(
+        text(s::kTimeReadout)
+            .arg(QString::fromStdString(playbackTimeText(sources_.audio.playbackSeconds())),
+                 QString::fromStdString(playbackTimeText(sources_.audio.duration()))));
+}
+
+void RadioPlayerCard::seekTo(int value) {
+    if (updating_) {
+        return;
+    }
+    sources_.radio.seek(static_cast<double>(value) / kSliderSteps);
+}
+
+void RadioPlayerCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 16, 16);
+    // A dark translucent layer in place of a blurred material.
+    painter.fillPath(shape, QColor(24, 22, 28, 170));
+    painter.setPen(QPen(StudioTheme::white(0.08f), 1));
+    painter.drawPath(shape);
+}
+
+}  // namespace tess

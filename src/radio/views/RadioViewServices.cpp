@@ -1,0 +1,29 @@
+#include "radio/views/RadioViewServices.h"
+
+#include "platform/Resources.h"
+
+#include <QFileDialog>
+
+namespace tess {
+
+RadioViewServices RadioViewServices::desktop() {
+    RadioViewServices services;
+    services.chooseFolder = [](QWidget* parent,
+                               const QString& message) -> std::optional<std::filesystem::path> {
+        const QString folder = QFileDialog::getExistingDirectory(
+            parent, message, QString(), QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+        if (folder.isEmpty()) {
+            return std::nullopt;
+        }
+        return std::filesystem::path(folder.toStdString());
+    };
+    // Info values come as text; a JSON boolean true reads "true". Any other value hides the
+    // controls.
+    services.developerMode = [] {
+        return Resources::info("TessaluvineRadioDeveloperMode") ==
+               std::optional<std::string>("true");
+    };
+    return services;
+}
+
+}  // namespace tess

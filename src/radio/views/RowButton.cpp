@@ -1,0 +1,55 @@
+#include "radio/views/RowButton.h"
+
+#include "controls/StudioTheme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tess {
+
+RowButton::RowButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    content_ = new QHBoxLayout(this);
+    content_->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void RowButton::addContent(QWidget* widget, int stretch) {
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content_->addWidget(widget, stretch);
+}
+
+QSize RowButton::sizeHint() const {
+    return content_->sizeHint();
+}
+
+QSize RowButton::minimumSizeHint() const {
+    return content_->minimumSize();
+}
+
+void RowButton::paintEvent(QPaintEvent*) {
+    if (!hovering_ && !isDown() && !hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.fillPath(shape, StudioTheme::white(isDown() ? 0.10f : 0.05f));
+}
+
+void RowButton::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void RowButton::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace tess

@@ -1,0 +1,114 @@
+#include "radio/views/TessaluvineLibraryView.h"
+
+#include "controls/StudioButton.h"
+#include "radio/RadioController.h"
+#include "radio/views/FavoriteSongsView.h"
+#include "radio/views/RadioViewStrings.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tess {
+namespace {
+
+namespace s = radio_view_strings;
+using Treatment = StudioButtonStyle::Treatment;
+
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+}  // namespace
+
+TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMPresets& presets,
+                                               int selected, Actions actions, QWidget* parent)
+    : QWidget(parent), radio_(radio), dismiss_(std::move(actions.dismiss)) {
+    setObjectName(QStringLiteral("librarySheet"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(18, 18, 18, 0);
+    tabs->setSpacing(8);
+    visualizersTab_ = new StudioButton(text(s::kVisualizersTab), {Treatment::accent, true, false});
+    visualizersTab_->setSymbol("square.grid.2x2");
+    visualizersTab_->setObjectName(QStringLiteral("libraryVisualizersTab"));
+    visualizersTab_->setAccessibleName(text(s::kVisualizersTab));
+    favoriteSongsTab_ =
+        new StudioButton(text(s::kFavoriteSongs), {Treatment::secondary, true, false});
+    favoriteSongsTab_->setSymbol("heart");
+    favoriteSongsTab_->setObjectName(QStringLiteral("libraryFavoriteSongsTab"));
+    favoriteSongsTab_->setAccessibleName(text(s::kFavoriteSongs));
+    favoriteSongsTab_->setEnabled(radio_ != nullptr);
+    connect(visualizersTab_, &QAbstractButton::clicked, this,
+            [this] { setFavoriteSongsSelected(false); });
+    connect(favoriteSongsTab_, &QAbstractButton::clicked, this,
+            [this] { setFavoriteSongsSelected(true); });
+    tabs->addWidget(visualizersTab_);
+    tabs->addWidget(favoriteSongsTab_);
+    tabs->addStretch(1);
+    column->addLayout(tabs);
+
+    browser_ = new VisualizerBrowser(presets, selected, text(s::kVisualizersHeading),
+                                     std::move(actions.appearance), std::move(actions.choose));
+    browser_->setObjectName(QStringLiteral("libraryBrowser"));
+    column->addWidget(browser_);
+
+    if (radio_ != nullptr) {
+        favoritesPane_ = new QWidget;
+        auto* pane = new QVBoxLayout(favoritesPane_);
+        pane->setContentsMargins(18, 18, 18, 18);
+        favorites_ = new FavoriteSongsView(*radio_, [this](const FavoriteRadioSong& song) {
+            radio_->playFavoriteSong(song);
+            if (radio_->isActive()) {
+                dismissSheet();
+            }
+        });
+        pane->addWidget(favorites_);
+        // The list's own height plus the pane's insets.
+        favoritesPane_->setFixedHeight(560 + 2 * 18);
+        favoritesPane_->setVisible(false);
+        column->addWidget(favoritesPane_);
+        connect(radio_, &RadioController::isActiveChanged, this,
+                &TessaluvineLibraryView::activeChanged);
+    }
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(18, 18, 18, 18);
+    bottom->addStretch(1);
+    done_ = new StudioButton(text(s::kDone), {Treatment::secondary, true, false});
+    done_->setObjectName(QStringLiteral("libraryDone"));
+    done_->setAccessibleName(text(s::kDone));
+    connect(done_, &QAbstractButton::clicked, this, &TessaluvineLibraryView::dismissSheet);
+    bottom->addWidget(done_);
+    column->addLayout(bottom);
+}
+
+void TessaluvineLibraryView::setFavoriteSongsSelected(bool selected) {
+    if (radio_ == nullptr || selected == favoriteSongsSelected_) {
+        return;
+    }
+    favoriteSongsSelected_ = selected;
+    visualizersTab_->setTreatment(selected ? Treatment::secondary : Treatment::accent);
+    favoriteSongsTab_->setTreatment(selected ? Treatment::accent : Treatment::secondary);
+    browser_->setVisible(!selected);
+    // Showing the list brings its songs up to date, each time the tab is chosen.
+    favoritesPane_->setVisible(selected);
+    adjustSize();
+}
+
+void TessaluvineLibraryView::activeChanged(bool active) {
+    if (active && favoriteSongsSelected_) {
+        dismissSheet();
+    }
+}
+
+void TessaluvineLibraryView::dismissSheet() {
+    if (dismiss_) {
+        dismiss_();
+    }
+}
+
+}  // namespace tess

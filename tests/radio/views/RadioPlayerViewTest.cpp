@@ -1,0 +1,332 @@
+#include "RadioViewHarness.h"
+
+#include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
+#include "radio/RadioCardVisibility.h"
+#include "radio/views/RadioLibraryView.h"
+#include "radio/views/RadioPlayerCard.h"
+#include "radio/views/RadioPlayerView.h"
+#include "radio/views/RadioPresentationController.h"
+#include "radio/views/RadioViewStrings.h"
+#include "radio/views/RadioVisualizerRow.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace tess::testing {
+namespace {
+
+namespace s = radio_view_strings;
+using namespace std::chrono_literals;
+
+class RadioPlayerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.loadBare(catalogOf({{"First", 200}, {"Second", 3725}, {"Third", 90}}));
+        h.radio().setShuffle(false);
+        h.audio().installedDuration = 3725;
+    }
+    RadioPlayerView& open(int width = 1440, int height = 900) {
+        screen = std::make_unique<RadioPlayerView>(
+            RadioPlayerView::Sources{.radio = h.radio(),
+                                     .audio = audio,
+                                     .presets = h.presets(),
+                                     .loop = h.loop,
+                                     .services = h.services,
+                                     .pointerClock = [this] { return now; }},
+            new QWidget);
+        screen->resize(width, height);
+        screen->show();
+        h.settle();
+        return *screen;
+    }
+    // Radio plays its first song.
+    void play() {
+        h.radio().start(0);
+        audio.announcePlayState();
+        h.deliverSong();
+        audio.announcePlayState();
+        ASSERT_TRUE(h.audio().playing);
+    }
+    RadioPlayerCard& card() { return *screen->card(); }
+    QAbstractButton* button(const QString& name) {
+        return named<QAbstractButton>(screen.get(), name);
+    }
+
+    RadioViewHarness h;
+    FakeScreenAudio audio{h.audio()};
+    double now = 100;
+    std::unique_ptr<RadioPlayerView> screen;
+};
+
+TEST(RadioVisualizerRowLayout, OneRowWheneverItFitsElseTwo) {
+    using W = RadioVisualizerRow::Widths;
+    struct Case {
+        W widths;
+        int available;
+        bool oneRow;
+    };
+    // label + current + controls + 8 + presentation + 16 per gap (4 with the current, 3 without).
+    const std::vector<Case> cases = {
+        {{80, 300, 380, 240}, 80 + 300 + 380 + 8 + 240 + 64, true},
+        {{80, 300, 380, 240}, 80 + 300 + 380 + 8 + 240 + 63, false},
+        {{80, 0, 380, 240}, 80 + 380 + 8 + 240 + 48, true},
+        {{80, 0, 380, 240}, 80 + 380 + 8 + 240 + 47, false},
+        {{80, 320, 380, 240}, 600, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RadioVisualizerRow::fitsOneRow(c.widths, c.available), c.oneRow) << c.available;
+    }
+}
+
+TEST_F(RadioPlayerViewTest, TheCardUsesTwoRowsOnlyInANarrowWindow) {
+    // Before any visualizer was planned the current-visualizer block is absent.
+    ASSERT_TRUE(h.radio().sceneTitle().isEmpty());
+    open(1600);
+    EXPECT_FALSE(card()
+                     .visualizerRow()
+                     ->findChild<QWidget*>("radioCurrentVisualizer")
+                     ->isVisibleTo(screen.get()));
+
+    play();
+    ASSERT_FALSE(h.radio().sceneTitle().isEmpty());
+    struct Case {
+        int width;
+        bool oneRow;
+    };
+    for (const Case& c : {Case{1600, true}, Case{900, false}}) {
+        open(c.width);
+        RadioVisualizerRow* row = card().visualizerRow();
+        EXPECT_EQ(row->isOneRow(), c.oneRow) << c.width;
+        auto* controls = row->findChild<QWidget*>("radioVisualizerControls");
+        auto* presentation = row->findChild<QWidget*>("radioPresentationControls");
+        if (c.oneRow) {
+            EXPECT_LT(controls->geometry().top(), presentation->geometry().bottom())
+                << "all on one line";
+            EXPECT_LT(presentation->geometry().top(), controls->geometry().bottom());
+        } else {
+            EXPECT_GE(controls->y(), presentation->geometry().bottom()) << "controls move below";
+            EXPECT_EQ(controls->x(), 0);
+        }
+        EXPECT_EQ(presentation->geometry().right(), row->width() - 1)
+            << "the presentation controls keep to the trailing edge";
+        EXPECT_LE(screen->card()->geometry().bottom(), screen->height() - 20);
+        EXPECT_EQ(screen->card()->x(), RadioPlayerView::kCardMargin);
+    }
+}
+
+TEST_F(RadioPlayerViewTest, TheCardReadsThePlaybackState) {
+    open();
+    // Nothing playing yet.
+    EXPECT_EQ(card().songTitle()->text(), text(s::kRadio));
+    EXPECT_EQ(card().secondLine()->text(), h.radio().status());
+    EXPECT_FALSE(button(text(s::kFavoriteSong))->isVisibleTo(screen.get()));
+    EXPECT_NE(button(text(s::kPlay)), nullptr);
+    EXPECT_FALSE(card().positionSlider()->isEnabled());
+    EXPECT_EQ(card().positionSlider()->value(), 0);
+
+    // Preparing: the loading title and the status, the heart disabled.
+    h.radio().start(1);
+    EXPECT_EQ(card().songTitle()->text(), text(s::kPreparingNextSong));
+    EXPECT_EQ(card().secondLine()->text(), h.radio().status());
+    EXPECT_NE(button(text(s::kPause)), nullptr) << "playback is asked for";
+
+    // Playing: title and genre; the heart saves the song.
+    h.deliverSong();
+    audio.announcePlayState();
+    const RadioTrack second = *h.radio().currentTrack();
+    EXPECT_EQ(card().songTitle()->text(), QString::fromStdString(second.title));
+    EXPECT_EQ(card().secondLine()->text(), QString::fromStdString(second.genre));
+    auto* heart = button(text(s::kFavoriteSong));
+    ASSERT_NE(heart, nullptr);
+    EXPECT_TRUE(heart->isEnabled());
+    heart->click();
+    EXPECT_TRUE(h.radio().isFavoriteSong(second));
+    EXPECT_NE(button(text(s::kUnfavoriteSong)), nullptr);
+
+    // Paused: the status comes back on the second line.
+    h.radio().togglePlayback();
+    audio.announcePlayState();
+    EXPECT_EQ(card().secondLine()->text(), h.radio().status());
+    EXPECT_NE(button(text(s::kPlay)), nullptr);
+}
+
+TEST_F(RadioPlayerViewTest, TimeAndPositionRefreshAtMostTenTimesASecond) {
+    play();
+    open();
+    h.audio().moveTo(3725.0 / 2);
+    audio.tick();
+    EXPECT_EQ(card().timeReadout()->text(), "31:02 / 62:05") << "the first tick shows at once";
+    EXPECT_EQ(card().positionSlider()->value(), 500);
+    h.audio().moveTo(65.9);
+    audio.tick();
+    h.audio().moveTo(-3);
+    audio.tick();
+    EXPECT_EQ(card().timeReadout()->text(), "31:02 / 62:05") << "held for the interval";
+    h.loop.advance(100ms);
+    EXPECT_EQ(card().timeReadout()->text(), "0:00 / 62:05") << "then the latest";
+
+    // Moving the slider seeks.
+    card().positionSlider()->setValue(250);
+    EXPECT_NEAR(h.audio().progressValue, 0.25, 1e-9);
+    // The volume slider is bound to Radio's volume.
+    card().volumeSlider()->setValue(300);
+    EXPECT_FLOAT_EQ(h.radio().volume(), 0.3f);
+}
+
+TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
+    open();
+    h.loop.advance(5s);
+    EXPECT_TRUE(screen->isCardShown()) << "paused: the card stays";
+
+    play();
+    h.loop.advance(2900ms);
+    EXPECT_TRUE(screen->isCardShown());
+    h.loop.advance(100ms);
+    EXPECT_FALSE(screen->isCardShown()) << "three seconds after playback started";
+
+    // Pointer activity in the window reveals; a move 0.05 s later does not restart the wait.
+    QWindow* window = screen->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, QPoint(50, 50));
+    EXPECT_TRUE(screen->isCardShown());
+    h.loop.advance(2s);
+    now += 0.05;
+    QTest::mouseMove(window, QPoint(60, 60));
+    h.loop.advance(1s);
+    EXPECT_FALSE(screen->isCardShown()) << "the second move came too soon to count";
+    now += 0.1;
+    QTest::mouseMove(window, QPoint(70, 70));
+    EXPECT_TRUE(screen->isCardShown());
+
+    // Activity in another window does not count.
+    h.loop.advance(3s);
+    ASSERT_FALSE(screen->isCardShown());
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    now += 1;
+    QTest::mouseMove(other.windowHandle(), QPoint(10, 10));
+    EXPECT_FALSE(screen->isCardShown());
+}
+
+TEST_F(RadioPlayerViewTest, OpenMenusAndTheSheetHoldTheCard) {
+    open();
+    play();
+    // A menu (here the bars picker's) keeps the card while it is open.
+    QMenu* bars = card().barsPicker()->menu();
+    bars->popup(QPoint(10, 10));
+    h.loop.advance(10s);
+    EXPECT_TRUE(screen->isCardShown());
+    bars->hide();
+    h.loop.advance(2900ms);
+    EXPECT_TRUE(screen->isCardShown()) << "closing the menu started a fresh wait";
+    h.loop.advance(100ms);
+    EXPECT_FALSE(screen->isCardShown());
+
+    // The Library button opens the radio sheet, which holds the card until it closes.
+    button(text(s::kLibrary))->click();
+    ASSERT_TRUE(screen->showLibrary());
+    ASSERT_NE(screen->librarySheet(), nullptr);
+    EXPECT_TRUE(screen->isCardShown());
+    h.loop.advance(10s);
+    EXPECT_TRUE(screen->isCardShown());
+    named<QAbstractButton>(screen->librarySheet(), text(s::kDone))->click();
+    EXPECT_FALSE(screen->showLibrary());
+    h.loop.advance(3s);
+    EXPECT_FALSE(screen->isCardShown());
+}
+
+TEST_F(RadioPlayerViewTest, CardActionsReachTheControllers) {
+    play();
+    open();
+    // Bars per visualizer: one entry per choice, bound to the controller.
+    QMenu* bars = card().barsPicker()->menu();
+    QStringList entries;
+    for (QAction* action : bars->actions()) {
+        entries << action->text();
+    }
+    EXPECT_EQ(entries, (QStringList{"1 bar", "2 bars", "4 bars", "8 bars", "16 bars"}));
+    bars->actions()[3]->trigger();
+    EXPECT_EQ(h.radio().barsPerVisualizer(), 8);
+    EXPECT_EQ(card().barsPicker()->text(), "8 bars");
+
+    // The favorite-visualizer heart keeps the visualizer on screen.
+    const int scene = h.radio().visualizer().scene();
+    const bool wasFavorite = h.presets().isFavorite(scene);
+    auto* heart = button(text(wasFavorite ? s::kUnfavoriteVisualizer : s::kFavoriteVisualizer));
+    ASSERT_NE(heart, nullptr);
+    heart->click();
+    EXPECT_EQ(h.presets().isFavorite(scene), !wasFavorite);
+
+    // Skip and Back to editor.
+    button(text(s::kSkip))->click();
+    EXPECT_TRUE(h.radio().isLoading());
+    button(text(s::kBackToEditor))->click();
+    EXPECT_FALSE(h.radio().isActive());
+}
+
+TEST_F(RadioPlayerViewTest, PresentTakesTheWindowFullScreenAndGoingAwayBringsItBack) {
+    open(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    button(text(s::kPresent))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }));
+    EXPECT_NE(button(text(s::kExitFullScreen)), nullptr);
+    screen->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isFullScreen(); }))
+        << "it was windowed when the screen first saw it";
+}
+
+// Saves `image` under $TESS_SCREENSHOT_DIR when it is set, for review by eye.
+void keep(const QImage& image, const char* name) {
+    const QByteArray folder = qgetenv("TESS_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        image.save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromUtf8(name));
+    }
+}
+
+// The share of pixels in `area` that differ from `background`.
+double drawnShare(const QImage& image, const QRect& area, QColor background) {
+    int drawn = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            drawn += image.pixelColor(x, y) != background ? 1 : 0;
+        }
+    }
+    return double(drawn) / (area.width() * area.height());
+}
+
+TEST_F(RadioPlayerViewTest, TheCardAndTheSheetDrawOverTheirBackgrounds) {
+    play();
+    open(1280, 800);
+    const QImage screenImage = screen->grab().toImage();
+    keep(screenImage, "radio-screen.png");
+    const QRect cardArea = screen->card()->geometry();
+    EXPECT_GT(drawnShare(screenImage, cardArea, Qt::black), 0.9) << "the translucent card";
+    EXPECT_EQ(drawnShare(screenImage, QRect(0, 0, 1280, cardArea.top() - 1), Qt::black), 0.0)
+        << "above the card only the visualizer";
+
+    RadioLibraryView sheet(h.radio(), h.presets(), h.services, [] {});
+    // The application's dark appearance, as the sheet shows in the window.
+    sheet.setPalette(StudioTheme::palette());
+    sheet.setAutoFillBackground(true);
+    sheet.show();
+    h.settle();
+    const QImage sheetImage = sheet.grab().toImage();
+    keep(sheetImage, "radio-sheet.png");
+    EXPECT_EQ(sheetImage.size(), RadioLibraryView::kSize);
+    const QColor background = sheetImage.pixelColor(2, 2);
+    EXPECT_GT(drawnShare(sheetImage, sheetImage.rect(), background), 0.01) << "texts and rows";
+}
+
+}  // namespace
+}  // namespace tess::testing
