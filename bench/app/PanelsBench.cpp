@@ -7,7 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bin/app_panels_bench
 
 #include "app/MainShell.h"
-#include "app/views/Inspector.h"
+#include "app/views/LookPanel.h"
 #include "app/views/SoundtrackControls.h"
 #include "app/views/ValueSlider.h"
 #include "audio/AudioController.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const AppControllers controllers{render, audio, library, studio};
     MainShell shell(controllers);
     NoFileViewer files;
-    Inspector inspector(shell, files);
+    LookPanel inspector(shell, files);
     ValueSlider* speed = inspector.slider(LookField::speed);
     std::vector<double> stepCosts;
     std::vector<double> writeCosts;

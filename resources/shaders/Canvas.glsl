@@ -116,8 +116,8 @@ void main() {
     }
     vec3 normal = vec3(c.x, -c.y, sqrt(max(1.0 - r * r, 0.0)));
     float diffuse = max(dot(normal, normalize(vec3(-0.4, 0.5, 0.75))), 0.0);
-    float spec = pow(max(dot(normal, normalize(vec3(-0.25, 0.35, 0.9))), 0.0), 24.0);
-    vec3 colour = vColor.rgb * (0.3 + 0.85 * diffuse) + vec3(0.6) * spec * vColor.a;
+    float highlight = pow(max(dot(normal, normalize(vec3(-0.25, 0.35, 0.9))), 0.0), 24.0);
+    vec3 colour = vColor.rgb * (0.3 + 0.85 * diffuse) + vec3(0.6) * highlight * vColor.a;
     colour *= mix(0.35, 1.15, vNear);
     fragColor = vec4(colour, alpha * mix(0.6, 1.0, vNear));
 }

@@ -508,7 +508,7 @@ vec4 dominoRunFragment(vec2 fragCoord) {
                                 dominoField(pos + vec3(0.0, 0.0, e), dominoFrontIndex, unused)) - d);
         vec3 light = normalize(vec3(-0.5, 0.9, -0.3));
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(reflect(rd, n), light), 0.0), 40.0);
+        float highlight = pow(max(dot(reflect(rd, n), light), 0.0), 40.0);
         if (info.y < 0.0) {
             // The floor: dark, with the glow of the run on it.
             vec2 dummy;
@@ -517,7 +517,7 @@ vec4 dominoRunFragment(vec2 fragCoord) {
         } else {
             float index = mod(info.x, DOMINO_PERIOD);
             vec3 body = palette(index * (1.0 / 16.0));
-            colour = body * (0.12 + 0.8 * diffuse) + vec3(0.7) * spec;
+            colour = body * (0.12 + 0.8 * diffuse) + vec3(0.7) * highlight;
             // Pips: white dots on the faces.
             vec3 q = pos;
             q.x -= dominoWinding(pos.z);

@@ -163,10 +163,10 @@ vec4 pistonHallFragment(vec2 fragCoord) {
         vec3 lamp = vec3(0.0, 2.3, lampZ);
         vec3 toLamp = normalize(lamp - pos);
         float diffuse = max(dot(n, toLamp), 0.0);
-        float spec = pow(max(dot(reflect(rd, n), toLamp), 0.0), 24.0);
+        float highlight = pow(max(dot(reflect(rd, n), toLamp), 0.0), 24.0);
         vec3 steel = mix(vec3(0.3), palette(0.2 + pos.y * 0.2), 0.4);
         vec3 lampColour = incandescent(paletteStop(2), 0.4) * (0.8 + 0.6 * audioTreble());
-        colour = steel * (0.12 + diffuse * 1.1) * lampColour + lampColour * spec * 1.2;
+        colour = steel * (0.12 + diffuse * 1.1) * lampColour + lampColour * highlight * 1.2;
         // Light bars along the floor, brighter with the swell.
         float bar = smoothstep(0.08, 0.0, abs(abs(pos.x) - 0.7)) * step(pos.y, -0.9);
         float pulse = 0.5 + 0.5 * sin(z * (TAU / PISTON_PITCH) - wrapPhase(t * 3.0, TAU));
@@ -239,11 +239,11 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
                                 spaceFrameField(pos + vec3(0.0, 0.0, e))) - d);
         vec3 light = normalize(vec3(0.4, 0.7, -0.5));
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
+        float highlight = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
         vec3 q = mod(pos + 0.5 * spacing, spacing) - 0.5 * spacing;
         float node = smoothstep(0.09 * spacing, 0.05 * spacing, length(q));
         vec3 steel = mix(vec3(0.12), palette(0.1 + pos.z * 0.01 / spacing), 0.4);
-        colour = steel * (0.15 + 0.85 * diffuse) + vec3(0.8) * spec;
+        colour = steel * (0.15 + 0.85 * diffuse) + vec3(0.8) * highlight;
         colour += incandescent(paletteStop(3), 0.3) * node * (0.2 + 1.3 * kick());
         // Pulses race along the members with the beat clock.
         float along = (pos.x + pos.y + pos.z) / spacing;
@@ -297,8 +297,8 @@ vec4 atomLatticeFragment(vec2 fragCoord) {
         if (r < radius) {
             vec3 n = vec3(local / radius, sqrt(max(1.0 - r * r / (radius * radius), 0.0)));
             float diffuse = max(dot(n, normalize(vec3(-0.4, 0.5, 0.75))), 0.0);
-            float spec = pow(max(dot(n, normalize(vec3(-0.3, 0.4, 1.0))), 0.0), 40.0);
-            vec3 lit = atomColour * (0.2 + 0.9 * diffuse) + vec3(0.9) * spec * 0.7;
+            float highlight = pow(max(dot(n, normalize(vec3(-0.3, 0.4, 1.0))), 0.0), 40.0);
+            vec3 lit = atomColour * (0.2 + 0.9 * diffuse) + vec3(0.9) * highlight * 0.7;
             layerColour = vec4(lit, 1.0);
         }
         // The electron, circling on a tilted orbit.

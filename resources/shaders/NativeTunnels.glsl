@@ -1126,8 +1126,8 @@ vec4 gyroidCavernsFragment(vec2 fragCoord) {
     // The lamp travels with the camera.
     vec3 toLamp = normalize(-ride.rd + vec3(0.0, 0.3, 0.0));
     float diffuse = max(dot(n, toLamp), 0.0);
-    float spec = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 24.0);
-    vec3 colour = mineral * (0.05 + 1.1 * diffuse) * (0.25 + 0.75 * open) + vec3(0.6) * spec * 0.35;
+    float highlight = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 24.0);
+    vec3 colour = mineral * (0.05 + 1.1 * diffuse) * (0.25 + 0.75 * open) + vec3(0.6) * highlight * 0.35;
     // Veins of light in the crevices, and a band sweeping along the strata on the beat clock.
     float vein = pow(1.0 - open, 2.0) * (0.4 + 1.8 * audioPulse());
     colour += paletteStop(3) * vein * 0.6 / (1.0 + 0.1 * t);

@@ -1169,7 +1169,7 @@ vec3 geodePassageWorld(Ride ride) {
     float orbit = wrapPhase(phase() * 0.5 + beatClock() * 0.8, TAU);
     vec3 lamp = normalize(vec3(cos(orbit), sin(orbit), 0.6));
     float lit = 0.25 + 0.6 * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
-    float spec = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
+    float highlight = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
     vec3 root = palette(crystal.w * 0.3 + 0.05) * 0.18;
     vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.55);
     vec3 colour = mix(root, tip, reach * reach) * lit;
@@ -1177,7 +1177,7 @@ vec3 geodePassageWorld(Ride ride) {
     float within = fract((atan(offset.y, offset.x) + PI) / (TAU / 6.0));
     float ridge = exp(-min(within, 1.0 - within) * 30.0) * reach;
     colour += tip * ridge * 0.5;
-    colour += vec3(1.0) * spec * (0.6 + 1.6 * audioTreble());
+    colour += vec3(1.0) * highlight * (0.6 + 1.6 * audioTreble());
     colour += tip * reach * reach * audioPulse() * 0.8;
     // Banded agate between the crystals.
     float bands = 0.5 + 0.5 * sin(length(q.xy) * 60.0 + crystal.w * 10.0);

@@ -156,7 +156,7 @@ inline constexpr const char* kCanvasFormat = "%1 × %2  /  %3 fps";
 inline constexpr const char* kVisualizersTab = "Visualizers";
 inline constexpr const char* kStudioTab = "Studio";
 
-// Inspector.
+// The look panel beside the canvas.
 inline constexpr const char* kVisualStyle = "Visual style";
 inline constexpr const char* kReset = "Reset";
 inline constexpr const char* kResetHelp =

@@ -4,7 +4,7 @@
 #include "export/FrameSink.h"
 #include "export/H264Writer.h"
 #include "export/VideoFormat.h"
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 #include "studio/StudioSegment.h"
 #include "visuals/RenderState.h"
 #include "visuals/VisualPreset.h"

@@ -1,7 +1,7 @@
 #include "studio/ProjectOpening.h"
 
 #include "platform/DocumentFile.h"
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 #include "studio/StudioStrings.h"
 #include "studio/StudioTimeline.h"
 

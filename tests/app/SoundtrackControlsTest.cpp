@@ -1,5 +1,5 @@
+#include "app/views/BandMeter.h"
 #include "app/views/SoundtrackControls.h"
-#include "app/views/SpectrumMeter.h"
 #include "app/views/ValueSlider.h"
 
 #include "audio/AudioController.h"

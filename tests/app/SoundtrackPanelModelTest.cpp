@@ -1,4 +1,4 @@
-#include "app/SpectrumBars.h"
+#include "app/MeterBars.h"
 #include "platform/UpdateThrottle.h"
 
 #include "platform/MainLoop.h"
@@ -14,14 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(SpectrumBars, LevelsAreLimitedAndMissingOrBrokenBandsAreSilent) {
+TEST(MeterBars, LevelsAreLimitedAndMissingOrBrokenBandsAreSilent) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> bands = {0.5f, 0.0f, -0.3f, nan, 1.7f, inf, 1.0f, 0.25f};
     // Heights in a 28 px meter: level × 28, at least 2.
     const std::vector<double> expected = {14, 2, 2, 2, 28, 2, 28, 7, 2, 2, 2, 2, 2, 2, 2, 2};
-    const auto heights = SpectrumBars::heights(bands, 28);
-    for (int i = 0; i < SpectrumBars::kCount; ++i) {
+    const auto heights = MeterBars::heights(bands, 28);
+    for (int i = 0; i < MeterBars::kCount; ++i) {
         EXPECT_DOUBLE_EQ(heights[static_cast<std::size_t>(i)],
                          expected[static_cast<std::size_t>(i)])
             << "bar " << i;
@@ -29,7 +29,7 @@ TEST(SpectrumBars, LevelsAreLimitedAndMissingOrBrokenBandsAreSilent) {
     // The upper half of a full spectrum is not shown.
     std::vector<float> full(32, 0.0f);
     full[16] = 1.0f;
-    EXPECT_DOUBLE_EQ(SpectrumBars::heights(full, 28)[15], 2);
+    EXPECT_DOUBLE_EQ(MeterBars::heights(full, 28)[15], 2);
 }
 
 class UpdateThrottleTest : public ::testing::Test {

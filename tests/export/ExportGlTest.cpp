@@ -1,6 +1,6 @@
 #include "ExportFixtures.h"
 #include "ExportTestKit.h"
-#include "MediaInspection.h"
+#include "MediaReadback.h"
 
 #include <gtest/gtest.h>
 

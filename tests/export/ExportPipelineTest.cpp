@@ -1,7 +1,7 @@
 #include "AudioTestSupport.h"
 #include "ExportFixtures.h"
 #include "ExportTestKit.h"
-#include "MediaInspection.h"
+#include "MediaReadback.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "export/ExportStrings.h"
 #include "platform/MainLoop.h"

@@ -1,5 +1,5 @@
 #include "ExportFixtures.h"
-#include "MediaInspection.h"
+#include "MediaReadback.h"
 #include "export/H264Writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "AudioTestSupport.h"
 #include "ExportFixtures.h"
-#include "MediaInspection.h"
+#include "MediaReadback.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "export/SoundtrackMuxer.h"
 

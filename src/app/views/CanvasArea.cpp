@@ -9,7 +9,7 @@
 #include "audio/AudioController.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 

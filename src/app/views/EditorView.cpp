@@ -9,7 +9,7 @@
 #include "app/views/CanvasArea.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/HelpSheet.h"
-#include "app/views/Inspector.h"
+#include "app/views/LookPanel.h"
 #include "app/views/PanelLabel.h"
 #include "app/views/ProjectSettingsSheet.h"
 #include "app/views/SoundtrackControls.h"
@@ -116,7 +116,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inspector->setStyleSheet(StudioTheme::scrollBarStyleSheet());
-    inspectorView_ = new Inspector(shell_, files != nullptr ? *files : FileViewer::desktop());
+    inspectorView_ = new LookPanel(shell_, files != nullptr ? *files : FileViewer::desktop());
     fill(inspectorView_, StudioTheme::panel());
     inspector->setWidget(inspectorView_);
     inspector->setWidgetResizable(true);

@@ -16,7 +16,7 @@ class CanvasArea;
 class EditorToolbar;
 class FileViewer;
 class HelpSheet;
-class Inspector;
+class LookPanel;
 class MainShell;
 class ProjectSettingsSheet;
 class SoundtrackControls;
@@ -54,7 +54,7 @@ public:
     StudioTimelineView* studioTimeline() const { return studioTimeline_; }
     SoundtrackControls* soundtrackControls() const { return soundtrack_; }
     QWidget* inspectorColumn() const { return inspector_; }
-    Inspector* inspector() const { return inspectorView_; }
+    LookPanel* inspector() const { return inspectorView_; }
     ProjectSettingsSheet* projectSettingsSheet() const;
     TessaluvineLibraryView* librarySheet() const;
     HelpSheet* helpSheet() const;
@@ -89,7 +89,7 @@ private:
     QPointer<TessaluvineLibraryView> librarySheet_;
     QPointer<HelpSheet> helpSheet_;
     QPointer<ProjectSettingsSheet> projectSettingsSheet_;
-    Inspector* inspectorView_ = nullptr;
+    LookPanel* inspectorView_ = nullptr;
     std::optional<RavellineThanksView::Support> support_;
 };
 

@@ -8,7 +8,7 @@
 #include "controls/StudioTheme.h"
 #include "export/VideoFormat.h"
 #include "platform/views/IconProvider.h"
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

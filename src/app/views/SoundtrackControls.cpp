@@ -3,7 +3,7 @@
 #include "app/views/ShellText.h"
 
 #include "app/AppStrings.h"
-#include "app/views/SpectrumMeter.h"
+#include "app/views/BandMeter.h"
 #include "app/views/ValueSlider.h"
 #include "audio/AudioController.h"
 #include "audio/PlaybackTimeText.h"

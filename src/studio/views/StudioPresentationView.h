@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 #include "studio/StudioPresentationController.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/views/SpectrumMeter.h"
+#include "app/views/BandMeter.h"
 
 #include "controls/StudioTheme.h"
 
@@ -13,16 +13,16 @@ SpectrumMeter::SpectrumMeter(QWidget* parent) : QWidget(parent) {
     frames_.setTimerType(Qt::PreciseTimer);
     frames_.setInterval(16);
     connect(&frames_, &QTimer::timeout, this, &SpectrumMeter::step);
-    shown_.fill(SpectrumBars::kMinimumHeight);
+    shown_.fill(MeterBars::kMinimumHeight);
     from_ = shown_;
     target_ = shown_;
 }
 
 void SpectrumMeter::setBands(std::span<const float> bands) {
-    for (int i = 0; i < SpectrumBars::kCount; ++i) {
-        levels_[static_cast<std::size_t>(i)] = SpectrumBars::level(bands, i);
+    for (int i = 0; i < MeterBars::kCount; ++i) {
+        levels_[static_cast<std::size_t>(i)] = MeterBars::level(bands, i);
     }
-    const auto heights = SpectrumBars::heights(levels_, height());
+    const auto heights = MeterBars::heights(levels_, height());
     if (heights == target_) {
         return;
     }
@@ -53,7 +53,7 @@ void SpectrumMeter::step() {
 
 void SpectrumMeter::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    target_ = SpectrumBars::heights(levels_, height());
+    target_ = MeterBars::heights(levels_, height());
     shown_ = target_;
     from_ = target_;
     frames_.stop();
@@ -65,11 +65,10 @@ void SpectrumMeter::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(StudioTheme::peach(0.7f));
     constexpr double kRadius = 0.5;
-    for (int i = 0; i < SpectrumBars::kCount; ++i) {
+    for (int i = 0; i < MeterBars::kCount; ++i) {
         const double h = shown_[static_cast<std::size_t>(i)];
-        const double x = i * (SpectrumBars::kBarWidth + SpectrumBars::kGap);
-        painter.drawRoundedRect(QRectF(x, height() - h, SpectrumBars::kBarWidth, h), kRadius,
-                                kRadius);
+        const double x = i * (MeterBars::kBarWidth + MeterBars::kGap);
+        painter.drawRoundedRect(QRectF(x, height() - h, MeterBars::kBarWidth, h), kRadius, kRadius);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/views/Inspector.h"
+#include "app/views/LookPanel.h"
 #include "app/views/PanelLabel.h"
 #include "app/views/ShellText.h"
 
@@ -100,7 +100,7 @@ private:
 
 }  // namespace
 
-Inspector::Inspector(MainShell& shell, FileViewer& files, QWidget* parent)
+LookPanel::LookPanel(MainShell& shell, FileViewer& files, QWidget* parent)
     : QWidget(parent),
       shell_(shell),
       files_(files),
@@ -133,27 +133,27 @@ Inspector::Inspector(MainShell& shell, FileViewer& files, QWidget* parent)
 
     const AppControllers& c = shell_.controllers();
     RenderState& render = c.render;
-    connect(&render, &RenderState::sceneChanged, this, &Inspector::rebuild);
-    connect(&render, &RenderState::strobeEnabledChanged, this, &Inspector::rebuild);
+    connect(&render, &RenderState::sceneChanged, this, &LookPanel::rebuild);
+    connect(&render, &RenderState::strobeEnabledChanged, this, &LookPanel::rebuild);
     for (auto changed :
          {&RenderState::speedChanged, &RenderState::zoomSpeedChanged, &RenderState::chaosChanged,
           &RenderState::brightnessChanged, &RenderState::liquidDetailChanged,
           &RenderState::particleSizeChanged, &RenderState::fogChanged, &RenderState::zoomChanged,
           &RenderState::rotationChanged, &RenderState::motionBlurChanged,
           &RenderState::strobeSensitivityChanged, &RenderState::strobeStrengthChanged}) {
-        connect(&render, changed, this, &Inspector::refreshValues);
+        connect(&render, changed, this, &LookPanel::refreshValues);
     }
-    connect(&render, &RenderState::haloCountChanged, this, &Inspector::refreshValues);
-    connect(&render, &RenderState::paletteChanged, this, &Inspector::refreshValues);
+    connect(&render, &RenderState::haloCountChanged, this, &LookPanel::refreshValues);
+    connect(&render, &RenderState::paletteChanged, this, &LookPanel::refreshValues);
     if (c.exporter != nullptr) {
-        connect(c.exporter, &ExportPort::isExportingChanged, this, &Inspector::refreshExport);
-        connect(c.exporter, &ExportPort::exportedURLChanged, this, &Inspector::refreshExport);
+        connect(c.exporter, &ExportPort::isExportingChanged, this, &LookPanel::refreshExport);
+        connect(c.exporter, &ExportPort::exportedURLChanged, this, &LookPanel::refreshExport);
     }
     rebuild();
     refreshExport();
 }
 
-QWidget* Inspector::buildTitleRow() {
+QWidget* LookPanel::buildTitleRow() {
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +177,7 @@ QWidget* Inspector::buildTitleRow() {
     return title;
 }
 
-QWidget* Inspector::buildPalettes() {
+QWidget* LookPanel::buildPalettes() {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -197,34 +197,34 @@ QWidget* Inspector::buildPalettes() {
     return box;
 }
 
-QWidget* Inspector::buildRow(const InspectorRow& spec) {
+QWidget* LookPanel::buildRow(const InspectorRow& setting) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("inspectorRow"));
-    const QString label = QString::fromStdString(spec.label);
+    const QString label = QString::fromStdString(setting.label);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spec.wholeSteps ? 4 : 6);
+    column->setSpacing(setting.wholeSteps ? 4 : 6);
     auto* heading = new QHBoxLayout;
     heading->addWidget(wrappedLabel(label, 11));
     heading->addStretch(1);
     auto* value = panelLabel({}, 11, QFont::Normal, true);
     heading->addWidget(value);
     column->addLayout(heading);
-    auto* slider = new ValueSlider(spec.minimum, spec.maximum, spec.wholeSteps);
+    auto* slider = new ValueSlider(setting.minimum, setting.maximum, setting.wholeSteps);
     slider->setAccessibleName(label);
-    const LookField field = spec.field;
+    const LookField field = setting.field;
     slider->setDefaultValue([this, field] { return editor_.defaultValue(field); });
     connect(slider, &ValueSlider::edited, this,
             [this, field](double edited) { editor_.set(field, edited); });
     column->addWidget(slider);
-    if (!spec.help.empty()) {
-        row->setToolTip(QString::fromStdString(spec.help));
+    if (!setting.help.empty()) {
+        row->setToolTip(QString::fromStdString(setting.help));
     }
     rows_.push_back({field, value, slider});
     return row;
 }
 
-void Inspector::rebuild() {
+void LookPanel::rebuild() {
     const RenderState& render = shell_.controllers().render;
     const int scene = render.scene();
     const bool strobe = render.strobeEnabled();
@@ -277,7 +277,7 @@ void Inspector::rebuild() {
     refreshValues();
 }
 
-void Inspector::refreshValues() {
+void LookPanel::refreshValues() {
     for (const Row& row : rows_) {
         const double value = editor_.value(row.field);
         row.value->setText(valueText(row.field, value));
@@ -290,13 +290,13 @@ void Inspector::refreshValues() {
     }
 }
 
-void Inspector::refreshExport() {
+void LookPanel::refreshExport() {
     const ExportPort* exporter = shell_.controllers().exporter;
     controls_->setEnabled(exporter == nullptr || !exporter->isExporting());
     showFile_->setVisible(exporter != nullptr && exporter->exportedURL().has_value());
 }
 
-ValueSlider* Inspector::slider(LookField field) const {
+ValueSlider* LookPanel::slider(LookField field) const {
     for (const Row& row : rows_) {
         if (row.field == field) {
             return row.slider;

@@ -1,4 +1,4 @@
-#include "MediaInspection.h"
+#include "MediaReadback.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 
 #include "studio/StudioStrings.h"
 

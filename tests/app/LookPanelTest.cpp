@@ -1,5 +1,5 @@
 #include "app/MainShell.h"
-#include "app/views/Inspector.h"
+#include "app/views/LookPanel.h"
 #include "app/views/ValueSlider.h"
 
 #include "controls/StudioButton.h"
@@ -30,11 +30,11 @@ public:
     std::vector<std::filesystem::path> revealed;
 };
 
-class InspectorTest : public ::testing::Test, protected testing::ShellHarness {
+class LookPanelTest : public ::testing::Test, protected testing::ShellHarness {
 protected:
-    InspectorTest() : shell_(controllers()) {
+    LookPanelTest() : shell_(controllers()) {
         render().setScene(LookEditor::kHaloScene);
-        inspector_ = std::make_unique<Inspector>(shell_, files_);
+        inspector_ = std::make_unique<LookPanel>(shell_, files_);
     }
 
     template <typename T>
@@ -51,10 +51,10 @@ protected:
 
     MainShell shell_;
     RecordingFileViewer files_;
-    std::unique_ptr<Inspector> inspector_;
+    std::unique_ptr<LookPanel> inspector_;
 };
 
-TEST_F(InspectorTest, ANativeSceneShowsPalettesAPresetItsNotice) {
+TEST_F(LookPanelTest, ANativeSceneShowsPalettesAPresetItsNotice) {
     EXPECT_NE(find<QAbstractButton>("palette0"), nullptr);
     EXPECT_EQ(find<QLabel>("presetNotice"), nullptr);
     EXPECT_NE(inspector_->slider(LookField::fog), nullptr);
@@ -71,7 +71,7 @@ TEST_F(InspectorTest, ANativeSceneShowsPalettesAPresetItsNotice) {
     EXPECT_NE(find<StudioSwitch>("strobeSwitch"), nullptr);
 }
 
-TEST_F(InspectorTest, ADragStepWritesTheRenderStateStoresTheLookAndShowsTheValue) {
+TEST_F(LookPanelTest, ADragStepWritesTheRenderStateStoresTheLookAndShowsTheValue) {
     ValueSlider* rotation = inspector_->slider(LookField::rotation);
     ASSERT_NE(rotation, nullptr);
     rotation->setValue(rotation->minimum());
@@ -84,7 +84,7 @@ TEST_F(InspectorTest, ADragStepWritesTheRenderStateStoresTheLookAndShowsTheValue
     EXPECT_EQ(shownValue(LookField::brightness), QStringLiteral("2.35"));
 }
 
-TEST_F(InspectorTest, TheHaloSliderMovesInWholeSteps) {
+TEST_F(LookPanelTest, TheHaloSliderMovesInWholeSteps) {
     ValueSlider* halo = inspector_->slider(LookField::haloCount);
     ASSERT_NE(halo, nullptr);
     EXPECT_EQ(halo->maximum() - halo->minimum(), 11);
@@ -95,7 +95,7 @@ TEST_F(InspectorTest, TheHaloSliderMovesInWholeSteps) {
     EXPECT_EQ(render().haloCount(), 6);
 }
 
-TEST_F(InspectorTest, DoubleClickPutsASliderBackToTheScenesDefault) {
+TEST_F(LookPanelTest, DoubleClickPutsASliderBackToTheScenesDefault) {
     ValueSlider* speed = inspector_->slider(LookField::speed);
     speed->setValue(speed->maximum());
     ASSERT_FLOAT_EQ(render().speed(), 3.0f);
@@ -104,7 +104,7 @@ TEST_F(InspectorTest, DoubleClickPutsASliderBackToTheScenesDefault) {
     EXPECT_EQ(studio->presets().at(LookEditor::kHaloScene), render().look());
 }
 
-TEST_F(InspectorTest, TheStrobeSwitchShowsItsRowsAndTheNote) {
+TEST_F(LookPanelTest, TheStrobeSwitchShowsItsRowsAndTheNote) {
     EXPECT_EQ(inspector_->slider(LookField::strobeSensitivity), nullptr);
     find<StudioSwitch>("strobeSwitch")->click();
     EXPECT_TRUE(render().strobeEnabled());
@@ -119,7 +119,7 @@ TEST_F(InspectorTest, TheStrobeSwitchShowsItsRowsAndTheNote) {
     EXPECT_EQ(find<QLabel>("strobeNote"), nullptr);
 }
 
-TEST_F(InspectorTest, ChoosingAPaletteMovesTheCheckAndStoresIt) {
+TEST_F(LookPanelTest, ChoosingAPaletteMovesTheCheckAndStoresIt) {
     auto* blueHour = find<QAbstractButton>("palette3");
     ASSERT_NE(blueHour, nullptr);
     blueHour->click();
@@ -132,7 +132,7 @@ TEST_F(InspectorTest, ChoosingAPaletteMovesTheCheckAndStoresIt) {
     EXPECT_EQ(blueHour->accessibleName(), QStringLiteral("Blue Hour"));
 }
 
-TEST_F(InspectorTest, ShowInFileManagerAppearsAfterASaveAndRevealsTheVideo) {
+TEST_F(LookPanelTest, ShowInFileManagerAppearsAfterASaveAndRevealsTheVideo) {
     auto* show = find<StudioButton>("showInFileManager");
     EXPECT_TRUE(show->isHidden());
     exporter.setSaved(std::filesystem::path("/videos/Tessaluvine-Halo-Engine.mp4"));

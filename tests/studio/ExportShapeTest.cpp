@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "studio/SocialAspect.h"
+#include "studio/ExportShape.h"
 
 namespace tess {
 namespace {

@@ -8,7 +8,7 @@ namespace tess {
 // The spectrum meter's bars: the lowest sixteen bands, each as tall as the meter times its level,
 // and never shorter than 2 px so that silence still shows a row of dots. A band that is missing
 // or not a number counts as silence; levels are limited to 0…1.
-struct SpectrumBars {
+struct MeterBars {
     static constexpr int kCount = 16;
     static constexpr double kBarWidth = 3;
     static constexpr double kGap = 2;

@@ -23,11 +23,11 @@ class ValueSlider;
 // the strobe's rows show while the strobe is on. Each control writes the render parameters and
 // stores the look (LookEditor). Under the controls, after a successful export, "Show in File
 // Manager" reveals the saved video. Everything but that button is disabled while a video exports.
-class Inspector : public QWidget {
+class LookPanel : public QWidget {
     Q_OBJECT
 
 public:
-    Inspector(MainShell& shell, FileViewer& files, QWidget* parent = nullptr);
+    LookPanel(MainShell& shell, FileViewer& files, QWidget* parent = nullptr);
 
     LookEditor& editor() { return editor_; }
     // The slider of a row on show; null when the current scene has no such row.
@@ -41,7 +41,7 @@ private:
     };
 
     QWidget* buildTitleRow();
-    QWidget* buildRow(const InspectorRow& row);
+    QWidget* buildRow(const InspectorRow& setting);
     QWidget* buildPalettes();
     void rebuild();
     void refreshValues();

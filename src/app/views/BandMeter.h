@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SpectrumBars.h"
+#include "app/MeterBars.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -25,7 +25,7 @@ public:
 
     void setBands(std::span<const float> bands);
     // The bars' heights as drawn now.
-    const std::array<double, SpectrumBars::kCount>& shownHeights() const { return shown_; }
+    const std::array<double, MeterBars::kCount>& shownHeights() const { return shown_; }
 
     QSize sizeHint() const override { return {78, 28}; }
 
@@ -36,10 +36,10 @@ protected:
 private:
     void step();
 
-    std::array<float, SpectrumBars::kCount> levels_{};
-    std::array<double, SpectrumBars::kCount> from_{};
-    std::array<double, SpectrumBars::kCount> target_{};
-    std::array<double, SpectrumBars::kCount> shown_{};
+    std::array<float, MeterBars::kCount> levels_{};
+    std::array<double, MeterBars::kCount> from_{};
+    std::array<double, MeterBars::kCount> target_{};
+    std::array<double, MeterBars::kCount> shown_{};
     QElapsedTimer clock_;
     QTimer frames_;
 };
