@@ -59,6 +59,20 @@ inline constexpr std::string_view kCannotCreateFolder = "Cannot create the folde
 inline constexpr std::string_view kCannotWriteDestination = "Cannot save “%1”: %2";
 inline constexpr std::string_view kFinishedVideoKept = "%1. The finished video is kept at “%2”.";
 
+// The export overlay.
+inline constexpr std::string_view kCreatingYourVideo = "Creating your video";
+inline constexpr std::string_view kEstimatingTimeRemaining = "Estimating time remaining…";
+// %1 the time left ("4m 5s"), %2 the rate ("23.4").
+inline constexpr std::string_view kTimeRemaining = "About %1 remaining · %2 frames/s";
+// %1 the rendered frames, %2 all frames, each grouped by the locale.
+inline constexpr std::string_view kFrameCounts = "%1 / %2 frames";
+inline constexpr std::string_view kCancelExport = "Cancel export";
+inline constexpr std::string_view kVideoSaved = "Video saved";
+inline constexpr std::string_view kShowInFileManager = "Show in File Manager";
+inline constexpr std::string_view kCurrentRenderedFrame = "Current rendered frame";
+inline constexpr std::string_view kVideoExportProgress = "Video export progress";
+inline constexpr std::string_view kDismissExportSuccess = "Dismiss export success";
+
 inline std::string renderingFrame(std::int64_t frame, std::int64_t total) {
     return "Rendering frame " + std::to_string(frame) + " of " + std::to_string(total);
 }

@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,7 +13,8 @@ namespace tess {
 namespace {
 
 QUrl fileUrl(const std::filesystem::path& path) {
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    // The path's bytes as the file system names them, not as UTF-8 text.
+    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
 }
 
 class DesktopFileViewer final : public FileViewer {
@@ -28,7 +30,7 @@ public:
             QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{fileUrl(file).toString()} << QString();
+        call << QStringList{itemUri(file)} << QString();
         // Asynchronous, so a slow or absent file manager never holds up the window.
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
@@ -42,6 +44,10 @@ public:
 };
 
 }  // namespace
+
+QString FileViewer::itemUri(const std::filesystem::path& file) {
+    return QString::fromLatin1(fileUrl(file).toEncoded(QUrl::FullyEncoded));
+}
 
 FileViewer& FileViewer::desktop() {
     static DesktopFileViewer viewer;

@@ -1,0 +1,34 @@
+#include "platform/views/FileViewer.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace tess {
+namespace {
+
+// The file manager's service takes URIs; a name's spaces, "#" and "%" must arrive encoded, or
+// the file manager looks for another file (or a fragment) and selects nothing.
+TEST(FileViewer, ItemUriEncodesEveryCharacterThatIsNotPlainInAUri) {
+    const struct {
+        const char* path;
+        const char* uri;
+    } cases[] = {
+        {"/home/ada/Videos/clip.mp4", "file:///home/ada/Videos/clip.mp4"},
+        {"/home/ada/My Videos/Tessaluvine-Halo-Engine.mp4",
+         "file:///home/ada/My%20Videos/Tessaluvine-Halo-Engine.mp4"},
+        {"/tmp/take #2.mp4", "file:///tmp/take%20%232.mp4"},
+        {"/tmp/100% loud.mp4", "file:///tmp/100%25%20loud.mp4"},
+        {"/tmp/a?b.mp4", "file:///tmp/a%3Fb.mp4"},
+        {"/tmp/Café Ünïcode.mp4", "file:///tmp/Caf%C3%A9%20%C3%9Cn%C3%AFcode.mp4"},
+    };
+    for (const auto& c : cases) {
+        const QString uri = FileViewer::itemUri(std::filesystem::path(c.path));
+        EXPECT_EQ(uri, QString::fromLatin1(c.uri)) << c.path;
+        // And the URI names the same file again.
+        EXPECT_EQ(QUrl(uri).toLocalFile(), QString::fromUtf8(c.path)) << c.path;
+    }
+}
+
+}  // namespace
+}  // namespace tess
