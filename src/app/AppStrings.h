@@ -271,6 +271,12 @@ inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
 
 // Soundtrack choice and songs from the library.
 inline constexpr const char* kChooseSoundtrack = "Choose the soundtrack for this video";
+// The save panel of "Save video".
+inline constexpr const char* kSaveVideoTitle = "Save video";
+inline constexpr const char* kSaveVideoConfirm = "Save video";
+inline constexpr const char* kSaveVideoMessage = "Choose where to save your finished video";
+inline constexpr const char* kVideoNamePrefix = "Tessaluvine-";
+inline constexpr const char* kVideoExtension = ".mp4";
 inline constexpr const char* kSongImportCancelled =
     "The song was not added: its import was cancelled.";
 

@@ -17,13 +17,7 @@ CanvasActions::CanvasActions(MainShell& shell, QObject* parent) : QObject(parent
 }
 
 QString CanvasActions::sceneName() const {
-    const AppControllers& c = shell_.controllers();
-    const auto& names = c.library.catalog().sceneNames();
-    const int scene = c.render.scene();
-    if (scene < 0 || static_cast<std::size_t>(scene) >= names.size()) {
-        return {};
-    }
-    return QString::fromStdString(names[static_cast<std::size_t>(scene)]);
+    return shell_.sceneName();
 }
 
 bool CanvasActions::isFavorite() const {

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "studio/ExportShape.h"
+#include "studio/StudioSegment.h"
+#include "visuals/VisualPreset.h"
 
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace tess {
 
+class RenderState;
+
 // What the application shell reads of the video export: whether one runs, its status text, the
 // export format (canvas shape, resolution, frame rate), which the canvas and the project settings
-// share with it, and the last saved video. The export controller joins the shell through this
-// surface.
+// share with it, and the last saved video; and how it starts an export. The export
+// controller joins the shell through this surface.
 class ExportPort : public QObject {
     Q_OBJECT
 
@@ -35,6 +41,14 @@ public:
 
     // The last saved video; none from the start of an export until it succeeds.
     virtual std::optional<std::filesystem::path> exportedURL() const = 0;
+
+    // Renders a video of `audioURL` (15 silent seconds without one) with the look of `render`,
+    // or with the Studio `segments` and the visualizers' `appearances`, and saves it at `to`.
+    // Returns at once; the outcome shows in the published state. Does nothing while one runs.
+    virtual void exportVideo(std::optional<std::filesystem::path> audioURL,
+                             const RenderState& render, std::filesystem::path to,
+                             std::vector<StudioSegment> segments,
+                             std::map<int, VisualPreset> appearances) = 0;
 
 Q_SIGNALS:
     void isExportingChanged(bool exporting);

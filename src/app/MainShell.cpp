@@ -131,6 +131,15 @@ void MainShell::openHelp() {
     setShowHelp(true);
 }
 
+QString MainShell::sceneName() const {
+    const auto& names = controllers_.library.catalog().sceneNames();
+    const int scene = controllers_.render.scene();
+    if (scene < 0 || static_cast<std::size_t>(scene) >= names.size()) {
+        return {};
+    }
+    return QString::fromStdString(names[static_cast<std::size_t>(scene)]);
+}
+
 void MainShell::choose(int scene) {
     AppControllers& c = controllers_;
     c.studio.selectScene(scene, c.render);

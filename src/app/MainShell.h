@@ -65,6 +65,9 @@ public:
     // afresh when it is made again — no message, no sheet up.
     void resetViewState();
 
+    // The name of the visualizer on screen; empty for an index the library does not know.
+    QString sceneName() const;
+
     // Makes `scene` the current visualizer; a projectM preset gets its PCM window at once, also
     // while the soundtrack is paused.
     void choose(int scene);

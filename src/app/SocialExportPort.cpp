@@ -54,4 +54,12 @@ std::optional<std::filesystem::path> SocialExportPort::exportedURL() const {
     return exporter_.exportedURL();
 }
 
+void SocialExportPort::exportVideo(std::optional<std::filesystem::path> audioURL,
+                                   const RenderState& render, std::filesystem::path to,
+                                   std::vector<StudioSegment> segments,
+                                   std::map<int, VisualPreset> appearances) {
+    exporter_.exportVideo(std::move(audioURL), render, std::move(to), std::move(segments),
+                          std::move(appearances));
+}
+
 }  // namespace tess

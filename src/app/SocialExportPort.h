@@ -22,6 +22,9 @@ public:
     int fps() const override;
     void setFps(int fps) override;
     std::optional<std::filesystem::path> exportedURL() const override;
+    void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
+                     std::filesystem::path to, std::vector<StudioSegment> segments,
+                     std::map<int, VisualPreset> appearances) override;
 
 private:
     SocialExportController& exporter_;

@@ -9,6 +9,7 @@ class QWidget;
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,12 @@ public:
     void togglePlayback() override { note("radio.togglePlayback"); }
     void next() override { note("radio.next"); }
     void randomizeCurrentVisualizer() override { note("radio.randomize"); }
-    void pause() override { note("radio.pause"); }
+    void pause() override {
+        note("radio.pause");
+        if (onPause) {
+            onPause();
+        }
+    }
     void leave() override {
         note("radio.leave");
         setActive(false);
@@ -65,6 +71,7 @@ public:
     AudioController* attachedAudio = nullptr;
     std::vector<double> followedTimes;
     std::function<void(double)> onFollow;
+    std::function<void()> onPause;
     std::vector<std::string> calls;
 
 private:
@@ -92,6 +99,16 @@ public:
         Q_EMIT formatChanged();
     }
     std::optional<std::filesystem::path> exportedURL() const override { return saved; }
+    // Records the request with what the other controllers looked like at that moment.
+    void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
+                     std::filesystem::path to, std::vector<StudioSegment> segments,
+                     std::map<int, VisualPreset> appearances) override {
+        requests.push_back({std::move(audioURL), render.scene(), std::move(to), std::move(segments),
+                            std::move(appearances)});
+        if (onExport) {
+            onExport();
+        }
+    }
     void setExporting(bool value) {
         exporting = value;
         Q_EMIT isExportingChanged(value);
@@ -100,12 +117,21 @@ public:
         saved = std::move(file);
         Q_EMIT exportedURLChanged();
     }
+    struct Request {
+        std::optional<std::filesystem::path> audioURL;
+        int scene = 0;
+        std::filesystem::path destination;
+        std::vector<StudioSegment> segments;
+        std::map<int, VisualPreset> appearances;
+    };
     bool exporting = false;
     QString statusText;
     SocialAspect shape = SocialAspect::wide;
     int shortEdge = 1080;
     int frameRate = 30;
     std::optional<std::filesystem::path> saved;
+    std::vector<Request> requests;
+    std::function<void()> onExport;
 };
 
 class FakePresentation : public PresentationPort {

@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
         const char* accessibleName;
         bool enabled;
     };
-    // The toolbar, left to right. The export is not part of this build and stays disabled.
+    // The toolbar, left to right.
     const std::vector<Item> items = {
         {"toolbarRandomVisualizer", "Random visualizer", true},
         {"toolbarLibrary", "Library", true},
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
         {"toolbarOpenProject", "Open project", true},
         {"toolbarSaveProject", "Save project", true},
         {"toolbarProjectSettings", "Project settings", true},
-        {"toolbarSaveVideo", "Save video", false},
+        {"toolbarSaveVideo", "Save video", true},
         {"toolbarHelp", "Help", true},
     };
     for (const auto& item : items) {

@@ -64,8 +64,8 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
         addButton(app_strings::kToolbarSaveVideo, "square.and.arrow.down", "toolbarSaveVideo");
     saveVideo_->setButtonStyle({Treatment::primary, false, false});
     saveVideo_->setToolTip(shellText(app_strings::kToolbarSaveVideoHelp));
-    // The export is not part of this build.
-    saveVideo_->setEnabled(false);
+    // The export is there when the application has one.
+    saveVideo_->setEnabled(c.exporter != nullptr);
 
     help_ = new StudioButton({}, {Treatment::secondary, false, true});
     help_->setSymbol("questionmark");

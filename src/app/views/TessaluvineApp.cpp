@@ -8,6 +8,7 @@
 #include "app/AudioVisualBridge.h"
 #include "app/BuiltInSongLoader.h"
 #include "app/ContentAppearance.h"
+#include "app/ExportStarter.h"
 #include "app/FeedUpdateBackend.h"
 #include "app/InstanceChannel.h"
 #include "app/LegalCredits.h"
@@ -36,6 +37,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "export/SocialExportController.h"
+#include "export/views/ExportOverlayView.h"
 #include "library/ProjectMPresets.h"
 #include "onboarding/RavellineEngagement.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
@@ -46,6 +48,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/views/DialogFilePanels.h"
+#include "platform/views/FileViewer.h"
 #include "platform/views/UrlOpener.h"
 #include "radio/RadioController.h"
 #include "radio/RadioScreenAudio.h"
@@ -200,6 +203,7 @@ void TessaluvineApp::buildWindows() {
     documents_ = std::make_unique<ProjectDocuments>(*shell_, *panels_);
     soundtrackChoice_ =
         std::make_unique<SoundtrackChoice>(*shell_, *panels_, StudioMusicStorage::defaultFolder());
+    exportStarter_ = std::make_unique<ExportStarter>(*shell_, *panels_);
     QObject::connect(documents_.get(), &ProjectDocuments::busyChanged, mainWindow_.get(),
                      &showBusy);
     QObject::connect(soundtrackChoice_.get(), &SoundtrackChoice::busyChanged, mainWindow_.get(),
@@ -267,6 +271,8 @@ QWidget* TessaluvineApp::makeOnboarding() {
 QWidget* TessaluvineApp::makeContent() {
     auto* editor = new EditorView(
         *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    // Over the whole editor: the export's progress and the "Video saved" card.
+    new ExportOverlayView(*exporter_, MainLoop::qt(), FileViewer::desktop(), editor);
     auto* content = new MainView(*shell_, *lifecycle_, editor);
     content->setPresentationMaker([this] {
         const StudioPresentationView::Sources sources{
@@ -315,6 +321,8 @@ QWidget* TessaluvineApp::makeContent() {
                      [this] { documents_->openProject(); });
     QObject::connect(toolbar->saveProjectButton(), &QAbstractButton::clicked, documents_.get(),
                      [this] { documents_->saveProject(); });
+    QObject::connect(toolbar->saveVideoButton(), &QAbstractButton::clicked, exportStarter_.get(),
+                     [this] { exportStarter_->startExport(); });
     return content;
 }
 

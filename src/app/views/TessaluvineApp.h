@@ -20,6 +20,7 @@ class AudioVisualBridge;
 class BuiltInSongLoader;
 class CommunitySharePresenter;
 class DialogFilePanels;
+class ExportStarter;
 class InstanceChannel;
 class LegalCreditsWindow;
 class MainShell;
@@ -69,6 +70,7 @@ public:
     MainWindow& mainWindow() { return *mainWindow_; }
     ProjectDocuments& documents() { return *documents_; }
     SoundtrackChoice& soundtrackChoice() { return *soundtrackChoice_; }
+    ExportStarter& exportStarter() { return *exportStarter_; }
     AppCommands& commands() { return *commands_; }
     void showSettings();
     void showLegalCredits();
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<DialogFilePanels> panels_;
     std::unique_ptr<ProjectDocuments> documents_;
     std::unique_ptr<SoundtrackChoice> soundtrackChoice_;
+    std::unique_ptr<ExportStarter> exportStarter_;
     QPointer<SettingsWindow> settings_;
     QPointer<LegalCreditsWindow> legal_;
 };

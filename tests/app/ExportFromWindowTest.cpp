@@ -1,0 +1,185 @@
+#include "app/AppCommands.h"
+#include "app/AppLifecycle.h"
+#include "app/ExportStarter.h"
+#include "app/MainShell.h"
+#include "app/SocialExportPort.h"
+#include "app/views/EditorToolbar.h"
+#include "app/views/EditorView.h"
+#include "app/views/MainView.h"
+#include "app/views/MainWindow.h"
+#include "app/views/ProjectSettingsSheet.h"
+#include "app/views/StatusLineView.h"
+#include "controls/StudioButton.h"
+#include "export/views/ExportOverlayView.h"
+#include "platform/views/FileViewer.h"
+
+#include "../export/ExportTestKit.h"
+#include "ScriptedFilePanels.h"
+#include "ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingFileViewer final : public FileViewer {
+public:
+    void reveal(const fs::path& file) override { revealed.push_back(file); }
+    std::vector<fs::path> revealed;
+};
+
+// The main window as the application builds it, with the real export controller (drawing with
+// the fake renderer, so a video takes a moment), its overlay over the editor and "Save video"
+// answered by scripted panels.
+class ExportFromWindowTest : public ::testing::Test, protected testing::ShellHarness {
+protected:
+    ExportFromWindowTest()
+        : port_(*bench_.controller),
+          shell_(withExport()),
+          commands_(shell_.controllers()),
+          lifecycle_([] {}),
+          window_(commands_, lifecycle_),
+          starter_(shell_, panels_) {
+        editor_ = new EditorView(shell_, commands_, new QWidget, nullptr, &files_);
+        overlay_ = new ExportOverlayView(*bench_.controller, loop, files_, editor_);
+        window_.setContent(new MainView(shell_, lifecycle_, editor_));
+        QObject::connect(editor_->toolbar()->saveVideoButton(), &QAbstractButton::clicked,
+                         &starter_, [this] { starter_.startExport(); });
+        bench_.controller->setAspect(SocialAspect::square);
+        bench_.controller->setResolution(720);
+        bench_.controller->setFps(24);
+        window_.show();
+    }
+
+    AppControllers withExport() {
+        AppControllers c = controllers();
+        c.exporter = &port_;
+        return c;
+    }
+    template <typename Condition>
+    bool runUntil(Condition condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 120'000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return condition();
+    }
+    bool exporting() const { return bench_.controller->isExporting(); }
+    StudioButton* overlayButton(const QString& name) const {
+        for (auto* button : overlay_->findChildren<StudioButton*>()) {
+            if (button->accessibleName() == name) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    QLabel* exportStatus() const { return editor_->statusLine()->exportLabel(); }
+
+    testing::ExportBench bench_{"export-from-window"};
+    SocialExportPort port_;
+    MainShell shell_;
+    AppCommands commands_;
+    AppLifecycle lifecycle_;
+    MainWindow window_;
+    testing::ScriptedFilePanels panels_;
+    RecordingFileViewer files_;
+    ExportStarter starter_;
+    EditorView* editor_ = nullptr;
+    ExportOverlayView* overlay_ = nullptr;
+};
+
+TEST_F(ExportFromWindowTest, SaveVideoEndsInTheSuccessCard) {
+    ASSERT_TRUE(loadSong());
+    audio.playPause();
+    const fs::path destination = bench_.folder / "from-window.mp4";
+    panels_.answer(destination);
+    StudioButton* save = editor_->toolbar()->saveVideoButton();
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    ASSERT_TRUE(exporting());
+    EXPECT_FALSE(audio.isPlaying());
+    EXPECT_EQ(panels_.saved.front().proposedName,
+              ExportStarter::proposedFileName(shell_.sceneName()).toStdString());
+    // While it runs: progress over the editor, toolbar off, canvas black, status on the right.
+    ASSERT_TRUE(runUntil([&] { return overlay_->progressLayer()->isVisible(); }));
+    EXPECT_FALSE(editor_->toolbar()->isEnabled());
+    EXPECT_FALSE(editor_->canvas()->isVisible());
+    EXPECT_TRUE(exportStatus()->isVisible());
+
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    EXPECT_EQ(exportStatus()->text(), QStringLiteral("Saved from-window.mp4"));
+    EXPECT_NE(exportStatus()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(fs::exists(destination));
+    EXPECT_TRUE(overlay_->successCard()->isVisible());
+    EXPECT_TRUE(editor_->toolbar()->isEnabled());
+    EXPECT_TRUE(editor_->canvas()->isVisible());
+
+    QTest::mouseClick(overlayButton(QStringLiteral("Show in File Manager")), Qt::LeftButton);
+    EXPECT_EQ(files_.revealed, std::vector<fs::path>{destination});
+}
+
+TEST_F(ExportFromWindowTest, CancellingFromTheOverlayLeavesNoVideo) {
+    ASSERT_TRUE(loadSong());
+    const fs::path destination = bench_.folder / "cancelled.mp4";
+    panels_.answer(destination);
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
+    StudioButton* cancel = overlayButton(QStringLiteral("Cancel export"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(cancel->isEnabled());
+
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    EXPECT_EQ(exportStatus()->text(), QStringLiteral("Export cancelled"));
+    EXPECT_FALSE(overlay_->isVisible());
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_F(ExportFromWindowTest, AFailedExportTurnsTheStatusRed) {
+    panels_.answer(bench_.folder / "no-such-folder" / "lost.mp4");
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    EXPECT_TRUE(exportStatus()->text().startsWith(QStringLiteral("Export failed: ")))
+        << exportStatus()->text().toStdString();
+    EXPECT_EQ(exportStatus()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(overlay_->isVisible()) << "a failure shows no card";
+}
+
+TEST_F(ExportFromWindowTest, ProjectSettingsStoreTheFormatForTheNextRun) {
+    auto pick = [](QComboBox* box, const QString& text) {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    };
+    editor_->toolbar()->projectSettingsButton()->click();
+    ProjectSettingsSheet* sheet = editor_->projectSettingsSheet();
+    ASSERT_NE(sheet, nullptr);
+    pick(sheet->canvasPicker(), QStringLiteral("9:16 · Phone"));
+    pick(sheet->resolutionPicker(), QStringLiteral("1080p"));
+    pick(sheet->frameRatePicker(), QStringLiteral("120 fps (Experimental)"));
+
+    // A controller made over the same settings, as at the next start, finds the picks.
+    SocialExportController next(MainLoop::qt(), *bench_.settings);
+    EXPECT_EQ(next.aspect(), SocialAspect::phone);
+    EXPECT_EQ(next.resolution(), 1080);
+    EXPECT_EQ(next.fps(), 120);
+    const auto stored = bench_.settings->bytesValue(SocialExportController::preferencesKey);
+    ASSERT_TRUE(stored.has_value());
+    const std::string json(stored->begin(), stored->end());
+    EXPECT_NE(json.find("\"aspect\":\"9:16 · Phone\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"fps\":120"), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace tess
