@@ -49,15 +49,15 @@ SoundtrackChoice::SoundtrackChoice(MainShell& shell, FilePanels& panels, fs::pat
     : QObject(parent), shell_(shell), panels_(panels), musicFolder_(std::move(musicFolder)) {}
 
 SoundtrackChoice::~SoundtrackChoice() {
-    for (const auto& import : imports_) {
-        import->cancelled = true;
+    for (const auto& incoming : imports_) {
+        incoming->cancelled = true;
     }
-    for (const auto& import : imports_) {
-        if (import->worker.joinable()) {
-            import->worker.join();
+    for (const auto& incoming : imports_) {
+        if (incoming->worker.joinable()) {
+            incoming->worker.join();
         }
         // A result that was handed over but never taken leaves its copy behind otherwise.
-        removeCopy(import->folder);
+        removeCopy(incoming->folder);
     }
 }
 
@@ -76,58 +76,58 @@ void SoundtrackChoice::selectSoundtrack() {
 void SoundtrackChoice::importLibrarySong(const fs::path& url, const QString& title,
                                          ImportDone done) {
     cancelImport();
-    auto import = std::make_shared<Import>();
-    import->title = title;
-    import->done = std::move(done);
-    imports_.push_back(import);
-    import->worker = std::thread([this, import, url, name = title.toStdString(),
-                                  folder = musicFolder_] {
+    auto incoming = std::make_shared<Import>();
+    incoming->title = title;
+    incoming->done = std::move(done);
+    imports_.push_back(incoming);
+    incoming->worker = std::thread([this, incoming, url, name = title.toStdString(),
+                                    folder = musicFolder_] {
         const auto copied = StudioMusicStorage::copy(url, name, folder);
-    if (!copied) {
-        import->failure = copied.error().message;
+        if (!copied) {
+            incoming->failure = copied.error().message;
+            QMetaObject::invokeMethod(
+                this,
+                [this, incoming] {
+                    finish(incoming, PreparedSoundtrack::Result(Unexpected(SoundtrackError{})));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        incoming->folder = copied->parent_path();
+        PreparedSoundtrack::Result prepared =
+            incoming->cancelled ? PreparedSoundtrack::Result(Unexpected(SoundtrackError{}))
+                                : PreparedSoundtrack::open(*copied);
+        if (!prepared || incoming->cancelled) {
+            removeCopy(incoming->folder);
+            incoming->folder.reset();
+        }
         QMetaObject::invokeMethod(
-            this,
-            [this, import] {
-                finish(import, PreparedSoundtrack::Result(Unexpected(SoundtrackError{})));
-            },
+            this, [this, incoming, prepared = std::move(prepared)] { finish(incoming, prepared); },
             Qt::QueuedConnection);
-        return;
-    }
-    import->folder = copied->parent_path();
-    PreparedSoundtrack::Result prepared =
-        import->cancelled ? PreparedSoundtrack::Result(Unexpected(SoundtrackError{}))
-                          : PreparedSoundtrack::open(*copied);
-    if (!prepared || import->cancelled) {
-        removeCopy(import->folder);
-        import->folder.reset();
-    }
-    QMetaObject::invokeMethod(
-        this, [this, import, prepared = std::move(prepared)] { finish(import, prepared); },
-        Qt::QueuedConnection);
-});
-}  // namespace tess
+    });
+}
 
 void SoundtrackChoice::cancelImport() {
-    for (const auto& import : imports_) {
-        import->cancelled = true;
+    for (const auto& incoming : imports_) {
+        incoming->cancelled = true;
     }
 }
 
-void SoundtrackChoice::finish(const std::shared_ptr<Import>& import,
+void SoundtrackChoice::finish(const std::shared_ptr<Import>& incoming,
                               PreparedSoundtrack::Result prepared) {
-    forget(import);
-    const ImportDone done = import->done;
+    forget(incoming);
+    const ImportDone done = incoming->done;
     auto reply = [&done](std::optional<QString> error) {
         if (done) {
             done(std::move(error));
         }
     };
-    if (import->failure) {
-        reply(QString::fromStdString(*import->failure));
+    if (incoming->failure) {
+        reply(QString::fromStdString(*incoming->failure));
         return;
     }
-    if (import->cancelled) {
-        removeCopy(import->folder);
+    if (incoming->cancelled) {
+        removeCopy(incoming->folder);
         reply(text(app_strings::kSongImportCancelled));
         return;
     }
@@ -139,8 +139,8 @@ void SoundtrackChoice::finish(const std::shared_ptr<Import>& import,
     shell_.leaveRadio();
     // A library song always opens the Studio timeline.
     c.studio.setStudio(true);
-    if (!c.audio.install(*prepared, import->title)) {
-        removeCopy(import->folder);
+    if (!c.audio.install(*prepared, incoming->title)) {
+        removeCopy(incoming->folder);
         reply(text(strings::studio::kCorruptFile));
         return;
     }
@@ -148,11 +148,11 @@ void SoundtrackChoice::finish(const std::shared_ptr<Import>& import,
     reply(std::nullopt);
 }
 
-void SoundtrackChoice::forget(const std::shared_ptr<Import>& import) {
-    if (import->worker.joinable()) {
-        import->worker.join();
+void SoundtrackChoice::forget(const std::shared_ptr<Import>& incoming) {
+    if (incoming->worker.joinable()) {
+        incoming->worker.join();
     }
-    imports_.erase(std::remove(imports_.begin(), imports_.end(), import), imports_.end());
+    imports_.erase(std::remove(imports_.begin(), imports_.end(), incoming), imports_.end());
 }
 
 }  // namespace tess

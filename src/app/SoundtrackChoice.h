@@ -53,8 +53,8 @@ Q_SIGNALS:
 
 private:
     struct Import;
-    void finish(const std::shared_ptr<Import>& import, PreparedSoundtrack::Result prepared);
-    void forget(const std::shared_ptr<Import>& import);
+    void finish(const std::shared_ptr<Import>& incoming, PreparedSoundtrack::Result prepared);
+    void forget(const std::shared_ptr<Import>& incoming);
 
     MainShell& shell_;
     FilePanels& panels_;
