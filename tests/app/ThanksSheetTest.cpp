@@ -12,13 +12,12 @@
 #include "onboarding/EngagementKeys.h"
 #include "onboarding/RavellineEngagement.h"
 #include "onboarding/TessaluvineCommunity.h"
-#include "onboarding/views/CommunitySharePresenter.h"
 #include "onboarding/views/RavellineThanksView.h"
 #include "platform/SettingsStore.h"
 #include "platform/views/SheetHost.h"
-#include "platform/views/UrlOpener.h"
 #include "studio/StudioPresentationController.h"
 
+#include "../onboarding/ThanksSupportHarness.h"
 #include "ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +37,19 @@ namespace keys = engagement_keys;
 using Action = RavellineEngagement::Action;
 using Milestone = RavellineEngagement::Milestone;
 
-class RecordingOpener : public UrlOpener {
-public:
-    void open(const QUrl& url) override { opened.push_back(url); }
-    std::vector<QUrl> opened;
-};
+using testing::page;
 
 // The main window as the application builds it, with the support actions reaching an in-memory
 // store and a recording browser.
-class ThanksSheetTest : public ::testing::Test, protected testing::ShellHarness {
+class ThanksSheetTest : public ::testing::Test,
+                        protected testing::ShellHarness,
+                        protected testing::ThanksSupportHarness {
 protected:
     ThanksSheetTest()
         : commands_(controllers()),
           shell_(controllers()),
           lifecycle_([] {}),
-          window_(commands_, lifecycle_),
-          store_(SettingsStore::inMemory()),
-          engagement_(*store_),
-          sharing_(opener_) {
+          window_(commands_, lifecycle_) {
         editor_ = new EditorView(shell_, commands_, new QWidget);
         view_ = new MainView(shell_, lifecycle_, editor_);
         window_.setContent(view_);
@@ -64,10 +58,6 @@ protected:
         window_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
         QApplication::setActiveWindow(&window_);
-    }
-
-    RavellineThanksView::Support support() {
-        return {.engagement = engagement_, .opener = opener_, .sharing = sharing_};
     }
 
     SheetHost* host() { return SheetHost::of(&window_); }
@@ -81,10 +71,6 @@ protected:
     MainShell shell_;
     AppLifecycle lifecycle_;
     MainWindow window_;
-    std::unique_ptr<SettingsStore> store_;
-    RavellineEngagement engagement_;
-    RecordingOpener opener_;
-    CommunitySharePresenter sharing_;
     EditorView* editor_ = nullptr;
     MainView* view_ = nullptr;
     std::unique_ptr<ThanksSheet> thanks_;
@@ -151,7 +137,7 @@ TEST_F(ThanksSheetTest, ARatingFromTheSheetClosesItAndOpensTheRatingPage) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(host()->hasSheet());
     ASSERT_EQ(opener_.opened.size(), 1u);
-    EXPECT_EQ(opener_.opened.front(), QUrl(QString::fromStdString(TessaluvineCommunity::review())));
+    EXPECT_EQ(opener_.opened.front(), page(TessaluvineCommunity::review()));
 }
 
 TEST_F(ThanksSheetTest, TheHelpSheetsRatingRecordsTheClickOpensThePageAndStaysOpen) {
@@ -162,7 +148,7 @@ TEST_F(ThanksSheetTest, TheHelpSheetsRatingRecordsTheClickOpensThePageAndStaysOp
     help->rateButton()->click();
     EXPECT_EQ(store_->stringListValue(keys::kClicks), SettingsStringList{"review"});
     ASSERT_EQ(opener_.opened.size(), 1u);
-    EXPECT_EQ(opener_.opened.front(), QUrl(QString::fromStdString(TessaluvineCommunity::review())));
+    EXPECT_EQ(opener_.opened.front(), page(TessaluvineCommunity::review()));
     EXPECT_TRUE(shell_.showHelp());
     EXPECT_EQ(editor_->helpSheet(), help);
 }
@@ -200,8 +186,7 @@ TEST_F(ThanksSheetTest, ASupportActionFromTheHelpClosesTheHelp) {
     EXPECT_FALSE(shell_.showHelp());
     EXPECT_EQ(store_->stringListValue(keys::kClicks), SettingsStringList{"feedback"});
     ASSERT_EQ(opener_.opened.size(), 1u);
-    EXPECT_EQ(opener_.opened.front(),
-              QUrl(QString::fromStdString(TessaluvineCommunity::feedback())));
+    EXPECT_EQ(opener_.opened.front(), page(TessaluvineCommunity::feedback()));
 }
 
 TEST_F(ThanksSheetTest, WithoutSupportTheHelpSheetsRatingAndSupportAreOff) {

@@ -6,7 +6,8 @@
 #include "onboarding/views/RavellineThanksView.h"
 #include "platform/SettingsStore.h"
 #include "platform/views/SheetHost.h"
-#include "platform/views/UrlOpener.h"
+
+#include "ThanksSupportHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +33,14 @@ namespace keys = engagement_keys;
 using Action = RavellineEngagement::Action;
 using Milestone = RavellineEngagement::Milestone;
 
-class RecordingOpener : public UrlOpener {
-public:
-    void open(const QUrl& url) override { opened.push_back(url); }
-    std::vector<QUrl> opened;
-};
-
-QUrl page(const std::string& address) {
-    return QUrl(QString::fromStdString(address));
-}
+using testing::page;
 
 QString accessible(const QWidget* widget) {
     return widget != nullptr ? widget->accessibleName() : QStringLiteral("<none>");
 }
 
-class ThanksViewTest : public ::testing::Test {
+class ThanksViewTest : public ::testing::Test, protected testing::ThanksSupportHarness {
 protected:
-    ThanksViewTest() : store_(SettingsStore::inMemory()), engagement_(*store_), sharing_(opener_) {}
-
-    RavellineThanksView::Support support() {
-        return {.engagement = engagement_, .opener = opener_, .sharing = sharing_};
-    }
-
     std::unique_ptr<RavellineThanksView> makeView(std::optional<Milestone> milestone = {}) {
         auto view =
             std::make_unique<RavellineThanksView>(support(), milestone, [this] { ++done_; });
@@ -71,10 +58,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<SettingsStore> store_;
-    RavellineEngagement engagement_;
-    RecordingOpener opener_;
-    CommunitySharePresenter sharing_;
     int done_ = 0;
 };
 
