@@ -11,7 +11,6 @@ AppUpdater::AppUpdater(UpdateBackend& backend, MainLoop& loop, QObject* parent)
     automaticChecks_ = backend_.automaticChecks();
     observe();
     backend_.start();
-    started_ = true;
     probeTimer_ = loop_.repeating(kProbeInterval, [this] { probeIfNeeded(); });
     probeIfNeeded();
 }
@@ -68,7 +67,7 @@ void AppUpdater::applicationBecameActive() {
 }
 
 void AppUpdater::probeIfNeeded() {
-    if (!started_ || !automaticChecks_ || availableVersion_ || !backend_.canCheck() ||
+    if (!automaticChecks_ || availableVersion_ || !backend_.canCheck() ||
         backend_.sessionInProgress()) {
         return;
     }
@@ -84,9 +83,6 @@ void AppUpdater::setAutomaticChecks(bool enabled) {
     if (enabled != automaticChecks_) {
         automaticChecks_ = enabled;
         Q_EMIT automaticChecksChanged(enabled);
-    }
-    if (!started_) {
-        return;
     }
     backend_.setAutomaticChecks(enabled);
     if (enabled) {

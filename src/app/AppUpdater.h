@@ -59,7 +59,6 @@ private:
     MainLoop& loop_;
     std::unique_ptr<LoopTimer> probeTimer_;
     std::optional<std::chrono::steady_clock::time_point> lastProbe_;
-    bool started_ = false;
     std::optional<QString> availableVersion_;
     bool canCheck_ = false;
     bool automaticChecks_ = false;
