@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
+#include "controls/ActivitySpinner.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTab.h"
@@ -165,6 +167,30 @@ TEST(StudioTabTest, HoverCountsOnADisabledTab) {
     QTest::mouseMove(shown.window.windowHandle(), tab.geometry().center());
     EXPECT_TRUE(tab.isHovering());
     EXPECT_EQ(StudioTabStyle{false}.fill(tab.state()), StudioColor::white(0.09f));
+}
+
+TEST(ActivitySpinnerTest, SizesAndTurnsOnlyWhileVisible) {
+    const struct {
+        ActivitySpinner::Size size;
+        int side;
+    } cases[] = {{ActivitySpinner::Size::small, 16},
+                 {ActivitySpinner::Size::regular, 24},
+                 {ActivitySpinner::Size::large, 32}};
+    for (const auto& c : cases) {
+        ActivitySpinner spinner(c.size, Qt::white);
+        EXPECT_EQ(spinner.size(), QSize(c.side, c.side));
+        EXPECT_EQ(spinner.sizeHint(), QSize(c.side, c.side));
+    }
+
+    ActivitySpinner spinner(ActivitySpinner::Size::large, Qt::white);
+    EXPECT_FALSE(spinner.isTurning());
+    Shown shown(&spinner);
+    ASSERT_TRUE(spinner.isTurning());
+    // The arc moves between frames.
+    const QImage before = spinner.grab().toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.grab().toImage() != before; }, 1000));
+    spinner.hide();
+    EXPECT_FALSE(spinner.isTurning());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "radio/views/FavoriteSongsView.h"
 
+#include "controls/ActivitySpinner.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/views/SecondaryLabel.h"
 #include "platform/views/IconProvider.h"
 #include "radio/RadioController.h"
-#include "radio/views/ActivitySpinner.h"
 #include "radio/views/EmptyStateView.h"
 #include "radio/views/LazyRowList.h"
 #include "radio/views/RadioViewStrings.h"

@@ -1,11 +1,11 @@
 #include "studio/views/StudioMusicPicker.h"
 
+#include "controls/ActivitySpinner.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
 #include "radiolibrary/RadioFailure.h"
 #include "radiolibrary/StudioMusicCatalog.h"
-#include "studio/views/BusySpinner.h"
 #include "studio/views/SheetBuilding.h"
 #include "studio/views/StudioMusicRow.h"
 #include "studio/views/StudioSheetStrings.h"
@@ -191,7 +191,7 @@ QWidget* StudioMusicPicker::buildContent() {
 }
 
 QWidget* StudioMusicPicker::buildLoading() {
-    auto* spinner = new BusySpinner(24, StudioTheme::white(0.8f));
+    auto* spinner = new ActivitySpinner(ActivitySpinner::Size::regular, StudioTheme::white(0.8f));
     auto* label =
         centredLabel(s::qs(s::kLoadingMusic), 13, QFont::Normal, StudioTheme::secondaryText());
     QWidget* page = centred({spinner, label});

@@ -1,7 +1,7 @@
 #include "studio/views/StudioMusicRow.h"
 
+#include "controls/ActivitySpinner.h"
 #include "controls/StudioTheme.h"
-#include "studio/views/BusySpinner.h"
 #include "studio/views/SheetBuilding.h"
 #include "studio/views/StudioSheetStrings.h"
 
@@ -64,7 +64,7 @@ StudioMusicRow::StudioMusicRow(RadioTrack track, bool favorite, QWidget* parent)
 
     plus_ = symbolLabel("plus.circle.fill", orange(), 22);
     row->addWidget(plus_);
-    spinner_ = new BusySpinner(16, StudioTheme::white(0.8f));
+    spinner_ = new ActivitySpinner(ActivitySpinner::Size::small, StudioTheme::white(0.8f));
     spinner_->setObjectName(QStringLiteral("songProgress"));
     spinner_->hide();
     row->addWidget(spinner_);

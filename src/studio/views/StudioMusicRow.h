@@ -8,7 +8,7 @@ class QLabel;
 
 namespace tess {
 
-class BusySpinner;
+class ActivitySpinner;
 
 // One song of the music picker: a button the width of the list showing a heart for a favorite
 // (else a note), the title over the genre and duration, and a plus, or a spinner while the song
@@ -39,7 +39,7 @@ private:
     RadioTrack track_;
     QLabel* detail_ = nullptr;
     QLabel* plus_ = nullptr;
-    BusySpinner* spinner_ = nullptr;
+    ActivitySpinner* spinner_ = nullptr;
     bool hovering_ = false;
 };
 

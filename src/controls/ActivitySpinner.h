@@ -10,11 +10,13 @@ namespace tess {
 class ActivitySpinner : public QWidget {
     Q_OBJECT
 public:
-    enum class Size { small, large };
+    // Sides of 16, 24 and 32 pixels.
+    enum class Size { small, regular, large };
 
     explicit ActivitySpinner(Size size, QColor color, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    bool isTurning() const { return turn_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

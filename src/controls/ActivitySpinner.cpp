@@ -1,12 +1,27 @@
-#include "radio/views/ActivitySpinner.h"
+#include "controls/ActivitySpinner.h"
 
 #include <QPainter>
 #include <QPen>
 
 namespace tess {
+namespace {
+
+int sideOf(ActivitySpinner::Size size) {
+    switch (size) {
+        case ActivitySpinner::Size::small:
+            return 16;
+        case ActivitySpinner::Size::regular:
+            return 24;
+        case ActivitySpinner::Size::large:
+            break;
+    }
+    return 32;
+}
+
+}  // namespace
 
 ActivitySpinner::ActivitySpinner(Size size, QColor color, QWidget* parent)
-    : QWidget(parent), side_(size == Size::small ? 16 : 32), color_(color) {
+    : QWidget(parent), side_(sideOf(size)), color_(color) {
     setFixedSize(side_, side_);
     turn_.setInterval(50);
     connect(&turn_, &QTimer::timeout, this, [this] {
@@ -25,7 +40,8 @@ void ActivitySpinner::paintEvent(QPaintEvent*) {
     const qreal width = side_ / 8.0;
     const QRectF arc = QRectF(rect()).adjusted(width, width, -width, -width);
     QColor track = color_;
-    track.setAlphaF(0.25f);
+    // The track is a faint ring of the same colour, whatever the colour's own opacity.
+    track.setAlphaF(color_.alphaF() * 0.25f);
     painter.setPen(QPen(track, width));
     painter.drawEllipse(arc);
     painter.setPen(QPen(color_, width, Qt::SolidLine, Qt::RoundCap));
