@@ -9,7 +9,7 @@
 #include "studio/StudioTimeline.h"
 #include "studio/views/BarStepper.h"
 #include "studio/views/SheetBuilding.h"
-#include "studio/views/StudioSheetStrings.h"
+#include "studio/views/StudioViewStrings.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@
 namespace tess {
 namespace {
 
-namespace s = studio_sheet_strings;
+namespace s = studio_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 using StrobeAction = CommonSettingsForm::StrobeAction;
 

@@ -8,7 +8,7 @@
 #include "radiolibrary/StudioMusicCatalog.h"
 #include "studio/views/SheetBuilding.h"
 #include "studio/views/StudioMusicRow.h"
-#include "studio/views/StudioSheetStrings.h"
+#include "studio/views/StudioViewStrings.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -24,7 +24,7 @@
 namespace tess {
 namespace {
 
-namespace s = studio_sheet_strings;
+namespace s = studio_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 constexpr int kPadding = 24;

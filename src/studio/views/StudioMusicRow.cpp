@@ -3,7 +3,7 @@
 #include "controls/ActivitySpinner.h"
 #include "controls/StudioTheme.h"
 #include "studio/views/SheetBuilding.h"
-#include "studio/views/StudioSheetStrings.h"
+#include "studio/views/StudioViewStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@
 namespace tess {
 namespace {
 
-namespace s = studio_sheet_strings;
+namespace s = studio_view_strings;
 
 constexpr int kMinimumHeight = 64;
 constexpr qreal kRadius = 12;

@@ -5,7 +5,7 @@
 #include "library/ProjectMPresets.h"
 #include "studio/StudioStore.h"
 #include "studio/views/SheetBuilding.h"
-#include "studio/views/StudioSheetStrings.h"
+#include "studio/views/StudioViewStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 namespace tess {
 namespace {
 
-namespace s = studio_sheet_strings;
+namespace s = studio_view_strings;
 constexpr int kWidth = 340;
 
 }  // namespace

@@ -3,15 +3,15 @@
 #include "platform/views/SheetHost.h"
 #include "studio/StudioStore.h"
 #include "studio/views/CommonSettingsSheet.h"
-#include "studio/views/StudioSheetStrings.h"
 #include "studio/views/StudioTimelineView.h"
+#include "studio/views/StudioViewStrings.h"
 #include "studio/views/TimelineCapacityAlert.h"
 #include "studio/views/TimelineRandomizationSheet.h"
 
 namespace tess {
 namespace {
 
-namespace s = studio_sheet_strings;
+namespace s = studio_view_strings;
 
 }  // namespace
 
