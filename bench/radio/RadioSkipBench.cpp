@@ -12,11 +12,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <string>
 
 #include "ProcessUsage.h"
 #include "RadioLibraryMaker.h"
 #include "RadioTestSupport.h"
+#include "RatioReporter.h"
 #include "audio/AudioController.h"
 #include "audio/NullAudioOutput.h"
 #include "library/ProjectMPresets.h"
@@ -165,52 +166,26 @@ void nextWhenPrepared(benchmark::State& state) {
         testing::waitUntil([&] { return r.radio.currentIndex() != before && r.audio.isPlaying(); },
                            std::chrono::minutes(2));
     }
+    state.SetLabel("next to playing, prepared ahead; target under 100 ms");
 }
 BENCHMARK(nextWhenPrepared)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            const auto cpu = run.counters.find("cpu_s");
-            const auto peak = run.counters.find("peak_extra_MB");
-            if (cpu != run.counters.end()) {
-                costs_[run.benchmark_name()] = {cpu->second.value, peak->second.value};
-            }
-            if (run.benchmark_name().rfind("nextWhenPrepared", 0) == 0) {
-                std::printf("next to playing, prepared ahead: %.1f ms (target < 100)\n",
-                            run.GetAdjustedRealTime());
-            }
-        }
-        const auto once = costs_.find("analyseOnceReference/iterations:1/real_time");
-        for (const auto& [name, how] :
-             {std::pair{"skipThroughTwentySongs/waitForEachSong:0/iterations:1/real_time",
-                        "as fast as next is pressed"},
-              std::pair{"skipThroughTwentySongs/waitForEachSong:1/iterations:1/real_time",
-                        "each as soon as it plays"}}) {
-            const auto skip = costs_.find(name);
-            if (skip == costs_.end() || once == costs_.end()) {
-                continue;
-            }
-            std::printf(
-                "skipping 20 songs %s: %.2f x the CPU seconds, %.2f x the peak memory of "
-                "analysing each once (target <= 1.3)\n",
-                how, skip->second.first / once->second.first,
-                skip->second.second / std::max(once->second.second, 1e-9));
-        }
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> costs_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    const std::string once = "analyseOnceReference/iterations:1/real_time";
+    const std::string fast = "skipThroughTwentySongs/waitForEachSong:0/iterations:1/real_time";
+    const std::string each = "skipThroughTwentySongs/waitForEachSong:1/iterations:1/real_time";
+    const std::string fastNote = "skipping as fast as next is pressed, target at most 1.3 x";
+    const std::string eachNote = "skipping each song as soon as it plays, target at most 1.3 x";
+    tess::bench::RatioReporter reporter({}, {
+                                                {fast, once, "cpu_s", fastNote},
+                                                {fast, once, "peak_extra_MB", fastNote},
+                                                {each, once, "cpu_s", eachNote},
+                                                {each, once, "peak_extra_MB", eachNote},
+                                            });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fs::remove_all(benchFolder());

@@ -5,12 +5,16 @@
 
 namespace tess::bench {
 
-RatioReporter::RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
+RatioReporter::RatioReporter(std::vector<Ratio> ratios, std::vector<CounterRatio> counterRatios)
+    : ratios_(std::move(ratios)), counterRatios_(std::move(counterRatios)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& run : runs) {
         times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         units_[run.benchmark_name()] = benchmark::GetTimeUnitString(run.time_unit);
+        for (const auto& [counter, value] : run.counters) {
+            counters_[run.benchmark_name()][counter] = value.value;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -27,6 +31,28 @@ void RatioReporter::Finalize() {
                     units_[name].c_str(), time->second / base->second, reference.c_str(),
                     note.c_str());
     }
+    for (const auto& [name, reference, counter, note] : counterRatios_) {
+        const auto value = counterOf(name, counter);
+        const auto base = counterOf(reference, counter);
+        if (!value || !base || *base <= 0) {
+            continue;
+        }
+        std::printf("%-22s %9.3f %s = %6.2f x %s (%s)\n", name.c_str(), *value, counter.c_str(),
+                    *value / *base, reference.c_str(), note.c_str());
+    }
+}
+
+std::optional<double> RatioReporter::counterOf(const std::string& name,
+                                               const std::string& counter) const {
+    const auto run = counters_.find(name);
+    if (run == counters_.end()) {
+        return std::nullopt;
+    }
+    const auto value = run->second.find(counter);
+    if (value == run->second.end()) {
+        return std::nullopt;
+    }
+    return value->second;
 }
 
 }  // namespace tess::bench
