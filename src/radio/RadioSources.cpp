@@ -30,6 +30,20 @@ RadioStation madeUpStation(const QUrl& catalog) {
             catalog.toString().toStdString()};
 }
 
+// The station to open: the one asked for, else All Music while only favorite songs play, else the
+// one chosen last. Each case returns its own value: assigning a fallback into an empty optional
+// made GCC's optimiser see the string read before it was written.
+std::optional<std::string> wantedStation(const std::optional<std::string>& preferred,
+                                         bool favoriteSongsOnly, const SettingsStore& defaults) {
+    if (preferred) {
+        return preferred;
+    }
+    if (favoriteSongsOnly) {
+        return std::string(RadioController::kAllMusic);
+    }
+    return defaults.stringValue(RadioController::kStationKey);
+}
+
 }  // namespace
 
 QString RadioController::readyText(std::size_t count, int skipped) const {
@@ -85,11 +99,8 @@ void RadioController::runLoad(std::shared_ptr<LoadTask> load) {
                 self->loadFailed(load, text(directory.error()));
                 return;
             }
-            auto wanted = load->preferredStationID;
-            if (!wanted) {
-                wanted = self->favoriteSongsOnly_ ? std::optional<std::string>(kAllMusic)
-                                                  : self->parts_.defaults.stringValue(kStationKey);
-            }
+            const auto wanted = wantedStation(load->preferredStationID, self->favoriteSongsOnly_,
+                                              self->parts_.defaults);
             const auto& stations = directory->stations;
             auto station = std::find_if(
                 stations.begin(), stations.end(),
