@@ -15,14 +15,16 @@ LazyRowList::LazyRowList(int spacing, QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setStyleSheet(StudioTheme::scrollBarStyleSheet());
-    viewport()->setAutoFillBackground(false);
     body_ = new QWidget;
-    body_->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(body_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(spacing);
     rows_->addStretch(1);
     setWidget(body_);
+    // The rows sit on the sheet's own background. Only after setWidget(), which turns the body's
+    // fill on with the palette's (light) window colour.
+    viewport()->setAutoFillBackground(false);
+    body_->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fill(); });
 }
