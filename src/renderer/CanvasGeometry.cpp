@@ -278,16 +278,16 @@ const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const Geome
     frame.time = time;
     const CanvasCamera camera =
         canvasCamera(traits, inputs.look.zoom, inputs.look.rotation, time, width, height);
+    frame.viewProjection = camera.viewProjection;
+    frame.pointSize = traits.pointSize * std::max(inputs.look.particleSize, 0.1F);
+    frame.pixelsPerUnit = static_cast<float>(height) * 44.0F / camera.canvasHeight;
     // A bead is at most 1.15 × its size × pixels per unit / w pixels across (and w ≥ 0.1), so
     // its edge lies at most 0.575 × size × pixels per unit pixels from its centre at w = 1.
-    const float beadReach =
-        frame.points() ? 0.6F * traits.pointSize * std::max(inputs.look.particleSize, 0.1F) *
-                             static_cast<float>(height) * 44.0F / camera.canvasHeight
-                       : 1.0F;
+    const float beadReach = frame.points() ? 0.6F * frame.pointSize * frame.pixelsPerUnit : 1.0F;
     const MeshBounds bounds = meshBounds(mesh, traits);
     for (const CanvasTile& tile :
          canvasTiles(traits, inputs.look.zoom, inputs.look.rotation, time, width, height)) {
-        if (tileReachesCanvas(bounds, tile, frame.ripple, camera.viewProjection, width, height,
+        if (tileReachesCanvas(bounds, tile, frame.ripple, frame.viewProjection, width, height,
                               beadReach)) {
             frame.tiles.push_back(tile);
         }

@@ -103,6 +103,10 @@ struct CanvasFrame {
     float brightness = 1.0F;    // multiplies the colours
     float ripple = 0.0F;        // how far the music moves each vertex; 0 leaves it
     float time = 0.0F;          // animation time, the ripple's phase
+    Mat4 viewProjection{};      // the frame's camera, clip depth 0…1
+    // Points only: the bead size in world units, and pixels per world unit times the distance.
+    float pointSize = 0.0F;
+    float pixelsPerUnit = 0.0F;
 
     bool points() const { return indices.empty(); }
 };

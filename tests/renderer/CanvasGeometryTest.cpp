@@ -219,6 +219,25 @@ TEST(CanvasFrameBuilder, PointsKeepTheirMeshAndGoBackToFront) {
     }
 }
 
+// The frame carries the camera it was culled with and the bead size the point stage draws, so
+// that what is drawn and what is left out agree.
+TEST(CanvasFrameBuilder, CarriesItsCameraAndBeadSize) {
+    FrameInputs in = quietInputs();
+    in.look.zoom = 1.5F;
+    in.look.rotation = 0.4F;
+    in.look.particleSize = 2.0F;
+    CanvasFrameBuilder builder;
+    const auto& points = builder.build(pointMesh(), traitsOf(19), in, 2.5F, 640, 360);
+    const CanvasCamera camera = canvasCamera(traitsOf(19), 1.5F, 0.4F, 2.5F, 640, 360);
+    EXPECT_EQ(points.viewProjection, camera.viewProjection);
+    EXPECT_FLOAT_EQ(points.pointSize, traitsOf(19).pointSize * 2.0F);
+    EXPECT_FLOAT_EQ(points.pixelsPerUnit, 360.0F * 44.0F / camera.canvasHeight);
+    // Beads never shrink below a tenth of their size.
+    in.look.particleSize = 0.0F;
+    EXPECT_FLOAT_EQ(builder.build(pointMesh(), traitsOf(19), in, 2.5F, 640, 360).pointSize,
+                    traitsOf(19).pointSize * 0.1F);
+}
+
 // The order of the beads is the one a stable sort of all copies by depth gives: ties keep the
 // tile order and then the mesh order, and −0 ties with +0.
 TEST(CanvasFrameBuilder, PointOrderIsTheStableSortOfAllCopies) {

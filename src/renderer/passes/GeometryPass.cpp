@@ -1,7 +1,5 @@
 #include "renderer/passes/GeometryPass.h"
 
-#include <algorithm>
-
 #include "renderer/RendererStrings.h"
 
 namespace tess {
@@ -79,8 +77,6 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     const GeometryTraits& traits = frame.entry->geometry;
     const int width = frame.width;
     const int height = frame.height;
-    const CanvasCamera camera =
-        canvasCamera(traits, inputs.look.zoom, inputs.look.rotation, frame.time, width, height);
     const SourceMesh source =
         context_.catalogue.geometry(inputs.scene, frame.time, builderSpectrum(inputs),
                                     builderIntensity(inputs), inputs.look.palette);
@@ -93,12 +89,11 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
         return error;
     }
     upload(canvas);
-    const Mat4 matrix = glClipDepth(camera.viewProjection);
+    const Mat4 matrix = glClipDepth(canvas.viewProjection);
     if (triangles) {
         drawTriangles(canvas, matrix, traits.surface);
     } else {
-        drawPoints(canvas, matrix, traits.pointSize * std::max(inputs.look.particleSize, 0.1F),
-                   static_cast<float>(height) * 44.0F / camera.canvasHeight);
+        drawPoints(canvas, matrix);
     }
     return std::nullopt;
 }
@@ -183,12 +178,11 @@ void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix,
     gl.glDisable(GL_DEPTH_TEST);
 }
 
-void GeometryPass::drawPoints(const CanvasFrame& canvas, const Mat4& matrix, float pointSize,
-                              float pixelsPerUnit) {
+void GeometryPass::drawPoints(const CanvasFrame& canvas, const Mat4& matrix) {
     GlFunctions& gl = context_.gl;
     setPlacement(points_, canvas, matrix);
-    points_.set("uPointSize", pointSize);
-    points_.set("uPixelsPerUnit", pixelsPerUnit);
+    points_.set("uPointSize", canvas.pointSize);
+    points_.set("uPixelsPerUnit", canvas.pixelsPerUnit);
     points_.setInt("uVertices", kVertexUnit);
     points_.setInt("uTiles", kTileUnit);
     points_.setInt("uVertexCount", static_cast<GLint>(canvas.vertices.size()));

@@ -41,8 +41,7 @@ private:
     void upload(const CanvasFrame& canvas);
     void setPlacement(const gl::Program& program, const CanvasFrame& canvas, const Mat4& matrix);
     void drawTriangles(const CanvasFrame& canvas, const Mat4& matrix, MeshSurface surface);
-    void drawPoints(const CanvasFrame& canvas, const Mat4& matrix, float pointSize,
-                    float pixelsPerUnit);
+    void drawPoints(const CanvasFrame& canvas, const Mat4& matrix);
 };
 
 }  // namespace tess
