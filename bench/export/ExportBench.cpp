@@ -30,7 +30,7 @@
 #include "export/ExportRenderer.h"
 #include "export/H264Writer.h"
 #include "export/SocialExportController.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/Resources.h"
@@ -49,8 +49,8 @@ constexpr int kLedCorridor = 101;
 constexpr int kFirstPreset = NativeEffects::count;
 
 // The bundled presets, drawn as the application draws them.
-const PresetCatalog& presets() {
-    static const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+const PresetCatalogue& presets() {
+    static const PresetCatalogue catalogue({std::nullopt, PresetCatalogue::kMissingRoot});
     return catalogue;
 }
 

@@ -33,8 +33,8 @@ ProjectMPresets::Options options(tess::SettingsStore& store) {
     return options;
 }
 
-void parseCatalogOnly(benchmark::State& state) {
-    const fs::path file = tess::PresetCatalog::defaultBundledRoot() / "catalog.json";
+void parseCatalogueOnly(benchmark::State& state) {
+    const fs::path file = tess::PresetCatalogue::defaultBundledRoot() / "catalog.json";
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
@@ -43,13 +43,13 @@ void parseCatalogOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(document);
     }
 }
-BENCHMARK(parseCatalogOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseCatalogueOnly)->Unit(benchmark::kMillisecond);
 
 void buildLibrary(benchmark::State& state) {
     for (auto _ : state) {
         auto store = tess::SettingsStore::inMemory();
         ProjectMPresets library(options(*store));
-        benchmark::DoNotOptimize(library.catalog().sceneNames().size());
+        benchmark::DoNotOptimize(library.catalogue().sceneNames().size());
     }
 }
 BENCHMARK(buildLibrary)->Unit(benchmark::kMillisecond);
@@ -63,7 +63,7 @@ void scanNamesOnly(benchmark::State& state) {
     for (auto _ : state) {
         for (const char* query : kTyped) {
             std::vector<int> found;
-            const auto& names = library.catalog().sceneNames();
+            const auto& names = library.catalogue().sceneNames();
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i].find(query) != std::string::npos) {
                     found.push_back(static_cast<int>(i));
@@ -87,7 +87,7 @@ void filterTypedQuery(benchmark::State& state) {
         }
     }
     state.counters["queries"] = std::size(kTyped);
-    state.counters["scenes"] = static_cast<double>(library.catalog().sceneNames().size());
+    state.counters["scenes"] = static_cast<double>(library.catalogue().sceneNames().size());
 }
 BENCHMARK(filterTypedQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -132,7 +132,7 @@ void MainShell::openHelp() {
 }
 
 QString MainShell::sceneName() const {
-    const auto& names = controllers_.library.catalog().sceneNames();
+    const auto& names = controllers_.library.catalogue().sceneNames();
     const int scene = controllers_.render.scene();
     if (scene < 0 || static_cast<std::size_t>(scene) >= names.size()) {
         return {};

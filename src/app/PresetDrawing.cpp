@@ -1,26 +1,26 @@
 #include "app/PresetDrawing.h"
 
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 
 namespace tess {
 
-ProjectMBridge::PresetLookup presetLookup(const PresetCatalog& catalog) {
-    return [&catalog](int scene) -> std::optional<ProjectMBridge::PresetLocation> {
-        const ProjectMPreset* preset = catalog.preset(scene);
+ProjectMBridge::PresetLookup presetLookup(const PresetCatalogue& catalogue) {
+    return [&catalogue](int scene) -> std::optional<ProjectMBridge::PresetLocation> {
+        const ProjectMPreset* preset = catalogue.preset(scene);
         if (preset == nullptr) {
             return std::nullopt;
         }
-        const auto file = catalog.url(*preset);
+        const auto file = catalogue.url(*preset);
         if (!file) {
             return std::nullopt;
         }
-        return ProjectMBridge::PresetLocation{*file, catalog.texturePaths(*preset)};
+        return ProjectMBridge::PresetLocation{*file, catalogue.texturePaths(*preset)};
     };
 }
 
-ProjectMDrawingFactory presetDrawing(const PresetCatalog& catalog) {
-    return [&catalog]() -> std::unique_ptr<ProjectMDrawing> {
-        return std::make_unique<ProjectMBridge>(presetLookup(catalog));
+ProjectMDrawingFactory presetDrawing(const PresetCatalogue& catalogue) {
+    return [&catalogue]() -> std::unique_ptr<ProjectMDrawing> {
+        return std::make_unique<ProjectMBridge>(presetLookup(catalogue));
     };
 }
 

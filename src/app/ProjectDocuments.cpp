@@ -51,7 +51,7 @@ void ProjectDocuments::openProjectFile(const fs::path& file) {
     const AppControllers& c = shell_.controllers();
     shell_.leaveRadio();
 
-    const auto project = ProjectOpening::readFile(file, c.library.catalog());
+    const auto project = ProjectOpening::readFile(file, c.library.catalogue());
     if (!project) {
         setMessage(text(project.error().message()));
         return;

@@ -14,15 +14,15 @@ inline constexpr const char* kCategoryFallback = "ProjectM";
 inline constexpr const char* kFallbackIcon = "sparkles";
 
 // Problems with the catalogue files, as they are logged.
-inline constexpr const char* kCatalogUnreadable = " couldn\u2019t be read: ";
-inline constexpr const char* kCatalogNotAList = " doesn\u2019t hold a list of presets.";
-inline constexpr const char* kCatalogEntryPrefix = "Skipped entry ";
-inline constexpr const char* kCatalogEntryOf = " of ";
-inline constexpr const char* kCatalogEntryMalformed = ": it isn\u2019t in the correct format.";
-inline constexpr const char* kCatalogPresetPrefix = "Skipped the preset ";
-inline constexpr const char* kCatalogPresetUnsafe =
+inline constexpr const char* kCatalogueUnreadable = " couldn\u2019t be read: ";
+inline constexpr const char* kCatalogueNotAList = " doesn\u2019t hold a list of presets.";
+inline constexpr const char* kCatalogueEntryPrefix = "Skipped entry ";
+inline constexpr const char* kCatalogueEntryOf = " of ";
+inline constexpr const char* kCatalogueEntryMalformed = ": it isn\u2019t in the correct format.";
+inline constexpr const char* kCataloguePresetPrefix = "Skipped the preset ";
+inline constexpr const char* kCataloguePresetUnsafe =
     ": its identity or its path can\u2019t be used.";
-inline constexpr const char* kCatalogPresetRepeated = ": another preset has the same identity.";
+inline constexpr const char* kCataloguePresetRepeated = ": another preset has the same identity.";
 
 // Scene-index migration.
 inline constexpr const char* kInvalidIndex = "Invalid visualizer index: ";

@@ -89,7 +89,7 @@ FavoritesBackup::Time systemNow() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-PresetCatalog::Sources catalogSources(const ProjectMPresets::Options& options) {
+PresetCatalogue::Sources catalogueSources(const ProjectMPresets::Options& options) {
     return {options.bundledRoot, options.importedRoot.value_or(Paths::dataDir() / "ProjectM")};
 }
 
@@ -105,16 +105,16 @@ ProjectMPresets::ProjectMPresets(Options options, QObject* parent)
       now_(options.now ? options.now : systemNow),
       random_(options.random),
       favoritesBackupDirectory_(settleBackupDirectory(options, defaults_)),
-      catalog_(catalogSources(options)) {
+      catalogue_(catalogueSources(options)) {
     if (!random_) {
         ownRandom_ = std::make_unique<SystemRandomSource>();
         random_ = ownRandom_.get();
     }
     loadPool();
-    available_.assign(static_cast<std::size_t>(catalog_.sceneCount()), false);
-    for (const int scene : catalog_.availableScenes()) {
+    available_.assign(static_cast<std::size_t>(catalogue_.sceneCount()), false);
+    for (const int scene : catalogue_.availableScenes()) {
         available_[static_cast<std::size_t>(scene)] = true;
-        availableFavoriteIDs_.insert(catalog_.identity(scene));
+        availableFavoriteIDs_.insert(catalogue_.identity(scene));
     }
     loadFavorites();
 }
@@ -192,14 +192,14 @@ void ProjectMPresets::setPool(const VisualizerPool& pool) {
 }
 
 std::vector<int> ProjectMPresets::scenesIn(const VisualizerPool& pool) const {
-    const auto& scenes = catalog_.availableScenes();
+    const auto& scenes = catalogue_.availableScenes();
     if (!pool.enabled) {
         return scenes;
     }
     std::vector<int> kept;
     for (const int scene : scenes) {
-        if ((pool.collection.empty() || catalog_.collection(scene) == pool.collection) &&
-            (pool.category.empty() || catalog_.category(scene) == pool.category)) {
+        if ((pool.collection.empty() || catalogue_.collection(scene) == pool.collection) &&
+            (pool.category.empty() || catalogue_.category(scene) == pool.category)) {
             kept.push_back(scene);
         }
     }
@@ -287,7 +287,7 @@ std::vector<int> ProjectMPresets::filteredScenes(std::string_view query,
     if (favoritesOnly) {
         std::erase_if(candidates, [this](int scene) { return !isFavorite(scene); });
     }
-    return catalog_.filter(candidates, query, collection, category, folder);
+    return catalogue_.filter(candidates, query, collection, category, folder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,12 +323,12 @@ void ProjectMPresets::loadFavorites() {
     for (const auto& id : loadedSet) {
         if (availableFavoriteIDs_.count(id)) {
             favoriteIDs_.insert(id);
-        } else if (!catalog_.isComplete() && !id.starts_with(PresetCatalog::kNativePrefix)) {
+        } else if (!catalogue_.isComplete() && !id.starts_with(PresetCatalogue::kNativePrefix)) {
             heldFavoriteIDs_.insert(id);
         }
     }
     dropLooksOfNonFavorites();
-    if (!catalog_.isComplete()) {
+    if (!catalogue_.isComplete()) {
         // The catalogue lacks presets it could not read: what is stored and backed up stays as
         // it is until a start that reads it whole.
         if (!heldFavoriteIDs_.empty()) {
@@ -390,7 +390,7 @@ void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset
     if (!isAvailable(scene)) {
         return;
     }
-    const std::string id = catalog_.identity(scene);
+    const std::string id = catalogue_.identity(scene);
     if (favoriteIDs_.erase(id)) {
         favoriteAppearances_.erase(id);
     } else {
@@ -403,7 +403,7 @@ void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset
 }
 
 std::optional<VisualPreset> ProjectMPresets::favoriteAppearance(int scene) {
-    const std::string id = catalog_.identity(scene);
+    const std::string id = catalogue_.identity(scene);
     if (!favoriteIDs_.count(id)) {
         return std::nullopt;
     }
@@ -425,8 +425,8 @@ VisualPreset ProjectMPresets::appearanceForSelection(int scene) {
 
 void ProjectMPresets::migrateFavoriteAppearances(const std::function<VisualPreset(int)>& look) {
     bool changed = false;
-    for (const int scene : catalog_.availableScenes()) {
-        const std::string id = catalog_.identity(scene);
+    for (const int scene : catalogue_.availableScenes()) {
+        const std::string id = catalogue_.identity(scene);
         if (!favoriteIDs_.count(id) || favoriteAppearances_.count(id)) {
             continue;
         }
@@ -470,14 +470,14 @@ void ProjectMPresets::persistFavorites() {
 // Backups
 
 std::optional<std::string> ProjectMPresets::nameForIdentity(const std::string& id) const {
-    if (id.starts_with(PresetCatalog::kNativePrefix)) {
+    if (id.starts_with(PresetCatalogue::kNativePrefix)) {
         const auto n = parseNativeIdentity(id);
-        if (n && *n >= 0 && *n < catalog_.sceneCount()) {
-            return catalog_.sceneNames()[static_cast<std::size_t>(*n)];
+        if (n && *n >= 0 && *n < catalogue_.sceneCount()) {
+            return catalogue_.sceneNames()[static_cast<std::size_t>(*n)];
         }
     }
-    if (const auto index = catalog_.scene(id)) {
-        return catalog_.sceneNames()[static_cast<std::size_t>(*index)];
+    if (const auto index = catalogue_.scene(id)) {
+        return catalogue_.sceneNames()[static_cast<std::size_t>(*index)];
     }
     return std::nullopt;
 }

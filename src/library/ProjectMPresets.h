@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "library/FavoritesBackup.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "library/VisualizerPool.h"
 #include "library/VisualizerRandomizerGroup.h"
 #include "visuals/RandomSource.h"
@@ -61,7 +61,7 @@ public:
     ~ProjectMPresets() override;
 
     // The catalogue.
-    const PresetCatalog& catalog() const { return catalog_; }
+    const PresetCatalogue& catalogue() const { return catalogue_; }
     std::vector<int> filteredScenes(std::string_view query = {}, std::string_view collection = {},
                                     std::string_view category = {}, std::string_view folder = {},
                                     bool favoritesOnly = false) const;
@@ -79,7 +79,7 @@ public:
 
     // Favorites and their looks.
     const std::set<std::string>& favoriteIDs() const { return favoriteIDs_; }
-    bool isFavorite(int scene) const { return favoriteIDs_.count(catalog_.identity(scene)) > 0; }
+    bool isFavorite(int scene) const { return favoriteIDs_.count(catalogue_.identity(scene)) > 0; }
     void toggleFavorite(int scene, const std::optional<VisualPreset>& appearance);
     // The saved look of a favorite; fills in and stores the default look when it has none.
     std::optional<VisualPreset> favoriteAppearance(int scene);
@@ -139,7 +139,7 @@ private:
     VisualizerPool pool_;
     int poolRevision_ = 0;
     std::optional<std::filesystem::path> favoritesBackupDirectory_;
-    PresetCatalog catalog_;
+    PresetCatalogue catalogue_;
     std::vector<bool> available_;  // by scene index
     std::set<std::string> availableFavoriteIDs_;
     std::set<std::string> favoriteIDs_;

@@ -34,7 +34,7 @@ bool contains(const std::vector<int>& list, int value) {
 }  // namespace
 
 QString RadioController::sceneName(int scene) const {
-    const auto& names = parts_.presets.catalog().sceneNames();
+    const auto& names = parts_.presets.catalogue().sceneNames();
     if (scene < 0 || scene >= static_cast<int>(names.size())) {
         return {};
     }
@@ -98,7 +98,7 @@ void RadioController::follow(double time) {
     }
     const int scene = segments_[static_cast<std::size_t>(*span)].scene;
     // A scene outside the catalogue has no name and cannot be drawn; the one on screen stays.
-    if (scene < 0 || scene >= parts_.presets.catalog().sceneCount()) {
+    if (scene < 0 || scene >= parts_.presets.catalogue().sceneCount()) {
         return;
     }
     playedVisualizers_.insert(scene);

@@ -9,14 +9,14 @@ namespace {
 // collision fails the whole. Lenient: such looks are skipped and the first look kept wins.
 Expected<LookTable, StudioError> rekeyed(const LookTable& looks,
                                          const std::optional<IdentityTable>& identities,
-                                         const PresetCatalog& catalog, bool strict) {
+                                         const PresetCatalogue& catalogue, bool strict) {
     using Result = Expected<LookTable, StudioError>;
     LookTable result;
     for (const auto& [scene, look] : looks) {
-        if (catalog.isRetiredScene(scene, identities)) {
+        if (catalogue.isRetiredScene(scene, identities)) {
             continue;
         }
-        const SceneMigration moved = catalog.migratedScene(scene, identities);
+        const SceneMigration moved = catalogue.migratedScene(scene, identities);
         if (!moved.ok()) {
             if (strict) {
                 return Unexpected(StudioError{moved.error->message});
@@ -34,13 +34,13 @@ Expected<LookTable, StudioError> rekeyed(const LookTable& looks,
 
 Expected<LookTable, StudioError> migrated(const LookTable& looks,
                                           const std::optional<IdentityTable>& identities,
-                                          const PresetCatalog& catalog) {
-    return rekeyed(looks, identities, catalog, true);
+                                          const PresetCatalogue& catalogue) {
+    return rekeyed(looks, identities, catalogue, true);
 }
 
 LookTable salvaged(const LookTable& looks, const std::optional<IdentityTable>& identities,
-                   const PresetCatalog& catalog) {
-    return std::move(rekeyed(looks, identities, catalog, false).value());
+                   const PresetCatalogue& catalogue) {
+    return std::move(rekeyed(looks, identities, catalogue, false).value());
 }
 
 }  // namespace tess::LookMigration

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Expected.h"
 #include "studio/SceneMaps.h"
 #include "studio/StudioError.h"
@@ -19,12 +19,12 @@ namespace LookMigration {
 // corrupt-file message.
 Expected<LookTable, StudioError> migrated(const LookTable& looks,
                                           const std::optional<IdentityTable>& identities,
-                                          const PresetCatalog& catalog);
+                                          const PresetCatalogue& catalogue);
 
 // What can be kept one look at a time when the whole migration fails: retired and unresolvable
 // visualizers are skipped, and of two looks landing on one visualizer the lower stored index wins.
 LookTable salvaged(const LookTable& looks, const std::optional<IdentityTable>& identities,
-                   const PresetCatalog& catalog);
+                   const PresetCatalogue& catalogue);
 
 }  // namespace LookMigration
 

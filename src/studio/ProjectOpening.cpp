@@ -70,7 +70,7 @@ std::string ProjectRefusal::message() const {
 
 namespace ProjectOpening {
 
-Result read(std::string_view document, const PresetCatalog& catalog) {
+Result read(std::string_view document, const PresetCatalogue& catalogue) {
     if (document.size() > kMaxBytes) {
         return refuse(std::nullopt, text::kProjectTooLarge);
     }
@@ -82,17 +82,17 @@ Result read(std::string_view document, const PresetCatalog& catalog) {
     if (decoded->version != 1) {
         return Unexpected(corrupt(ProjectRule::version));
     }
-    auto migrated = decoded->remapped(catalog);
+    auto migrated = decoded->remapped(catalogue);
     if (!migrated) {
         return refuse(std::nullopt, migrated.error().message);
     }
-    if (const auto rule = brokenRule(*migrated, catalog.sceneCount())) {
+    if (const auto rule = brokenRule(*migrated, catalogue.sceneCount())) {
         return Unexpected(corrupt(*rule));
     }
     return std::move(migrated.value());
 }
 
-Result readFile(const std::filesystem::path& file, const PresetCatalog& catalog) {
+Result readFile(const std::filesystem::path& file, const PresetCatalogue& catalogue) {
     const BoundedRead bytes = readBounded(file, kMaxBytes);
     if (bytes.status == BoundedRead::Status::tooLarge) {
         return refuse(std::nullopt, text::kProjectTooLarge);
@@ -100,7 +100,7 @@ Result readFile(const std::filesystem::path& file, const PresetCatalog& catalog)
     if (!bytes.ok()) {
         return refuse(std::nullopt, bytes.error);
     }
-    return read(bytes.bytes, catalog);
+    return read(bytes.bytes, catalogue);
 }
 
 std::optional<ProjectRefusal> checkLength(const RavellineProject& project,

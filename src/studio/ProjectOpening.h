@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Expected.h"
 #include "studio/RavellineProject.h"
 
@@ -47,12 +47,12 @@ inline constexpr double kLengthTolerance = 0.05;
 // the migration to today's catalogue, then every other rule but the timeline's length, which needs
 // the opened soundtrack. A refused document changes nothing.
 Expected<RavellineProject, ProjectRefusal> read(std::string_view text,
-                                                const PresetCatalog& catalog);
+                                                const PresetCatalogue& catalogue);
 
 // The same for a file: only a regular file of at most kMaxBytes is read, never a pipe or a
 // device.
 Expected<RavellineProject, ProjectRefusal> readFile(const std::filesystem::path& file,
-                                                    const PresetCatalog& catalog);
+                                                    const PresetCatalogue& catalogue);
 
 // The last rule, once the document's soundtrack is open: the timeline ends no later than
 // kLengthTolerance after the soundtrack (of duration 0 when there is none).

@@ -148,12 +148,12 @@ Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_vie
 }
 
 Expected<RavellineProject, StudioError> RavellineProject::remapped(
-    const PresetCatalog& catalog) const {
+    const PresetCatalogue& catalogue) const {
     using Result = Expected<RavellineProject, StudioError>;
     const std::optional<IdentityTable>& identities = effectIdentities;
     RavellineProject copy = *this;
 
-    const SceneMigration live = catalog.migratedScene(scene, identities);
+    const SceneMigration live = catalogue.migratedScene(scene, identities);
     if (!live.ok()) {
         return Unexpected(StudioError{live.error->message});
     }
@@ -162,7 +162,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
 
     if (copy.timeline) {
         for (StudioSegment& segment : *copy.timeline) {
-            const SceneMigration moved = catalog.migratedScene(segment.scene, identities);
+            const SceneMigration moved = catalogue.migratedScene(segment.scene, identities);
             if (!moved.ok()) {
                 return Unexpected(StudioError{moved.error->message});
             }
@@ -171,7 +171,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
         }
     }
     if (copy.visualPresets) {
-        auto looks = LookMigration::migrated(*copy.visualPresets, identities, catalog);
+        auto looks = LookMigration::migrated(*copy.visualPresets, identities, catalogue);
         if (!looks) {
             return Unexpected(looks.error());
         }
@@ -180,7 +180,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
             mentioned.insert(item.first);
         }
     }
-    if (catalog.isRetiredScene(scene, identities)) {
+    if (catalogue.isRetiredScene(scene, identities)) {
         copy.appearance = VisualPreset::defaults(copy.scene);
         if (copy.visualPresets) {
             if (const auto stored = copy.visualPresets->find(copy.scene);
@@ -189,7 +189,7 @@ Expected<RavellineProject, StudioError> RavellineProject::remapped(
             }
         }
     }
-    copy.effectIdentities = catalog.identities(mentioned);
+    copy.effectIdentities = catalogue.identities(mentioned);
     return copy;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Expected.h"
 #include "studio/SceneMaps.h"
 #include "studio/StudioError.h"
@@ -57,7 +57,7 @@ struct RavellineProject {
     // scene was retired, the appearance becomes the new scene's stored look or its defaults. The
     // identities are rebuilt for the indices the document still mentions. Fails with the
     // catalogue's message, or the corrupt-file message when two looks land on one visualizer.
-    Expected<RavellineProject, StudioError> remapped(const PresetCatalog& catalog) const;
+    Expected<RavellineProject, StudioError> remapped(const PresetCatalogue& catalogue) const;
 
     // The soundtrack as a local file: none when absent or when the URL is not a "file:" URL with
     // a path.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "visuals/VisualPreset.h"
 
 #include <nlohmann/json_fwd.hpp>

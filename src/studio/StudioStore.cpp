@@ -210,13 +210,13 @@ void StudioStore::load() {
             // A look out of range must never reach the renderer.
             std::erase_if(saved->presets, [](const auto& item) { return !item.second.isValid(); });
             auto migrated =
-                LookMigration::migrated(saved->presets, saved->identities, library_.catalog());
+                LookMigration::migrated(saved->presets, saved->identities, library_.catalogue());
             if (migrated) {
                 presets_ = std::move(migrated.value());
             } else {
                 defaults_.set(suffixed(text::kUnresolvedSuffix), *value);
-                presets_ =
-                    LookMigration::salvaged(saved->presets, saved->identities, library_.catalog());
+                presets_ = LookMigration::salvaged(saved->presets, saved->identities,
+                                                   library_.catalogue());
             }
             persist();
         }
@@ -231,7 +231,7 @@ void StudioStore::persist() {
     try {
         const nlohmann::json record = {
             {"presets", lookTableToJson(presets_)},
-            {"identities", identityTableToJson(library_.catalog().identities(keysOf(presets_)))}};
+            {"identities", identityTableToJson(library_.catalogue().identities(keysOf(presets_)))}};
         const JsonWriteResult written = JsonWriter::write(record, JsonWriter::Style::compact);
         if (written.ok()) {
             defaults_.setBytes(text::kLooksKey, std::string_view(*written.text));
@@ -243,8 +243,8 @@ void StudioStore::persist() {
 
 Expected<LookTable, StudioError> StudioStore::migratedPresets(
     const LookTable& looks, const std::optional<IdentityTable>& identities,
-    const PresetCatalog& catalog) {
-    return LookMigration::migrated(looks, identities, catalog);
+    const PresetCatalogue& catalogue) {
+    return LookMigration::migrated(looks, identities, catalogue);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,7 +285,7 @@ void StudioStore::applyCommonSettings(const CommonSettings& settings, RenderStat
     shared.motionSpeed = clamped(settings.motionSpeed, 0.05f, 3);
     shared.strobeSensitivity = clamped(settings.strobeSensitivity, 0.25f, 4);
     shared.strobeStrength = clamped(settings.strobeStrength, 0.1f, 1);
-    for (const int scene : library_.catalog().availableScenes()) {
+    for (const int scene : library_.catalogue().availableScenes()) {
         const auto stored = looks.find(scene);
         VisualPreset look = stored != looks.end() ? stored->second : VisualPreset::defaults(scene);
         share(shared, look);
@@ -629,7 +629,7 @@ RavellineProject StudioStore::projectForSaving(RenderState& render, const Projec
         mentioned.insert(segment.scene);
     }
     mentioned.insert(render.scene());
-    project.effectIdentities = library_.catalog().identities(mentioned);
+    project.effectIdentities = library_.catalogue().identities(mentioned);
     project.loopPlayback = sources.loopPlayback;
     return project;
 }

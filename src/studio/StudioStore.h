@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/SongSegmentation.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Expected.h"
 #include "studio/ExportShape.h"
 #include "studio/RavellineProject.h"
@@ -141,7 +141,7 @@ public:
     // the corrupt-file message.
     static Expected<LookTable, StudioError> migratedPresets(
         const LookTable& looks, const std::optional<IdentityTable>& identities,
-        const PresetCatalog& catalog);
+        const PresetCatalogue& catalogue);
 
     // --- Timeline -------------------------------------------------------------------------------
     // Builds one section between each pair of consecutive boundaries of a section plan, reusing

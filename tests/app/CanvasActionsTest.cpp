@@ -33,7 +33,7 @@ protected:
     }
 
     QString name(int scene) {
-        return QString::fromStdString(studioHarness.library().catalog().sceneNames().at(scene));
+        return QString::fromStdString(studioHarness.library().catalogue().sceneNames().at(scene));
     }
 
     MainShell shell_;

@@ -68,9 +68,9 @@ std::map<std::string, VisualPreset> storedLooks(const SettingsStore& store) {
 class Favorites : public ::testing::Test {
 protected:
     Favorites() : store_(SettingsStore::inMemory()) {
-        fixture_.catalog({presetJson("a", "a.milk", "Alpha", "Glow"),
-                          presetJson("b", "b.milk", "Beta", "Glow"),
-                          presetJson("d", "d.milk", "Delta", "Spark")});
+        fixture_.catalogue({presetJson("a", "a.milk", "Alpha", "Glow"),
+                            presetJson("b", "b.milk", "Beta", "Glow"),
+                            presetJson("d", "d.milk", "Delta", "Spark")});
     }
 
     std::unique_ptr<ProjectMPresets> library() {
@@ -110,7 +110,7 @@ protected:
         return contents;
     }
 
-    CatalogFixture fixture_;
+    CatalogueFixture fixture_;
     std::unique_ptr<SettingsStore> store_;
     SystemRandomSource random_{42};
 };
@@ -144,7 +144,7 @@ TEST_F(Favorites, TogglingStoresTheLookOrTheDefault) {
     };
     for (const auto& step : steps) {
         presets->toggleFavorite(step.scene, step.given);
-        const std::string id = presets->catalog().identity(step.scene);
+        const std::string id = presets->catalogue().identity(step.scene);
         EXPECT_EQ(presets->isFavorite(step.scene), step.stored.has_value()) << step.name;
         const auto looks = storedLooks(*store_);
         EXPECT_EQ(looks.count(id) ? std::optional(looks.at(id)) : std::nullopt, step.stored)
@@ -394,28 +394,28 @@ TEST_F(Favorites, FavoritesOutlastACatalogueThatCannotBeReadWhole) {
     const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
     const struct {
         const char* name;
-        std::function<void(CatalogFixture&)> breakIt;
+        std::function<void(CatalogueFixture&)> breakIt;
         std::vector<std::string> shown;  // the favorites while it is broken
     } cases[] = {
         {"catalogue missing",
-         [](CatalogFixture& f) { fs::remove(f.bundled() / "catalog.json"); },
+         [](CatalogueFixture& f) { fs::remove(f.bundled() / "catalog.json"); },
          {"native:10", "x"}},
         {"one bad entry in the catalogue",
-         [&](CatalogFixture& f) {
-             f.catalog({catalogue[0], badB, catalogue[2]});
+         [&](CatalogueFixture& f) {
+             f.catalogue({catalogue[0], badB, catalogue[2]});
          },
          {"a", "native:10", "x"}},
         {"catalogue nested too deeply",
-         [&](CatalogFixture& f) { writeText(f.bundled() / "catalog.json", deep); },
+         [&](CatalogueFixture& f) { writeText(f.bundled() / "catalog.json", deep); },
          {"native:10", "x"}},
         {"one bad entry in the imports",
-         [&](CatalogFixture& f) { f.imports({badX}); },
+         [&](CatalogueFixture& f) { f.imports({badX}); },
          {"a", "b", "native:10"}},
     };
     for (const auto& c : cases) {
         store_ = SettingsStore::inMemory();
         fs::remove_all(fixture_.backups());
-        fixture_.catalog(catalogue).imports(imports);
+        fixture_.catalogue(catalogue).imports(imports);
         {
             const auto presets = library();
             presets->toggleFavorite(N, std::nullopt);
@@ -427,7 +427,7 @@ TEST_F(Favorites, FavoritesOutlastACatalogueThatCannotBeReadWhole) {
         c.breakIt(fixture_);
         {
             const auto presets = library();
-            EXPECT_FALSE(presets->catalog().isComplete()) << c.name;
+            EXPECT_FALSE(presets->catalogue().isComplete()) << c.name;
             EXPECT_THAT(*store_->stringListValue(kFavorites), ElementsAre("a", "b", "x")) << c.name;
             EXPECT_EQ(readText(undated()), backupBefore) << c.name;
             EXPECT_EQ(readText(dated()), backupBefore) << c.name;
@@ -444,9 +444,9 @@ TEST_F(Favorites, FavoritesOutlastACatalogueThatCannotBeReadWhole) {
             EXPECT_EQ(storedLooks(*store_).count("b"), 1u) << c.name;
         }
 
-        fixture_.catalog(catalogue).imports(imports);
+        fixture_.catalogue(catalogue).imports(imports);
         const auto repaired = library();
-        EXPECT_TRUE(repaired->catalog().isComplete()) << c.name;
+        EXPECT_TRUE(repaired->catalogue().isComplete()) << c.name;
         EXPECT_THAT(repaired->favoriteIDs(), ElementsAre("a", "b", "native:10", "x")) << c.name;
         EXPECT_EQ(repaired->favoriteAppearance(N + 1), lookWithPalette(2)) << c.name;
         EXPECT_EQ(repaired->favoriteAppearance(N + 3), lookWithPalette(3)) << c.name;

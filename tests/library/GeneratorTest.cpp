@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LibraryFixture.h"
-#include "PresetCatalogGenerator.h"
+#include "PresetCatalogueGenerator.h"
 
 namespace tess {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 using namespace tess::testing;
-using gen::generateCatalog;
+using gen::generateCatalogue;
 using gen::GeneratorInput;
 
 // A small preset tree in the shape of Debian's: flat folders of "Author - Title.milk" files.
@@ -38,7 +38,7 @@ protected:
     fs::path out() const { return dir_.path() / "out"; }
     fs::path overrides() const { return dir_.path() / "overrides.json"; }
 
-    gen::GeneratorReport run() { return generateCatalog({presets(), out(), overrides()}); }
+    gen::GeneratorReport run() { return generateCatalogue({presets(), out(), overrides()}); }
     nlohmann::json read(const std::string& name) const {
         return nlohmann::json::parse(readText(out() / name));
     }

@@ -69,7 +69,7 @@ inline nlohmann::json presetJson(const std::string& id, const std::string& path,
 
 // A bundled preset folder and an imported folder in one temporary folder, with the catalogue
 // files written from JSON values; files left unset are absent.
-class CatalogFixture {
+class CatalogueFixture {
 public:
     fs::path bundled() const { return dir_.path() / "bundled"; }
     fs::path imported() const { return dir_.path() / "imported"; }
@@ -77,27 +77,27 @@ public:
     const fs::path& root() const { return dir_.path(); }
 
     // Lists are taken as vectors: a braced list of one JSON value would otherwise be that value.
-    CatalogFixture& catalog(const std::vector<nlohmann::json>& list) {
+    CatalogueFixture& catalogue(const std::vector<nlohmann::json>& list) {
         return bundledFile("catalog.json", nlohmann::json(list));
     }
-    CatalogFixture& imports(const std::vector<nlohmann::json>& list) {
+    CatalogueFixture& imports(const std::vector<nlohmann::json>& list) {
         writeText(imported() / "imports.json", nlohmann::json(list).dump());
         return *this;
     }
-    CatalogFixture& legacy(const std::vector<std::string>& list) {
+    CatalogueFixture& legacy(const std::vector<std::string>& list) {
         return bundledFile("legacy-identities.json", nlohmann::json(list));
     }
-    CatalogFixture& retired(const std::vector<std::string>& ids) {
+    CatalogueFixture& retired(const std::vector<std::string>& ids) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& id : ids) {
             list.push_back({{"id", id}});
         }
         return bundledFile("retired-presets.json", list);
     }
-    CatalogFixture& naming(const nlohmann::json& object) {
+    CatalogueFixture& naming(const nlohmann::json& object) {
         return bundledFile("naming.json", object);
     }
-    CatalogFixture& bundledFile(const std::string& name, const nlohmann::json& value) {
+    CatalogueFixture& bundledFile(const std::string& name, const nlohmann::json& value) {
         writeText(bundled() / name, value.dump());
         return *this;
     }
@@ -116,11 +116,11 @@ private:
 
 // The fixture used by the identity tables: legacy ids a, b, c; the catalogue a, b, d; the
 // imported preset x; c retired.
-inline void writeMigrationFixture(CatalogFixture& fixture) {
+inline void writeMigrationFixture(CatalogueFixture& fixture) {
     fixture
-        .catalog({presetJson("a", "A/a.milk", "Alpha", "Glow/Soft"),
-                  presetJson("b", "A/b.milk", "Beta", "Glow"),
-                  presetJson("d", "B/d.milk", "Delta", "Abstract/Waves")})
+        .catalogue({presetJson("a", "A/a.milk", "Alpha", "Glow/Soft"),
+                    presetJson("b", "A/b.milk", "Beta", "Glow"),
+                    presetJson("d", "B/d.milk", "Delta", "Abstract/Waves")})
         .imports({presetJson("x", "x.milk", "Ex", "Imported/Mine")})
         .legacy({"a", "b", "c"})
         .retired({"c"});

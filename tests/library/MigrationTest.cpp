@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "visuals/NativeEffects.h"
 
 namespace tess {
@@ -14,15 +14,15 @@ constexpr int L = NativeEffects::legacyCount;
 
 class Migration : public ::testing::Test {
 protected:
-    Migration() : catalog_(load()) {}
+    Migration() : catalogue_(load()) {}
 
-    PresetCatalog load() {
+    PresetCatalogue load() {
         writeMigrationFixture(fixture_);
-        return PresetCatalog({fixture_.bundled(), fixture_.imported()});
+        return PresetCatalogue({fixture_.bundled(), fixture_.imported()});
     }
 
-    CatalogFixture fixture_;
-    PresetCatalog catalog_;
+    CatalogueFixture fixture_;
+    PresetCatalogue catalogue_;
 };
 
 struct MigrationCase {
@@ -72,7 +72,7 @@ TEST_F(Migration, StoredIndicesMigrateAsTheDecisionTableSays) {
          "Invalid visualizer index: -1."},
     };
     for (const auto& c : cases) {
-        const auto result = catalog_.migratedScene(c.stored, c.table);
+        const auto result = catalogue_.migratedScene(c.stored, c.table);
         if (c.scene) {
             ASSERT_TRUE(result.ok()) << c.name << ": " << result.error->message;
             EXPECT_EQ(result.scene, *c.scene) << c.name;
@@ -84,46 +84,47 @@ TEST_F(Migration, StoredIndicesMigrateAsTheDecisionTableSays) {
 }
 
 TEST_F(Migration, RetiredScenesAreRecognised) {
-    CatalogFixture withRetiredImport;
+    CatalogueFixture withRetiredImport;
     writeMigrationFixture(withRetiredImport);
     withRetiredImport.retired({"c", "x"});
-    const PresetCatalog retiredImport({withRetiredImport.bundled(), withRetiredImport.imported()});
+    const PresetCatalogue retiredImport(
+        {withRetiredImport.bundled(), withRetiredImport.imported()});
     const struct {
         const char* name;
-        const PresetCatalog& catalog;
+        const PresetCatalogue& catalogue;
         int stored;
         std::optional<IdentityTable> table;
         bool retired;
     } cases[] = {
-        {"retired legacy preset", catalog_, L + 2, std::nullopt, true},
+        {"retired legacy preset", catalogue_, L + 2, std::nullopt, true},
         {"imported presets are not consulted", retiredImport, L + 3, std::nullopt, false},
-        {"native identity", catalog_, 7, IdentityTable{{7, "native:30"}},
+        {"native identity", catalogue_, 7, IdentityTable{{7, "native:30"}},
          NativeEffects::isRetired(30)},
-        {"active native identity", catalog_, 7, IdentityTable{{7, "native:10"}}, false},
-        {"unparsable native identity", catalog_, 7, IdentityTable{{7, "native:abc"}}, false},
-        {"empty table from L on", catalog_, 40, IdentityTable{}, false},
-        {"retired preset identity", catalog_, 600, IdentityTable{{600, "c"}}, true},
-        {"current preset identity", catalog_, 600, IdentityTable{{600, "a"}}, false},
-        {"retired native index", catalog_, 0, std::nullopt, NativeEffects::isRetired(0)},
-        {"negative index", catalog_, -1, std::nullopt, false},
+        {"active native identity", catalogue_, 7, IdentityTable{{7, "native:10"}}, false},
+        {"unparsable native identity", catalogue_, 7, IdentityTable{{7, "native:abc"}}, false},
+        {"empty table from L on", catalogue_, 40, IdentityTable{}, false},
+        {"retired preset identity", catalogue_, 600, IdentityTable{{600, "c"}}, true},
+        {"current preset identity", catalogue_, 600, IdentityTable{{600, "a"}}, false},
+        {"retired native index", catalogue_, 0, std::nullopt, NativeEffects::isRetired(0)},
+        {"negative index", catalogue_, -1, std::nullopt, false},
     };
     EXPECT_TRUE(NativeEffects::isRetired(30));
     for (const auto& c : cases) {
-        EXPECT_EQ(c.catalog.isRetiredScene(c.stored, c.table), c.retired) << c.name;
+        EXPECT_EQ(c.catalogue.isRetiredScene(c.stored, c.table), c.retired) << c.name;
     }
 }
 
 TEST_F(Migration, IdentityTablesHoldOnlySceneIndices) {
-    const auto table = catalog_.identities({-1, 0, N + 2, 10000});
+    const auto table = catalogue_.identities({-1, 0, N + 2, 10000});
     EXPECT_EQ(table, (IdentityTable{{0, "native:0"}, {N + 2, "d"}}));
 }
 
 TEST_F(Migration, EverySceneSurvivesSavingAndLoading) {
-    for (int scene = 0; scene < catalog_.sceneCount(); ++scene) {
+    for (int scene = 0; scene < catalogue_.sceneCount(); ++scene) {
         if (NativeEffects::isRetired(scene)) {
             continue;
         }
-        const auto result = catalog_.migratedScene(scene, catalog_.identities({scene}));
+        const auto result = catalogue_.migratedScene(scene, catalogue_.identities({scene}));
         ASSERT_TRUE(result.ok()) << scene;
         EXPECT_EQ(result.scene, scene);
     }

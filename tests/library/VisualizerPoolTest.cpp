@@ -31,8 +31,8 @@ class PoolTest : public ::testing::Test {
 protected:
     PoolTest() : store_(SettingsStore::inMemory()) {
         fixture_
-            .catalog({presetJson("a", "a.milk", "Alpha", "Glow/Soft"),
-                      presetJson("b", "b.milk", "Beta", "Glow")})
+            .catalogue({presetJson("a", "a.milk", "Alpha", "Glow/Soft"),
+                        presetJson("b", "b.milk", "Beta", "Glow")})
             .imports({presetJson("x", "x.milk", "Ex", "Spark")});
     }
 
@@ -40,7 +40,7 @@ protected:
         return std::make_unique<ProjectMPresets>(fixture_.options(*store_));
     }
 
-    CatalogFixture fixture_;
+    CatalogueFixture fixture_;
     std::unique_ptr<SettingsStore> store_;
 };
 
@@ -162,7 +162,7 @@ TEST_F(PoolTest, SetPoolStoresChangesOnly) {
 TEST_F(PoolTest, PoolsChooseScenesSummariesAndGroups) {
     const auto presets = library();
     presets->toggleFavorite(N + 1, std::nullopt);  // Beta
-    const auto allScenes = presets->catalog().availableScenes();
+    const auto allScenes = presets->catalogue().availableScenes();
     const std::string spark = "Spark";
     const struct {
         const char* name;

@@ -38,12 +38,12 @@ QUrl localFileFor(const std::string& trackId) {
 }
 
 struct RadioHarness::Presets {
-    CatalogFixture fixture;
+    CatalogueFixture fixture;
     std::unique_ptr<ProjectMPresets> presets;
 };
 
 RadioHarness::RadioHarness() : presets_(std::make_unique<Presets>()) {
-    presets_->fixture.catalog({presetJson("p1", "A/p1.milk", "Preset One", "Glow")});
+    presets_->fixture.catalogue({presetJson("p1", "A/p1.milk", "Preset One", "Glow")});
     auto options = presets_->fixture.options(*store);
     options.random = &random;
     presets_->presets = std::make_unique<ProjectMPresets>(options);
@@ -117,7 +117,7 @@ void RadioHarness::deliverFirst() {
 
 void RadioHarness::limitVisualizers(const std::vector<int>& scenes) {
     auto& library = presets();
-    for (int scene = 0; scene < library.catalog().sceneCount(); ++scene) {
+    for (int scene = 0; scene < library.catalogue().sceneCount(); ++scene) {
         const bool wanted = std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
         if (wanted != library.isFavorite(scene)) {
             library.toggleFavorite(scene, std::nullopt);

@@ -127,7 +127,7 @@ TEST_F(CommonSettingsSheetTest, ApplyingTheStrobeEverywhereWritesEveryLook) {
     EXPECT_TRUE(editing_.render().strobeEnabled());
     EXPECT_FLOAT_EQ(editing_.render().strobeSensitivity(), 2.5f);
     EXPECT_FLOAT_EQ(editing_.render().strobeStrength(), 0.55f);
-    const auto& available = editing_.harness().library().catalog().availableScenes();
+    const auto& available = editing_.harness().library().catalogue().availableScenes();
     for (const int scene : {available.front(), available.back()}) {
         const VisualPreset& look = editing_.studio().presets().at(scene);
         EXPECT_TRUE(look.strobeEnabled) << scene;

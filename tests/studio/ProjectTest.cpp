@@ -55,10 +55,10 @@ RavellineProject fullProject() {
 
 class Project : public ::testing::Test {
 protected:
-    const PresetCatalog& catalog() { return harness_.library().catalog(); }
+    const PresetCatalogue& catalogue() { return harness_.library().catalogue(); }
 
     Expected<RavellineProject, ProjectRefusal> open(const nlohmann::json& document) {
-        return ProjectOpening::read(document.dump(), catalog());
+        return ProjectOpening::read(document.dump(), catalogue());
     }
 
     StudioHarness harness_;
@@ -147,7 +147,7 @@ TEST_F(Project, DecodingFailsTheWholeDocument) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(RavellineProject::decode(c.document)) << c.name;
-        const auto opened = ProjectOpening::read(c.document, catalog());
+        const auto opened = ProjectOpening::read(c.document, catalogue());
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.error().rule, std::nullopt) << c.name;
         EXPECT_THAT(opened.error().message(), ::testing::StartsWith(text::kCannotOpenProject));
@@ -178,7 +178,7 @@ TEST_F(Project, EachOpenRuleRefusesWithTheCorruptFileError) {
     };
     VisualPreset halos = VisualPreset::defaults(12);
     halos.haloCount = 13;
-    const int sceneCount = harness_.library().catalog().sceneCount();
+    const int sceneCount = harness_.library().catalogue().sceneCount();
     const struct {
         const char* name;
         nlohmann::json document;
@@ -301,7 +301,7 @@ TEST_F(Project, RemappingFollowsPresetsThatMoved) {
     project.visualPresets = LookTable{{900, lookWithPalette(1)}, {17, lookWithPalette(2)}};
     project.effectIdentities =
         IdentityTable{{900, "d"}, {901, "b"}, {17, "native:17"}, {5, "native:5"}};
-    const auto remapped = project.remapped(catalog());
+    const auto remapped = project.remapped(catalogue());
     ASSERT_TRUE(remapped) << remapped.error().message;
     EXPECT_EQ(remapped->scene, kFirstPreset + 2);
     EXPECT_EQ(remapped->appearance, project.appearance);
@@ -322,17 +322,17 @@ TEST_F(Project, ARetiredLiveSceneTakesItsReplacementsLook) {
     project.effectIdentities = IdentityTable{{40, "c"}, {60, "native:22"}};
     project.timeline.reset();
     project.visualPresets = LookTable{{60, lookWithPalette(4)}};
-    auto remapped = project.remapped(catalog());
+    auto remapped = project.remapped(catalogue());
     ASSERT_TRUE(remapped) << remapped.error().message;
-    EXPECT_EQ(remapped->scene, PresetCatalog::kRetiredPresetReplacement);
+    EXPECT_EQ(remapped->scene, PresetCatalogue::kRetiredPresetReplacement);
     EXPECT_EQ(remapped->appearance, lookWithPalette(4));
     EXPECT_EQ(*remapped->effectIdentities, (IdentityTable{{22, "native:22"}}));
 
     project.visualPresets.reset();
-    remapped = project.remapped(catalog());
+    remapped = project.remapped(catalogue());
     ASSERT_TRUE(remapped);
     EXPECT_EQ(remapped->appearance,
-              VisualPreset::defaults(PresetCatalog::kRetiredPresetReplacement));
+              VisualPreset::defaults(PresetCatalogue::kRetiredPresetReplacement));
 }
 
 TEST_F(Project, LooksLandingOnOneVisualizerMakeTheDocumentUnopenable) {
@@ -401,7 +401,7 @@ TEST_F(Project, SavingBuildsTheDocumentFromTheStore) {
             {17, "native:17"}, {23, "native:23"}, {kFirstPreset, "a"}, {kFirstPreset + 2, "d"}}));
 
     // What was saved opens again as it was.
-    const auto reopened = ProjectOpening::read(*project.encoded(), catalog());
+    const auto reopened = ProjectOpening::read(*project.encoded(), catalogue());
     ASSERT_TRUE(reopened) << reopened.error().message();
     EXPECT_EQ(*reopened, project);
 
@@ -432,24 +432,24 @@ protected:
 TEST_F(ProjectFile, ACorruptFileIsRefusedAndLeftUntouched) {
     const std::string corrupt = minimalDocument().dump().substr(0, 40);
     const auto path = file("Broken.tessaluvine", corrupt);
-    const auto opened = ProjectOpening::readFile(path, catalog());
+    const auto opened = ProjectOpening::readFile(path, catalogue());
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().rule, std::nullopt);
     EXPECT_EQ(readText(path), corrupt);
 
     const auto good = file("Good.tessaluvine", minimalDocument().dump());
-    EXPECT_TRUE(ProjectOpening::readFile(good, catalog()));
+    EXPECT_TRUE(ProjectOpening::readFile(good, catalogue()));
 }
 
 TEST_F(ProjectFile, OnlyRegularFilesOfBoundedSizeAreRead) {
-    const auto missing = ProjectOpening::readFile(dir_.path() / "Nope.tessaluvine", catalog());
+    const auto missing = ProjectOpening::readFile(dir_.path() / "Nope.tessaluvine", catalogue());
     ASSERT_FALSE(missing);
     EXPECT_THAT(missing.error().message(), ::testing::StartsWith(text::kCannotOpenProject));
     EXPECT_THAT(missing.error().description, ::testing::HasSubstr("Nope.tessaluvine"));
 
     const auto fifo = dir_.path() / "Pipe.tessaluvine";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto pipe = ProjectOpening::readFile(fifo, catalog());
+    const auto pipe = ProjectOpening::readFile(fifo, catalogue());
     ASSERT_FALSE(pipe);
     EXPECT_THAT(pipe.error().description, ::testing::HasSubstr("regular file"));
 
@@ -457,12 +457,12 @@ TEST_F(ProjectFile, OnlyRegularFilesOfBoundedSizeAreRead) {
     const auto large = dir_.path() / "Large.tessaluvine";
     { std::ofstream create(large, std::ios::binary); }
     std::filesystem::resize_file(large, ProjectOpening::kMaxBytes + 1);
-    const auto tooLarge = ProjectOpening::readFile(large, catalog());
+    const auto tooLarge = ProjectOpening::readFile(large, catalogue());
     ASSERT_FALSE(tooLarge);
     EXPECT_EQ(tooLarge.error().description, text::kProjectTooLarge);
     std::string padded = minimalDocument().dump();
     padded.resize(ProjectOpening::kMaxBytes, ' ');
-    EXPECT_TRUE(ProjectOpening::readFile(file("Padded.tessaluvine", padded), catalog()));
+    EXPECT_TRUE(ProjectOpening::readFile(file("Padded.tessaluvine", padded), catalogue()));
 }
 
 TEST_F(Project, SoundtrackFilesAreLocalPaths) {

@@ -269,7 +269,7 @@ TEST_F(StoreLooks, CommonSettingsReachEveryAvailableVisualizer) {
     store->applyCommonSettings(settings, render);
     EXPECT_EQ(writes.count(), 1);
 
-    const auto& available = harness_.library().catalog().availableScenes();
+    const auto& available = harness_.library().catalogue().availableScenes();
     ASSERT_EQ(store->presets().size(), available.size());
     for (const int scene : available) {
         const VisualPreset& look = store->presets().at(scene);
@@ -307,14 +307,14 @@ TEST_F(StoreLooks, CommonSettingsIgnoreNonFiniteOrEmptyRequests) {
 }
 
 TEST_F(StoreLooks, MigratedPresetsReportTheCatalogueMessage) {
-    const auto& catalog = harness_.library().catalog();
+    const auto& catalogue = harness_.library().catalogue();
     const LookTable looks = {{-4, lookWithPalette(1)}};
-    const auto result = StudioStore::migratedPresets(looks, std::nullopt, catalog);
+    const auto result = StudioStore::migratedPresets(looks, std::nullopt, catalogue);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, std::string(strings::library::kInvalidIndex) + "-4.");
     const auto colliding =
         StudioStore::migratedPresets({{1, lookWithPalette(1)}, {2, lookWithPalette(2)}},
-                                     IdentityTable{{1, "native:12"}, {2, "native:12"}}, catalog);
+                                     IdentityTable{{1, "native:12"}, {2, "native:12"}}, catalogue);
     ASSERT_FALSE(colliding);
     EXPECT_EQ(colliding.error().message, text::kCorruptFile);
 }

@@ -355,7 +355,7 @@ TEST_F(StoreTimeline, AssignAtPlayheadGivesTheSectionTheLiveScene) {
 // --- randomizing ---------------------------------------------------------------------------
 
 TEST_F(StoreTimeline, RandomizeTimelineNeedsEnoughVisualizersWithoutThePool) {
-    const std::size_t available = harness_.library().catalog().availableScenes().size();
+    const std::size_t available = harness_.library().catalogue().availableScenes().size();
     store().setSegments(sectionsAt(barLines(available + 1, 1.0), 12));
     store().setSelectedSegment(0);
     const auto before = store().segments();
@@ -389,7 +389,7 @@ TEST_F(StoreTimeline, RandomizeTimelineLeavesTheLiveSceneWhenNothingIsSelected) 
 
 TEST_F(StoreTimeline, RandomizeTimelineDrawsFavoritesFirstThenTheRest) {
     // Three favorites among the many eligible visualizers; the draw is random, so it is repeated.
-    const auto& available = harness_.library().catalog().availableScenes();
+    const auto& available = harness_.library().catalogue().availableScenes();
     ASSERT_GT(available.size(), 10u);
     const std::set<int> favorites = {available[3], available[7], available.back()};
     for (const int scene : favorites) {

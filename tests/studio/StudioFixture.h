@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    CatalogFixture fixture_;
+    CatalogueFixture fixture_;
     std::unique_ptr<SettingsStore> settings_;
     SystemRandomSource random_;
     std::unique_ptr<ProjectMPresets> library_;

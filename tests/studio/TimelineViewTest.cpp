@@ -209,7 +209,7 @@ TEST_F(TimelineViewTest, CardsShowTheirSectionAndAreNamedByPlace) {
     sixSections();
     studio_->setSegments({{0, 75.9, 0, 2}, {75.9, 3725, harness_.render().scene(), std::nullopt}});
     StudioTimelineView& view = show();
-    const QString name0 = QString::fromStdString(harness_.library().catalog().sceneNames()[0]);
+    const QString name0 = QString::fromStdString(harness_.library().catalogue().sceneNames()[0]);
     EXPECT_EQ(card(0).accessibleName(),
               QStringLiteral("Section 1 visualizer, %1, 0:00 to 1:15").arg(name0));
     EXPECT_EQ(card(1).timeRange(), QStringLiteral("1:15 \u2013 62:05"));
@@ -574,7 +574,7 @@ TEST_F(TimelineViewTest, ChangeBarsClampsSkipsUnchangedAndRecutsOnTheBeatGrid) {
         EXPECT_EQ(notices.count(), 0);
         if (c.changes) {
             EXPECT_TRUE(StudioTimeline::valid(studio_->segments(),
-                                              harness_.library().catalog().sceneCount()));
+                                              harness_.library().catalogue().sceneCount()));
             EXPECT_EQ(view.countLabel()->text(),
                       QStringLiteral("%1 sections").arg(studio_->segments().size()));
         }

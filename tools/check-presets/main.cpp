@@ -28,7 +28,7 @@
 namespace {
 
 struct Options {
-    std::filesystem::path catalog;
+    std::filesystem::path catalogue;
     std::optional<std::filesystem::path> output;
     int size = 96;
     int frames = 90;
@@ -40,7 +40,7 @@ struct Options {
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     if (const auto found = tess::Resources::find("ProjectM/catalog.json")) {
-        options.catalog = *found;
+        options.catalogue = *found;
     }
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -49,7 +49,7 @@ std::optional<Options> parse(int argc, char** argv) {
         }
         const std::string value = argv[++i];
         if (flag == "--catalog") {
-            options.catalog = value;
+            options.catalogue = value;
         } else if (flag == "--output") {
             options.output = value;
         } else if (flag == "--size") {
@@ -66,7 +66,7 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.catalog.empty()) {
+    if (options.catalogue.empty()) {
         return std::nullopt;
     }
     return options;
@@ -78,7 +78,7 @@ int checkFrom(int argc, char** argv, const Options& options,
               const std::vector<tess::PresetCheck::Entry>& entries, std::size_t first,
               std::size_t last, FILE* out) {
     QGuiApplication app(argc, argv);
-    const std::filesystem::path root = options.catalog.parent_path();
+    const std::filesystem::path root = options.catalogue.parent_path();
     tess::PresetCheck check(
         {root / "Presets", root / "Textures", options.size, options.frames, options.threshold});
     if (const auto error = check.prepare()) {
@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
                      "[--frames N] [--first N] [--count N] [--threshold N]\n";
         return 2;
     }
-    std::ifstream in(options->catalog);
-    nlohmann::json catalog = nlohmann::json::parse(in, nullptr, false);
-    if (!catalog.is_array()) {
-        std::cerr << "not a preset catalogue: " << options->catalog << "\n";
+    std::ifstream in(options->catalogue);
+    nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
+    if (!catalogue.is_array()) {
+        std::cerr << "not a preset catalogue: " << options->catalogue << "\n";
         return 1;
     }
     std::vector<tess::PresetCheck::Entry> entries;
-    for (const auto& item : catalog) {
+    for (const auto& item : catalogue) {
         if (item.contains("id") && item.contains("path") && item["id"].is_string() &&
             item["path"].is_string()) {
             entries.push_back({item["id"].get<std::string>(), item["path"].get<std::string>()});

@@ -241,10 +241,10 @@ void ReaderTargets::library(Kind kind, const std::string& text) {
     ProjectMPresets presets(options);
 
     std::set<std::string> ids;
-    for (const auto& entry : presets.catalog().entries()) {
-        check(ids.insert(entry.id).second, "PresetCatalog: an id listed twice", text);
+    for (const auto& entry : presets.catalogue().entries()) {
+        check(ids.insert(entry.id).second, "PresetCatalogue: an id listed twice", text);
     }
-    if (kind != Kind::backup && kind != Kind::looks && !presets.catalog().isComplete()) {
+    if (kind != Kind::backup && kind != Kind::looks && !presets.catalogue().isComplete()) {
         check(store->stringListValue(ProjectMPresets::kFavoritesKey) ==
                   SettingsStringList{"a", "native:3"},
               "Favorites: stored favorites changed while the catalogue was incomplete", text);

@@ -50,7 +50,7 @@ LibraryPage::LibraryPage(QWidget* parent) : QWidget(parent) {
     chosen->setFont(StudioTheme::font(12));
     auto* browser = browser_ = new VisualizerBrowser(
         *library_, NativeEffects::defaultScene, std::nullopt, {}, [this, chosen](int scene) {
-            const auto& names = library_->catalog().sceneNames();
+            const auto& names = library_->catalogue().sceneNames();
             if (scene >= 0 && scene < int(names.size())) {
                 chosen->setText(QStringLiteral("Chosen: ") +
                                 QString::fromStdString(names[size_t(scene)]));
@@ -104,7 +104,7 @@ void LibraryPage::timeSearch(const QString& text) {
 }
 
 void LibraryPage::choose(int scene, QLabel* chosen) {
-    const auto& names = library_->catalog().sceneNames();
+    const auto& names = library_->catalogue().sceneNames();
     if (scene >= 0 && scene < int(names.size())) {
         chosen->setText(QStringLiteral("Chosen: ") + QString::fromStdString(names[size_t(scene)]));
     }

@@ -24,7 +24,7 @@
 
 #include "app/PresetDrawing.h"
 #include "audio/SoundtrackAnalyzer.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Resources.h"
 #include "renderer/SceneCatalogue.h"
 #include "renderer/VisualizerRenderer.h"
@@ -58,7 +58,7 @@ public:
     SceneCamera(int side, std::shared_ptr<SoundtrackAnalyzer> analyzer)
         : side_(side),
           analyzer_(std::move(analyzer)),
-          presets_({std::nullopt, PresetCatalog::kMissingRoot}),
+          presets_({std::nullopt, PresetCatalogue::kMissingRoot}),
           renderer_(visualsCatalogue(), presetDrawing(presets_)) {}
 
     bool prepare() {
@@ -95,7 +95,7 @@ public:
 private:
     int side_;
     std::shared_ptr<SoundtrackAnalyzer> analyzer_;
-    PresetCatalog presets_;
+    PresetCatalogue presets_;
     VisualizerRenderer renderer_;
 };
 

@@ -26,7 +26,7 @@
 
 #include "app/PresetDrawing.h"
 #include "audio/SoundtrackAnalyzer.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "platform/Resources.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/SceneCatalogue.h"
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     }
 
     // The bundled presets only, so that a review renders the same on every machine.
-    const PresetCatalog presets({std::nullopt, PresetCatalog::kMissingRoot});
+    const PresetCatalogue presets({std::nullopt, PresetCatalogue::kMissingRoot});
     VisualizerRenderer renderer(visualsCatalogue(), presetDrawing(presets));
     if (const auto error = renderer.prepareOffscreen(width, height)) {
         std::fprintf(stderr, "render-scene: %s\n", error->text.c_str());

@@ -61,7 +61,7 @@ void StatusLineView::refresh() {
              StatusLine::isFailure(exportStatus) ? QColor(Qt::red) : StudioTheme::secondaryText());
     count_->setText(StatusLine::visualizerCount(
         c.library.pool().enabled, static_cast<long long>(c.library.eligibleScenes().size()),
-        static_cast<long long>(c.library.catalog().availableScenes().size())));
+        static_cast<long long>(c.library.catalogue().availableScenes().size())));
 }
 
 }  // namespace tess

@@ -117,10 +117,10 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     audio_ = std::make_unique<AudioController>(MainLoop::qt(), makeDefaultAudioOutput());
     studio_ = std::make_unique<StudioStore>(SettingsStore::shared(), library);
     SocialExportController::Options exportParts;
-    exportParts.renderer = [drawing = presetDrawing(library.catalog())] {
+    exportParts.renderer = [drawing = presetDrawing(library.catalogue())] {
         return makeVisualizerExportRenderer(drawing);
     };
-    exportParts.sceneCount = library.catalog().sceneCount();
+    exportParts.sceneCount = library.catalogue().sceneCount();
     exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared(),
                                                          std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
@@ -269,8 +269,9 @@ QWidget* TessaluvineApp::makeOnboarding() {
 
 // The editor and everything around it, made anew each time the onboarding ends.
 QWidget* TessaluvineApp::makeContent() {
-    auto* editor = new EditorView(
-        *shell_, *commands_, new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+    auto* editor =
+        new EditorView(*shell_, *commands_,
+                       new VisualizerView(render_.get(), presetDrawing(presets_->catalogue())));
     // Over the whole editor: the export's progress and the "Video saved" card.
     new ExportOverlayView(*exporter_, MainLoop::qt(), FileViewer::desktop(), editor);
     auto* content = new MainView(*shell_, *lifecycle_, editor);
@@ -281,10 +282,10 @@ QWidget* TessaluvineApp::makeContent() {
             .studio = *studio_,
             .settings = SettingsStore::shared(),
             .loop = MainLoop::qt(),
-            .sceneNames = presets_->catalog().sceneNames()};
+            .sceneNames = presets_->catalogue().sceneNames()};
         return new StudioPresentationView(
             sources, presenter_->mode(), exportPort_->aspect(),
-            new VisualizerView(render_.get(), presetDrawing(presets_->catalog())));
+            new VisualizerView(render_.get(), presetDrawing(presets_->catalogue())));
     });
     content->setRadioScreenMaker([this] {
         auto* audio = new AudioControllerScreenAudio(*audio_);
@@ -295,7 +296,7 @@ QWidget* TessaluvineApp::makeContent() {
              .loop = MainLoop::qt(),
              .services = RadioViewServices::desktop(),
              .pointerClock = {}},
-            new VisualizerView(&radio_->visualizer(), presetDrawing(presets_->catalog())));
+            new VisualizerView(&radio_->visualizer(), presetDrawing(presets_->catalogue())));
         audio->setParent(screen);
         return screen;
     });
@@ -359,7 +360,7 @@ void TessaluvineApp::showLegalCredits() {
     if (legal_.isNull()) {
         LegalCreditsWindow::Sources sources;
         sources.presetCount = [&library = *presets_] {
-            return static_cast<long long>(library.catalog().entries().size());
+            return static_cast<long long>(library.catalogue().entries().size());
         };
         sources.textureCount = [] {
             const auto presets = Resources::find("ProjectM/Presets");

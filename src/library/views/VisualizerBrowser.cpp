@@ -245,11 +245,11 @@ void VisualizerBrowser::fillFilterMenu(StudioButton* button, const std::string& 
 }
 
 void VisualizerBrowser::refreshFilters() {
-    fillFilterMenu(collectionButton_, collection_, library_.catalog().collections(),
+    fillFilterMenu(collectionButton_, collection_, library_.catalogue().collections(),
                    qs(vs::kAllCollections), {}, [this](std::string v) { setCollection(v); });
-    fillFilterMenu(categoryButton_, category_, library_.catalog().categoriesIn(collection_),
+    fillFilterMenu(categoryButton_, category_, library_.catalogue().categoriesIn(collection_),
                    qs(vs::kAllCategories), {}, [this](std::string v) { setCategory(v); });
-    const auto folders = library_.catalog().folders(category_, collection_);
+    const auto folders = library_.catalogue().folders(category_, collection_);
     fillFilterMenu(folderButton_, folder_, folders, qs(vs::kAllFolders), category_ + "/",
                    [this](std::string v) { setFolder(v); });
     folderRow_->setVisible(!folders.empty());

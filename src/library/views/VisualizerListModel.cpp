@@ -42,7 +42,7 @@ QVariant VisualizerListModel::data(const QModelIndex& index, int role) const {
     }
     const int scene = scenes_[size_t(index.row())];
     const auto name = [&] {
-        const auto& names = library_.catalog().sceneNames();
+        const auto& names = library_.catalogue().sceneNames();
         return scene >= 0 && scene < int(names.size())
                    ? QString::fromStdString(names[size_t(scene)])
                    : QString();
@@ -59,19 +59,19 @@ QVariant VisualizerListModel::data(const QModelIndex& index, int role) const {
             return QString::fromUtf8(library_.isFavorite(scene) ? vs::kUnfavorite : vs::kFavorite) +
                    u' ' + name();
         case SubtitleRole:
-            if (const ProjectMPreset* preset = library_.catalog().preset(scene)) {
+            if (const ProjectMPreset* preset = library_.catalogue().preset(scene)) {
                 return QString::fromStdString(preset->category);
             }
             return QString::fromUtf8(vs::kNativePrefix) +
-                   QString::fromStdString(library_.catalog().category(scene));
+                   QString::fromStdString(library_.catalogue().category(scene));
         case IconRole:
-            return QString::fromStdString(library_.catalog().icon(scene));
+            return QString::fromStdString(library_.catalogue().icon(scene));
         case FavoriteRole:
             return library_.isFavorite(scene);
         case SelectedRole:
             return scene == selected_;
         case RowHelpRole:
-            if (const ProjectMPreset* preset = library_.catalog().preset(scene);
+            if (const ProjectMPreset* preset = library_.catalogue().preset(scene);
                 preset != nullptr && preset->originalTitle && !preset->originalTitle->empty()) {
                 return QString::fromStdString(*preset->originalTitle);
             }

@@ -107,7 +107,7 @@ VisualizerPoolSettings::VisualizerPoolSettings(ProjectMPresets& library, QWidget
     layout->addLayout(buttons);
 
     collection_->addItem(qs(vs::kAllCollections), QString());
-    for (const std::string& name : library_.catalog().collections()) {
+    for (const std::string& name : library_.catalogue().collections()) {
         collection_->addItem(QString::fromStdString(name), QString::fromStdString(name));
     }
 
@@ -173,7 +173,7 @@ void VisualizerPoolSettings::setDraft(const VisualizerPool& draft) {
 void VisualizerPoolSettings::fillCategories() {
     category_->clear();
     category_->addItem(qs(vs::kAllCategories), QString());
-    for (const std::string& name : library_.catalog().categoriesIn(draft_.collection)) {
+    for (const std::string& name : library_.catalogue().categoriesIn(draft_.collection)) {
         category_->addItem(QString::fromStdString(name), QString::fromStdString(name));
     }
 }

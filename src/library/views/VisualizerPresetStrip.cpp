@@ -106,7 +106,7 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
     hasUpdate_ = true;
     choose_ = std::move(choose);
     std::vector<int> scenes = library_.eligibleScenes();
-    const auto& allNames = library_.catalog().sceneNames();
+    const auto& allNames = library_.catalogue().sceneNames();
     std::vector<std::string> names;
     names.reserve(scenes.size());
     for (const int scene : scenes) {
@@ -227,8 +227,8 @@ void VisualizerPresetStrip::showVisibleButtons() {
             button->scene = scene;
             button->setText(name);
             button->setAccessibleName(name);
-            button->symbol = library_.catalog().icon(scene);
-            const ProjectMPreset* preset = library_.catalog().preset(scene);
+            button->symbol = library_.catalogue().icon(scene);
+            const ProjectMPreset* preset = library_.catalogue().preset(scene);
             button->setToolTip(preset != nullptr && preset->originalTitle
                                    ? QString::fromStdString(*preset->originalTitle)
                                    : name);

@@ -60,7 +60,7 @@ void VisualizerRandomizerPicker::rebuildMenu() {
     add(QString::fromUtf8(vs::kRandomizeAll), VisualizerRandomizerGroup::all());
     add(QString::fromUtf8(vs::kRandomizeFavorites), VisualizerRandomizerGroup::favorites());
     m->addSeparator();
-    for (const std::string& name : library_.catalog().categories()) {
+    for (const std::string& name : library_.catalogue().categories()) {
         add(QString::fromUtf8(vs::kRandomizePrefix) + QString::fromStdString(name),
             VisualizerRandomizerGroup::category(name));
     }

@@ -86,7 +86,7 @@ CommonSettingsSheet::CommonSettingsSheet(const TimelineSheetParts& parts, Common
     heading->addWidget(sheetLabel(s::qs(s::kCommonTitle), 17, QFont::Bold, Qt::white, true), 1);
     layout->addLayout(heading);
     layout->addWidget(
-        sheetLabel(s::qs(s::kCommonIntro).arg(parts_.library.catalog().availableScenes().size()),
+        sheetLabel(s::qs(s::kCommonIntro).arg(parts_.library.catalogue().availableScenes().size()),
                    13, QFont::Normal, StudioTheme::secondaryText()));
     layout->addWidget(buildScrolled());
     layout->addWidget(buildButtons());

@@ -174,13 +174,13 @@ void StudioFavoritesPicker::rebuild() {
     auto* rows = new QVBoxLayout(rowsHolder_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kRowSpacing);
-    const auto& names = library_.catalog().sceneNames();
+    const auto& names = library_.catalogue().sceneNames();
     for (const int scene : scenes) {
         const QString name = scene >= 0 && scene < static_cast<int>(names.size())
                                  ? QString::fromStdString(names[static_cast<std::size_t>(scene)])
                                  : QString();
         auto* row =
-            new FavoriteRow(scene, name, library_.catalog().icon(scene), scene == selected_);
+            new FavoriteRow(scene, name, library_.catalogue().icon(scene), scene == selected_);
         connect(row, &QAbstractButton::clicked, this, [this, scene] { choose_(scene); });
         rows->addWidget(row);
     }

@@ -211,11 +211,11 @@ SectionCardState StudioTimelineView::cardState(int index) const {
     const auto look = looks.find(segment.scene);
     const int palette = look != looks.end() ? look->second.palette : 0;
     state.palette = VisualPalette::fromRawValue(palette).value_or(VisualPalette::ultraviolet);
-    const PresetCatalog& catalog = sources_.library.catalog();
-    if (segment.scene >= 0 && segment.scene < catalog.sceneCount()) {
+    const PresetCatalogue& catalogue = sources_.library.catalogue();
+    if (segment.scene >= 0 && segment.scene < catalogue.sceneCount()) {
         state.name =
-            QString::fromStdString(catalog.sceneNames()[static_cast<std::size_t>(segment.scene)]);
-        state.icon = catalog.icon(segment.scene);
+            QString::fromStdString(catalogue.sceneNames()[static_cast<std::size_t>(segment.scene)]);
+        state.icon = catalogue.icon(segment.scene);
     }
     state.bars = sources_.studio.barCount(segment);
     const AudioController& audio = sources_.audio;

@@ -15,7 +15,7 @@
 namespace tess {
 namespace {
 
-using testing::CatalogFixture;
+using testing::CatalogueFixture;
 using testing::presetJson;
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ std::vector<nlohmann::json> presets(std::initializer_list<const char*> ids) {
 class BackupMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixture.catalog(presets({"a", "b", "c"}));
+        fixture.catalogue(presets({"a", "b", "c"}));
         store = SettingsStore::inMemory();
         // A fixed clock: the export is compared with a second export, which must carry the same
         // time even when the two straddle a second boundary.
@@ -50,12 +50,12 @@ protected:
 
     // A backup document holding favorites `ids` of a catalogue with those presets.
     std::string backupOf(std::initializer_list<const char*> ids) {
-        CatalogFixture other;
-        other.catalog(presets(ids));
+        CatalogueFixture other;
+        other.catalogue(presets(ids));
         auto otherStore = SettingsStore::inMemory();
         ProjectMPresets source(other.options(*otherStore));
         for (const char* id : ids) {
-            source.toggleFavorite(*source.catalog().scene(id), std::nullopt);
+            source.toggleFavorite(*source.catalogue().scene(id), std::nullopt);
         }
         return *source.exportFavorites();
     }
@@ -75,7 +75,7 @@ protected:
         return texts;
     }
 
-    CatalogFixture fixture;
+    CatalogueFixture fixture;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ProjectMPresets> library;
     std::unique_ptr<VisualizerBrowser> browser;
@@ -149,7 +149,7 @@ TEST_F(BackupMenuTest, OversizedImportIsRefusedUnread) {
 }
 
 TEST_F(BackupMenuTest, ExportWritesTheDocumentAndRecoversFromAFailure) {
-    library->toggleFavorite(*library->catalog().scene("b"), std::nullopt);
+    library->toggleFavorite(*library->catalogue().scene("b"), std::nullopt);
     answer = write("bad.json", "garbage");
     menu->importFavorites();
     ASSERT_TRUE(menu->failed());

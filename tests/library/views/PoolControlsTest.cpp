@@ -20,7 +20,7 @@
 namespace tess {
 namespace {
 
-using testing::CatalogFixture;
+using testing::CatalogueFixture;
 using testing::presetJson;
 using Treatment = StudioButtonStyle::Treatment;
 
@@ -35,7 +35,7 @@ protected:
                                          "Glow " + std::to_string(i), "Glow"));
         }
         presets.push_back(presetJson("w1", "W/1.milk", "Wave one", "Waves"));
-        fixture.catalog(presets);
+        fixture.catalogue(presets);
         store = SettingsStore::inMemory();
         library = std::make_unique<ProjectMPresets>(fixture.options(*store));
         anchor.resize(400, 300);
@@ -67,7 +67,7 @@ protected:
         return nullptr;
     }
 
-    CatalogFixture fixture;
+    CatalogueFixture fixture;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ProjectMPresets> library;
     QWidget anchor;
@@ -140,7 +140,7 @@ TEST_F(PoolControlsTest, PickerMenuAndLabelFollowTheGroup) {
     picker.rebuildMenu();
     QStringList expected{QStringLiteral("Randomize all"), QStringLiteral("Randomize favorites"),
                          QStringLiteral("--")};
-    for (const std::string& name : library->catalog().categories()) {
+    for (const std::string& name : library->catalogue().categories()) {
         expected << QStringLiteral("Randomize ") + QString::fromStdString(name);
     }
     expected << QStringLiteral("--") << QStringLiteral("Customize visualizer pool\u2026");

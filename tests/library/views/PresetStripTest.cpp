@@ -15,7 +15,7 @@
 namespace tess {
 namespace {
 
-using testing::CatalogFixture;
+using testing::CatalogueFixture;
 using testing::presetJson;
 
 TEST(PresetStripLayoutTest, MeasuresPillsAndCanvas) {
@@ -86,7 +86,7 @@ protected:
                            "Strip " + std::to_string(i), i < 150 ? "Glow" : "Waves",
                            i == 0 ? std::optional<std::string>("First original") : std::nullopt));
         }
-        fixture.catalog(presets);
+        fixture.catalogue(presets);
         store = SettingsStore::inMemory();
         library = std::make_unique<ProjectMPresets>(fixture.options(*store));
         setPool("Glow");
@@ -126,7 +126,7 @@ protected:
         EXPECT_EQ(buttons.size(), last - first);
     }
 
-    CatalogFixture fixture;
+    CatalogueFixture fixture;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ProjectMPresets> library;
     std::unique_ptr<VisualizerPresetStrip> strip;
@@ -171,7 +171,7 @@ TEST_F(StripTest, RevealScrollsOnceAndSelectionAloneOnlyHighlights) {
 
     // A scene outside the pool does not scroll.
     const int before = strip->scrollOffset();
-    update(library->catalog().availableScenes().front(), 3);
+    update(library->catalogue().availableScenes().front(), 3);
     EXPECT_EQ(strip->scrollOffset(), before);
 }
 

@@ -19,7 +19,7 @@
 namespace tess {
 namespace {
 
-using testing::CatalogFixture;
+using testing::CatalogueFixture;
 using testing::presetJson;
 
 // A library of the native scenes and a handful of presets with distinctive names.
@@ -27,10 +27,10 @@ class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        fixture.catalog({presetJson("p1", "Glow/p1.milk", "Qwzx Ember", "Glow/Soft/Warm",
-                                    std::string("Original Ember Title")),
-                         presetJson("p2", "Glow/p2.milk", "Qwzx Frost", "Glow/Cold"),
-                         presetJson("p3", "Waves/p3.milk", "Qwzx Tide", "Waves")});
+        fixture.catalogue({presetJson("p1", "Glow/p1.milk", "Qwzx Ember", "Glow/Soft/Warm",
+                                      std::string("Original Ember Title")),
+                           presetJson("p2", "Glow/p2.milk", "Qwzx Frost", "Glow/Cold"),
+                           presetJson("p3", "Waves/p3.milk", "Qwzx Tide", "Waves")});
         store = SettingsStore::inMemory();
         library = std::make_unique<ProjectMPresets>(fixture.options(*store));
     }
@@ -46,7 +46,7 @@ protected:
         return made;
     }
 
-    int scene(const std::string& id) { return *library->catalog().scene(id); }
+    int scene(const std::string& id) { return *library->catalogue().scene(id); }
 
     // Clicks row `row` of the list, on its heart or in its pick area.
     void clickRow(VisualizerBrowser& b, int row, bool heart) {
@@ -58,7 +58,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
-    CatalogFixture fixture;
+    CatalogueFixture fixture;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ProjectMPresets> library;
     std::vector<int> chosen;
@@ -133,7 +133,7 @@ TEST_F(BrowserTest, LargeCountsUseGroupingAndTheHeadingReplacesLibrary) {
         many.push_back(presetJson("m" + std::to_string(i), "M/m" + std::to_string(i) + ".milk",
                                   "Manyfold " + std::to_string(i), "Many"));
     }
-    fixture.catalog(many);
+    fixture.catalogue(many);
     library = std::make_unique<ProjectMPresets>(fixture.options(*store));
     auto b = browser(-1, QStringLiteral("Section visualizer"));
     b->setQuery(QStringLiteral("Manyfold"));
@@ -164,7 +164,7 @@ TEST_F(BrowserTest, WiderFiltersClearNarrowerOnes) {
 
     b->setQuery(QStringLiteral("Qwzx"));
     b->setFavoritesOnly(true);
-    const std::string someCollection = library->catalog().collections().front();
+    const std::string someCollection = library->catalogue().collections().front();
     b->setCollection(someCollection);
     EXPECT_EQ(b->category(), "");
     EXPECT_EQ(b->folder(), "");

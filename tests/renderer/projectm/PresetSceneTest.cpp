@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/PresetDrawing.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "projectm4/PresetFiles.h"
 #include "renderer/VisualizerRenderer.h"
 
@@ -28,7 +28,7 @@ int brightestOf(const QImage& image) {
 }
 
 TEST(PresetScene, DrawsOfflineThroughTheRenderer) {
-    const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+    const PresetCatalogue catalogue({std::nullopt, PresetCatalogue::kMissingRoot});
     const auto scene = catalogue.scene("milk:aderrasi-agitator");
     ASSERT_TRUE(scene.has_value());
     std::vector<QImage> runs;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/PresetDrawing.h"
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 #include "projectm4/PresetFiles.h"
 #include "renderer/projectm/ProjectMTestContext.h"
 
@@ -18,8 +18,8 @@ namespace {
 using testing::readTexture;
 
 // The application's preset catalogue, without imports.
-const PresetCatalog& bundledCatalogue() {
-    static const PresetCatalog catalogue({std::nullopt, PresetCatalog::kMissingRoot});
+const PresetCatalogue& bundledCatalogue() {
+    static const PresetCatalogue catalogue({std::nullopt, PresetCatalogue::kMissingRoot});
     return catalogue;
 }
 

@@ -30,10 +30,10 @@ using IdentityTable = std::map<int, std::string>;
 // Every visualizer the application can show: the native scenes followed by the MilkDrop presets
 // of the bundled catalogue and of the user's imports. Built once from the catalogue files and
 // never changed; lookups by scene index take constant time.
-class PresetCatalog {
+class PresetCatalogue {
 public:
     // Documents larger than this are not catalogue files.
-    static constexpr std::uintmax_t kMaxCatalogBytes = 32u << 20;
+    static constexpr std::uintmax_t kMaxCatalogueBytes = 32u << 20;
     // What every native scene's identity starts with; no preset's identity does.
     static constexpr std::string_view kNativePrefix = "native:";
     // The native scene that takes the place of a retired preset.
@@ -49,7 +49,7 @@ public:
         std::filesystem::path importedRoot;
     };
 
-    explicit PresetCatalog(const Sources& sources);
+    explicit PresetCatalogue(const Sources& sources);
 
     // The resource root's "ProjectM" folder when it holds "catalog.json", else kMissingRoot.
     static std::filesystem::path defaultBundledRoot();

@@ -35,7 +35,7 @@ struct MilkFeatures {
 MilkFeatures parseMilk(const std::string& content);
 
 // One preset as it goes into catalog.json.
-struct CatalogEntry {
+struct CatalogueEntry {
     std::string id;
     std::string path;
     std::string title;
@@ -58,7 +58,7 @@ struct GeneratorReport {
     std::size_t rejected = 0;
     std::size_t retiredNow = 0;
     std::map<std::string, std::size_t> perCategory;
-    std::vector<CatalogEntry> entries;
+    std::vector<CatalogueEntry> entries;
 };
 
 // Small pieces, exposed for checking by hand and for tests.
@@ -73,6 +73,6 @@ const std::vector<std::string>& rotatingIcons();
 // Reads every .milk below input.presetsDir and writes catalog.json, naming.json,
 // legacy-identities.json and retired-presets.json into input.outputDir. Throws
 // std::runtime_error with a readable message when the input cannot be read.
-GeneratorReport generateCatalog(const GeneratorInput& input);
+GeneratorReport generateCatalogue(const GeneratorInput& input);
 
 }  // namespace tess::gen

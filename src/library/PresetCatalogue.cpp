@@ -1,4 +1,4 @@
-#include "library/PresetCatalog.h"
+#include "library/PresetCatalogue.h"
 
 #include <QtGlobal>
 
@@ -103,10 +103,10 @@ bool resolvesInside(const fs::path& path, const fs::path& base) {
 }  // namespace
 
 std::optional<long long> parseNativeIdentity(std::string_view identity) {
-    if (!startsWith(identity, PresetCatalog::kNativePrefix)) {
+    if (!startsWith(identity, PresetCatalogue::kNativePrefix)) {
         return std::nullopt;
     }
-    std::string_view digits = identity.substr(PresetCatalog::kNativePrefix.size());
+    std::string_view digits = identity.substr(PresetCatalogue::kNativePrefix.size());
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         negative = digits.front() == '-';
@@ -127,7 +127,7 @@ std::optional<long long> parseNativeIdentity(std::string_view identity) {
     return value;
 }
 
-PresetCatalog::PresetCatalog(const Sources& sources)
+PresetCatalogue::PresetCatalogue(const Sources& sources)
     : nativeCount_(NativeEffects::count),
       legacyNativeCount_(NativeEffects::legacyCount),
       bundledRoot_(sources.bundledRoot.value_or(defaultBundledRoot())),
@@ -137,14 +137,14 @@ PresetCatalog::PresetCatalog(const Sources& sources)
     buildIndex();
 }
 
-fs::path PresetCatalog::defaultBundledRoot() {
-    if (const auto catalog = Resources::find("ProjectM/catalog.json")) {
-        return catalog->parent_path();
+fs::path PresetCatalogue::defaultBundledRoot() {
+    if (const auto catalogue = Resources::find("ProjectM/catalog.json")) {
+        return catalogue->parent_path();
     }
     return kMissingRoot;
 }
 
-const std::vector<std::string>& PresetCatalog::nativeIcons() {
+const std::vector<std::string>& PresetCatalogue::nativeIcons() {
     static const std::vector<std::string> icons = [] {
         std::vector<std::string> list;
         for (const auto& effect : NativeEffects::all()) {
@@ -155,7 +155,7 @@ const std::vector<std::string>& PresetCatalog::nativeIcons() {
     return icons;
 }
 
-void PresetCatalog::readCatalogueFiles() {
+void PresetCatalogue::readCatalogueFiles() {
     const auto naming = readJson(bundledRoot_ / "naming.json", kMaxNamingBytes);
     if (naming && naming->is_object() && naming->contains("icons")) {
         iconNames_ = decodeStringList(naming->at("icons")).value_or(std::vector<std::string>{});
@@ -165,7 +165,7 @@ void PresetCatalog::readCatalogueFiles() {
     }
     entries_ = readPresetFile(bundledRoot_ / "catalog.json", /*required=*/true);
     imported_ = readPresetFile(importedRoot_ / "imports.json", /*required=*/false);
-    const auto legacy = readJson(bundledRoot_ / "legacy-identities.json", kMaxCatalogBytes);
+    const auto legacy = readJson(bundledRoot_ / "legacy-identities.json", kMaxCatalogueBytes);
     std::optional<std::vector<std::string>> legacyList;
     if (legacy) {
         legacyList = decodeStringList(*legacy);
@@ -177,7 +177,7 @@ void PresetCatalog::readCatalogueFiles() {
             legacyIDs_.push_back(entry.id);
         }
     }
-    const auto retired = readJson(bundledRoot_ / "retired-presets.json", kMaxCatalogBytes);
+    const auto retired = readJson(bundledRoot_ / "retired-presets.json", kMaxCatalogueBytes);
     if (retired && retired->is_array()) {
         std::set<std::string> ids;
         bool readable = true;
@@ -195,7 +195,7 @@ void PresetCatalog::readCatalogueFiles() {
     }
 }
 
-void PresetCatalog::note(std::string problem) {
+void PresetCatalogue::note(std::string problem) {
     qWarning("Preset catalogue: %s", problem.c_str());
     problems_.push_back(std::move(problem));
 }
@@ -203,27 +203,27 @@ void PresetCatalog::note(std::string problem) {
 // The presets of one catalogue file. An entry that does not decode is skipped and noted; a file
 // that cannot be read or is no list counts as empty. Either leaves the catalogue incomplete,
 // except a missing file that is not required.
-std::vector<ProjectMPreset> PresetCatalog::readPresetFile(const fs::path& file, bool required) {
+std::vector<ProjectMPreset> PresetCatalogue::readPresetFile(const fs::path& file, bool required) {
     const std::string name = file.filename().string();
-    auto read = JsonReader::readFile(file, kMaxCatalogBytes);
+    auto read = JsonReader::readFile(file, kMaxCatalogueBytes);
     if (read.status == JsonReadResult::Status::missing && !required) {
         return {};
     }
     if (!read.ok()) {
         complete_ = false;
-        note(quoted(name) + lib::kCatalogUnreadable + read.error);
+        note(quoted(name) + lib::kCatalogueUnreadable + read.error);
         return {};
     }
     auto list = decodePresetList(*read.document);
     if (!list) {
         complete_ = false;
-        note(quoted(name) + lib::kCatalogNotAList);
+        note(quoted(name) + lib::kCatalogueNotAList);
         return {};
     }
     for (const std::size_t position : list->skipped) {
         complete_ = false;
-        note(lib::kCatalogEntryPrefix + std::to_string(position + 1) + lib::kCatalogEntryOf +
-             quoted(name) + lib::kCatalogEntryMalformed);
+        note(lib::kCatalogueEntryPrefix + std::to_string(position + 1) + lib::kCatalogueEntryOf +
+             quoted(name) + lib::kCatalogueEntryMalformed);
     }
     return std::move(list->presets);
 }
@@ -232,20 +232,20 @@ std::vector<ProjectMPreset> PresetCatalog::readPresetFile(const fs::path& file, 
 // in its folder; entries that break this are left out so that every listed preset has one index.
 // A repeated id is still listed by its first entry; any other entry left out takes its preset
 // with it, so the catalogue is then incomplete.
-void PresetCatalog::dropUnusableEntries() {
+void PresetCatalogue::dropUnusableEntries() {
     std::set<std::string> seen;
     const auto drop = [&](std::vector<ProjectMPreset>& list, const char* file) {
         std::erase_if(list, [&](const ProjectMPreset& preset) {
-            if (preset.id.empty() || startsWith(preset.id, PresetCatalog::kNativePrefix) ||
+            if (preset.id.empty() || startsWith(preset.id, PresetCatalogue::kNativePrefix) ||
                 !isSafeRelativePath(preset.path)) {
                 complete_ = false;
-                note(lib::kCatalogPresetPrefix + quoted(preset.id) + lib::kCatalogEntryOf +
-                     quoted(file) + lib::kCatalogPresetUnsafe);
+                note(lib::kCataloguePresetPrefix + quoted(preset.id) + lib::kCatalogueEntryOf +
+                     quoted(file) + lib::kCataloguePresetUnsafe);
                 return true;
             }
             if (!seen.insert(preset.id).second) {
-                note(lib::kCatalogPresetPrefix + quoted(preset.id) + lib::kCatalogEntryOf +
-                     quoted(file) + lib::kCatalogPresetRepeated);
+                note(lib::kCataloguePresetPrefix + quoted(preset.id) + lib::kCatalogueEntryOf +
+                     quoted(file) + lib::kCataloguePresetRepeated);
                 return true;
             }
             return false;
@@ -259,7 +259,7 @@ void PresetCatalog::dropUnusableEntries() {
     entries_.insert(entries_.end(), imported_.begin(), imported_.end());
 }
 
-void PresetCatalog::buildIndex() {
+void PresetCatalogue::buildIndex() {
     const auto nativeNames = NativeEffects::names();
     sceneNames_.reserve(nativeNames.size() + entries_.size());
     sceneNames_ = nativeNames;
@@ -303,26 +303,26 @@ void PresetCatalog::buildIndex() {
     categories_ = categoriesIn({});
 }
 
-bool PresetCatalog::isPreset(int scene) const {
+bool PresetCatalogue::isPreset(int scene) const {
     const auto position = SceneId(scene).presetPosition();
     return position && static_cast<std::size_t>(*position) < entries_.size();
 }
 
-const ProjectMPreset* PresetCatalog::preset(int scene) const {
+const ProjectMPreset* PresetCatalogue::preset(int scene) const {
     if (!isPreset(scene)) {
         return nullptr;
     }
     return &entries_[static_cast<std::size_t>(*SceneId(scene).presetPosition())];
 }
 
-std::string PresetCatalog::identity(int scene) const {
+std::string PresetCatalogue::identity(int scene) const {
     if (const auto* entry = preset(scene)) {
         return entry->id;
     }
-    return std::string(PresetCatalog::kNativePrefix) + std::to_string(scene);
+    return std::string(PresetCatalogue::kNativePrefix) + std::to_string(scene);
 }
 
-const std::string& PresetCatalog::icon(int scene) const {
+const std::string& PresetCatalogue::icon(int scene) const {
     const auto& natives = nativeIcons();
     if (scene >= 0 && scene < static_cast<int>(natives.size())) {
         return natives[static_cast<std::size_t>(scene)];
@@ -334,21 +334,21 @@ const std::string& PresetCatalog::icon(int scene) const {
     return iconNames_[position];
 }
 
-std::string PresetCatalog::category(int scene) const {
+std::string PresetCatalogue::category(int scene) const {
     if (scene >= 0 && scene < sceneCount()) {
         return topCategory_[static_cast<std::size_t>(scene)];
     }
     return std::string(NativeEffects::category(scene));
 }
 
-const std::string& PresetCatalog::collection(int scene) const {
+const std::string& PresetCatalogue::collection(int scene) const {
     if (scene >= 0 && scene < sceneCount()) {
         return collectionName(collectionOf_[static_cast<std::size_t>(scene)]);
     }
     return collectionName(kNative);
 }
 
-std::vector<std::string> PresetCatalog::collections() const {
+std::vector<std::string> PresetCatalogue::collections() const {
     bool present[3] = {false, false, false};
     for (const int scene : availableScenes_) {
         present[collectionOf_[static_cast<std::size_t>(scene)]] = true;
@@ -362,7 +362,7 @@ std::vector<std::string> PresetCatalog::collections() const {
     return list;
 }
 
-std::vector<std::string> PresetCatalog::categoriesIn(std::string_view collection) const {
+std::vector<std::string> PresetCatalogue::categoriesIn(std::string_view collection) const {
     std::set<std::string> found;
     for (const int scene : availableScenes_) {
         if (!collection.empty() && this->collection(scene) != collection) {
@@ -373,8 +373,8 @@ std::vector<std::string> PresetCatalog::categoriesIn(std::string_view collection
     return {found.begin(), found.end()};
 }
 
-std::vector<std::string> PresetCatalog::folders(std::string_view category,
-                                                std::string_view collection) const {
+std::vector<std::string> PresetCatalogue::folders(std::string_view category,
+                                                  std::string_view collection) const {
     if (category.empty()) {
         return {};
     }
@@ -392,9 +392,9 @@ std::vector<std::string> PresetCatalog::folders(std::string_view category,
     return {found.begin(), found.end()};
 }
 
-std::vector<int> PresetCatalog::filter(const std::vector<int>& candidates, std::string_view query,
-                                       std::string_view collection, std::string_view category,
-                                       std::string_view folder) const {
+std::vector<int> PresetCatalogue::filter(const std::vector<int>& candidates, std::string_view query,
+                                         std::string_view collection, std::string_view category,
+                                         std::string_view folder) const {
     const QString needle = QString::fromUtf8(query.data(), static_cast<qsizetype>(query.size()))
                                .trimmed()
                                .toCaseFolded();
@@ -431,7 +431,7 @@ std::vector<int> PresetCatalog::filter(const std::vector<int>& candidates, std::
     return result;
 }
 
-std::optional<fs::path> PresetCatalog::url(const ProjectMPreset& preset) const {
+std::optional<fs::path> PresetCatalogue::url(const ProjectMPreset& preset) const {
     if (!isSafeRelativePath(preset.path)) {
         return std::nullopt;
     }
@@ -443,13 +443,13 @@ std::optional<fs::path> PresetCatalog::url(const ProjectMPreset& preset) const {
     return file;
 }
 
-std::vector<fs::path> PresetCatalog::texturePaths(const ProjectMPreset& preset) const {
+std::vector<fs::path> PresetCatalogue::texturePaths(const ProjectMPreset& preset) const {
     const fs::path base = importedIDs_.count(preset.id) ? importedRoot_ : bundledRoot_ / "Presets";
     const fs::path file = base / preset.path;
     return {url(preset).value_or(file).parent_path(), importedRoot_, bundledRoot_ / "Textures"};
 }
 
-IdentityTable PresetCatalog::identities(const std::set<int>& scenes) const {
+IdentityTable PresetCatalogue::identities(const std::set<int>& scenes) const {
     IdentityTable table;
     for (const int scene : scenes) {
         if (scene >= 0 && scene < sceneCount()) {
@@ -459,7 +459,7 @@ IdentityTable PresetCatalog::identities(const std::set<int>& scenes) const {
     return table;
 }
 
-std::optional<int> PresetCatalog::scene(std::string_view id) const {
+std::optional<int> PresetCatalogue::scene(std::string_view id) const {
     const auto found = scenesByID_.find(std::string(id));
     if (found == scenesByID_.end()) {
         return std::nullopt;
@@ -467,7 +467,7 @@ std::optional<int> PresetCatalog::scene(std::string_view id) const {
     return found->second;
 }
 
-SceneMigration PresetCatalog::resolvePresetIdentity(const std::string& id) const {
+SceneMigration PresetCatalogue::resolvePresetIdentity(const std::string& id) const {
     if (const auto index = scene(id)) {
         return {*index, std::nullopt};
     }
@@ -477,7 +477,7 @@ SceneMigration PresetCatalog::resolvePresetIdentity(const std::string& id) const
     return {0, ProjectMError{lib::kPresetNotInstalled + id + "."}};
 }
 
-std::optional<std::string> PresetCatalog::identityFromTable(
+std::optional<std::string> PresetCatalogue::identityFromTable(
     int stored, const std::optional<IdentityTable>& table) const {
     if (!table) {
         return std::nullopt;
@@ -489,13 +489,13 @@ std::optional<std::string> PresetCatalog::identityFromTable(
     return found->second;
 }
 
-SceneMigration PresetCatalog::migratedScene(int stored,
-                                            const std::optional<IdentityTable>& table) const {
+SceneMigration PresetCatalogue::migratedScene(int stored,
+                                              const std::optional<IdentityTable>& table) const {
     if (stored < 0) {
         return {0, ProjectMError{lib::kInvalidIndex + std::to_string(stored) + "."}};
     }
     if (const auto id = identityFromTable(stored, table)) {
-        if (startsWith(*id, PresetCatalog::kNativePrefix)) {
+        if (startsWith(*id, PresetCatalogue::kNativePrefix)) {
             const auto n = parseNativeIdentity(*id);
             if (n && *n >= 0 && *n < nativeCount_) {
                 return {NativeEffects::resolved(static_cast<int>(*n)), std::nullopt};
@@ -521,9 +521,9 @@ SceneMigration PresetCatalog::migratedScene(int stored,
     return {0, missing};
 }
 
-bool PresetCatalog::isRetiredScene(int stored, const std::optional<IdentityTable>& table) const {
+bool PresetCatalogue::isRetiredScene(int stored, const std::optional<IdentityTable>& table) const {
     if (const auto id = identityFromTable(stored, table)) {
-        if (startsWith(*id, PresetCatalog::kNativePrefix)) {
+        if (startsWith(*id, PresetCatalogue::kNativePrefix)) {
             const auto n = parseNativeIdentity(*id);
             if (!n || *n < 0 || *n >= nativeCount_) {
                 return false;

@@ -1,9 +1,9 @@
-// gen-preset-catalog: writes the preset catalogue files of resources/ProjectM from a folder of
+// gen-preset-catalogue: writes the preset catalogue files of resources/ProjectM from a folder of
 // MilkDrop presets (Debian's projectm-data). Run it by hand after the preset package changes and
 // commit its output; the output is the same for the same input. Run it from the repository's
 // root folder so that the default paths apply:
 //
-//   gen-preset-catalog [--presets DIR] [--out DIR] [--overrides FILE]
+//   gen-preset-catalogue [--presets DIR] [--out DIR] [--overrides FILE]
 //
 // It reads the previous output in --out to keep ids stable and to retire the ids of presets
 // that are gone, and leaves out the presets listed in <out>/failing-presets.json.
@@ -12,13 +12,13 @@
 #include <iostream>
 #include <string>
 
-#include "PresetCatalogGenerator.h"
+#include "PresetCatalogueGenerator.h"
 
 int main(int argc, char** argv) {
     tess::gen::GeneratorInput input;
     input.presetsDir = "/usr/share/projectM/presets";
     input.outputDir = "resources/ProjectM";
-    input.overridesFile = "tools/gen-preset-catalog/overrides.json";
+    input.overridesFile = "tools/gen-preset-catalogue/overrides.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: gen-preset-catalog [--presets DIR] [--out DIR] [--overrides FILE]\n";
+        std::cerr << "usage: gen-preset-catalogue [--presets DIR] [--out DIR] [--overrides FILE]\n";
         return 2;
     }
     try {
-        const auto report = tess::gen::generateCatalog(input);
+        const auto report = tess::gen::generateCatalogue(input);
         std::cout << ".milk files: " << report.milkFiles << "\n"
                   << "duplicate names: " << report.duplicateNames << "\n"
                   << "duplicate contents: " << report.duplicateContents << "\n"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             std::cout << "  " << category << ": " << count << "\n";
         }
     } catch (const std::exception& error) {
-        std::cerr << "gen-preset-catalog: " << error.what() << "\n";
+        std::cerr << "gen-preset-catalogue: " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "PresetCatalogGenerator.h"
+#include "PresetCatalogueGenerator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -659,9 +659,9 @@ std::map<const NamedPreset*, std::string> assignIds(const std::vector<const Name
 }
 
 // One entry per preset, in hand-out order, with its folder, icon and a title no other entry has.
-std::vector<CatalogEntry> makeEntries(const std::vector<NamedPreset>& presets,
-                                      const std::vector<const NamedPreset*>& order,
-                                      const std::map<const NamedPreset*, std::string>& ids) {
+std::vector<CatalogueEntry> makeEntries(const std::vector<NamedPreset>& presets,
+                                        const std::vector<const NamedPreset*>& order,
+                                        const std::map<const NamedPreset*, std::string>& ids) {
     // Authors with only a few presets in a category share one folder, so menus stay short.
     std::map<std::pair<std::string, std::string>, std::size_t> perAuthor;
     std::map<std::string, int> titleUses;
@@ -670,9 +670,9 @@ std::vector<CatalogEntry> makeEntries(const std::vector<NamedPreset>& presets,
         ++titleUses[cleanTitle(preset.titlePart)];
     }
     std::set<std::string> usedTitles;
-    std::vector<CatalogEntry> entries;
+    std::vector<CatalogueEntry> entries;
     for (const auto* preset : order) {
-        CatalogEntry entry;
+        CatalogueEntry entry;
         entry.id = ids.at(preset);
         entry.path = preset->file.path;
         entry.originalTitle = preset->stem;
@@ -696,21 +696,21 @@ std::vector<CatalogEntry> makeEntries(const std::vector<NamedPreset>& presets,
 }
 
 // Drops the entries whose id is known to fail and sorts the rest by category, title and id.
-void settleEntries(std::vector<CatalogEntry>& entries, const std::set<std::string>& failing,
+void settleEntries(std::vector<CatalogueEntry>& entries, const std::set<std::string>& failing,
                    GeneratorReport& report) {
-    std::erase_if(entries, [&](const CatalogEntry& entry) {
+    std::erase_if(entries, [&](const CatalogueEntry& entry) {
         const bool skip = failing.count(entry.id) > 0;
         report.failing += skip ? 1 : 0;
         return skip;
     });
-    std::sort(entries.begin(), entries.end(), [](const CatalogEntry& a, const CatalogEntry& b) {
+    std::sort(entries.begin(), entries.end(), [](const CatalogueEntry& a, const CatalogueEntry& b) {
         return std::tie(a.category, a.title, a.id) < std::tie(b.category, b.title, b.id);
     });
 }
 
 // Ids that were in the previous catalogue and are gone now retire, so stored favorites and
 // projects that name them keep opening; an id that came back is no longer retired.
-std::set<std::string> retiredIds(const std::vector<CatalogEntry>& entries,
+std::set<std::string> retiredIds(const std::vector<CatalogueEntry>& entries,
                                  const fs::path& outputDir, GeneratorReport& report) {
     std::set<std::string> current;
     for (const auto& entry : entries) {
@@ -729,9 +729,9 @@ std::set<std::string> retiredIds(const std::vector<CatalogEntry>& entries,
     return retired;
 }
 
-void writeOutputs(const fs::path& outputDir, const std::vector<CatalogEntry>& entries,
+void writeOutputs(const fs::path& outputDir, const std::vector<CatalogueEntry>& entries,
                   const std::set<std::string>& retired) {
-    ordered_json catalog = ordered_json::array();
+    ordered_json catalogue = ordered_json::array();
     for (const auto& entry : entries) {
         ordered_json item;
         item["id"] = entry.id;
@@ -740,7 +740,7 @@ void writeOutputs(const fs::path& outputDir, const std::vector<CatalogEntry>& en
         item["category"] = entry.category;
         item["originalTitle"] = entry.originalTitle;
         item["icon"] = entry.icon;
-        catalog.push_back(std::move(item));
+        catalogue.push_back(std::move(item));
     }
     ordered_json retiredJson = ordered_json::array();
     for (const auto& id : retired) {
@@ -758,14 +758,14 @@ void writeOutputs(const fs::path& outputDir, const std::vector<CatalogEntry>& en
         }
         writeFile(outputDir / "legacy-identities.json", dumpJson(legacy));
     }
-    writeFile(outputDir / "catalog.json", dumpJson(catalog));
+    writeFile(outputDir / "catalog.json", dumpJson(catalogue));
     writeFile(outputDir / "naming.json", dumpJson(naming));
     writeFile(outputDir / "retired-presets.json", dumpJson(retiredJson));
 }
 
 }  // namespace
 
-GeneratorReport generateCatalog(const GeneratorInput& input) {
+GeneratorReport generateCatalogue(const GeneratorInput& input) {
     GeneratorReport report;
     const Overrides overrides = readOverrides(input.overridesFile);
     const std::set<std::string> failing = readFailing(input.outputDir);
@@ -773,7 +773,7 @@ GeneratorReport generateCatalog(const GeneratorInput& input) {
     canonicalizeAuthors(presets, overrides);
     classify(presets, overrides);
     const auto order = handOutOrder(presets);
-    std::vector<CatalogEntry> entries =
+    std::vector<CatalogueEntry> entries =
         makeEntries(presets, order, assignIds(order, input.outputDir));
     settleEntries(entries, failing, report);
     writeOutputs(input.outputDir, entries, retiredIds(entries, input.outputDir, report));
