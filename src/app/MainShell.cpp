@@ -70,7 +70,7 @@ QString MainShell::statusText() const {
                                 c.audio.status());
 }
 
-void MainShell::setTimelineSoundtrack(SoundtrackURL url) {
+void MainShell::setTimelineSoundtrack(SoundtrackPath url) {
     timelineSoundtrack_ = std::move(url);
 }
 
@@ -169,7 +169,7 @@ void MainShell::presentStudio() {
     }
 }
 
-VisualPreset MainShell::libraryAppearance(int scene) const {
+VisualPreset MainShell::libraryLook(int scene) const {
     const AppControllers& c = controllers_;
     if (scene == c.render.scene()) {
         return c.studio.preset(c.render);
@@ -204,7 +204,7 @@ void MainShell::soundtrackInstalledHook() {
 }
 
 void MainShell::newSoundtrackHook() {
-    const SoundtrackURL url = controllers_.audio.selectedURL();
+    const SoundtrackPath url = controllers_.audio.selectedURL();
     if (url == seenSoundtrack_) {
         return;
     }
@@ -223,7 +223,7 @@ void MainShell::exportHook() {
     }
 }
 
-void MainShell::newSoundtrack(const SoundtrackURL& url) {
+void MainShell::newSoundtrack(const SoundtrackPath& url) {
     AppControllers& c = controllers_;
     if (c.radioActive()) {
         return;  // Radio's songs touch neither the main render parameters nor the Studio.

@@ -26,7 +26,7 @@ class MainShell : public QObject {
 
 public:
     enum class Content { editor, radio, presentation };
-    using SoundtrackURL = std::optional<std::filesystem::path>;
+    using SoundtrackPath = std::optional<std::filesystem::path>;
 
     explicit MainShell(AppControllers controllers, QObject* parent = nullptr);
 
@@ -42,8 +42,8 @@ public:
     // The status line's main text now.
     QString statusText() const;
 
-    const SoundtrackURL& timelineSoundtrack() const { return timelineSoundtrack_; }
-    void setTimelineSoundtrack(SoundtrackURL url);
+    const SoundtrackPath& timelineSoundtrack() const { return timelineSoundtrack_; }
+    void setTimelineSoundtrack(SoundtrackPath url);
 
     // Sheets of the editor.
     bool showVisualizerBrowser() const { return showVisualizerBrowser_; }
@@ -79,7 +79,7 @@ public:
     void presentStudio();
     // The look the library shows for `scene`: the live look for the scene on screen, else its
     // stored look or its default look.
-    VisualPreset libraryAppearance(int scene) const;
+    VisualPreset libraryLook(int scene) const;
 
     // Builds the Studio sections for the soundtrack from its section plan and shows the
     // visualizer of the section under the playhead; nothing when there is no plan.
@@ -101,11 +101,11 @@ private:
     void soundtrackInstalledHook();
     void newSoundtrackHook();
     void exportHook();
-    void newSoundtrack(const SoundtrackURL& url);
+    void newSoundtrack(const SoundtrackPath& url);
 
     AppControllers controllers_;
     QString message_;
-    SoundtrackURL timelineSoundtrack_;
+    SoundtrackPath timelineSoundtrack_;
     bool showVisualizerBrowser_ = false;
     bool showHelp_ = false;
     bool showCommunityInHelp_ = false;
@@ -114,7 +114,7 @@ private:
     bool showMusicPicker_ = false;
 
     // The values the change hooks saw last.
-    SoundtrackURL seenSoundtrack_;
+    SoundtrackPath seenSoundtrack_;
     bool seenPresenting_ = false;
     bool seenExporting_ = false;
 };

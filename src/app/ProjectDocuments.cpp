@@ -107,7 +107,7 @@ void ProjectDocuments::apply(const RavellineProject& project, const Prepared& so
     const AppControllers& c = shell_.controllers();
     // The project's timeline belongs to its soundtrack: marking it first keeps the sections when
     // the new soundtrack is noticed.
-    const MainShell::SoundtrackURL previous = shell_.timelineSoundtrack();
+    const MainShell::SoundtrackPath previous = shell_.timelineSoundtrack();
     if (soundtrack) {
         shell_.setTimelineSoundtrack(soundtrack->url());
         if (!c.audio.install(soundtrack)) {

@@ -247,9 +247,9 @@ TEST_F(MainShellTest, TheLibraryShowsTheLiveLookForTheSceneOnScreenElseTheStored
     VisualPreset stored = VisualPreset::defaults(kNativeB);
     stored.palette = 1;
     studio->setPreset(kNativeB, stored);
-    EXPECT_EQ(shell_.libraryAppearance(kNativeA).palette, 3);
-    EXPECT_EQ(shell_.libraryAppearance(kNativeB), stored);
-    EXPECT_EQ(shell_.libraryAppearance(kFirstPreset), VisualPreset::defaults(kFirstPreset));
+    EXPECT_EQ(shell_.libraryLook(kNativeA).palette, 3);
+    EXPECT_EQ(shell_.libraryLook(kNativeB), stored);
+    EXPECT_EQ(shell_.libraryLook(kFirstPreset), VisualPreset::defaults(kFirstPreset));
 }
 
 TEST_F(MainShellTest, StatusTextAndRandomAvailability) {

@@ -62,7 +62,7 @@ protected:
     // What the window shows and plays now, to tell whether an open changed anything.
     struct Snapshot {
         std::optional<fs::path> soundtrack;
-        MainShell::SoundtrackURL timelineSoundtrack;
+        MainShell::SoundtrackPath timelineSoundtrack;
         int scene;
         VisualPreset look;
         std::vector<StudioSegment> segments;

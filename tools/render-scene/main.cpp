@@ -55,13 +55,13 @@ private:
     std::uint64_t state_;
 };
 
-struct Look {
+struct NamedLook {
     QString label;
-    VisualPreset preset;
+    VisualPreset look;
 };
 
-std::vector<Look> looksFor(int scene, const QStringList& names) {
-    std::vector<Look> looks;
+std::vector<NamedLook> looksFor(int scene, const QStringList& names) {
+    std::vector<NamedLook> looks;
     for (const QString& name : names) {
         if (name == "default") {
             looks.push_back({"default", VisualPreset::defaults(scene)});
@@ -170,11 +170,11 @@ int main(int argc, char** argv) {
     };
     std::vector<Tile> tiles;
     for (const int scene : scenes) {
-        for (const Look& look : looksFor(scene, lookNames)) {
+        for (const NamedLook& named : looksFor(scene, lookNames)) {
             for (const double time : times) {
                 FrameInputs inputs;
                 inputs.scene = scene;
-                inputs.look = look.preset;
+                inputs.look = named.look;
                 AudioFeatures features = AudioFeatures::silence();
                 if (analyzer) {
                     auto frame = analyzer->frame(time, 0.0, analyzer->duration());
@@ -217,10 +217,10 @@ int main(int argc, char** argv) {
                                           .arg(scene)
                                           .arg(QString::fromStdString(sceneName(scene)))
                                           .arg(time, 0, 'f', 1)
-                                          .arg(look.label);
+                                          .arg(named.label);
                 const QString file = out.filePath(QString("scene-%1-%2-t%3.png")
                                                       .arg(scene)
-                                                      .arg(QString(look.label).replace(' ', '-'))
+                                                      .arg(QString(named.label).replace(' ', '-'))
                                                       .arg(time, 0, 'f', 2));
                 image.save(file);
                 tiles.push_back({image, label});

@@ -191,7 +191,7 @@ void EditorView::syncSheets() {
         auto close = [this] { shell_.setShowVisualizerBrowser(false); };
         const AppControllers& c = shell_.controllers();
         TessaluvineLibraryView::Actions actions{
-            .appearance = [this](int scene) { return shell_.libraryAppearance(scene); },
+            .appearance = [this](int scene) { return shell_.libraryLook(scene); },
             .choose =
                 [this](int scene) {
                     shell_.choose(scene);
