@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "controls/ActivitySpinner.h"
+#include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTab.h"
@@ -191,6 +192,33 @@ TEST(ActivitySpinnerTest, SizesAndTurnsOnlyWhileVisible) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.grab().toImage() != before; }, 1000));
     spinner.hide();
     EXPECT_FALSE(spinner.isTurning());
+}
+
+TEST(ElidedLabelTest, ShowsWhatFitsAndKeepsTheWholeTextAsItsName) {
+    const QString title = QStringLiteral("A rather long visualizer title");
+    ElidedLabel label;
+    label.setFullText(title);
+    const int whole = label.sizeHint().width();
+    EXPECT_GE(whole, label.fontMetrics().horizontalAdvance(title));
+    EXPECT_LT(label.minimumSizeHint().width(), whole / 4) << "any narrower width is accepted";
+
+    Shown shown(&label, {whole + 100, 60});
+    const struct {
+        int width;
+        bool cut;
+    } cases[] = {{whole + 40, false}, {whole, false}, {whole / 2, true}};
+    for (const auto& c : cases) {
+        label.resize(c.width, label.sizeHint().height());
+        EXPECT_EQ(label.isElided(), c.cut) << c.width;
+        EXPECT_EQ(label.text().endsWith(QChar(0x2026)), c.cut) << c.width;
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), c.width) << c.width;
+        EXPECT_EQ(label.toolTip(), title);
+        EXPECT_EQ(label.accessibleName(), title);
+    }
+
+    // A new text is fitted to the width the label already has.
+    label.setFullText(QStringLiteral("Short"));
+    EXPECT_EQ(label.text(), QStringLiteral("Short"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "radio/views/RadioPlayerCard.h"
 
 #include "audio/PlaybackTimeText.h"
+#include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
@@ -140,7 +141,9 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     lines->addWidget(secondaryLabel(text(s::kVisualizer), 10));
-    sceneTitle_ = label(QString(), StudioTheme::font(12, QFont::Medium));
+    // Cut with "…" to the room the row leaves it, which in two rows may be less than its maximum.
+    sceneTitle_ = new ElidedLabel;
+    sceneTitle_->setFont(StudioTheme::font(12, QFont::Medium));
     sceneTitle_->setObjectName(QStringLiteral("radioSceneTitle"));
     sceneTitle_->setMaximumWidth(RadioVisualizerRow::kMaximumCurrentWidth - 44 - 8);
     lines->addWidget(sceneTitle_);
@@ -301,9 +304,7 @@ void RadioPlayerCard::refresh() {
         text(favoriteScene ? s::kUnfavoriteVisualizer : s::kFavoriteVisualizer));
     favoriteVisualizer_->setToolTip(
         text(favoriteScene ? s::kRemoveFromFavorites : s::kAddToFavorites).arg(scene));
-    sceneTitle_->setText(
-        sceneTitle_->fontMetrics().elidedText(scene, Qt::ElideRight, sceneTitle_->maximumWidth()));
-    sceneTitle_->setToolTip(scene);
+    sceneTitle_->setFullText(scene);
     current_->setToolTip(scene);
     current_->setAccessibleName(text(s::kVisualizer) + QStringLiteral(" ") + scene);
     randomize_->setEnabled(radio.canRandomizeVisualizer());

@@ -9,6 +9,7 @@ class QSlider;
 
 namespace tess {
 
+class ElidedLabel;
 class ProjectMPresets;
 class RadioController;
 class RadioMusicGroupPicker;
@@ -67,7 +68,7 @@ private:
     RadioVisualizerRow* visualizerRow_ = nullptr;
     QWidget* current_ = nullptr;
     StudioButton* favoriteVisualizer_ = nullptr;
-    QLabel* sceneTitle_ = nullptr;
+    ElidedLabel* sceneTitle_ = nullptr;
     StudioButton* randomize_ = nullptr;
     StudioButton* bars_ = nullptr;
     StudioButton* present_ = nullptr;

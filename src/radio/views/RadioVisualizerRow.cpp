@@ -1,5 +1,6 @@
 #include "radio/views/RadioVisualizerRow.h"
 
+#include <QEvent>
 #include <QLayout>
 
 #include <algorithm>
@@ -75,6 +76,17 @@ void RadioVisualizerRow::relayout() {
     }
     updateGeometry();
     resizeEvent(nullptr);
+}
+
+bool RadioVisualizerRow::event(QEvent* event) {
+    // A part asks for another size (a new title, a font that arrived with the style): the row
+    // has no layout of its own to answer, so it places the parts again.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        resizeEvent(nullptr);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void RadioVisualizerRow::resizeEvent(QResizeEvent*) {

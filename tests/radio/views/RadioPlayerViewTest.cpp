@@ -1,5 +1,6 @@
 #include "RadioViewHarness.h"
 
+#include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "radio/RadioCardVisibility.h"
@@ -120,6 +121,30 @@ TEST_F(RadioPlayerViewTest, TheCardUsesTwoRowsOnlyInANarrowWindow) {
             << "the presentation controls keep to the trailing edge";
         EXPECT_LE(screen->card()->geometry().bottom(), screen->height() - 20);
         EXPECT_EQ(screen->card()->x(), RadioPlayerView::kCardMargin);
+    }
+}
+
+TEST_F(RadioPlayerViewTest, TheVisualizerTitleIsCutWithAnEllipsisToTheRoomItHas) {
+    play();
+    const QString scene = h.radio().sceneTitle();
+    ASSERT_FALSE(scene.isEmpty());
+    struct Case {
+        int width;
+        bool cut;
+    };
+    // Wide: one row with the whole title. Narrow: two rows, the title in what the label and the
+    // presentation controls leave of the first.
+    for (const Case& c : {Case{1600, false}, Case{900, false}, Case{500, true}}) {
+        open(c.width);
+        auto* title = card().findChild<ElidedLabel*>("radioSceneTitle");
+        ASSERT_NE(title, nullptr);
+        const QWidget* block = card().findChild<QWidget*>("radioCurrentVisualizer");
+        EXPECT_EQ(title->isElided(), c.cut) << c.width;
+        EXPECT_EQ(title->text().endsWith(QChar(0x2026)), c.cut) << c.width;
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << c.width;
+        EXPECT_LE(title->mapTo(block, QPoint(title->width(), 0)).x(), block->width()) << c.width;
+        EXPECT_EQ(title->toolTip(), scene);
+        EXPECT_EQ(title->accessibleName(), scene);
     }
 }
 
