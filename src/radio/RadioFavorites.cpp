@@ -133,7 +133,7 @@ void RadioController::reconcileFavoriteSongs(const std::vector<RadioTrack>& trac
     std::vector<FavoriteRadioSong> songs;
     songs.reserve(favoriteSongs_.size());
     for (const auto& song : favoriteSongs_) {
-        if (song.sourceUrl != source) {
+        if (song.sourceURL != source) {
             songs.push_back(song);
             continue;
         }
@@ -152,7 +152,7 @@ void RadioController::reconcileFavoriteSongs(const std::vector<RadioTrack>& trac
 
 std::pair<QUrl, std::shared_ptr<SecurityScopedAccess>> RadioController::favoriteAddress(
     const FavoriteRadioSong& favorite) {
-    return reachableAddress(favorite.sourceUrl, favorite.folderBookmark);
+    return reachableAddress(favorite.sourceURL, favorite.folderBookmark);
 }
 
 void RadioController::refreshFavoriteSongs() {
@@ -168,7 +168,7 @@ void RadioController::refreshNext(std::shared_ptr<std::vector<FavoriteRadioSong>
                                   std::size_t position,
                                   std::shared_ptr<std::set<std::string>> handled) {
     while (position < list->size() &&
-           handled->count((*list)[position].sourceUrl.toString().toStdString()) > 0) {
+           handled->count((*list)[position].sourceURL.toString().toStdString()) > 0) {
         ++position;
     }
     if (position >= list->size()) {
@@ -176,7 +176,7 @@ void RadioController::refreshNext(std::shared_ptr<std::vector<FavoriteRadioSong>
         return;
     }
     const auto& favorite = (*list)[position];
-    const QUrl source = favorite.sourceUrl;
+    const QUrl source = favorite.sourceURL;
     handled->insert(source.toString().toStdString());
     auto [address, access] = favoriteAddress(favorite);
     const QPointer<RadioController> self(this);

@@ -20,7 +20,7 @@ public:
     virtual RadioRequest catalog(const QUrl& url, Done<RadioCatalog> done) = 0;
     virtual RadioRequest stations(const QUrl& url, Done<RadioStationDirectory> done) = 0;
     virtual RadioRequest completeCatalog(const QUrl& url, Done<CompleteCatalog> done) = 0;
-    virtual RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+    virtual RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL,
                                     Done<QUrl> done) = 0;
     virtual RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                            const std::filesystem::path& root,
@@ -48,9 +48,9 @@ public:
     RadioRequest completeCatalog(const QUrl& url, Done<CompleteCatalog> done) override {
         return library_.completeCatalog(url, std::move(done));
     }
-    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL,
                             Done<QUrl> done) override {
-        return library_.localAudio(track, catalogUrl, std::move(done));
+        return library_.localAudio(track, catalogURL, std::move(done));
     }
     RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                    const std::filesystem::path& root,

@@ -48,22 +48,22 @@ std::optional<Bookmark> readBookmark(JsonFields& fields, std::string_view key) {
 }  // namespace
 
 bool FavoriteRadioSong::isValid() const {
-    if (!sourceUrl.isLocalFile() && !RadioReference::isAllowedRemote(sourceUrl)) {
+    if (!sourceURL.isLocalFile() && !RadioReference::isAllowedRemote(sourceURL)) {
         return false;
     }
-    if (sourceUrl.isLocalFile() != catalogUrl.isLocalFile()) {
+    if (sourceURL.isLocalFile() != catalogURL.isLocalFile()) {
         return false;
     }
     const RadioCatalog single{
-        RadioCatalog::kVersion, radio_strings::kFavoriteCatalogTitle, {track}};
+        RadioCatalog::kVersion, radio_strings::kFavoriteCatalogueTitle, {track}};
     const auto encoded = single.encode();
-    return encoded.has_value() && RadioCatalog::decode(*encoded, catalogUrl).has_value();
+    return encoded.has_value() && RadioCatalog::decode(*encoded, catalogURL).has_value();
 }
 
 nlohmann::json FavoriteRadioSong::toJson() const {
     nlohmann::json out{{"track", track.toJson()},
-                       {"sourceURL", urlText(sourceUrl)},
-                       {"catalogURL", urlText(catalogUrl)},
+                       {"sourceURL", urlText(sourceURL)},
+                       {"catalogURL", urlText(catalogURL)},
                        {"stationID", stationId}};
     if (folderBookmark) {
         const QByteArray bytes(reinterpret_cast<const char*>(folderBookmark->data()),
@@ -84,8 +84,8 @@ Expected<FavoriteRadioSong, DecodingError> FavoriteRadioSong::fromJson(const nlo
         }
         song.track = std::move(decoded).value();
     }
-    song.sourceUrl = readUrl(fields, "sourceURL");
-    song.catalogUrl = readUrl(fields, "catalogURL");
+    song.sourceURL = readUrl(fields, "sourceURL");
+    song.catalogURL = readUrl(fields, "catalogURL");
     song.stationId = fields.text("stationID");
     song.folderBookmark = readBookmark(fields, "folderBookmark");
     if (!fields.ok()) {

@@ -16,8 +16,8 @@ namespace tess {
 // A song the user saved, with where it came from. Identified by its track's id.
 struct FavoriteRadioSong {
     RadioTrack track;
-    QUrl sourceUrl;   // where the song's audio was found
-    QUrl catalogUrl;  // the catalogue that listed it
+    QUrl sourceURL;   // where the song's audio was found
+    QUrl catalogURL;  // the catalogue that listed it
     std::string stationId;
     std::optional<Bookmark> folderBookmark;  // the local library folder, for a local song
 

@@ -201,8 +201,8 @@ Result Importer::run() {
     if (catalog.tracks.empty()) {
         return Unexpected(PersonalRadioMusic::FolderError::empty());
     }
-    const fs::path catalogFile = importFolder_ / PersonalMusicImport::kCatalogFileName;
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(catalogFile.string()));
+    const fs::path catalogueFile = importFolder_ / PersonalMusicImport::kCatalogueFileName;
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(catalogueFile.string()));
     const auto encoded = catalog.encode();
     if (!encoded) {
         return Unexpected(RadioError::invalidCatalog());
@@ -210,8 +210,8 @@ Result Importer::run() {
     if (auto checked = RadioCatalog::decode(*encoded, url); !checked) {
         return Unexpected(checked.error());
     }
-    if (auto failed = writeAtomically(catalogFile, *encoded)) {
-        return Unexpected(radio_files::writeError(catalogFile, *failed));
+    if (auto failed = writeAtomically(catalogueFile, *encoded)) {
+        return Unexpected(radio_files::writeError(catalogueFile, *failed));
     }
     return PersonalImport{url, skipped};
 }
@@ -240,7 +240,7 @@ RadioResult<PersonalImport> PersonalMusicImport::importFolder(const fs::path& fo
 
 void PersonalMusicImport::removeCopy(const std::optional<QUrl>& catalog, const fs::path& root) {
     if (!catalog || !catalog->isLocalFile() ||
-        catalog->fileName() != QLatin1String(kCatalogFileName)) {
+        catalog->fileName() != QLatin1String(kCatalogueFileName)) {
         return;
     }
     const fs::path importFolder = fs::path(catalog->toLocalFile().toStdString()).parent_path();

@@ -29,7 +29,7 @@ struct PersonalImport {
 class PersonalMusicImport {
 public:
     static constexpr std::size_t kMaxCandidates = 500;
-    static constexpr const char* kCatalogFileName = "catalog.json";
+    static constexpr const char* kCatalogueFileName = "catalog.json";
     // Extensions of candidate files, compared in lower case.
     static constexpr std::array<const char*, 10> kExtensions = {
         "mp3", "m4a", "aac", "wav", "aif", "aiff", "caf", "flac", "mp4", "alac"};

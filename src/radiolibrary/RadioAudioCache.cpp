@@ -52,14 +52,14 @@ bool RadioAudioCache::cachedFileVerifies(const fs::path& file, const RadioTrack&
     return read && valid(static_cast<std::int64_t>(*read), hasher.finishHex(), track);
 }
 
-RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUrl& catalogURL,
                                               const CancelToken& cancel) {
     // Only a track its catalogue would accept: its digest names a file in the cache folder and
     // its size bounds the download.
-    if (!track.isValid(catalogUrl)) {
+    if (!track.isValid(catalogURL)) {
         return Unexpected(RadioError::invalidCatalog());
     }
-    const QUrl source = *track.resolvedUrl(catalogUrl);
+    const QUrl source = *track.resolvedUrl(catalogURL);
     if (auto failed = radio_files::createFolder(directory_)) {
         return Unexpected(*failed);
     }

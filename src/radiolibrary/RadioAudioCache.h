@@ -30,9 +30,9 @@ public:
     RadioAudioCache(std::filesystem::path directory, HttpsFetcher& fetcher,
                     std::chrono::milliseconds idleTimeout = kIdleTimeout);
 
-    // The verified local file of `track`, listed by the catalogue at `catalogUrl`: the cached
+    // The verified local file of `track`, listed by the catalogue at `catalogURL`: the cached
     // file when it still verifies, else a fresh download (HTTPS) or copy (a local catalogue).
-    RadioResult<QUrl> localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+    RadioResult<QUrl> localAudio(const RadioTrack& track, const QUrl& catalogURL,
                                  const CancelToken& cancel);
 
     // Where the song with this track's digest is cached.

@@ -88,11 +88,11 @@ RadioRequest RadioLibrary::completeCatalog(const QUrl& url, Done<CompleteCatalog
         std::move(done));
 }
 
-RadioRequest RadioLibrary::localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+RadioRequest RadioLibrary::localAudio(const RadioTrack& track, const QUrl& catalogURL,
                                       Done<QUrl> done) {
     return run<QUrl>(
-        [track, catalogUrl](Session& s, const CancelToken& cancel) {
-            return s.cache.localAudio(track, catalogUrl, cancel);
+        [track, catalogURL](Session& s, const CancelToken& cancel) {
+            return s.cache.localAudio(track, catalogURL, cancel);
         },
         std::move(done));
 }

@@ -71,7 +71,7 @@ public:
     RadioRequest completeCatalog(const QUrl& url, Done<CompleteCatalog> done);
     // Pass the URL the catalogue was validated against (CompleteCatalog::url), so relative
     // audio references resolve as they did then.
-    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogUrl, Done<QUrl> done);
+    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL, Done<QUrl> done);
     RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                    const std::filesystem::path& root, Done<PersonalImport> done);
     // Runs in turn with the other operations; failures are ignored.

@@ -40,7 +40,7 @@ inline constexpr const char* kCancelled = "The operation was cancelled.";
 
 // Values the library writes into catalogues and copies.
 inline constexpr const char* kPersonalGenre = "My music";
-inline constexpr const char* kFavoriteCatalogTitle = "Favorite";
+inline constexpr const char* kFavoriteCatalogueTitle = "Favorite";
 inline constexpr const char* kDefaultSoundtrackName = "Soundtrack";
 
 }  // namespace tess::radio_strings

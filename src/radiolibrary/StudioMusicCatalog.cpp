@@ -70,7 +70,7 @@ void StudioMusicCatalog::finishLoad(RadioResult<CompleteCatalog> result) {
                              return text.less(a.title, b.title);
                          });
         tracks_ = std::move(sorted);
-        catalogUrl_ = result->url;
+        catalogURL_ = result->url;
         Q_EMIT tracksChanged();
     } else if (!isCancellation(result.error())) {
         setError(describe(result.error()));
@@ -110,13 +110,13 @@ std::vector<RadioTrack> StudioMusicCatalog::matching(
 
 RadioRequest StudioMusicCatalog::audio(const RadioTrack& track, RadioLibrary::Done<QUrl> done) {
     const bool listed = std::find(tracks_.begin(), tracks_.end(), track) != tracks_.end();
-    if (!listed || !catalogUrl_) {
+    if (!listed || !catalogURL_) {
         loop_.post([done = std::move(done)] {
             done(RadioResult<QUrl>(Unexpected(RadioError::invalidCatalog())));
         });
         return {};
     }
-    return library_->localAudio(track, *catalogUrl_, std::move(done));
+    return library_->localAudio(track, *catalogURL_, std::move(done));
 }
 
 }  // namespace tess

@@ -37,7 +37,7 @@ public:
     bool loading() const { return loading_; }
     const std::optional<std::string>& error() const { return error_; }
     const QUrl& source() const { return source_; }
-    const std::optional<QUrl>& catalogUrl() const { return catalogUrl_; }
+    const std::optional<QUrl>& catalogURL() const { return catalogURL_; }
     const std::shared_ptr<RadioLibrary>& library() const { return library_; }
 
     // Loads the list again; does nothing while a load runs. A failure leaves the list as it was
@@ -73,7 +73,7 @@ private:
     std::vector<RadioTrack> tracks_;
     bool loading_ = false;
     std::optional<std::string> error_;
-    std::optional<QUrl> catalogUrl_;
+    std::optional<QUrl> catalogURL_;
     RadioRequest running_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -153,9 +153,9 @@ public:
     RadioRequest completeCatalog(const QUrl& url, Done<CompleteCatalog> done) override {
         return add(completes, url, {}, std::move(done));
     }
-    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogUrl,
+    RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL,
                             Done<QUrl> done) override {
-        return add(audio, catalogUrl, track.id, std::move(done));
+        return add(audio, catalogURL, track.id, std::move(done));
     }
     RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                    const std::filesystem::path&,

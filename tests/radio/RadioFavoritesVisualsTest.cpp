@@ -41,8 +41,8 @@ TEST_F(RadioFavoritesTest, TogglingAddsAtTheEndRemovesAndStoresEveryChange) {
     radio().toggleFavoriteSong(track(0));
     EXPECT_EQ(ids(), (std::vector<std::string>{track(1).id, track(0).id}));
     const auto& song = radio().favoriteSongs().back();
-    EXPECT_EQ(song.sourceUrl, RadioHarness::catalogUrl());
-    EXPECT_EQ(song.catalogUrl, RadioHarness::catalogUrl());
+    EXPECT_EQ(song.sourceURL, RadioHarness::catalogUrl());
+    EXPECT_EQ(song.catalogURL, RadioHarness::catalogUrl());
     EXPECT_EQ(song.stationId, C::kAllMusic);
 
     // What is stored reads back as the same list.

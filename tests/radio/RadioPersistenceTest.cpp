@@ -104,7 +104,7 @@ std::string encodeList(const std::vector<FavoriteRadioSong>& songs) {
 TEST(RadioPersistenceTest, StoredFavoritesAreFilteredOrIgnoredWhole) {
     const auto tracks = makeCatalog(3).tracks;
     auto invalid = favorite(tracks[2]);
-    invalid.sourceUrl = QUrl("http://insecure.test/stations.json");
+    invalid.sourceURL = QUrl("http://insecure.test/stations.json");
     auto renamed = favorite(tracks[0]);
     renamed.track.title = "Second copy";
     {

@@ -134,7 +134,7 @@ TEST_F(RadioSourcesTest, FavoritesFollowOnlyACompleteCatalogue) {
     renamed.tracks[0].title = "Renamed";
     answerLast(library().catalogs, RadioResult<RadioCatalog>(renamed));
     ASSERT_EQ(radio().favoriteSongs().size(), 2u) << "the bare catalogue's favorite is untouched";
-    EXPECT_EQ(radio().favoriteSongs()[0].sourceUrl, RadioHarness::catalogUrl());
+    EXPECT_EQ(radio().favoriteSongs()[0].sourceURL, RadioHarness::catalogUrl());
     EXPECT_EQ(radio().favoriteSongs()[1].track.title, "Renamed");
     EXPECT_EQ(radio().favoriteSongs()[1].stationId, "all-music");
 }

@@ -123,13 +123,13 @@ TEST_F(PersonalImport, CopiesPlayableSongsInBrowserOrderAndSkipsTheRest) {
     ASSERT_TRUE(imported) << testing::kindOf(imported.error());
     EXPECT_EQ(imported->skipped, 6);
 
-    const fs::path catalogFile = imported->url.toLocalFile().toStdString();
-    const fs::path folder = catalogFile.parent_path();
+    const fs::path catalogueFile = imported->url.toLocalFile().toStdString();
+    const fs::path folder = catalogueFile.parent_path();
     EXPECT_EQ(folder.parent_path(), root_);
     EXPECT_TRUE(isUuidText(folder.filename().string()));
     EXPECT_EQ(testing::namesIn(root_), std::vector<std::string>{folder.filename().string()});
 
-    const auto catalog = RadioCatalog::decode(testing::readFile(catalogFile), imported->url);
+    const auto catalog = RadioCatalog::decode(testing::readFile(catalogueFile), imported->url);
     ASSERT_TRUE(catalog) << testing::kindOf(catalog.error());
     EXPECT_EQ(catalog->title, "music");
     std::vector<std::string> titles;

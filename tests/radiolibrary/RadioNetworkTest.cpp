@@ -415,17 +415,17 @@ protected:
         testing::writeSong(folder_ / "a.wav", 0.4, 3);
         cache_ = root_ / "cache";
         library_ = std::make_unique<RadioLibrary>(testing::libraryOptions(cache_));
-        catalogUrl_ = testing::fileUrl(folder_ / "catalog.json");
+        catalogURL_ = testing::fileUrl(folder_ / "catalog.json");
         song_ = testing::trackFor("a.wav", testing::readFile(folder_ / "a.wav"));
     }
     RadioResult<QUrl> audio(const RadioTrack& track) {
         return testing::await<QUrl>(
-            [&](auto done) { return library_->localAudio(track, catalogUrl_, done); });
+            [&](auto done) { return library_->localAudio(track, catalogURL_, done); });
     }
 
     fs::path root_, folder_, cache_;
     std::unique_ptr<RadioLibrary> library_;
-    QUrl catalogUrl_;
+    QUrl catalogURL_;
     RadioTrack song_;
 };
 

@@ -20,7 +20,7 @@ using nlohmann::json;
 
 enum class Outcome { ok, invalid, decoding };
 
-const QUrl kRemoteCatalog("https://radio.example/lib/catalog.json");
+const QUrl kRemoteCatalogue("https://radio.example/lib/catalog.json");
 const QUrl kRemoteDirectory("https://radio.example/lib/stations.json");
 
 json validTrack(int n) {
@@ -35,7 +35,7 @@ json validTrack(int n) {
                 {"byteCount", 1000}};
 }
 
-json validCatalog(int tracks = 2) {
+json validCatalogue(int tracks = 2) {
     json list = json::array();
     for (int i = 0; i < tracks; ++i) {
         list.push_back(validTrack(i));
@@ -69,18 +69,18 @@ Outcome decodeOutcome(const std::string& text, const QUrl& url) {
     return decoded ? Outcome::ok : outcomeOf(decoded.error());
 }
 
-struct CatalogCase {
+struct CatalogueCase {
     const char* name;
     std::function<void(json&)> change;
     Outcome expected;
 };
 
-class CatalogRules : public ::testing::TestWithParam<CatalogCase> {};
+class CatalogueRules : public ::testing::TestWithParam<CatalogueCase> {};
 
-TEST_P(CatalogRules, DecideTheWholeDocument) {
-    json document = validCatalog();
+TEST_P(CatalogueRules, DecideTheWholeDocument) {
+    json document = validCatalogue();
     GetParam().change(document);
-    EXPECT_EQ(decodeOutcome<RadioCatalog>(document.dump(), kRemoteCatalog), GetParam().expected);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(document.dump(), kRemoteCatalogue), GetParam().expected);
 }
 
 void setTrack(json& d, const char* key, json value) {
@@ -88,93 +88,93 @@ void setTrack(json& d, const char* key, json value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CatalogRules,
+    Table, CatalogueRules,
     ::testing::Values(
-        CatalogCase{"valid", [](json&) {}, Outcome::ok},
-        CatalogCase{"noTracks", [](json& d) { d["tracks"] = json::array(); }, Outcome::ok},
-        CatalogCase{"fiveHundredTracks", [](json& d) { d = validCatalog(500); }, Outcome::ok},
-        CatalogCase{"fiveHundredOneTracks", [](json& d) { d = validCatalog(501); },
+        CatalogueCase{"valid", [](json&) {}, Outcome::ok},
+        CatalogueCase{"noTracks", [](json& d) { d["tracks"] = json::array(); }, Outcome::ok},
+        CatalogueCase{"fiveHundredTracks", [](json& d) { d = validCatalogue(500); }, Outcome::ok},
+        CatalogueCase{"fiveHundredOneTracks", [](json& d) { d = validCatalogue(501); },
                     Outcome::invalid},
-        CatalogCase{"version2", [](json& d) { d["version"] = 2; }, Outcome::invalid},
-        CatalogCase{"versionAsText", [](json& d) { d["version"] = "1"; }, Outcome::decoding},
-        CatalogCase{"versionFraction", [](json& d) { d["version"] = 1.5; }, Outcome::decoding},
-        CatalogCase{"emptyTitle", [](json& d) { d["title"] = ""; }, Outcome::invalid},
-        CatalogCase{"spaceTitle", [](json& d) { d["title"] = " "; }, Outcome::ok},
-        CatalogCase{"missingTitle", [](json& d) { d.erase("title"); }, Outcome::decoding},
-        CatalogCase{"nullTitle", [](json& d) { d["title"] = nullptr; }, Outcome::decoding},
-        CatalogCase{"tracksNotArray", [](json& d) { d["tracks"] = json::object(); },
+        CatalogueCase{"version2", [](json& d) { d["version"] = 2; }, Outcome::invalid},
+        CatalogueCase{"versionAsText", [](json& d) { d["version"] = "1"; }, Outcome::decoding},
+        CatalogueCase{"versionFraction", [](json& d) { d["version"] = 1.5; }, Outcome::decoding},
+        CatalogueCase{"emptyTitle", [](json& d) { d["title"] = ""; }, Outcome::invalid},
+        CatalogueCase{"spaceTitle", [](json& d) { d["title"] = " "; }, Outcome::ok},
+        CatalogueCase{"missingTitle", [](json& d) { d.erase("title"); }, Outcome::decoding},
+        CatalogueCase{"nullTitle", [](json& d) { d["title"] = nullptr; }, Outcome::decoding},
+        CatalogueCase{"tracksNotArray", [](json& d) { d["tracks"] = json::object(); },
                     Outcome::decoding},
-        CatalogCase{"unknownKeysIgnored", [](json& d) { d["extra"] = {1, 2}; setTrack(d, "x", 1); },
+        CatalogueCase{"unknownKeysIgnored", [](json& d) { d["extra"] = {1, 2}; setTrack(d, "x", 1); },
                     Outcome::ok},
-        CatalogCase{"duplicateIds",
+        CatalogueCase{"duplicateIds",
                     [](json& d) { d["tracks"][1]["id"] = d["tracks"][0]["id"]; },
                     Outcome::invalid},
-        CatalogCase{"sameUuidOtherCase",
+        CatalogueCase{"sameUuidOtherCase",
                     [](json& d) {
                         std::string id = d["tracks"][0]["id"];
                         std::transform(id.begin(), id.end(), id.begin(), ::tolower);
                         d["tracks"][1]["id"] = id;
                     },
                     Outcome::ok},
-        CatalogCase{"lowerCaseUuid",
+        CatalogueCase{"lowerCaseUuid",
                     [](json& d) { setTrack(d, "id", "0a1b2c3d-abcd-4ef0-8123-0123456789ab"); },
                     Outcome::ok},
-        CatalogCase{"uuidInBraces",
+        CatalogueCase{"uuidInBraces",
                     [](json& d) { setTrack(d, "id", "{0A1B2C3D-ABCD-4EF0-8123-0123456789AB}"); },
                     Outcome::invalid},
-        CatalogCase{"uuidWithoutHyphens",
+        CatalogueCase{"uuidWithoutHyphens",
                     [](json& d) { setTrack(d, "id", "0A1B2C3DABCD4EF081230123456789AB"); },
                     Outcome::invalid},
-        CatalogCase{"uuidNotHex",
+        CatalogueCase{"uuidNotHex",
                     [](json& d) { setTrack(d, "id", "0A1B2C3D-ABCD-4EF0-8123-0123456789AG"); },
                     Outcome::invalid},
-        CatalogCase{"emptyTrackTitle", [](json& d) { setTrack(d, "title", ""); }, Outcome::invalid},
-        CatalogCase{"emptyGenre", [](json& d) { setTrack(d, "genre", ""); }, Outcome::ok},
-        CatalogCase{"duration7200", [](json& d) { setTrack(d, "duration", 7200); }, Outcome::ok},
-        CatalogCase{"durationInteger", [](json& d) { setTrack(d, "duration", 3); }, Outcome::ok},
-        CatalogCase{"durationOver", [](json& d) { setTrack(d, "duration", 7200.0001); },
+        CatalogueCase{"emptyTrackTitle", [](json& d) { setTrack(d, "title", ""); }, Outcome::invalid},
+        CatalogueCase{"emptyGenre", [](json& d) { setTrack(d, "genre", ""); }, Outcome::ok},
+        CatalogueCase{"duration7200", [](json& d) { setTrack(d, "duration", 7200); }, Outcome::ok},
+        CatalogueCase{"durationInteger", [](json& d) { setTrack(d, "duration", 3); }, Outcome::ok},
+        CatalogueCase{"durationOver", [](json& d) { setTrack(d, "duration", 7200.0001); },
                     Outcome::invalid},
-        CatalogCase{"durationZero", [](json& d) { setTrack(d, "duration", 0); }, Outcome::invalid},
-        CatalogCase{"durationNegative", [](json& d) { setTrack(d, "duration", -1); },
+        CatalogueCase{"durationZero", [](json& d) { setTrack(d, "duration", 0); }, Outcome::invalid},
+        CatalogueCase{"durationNegative", [](json& d) { setTrack(d, "duration", -1); },
                     Outcome::invalid},
-        CatalogCase{"durationText", [](json& d) { setTrack(d, "duration", "3"); },
+        CatalogueCase{"durationText", [](json& d) { setTrack(d, "duration", "3"); },
                     Outcome::decoding},
-        CatalogCase{"byteCountOne", [](json& d) { setTrack(d, "byteCount", 1); }, Outcome::ok},
-        CatalogCase{"byteCountMax", [](json& d) { setTrack(d, "byteCount", 100000000); },
+        CatalogueCase{"byteCountOne", [](json& d) { setTrack(d, "byteCount", 1); }, Outcome::ok},
+        CatalogueCase{"byteCountMax", [](json& d) { setTrack(d, "byteCount", 100000000); },
                     Outcome::ok},
-        CatalogCase{"byteCountZero", [](json& d) { setTrack(d, "byteCount", 0); },
+        CatalogueCase{"byteCountZero", [](json& d) { setTrack(d, "byteCount", 0); },
                     Outcome::invalid},
-        CatalogCase{"byteCountOver", [](json& d) { setTrack(d, "byteCount", 100000001); },
+        CatalogueCase{"byteCountOver", [](json& d) { setTrack(d, "byteCount", 100000001); },
                     Outcome::invalid},
-        CatalogCase{"byteCountFraction", [](json& d) { setTrack(d, "byteCount", 10.5); },
+        CatalogueCase{"byteCountFraction", [](json& d) { setTrack(d, "byteCount", 10.5); },
                     Outcome::decoding},
-        CatalogCase{"byteCountBeyond64Bits",
+        CatalogueCase{"byteCountBeyond64Bits",
                     [](json& d) { setTrack(d, "byteCount", 18446744073709551615ull); },
                     Outcome::decoding},
-        CatalogCase{"upperCaseDigest", [](json& d) { setTrack(d, "sha256", std::string(64, 'F')); },
+        CatalogueCase{"upperCaseDigest", [](json& d) { setTrack(d, "sha256", std::string(64, 'F')); },
                     Outcome::ok},
-        CatalogCase{"digest63", [](json& d) { setTrack(d, "sha256", std::string(63, 'a')); },
+        CatalogueCase{"digest63", [](json& d) { setTrack(d, "sha256", std::string(63, 'a')); },
                     Outcome::invalid},
-        CatalogCase{"digest65", [](json& d) { setTrack(d, "sha256", std::string(65, 'a')); },
+        CatalogueCase{"digest65", [](json& d) { setTrack(d, "sha256", std::string(65, 'a')); },
                     Outcome::invalid},
-        CatalogCase{"digestFullWidthDigit",
+        CatalogueCase{"digestFullWidthDigit",
                     [](json& d) { setTrack(d, "sha256", std::string(61, 'a') + "\xEF\xBC\x91"); },
                     Outcome::invalid},
-        CatalogCase{"digestNotHex", [](json& d) { setTrack(d, "sha256", std::string(64, 'g')); },
+        CatalogueCase{"digestNotHex", [](json& d) { setTrack(d, "sha256", std::string(64, 'g')); },
                     Outcome::invalid},
-        CatalogCase{"missingSha", [](json& d) { d["tracks"][1].erase("sha256"); },
+        CatalogueCase{"missingSha", [](json& d) { d["tracks"][1].erase("sha256"); },
                     Outcome::decoding},
-        CatalogCase{"trackNotObject", [](json& d) { d["tracks"][1] = "song"; },
+        CatalogueCase{"trackNotObject", [](json& d) { d["tracks"][1] = "song"; },
                     Outcome::decoding},
-        CatalogCase{"lastOfManyInvalid",
+        CatalogueCase{"lastOfManyInvalid",
                     [](json& d) {
-                        d = validCatalog(40);
+                        d = validCatalogue(40);
                         d["tracks"][39]["audio"] = "http://radio.example/a.m4a";
                     },
                     Outcome::invalid},
-        CatalogCase{"notAnObject", [](json& d) { d = json::array(); }, Outcome::decoding},
+        CatalogueCase{"notAnObject", [](json& d) { d = json::array(); }, Outcome::decoding},
         // Even in an ignored key, nesting beyond reason makes the document unreadable.
-        CatalogCase{"nestedTooDeeply",
+        CatalogueCase{"nestedTooDeeply",
                     [](json& d) {
                         json deep = json::array();
                         for (int i = 0; i < 200; ++i) {
@@ -187,21 +187,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RadioCatalog, SizeLimitIsTestedBeforeParsing) {
     // Padding with spaces keeps the JSON valid, so only the size decides.
-    const std::string base = validCatalog().dump();
+    const std::string base = validCatalogue().dump();
     const std::string atLimit = base + std::string(2'000'000 - base.size(), ' ');
-    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit, kRemoteCatalog), Outcome::ok);
-    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit + " ", kRemoteCatalog), Outcome::invalid);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit, kRemoteCatalogue), Outcome::ok);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(atLimit + " ", kRemoteCatalogue), Outcome::invalid);
     // Past the limit even broken JSON is an invalid catalogue: it is never parsed.
-    EXPECT_EQ(decodeOutcome<RadioCatalog>(std::string(2'000'001, '{'), kRemoteCatalog),
+    EXPECT_EQ(decodeOutcome<RadioCatalog>(std::string(2'000'001, '{'), kRemoteCatalogue),
               Outcome::invalid);
-    EXPECT_EQ(decodeOutcome<RadioCatalog>("{\"version\": 1,", kRemoteCatalog), Outcome::decoding);
-    EXPECT_EQ(decodeOutcome<RadioCatalog>("", kRemoteCatalog), Outcome::decoding);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>("{\"version\": 1,", kRemoteCatalogue), Outcome::decoding);
+    EXPECT_EQ(decodeOutcome<RadioCatalog>("", kRemoteCatalogue), Outcome::decoding);
 }
 
 TEST(RadioCatalog, DecodesExactlyWhatWasWrittenAndRoundTrips) {
-    json document = validCatalog(1);
+    json document = validCatalogue(1);
     document["tracks"][0]["sha256"] = std::string(32, 'A') + std::string(32, 'b');
-    const auto decoded = RadioCatalog::decode(document.dump(), kRemoteCatalog);
+    const auto decoded = RadioCatalog::decode(document.dump(), kRemoteCatalogue);
     ASSERT_TRUE(decoded);
     const RadioTrack& track = decoded->tracks.at(0);
     EXPECT_EQ(track.sha256, std::string(32, 'A') + std::string(32, 'b'));
@@ -211,21 +211,21 @@ TEST(RadioCatalog, DecodesExactlyWhatWasWrittenAndRoundTrips) {
     EXPECT_EQ(track.audio, "songs/0.m4a");
     const auto encoded = decoded->encode();
     ASSERT_TRUE(encoded);
-    const auto again = RadioCatalog::decode(*encoded, kRemoteCatalog);
+    const auto again = RadioCatalog::decode(*encoded, kRemoteCatalogue);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *decoded);
 }
 
 TEST(RadioCatalog, DecodingErrorsNameTheMissingOrMistypedField) {
-    json missing = validCatalog();
+    json missing = validCatalogue();
     missing["tracks"][1].erase("byteCount");
-    const auto a = RadioCatalog::decode(missing.dump(), kRemoteCatalog);
+    const auto a = RadioCatalog::decode(missing.dump(), kRemoteCatalogue);
     ASSERT_FALSE(a);
     EXPECT_EQ(std::get<DecodingError>(a.error()),
               (DecodingError{radio_strings::kDataMissing, "tracks[1].byteCount"}));
-    json mistyped = validCatalog();
+    json mistyped = validCatalogue();
     mistyped["tracks"][0]["title"] = 5;
-    const auto b = RadioCatalog::decode(mistyped.dump(), kRemoteCatalog);
+    const auto b = RadioCatalog::decode(mistyped.dump(), kRemoteCatalogue);
     ASSERT_FALSE(b);
     EXPECT_EQ(std::get<DecodingError>(b.error()),
               (DecodingError{radio_strings::kDataWrongFormat, "tracks[0].title"}));
@@ -234,7 +234,7 @@ TEST(RadioCatalog, DecodingErrorsNameTheMissingOrMistypedField) {
 // A document the JSON reader refuses is a decoding error of the whole document, before any
 // field is looked at: too deep to walk safely, or cut at a NUL byte by a parser that stops there.
 TEST(RadioCatalog, DocumentsTheReaderRefusesDoNotDecode) {
-    const std::string valid = validCatalog().dump();
+    const std::string valid = validCatalogue().dump();
     const struct {
         const char* name;
         std::string text;
@@ -244,7 +244,7 @@ TEST(RadioCatalog, DocumentsTheReaderRefusesDoNotDecode) {
                                   std::string(100'000, '[') + std::string(100'000, ']') + "}"},
     };
     for (const auto& c : cases) {
-        const auto decoded = RadioCatalog::decode(c.text, kRemoteCatalog);
+        const auto decoded = RadioCatalog::decode(c.text, kRemoteCatalogue);
         ASSERT_FALSE(decoded) << c.name;
         EXPECT_EQ(std::get<DecodingError>(decoded.error()),
                   (DecodingError{radio_strings::kDataWrongFormat, "document"}))
@@ -328,15 +328,15 @@ class RemoteReferences : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(RemoteReferences, ResolveAgainstTheDocument) {
     RadioTrack track = testing::trackFor(GetParam().reference, "x");
-    const auto resolved = track.resolvedUrl(kRemoteCatalog);
+    const auto resolved = track.resolvedUrl(kRemoteCatalogue);
     if (GetParam().resolved == nullptr) {
         ASSERT_FALSE(resolved) << resolved->toString().toStdString();
         EXPECT_EQ(resolved.error(), RadioError::invalidCatalog());
-        EXPECT_FALSE(track.isValid(kRemoteCatalog));
+        EXPECT_FALSE(track.isValid(kRemoteCatalogue));
     } else {
         ASSERT_TRUE(resolved);
         EXPECT_EQ(resolved->toString().toStdString(), GetParam().resolved);
-        EXPECT_TRUE(track.isValid(kRemoteCatalog));
+        EXPECT_TRUE(track.isValid(kRemoteCatalogue));
     }
 }
 
@@ -411,30 +411,30 @@ FavoriteRadioSong favorite(const QUrl& source, const QUrl& catalog, const std::s
 
 TEST(FavoriteRadioSong, IsValidWhenItsCatalogueWouldAcceptItsTrack) {
     const fs::path folder = testing::freshFolder();
-    const QUrl localCatalog = testing::fileUrl(folder / "catalog.json");
+    const QUrl localCatalogue = testing::fileUrl(folder / "catalog.json");
     const QUrl localSource = testing::fileUrl(folder / "a.m4a");
     const QUrl remoteSource("https://radio.example/lib/a.m4a");
 
-    EXPECT_TRUE(favorite(remoteSource, kRemoteCatalog, "a.m4a").isValid());
-    EXPECT_TRUE(favorite(localSource, localCatalog, "a.m4a").isValid());
-    EXPECT_FALSE(favorite(localSource, kRemoteCatalog, "a.m4a").isValid());
-    EXPECT_FALSE(favorite(remoteSource, localCatalog, "a.m4a").isValid());
-    EXPECT_FALSE(favorite(QUrl("http://radio.example/a.m4a"), kRemoteCatalog, "a.m4a").isValid());
+    EXPECT_TRUE(favorite(remoteSource, kRemoteCatalogue, "a.m4a").isValid());
+    EXPECT_TRUE(favorite(localSource, localCatalogue, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(localSource, kRemoteCatalogue, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(remoteSource, localCatalogue, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(QUrl("http://radio.example/a.m4a"), kRemoteCatalogue, "a.m4a").isValid());
     EXPECT_FALSE(
-        favorite(QUrl("https://u:p@radio.example/a.m4a"), kRemoteCatalog, "a.m4a").isValid());
-    EXPECT_FALSE(favorite(remoteSource, kRemoteCatalog, "http://radio.example/a.m4a").isValid());
+        favorite(QUrl("https://u:p@radio.example/a.m4a"), kRemoteCatalogue, "a.m4a").isValid());
+    EXPECT_FALSE(favorite(remoteSource, kRemoteCatalogue, "http://radio.example/a.m4a").isValid());
 
-    FavoriteRadioSong badDigest = favorite(remoteSource, kRemoteCatalog, "a.m4a");
+    FavoriteRadioSong badDigest = favorite(remoteSource, kRemoteCatalogue, "a.m4a");
     badDigest.track.sha256.pop_back();
     EXPECT_FALSE(badDigest.isValid());
-    FavoriteRadioSong notEncodable = favorite(remoteSource, kRemoteCatalog, "a.m4a");
+    FavoriteRadioSong notEncodable = favorite(remoteSource, kRemoteCatalogue, "a.m4a");
     notEncodable.track.duration = std::nan("");
     EXPECT_FALSE(notEncodable.isValid());
 }
 
 TEST(FavoriteRadioSong, JsonRoundTripWithAndWithoutBookmark) {
     FavoriteRadioSong song =
-        favorite(QUrl("https://radio.example/lib/a%20b.m4a"), kRemoteCatalog, "a%20b.m4a");
+        favorite(QUrl("https://radio.example/lib/a%20b.m4a"), kRemoteCatalogue, "a%20b.m4a");
     const json plain = song.toJson();
     EXPECT_FALSE(plain.contains("folderBookmark"));
     EXPECT_EQ(plain["sourceURL"], "https://radio.example/lib/a%20b.m4a");
@@ -453,7 +453,7 @@ TEST(FavoriteRadioSong, JsonRoundTripWithAndWithoutBookmark) {
 
 TEST(FavoriteRadioSong, StrictAboutUrlsAndBookmarks) {
     const json good =
-        favorite(QUrl("https://radio.example/a.m4a"), kRemoteCatalog, "a.m4a").toJson();
+        favorite(QUrl("https://radio.example/a.m4a"), kRemoteCatalogue, "a.m4a").toJson();
     const std::vector<std::function<void(json&)>> breakers = {
         [](json& j) { j["folderBookmark"] = "not base64!"; },
         [](json& j) { j["folderBookmark"] = 12; },

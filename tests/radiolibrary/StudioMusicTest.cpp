@@ -24,7 +24,7 @@ RadioTrack listed(int n, const std::string& title, const std::string& genre) {
     return track;
 }
 
-std::string catalogText(const std::vector<RadioTrack>& tracks) {
+std::string catalogueText(const std::vector<RadioTrack>& tracks) {
     return *RadioCatalog{1, "Studio", tracks}.encode();
 }
 
@@ -36,7 +36,7 @@ protected:
     }
 
     std::unique_ptr<StudioMusicCatalog> catalogOf(const std::vector<RadioTrack>& tracks) {
-        testing::writeFile(folder_ / "library" / "catalog.json", catalogText(tracks));
+        testing::writeFile(folder_ / "library" / "catalog.json", catalogueText(tracks));
         auto catalog = std::make_unique<StudioMusicCatalog>(
             testing::fileUrl(folder_ / "library" / "catalog.json"), std::nullopt, library_);
         catalog->load();
@@ -65,7 +65,7 @@ TEST_F(StudioMusic, TracksAreSortedLikeAFileBrowserKeepingEqualTitlesInOrder) {
               (std::vector<std::string>{"Alpha", "alpha 2", "alpha 10", "beta", "Beta", "beta"}));
     EXPECT_EQ(catalog->tracks()[3].id, listed(1, "", "").id);
     EXPECT_EQ(catalog->tracks()[5].id, listed(6, "", "").id);
-    EXPECT_EQ(catalog->catalogUrl(), testing::fileUrl(folder_ / "library" / "catalog.json"));
+    EXPECT_EQ(catalog->catalogURL(), testing::fileUrl(folder_ / "library" / "catalog.json"));
 }
 
 TEST_F(StudioMusic, MatchingByTitleOrGenreIgnoringCaseAndAccentsWithinFavorites) {
@@ -120,7 +120,7 @@ TEST_F(StudioMusic, AudioOfAListedTrackAndRefusalOfOthers) {
 }
 
 TEST_F(StudioMusic, ReadsALocalLibraryFromWhereItsBookmarkSaysItMoved) {
-    testing::writeFile(folder_ / "moved" / "catalog.json", catalogText({listed(1, "Moved", "")}));
+    testing::writeFile(folder_ / "moved" / "catalog.json", catalogueText({listed(1, "Moved", "")}));
     const SecurityScopedAccess access(folder_ / "moved");
     const auto bookmark = access.readOnlyBookmark();
     ASSERT_TRUE(bookmark) << bookmark.error();
@@ -134,7 +134,7 @@ TEST_F(StudioMusic, ReadsALocalLibraryFromWhereItsBookmarkSaysItMoved) {
 
 TEST_F(StudioMusic, LoadsDoNotOverlapFailuresKeepTheListAndCancellationSaysNothing) {
     LoopbackHttpsServer server;
-    const QByteArray good = QByteArray::fromStdString(catalogText({listed(1, "One", "")}));
+    const QByteArray good = QByteArray::fromStdString(catalogueText({listed(1, "One", "")}));
     server.serve("/catalog.json", Reply::of(good));
     StudioMusicCatalog catalog(server.url("/catalog.json"), std::nullopt, library_);
     int loadingChanges = 0;

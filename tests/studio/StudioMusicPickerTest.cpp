@@ -64,13 +64,13 @@ protected:
             track.duration = song.duration;
             tracks_.push_back(track);
         }
-        writeCatalog(tracks_);
+        writeCatalogue(tracks_);
     }
 
-    void writeCatalog(const std::vector<RadioTrack>& tracks) {
-        testing::writeFile(catalogFile(), *RadioCatalog{1, "Studio", tracks}.encode());
+    void writeCatalogue(const std::vector<RadioTrack>& tracks) {
+        testing::writeFile(catalogueFile(), *RadioCatalog{1, "Studio", tracks}.encode());
     }
-    fs::path catalogFile() const { return folder_ / "library" / "catalog.json"; }
+    fs::path catalogueFile() const { return folder_ / "library" / "catalog.json"; }
 
     std::unique_ptr<StudioMusicPicker> makePicker(const QUrl& source,
                                                   std::set<std::string> favorites = {}) {
@@ -93,7 +93,7 @@ protected:
 
     // A picker over the local catalogue, shown and loaded.
     std::unique_ptr<StudioMusicPicker> loadedPicker(std::set<std::string> favorites = {}) {
-        auto picker = makePicker(testing::fileUrl(catalogFile()), std::move(favorites));
+        auto picker = makePicker(testing::fileUrl(catalogueFile()), std::move(favorites));
         EXPECT_TRUE(testing::waitUntil([&] { return !picker->catalog().loading(); }));
         return picker;
     }
@@ -178,8 +178,8 @@ TEST_F(StudioMusicPickerTest, ContentFollowsTheCatalogueFilterAndSearch) {
 }
 
 TEST_F(StudioMusicPickerTest, LoadsOnShowAndOffersTryAgainAfterAFailure) {
-    fs::remove(catalogFile());
-    auto picker = makePicker(testing::fileUrl(catalogFile()));
+    fs::remove(catalogueFile());
+    auto picker = makePicker(testing::fileUrl(catalogueFile()));
     EXPECT_EQ(picker->content(), Content::loading);
     ASSERT_TRUE(testing::waitUntil([&] { return !picker->catalog().loading(); }));
     EXPECT_EQ(picker->content(), Content::error);
@@ -187,7 +187,7 @@ TEST_F(StudioMusicPickerTest, LoadsOnShowAndOffersTryAgainAfterAFailure) {
     EXPECT_EQ(text(*picker, "studioMusicFailure"),
               QString::fromStdString(*picker->catalog().error()));
 
-    writeCatalog(tracks_);
+    writeCatalogue(tracks_);
     click(*picker, "studioMusicTryAgain");
     EXPECT_EQ(picker->content(), Content::loading);
     ASSERT_TRUE(testing::waitUntil([&] { return !picker->catalog().loading(); }));

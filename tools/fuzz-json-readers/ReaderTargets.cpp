@@ -90,7 +90,7 @@ void ReaderTargets::feed(Kind kind, const std::string& document) {
         case Kind::project:
             project(document);
             break;
-        case Kind::radioCatalog:
+        case Kind::radioCatalogue:
         case Kind::radioDirectory:
             radio(document);
             break;
@@ -168,10 +168,10 @@ void ReaderTargets::project(const std::string& text) {
 
 // Radio catalogues and station directories, as a download delivers them.
 void ReaderTargets::radio(const std::string& text) {
-    const QUrl catalogUrl("https://radio.example/lib/catalog.json");
+    const QUrl catalogURL("https://radio.example/lib/catalog.json");
     const QUrl directoryUrl("https://radio.example/lib/stations.json");
-    if (const auto catalog = RadioCatalog::decode(text, catalogUrl)) {
-        const auto again = RadioCatalog::decode(catalog->toJson().dump(), catalogUrl);
+    if (const auto catalog = RadioCatalog::decode(text, catalogURL)) {
+        const auto again = RadioCatalog::decode(catalog->toJson().dump(), catalogURL);
         check(again && again->toJson() == catalog->toJson(),
               "RadioCatalog: a document it wrote reads back differently", text);
     }

@@ -25,7 +25,7 @@ public:
         pool,
         group,
         project,
-        radioCatalog,
+        radioCatalogue,
         radioDirectory
     };
     static constexpr int kKindCount = 13;

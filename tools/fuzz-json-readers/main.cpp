@@ -92,7 +92,7 @@ json seedOf(Kind kind) {
             project.loopPlayback = true;
             return json::parse(project.encoded().value());
         }
-        case Kind::radioCatalog: {
+        case Kind::radioCatalogue: {
             const json track = {{"id", "0000000A-ABCD-4EF0-8123-0123456789AB"},
                                 {"title", "Song"},
                                 {"genre", "Pop"},

@@ -128,19 +128,19 @@ Result RadioLibraryMaker::make(const fs::path& folder, const Options& options) {
     }
     made.directory.stations.push_back(RadioStation{RadioStation::kAllMusicId, options.stationTitle,
                                                    options.stationDescription, "catalog.json"});
-    const auto catalogText = pretty(made.catalog.toJson());
+    const auto catalogueText = pretty(made.catalog.toJson());
     const auto directoryText = pretty(made.directory.toJson());
-    if (!catalogText || !directoryText) {
+    if (!catalogueText || !directoryText) {
         return Unexpected("The documents could not be written as JSON");
     }
-    const fs::path catalogFile = folder / "catalog.json";
-    const QUrl catalogUrl =
-        QUrl::fromLocalFile(QString::fromStdString(fs::absolute(catalogFile).string()));
-    if (auto checked = RadioCatalog::decode(*catalogText, catalogUrl); !checked) {
+    const fs::path catalogueFile = folder / "catalog.json";
+    const QUrl catalogURL =
+        QUrl::fromLocalFile(QString::fromStdString(fs::absolute(catalogueFile).string()));
+    if (auto checked = RadioCatalog::decode(*catalogueText, catalogURL); !checked) {
         return Unexpected("The catalogue would not be accepted: " + describe(checked.error()));
     }
     for (const auto& [name, text] :
-         {std::pair{"catalog.json", *catalogText}, std::pair{"stations.json", *directoryText}}) {
+         {std::pair{"catalog.json", *catalogueText}, std::pair{"stations.json", *directoryText}}) {
         if (auto failed = writeAtomically(folder / name, text)) {
             return Unexpected(*failed);
         }
