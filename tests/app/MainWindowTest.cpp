@@ -82,7 +82,7 @@ protected:
 TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
     showWindow();
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("Tessaluvine Studio"));
-    EXPECT_EQ(window_.minimumSize(), MainWindow::kMinimumSize);
+    EXPECT_EQ(window_.minimumSize().width(), MainWindow::kMinimumSize.width());
 
     struct Item {
         const char* name;
@@ -148,6 +148,48 @@ TEST_F(MainWindowTest, NarrowWindowsMakeOnlyTheOrdinaryButtonsCompact) {
         EXPECT_FALSE(toolbar->saveVideoButton()->buttonStyle().compact);
         EXPECT_FALSE(toolbar->helpButton()->buttonStyle().compact);
         EXPECT_EQ(toolbar->layout()->contentsMargins().top(), c.toolbarInset) << c.height;
+    }
+}
+
+TEST_F(MainWindowTest, AtItsMinimumSizeTheWindowShowsEveryToolbarLabelAndTheStatusLine) {
+    showWindow();
+    // The window's least size leaves the content its own, whatever the menu bar takes.
+    EXPECT_EQ(view_->minimumSize(), MainWindow::kMinimumSize);
+    EXPECT_GE(window_.minimumSize().height(), MainWindow::kMinimumSize.height());
+    EditorToolbar* toolbar = editor_->toolbar();
+    const auto* status = editor_->findChild<StatusLineView*>();
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        QSize window;
+        int spacing;  // 0: whatever closes the row up just enough
+    };
+    for (const Case& c : {Case{window_.minimumSize(), 0}, Case{{1440, 940}, 10}}) {
+        window_.resize(c.window);
+        QApplication::processEvents();
+        ASSERT_EQ(window_.size(), c.window);
+        if (c.spacing > 0) {
+            EXPECT_EQ(toolbar->layout()->spacing(), c.spacing) << c.window.width();
+        } else {
+            EXPECT_GE(toolbar->layout()->spacing(), 4);
+            EXPECT_LT(toolbar->layout()->spacing(), 10);
+        }
+        // Left to right, each at its whole width, none on the next, the last inside the inset.
+        std::vector<StudioButton*> buttons = {toolbar->randomButton(), toolbar->randomizerPicker()};
+        const auto ordinary = toolbar->ordinaryButtons();
+        buttons.insert(buttons.end(), ordinary.begin(), ordinary.end());
+        buttons.push_back(toolbar->saveVideoButton());
+        buttons.push_back(toolbar->helpButton());
+        int right = 0;
+        for (StudioButton* button : buttons) {
+            EXPECT_EQ(button->width(), button->sizeHint().width())
+                << button->accessibleName().toStdString() << " at " << c.window.width();
+            EXPECT_GT(button->x(), right) << button->accessibleName().toStdString();
+            right = button->geometry().right();
+        }
+        EXPECT_LE(right, toolbar->width() - 22) << c.window.width();
+        // The status line at its full height, inside the window.
+        EXPECT_EQ(status->height(), status->sizeHint().height()) << c.window.height();
+        EXPECT_LE(status->mapTo(&window_, QPoint(0, status->height())).y(), window_.height());
     }
 }
 

@@ -14,6 +14,9 @@
 
 #include <QHBoxLayout>
 
+#include <QEvent>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -21,12 +24,21 @@ namespace {
 
 using Treatment = StudioButtonStyle::Treatment;
 
+constexpr int kSpacing = 10;
+// How close the items may come when the window is too narrow for the full spacing.
+constexpr int kTightestSpacing = 4;
+constexpr int kInset = 22;
+// The randomizer picker's text names the chosen group and can be long; when even the tightest
+// spacing leaves too little room it is the one cut, down to this width, so the fixed labels
+// stay whole.
+constexpr int kPickerMinimumWidth = 96;
+
 }  // namespace
 
 EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
     setObjectName(QStringLiteral("editorToolbar"));
     row_ = new QHBoxLayout(this);
-    row_->setSpacing(10);
+    row_->setSpacing(kSpacing);
     const AppControllers& c = shell_.controllers();
 
     random_ =
@@ -36,6 +48,7 @@ EditorToolbar::EditorToolbar(MainShell& shell, QWidget* parent) : QWidget(parent
     connect(random_, &QAbstractButton::clicked, this, [this] { shell_.randomizeVisualizer(); });
 
     picker_ = new VisualizerRandomizerPicker(c.library);
+    picker_->setMinimumWidth(kPickerMinimumWidth);
     row_->addWidget(picker_);
 
     // Shown only while a newer version is known (see setUpdater).
@@ -101,9 +114,46 @@ std::vector<StudioButton*> EditorToolbar::ordinaryButtons() const {
 void EditorToolbar::setMetrics(const EditorMetrics& metrics) {
     metrics_ = metrics;
     const int vertical = static_cast<int>(std::lround(metrics.toolbarVerticalInset()));
-    row_->setContentsMargins(22, vertical, 22, vertical);
+    row_->setContentsMargins(kInset, vertical, kInset, vertical);
     for (StudioButton* button : ordinaryButtons()) {
         button->setButtonStyle({Treatment::secondary, metrics.narrow, false});
+    }
+}
+
+bool EditorToolbar::event(QEvent* event) {
+    // Before the layout answers a new width or a part's new size hint.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+        fitSpacing();
+    }
+    return QWidget::event(event);
+}
+
+int EditorToolbar::naturalWidth(int spacing) const {
+    const QMargins margins = row_->contentsMargins();
+    int width = margins.left() + margins.right();
+    int shown = 0;
+    for (int i = 0; i < row_->count(); ++i) {
+        QLayoutItem* item = row_->itemAt(i);
+        if (item->widget() == nullptr) {
+            // The flexible gap: its least width, with no spacing of its own.
+            width += item->minimumSize().width();
+        } else if (!item->isEmpty()) {
+            width += item->sizeHint().width();
+            ++shown;
+        }
+    }
+    return width + std::max(0, shown - 1) * spacing;
+}
+
+void EditorToolbar::fitSpacing() {
+    // The full spacing whenever the labels fit with it; otherwise the items close up rather than
+    // a label being cut.
+    int spacing = kSpacing;
+    while (spacing > kTightestSpacing && naturalWidth(spacing) > width()) {
+        --spacing;
+    }
+    if (spacing != row_->spacing()) {
+        row_->setSpacing(spacing);
     }
 }
 

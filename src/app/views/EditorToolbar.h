@@ -16,7 +16,8 @@ class VisualizerRandomizerPicker;
 // The editor's toolbar: random visualizer, the randomizer group, the update reminder, then
 // Library, Radio, project open, save and settings, "Save video" and help. Items whose service is
 // not part of this build are shown disabled; the update reminder shows only while a newer version
-// is known. The whole row is disabled while a video exports.
+// is known. The whole row is disabled while a video exports. A window too narrow for the row
+// first closes up the spacing between the items, then cuts the randomizer picker's text.
 class EditorToolbar : public QWidget {
     Q_OBJECT
 
@@ -41,7 +42,13 @@ public:
     // The buttons in the row's ordinary style, which turn compact in a narrow window.
     std::vector<StudioButton*> ordinaryButtons() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The row's width with every item at its size hint and `spacing` between items.
+    int naturalWidth(int spacing) const;
+    void fitSpacing();
     StudioButton* addButton(const char* title, const char* symbol, const char* name);
     void refresh();
 

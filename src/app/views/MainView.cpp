@@ -1,4 +1,5 @@
 #include "app/views/MainView.h"
+#include "app/views/MainWindow.h"
 
 #include "app/AppLifecycle.h"
 #include "app/MainShell.h"
@@ -16,7 +17,7 @@ namespace tess {
 MainView::MainView(MainShell& shell, AppLifecycle& lifecycle, EditorView* editor, QWidget* parent)
     : QWidget(parent), shell_(shell), lifecycle_(lifecycle), editor_(editor) {
     setObjectName(QStringLiteral("mainView"));
-    setMinimumSize(1080, 740);
+    setMinimumSize(MainWindow::kMinimumSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);

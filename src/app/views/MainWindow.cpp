@@ -16,7 +16,8 @@ MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* 
     : QMainWindow(parent), commands_(commands), lifecycle_(lifecycle) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(shellText(app_strings::kMainWindowTitle));
-    setMinimumSize(kMinimumSize);
+    // No minimum of its own: the layout's, the content's minimum with the menu bar above it, so
+    // the menu bar never takes its height from the content.
     resize(kDefaultSize);
     buildMenus();
     connect(&commands_, &AppCommands::menuInputsChanged, this, &MainWindow::refreshMenus);

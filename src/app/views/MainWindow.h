@@ -23,6 +23,7 @@ class MainWindow : public QMainWindow {
 
 public:
     static constexpr QSize kDefaultSize{1440, 940};
+    // The least size of the content; the window adds its menu bar.
     static constexpr QSize kMinimumSize{1080, 740};
 
     MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent = nullptr);
