@@ -96,7 +96,9 @@ void BM_NativeFrameCpu(benchmark::State& state) {
 BENCHMARK(BM_NativeFrameCpu);
 
 // What a geometry frame costs the renderer before the driver: the builder's mesh, its normals,
-// the tiles and, for points, the back-to-front order of every copy.
+// the tiles, for triangles the chunks each tile draws, and for points the back-to-front order of
+// every copy. Counters: the mesh's vertices and triangles, the tiles, and the triangles the tiles
+// draw in all once those wholly beyond the view are left out.
 void BM_GeometryFrameCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const SceneCatalogue& catalogue = visualsCatalogue();
@@ -114,6 +116,7 @@ void BM_GeometryFrameCpu(benchmark::State& state) {
         state.counters["verts"] = static_cast<double>(frame.vertices.size());
         state.counters["tris"] = static_cast<double>(frame.indices.size() / 3);
         state.counters["tiles"] = static_cast<double>(frame.tiles.size());
+        state.counters["drawn_tris"] = static_cast<double>(frame.drawnTriangles());
     }
 }
 BENCHMARK(BM_GeometryFrameCpu)->DenseRange(15, 21)->Unit(benchmark::kMicrosecond);

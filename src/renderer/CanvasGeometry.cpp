@@ -191,54 +191,110 @@ std::vector<CanvasTile> canvasTiles(const GeometryTraits& traits, float zoom, fl
     return tiles;
 }
 
+namespace {
+
+// A vertex as it sits on a tile, before the tile's offset.
+std::array<float, 3> placedPosition(const SourceVertex& v, const GeometryTraits& traits) {
+    return {v.position[0] * traits.tileScale, v.position[1] * traits.tileScale,
+            v.position[2] * traits.tileScale * traits.depthStretch};
+}
+
+void include(MeshBounds& bounds, const std::array<float, 3>& p) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        bounds.low[k] = std::min(bounds.low[k], p[k]);
+        bounds.high[k] = std::max(bounds.high[k], p[k]);
+    }
+}
+
+// A box of raw positions as it sits on a tile.
+MeshBounds placedBox(const MeshBounds& raw, const GeometryTraits& traits) {
+    SourceVertex low;
+    SourceVertex high;
+    low.position = raw.low;
+    high.position = raw.high;
+    MeshBounds box;
+    box.low = placedPosition(low, traits);
+    box.high = box.low;
+    include(box, placedPosition(high, traits));  // a negative scale swaps the ends
+    return box;
+}
+
+}  // namespace
+
 MeshBounds meshBounds(const SourceMesh& mesh, const GeometryTraits& traits) {
     MeshBounds bounds;
     if (mesh.vertices.empty()) {
         return bounds;
     }
-    const auto placed = [&](const SourceVertex& v) {
-        return std::array<float, 3>{v.position[0] * traits.tileScale,
-                                    v.position[1] * traits.tileScale,
-                                    v.position[2] * traits.tileScale * traits.depthStretch};
-    };
-    bounds.low = placed(mesh.vertices.front());
+    bounds.low = placedPosition(mesh.vertices.front(), traits);
     bounds.high = bounds.low;
     for (const SourceVertex& vertex : mesh.vertices) {
-        const auto p = placed(vertex);
-        for (std::size_t k = 0; k < 3; ++k) {
-            bounds.low[k] = std::min(bounds.low[k], p[k]);
-            bounds.high[k] = std::max(bounds.high[k], p[k]);
-        }
+        include(bounds, placedPosition(vertex, traits));
     }
     return bounds;
 }
 
-bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
-                       const Mat4& viewProjection, int width, int height, float reach) {
-    // Clip x, y and w are linear in the world position, so the box lies beyond an edge exactly
-    // when all eight corners do. The edges are moved out by `reach` pixels at w = 1 (at least one
-    // pixel, for rounding): 2·reach/size in clip units, times w. A box that comes within w = 1 of
-    // the camera is always kept.
-    const std::array<float, 3> offset{tile.x, tile.y, tile.lift};
-    const float spread = std::max(ripple, 0.0F);
-    const float marginX = 2.0F * std::max(reach, 1.0F) / static_cast<float>(std::max(width, 1));
-    const float marginY = 2.0F * std::max(reach, 1.0F) / static_cast<float>(std::max(height, 1));
-    bool beyond[4] = {true, true, true, true};  // right, left, top, bottom
-    for (int corner = 0; corner < 8; ++corner) {
+void chunkBounds(const SourceMesh& mesh, const GeometryTraits& traits,
+                 std::vector<MeshBounds>& bounds) {
+    const std::size_t chunkIndices = std::size_t{3} * kCullChunkTriangles;
+    const std::size_t triangleIndices = mesh.indices.size() / 3 * 3;
+    bounds.resize((triangleIndices + chunkIndices - 1) / chunkIndices);
+    for (std::size_t c = 0; c < bounds.size(); ++c) {
+        const std::size_t begin = c * chunkIndices;
+        const std::size_t end = std::min(begin + chunkIndices, triangleIndices);
+        // The box of the raw positions, scaled afterwards: scaling keeps a box a box.
+        MeshBounds raw;
+        raw.low = mesh.vertices[mesh.indices[begin]].position;
+        raw.high = raw.low;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            include(raw, mesh.vertices[mesh.indices[i]].position);
+        }
+        bounds[c] = placedBox(raw, traits);
+    }
+}
+
+namespace {
+
+// The corners of a box, grown by `spread` on every side, in clip space: x, y and w.
+ClipCorners clipCorners(const MeshBounds& bounds, float spread, const Mat4& viewProjection) {
+    ClipCorners corners{};
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         std::array<float, 3> p{};
         for (std::size_t k = 0; k < 3; ++k) {
             const bool upper = ((corner >> k) & 1) != 0;
-            p[k] = (upper ? bounds.high[k] + spread : bounds.low[k] - spread) + offset[k];
+            p[k] = upper ? bounds.high[k] + spread : bounds.low[k] - spread;
         }
-        const auto row = [&](int r) {
-            return viewProjection[r] * p[0] + viewProjection[4 + r] * p[1] +
-                   viewProjection[8 + r] * p[2] + viewProjection[12 + r];
-        };
-        const float x = row(0);
-        const float y = row(1);
-        const float w = row(3);
+        for (const int r : {0, 1, 3}) {
+            corners[corner][r == 3 ? 2 : r] = viewProjection[r] * p[0] +
+                                              viewProjection[4 + r] * p[1] +
+                                              viewProjection[8 + r] * p[2] + viewProjection[12 + r];
+        }
+    }
+    return corners;
+}
+
+// How far a tile's offset moves every point in clip space: x, y and w.
+std::array<float, 3> clipShift(const CanvasTile& tile, const Mat4& viewProjection) {
+    std::array<float, 3> shift{};
+    for (const int r : {0, 1, 3}) {
+        shift[r == 3 ? 2 : r] = viewProjection[r] * tile.x + viewProjection[4 + r] * tile.y +
+                                viewProjection[8 + r] * tile.lift;
+    }
+    return shift;
+}
+
+// Clip x, y and w are linear in the world position, so a box lies beyond an edge exactly when
+// all eight corners do. The edges are moved out by the margins (clip units at w = 1, times w).
+// A box that comes within w = 1 of the camera is always kept: the planes no longer bound it.
+bool cornersReachCanvas(const ClipCorners& corners, const std::array<float, 3>& shift,
+                        float marginX, float marginY) {
+    bool beyond[4] = {true, true, true, true};  // right, left, top, bottom
+    for (const auto& corner : corners) {
+        const float x = corner[0] + shift[0];
+        const float y = corner[1] + shift[1];
+        const float w = corner[2] + shift[2];
         if (w <= 1.0F) {
-            return true;  // reaches past the camera: the planes no longer bound it
+            return true;
         }
         const float limitX = w + marginX * w;
         const float limitY = w + marginY * w;
@@ -250,6 +306,20 @@ bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float r
     return !(beyond[0] || beyond[1] || beyond[2] || beyond[3]);
 }
 
+// `reach` pixels (at least one, for rounding) in clip units at w = 1: 2·reach/size.
+float clipMargin(float reach, int size) {
+    return 2.0F * std::max(reach, 1.0F) / static_cast<float>(std::max(size, 1));
+}
+
+}  // namespace
+
+bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
+                       const Mat4& viewProjection, int width, int height, float reach) {
+    return cornersReachCanvas(clipCorners(bounds, std::max(ripple, 0.0F), viewProjection),
+                              clipShift(tile, viewProjection), clipMargin(reach, width),
+                              clipMargin(reach, height));
+}
+
 const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const GeometryTraits& traits,
                                              const FrameInputs& inputs, float time, int width,
                                              int height) {
@@ -258,6 +328,8 @@ const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const Geome
     frame.indices.assign(mesh.indices.begin(), mesh.indices.end());
     frame.pointOrder.clear();
     frame.tiles.clear();
+    frame.ranges.clear();
+    frame.tileRanges.clear();
     if (mesh.vertices.empty()) {
         return frame;
     }
@@ -294,8 +366,54 @@ const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const Geome
     }
     if (frame.points()) {
         orderPoints(mesh, traits);
+    } else {
+        cullChunks(mesh, traits, width, height);
     }
     return frame;
+}
+
+// Each tile's chunks that can reach the canvas, neighbouring ones joined into one stretch.
+void CanvasFrameBuilder::cullChunks(const SourceMesh& mesh, const GeometryTraits& traits, int width,
+                                    int height) {
+    CanvasFrame& frame = frame_;
+    chunkBounds(mesh, traits, chunkBounds_);
+    // The chunks' corners go to clip space once; a tile's offset then only shifts them.
+    chunkCorners_.resize(chunkBounds_.size());
+    std::transform(chunkBounds_.begin(), chunkBounds_.end(), chunkCorners_.begin(),
+                   [&](const MeshBounds& box) {
+                       return clipCorners(box, std::max(frame.ripple, 0.0F), frame.viewProjection);
+                   });
+    const float marginX = clipMargin(1.0F, width);
+    const float marginY = clipMargin(1.0F, height);
+    const auto chunkIndices = static_cast<std::uint32_t>(3 * kCullChunkTriangles);
+    const auto triangleIndices = static_cast<std::uint32_t>(mesh.indices.size() / 3 * 3);
+    for (const CanvasTile& tile : frame.tiles) {
+        const auto tileStart = static_cast<std::uint32_t>(frame.ranges.size());
+        frame.tileRanges.push_back(tileStart);
+        const auto shift = clipShift(tile, frame.viewProjection);
+        for (std::uint32_t c = 0; c < chunkCorners_.size(); ++c) {
+            if (!cornersReachCanvas(chunkCorners_[c], shift, marginX, marginY)) {
+                continue;
+            }
+            const std::uint32_t first = c * chunkIndices;
+            const std::uint32_t count = std::min(chunkIndices, triangleIndices - first);
+            if (frame.ranges.size() > tileStart &&
+                frame.ranges.back().first + frame.ranges.back().count == first) {
+                frame.ranges.back().count += count;
+            } else {
+                frame.ranges.push_back({first, count});
+            }
+        }
+    }
+    frame.tileRanges.push_back(static_cast<std::uint32_t>(frame.ranges.size()));
+}
+
+std::size_t CanvasFrame::drawnTriangles() const {
+    std::size_t indices = 0;
+    for (const IndexRange& range : ranges) {
+        indices += range.count;
+    }
+    return indices / 3;
 }
 
 namespace {

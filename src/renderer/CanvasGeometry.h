@@ -81,6 +81,14 @@ struct MeshBounds {
 
 MeshBounds meshBounds(const SourceMesh& mesh, const GeometryTraits& traits);
 
+// The boxes of the mesh's triangles taken kCullChunkTriangles at a time, scaled as meshBounds;
+// written into `bounds`, one per chunk.
+void chunkBounds(const SourceMesh& mesh, const GeometryTraits& traits,
+                 std::vector<MeshBounds>& bounds);
+
+// The eight corners of a box in clip space: x, y and w.
+using ClipCorners = std::array<std::array<float, 3>, 8>;
+
 // Whether a tile's copy of the mesh can reach the canvas: false only when its box, grown by the
 // ripple's reach, lies wholly beyond one edge of the view. `reach` widens the view by that many
 // pixels (times clip w), for point sprites whose beads spread beyond their centres.
@@ -88,13 +96,33 @@ MeshBounds meshBounds(const SourceMesh& mesh, const GeometryTraits& traits);
 bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
                        const Mat4& viewProjection, int width, int height, float reach = 1.0F);
 
+// A stretch of the frame's indices that one tile draws.
+struct IndexRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+
+    bool operator==(const IndexRange&) const = default;
+};
+
+// The triangles of a mesh are culled in chunks of this many, consecutive in the mesh's order:
+// the builders emit neighbouring quads one after another, so a chunk covers a small patch.
+inline constexpr std::uint32_t kCullChunkTriangles = 64;
+
 // What the GPU draws one geometry frame from. The builder's mesh goes up once per frame; the
 // vertex stage places a copy on every tile, scales, colours and ripples it, so that the work on
 // the processor does not grow with the number of tiles.
+//
+// Most tiles reach only partly into the view. Each draws only the chunks of its triangles whose
+// box, grown by the ripple's reach, can reach the canvas: a triangle left out lies wholly beyond
+// an edge and would cover no pixel, but the rasteriser would still have to transform and set it up.
 struct CanvasFrame {
     std::vector<VisualVertex> vertices;  // the builder's mesh, unscaled, with its normals
     std::vector<std::uint32_t> indices;  // three per triangle; empty for points
     std::vector<CanvasTile> tiles;       // those that reach the canvas, in tile order
+    // Triangles only: the stretches of indices each tile draws, tile after tile; those of tile t
+    // are ranges[tileRanges[t]] up to ranges[tileRanges[t + 1]].
+    std::vector<IndexRange> ranges;
+    std::vector<std::uint32_t> tileRanges;
     // Points only: every copy of every point as tile × vertex count + vertex, farthest first.
     // Blended beads must be drawn back to front; triangles use the depth buffer instead.
     std::vector<std::uint32_t> pointOrder;
@@ -109,6 +137,8 @@ struct CanvasFrame {
     float pixelsPerUnit = 0.0F;
 
     bool points() const { return indices.empty(); }
+    // How many triangles the tiles draw in all.
+    std::size_t drawnTriangles() const;
 };
 
 // Makes the frame data of a geometry scene every frame, reusing its buffers.
@@ -119,11 +149,14 @@ public:
 
 private:
     CanvasFrame frame_;
+    std::vector<MeshBounds> chunkBounds_;
+    std::vector<ClipCorners> chunkCorners_;
     std::vector<std::uint32_t> keys_;
     std::vector<std::uint32_t> spareKeys_;
     std::vector<std::uint32_t> spareOrder_;
 
     void orderPoints(const SourceMesh& mesh, const GeometryTraits& traits);
+    void cullChunks(const SourceMesh& mesh, const GeometryTraits& traits, int width, int height);
 };
 
 // The ripple amplitude the music gives.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "renderer/CanvasGeometry.h"
+#include "renderer/SceneCatalogue.h"
 #include "visuals/NativeEffects.h"
 #include "visuals/OriginalGeometry.h"
 
@@ -372,12 +373,127 @@ TEST(MeshSurface, ClosedScenesEncloseTheirInsideWithTheStatedWinding) {
     EXPECT_GT(closedScenes, 0);
 }
 
+TEST(ChunkBounds, EachChunkBoxesItsOwnTriangles) {
+    SourceMesh mesh;
+    for (int i = 0; i < 400; ++i) {
+        SourceVertex v;
+        const auto f = static_cast<float>(i);
+        v.position = {f, -0.5F * f, std::sin(f)};
+        mesh.vertices.push_back(v);
+    }
+    // Two whole chunks, one of five triangles, and two indices that make no triangle.
+    const std::uint32_t triangles = 2 * kCullChunkTriangles + 5;
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+        mesh.indices.insert(mesh.indices.end(), {t, t + 1, t + 2});
+    }
+    mesh.indices.insert(mesh.indices.end(), {399, 399});
+    const GeometryTraits& traits = traitsOf(18);  // scale 1.5, depth stretch 2.5
+    std::vector<MeshBounds> bounds;
+    chunkBounds(mesh, traits, bounds);
+    ASSERT_EQ(bounds.size(), 3U);
+    for (std::size_t c = 0; c < bounds.size(); ++c) {
+        const auto first = static_cast<std::uint32_t>(c * kCullChunkTriangles);
+        const std::uint32_t last = std::min(first + kCullChunkTriangles, triangles) + 1;
+        EXPECT_FLOAT_EQ(bounds[c].low[0], 1.5F * static_cast<float>(first)) << c;
+        EXPECT_FLOAT_EQ(bounds[c].high[0], 1.5F * static_cast<float>(last)) << c;
+        EXPECT_FLOAT_EQ(bounds[c].low[1], -0.75F * static_cast<float>(last)) << c;
+        float low = 1.0F;
+        float high = -1.0F;
+        for (std::uint32_t i = first; i <= last; ++i) {
+            low = std::min(low, std::sin(static_cast<float>(i)));
+            high = std::max(high, std::sin(static_cast<float>(i)));
+        }
+        EXPECT_FLOAT_EQ(bounds[c].low[2], 3.75F * low) << c;
+        EXPECT_FLOAT_EQ(bounds[c].high[2], 3.75F * high) << c;
+    }
+    mesh.indices.clear();
+    chunkBounds(mesh, traits, bounds);
+    EXPECT_TRUE(bounds.empty());
+}
+
+// Where the vertex stage puts a vertex of the mesh on a tile, ripple included, in clip space.
+std::array<float, 4> clipPosition(const SourceVertex& v, const CanvasTile& tile,
+                                  const CanvasFrame& frame) {
+    std::array<float, 3> q{v.position[0] * frame.scale + tile.x,
+                           v.position[1] * frame.scale + tile.y,
+                           v.position[2] * frame.scale * frame.depthStretch + tile.lift};
+    const float a = frame.ripple;
+    const float t = frame.time;
+    q = {q[0] + a * std::sin(0.53F * q[1] + 0.31F * q[2] - 1.3F * t),
+         q[1] + a * std::sin(0.47F * q[0] - 0.39F * q[2] + 1.1F * t),
+         q[2] + a * std::sin(0.41F * q[0] + 0.37F * q[1] - 0.9F * t)};
+    return apply(frame.viewProjection, {q[0], q[1], q[2], 1.0F});
+}
+
+// A tile leaves out only triangles that lie wholly beyond one edge of the view, and the tiles
+// that reach only partly into it leave out a good share of theirs.
+TEST(CanvasFrameBuilder, TilesDrawEveryTriangleThatCanReachTheCanvas) {
+    FrameInputs in;
+    in.look.chaos = 0.8F;
+    in.look.zoom = 0.8F;
+    in.look.rotation = 0.5F;
+    in.audio.emplace();
+    in.audio->swell = 0.9F;
+    in.audio->momentum = 0.7F;
+    for (const int scene : {15, 16, 17, 20, 21}) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        const float time = 7.25F;
+        std::array<float, 32> bands{};
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            bands[i] = 0.5F + 0.45F * std::sin(0.6F * static_cast<float>(i));
+        }
+        const SourceMesh mesh =
+            visualsCatalogue().geometry(scene, time, bands, 2.0F, in.look.palette);
+        CanvasFrameBuilder builder;
+        const CanvasFrame& frame = builder.build(mesh, traitsOf(scene), in, time, 640, 360);
+        ASSERT_GT(frame.ripple, 0.0F);
+        ASSERT_EQ(frame.tileRanges.size(), frame.tiles.size() + 1);
+        ASSERT_EQ(frame.tileRanges.back(), frame.ranges.size());
+        const std::size_t triangles = mesh.indices.size() / 3;
+        for (std::size_t t = 0; t < frame.tiles.size(); ++t) {
+            std::vector<bool> drawn(triangles, false);
+            for (std::uint32_t r = frame.tileRanges[t]; r < frame.tileRanges[t + 1]; ++r) {
+                const IndexRange& range = frame.ranges[r];
+                ASSERT_EQ(range.first % 3, 0U);
+                ASSERT_EQ(range.count % 3, 0U);
+                ASSERT_LE(range.first + range.count, mesh.indices.size());
+                if (r > frame.tileRanges[t]) {
+                    // In order, apart, and joined where they meet.
+                    ASSERT_GT(range.first, frame.ranges[r - 1].first + frame.ranges[r - 1].count);
+                }
+                std::fill(drawn.begin() + range.first / 3,
+                          drawn.begin() + (range.first + range.count) / 3, true);
+            }
+            for (std::size_t i = 0; i < triangles; ++i) {
+                if (drawn[i]) {
+                    continue;
+                }
+                std::array<std::array<float, 4>, 3> clip{};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    clip[k] =
+                        clipPosition(mesh.vertices[mesh.indices[3 * i + k]], frame.tiles[t], frame);
+                }
+                const auto allBeyond = [&](int axis, float side) {
+                    return std::all_of(clip.begin(), clip.end(),
+                                       [&](const auto& c) { return side * c[axis] > c[3]; });
+                };
+                EXPECT_TRUE(allBeyond(0, 1.0F) || allBeyond(0, -1.0F) || allBeyond(1, 1.0F) ||
+                            allBeyond(1, -1.0F))
+                    << "tile " << t << " left out triangle " << i;
+            }
+        }
+        EXPECT_LT(frame.drawnTriangles(), triangles * frame.tiles.size() * 3 / 4);
+    }
+}
+
 TEST(CanvasFrameBuilder, EmptyMeshStaysEmpty) {
     CanvasFrameBuilder builder;
     builder.build(pointMesh(), traitsOf(19), quietInputs(), 0.0F, 64, 64);
     const auto& frame = builder.build({}, traitsOf(15), quietInputs(), 0.0F, 64, 64);
     EXPECT_TRUE(frame.vertices.empty());
     EXPECT_TRUE(frame.tiles.empty());
+    EXPECT_TRUE(frame.ranges.empty());
+    EXPECT_TRUE(frame.tileRanges.empty());
     EXPECT_TRUE(frame.pointOrder.empty());
 }
 

@@ -171,8 +171,27 @@ void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix,
         gl.glCullFace(surface == MeshSurface::closedClockwise ? GL_FRONT : GL_BACK);
     }
     gl.glBindVertexArray(triangleArray_.name());
-    gl.glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices.size()),
-                               GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(canvas.tiles.size()));
+    gl.glBindBuffer(GL_ARRAY_BUFFER, tiles_.name());
+    for (std::size_t t = 0; t < canvas.tiles.size(); ++t) {
+        const std::uint32_t begin = canvas.tileRanges[t];
+        const std::uint32_t end = canvas.tileRanges[t + 1];
+        if (begin == end) {
+            continue;  // none of its triangles can reach the canvas
+        }
+        counts_.clear();
+        offsets_.clear();
+        for (std::uint32_t r = begin; r < end; ++r) {
+            counts_.push_back(static_cast<GLsizei>(canvas.ranges[r].count));
+            offsets_.push_back(reinterpret_cast<const void*>(std::size_t{canvas.ranges[r].first} *
+                                                             sizeof(std::uint32_t)));
+        }
+        // The tile is the attribute's first and only instance: it starts at that tile.
+        gl.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(CanvasTile),
+                                 reinterpret_cast<const void*>(t * sizeof(CanvasTile)));
+        gl.glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                               static_cast<GLsizei>(counts_.size()));
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glBindVertexArray(0);
     gl.glDisable(GL_CULL_FACE);
     gl.glDisable(GL_DEPTH_TEST);

@@ -15,7 +15,8 @@ namespace tess {
 // A geometry scene: the builder's mesh, placed on every tile of the canvas by the vertex stage,
 // drawn as lit triangles with a depth buffer or as blended point sprites. Per frame only the
 // mesh itself, the tiles and (for points) the drawing order go to the GPU; a scene's triangle
-// indices go up once and stay while they are the same.
+// indices go up once and stay while they are the same. Each tile draws only the stretches of
+// triangles that can reach the canvas.
 class GeometryPass final : public RenderPass {
 public:
     explicit GeometryPass(PassContext& context);
@@ -36,6 +37,8 @@ private:
     gl::DepthBuffer depth_;
     CanvasFrameBuilder builder_;
     std::vector<std::uint32_t> uploadedIndices_;
+    std::vector<GLsizei> counts_;  // of the stretches one tile draws
+    std::vector<const void*> offsets_;
 
     RenderStatus prepareTarget(bool triangles, int width, int height);
     void upload(const CanvasFrame& canvas);
