@@ -44,7 +44,7 @@ bool sameValue(const SettingsValue& a, const SettingsValue& b) {
 
 const char* fileOf(ReaderTargets::Kind kind) {
     switch (kind) {
-        case ReaderTargets::Kind::catalog:
+        case ReaderTargets::Kind::catalogue:
             return "catalog.json";
         case ReaderTargets::Kind::naming:
             return "naming.json";

@@ -15,7 +15,7 @@ class ReaderTargets {
 public:
     enum class Kind {
         settings,
-        catalog,
+        catalogue,
         imports,
         naming,
         legacy,

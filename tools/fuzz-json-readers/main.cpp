@@ -57,7 +57,7 @@ json seedOf(Kind kind) {
                     {"Tessaluvine.bytes", {{"bytes", "AAE="}}},
                     {"Tessaluvine.nan", {{"double", "nan"}}},
                     {"Other.dict", {{"nested", {1, {{"x", nullptr}}}}}}};
-        case Kind::catalog:
+        case Kind::catalogue:
         case Kind::imports:
             return json::array(
                 {preset, {{"id", "b"}, {"path", "b.milk"}, {"title", "B"}, {"category", ""}}});
