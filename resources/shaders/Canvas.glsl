@@ -81,28 +81,53 @@ in vec3 vWorld;
 in float vNear;
 out vec4 fragColor;
 
-#ifdef ENTRY_canvasFragment
-// Smooth-shaded scenes carry unit normals; flat scenes carry zero normals and are lit by the
-// normal of each facet, found from the change of the position across the pixel. Both get a key,
-// a fill and a rim light, and a depth cue that dims what lies far behind the canvas.
-void main() {
-    float n = length(vNormal);
-    vec3 normal = n < 0.5 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : vNormal / n;
-    if (n >= 0.5 && !gl_FrontFacing) {
-        normal = -normal;
-    }
-    if (normal.z < 0.0 && n < 0.5) {
-        normal = -normal;  // a facet always faces the camera
-    }
+// A key, a fill and a rim light on a facet facing `normal`, and a depth cue that dims what lies
+// far behind the canvas.
+vec4 lit(vec3 normal, float ambient) {
     vec3 key = normalize(vec3(-0.4, 0.6, 0.7));
     float diffuse = max(dot(normal, key), 0.0);
     float fill = 0.5 + 0.5 * normal.y;
     float rim = pow(1.0 - abs(normal.z), 2.0);
-    float ambient = n < 0.5 ? 0.42 : 0.28;
     vec3 colour = vColor.rgb * (ambient + 0.72 * diffuse + 0.18 * fill) + vColor.rgb * rim * 0.35;
     colour *= mix(0.5, 1.1, vNear);
-    fragColor = vec4(colour, 1.0);
+    return vec4(colour, 1.0);
 }
+
+// The normal of the facet under the pixel, from the change of the position across it, turned
+// to face the camera.
+vec3 facetNormal() {
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    return normal.z < 0.0 ? -normal : normal;
+}
+
+#ifdef ENTRY_canvasFragment
+// Smooth-shaded scenes carry unit normals; flat scenes carry zero normals and are lit by the
+// normal of each facet. Where the normals of a smooth mesh cancel out between its corners (a
+// ribbon folding over), the facet lights the pixel instead.
+void main() {
+    float n = length(vNormal);
+    vec3 facet = facetNormal();  // outside the branch: derivatives need the whole pixel quad
+    if (n < 0.5) {
+        fragColor = lit(facet, 0.42);
+        return;
+    }
+    vec3 normal = vNormal / n;
+    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28);
+}
+#endif
+
+#ifdef ENTRY_canvasSmoothFragment
+// A smooth mesh whose normals never cancel out within a triangle: the same light without the
+// facet's position, which the rasteriser then need not carry for every triangle.
+void main() {
+    vec3 normal = vNormal / length(vNormal);
+    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28);
+}
+#endif
+
+#ifdef ENTRY_canvasFlatFragment
+// A flat mesh, lit by its facets only: the rasteriser need not carry the normals.
+void main() { fragColor = lit(facetNormal(), 0.42); }
 #endif
 
 #ifdef ENTRY_canvasPointFragment

@@ -343,6 +343,9 @@ const CanvasFrame& CanvasFrameBuilder::build(const SourceMesh& mesh, const Geome
         vertex.uv = source.uv;
         vertex.normal = smooth ? normals[v] : std::array<float, 3>{0.0F, 0.0F, 0.0F};
     }
+    frame.shading = !smooth                                             ? CanvasShading::facets
+                    : normalsNeverCancel(frame.vertices, frame.indices) ? CanvasShading::normals
+                                                                        : CanvasShading::mixed;
     frame.scale = traits.tileScale;
     frame.depthStretch = traits.depthStretch;
     frame.brightness = std::max(inputs.look.brightness, 0.0F);
@@ -406,6 +409,27 @@ void CanvasFrameBuilder::cullChunks(const SourceMesh& mesh, const GeometryTraits
         }
     }
     frame.tileRanges.push_back(static_cast<std::uint32_t>(frame.ranges.size()));
+}
+
+bool normalsNeverCancel(const std::vector<VisualVertex>& vertices,
+                        const std::vector<std::uint32_t>& indices) {
+    // A mix of unit vectors whose pairwise dot products are at least d has a squared length of
+    // at least (1 + 2d) / 3; it stays above (1/2)² for d above −1/8. The bound −0.1 leaves room
+    // for rounding.
+    const auto dot = [&](std::uint32_t a, std::uint32_t b) {
+        const auto& p = vertices[a].normal;
+        const auto& q = vertices[b].normal;
+        return p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+    };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::uint32_t a = indices[i];
+        const std::uint32_t b = indices[i + 1];
+        const std::uint32_t c = indices[i + 2];
+        if (dot(a, b) < -0.1F || dot(b, c) < -0.1F || dot(a, c) < -0.1F) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t CanvasFrame::drawnTriangles() const {

@@ -96,6 +96,18 @@ using ClipCorners = std::array<std::array<float, 3>, 8>;
 bool tileReachesCanvas(const MeshBounds& bounds, const CanvasTile& tile, float ripple,
                        const Mat4& viewProjection, int width, int height, float reach = 1.0F);
 
+// How the triangles of a frame are lit.
+enum class CanvasShading {
+    facets,   // flat: every facet by its own normal; the vertices carry none
+    normals,  // smooth: by the vertices' normals, which never cancel out within a triangle
+    mixed,    // smooth, but where the normals at a triangle's corners cancel out, by the facet
+};
+
+// Whether interpolating the unit normals at each triangle's corners keeps a length of at least
+// one half everywhere: true when every pair of a triangle's normals is at most about 96° apart.
+bool normalsNeverCancel(const std::vector<VisualVertex>& vertices,
+                        const std::vector<std::uint32_t>& indices);
+
 // A stretch of the frame's indices that one tile draws.
 struct IndexRange {
     std::uint32_t first = 0;
@@ -131,7 +143,8 @@ struct CanvasFrame {
     float brightness = 1.0F;    // multiplies the colours
     float ripple = 0.0F;        // how far the music moves each vertex; 0 leaves it
     float time = 0.0F;          // animation time, the ripple's phase
-    Mat4 viewProjection{};      // the frame's camera, clip depth 0…1
+    CanvasShading shading = CanvasShading::facets;  // triangles only
+    Mat4 viewProjection{};                          // the frame's camera, clip depth 0…1
     // Points only: the bead size in world units, and pixels per world unit times the distance.
     float pointSize = 0.0F;
     float pixelsPerUnit = 0.0F;

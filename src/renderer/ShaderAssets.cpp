@@ -189,6 +189,8 @@ RenderStatus compileCanvasPasses(GlFunctions& gl, const std::filesystem::path& f
         const char* vertex;
         const char* fragment;
     } passes[] = {{&ShaderAssets::canvas, "canvasVertex", "canvasFragment"},
+                  {&ShaderAssets::canvasSmooth, "canvasVertex", "canvasSmoothFragment"},
+                  {&ShaderAssets::canvasFlat, "canvasVertex", "canvasFlatFragment"},
                   {&ShaderAssets::point, "canvasPointVertex", "canvasPointFragment"}};
     for (const auto& pass : passes) {
         auto vertex = compileEntry(gl, GL_VERTEX_SHADER, pass.vertex, canvas);

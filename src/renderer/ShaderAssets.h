@@ -26,12 +26,14 @@ struct NativeLibrary {
 // canvas and the export). Programs of native scenes are added as they are prepared.
 struct ShaderAssets {
     std::filesystem::path folder;
-    GLuint strobe = 0;                              // white flash (alpha-blended)
-    GLuint projectM = 0;                            // compositor of projectM frames
-    GLuint zoom = 0;                                // forward zoom
-    GLuint blur = 0;                                // content blur, one direction per pass
-    GLuint canvas = 0;                              // lit triangles of geometry scenes
-    GLuint point = 0;                               // point sprites of geometry scenes
+    GLuint strobe = 0;        // white flash (alpha-blended)
+    GLuint projectM = 0;      // compositor of projectM frames
+    GLuint zoom = 0;          // forward zoom
+    GLuint blur = 0;          // content blur, one direction per pass
+    GLuint canvas = 0;        // lit triangles of geometry scenes
+    GLuint canvasSmooth = 0;  // the same for smooth meshes whose normals never cancel out
+    GLuint canvasFlat = 0;    // the same for flat meshes
+    GLuint point = 0;         // point sprites of geometry scenes
     std::map<std::string, GLuint> spatialPrograms;  // legacy spatial scenes, by scene function
     GLuint nativeVertex = 0;  // the covering triangle (Strobe's whiteFlashVertex)
     std::map<std::string, NativeLibrary> libraries;  // by file name

@@ -486,6 +486,53 @@ TEST(CanvasFrameBuilder, TilesDrawEveryTriangleThatCanReachTheCanvas) {
     }
 }
 
+TEST(CanvasShading, NormalsCancelOnlyBetweenCornersFarApart) {
+    const float half = std::numbers::pi_v<float> / 2;
+    struct Case {
+        float angle;  // between the first corner's normal and the other two
+        bool never;
+    };
+    // cos 95° ≈ −0.087 keeps the mix above one half; cos 100° ≈ −0.17 does not.
+    const Case cases[] = {{0.0F, true},
+                          {half, true},
+                          {half + 0.087F, true},
+                          {half + 0.1745F, false},
+                          {2.0F * half, false}};
+    for (const Case& c : cases) {
+        std::vector<VisualVertex> vertices(3);
+        vertices[0].normal = {0.0F, 0.0F, 1.0F};
+        vertices[1].normal = {std::sin(c.angle), 0.0F, std::cos(c.angle)};
+        vertices[2].normal = vertices[0].normal;
+        EXPECT_EQ(normalsNeverCancel(vertices, {0, 1, 2}), c.never) << c.angle;
+        // Any one triangle decides, wherever it stands.
+        vertices.push_back(vertices[0]);
+        EXPECT_EQ(normalsNeverCancel(vertices, {0, 2, 3, 3, 1, 0}), c.never) << c.angle;
+    }
+    EXPECT_TRUE(normalsNeverCancel({}, {}));
+}
+
+// Flat scenes are lit by their facets; a smooth mesh by its normals, with the facets as the
+// fallback only where its normals cancel out: the tubes of Orbit Loom and the tiles of Signal
+// Tiles never fold, the ribbons of Silk Current do.
+TEST(CanvasShading, FollowsTheSceneAndItsNormals) {
+    std::array<float, 32> bands{};
+    bands.fill(0.6F);
+    const struct {
+        int scene;
+        CanvasShading shading;
+    } cases[] = {{16, CanvasShading::normals},
+                 {17, CanvasShading::mixed},
+                 {20, CanvasShading::normals},
+                 {21, CanvasShading::facets}};
+    for (const auto& c : cases) {
+        const SourceMesh mesh = visualsCatalogue().geometry(c.scene, 7.25F, bands, 1.4F, 0);
+        CanvasFrameBuilder builder;
+        EXPECT_EQ(builder.build(mesh, traitsOf(c.scene), quietInputs(), 7.25F, 640, 360).shading,
+                  c.shading)
+            << c.scene;
+    }
+}
+
 TEST(CanvasFrameBuilder, EmptyMeshStaysEmpty) {
     CanvasFrameBuilder builder;
     builder.build(pointMesh(), traitsOf(19), quietInputs(), 0.0F, 64, 64);

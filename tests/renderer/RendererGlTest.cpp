@@ -105,7 +105,8 @@ TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     ASSERT_TRUE(assets.has_value()) << assets.error().text;
     const auto& a = *assets.value();
     EXPECT_EQ(catalogue_->shaderSources().nativeFiles.size(), 27U);
-    for (GLuint program : {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.point}) {
+    for (GLuint program :
+         {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.canvasSmooth, a.canvasFlat, a.point}) {
         EXPECT_NE(program, 0U);
     }
     for (const std::string& function : catalogue_->shaderSources().spatialFunctions) {

@@ -23,6 +23,8 @@ void uploadArray(GlFunctions& gl, GLenum target, const std::vector<T>& values) {
 GeometryPass::GeometryPass(PassContext& context)
     : context_(context),
       triangles_(context.gl, context.assets->canvas),
+      smoothTriangles_(context.gl, context.assets->canvasSmooth),
+      flatTriangles_(context.gl, context.assets->canvasFlat),
       points_(context.gl, context.assets->point),
       triangleArray_(context.gl),
       pointArray_(context.gl),
@@ -70,7 +72,7 @@ GeometryPass::GeometryPass(PassContext& context)
 }
 
 RenderStatus GeometryPass::encode(const FrameParameters& frame) {
-    if (!triangles_ || !points_) {
+    if (!triangles_ || !smoothTriangles_ || !flatTriangles_ || !points_) {
         return RenderError(strings::kCanvasShadersUnavailable);
     }
     const FrameInputs& inputs = frame.inputs;
@@ -155,10 +157,24 @@ void GeometryPass::setPlacement(const gl::Program& program, const CanvasFrame& c
     program.set("uRipple", canvas.ripple, canvas.time);
 }
 
+// The lighting programs differ only in what they need the rasteriser to carry to each pixel:
+// the narrower ones save that work on every triangle.
+const gl::Program& GeometryPass::trianglesFor(CanvasShading shading) const {
+    switch (shading) {
+        case CanvasShading::facets:
+            return flatTriangles_;
+        case CanvasShading::normals:
+            return smoothTriangles_;
+        case CanvasShading::mixed:
+            return triangles_;
+    }
+    return triangles_;
+}
+
 void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix,
                                  MeshSurface surface) {
     GlFunctions& gl = context_.gl;
-    setPlacement(triangles_, canvas, matrix);
+    setPlacement(trianglesFor(canvas.shading), canvas, matrix);
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDepthFunc(GL_LEQUAL);
     gl.glDepthMask(GL_TRUE);

@@ -25,6 +25,8 @@ public:
 private:
     PassContext& context_;
     gl::Program triangles_;
+    gl::Program smoothTriangles_;
+    gl::Program flatTriangles_;
     gl::Program points_;
     gl::VertexArray triangleArray_;
     gl::VertexArray pointArray_;
@@ -43,6 +45,7 @@ private:
     RenderStatus prepareTarget(bool triangles, int width, int height);
     void upload(const CanvasFrame& canvas);
     void setPlacement(const gl::Program& program, const CanvasFrame& canvas, const Mat4& matrix);
+    const gl::Program& trianglesFor(CanvasShading shading) const;
     void drawTriangles(const CanvasFrame& canvas, const Mat4& matrix, MeshSurface surface);
     void drawPoints(const CanvasFrame& canvas, const Mat4& matrix);
 };
