@@ -84,7 +84,6 @@ std::string StudioMusicStorage::fileName(const std::string& title) {
 Expected<fs::path, FileError> StudioMusicStorage::copy(const fs::path& source,
                                                        const std::string& title,
                                                        const fs::path& folder) {
-    using Result = Expected<fs::path, FileError>;
     const fs::path subfolder = folder / radio_files::newUuid();
     const fs::path destination = subfolder / (fileName(title) + source.extension().string());
     if (auto failed = radio_files::createFolder(subfolder)) {

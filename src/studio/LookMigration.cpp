@@ -10,7 +10,6 @@ namespace {
 Expected<LookTable, StudioError> rekeyed(const LookTable& looks,
                                          const std::optional<IdentityTable>& identities,
                                          const PresetCatalogue& catalogue, bool strict) {
-    using Result = Expected<LookTable, StudioError>;
     LookTable result;
     for (const auto& [scene, look] : looks) {
         if (catalogue.isRetiredScene(scene, identities)) {

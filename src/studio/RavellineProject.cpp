@@ -120,7 +120,6 @@ void from_json(const json& object, RavellineProject& project) {
 }
 
 Expected<std::string, StudioError> RavellineProject::encoded() const {
-    using Result = Expected<std::string, StudioError>;
     json document;
     try {
         document = *this;
@@ -135,7 +134,6 @@ Expected<std::string, StudioError> RavellineProject::encoded() const {
 }
 
 Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_view text) {
-    using Result = Expected<RavellineProject, StudioError>;
     const JsonReadResult read = JsonReader::parse(text);
     if (!read.ok()) {
         return Unexpected(StudioError{read.error});
@@ -149,7 +147,6 @@ Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_vie
 
 Expected<RavellineProject, StudioError> RavellineProject::remapped(
     const PresetCatalogue& catalogue) const {
-    using Result = Expected<RavellineProject, StudioError>;
     const std::optional<IdentityTable>& identities = effectIdentities;
     RavellineProject copy = *this;
 
