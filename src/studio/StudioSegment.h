@@ -15,7 +15,7 @@ struct StudioSegment {
     double end = 0;  // exclusive
     int scene = 0;
     // The length in bars when it was set explicitly; none derives it from the tempo.
-    std::optional<std::int64_t> bars;
+    std::optional<std::int64_t> bars{};
 
     // Views key sections by their start, unique in a well-formed timeline.
     double id() const { return start; }

@@ -29,12 +29,12 @@ class SettingsStore;
 // The values the apply-to-all settings share across every visualizer; each given one is written,
 // absent ones leave each look's own value.
 struct CommonSettings {
-    std::optional<float> chaos;
-    std::optional<float> zoomSpeed;
-    std::optional<float> motionSpeed;
-    std::optional<bool> strobeEnabled;
-    std::optional<float> strobeSensitivity;
-    std::optional<float> strobeStrength;
+    std::optional<float> chaos{};
+    std::optional<float> zoomSpeed{};
+    std::optional<float> motionSpeed{};
+    std::optional<bool> strobeEnabled{};
+    std::optional<float> strobeSensitivity{};
+    std::optional<float> strobeStrength{};
 
     bool operator==(const CommonSettings&) const = default;
 };
