@@ -113,7 +113,7 @@ void RadioController::runLoad(std::shared_ptr<LoadTask> load) {
                                  QString::fromUtf8(RadioError::invalidCatalog().description()));
                 return;
             }
-            const auto resolved = station->resolvedUrl(load->url);
+            const auto resolved = station->resolvedURL(load->url);
             if (!resolved) {
                 self->loadFailed(load, QString::fromUtf8(resolved.error().description()));
                 return;
@@ -150,7 +150,7 @@ void RadioController::applyLoad(const std::shared_ptr<LoadTask>& load, RadioCata
 
     std::optional<std::string> station;
     for (const auto& candidate : stations_) {
-        const auto resolved = candidate.resolvedUrl(load->url);
+        const auto resolved = candidate.resolvedURL(load->url);
         if (!resolved) {
             loadFailed(load, QString::fromUtf8(resolved.error().description()));
             return;
@@ -258,7 +258,7 @@ void RadioController::selectStation(const std::string& id, bool startPlayback) {
     if (station == stations_.end()) {
         return;
     }
-    const auto resolved = station->resolvedUrl(*directoryURL_);
+    const auto resolved = station->resolvedURL(*directoryURL_);
     if (!resolved) {
         return;
     }

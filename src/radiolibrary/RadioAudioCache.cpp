@@ -59,7 +59,7 @@ RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUr
     if (!track.isValid(catalogURL)) {
         return Unexpected(RadioError::invalidCatalog());
     }
-    const QUrl source = *track.resolvedUrl(catalogURL);
+    const QUrl source = *track.resolvedURL(catalogURL);
     if (auto failed = radio_files::createFolder(directory_)) {
         return Unexpected(*failed);
     }

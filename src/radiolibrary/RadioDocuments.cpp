@@ -113,7 +113,7 @@ RadioResult<CompleteCatalog> RadioDocuments::completeCatalog(const QUrl& url,
     if (station == nullptr) {
         return failure<CompleteCatalog>(RadioError::invalidCatalog());
     }
-    auto resolved = station->resolvedUrl(url);
+    auto resolved = station->resolvedURL(url);
     if (!resolved) {
         return failure<CompleteCatalog>(resolved.error());
     }

@@ -18,13 +18,13 @@ int userPerceivedLength(const std::string& text) {
     return count;
 }
 
-Expected<QUrl, RadioError> RadioStation::resolvedUrl(const QUrl& directory) const {
+Expected<QUrl, RadioError> RadioStation::resolvedURL(const QUrl& directory) const {
     return RadioReference::resolve(catalog, directory);
 }
 
 bool RadioStation::isValid(const QUrl& directory) const {
     return !id.empty() && userPerceivedLength(id) <= kMaxIdCharacters && !title.empty() &&
-           resolvedUrl(directory).has_value();
+           resolvedURL(directory).has_value();
 }
 
 nlohmann::json RadioStation::toJson() const {

@@ -27,7 +27,7 @@ struct RadioStation {
     bool operator==(const RadioStation&) const = default;
 
     // The catalogue's absolute URL, if the directory at `directory` may point there.
-    Expected<QUrl, RadioError> resolvedUrl(const QUrl& directory) const;
+    Expected<QUrl, RadioError> resolvedURL(const QUrl& directory) const;
     // Every rule a station of the directory at `directory` must meet (not the uniqueness of ids).
     bool isValid(const QUrl& directory) const;
 

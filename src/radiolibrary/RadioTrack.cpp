@@ -39,14 +39,14 @@ bool isSha256Text(std::string_view text) {
     return true;
 }
 
-Expected<QUrl, RadioError> RadioTrack::resolvedUrl(const QUrl& catalog) const {
+Expected<QUrl, RadioError> RadioTrack::resolvedURL(const QUrl& catalog) const {
     return RadioReference::resolve(audio, catalog);
 }
 
 bool RadioTrack::isValid(const QUrl& catalog) const {
     return isUuidText(id) && !title.empty() && std::isfinite(duration) && duration > 0 &&
            duration <= kMaxDuration && byteCount >= 1 && byteCount <= kMaxByteCount &&
-           isSha256Text(sha256) && resolvedUrl(catalog).has_value();
+           isSha256Text(sha256) && resolvedURL(catalog).has_value();
 }
 
 nlohmann::json RadioTrack::toJson() const {

@@ -30,7 +30,7 @@ struct RadioTrack {
     bool operator==(const RadioTrack&) const = default;
 
     // The audio file's absolute URL, if the catalogue at `catalog` may point there.
-    Expected<QUrl, RadioError> resolvedUrl(const QUrl& catalog) const;
+    Expected<QUrl, RadioError> resolvedURL(const QUrl& catalog) const;
     // Every rule a track of the catalogue at `catalog` must meet.
     bool isValid(const QUrl& catalog) const;
 

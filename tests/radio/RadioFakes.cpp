@@ -9,7 +9,7 @@
 
 namespace tess::testing {
 
-RadioCatalog makeCatalog(int count, const std::string& title) {
+RadioCatalog makeCatalogue(int count, const std::string& title) {
     RadioCatalog catalog;
     catalog.title = title;
     for (int i = 1; i <= count; ++i) {
@@ -82,9 +82,9 @@ void RadioHarness::settle() {
 }
 
 void RadioHarness::loadBare(const RadioCatalog& catalog) {
-    radio_->loadCatalog(catalogUrl());
-    ASSERT_FALSE(library.catalogs.empty());
-    FakeSongSource::answer(library.catalogs, library.catalogs.size() - 1,
+    radio_->loadCatalog(catalogURL());
+    ASSERT_FALSE(library.catalogues.empty());
+    FakeSongSource::answer(library.catalogues, library.catalogues.size() - 1,
                            RadioResult<RadioCatalog>(catalog));
     settle();
     // The refresh after a full load asks for the favorites' libraries; none are waited for here.

@@ -137,7 +137,7 @@ struct PendingRequest {
 // The radio library with results the test releases in the order it chooses.
 class FakeSongSource final : public RadioSongSource {
 public:
-    std::vector<PendingRequest<RadioCatalog>> catalogs;
+    std::vector<PendingRequest<RadioCatalog>> catalogues;
     std::vector<PendingRequest<RadioStationDirectory>> directories;
     std::vector<PendingRequest<CompleteCatalog>> completes;
     std::vector<PendingRequest<QUrl>> audio;
@@ -145,7 +145,7 @@ public:
     std::vector<QUrl> removedCopies;
 
     RadioRequest catalog(const QUrl& url, Done<RadioCatalog> done) override {
-        return add(catalogs, url, {}, std::move(done));
+        return add(catalogues, url, {}, std::move(done));
     }
     RadioRequest stations(const QUrl& url, Done<RadioStationDirectory> done) override {
         return add(directories, url, {}, std::move(done));
@@ -225,7 +225,7 @@ public:
 std::vector<int> activeScenes(int count, int skip = 0);
 
 // A catalogue of `count` songs "Song 1"… at an HTTPS address.
-RadioCatalog makeCatalog(int count, const std::string& title = "Test Radio");
+RadioCatalog makeCatalogue(int count, const std::string& title = "Test Radio");
 // The local file the fake library hands out for a track.
 QUrl localFileFor(const std::string& trackId);
 
@@ -241,7 +241,7 @@ public:
 
     // Runs the loop's posted tasks and Qt's queued calls.
     void settle();
-    // Loads `catalog` as a bare catalogue at kCatalogUrl and answers the request.
+    // Loads `catalog` as a bare catalogue at kCatalogURL and answers the request.
     void loadBare(const RadioCatalog& catalog);
     // Answers every audio request and analysis that is waiting for `trackId`.
     void deliver(const std::string& trackId);
@@ -250,8 +250,8 @@ public:
     // Limits the visualizer pool to exactly these scenes, made the favorites.
     void limitVisualizers(const std::vector<int>& scenes);
 
-    static QUrl catalogUrl() { return QUrl("https://radio.test/library/catalog.json"); }
-    static QUrl stationsUrl() { return QUrl("https://radio.test/library/stations.json"); }
+    static QUrl catalogURL() { return QUrl("https://radio.test/library/catalog.json"); }
+    static QUrl stationsURL() { return QUrl("https://radio.test/library/stations.json"); }
 
     std::unique_ptr<SettingsStore> store = SettingsStore::inMemory();
     ManualMainLoop loop;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         h.make();
         h.limitVisualizers(activeScenes(2));
-        h.loadBare(makeCatalog(3));
+        h.loadBare(makeCatalogue(3));
     }
     RadioController& radio() { return h.radio(); }
     const RadioTrack& track(int i) {
@@ -41,8 +41,8 @@ TEST_F(RadioFavoritesTest, TogglingAddsAtTheEndRemovesAndStoresEveryChange) {
     radio().toggleFavoriteSong(track(0));
     EXPECT_EQ(ids(), (std::vector<std::string>{track(1).id, track(0).id}));
     const auto& song = radio().favoriteSongs().back();
-    EXPECT_EQ(song.sourceURL, RadioHarness::catalogUrl());
-    EXPECT_EQ(song.catalogURL, RadioHarness::catalogUrl());
+    EXPECT_EQ(song.sourceURL, RadioHarness::catalogURL());
+    EXPECT_EQ(song.catalogURL, RadioHarness::catalogURL());
     EXPECT_EQ(song.stationId, C::kAllMusic);
 
     // What is stored reads back as the same list.
@@ -71,7 +71,7 @@ TEST_F(RadioFavoritesTest, TheListHoldsAtMostTwoThousandSongs) {
     fullHarness.store->setBytes(C::kFavoriteSongsKey, list.dump());
     auto& radio = fullHarness.make();
     fullHarness.limitVisualizers(activeScenes(1));
-    fullHarness.loadBare(makeCatalog(3));
+    fullHarness.loadBare(makeCatalogue(3));
     ASSERT_EQ(radio.favoriteSongs().size(), 2000u);
     radio.toggleFavoriteSong(radio.catalog()->tracks[1]);
     EXPECT_EQ(radio.favoriteSongs().size(), 2000u);
@@ -85,11 +85,11 @@ TEST_F(RadioFavoritesTest, ARefreshFetchesEachLibraryOnceAndFollowsIt) {
     radio().refreshFavoriteSongs();
     radio().refreshFavoriteSongs();
     ASSERT_EQ(h.library.completes.size(), 1u);
-    auto updated = makeCatalog(1);
+    auto updated = makeCatalogue(1);
     updated.tracks[0].title = "New title";
     FakeSongSource::answer(h.library.completes, 0,
                            RadioResult<CompleteCatalog>(
-                               CompleteCatalog{updated, RadioHarness::catalogUrl(), C::kAllMusic}));
+                               CompleteCatalog{updated, RadioHarness::catalogURL(), C::kAllMusic}));
     EXPECT_TRUE(h.library.completes.empty()) << "both favorites share one library";
     ASSERT_EQ(ids(), std::vector<std::string>{track(0).id});
     EXPECT_EQ(radio().favoriteSongs()[0].track.title, "New title");
@@ -101,7 +101,7 @@ TEST_F(RadioFavoritesTest, PlayingAFavoriteLoadsItsLibraryAndSaysWhenItCannot) {
     radio().toggleFavoriteSong(track(1));
     const auto favorite = radio().favoriteSongs()[0];
     radio().playFavoriteSong(favorite);
-    FakeSongSource::answer(h.library.catalogs, 0,
+    FakeSongSource::answer(h.library.catalogues, 0,
                            RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     const QString down = RadioError::download().description();
     EXPECT_EQ(radio().status(), down);
@@ -110,12 +110,12 @@ TEST_F(RadioFavoritesTest, PlayingAFavoriteLoadsItsLibraryAndSaysWhenItCannot) {
 
     radio().playFavoriteSong(favorite);
     EXPECT_FALSE(radio().favoritePlaybackError());
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(1)));
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(1)));
     EXPECT_EQ(radio().status(), "This favorite is no longer available in its radio library.");
     EXPECT_EQ(radio().favoritePlaybackError(), radio().status());
 
     radio().playFavoriteSong(favorite);
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(3)));
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(3)));
     EXPECT_TRUE(radio().isActive());
     EXPECT_EQ(radio().status().toStdString(), "Preparing " + favorite.track.title + "…");
 }

@@ -90,7 +90,7 @@ TEST(RadioPersistenceTest, AssignmentsAreStoredAndKeptInRange) {
 }
 
 FavoriteRadioSong favorite(const RadioTrack& track) {
-    return {track, RadioHarness::catalogUrl(), RadioHarness::catalogUrl(), "all-music", {}};
+    return {track, RadioHarness::catalogURL(), RadioHarness::catalogURL(), "all-music", {}};
 }
 
 std::string encodeList(const std::vector<FavoriteRadioSong>& songs) {
@@ -102,7 +102,7 @@ std::string encodeList(const std::vector<FavoriteRadioSong>& songs) {
 }
 
 TEST(RadioPersistenceTest, StoredFavoritesAreFilteredOrIgnoredWhole) {
-    const auto tracks = makeCatalog(3).tracks;
+    const auto tracks = makeCatalogue(3).tracks;
     auto invalid = favorite(tracks[2]);
     invalid.sourceURL = QUrl("http://insecure.test/stations.json");
     auto renamed = favorite(tracks[0]);

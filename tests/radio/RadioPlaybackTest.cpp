@@ -26,7 +26,7 @@ protected:
         a.progressValue = 0.5;
         a.loop = false;
         a.volumeValue = 0.3f;
-        h.loadBare(makeCatalog(3));
+        h.loadBare(makeCatalogue(3));
         radio().setShuffle(false);
     }
 
@@ -273,7 +273,7 @@ TEST_F(RadioPlaybackTest, LeavingGivesTheUserSoundtrackBackWhole) {
     EXPECT_EQ(installed.count(), 1);
     EXPECT_EQ(radio().status(), "Radio stopped · Your soundtrack restored");
 
-    radio().loadCatalog(RadioHarness::catalogUrl());
+    radio().loadCatalog(RadioHarness::catalogURL());
     radio().leave();
     EXPECT_FALSE(radio().isCatalogLoading()) << "a load in flight is abandoned";
     EXPECT_EQ(radio().status(), "Loading radio library…") << "an inactive Radio says nothing";

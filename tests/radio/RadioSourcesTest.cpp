@@ -40,17 +40,17 @@ TEST_F(RadioSourcesTest, OnlyTheLatestOfTwoLoadsIsApplied) {
     for (const bool newerFirst : {true, false}) {
         radio().loadCatalog(QUrl("https://a.test/catalog.json"));
         radio().loadCatalog(QUrl("https://b.test/catalog.json"));
-        ASSERT_EQ(library().catalogs.size(), 2u);
+        ASSERT_EQ(library().catalogues.size(), 2u);
         if (newerFirst) {
-            FakeSongSource::answer(library().catalogs, 1,
-                                   RadioResult<RadioCatalog>(makeCatalog(2, "B")));
-            FakeSongSource::answer(library().catalogs, 0,
-                                   RadioResult<RadioCatalog>(makeCatalog(5, "A")));
+            FakeSongSource::answer(library().catalogues, 1,
+                                   RadioResult<RadioCatalog>(makeCatalogue(2, "B")));
+            FakeSongSource::answer(library().catalogues, 0,
+                                   RadioResult<RadioCatalog>(makeCatalogue(5, "A")));
         } else {
-            FakeSongSource::answer(library().catalogs, 0,
-                                   RadioResult<RadioCatalog>(makeCatalog(5, "A")));
-            FakeSongSource::answer(library().catalogs, 0,
-                                   RadioResult<RadioCatalog>(makeCatalog(2, "B")));
+            FakeSongSource::answer(library().catalogues, 0,
+                                   RadioResult<RadioCatalog>(makeCatalogue(5, "A")));
+            FakeSongSource::answer(library().catalogues, 0,
+                                   RadioResult<RadioCatalog>(makeCatalogue(2, "B")));
         }
         h.settle();
         library().completes.clear();
@@ -64,17 +64,17 @@ TEST_F(RadioSourcesTest, OnlyTheLatestOfTwoLoadsIsApplied) {
 }
 
 TEST_F(RadioSourcesTest, AFailedLoadKeepsTheLibraryAndSaysWhy) {
-    h.loadBare(makeCatalog(3));
+    h.loadBare(makeCatalogue(3));
     radio().loadCatalog(QUrl("https://down.test/catalog.json"));
     EXPECT_TRUE(radio().isCatalogLoading());
     EXPECT_FALSE(radio().canStart());
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     EXPECT_FALSE(radio().isCatalogLoading());
     EXPECT_EQ(radio().status(), RadioError::download().description());
     EXPECT_EQ(radio().catalogError(), QString(RadioError::download().description()));
     EXPECT_EQ(radio().catalog()->tracks.size(), 3u);
     EXPECT_EQ(h.store->stringValue(C::kCatalogURLKey),
-              RadioHarness::catalogUrl().toString().toStdString());
+              RadioHarness::catalogURL().toString().toStdString());
 }
 
 TEST_F(RadioSourcesTest, ADirectoryOpensOnTheStoredStationOrItsFirst) {
@@ -88,13 +88,13 @@ TEST_F(RadioSourcesTest, ADirectoryOpensOnTheStoredStationOrItsFirst) {
         } else {
             h.store->remove(C::kStationKey);
         }
-        radio().loadCatalog(RadioHarness::stationsUrl());
+        radio().loadCatalog(RadioHarness::stationsURL());
         answerLast(library().directories,
                    RadioResult<RadioStationDirectory>(directory({"rock", "jazz", "all-music"})));
-        ASSERT_FALSE(library().catalogs.empty());
-        EXPECT_EQ(library().catalogs.back().url.toString().toStdString(),
+        ASSERT_FALSE(library().catalogues.empty());
+        EXPECT_EQ(library().catalogues.back().url.toString().toStdString(),
                   "https://radio.test/library/" + c.expected + "/catalog.json");
-        answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(2)));
+        answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(2)));
         h.settle();
         library().completes.clear();
         EXPECT_EQ(radio().stationID(), c.expected);
@@ -105,14 +105,14 @@ TEST_F(RadioSourcesTest, ADirectoryOpensOnTheStoredStationOrItsFirst) {
 
 TEST_F(RadioSourcesTest, FavoritesFollowOnlyACompleteCatalogue) {
     // A favorite of this library whose song has since left it.
-    h.loadBare(makeCatalog(3));
+    h.loadBare(makeCatalogue(3));
     radio().toggleFavoriteSong(radio().catalog()->tracks[2]);
     ASSERT_EQ(radio().favoriteSongs().size(), 1u);
     const auto stationsFavorite = [&](const std::string& station) {
-        radio().loadCatalog(RadioHarness::stationsUrl(), nullptr, station);
+        radio().loadCatalog(RadioHarness::stationsURL(), nullptr, station);
         answerLast(library().directories,
                    RadioResult<RadioStationDirectory>(directory({"rock", "jazz", "all-music"})));
-        answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(2)));
+        answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(2)));
         h.settle();
         library().completes.clear();
         radio().toggleFavoriteSong(radio().catalog()->tracks[0]);
@@ -121,20 +121,20 @@ TEST_F(RadioSourcesTest, FavoritesFollowOnlyACompleteCatalogue) {
     ASSERT_EQ(radio().favoriteSongs().size(), 2u);
     EXPECT_EQ(radio().favoriteSongs()[1].stationId, "rock");
     // Loaded on one station of three, the catalogue is not the whole library: nothing changes.
-    radio().loadCatalog(RadioHarness::stationsUrl(), nullptr, std::string("jazz"));
+    radio().loadCatalog(RadioHarness::stationsURL(), nullptr, std::string("jazz"));
     answerLast(library().directories,
                RadioResult<RadioStationDirectory>(directory({"rock", "jazz", "all-music"})));
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(1)));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(1)));
     EXPECT_EQ(radio().favoriteSongs().size(), 2u);
     // On "all-music" the song that left goes and the other is updated to the new station.
-    radio().loadCatalog(RadioHarness::stationsUrl(), nullptr, std::string("all-music"));
+    radio().loadCatalog(RadioHarness::stationsURL(), nullptr, std::string("all-music"));
     answerLast(library().directories,
                RadioResult<RadioStationDirectory>(directory({"rock", "jazz", "all-music"})));
-    auto renamed = makeCatalog(1);
+    auto renamed = makeCatalogue(1);
     renamed.tracks[0].title = "Renamed";
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(renamed));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(renamed));
     ASSERT_EQ(radio().favoriteSongs().size(), 2u) << "the bare catalogue's favorite is untouched";
-    EXPECT_EQ(radio().favoriteSongs()[0].sourceURL, RadioHarness::catalogUrl());
+    EXPECT_EQ(radio().favoriteSongs()[0].sourceURL, RadioHarness::catalogURL());
     EXPECT_EQ(radio().favoriteSongs()[1].track.title, "Renamed");
     EXPECT_EQ(radio().favoriteSongs()[1].stationId, "all-music");
 }
@@ -154,7 +154,7 @@ TEST_F(RadioSourcesTest, AnImportLoadsAndPlaysThePersonalCopyAndOnlyThenRemovesT
     EXPECT_EQ(radio().folderImportNotice(), QString("3 unsupported files were skipped."));
     EXPECT_EQ(h.store->stringValue(PersonalRadioMusic::catalogKey), copy.toString().toStdString());
     EXPECT_TRUE(library().removedCopies.empty()) << "the old copy stays until the new one loads";
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(42, "My music")));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(42, "My music")));
     h.settle();
     EXPECT_TRUE(radio().status().startsWith("Preparing Song ")) << "the imported music plays";
     EXPECT_EQ(library().removedCopies, std::vector<QUrl>{previous});
@@ -178,7 +178,7 @@ TEST_F(RadioSourcesTest, TheImportStatusCountsTheSkippedFiles) {
         radio().importMusicFolder("/home/me/Music");
         answerLast(library().imports, RadioResult<PersonalImport>(PersonalImport{copy, skipped}));
         statuses.clear();
-        answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(42)));
+        answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(42)));
         ASSERT_GE(statuses.size(), 2u);
         EXPECT_EQ(statuses[0], status);
         EXPECT_EQ(statuses[1].rfind("Preparing Song ", 0), 0u) << statuses[1];
@@ -192,7 +192,7 @@ TEST_F(RadioSourcesTest, ALoadDuringAnImportCancelsItAndTheLateCopyIsRemoved) {
         QUrl::fromLocalFile("/personal/22222222-2222-4222-8222-222222222222/catalog.json");
     radio().importMusicFolder("/home/me/Music");
     const auto token = library().imports[0].token;
-    radio().loadCatalog(RadioHarness::catalogUrl());
+    radio().loadCatalog(RadioHarness::catalogURL());
     EXPECT_TRUE(token->isCancelled());
     answerLast(library().imports, RadioResult<PersonalImport>(PersonalImport{copy, 0}));
     EXPECT_EQ(library().removedCopies, std::vector<QUrl>{copy});
@@ -201,7 +201,7 @@ TEST_F(RadioSourcesTest, ALoadDuringAnImportCancelsItAndTheLateCopyIsRemoved) {
 }
 
 TEST_F(RadioSourcesTest, ChoosingFavoriteSongsKeepsTheSongPlayingAndPreparesAFavoriteNext) {
-    h.loadBare(makeCatalog(4));
+    h.loadBare(makeCatalogue(4));
     radio().setShuffle(false);
     const auto tracks = radio().catalog()->tracks;
     radio().toggleFavoriteSong(tracks[3]);
@@ -225,10 +225,10 @@ TEST_F(RadioSourcesTest, ChoosingFavoriteSongsKeepsTheSongPlayingAndPreparesAFav
 }
 
 TEST_F(RadioSourcesTest, ChoosingAStationWhileActiveRestartsOnIt) {
-    radio().loadCatalog(RadioHarness::stationsUrl(), nullptr, std::string("rock"));
+    radio().loadCatalog(RadioHarness::stationsURL(), nullptr, std::string("rock"));
     answerLast(library().directories,
                RadioResult<RadioStationDirectory>(directory({"rock", "jazz"})));
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(2)));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(2)));
     h.settle();
     library().completes.clear();
     radio().start();
@@ -237,7 +237,7 @@ TEST_F(RadioSourcesTest, ChoosingAStationWhileActiveRestartsOnIt) {
     radio().selectMusicGroup("jazz");
     EXPECT_FALSE(radio().isActive()) << "a load ends Radio first";
     EXPECT_EQ(radio().status(), "Loading Station jazz…");
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(3)));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(3)));
     EXPECT_TRUE(radio().isActive());
     EXPECT_TRUE(radio().isLoading());
     EXPECT_EQ(radio().stationID(), "jazz");
@@ -245,37 +245,37 @@ TEST_F(RadioSourcesTest, ChoosingAStationWhileActiveRestartsOnIt) {
 }
 
 TEST_F(RadioSourcesTest, TheSavedSourceLoadsOnceUnlessRefreshed) {
-    h.store->setString(C::kCatalogURLKey, RadioHarness::catalogUrl().toString().toStdString());
+    h.store->setString(C::kCatalogURLKey, RadioHarness::catalogURL().toString().toStdString());
     RadioHarness fresh;
-    fresh.store->setString(C::kCatalogURLKey, RadioHarness::catalogUrl().toString().toStdString());
+    fresh.store->setString(C::kCatalogURLKey, RadioHarness::catalogURL().toString().toStdString());
     auto& radio = fresh.make();
     radio.loadSavedCatalogIfNeeded();
-    ASSERT_EQ(fresh.library.catalogs.size(), 1u);
-    EXPECT_EQ(fresh.library.catalogs[0].url, RadioHarness::catalogUrl());
+    ASSERT_EQ(fresh.library.catalogues.size(), 1u);
+    EXPECT_EQ(fresh.library.catalogues[0].url, RadioHarness::catalogURL());
     radio.loadSavedCatalogIfNeeded();
-    EXPECT_EQ(fresh.library.catalogs.size(), 1u) << "nothing while a load runs";
-    answerLast(fresh.library.catalogs, RadioResult<RadioCatalog>(makeCatalog(1)));
+    EXPECT_EQ(fresh.library.catalogues.size(), 1u) << "nothing while a load runs";
+    answerLast(fresh.library.catalogues, RadioResult<RadioCatalog>(makeCatalogue(1)));
     radio.loadSavedCatalogIfNeeded();
-    EXPECT_TRUE(fresh.library.catalogs.empty());
+    EXPECT_TRUE(fresh.library.catalogues.empty());
     radio.loadSavedCatalogIfNeeded(true);
-    EXPECT_EQ(fresh.library.catalogs.size(), 1u);
+    EXPECT_EQ(fresh.library.catalogues.size(), 1u);
 }
 
 TEST_F(RadioSourcesTest, ALocalLibraryKeepsItsFolderWhenLeftForThePersonalFolderAndBack) {
     const auto folder = freshFolder();
     const QUrl local = fileUrl(folder / "catalog.json");
     radio().loadCatalog(local, std::make_shared<SecurityScopedAccess>(folder));
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(1)));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(1)));
     const auto bookmark = h.store->bytesValue(C::kFolderBookmarkKey);
     ASSERT_TRUE(bookmark);
     h.store->setString(PersonalRadioMusic::catalogKey,
                        "file:///personal/22222222-2222-4222-8222-222222222222/catalog.json");
     radio().selectMusicGroup(C::kMyMusic);
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(2)));
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(2)));
     ASSERT_TRUE(radio().isPersonalMusic());
     radio().selectMusicGroup(C::kAllMusic);
-    EXPECT_EQ(library().catalogs.back().url, local);
-    answerLast(library().catalogs, RadioResult<RadioCatalog>(makeCatalog(1)));
+    EXPECT_EQ(library().catalogues.back().url, local);
+    answerLast(library().catalogues, RadioResult<RadioCatalog>(makeCatalogue(1)));
     EXPECT_FALSE(radio().isPersonalMusic());
     EXPECT_EQ(h.store->bytesValue(C::kFolderBookmarkKey), bookmark)
         << "the folder stays reachable in a later run";

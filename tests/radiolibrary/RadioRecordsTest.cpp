@@ -328,7 +328,7 @@ class RemoteReferences : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(RemoteReferences, ResolveAgainstTheDocument) {
     RadioTrack track = testing::trackFor(GetParam().reference, "x");
-    const auto resolved = track.resolvedUrl(kRemoteCatalogue);
+    const auto resolved = track.resolvedURL(kRemoteCatalogue);
     if (GetParam().resolved == nullptr) {
         ASSERT_FALSE(resolved) << resolved->toString().toStdString();
         EXPECT_EQ(resolved.error(), RadioError::invalidCatalog());
@@ -374,7 +374,7 @@ protected:
     }
 
     bool accepts(const std::string& reference) const {
-        return testing::trackFor(reference, "x").resolvedUrl(catalog_).has_value();
+        return testing::trackFor(reference, "x").resolvedURL(catalog_).has_value();
     }
 
     fs::path root_, library_;
@@ -400,8 +400,8 @@ TEST_F(LocalReferences, StationsOfALocalDirectoryToo) {
     const RadioStation inside{"pop", "Pop", "", "sub/catalog.json"};
     const RadioStation outside{"pop", "Pop", "", "out/catalog.json"};
     const QUrl directory = testing::fileUrl(library_ / "stations.json");
-    EXPECT_TRUE(inside.resolvedUrl(directory));
-    EXPECT_FALSE(outside.resolvedUrl(directory));
+    EXPECT_TRUE(inside.resolvedURL(directory));
+    EXPECT_FALSE(outside.resolvedURL(directory));
 }
 
 FavoriteRadioSong favorite(const QUrl& source, const QUrl& catalog, const std::string& audio) {

@@ -35,7 +35,7 @@ protected:
         library_ = std::make_shared<RadioLibrary>(testing::libraryOptions(folder_ / "cache"));
     }
 
-    std::unique_ptr<StudioMusicCatalog> catalogOf(const std::vector<RadioTrack>& tracks) {
+    std::unique_ptr<StudioMusicCatalog> catalogueOf(const std::vector<RadioTrack>& tracks) {
         testing::writeFile(folder_ / "library" / "catalog.json", catalogueText(tracks));
         auto catalog = std::make_unique<StudioMusicCatalog>(
             testing::fileUrl(folder_ / "library" / "catalog.json"), std::nullopt, library_);
@@ -57,9 +57,10 @@ protected:
 };
 
 TEST_F(StudioMusic, TracksAreSortedLikeAFileBrowserKeepingEqualTitlesInOrder) {
-    const auto catalog = catalogOf({listed(1, "beta", "Pop"), listed(2, "Alpha", "Rock"),
-                                    listed(3, "alpha 10", "Jazz"), listed(4, "alpha 2", "Pop"),
-                                    listed(5, "Beta", "First equal"), listed(6, "beta", "Second")});
+    const auto catalog =
+        catalogueOf({listed(1, "beta", "Pop"), listed(2, "Alpha", "Rock"),
+                     listed(3, "alpha 10", "Jazz"), listed(4, "alpha 2", "Pop"),
+                     listed(5, "Beta", "First equal"), listed(6, "beta", "Second")});
     ASSERT_FALSE(catalog->error()) << *catalog->error();
     EXPECT_EQ(titles(catalog->tracks()),
               (std::vector<std::string>{"Alpha", "alpha 2", "alpha 10", "beta", "Beta", "beta"}));
@@ -69,8 +70,8 @@ TEST_F(StudioMusic, TracksAreSortedLikeAFileBrowserKeepingEqualTitlesInOrder) {
 }
 
 TEST_F(StudioMusic, MatchingByTitleOrGenreIgnoringCaseAndAccentsWithinFavorites) {
-    const auto catalog = catalogOf({listed(1, "Rock Anthem", "Pop"), listed(2, "Quiet", "rock"),
-                                    listed(3, "Morning", "Café"), listed(4, "Évasion", "Jazz")});
+    const auto catalog = catalogueOf({listed(1, "Rock Anthem", "Pop"), listed(2, "Quiet", "rock"),
+                                      listed(3, "Morning", "Café"), listed(4, "Évasion", "Jazz")});
     const std::set<std::string> none;
     const std::set<std::string> favorites = {listed(2, "", "").id, listed(3, "", "").id};
     struct Case {
@@ -99,7 +100,7 @@ TEST_F(StudioMusic, MatchingByTitleOrGenreIgnoringCaseAndAccentsWithinFavorites)
 TEST_F(StudioMusic, AudioOfAListedTrackAndRefusalOfOthers) {
     testing::writeSong(folder_ / "library" / "a.wav", 0.3, 1);
     RadioTrack song = testing::trackFor("a.wav", testing::readFile(folder_ / "library" / "a.wav"));
-    const auto catalog = catalogOf({song});
+    const auto catalog = catalogueOf({song});
     const auto got = testing::await<QUrl>([&](auto done) { return catalog->audio(song, done); });
     ASSERT_TRUE(got) << testing::kindOf(got.error());
     EXPECT_EQ(testing::readFile(got->toLocalFile().toStdString()),

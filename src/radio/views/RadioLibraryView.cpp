@@ -114,7 +114,7 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
     refresh();
 }
 
-bool RadioLibraryView::acceptsCatalogAddress(const QString& source) {
+bool RadioLibraryView::acceptsCatalogueAddress(const QString& source) {
     // Qt lower-cases schemes and forgives spaces; the text itself must start with the scheme.
     if (!source.startsWith(QLatin1String("https:"))) {
         return false;
@@ -171,8 +171,8 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
     sourceLine->setContentsMargins(0, 0, 0, 0);
     source_ = new QLineEdit;
     source_->setObjectName(QStringLiteral("radioCatalogURL"));
-    source_->setPlaceholderText(text(s::kCatalogPlaceholder));
-    source_->setAccessibleName(text(s::kCatalogFieldAccessible));
+    source_->setPlaceholderText(text(s::kCataloguePlaceholder));
+    source_->setAccessibleName(text(s::kCatalogueFieldAccessible));
     sourceLine->addWidget(source_, 1);
     load_ = defaultButton(s::kLoadLibrary, "radioLoadLibrary");
     sourceLine->addWidget(load_);
@@ -448,12 +448,12 @@ void RadioLibraryView::refreshSongRow(int index) {
 }
 
 void RadioLibraryView::refreshLoadButton() {
-    load_->setEnabled(acceptsCatalogAddress(source_->text()) && !radio_.isCatalogLoading());
+    load_->setEnabled(acceptsCatalogueAddress(source_->text()) && !radio_.isCatalogLoading());
 }
 
 void RadioLibraryView::loadTypedLibrary() {
     const QString trimmed = source_->text().trimmed();
-    if (!acceptsCatalogAddress(trimmed)) {
+    if (!acceptsCatalogueAddress(trimmed)) {
         return;
     }
     radio_.loadCatalog(QUrl(trimmed, QUrl::StrictMode));

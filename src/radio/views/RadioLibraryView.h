@@ -43,7 +43,7 @@ public:
 
     // Whether "Load library" accepts `source` as typed: it parses as an address whose scheme
     // is "https" exactly as written.
-    static bool acceptsCatalogAddress(const QString& source);
+    static bool acceptsCatalogueAddress(const QString& source);
     // The library file of a chosen folder: its "stations.json" when there is one, else its
     // "catalog.json", present or not.
     static std::filesystem::path libraryFile(const std::filesystem::path& folder);
@@ -51,7 +51,7 @@ public:
     // Parts, for the tests and the screen that hosts the sheet.
     QWidget* loadingPanel() const { return loading_; }
     QWidget* developerControls() const { return developer_; }
-    QLineEdit* catalogField() const { return source_; }
+    QLineEdit* catalogueField() const { return source_; }
     LazyRowList* songList() const { return songs_; }
     FavoriteSongsView* favoriteSongs() const { return favorites_; }
 

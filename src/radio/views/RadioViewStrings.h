@@ -9,8 +9,8 @@ inline constexpr const char* kDone = "Done";
 inline constexpr const char* kSheetIntro =
     "Music and visuals on shuffle. Choose all, favorites, or a station.";
 inline constexpr const char* kLibrarySource = "Library source";
-inline constexpr const char* kCatalogPlaceholder = "HTTPS catalog URL";
-inline constexpr const char* kCatalogFieldAccessible = "Radio catalog URL";
+inline constexpr const char* kCataloguePlaceholder = "HTTPS catalog URL";
+inline constexpr const char* kCatalogueFieldAccessible = "Radio catalog URL";
 inline constexpr const char* kLoadLibrary = "Load library";
 inline constexpr const char* kOpenLocalLibrary = "Open local library…";
 inline constexpr const char* kOpenLocalLibraryHint =

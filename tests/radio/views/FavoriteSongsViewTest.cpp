@@ -21,7 +21,7 @@ protected:
         for (const auto& title : titles) {
             songs.emplace_back(title, 60);
         }
-        h.loadBare(catalogOf(songs));
+        h.loadBare(catalogueOf(songs));
         for (const RadioTrack& track : h.radio().catalog()->tracks) {
             h.radio().toggleFavoriteSong(track);
         }
@@ -69,7 +69,7 @@ TEST_F(FavoriteSongsViewTest, TheCountSaysSongOrSongsAndAnEmptyListSaysHowToFill
             songs.emplace_back("Song " + std::to_string(i), 60);
         }
         if (c.songs > 0) {
-            fresh.loadBare(catalogOf(songs));
+            fresh.loadBare(catalogueOf(songs));
             for (const RadioTrack& track : fresh.radio().catalog()->tracks) {
                 fresh.radio().toggleFavoriteSong(track);
             }
@@ -142,8 +142,8 @@ TEST_F(FavoriteSongsViewTest, TheFooterShowsProgressWhileLoadingAndThenAnyError)
     EXPECT_EQ(label("favoriteSongsStatus"), h.radio().status());
     EXPECT_FALSE(named(view.get(), text(s::kPlayFavoriteSongs))->isEnabled());
     EXPECT_TRUE(named(view.get(), "Play Alpha in Radio")->isEnabled()) << "rows stay clickable";
-    ASSERT_FALSE(h.library.catalogs.empty());
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
+    ASSERT_FALSE(h.library.catalogues.empty());
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
                            RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     h.settle();
     EXPECT_FALSE(visible("favoriteSongsStatus"));

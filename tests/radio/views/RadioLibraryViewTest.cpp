@@ -38,8 +38,8 @@ protected:
                                    RadioResult<RadioStationDirectory>(same));
             h.settle();
         }
-        if (!h.library.catalogs.empty() && radio().catalog()) {
-            FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
+        if (!h.library.catalogues.empty() && radio().catalog()) {
+            FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
                                    RadioResult<RadioCatalog>(*radio().catalog()));
             h.settle();
             h.library.completes.clear();
@@ -73,8 +73,8 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
 
     // Shown while idle with no library: the saved address loads; the panel stays while it does.
     sheet->show();
-    ASSERT_EQ(h.library.completes.size() + h.library.catalogs.size() + h.library.directories.size(),
-              1u)
+    ASSERT_EQ(
+        h.library.completes.size() + h.library.catalogues.size() + h.library.directories.size(), 1u)
         << "the saved library is asked for";
     EXPECT_TRUE(radio().isCatalogLoading());
     EXPECT_TRUE(shows(sheet.get(), text(s::kLoadingTitle)));
@@ -84,9 +84,9 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
     // It fails with nothing loaded before: the placeholder and the reason.
     h.library.directories.clear();
     h.library.completes.clear();
-    h.library.catalogs.clear();
-    radio().loadCatalog(RadioHarness::catalogUrl());
-    FakeSongSource::answer(h.library.catalogs, 0,
+    h.library.catalogues.clear();
+    radio().loadCatalog(RadioHarness::catalogURL());
+    FakeSongSource::answer(h.library.catalogues, 0,
                            RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     h.settle();
     EXPECT_FALSE(sheet->loadingPanel()->isVisibleTo(sheet.get()));
@@ -94,7 +94,7 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
     EXPECT_EQ(statusLine(), QString::fromUtf8(RadioError::download().description()));
 
     // A library loads: its songs in catalogue order with their lengths.
-    h.loadBare(catalogOf({{"First", 185.9}, {"Second", 59.99}}));
+    h.loadBare(catalogueOf({{"First", 185.9}, {"Second", 59.99}}));
     EXPECT_FALSE(shows(sheet.get(), text(s::kNoLibraryTitle)));
     ASSERT_EQ(songButtons().size(), 2u);
     EXPECT_EQ(songButtons()[0]->accessibleName(), "First");
@@ -103,7 +103,7 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
     // A later failure leaves the loaded library on show.
     radio().loadCatalog(QUrl("https://down.test/catalog.json"));
     EXPECT_TRUE(sheet->loadingPanel()->isVisibleTo(sheet.get()));
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
                            RadioResult<RadioCatalog>(Unexpected(RadioError::invalidCatalog())));
     h.settle();
     EXPECT_EQ(songButtons().size(), 2u);
@@ -111,21 +111,21 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
 }
 
 TEST_F(RadioLibraryViewTest, OpeningRefreshesTheLibraryOnlyWhileRadioIsIdle) {
-    h.loadBare(makeCatalog(3));
-    h.library.catalogs.clear();
+    h.loadBare(makeCatalogue(3));
+    h.library.catalogues.clear();
     sheet = std::make_unique<RadioLibraryView>(h.radio(), h.presets(), h.services, [] {});
     sheet->show();
-    EXPECT_EQ(h.library.catalogs.size(), 1u) << "idle: the saved library is loaded afresh";
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(3)));
+    EXPECT_EQ(h.library.catalogues.size(), 1u) << "idle: the saved library is loaded afresh";
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(3)));
     h.settle();
     h.library.completes.clear();
     sheet.reset();
 
     radio().start(0);
     ASSERT_TRUE(radio().isActive());
-    h.library.catalogs.clear();
+    h.library.catalogues.clear();
     open();
-    EXPECT_TRUE(h.library.catalogs.empty()) << "active: the library on show stays";
+    EXPECT_TRUE(h.library.catalogues.empty()) << "active: the library on show stays";
     EXPECT_FALSE(sheet->loadingPanel()->isVisibleTo(sheet.get()));
 }
 
@@ -140,7 +140,7 @@ TEST_F(RadioLibraryViewTest, SongLengthsAreMinutesAndTwoDigitSecondsTruncated) {
     for (const Case& c : cases) {
         songs.emplace_back(std::string("Song ") + c.shown, c.seconds);
     }
-    h.loadBare(catalogOf(songs));
+    h.loadBare(catalogueOf(songs));
     open();
     LazyRowList* list = sheet->songList();
     ASSERT_EQ(list->madeRows(), static_cast<int>(cases.size()));
@@ -151,7 +151,7 @@ TEST_F(RadioLibraryViewTest, SongLengthsAreMinutesAndTwoDigitSecondsTruncated) {
 }
 
 TEST_F(RadioLibraryViewTest, RowsStartTheirSongAndCloseHeartsToggleAndStay) {
-    h.loadBare(makeCatalog(3));
+    h.loadBare(makeCatalogue(3));
     open();
     const RadioTrack second = radio().catalog()->tracks[1];
     const QString title = QString::fromStdString(second.title);
@@ -182,7 +182,7 @@ TEST_F(RadioLibraryViewTest, RowsStartTheirSongAndCloseHeartsToggleAndStay) {
 }
 
 TEST_F(RadioLibraryViewTest, TheStartButtonPlaysSkipsAndIsDisabledWhenNothingCanPlay) {
-    h.loadBare(makeCatalog(2));
+    h.loadBare(makeCatalogue(2));
     open();
     QAbstractButton* play = button(s::kPlayRadio);
     ASSERT_NE(play, nullptr);
@@ -196,10 +196,10 @@ TEST_F(RadioLibraryViewTest, TheStartButtonPlaysSkipsAndIsDisabledWhenNothingCan
     h.settle();
     EXPECT_TRUE(play->isEnabled());
     // While a catalogue loads: disabled (the loading panel covers it).
-    radio().loadCatalog(RadioHarness::catalogUrl());
+    radio().loadCatalog(RadioHarness::catalogURL());
     EXPECT_FALSE(play->isEnabled());
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                           RadioResult<RadioCatalog>(makeCatalog(2)));
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                           RadioResult<RadioCatalog>(makeCatalogue(2)));
     h.settle();
     h.library.completes.clear();
     EXPECT_TRUE(play->isEnabled());
@@ -238,17 +238,17 @@ TEST_F(RadioLibraryViewTest, DeveloperControlsShowOnlyInDeveloperBuildsAndCheckT
     h.developer = true;
     open();
     EXPECT_TRUE(sheet->developerControls()->isVisibleTo(sheet.get()));
-    EXPECT_FALSE(sheet->catalogField()->isVisibleTo(sheet.get())) << "the group opens collapsed";
+    EXPECT_FALSE(sheet->catalogueField()->isVisibleTo(sheet.get())) << "the group opens collapsed";
     named<QAbstractButton>(sheet.get(), text(s::kLibrarySource))->click();
-    ASSERT_TRUE(sheet->catalogField()->isVisibleTo(sheet.get()));
-    EXPECT_EQ(sheet->catalogField()->text(), radio().sourceText());
+    ASSERT_TRUE(sheet->catalogueField()->isVisibleTo(sheet.get()));
+    EXPECT_EQ(sheet->catalogueField()->text(), radio().sourceText());
 
     // Settle the load the sheet started on opening.
     h.library.directories.clear();
     h.library.completes.clear();
-    h.library.catalogs.clear();
-    radio().loadCatalog(RadioHarness::catalogUrl());
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(1)));
+    h.library.catalogues.clear();
+    radio().loadCatalog(RadioHarness::catalogURL());
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(1)));
     h.settle();
     h.library.completes.clear();
 
@@ -264,13 +264,13 @@ TEST_F(RadioLibraryViewTest, DeveloperControlsShowOnlyInDeveloperBuildsAndCheckT
     auto* load = named<QAbstractButton>(sheet.get(), text(s::kLoadLibrary));
     ASSERT_NE(load, nullptr);
     for (const Case& c : cases) {
-        sheet->catalogField()->setText(QString::fromUtf8(c.typed));
+        sheet->catalogueField()->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(load->isEnabled(), c.enabled) << c.typed;
     }
 
     load->click();
-    ASSERT_EQ(h.library.catalogs.size(), 1u);
-    EXPECT_EQ(h.library.catalogs[0].url, QUrl("https://radio.test/a.json"));
+    ASSERT_EQ(h.library.catalogues.size(), 1u);
+    EXPECT_EQ(h.library.catalogues[0].url, QUrl("https://radio.test/a.json"));
     EXPECT_EQ(dismissed, 0) << "loading a library leaves the sheet open";
     EXPECT_FALSE(load->isEnabled()) << "disabled while a catalogue loads";
 }
@@ -295,7 +295,7 @@ TEST_F(RadioLibraryViewTest, ALocalLibraryLoadsThroughStationsJsonWhenThereIsOne
 
         h.library.directories.clear();
         h.library.completes.clear();
-        h.library.catalogs.clear();
+        h.library.catalogues.clear();
         h.panelAnswer = root;
         named<QAbstractButton>(sheet.get(), text(s::kOpenLocalLibrary))->click();
         QApplication::processEvents();
@@ -306,31 +306,31 @@ TEST_F(RadioLibraryViewTest, ALocalLibraryLoadsThroughStationsJsonWhenThereIsOne
             asked.push_back(r.url);
         for (const auto& r : h.library.directories)
             asked.push_back(r.url);
-        for (const auto& r : h.library.catalogs)
+        for (const auto& r : h.library.catalogues)
             asked.push_back(r.url);
         ASSERT_EQ(asked.size(), 1u) << c.loaded;
         EXPECT_EQ(asked[0], expected);
         ASSERT_FALSE(h.panelMessages.empty());
         EXPECT_EQ(h.panelMessages.back(), text(s::kOpenLocalLibraryPanel));
         // Finish the load, so the next case can start one.
-        radio().loadCatalog(RadioHarness::catalogUrl());
-        FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                               RadioResult<RadioCatalog>(makeCatalog(1)));
+        radio().loadCatalog(RadioHarness::catalogURL());
+        FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                               RadioResult<RadioCatalog>(makeCatalogue(1)));
         h.settle();
     }
 
     // A cancelled panel changes nothing.
     h.library.completes.clear();
-    h.library.catalogs.clear();
+    h.library.catalogues.clear();
     h.panelAnswer.reset();
     named<QAbstractButton>(sheet.get(), text(s::kOpenLocalLibrary))->click();
     QApplication::processEvents();
-    EXPECT_TRUE(h.library.catalogs.empty());
+    EXPECT_TRUE(h.library.catalogues.empty());
     EXPECT_TRUE(h.library.completes.empty());
 }
 
 TEST_F(RadioLibraryViewTest, TheFavoriteSongsSourceListsThemAndClosesWhenRadioStarts) {
-    h.loadBare(makeCatalog(3));
+    h.loadBare(makeCatalogue(3));
     radio().toggleFavoriteSong(radio().catalog()->tracks[0]);
     radio().selectMusicGroup(C::kFavoriteSongs);
     h.settle();
@@ -342,7 +342,7 @@ TEST_F(RadioLibraryViewTest, TheFavoriteSongsSourceListsThemAndClosesWhenRadioSt
     EXPECT_FALSE(sheet->findChild<QLabel*>("radioStationDescription")->isVisibleTo(sheet.get()));
 
     // Radio starting while the favorites are the source closes the sheet.
-    h.library.catalogs.clear();
+    h.library.catalogues.clear();
     h.library.completes.clear();
     radio().start();
     EXPECT_TRUE(radio().isActive());
@@ -356,9 +356,9 @@ TEST_F(RadioLibraryViewTest, PersonalMusicHasNoHeartsNoDescriptionAndTheFolderTe
     FakeSongSource::answer(h.library.imports, 0,
                            RadioResult<PersonalImport>(PersonalImport{copy, 2}));
     h.settle();
-    ASSERT_FALSE(h.library.catalogs.empty());
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                           RadioResult<RadioCatalog>(makeCatalog(2, "Album")));
+    ASSERT_FALSE(h.library.catalogues.empty());
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                           RadioResult<RadioCatalog>(makeCatalogue(2, "Album")));
     h.settle();
     ASSERT_TRUE(radio().isPersonalMusic());
     open();
@@ -373,12 +373,12 @@ TEST_F(RadioLibraryViewTest, PersonalMusicHasNoHeartsNoDescriptionAndTheFolderTe
 }
 
 TEST_F(RadioLibraryViewTest, AStationShowsItsDescription) {
-    radio().loadCatalog(RadioHarness::stationsUrl());
+    radio().loadCatalog(RadioHarness::stationsURL());
     RadioStationDirectory directory;
     directory.stations = {{"all-music", "All Music", "Everything at once", "all/catalog.json"},
                           {"jazz", "Jazz", "Late night jazz", "jazz/catalog.json"}};
     FakeSongSource::answer(h.library.directories, 0, RadioResult<RadioStationDirectory>(directory));
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(2)));
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(2)));
     h.settle();
     h.library.completes.clear();
     open();

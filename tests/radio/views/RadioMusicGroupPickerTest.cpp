@@ -34,12 +34,13 @@ protected:
         return nullptr;
     }
     void loadDirectory(const std::vector<RadioStation>& stations) {
-        h.radio().loadCatalog(RadioHarness::stationsUrl());
+        h.radio().loadCatalog(RadioHarness::stationsURL());
         RadioStationDirectory directory;
         directory.stations = stations;
         FakeSongSource::answer(h.library.directories, 0,
                                RadioResult<RadioStationDirectory>(directory));
-        FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(2)));
+        FakeSongSource::answer(h.library.catalogues, 0,
+                               RadioResult<RadioCatalog>(makeCatalogue(2)));
         h.settle();
         h.library.completes.clear();
     }
@@ -49,8 +50,8 @@ protected:
         h.radio().importMusicFolder("/music/album");
         FakeSongSource::answer(h.library.imports, 0,
                                RadioResult<PersonalImport>(PersonalImport{copy, 0}));
-        FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                               RadioResult<RadioCatalog>(makeCatalog(2, "Album")));
+        FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                               RadioResult<RadioCatalog>(makeCatalogue(2, "Album")));
         h.settle();
         h.library.completes.clear();
     }
@@ -91,11 +92,11 @@ TEST_F(RadioMusicGroupPickerTest, EntriesCallTheControllerAndOnlyTheFolderStarts
     loadDirectory(kStations);
     // A station: chosen, not played.
     entry("Jazz")->trigger();
-    ASSERT_FALSE(h.library.catalogs.empty());
-    EXPECT_EQ(h.library.catalogs.back().url.toString(),
+    ASSERT_FALSE(h.library.catalogues.empty());
+    EXPECT_EQ(h.library.catalogues.back().url.toString(),
               "https://radio.test/library/jazz/catalog.json");
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                           RadioResult<RadioCatalog>(makeCatalog(2)));
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                           RadioResult<RadioCatalog>(makeCatalogue(2)));
     h.settle();
     h.library.completes.clear();
     EXPECT_EQ(h.radio().stationID(), "jazz");
@@ -113,11 +114,11 @@ TEST_F(RadioMusicGroupPickerTest, EntriesCallTheControllerAndOnlyTheFolderStarts
     // My music folder starts playing once its catalogue has loaded.
     h.store->setString(PersonalRadioMusic::catalogKey,
                        "file:///personal/22222222-2222-4222-8222-222222222222/catalog.json");
-    h.library.catalogs.clear();
+    h.library.catalogues.clear();
     entry(text(s::kMyMusicFolder))->trigger();
-    ASSERT_EQ(h.library.catalogs.size(), 1u);
+    ASSERT_EQ(h.library.catalogues.size(), 1u);
     EXPECT_FALSE(picker.isEnabled()) << "the menu is disabled while a catalogue loads";
-    FakeSongSource::answer(h.library.catalogs, 0, RadioResult<RadioCatalog>(makeCatalog(2)));
+    FakeSongSource::answer(h.library.catalogues, 0, RadioResult<RadioCatalog>(makeCatalogue(2)));
     h.settle();
     EXPECT_TRUE(picker.isEnabled());
     EXPECT_TRUE(h.radio().isActive());

@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 class RadioPlayerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.loadBare(catalogOf({{"First", 200}, {"Second", 3725}, {"Third", 90}}));
+        h.loadBare(catalogueOf({{"First", 200}, {"Second", 3725}, {"Third", 90}}));
         h.radio().setShuffle(false);
         h.audio().installedDuration = 3725;
     }

@@ -99,8 +99,8 @@ private:
 };
 
 // A catalogue whose songs have these titles and lengths, ids unique.
-inline RadioCatalog catalogOf(const std::vector<std::pair<std::string, double>>& songs) {
-    RadioCatalog catalog = makeCatalog(static_cast<int>(songs.size()));
+inline RadioCatalog catalogueOf(const std::vector<std::pair<std::string, double>>& songs) {
+    RadioCatalog catalog = makeCatalogue(static_cast<int>(songs.size()));
     for (std::size_t i = 0; i < songs.size(); ++i) {
         char id[64];
         std::snprintf(id, sizeof id, "%08u-1111-4222-8333-444444444444",

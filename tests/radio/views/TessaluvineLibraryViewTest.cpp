@@ -18,7 +18,7 @@ using Treatment = StudioButtonStyle::Treatment;
 class TessaluvineLibraryViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.loadBare(makeCatalog(3));
+        h.loadBare(makeCatalogue(3));
         h.radio().toggleFavoriteSong(h.radio().catalog()->tracks[0]);
     }
     TessaluvineLibraryView& open(RadioController* radio) {
@@ -92,9 +92,9 @@ TEST_F(TessaluvineLibraryViewTest, PlayingAFavoriteClosesOnlyOnceRadioRuns) {
     named<QAbstractButton>(sheet.get(), text(s::kPlayInRadio).arg(title))->click();
     EXPECT_FALSE(h.radio().isActive());
     EXPECT_EQ(dismissed, 0) << "the song's library loads first";
-    ASSERT_FALSE(h.library.catalogs.empty());
-    FakeSongSource::answer(h.library.catalogs, h.library.catalogs.size() - 1,
-                           RadioResult<RadioCatalog>(makeCatalog(3)));
+    ASSERT_FALSE(h.library.catalogues.empty());
+    FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,
+                           RadioResult<RadioCatalog>(makeCatalogue(3)));
     h.settle();
     EXPECT_TRUE(h.radio().isActive());
     EXPECT_EQ(dismissed, 1);
