@@ -171,6 +171,24 @@ TEST_F(ExportOverlayViewTest, ProgressLayerShowsEachStageOfAnExport) {
     }
 }
 
+// The counts never show cut off, not even in the repaint right after they gain a digit.
+TEST_F(ExportOverlayViewTest, CountsHaveRoomForTheirLongestTextFromTheStart) {
+    editor.resize(1300, 800);
+    editor.show();
+    ExportSnapshot s;
+    s.isExporting = true;
+    s.status = QStringLiteral("Rendering frame 99 of 43220");
+    s.renderedFrames = 99;
+    s.totalFrames = 43220;
+    overlay->present(s);
+    QCoreApplication::processEvents();
+    s.renderedFrames = 10000;
+    overlay->present(s);  // no layout pass in between
+    QLabel* counts = line("exportCounts");
+    EXPECT_EQ(counts->text(), QStringLiteral("10,000 / 43,220 frames"));
+    EXPECT_GE(counts->width(), counts->fontMetrics().horizontalAdvance(counts->text()));
+}
+
 TEST_F(ExportOverlayViewTest, ASuccessfulExportEndsInTheCardThatRevealsTheFile) {
     const fs::path destination = bench.folder / "Tessaluvine-Halo-Engine.mp4";
     startExport(destination);

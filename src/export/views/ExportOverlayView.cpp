@@ -342,6 +342,10 @@ void ExportOverlayView::refreshProgress() {
     const auto counts = text_.counts(s.renderedFrames, s.totalFrames);
     counts_->setVisible(counts.has_value());
     counts_->setText(counts.value_or(QString()));
+    // Room for the longest count from the start: a label that grows only when a digit is
+    // added would be drawn cut off until the layout caught up.
+    const auto longest = text_.counts(s.totalFrames, s.totalFrames);
+    counts_->setMinimumWidth(longest ? counts_->fontMetrics().horizontalAdvance(*longest) : 0);
     percent_->setText(ExportOverlayText::percent(s.progress));
     const ExportTimeLine line = text_.timeLine(s.renderedFrames, s.totalFrames,
                                                s.estimatedSecondsRemaining, s.framesPerSecond);
