@@ -210,6 +210,9 @@ void ExportOverlayView::buildProgressLayer() {
     auto* counts = new QHBoxLayout;
     counts_ = label("exportCounts", 13, QFont::Normal, StudioTheme::secondaryText());
     percent_ = label("exportPercent", 13, QFont::Normal, StudioTheme::secondaryText());
+    // The counts keep room for their longest text, so they hold to the row's ends.
+    counts_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     counts->addWidget(counts_);
     counts->addStretch(1);
     counts->addWidget(percent_);
