@@ -1,6 +1,6 @@
+#include "audio/PlaybackTimeText.h"
 #include "studio/views/BarStepper.h"
 #include "studio/views/SectionProgress.h"
-#include "studio/views/SectionTime.h"
 #include "studio/views/SymbolButton.h"
 #include "studio/views/TimelineStripLayout.h"
 
@@ -21,7 +21,7 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kLargestBars = kMax / 4;  // 2^61 - 1
 
-TEST(SectionTimeText, TruncatesToMinutesAndSecondsWithoutHours) {
+TEST(SectionBoundsText, TruncateToMinutesAndSecondsWithoutHours) {
     const struct {
         double seconds;
         const char* text;
@@ -39,7 +39,7 @@ TEST(SectionTimeText, TruncatesToMinutesAndSecondsWithoutHours) {
         {1e300, "153722867280912930:07"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sectionTimeText(c.seconds).toStdString(), c.text) << c.seconds;
+        EXPECT_EQ(playbackTimeText(c.seconds), c.text) << c.seconds;
     }
 }
 

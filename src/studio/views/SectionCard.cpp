@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "audio/PlaybackTimeText.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
 #include "studio/views/BarStepper.h"
 #include "studio/views/SectionProgress.h"
-#include "studio/views/SectionTime.h"
 #include "studio/views/StudioViewStrings.h"
 #include "studio/views/SymbolButton.h"
 
@@ -118,15 +118,17 @@ void SectionCard::bind(const SectionCardState& state) {
 
 QString SectionCard::timeRange() const {
     return qs(vs::kCardTimeRange)
-        .arg(sectionTimeText(state_.segment.start), sectionTimeText(state_.segment.end));
+        .arg(QString::fromStdString(playbackTimeText(state_.segment.start)),
+             QString::fromStdString(playbackTimeText(state_.segment.end)));
 }
 
 void SectionCard::refreshTexts() {
     const int i = state_.index;
     setAccessibleName(qs(vs::kCardAccessible)
                           .arg(i + 1)
-                          .arg(state_.name, sectionTimeText(state_.segment.start),
-                               sectionTimeText(state_.segment.end)));
+                          .arg(state_.name,
+                               QString::fromStdString(playbackTimeText(state_.segment.start)),
+                               QString::fromStdString(playbackTimeText(state_.segment.end))));
     stepper_->setLabel(numbered(vs::kCardBarsLabel, i));
     loop_->setAccessibleName(numbered(state_.looping ? vs::kPauseSection : vs::kPlaySection, i));
     choose_->setAccessibleName(numbered(vs::kChooseVisualizer, i));

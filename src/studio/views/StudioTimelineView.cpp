@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "audio/AudioController.h"
+#include "audio/PlaybackTimeText.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
@@ -20,7 +21,6 @@
 #include "studio/StudioTimeline.h"
 #include "studio/views/ScenePickerSheet.h"
 #include "studio/views/SectionProgress.h"
-#include "studio/views/SectionTime.h"
 #include "studio/views/StudioFavoritesPicker.h"
 #include "studio/views/StudioViewStrings.h"
 #include "studio/views/SymbolButton.h"
@@ -171,7 +171,7 @@ Popover* StudioTimelineView::favoritesPopover() const {
 }
 
 QString StudioTimelineView::time(double seconds) {
-    return sectionTimeText(seconds);
+    return QString::fromStdString(playbackTimeText(seconds));
 }
 
 void StudioTimelineView::setExporting(bool exporting) {

@@ -63,7 +63,7 @@ public:
     double compactness() const { return compactness_; }
     void setCompactness(double compactness);
 
-    // Seconds as "m:ss" (see sectionTimeText).
+    // Seconds as "m:ss" (see playbackTimeText).
     static QString time(double seconds);
 
     // The editor's one way to change section lengths: one section (`index`) or every section
