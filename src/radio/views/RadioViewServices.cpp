@@ -18,10 +18,14 @@ RadioViewServices RadioViewServices::desktop() {
         return std::filesystem::path(folder.toStdString());
     };
     // Info values come as text; a JSON boolean true reads "true". Any other value hides the
-    // controls.
-    services.developerMode = [] {
-        return Resources::info("TessaluvineRadioDeveloperMode") ==
-               std::optional<std::string>("true");
+    // controls. The bundled Info file doesn't change while the application runs, so it is read
+    // on the first refresh only, not on every one.
+    services.developerMode = [known = std::optional<bool>()]() mutable {
+        if (!known) {
+            known = Resources::info("TessaluvineRadioDeveloperMode") ==
+                    std::optional<std::string>("true");
+        }
+        return *known;
     };
     return services;
 }

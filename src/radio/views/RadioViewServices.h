@@ -19,7 +19,7 @@ struct RadioViewServices {
         std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString&)>;
 
     ChooseFolder chooseFolder;
-    // Read each time the radio sheet refreshes: true shows the catalogue address and local
+    // Asked on each refresh of the radio sheet: true shows the catalogue address and local
     // library controls.
     std::function<bool()> developerMode;
 
