@@ -128,29 +128,31 @@ bool EditorToolbar::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-int EditorToolbar::naturalWidth(int spacing) const {
+EditorToolbar::RowWidth EditorToolbar::rowWidth() const {
     const QMargins margins = row_->contentsMargins();
-    int width = margins.left() + margins.right();
+    RowWidth row{margins.left() + margins.right(), 0};
     int shown = 0;
     for (int i = 0; i < row_->count(); ++i) {
         QLayoutItem* item = row_->itemAt(i);
         if (item->widget() == nullptr) {
             // The flexible gap: its least width, with no spacing of its own.
-            width += item->minimumSize().width();
+            row.items += item->minimumSize().width();
         } else if (!item->isEmpty()) {
-            width += item->sizeHint().width();
+            row.items += item->sizeHint().width();
             ++shown;
         }
     }
-    return width + std::max(0, shown - 1) * spacing;
+    row.gaps = std::max(0, shown - 1);
+    return row;
 }
 
 void EditorToolbar::fitSpacing() {
     // The full spacing whenever the labels fit with it; otherwise the items close up rather than
-    // a label being cut.
+    // a label being cut. The row's width grows by one pixel per gap with each pixel of spacing.
+    const RowWidth row = rowWidth();
     int spacing = kSpacing;
-    while (spacing > kTightestSpacing && naturalWidth(spacing) > width()) {
-        --spacing;
+    if (row.gaps > 0 && row.items + row.gaps * kSpacing > width()) {
+        spacing = std::clamp((width() - row.items) / row.gaps, kTightestSpacing, kSpacing);
     }
     if (spacing != row_->spacing()) {
         row_->setSpacing(spacing);

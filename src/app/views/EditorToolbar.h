@@ -47,7 +47,12 @@ protected:
 
 private:
     // The row's width with every item at its size hint and `spacing` between items.
-    int naturalWidth(int spacing) const;
+    // The row's least width without spacing, and the gaps that spacing goes into.
+    struct RowWidth {
+        int items = 0;
+        int gaps = 0;
+    };
+    RowWidth rowWidth() const;
     void fitSpacing();
     StudioButton* addButton(const char* title, const char* symbol, const char* name);
     void refresh();
