@@ -13,9 +13,11 @@ int sideOf(ActivitySpinner::Size size) {
         case ActivitySpinner::Size::regular:
             return 24;
         case ActivitySpinner::Size::large:
+            return 32;
+        case ActivitySpinner::Size::extraLarge:
             break;
     }
-    return 32;
+    return 48;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace tess {
 class ActivitySpinner : public QWidget {
     Q_OBJECT
 public:
-    // Sides of 16, 24 and 32 pixels.
-    enum class Size { small, regular, large };
+    // Sides of 16, 24, 32 and 48 pixels.
+    enum class Size { small, regular, large, extraLarge };
 
     explicit ActivitySpinner(Size size, QColor color, QWidget* parent = nullptr);
 

@@ -176,7 +176,8 @@ TEST(ActivitySpinnerTest, SizesAndTurnsOnlyWhileVisible) {
         int side;
     } cases[] = {{ActivitySpinner::Size::small, 16},
                  {ActivitySpinner::Size::regular, 24},
-                 {ActivitySpinner::Size::large, 32}};
+                 {ActivitySpinner::Size::large, 32},
+                 {ActivitySpinner::Size::extraLarge, 48}};
     for (const auto& c : cases) {
         ActivitySpinner spinner(c.size, Qt::white);
         EXPECT_EQ(spinner.size(), QSize(c.side, c.side));

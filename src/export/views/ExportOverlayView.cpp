@@ -1,5 +1,6 @@
 #include "export/views/ExportOverlayView.h"
 
+#include "controls/ActivitySpinner.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "export/ExportStrings.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,37 +99,6 @@ private:
     QImage image_;
 };
 
-// A large indeterminate spinner: an arc turning while it is shown.
-class BusySpinner final : public QWidget {
-public:
-    BusySpinner() {
-        setFixedHeight(kSpinnerHeight);
-        timer_.setInterval(33);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 12) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { timer_.start(); }
-    void hideEvent(QHideEvent*) override { timer_.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal side = 40;
-        const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-        painter.setPen(QPen(StudioTheme::white(0.15f), 4));
-        painter.drawEllipse(circle);
-        painter.setPen(QPen(StudioTheme::white(0.85f), 4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(circle, -angle_ * 16, 90 * 16);
-    }
-
-private:
-    QTimer timer_;
-    int angle_ = 0;
-};
-
 // The card's plate: the panel colour in a rounded rectangle with a faint white border.
 class CardPlate final : public QWidget {
 protected:
@@ -186,8 +155,15 @@ void ExportOverlayView::buildProgressLayer() {
     preview->setAccessibleName(text(export_strings::kCurrentRenderedFrame));
     preview_ = preview;
     column->addWidget(preview_);
-    spinner_ = new BusySpinner;
+    // Until the first frame arrives: the shared spinner, centred in a frame of its own height.
+    spinner_ = new QWidget;
     spinner_->setObjectName(QStringLiteral("exportSpinner"));
+    spinner_->setFixedHeight(kSpinnerHeight);
+    auto* spinnerRow = new QHBoxLayout(spinner_);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->addWidget(
+        new ActivitySpinner(ActivitySpinner::Size::extraLarge, StudioTheme::white(0.85f)), 0,
+        Qt::AlignCenter);
     column->addWidget(spinner_);
 
     status_ = label("exportStatus", 17, QFont::Medium, Qt::white);
