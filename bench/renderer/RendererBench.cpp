@@ -4,7 +4,8 @@
 //
 // The geometry scenes are compared with LED Corridor (101) in the same run: their frames at
 // 640 × 360 (target: at least 0.8 x its frame rate, that is at most 1.25 x its time per frame;
-// the counters show the frame rate and the main thread's CPU per frame, driver included), and
+// the counters show the frame rate, the main thread's CPU per frame, driver included, and the
+// time the main thread then waits for the rasteriser's threads), and
 // the CPU the renderer itself spends on a geometry frame before handing it to the driver
 // (target under 1 ms), against copying one 1280 × 720 frame.
 //
@@ -16,6 +17,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -165,6 +168,7 @@ void BM_SmallFrame(benchmark::State& state) {
     double t = 10.0;
     renderer->renderOffscreen(inputs, musicAt(t), t);
     const double cpuStart = threadCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t += 1.0 / 60.0;
         if (const auto error = renderer->renderOffscreen(inputs, musicAt(t), t)) {
@@ -176,7 +180,15 @@ void BM_SmallFrame(benchmark::State& state) {
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["main_cpu_ms"] = (threadCpuSeconds() - cpuStart) * 1e3 / frames;
+    const double mainMs = (threadCpuSeconds() - cpuStart) * 1e3 / frames;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+            .count() /
+        frames;
+    state.counters["main_cpu_ms"] = mainMs;
+    // The part of a frame the main thread only waits for: the rasteriser's threads at work after
+    // the triangles were handed over. No speed-up of the triangle setup can take a frame below it.
+    state.counters["waited_ms"] = std::max(wallMs - mainMs, 0.0);
 }
 BENCHMARK(BM_SmallFrame)
     ->Arg(101)
