@@ -6,7 +6,7 @@
 namespace tess {
 
 AppUpdater::AppUpdater(UpdateBackend& backend, MainLoop& loop, QObject* parent)
-    : QObject(parent), backend_(backend), loop_(loop), self_(std::make_shared<AppUpdater*>(this)) {
+    : QObject(parent), backend_(backend), loop_(loop) {
     // The setting as the service keeps it; nothing is written back while starting.
     automaticChecks_ = backend_.automaticChecks();
     observe();
@@ -15,55 +15,43 @@ AppUpdater::AppUpdater(UpdateBackend& backend, MainLoop& loop, QObject* parent)
     probeIfNeeded();
 }
 
-AppUpdater::~AppUpdater() {
-    *self_ = nullptr;
-    probeTimer_.reset();
-}
+AppUpdater::~AppUpdater() = default;
 
 void AppUpdater::observe() {
-    // Every answer of the service reaches this object later on the main loop, and only while it
-    // still exists.
-    const std::weak_ptr<AppUpdater*> weak = self_;
-    auto later = [this, weak](auto action) {
-        loop_.post([weak, action] {
-            if (const auto self = weak.lock(); self && *self != nullptr) {
-                action(**self);
-            }
-        });
-    };
-    auto canCheck = [later](bool value) {
-        later([value](AppUpdater& u) {
-            u.setCanCheck(value);
+    // Every answer of the service reaches this object later on the main thread, never during the
+    // service's own call; answers still queued when this object goes are dropped with it.
+    connect(
+        &backend_, &UpdateBackend::canCheckChanged, this,
+        [this](bool value) {
+            Q_EMIT canCheckChanged(value);
             if (value) {
-                u.probeIfNeeded();
+                probeIfNeeded();
             }
-        });
-    };
-    // The current value at once, then every change.
-    canCheck(backend_.canCheck());
-    connect(&backend_, &UpdateBackend::canCheckChanged, this, canCheck);
-    connect(&backend_, &UpdateBackend::validUpdateFound, this, [later](const QString& version) {
-        later([version](AppUpdater& u) { u.setAvailableVersion(version); });
-    });
-    connect(&backend_, &UpdateBackend::willShowUpdate, this, [later](const QString& version) {
-        later([version](AppUpdater& u) { u.setAvailableVersion(version); });
-    });
-    connect(&backend_, &UpdateBackend::noUpdateFound, this,
-            [later] { later([](AppUpdater& u) { u.setAvailableVersion(std::nullopt); }); });
-    connect(&backend_, &UpdateBackend::userChoice, this, [later](UpdateBackend::Choice choice) {
-        if (choice == UpdateBackend::Choice::skip) {
-            later([](AppUpdater& u) { u.setAvailableVersion(std::nullopt); });
-        }
-    });
+        },
+        Qt::QueuedConnection);
+    const auto found = [this](const QString& version) { setAvailableVersion(version); };
+    connect(&backend_, &UpdateBackend::validUpdateFound, this, found, Qt::QueuedConnection);
+    connect(&backend_, &UpdateBackend::willShowUpdate, this, found, Qt::QueuedConnection);
+    connect(
+        &backend_, &UpdateBackend::noUpdateFound, this,
+        [this] { setAvailableVersion(std::nullopt); }, Qt::QueuedConnection);
+    connect(
+        &backend_, &UpdateBackend::userChoice, this,
+        [this](UpdateBackend::Choice choice) {
+            if (choice == UpdateBackend::Choice::skip) {
+                setAvailableVersion(std::nullopt);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool AppUpdater::canCheck() const {
+    return backend_.canCheck();
 }
 
 void AppUpdater::applicationBecameActive() {
-    const std::weak_ptr<AppUpdater*> weak = self_;
-    loop_.post([weak] {
-        if (const auto self = weak.lock(); self && *self != nullptr) {
-            (*self)->probeIfNeeded();
-        }
-    });
+    QMetaObject::invokeMethod(
+        this, [this] { probeIfNeeded(); }, Qt::QueuedConnection);
 }
 
 void AppUpdater::probeIfNeeded() {
@@ -104,14 +92,6 @@ void AppUpdater::setAvailableVersion(std::optional<QString> version) {
     }
     availableVersion_ = std::move(version);
     Q_EMIT availableVersionChanged();
-}
-
-void AppUpdater::setCanCheck(bool value) {
-    if (value == canCheck_) {
-        return;
-    }
-    canCheck_ = value;
-    Q_EMIT canCheckChanged(value);
 }
 
 }  // namespace tess

@@ -13,7 +13,7 @@ class LoopTimer;
 class MainLoop;
 class UpdateBackend;
 
-// The application's software updates: mirrors whether a check can be started and whether
+// The application's software updates: tells whether a check can be started and whether
 // automatic checks are on, keeps the newer version the update service reported, probes silently
 // for one at start, whenever the application becomes active and every 900 seconds — but never
 // more often than every 900 seconds, and not while a version is already known — and starts the
@@ -34,7 +34,8 @@ public:
     // The display version of a newer version; nothing while none is known.
     const std::optional<QString>& availableVersion() const { return availableVersion_; }
     QString availableVersionText() const { return availableVersion_.value_or(QString()); }
-    bool canCheck() const { return canCheck_; }
+    // Whether the service can start a check now.
+    bool canCheck() const;
     bool automaticChecks() const { return automaticChecks_; }
     // Writes the service's setting; turning checks on probes at once.
     void setAutomaticChecks(bool enabled);
@@ -53,17 +54,13 @@ private:
     void observe();
     void probeIfNeeded();
     void setAvailableVersion(std::optional<QString> version);
-    void setCanCheck(bool value);
 
     UpdateBackend& backend_;
     MainLoop& loop_;
     std::unique_ptr<LoopTimer> probeTimer_;
     std::optional<std::chrono::steady_clock::time_point> lastProbe_;
     std::optional<QString> availableVersion_;
-    bool canCheck_ = false;
     bool automaticChecks_ = false;
-    // Shared with the tasks this object hands to the main loop, which do nothing once it is gone.
-    std::shared_ptr<AppUpdater*> self_;
 };
 
 }  // namespace tess

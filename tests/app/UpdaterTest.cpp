@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <deque>
@@ -29,6 +30,12 @@ struct UpdaterHarness {
         backend.automatic = automatic;
         backend.canCheck_ = canCheck;
         updater = std::make_unique<AppUpdater>(backend, loop);
+        settle();
+    }
+    // Delivers what was left for later: the service's answers queued to the updater, the
+    // updater's own queued work and the loop's tasks.
+    void settle() {
+        QCoreApplication::sendPostedEvents();
         loop.runPosted();
     }
     ManualMainLoop loop;
@@ -51,7 +58,7 @@ void runSteps(UpdaterHarness& h, const std::vector<ProbeStep>& steps) {
         if (step.act) {
             step.act(h);
         }
-        h.loop.runPosted();
+        h.settle();
         EXPECT_EQ(h.backend.probes, step.probes);
     }
 }
@@ -102,15 +109,15 @@ TEST(AppUpdaterTest, ProbesWaitForEveryCondition) {
         UpdaterHarness h(true, true);
         h.backend.probes = 0;
         c.block(h);
-        h.loop.runPosted();
+        h.settle();
         for (int i = 0; i < 3; ++i) {
             h.loop.advance(900s);
             h.updater->applicationBecameActive();
-            h.loop.runPosted();
+            h.settle();
         }
         EXPECT_EQ(h.backend.probes, 0);
         c.unblock(h);
-        h.loop.runPosted();
+        h.settle();
         EXPECT_EQ(h.backend.probes, c.probesAfterUnblock);
     }
 }
@@ -121,7 +128,7 @@ TEST(AppUpdaterTest, TurningChecksOffStopsProbesAndOnProbesAtOnce) {
     h.updater->setAutomaticChecks(false);
     EXPECT_FALSE(h.backend.automatic);
     h.loop.advance(5000s);
-    h.loop.runPosted();
+    h.settle();
     EXPECT_EQ(h.backend.probes, 1);
     // Within 900 s of the last probe, turning them on still probes at once.
     h.updater->setAutomaticChecks(true);
@@ -135,7 +142,7 @@ TEST(AppUpdaterTest, StartingWithChecksOffNeverProbesNorWritesTheSetting) {
     UpdaterHarness h(false);
     h.loop.advance(3600s);
     h.updater->applicationBecameActive();
-    h.loop.runPosted();
+    h.settle();
     EXPECT_EQ(h.backend.probes, 0);
     EXPECT_EQ(h.backend.settingWrites, 0);
     EXPECT_FALSE(h.updater->automaticChecks());
@@ -170,13 +177,13 @@ TEST(AppUpdaterTest, ReportedVersionsFollowTheServiceAnswers) {
         SCOPED_TRACE(c.what);
         UpdaterHarness h;
         Q_EMIT h.backend.validUpdateFound(QStringLiteral("1.3"));
-        h.loop.runPosted();
+        h.settle();
         ASSERT_EQ(h.updater->availableVersion(), QStringLiteral("1.3"));
         QSignalSpy changed(h.updater.get(), &AppUpdater::availableVersionChanged);
         c.report(h.backend);
         // Answers arrive on the main loop, not during the service's call.
         EXPECT_EQ(h.updater->availableVersion(), QStringLiteral("1.3"));
-        h.loop.runPosted();
+        h.settle();
         EXPECT_EQ(h.updater->availableVersion(), c.version);
         EXPECT_EQ(changed.size(), c.version == QStringLiteral("1.3") ? 0 : 1);
     }
@@ -191,7 +198,7 @@ TEST(AppUpdaterTest, TheUserCheckRunsOnlyWhenTheServiceCanCheck) {
     EXPECT_EQ(h.backend.interactiveChecks, 1);
     h.backend.session = false;
     h.backend.setCanCheck(false);
-    h.loop.runPosted();
+    h.settle();
     EXPECT_FALSE(h.updater->canCheck());
     h.updater->checkForUpdates();
     EXPECT_EQ(h.backend.interactiveChecks, 1);
@@ -205,9 +212,40 @@ TEST(AppUpdaterTest, AnswersAfterTheUpdaterIsGoneAreIgnored) {
     h.updater.reset();
     EXPECT_EQ(h.loop.activeTimers(), 0u);
     Q_EMIT h.backend.noUpdateFound();
-    h.loop.runPosted();
+    h.settle();
     h.loop.advance(2000s);
     EXPECT_EQ(h.backend.probes, 1);
+}
+
+TEST(AppUpdaterTest, WorkQueuedBeforeTheUpdaterWentIsDropped) {
+    struct Case {
+        const char* what;
+        std::function<void(UpdaterHarness&)> queue;
+    };
+    const Case cases[] = {
+        {"the service became able to check",
+         [](UpdaterHarness& h) { h.backend.setCanCheck(true); }},
+        {"the application became active",
+         [](UpdaterHarness& h) {
+             h.backend.canCheck_ = true;
+             h.updater->applicationBecameActive();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (keep ? ", kept" : ", gone"));
+            UpdaterHarness h(true, false);
+            ASSERT_EQ(h.backend.probes, 0);
+            c.queue(h);
+            EXPECT_EQ(h.backend.probes, 0) << "nothing runs during the call";
+            if (!keep) {
+                h.updater.reset();
+            }
+            h.settle();
+            // Delivered, the queued work probes; once the updater is gone it never runs.
+            EXPECT_EQ(h.backend.probes, keep ? 1 : 0);
+        }
+    }
 }
 
 // The feed's document rules.

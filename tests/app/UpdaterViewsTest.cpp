@@ -31,12 +31,17 @@ class UpdaterViewsTest : public ::testing::Test, protected testing::ShellHarness
 protected:
     UpdaterViewsTest() : commands_(controllers()) {
         updater_ = std::make_unique<AppUpdater>(backend_, updateLoop_);
-        updateLoop_.runPosted();
+        settle();
         commands_.setUpdater(updater_.get());
     }
 
     void report(const std::function<void()>& answer) {
         answer();
+        settle();
+    }
+    // The updater hears its service's answers through queued calls and runs timers on its loop.
+    void settle() {
+        QCoreApplication::sendPostedEvents();
         updateLoop_.runPosted();
     }
 
