@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/UpdateTransport.h"
+#include "platform/HttpsAddress.h"
 #include "platform/SettingsStore.h"
 
 #include <QPointer>
@@ -9,16 +10,14 @@
 namespace tess {
 namespace {
 
-// The address exactly as written must be https; anything else is no feed at all.
+// The address as written, but for surrounding blanks, must be https; anything else is no feed.
 QUrl secureFeed(const std::string& address) {
     const QString text = QString::fromStdString(address).trimmed();
-    if (!text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    if (!isHttpsAddress(text.toStdString())) {
         return {};
     }
     const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()
-               ? url
-               : QUrl();
+    return url.isValid() ? url : QUrl();
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "app/UpdateFeed.h"
 
 #include "app/AppStrings.h"
+#include "platform/HttpsAddress.h"
 #include "platform/JsonReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace tess {
@@ -39,21 +39,10 @@ std::optional<std::vector<long>> versionParts(std::string_view text) {
     }
 }
 
-// An https address without spaces or control characters, judged on the raw text.
-bool isSecureAddress(std::string_view text) {
-    constexpr std::string_view scheme = "https://";
-    if (text.size() <= scheme.size() || text.size() > 2048) {
-        return false;
-    }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) {
-            return false;
-        }
-    }
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
+// The page an update is downloaded from: an https address, and not an unbounded one.
+bool isDownloadAddress(std::string_view text) {
+    constexpr std::size_t kMaxLength = 2048;
+    return text.size() <= kMaxLength && isHttpsAddress(text);
 }
 
 UpdateFeed::Result failure(const char* reason) {
@@ -78,7 +67,7 @@ UpdateFeed::Result UpdateFeed::parse(std::string_view document) {
     }
     const auto download = feed.find("download");
     if (download == feed.end() || !download->is_string() ||
-        !isSecureAddress(download->get_ref<const std::string&>())) {
+        !isDownloadAddress(download->get_ref<const std::string&>())) {
         return failure(app_strings::kUpdateFeedBadDownload);
     }
     UpdateFeedEntry entry;

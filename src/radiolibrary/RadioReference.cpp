@@ -1,5 +1,7 @@
 #include "radiolibrary/RadioReference.h"
 
+#include "platform/HttpsAddress.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -37,7 +39,9 @@ std::string localPath(const QUrl& url) {
 }  // namespace
 
 bool RadioReference::isAllowedRemote(const QUrl& url) {
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() &&
+    // Every network address must be https with a host; a radio address must, on top of that,
+    // carry no login, which a document could otherwise send wherever it points.
+    return url.isValid() && isHttpsAddress(url.toEncoded().toStdString()) &&
            url.userName().isEmpty() && url.password().isEmpty();
 }
 
