@@ -7,18 +7,14 @@
 //   build/release/bin/app_bridge_bench
 
 #include "app/AudioVisualBridge.h"
-#include "audio/AudioController.h"
-#include "audio/BundledSoundtrack.h"
-#include "audio/ManualAudioOutput.h"
-#include "library/ProjectMPresets.h"
-#include "platform/MainLoop.h"
-#include "platform/SettingsStore.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
+#include "BuiltInSongRig.h"
+#include "Samples.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,46 +23,27 @@
 namespace {
 
 using namespace tess;
+using bench::median;
+using bench::micros;
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const auto song = BundledSoundtrack::url();
-    if (!song) {
-        std::fprintf(stderr, "the built-in song is not in the resources\n");
+    bench::BuiltInSongRig rig;
+    if (!rig.loadSong()) {
         return 1;
     }
-    auto settings = SettingsStore::inMemory();
-    ProjectMPresets::Options options;
-    options.defaults = settings.get();
-    ProjectMPresets library(options);
-    RenderState render;
-    ManualMainLoop loop;
-    auto output = std::make_unique<ManualAudioOutput>();
-    auto* manual = output.get();
-    AudioController audio(loop, std::move(output));
-    StudioStore studio(*settings, library);
-    if (!audio.load(*song, std::nullopt)) {
-        std::fprintf(stderr, "%s\n", audio.status().toUtf8().constData());
-        return 1;
-    }
+    AudioController& audio = rig.audio;
+    RenderState& render = rig.render;
+    StudioStore& studio = rig.studio;
     // One bridge follows a Studio timeline of native scenes; the other shows a projectM preset
     // outside Studio mode, so it reads the PCM window on every tick.
-    AudioVisualBridge nativeBridge(AppControllers{render, audio, library, studio});
+    AudioVisualBridge nativeBridge(AppControllers{render, audio, rig.library, studio});
     RenderState presetRender;
-    StudioStore presetStudio(*settings, library);
-    AudioVisualBridge presetBridge(AppControllers{presetRender, audio, library, presetStudio});
+    StudioStore presetStudio(*rig.settings, rig.library);
+    AudioVisualBridge presetBridge(AppControllers{presetRender, audio, rig.library, presetStudio});
     // Timed by hand below, so the event must not run them as well.
     QObject::disconnect(&audio, nullptr, &nativeBridge, nullptr);
     QObject::disconnect(&audio, nullptr, &presetBridge, nullptr);
@@ -83,7 +60,7 @@ int main(int argc, char** argv) {
     std::vector<double> nativeCosts;
     std::vector<double> presetCosts;
     for (std::size_t i = 0; i < ticks; ++i) {
-        manual->advance(framesPerTick);
+        rig.output.advance(framesPerTick);
         auto start = Clock::now();
         audio.updateProgress(true);
         controllerCosts.push_back(micros(Clock::now() - start));

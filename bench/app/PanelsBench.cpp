@@ -10,21 +10,15 @@
 #include "app/views/LookPanel.h"
 #include "app/views/SoundtrackControls.h"
 #include "app/views/ValueSlider.h"
-#include "audio/AudioController.h"
-#include "audio/BundledSoundtrack.h"
-#include "audio/ManualAudioOutput.h"
-#include "library/ProjectMPresets.h"
-#include "platform/MainLoop.h"
-#include "platform/SettingsStore.h"
 #include "platform/views/FileViewer.h"
-#include "studio/StudioStore.h"
-#include "visuals/RenderState.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
+#include "BuiltInSongRig.h"
+#include "Samples.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -33,16 +27,9 @@
 namespace {
 
 using namespace tess;
+using bench::median;
+using bench::micros;
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 class NoFileViewer : public FileViewer {
 public:
@@ -53,29 +40,15 @@ public:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const auto song = BundledSoundtrack::url();
-    if (!song) {
-        std::fprintf(stderr, "the built-in song is not in the resources\n");
+    bench::BuiltInSongRig rig;
+    if (!rig.loadSong()) {
         return 1;
     }
-    auto settings = SettingsStore::inMemory();
-    ProjectMPresets::Options options;
-    options.defaults = settings.get();
-    ProjectMPresets library(options);
-    RenderState render;
-    ManualMainLoop loop;
-    auto output = std::make_unique<ManualAudioOutput>();
-    auto* manual = output.get();
-    AudioController audio(loop, std::move(output));
-    StudioStore studio(*settings, library);
-    if (!audio.load(*song, std::nullopt)) {
-        std::fprintf(stderr, "%s\n", audio.status().toUtf8().constData());
-        return 1;
-    }
+    AudioController& audio = rig.audio;
+    RenderState& render = rig.render;
 
-    // --- One audio tick of the soundtrack panel
-    // --------------------------------------------------- The panel's throttle runs on a loop of
-    // its own, so advancing it fires no audio tick.
+    // --- One audio tick of the soundtrack panel ------------------------------------------------
+    // The panel's throttle runs on a loop of its own, so advancing it fires no audio tick.
     ManualMainLoop panelLoop;
     SoundtrackControls panel(audio, panelLoop);
     panel.resize(700, 110);
@@ -99,7 +72,7 @@ int main(int argc, char** argv) {
     std::vector<double> panelCosts;
     std::vector<double> referenceCosts;
     for (int i = 0; i < 600; ++i) {
-        manual->advance(framesPerTick);
+        rig.output.advance(framesPerTick);
         audio.updateProgress(true);  // sends the tick's update, which the panel hears
         auto start = Clock::now();
         panelLoop.advance(tick);
@@ -124,11 +97,11 @@ int main(int argc, char** argv) {
         panelTick, panelTick / plainPaint);
 
     // --- A look slider drag -------------------------------------------------------------------
-    const AppControllers controllers{render, audio, library, studio};
+    const AppControllers controllers{render, audio, rig.library, rig.studio};
     MainShell shell(controllers);
     NoFileViewer files;
-    LookPanel inspector(shell, files);
-    ValueSlider* speed = inspector.slider(LookField::speed);
+    LookPanel lookPanel(shell, files);
+    ValueSlider* speed = lookPanel.slider(LookField::speed);
     std::vector<double> stepCosts;
     std::vector<double> writeCosts;
     for (int round = 0; round < 5; ++round) {

@@ -23,9 +23,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "Samples.h"
+
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +37,7 @@
 namespace {
 
 using namespace tess;
+using bench::median;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -118,11 +120,6 @@ void writeProject(const fs::path& file, const fs::path& song) {
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

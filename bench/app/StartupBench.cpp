@@ -18,7 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include "Samples.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 
 namespace {
 
+using tess::bench::median;
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 
@@ -108,11 +110,6 @@ std::optional<Times> measure(const char* self, const char* mode) {
         }
     }
     return times;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

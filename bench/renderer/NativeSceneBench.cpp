@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SteadyBeat.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
@@ -29,25 +29,13 @@
 namespace {
 
 using namespace tess;
+using bench::steadyBeatAt;
 
 struct Size {
     int width;
     int height;
 };
 constexpr Size kSizes[] = {{640, 360}, {1280, 720}};
-
-AudioFeatures musicAt(double t) {
-    AudioFeatures audio;
-    for (std::size_t i = 0; i < audio.bands.size(); ++i) {
-        audio.bands[i] = 0.4F + 0.3F * static_cast<float>(std::sin(t * 3.0 + i));
-    }
-    audio.pulse = static_cast<float>(std::fmod(t, 0.5) < 0.1 ? 0.9 : 0.1);
-    audio.momentum = 0.5F;
-    audio.swell = 0.6F;
-    audio.beatMotionTime = t * 0.5;
-    audio.envelopes = {0.6F, 0.5F, 0.4F, 0.5F};
-    return audio;
-}
 
 // One renderer for every run, its target resized when the size changes; dropped before the
 // application ends (it holds GL objects of its own context).
@@ -102,7 +90,7 @@ void nativeScene(benchmark::State& state, int scene, Size size, const std::strin
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t += 1.0 / 60.0;
-        if (const auto error = renderer.renderOffscreen(inputs, musicAt(t), t)) {
+        if (const auto error = renderer.renderOffscreen(inputs, steadyBeatAt(t), t)) {
             state.SkipWithError(error->text.c_str());
             return;
         }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "SteadyBeat.h"
 #include "renderer/CanvasGeometry.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/NativeMotion.h"
@@ -39,24 +40,12 @@
 namespace {
 
 using namespace tess;
+using bench::steadyBeatAt;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 const int kScenes[] = {101, 391, 10, 12, 22, 23, 24, 25, 26, 27,
                        28,  29,  15, 16, 17, 18, 19, 20, 21};
-
-AudioFeatures musicAt(double t) {
-    AudioFeatures audio;
-    for (std::size_t i = 0; i < audio.bands.size(); ++i) {
-        audio.bands[i] = 0.4F + 0.3F * static_cast<float>(std::sin(t * 3.0 + i));
-    }
-    audio.pulse = static_cast<float>(std::fmod(t, 0.5) < 0.1 ? 0.9 : 0.1);
-    audio.momentum = 0.5F;
-    audio.swell = 0.6F;
-    audio.beatMotionTime = t * 0.5;
-    audio.envelopes = {0.6F, 0.5F, 0.4F, 0.5F};
-    return audio;
-}
 
 FrameInputs lookFor(int scene) {
     FrameInputs inputs;
@@ -166,12 +155,12 @@ void BM_SmallFrame(benchmark::State& state) {
     renderer->prepareScene(scene);
     const FrameInputs inputs = lookFor(scene);
     double t = 10.0;
-    renderer->renderOffscreen(inputs, musicAt(t), t);
+    renderer->renderOffscreen(inputs, steadyBeatAt(t), t);
     const double cpuStart = threadCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t += 1.0 / 60.0;
-        if (const auto error = renderer->renderOffscreen(inputs, musicAt(t), t)) {
+        if (const auto error = renderer->renderOffscreen(inputs, steadyBeatAt(t), t)) {
             state.SkipWithError(error->text.c_str());
             break;
         }
@@ -216,7 +205,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
     double t = 10.0;
     for (auto _ : state) {
         t += 1.0 / 60.0;
-        if (const auto error = renderer->renderOffscreen(inputs, musicAt(t), t)) {
+        if (const auto error = renderer->renderOffscreen(inputs, steadyBeatAt(t), t)) {
             state.SkipWithError(error->text.c_str());
             break;
         }
@@ -235,7 +224,7 @@ BENCHMARK(BM_OffscreenFrame)->Apply(sceneArguments)->Unit(benchmark::kMillisecon
 void BM_OffscreenReadBack(benchmark::State& state) {
     auto& renderer = sharedRenderer();
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    renderer->renderOffscreen(lookFor(101), musicAt(1.0), 1.0);
+    renderer->renderOffscreen(lookFor(101), steadyBeatAt(1.0), 1.0);
     for (auto _ : state) {
         renderer->readOffscreen(frame, kWidth * 4);
         benchmark::DoNotOptimize(frame.data());
@@ -253,12 +242,12 @@ void BM_SceneChangeToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         auto renderer = std::make_unique<VisualizerRenderer>();
         renderer->prepareOffscreen(kWidth, kHeight);
-        renderer->renderOffscreen(lookFor(101), musicAt(1.0), 1.0);
+        renderer->renderOffscreen(lookFor(101), steadyBeatAt(1.0), 1.0);
         if (preparedAhead) {
             renderer->prepareScene(next);
         }
         state.ResumeTiming();
-        renderer->renderOffscreen(lookFor(next), musicAt(1.0), 1.0 + 1.0 / 60.0);
+        renderer->renderOffscreen(lookFor(next), steadyBeatAt(1.0), 1.0 + 1.0 / 60.0);
         state.PauseTiming();
         renderer.reset();
         state.ResumeTiming();

@@ -131,16 +131,22 @@ void openEditor(benchmark::State& state) {
 }
 BENCHMARK(openEditor)->Unit(benchmark::kMillisecond);
 
-// One tick without the editor: the store follows, the audio update goes out, the loop runs.
+// One 60 Hz tick of playback: the store follows the playhead, the audio update goes out, the
+// loop and the events run; the playhead wraps at the song's end.
+void followOneTick(Studio& s, double& time) {
+    s.store->follow(time, s.render);
+    Q_EMIT s.audio.visualizationUpdated();
+    s.loop.advance(std::chrono::microseconds(16'667));
+    QApplication::processEvents();
+    time = time + kTick < kSongSeconds ? time + kTick : 0;
+}
+
+// One tick without the editor.
 void followTickAlone(benchmark::State& state) {
     Studio& s = studio();
     double time = 0;
     for (auto _ : state) {
-        s.store->follow(time, s.render);
-        Q_EMIT s.audio.visualizationUpdated();
-        s.loop.advance(std::chrono::microseconds(16'667));
-        QApplication::processEvents();
-        time = time + kTick < kSongSeconds ? time + kTick : 0;
+        followOneTick(s, time);
     }
 }
 BENCHMARK(followTickAlone)->Unit(benchmark::kMicrosecond);
@@ -155,11 +161,7 @@ void followTickWithEditor(benchmark::State& state) {
     const int built = view->strip()->builtCards();
     double time = 0;
     for (auto _ : state) {
-        s.store->follow(time, s.render);
-        Q_EMIT s.audio.visualizationUpdated();
-        s.loop.advance(std::chrono::microseconds(16'667));
-        QApplication::processEvents();
-        time = time + kTick < kSongSeconds ? time + kTick : 0;
+        followOneTick(s, time);
     }
     state.counters["cardsMadeWhileTicking"] = view->strip()->builtCards() - built;
 }
