@@ -271,8 +271,10 @@ TEST_F(MainWindowTest, TheLibrarySheetChoosesAndCloses) {
     editor_->librarySheet()->doneButton()->click();
     EXPECT_FALSE(shell_.showVisualizerBrowser());
     EXPECT_EQ(render().scene(), testing::kFirstPreset);
+    // Forgotten as it went, so the click shows a new sheet even before the old one is deleted.
     editor_->toolbar()->libraryButton()->click();
-    EXPECT_NE(editor_->librarySheet(), nullptr);
+    ASSERT_NE(editor_->librarySheet(), nullptr);
+    EXPECT_EQ(SheetHost::of(&window_)->topSheet(), editor_->librarySheet());
 }
 
 TEST_F(MainWindowTest, TheStudioSlotSitsBetweenCanvasAndSoundtrackOnlyInStudioMode) {

@@ -185,8 +185,6 @@ void EditorView::refreshStudioSlot() {
 void EditorView::syncSheets() {
     SheetHost* host = SheetHost::of(this);
     // A sheet that goes by any means leaves its flag false, so the next request opens it again.
-    connect(host, &SheetHost::sheetDismissed, this, &EditorView::sheetDismissed,
-            Qt::UniqueConnection);
     if (shell_.showVisualizerBrowser() && librarySheet_.isNull()) {
         auto close = [this] { shell_.setShowVisualizerBrowser(false); };
         const AppControllers& c = shell_.controllers();
@@ -198,38 +196,26 @@ void EditorView::syncSheets() {
                     shell_.setShowVisualizerBrowser(false);
                 },
             .dismiss = close};
-        librarySheet_ = new TessaluvineLibraryView(RadioControllerPort::controllerOf(c.radio),
-                                                   c.library, c.render.scene(), actions);
-        host->present(librarySheet_);
-        host->dismissOnOutsideClick(librarySheet_, close);
+        host->present(this, librarySheet_,
+                      new TessaluvineLibraryView(RadioControllerPort::controllerOf(c.radio),
+                                                 c.library, c.render.scene(), actions),
+                      close, close);
     } else if (!shell_.showVisualizerBrowser() && !librarySheet_.isNull()) {
-        host->dismiss(librarySheet_);
+        host->forgetAndDismiss(librarySheet_);
     }
     ExportPort* exporter = shell_.controllers().exporter;
     if (shell_.showProjectSettings() && projectSettingsSheet_.isNull() && exporter != nullptr) {
         auto close = [this] { shell_.setShowProjectSettings(false); };
-        projectSettingsSheet_ = new ProjectSettingsSheet(*exporter, close);
-        host->present(projectSettingsSheet_);
-        host->dismissOnOutsideClick(projectSettingsSheet_, close);
+        host->present(this, projectSettingsSheet_, new ProjectSettingsSheet(*exporter, close),
+                      close, close);
     } else if (!shell_.showProjectSettings() && !projectSettingsSheet_.isNull()) {
-        host->dismiss(projectSettingsSheet_);
+        host->forgetAndDismiss(projectSettingsSheet_);
     }
     if (shell_.showHelp() && helpSheet_.isNull()) {
-        helpSheet_ = new HelpSheet(shell_, commands_, support_);
-        host->present(helpSheet_);
-        host->dismissOnOutsideClick(helpSheet_, [this] { shell_.setShowHelp(false); });
+        auto close = [this] { shell_.setShowHelp(false); };
+        host->present(this, helpSheet_, new HelpSheet(shell_, commands_, support_), close, close);
     } else if (!shell_.showHelp() && !helpSheet_.isNull()) {
-        host->dismiss(helpSheet_);
-    }
-}
-
-void EditorView::sheetDismissed(QWidget* sheet) {
-    if (sheet == librarySheet_) {
-        shell_.setShowVisualizerBrowser(false);
-    } else if (sheet == helpSheet_) {
-        shell_.setShowHelp(false);
-    } else if (sheet == projectSettingsSheet_) {
-        shell_.setShowProjectSettings(false);
+        host->forgetAndDismiss(helpSheet_);
     }
 }
 

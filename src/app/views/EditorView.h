@@ -67,7 +67,6 @@ protected:
 private:
     void applyMetrics();
     void syncSheets();
-    void sheetDismissed(QWidget* sheet);
     void refreshStudioSlot();
     void refreshExporting();
 

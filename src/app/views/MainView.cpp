@@ -30,19 +30,13 @@ void MainView::syncSheets() {
         return;
     }
     SheetHost* host = SheetHost::of(this);
-    // However the sheet goes, its flag goes false, so the next request opens it again.
-    connect(host, &SheetHost::sheetDismissed, this, &MainView::sheetDismissed,
-            Qt::UniqueConnection);
     if (shell_.showRadio() && radioSheet_.isNull()) {
+        // However the sheet goes, its flag goes false, so the next request opens it again.
         auto close = [this] { shell_.setShowRadio(false); };
-        radioSheet_ = makeRadioSheet_(close);
-        host->present(radioSheet_);
-        host->dismissOnOutsideClick(radioSheet_, close);
+        host->present(this, radioSheet_, makeRadioSheet_(close), close, close);
     } else if (!shell_.showRadio() && !radioSheet_.isNull()) {
         // Forgotten now: the sheet itself goes only later.
-        QWidget* sheet = radioSheet_;
-        radioSheet_ = nullptr;
-        host->dismiss(sheet);
+        host->forgetAndDismiss(radioSheet_);
     }
 }
 
@@ -94,13 +88,6 @@ void MainView::showContent() {
     layout()->addWidget(view);
     view->show();
     view->setFocus();
-}
-
-void MainView::sheetDismissed(QWidget* sheet) {
-    if (sheet != nullptr && sheet == radioSheet_) {
-        radioSheet_ = nullptr;
-        shell_.setShowRadio(false);
-    }
 }
 
 bool MainView::event(QEvent* event) {

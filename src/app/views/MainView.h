@@ -54,7 +54,6 @@ private:
     void showContent();
     QWidget* makeContent(MainShell::Content content);
     void syncSheets();
-    void sheetDismissed(QWidget* sheet);
 
     MainShell& shell_;
     AppLifecycle& lifecycle_;

@@ -15,27 +15,17 @@ void ThanksSheet::close() {
     support_.engagement.setShowsThanks(false);
 }
 
-void ThanksSheet::sheetDismissed(QWidget* sheet) {
-    if (sheet != nullptr && sheet == view_) {
-        view_ = nullptr;
-        close();
-    }
-}
-
 void ThanksSheet::sync() {
     SheetHost* host = SheetHost::of(&content_);
     const bool shows = support_.engagement.showsThanks();
     if (shows && view_.isNull()) {
-        view_ = new RavellineThanksView(support_, support_.engagement.thanksMilestone(),
-                                        [this] { close(); });
-        connect(host, &SheetHost::sheetDismissed, this, &ThanksSheet::sheetDismissed,
-                Qt::UniqueConnection);
-        host->present(view_);
-        host->dismissOnOutsideClick(view_, [this] { close(); });
+        const auto lower = [this] { close(); };
+        host->present(
+            this, view_,
+            new RavellineThanksView(support_, support_.engagement.thanksMilestone(), lower), lower,
+            lower);
     } else if (!shows && !view_.isNull()) {
-        RavellineThanksView* view = view_;
-        view_ = nullptr;
-        host->dismiss(view);
+        host->forgetAndDismiss(view_);
     }
 }
 

@@ -25,7 +25,6 @@ public:
 private:
     void sync();
     void close();
-    void sheetDismissed(QWidget* sheet);
 
     QWidget& content_;
     RavellineThanksView::Support support_;

@@ -115,7 +115,7 @@ void SheetHost::present(QWidget* sheet) {
         return;
     }
     auto* overlay = new SheetOverlay(this, window_, sheet, layers_.empty());
-    layers_.push_back(Layer{overlay, sheet, {}, false});
+    layers_.push_back(Layer{overlay, sheet, {}, false, {}, {}});
     sheet->installEventFilter(this);
     connect(sheet, &QObject::destroyed, this, [this, sheet] {
         if (const int index = indexOf(sheet); index >= 0) {
@@ -132,6 +132,25 @@ void SheetHost::present(QWidget* sheet) {
     }
     target->setFocus(Qt::OtherFocusReason);
     Q_EMIT sheetPresented(sheet);
+}
+
+void SheetHost::presentOwned(QObject* owner, QWidget* sheet, std::function<void()> outsideClick,
+                             std::function<void()> gone) {
+    if (sheet == nullptr) {
+        return;
+    }
+    present(sheet);
+    const int index = indexOf(sheet);
+    if (index < 0) {
+        return;
+    }
+    Layer& layer = layers_[size_t(index)];
+    layer.owner = owner;
+    layer.gone = std::move(gone);
+    if (outsideClick) {
+        layer.outsideAction = std::move(outsideClick);
+        layer.hasOutsideAction = true;
+    }
 }
 
 void SheetHost::dismissOnOutsideClick(QWidget* sheet, std::function<void()> dismiss) {
@@ -253,6 +272,9 @@ void SheetHost::truncate(int index) {
         if (layer.overlay != nullptr) {
             layer.overlay->hide();
             layer.overlay->deleteLater();
+        }
+        if (layer.owner != nullptr && layer.gone) {
+            layer.gone();
         }
         Q_EMIT sheetDismissed(layer.sheet);
     }

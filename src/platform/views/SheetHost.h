@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace tess {
@@ -37,6 +38,38 @@ public:
     // The sheet keeps its size hint, bounded by the window. Focus moves into the sheet.
     void present(QWidget* sheet);
 
+    // Shows `sheet` for `owner`, which keeps it in `slot` (a member of `owner`): present(sheet),
+    // with `outsideClick` as its outside-click action when one is given (without one, Escape
+    // closes the sheet and an outside click does nothing). When the sheet leaves the stack by any
+    // means (dismissed, closed, deleted) while `slot` still holds it, `slot` is cleared at once,
+    // so the next request can show a new sheet, and then `dismissed` runs. An owner that has
+    // forgotten the sheet (see forgetAndDismiss) hears nothing of its going, and nothing runs
+    // once `owner` is destroyed.
+    template <class Sheet>
+    void present(QObject* owner, QPointer<Sheet>& slot, std::type_identity_t<Sheet>* sheet,
+                 std::function<void()> outsideClick, std::function<void()> dismissed = {}) {
+        slot = sheet;
+        presentOwned(owner, sheet, std::move(outsideClick),
+                     [&slot, sheet, dismissed = std::move(dismissed)] {
+                         if (slot != sheet) {
+                             return;
+                         }
+                         slot = nullptr;
+                         if (dismissed) {
+                             dismissed();
+                         }
+                     });
+    }
+
+    // Forgets the sheet `slot` holds, then dismisses it: its owner's dismissed action does not
+    // run, and a sheet shown next in the same slot is not taken for the one going.
+    template <class Sheet>
+    void forgetAndDismiss(QPointer<Sheet>& slot) {
+        QWidget* sheet = slot;
+        slot = nullptr;
+        dismiss(sheet);
+    }
+
     // Sets (or replaces, so the latest closure always runs) the action that an outside click and
     // Escape run for `sheet`. An empty action still makes outside clicks swallowed and nothing
     // more.
@@ -68,6 +101,9 @@ private:
         QPointer<QWidget> sheet;
         std::function<void()> outsideAction;
         bool hasOutsideAction = false;
+        // Runs when the sheet leaves the stack, while its owner lives.
+        QPointer<QObject> owner;
+        std::function<void()> gone;
     };
 
     friend class SheetOverlay;
@@ -79,6 +115,8 @@ private:
     void layoutOverlays();
     QRect contentRect() const;
     void keepFocusInTopSheet(QWidget* now);
+    void presentOwned(QObject* owner, QWidget* sheet, std::function<void()> outsideClick,
+                      std::function<void()> gone);
 
     QPointer<QWidget> window_;
     std::vector<Layer> layers_;

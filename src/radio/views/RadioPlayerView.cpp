@@ -93,9 +93,7 @@ RadioPlayerView::~RadioPlayerView() {
     pointer_.reset();
     // The sheet's actions reach into this screen; it goes with it.
     if (sheet_ != nullptr) {
-        SheetHost* host = SheetHost::of(sheet_);
-        disconnect(host, nullptr, this, nullptr);
-        host->dismiss(sheet_);
+        SheetHost::of(sheet_)->forgetAndDismiss(sheet_);
     }
 }
 
@@ -115,25 +113,16 @@ void RadioPlayerView::setShowLibrary(bool shown) {
     visibility_->setSheetOpen(shown);
     SheetHost* host = SheetHost::of(this);
     if (shown && sheet_ == nullptr) {
-        auto close = [this] { setShowLibrary(false); };
-        sheet_ = new RadioLibraryView(sources_.radio, sources_.presets, sources_.services, close);
         // However the sheet goes, the flag goes false, so the Library button opens it again.
-        connect(host, &SheetHost::sheetDismissed, this, &RadioPlayerView::sheetDismissed,
-                Qt::UniqueConnection);
-        host->present(sheet_);
-        host->dismissOnOutsideClick(sheet_, close);
+        auto close = [this] { setShowLibrary(false); };
+        host->present(
+            this, sheet_,
+            new RadioLibraryView(sources_.radio, sources_.presets, sources_.services, close), close,
+            close);
     } else if (!shown && sheet_ != nullptr) {
-        QWidget* sheet = sheet_;
-        sheet_ = nullptr;
-        host->dismiss(sheet);
+        host->forgetAndDismiss(sheet_);
     }
     reveal();
-}
-
-void RadioPlayerView::sheetDismissed(QWidget* sheet) {
-    if (sheet == sheet_) {
-        setShowLibrary(false);
-    }
 }
 
 void RadioPlayerView::sourceOrGroupChanged() {

@@ -75,7 +75,6 @@ private:
     void showCard(bool shown);
     void followAudio(bool follow);
     void sourceOrGroupChanged();
-    void sheetDismissed(QWidget* sheet);
 
     Sources sources_;
     QWidget* canvas_;

@@ -117,9 +117,7 @@ StudioTimelineView::~StudioTimelineView() {
     }
     // Sheets live in the window's host, not under the editor.
     if (scenePicker_) {
-        ScenePickerSheet* picker = scenePicker_;
-        scenePicker_ = nullptr;
-        SheetHost::of(this)->dismiss(picker);
+        SheetHost::of(this)->forgetAndDismiss(scenePicker_);
     }
 }
 
@@ -411,15 +409,12 @@ void StudioTimelineView::setFavoritesSegment(std::optional<int> index) {
 void StudioTimelineView::syncScenePicker() {
     if (scenePicker_ && (!choosingSegment_ || scenePicker_->index() != *choosingSegment_)) {
         // Forgotten first, so that its going is not taken for a dismissal of the next one.
-        ScenePickerSheet* old = scenePicker_;
-        scenePicker_ = nullptr;
-        SheetHost::of(this)->dismiss(old);
+        SheetHost::of(this)->forgetAndDismiss(scenePicker_);
     }
     const auto& segments = sources_.studio.segments();
     if (!choosingSegment_ || scenePicker_ || !inside(*choosingSegment_, segments.size())) {
         return;
     }
-    SheetHost* host = SheetHost::of(this);
     const int index = *choosingSegment_;
     const auto cancel = [this] { setChoosingSegment(std::nullopt); };
     const auto appearance = [this](int scene) {
@@ -427,22 +422,12 @@ void StudioTimelineView::syncScenePicker() {
         const auto look = looks.find(scene);
         return look != looks.end() ? look->second : VisualPreset::defaults(scene);
     };
-    scenePicker_ = new ScenePickerSheet(
+    auto* picker = new ScenePickerSheet(
         sources_.library, index, segments[static_cast<std::size_t>(index)].scene, appearance,
         [this, index](int scene) { chooseScene(scene, index); }, cancel);
-    scenePicker_->setEnabled(!exporting_);
-    connect(host, &SheetHost::sheetDismissed, this, &StudioTimelineView::sheetDismissed,
-            Qt::UniqueConnection);
-    host->present(scenePicker_);
-    host->dismissOnOutsideClick(scenePicker_, cancel);
-}
-
-void StudioTimelineView::sheetDismissed(QWidget* sheet) {
+    picker->setEnabled(!exporting_);
     // Closed by other means than the editor's own state: the state follows.
-    if (sheet != nullptr && sheet == scenePicker_) {
-        scenePicker_ = nullptr;
-        setChoosingSegment(std::nullopt);
-    }
+    SheetHost::of(this)->present(this, scenePicker_, picker, cancel, cancel);
 }
 
 void StudioTimelineView::chooseScene(int scene, int index) {

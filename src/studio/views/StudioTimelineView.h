@@ -129,7 +129,6 @@ private:
     void syncScenePicker();
     void syncFavoritesPopover();
     void chooseScene(int scene, int index);
-    void sheetDismissed(QWidget* sheet);
     void chooseFavorite(int scene, int index);
 
     Sources sources_;

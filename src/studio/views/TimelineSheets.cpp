@@ -60,20 +60,17 @@ void TimelineSheets::openRandomization() {
     if (randomization_) {
         return;
     }
-    randomization_ = new TimelineRandomizationSheet(parts_, exporting_);
-    connect(randomization_, &TimelineRandomizationSheet::cancelled, this,
+    auto* sheet = new TimelineRandomizationSheet(parts_, exporting_);
+    connect(sheet, &TimelineRandomizationSheet::cancelled, this,
             &TimelineSheets::closeRandomization);
-    connect(randomization_, &TimelineRandomizationSheet::randomizeRequested, this,
+    connect(sheet, &TimelineRandomizationSheet::randomizeRequested, this,
             &TimelineSheets::randomize);
-    SheetHost* host = watchedHost();
-    host->present(randomization_);
-    host->dismissOnOutsideClick(randomization_, [this] { closeRandomization(); });
+    present(randomization_, sheet, [this] { closeRandomization(); });
 }
 
 void TimelineSheets::closeRandomization() {
     if (randomization_) {
-        SheetHost::of(editor_)->dismiss(randomization_);
-        randomization_.clear();
+        SheetHost::of(editor_)->forgetAndDismiss(randomization_);
     }
 }
 
@@ -100,14 +97,12 @@ void TimelineSheets::showCapacityAlert() {
     if (alert_) {
         return;
     }
-    alert_ = new TimelineCapacityAlert(parts_.studio, parts_.library);
-    watchedHost()->present(alert_);
+    auto* alert = new TimelineCapacityAlert(parts_.studio, parts_.library);
+    connect(alert, &TimelineCapacityAlert::closeRequested, this,
+            [this] { SheetHost::of(editor_)->forgetAndDismiss(alert_); });
     // Without an outside-click action, Escape closes the alert like its "OK" and a click beside
     // it does nothing.
-    connect(alert_, &TimelineCapacityAlert::closeRequested, this, [this] {
-        SheetHost::of(editor_)->dismiss(alert_);
-        alert_.clear();
-    });
+    present(alert_, alert, {});
 }
 
 void TimelineSheets::report(const char* line) const {
@@ -121,20 +116,16 @@ void TimelineSheets::openCommonSettings() {
         return;
     }
     form_.prefill(parts_.studio.barsPerSection(), parts_.render);
-    commonSettings_ = new CommonSettingsSheet(parts_, form_, exporting_);
-    connect(commonSettings_, &CommonSettingsSheet::cancelled, this,
-            &TimelineSheets::closeCommonSettings);
-    connect(commonSettings_, &CommonSettingsSheet::applyRequested, this,
+    auto* sheet = new CommonSettingsSheet(parts_, form_, exporting_);
+    connect(sheet, &CommonSettingsSheet::cancelled, this, &TimelineSheets::closeCommonSettings);
+    connect(sheet, &CommonSettingsSheet::applyRequested, this,
             &TimelineSheets::applyCommonSettings);
-    SheetHost* host = watchedHost();
-    host->present(commonSettings_);
-    host->dismissOnOutsideClick(commonSettings_, [this] { closeCommonSettings(); });
+    present(commonSettings_, sheet, [this] { closeCommonSettings(); });
 }
 
 void TimelineSheets::closeCommonSettings() {
     if (commonSettings_) {
-        SheetHost::of(editor_)->dismiss(commonSettings_);
-        commonSettings_.clear();
+        SheetHost::of(editor_)->forgetAndDismiss(commonSettings_);
     }
 }
 
@@ -147,23 +138,12 @@ void TimelineSheets::applyCommonSettings() {
     closeCommonSettings();
 }
 
-SheetHost* TimelineSheets::watchedHost() {
+template <class Sheet>
+void TimelineSheets::present(QPointer<Sheet>& slot, Sheet* sheet,
+                             std::function<void()> outsideClick) {
     // The editor's window may change while the editor lives, so the host is found on each use.
-    SheetHost* host = SheetHost::of(editor_);
-    connect(host, &SheetHost::sheetDismissed, this, &TimelineSheets::sheetDismissed,
-            Qt::UniqueConnection);
-    return host;
-}
-
-void TimelineSheets::sheetDismissed(QWidget* sheet) {
     // A sheet closed by any means (Escape, its window closing) can be opened again at once.
-    if (sheet == randomization_) {
-        randomization_.clear();
-    } else if (sheet == alert_) {
-        alert_.clear();
-    } else if (sheet == commonSettings_) {
-        commonSettings_.clear();
-    }
+    SheetHost::of(editor_)->present(this, slot, sheet, std::move(outsideClick));
 }
 
 }  // namespace tess

@@ -7,12 +7,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace tess {
 
 class CommonSettingsSheet;
-class SheetHost;
 class StudioTimelineView;
 class TimelineCapacityAlert;
 class TimelineRandomizationSheet;
@@ -55,8 +56,8 @@ private:
     void closeCommonSettings();
     void applyCommonSettings();
     void report(const char* line) const;
-    SheetHost* watchedHost();
-    void sheetDismissed(QWidget* sheet);
+    template <class Sheet>
+    void present(QPointer<Sheet>& slot, Sheet* sheet, std::function<void()> outsideClick);
 
     TimelineSheetParts parts_;
     QWidget* editor_;

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+#include <memory>
+
 #include "platform/views/Popover.h"
 #include "platform/views/SheetHost.h"
 
@@ -211,6 +214,80 @@ TEST_F(SheetHostTest, DismissingALowerSheetClosesTheOnesAboveAndSelfCloseIsNotic
     third->close();  // a sheet's own Done button
     settle();
     EXPECT_FALSE(host->hasSheet());
+}
+
+// An owner keeps its sheet in a slot: the slot is cleared however the sheet goes, the owner's
+// dismissed action runs only for the sheet it still holds, and never once the owner is gone.
+TEST_F(SheetHostTest, OwnedSheetIsForgottenOnEveryWayOut) {
+    QObject owner;
+    QPointer<QWidget> slot;
+    int outside = 0;
+    int gone = 0;
+    const auto show = [&] {
+        host->present(
+            &owner, slot, makeSheet({300, 200}), [&] { ++outside; }, [&] { ++gone; });
+        EXPECT_EQ(host->topSheet(), slot.data());
+    };
+
+    show();
+    click(QPoint(100, 40));
+    EXPECT_EQ(outside, 1) << "the outside click runs the owner's action";
+    EXPECT_TRUE(host->hasSheet()) << "and leaves closing to it";
+    EXPECT_EQ(gone, 0);
+
+    struct Way {
+        const char* name;
+        std::function<void(QWidget*)> close;
+    };
+    const Way ways[] = {
+        {"host dismissal", [&](QWidget* sheet) { host->dismiss(sheet); }},
+        {"closing itself", [](QWidget* sheet) { sheet->close(); }},
+        {"deleted", [](QWidget* sheet) { delete sheet; }},
+        {"window's sheets dismissed", [&](QWidget*) { host->dismissAll(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (slot.isNull()) {
+            show();
+        }
+        const int before = gone;
+        way.close(slot);
+        // Forgotten at once, before the sheet itself is deleted later.
+        EXPECT_TRUE(slot.isNull());
+        EXPECT_FALSE(host->hasSheet());
+        EXPECT_EQ(gone, before + 1);
+        settle();
+    }
+
+    show();
+    host->forgetAndDismiss(slot);
+    EXPECT_TRUE(slot.isNull());
+    EXPECT_FALSE(host->hasSheet());
+    const int afterForgetting = gone;
+
+    auto ownerOfOne = std::make_unique<QObject>();
+    QPointer<QWidget> other;
+    host->present(ownerOfOne.get(), other, makeSheet({300, 200}), {}, [&] { ++gone; });
+    QWidget* sheet = other;
+    ownerOfOne.reset();
+    host->dismiss(sheet);
+    EXPECT_FALSE(host->hasSheet());
+    EXPECT_EQ(gone, afterForgetting) << "neither a forgotten sheet nor a gone owner hears of it";
+    settle();
+}
+
+TEST_F(SheetHostTest, OwnedSheetWithoutOutsideActionClosesOnEscape) {
+    QObject owner;
+    QPointer<QWidget> slot;
+    int gone = 0;
+    host->present(&owner, slot, makeSheet({300, 200}), {}, [&] { ++gone; });
+    click(QPoint(100, 40));
+    EXPECT_TRUE(host->hasSheet()) << "a click beside it does nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(host->hasSheet());
+    EXPECT_TRUE(slot.isNull());
+    EXPECT_EQ(gone, 1);
 }
 
 TEST_F(SheetHostTest, OtherWindowsAreNotAffected) {
