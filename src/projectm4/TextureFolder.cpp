@@ -1,9 +1,10 @@
 #include "projectm4/TextureFolder.h"
 
+#include "projectm4/TextureImages.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <set>
 #include <system_error>
@@ -12,24 +13,14 @@ namespace tess::projectm4 {
 namespace fs = std::filesystem;
 namespace {
 
-// The image kinds projectM 3.1 can read.
-constexpr std::array<std::string_view, 6> kImageExtensions = {".jpg", ".dds", ".png",
-                                                              ".tga", ".bmp", ".dib"};
 // Bounds the walk of a large imported folder.
-constexpr int kMaxDepth = 4;
-constexpr std::size_t kMaxEntries = 20000;
+constexpr WalkBounds kBounds{.maxDepth = 4, .maxEntries = 20000};
 
 std::string lowercase(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-bool isImage(const fs::path& file) {
-    const std::string ext = lowercase(file.extension().string());
-    return std::find(kImageExtensions.begin(), kImageExtensions.end(), ext) !=
-           kImageExtensions.end();
 }
 
 fs::path makePrivateFolder() {
@@ -52,22 +43,9 @@ fs::path makePrivateFolder() {
 
 std::vector<TextureCandidate> findTextureImages(const fs::path& folder) {
     std::vector<TextureCandidate> found;
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
-                                        error);
-    std::size_t visited = 0;
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (++visited > kMaxEntries) {
-            break;
-        }
-        if (it.depth() >= kMaxDepth) {
-            it.disable_recursion_pending();
-        }
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError) || !isImage(it->path())) {
-            continue;
-        }
-        found.push_back({it->path().stem().string(), it->path()});
+    for (fs::path& file : textureImagesBelow(folder, kBounds)) {
+        std::string stem = file.stem().string();
+        found.push_back({std::move(stem), std::move(file)});
     }
     // A stable order, so that equal names inside one folder resolve the same way every time.
     std::sort(found.begin(), found.end(),

@@ -1,4 +1,5 @@
 #include "projectm4/TextureFolder.h"
+#include "projectm4/TextureImages.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,38 @@ TEST(TextureFolder, MissingSearchPathsAreSkipped) {
     TextureFolder folder;
     EXPECT_TRUE(folder.update({"", "/nonexistent/textures", images.path().string()}, "stars"));
     EXPECT_EQ(linkedNames(folder), (std::set<std::string>{"stars.png"}));
+}
+
+TEST(TextureImages, TheWalkKeepsImagesOfAnyCaseAndStopsAtItsBounds) {
+    TempFolder root;
+    for (const char* file :
+         {"top.PNG", "1/one.jpg", "1/2/two.Tga", "1/2/3/three.bmp", "notes.txt", "1/milk.milk"}) {
+        fs::create_directories((root.path() / file).parent_path());
+        writeText(root.path() / file, "x");
+    }
+    struct Case {
+        const char* what;
+        WalkBounds bounds;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"deep enough",
+         {.maxDepth = 6, .maxEntries = 100},
+         {"top.PNG", "one.jpg", "two.Tga", "three.bmp"}},
+        {"two folders down", {.maxDepth = 2, .maxEntries = 100}, {"top.PNG", "one.jpg", "two.Tga"}},
+        {"the top folder only", {.maxDepth = 0, .maxEntries = 100}, {"top.PNG"}},
+        {"no entries", {.maxDepth = 6, .maxEntries = 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<std::string> names;
+        for (const fs::path& file : textureImagesBelow(root.path(), c.bounds)) {
+            EXPECT_TRUE(fs::is_regular_file(file)) << file;
+            names.insert(file.filename().string());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_TRUE(textureImagesBelow(root.path() / "missing", {6, 100}).empty());
 }
 
 TEST(TextureFolder, PrivateFolderIsRemovedWithTheObject) {
