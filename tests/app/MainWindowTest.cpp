@@ -25,7 +25,7 @@
 #include "studio/views/StudioTimelineView.h"
 #include "visuals/RenderState.h"
 
-#include "ShellHarness.h"
+#include "MainWindowHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -47,18 +47,8 @@ namespace {
 
 // The main window as the application builds it, over real audio, render parameters and Studio,
 // fake Radio, export and presentation, and a plain widget in place of the GL canvas.
-class MainWindowTest : public ::testing::Test, protected testing::ShellHarness {
+class MainWindowTest : public ::testing::Test, protected testing::MainWindowHarness {
 protected:
-    MainWindowTest()
-        : commands_(controllers()),
-          shell_(controllers()),
-          lifecycle_([] {}),
-          window_(commands_, lifecycle_) {
-        editor_ = new EditorView(shell_, commands_, new QWidget);
-        view_ = new MainView(shell_, lifecycle_, editor_);
-        window_.setContent(view_);
-    }
-
     void showWindow() {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
@@ -71,12 +61,21 @@ protected:
         return window_.findChild<T*>(QString::fromUtf8(name));
     }
 
-    AppCommands commands_;
-    MainShell shell_;
-    AppLifecycle lifecycle_;
-    MainWindow window_;
-    EditorView* editor_ = nullptr;
-    MainView* view_ = nullptr;
+    // Presentations made as the application makes them, over the harness's controllers.
+    void makeStudioPresentations() {
+        view_->setPresentationMaker([this] {
+            static const std::vector<std::string> kNoSceneNames;
+            const StudioPresentationView::Sources sources{.render = render(),
+                                                          .audio = audio,
+                                                          .studio = *studio,
+                                                          .settings = studioHarness.settings(),
+                                                          .loop = loop,
+                                                          .sceneNames = kNoSceneNames};
+            return new StudioPresentationView(sources,
+                                              StudioPresentationController::Mode::visualizer,
+                                              SocialAspect::wide, new QWidget);
+        });
+    }
 };
 
 TEST_F(MainWindowTest, TheEditorsPartsAreFoundByTheirNames) {
@@ -297,17 +296,7 @@ TEST_F(MainWindowTest, TheStudioSlotSitsBetweenCanvasAndSoundtrackOnlyInStudioMo
 }
 
 TEST_F(MainWindowTest, ThePresentationTakesThePlaceOfTheEditorWhileItRuns) {
-    const std::vector<std::string> names;
-    view_->setPresentationMaker([&] {
-        const StudioPresentationView::Sources sources{.render = render(),
-                                                      .audio = audio,
-                                                      .studio = *studio,
-                                                      .settings = studioHarness.settings(),
-                                                      .loop = loop,
-                                                      .sceneNames = names};
-        return new StudioPresentationView(sources, StudioPresentationController::Mode::visualizer,
-                                          SocialAspect::wide, new QWidget);
-    });
+    makeStudioPresentations();
     ASSERT_TRUE(loadSong());
     showWindow();
     QTest::mouseClick(find<QWidget>("presentVisualizer"), Qt::LeftButton);
@@ -333,17 +322,7 @@ TEST_F(MainWindowTest, RadioTakesThePlaceOfTheEditorAndOfAPresentationWhileItRun
         screen->setObjectName(QStringLiteral("radioScreen") + QString::number(++made));
         return screen;
     });
-    const std::vector<std::string> names;
-    view_->setPresentationMaker([&] {
-        const StudioPresentationView::Sources sources{.render = render(),
-                                                      .audio = audio,
-                                                      .studio = *studio,
-                                                      .settings = studioHarness.settings(),
-                                                      .loop = loop,
-                                                      .sceneNames = names};
-        return new StudioPresentationView(sources, StudioPresentationController::Mode::visualizer,
-                                          SocialAspect::wide, new QWidget);
-    });
+    makeStudioPresentations();
     showWindow();
     radio.setActive(true);
     auto* first = find<QWidget>("radioScreen1");

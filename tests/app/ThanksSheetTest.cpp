@@ -18,7 +18,7 @@
 #include "studio/StudioPresentationController.h"
 
 #include "../onboarding/ThanksSupportHarness.h"
-#include "ShellHarness.h"
+#include "MainWindowHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +41,12 @@ using testing::page;
 
 // The main window as the application builds it, with the support actions reaching an in-memory
 // store and a recording browser.
+// The support outlives the window that reaches it.
 class ThanksSheetTest : public ::testing::Test,
-                        protected testing::ShellHarness,
-                        protected testing::ThanksSupportHarness {
+                        protected testing::ThanksSupportHarness,
+                        protected testing::MainWindowHarness {
 protected:
-    ThanksSheetTest()
-        : commands_(controllers()),
-          shell_(controllers()),
-          lifecycle_([] {}),
-          window_(commands_, lifecycle_) {
-        editor_ = new EditorView(shell_, commands_, new QWidget);
-        view_ = new MainView(shell_, lifecycle_, editor_);
-        window_.setContent(view_);
+    ThanksSheetTest() {
         editor_->setSupport(support());
         thanks_ = std::make_unique<ThanksSheet>(*view_, support());
         window_.show();
@@ -67,12 +61,6 @@ protected:
         return editor_->helpSheet();
     }
 
-    AppCommands commands_;
-    MainShell shell_;
-    AppLifecycle lifecycle_;
-    MainWindow window_;
-    EditorView* editor_ = nullptr;
-    MainView* view_ = nullptr;
     std::unique_ptr<ThanksSheet> thanks_;
 };
 

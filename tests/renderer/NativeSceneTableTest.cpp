@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "FrameLuminance.h"
 #include "TestCatalogue.h"
 #include "renderer/OffscreenGl.h"
 #include "renderer/RenderStateInputs.h"
@@ -24,6 +25,9 @@
 namespace tess {
 namespace {
 
+using testing::Luminance;
+using testing::luminance;
+using testing::measureLuminance;
 using testing::sourceShaderFolder;
 
 // Shader files whose every catalogued scene is written: a missing function there is a fault, not
@@ -49,30 +53,6 @@ AudioFeatures beat() {
     audio.treblePulse = 0.8F;
     audio.envelopes = {0.9F, 0.7F, 0.6F, 0.8F};
     return audio;
-}
-
-struct Luminance {
-    double mean = 0.0;
-    double deviation = 0.0;
-};
-
-double luminance(QRgb c) {
-    return 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
-}
-
-Luminance measure(const QImage& image) {
-    double sum = 0.0;
-    double squares = 0.0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const double l = luminance(image.pixel(x, y));
-            sum += l;
-            squares += l * l;
-        }
-    }
-    const double n = static_cast<double>(image.width()) * image.height();
-    const double mean = sum / n;
-    return {mean, std::sqrt(std::max(squares / n - mean * mean, 0.0))};
 }
 
 // Mean absolute luminance difference of two frames of one size.
@@ -138,7 +118,7 @@ TEST_P(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
         ASSERT_EQ(frame(look, beat(), kTenHours), std::nullopt) << label;
         const QImage late = renderer.offscreenImage();
         for (const QImage* image : {&loud, &quiet, &late}) {
-            const Luminance l = measure(*image);
+            const Luminance l = measureLuminance(*image);
             EXPECT_GT(l.mean, 3.0) << label << " is black";
             EXPECT_LT(l.mean, 235.0) << label << " is blown out";
             EXPECT_GT(l.deviation, 4.0) << label << " is flat";

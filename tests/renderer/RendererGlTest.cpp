@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "FrameLuminance.h"
 #include "TestCatalogue.h"
 #include "renderer/OffscreenGl.h"
 #include "renderer/RenderStateInputs.h"
@@ -19,6 +20,7 @@
 namespace tess {
 namespace {
 
+using testing::measureLuminance;
 using testing::sourceShaderFolder;
 using testing::TestCatalogue;
 
@@ -68,27 +70,6 @@ AudioFeatures beatAudio() {
     audio.beatMotionTime = 12.5;
     audio.envelopes = {0.9F, 0.6F, 0.5F, 0.7F};
     return audio;
-}
-
-struct FrameStats {
-    double mean = 0.0;
-    double deviation = 0.0;
-};
-
-FrameStats stats(const QImage& image) {
-    double sum = 0.0;
-    double sumSquares = 0.0;
-    const int n = image.width() * image.height();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            const double l = 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
-            sum += l;
-            sumSquares += l * l;
-        }
-    }
-    const double mean = sum / n;
-    return {mean, std::sqrt(std::max(sumSquares / n - mean * mean, 0.0))};
 }
 
 QImage render(VisualizerRenderer& r, const FrameInputs& look, const AudioFeatures& audio,
@@ -263,7 +244,7 @@ TEST_F(RendererGl, EveryDrawnSceneRendersADeterministicNonFlatFrame) {
         const QImage second = render(*b, lookFor(scene), beatAudio(), 7.25);
         ASSERT_FALSE(first.isNull()) << scene;
         EXPECT_EQ(first, second) << "scene " << scene << " is not deterministic";
-        const auto s = stats(first);
+        const auto s = measureLuminance(first);
         EXPECT_GT(s.mean, 2.0) << "scene " << scene << " is black";
         EXPECT_LT(s.mean, 245.0) << "scene " << scene << " is blown out";
         EXPECT_GT(s.deviation, 3.0) << "scene " << scene << " is flat";
@@ -352,7 +333,7 @@ TEST_F(RendererGl, ForwardZoomAndBlurChangeOnlyWhenTheyRun) {
     look.look.motionBlur = 1.0F;
     const QImage blurred = render(*r, look, {}, 4.0);
     EXPECT_NE(blurred, flat);
-    EXPECT_LT(stats(blurred).deviation, stats(flat).deviation);
+    EXPECT_LT(measureLuminance(blurred).deviation, measureLuminance(flat).deviation);
 }
 
 }  // namespace
@@ -374,7 +355,7 @@ TEST_F(RendererGl, ApplicationCatalogueScenesRender) {
         const QImage first = render(a, lookFor(scene), beatAudio(), 9.5);
         const QImage second = render(b, lookFor(scene), beatAudio(), 9.5);
         EXPECT_EQ(first, second) << "scene " << scene;
-        const auto s = stats(first);
+        const auto s = measureLuminance(first);
         EXPECT_GT(s.mean, 2.0) << "scene " << scene;
         EXPECT_GT(s.deviation, 3.0) << "scene " << scene;
     }
