@@ -3,6 +3,7 @@
 #include "audio/PreparedSoundtrack.h"
 #include "audio/SecurityScopedAccess.h"
 #include "library/VisualizerRandomizerGroup.h"
+#include "platform/Expected.h"
 #include "radio/RadioQueue.h"
 #include "radio/SongPreparer.h"
 #include "radiolibrary/FavoriteRadioSong.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -218,6 +220,8 @@ private:
     struct SongTask;
     struct LoadTask;
     struct AheadSong;
+    // How preparing a song ended: the analysed song, or the reason it cannot play.
+    using SongOutcome = Expected<std::shared_ptr<const PreparedSoundtrack>, QString>;
 
     bool hasAudio() const;
     RandomSource& random();
@@ -231,11 +235,19 @@ private:
     void songPrepared(const std::shared_ptr<SongTask>& task, int song,
                       std::shared_ptr<const PreparedSoundtrack> prepared);
     void songFailed(const std::shared_ptr<SongTask>& task, int song, const QString& reason);
+    void songSettled(const std::shared_ptr<SongTask>& task, int song, SongOutcome outcome);
     void awaitAhead(const std::shared_ptr<SongTask>& task, int song,
                     const std::shared_ptr<AheadSong>& ahead);
     void prepareNextTrack(int after, const std::vector<RadioTrack>& tracks, const QUrl& catalogURL);
+    // Fetches the song's file and analyses it for `job`, handing how that ended to `done`; says
+    // nothing once the job is cancelled or, when `token` is given, that generation has passed.
+    void prepareSong(const std::shared_ptr<Job>& job, const RadioTrack& track,
+                     const QUrl& catalogURL, SongPreparer::Priority priority,
+                     std::optional<std::uint64_t> token, std::function<void(SongOutcome)> done);
     void discardPrefetch();
     void cancelTask();
+    // Cancels every request in flight and moves the generation on, so none of them lands.
+    void stopAllWork();
 
     // Library steps.
     void beginLoad(const std::string& statusText);

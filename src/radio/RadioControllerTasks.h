@@ -56,7 +56,7 @@ struct RadioController::SongTask {
 // The song after the current one, prepared while the current one plays. A listener who skips to
 // it before it is ready waits for this preparation instead of starting the same work again.
 struct RadioController::AheadSong {
-    using Outcome = Expected<std::shared_ptr<const PreparedSoundtrack>, QString>;
+    using Outcome = SongOutcome;
 
     std::shared_ptr<Job> job = std::make_shared<Job>();
     int song = 0;

@@ -145,16 +145,20 @@ void RadioController::awaitAhead(const std::shared_ptr<SongTask>& task, int song
                                  const std::shared_ptr<AheadSong>& ahead) {
     task->tried.insert(song);
     const QPointer<RadioController> self(this);
-    ahead->waiting = [self, task, song](AheadSong::Outcome outcome) {
-        if (!self) {
-            return;
+    ahead->waiting = [self, task, song](SongOutcome outcome) {
+        if (self) {
+            self->songSettled(task, song, std::move(outcome));
         }
-        if (!outcome) {
-            self->songFailed(task, song, outcome.error());
-            return;
-        }
-        self->songPrepared(task, song, std::move(outcome).value());
     };
+}
+
+void RadioController::songSettled(const std::shared_ptr<SongTask>& task, int song,
+                                  SongOutcome outcome) {
+    if (!outcome) {
+        songFailed(task, song, outcome.error());
+        return;
+    }
+    songPrepared(task, song, std::move(outcome).value());
 }
 
 void RadioController::attemptSong(std::shared_ptr<SongTask> task, int song, bool first) {
@@ -170,30 +174,39 @@ void RadioController::attemptSong(std::shared_ptr<SongTask> task, int song, bool
         return;
     }
     const auto& track = task->tracks[static_cast<std::size_t>(song)];
-    task->job->waitFor(parts_.library.localAudio(
-        track, task->catalogURL, [self, task, song](RadioResult<QUrl> local) {
-            if (!self) {
+    prepareSong(task->job, track, task->catalogURL, SongPreparer::Priority::waiting, task->token,
+                [self, task, song](SongOutcome outcome) {
+                    self->songSettled(task, song, std::move(outcome));
+                });
+}
+
+void RadioController::prepareSong(const std::shared_ptr<Job>& job, const RadioTrack& track,
+                                  const QUrl& catalogURL, SongPreparer::Priority priority,
+                                  std::optional<std::uint64_t> token,
+                                  std::function<void(SongOutcome)> done) {
+    const QPointer<RadioController> self(this);
+    const auto wanted = [self, job, token] {
+        return self && !job->isCancelled() && (!token || self->current(*token));
+    };
+    job->waitFor(parts_.library.localAudio(
+        track, catalogURL, [self, job, priority, wanted, done](RadioResult<QUrl> local) {
+            if (!wanted()) {
                 return;
             }
             if (!local) {
-                self->songFailed(task, song, QString::fromStdString(describe(local.error())));
+                done(Unexpected(QString::fromStdString(describe(local.error()))));
                 return;
             }
-            if (task->job->isCancelled() || !self->current(task->token)) {
-                return;
-            }
-            task->job->waitFor(self->parts_.preparer.prepare(
-                localPath(*local), SongPreparer::Priority::waiting,
-                [self, task, song](PreparedSoundtrack::Result prepared) {
-                    if (!self) {
+            job->waitFor(self->parts_.preparer.prepare(
+                localPath(*local), priority, [wanted, done](PreparedSoundtrack::Result prepared) {
+                    if (!wanted()) {
                         return;
                     }
                     if (!prepared) {
-                        self->songFailed(task, song,
-                                         QString::fromStdString(prepared.error().description()));
+                        done(Unexpected(QString::fromStdString(prepared.error().description())));
                         return;
                     }
-                    self->songPrepared(task, song, *prepared);
+                    done(std::move(prepared).value());
                 }));
         }));
 }
@@ -283,29 +296,8 @@ void RadioController::prepareNextTrack(int after, const std::vector<RadioTrack>&
             self->preparedNext_ = std::make_pair(ahead->song, std::move(outcome).value());
         }
     };
-    ahead->job->waitFor(parts_.library.localAudio(
-        tracks[static_cast<std::size_t>(ahead->song)], catalogURL,
-        [self, ahead, settle](RadioResult<QUrl> local) {
-            if (!self || ahead->job->isCancelled()) {
-                return;
-            }
-            if (!local) {
-                settle(Unexpected(QString::fromStdString(describe(local.error()))));
-                return;
-            }
-            ahead->job->waitFor(self->parts_.preparer.prepare(
-                localPath(*local), SongPreparer::Priority::ahead,
-                [self, ahead, settle](PreparedSoundtrack::Result prepared) {
-                    if (!self || ahead->job->isCancelled()) {
-                        return;
-                    }
-                    if (!prepared) {
-                        settle(Unexpected(QString::fromStdString(prepared.error().description())));
-                        return;
-                    }
-                    settle(std::move(prepared).value());
-                }));
-        }));
+    prepareSong(ahead->job, tracks[static_cast<std::size_t>(ahead->song)], catalogURL,
+                SongPreparer::Priority::ahead, std::nullopt, settle);
 }
 
 void RadioController::discardPrefetch() {
@@ -315,6 +307,16 @@ void RadioController::discardPrefetch() {
     }
     upcomingIndex_.reset();
     preparedNext_.reset();
+}
+
+void RadioController::stopAllWork() {
+    if (personalImportTask_) {
+        personalImportTask_->cancel();
+        personalImportTask_.reset();
+    }
+    cancelTask();
+    discardPrefetch();
+    renew();
 }
 
 void RadioController::togglePlayback() {
@@ -362,13 +364,7 @@ void RadioController::seek(double fraction) {
 }
 
 void RadioController::leave() {
-    if (personalImportTask_) {
-        personalImportTask_->cancel();
-        personalImportTask_.reset();
-    }
-    cancelTask();
-    discardPrefetch();
-    renew();
+    stopAllWork();
     setCatalogLoading(false);
     setLoading(false);
     requestedIndex_.reset();
@@ -399,13 +395,7 @@ void RadioController::leave() {
 }
 
 void RadioController::shutdown() {
-    if (personalImportTask_) {
-        personalImportTask_->cancel();
-        personalImportTask_.reset();
-    }
-    cancelTask();
-    discardPrefetch();
-    renew();
+    stopAllWork();
     if (hasAudio()) {
         audio_->setOnSoundtrackFinished(nullptr);
         audio_->stop();
