@@ -149,15 +149,23 @@ std::optional<RadioTrack> RadioController::currentTrack() const {
     return catalog_->tracks[static_cast<std::size_t>(*currentIndex_)];
 }
 
+std::optional<RadioStation> RadioController::selectedStation() const {
+    const auto found =
+        std::find_if(stations_.begin(), stations_.end(),
+                     [this](const RadioStation& station) { return station.id == stationID_; });
+    if (found == stations_.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
 QString RadioController::stationTitle() const {
     if (isPersonalMusic_) {
         return catalog_ ? QString::fromStdString(catalog_->title)
                         : QString::fromUtf8(s::kMyMusicFolder);
     }
-    for (const auto& station : stations_) {
-        if (station.id == stationID_) {
-            return QString::fromStdString(station.title);
-        }
+    if (const auto station = selectedStation()) {
+        return QString::fromStdString(station->title);
     }
     return catalog_ ? QString::fromStdString(catalog_->title)
                     : QString::fromUtf8(s::kAllMusicTitle);

@@ -135,6 +135,8 @@ public:
 
     // Read-only state -----------------------------------------------------------------------
     std::optional<RadioTrack> currentTrack() const;
+    // The station the selection names, when the loaded directory holds it.
+    std::optional<RadioStation> selectedStation() const;
     QString stationTitle() const;
     bool canStart() const;
     bool canSeek() const;

@@ -7,6 +7,7 @@
 #include "platform/views/IconProvider.h"
 #include "radio/RadioController.h"
 #include "radio/views/EmptyStateView.h"
+#include "radio/views/FontLabel.h"
 #include "radio/views/LazyRowList.h"
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/RowButton.h"
@@ -27,11 +28,8 @@ namespace tess {
 namespace {
 
 namespace s = radio_view_strings;
+using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-QString text(const char* value) {
-    return QString::fromUtf8(value);
-}
 
 // The desktop's orange, for the favorite marks.
 const QColor kOrange(255, 159, 10);
@@ -51,12 +49,6 @@ protected:
     }
 };
 
-QLabel* label(const QString& value, const QFont& font) {
-    auto* result = new QLabel(value);
-    result->setFont(font);
-    return result;
-}
-
 }  // namespace
 
 FavoriteSongsView::FavoriteSongsView(RadioController& radio, Play play, QWidget* parent)
@@ -68,23 +60,23 @@ FavoriteSongsView::FavoriteSongsView(RadioController& radio, Play play, QWidget*
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(label(text(s::kFavoriteSongs), StudioTheme::font(13, QFont::DemiBold)));
+    header->addWidget(fontLabel(qs(s::kFavoriteSongs), StudioTheme::font(13, QFont::DemiBold)));
     header->addStretch(1);
     count_ = secondaryLabel(QString(), 10);
     count_->setObjectName(QStringLiteral("favoriteSongsCount"));
     header->addWidget(count_);
     column->addLayout(header);
 
-    playAll_ = new StudioButton(text(s::kPlayFavoriteSongs), {Treatment::primary, false, false});
+    playAll_ = new StudioButton(qs(s::kPlayFavoriteSongs), {Treatment::primary, false, false});
     playAll_->setObjectName(QStringLiteral("playFavoriteSongs"));
-    playAll_->setAccessibleName(text(s::kPlayFavoriteSongs));
+    playAll_->setAccessibleName(qs(s::kPlayFavoriteSongs));
     playAll_->setSymbol("shuffle");
     connect(playAll_, &QAbstractButton::clicked, this, [this] { radio_.playFavoriteStation(); });
     column->addWidget(playAll_, 0, Qt::AlignLeft);
 
-    column->addWidget(secondaryLabel(text(s::kFavoritesHint), 12));
+    column->addWidget(secondaryLabel(qs(s::kFavoritesHint), 12));
 
-    empty_ = new EmptyStateView(text(s::kNoFavoritesTitle), "heart", text(s::kNoFavoritesDetail));
+    empty_ = new EmptyStateView(qs(s::kNoFavoritesTitle), "heart", qs(s::kNoFavoritesDetail));
     empty_->setObjectName(QStringLiteral("noFavoriteSongs"));
     column->addWidget(empty_, 1);
     list_ = new LazyRowList(6);
@@ -97,7 +89,7 @@ FavoriteSongsView::FavoriteSongsView(RadioController& radio, Play play, QWidget*
     loading->setContentsMargins(0, 0, 0, 0);
     spinner_ = new ActivitySpinner(ActivitySpinner::Size::small, StudioTheme::white(0.8f));
     loading->addWidget(spinner_);
-    status_ = label(QString(), StudioTheme::font(10));
+    status_ = fontLabel(QString(), StudioTheme::font(10));
     status_->setObjectName(QStringLiteral("favoriteSongsStatus"));
     loading->addWidget(status_, 1);
     column->addWidget(loadingFooter_);
@@ -153,7 +145,7 @@ void FavoriteSongsView::rebuild() {
         shown_.push_back(songs[position]);
     }
     const int count = static_cast<int>(shown_.size());
-    count_->setText(text(count == 1 ? s::kSongCountOne : s::kSongCountMany).arg(count));
+    count_->setText(qs(count == 1 ? s::kSongCountOne : s::kSongCountMany).arg(count));
     list_->setRows(count, [this](int index) { return makeRow(shown_[std::size_t(index)]); });
     empty_->setVisible(shown_.empty());
     list_->setVisible(!shown_.empty());
@@ -178,7 +170,7 @@ QWidget* FavoriteSongsView::makeRow(const FavoriteRadioSong& song) {
     line->setSpacing(0);
 
     auto* playButton = new RowButton;
-    playButton->setAccessibleName(text(s::kPlayInRadio).arg(title));
+    playButton->setAccessibleName(qs(s::kPlayInRadio).arg(title));
     playButton->setMinimumHeight(56);
     playButton->content()->setContentsMargins(12, 12, 12, 12);
     playButton->content()->setSpacing(12);
@@ -189,7 +181,7 @@ QWidget* FavoriteSongsView::makeRow(const FavoriteRadioSong& song) {
     auto* lines = new QVBoxLayout(words);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(label(title, StudioTheme::font(13, QFont::Medium)));
+    lines->addWidget(fontLabel(title, StudioTheme::font(13, QFont::Medium)));
     lines->addWidget(secondaryLabel(QString::fromStdString(song.track.genre), 10));
     playButton->addContent(words, 1);
     playButton->content()->addSpacing(8);
@@ -206,7 +198,7 @@ QWidget* FavoriteSongsView::makeRow(const FavoriteRadioSong& song) {
     heart->setIcon(IconProvider::icon("heart.fill", kOrange, 18));
     heart->setIconSize(QSize(18, 18));
     heart->setCursor(Qt::PointingHandCursor);
-    heart->setAccessibleName(text(s::kUnfavoriteSongNamed).arg(title));
+    heart->setAccessibleName(qs(s::kUnfavoriteSongNamed).arg(title));
     const RadioTrack track = song.track;
     connect(heart, &QAbstractButton::clicked, this,
             [this, track] { radio_.toggleFavoriteSong(track); });

@@ -11,6 +11,7 @@
 #include "radio/RadioController.h"
 #include "radio/views/EmptyStateView.h"
 #include "radio/views/FavoriteSongsView.h"
+#include "radio/views/FontLabel.h"
 #include "radio/views/LazyRowList.h"
 #include "radio/views/RadioMusicGroupPicker.h"
 #include "radio/views/RadioViewStrings.h"
@@ -31,17 +32,8 @@ namespace tess {
 namespace {
 
 namespace s = radio_view_strings;
+using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-QString text(const char* value) {
-    return QString::fromUtf8(value);
-}
-
-QLabel* label(const QString& value, const QFont& font) {
-    auto* result = new QLabel(value);
-    result->setFont(font);
-    return result;
-}
 
 QWidget* divider() {
     auto* line = new QFrame;
@@ -52,9 +44,9 @@ QWidget* divider() {
 }
 
 QPushButton* defaultButton(const char* title, const char* name) {
-    auto* button = new QPushButton(text(title));
+    auto* button = new QPushButton(qs(title));
     button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(text(title));
+    button->setAccessibleName(qs(title));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -70,13 +62,13 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
       services_(std::move(services)),
       dismiss_(std::move(dismiss)) {
     setObjectName(QStringLiteral("radioLibrary"));
-    setAccessibleName(text(s::kSheetTitle));
+    setAccessibleName(qs(s::kSheetTitle));
     setFixedSize(kSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);
     column->addWidget(buildHeader());
-    QLabel* intro = secondaryLabel(text(s::kSheetIntro), 13);
+    QLabel* intro = secondaryLabel(qs(s::kSheetIntro), 13);
     column->addWidget(intro);
     developer_ = buildDeveloperControls();
     column->addWidget(developer_);
@@ -104,6 +96,8 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
         connect(&radio_, signal, this, &RadioLibraryView::refresh);
     }
     connect(&radio_, &RadioController::catalogChanged, this, &RadioLibraryView::rebuildSongs);
+    // The rows show only which song plays, the hearts and whether songs can be hearted: they
+    // follow these changes alone, not every status line.
     for (auto signal :
          {&RadioController::currentIndexChanged, &RadioController::favoriteSongsChanged,
           &RadioController::isPersonalMusicChanged}) {
@@ -111,7 +105,6 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
     }
     connect(&radio_, &RadioController::isActiveChanged, this, &RadioLibraryView::activeChanged);
     rebuildSongs();
-    refresh();
 }
 
 bool RadioLibraryView::acceptsCatalogueAddress(const QString& source) {
@@ -141,7 +134,7 @@ QWidget* RadioLibraryView::buildHeader() {
     icon->setPixmap(
         IconProvider::pixmap("dot.radiowaves.left.and.right", Qt::white, 20, devicePixelRatioF()));
     row->addWidget(icon);
-    row->addWidget(label(text(s::kSheetTitle), StudioTheme::font(17, QFont::DemiBold)));
+    row->addWidget(fontLabel(qs(s::kSheetTitle), StudioTheme::font(17, QFont::DemiBold)));
     row->addStretch(1);
     QPushButton* done = defaultButton(s::kDone, "radioDone");
     done->setDefault(true);
@@ -158,8 +151,8 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
 
     disclosure_ = new QToolButton;
     disclosure_->setObjectName(QStringLiteral("radioLibrarySource"));
-    disclosure_->setText(text(s::kLibrarySource));
-    disclosure_->setAccessibleName(text(s::kLibrarySource));
+    disclosure_->setText(qs(s::kLibrarySource));
+    disclosure_->setAccessibleName(qs(s::kLibrarySource));
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure_->setArrowType(Qt::RightArrow);
     disclosure_->setCheckable(true);
@@ -171,8 +164,8 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
     sourceLine->setContentsMargins(0, 0, 0, 0);
     source_ = new QLineEdit;
     source_->setObjectName(QStringLiteral("radioCatalogURL"));
-    source_->setPlaceholderText(text(s::kCataloguePlaceholder));
-    source_->setAccessibleName(text(s::kCatalogueFieldAccessible));
+    source_->setPlaceholderText(qs(s::kCataloguePlaceholder));
+    source_->setAccessibleName(qs(s::kCatalogueFieldAccessible));
     sourceLine->addWidget(source_, 1);
     load_ = defaultButton(s::kLoadLibrary, "radioLoadLibrary");
     sourceLine->addWidget(load_);
@@ -191,7 +184,7 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
     connect(openLocal, &QAbstractButton::clicked, this, &RadioLibraryView::openLocal,
             Qt::QueuedConnection);
     localRow->addWidget(openLocal);
-    QLabel* hint = secondaryLabel(text(s::kOpenLocalLibraryHint), 10);
+    QLabel* hint = secondaryLabel(qs(s::kOpenLocalLibraryHint), 10);
     localRow->addWidget(hint, 1);
     column->addLayout(localRow);
     return box;
@@ -201,17 +194,17 @@ QWidget* RadioLibraryView::buildLoadingPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("radioLoading"));
     // One element for assistive technology.
-    panel->setAccessibleName(text(s::kLoadingTitle));
-    panel->setAccessibleDescription(text(s::kLoadingDetail));
+    panel->setAccessibleName(qs(s::kLoadingTitle));
+    panel->setAccessibleDescription(qs(s::kLoadingDetail));
     auto* column = new QVBoxLayout(panel);
     column->setSpacing(16);
     column->addStretch(1);
     auto* spinner = new ActivitySpinner(ActivitySpinner::Size::large, StudioTheme::peach());
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    QLabel* title = label(text(s::kLoadingTitle), StudioTheme::font(13, QFont::DemiBold));
+    QLabel* title = fontLabel(qs(s::kLoadingTitle), StudioTheme::font(13, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    QLabel* detail = secondaryLabel(text(s::kLoadingDetail), 12);
+    QLabel* detail = secondaryLabel(qs(s::kLoadingDetail), 12);
     detail->setAlignment(Qt::AlignCenter);
     column->addWidget(detail);
     column->addStretch(1);
@@ -225,7 +218,7 @@ QWidget* RadioLibraryView::buildSourceArea() {
     column->setSpacing(14);
 
     auto* headingRow = new QHBoxLayout;
-    heading_ = label(QString(), StudioTheme::font(13, QFont::DemiBold));
+    heading_ = fontLabel(QString(), StudioTheme::font(13, QFont::DemiBold));
     heading_->setObjectName(QStringLiteral("radioHeading"));
     headingRow->addWidget(heading_);
     headingRow->addStretch(1);
@@ -255,7 +248,7 @@ QWidget* RadioLibraryView::buildSourceArea() {
     column->addWidget(description_);
 
     noLibrary_ =
-        new EmptyStateView(text(s::kNoLibraryTitle), "music.note.list", text(s::kNoLibraryDetail));
+        new EmptyStateView(qs(s::kNoLibraryTitle), "music.note.list", qs(s::kNoLibraryDetail));
     noLibrary_->setObjectName(QStringLiteral("radioNoLibrary"));
     noLibrary_->setFixedHeight(220);
     column->addWidget(noLibrary_);
@@ -312,9 +305,9 @@ void RadioLibraryView::refresh() {
     area_->setVisible(!loading);
 
     const bool favorites = radio_.favoriteSongsOnly();
-    heading_->setText(favorites ? text(s::kFavoriteSongs) : radio_.stationTitle());
+    heading_->setText(favorites ? qs(s::kFavoriteSongs) : radio_.stationTitle());
     const bool active = radio_.isActive();
-    start_->setText(text(active ? s::kNextSong : s::kPlayRadio));
+    start_->setText(qs(active ? s::kNextSong : s::kPlayRadio));
     start_->setAccessibleName(start_->text());
     start_->setSymbol(active ? "forward.end.fill" : "play.fill");
     start_->setEnabled(radio_.canStart());
@@ -323,19 +316,10 @@ void RadioLibraryView::refresh() {
     groupMessage_->setText(message.value_or(QString()));
     groupRow_->setVisible(message.has_value());
 
-    QString description;
-    bool describes = false;
-    if (!favorites && !radio_.isPersonalMusic()) {
-        for (const RadioStation& station : radio_.stations()) {
-            if (station.id == radio_.stationID()) {
-                description = QString::fromStdString(station.description);
-                describes = true;
-                break;
-            }
-        }
-    }
-    description_->setText(description);
-    description_->setVisible(describes);
+    const auto station =
+        favorites || radio_.isPersonalMusic() ? std::nullopt : radio_.selectedStation();
+    description_->setText(station ? QString::fromStdString(station->description) : QString());
+    description_->setVisible(station.has_value());
 
     if (favorites && favorites_ == nullptr) {
         favorites_ = new FavoriteSongsView(radio_, [this](const FavoriteRadioSong& song) {
@@ -358,8 +342,7 @@ void RadioLibraryView::refresh() {
     const auto& notice = radio_.folderImportNotice();
     notice_->setText(notice.value_or(QString()));
     notice_->setVisible(radio_.isPersonalMusic() && notice.has_value());
-    caption_->setText(text(radio_.isPersonalMusic() ? s::kPersonalCaption : s::kDownloadCaption));
-    refreshSongRows();
+    caption_->setText(qs(radio_.isPersonalMusic() ? s::kPersonalCaption : s::kDownloadCaption));
 }
 
 void RadioLibraryView::rebuildSongs() {
@@ -389,7 +372,7 @@ QWidget* RadioLibraryView::makeSongRow(int index) {
     auto* lines = new QVBoxLayout(words);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    lines->addWidget(label(QString::fromStdString(track.title), StudioTheme::font(13)));
+    lines->addWidget(fontLabel(QString::fromStdString(track.title), StudioTheme::font(13)));
     lines->addWidget(secondaryLabel(QString::fromStdString(track.genre), 10));
     handles.button->addContent(words, 1);
     QLabel* length = secondaryLabel(QString::fromStdString(playbackTimeText(track.duration)), 13);
@@ -421,6 +404,7 @@ QWidget* RadioLibraryView::makeSongRow(int index) {
 }
 
 void RadioLibraryView::refreshSongRows() {
+    ++songRowRefreshes_;
     for (int index = 0; index < static_cast<int>(songRows_.size()); ++index) {
         if (songRows_[std::size_t(index)].button != nullptr) {
             refreshSongRow(index);
@@ -443,7 +427,7 @@ void RadioLibraryView::refreshSongRow(int index) {
     const QString title = QString::fromStdString(track.title);
     row.heart->setIcon(IconProvider::icon(favorite ? "heart.fill" : "heart", Qt::white, 18));
     row.heart->setAccessibleName(
-        text(favorite ? s::kUnfavoriteSongNamed : s::kFavoriteSongNamed).arg(title));
+        qs(favorite ? s::kUnfavoriteSongNamed : s::kFavoriteSongNamed).arg(title));
     row.heart->setVisible(radio_.canFavoriteCurrentSong());
 }
 
@@ -463,7 +447,7 @@ void RadioLibraryView::openLocal() {
     if (!services_.chooseFolder) {
         return;
     }
-    const auto folder = services_.chooseFolder(window(), text(s::kOpenLocalLibraryPanel));
+    const auto folder = services_.chooseFolder(window(), qs(s::kOpenLocalLibraryPanel));
     if (!folder) {
         return;
     }
@@ -483,6 +467,7 @@ void RadioLibraryView::startOrSkip() {
 
 void RadioLibraryView::activeChanged(bool active) {
     refresh();
+    refreshSongRows();
     if (active && radio_.favoriteSongsOnly()) {
         dismissSheet();
     }

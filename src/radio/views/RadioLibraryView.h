@@ -54,6 +54,8 @@ public:
     QLineEdit* catalogueField() const { return source_; }
     LazyRowList* songList() const { return songs_; }
     FavoriteSongsView* favoriteSongs() const { return favorites_; }
+    // How many times the made song rows have been brought up to date.
+    int songRowRefreshes() const { return songRowRefreshes_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +108,7 @@ private:
     EmptyStateView* noLibrary_ = nullptr;
     LazyRowList* songs_ = nullptr;
     std::vector<SongRow> songRows_;
+    int songRowRefreshes_ = 0;
     ActivitySpinner* songSpinner_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* leave_ = nullptr;

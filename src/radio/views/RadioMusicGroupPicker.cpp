@@ -10,11 +10,8 @@ namespace tess {
 namespace {
 
 namespace s = radio_view_strings;
+using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-QString utf8(const char* value) {
-    return QString::fromUtf8(value);
-}
 
 }  // namespace
 
@@ -24,7 +21,7 @@ RadioMusicGroupPicker::RadioMusicGroupPicker(RadioController& radio, RadioViewSe
       radio_(radio),
       services_(std::move(services)) {
     setObjectName(QStringLiteral("radioMusicSource"));
-    setAccessibleName(utf8(s::kMusicSourceAccessible));
+    setAccessibleName(qs(s::kMusicSourceAccessible));
     setTrailingSymbol("chevron.down", 10);
     auto* menu = new QMenu(this);
     connect(menu, &QMenu::aboutToShow, this, &RadioMusicGroupPicker::rebuildMenu);
@@ -41,7 +38,7 @@ RadioMusicGroupPicker::RadioMusicGroupPicker(RadioController& radio, RadioViewSe
 
 void RadioMusicGroupPicker::refresh() {
     const bool favorites = radio_.favoriteSongsOnly() && !radio_.isPersonalMusic();
-    setText(favorites ? utf8(s::kFavoriteSongs) : radio_.stationTitle());
+    setText(favorites ? qs(s::kFavoriteSongs) : radio_.stationTitle());
     setSymbol(radio_.isPersonalMusic() ? "folder.badge.music.note"
                                        : "antenna.radiowaves.left.and.right");
     setEnabled(!radio_.isCatalogLoading());
@@ -56,7 +53,7 @@ void RadioMusicGroupPicker::rebuildMenu() {
         connect(action, &QAction::triggered, this,
                 [this, group = std::move(group)] { radio_.selectMusicGroup(group, false); });
     };
-    select(utf8(s::kAllMusic), RadioController::kAllMusic);
+    select(qs(s::kAllMusic), RadioController::kAllMusic);
     if (!radio_.isPersonalMusic()) {
         for (const RadioStation& station : radio_.stations()) {
             if (station.id != RadioController::kAllMusic) {
@@ -64,17 +61,17 @@ void RadioMusicGroupPicker::rebuildMenu() {
             }
         }
     }
-    select(utf8(s::kFavoriteSongs), RadioController::kFavoriteSongs);
+    select(qs(s::kFavoriteSongs), RadioController::kFavoriteSongs);
     m->addSeparator();
     if (radio_.hasPersonalMusic()) {
-        QAction* mine = m->addAction(utf8(s::kMyMusicFolder));
+        QAction* mine = m->addAction(qs(s::kMyMusicFolder));
         connect(mine, &QAction::triggered, this, [this] { radio_.usePersonalMusic(true); });
     }
-    QAction* choose = m->addAction(utf8(s::kChooseMusicFolder));
+    QAction* choose = m->addAction(qs(s::kChooseMusicFolder));
     // The panel opens once the menu has closed, so the menu is not left tracking under it.
     connect(choose, &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, &RadioMusicGroupPicker::chooseMusicFolder); });
-    QAction* shuffle = m->addAction(utf8(s::kShuffleSongs));
+    QAction* shuffle = m->addAction(qs(s::kShuffleSongs));
     shuffle->setCheckable(true);
     shuffle->setChecked(radio_.shuffle());
     connect(shuffle, &QAction::toggled, this, [this](bool on) { radio_.setShuffle(on); });
@@ -84,7 +81,7 @@ void RadioMusicGroupPicker::chooseMusicFolder() {
     if (!services_.chooseFolder) {
         return;
     }
-    const auto folder = services_.chooseFolder(window(), utf8(s::kChooseMusicFolderPanel));
+    const auto folder = services_.chooseFolder(window(), qs(s::kChooseMusicFolderPanel));
     if (!folder) {
         return;
     }

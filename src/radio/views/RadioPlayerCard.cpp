@@ -10,6 +10,7 @@
 #include "platform/views/IconProvider.h"
 #include "radio/RadioController.h"
 #include "radio/RadioScreenAudio.h"
+#include "radio/views/FontLabel.h"
 #include "radio/views/RadioMusicGroupPicker.h"
 #include "radio/views/RadioPresentationController.h"
 #include "radio/views/RadioViewStrings.h"
@@ -31,27 +32,18 @@ namespace tess {
 namespace {
 
 namespace s = radio_view_strings;
+using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
 
 constexpr int kSliderSteps = 1000;
 
-QString text(const char* value) {
-    return QString::fromUtf8(value);
-}
-
-QLabel* label(const QString& value, const QFont& font) {
-    auto* result = new QLabel(value);
-    result->setFont(font);
-    return result;
-}
-
 StudioButton* cardButton(const char* title, const char* symbol, const char* name) {
-    auto* button = new StudioButton(text(title), {Treatment::secondary, true, false});
+    auto* button = new StudioButton(qs(title), {Treatment::secondary, true, false});
     if (symbol != nullptr) {
         button->setSymbol(symbol);
     }
     button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(text(title));
+    button->setAccessibleName(qs(title));
     return button;
 }
 
@@ -67,7 +59,7 @@ QWidget* row(std::initializer_list<QWidget*> parts, int spacing) {
 }
 
 QString barsText(int bars) {
-    return text(bars == 1 ? s::kOneBar : s::kManyBars).arg(bars);
+    return qs(bars == 1 ? s::kOneBar : s::kManyBars).arg(bars);
 }
 
 int sliderValue(double fraction) {
@@ -106,12 +98,13 @@ RadioPlayerCard::RadioPlayerCard(Sources sources, QWidget* parent)
          {&RadioController::isLoadingChanged, &RadioController::statusChanged,
           &RadioController::currentIndexChanged, &RadioController::sceneTitleChanged,
           &RadioController::visualizerChoicesChanged, &RadioController::favoriteSongsChanged,
-          &RadioController::isPersonalMusicChanged, &RadioController::volumeChanged,
-          &RadioController::barsPerVisualizerChanged, &RadioController::catalogChanged,
-          &RadioController::isCatalogLoadingChanged}) {
+          &RadioController::isPersonalMusicChanged, &RadioController::barsPerVisualizerChanged,
+          &RadioController::catalogChanged, &RadioController::isCatalogLoadingChanged}) {
         connect(&radio, signal, this, &RadioPlayerCard::refresh);
     }
     connect(&radio, &RadioController::isActiveChanged, this, &RadioPlayerCard::refresh);
+    // A volume step moves the slider and nothing else: dragging it must not lay the card out anew.
+    connect(&radio, &RadioController::volumeChanged, this, &RadioPlayerCard::refreshVolume);
     connect(&radio.visualizer(), &RenderState::sceneChanged, this, &RadioPlayerCard::refresh);
     connect(&sources_.presets, &ProjectMPresets::favoriteIDsChanged, this,
             &RadioPlayerCard::refresh);
@@ -127,7 +120,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     radioIcon->setPixmap(
         IconProvider::pixmap("dot.radiowaves.left.and.right", Qt::white, 16, devicePixelRatioF()));
     QWidget* radioLabel =
-        row({radioIcon, label(text(s::kRadio), StudioTheme::font(13, QFont::DemiBold))}, 6);
+        row({radioIcon, fontLabel(qs(s::kRadio), StudioTheme::font(13, QFont::DemiBold))}, 6);
 
     favoriteVisualizer_ = new StudioButton(QString(), {Treatment::secondary, true, true});
     favoriteVisualizer_->setObjectName(QStringLiteral("radioFavoriteVisualizer"));
@@ -140,7 +133,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     auto* lines = new QVBoxLayout(names);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    lines->addWidget(secondaryLabel(text(s::kVisualizer), 10));
+    lines->addWidget(secondaryLabel(qs(s::kVisualizer), 10));
     // Cut with "…" to the room the row leaves it, which in two rows may be less than its maximum.
     sceneTitle_ = new ElidedLabel;
     sceneTitle_->setFont(StudioTheme::font(12, QFont::Medium));
@@ -151,7 +144,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     current_->setObjectName(QStringLiteral("radioCurrentVisualizer"));
 
     randomize_ = cardButton(s::kRandomize, "shuffle", "radioRandomize");
-    randomize_->setToolTip(text(s::kRandomizeHelp));
+    randomize_->setToolTip(qs(s::kRandomizeHelp));
     connect(randomize_, &QAbstractButton::clicked, this, [this] {
         sources_.radio.randomizeCurrentVisualizer();
         Q_EMIT revealRequested();
@@ -159,8 +152,8 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     auto* group = new VisualizerRandomizerPicker(sources_.presets, true, false);
     bars_ = new StudioButton(QString(), {Treatment::secondary, false, false});
     bars_->setObjectName(QStringLiteral("radioBars"));
-    bars_->setAccessibleName(text(s::kBarsTitle));
-    bars_->setToolTip(text(s::kBarsHelp));
+    bars_->setAccessibleName(qs(s::kBarsTitle));
+    bars_->setToolTip(qs(s::kBarsHelp));
     bars_->setTrailingSymbol("chevron.down", 10);
     bars_->setFixedWidth(96);
     auto* barsMenu = new QMenu(bars_);
@@ -187,14 +180,14 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
 QWidget* RadioPlayerCard::buildSongRow() {
     favoriteSong_ = new StudioButton(QString(), {Treatment::secondary, true, true});
     favoriteSong_->setObjectName(QStringLiteral("radioFavoriteSong"));
-    favoriteSong_->setToolTip(text(s::kFavoriteSongHelp));
+    favoriteSong_->setToolTip(qs(s::kFavoriteSongHelp));
     connect(favoriteSong_, &QAbstractButton::clicked, this, [this] {
         if (const auto track = sources_.radio.currentTrack()) {
             sources_.radio.toggleFavoriteSong(*track);
         }
         Q_EMIT revealRequested();
     });
-    title_ = label(QString(), StudioTheme::font(15, QFont::DemiBold));
+    title_ = fontLabel(QString(), StudioTheme::font(15, QFont::DemiBold));
     title_->setObjectName(QStringLiteral("radioSongTitle"));
     auto* titleRow = row({favoriteSong_, title_}, 8);
     titleRow->setMinimumHeight(44);
@@ -239,7 +232,7 @@ QWidget* RadioPlayerCard::buildTransport() {
 
     position_ = new QSlider(Qt::Horizontal);
     position_->setObjectName(QStringLiteral("radioPosition"));
-    position_->setAccessibleName(text(s::kPositionAccessible));
+    position_->setAccessibleName(qs(s::kPositionAccessible));
     position_->setRange(0, kSliderSteps);
     connect(position_, &QSlider::valueChanged, this, &RadioPlayerCard::seekTo);
 
@@ -257,7 +250,7 @@ QWidget* RadioPlayerCard::buildTransport() {
         IconProvider::pixmap("speaker.wave.2", StudioTheme::white(0.8f), 16, devicePixelRatioF()));
     volume_ = new QSlider(Qt::Horizontal);
     volume_->setObjectName(QStringLiteral("radioVolume"));
-    volume_->setAccessibleName(text(s::kVolumeAccessible));
+    volume_->setAccessibleName(qs(s::kVolumeAccessible));
     volume_->setRange(0, kSliderSteps);
     volume_->setFixedWidth(80);
     connect(volume_, &QSlider::valueChanged, this, [this](int value) {
@@ -301,16 +294,16 @@ void RadioPlayerCard::refresh() {
     const bool favoriteScene = sources_.presets.isFavorite(render.scene());
     favoriteVisualizer_->setSymbol(favoriteScene ? "heart.fill" : "heart");
     favoriteVisualizer_->setAccessibleName(
-        text(favoriteScene ? s::kUnfavoriteVisualizer : s::kFavoriteVisualizer));
+        qs(favoriteScene ? s::kUnfavoriteVisualizer : s::kFavoriteVisualizer));
     favoriteVisualizer_->setToolTip(
-        text(favoriteScene ? s::kRemoveFromFavorites : s::kAddToFavorites).arg(scene));
+        qs(favoriteScene ? s::kRemoveFromFavorites : s::kAddToFavorites).arg(scene));
     sceneTitle_->setFullText(scene);
     current_->setToolTip(scene);
-    current_->setAccessibleName(text(s::kVisualizer) + QStringLiteral(" ") + scene);
+    current_->setAccessibleName(qs(s::kVisualizer) + QStringLiteral(" ") + scene);
     randomize_->setEnabled(radio.canRandomizeVisualizer());
     bars_->setText(barsText(radio.barsPerVisualizer()));
     const bool fullScreen = sources_.presentation.isFullScreen();
-    present_->setText(text(fullScreen ? s::kExitFullScreen : s::kPresent));
+    present_->setText(qs(fullScreen ? s::kExitFullScreen : s::kPresent));
     present_->setAccessibleName(present_->text());
     present_->setSymbol(fullScreen ? "arrow.down.right.and.arrow.up.left"
                                    : "arrow.up.left.and.arrow.down.right");
@@ -324,12 +317,12 @@ void RadioPlayerCard::refresh() {
     favoriteSong_->setVisible(track.has_value() && radio.canFavoriteCurrentSong());
     const bool favoriteSong = track && radio.isFavoriteSong(*track);
     favoriteSong_->setSymbol(favoriteSong ? "heart.fill" : "heart");
-    favoriteSong_->setAccessibleName(text(favoriteSong ? s::kUnfavoriteSong : s::kFavoriteSong));
+    favoriteSong_->setAccessibleName(qs(favoriteSong ? s::kUnfavoriteSong : s::kFavoriteSong));
     favoriteSong_->setEnabled(!radio.isLoading());
     if (radio.isLoading()) {
-        title_->setText(text(s::kPreparingNextSong));
+        title_->setText(qs(s::kPreparingNextSong));
     } else {
-        title_->setText(track ? QString::fromStdString(track->title) : text(s::kRadio));
+        title_->setText(track ? QString::fromStdString(track->title) : qs(s::kRadio));
     }
     if (radio.isLoading() || !sources_.audio.isPlaying()) {
         secondLine_->setText(radio.status());
@@ -339,14 +332,18 @@ void RadioPlayerCard::refresh() {
 
     // The transport.
     const bool requested = radio.isPlaybackRequested();
-    playPause_->setText(text(requested ? s::kPause : s::kPlay));
+    playPause_->setText(qs(requested ? s::kPause : s::kPlay));
     playPause_->setAccessibleName(playPause_->text());
     playPause_->setSymbol(requested ? "pause.fill" : "play.fill");
     skip_->setEnabled(radio.canStart());
-    updating_ = true;
-    volume_->setValue(sliderValue(radio.volume()));
-    updating_ = false;
+    refreshVolume();
     refreshPosition();
+}
+
+void RadioPlayerCard::refreshVolume() {
+    updating_ = true;
+    volume_->setValue(sliderValue(sources_.radio.volume()));
+    updating_ = false;
 }
 
 void RadioPlayerCard::refreshPosition() {
@@ -359,7 +356,7 @@ void RadioPlayerCard::refreshPosition() {
         updating_ = false;
     }
     time_->setText(
-        text(s::kTimeReadout)
+        qs(s::kTimeReadout)
             .arg(QString::fromStdString(playbackTimeText(sources_.audio.playbackSeconds())),
                  QString::fromStdString(playbackTimeText(sources_.audio.duration()))));
 }

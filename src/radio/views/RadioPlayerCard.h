@@ -62,6 +62,7 @@ private:
     QWidget* buildSongRow();
     QWidget* buildTransport();
     void rebuildBarsMenu();
+    void refreshVolume();
     void seekTo(int value);
 
     Sources sources_;

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QString>
+
 // Every text the radio screens show, in one place.
 namespace tess::radio_view_strings {
+
+// One of these texts (UTF-8) as Qt text.
+inline QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The radio sheet.
 inline constexpr const char* kSheetTitle = "Tessaluvine Radio";

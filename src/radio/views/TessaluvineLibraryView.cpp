@@ -12,11 +12,8 @@ namespace tess {
 namespace {
 
 namespace s = radio_view_strings;
+using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-QString text(const char* value) {
-    return QString::fromUtf8(value);
-}
 
 }  // namespace
 
@@ -32,15 +29,15 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
     auto* tabs = new QHBoxLayout;
     tabs->setContentsMargins(18, 18, 18, 0);
     tabs->setSpacing(8);
-    visualizersTab_ = new StudioButton(text(s::kVisualizersTab), {Treatment::accent, true, false});
+    visualizersTab_ = new StudioButton(qs(s::kVisualizersTab), {Treatment::accent, true, false});
     visualizersTab_->setSymbol("square.grid.2x2");
     visualizersTab_->setObjectName(QStringLiteral("libraryVisualizersTab"));
-    visualizersTab_->setAccessibleName(text(s::kVisualizersTab));
+    visualizersTab_->setAccessibleName(qs(s::kVisualizersTab));
     favoriteSongsTab_ =
-        new StudioButton(text(s::kFavoriteSongs), {Treatment::secondary, true, false});
+        new StudioButton(qs(s::kFavoriteSongs), {Treatment::secondary, true, false});
     favoriteSongsTab_->setSymbol("heart");
     favoriteSongsTab_->setObjectName(QStringLiteral("libraryFavoriteSongsTab"));
-    favoriteSongsTab_->setAccessibleName(text(s::kFavoriteSongs));
+    favoriteSongsTab_->setAccessibleName(qs(s::kFavoriteSongs));
     favoriteSongsTab_->setEnabled(radio_ != nullptr);
     connect(visualizersTab_, &QAbstractButton::clicked, this,
             [this] { setFavoriteSongsSelected(false); });
@@ -51,7 +48,7 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
     tabs->addStretch(1);
     column->addLayout(tabs);
 
-    browser_ = new VisualizerBrowser(presets, selected, text(s::kVisualizersHeading),
+    browser_ = new VisualizerBrowser(presets, selected, qs(s::kVisualizersHeading),
                                      std::move(actions.appearance), std::move(actions.choose));
     browser_->setObjectName(QStringLiteral("libraryBrowser"));
     column->addWidget(browser_);
@@ -78,9 +75,9 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(18, 18, 18, 18);
     bottom->addStretch(1);
-    done_ = new StudioButton(text(s::kDone), {Treatment::secondary, true, false});
+    done_ = new StudioButton(qs(s::kDone), {Treatment::secondary, true, false});
     done_->setObjectName(QStringLiteral("libraryDone"));
-    done_->setAccessibleName(text(s::kDone));
+    done_->setAccessibleName(qs(s::kDone));
     connect(done_, &QAbstractButton::clicked, this, &TessaluvineLibraryView::dismissSheet);
     bottom->addWidget(done_);
     column->addLayout(bottom);

@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,36 @@ TEST_F(RadioLibraryViewTest, RowsStartTheirSongAndCloseHeartsToggleAndStay) {
     EXPECT_EQ(dismissed, 2);
     EXPECT_TRUE(radio().isLoading());
     EXPECT_NE(radio().status().indexOf(radio().catalog()->tracks[2].title.c_str()), -1);
+}
+
+TEST_F(RadioLibraryViewTest, SongRowsAreBroughtUpToDateOnceForEachChangeTheyShow) {
+    h.loadBare(makeCatalogue(3));
+    open();
+    const RadioTrack second = radio().catalog()->tracks[1];
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int refreshes;
+    };
+    const std::vector<Step> steps = {
+        {"a heart", [&] { radio().toggleFavoriteSong(second); }, 1},
+        {"Radio starting", [&] { radio().start(1); }, 1},
+        {"the song arriving", [&] { h.deliverSong(); }, 1},
+        {"another song being prepared", [&] { radio().start(2); }, 0},
+        {"pausing while it is prepared", [&] { radio().pause(); }, 0},
+        {"leaving Radio", [&] { radio().leave(); }, 1},
+    };
+    for (const Step& step : steps) {
+        const int before = sheet->songRowRefreshes();
+        step.act();
+        h.settle();
+        EXPECT_EQ(sheet->songRowRefreshes() - before, step.refreshes) << step.what;
+    }
+    // The one refresh left every row right: no song plays and the heart stays.
+    EXPECT_EQ(sheet->songList()->row(1)->findChild<QLabel*>()->accessibleName(), "play.circle");
+    EXPECT_NE(
+        named(sheet.get(), text(s::kUnfavoriteSongNamed).arg(QString::fromStdString(second.title))),
+        nullptr);
 }
 
 TEST_F(RadioLibraryViewTest, TheStartButtonPlaysSkipsAndIsDisabledWhenNothingCanPlay) {

@@ -205,6 +205,9 @@ TEST_F(RadioPlayerViewTest, TimeAndPositionRefreshAtMostTenTimesASecond) {
     // The volume slider is bound to Radio's volume.
     card().volumeSlider()->setValue(300);
     EXPECT_FLOAT_EQ(h.radio().volume(), 0.3f);
+    // and follows it when it changes elsewhere.
+    h.radio().setVolume(0.6f);
+    EXPECT_EQ(card().volumeSlider()->value(), 600);
 }
 
 TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
