@@ -14,12 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <random>
+#include <string>
 
 #include "LoopbackHttpsServer.h"
 #include "ProcessUsage.h"
 #include "RadioTestSupport.h"
+#include "RatioReporter.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
 #include "radiolibrary/Sha256.h"
@@ -173,43 +174,6 @@ void importFolder(benchmark::State& state) {
 }
 BENCHMARK(importFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints each result's time against its reference (the median when runs are repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median") {
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto has = [this](const char* a, const char* b) {
-            return times_.count(a) && times_.count(b) && times_[a] > 0 && times_[b] > 0;
-        };
-        if (has("downloadAndVerify/real_time", "sha256sumReference/real_time")) {
-            std::printf(
-                "download and verify: %.2f x the throughput of sha256sum (target >= 0.8)\n",
-                times_["sha256sumReference/real_time"] / times_["downloadAndVerify/real_time"]);
-        }
-        if (has("verifyLocalSong/real_time", "sha256sumReference/real_time")) {
-            std::printf(
-                "verify from a local folder: %.2f x the throughput of sha256sum\n",
-                times_["sha256sumReference/real_time"] / times_["verifyLocalSong/real_time"]);
-        }
-        if (has("importFolder/real_time", "copyFolderReference/real_time")) {
-            std::printf("import of %d files: %.2f x the time of cp -r (target <= 3)\n",
-                        kImportFiles,
-                        times_["importFolder/real_time"] / times_["copyFolderReference/real_time"]);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,7 +181,14 @@ int main(int argc, char** argv) {
     ::setenv("TESS_TEST_FIXTURES", TESS_FIXTURES, 0);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Times against their references: a throughput of at least 0.8 of sha256sum's is a time of at
+    // most 1.25 x its time.
+    tess::bench::RatioReporter reporter({
+        {"downloadAndVerify/real_time", "sha256sumReference/real_time", "target at most 1.25 x"},
+        {"verifyLocalSong/real_time", "sha256sumReference/real_time", "without the network"},
+        {"importFolder/real_time", "copyFolderReference/real_time",
+         std::to_string(kImportFiles) + " files, target at most 3 x"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fs::remove_all(benchFolder());

@@ -6,6 +6,7 @@
 #include "radiolibrary/RadioStrings.h"
 
 #include <QByteArray>
+#include <utility>
 
 namespace tess {
 namespace {
@@ -88,10 +89,7 @@ Expected<FavoriteRadioSong, DecodingError> FavoriteRadioSong::fromJson(const nlo
     song.catalogURL = readUrl(fields, "catalogURL");
     song.stationId = fields.text("stationID");
     song.folderBookmark = readBookmark(fields, "folderBookmark");
-    if (!fields.ok()) {
-        return Unexpected(fields.error());
-    }
-    return song;
+    return fields.result(std::move(song));
 }
 
 }  // namespace tess

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -42,6 +43,15 @@ public:
     static Expected<nlohmann::json, DecodingError> parse(std::string_view data);
     static DecodingError missing(std::string where);
     static DecodingError wrongFormat(std::string where);
+
+    // `record` as read, or the first problem met while reading it.
+    template <class Record>
+    Expected<Record, DecodingError> result(Record record) const {
+        if (!ok()) {
+            return Unexpected(error());
+        }
+        return record;
+    }
 
     // Every entry of an array member, each read with Entry::fromJson(value, "key[i]").
     template <class Entry>

@@ -4,6 +4,8 @@
 #include "radiolibrary/JsonFields.h"
 #include "radiolibrary/RadioDocument.h"
 
+#include <utility>
+
 namespace tess {
 
 bool RadioCatalog::isValid(const QUrl& url) const {
@@ -26,10 +28,7 @@ Expected<RadioCatalog, DecodingError> RadioCatalog::fromJson(const nlohmann::jso
     catalog.version = fields.integer("version");
     catalog.title = fields.text("title");
     catalog.tracks = fields.list<RadioTrack>("tracks");
-    if (!fields.ok()) {
-        return Unexpected(fields.error());
-    }
-    return catalog;
+    return fields.result(std::move(catalog));
 }
 
 RadioResult<RadioCatalog> RadioCatalog::decode(std::string_view data, const QUrl& url) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTextBoundaryFinder>
+#include <utility>
 
 namespace tess {
 
@@ -40,10 +41,7 @@ Expected<RadioStation, DecodingError> RadioStation::fromJson(const nlohmann::jso
     station.title = fields.text("title");
     station.description = fields.text("description");
     station.catalog = fields.text("catalog");
-    if (!fields.ok()) {
-        return Unexpected(fields.error());
-    }
-    return station;
+    return fields.result(std::move(station));
 }
 
 }  // namespace tess

@@ -3,6 +3,8 @@
 #include "radiolibrary/JsonFields.h"
 #include "radiolibrary/RadioDocument.h"
 
+#include <utility>
+
 namespace tess {
 
 bool RadioStationDirectory::isValid(const QUrl& url) const {
@@ -20,10 +22,7 @@ Expected<RadioStationDirectory, DecodingError> RadioStationDirectory::fromJson(
     RadioStationDirectory directory;
     directory.version = fields.integer("version");
     directory.stations = fields.list<RadioStation>("stations");
-    if (!fields.ok()) {
-        return Unexpected(fields.error());
-    }
-    return directory;
+    return fields.result(std::move(directory));
 }
 
 RadioResult<RadioStationDirectory> RadioStationDirectory::decode(std::string_view data,

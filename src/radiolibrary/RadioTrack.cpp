@@ -4,6 +4,7 @@
 #include "radiolibrary/RadioReference.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tess {
 namespace {
@@ -66,10 +67,7 @@ Expected<RadioTrack, DecodingError> RadioTrack::fromJson(const nlohmann::json& v
     track.audio = fields.text("audio");
     track.sha256 = fields.text("sha256");
     track.byteCount = fields.integer("byteCount");
-    if (!fields.ok()) {
-        return Unexpected(fields.error());
-    }
-    return track;
+    return fields.result(std::move(track));
 }
 
 }  // namespace tess

@@ -11,11 +11,10 @@
 #include "radio/views/LazyRowList.h"
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/RowButton.h"
+#include "radiolibrary/LocalizedText.h"
 
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -109,24 +108,12 @@ FavoriteSongsView::FavoriteSongsView(RadioController& radio, Play play, QWidget*
 
 std::vector<std::size_t> FavoriteSongsView::displayOrder(
     const std::vector<FavoriteRadioSong>& songs) {
-    // File managers' order: the user's language, letter case ignored, numbers by value. The
-    // C locale compares code points only, so English stands in for it.
-    QLocale locale;
-    if (locale.language() == QLocale::C) {
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    }
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QString> titles;
-    titles.reserve(songs.size());
-    for (const FavoriteRadioSong& song : songs) {
-        titles.push_back(QString::fromStdString(song.track.title));
-    }
+    // File managers' order, as the library folders use it.
+    const LocalizedText text;
     std::vector<std::size_t> order(songs.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return collator.compare(titles[a], titles[b]) < 0;
+        return text.less(songs[a].track.title, songs[b].track.title);
     });
     return order;
 }

@@ -17,8 +17,8 @@
 #include "radio/views/RadioVisualizerRow.h"
 #include "visuals/RenderState.h"
 
+#include <QBoxLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -47,15 +47,31 @@ StudioButton* cardButton(const char* title, const char* symbol, const char* name
     return button;
 }
 
-QWidget* row(std::initializer_list<QWidget*> parts, int spacing) {
+// A part of a row or a column, with its share of the room left over.
+struct Part {
+    Part(QWidget* widget, int stretch = 0) : widget(widget), stretch(stretch) {}
+    QWidget* widget;
+    int stretch;
+};
+
+// A widget holding `parts` side by side or one under another, without margins.
+QWidget* line(QBoxLayout::Direction direction, std::initializer_list<Part> parts, int spacing) {
     auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(spacing);
-    for (QWidget* part : parts) {
-        line->addWidget(part);
+    auto* layout = new QBoxLayout(direction, holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (const Part& part : parts) {
+        layout->addWidget(part.widget, part.stretch);
     }
     return holder;
+}
+
+QWidget* row(std::initializer_list<Part> parts, int spacing) {
+    return line(QBoxLayout::LeftToRight, parts, spacing);
+}
+
+QWidget* column(std::initializer_list<Part> parts, int spacing) {
+    return line(QBoxLayout::TopToBottom, parts, spacing);
 }
 
 QString barsText(int bars) {
@@ -129,17 +145,12 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
         sources_.presets.toggleFavorite(render.scene(), render.look());
         Q_EMIT revealRequested();
     });
-    auto* names = new QWidget;
-    auto* lines = new QVBoxLayout(names);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    lines->addWidget(secondaryLabel(qs(s::kVisualizer), 10));
     // Cut with "…" to the room the row leaves it, which in two rows may be less than its maximum.
     sceneTitle_ = new ElidedLabel;
     sceneTitle_->setFont(StudioTheme::font(12, QFont::Medium));
     sceneTitle_->setObjectName(QStringLiteral("radioSceneTitle"));
     sceneTitle_->setMaximumWidth(RadioVisualizerRow::kMaximumCurrentWidth - 44 - 8);
-    lines->addWidget(sceneTitle_);
+    QWidget* names = column({secondaryLabel(qs(s::kVisualizer), 10), sceneTitle_}, 2);
     current_ = row({favoriteVisualizer_, names}, 8);
     current_->setObjectName(QStringLiteral("radioCurrentVisualizer"));
 
@@ -195,12 +206,7 @@ QWidget* RadioPlayerCard::buildSongRow() {
     secondLine_->setObjectName(QStringLiteral("radioSecondLine"));
     secondLine_->setFixedHeight(17);
 
-    auto* words = new QWidget;
-    auto* lines = new QVBoxLayout(words);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    lines->addWidget(titleRow);
-    lines->addWidget(secondLine_);
+    QWidget* words = column({titleRow, secondLine_}, 4);
 
     source_ = new RadioMusicGroupPicker(sources_.radio, sources_.services);
     source_->setFixedWidth(240);
@@ -211,14 +217,7 @@ QWidget* RadioPlayerCard::buildSongRow() {
         Q_EMIT revealRequested();
     });
 
-    auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(16);
-    line->addWidget(words, 1);
-    line->addWidget(source_);
-    line->addWidget(library);
-    return holder;
+    return row({{words, 1}, source_, library}, 16);
 }
 
 QWidget* RadioPlayerCard::buildTransport() {
@@ -259,17 +258,7 @@ QWidget* RadioPlayerCard::buildTransport() {
         }
     });
 
-    auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(18);
-    line->addWidget(playPause_);
-    line->addWidget(skip_);
-    line->addWidget(position_, 1);
-    line->addWidget(time_);
-    line->addWidget(speaker);
-    line->addWidget(volume_);
-    return holder;
+    return row({playPause_, skip_, {position_, 1}, time_, speaker, volume_}, 18);
 }
 
 void RadioPlayerCard::rebuildBarsMenu() {
