@@ -266,6 +266,7 @@ TEST(UpdateFeedTest, FeedsAreCheckedStrictly) {
         {R"({"version":"1.2.0","download":"http://example.org/dl"})", false, "", ""},
         {R"({"version":"1.2.0","download":"https://exa mple.org/"})", false, "", ""},
         {R"({"version":"1.2.0","download":"ftp://example.org/dl"})", false, "", ""},
+        {R"({"version":"1.2.0","download":"https:///dl"})", false, "", ""},
         {R"({"version":"1.2.0"})", false, "", ""},
         {R"({"version":"v1.2","download":"https://example.org/"})", false, "", ""},
         {R"({"version":"1..2","download":"https://example.org/"})", false, "", ""},
