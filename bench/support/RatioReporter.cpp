@@ -8,12 +8,27 @@ namespace tess::bench {
 RatioReporter::RatioReporter(std::vector<Ratio> ratios, std::vector<CounterRatio> counterRatios)
     : ratios_(std::move(ratios)), counterRatios_(std::move(counterRatios)) {}
 
+namespace {
+
+// With --benchmark_repetitions a result is its median, which the library reports after the
+// repetitions themselves; without them, the one run.
+std::string resultName(const benchmark::BenchmarkReporter::Run& run) {
+    if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate &&
+        run.aggregate_name == "median") {
+        return run.run_name.str();
+    }
+    return run.benchmark_name();
+}
+
+}  // namespace
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& run : runs) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        units_[run.benchmark_name()] = benchmark::GetTimeUnitString(run.time_unit);
+        const std::string name = resultName(run);
+        times_[name] = run.GetAdjustedRealTime();
+        units_[name] = benchmark::GetTimeUnitString(run.time_unit);
         for (const auto& [counter, value] : run.counters) {
-            counters_[run.benchmark_name()][counter] = value.value;
+            counters_[name][counter] = value.value;
         }
     }
     ConsoleReporter::ReportRuns(runs);

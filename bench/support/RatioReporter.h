@@ -10,7 +10,8 @@
 namespace tess::bench {
 
 // The console report, followed by each named result's time — or one of its counters — against its
-// reference from the same run, so a figure means the same on a fast and a slow machine.
+// reference from the same run, so a figure means the same on a fast and a slow machine. Repeated
+// runs (--benchmark_repetitions) are compared by their medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Ratio {
