@@ -9,7 +9,7 @@
 #include "app/MainShell.h"
 #include "app/views/LookPanel.h"
 #include "app/views/SoundtrackControls.h"
-#include "app/views/ValueSlider.h"
+#include "controls/ValueSlider.h"
 #include "platform/views/FileViewer.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/MainShell.h"
 #include "app/views/LookPanel.h"
-#include "app/views/ValueSlider.h"
+#include "controls/ValueSlider.h"
 
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"

@@ -4,12 +4,12 @@
 
 #include "app/AppStrings.h"
 #include "app/views/BandMeter.h"
-#include "app/views/ValueSlider.h"
 #include "audio/AudioController.h"
 #include "audio/PlaybackTimeText.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
+#include "controls/ValueSlider.h"
 #include "platform/UpdateThrottle.h"
 #include "platform/views/IconProvider.h"
 

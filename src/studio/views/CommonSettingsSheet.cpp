@@ -15,12 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -153,16 +150,17 @@ QWidget* CommonSettingsSheet::buildBars() {
     return barsBlock_;
 }
 
-QSlider* CommonSettingsSheet::makeSlider(Setting& setting, const QString& accessible) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, kSliderSteps);
+ValueSlider* CommonSettingsSheet::makeSlider(Setting& setting, const QString& accessible) {
+    auto* slider = new ValueSlider(setting.low, setting.high);
+    // The sheet's sliders keep the finest keyboard steps they have always had.
+    slider->setSingleStep(1);
+    slider->setPageStep(10);
     slider->setAccessibleName(accessible);
     slider->setObjectName(accessible);
     // Moving the slider writes the value; showing a value never does, so a pre-filled value keeps
     // its exact digits until the user moves it.
-    connect(slider, &QSlider::valueChanged, this, [this, &setting](int position) {
-        const float fraction = static_cast<float>(position) / kSliderSteps;
-        *setting.target = setting.low + fraction * (setting.high - setting.low);
+    connect(slider, &ValueSlider::edited, this, [this, &setting](double value) {
+        *setting.target = static_cast<float>(value);
         refresh();
     });
     setting.slider = slider;
@@ -262,17 +260,12 @@ QWidget* CommonSettingsSheet::strobeGroup(const char* title, const char* accessi
 }
 
 QWidget* CommonSettingsSheet::buildButtons() {
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    cancel_ = new StudioButton(s::qs(s::kCancel));
-    cancel_->setObjectName(QStringLiteral("commonSettingsCancel"));
+    const SheetFootButtons buttons =
+        sheetFootButtons(s::qs(s::kApplySelected), QStringLiteral("commonSettingsCancel"),
+                         QStringLiteral("commonSettingsApply"));
+    cancel_ = buttons.cancel;
+    apply_ = buttons.action;
     connect(cancel_, &QAbstractButton::clicked, this, &CommonSettingsSheet::cancelled);
-    row->addWidget(cancel_);
-    row->addStretch(1);
-    apply_ = new StudioButton(s::qs(s::kApplySelected), {Treatment::primary, false, false});
-    apply_->setObjectName(QStringLiteral("commonSettingsApply"));
     connect(apply_, &QAbstractButton::clicked, this, [this] {
         // A bar count still being typed counts as entered.
         if (QWidget* focused = focusWidget()) {
@@ -282,7 +275,6 @@ QWidget* CommonSettingsSheet::buildButtons() {
             Q_EMIT applyRequested();
         }
     });
-    row->addWidget(apply_);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -292,7 +284,7 @@ QWidget* CommonSettingsSheet::buildButtons() {
             }
         });
     }
-    return buttons;
+    return buttons.row;
 }
 
 void CommonSettingsSheet::setExporting(bool exporting) {
@@ -305,7 +297,7 @@ StudioSwitch* CommonSettingsSheet::includeSwitch(const QString& title) const {
     return found == settings_.end() ? nullptr : found->second.include;
 }
 
-QSlider* CommonSettingsSheet::slider(const QString& accessibleName) const {
+ValueSlider* CommonSettingsSheet::slider(const QString& accessibleName) const {
     for (const auto& [title, setting] : settings_) {
         if (setting.slider->accessibleName() == accessibleName) {
             return setting.slider;
@@ -352,10 +344,7 @@ void CommonSettingsSheet::refresh() {
             setting.slider->setEnabled(on);
             setColor(setting.value, on ? QColor(Qt::white) : StudioTheme::secondaryText());
         }
-        const QSignalBlocker blocker(setting.slider);
-        const float fraction = (*setting.target - setting.low) / (setting.high - setting.low);
-        setting.slider->setValue(static_cast<int>(
-            std::lround(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(kSliderSteps))));
+        setting.slider->showValue(*setting.target);
     }
 
     for (const auto& [action, button] : strobeButtons_) {
@@ -376,11 +365,7 @@ void CommonSettingsSheet::refresh() {
 }
 
 void CommonSettingsSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 11, 11);
-    painter.fillPath(shape, QColor::fromRgbF(0.115f, 0.095f, 0.14f));
+    paintRoundedSurface(*this, sheetBackground(), Qt::transparent, 11);
 }
 
 }  // namespace tess

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ValueSlider.h"
 #include "studio/CommonSettingsForm.h"
 #include "studio/views/TimelineSheetParts.h"
 
@@ -9,7 +10,6 @@
 #include <map>
 
 class QLabel;
-class QSlider;
 
 namespace tess {
 
@@ -27,9 +27,6 @@ class CommonSettingsSheet : public QWidget {
 public:
     static constexpr int kWidth = 500;
     static constexpr int kScrollHeight = 470;
-    // The sliders' positions across each range.
-    static constexpr int kSliderSteps = 1000;
-
     CommonSettingsSheet(const TimelineSheetParts& parts, CommonSettingsForm& form, bool exporting,
                         QWidget* parent = nullptr);
 
@@ -39,7 +36,7 @@ public:
     BarStepper* barStepper() const { return stepper_; }
     QWidget* barsBlock() const { return barsBlock_; }
     StudioSwitch* includeSwitch(const QString& title) const;
-    QSlider* slider(const QString& accessibleName) const;
+    ValueSlider* slider(const QString& accessibleName) const;
     QLabel* valueLabel(const QString& title) const;
     StudioButton* strobeButton(CommonSettingsForm::StrobeAction action) const;
     QString strobeHelpText() const;
@@ -61,7 +58,7 @@ private:
     struct Setting {
         StudioSwitch* include = nullptr;
         QLabel* value = nullptr;
-        QSlider* slider = nullptr;
+        ValueSlider* slider = nullptr;
         float low = 0;
         float high = 1;
         float* target = nullptr;
@@ -76,7 +73,7 @@ private:
     QWidget* buildStrobe();
     QWidget* strobeGroup(const char* title, const char* accessible, float* value, float low,
                          float high, std::function<QString(float)> format, const char* help);
-    QSlider* makeSlider(Setting& setting, const QString& accessible);
+    ValueSlider* makeSlider(Setting& setting, const QString& accessible);
     QWidget* buildButtons();
     void refresh();
 

@@ -1,8 +1,11 @@
 #include "studio/views/SheetBuilding.h"
 
+#include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
+#include "studio/views/StudioViewStrings.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,22 +38,49 @@ QWidget* sheetDivider(float opacity) {
     return rule;
 }
 
+SheetFootButtons sheetFootButtons(const QString& action, const QString& cancelName,
+                                  const QString& actionName) {
+    namespace s = studio_view_strings;
+    SheetFootButtons buttons;
+    buttons.row = new QWidget;
+    auto* row = new QHBoxLayout(buttons.row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    buttons.cancel = new StudioButton(s::qs(s::kCancel));
+    buttons.cancel->setObjectName(cancelName);
+    row->addWidget(buttons.cancel);
+    row->addStretch(1);
+    buttons.action =
+        new StudioButton(action, {StudioButtonStyle::Treatment::primary, false, false});
+    buttons.action->setObjectName(actionName);
+    row->addWidget(buttons.action);
+    return buttons;
+}
+
+QColor sheetBackground() {
+    return QColor::fromRgbF(0.115f, 0.095f, 0.14f);
+}
+
+void paintRoundedSurface(QWidget& widget, const QColor& fill, const QColor& border, qreal radius) {
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(widget.rect());
+    QPainterPath shape;
+    shape.addRoundedRect(area, radius, radius);
+    painter.fillPath(shape, fill);
+    if (border.alpha() > 0) {
+        QPainterPath inner;
+        inner.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        painter.setPen(QPen(border, 1.0));
+        painter.drawPath(inner);
+    }
+}
+
 RoundedSurface::RoundedSurface(QColor fill, QColor border, qreal radius, QWidget* parent)
     : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
 
 void RoundedSurface::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius_, radius_);
-    painter.fillPath(shape, fill_);
-    if (border_.alpha() > 0) {
-        QPainterPath inner;
-        inner.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5,
-                             radius_ - 0.5);
-        painter.setPen(QPen(border_, 1.0));
-        painter.drawPath(inner);
-    }
+    paintRoundedSurface(*this, fill_, border_, radius_);
 }
 
 }  // namespace tess

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace tess {
 
+class StudioButton;
+
 // Building blocks the Studio's sheets share: texts, symbols, dividers and painted surfaces.
 
 // A label (for the caller's layout to own) in `color` at `pixelSize` logical pixels; wrapping
@@ -21,6 +23,22 @@ QLabel* sheetLabel(const QString& text, qreal pixelSize, QFont::Weight weight, c
 QLabel* symbolLabel(std::string_view symbol, const QColor& color, int pixelSize);
 // A one-pixel horizontal rule in white at `opacity`.
 QWidget* sheetDivider(float opacity);
+
+// The foot row of a sheet: "Cancel" at the left and the sheet's primary `action` at the right,
+// named `cancelName` and `actionName`. The caller connects them.
+struct SheetFootButtons {
+    QWidget* row = nullptr;
+    StudioButton* cancel = nullptr;
+    StudioButton* action = nullptr;
+};
+SheetFootButtons sheetFootButtons(const QString& action, const QString& cancelName,
+                                  const QString& actionName);
+
+// The opaque fill of a sheet's own panel, to its rounded edge.
+QColor sheetBackground();
+// Paints `widget`'s rectangle rounded by `radius`: `fill`, and a one-pixel inner border in
+// `border` when that is not transparent.
+void paintRoundedSurface(QWidget& widget, const QColor& fill, const QColor& border, qreal radius);
 
 // A widget that paints a rounded rectangle behind its children: `fill`, and a one-pixel inner
 // border in `border` when that is not transparent.

@@ -11,15 +11,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tess {
 namespace {
 
 namespace s = studio_view_strings;
-using Treatment = StudioButtonStyle::Treatment;
 
 constexpr int kPadding = 28;
 
@@ -137,21 +134,15 @@ QWidget* TimelineRandomizationSheet::buildOptions() {
 }
 
 QWidget* TimelineRandomizationSheet::buildButtons() {
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    cancel_ = new StudioButton(s::qs(s::kCancel));
-    cancel_->setObjectName(QStringLiteral("randomizeCancel"));
-    connect(cancel_, &QAbstractButton::clicked, this, &TimelineRandomizationSheet::cancelled);
-    row->addWidget(cancel_);
-    row->addStretch(1);
-    randomize_ = new StudioButton(s::qs(s::kRandomizeTimeline), {Treatment::primary, false, false});
+    const SheetFootButtons buttons =
+        sheetFootButtons(s::qs(s::kRandomizeTimeline), QStringLiteral("randomizeCancel"),
+                         QStringLiteral("randomizeTimeline"));
+    cancel_ = buttons.cancel;
+    randomize_ = buttons.action;
     randomize_->setSymbol("shuffle");
-    randomize_->setObjectName(QStringLiteral("randomizeTimeline"));
+    connect(cancel_, &QAbstractButton::clicked, this, &TimelineRandomizationSheet::cancelled);
     connect(randomize_, &QAbstractButton::clicked, this, &TimelineRandomizationSheet::confirm);
-    row->addWidget(randomize_);
-    return buttons;
+    return buttons.row;
 }
 
 void TimelineRandomizationSheet::setExporting(bool exporting) {
@@ -205,12 +196,7 @@ void TimelineRandomizationSheet::refresh() {
 }
 
 void TimelineRandomizationSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    // Opaque to the panel's rounded edge.
-    shape.addRoundedRect(QRectF(rect()), 11, 11);
-    painter.fillPath(shape, QColor::fromRgbF(0.115f, 0.095f, 0.14f));
+    paintRoundedSurface(*this, sheetBackground(), Qt::transparent, 11);
 }
 
 }  // namespace tess

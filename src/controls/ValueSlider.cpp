@@ -1,4 +1,4 @@
-#include "app/views/ValueSlider.h"
+#include "controls/ValueSlider.h"
 
 #include <QMouseEvent>
 
