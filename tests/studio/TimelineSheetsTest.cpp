@@ -238,13 +238,7 @@ TEST(TimelineSheetsOfTheEditor, HeaderButtonsOpenTheSheetsWhichUseTheEditorsPick
         [] {}, &window);
     QStringList reports;
     TimelineSheets* sheets =
-        TimelineSheets::attach(*view, {.studio = editing.studio(),
-                                       .render = editing.render(),
-                                       .audio = editing.audio(),
-                                       .library = editing.harness().library(),
-                                       .closePickers = {},
-                                       .report = [&](const QString& line) { reports << line; },
-                                       .changeAllBars = {}});
+        TimelineSheets::attach(*view, [&](const QString& line) { reports << line; });
     window.show();
 
     // Randomizing bar lengths closes a scene picker open on a card.

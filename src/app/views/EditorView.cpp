@@ -88,13 +88,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
                                              [this] { shell_.presentStudio(); });
     connect(studioTimeline_, &StudioTimelineView::notice, &shell_, &MainShell::setMessage);
     TimelineSheets::attach(*studioTimeline_,
-                           {.studio = controllers.studio,
-                            .render = controllers.render,
-                            .audio = controllers.audio,
-                            .library = controllers.library,
-                            .closePickers = {},  // the editor's, given by attach
-                            .report = [this](const QString& line) { shell_.setMessage(line); },
-                            .changeAllBars = {}});
+                           [this](const QString& line) { shell_.setMessage(line); });
     slotLayout->addWidget(studioTimeline_);
     canvasLayout->addWidget(studioSlot_);
     studioDivider_ = panelDivider(Qt::Horizontal);

@@ -56,6 +56,9 @@ public:
     StudioTimelineView(Sources sources, std::function<void()> present, QWidget* parent = nullptr);
     ~StudioTimelineView() override;
 
+    // The models the editor works on.
+    const Sources& sources() const { return sources_; }
+
     // While a video exports every control of the editor and its sheets is disabled.
     bool exporting() const { return exporting_; }
     void setExporting(bool exporting);

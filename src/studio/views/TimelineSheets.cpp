@@ -18,12 +18,21 @@ namespace s = studio_view_strings;
 TimelineSheets::TimelineSheets(TimelineSheetParts parts, QWidget* editor)
     : QObject(editor), parts_(std::move(parts)), editor_(editor) {}
 
-TimelineSheets* TimelineSheets::attach(StudioTimelineView& view, TimelineSheetParts parts) {
-    parts.closePickers = [&view] {
-        view.setChoosingSegment(std::nullopt);
-        view.setFavoritesSegment(std::nullopt);
-    };
-    parts.changeAllBars = [&view](std::int64_t bars) { view.changeBars(bars, std::nullopt); };
+TimelineSheets* TimelineSheets::attach(StudioTimelineView& view,
+                                       std::function<void(const QString&)> report) {
+    const StudioTimelineView::Sources& sources = view.sources();
+    TimelineSheetParts parts{
+        .studio = sources.studio,
+        .render = sources.render,
+        .audio = sources.audio,
+        .library = sources.library,
+        .closePickers =
+            [&view] {
+                view.setChoosingSegment(std::nullopt);
+                view.setFavoritesSegment(std::nullopt);
+            },
+        .report = std::move(report),
+        .changeAllBars = [&view](std::int64_t bars) { view.changeBars(bars, std::nullopt); }};
     auto* sheets = new TimelineSheets(std::move(parts), &view);
     sheets->setExporting(view.exporting());
     connect(&view, &StudioTimelineView::randomizeTimelineRequested, sheets,

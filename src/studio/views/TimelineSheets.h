@@ -29,10 +29,11 @@ public:
     // `editor` is the widget whose window shows the sheets; it owns this object.
     TimelineSheets(TimelineSheetParts parts, QWidget* editor);
 
-    // The sheets of the timeline editor `view`, opened by its header's buttons, following its
-    // export state and going through its pickers and bar changes; the view owns them. `parts`
-    // gives the models and the status line.
-    static TimelineSheets* attach(StudioTimelineView& view, TimelineSheetParts parts);
+    // The sheets of the timeline editor `view`, on its models, opened by its header's buttons,
+    // following its export state and going through its pickers and bar changes; the view owns
+    // them. `report` puts a line in the status line.
+    static TimelineSheets* attach(StudioTimelineView& view,
+                                  std::function<void(const QString&)> report);
 
     bool exporting() const { return exporting_; }
     // Disables the sheets' actions while a video export runs.
