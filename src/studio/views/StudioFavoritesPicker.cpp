@@ -134,13 +134,7 @@ StudioFavoritesPicker::StudioFavoritesPicker(ProjectMPresets& library, int selec
 }
 
 std::vector<int> StudioFavoritesPicker::favorites() const {
-    std::vector<int> scenes;
-    for (const int scene : library_.eligibleScenes()) {
-        if (library_.isFavorite(scene)) {
-            scenes.push_back(scene);
-        }
-    }
-    return scenes;
+    return library_.filteredScenes({}, {}, {}, {}, true);
 }
 
 int StudioFavoritesPicker::listHeight(int count) {
