@@ -228,6 +228,35 @@ TEST_F(ExportOverlayViewTest, TheCardGoesAfterTenSeconds) {
     EXPECT_FALSE(overlay->isVisibleTo(&editor));
 }
 
+// A rendered frame publishes its values one after the other; the overlay shows them together in
+// one refresh once the frame's turn of the loop is over, while a change of stage shows at once.
+TEST_F(ExportOverlayViewTest, AFramesValuesShowInOneRefresh) {
+    const fs::path tone = bench.folder / "long-tone.wav";
+    testing::writeTone(tone, 44100, 2, 10.0);
+    const int idle = overlay->refreshCount();
+    bench.controller->exportVideo(tone, bench.render, bench.folder / "batched.mp4");
+    EXPECT_GT(overlay->refreshCount(), idle) << "the export's start shows at once";
+    EXPECT_TRUE(overlay->progressLayer()->isVisibleTo(&editor));
+    ASSERT_TRUE(runUntil([&] { return bench.controller->renderedFrames() >= 3; }));
+    ASSERT_TRUE(bench.controller->isExporting());
+
+    const QString counts = QStringLiteral("%1 / %2 frames")
+                               .arg(bench.controller->renderedFrames())
+                               .arg(bench.controller->totalFrames());
+    EXPECT_NE(line("exportCounts")->text(), counts) << "nothing shown while frames publish";
+    const int before = overlay->refreshCount();
+    loop.runPosted();
+    EXPECT_EQ(overlay->refreshCount(), before + 1);
+    EXPECT_EQ(line("exportCounts")->text(), counts);
+    EXPECT_EQ(line("exportStatus")->text(), bench.controller->status());
+    loop.runPosted();
+    EXPECT_EQ(overlay->refreshCount(), before + 1) << "nothing left to show";
+
+    bench.controller->cancel();
+    ASSERT_TRUE(runUntil([&] { return !bench.controller->isExporting(); }));
+    EXPECT_FALSE(overlay->isVisibleTo(&editor));
+}
+
 TEST_F(ExportOverlayViewTest, CancelExportStopsTheExportAndLeavesNothingShown) {
     const fs::path destination = bench.folder / "cancelled.mp4";
     startExport(destination);

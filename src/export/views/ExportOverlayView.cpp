@@ -5,6 +5,7 @@
 #include "controls/StudioTheme.h"
 #include "export/ExportStrings.h"
 #include "export/SocialExportController.h"
+#include "platform/MainLoop.h"
 #include "platform/views/FileViewer.h"
 #include "platform/views/IconProvider.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,21 +119,27 @@ protected:
 
 ExportOverlayView::ExportOverlayView(SocialExportController& exporter, MainLoop& loop,
                                      FileViewer& files, QWidget* parent)
-    : QWidget(parent), exporter_(exporter), files_(files), state_(loop) {
+    : QWidget(parent), exporter_(exporter), loop_(loop), files_(files), state_(loop) {
     setObjectName(QStringLiteral("exportOverlay"));
     buildProgressLayer();
     buildSuccessCard();
 
     connect(&state_, &ExportOverlayState::changed, this, &ExportOverlayView::refresh);
-    const auto observe = [this] { present(ExportSnapshot::of(exporter_)); };
+    // A change of stage (an export starting or ending, the saved file) shows at once.
     for (auto published :
-         {&SocialExportController::isExportingChanged, &SocialExportController::statusChanged,
-          &SocialExportController::progressChanged, &SocialExportController::renderedFramesChanged,
-          &SocialExportController::totalFramesChanged, &SocialExportController::framePreviewChanged,
-          &SocialExportController::framesPerSecondChanged,
-          &SocialExportController::estimatedSecondsRemainingChanged,
+         {&SocialExportController::isExportingChanged, &SocialExportController::totalFramesChanged,
           &SocialExportController::exportedURLChanged}) {
-        connect(&exporter_, published, this, observe);
+        connect(&exporter_, published, this, &ExportOverlayView::observe);
+    }
+    // Each rendered frame publishes several values one after the other; they show together, once
+    // the frame's turn of the loop is over.
+    for (auto published :
+         {&SocialExportController::statusChanged, &SocialExportController::progressChanged,
+          &SocialExportController::renderedFramesChanged,
+          &SocialExportController::framePreviewChanged,
+          &SocialExportController::framesPerSecondChanged,
+          &SocialExportController::estimatedSecondsRemainingChanged}) {
+        connect(&exporter_, published, this, &ExportOverlayView::observeFrame);
     }
     followParent();
     observe();
@@ -201,7 +209,11 @@ void ExportOverlayView::buildProgressLayer() {
         new StudioButton(text(export_strings::kCancelExport), {Treatment::secondary, true, false});
     cancel_->setObjectName(QStringLiteral("cancelExport"));
     cancel_->setAccessibleName(text(export_strings::kCancelExport));
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { exporter_.cancel(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] {
+        exporter_.cancel();
+        // The answer to the user's own click shows at once.
+        observe();
+    });
     column->addWidget(cancel_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
@@ -256,7 +268,29 @@ void ExportOverlayView::buildSuccessCard() {
 }
 
 void ExportOverlayView::present(ExportSnapshot snapshot) {
+    framePending_ = false;
     state_.update(std::move(snapshot));
+}
+
+void ExportOverlayView::observe() {
+    present(ExportSnapshot::of(exporter_));
+}
+
+void ExportOverlayView::observeFrame() {
+    if (!loop_.canSchedule()) {
+        observe();
+        return;
+    }
+    if (framePending_) {
+        return;
+    }
+    framePending_ = true;
+    loop_.post([view = QPointer<ExportOverlayView>(this)] {
+        // Already shown when a change of stage came first.
+        if (view != nullptr && view->framePending_) {
+            view->observe();
+        }
+    });
 }
 
 bool ExportOverlayView::event(QEvent* event) {
@@ -293,6 +327,7 @@ void ExportOverlayView::followParent() {
 }
 
 void ExportOverlayView::refresh() {
+    ++refreshCount_;
     const auto shown = state_.shown();
     using Shown = ExportOverlayState::Shown;
     progressLayer_->setVisible(shown == Shown::progress);

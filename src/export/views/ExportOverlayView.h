@@ -39,6 +39,8 @@ public:
 
     QWidget* progressLayer() const { return progressLayer_; }
     QWidget* successCard() const { return card_; }
+    // How many times the overlay has brought its widgets up to date.
+    int refreshCount() const { return refreshCount_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -49,12 +51,15 @@ private:
     void buildProgressLayer();
     void buildSuccessCard();
     void followParent();
+    void observe();
+    void observeFrame();
     void refresh();
     void refreshProgress();
     void refreshCard();
     void placeCard();
 
     SocialExportController& exporter_;
+    MainLoop& loop_;
     FileViewer& files_;
     ExportOverlayState state_;
     ExportOverlayText text_;
@@ -74,6 +79,8 @@ private:
     StudioButton* reveal_ = nullptr;
     QToolButton* dismiss_ = nullptr;
     QWidget* watchedParent_ = nullptr;
+    bool framePending_ = false;
+    int refreshCount_ = 0;
 };
 
 }  // namespace tess
