@@ -50,6 +50,8 @@ struct OnboardingPageLayout {
 
     static OnboardingPageLayout forPage(bool wide, double width, double height);
 
+    bool operator==(const OnboardingPageLayout&) const = default;
+
     // The step title's size for a base size that follows the user's text size.
     double titleSize(double baseSize) const;
 };

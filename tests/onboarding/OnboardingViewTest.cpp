@@ -267,6 +267,47 @@ TEST(OnboardingViewTest, APageTooTallForItsAreaShrinksAsAWholeAndNeverGrows) {
     }
 }
 
+// A resize arranges the page only when its frames change: a page that keeps fitting with the same
+// layout is left as it is, and so is any page when the size comes again.
+TEST(OnboardingViewTest, AResizeArrangesThePageOnlyForFramesItLacks) {
+    struct Case {
+        QSize from;
+        QSize to;
+        bool rearranges;
+    };
+    const Case cases[] = {
+        // Pages that keep fitting, with the same layout.
+        {{1440, 2000}, {1440, 1900}, false},
+        {{1440, 2000}, {1300, 2000}, false},
+        {{700, 900}, {700, 1000}, false},
+        // Shrunk pages whose fitting changes.
+        {{1440, 240}, {1440, 260}, true},
+        {{420, 440}, {430, 440}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from.width() << "x" << c.from.height() << " to "
+                                          << c.to.width() << "x" << c.to.height());
+        Harness h(c.from);
+        OnboardingPage* page = h.view->page();
+        const int before = page->arrangeCount();
+        h.view->resize(c.to);
+        QApplication::processEvents();
+        ASSERT_EQ(h.view->page(), page);
+        EXPECT_EQ(page->arrangeCount() > before, c.rearranges);
+
+        // The same size again: the page keeps its frames and its place.
+        const int after = page->arrangeCount();
+        const QRect placed = page->geometry();
+        OnboardingFittedContent* area = h.view->pageArea();
+        area->resize(area->width() + 1, area->height());
+        area->resize(area->width() - 1, area->height());
+        EXPECT_EQ(page->geometry(), placed);
+        if (!c.rearranges) {
+            EXPECT_EQ(page->arrangeCount(), after);
+        }
+    }
+}
+
 TEST(OnboardingViewTest, MissingPicturesLeaveTheScreensComplete) {
     Harness h({1440, 940}, true, false);
     EXPECT_EQ(h.view->logo(), nullptr);

@@ -13,7 +13,7 @@
 namespace tess {
 namespace {
 
-int naturalHeight(const QWidget& page, int width) {
+int heightAt(const QWidget& page, int width) {
     const int height = page.heightForWidth(width);
     return height >= 0 ? height : page.sizeHint().height();
 }
@@ -41,6 +41,7 @@ void OnboardingFittedContent::setPage(OnboardingPage* page, bool animated) {
     delete fadingOut_.data();
     OnboardingPage* old = page_;
     page_ = page;
+    natural_.reset();
     page_->setParent(this);
     place();
     page_->show();
@@ -98,11 +99,14 @@ void OnboardingFittedContent::place() {
     const bool changed = layout.compact != layout_.compact || layout.wide != layout_.wide;
     layout_ = layout;
     if (page_ != nullptr) {
-        // Laid out at the full width first; when its natural height does not fit, the whole page
-        // is drawn smaller, its lengths and fonts scaled alike.
-        page_->arrange(layout_, 1.0);
-        const int natural = naturalHeight(*page_, width());
+        // Measured at the full width first; when its natural height does not fit, the whole page
+        // is drawn smaller, its lengths and fonts scaled alike. Frames the page has already are
+        // not set again.
+        const int natural = naturalHeight();
         double scale = fittedScale(height(), natural);
+        if (scale >= 1.0) {
+            page_->arrange(layout_, 1.0);
+        }
         double pageWidth = width();
         int pageHeight = natural;
         // Fonts come in whole pixels, so a scaled page can come out a little taller than its
@@ -110,7 +114,7 @@ void OnboardingFittedContent::place() {
         for (int attempt = 0; scale < 1.0 && attempt < 8; ++attempt) {
             page_->arrange(layout_, scale);
             pageWidth = std::floor(width() * scale);
-            pageHeight = naturalHeight(*page_, int(pageWidth));
+            pageHeight = heightAt(*page_, int(pageWidth));
             if (pageHeight <= height()) {
                 break;
             }
@@ -124,6 +128,18 @@ void OnboardingFittedContent::place() {
     if (changed) {
         Q_EMIT pageLayoutChanged();
     }
+}
+
+int OnboardingFittedContent::naturalHeight() {
+    const qreal ratio = devicePixelRatioF();
+    if (natural_ && natural_->layout == layout_ && natural_->width == width() &&
+        natural_->pixelRatio == ratio) {
+        return natural_->height;
+    }
+    page_->arrange(layout_, 1.0);
+    const int height = heightAt(*page_, width());
+    natural_ = Measure{layout_, width(), ratio, height};
+    return height;
 }
 
 }  // namespace tess

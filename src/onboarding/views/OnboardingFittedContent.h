@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QVariantAnimation;
 
 namespace tess {
@@ -42,11 +44,21 @@ protected:
 
 private:
     void place();
+    int naturalHeight();
 
     QPointer<OnboardingPage> page_;
     QPointer<QWidget> fadingOut_;
     QPointer<QVariantAnimation> fade_;
     OnboardingPageLayout layout_;
+    // The page's natural height at full size, for the layout, width and pixel ratio it was
+    // measured at: a resize that keeps them needs no measuring.
+    struct Measure {
+        OnboardingPageLayout layout;
+        int width = 0;
+        qreal pixelRatio = 1;
+        int height = 0;
+    };
+    std::optional<Measure> natural_;
 };
 
 }  // namespace tess

@@ -197,6 +197,12 @@ int OnboardingPage::heightForWidth(int width) const {
 }
 
 void OnboardingPage::arrange(const OnboardingPageLayout& layout, double scale) {
+    const Arrangement wanted{layout, scale, devicePixelRatioF()};
+    if (arranged_ == wanted) {
+        return;
+    }
+    arranged_ = wanted;
+    ++arrangeCount_;
     scale_ = scale;
     const bool compact = layout.compact;
     frameLayout_->setSpacing(px(layout.spacing * scale));

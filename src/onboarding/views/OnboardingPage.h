@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -36,9 +37,12 @@ public:
     explicit OnboardingPage(Content content, QWidget* parent = nullptr);
 
     const Content& content() const { return content_; }
-    // Sets the frames for the page area's layout, every length times `scale`.
+    // Sets the frames for the page area's layout, every length times `scale`; the frames it has
+    // already are kept.
     void arrange(const OnboardingPageLayout& layout, double scale);
     double scale() const { return scale_; }
+    // How many times the page has set its frames.
+    int arrangeCount() const { return arrangeCount_; }
 
     // The page's natural height at a width: its picture and copy at most as wide as they may be.
     bool hasHeightForWidth() const override { return true; }
@@ -75,8 +79,18 @@ private:
     QWidget* buildCopy();
     void buildSupport(QBoxLayout* copy);
 
+    // What the frames were last set for.
+    struct Arrangement {
+        OnboardingPageLayout layout;
+        double scale = 1;
+        qreal pixelRatio = 1;
+        bool operator==(const Arrangement&) const = default;
+    };
+
     Content content_;
     double scale_ = 1;
+    std::optional<Arrangement> arranged_;
+    int arrangeCount_ = 0;
     QWidget* frame_ = nullptr;  // the row or column that holds picture and copy
     QBoxLayout* frameLayout_ = nullptr;
     QWidget* picture_ = nullptr;
