@@ -1,4 +1,5 @@
 #include "app/views/HelpSheet.h"
+#include "app/views/PanelLabel.h"
 #include "app/views/ShellText.h"
 
 #include "app/AppCommands.h"
@@ -21,15 +22,8 @@ namespace {
 using Treatment = StudioButtonStyle::Treatment;
 
 QLabel* paragraph(const char* utf8, qreal size, bool secondary) {
-    auto* label = new QLabel(shellText(utf8));
-    label->setFont(StudioTheme::font(size));
+    QLabel* label = panelLabel(shellText(utf8), size, QFont::Normal, secondary);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, StudioTheme::secondaryText());
-        label->setPalette(palette);
-    }
     return label;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ExportPort.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "export/VideoFormat.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -52,10 +52,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(plate, StudioTheme::peach(0.08f));
+        fillRounded(painter, rect(), 12, StudioTheme::peach(0.08f));
     }
 };
 

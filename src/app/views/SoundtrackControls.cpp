@@ -6,6 +6,7 @@
 #include "app/views/BandMeter.h"
 #include "audio/AudioController.h"
 #include "audio/PlaybackTimeText.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,10 +40,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(tile, StudioTheme::peach(0.1f));
+        fillRounded(painter, rect(), 10, StudioTheme::peach(0.1f));
         const QPixmap symbol = IconProvider::pixmap("waveform", StudioTheme::peach(), 18);
         const QSizeF size = symbol.deviceIndependentSize();
         painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),

@@ -1,5 +1,6 @@
 #include "onboarding/views/RavellineThanksView.h"
 
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "onboarding/OnboardingStrings.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPainterPath>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,10 +106,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath square;
-        square.addRoundedRect(QRectF(rect()), 18, 18);
-        painter.fillPath(square, StudioTheme::peach(0.12f));
+        fillRounded(painter, rect(), 18, StudioTheme::peach(0.12f));
         const int icon = 30;
         const QPixmap star =
             IconProvider::pixmap("star.bubble", StudioTheme::peach(), icon, devicePixelRatioF());

@@ -1,5 +1,6 @@
 #include "studio/views/SheetBuilding.h"
 
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
@@ -63,11 +64,8 @@ QColor sheetBackground() {
 
 void paintRoundedSurface(QWidget& widget, const QColor& fill, const QColor& border, qreal radius) {
     QPainter painter(&widget);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(widget.rect());
-    QPainterPath shape;
-    shape.addRoundedRect(area, radius, radius);
-    painter.fillPath(shape, fill);
+    fillRounded(painter, area, radius, fill);
     if (border.alpha() > 0) {
         QPainterPath inner;
         inner.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
