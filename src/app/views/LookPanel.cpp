@@ -5,6 +5,7 @@
 #include "app/AppStrings.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
@@ -63,12 +64,9 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()), 6, 6);
         QColor fill = StudioTheme::background();
         fill.setAlphaF(0.4f);
-        painter.fillPath(plate, isChecked() ? StudioTheme::peach(0.12f) : fill);
+        fillRounded(painter, rect(), 6, isChecked() ? StudioTheme::peach(0.12f) : fill);
 
         const QRectF swatch(10, (height() - 18) / 2.0, 70, 18);
         QPainterPath clip;

@@ -5,6 +5,7 @@
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
 #include "app/views/ShellText.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioTab.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -59,15 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        constexpr qreal kRadius = 8;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        painter.fillPath(plate, QColor(0, 0, 0, 46));
-        painter.setPen(QPen(StudioTheme::white(0.12f), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5,
-                                kRadius - 0.5);
+        paintRoundedSurface(*this, QColor(0, 0, 0, 46), StudioTheme::white(0.12f), 8);
     }
 };
 

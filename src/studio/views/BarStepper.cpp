@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <limits>
 
+#include "controls/RoundedFill.h"
 #include "controls/StudioTheme.h"
 #include "studio/views/StudioViewStrings.h"
 #include "studio/views/SymbolButton.h"
@@ -175,10 +175,7 @@ void BarStepper::refreshControls() {
 
 void BarStepper::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 9, 9);
-    painter.fillPath(path, StudioTheme::white(0.045f));
+    fillRounded(painter, rect(), 9, StudioTheme::white(0.045f));
 }
 
 }  // namespace tess

@@ -8,8 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace tess {
 
@@ -60,18 +58,6 @@ SheetFootButtons sheetFootButtons(const QString& action, const QString& cancelNa
 
 QColor sheetBackground() {
     return QColor::fromRgbF(0.115f, 0.095f, 0.14f);
-}
-
-void paintRoundedSurface(QWidget& widget, const QColor& fill, const QColor& border, qreal radius) {
-    QPainter painter(&widget);
-    const QRectF area(widget.rect());
-    fillRounded(painter, area, radius, fill);
-    if (border.alpha() > 0) {
-        QPainterPath inner;
-        inner.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-        painter.setPen(QPen(border, 1.0));
-        painter.drawPath(inner);
-    }
 }
 
 RoundedSurface::RoundedSurface(QColor fill, QColor border, qreal radius, QWidget* parent)

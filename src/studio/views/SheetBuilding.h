@@ -36,9 +36,6 @@ SheetFootButtons sheetFootButtons(const QString& action, const QString& cancelNa
 
 // The opaque fill of a sheet's own panel, to its rounded edge.
 QColor sheetBackground();
-// Paints `widget`'s rectangle rounded by `radius`: `fill`, and a one-pixel inner border in
-// `border` when that is not transparent.
-void paintRoundedSurface(QWidget& widget, const QColor& fill, const QColor& border, qreal radius);
 
 // A widget that paints a rounded rectangle behind its children: `fill`, and a one-pixel inner
 // border in `border` when that is not transparent.

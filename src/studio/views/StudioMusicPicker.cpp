@@ -1,6 +1,7 @@
 #include "studio/views/StudioMusicPicker.h"
 
 #include "controls/ActivitySpinner.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -390,10 +390,7 @@ void StudioMusicPicker::hideEvent(QHideEvent* event) {
 
 void StudioMusicPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 11, 11);
-    painter.fillPath(shape, QColor::fromRgbF(0.12f, 0.10f, 0.14f));
+    fillRounded(painter, rect(), 11, QColor::fromRgbF(0.12f, 0.10f, 0.14f));
 }
 
 }  // namespace tess

@@ -1,8 +1,8 @@
 #include "studio/views/SymbolButton.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
+#include "controls/RoundedFill.h"
 #include "platform/views/IconProvider.h"
 
 namespace tess {
@@ -46,9 +46,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.6);
     }
     if (background_) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(path, *background_);
+        fillRounded(painter, rect(), radius_, *background_);
     }
     const QPixmap icon = IconProvider::pixmap(symbol_, color_, symbolSize_, devicePixelRatioF());
     if (!icon.isNull()) {

@@ -1,6 +1,7 @@
 #include "studio/views/TimelineRandomizationSheet.h"
 
 #include "audio/AudioController.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
