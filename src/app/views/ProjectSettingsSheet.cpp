@@ -12,6 +12,7 @@
 #include "studio/ExportShape.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -75,8 +76,11 @@ ProjectSettingsSheet::ProjectSettingsSheet(ExportPort& exporter, std::function<v
     column->addWidget(textLabel(app_strings::kProjectSettingsTitle, 17, QFont::DemiBold, false));
     column->addWidget(textLabel(app_strings::kProjectSettingsCaption, 13, QFont::Normal, true));
 
-    auto* pickers = new QVBoxLayout;
-    pickers->setSpacing(18);
+    // Labels in one column, so the three pickers start at one edge.
+    auto* pickers = new QGridLayout;
+    pickers->setVerticalSpacing(18);
+    pickers->setHorizontalSpacing(12);
+    pickers->setColumnStretch(1, 1);
     column->addLayout(pickers);
     canvas_ = picker(app_strings::kCanvasPicker, "canvasPicker");
     for (const SocialAspect aspect : allSocialAspects()) {
@@ -92,12 +96,13 @@ ProjectSettingsSheet::ProjectSettingsSheet(ExportPort& exporter, std::function<v
     for (const std::int64_t fps : kSupportedFrameRates) {
         fps_->addItem(frameRateText(fps), static_cast<int>(fps));
     }
+    int row = 0;
     for (QComboBox* box : {canvas_, resolution_, fps_}) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(
-            textLabel(box->property("title").toByteArray().constData(), 13, QFont::Normal, false));
-        row->addWidget(box, 1);
-        pickers->addLayout(row);
+        pickers->addWidget(
+            textLabel(box->property("title").toByteArray().constData(), 13, QFont::Normal, false),
+            row, 0);
+        pickers->addWidget(box, row, 1);
+        ++row;
     }
     connect(canvas_, &QComboBox::activated, this, [this](int index) {
         exporter_.setAspect(static_cast<SocialAspect>(canvas_->itemData(index).toInt()));
