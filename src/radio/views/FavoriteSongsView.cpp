@@ -1,6 +1,7 @@
 #include "radio/views/FavoriteSongsView.h"
 
 #include "controls/ActivitySpinner.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/views/SecondaryLabel.h"
@@ -15,8 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,11 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(shape, StudioTheme::white(0.04f));
+        paintRoundedSurface(*this, StudioTheme::white(0.04f), Qt::transparent, 10);
     }
 };
 

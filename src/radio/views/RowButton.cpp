@@ -1,10 +1,9 @@
 #include "radio/views/RowButton.h"
 
+#include "controls/RoundedFill.h"
 #include "controls/StudioTheme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace tess {
 
@@ -33,11 +32,7 @@ void RowButton::paintEvent(QPaintEvent*) {
     if (!hovering_ && !isDown() && !hasFocus()) {
         return;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, StudioTheme::white(isDown() ? 0.10f : 0.05f));
+    paintRoundedSurface(*this, StudioTheme::white(isDown() ? 0.10f : 0.05f), Qt::transparent, 8);
 }
 
 void RowButton::enterEvent(QEnterEvent* event) {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "audio/PlaybackTimeText.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/IconProvider.h"
 #include "studio/views/BarStepper.h"
@@ -144,16 +145,12 @@ bool SectionCard::hitButton(const QPoint& pos) const {
 }
 
 void SectionCard::paintEvent(QPaintEvent*) {
+    const bool selected = state_.selected;
+    paintRoundedSurface(*this, selected ? StudioTheme::peach(0.08f) : StudioTheme::white(0.025f),
+                        selected ? StudioTheme::peach(0.6f) : StudioTheme::white(0.09f), 10);
+
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool selected = state_.selected;
-
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 10, 10);
-    painter.fillPath(shape, selected ? StudioTheme::peach(0.08f) : StudioTheme::white(0.025f));
-    painter.setPen(QPen(selected ? StudioTheme::peach(0.6f) : StudioTheme::white(0.09f), 1.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
     if (hasFocus()) {
         painter.setPen(QPen(StudioTheme::peach(), 2.0));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);

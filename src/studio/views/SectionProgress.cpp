@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "audio/AudioController.h"
+#include "controls/RoundedFill.h"
 #include "controls/StudioTheme.h"
 
 namespace tess {
@@ -58,11 +59,8 @@ double SectionProgress::currentFilledWidth() const {
 
 void SectionProgress::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = height() / 2.0;
-    QPainterPath track;
-    track.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(track, StudioTheme::white(0.07f));
+    fillRounded(painter, rect(), radius, StudioTheme::white(0.07f));
 
     const QRectF filled(0, 0, currentFilledWidth(), height());
     QLinearGradient gradient(filled.topLeft(), filled.topRight());
