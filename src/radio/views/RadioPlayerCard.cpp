@@ -4,6 +4,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "controls/ValueSlider.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/SecondaryLabel.h"
 #include "library/views/VisualizerRandomizerPicker.h"
@@ -23,10 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSlider>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace tess {
 namespace {
@@ -34,8 +32,6 @@ namespace {
 namespace s = radio_view_strings;
 using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
-
-constexpr int kSliderSteps = 1000;
 
 StudioButton* cardButton(const char* title, const char* symbol, const char* name) {
     auto* button = new StudioButton(qs(title), {Treatment::secondary, true, false});
@@ -74,15 +70,18 @@ QWidget* column(std::initializer_list<Part> parts, int spacing) {
     return line(QBoxLayout::TopToBottom, parts, spacing);
 }
 
-QString barsText(int bars) {
-    return qs(bars == 1 ? s::kOneBar : s::kManyBars).arg(bars);
+// A slider over 0…1 in thousandths that moves a thousandth an arrow step and a hundredth a page.
+ValueSlider* cardSlider(const char* name, const char* accessible) {
+    auto* slider = new ValueSlider(0, 1);
+    slider->setObjectName(QString::fromUtf8(name));
+    slider->setAccessibleName(qs(accessible));
+    slider->setSingleStep(1);
+    slider->setPageStep(10);
+    return slider;
 }
 
-int sliderValue(double fraction) {
-    if (!std::isfinite(fraction)) {
-        return 0;
-    }
-    return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kSliderSteps));
+QString barsText(int bars) {
+    return qs(bars == 1 ? s::kOneBar : s::kManyBars).arg(bars);
 }
 
 }  // namespace
@@ -229,11 +228,9 @@ QWidget* RadioPlayerCard::buildTransport() {
     skip_ = cardButton(s::kSkip, "forward.end.fill", "radioSkip");
     connect(skip_, &QAbstractButton::clicked, this, [this] { sources_.radio.next(); });
 
-    position_ = new QSlider(Qt::Horizontal);
-    position_->setObjectName(QStringLiteral("radioPosition"));
-    position_->setAccessibleName(qs(s::kPositionAccessible));
-    position_->setRange(0, kSliderSteps);
-    connect(position_, &QSlider::valueChanged, this, &RadioPlayerCard::seekTo);
+    position_ = cardSlider("radioPosition", s::kPositionAccessible);
+    connect(position_, &ValueSlider::edited, this,
+            [this](double fraction) { sources_.radio.seek(fraction); });
 
     time_ = secondaryLabel(QString(), 10);
     time_->setObjectName(QStringLiteral("radioTime"));
@@ -247,16 +244,10 @@ QWidget* RadioPlayerCard::buildTransport() {
     auto* speaker = new QLabel;
     speaker->setPixmap(
         IconProvider::pixmap("speaker.wave.2", StudioTheme::white(0.8f), 16, devicePixelRatioF()));
-    volume_ = new QSlider(Qt::Horizontal);
-    volume_->setObjectName(QStringLiteral("radioVolume"));
-    volume_->setAccessibleName(qs(s::kVolumeAccessible));
-    volume_->setRange(0, kSliderSteps);
+    volume_ = cardSlider("radioVolume", s::kVolumeAccessible);
     volume_->setFixedWidth(80);
-    connect(volume_, &QSlider::valueChanged, this, [this](int value) {
-        if (!updating_) {
-            sources_.radio.setVolume(static_cast<float>(value) / kSliderSteps);
-        }
-    });
+    connect(volume_, &ValueSlider::edited, this,
+            [this](double volume) { sources_.radio.setVolume(static_cast<float>(volume)); });
 
     return row({playPause_, skip_, {position_, 1}, time_, speaker, volume_}, 18);
 }
@@ -330,31 +321,18 @@ void RadioPlayerCard::refresh() {
 }
 
 void RadioPlayerCard::refreshVolume() {
-    updating_ = true;
-    volume_->setValue(sliderValue(sources_.radio.volume()));
-    updating_ = false;
+    volume_->showValue(sources_.radio.volume());
 }
 
 void RadioPlayerCard::refreshPosition() {
     const bool seekable = sources_.radio.canSeek();
     position_->setEnabled(seekable);
     // A thumb the user holds stays where the user put it.
-    if (!position_->isSliderDown()) {
-        updating_ = true;
-        position_->setValue(seekable ? sliderValue(sources_.audio.progress()) : 0);
-        updating_ = false;
-    }
+    position_->showValue(seekable ? sources_.audio.progress() : 0);
     time_->setText(
         qs(s::kTimeReadout)
             .arg(QString::fromStdString(playbackTimeText(sources_.audio.playbackSeconds())),
                  QString::fromStdString(playbackTimeText(sources_.audio.duration()))));
-}
-
-void RadioPlayerCard::seekTo(int value) {
-    if (updating_) {
-        return;
-    }
-    sources_.radio.seek(static_cast<double>(value) / kSliderSteps);
 }
 
 void RadioPlayerCard::paintEvent(QPaintEvent*) {

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLabel;
-class QSlider;
 
 namespace tess {
 
@@ -17,6 +16,7 @@ class RadioPresentationController;
 class RadioScreenAudio;
 class RadioVisualizerRow;
 class StudioButton;
+class ValueSlider;
 class VisualizerRandomizerPicker;
 
 // The translucent control card of the Radio screen: what plays and what is on screen, with
@@ -41,8 +41,8 @@ public:
     void refreshPosition();
 
     RadioVisualizerRow* visualizerRow() const { return visualizerRow_; }
-    QSlider* positionSlider() const { return position_; }
-    QSlider* volumeSlider() const { return volume_; }
+    ValueSlider* positionSlider() const { return position_; }
+    ValueSlider* volumeSlider() const { return volume_; }
     QLabel* timeReadout() const { return time_; }
     QLabel* songTitle() const { return title_; }
     QLabel* secondLine() const { return secondLine_; }
@@ -63,7 +63,6 @@ private:
     QWidget* buildTransport();
     void rebuildBarsMenu();
     void refreshVolume();
-    void seekTo(int value);
 
     Sources sources_;
     RadioVisualizerRow* visualizerRow_ = nullptr;
@@ -80,10 +79,9 @@ private:
     RadioMusicGroupPicker* source_ = nullptr;
     StudioButton* playPause_ = nullptr;
     StudioButton* skip_ = nullptr;
-    QSlider* position_ = nullptr;
+    ValueSlider* position_ = nullptr;
     QLabel* time_ = nullptr;
-    QSlider* volume_ = nullptr;
-    bool updating_ = false;
+    ValueSlider* volume_ = nullptr;
 };
 
 }  // namespace tess

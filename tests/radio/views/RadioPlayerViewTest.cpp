@@ -3,6 +3,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "controls/ValueSlider.h"
 #include "radio/RadioCardVisibility.h"
 #include "radio/views/RadioLibraryView.h"
 #include "radio/views/RadioPlayerCard.h"
@@ -11,15 +12,19 @@
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/RadioVisualizerRow.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tess::testing {
@@ -208,6 +213,60 @@ TEST_F(RadioPlayerViewTest, TimeAndPositionRefreshAtMostTenTimesASecond) {
     // and follows it when it changes elsewhere.
     h.radio().setVolume(0.6f);
     EXPECT_EQ(card().volumeSlider()->value(), 600);
+}
+
+TEST_F(RadioPlayerViewTest, TheSlidersMoveInThousandthsAndAHeldThumbStaysPut) {
+    play();
+    open();
+    h.audio().moveTo(3725.0 / 2);
+    audio.tick();
+    ValueSlider* position = card().positionSlider();
+    ValueSlider* volume = card().volumeSlider();
+    ASSERT_EQ(position->value(), 500);
+
+    // Arrows move a thousandth, pages a hundredth, a wheel notch a few thousandths; the volume
+    // stored is the thumb's thousandth and the position seeks to it.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> act;
+        int moved;
+    };
+    const int notch = std::min(QApplication::wheelScrollLines(), 10);
+    const std::vector<Case> cases = {
+        {"right arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right); }, 1},
+        {"left arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left); }, -1},
+        {"page up", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageUp); }, 10},
+        {"page down", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageDown); }, -10},
+        {"wheel", [&](QWidget* w) { QApplication::sendEvent(w, &wheel); }, notch},
+    };
+    for (const Case& c : cases) {
+        h.radio().setVolume(0.5f);
+        ASSERT_EQ(volume->value(), 500) << c.what;
+        c.act(volume);
+        EXPECT_EQ(std::abs(volume->value() - 500), std::abs(c.moved)) << c.what;
+        EXPECT_EQ(h.radio().volume(), static_cast<float>(volume->value()) / 1000) << c.what;
+
+        h.audio().seek(0.5);
+        card().refreshPosition();
+        c.act(position);
+        EXPECT_EQ(std::abs(position->value() - 500), std::abs(c.moved)) << c.what;
+        EXPECT_DOUBLE_EQ(h.audio().progressValue, position->value() / 1000.0) << c.what;
+    }
+
+    // A drag seeks as it goes, and the playing song does not pull the held thumb back.
+    position->setSliderDown(true);
+    position->setSliderPosition(700);
+    EXPECT_DOUBLE_EQ(h.audio().progressValue, 0.7);
+    h.loop.advance(1s);
+    h.audio().moveTo(100);
+    audio.tick();
+    EXPECT_EQ(position->value(), 700);
+    position->setSliderDown(false);
+    h.loop.advance(1s);
+    audio.tick();
+    EXPECT_EQ(position->value(), static_cast<int>(std::lround(100.0 / 3725 * 1000)));
 }
 
 TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
