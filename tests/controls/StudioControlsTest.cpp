@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QBoxLayout>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 #include "controls/ActivitySpinner.h"
 #include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTab.h"
+#include "controls/WidgetLine.h"
 
 namespace tess {
 namespace {
@@ -220,6 +224,29 @@ TEST(ElidedLabelTest, ShowsWhatFitsAndKeepsTheWholeTextAsItsName) {
     // A new text is fitted to the width the label already has.
     label.setFullText(QStringLiteral("Short"));
     EXPECT_EQ(label.text(), QStringLiteral("Short"));
+}
+
+TEST(WidgetLineTest, HoldsItsPartsInOrderWithTheirStretchAndPlace) {
+    for (const bool across : {true, false}) {
+        auto* first = new QWidget;
+        auto* second = new QWidget;
+        const std::unique_ptr<QWidget> line(
+            across ? widgetRow({first, {second, 2, Qt::AlignTop}}, 7)
+                   : widgetColumn({first, {second, 2, Qt::AlignTop}}, 7));
+        auto* layout = qobject_cast<QBoxLayout*>(line->layout());
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->direction(), across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        EXPECT_EQ(layout->contentsMargins(), QMargins());
+        EXPECT_EQ(layout->spacing(), 7);
+        ASSERT_EQ(layout->count(), 2);
+        EXPECT_EQ(layout->itemAt(0)->widget(), first);
+        EXPECT_EQ(layout->stretch(0), 0);
+        EXPECT_EQ(layout->itemAt(0)->alignment(), Qt::Alignment());
+        EXPECT_EQ(layout->itemAt(1)->widget(), second);
+        EXPECT_EQ(layout->stretch(1), 2);
+        EXPECT_EQ(layout->itemAt(1)->alignment(), Qt::AlignTop);
+        EXPECT_EQ(second->parentWidget(), line.get());
+    }
 }
 
 }  // namespace

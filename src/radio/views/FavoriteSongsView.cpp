@@ -4,6 +4,7 @@
 #include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "controls/WidgetLine.h"
 #include "library/views/SecondaryLabel.h"
 #include "platform/views/IconProvider.h"
 #include "radio/RadioController.h"
@@ -159,13 +160,11 @@ QWidget* FavoriteSongsView::makeRow(const FavoriteRadioSong& song) {
     auto* icon = new QLabel;
     icon->setPixmap(IconProvider::pixmap("play.circle.fill", kOrange, 22, devicePixelRatioF()));
     playButton->addContent(icon);
-    auto* words = new QWidget;
-    auto* lines = new QVBoxLayout(words);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    lines->addWidget(fontLabel(title, StudioTheme::font(13, QFont::Medium)));
-    lines->addWidget(secondaryLabel(QString::fromStdString(song.track.genre), 10));
-    playButton->addContent(words, 1);
+    playButton->addContent(
+        widgetColumn({fontLabel(title, StudioTheme::font(13, QFont::Medium)),
+                      secondaryLabel(QString::fromStdString(song.track.genre), 10)},
+                     4),
+        1);
     playButton->content()->addSpacing(8);
     connect(playButton, &QAbstractButton::clicked, this, [this, song] {
         if (play_) {

@@ -5,6 +5,7 @@
 #include "controls/ActivitySpinner.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "controls/WidgetLine.h"
 #include "library/views/SecondaryLabel.h"
 #include "library/views/VisualizerRandomizerPicker.h"
 #include "platform/views/IconProvider.h"
@@ -368,13 +369,11 @@ QWidget* RadioLibraryView::makeSongRow(int index) {
     handles.icon = new QLabel;
     handles.icon->setFixedSize(20, 20);
     handles.button->addContent(handles.icon);
-    auto* words = new QWidget;
-    auto* lines = new QVBoxLayout(words);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(3);
-    lines->addWidget(fontLabel(QString::fromStdString(track.title), StudioTheme::font(13)));
-    lines->addWidget(secondaryLabel(QString::fromStdString(track.genre), 10));
-    handles.button->addContent(words, 1);
+    handles.button->addContent(
+        widgetColumn({fontLabel(QString::fromStdString(track.title), StudioTheme::font(13)),
+                      secondaryLabel(QString::fromStdString(track.genre), 10)},
+                     3),
+        1);
     QLabel* length = secondaryLabel(QString::fromStdString(playbackTimeText(track.duration)), 13);
     QFont digits = length->font();
     digits.setFamily(QStringLiteral("monospace"));

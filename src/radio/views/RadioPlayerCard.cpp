@@ -5,6 +5,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "controls/ValueSlider.h"
+#include "controls/WidgetLine.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/SecondaryLabel.h"
 #include "library/views/VisualizerRandomizerPicker.h"
@@ -18,7 +19,6 @@
 #include "radio/views/RadioVisualizerRow.h"
 #include "visuals/RenderState.h"
 
-#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -41,33 +41,6 @@ StudioButton* cardButton(const char* title, const char* symbol, const char* name
     button->setObjectName(QString::fromUtf8(name));
     button->setAccessibleName(qs(title));
     return button;
-}
-
-// A part of a row or a column, with its share of the room left over.
-struct Part {
-    Part(QWidget* widget, int stretch = 0) : widget(widget), stretch(stretch) {}
-    QWidget* widget;
-    int stretch;
-};
-
-// A widget holding `parts` side by side or one under another, without margins.
-QWidget* line(QBoxLayout::Direction direction, std::initializer_list<Part> parts, int spacing) {
-    auto* holder = new QWidget;
-    auto* layout = new QBoxLayout(direction, holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (const Part& part : parts) {
-        layout->addWidget(part.widget, part.stretch);
-    }
-    return holder;
-}
-
-QWidget* row(std::initializer_list<Part> parts, int spacing) {
-    return line(QBoxLayout::LeftToRight, parts, spacing);
-}
-
-QWidget* column(std::initializer_list<Part> parts, int spacing) {
-    return line(QBoxLayout::TopToBottom, parts, spacing);
 }
 
 // A slider over 0…1 in thousandths that moves a thousandth an arrow step and a hundredth a page.
@@ -135,7 +108,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     radioIcon->setPixmap(
         IconProvider::pixmap("dot.radiowaves.left.and.right", Qt::white, 16, devicePixelRatioF()));
     QWidget* radioLabel =
-        row({radioIcon, fontLabel(qs(s::kRadio), StudioTheme::font(13, QFont::DemiBold))}, 6);
+        widgetRow({radioIcon, fontLabel(qs(s::kRadio), StudioTheme::font(13, QFont::DemiBold))}, 6);
 
     favoriteVisualizer_ = new StudioButton(QString(), {Treatment::secondary, true, true});
     favoriteVisualizer_->setObjectName(QStringLiteral("radioFavoriteVisualizer"));
@@ -149,8 +122,8 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     sceneTitle_->setFont(StudioTheme::font(12, QFont::Medium));
     sceneTitle_->setObjectName(QStringLiteral("radioSceneTitle"));
     sceneTitle_->setMaximumWidth(RadioVisualizerRow::kMaximumCurrentWidth - 44 - 8);
-    QWidget* names = column({secondaryLabel(qs(s::kVisualizer), 10), sceneTitle_}, 2);
-    current_ = row({favoriteVisualizer_, names}, 8);
+    QWidget* names = widgetColumn({secondaryLabel(qs(s::kVisualizer), 10), sceneTitle_}, 2);
+    current_ = widgetRow({favoriteVisualizer_, names}, 8);
     current_->setObjectName(QStringLiteral("radioCurrentVisualizer"));
 
     randomize_ = cardButton(s::kRandomize, "shuffle", "radioRandomize");
@@ -170,7 +143,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     connect(barsMenu, &QMenu::aboutToShow, this, &RadioPlayerCard::rebuildBarsMenu);
     bars_->setMenu(barsMenu);
     rebuildBarsMenu();
-    QWidget* controls = row({randomize_, group, bars_}, 12);
+    QWidget* controls = widgetRow({randomize_, group, bars_}, 12);
     controls->setObjectName(QStringLiteral("radioVisualizerControls"));
 
     present_ = cardButton(s::kPresent, "arrow.up.left.and.arrow.down.right", "radioPresent");
@@ -180,7 +153,7 @@ QWidget* RadioPlayerCard::buildVisualizerRow() {
     });
     StudioButton* back = cardButton(s::kBackToEditor, nullptr, "radioBackToEditor");
     connect(back, &QAbstractButton::clicked, this, [this] { sources_.radio.leave(); });
-    QWidget* presentation = row({present_, back}, 12);
+    QWidget* presentation = widgetRow({present_, back}, 12);
     presentation->setObjectName(QStringLiteral("radioPresentationControls"));
 
     visualizerRow_ = new RadioVisualizerRow(radioLabel, current_, controls, presentation);
@@ -199,13 +172,13 @@ QWidget* RadioPlayerCard::buildSongRow() {
     });
     title_ = fontLabel(QString(), StudioTheme::font(15, QFont::DemiBold));
     title_->setObjectName(QStringLiteral("radioSongTitle"));
-    auto* titleRow = row({favoriteSong_, title_}, 8);
+    auto* titleRow = widgetRow({favoriteSong_, title_}, 8);
     titleRow->setMinimumHeight(44);
     secondLine_ = secondaryLabel(QString(), 12);
     secondLine_->setObjectName(QStringLiteral("radioSecondLine"));
     secondLine_->setFixedHeight(17);
 
-    QWidget* words = column({titleRow, secondLine_}, 4);
+    QWidget* words = widgetColumn({titleRow, secondLine_}, 4);
 
     source_ = new RadioMusicGroupPicker(sources_.radio, sources_.services);
     source_->setFixedWidth(240);
@@ -216,7 +189,7 @@ QWidget* RadioPlayerCard::buildSongRow() {
         Q_EMIT revealRequested();
     });
 
-    return row({{words, 1}, source_, library}, 16);
+    return widgetRow({{words, 1}, source_, library}, 16);
 }
 
 QWidget* RadioPlayerCard::buildTransport() {
@@ -249,7 +222,7 @@ QWidget* RadioPlayerCard::buildTransport() {
     connect(volume_, &ValueSlider::edited, this,
             [this](double volume) { sources_.radio.setVolume(static_cast<float>(volume)); });
 
-    return row({playPause_, skip_, {position_, 1}, time_, speaker, volume_}, 18);
+    return widgetRow({playPause_, skip_, {position_, 1}, time_, speaker, volume_}, 18);
 }
 
 void RadioPlayerCard::rebuildBarsMenu() {

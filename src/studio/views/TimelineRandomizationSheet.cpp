@@ -5,6 +5,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
+#include "controls/WidgetLine.h"
 #include "library/ProjectMPresets.h"
 #include "studio/StudioStore.h"
 #include "studio/views/SheetBuilding.h"
@@ -23,24 +24,12 @@ constexpr int kPadding = 28;
 
 // A switch with its help line under it.
 QWidget* option(StudioSwitch* toggle, QLabel* help) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(toggle);
-    column->addWidget(help);
-    return block;
+    return widgetColumn({toggle, help}, 6);
 }
 
 // A summary line: a symbol and a text.
 QWidget* summaryLine(const char* symbol, const QColor& color, QLabel* text) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(symbolLabel(symbol, color, 12), 0, Qt::AlignTop);
-    row->addWidget(text, 1);
-    return line;
+    return widgetRow({{symbolLabel(symbol, color, 12), 0, Qt::AlignTop}, {text, 1}}, 8);
 }
 
 }  // namespace
