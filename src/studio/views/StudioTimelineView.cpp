@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "audio/AudioController.h"
 #include "audio/PlaybackTimeText.h"
@@ -58,6 +59,15 @@ StudioButton* headerButton(const char* name, const char* title, const char* symb
 
 bool inside(int index, std::size_t count) {
     return index >= 0 && static_cast<std::size_t>(index) < count;
+}
+
+// The segment a card at `index` stands for; none when the timeline no longer has it.
+std::optional<StudioSegment> segmentAt(const StudioStore& studio, int index) {
+    const auto& segments = studio.segments();
+    if (!inside(index, segments.size())) {
+        return std::nullopt;
+    }
+    return segments[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -301,53 +311,49 @@ void StudioTimelineView::progressTick() {
 // --- Card actions -------------------------------------------------------------------------------
 
 void StudioTimelineView::select(int index) {
-    const auto& segments = sources_.studio.segments();
-    if (!inside(index, segments.size())) {
+    const std::optional<StudioSegment> segment = segmentAt(sources_.studio, index);
+    if (!segment) {
         return;
     }
-    const StudioSegment segment = segments[static_cast<std::size_t>(index)];
     setChoosingSegment(std::nullopt);
-    sources_.audio.selectSection(segment.start, segment.end);
-    sources_.studio.follow(segment.start, sources_.render);
+    sources_.audio.selectSection(segment->start, segment->end);
+    sources_.studio.follow(segment->start, sources_.render);
 }
 
 void StudioTimelineView::loop(int index) {
-    const auto& segments = sources_.studio.segments();
-    if (!inside(index, segments.size())) {
+    const std::optional<StudioSegment> segment = segmentAt(sources_.studio, index);
+    if (!segment) {
         return;
     }
-    const StudioSegment segment = segments[static_cast<std::size_t>(index)];
     setChoosingSegment(std::nullopt);
-    sources_.audio.playSection(segment.start, segment.end, false);
+    sources_.audio.playSection(segment->start, segment->end, false);
     sources_.studio.follow(sources_.audio.playbackSeconds, sources_.render);
 }
 
 void StudioTimelineView::chooseVisualizer(int index) {
-    const auto& segments = sources_.studio.segments();
-    if (!inside(index, segments.size())) {
+    const std::optional<StudioSegment> segment = segmentAt(sources_.studio, index);
+    if (!segment) {
         return;
     }
-    const StudioSegment segment = segments[static_cast<std::size_t>(index)];
     setFavoritesSegment(std::nullopt);
-    sources_.audio.selectSection(segment.start, segment.end);
-    sources_.studio.follow(segment.start, sources_.render);
+    sources_.audio.selectSection(segment->start, segment->end);
+    sources_.studio.follow(segment->start, sources_.render);
     setChoosingSegment(choosingSegment_ == index ? std::nullopt : std::optional<int>(index));
 }
 
 void StudioTimelineView::randomizeSection(int index, bool lookOnly) {
-    const auto& segments = sources_.studio.segments();
-    if (!inside(index, segments.size())) {
+    // The bounds the card showed; a new visualizer leaves them as they are.
+    const std::optional<StudioSegment> segment = segmentAt(sources_.studio, index);
+    if (!segment) {
         return;
     }
-    // The bounds the card showed; a new visualizer leaves them as they are.
-    const StudioSegment segment = segments[static_cast<std::size_t>(index)];
     setChoosingSegment(std::nullopt);
     if (lookOnly) {
         sources_.studio.randomizeVisuals(index, sources_.render);
     } else {
         sources_.studio.randomizeSegment(index, sources_.render);
     }
-    sources_.audio.playSection(segment.start, segment.end, true);
+    sources_.audio.playSection(segment->start, segment->end, true);
     sources_.studio.follow(sources_.audio.playbackSeconds, sources_.render);
     sources_.studio.requestVisualizerReveal();
 }
