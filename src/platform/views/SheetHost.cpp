@@ -148,8 +148,7 @@ void SheetHost::presentOwned(QObject* owner, QWidget* sheet, std::function<void(
     layer.owner = owner;
     layer.gone = std::move(gone);
     if (outsideClick) {
-        layer.outsideAction = std::move(outsideClick);
-        layer.hasOutsideAction = true;
+        dismissOnOutsideClick(sheet, std::move(outsideClick));
     }
 }
 
