@@ -170,33 +170,40 @@ vec4 ribbonFoundryFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Windowpane Drizzle (79)
 //
-// Rain on a window: drops cling to the glass, heavy drops slide down and leave trails, and the
-// lights of a city slide past behind it, out of focus, as if seen from a moving train. Every
-// drop refracts the lights behind it. Size scales the drops. The kick swells the lights, the
-// treble glitters in the drops, the swell brings heavier rain.
+// Rain on a misted window at night: the glass is fogged, so the lights of the city sliding past
+// behind it (as if seen from a moving train) are soft blooms; drops cling to it, heavy drops
+// run down and wipe clear trails, and every drop is a little lens that shows the lights sharp
+// and upside down, with a bright glint and a dark rim. Size scales the drops. The kick swells
+// the lights, the treble glitters in the drops, the swell brings heavier rain.
 
 const float DRIZZLE_PERIOD = 64.0;
 
-// Out-of-focus city lights behind the glass, sliding past. Each light stays inside its own
-// cell, so one cell per layer is enough.
-vec3 drizzleLights(vec2 p, float distance) {
-    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(3) * 0.025, p.y + 0.5);
+// The city behind the glass, sliding past: a glowing street low in the view, and lights in
+// three layers. `sharp` 0 draws them as wide blooms (seen through mist), 1 as small bright
+// points (seen through a drop). Each light stays inside its own cell: one cell per layer.
+vec3 drizzleLights(vec2 p, float distance, float sharp) {
+    vec3 colour = mix(palette(0.45) * 0.22, paletteStop(0) * 0.06, smoothstep(-0.45, 0.35, p.y));
+    colour += palette(0.2) * 0.3 * exp(-abs(p.y + 0.3) * 6.0);
     for (int layer = 0; layer < 3; ++layer) {
         float L = float(layer);
-        float scale = 2.0 + 1.7 * L;
+        float scale = 2.2 + 1.8 * L;
         vec2 s = p * scale + vec2(mod(distance * (0.5 + 0.5 * L), DRIZZLE_PERIOD), L * 11.0 + L * L * 0.37);
         vec2 cell = floor(s);
         vec2 wrapped = mod(cell, DRIZZLE_PERIOD);
         float h = hash12(wrapped + L * 31.0);
         vec2 jitter = hash22(wrapped + 3.0 + L);
-        float radius = (0.18 + 0.2 * jitter.y) * (1.0 + 0.25 * kick());
-        vec2 centre = cell + 0.5 + (jitter - 0.5) * (1.0 - 2.0 * radius - 0.05);
+        float radius = (0.2 + 0.2 * jitter.y) * (1.0 + 0.25 * kick()) * mix(1.0, 0.3, sharp);
+        vec2 centre = cell + 0.5 + (jitter - 0.5) * (1.0 - 2.0 * radius / mix(1.0, 0.3, sharp) - 0.04);
         float d = length(s - centre);
-        float disc = smoothstep(radius, radius * 0.85, d) * (0.55 + 0.45 * smoothstep(radius * 0.3, radius, d));
-        float flicker = 0.75 + 0.25 * sin(h * 40.0 + wrapPhase(phase() * 2.0, TAU));
-        // More windows light up with the mids.
-        float level = step(0.55 - 0.25 * audioHighMid(), h) * (0.3 + 1.4 * (h - 0.45));
-        colour += palette(h * 3.0 + L * 0.5) * disc * flicker * level * (0.5 - 0.12 * L) * (0.7 + 1.2 * kick());
+        float bloom = smoothstep(radius, radius * 0.8, d) * (0.6 + 0.4 * smoothstep(0.0, radius, d));
+        float point = smoothstep(radius, 0.0, d);
+        float disc = mix(bloom, point * point * 2.5, sharp);
+        float flicker = 0.8 + 0.2 * sin(h * 40.0 + wrapPhase(phase() * 2.0, TAU));
+        // The lower the light, the more of them: streets, then windows high up.
+        float cellY = (cell.y + 0.5 - L * 11.0 - L * L * 0.37) / scale;
+        float level = step(0.4 - 0.25 * audioHighMid() + 0.25 * smoothstep(-0.2, 0.4, cellY), h);
+        vec3 tint = palette(h * 3.0 + L * 0.5);
+        colour += tint * disc * flicker * level * (0.7 - 0.15 * L) * (0.8 + 0.5 * kick());
     }
     return colour;
 }
@@ -205,61 +212,71 @@ vec4 windowpaneDrizzleFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase() + beatClock() * 0.3;
     float size = sizeScale();
-    vec2 bend = vec2(0.0);
-    float wet = 0.0;
-    float sparkle = 0.0;
+    float distance = travel() * 0.9;
+    vec2 bend = vec2(0.0);   // how far each drop shifts the view behind it
+    float lens = 0.0;        // drop coverage
+    float clear = 0.0;       // glass wiped clear of mist
+    float glint = 0.0;
+    float rim = 0.0;
 
     // Beads clinging to the glass, of every size.
-    vec2 s = p * 11.0 / size;
+    vec2 s = p * 9.0 / size;
     vec2 cell = floor(s);
     vec2 wrapped = mod(cell, DRIZZLE_PERIOD);
     float h = hash12(wrapped);
-    vec2 dv = fract(s) - 0.2 - 0.6 * hash22(wrapped + 5.0);
-    float r = 0.07 + 0.2 * h * h;
-    float present = step(0.45 - 0.3 * audioSwell(), hash12(wrapped + 17.0));
-    float bead = smoothstep(r, r * 0.6, length(dv * vec2(1.0, 0.85))) * present;
-    bend += dv / r * bead * 0.02 * size;
-    wet += bead;
-    sparkle += bead * pow(max(1.0 - length(dv - vec2(-0.3, 0.3) * r) / r, 0.0), 8.0);
+    vec2 dv = fract(s) - 0.25 - 0.5 * hash22(wrapped + 5.0);
+    float r = 0.08 + 0.2 * h * h;
+    float present = step(0.4 - 0.3 * audioSwell(), hash12(wrapped + 17.0));
+    float beadR = length(dv * vec2(1.0, 0.85)) / r;
+    float bead = smoothstep(1.0, 0.8, beadR) * present;
+    bend += -dv / r * bead;
+    lens += bead;
+    rim = max(rim, bead * smoothstep(0.6, 1.0, beadR));
+    glint += bead * pow(max(1.0 - length(dv / r - vec2(-0.35, 0.35)) * 2.5, 0.0), 3.0);
 
-    // Running drops: each column carries one that slides down, wobbling, and leaves a trail.
-    vec2 q = vec2(p.x * 7.0 / size, p.y);
+    // Running drops: each column carries one that slides down, wobbling, and wipes a trail.
+    vec2 q = vec2(p.x * 5.0 / size, p.y);
     float column = floor(q.x);
     float ch = hash11(mod(column, DRIZZLE_PERIOD) + 0.5);
-    float speed = 0.18 + 0.2 * ch + 0.25 * audioSwell();
+    float speed = 0.2 + 0.2 * ch + 0.25 * audioSwell();
     float cycle = fract(t * speed * 0.5 + ch * 7.0);
-    float headY = 0.75 - cycle * 1.7;
-    float sway = 0.12 * sin(p.y * 11.0 + ch * 20.0) + 0.06 * sin(p.y * 27.0 + ch * 5.0);
-    float x = (fract(q.x) - 0.5 - sway) * size / 7.0;
-    float dropR = 0.034 * size * (0.8 + 0.5 * ch);
-    vec2 head = vec2(x, (p.y - headY) * 0.75);
-    float dh = length(head);
-    float drop = smoothstep(dropR, dropR * 0.75, dh) * step(0.3, ch);
-    bend += head / dropR * drop * 0.04;
-    wet += drop;
-    sparkle += drop * pow(max(1.0 - length(head - vec2(-0.35, 0.35) * dropR) / dropR, 0.0), 6.0);
-    // The trail: a wet streak above the drop, broken into beads that dry off with height.
+    float headY = 0.8 - cycle * 1.8;
+    float sway = 0.1 * sin(p.y * 9.0 + ch * 20.0) + 0.05 * sin(p.y * 23.0 + ch * 5.0);
+    float x = (fract(q.x) - 0.5 - sway) * size / 5.0;
+    float dropR = 0.045 * size * (0.8 + 0.5 * ch);
+    vec2 head = vec2(x, (p.y - headY) * 0.8);
+    float dh = length(head) / dropR;
+    float running = step(0.25, ch);
+    float drop = smoothstep(1.0, 0.82, dh) * running;
+    bend += -head / dropR * drop * 1.3;
+    lens = max(lens, drop);
+    rim = max(rim, drop * smoothstep(0.6, 1.0, dh));
+    glint += drop * pow(max(1.0 - length(head / dropR - vec2(-0.35, 0.35)) * 2.5, 0.0), 3.0);
+    // The trail: the wiped path above the drop, dotted with small beads, misting over again.
     float above = p.y - headY;
-    float trailFade = step(0.0, above) * smoothstep(0.6, 0.0, above) * step(0.3, ch);
-    float beadSpacing = 0.035 * size;
+    float trailAge = step(0.0, above) * smoothstep(0.9, 0.0, above) * running;
+    clear = max(clear, smoothstep(dropR * 0.8, dropR * 0.4, abs(x)) * trailAge);
+    float beadSpacing = 0.05 * size;
     vec2 trailBead = vec2(x, (fract(above / beadSpacing) - 0.5) * beadSpacing);
-    float tb = smoothstep(dropR * 0.4, dropR * 0.2, length(trailBead)) * trailFade;
-    float streak = smoothstep(dropR * 0.5, 0.0, abs(x)) * trailFade * 0.4;
-    bend += trailBead / dropR * tb * 0.03;
-    wet += tb + streak;
+    float tbR = length(trailBead) / (dropR * 0.35);
+    float tb = smoothstep(1.0, 0.7, tbR) * trailAge * step(0.4, hash11(floor(above / beadSpacing) + column));
+    bend += -trailBead / (dropR * 0.35) * tb * 0.6;
+    lens = max(lens, tb);
 
-    // The city through the glass: drops show it bent and brighter, dry glass a little misted.
-    vec3 behind = drizzleLights(p - bend * 6.0, travel() * 0.9);
-    vec3 colour = behind * (1.0 + 0.6 * clamp(wet, 0.0, 1.0));
-    colour += vec3(1.0) * sparkle * (0.35 + 1.2 * audioTreble());
-    colour += paletteStop(3) * 0.03 * (1.0 - clamp(wet, 0.0, 1.0));
-    // Drops gather the light of the whole street: a faint glow and a bright lower rim.
-    float lens = clamp(bead + drop, 0.0, 1.0);
-    float rimDistance = max(length(dv) / r * bead, dh / dropR * drop);
-    colour += lens * (paletteStop(3) * 0.05 + palette(0.8) * 0.25 * smoothstep(0.6, 0.95, rimDistance) *
-                      smoothstep(0.0, -0.5, bead > drop ? dv.y / r : head.y / dropR));
-    // Each drop is rimmed dark where it bends the light away.
-    colour *= 1.0 - 0.3 * clamp(bead + drop, 0.0, 1.0) * smoothstep(0.6, 1.0, max(length(dv) / r, dh / dropR));
+    lens = clamp(lens, 0.0, 1.0);
+    // Through the mist: soft blooms behind a pale veil lit by the city.
+    vec3 misted = drizzleLights(p, distance, 0.0);
+    vec3 veil = mix(palette(0.45), vec3(0.8), 0.5) * (0.14 + 0.06 * audioSwell());
+    vec3 colour = misted * 0.8 + veil * (0.7 + 0.3 * smoothstep(-0.5, 0.5, -p.y));
+    // Clear glass in the trails: the city as it is.
+    // Drops gather light and show the street turned over, sharper than through the mist.
+    vec3 sharp = drizzleLights(p - bend * 0.09 * size, distance, mix(0.7, 0.45, lens));
+    sharp = sharp * (1.0 + 0.5 * lens) + veil * 0.5 * lens;
+    colour = mix(colour, sharp, max(clear * 0.85, lens));
+    // Drops: a lens turning the view, a dark rim where it bends the light away, a glint.
+    colour *= 1.0 - 0.4 * rim;
+    colour += vec3(1.0) * clamp(glint, 0.0, 1.0) * (0.45 + 1.0 * audioTreble());
+    colour += palette(0.8) * 0.15 * lens * smoothstep(0.0, -0.6, bend.y);
     return finish(colour, fragCoord);
 }
 
@@ -411,120 +428,105 @@ vec4 rippleTankFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Chrome Metaballs (84)
 //
-// Clusters of liquid chrome blobs drift towards the camera, merging and parting as they
-// float; their mirror surfaces show a studio of coloured light strips. Size scales the blobs.
-// The kick swells them and makes them merge, the swell brightens the studio, the treble
-// sparkles on their highlights.
+// A cluster of liquid chrome blobs floats down a long studio hall, merging and parting as they
+// turn; the camera circles them, and their mirror surfaces show the hall racing past: bars of
+// light overhead, a glowing grid on the floor. The cluster stays bound to the middle of the
+// view at every look. Size scales the blobs. The kick swells them and makes them merge and
+// flashes the light bars, the swell brightens the hall, the treble sparkles on the highlights.
 
-const float METABALL_GAP = 4.0;
-const float METABALL_CYCLE = 64.0;
-const int METABALL_CLUSTERS = 3;  // the clusters a ray can reach: this cell and the next two
-const int METABALL_BALLS = 4;
+const int METABALL_BALLS = 6;
+const float METABALL_BAR_GAP = 1.6;  // spacing of the light bars and floor lines along the hall
 
-// Centre and radius of every ball the ray can meet, set once per pixel; bounds per cluster.
-vec4 metaballs[METABALL_CLUSTERS * METABALL_BALLS];
-vec4 metaballBounds[METABALL_CLUSTERS];
+vec4 metaballs[METABALL_BALLS];
 float metaballBlend;
 
-void placeMetaballs(float cameraZ) {
-    float t = wrapPhase(phase() * 0.1, TAU);
-    float size = 0.32 * sizeScale() * (1.0 + 0.18 * kick());
-    metaballBlend = 0.35 + 0.25 * kick();
-    float first = floor(cameraZ / METABALL_GAP);
-    for (int c = 0; c < METABALL_CLUSTERS; ++c) {
-        float cell = first + float(c);
-        float id = mod(cell, METABALL_CYCLE);
-        vec3 centre = vec3((hash11(id + 0.9) - 0.5) * 1.6, (hash11(id + 2.1) - 0.5) * 0.8, (cell + 0.5) * METABALL_GAP);
-        float reach = 0.0;
-        vec2 rnd = hash22(vec2(id, 1.7));
-        for (int i = 0; i < METABALL_BALLS; ++i) {
-            float fi = float(i);
-            // Whole multiples of the wrapped cycle only; each ball its own speeds.
-            vec3 speed = vec3(3.0, 4.0, 5.0) + vec3(fi, 2.0 - fi, fi * 2.0 - 3.0) * sign(rnd.x - 0.5);
-            vec3 orbit = vec3(sin(t * speed.x + fi * 1.7 + rnd.y * TAU), cos(t * speed.y + fi * 2.3),
-                              sin(t * speed.z + fi + rnd.x * TAU)) * vec3(0.75, 0.55, 0.5);
-            float r = size * (0.75 + 0.45 * fract(rnd.y * 7.0 + fi * 0.37));
-            metaballs[c * METABALL_BALLS + i] = vec4(centre + orbit, r);
-            reach = max(reach, length(orbit) + r);
-        }
-        metaballBounds[c] = vec4(centre, reach + metaballBlend);
-    }
-}
-
-// The balls of the cluster being marched; clusters meet only by a plain union, so each is
-// marched on its own with just its own balls.
-vec4 metaballActive[METABALL_BALLS];
-
-void chooseMetaballCluster(int c) {
+// Places the balls around the origin; returns the radius of a sphere that bounds them all.
+float placeMetaballs() {
+    float t = wrapPhase(phase() * 0.14, TAU);
+    float size = sizeScale();
+    float radius = 0.3 * size * (1.0 + 0.15 * kick());
+    float spread = 0.55 + 0.25 * size;
+    metaballBlend = (0.3 + 0.25 * kick()) * (0.6 + 0.4 * size);
+    float reach = 0.0;
     for (int i = 0; i < METABALL_BALLS; ++i) {
-        metaballActive[i] = metaballs[c * METABALL_BALLS + i];
+        float fi = float(i);
+        // Whole multiples of the wrapped cycle only; each ball its own speeds.
+        vec3 speed = vec3(1.0 + mod(fi, 3.0), 2.0 + mod(fi * 2.0, 3.0), 1.0 + mod(fi + 1.0, 2.0));
+        vec3 orbit = vec3(sin(t * speed.x + fi * 1.7), 0.8 * cos(t * speed.y + fi * 2.3), sin(t * speed.z + fi * 0.9 + 1.0));
+        float r = radius * (0.7 + 0.5 * fract(fi * 0.618 + 0.2));
+        metaballs[i] = vec4(orbit * spread, r);
+        reach = max(reach, length(orbit) * spread + r);
     }
+    return reach + metaballBlend;
 }
 
 float metaballField(vec3 p) {
-    float cluster = 1e9;
+    float d = 1e9;
     for (int i = 0; i < METABALL_BALLS; ++i) {
-        vec4 ball = metaballActive[i];
-        cluster = smin(cluster, length(p - ball.xyz) - ball.w, metaballBlend);
+        d = smin(d, length(p - metaballs[i].xyz) - metaballs[i].w, metaballBlend);
     }
-    return cluster;
+    return d;
 }
 
-vec3 metaballStudio(vec3 dir) {
-    float strips = pow(0.5 + 0.5 * sin(atan(dir.x, dir.z) * 6.0), 12.0) * smoothstep(-0.2, 0.5, dir.y);
-    float horizon = exp(-abs(dir.y) * 4.0);
-    vec3 sky = mix(paletteStop(0) * 0.15, paletteStop(4) * 0.5, smoothstep(-0.3, 0.8, dir.y));
-    vec3 colour = sky + palette(dir.x * 0.5 + 0.5) * horizon * (0.4 + 0.6 * audioLowMid()) +
-                  paletteStop(2) * strips * (0.6 + 0.8 * audioSwell() + 1.2 * kick());
-    colour += vec3(1.0) * pow(max(dir.y, 0.0), 24.0) * 1.5;
+// The hall as seen in a direction from the cluster: light bars across the ceiling, a floor of
+// glowing lines, coloured walls; everything slides past with the travel.
+vec3 metaballHall(vec3 dir, float distance) {
+    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(4) * 0.35, smoothstep(-0.4, 0.6, dir.y));
+    colour += palette(0.3 + dir.x * 0.4) * exp(-abs(dir.y) * 5.0) * (0.35 + 0.5 * audioSwell());
+    if (dir.y > 0.02) {
+        vec2 ceiling = dir.xz / dir.y * 2.2;
+        float along = (ceiling.y + distance) / METABALL_BAR_GAP;
+        float bar = smoothstep(0.12, 0.02, abs(fract(along) - 0.5) - 0.18) * smoothstep(3.0, 1.6, abs(ceiling.x));
+        float fade = exp(-length(ceiling) * 0.12);
+        vec3 lamp = mix(paletteStop(2), palette(0.2 + 0.1 * floor(mod(along, 8.0))), 0.4);
+        colour += lamp * bar * fade * (0.9 + 0.6 * audioSwell() + 1.0 * kick());
+    } else if (dir.y < -0.02) {
+        vec2 ground = dir.xz / -dir.y * 1.6;
+        vec2 g = vec2(ground.x / METABALL_BAR_GAP, (ground.y + distance) / METABALL_BAR_GAP);
+        vec2 w = fwidth(g);
+        vec2 lines = smoothstep(w * 1.5 + 0.01, vec2(0.0), 0.5 - abs(fract(g) - 0.5) - 0.006);
+        float grid = max(lines.x, lines.y);
+        // Fine lines fade to their mean where they crowd together.
+        grid = mix(grid, 0.08, smoothstep(0.1, 0.35, max(w.x, w.y))) * exp(-length(ground) * 0.1);
+        vec3 floorColour = mix(paletteStop(0) * 0.2, paletteStop(3) * 0.25, smoothstep(8.0, 0.0, length(ground)));
+        colour = floorColour + palette(0.75 + 0.1 * floor(mod(g.y, 8.0))) * grid * (0.9 + 0.8 * kick());
+    }
     return colour;
 }
 
 vec4 chromeMetaballsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float distance = mod(travel() * 1.2, METABALL_GAP * METABALL_CYCLE);
-    vec3 ro = vec3(0.0, 0.0, distance);
-    vec3 rd = normalize(vec3(p, 1.0));
-    placeMetaballs(distance - METABALL_GAP * 0.5);
-    // March each cluster only where the ray crosses its bounding sphere, nearest first, and
-    // only up to the nearest hit so far.
-    float t = 1e9;
-    bool hit = false;
-    int hitCluster = 0;
-    for (int c = 0; c < METABALL_CLUSTERS; ++c) {
-        vec3 oc = ro - metaballBounds[c].xyz;
-        float b = dot(oc, rd);
-        float disc = b * b - dot(oc, oc) + metaballBounds[c].w * metaballBounds[c].w;
-        float root = sqrt(max(disc, 0.0));
-        float start = max(-b - root, 0.1);
-        float end = min(-b + root, t);
-        if (disc > 0.0 && end > start) {
-            chooseMetaballCluster(c);
-            float march = start;
-            bool found;
-            RAYMARCH(metaballField, ro, rd, 32, end, march, found);
-            if (found) {
-                t = march;
-                hit = true;
-                hitCluster = c;
-            }
+    float distance = mod(travel() * 1.2, METABALL_BAR_GAP * 64.0);
+    float bound = placeMetaballs();
+    // The camera circles the cluster far enough to keep all of it in view.
+    float around = wrapPhase(phase() * 0.09, TAU);
+    float away = 2.4 + 1.35 * sizeScale();
+    vec3 ro = away * vec3(sin(around), 0.25 + 0.15 * sin(around * 2.0), -cos(around));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.25);
+    // The hall's bars pass along the world's z, which the camera sees turn as it circles.
+    vec3 colour = metaballHall(rd, distance);
+    float b = dot(ro, rd);
+    float disc = b * b - dot(ro, ro) + bound * bound;
+    if (disc > 0.0) {
+        float root = sqrt(disc);
+        float t = max(-b - root, 0.05);
+        bool hit;
+        RAYMARCH(metaballField, ro, rd, 40, -b + root, t, hit);
+        if (hit) {
+            vec3 pos = ro + rd * t;
+            const vec2 e = vec2(0.002, 0.0);
+            vec3 n = normalize(vec3(metaballField(pos + e.xyy) - metaballField(pos - e.xyy),
+                                    metaballField(pos + e.yxy) - metaballField(pos - e.yxy),
+                                    metaballField(pos + e.yyx) - metaballField(pos - e.yyx)));
+            vec3 reflected = reflect(rd, n);
+            float fresnel = 0.6 + 0.4 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+            vec3 tint = mix(vec3(1.0), palette(0.55 + 0.3 * n.y), 0.35);
+            colour = metaballHall(reflected, distance) * fresnel * tint * 1.3;
+            float spark = pow(max(dot(reflected, normalize(vec3(0.3, 0.9, 0.2))), 0.0), 50.0);
+            colour += vec3(1.0) * spark * (0.5 + 1.2 * audioTreble());
+            // A dark seam where two blobs are about to meet.
+            colour *= 0.85 + 0.15 * smoothstep(0.0, 0.4, dot(n, -rd));
         }
-    }
-    vec3 background = metaballStudio(rd) * 0.25;
-    vec3 colour = background;
-    if (hit) {
-        chooseMetaballCluster(hitCluster);
-        vec3 pos = ro + rd * t;
-        float d = metaballField(pos);
-        const float e = 0.003;
-        vec3 n = normalize(vec3(metaballField(pos + vec3(e, 0.0, 0.0)), metaballField(pos + vec3(0.0, e, 0.0)),
-                                metaballField(pos + vec3(0.0, 0.0, e))) - d);
-        vec3 reflected = reflect(rd, n);
-        float fresnel = 0.55 + 0.45 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
-        colour = metaballStudio(reflected) * fresnel;
-        float spark = pow(max(dot(reflected, normalize(vec3(0.3, 0.8, -0.4))), 0.0), 60.0);
-        colour += vec3(1.0) * spark * (0.6 + 1.5 * audioTreble());
-        colour = applyFog(colour, t * 0.8, background);
     }
     return finish(colour, fragCoord);
 }

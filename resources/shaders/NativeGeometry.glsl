@@ -53,10 +53,11 @@ vec4 opalTesseraFragment(vec2 fragCoord) {
 // Mandel Bloom (60)
 //
 // An endless dive into the Mandelbrot set: the camera zooms into the filigree of one bloom
-// after another, the set's edge glowing like petals. Each dive fades into the next, so the
-// zoom never runs out of precision. Size scales the bloom, detail ("Fractal detail") the
-// iterations. The kick flares the petals, the swell turns the colours, the treble brightens
-// the finest filaments.
+// after another. The set stands out as a relief lit from a turning lamp (its bands raised by
+// the escape count, its slopes from the orbit's derivative), and its edge glows like the rim of
+// a petal. Each dive fades into the next, so the zoom never runs out of precision. Size scales
+// the bloom, detail ("Fractal detail") the iterations. The kick flares the petals in colour and
+// opens the bloom a little, the swell turns the colours, the treble brightens the filaments.
 
 const float BLOOM_DIVE = 6.0;  // e-folds of zoom in one dive
 
@@ -70,22 +71,27 @@ vec2 bloomTarget(float dive) {
 }
 
 vec3 bloomDive(vec2 p, float dive, float depth) {
-    float scale = 1.6 * exp(-depth) / sizeScale();
+    // The kick opens the bloom a little: a breath of zoom, never a cut.
+    float scale = 1.6 * exp(-depth) / sizeScale() * (1.0 - 0.06 * kick());
     vec2 centre = bloomTarget(dive);
     float spin = wrapPhase(phase() * 0.05, TAU) + depth * 0.3;
     vec2 c = centre + rot2(spin) * p * scale;
+    float pixel = scale / max(uResolution.y * zoomLevel(), 1.0);
     vec2 z = vec2(0.0);
+    vec2 dz = vec2(0.0);
     float trap = 1e9;
-    int limit = int(mix(24.0, 64.0, clamp(detail(), 0.0, 1.0)));
+    int limit = int(mix(28.0, 64.0, clamp(detail(), 0.0, 1.0)));
     float escaped = 0.0;
     float n = 0.0;
+    float m = 0.0;
     for (int i = 0; i < 64; ++i) {
         if (i >= limit) {
             break;
         }
+        dz = 2.0 * vec2(z.x * dz.x - z.y * dz.y, z.x * dz.y + z.y * dz.x) + vec2(1.0, 0.0);
         z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
         trap = min(trap, abs(length(z) - 0.5));
-        float m = dot(z, z);
+        m = dot(z, z);
         if (m > 256.0) {
             escaped = 1.0;
             n = float(i) - log2(log2(m)) + 4.0;
@@ -93,17 +99,35 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
         }
     }
     float turn = wrapPhase(beatClock() * 0.15, 2.0) + audioSwell() * 0.4;
-    vec3 outside = palette(sqrt(max(n, 0.0)) * 0.45 + depth * 0.2 + turn) * (0.2 + 0.8 * smoothstep(0.0, 10.0, n));
-    float petal = exp(-trap * (8.0 - 4.0 * kick()));
-    // Points that have not escaped within the budget glow with their orbit's closest approach.
-    // The angle of the orbit's last point paints the bulbs in bands (a whole palette cycle per turn,
-    // so without a seam): no view is ever one flat colour.
-    float orbitAngle = atan(z.y, z.x) / TAU;
-    vec3 inside = palette(1.2 + 2.0 * orbitAngle + trap * 3.0 + turn) * (0.1 + 0.3 * exp(-trap * 4.0));
-    vec3 colour = mix(inside, outside, escaped);
-    colour += incandescent(palette(0.9 + turn), 0.3) * petal * (0.3 + 0.9 * kick()) * (1.0 - escaped * 0.5);
-    // Filaments: the band of slow escape just outside the set.
-    colour += vec3(1.0) * smoothstep(float(limit) * 0.5, float(limit), n) * escaped * (0.2 + 0.8 * audioTreble());
+    vec3 light = normalize(vec3(cos(wrapPhase(phase() * 0.3, TAU)), sin(wrapPhase(phase() * 0.3, TAU)), 1.3));
+    vec3 colour;
+    if (escaped > 0.5) {
+        // Distance to the set in pixels, and the relief's normal from z / dz.
+        float dzLength = max(length(dz), 1e-20);
+        float distance = 0.5 * sqrt(m) * log(m) / dzLength;
+        float edge = distance / max(pixel, 1e-20);
+        vec2 u = vec2(z.x * dz.x + z.y * dz.y, z.y * dz.x - z.x * dz.y);
+        u = rot2(-spin) * (u / max(length(u), 1e-20));
+        vec3 normal = normalize(vec3(u, 1.2));
+        float diffuse = max(dot(normal, light), 0.0);
+        float highlight = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 18.0);
+        float band = sqrt(max(n, 0.0)) * 0.45 + depth * 0.2 + turn;
+        vec3 base = palette(band);
+        colour = base * (0.25 + 0.85 * diffuse) + mix(base, vec3(1.0), 0.5) * highlight * 0.5;
+        // Far from the set the relief settles into a dim field, so the filigree stands out.
+        colour *= 0.35 + 0.65 * smoothstep(60.0, 2.0, edge) + 0.3 * smoothstep(0.0, 14.0, n);
+        // The petal rim: a glow hugging the edge of the set, flaring in colour on the kick.
+        float rim = exp(-edge * (0.45 - 0.2 * kick()));
+        colour += incandescent(palette(0.9 + turn), 0.2) * rim * (0.5 + 0.9 * kick());
+        // Filaments: the slow escapes just outside the set, lit by the treble.
+        colour += palette(1.4 + turn) * smoothstep(float(limit) * 0.45, float(limit), n) * (0.25 + 0.7 * audioTreble());
+    } else {
+        // Points that have not escaped within the budget: a dark lacquer with the orbit's
+        // closest approach painted in bands (a whole palette cycle per turn, so without a seam).
+        float orbitAngle = atan(z.y, z.x) / TAU;
+        colour = palette(1.2 + 2.0 * orbitAngle + trap * 3.0 + turn) * (0.12 + 0.35 * exp(-trap * 4.0));
+        colour += incandescent(palette(0.9 + turn), 0.2) * exp(-trap * 9.0) * 0.25 * (0.4 + kick());
+    }
     return colour;
 }
 
@@ -118,6 +142,8 @@ vec4 mandelBloomFragment(vec2 fragCoord) {
     if (blend > 0.0) {
         colour = mix(colour, bloomDive(p, dive + 1.0, depth - BLOOM_DIVE), blend);
     }
+    // A soft vignette gives the bloom a centre.
+    colour *= 1.0 - 0.35 * smoothstep(0.35, 1.0, length(p * zoomLevel()));
     return finish(colour, fragCoord);
 }
 

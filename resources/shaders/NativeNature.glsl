@@ -13,12 +13,15 @@ const float TOPO_ROWS = 22.0;
 const float TOPO_GAP = 0.3;    // depth between two ridge lines
 const float TOPO_CYCLE = 64.0;
 
-float topoHeight(float x, float row) {
+// The range rises with the music in the distance; the rows near the camera stay low, so the
+// view over them is never blocked.
+float topoHeight(float x, float row, float depth) {
     float scale = sizeScale();
     float land = noise2Loop(vec2(x * 1.3 / scale + 20.0, row * 0.5), vec2(256.0, TOPO_CYCLE * 0.5)) * 0.5 * scale;
     float centre = exp(-x * x * 1.6 / (scale * scale));
-    float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.6;
-    float range = centre * (0.25 + music) * (0.55 + 0.45 * sin(row * 1.3 + x * 2.0)) * scale;
+    float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.2;
+    float near = smoothstep(0.2, 2.5, depth);
+    float range = centre * (0.25 + music * near) * (0.55 + 0.45 * sin(row * 1.3 + x * 2.0)) * scale;
     float rough = audioTreble() * 0.06 * sin(x * 23.0 + row * 2.7) * centre;
     return land + range + rough;
 }
@@ -28,30 +31,46 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.7, TOPO_GAP * TOPO_CYCLE);
     float first = floor(distance / TOPO_GAP);
     float f = fract(distance / TOPO_GAP);
-    float eye = 1.25 * sizeScale();
-    float horizonY = 0.3;
-    vec3 sky = mix(paletteStop(0) * 0.12, paletteStop(0) * 0.02, smoothstep(horizonY, 0.5, p.y));
+    float eye = 1.1 * sizeScale();
+    float horizonY = 0.12;
+    // A dusk sky with a low sun behind the range, so a rolled view is never empty.
+    vec3 haze = mix(palette(0.55), paletteStop(0), 0.45) * 0.55;
+    vec3 sky = mix(haze, paletteStop(0) * 0.08, smoothstep(horizonY - 0.05, horizonY + 0.7, p.y));
+    vec2 sunAt = vec2(0.25, horizonY + 0.12);
+    float sunD = length(p - sunAt);
+    vec3 sunColour = incandescent(paletteStop(2), 0.35);
+    sky += sunColour * (smoothstep(0.1, 0.095, sunD) * 0.9 + 0.35 * exp(-sunD * 4.0)) * (0.8 + 0.5 * kick());
     // Front to back: the first ridge the pixel lies below hides everything behind it, so the
     // walk stops there; only the lines of the rows in front of it are added.
-    vec3 colour = vec3(0.0);
-    vec3 behind = sky;
+    vec3 lines = vec3(0.0);
+    vec3 colour = sky;
     float lineWidth = 0.0035;
     for (float i = 0.0; i < TOPO_ROWS; i += 1.0) {
         float depth = (i + 1.0 - f) * TOPO_GAP;
         float row = mod(first + i, TOPO_CYCLE);
         float x = p.x * depth;
-        float y = horizonY + (topoHeight(x, row) - eye) / (depth + 0.6);
-        float fade = exp(-depth * (0.1 + 0.35 * fogAmount())) * smoothstep(0.0, 0.5, depth);
+        float h = topoHeight(x, row, depth);
+        float y = horizonY + (h - eye) / (depth + 0.6);
+        float fade = exp(-depth * (0.08 + 0.3 * fogAmount())) * smoothstep(0.0, 0.5, depth);
         float width = lineWidth * (1.0 + 1.5 / depth);
         float line = smoothstep(width, 0.0, abs(p.y - y));
-        vec3 ink = palette(0.15 + (y - horizonY) * 1.5 + row * 0.01) * (0.6 + 0.9 * kick());
-        colour += ink * line * fade;
+        vec3 ink = incandescent(palette(0.15 + (y - horizonY) * 1.5 + row * 0.01), 0.15) * (0.8 + 1.0 * kick());
+        lines += ink * line * fade;
         if (p.y < y) {
-            behind = mix(sky * 0.3, paletteStop(0) * 0.05, 0.5) * fade;
+            // The face of this ridge: tinted by its height like a relief map, lit by the low
+            // sun on the slopes that face it, darker down in the fold before the next ridge.
+            float e = 0.02 * depth;
+            float slope = (topoHeight(x + e, row, depth) - topoHeight(x - e, row, depth)) / (2.0 * e);
+            vec3 n = normalize(vec3(-slope, 1.0, -0.6));
+            float lit = 0.3 + 0.9 * max(dot(n, normalize(vec3(0.5, 0.6, 0.5))), 0.0);
+            float fold = exp(-(y - p.y) * (depth + 0.6) * 3.0);
+            vec3 land = palette(0.1 + h * 0.9 / sizeScale()) * (0.1 + 0.45 * fold) * lit;
+            land += palette(0.8) * 0.08 * audioSwell() * fold;
+            colour = mix(haze * 0.8, land, fade);
             break;
         }
     }
-    colour += behind;
+    colour += lines;
     return finish(colour, fragCoord);
 }
 
@@ -78,18 +97,37 @@ float duneHeight(vec2 xz, float soft) {
     return (0.45 * ridge * ridge + 0.25 * secondary) * scale * (0.8 + 0.5 * audioSwell());
 }
 
+// The dusk sky over the dunes: banded cloud lit from below by the low sun, a prismatic halo
+// around it, stars higher up. A rolled view that shows mostly sky still has something to see.
+vec3 duneSky(vec3 rd, vec3 sunDir) {
+    float up = max(rd.y, 0.0);
+    vec3 sky = mix(mix(palette(0.4), paletteStop(0), 0.4) * 0.45, paletteStop(0) * 0.08, pow(up, 0.6));
+    float sun = max(dot(rd, sunDir), 0.0);
+    sky += incandescent(paletteStop(2), 0.5) * (pow(sun, 300.0) * 1.5 + pow(sun, 10.0) * 0.25);
+    // The halo: a ring of spectral colour about 22 degrees from the sun.
+    float angle = acos(clamp(dot(rd, sunDir), -1.0, 1.0));
+    float ring = exp(-pow((angle - 0.38) / 0.035, 2.0));
+    sky += palette((angle - 0.38) * 12.0 + 0.5) * ring * 0.35 * (0.7 + 0.6 * kick());
+    // Long bands of cloud on a plane above, lit warm on the sun's side.
+    vec2 deck = rd.xz / (up + 0.12);
+    float drift = wrapPhase(phase() * 0.02, 64.0);
+    float cloud = fbm2(vec2(deck.x * 0.35 + drift, deck.y * 1.4)) ;
+    float band = smoothstep(0.45, 0.75, cloud) * smoothstep(0.0, 0.08, up) * exp(-up * 2.5);
+    sky = mix(sky, mix(palette(0.7), incandescent(paletteStop(2), 0.3), pow(sun, 4.0)) * 0.55, band * 0.8);
+    vec2 sc = floor(rd.xy / max(rd.z + 1.2, 0.2) * 140.0);
+    sky += vec3(0.7) * step(0.994, hash12(sc)) * smoothstep(0.25, 0.5, up) * (0.4 + 0.6 * audioTreble());
+    return sky;
+}
+
 vec4 prismaticDunesFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float distance = mod(travel() * 1.2, DUNE_PERIOD * sizeScale());
     // The highest crest stands 0.91 × size above the floor (at the fullest swell): the camera
     // flies half a metre over it at every size.
     vec3 ro = vec3(0.0, 0.5 + 0.9 * sizeScale(), distance);
-    vec3 rd = normalize(vec3(p.x, p.y - 0.15, 1.0));
-    vec3 sunDir = normalize(vec3(-0.7, 0.18, 0.6));
-    float skyUp = max(rd.y, 0.0);
-    vec3 sky = mix(mix(palette(0.4), paletteStop(0), 0.5) * 0.3, paletteStop(0) * 0.05, pow(skyUp, 0.5));
-    float sun = max(dot(rd, sunDir), 0.0);
-    sky += incandescent(paletteStop(2), 0.5) * (pow(sun, 200.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.22, 1.0));
+    vec3 sunDir = normalize(vec3(-0.7, 0.16, 0.6));
+    vec3 sky = duneSky(rd, sunDir);
     vec3 colour = sky;
     if (rd.y < -0.005) {
         // March down from the height of the highest crest to the first crossing of the sand,
@@ -132,14 +170,23 @@ vec4 prismaticDunesFragment(vec2 fragCoord) {
         float soft = 0.02 + 0.006 * t;
         float h = duneHeight(pos.xz, soft);
         vec3 n = normalize(vec3(duneHeight(pos.xz - vec2(e, 0.0), soft) - h, e, duneHeight(pos.xz - vec2(0.0, e), soft) - h));
+        // Wind ripples over the sand: fine ridges across the wind, faded out where they would
+        // be finer than two pixels.
+        float rippleArg = dot(pos.xz, vec2(0.8, 0.6)) * 9.0 / sizeScale() + 2.5 * noise2(pos.xz * 0.7);
+        float rippleFade = smoothstep(1.2, 0.4, fwidth(rippleArg));
+        n = normalize(n + vec3(0.8, 0.0, 0.6) * cos(rippleArg) * 0.22 * rippleFade);
         float grazing = max(dot(n, sunDir), 0.0);
         float shade = smoothstep(0.0, 0.5, grazing);
         // The prism: the angle of the slope to the sun picks a colour of the palette.
         vec3 prism = palette(grazing * 2.2 + h * 0.4 + 0.3 * sin(wrapPhase(beatClock() * 0.7, TAU)));
-        vec3 sand = mix(paletteStop(0) * 0.08, prism * (0.75 + 0.6 * audioLowMid()), shade);
+        // Slopes turned from the sun are lit by the sky: cool, dim, still showing their ripples.
+        vec3 skyLit = mix(paletteStop(0), palette(0.4), 0.5) * (0.1 + 0.14 * max(n.y, 0.0) + 0.06 * dot(n, vec3(0.6, 0.0, -0.8)));
+        vec3 sand = mix(skyLit, prism * (0.6 + 0.35 * audioLowMid()), shade);
         float crest = smoothstep(0.55, 0.9, h / (0.7 * sizeScale()));
-        sand += incandescent(prism, 0.5) * crest * shade * (0.2 + 0.8 * kick());
-        float glitter = step(0.993 - 0.02 * audioTreble(), hash12(floor(pos.xz * 40.0))) * shade * exp(-t * 0.3);
+        sand += incandescent(prism, 0.3) * crest * shade * (0.15 + 0.45 * kick());
+        vec2 grain = pos.xz * 40.0;
+        float glitter = step(0.993 - 0.02 * audioTreble(), hash12(floor(grain))) * shade * exp(-t * 0.3) *
+                        smoothstep(0.5, 0.1, length(fract(grain) - 0.5)) * smoothstep(1.0, 0.3, fwidth(grain.x));
         sand += vec3(1.0) * glitter * (0.3 + audioTreble());
         // The far dunes melt into the sky at every fog, so the horizon stays a soft line.
         float haze = max(smoothstep(10.0, 80.0, t) * (0.4 + 0.6 * fogAmount()), smoothstep(45.0, 90.0, t));
@@ -158,18 +205,37 @@ vec4 prismaticDunesFragment(vec2 fragCoord) {
 const float ORCHARD_GAP = 1.3;
 const float ORCHARD_CYCLE = 64.0;
 
+// Distance from q to the segment a–b (x) and the side of it q lies on, -1…1 across a limb of
+// half-width w (y): the limb is shaded as a round glass rod from that.
+vec2 crystalLimb(vec2 q, vec2 a, vec2 b, float w) {
+    vec2 pa = q - a;
+    vec2 ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    vec2 d = pa - ba * h;
+    float side = sign(ba.x * pa.y - ba.y * pa.x);
+    return vec2(length(d) - w, clamp(side * length(d) / w, -1.0, 1.0));
+}
+
+// A glass rod seen across: dark in the middle, bright at the rims, a highlight off-centre.
+vec3 glassRod(float across, vec3 glass) {
+    float facing = sqrt(max(1.0 - across * across, 0.0));
+    float fresnel = pow(1.0 - facing, 2.0);
+    float highlight = smoothstep(0.2, 0.0, abs(across + 0.45));
+    return glass * (0.18 + 0.35 * facing) + mix(glass, vec3(1.0), 0.4) * fresnel * 1.1 + vec3(0.9) * highlight * 0.55;
+}
+
 // One tree drawn in its own plane: x across, y up from the ground (metres). Returns colour and
 // coverage. The branches fan out from the fork at evenly spaced angles, so only the two whose
 // angles bracket the point's can hold its nearest branch and crystal: those two are drawn.
 vec4 crystalTree(vec2 q, float id) {
     float sway = (0.05 + 0.12 * audioSwell()) * sin(wrapPhase(phase() * 0.8, TAU) + id * 2.0);
-    float crystal = 0.12 * sizeScale();
-    vec2 base = vec2(0.0, 0.0);
-    vec2 fork = vec2(sway * 0.3, 0.9 + 0.3 * hash11(id));
-    float trunk = sdSegment2(q, base, fork) - 0.035;
-    float branches = trunk;
+    float crystal = 0.16 * sizeScale();
+    vec2 fork = vec2(sway * 0.3, 0.85 + 0.3 * hash11(id));
+    vec3 glass = palette(id * 0.13 + 0.5);
+    vec2 trunk = crystalLimb(q, vec2(0.0), fork, 0.05 - 0.015 * clamp(q.y, 0.0, 1.0));
+    vec2 limb = trunk;
     float crystals = 1e9;
-    vec2 nearestTip = fork;
+    vec2 prismLocal = vec2(0.0);
     vec2 v = q - fork;
     float slot = clamp((atan(v.x, v.y / 0.9) - sway + 1.0) / 0.5, 0.0, 4.0);
     float first = min(floor(slot), 3.0);
@@ -179,54 +245,77 @@ vec4 crystalTree(vec2 q, float id) {
         float len = 0.45 + 0.25 * hash11(id * 3.0 + fb);
         vec2 axis = vec2(sin(angle), cos(angle) * 0.9);
         vec2 tip = fork + len * axis;
-        branches = min(branches, sdSegment2(q, fork, tip) - 0.018);
-        // A cluster of prisms at the tip: an elongated hexagon pointing outwards.
+        vec2 branch = crystalLimb(q, fork, tip, 0.025);
+        limb = branch.x < limb.x ? branch : limb;
+        // A prism at the tip: an elongated hexagon pointing outwards.
         vec2 d = q - tip;
         axis = normalize(axis);
         vec2 local = vec2(dot(d, vec2(axis.y, -axis.x)), dot(d, axis));
         float prism = max(abs(local.x) * 1.7 + abs(local.y) * 0.55, abs(local.x) * 1.2) - crystal * 0.5;
         if (prism < crystals) {
             crystals = prism;
-            nearestTip = tip;
+            prismLocal = local / crystal;
         }
     }
-    float facet = step(0.0, (q - nearestTip).x + (q - nearestTip).y * 0.3);
-    vec3 glass = palette(id * 0.13 + facet * 0.3 + 0.5);
-    vec3 colour = glass * (0.5 + 0.9 * kick()) * (0.7 + 0.5 * facet);
-    float crystalMask = smoothstep(0.01, 0.0, crystals);
+    // The prism's facets: three faces (left, right, tip) each lit differently, bright edges
+    // between them, and a core that glows with the kick.
+    float faceSide = prismLocal.x < 0.0 ? 0.55 : 1.0;
+    float faceTip = smoothstep(0.05, 0.15, prismLocal.y - abs(prismLocal.x) * 0.8);
+    float facet = mix(faceSide, 1.3, faceTip);
+    float ridge = smoothstep(0.05, 0.0, abs(prismLocal.x)) + smoothstep(0.04, 0.0, abs(prismLocal.y - abs(prismLocal.x) * 0.8 - 0.1));
+    float core = exp(-dot(prismLocal, prismLocal) * 6.0);
+    vec3 stone = glass * facet * (0.55 + 0.5 * kick()) + incandescent(glass, 0.5) * core * (0.4 + 1.0 * kick()) +
+                 vec3(0.9) * ridge * 0.35;
+    float crystalMask = smoothstep(0.008, 0.0, crystals);
     // The glow fades out before the middle of the path, where the other row's trees begin.
     float reach = smoothstep(1.1, 0.8, abs(q.x));
-    float glow = glowFalloff(max(crystals, 0.0), 0.08 + 0.08 * kick()) * (0.25 + 0.9 * kick()) * reach;
-    float wood = smoothstep(0.01, 0.0, branches);
+    float glow = glowFalloff(max(crystals, 0.0), 0.1 + 0.1 * kick()) * (0.35 + 0.9 * kick()) * reach;
+    float wood = smoothstep(0.008, 0.0, limb.x);
     // Light climbs the trunk and the branches with the beat clock.
     float sap = pow(0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU)), 6.0) * min(beatClock(), 1.0);
-    vec3 bark = mix(paletteStop(0), palette(0.2), 0.4) * 0.35 + glass * (0.15 + 0.6 * sap);
-    vec3 result = mix(bark * wood, incandescent(colour, 0.25 * facet), crystalMask);
-    float coverage = max(wood, crystalMask);
-    return vec4(result + glass * glow * (1.0 - coverage), max(coverage, glow * 0.5));
+    vec3 rod = glassRod(limb.y, mix(glass, palette(0.2), 0.3)) * (0.8 + 0.8 * sap);
+    vec3 result = mix(rod * wood, stone, crystalMask);
+    float coverage = max(wood * 0.92, crystalMask);
+    return vec4(result + glass * glow * (1.0 - coverage), max(coverage, glow * 0.45));
 }
 
 vec4 crystalOrchardFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float t = phase();
     float distance = mod(travel() * 0.8, ORCHARD_GAP * ORCHARD_CYCLE);
     float first = floor(distance / ORCHARD_GAP);
     float f = fract(distance / ORCHARD_GAP);
     float eye = 0.9;
-    vec3 sky = mix(paletteStop(0) * 0.1, paletteStop(0) * 0.02, smoothstep(0.0, 0.5, p.y));
+    // A night sky glowing at the horizon, with a moon and stars.
+    vec3 sky = mix(mix(paletteStop(0), palette(0.6), 0.4) * 0.3, paletteStop(0) * 0.05, smoothstep(-0.05, 0.5, p.y));
+    vec2 moonAt = vec2(-0.35, 0.33);
+    float moonD = length(p - moonAt);
+    sky += mix(paletteStop(3), vec3(1.0), 0.5) * (smoothstep(0.055, 0.05, moonD) * 0.8 + 0.12 * exp(-moonD * 6.0));
     vec2 sc = floor(p * 90.0);
-    sky += vec3(0.7) * step(0.992, hash12(sc)) * (0.4 + 0.6 * audioTreble()) * smoothstep(0.0, 0.2, p.y);
+    sky += vec3(0.7) * step(0.992, hash12(sc)) * (0.4 + 0.6 * audioTreble()) * smoothstep(0.05, 0.25, p.y);
     vec3 colour = sky;
+    float side = p.x < 0.0 ? -1.0 : 1.0;
     if (p.y < 0.0) {
+        // The meadow, lit in pools under the trees by their crystals.
         float depth = eye / max(-p.y, 1e-3);
-        vec2 ground = vec2(p.x * depth, depth + distance);
-        float furrow = smoothstep(0.05, 0.0, abs(fract(ground.x * 0.5) - 0.5) - 0.2) * 0.04;
-        colour = mix(paletteStop(0), paletteStop(1), 0.25) * (0.05 + furrow) * exp(-depth * 0.15);
+        vec2 ground = vec2(p.x * depth, depth);
+        float furrow = smoothstep(0.05, 0.0, abs(fract(ground.x * 0.5) - 0.5) - 0.2) * 0.04 * smoothstep(2.0, 0.5, fwidth(ground.x));
+        vec3 meadow = mix(paletteStop(0), paletteStop(1), 0.35) * (0.1 + furrow + 0.06 * noise2(ground * vec2(3.0, 1.0) + vec2(0.0, distance * 3.0)));
+        float nearestRow = floor(depth / ORCHARD_GAP + f - 0.5);
+        float pool = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            float i = nearestRow + float(k);
+            float treeZ = (i + 1.0 - f) * ORCHARD_GAP;
+            float id = mod(first + i, ORCHARD_CYCLE) * 2.0 + 0.5 + 0.5 * side;
+            float treeX = side * (1.1 + 0.2 * hash11(id + 0.5));
+            vec2 d = vec2(ground.x - treeX, depth - treeZ);
+            pool += exp(-dot(d, d) * 2.0);
+        }
+        meadow += palette(0.5 + first * 0.0) * pool * (0.25 + 0.5 * kick());
+        colour = applyFog(meadow, depth * 0.5, sky * 0.6);
     }
     // Two rows of trees, back to front, on either side of the path. A pixel sees only the row on
     // its own side, and only the nearer trees where it looks above their crowns or below the
     // ground: the loop visits just those.
-    float side = p.x < 0.0 ? -1.0 : 1.0;
     float reachable = 2.5 / max(abs(p.x), 1e-3);
     reachable = min(reachable, p.y > 0.0 ? (2.2 - eye) / p.y : (eye + 0.05) / max(-p.y, 1e-3));
     int nearest = int(clamp(floor(reachable / ORCHARD_GAP - 1.0 + f), -1.0, 7.0));
