@@ -12,21 +12,54 @@
 const float BALLET_GAP = 1.6;
 const float BALLET_CYCLE = 64.0;
 
-// Stream function (x) and potential (y) of a troupe of three turning dipoles at q.
-vec2 balletField(vec2 q, float id, float t) {
-    vec2 field = vec2(0.0);
+// The magnets of a troupe: centre (xy) and pointing (zw) of each of its three dipoles.
+vec4 balletMagnet(int i, float id, float t) {
+    float fi = float(i);
+    // t is a wrapped cycle: whole multiples of it only.
+    float a = t * (1.0 + fi) + fi * 2.1 + id;
+    vec2 centre = vec2(cos(a + fi * 2.0), sin(a + fi)) * vec2(0.75, 0.35) * (0.7 + 0.4 * hash11(id + fi));
+    float spin = a * 2.0 + hash11(id * 3.0 + fi) * TAU;
+    return vec4(centre, cos(spin), sin(spin));
+}
+
+// Stream function (x), potential (y) and strength (z) of a troupe of three turning dipoles at q;
+// w is the distance to the nearest magnet's centre.
+vec4 balletField(vec2 q, float id, float t) {
+    vec3 field = vec3(0.0);
+    float nearest = 1e9;
     for (int i = 0; i < 3; ++i) {
-        float fi = float(i);
-        // t is a wrapped cycle: whole multiples of it only.
-        float a = t * (1.0 + fi) + fi * 2.1 + id;
-        vec2 centre = vec2(cos(a + fi * 2.0), sin(a + fi)) * vec2(0.75, 0.35) * (0.7 + 0.4 * hash11(id + fi));
-        float spin = a * 2.0 + hash11(id * 3.0 + fi) * TAU;
-        vec2 m = vec2(cos(spin), sin(spin));
-        vec2 r = q - centre;
+        vec4 magnet = balletMagnet(i, id, t);
+        vec2 m = magnet.zw;
+        vec2 r = q - magnet.xy;
         float r2 = dot(r, r) + 0.004;
-        field += vec2(m.x * r.y - m.y * r.x, dot(m, r)) / r2;
+        field += vec3(m.x * r.y - m.y * r.x, dot(m, r), 1.0 / sqrt(r2)) / vec3(r2, r2, 1.0);
+        nearest = min(nearest, sqrt(r2));
     }
-    return field;
+    return vec4(field, nearest);
+}
+
+// A bar magnet seen from the front: a chrome capsule, one pole of each colour, lit from above.
+vec4 balletBar(vec2 q, vec4 magnet, float depth) {
+    vec2 axis = magnet.zw;
+    vec2 d = q - magnet.xy;
+    vec2 local = vec2(dot(d, axis), dot(d, vec2(-axis.y, axis.x)));
+    float halfLength = 0.1;
+    float radius = 0.032;
+    float dist = length(vec2(max(abs(local.x) - halfLength, 0.0), local.y)) - radius;
+    float cover = smoothstep(0.004 * depth, -0.002 * depth, dist);
+    if (cover <= 0.0) {
+        return vec4(0.0);
+    }
+    float across = clamp(local.y / radius, -1.0, 1.0);
+    vec3 n = vec3(0.0, across, sqrt(max(1.0 - across * across, 0.0)));
+    n.xy = axis * n.x + vec2(-axis.y, axis.x) * n.y;
+    vec3 light = normalize(vec3(-0.3, 0.7, 0.6));
+    float diffuse = max(dot(n, light), 0.0);
+    float highlight = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
+    vec3 pole = local.x > 0.0 ? palette(0.05) : palette(0.6);
+    vec3 colour = mix(vec3(0.55), pole, 0.75) * (0.2 + 0.9 * diffuse) + vec3(1.0) * highlight * 0.8;
+    colour *= smoothstep(0.0, 0.012, abs(local.x)) * 0.5 + 0.5;  // the seam between the poles
+    return vec4(colour, cover);
 }
 
 vec4 magneticBalletFragment(vec2 fragCoord) {
@@ -36,26 +69,38 @@ vec4 magneticBalletFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.6, BALLET_GAP * BALLET_CYCLE);
     float first = floor(distance / BALLET_GAP);
     float f = fract(distance / BALLET_GAP);
-    vec3 colour = paletteStop(0) * 0.025;
+    vec3 colour = mix(paletteStop(0) * 0.1, paletteStop(4) * 0.08, smoothstep(-0.5, 0.5, p.y));
     float density = 0.09 * (1.0 + 0.6 * kick());
     for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * BALLET_GAP;
         float id = mod(first + float(i), BALLET_CYCLE);
         vec2 q = p * depth * 0.9;
-        vec2 field = balletField(q, id, t);
-        // Field lines: contours of the stream function, drawn a pixel or two wide.
+        vec4 field = balletField(q, id, t);
+        float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
+        vec3 tint = palette(id * 0.29 + float(i) * 0.2);
+        // The field's glow: strongest round the magnets, filling the space between them.
+        colour += tint * 0.16 * smoothstep(0.5, 4.0, field.z) * fade * (0.7 + 0.6 * audioSwell());
+        // Field lines: contours of the stream function, with a soft glow either side; where
+        // they crowd round the poles they fade to their mean.
         float lines = field.x * density * 6.0;
         float w = fwidth(lines);
-        float line = 1.0 - smoothstep(0.0, w * 1.5 + 0.03, abs(fract(lines) - 0.5));
+        float offset = abs(fract(lines) - 0.5);
+        float line = 1.0 - smoothstep(0.0, w * 1.5 + 0.04, offset);
+        float halo = glowFalloff(offset, w * 2.0 + 0.06);
+        float crowd = smoothstep(0.25, 0.6, w);
+        line = mix(line, 0.12, crowd);
+        halo = mix(halo, 0.15, crowd);
         // Sparks: dashes that run along each line with the potential.
         float along = field.y * density * 3.0 - fract(flow * 0.25) * 4.0;
-        float spark = smoothstep(0.3 * sizeScale(), 0.0, abs(fract(along) - 0.5) * 2.0);
-        float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
-        vec3 tint = palette(id * 0.29 + float(i) * 0.2 + fract(lines / 8.0));
+        float spark = smoothstep(0.3 * sizeScale(), 0.0, abs(fract(along) - 0.5) * 2.0) * (1.0 - crowd);
         float glitter = step(0.9 - 0.2 * audioTreble(), hash12(floor(vec2(lines, along) * 3.0)));
-        colour += tint * line * fade * (0.35 + 2.2 * spark * (0.7 + 0.6 * glitter));
-        // A soft glow around the poles, where the lines crowd together.
-        colour += tint * clamp(w * 0.15, 0.0, 1.0) * fade * 0.5;
+        vec3 lineColour = palette(id * 0.29 + float(i) * 0.2 + fract(lines / 8.0));
+        colour += lineColour * fade * (line * (0.5 + 0.4 * kick()) + halo * 0.25 + line * spark * 2.0 * (0.7 + 0.6 * glitter));
+        // The dancers themselves, in front of their lines.
+        for (int k = 0; k < 3; ++k) {
+            vec4 bar = balletBar(q, balletMagnet(k, id, t), depth);
+            colour = mix(colour, bar.rgb * fade * (1.0 + 0.5 * kick()), bar.a * smoothstep(0.25, 0.9, depth));
+        }
     }
     return finish(colour, fragCoord);
 }
@@ -126,77 +171,132 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Ring Shepherds (88)
 //
-// Skimming a planet's rings: countless ringlets of ice stretch to the horizon, divided by
-// gaps that small shepherd moons keep clear, their pull raising waves along the gap edges;
-// the banded planet hangs beyond. The camera flies along the rings. Size scales the ringlets.
-// The kick lights the ice, the swell raises the waves, the treble sparkles.
+// Skimming a planet's rings: the camera flies low over a plane of icy ringlets, clumped and
+// sparkling near by, streaming to the horizon; dark gaps cross it, each kept open by a small
+// shepherd moon that rides ahead of the camera, its pull raising waves along the gap's edges.
+// The banded planet hangs whole beside the rings, lit by a far sun whose light turns round it as
+// the camera orbits, and it throws its shadow across the rings. Size scales the ringlets. The
+// kick lights the ice, the swell raises the waves, the treble sparkles.
 
-const float RING_RADIUS = 60.0;  // the camera's orbit around the planet
+const float RING_PLANET = 12.0;                  // the planet's radius
+const float RING_INNER = 17.0;                   // the rings span RING_INNER…RING_OUTER
+const float RING_OUTER = 82.0;
+const float RING_CLUMPS = 512.0;                 // clump cells around the ring (a whole number)
+const vec2 RING_GAPS = vec2(40.0, 66.0);         // the gaps the two moons keep clear
+const vec2 RING_MOON_SIZE = vec2(1.3, 1.0);
+
+// The angle (around the planet) of each shepherd moon: a little ahead of the camera, drifting
+// across the view and back, so a moon is always in sight.
+vec2 ringMoonAngles(float orbit) {
+    float t = wrapPhase(phase() * 0.06, TAU);
+    return orbit + vec2(0.42 + 0.16 * sin(t), 0.3 + 0.12 * sin(t * 2.0 + 1.0));
+}
 
 vec4 ringShepherdsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    // The camera orbits with travel: an angle, wrapped.
-    float orbit = mod(travel() * 0.5 / RING_RADIUS, TAU);
-    vec3 ro = vec3(RING_RADIUS * cos(orbit), 1.6, RING_RADIUS * sin(orbit));
+    float wave = wrapPhase(t * 0.05, TAU);
+    // The camera orbits with the travel (an angle, wrapped), drifting in and out and up and down.
+    float orbit = mod(travel() * 0.03, TAU);
+    float radius = 54.0 + 5.0 * sin(wave);
+    float height = 2.6 + 1.4 * sin(wave * 2.0 + 0.5);
+    vec3 ro = vec3(radius * cos(orbit), height, radius * sin(orbit));
     vec3 forward = vec3(-sin(orbit), 0.0, cos(orbit));
     vec3 inward = -vec3(cos(orbit), 0.0, sin(orbit));
-    vec3 target = ro + forward * 10.0 + inward * 9.0 - vec3(0.0, 1.0, 0.0);
-    vec3 rd = lookAtRay(p, ro, target, 1.2);
+    // Look along the orbit, turned towards the planet so that it stands whole on one side.
+    vec3 target = ro + forward * 3.6 + inward * 10.0 - vec3(0.0, 0.2 + 0.4 * sin(wave * 3.0), 0.0);
+    vec3 rd = lookAtRay(p, ro, target, 1.3);
+    vec3 sunDir = normalize(vec3(0.8, 0.35, 0.5));
 
-    // The sun stands behind the camera's shoulder, lighting the face of the planet it sees.
-    vec3 sunDir = normalize(-inward * 0.8 + forward * 0.3 + vec3(0.0, 0.5, 0.0));
-    vec3 colour = paletteStop(0) * 0.02;
-    vec2 sc = floor(p * 100.0);
-    colour += vec3(0.7) * step(0.994, hash12(sc));
-    // The planet at the centre.
-    float planetR = 38.0;
+    // Stars.
+    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(4) * 0.06, rd.y * 0.5 + 0.5);
+    vec2 sky = vec2(atan(rd.z, rd.x) * 80.0, rd.y * 80.0);
+    colour += vec3(0.75) * step(0.993, hash12(floor(sky))) * smoothstep(0.45, 0.0, length(fract(sky) - 0.5));
+
+    // The planet.
     float b = dot(ro, rd);
-    float disc = b * b - dot(ro, ro) + planetR * planetR;
+    float disc = b * b - dot(ro, ro) + RING_PLANET * RING_PLANET;
     float planetT = disc > 0.0 ? -b - sqrt(disc) : 1e9;
+    float closest = length(ro - rd * b);
+    // Its atmosphere: a thin glow just outside the limb.
+    colour += palette(0.55) * 0.5 * exp(-max(closest - RING_PLANET, 0.0) * 1.2) * step(0.0, -b);
     if (planetT < 1e8) {
-        vec3 pos = ro + rd * planetT;
-        vec3 n = pos / planetR;
-        float bands = sin(n.y * 18.0 + noise2(vec2(n.y * 9.0, atan(n.z, n.x) * 3.0)) * 1.5);
-        vec3 surface = palette(0.3 + bands * 0.15 + n.y * 0.4) * (0.35 + 0.3 * bands);
-        colour = surface * (0.1 + 0.9 * max(dot(n, sunDir), 0.0));
+        vec3 n = (ro + rd * planetT) / RING_PLANET;
+        float spin = wrapPhase(t * 0.03, TAU);
+        float longitude = atan(n.z, n.x) + spin;
+        float bands = sin(n.y * 16.0 + 1.4 * noise2Loop(vec2(n.y * 8.0, longitude * 6.0 / TAU * 4.0), vec2(64.0, 24.0)));
+        vec3 surface = palette(0.25 + bands * 0.12 + n.y * 0.35) * (0.55 + 0.25 * bands);
+        float light = max(dot(n, sunDir), 0.0);
+        // The rings' shadow falls on the planet in a band near its equator.
+        vec3 toSun = (ro + rd * planetT);
+        float ringHit = -toSun.y / (abs(sunDir.y) > 1e-3 ? sunDir.y : 1e-3);
+        float ringR = length((toSun + sunDir * ringHit).xz);
+        float ringShadow = ringHit > 0.0 && ringR > RING_INNER && ringR < RING_OUTER ? 0.45 : 1.0;
+        colour = surface * (0.05 + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
     }
-    // The ring plane.
-    if (abs(rd.y) > 1e-4) {
-        float ringT = -ro.y / rd.y;
-        if (ringT > 0.0 && ringT < planetT) {
-            vec3 pos = ro + rd * ringT;
-            float r = length(pos.xz);
-            float angle = atan(pos.z, pos.x);
-            float scale = 0.6 * sizeScale();
-            // Ringlets: fine bands of varying density.
-            float ringlets = noise2Loop(vec2(r / scale * 3.0, 0.5), vec2(4096.0, 8.0)) * 0.7 +
-                             noise2Loop(vec2(r / scale * 11.0, 2.5), vec2(4096.0, 8.0)) * 0.3;
-            float density = smoothstep(0.25, 0.75, ringlets) * smoothstep(41.0, 44.0, r) * smoothstep(95.0, 88.0, r);
-            // Gaps kept open by shepherd moons, their edges waving where a moon passes.
-            float moonSpeed = wrapPhase(t * 0.05, TAU);
-            for (int g = 0; g < 3; ++g) {
-                float gapR = 52.0 + float(g) * 12.0;
-                float moonAngle = moonSpeed * float(3 - g) + float(g) * 2.0;
-                float wave = sin((angle - moonAngle) * 40.0) * exp(-abs(mod(angle - moonAngle + PI, TAU) - PI) * 2.0);
-                float edge = abs(r - gapR) - 0.8 - (0.3 + 0.6 * audioSwell()) * wave;
-                density *= smoothstep(0.0, 0.4, edge);
-                // The moon itself, a bright point in its gap.
-                vec3 moon = vec3(gapR * cos(moonAngle), 0.0, gapR * sin(moonAngle));
-                vec3 toMoon = moon - ro;
-                float along = dot(toMoon, rd);
-                float miss = length(toMoon - rd * along);
-                colour += vec3(0.9) * glowFalloff(miss / max(along, 1.0), 0.004) * step(0.0, along) * 0.5;
-            }
-            float lit = 0.35 + 0.65 * abs(sunDir.y);
-            vec3 ice = palette(0.55 + r * 0.01 + ringlets * 0.3) * lit * (0.6 + 0.8 * kick());
-            vec2 grain = pos.xz * 6.0;
-            float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(grain))) * exp(-ringT * 0.05) *
-                            smoothstep(0.3, 0.0, length(fract(grain) - 0.5));
-            ice += vec3(1.0) * sparkle * (0.3 + audioTreble());
-            float alpha = density * (0.55 + 0.4 * smoothstep(0.0, 0.3, abs(rd.y)));
-            colour = mix(colour, applyFog(ice, ringT * 0.05, paletteStop(0) * 0.02), alpha);
+
+    // The shepherd moons: small cratered spheres in their gaps.
+    vec2 moonAngles = ringMoonAngles(orbit);
+    float moonT = 1e9;
+    vec3 moonColour = vec3(0.0);
+    for (int m = 0; m < 2; ++m) {
+        float gapR = RING_GAPS[m];
+        float size = RING_MOON_SIZE[m];
+        vec3 centre = vec3(gapR * cos(moonAngles[m]), 0.0, gapR * sin(moonAngles[m]));
+        vec3 oc = ro - centre;
+        float mb = dot(oc, rd);
+        float md = mb * mb - dot(oc, oc) + size * size;
+        if (md > 0.0 && -mb - sqrt(md) < moonT && -mb - sqrt(md) > 0.0) {
+            moonT = -mb - sqrt(md);
+            vec3 n = (oc + rd * moonT) / size;
+            float craters = noise3(n * 4.0 + float(m) * 7.0) * 0.6 + noise3(n * 11.0) * 0.4;
+            vec3 rock = mix(vec3(0.35), palette(0.3 + float(m) * 0.4), 0.3) * (0.6 + 0.6 * craters);
+            moonColour = rock * (0.08 + 1.2 * max(dot(n, sunDir), 0.0));
         }
+    }
+    if (moonT < planetT) {
+        colour = moonColour;
+    }
+
+    // The ring plane.
+    float ringT = abs(rd.y) > 1e-4 ? -ro.y / rd.y : -1.0;
+    if (ringT > 0.0 && ringT < min(planetT, moonT)) {
+        vec3 pos = ro + rd * ringT;
+        float r = length(pos.xz);
+        float angle = atan(pos.z, pos.x);
+        float scale = 0.6 * sizeScale();
+        // Ringlets: bands of varying density across the radius, faded to their mean where they
+        // are finer than a pixel.
+        float ringlets = noise2Loop(vec2(r / scale * 3.0, 0.5), vec2(4096.0, 8.0)) * 0.7 +
+                         noise2Loop(vec2(r / scale * 11.0, 2.5), vec2(4096.0, 8.0)) * 0.3;
+        ringlets = mix(ringlets, 0.5, smoothstep(0.3, 1.0, fwidth(r / scale * 11.0)));
+        float density = smoothstep(0.2, 0.7, ringlets) * smoothstep(RING_INNER, RING_INNER + 3.0, r) * smoothstep(RING_OUTER, RING_OUTER - 8.0, r);
+        // Clumps along the ring: seen passing as the camera flies.
+        float around = angle / TAU * RING_CLUMPS;
+        float clumps = noise2Loop(vec2(around, r * 0.8), vec2(RING_CLUMPS, 4096.0));
+        float clumpFade = smoothstep(0.8, 0.2, fwidth(around));
+        density *= mix(1.0, 0.45 + 0.9 * clumps, clumpFade);
+        // Gaps kept open by the moons, their edges waving behind each moon.
+        for (int g = 0; g < 2; ++g) {
+            float gapR = RING_GAPS[g];
+            float behind = mod(moonAngles[g] - angle + PI, TAU) - PI;
+            float ripple = sin(behind * 90.0) * exp(-abs(behind) * 3.0) * step(0.0, behind);
+            float edge = abs(r - gapR) - 1.8 - (0.5 + 1.2 * audioSwell()) * ripple;
+            density *= smoothstep(0.0, 0.6, edge);
+        }
+        // The planet's shadow on the rings.
+        float sb = dot(pos, sunDir);
+        float inShadow = sb < 0.0 && length(pos - sunDir * sb) < RING_PLANET ? 0.15 : 1.0;
+        vec3 ice = palette(0.55 + r * 0.008 + ringlets * 0.3) * (0.75 + 0.7 * kick()) * inShadow;
+        ice *= 0.7 + 0.3 * clumps;
+        // Near by, the ring breaks into single bits of ice that catch the sun.
+        vec2 grain = vec2(around * 8.0, r * 4.0);
+        float bit = step(0.965 - 0.03 * audioTreble(), hash12(mod(floor(grain), vec2(RING_CLUMPS * 8.0, 4096.0)))) *
+                    smoothstep(0.45, 0.1, length(fract(grain) - 0.5)) * smoothstep(1.0, 0.3, fwidth(grain.y));
+        ice += vec3(1.0) * bit * inShadow * (0.5 + audioTreble());
+        float alpha = clamp(density * (0.75 + 0.25 * smoothstep(0.0, 0.2, abs(rd.y))) + bit, 0.0, 1.0);
+        vec3 hazeColour = palette(0.55) * 0.25;
+        colour = mix(colour, applyFog(ice, ringT * 0.04, hazeColour), alpha);
     }
     return finish(colour, fragCoord);
 }
