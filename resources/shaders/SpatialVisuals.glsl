@@ -81,22 +81,111 @@ vec3 pearlTerrain(vec2 p) {
     return applyFog(colour, t, sky);
 }
 
-// Octagon Vault: an eight-sided vault of glowing ribs.
+// Octagon Vault: walking down a long vaulted hall of eight-sided section: coffered stone panels
+// between glowing ribs, an arch of light at every bay, lanterns hanging along the middle, a
+// polished floor. The camera walks low and to one side, so the hall recedes off centre. Line
+// width scales the ribs. The kick runs a wave of colour along the arches, the swell brightens
+// the lanterns, the treble the ribs.
+const float VAULT_BAY = 1.3;    // length of one bay
+const float VAULT_CYCLE = 64.0; // bays after which the colours repeat
+
 vec3 octagonVault(vec2 p) {
-    vec2 tc = tunnelCoordPoly(p, 8.0, 0.0);
-    float depth = tc.y;
-    float z = depth + mod(spatialTravel(), 64.0);
-    float width = 0.03 * sizeScale();
-    float ringLine = abs(fract(z * 1.5) - 0.5);
-    float rib = abs(fract(tc.x * 8.0) - 0.5) / max(depth, 0.5) * 4.0;
-    float ring = 1.0 - smoothstep(width, width + 0.04, ringLine);
-    float ribs = 1.0 - smoothstep(width, width + 0.05, rib);
-    float index = floor(z * 1.5);
-    float pulse = 0.6 + 1.2 * musicKick() * step(0.5, hash11(mod(index, 128.0)));
-    vec3 colour = palette(index * 0.07 + tc.x * 0.5) * ring * pulse +
-                  palette(0.6 + tc.x) * ribs * (0.45 + audioTreble());
-    colour += paletteStop(0) * 0.05;
-    return applyFog(colour, depth * 2.0, vec3(0.0));
+    float t = spatialTime();
+    float walk = mod(spatialTravel() * 0.9, VAULT_BAY * VAULT_CYCLE);
+    float sway = sin(t * 0.21);
+    // The hall is an octagon stretched wide and a little tall: traced in the unit octagon's
+    // coordinates, where the ray's cross-section is scaled by 1 / VAULT_SHAPE.
+    const vec2 VAULT_SHAPE = vec2(1.8, 1.2);
+    vec3 ro = vec3(0.75 + 0.12 * sway, -0.5, walk);
+    vec3 rd = normalize(vec3(p.x - 0.3 + 0.06 * sway, p.y + 0.22, 1.1));
+    vec3 roUnit = vec3(ro.xy / VAULT_SHAPE, ro.z);
+    vec3 rdUnit = vec3(rd.xy / VAULT_SHAPE, rd.z);
+    // The wall met first: the nearest of the eight face planes the ray leaves through.
+    const float halfFace = 0.41421356;  // tan(22.5°): half a face of the unit octagon
+    float hitT = 1e9;
+    float face = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * (TAU / 8.0) - 0.5 * PI;
+        vec2 n = vec2(cos(a), sin(a));
+        float toward = dot(n, rdUnit.xy);
+        if (toward > 1e-4) {
+            float ti = (1.0 - dot(n, roUnit.xy)) / toward;
+            if (ti < hitT) {
+                hitT = ti;
+                face = float(i);
+            }
+        }
+    }
+    vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * 0.08;
+    if (hitT > 1e8) {
+        return haze;
+    }
+    hitT = min(hitT, 60.0);
+    vec3 pos = ro + rd * hitT;
+    vec3 unit = roUnit + rdUnit * hitT;
+    float a = face * (TAU / 8.0) - 0.5 * PI;
+    vec2 outward = vec2(cos(a), sin(a));
+    vec2 tangent = vec2(-outward.y, outward.x);
+    float u = dot(unit.xy, tangent) / halfFace;        // -1…1 across the face
+    float bay = pos.z / VAULT_BAY;
+    float index = floor(bay);
+    float v = fract(bay) * 2.0 - 1.0;                  // -1…1 along the bay
+    float width = 0.022 * sizeScale();
+    float pixel = fwidth(bay) * VAULT_BAY + 1e-4;
+    // Coffers: each panel sinks in a bevelled frame; the bevel tilts the normal.
+    vec2 inset = vec2(abs(u) * halfFace, abs(v) * 0.5 * VAULT_BAY);
+    vec2 edge = vec2(halfFace, 0.5 * VAULT_BAY) - inset;   // distance to the panel's border
+    float bevelU = smoothstep(0.16, 0.08, edge.x);
+    float bevelV = smoothstep(0.2, 0.1, edge.y);
+    vec3 n = vec3(-outward, 0.0);
+    n += vec3(tangent * sign(u) * bevelU * 0.6, 0.0) + vec3(0.0, 0.0, sign(v) * bevelV * 0.6);
+    n = normalize(vec3(n.xy / VAULT_SHAPE, n.z));
+    bool floorFace = face == 0.0;
+    // Lanterns hang along the middle of the hall, one per bay.
+    vec3 lantern = vec3(0.0, 0.35, (index + 0.5) * VAULT_BAY);
+    vec3 toLantern = lantern - pos;
+    float lanternDistance = length(toLantern);
+    toLantern /= lanternDistance;
+    vec3 lanternColour = mix(paletteStop(2), vec3(1.0, 0.8, 0.6), 0.55) * (1.0 + 0.9 * audioSwell());
+    float diffuse = max(dot(n, toLantern), 0.0) / (0.6 + lanternDistance * lanternDistance);
+    float highlight = pow(max(dot(reflect(rd, n), toLantern), 0.0), floorFace ? 60.0 : 12.0);
+    vec3 stone = mix(vec3(0.34, 0.32, 0.3), palette(0.15 + face * 0.04), 0.3);
+    stone *= 0.8 + 0.2 * noise2(vec2(u * 3.0, bay * 2.0) + face * 7.0);
+    if (floorFace) {
+        // A polished floor of two stones laid in a chequer, faded where it gets too fine.
+        vec2 tile = vec2(pos.x * 2.0, bay * 2.0);
+        float chequer = mod(floor(tile.x) + floor(tile.y), 2.0);
+        chequer = mix(chequer, 0.5, smoothstep(0.2, 0.6, max(fwidth(tile.x), fwidth(tile.y))));
+        stone = mix(paletteStop(0) * 0.25 + 0.05, mix(vec3(0.5), palette(0.3), 0.25), chequer);
+    }
+    vec3 colour = stone * (0.12 + 1.6 * diffuse) * lanternColour + lanternColour * highlight * (floorFace ? 0.9 : 0.25);
+    // Ribs along the eight edges and an arch across every bay, glowing; they also light the
+    // stone beside them.
+    float ribDistance = (1.0 - abs(u)) * halfFace;
+    float archDistance = (1.0 - abs(v)) * 0.5 * VAULT_BAY;
+    float rib = smoothstep(width + pixel, width, ribDistance);
+    float arch = smoothstep(width * 1.4 + pixel, width * 1.4, archDistance) * (floorFace ? 0.0 : 1.0);
+    rib *= floorFace ? 0.5 : 1.0;
+    // The kick sends a wave of colour down the arches.
+    float wave = exp(-abs(fract((index - t * 3.0) / 16.0) - 0.5) * 12.0) * kick();
+    vec3 archColour = palette(index * 0.11 + 0.3) * (0.8 + 2.0 * wave);
+    vec3 ribColour = palette(0.7 + face * 0.06) * (0.6 + 0.8 * audioTreble());
+    colour += archColour * 0.25 * exp(-archDistance * 12.0) + ribColour * 0.2 * exp(-ribDistance * 12.0);
+    colour = mix(colour, archColour * 1.3, arch);
+    colour = mix(colour, ribColour * 1.2, rib * (1.0 - arch));
+    // The lanterns themselves.
+    vec3 fog = haze + lanternColour * 0.05;
+    colour = applyFog(colour, hitT * 0.6, fog);
+    for (int k = 0; k < 6; ++k) {
+        vec3 lamp = vec3(0.0, 0.35, (floor(ro.z / VAULT_BAY) + 0.5 + float(k)) * VAULT_BAY);
+        vec3 toLamp = lamp - ro;
+        float along = dot(toLamp, rd);
+        if (along > 0.1 && along < hitT) {
+            float miss = length(toLamp - rd * along);
+            colour += lanternColour * glowFalloff(miss, 0.03) * 0.8 * exp(-along * 0.12);
+        }
+    }
+    return colour;
 }
 
 // Mercury Fold: a slab of liquid metal folding over itself.
@@ -124,27 +213,75 @@ vec3 mercuryFold(vec2 p) {
     return chrome + highlight * (0.9 + audioTreble()) * mix(vec3(1.0), paletteStop(3), 0.3);
 }
 
-// Voltage Weave: electric waveforms woven over and under each other.
+// Voltage Weave: a loom of live wires seen from above as it runs under the camera: warp and
+// weft are waveforms that pass over and under each other like threads of a cloth, each a glassy
+// wire with current pulsing along its core, sparks jumping where they cross. Particle size
+// scales the wires. The kick fires sparks at the crossings and speeds the current, the bass and
+// the treble make the warp and the weft swing wider, the swell brightens the glow.
+const float WEAVE_GAP = 0.3;  // distance between two threads
+
+// Across-distance to the nearest thread of one direction, its height in the cloth and its id.
+// `along` runs along the thread, `across` across it; the thread waves across with `swing`.
+vec3 weaveThread(float along, float across, float swing, float t, float flip) {
+    float id = floor(across / WEAVE_GAP + 0.5);
+    float wave = swing * WEAVE_GAP * sin(along * 4.0 + id * 1.7 + t) * 0.5;
+    float offset = across - id * WEAVE_GAP - wave;
+    // The slope of the wave stretches the across-distance: divide it out.
+    float slope = swing * WEAVE_GAP * 2.0 * cos(along * 4.0 + id * 1.7 + t);
+    offset /= sqrt(1.0 + slope * slope);
+    // Over and under: the thread rises and dips between the threads it crosses.
+    float height = cos(along / WEAVE_GAP * PI) * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0) * flip;
+    return vec3(offset, height, id);
+}
+
 vec3 voltageWeave(vec2 p) {
     float t = spatialTime();
-    float tr = spatialTravel();
-    vec3 colour = vec3(0.0);
-    float glowWidth = 0.004 * sizeScale();
-    for (int i = 0; i < 7; ++i) {
-        float fi = float(i);
-        float amp = 0.06 + 0.12 * (i % 2 == 0 ? audioBass() : audioTreble()) + 0.03 * sin(t + fi);
-        float jitter = (noise2(vec2(p.x * 40.0, t * 8.0 + fi * 3.0)) - 0.5) * 0.04 * audioTreble();
-        float freq = 5.0 + fi * 1.7;
-        float horizontal = -0.36 + fi * 0.12 + amp * sin(p.x * freq + wrapPhase(tr * 2.0 + fi, TAU)) + jitter;
-        float vertical = -0.6 + fi * 0.2 + amp * sin(p.y * freq - wrapPhase(tr * 1.6 - fi, TAU));
-        float dh = abs(p.y - horizontal);
-        float dv = abs(p.x - vertical);
-        // Over and under: each crossing hides the thread that passes beneath.
-        float over = step(0.5, fract((floor(p.x * 6.0) + floor(p.y * 6.0) + fi) * 0.5));
-        colour += palette(fi * 0.12 + t * 0.03) * glowWidth / (dh + glowWidth) * (0.5 + 0.5 * over);
-        colour += palette(fi * 0.12 + 0.9) * glowWidth / (dv + glowWidth) * (0.5 + 0.5 * (1.0 - over));
+    float run = mod(spatialTravel() * 0.5, WEAVE_GAP * 128.0);
+    vec3 ro = vec3(0.0, 1.2, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 0.75), 1.1);
+    vec3 base = mix(paletteStop(0), paletteStop(4), 0.3) * 0.07;
+    if (rd.y > -0.02) {
+        return base;
     }
-    return colour * (0.5 + 0.9 * musicKick()) * 0.7;
+    float hitT = ro.y / -rd.y;
+    vec2 w = (ro + rd * hitT).xz + vec2(0.0, run);
+    float width = 0.045 * sizeScale();
+    float swingWarp = 0.35 + 0.5 * audioBass();
+    float swingWeft = 0.35 + 0.5 * audioTreble();
+    float current = t * 1.5 + 2.0 * musicKick();
+    vec3 warp = weaveThread(w.y, w.x, swingWarp, t * 0.7, 1.0);
+    vec3 weft = weaveThread(w.x, w.y, swingWeft, -t * 0.6, -1.0);
+    // The thread on top wins where both are under the pixel.
+    float warpCover = smoothstep(width, width * 0.75, abs(warp.x));
+    float weftCover = smoothstep(width, width * 0.75, abs(weft.x));
+    bool warpOnTop = warp.y * warpCover > weft.y * weftCover || weftCover < 0.01;
+    vec3 thread = warpOnTop ? warp : weft;
+    float cover = warpOnTop ? warpCover : weftCover;
+    float along = warpOnTop ? w.y : w.x;
+    // A glassy wire: shaded across as a tube, lit from one side, with a live core.
+    float across = clamp(thread.x / width, -1.0, 1.0);
+    vec3 n = normalize(vec3(across, sqrt(max(1.0 - across * across, 0.0)), 0.0));
+    float lit = 0.25 + 0.75 * max(dot(n, normalize(vec3(-0.5, 0.8, 0.0))), 0.0);
+    float rim = pow(abs(across), 3.0);
+    vec3 wireColour = palette(thread.z * 0.13 + (warpOnTop ? 0.0 : 0.9));
+    float pulse = pow(0.5 + 0.5 * sin(along * 6.0 - current * 4.0 + thread.z * 2.3), 6.0);
+    float core = smoothstep(0.5, 0.0, abs(across));
+    float dip = 0.6 + 0.4 * thread.y;  // threads dipping under the cloth are in shade
+    vec3 wire = wireColour * lit * dip * 0.7 + incandescent(wireColour, 0.4) * core * (0.35 + 1.4 * pulse) * dip +
+                mix(wireColour, vec3(1.0), 0.5) * rim * 0.4;
+    // Between the threads: a dark cloth lit by the glow of the wires near by.
+    float glow = glowFalloff(abs(warp.x), width * 2.0) + glowFalloff(abs(weft.x), width * 2.0);
+    vec3 colour = base + palette(0.5) * 0.06 + wireColour * glow * 0.18 * (0.8 + 0.8 * audioSwell());
+    colour = mix(colour, wire, cover);
+    // Sparks where the threads cross, fired by the kick.
+    vec2 crossing = (fract(w / WEAVE_GAP + 0.5) - 0.5) * WEAVE_GAP;
+    float spark = glowFalloff(length(crossing), width * 0.8) * (0.15 + 0.8 * kick()) *
+                  step(0.6 - 0.4 * kick(), hash12(mod(floor(w / WEAVE_GAP + 0.5), 128.0) + floor(t * 4.0)));
+    colour += incandescent(palette(0.7), 0.5) * spark;
+    // Far away the threads are finer than a pixel: they fade to their mean colour.
+    float fine = smoothstep(0.3, 0.8, fwidth(w.x / WEAVE_GAP) + fwidth(w.y / WEAVE_GAP));
+    colour = mix(colour, base + palette(0.5) * 0.15 + palette(0.2) * 0.12, fine);
+    return applyFog(colour, hitT * 0.8, base);
 }
 
 // Ink Cyclone: a tornado of ink twisting down from a storm deck to the plain, seen from the
@@ -201,28 +338,52 @@ vec3 inkCyclone(vec2 p) {
     return colour;
 }
 
-// Prism Rain: streaks of light that fall and split into their colours.
+// Prism Rain: drops of white light rain down through the dark towards the camera; each falls as
+// a bright head and spreads behind it into a fan of spectral colour, as light does through a
+// prism; a rainbow haze hangs in the air and the rain pools in colour below. Particle size
+// scales the drops. The kick brightens the heads and lets more drops fall, the treble too.
+
+// The colours of the spectrum, red to violet over 0…1, leaning a little to the palette.
+vec3 prismSpectrum(float x) {
+    vec3 hue = clamp(vec3(abs(x * 6.0 - 3.0) - 1.0, 2.0 - abs(x * 6.0 - 2.0), 2.0 - abs(x * 6.0 - 4.0)), 0.0, 1.0);
+    return mix(hue, hue * (0.5 + palette(x * 2.0)), 0.3);
+}
+
 vec3 prismRain(vec2 p) {
     float tr = spatialTravel() * 0.5;
     float t = spatialTime();
-    vec3 colour = vec3(0.0);
+    // The air: a dark gradient with a band of rainbow haze and the glow of the pool below.
+    vec3 colour = mix(paletteStop(0) * 0.1, paletteStop(4) * 0.05, smoothstep(-0.5, 0.5, p.y));
+    float bandY = p.y - 0.12 - 0.05 * sin(p.x * 2.0 + t * 0.1);
+    colour += prismSpectrum(fract(p.x * 0.35 + 0.5 + t * 0.01)) * 0.16 * exp(-bandY * bandY * 8.0);
+    colour += mix(paletteStop(1), paletteStop(3), 0.5) * 0.16 * smoothstep(-0.1, -0.6, p.y);
+    float columns = 4.5 / sizeScale();
     for (int i = 0; i < 5; ++i) {
         float k = floor(tr) + 1.0 + float(i);
         float depth = k - tr;
         float seed = mod(k, 53.0);
         vec2 q = p * depth;
-        float columns = 26.0 / sizeScale();
         float column = floor(q.x * columns);
-        float h = hash12(vec2(column, seed));
-        float fall = fract(q.y * 0.35 + t * (0.5 + h) + h * 7.0);
-        float streak = smoothstep(0.0, 0.05, fall) * smoothstep(0.35, 0.05, fall);
-        float across = abs(fract(q.x * columns) - 0.5);
-        vec3 prism = vec3(smoothstep(0.18, 0.0, abs(across - 0.12)),
-                          smoothstep(0.18, 0.0, abs(across)),
-                          smoothstep(0.18, 0.0, abs(across + 0.12) - 0.0));
-        prism = prism * palette(h + seed * 0.1);
+        float h = hash12(vec2(mod(column, 256.0), seed));
+        float local = fract(q.x * columns) - 0.5;           // across the column, -0.5…0.5
+        // The drop's head falls down the column; the fan trails above it.
+        float head = 1.6 - fract(t * (0.25 + 0.2 * h) + h * 7.0) * 3.2;
+        float behind = (q.y - head) * columns * 0.25;       // how far above the head, in trail lengths
         float fade = smoothstep(0.0, 0.8, depth) * smoothstep(5.0, 2.5, depth);
-        colour += prism * streak * fade * step(0.55 - 0.25 * audioTreble(), h) * (0.7 + 1.3 * musicKick());
+        float live = step(0.45 - 0.2 * audioTreble() - 0.15 * kick(), h) * fade;
+        if (live <= 0.0) {
+            continue;
+        }
+        float spread = 0.06 + 0.42 * clamp(behind, 0.0, 1.0);
+        float within = local / spread + 0.5;               // 0…1 across the fan
+        float fan = step(0.0, behind) * smoothstep(1.0, 0.0, behind) *
+                    smoothstep(0.0, 0.12, within) * smoothstep(1.0, 0.88, within);
+        vec3 light = prismSpectrum(clamp(within, 0.0, 1.0)) * fan * (0.9 - 0.5 * clamp(behind, 0.0, 1.0));
+        // The head: a white-hot point with a soft glow.
+        vec2 toHead = vec2(local / columns, q.y - head) * vec2(1.0, 0.6);
+        float glow = glowFalloff(length(toHead), 0.012 * sizeScale());
+        light += mix(vec3(1.0), palette(h), 0.2) * glow * (0.6 + 1.2 * kick());
+        colour += light * live * (0.8 + 0.5 * musicKick());
     }
     return colour;
 }
@@ -340,42 +501,74 @@ float tideHeight(vec2 xz) {
     return amp * (sin(xz.x * 2.3 + xz.y * k * 40.0 - t * 2.0) + 0.6 * sin(-xz.x * 3.4 + xz.y * k * 61.0 - t * 3.0) +
                   0.3 * sin(xz.x * 6.1 + xz.y * k * 97.0 + t * 5.0));
 }
+// The caustic net: bright lines of light focused by the waves, moving with them.
+float tideCaustic(vec2 c, float t) {
+    float net = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        c += vec2(sin(c.y * 1.1 + t * 0.7), cos(c.x * 1.3 - t * 0.6)) * 0.5;
+        net += 1.0 / (1.0 + 10.0 * abs(sin(c.x) * sin(c.y)));
+    }
+    return net;
+}
+
+// The sky seen through the surface: a gradient with drifting cloud and the sun.
+vec3 tideSky(vec3 dir, float t) {
+    float up = max(dir.y, 0.0);
+    vec3 sky = mix(mix(palette(0.6), vec3(0.9), 0.2) * 0.75, paletteStop(3) * 0.5 + paletteStop(0) * 0.15, pow(up, 0.6));
+    vec2 deck = dir.xz / (up + 0.2);
+    float cloud = fbm2(deck * 2.0 + vec2(t * 0.03, 0.0));
+    sky = mix(sky * 0.8, mix(vec3(0.95), palette(0.2), 0.2), smoothstep(0.45, 0.75, cloud) * 0.7);
+    sky += mix(paletteStop(2), vec3(1.0), 0.5) * pow(max(dot(dir, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0) * (0.8 + 1.5 * musicKick());
+    return sky;
+}
+
 vec3 tidalGlass(vec2 p) {
     float t = spatialTime();
     float travel = mod(spatialTravel() * 0.5, TIDE_PERIOD);
     vec3 ro = vec3(0.0, -1.0, 0.0);
-    vec3 rd = normalize(vec3(p.x, p.y + 0.9, 1.0));
-    vec3 deep = mix(paletteStop(0), paletteStop(3), 0.3) * 0.06;
+    vec3 rd = normalize(vec3(p.x, p.y + 0.7, 1.0));
+    vec3 deep = mix(paletteStop(0), paletteStop(3), 0.4) * 0.12;
     vec3 colour = deep;
+    float hitT = 1e9;
     if (rd.y > 0.0) {
-        float hitT = -ro.y / rd.y;
+        hitT = -ro.y / rd.y;
         vec3 hit = ro + rd * hitT;
         vec2 xz = vec2(hit.x, hit.z + travel);
         float e = 0.03;
         float h = tideHeight(xz);
         vec3 n = normalize(vec3(tideHeight(xz - vec2(e, 0.0)) - h, e, tideHeight(xz - vec2(0.0, e)) - h));
-        // From water into air: inside Snell's window the sky, outside it the mirrored deep.
+        // From water into air: inside Snell's window the sky, outside it the surface mirrors
+        // the deep, lit from within by the caustic net.
         vec3 transmitted = refract(rd, -n, 1.33);
-        vec3 sky = mix(palette(0.6), vec3(1.0), 0.3) * (0.6 + 0.4 * transmitted.y) +
-                   paletteStop(2) * pow(max(transmitted.y, 0.0), 8.0) * (0.6 + 1.5 * musicKick());
-        vec3 mirror = deep * 1.5 + palette(0.3) * 0.05;
-        // Towards the window's rim less light comes through: blend smoothly into the mirror.
-        float window = dot(transmitted, transmitted) > 0.0 ? smoothstep(0.0, 0.45, transmitted.y) : 0.0;
-        vec3 surface = mix(mirror, sky, window);
-        // Caustic light on the underside.
-        vec2 c = xz * 2.0;
-        float net = 0.0;
-        for (int i = 0; i < 2; ++i) {
-            c += vec2(sin(c.y * 1.1 + t * 0.7), cos(c.x * 1.3 - t * 0.6)) * 0.5;
-            net += 1.0 / (1.0 + 10.0 * abs(sin(c.x) * sin(c.y)));
-        }
-        surface += palette(0.7) * net * 0.15 * (1.0 + audioTreble());
+        bool through = dot(transmitted, transmitted) > 0.0;
+        float window = through ? smoothstep(0.0, 0.3, transmitted.y) : 0.0;
+        // The mirrored deep: the glassy swell of the underside catches the window's light on
+        // the slopes that face it.
+        float sheen = pow(max(dot(reflect(rd, -n), normalize(vec3(0.0, -0.3, 1.0))), 0.0), 6.0);
+        vec3 mirror = deep * 1.8 + palette(0.3) * 0.12 * clamp(0.5 + 6.0 * dot(n.xz, vec2(0.8, 0.6)), 0.0, 1.0) +
+                      mix(palette(0.6), vec3(1.0), 0.3) * sheen * 0.25;
+        vec3 surface = mix(mirror, tideSky(through ? transmitted : rd, t), window);
+        // The rim of the window glows where the light bends hardest.
+        float rim = through ? smoothstep(0.0, 0.06, transmitted.y) * exp(-transmitted.y * 10.0) : 0.0;
+        surface += mix(palette(0.8), vec3(1.0), 0.3) * rim * 0.35;
+        surface += palette(0.7) * tideCaustic(xz * 2.0, t) * 0.15 * (1.0 + audioTreble()) * (1.0 - window * 0.7);
         float fog = 1.0 - exp(-hitT * (0.08 + 0.25 * fogAmount()));
         colour = mix(surface, deep * 2.0, fog);
+    } else {
+        // The sea floor: rippled sand under dancing caustics.
+        float floorT = (ro.y + 3.0) / -rd.y;
+        vec3 hit = ro + rd * floorT;
+        vec2 xz = vec2(hit.x, hit.z + travel);
+        float ripples = sin(xz.y * 5.0 + sin(xz.x * 1.3) * 1.5) * smoothstep(1.0, 0.3, fwidth(xz.y * 5.0));
+        vec3 sand = mix(paletteStop(1), vec3(0.6, 0.55, 0.45), 0.5) * (0.22 + 0.06 * ripples);
+        float caustic = tideCaustic(xz * 1.5, t * 1.2);
+        sand += mix(palette(0.6), vec3(1.0), 0.4) * pow(caustic * 0.5, 2.0) * 0.35 * (0.7 + 0.8 * musicKick());
+        float fog = 1.0 - exp(-floorT * (0.1 + 0.25 * fogAmount()));
+        colour = mix(sand, deep * 2.0, fog);
     }
     // Shafts of light slanting down through the water.
     float shafts = pow(0.5 + 0.5 * sin(rd.x * 24.0 + sin(rd.x * 7.0 + t * 0.3) * 2.0 + t * 0.4), 6.0);
-    colour += palette(0.6) * shafts * 0.12 * smoothstep(-0.4, 0.5, rd.y) * (0.6 + musicKick());
+    colour += palette(0.6) * shafts * 0.12 * smoothstep(-0.6, 0.5, rd.y) * (0.6 + musicKick());
     // Motes drifting past.
     vec2 m = p * 10.0 + vec2(0.0, travel * 2.0);
     float mote = step(0.95 - 0.1 * audioTreble(), hash12(mod(floor(m), 96.0))) * smoothstep(0.2, 0.0, length(fract(m) - 0.5));
