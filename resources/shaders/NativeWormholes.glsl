@@ -575,117 +575,195 @@ vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Orbital Corridor (124)
 //
-// A corridor through space marked out by orbits: station after station, moons circle the flight
-// path on tilted orbits drawn as thin rings of light, and far ahead a ringed planet hangs over the
-// corridor's end among the stars. The moons wheel faster with the beat clock and flare on the
-// kick, the treble glitters along the orbits, the swell lights the planet's rings. Size scales
-// the orbits.
+// A corridor of orbits high over a gas giant: station after station, moons circle the flight
+// path on tilted orbits traced as rings of light, while the planet's banded cloud tops stream by
+// below towards a glowing limb and a low sun burns over the horizon among nebulae. The moons
+// wheel faster with the beat clock and swell on the kick, which also flares the orbits and sends
+// an aurora along the limb; a beacon races round every orbit with the beat clock, the treble
+// glitters along the orbits, the swell lights the atmosphere. Size scales the orbits.
 
-const float ORBITAL_CORRIDOR_GAP = 3.0;     // distance between stations
-const float ORBITAL_CORRIDOR_COUNT = 24.0;  // the corridor repeats after this many stations
+const float ORBITAL_CORRIDOR_GAP = 3.0;      // distance between stations
+const float ORBITAL_CORRIDOR_COUNT = 24.0;   // the corridor repeats after this many stations
+const float ORBITAL_CORRIDOR_PLANET = 30.0;  // radius of the gas giant
+const float ORBITAL_CORRIDOR_BANDS = 240.0;  // cloud cells round the planet's equator
 
-vec3 orbitalCorridorSun() { return normalize(vec3(0.6, 0.5, -0.4)); }
+float orbitalCorridorOrbit() { return sizeScale(); }
+// The flight path keeps the orbits above the cloud tops.
+float orbitalCorridorAltitude() { return 0.8 + 1.2 * orbitalCorridorOrbit(); }
+vec3 orbitalCorridorSun() { return normalize(vec3(-0.9, 0.55, -0.15)); }
+vec3 orbitalCorridorSunColour() { return mix(paletteStop(3), vec3(1.0), 0.55); }
 
-// The ringed planet far ahead and the stars, in direction rd.
-vec3 orbitalCorridorSky(vec3 rd) {
-    vec2 sky = rd.xy / max(rd.z, 0.15) * 70.0;
-    float star = step(0.993, hash12(floor(sky))) * (0.3 + 0.7 * hash12(floor(sky) + 3.0));
-    // A haze of the corridor's light that brightens with the swell.
-    vec3 colour = vec3(star) * 0.8 + paletteStop(0) * (0.03 + 0.12 * audioSwell()) * (1.0 - 0.6 * length(rd.xy));
-    vec3 centre = normalize(vec3(0.28, 0.16, 1.0));
-    float radius = 0.16;
-    float d = acos(clamp(dot(rd, centre), -1.0, 1.0));
-    // The rings: an ellipse around the planet, behind it above and in front below.
-    vec2 rel = (rd.xy / rd.z - centre.xy / centre.z);
-    vec2 tilted = rot2(0.35) * rel;
-    float ringR = length(tilted * vec2(1.0, 3.2)) / radius;
-    float rings = smoothstep(1.4, 1.5, ringR) * smoothstep(2.3, 2.15, ringR) * (0.5 + 0.5 * sin(ringR * 40.0));
-    vec3 ringColour = mix(paletteStop(3), paletteStop(2), 0.4) * rings * (0.4 + 0.8 * audioSwell());
-    if (d < radius) {
-        // A lit sphere with bands of cloud.
-        vec3 n = normalize(vec3(rel / radius, -sqrt(max(1.0 - dot(rel / radius, rel / radius), 0.0))));
-        float day = max(dot(-n, orbitalCorridorSun() * vec3(-1.0, 1.0, 1.0)), 0.0);
-        float bands = 0.5 + 0.5 * sin(n.y * 18.0 + 2.0 * noise2(n.xy * 6.0));
-        colour = mix(paletteStop(1), paletteStop(3), bands) * (0.08 + 0.8 * day);
-        if (tilted.y < 0.0) {
-            colour += ringColour;
-        }
-    } else {
-        colour += ringColour;
+// The backdrop in direction rd: the planet's cloud tops where the ray meets the planet (at l,
+// from its centre), else nebulae, stars and the sun's glare, far away and still. Both draw on
+// one pair of noise samples (a software renderer runs both sides of a branch).
+vec3 orbitalCorridorBackdrop(vec3 rd, bool planet, vec3 l, float spin, float pass) {
+    vec3 n = l / ORBITAL_CORRIDOR_PLANET;
+    float lat = asin(clamp(n.x, -1.0, 1.0));
+    // The flight runs along the equator: the bands stream past the camera towards the horizon.
+    float lon = fract((atan(n.z, n.y) + spin) / TAU) * ORBITAL_CORRIDOR_BANDS;
+    vec2 sky = vec2(atan(rd.x, rd.z), rd.y) * 3.1;
+    vec2 uv = planet ? vec2(lon, lat * 28.0) : sky;
+    vec2 period = planet ? vec2(ORBITAL_CORRIDOR_BANDS, 1e4) : vec2(1e4);
+    float n1 = noise2Loop(uv, period);
+    float n2 = noise2Loop(uv * 2.0 + 3.0, period * 2.0);
+    float eddy = n1 + 0.5 * n2;
+    vec3 sun = orbitalCorridorSun();
+    if (planet) {
+        float footprint = max(wrappedRate(lon / ORBITAL_CORRIDOR_BANDS) * ORBITAL_CORRIDOR_BANDS, fwidth(uv.y));
+        float calm = smoothstep(0.4, 1.5, footprint);
+        float bands = sin(lat * 40.0 + mix(eddy * 1.2, 0.6, calm));
+        float zone = 0.5 + 0.5 * sin(lat * 13.0 + 1.0);
+        vec3 colour = palette(0.1 + 0.3 * bands + 0.25 * eddy + 0.5 * zone) * (0.55 + 0.45 * zone) * (0.8 + 0.3 * bands);
+        // A storm belt of bright swirls.
+        float storm = smoothstep(0.95, 1.3, eddy * (0.6 + 0.6 * sin(lat * 7.0))) * (1.0 - calm);
+        colour = mix(colour, mix(paletteStop(4), vec3(1.0), 0.3), storm * 0.5);
+        float day = 0.3 + 0.8 * smoothstep(-0.25, 0.6, dot(n, sun));
+        // Haze thickens towards the limb, where the cloud tops are seen edge on.
+        float edge = pow(1.0 - max(dot(n, -rd), 0.0), 4.0);
+        vec3 air = mix(paletteStop(2), vec3(1.0), 0.15) * (0.5 + 0.4 * audioSwell());
+        return mix(colour * day * 0.85, air, edge * 0.7);
     }
+    float veil = smoothstep(0.55, 1.2, eddy);
+    vec3 colour = paletteStop(0) * 0.05 + palette(eddy + 0.6) * 0.3 * veil * veil;
+    colour += paletteStop(4) * 0.05 * (1.0 - abs(rd.y));
+    // Point stars: one in some cells of a fine grid, a pixel or so wide at any resolution.
+    vec2 grid = sky * 45.0;
+    vec2 cell = floor(grid);
+    float seed = hash12(cell);
+    vec2 spot = fract(grid) - 0.2 - 0.6 * fract(vec2(seed * 17.0, seed * 31.0));
+    float pixel = max(fwidth(grid.x), 1e-3);
+    float twinkle = 0.7 + 0.3 * sin(wrapPhase(phase() * 2.0, TAU) + seed * 40.0);
+    float star = step(0.988, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * twinkle;
+    colour += vec3(star) * (0.3 + 0.5 * fract(seed * 7.0));
+    float s = max(dot(rd, sun), 0.0);
+    colour += orbitalCorridorSunColour() * (0.35 * pow(s, 6.0) + 0.5 * pow(s, 40.0));
+    // The atmosphere's glow over the limb, and the aurora's curtains above it on the kick.
+    vec3 air = mix(paletteStop(2), vec3(1.0), 0.15);
+    colour += air * exp(-max(pass, 0.0) * 2.2) * (0.5 + 0.4 * audioSwell() + 0.3 * kick());
+    float curtain = 0.5 + 0.5 * sin(sky.x * 23.0 + 3.0 * sin(sky.x * 5.0 + wrapPhase(phase() * 0.5, TAU)) + 4.0 * n1);
+    curtain *= curtain;
+    colour += palette(0.6 + 0.4 * n2) * curtain * curtain * exp(-max(pass, 0.0) * 1.2) * (0.1 + 0.9 * kick());
     return colour;
 }
 
 vec4 orbitalCorridorFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = straightRide(p, surgingTravel(0.3), ORBITAL_CORRIDOR_COUNT * ORBITAL_CORRIDOR_GAP);
-    vec3 rd = ride.rd;
-    vec3 colour = orbitalCorridorSky(rd);
-    float orbit = 1.0 * sizeScale();
-    float first = floor(ride.along / ORBITAL_CORRIDOR_GAP) + 1.0;
-    float nearest = 1e9;
+    float altitude = orbitalCorridorAltitude();
+    // Look down a little, so that the horizon sits just below the middle of the view.
+    float dip = acos(ORBITAL_CORRIDOR_PLANET / (ORBITAL_CORRIDOR_PLANET + altitude));
+    vec3 rd = normalize(vec3(p, 0.95));
+    rd.yz = rot2(dip - 0.12) * rd.yz;
+    float distance = surgingTravel(0.4);
+    float along = mod(distance, ORBITAL_CORRIDOR_COUNT * ORBITAL_CORRIDOR_GAP);
+
+    // The planet: a sphere below the flight path, turning under it as the camera flies.
+    vec3 centre = vec3(0.0, -(ORBITAL_CORRIDOR_PLANET + altitude), 0.0);
+    float b = dot(-centre, rd);
+    float c = dot(centre, centre) - ORBITAL_CORRIDOR_PLANET * ORBITAL_CORRIDOR_PLANET;
+    float h = b * b - c;
+    float tPlanet = -b - sqrt(max(h, 0.0));
+    bool planet = h > 0.0 && tPlanet > 0.0;
+    tPlanet = planet ? tPlanet : 1e9;
+    float spin = wrapPhase(distance / (ORBITAL_CORRIDOR_PLANET + altitude), TAU);
+    // Height of the ray's closest pass over the cloud tops; rays that climb pass closest where
+    // they start.
+    float pass = b < 0.0 ? sqrt(max(c - b * b + ORBITAL_CORRIDOR_PLANET * ORBITAL_CORRIDOR_PLANET, 0.0)) - ORBITAL_CORRIDOR_PLANET
+                         : altitude;
+    vec3 colour = orbitalCorridorBackdrop(rd, planet, rd * min(tPlanet, 1e3) - centre, spin, pass);
+
+    // The stations ahead: an orbit ring and three moons each, nearest first. Moons and rings
+    // behind the planet's limb are hidden by it.
+    float orbit = orbitalCorridorOrbit();
+    float first = floor(along / ORBITAL_CORRIDOR_GAP) + 1.0;
+    float nearest = tPlanet;
     vec3 hitMoon = vec3(0.0);
     float hitHue = 0.0;
-    float hitFade = 0.0;
+    float hitRadius = 1.0;
     vec3 glow = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
+    float absorb = 0.02 + 0.12 * fogAmount();
+    float wheel = wrapPhase(phase() * 0.35 + beatClock() * 0.5, TAU);
+    // Every station is turned and tilted a fixed step further than the one before: the first
+    // station's angles are found once, each next one by a constant rotation.
+    float lean0 = mod(first, ORBITAL_CORRIDOR_COUNT) * (TAU * 7.0 / 24.0);
+    vec2 lean = 0.45 * vec2(cos(lean0), sin(lean0));
+    float turn0 = wheel + mod(first, ORBITAL_CORRIDOR_COUNT) * (TAU * 9.0 / 24.0);
+    vec2 spoke = vec2(cos(turn0), sin(turn0));
+    // Whole turns over the stations of the corridor, so that it repeats without a jump.
+    const mat2 leanStep = mat2(-0.2588190, 0.9659258, -0.9659258, -0.2588190);    // 7/24 of a turn
+    const mat2 spokeStep = mat2(-0.7071068, 0.7071068, -0.7071068, -0.7071068);   // 9/24 of a turn
+    const mat2 third = mat2(-0.5, 0.8660254, -0.8660254, -0.5);
+    float fade = exp(-(first * ORBITAL_CORRIDOR_GAP - along) * absorb);
+    float fadeStep = exp(-ORBITAL_CORRIDOR_GAP * absorb);
+    vec3 hueA = mix(paletteStop(1), vec3(1.0), 0.2);
+    vec3 hueB = mix(paletteStop(3), vec3(1.0), 0.2);
+    vec2 beaconTurn = vec2(cos(wheel * 1.5), -sin(wheel * 1.5));
+    for (int i = 0; i < 5; ++i) {
         float station = first + float(i);
-        float id = mod(station, ORBITAL_CORRIDOR_COUNT);
-        vec3 centre = vec3(0.0, 0.0, station * ORBITAL_CORRIDOR_GAP - ride.along);
-        // The orbit's plane: tilted its own way out of the cross-section.
-        float tilt = (hash11(id * 1.7) - 0.5) * 0.9;
-        float heading = hash11(id * 3.1) * TAU;
-        vec3 axis = normalize(vec3(sin(tilt) * cos(heading), sin(tilt) * sin(heading), cos(tilt)));
-        float fade = exp(-centre.z * (0.02 + 0.12 * fogAmount()));
-        // The orbit ring: where the ray crosses the orbit's plane, near the orbit's radius.
-        float denom = dot(rd, axis);
-        if (abs(denom) > 1e-3) {
-            float t = dot(centre, axis) / denom;
-            if (t > 0.0 && t < nearest) {
-                vec3 at = rd * t - centre;
-                float ring = abs(length(at) - orbit);
-                float width = 0.004 + 0.0015 * t;
-                float line = exp(-ring / width);
-                if (line > 0.002) {
-                    float sparkle = 1.0 + 2.0 * audioTreble() * step(0.9, hash12(floor(vec2(atan(at.y, at.x) * 30.0, id))));
-                    glow += palette(id / 8.0 + 0.3) * line * (0.35 + 0.9 * audioPulse()) * sparkle * fade;
-                }
-            }
+        vec3 hub = vec3(0.0, 0.0, station * ORBITAL_CORRIDOR_GAP - along);
+        // The orbit's plane, tilted its own way out of the cross-section, and two axes in it.
+        vec3 axis = vec3(lean, 1.0);
+        vec3 u = vec3(1.0, 0.0, -lean.x) * inversesqrt(1.0 + lean.x * lean.x);
+        vec3 v = normalize(cross(axis, u));
+        float t = dot(hub, axis) / dot(rd, axis);
+        // Where the ray crosses the orbit's plane, and where on the orbit that lies.
+        vec3 at = rd * t - hub;
+        vec2 flat2 = vec2(dot(at, u), dot(at, v));
+        float reach = length(flat2);
+        vec2 bearing = flat2 / max(reach, 1e-4);
+        // The orbit: a line of constant width on screen with a soft halo, a beacon racing round
+        // it with the beat clock, and glitter on the treble.
+        float ring = abs(reach - orbit);
+        float width = 0.0025 + 0.0016 * t;
+        float line = glowFalloff(ring, width) + 0.2 * glowFalloff(ring, width * 6.0);
+        vec2 beaconAt = vec2(beaconTurn.x * spoke.x - beaconTurn.y * spoke.y, beaconTurn.x * spoke.y + beaconTurn.y * spoke.x);
+        float beacon = glowFalloff(length(bearing - beaconAt), 0.12);
+        vec2 glitterCell = floor(bearing * 8.0);
+        float sparkle = 1.0 + 3.0 * audioTreble() * step(0.85, hash11(glitterCell.x * 7.0 + glitterCell.y * 13.0 + mod(station, ORBITAL_CORRIDOR_COUNT)));
+        vec3 hue = mix(hueA, hueB, 0.5 + lean.y);
+        float shown = t > 0.0 && t < nearest ? 1.0 : 0.0;
+        glow += hue * line * (0.45 + 1.4 * kick() + 1.5 * beacon) * sparkle * fade * shown;
+        // Three moons a third of a turn apart; the planes lean little, so a ray can only meet
+        // the moon nearest to where it crosses the plane.
+        vec2 spoke2 = third * spoke;
+        vec2 spoke3 = third * spoke2;
+        float d1 = dot(bearing, spoke);
+        float d2 = dot(bearing, spoke2);
+        float d3 = dot(bearing, spoke3);
+        float m = d1 >= max(d2, d3) ? 0.0 : d2 >= d3 ? 1.0 : 2.0;
+        vec2 at2 = m < 0.5 ? spoke : m < 1.5 ? spoke2 : spoke3;
+        vec3 moon = hub + orbit * (at2.x * u + at2.y * v);
+        float radius = (0.09 + 0.035 * m + 0.08 * lean.y) * orbit * (1.0 + 0.35 * kick());
+        float mb = dot(moon, rd);
+        float mh = mb * mb - dot(moon, moon) + radius * radius;
+        float tm = mb - sqrt(max(mh, 0.0));
+        if (mh > 0.0 && tm > 0.0 && tm < nearest) {
+            nearest = tm;
+            hitMoon = moon;
+            hitHue = mod(station, 8.0) / 8.0 + m * 0.23;
+            hitRadius = radius;
         }
-        // Three moons on the orbit, a third of a turn apart. Only the nearest moon hit is shaded,
-        // after the walk.
-        vec3 u = normalize(cross(axis, vec3(0.0, 1.0, 0.0)));
-        vec3 v = cross(axis, u);
-        float speed = 0.3 + 0.4 * hash11(id * 5.3);
-        float turn = wrapPhase(phase() * speed + beatClock() * 0.35, TAU);
-        vec2 spoke = vec2(cos(turn + id), sin(turn + id));
-        for (int m = 0; m < 3; ++m) {
-            vec3 moon = centre + orbit * (spoke.x * u + spoke.y * v);
-            spoke = mat2(-0.5, 0.8660254, -0.8660254, -0.5) * spoke;
-            float radius = (0.07 + 0.05 * hash11(id * 7.0 + float(m))) * sizeScale() * (1.0 + 0.35 * audioPulse());
-            vec3 oc = -moon;
-            float b = dot(oc, rd);
-            float c = dot(oc, oc) - radius * radius;
-            float h = b * b - c;
-            if (h > 0.0) {
-                float t = -b - sqrt(h);
-                if (t > 0.0 && t < nearest) {
-                    nearest = t;
-                    hitMoon = moon;
-                    hitHue = id / 8.0 + float(m) * 0.2;
-                    hitFade = fade;
-                }
-            }
-        }
+        lean = leanStep * lean;
+        spoke = spokeStep * spoke;
+        fade *= fadeStep;
     }
-    if (nearest < 1e9) {
-        vec3 n = normalize(rd * nearest - hitMoon);
-        float day = max(dot(n, orbitalCorridorSun()), 0.0);
+    vec3 fogColour = paletteStop(0) * 0.07 + mix(paletteStop(2), vec3(1.0), 0.3) * 0.08;
+    if (nearest < tPlanet) {
+        // A moon: lit by the sun, by the planet below and at its rim by the orbits' light.
+        vec3 n = (rd * nearest - hitMoon) / hitRadius;
         vec3 hue = palette(hitHue);
-        colour = (hue * (0.05 + 0.9 * day) + hue * pow(1.0 - abs(dot(n, rd)), 3.0) * (0.3 + 1.2 * audioPulse())) * hitFade;
+        float craters = sin(n.x * 7.0 + hitHue * 17.0) * sin(n.y * 6.0 - n.z * 5.0) * 0.5 + 0.5;
+        vec3 albedo = mix(hue, vec3(0.8), 0.25) * (0.7 + 0.5 * craters);
+        float day = max(dot(n, orbitalCorridorSun()), 0.0);
+        float below = max(-n.y, 0.0);
+        float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        vec3 moonColour = albedo * (0.12 + 1.1 * day * orbitalCorridorSunColour() + 0.6 * below * paletteStop(1));
+        moonColour += pow(max(dot(reflect(rd, n), orbitalCorridorSun()), 0.0), 30.0) * 0.5;
+        moonColour += mix(hue, vec3(1.0), 0.2) * rim * (0.25 + 1.2 * kick());
+        colour = applyFog(moonColour, nearest, fogColour);
+    } else if (planet) {
+        colour = applyFog(colour, tPlanet * 0.25, fogColour);
     }
-    colour += glow;
-    return finish(colour, fragCoord);
+    return finish(colour + glow, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
