@@ -1081,11 +1081,12 @@ vec4 polygonStackFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Gyroid Caverns (113)
 //
-// Flying through caverns grown from a gyroid: a winding bore carved through endless curved
-// sheets of banded mineral, whose pores open onto more caverns beyond. A lamp travels with the
-// camera; veins of light glow deep in the pores. The sheets breathe thicker and thinner with the
-// swell, the veins flare on the kick, and a band of light sweeps along the strata with the beat
-// clock. Size scales the caverns.
+// Flying through caverns grown from a gyroid: a winding way through endless curved walls of
+// banded, wet mineral whose pores open onto more caverns beyond. A lamp travels with the camera
+// and rakes the walls, whose glazed bands catch its highlights; veins of light glow deep in the
+// pores. The walls breathe with the swell, the veins flare and the lamp swells on the kick, a band
+// of light sweeps along the strata with the beat clock, and the treble glints in the mineral.
+// Size scales the caverns.
 
 float gyroidCavernsScale() { return 0.42 * sizeScale(); }
 float gyroidCavernsPeriod() { return TAU * gyroidCavernsScale() * 8.0; }
@@ -1095,17 +1096,16 @@ float gyroidCavernsField(vec3 q) {
     return dot(sin(g), cos(g.yzx));
 }
 
+// The rock: the gyroid's solid side, pushed back from the flight path so that a way stays open
+// along it. Positive in the open; scaled so that it never oversteps the distance to a wall.
 float gyroidCavernsMap(vec3 q) {
-    float thickness = 0.25 + 0.25 * audioSwell() + 0.1 * sin(wrapPhase(phase() * 0.4, TAU));
-    float sheets = (abs(gyroidCavernsField(q)) - thickness) * gyroidCavernsScale() * 0.55;
-    // The bore winds gently so the sheets cross it at changing angles.
-    vec2 centre = 0.25 * vec2(sin(q.z * TAU / gyroidCavernsPeriod() * 2.0), cos(q.z * TAU / gyroidCavernsPeriod() * 3.0));
-    float bore = 1.1 - length(q.xy - centre);
-    return max(sheets, bore);
+    float breathe = 0.25 * audioSwell() + 0.15 * sin(wrapPhase(phase() * 0.4, TAU));
+    float clearance = 1.8 * (0.75 * sizeScale() - length(q.xy)) + breathe;
+    return (gyroidCavernsField(q) + clearance + 0.4) / (1.8 / gyroidCavernsScale() + 1.8) * 1.5;
 }
 
 vec3 gyroidCavernsNormal(vec3 q) {
-    vec2 e = vec2(0.004, -0.004);
+    vec2 e = vec2(0.01, -0.01);
     return normalize(e.xyy * gyroidCavernsMap(q + e.xyy) + e.yyx * gyroidCavernsMap(q + e.yyx) +
                      e.yxy * gyroidCavernsMap(q + e.yxy) + e.xxx * gyroidCavernsMap(q + e.xxx));
 }
@@ -1113,32 +1113,47 @@ vec3 gyroidCavernsNormal(vec3 q) {
 vec4 gyroidCavernsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, surgingTravel(0.3), gyroidCavernsPeriod());
-    float t = 0.02;
+    float t = 0.05;
     bool hit;
-    RIDE_MARCH(gyroidCavernsMap, ride, 72, 18.0, t, hit);
+    RIDE_MARCH(gyroidCavernsMap, ride, 26, 10.0 * sizeScale(), t, hit);
+    t = min(t, 10.0 * sizeScale());
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n = gyroidCavernsNormal(q);
     // How open the space around the hit is: pores and crevices are darker and hold the veins.
-    float open = clamp(gyroidCavernsMap(q + n * 0.15) / 0.08, 0.0, 1.0);
-    float strata = q.y * 3.0 + gyroidCavernsField(q * 0.5) * 0.8;
-    vec3 mineral = palette(strata * 0.1 + wrapPhase(phase() * 0.03, 2.0));
-    mineral = mix(mineral, vec3(0.2, 0.18, 0.17), 0.25 + 0.15 * sin(strata * 5.0)) * 1.6;
-    // The lamp travels with the camera.
-    vec3 toLamp = normalize(-ride.rd + vec3(0.0, 0.3, 0.0));
+    float open = clamp(gyroidCavernsMap(q + n * 0.2) / 0.12, 0.0, 1.0);
+    float strata = q.y * 2.5 + 0.6 * sin(q.z * TAU / gyroidCavernsPeriod() * 3.0 + q.x * 2.0);
+    float layer = fract(strata);
+    float seam = hash11(mod(floor(strata), 64.0) + 0.5);
+    vec3 mineral = mix(palette(seam * 0.5 + 0.1 * strata + wrapPhase(phase() * 0.02, 2.0)), vec3(0.5, 0.47, 0.45), 0.35 + 0.3 * seam);
+    // Glazed bands and rough bands between them.
+    float glaze = smoothstep(0.1, 0.2, layer) * smoothstep(0.55, 0.45, layer);
+    mineral *= 0.7 + 0.3 * glaze;
+    // The lamp rides just above the camera; it falls off with distance and swells on the kick.
+    vec3 lampAt = ride.ro + vec3(0.0, 0.25, 0.0);
+    vec3 toLamp = lampAt - (ride.ro + ride.rd * t);
+    float lampDistance = length(toLamp);
+    toLamp /= lampDistance;
+    float reach = lampDistance / sizeScale();
+    float lamp = (1.4 + 1.2 * kick()) / (1.0 + 0.18 * reach * reach);
     float diffuse = max(dot(n, toLamp), 0.0);
-    float highlight = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 24.0);
-    vec3 colour = mineral * (0.05 + 1.1 * diffuse) * (0.25 + 0.75 * open) + vec3(0.6) * highlight * 0.35;
+    vec3 halfway = normalize(toLamp - ride.rd);
+    // Wet glaze shines; the treble makes it glint.
+    float shine = pow(max(dot(n, halfway), 0.0), mix(12.0, 60.0, glaze)) * (0.25 + 0.75 * glaze) * (1.0 + 1.5 * audioTreble());
+    vec3 colour = mineral * (0.04 + diffuse * lamp) * (0.35 + 0.65 * open);
+    colour += mix(paletteStop(3), vec3(1.0), 0.5) * shine * lamp * 0.6;
+    // A cool light bounced from the open way ahead rims the walls that face it.
+    colour += paletteStop(4) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.12 * open;
     // Veins of light in the crevices, and a band sweeping along the strata on the beat clock.
-    float vein = pow(1.0 - open, 2.0) * (0.4 + 1.8 * audioPulse());
-    colour += paletteStop(3) * vein * 0.6 / (1.0 + 0.1 * t);
+    float vein = pow(1.0 - open, 2.0) * (0.35 + 2.0 * kick());
+    colour += mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(strata)) * vein * 0.7;
     float band = exp(-abs(fract(strata * 0.25 - beatClock() * 0.25) - 0.5) * 20.0) * min(beatClock(), 1.0);
-    colour += paletteStop(1) * band * 0.5;
-    colour *= 1.6 / (1.0 + 0.12 * t * t);
-    vec3 fogColour = palette(wrapPhase(phase() * 0.03, 2.0) + 1.2) * 0.08;
-    if (!hit) {
-        colour = fogColour;
-    }
-    return finish(applyFog(colour, t, fogColour), fragCoord);
+    colour += paletteStop(2) * band * 0.35 * (0.4 + open);
+    // Deep in the caverns the haze glows with the light of the veins.
+    vec3 fogColour = palette(wrapPhase(phase() * 0.03, 2.0) + 1.2) * (0.16 + 0.1 * kick());
+    // A ray that ran out of steps grazes a wall: shade it where it stopped; one that ran past
+    // the far end sees only haze.
+    colour = t < 10.0 * sizeScale() ? colour : fogColour;
+    return finish(applyFog(colour, t * 1.4 / sizeScale(), fogColour), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
