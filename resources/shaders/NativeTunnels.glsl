@@ -262,14 +262,18 @@ vec4 prismShaftFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Hyperloop (103)
 //
-// Racing through the glass tube of a hyperloop: steel ribs flash past at the ring spacing, the
-// glass between them shows a dusk landscape far outside, a light strip runs along the crown and
-// the magnetic track below carries guide lights. Each beat fires a pulse of light ahead along the
-// track, the kick makes the ribs' lamps flare, and the treble glitters on the guide lights. Size
-// scales the spacing of the ribs.
+// Racing through the tube of a hyperloop as it sweeps across the land: stretches of glass tube
+// with steel ribs flashing past at the ring spacing and a dusk landscape outside, then stretches
+// bored through the hills, dark concrete lit by rows of lamps, and the tube bends gently left and
+// right, up and down, so the way ahead swings across the view. A light strip runs along the crown,
+// the magnetic track below carries guide lights and mirrors the lamps in its glossy deck. Each
+// beat fires a pulse of light ahead along the track, the kick makes the lamps flare, the treble
+// glitters on the guide lights, the swell brightens the crown. Size scales the spacing of the
+// ribs.
 
 const float HYPERLOOP_RADIUS = 1.0;
 const float HYPERLOOP_FLOOR = -0.62;
+const float HYPERLOOP_STRETCH = 48.0;  // a stretch of glass and one of bore, then again
 
 float hyperloopSpacing() { return 1.1 * sizeScale(); }
 
@@ -277,65 +281,111 @@ float hyperloopSpacing() { return 1.1 * sizeScale(); }
 vec3 hyperloopOutside(vec3 rd) {
     float drift = wrapPhase(phase() * 0.02, 2.0);
     float azimuth = atan(rd.x, rd.z);
-    float ridge = 0.06 + 0.12 * fbm2(vec2(azimuth * 3.0 + 11.0, 1.7)) - 0.05;
+    float ridge = 0.06 + 0.12 * noise2(vec2(azimuth * 3.0 + 11.0, 1.7)) - 0.05;
     vec3 sky = mix(palette(drift + 0.8) * 0.9, palette(drift + 0.2) * 0.2, smoothstep(0.0, 0.6, rd.y));
-    float stars = step(0.995, hash12(floor(rd.xy / max(rd.z, 0.2) * 90.0))) * smoothstep(0.15, 0.5, rd.y);
-    vec3 colour = sky + stars * 0.6;
+    // The low sun on the horizon ahead.
+    sky += mix(paletteStop(3), vec3(1.0), 0.4) * pow(max(dot(rd, normalize(vec3(0.5, 0.05, 1.0))), 0.0), 30.0) * 0.8;
     vec3 land = mix(palette(drift + 1.3) * 0.16, palette(drift + 0.8) * 0.3, smoothstep(-0.3, ridge, rd.y));
-    return rd.y < ridge ? land : colour;
+    return rd.y < ridge ? land : sky;
+}
+
+// How far the tube's centre line has swung off the camera's line of flight at depth z ahead:
+// gentle bends whose direction changes with the distance flown.
+vec2 hyperloopBendRate(float distance) {
+    float k = TAU / (HYPERLOOP_STRETCH * 4.0);
+    return vec2(0.02 * sin(distance * k * 2.0), 0.007 * sin(distance * k * 3.0 + 1.0));
 }
 
 vec4 hyperloopFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     vec3 rd = normalize(vec3(p, 0.9));
     float spacing = hyperloopSpacing();
-    float along = mod(travel() * 1.6 + beatClock() * 0.6 * zoomSpeed(), spacing * 64.0);
-    float spread = max(length(rd.xy), 1e-3);
-    float tTube = HYPERLOOP_RADIUS / spread;
-    float tFloor = rd.y < 0.0 ? HYPERLOOP_FLOOR / rd.y : 1e6;
-    float t = min(tTube, tFloor);
+    float period = HYPERLOOP_STRETCH * 4.0 * spacing;
+    float along = mod(travel() * 1.6 + beatClock() * 0.6 * zoomSpeed(), period);
+    // The bend: the centre line at depth z lies bend·z² off the axis. The wall lies where
+    // t·|rd.xy − bend·rd.z²·t| = R, found by Newton's method from a start that suits both
+    // straight and bent rays; the deck where rd.y·t = floor + bend.y·(rd.z·t)².
+    vec2 bend = hyperloopBendRate(along);
+    vec2 b = bend * rd.z * rd.z;
+    float t = min(HYPERLOOP_RADIUS / max(length(rd.xy), 1e-3), sqrt(HYPERLOOP_RADIUS / max(length(b), 1e-5)));
+    for (int i = 0; i < 3; ++i) {
+        vec2 off = rd.xy - b * t;
+        float len = max(length(off), 1e-4);
+        float f = t * len - HYPERLOOP_RADIUS;
+        float slope = len - t * dot(off, b) / len;
+        t = clamp(t - f / max(slope, 0.05), 0.05, 60.0);
+    }
+    float disc = rd.y * rd.y - 4.0 * b.y * HYPERLOOP_FLOOR;
+    float tFloor = 2.0 * HYPERLOOP_FLOOR / (rd.y - sqrt(max(disc, 0.0)));
+    tFloor = disc > 0.0 && tFloor > 0.0 ? tFloor : 1e6;
+    bool onDeck = tFloor < t;
+    t = min(t, tFloor);
     vec3 q = rd * t;
+    q.xy -= bend * q.z * q.z;
     float z = q.z + along;
     float cellZ = z / spacing;
     float local = fract(cellZ) - 0.5;
     float footprint = fwidth(cellZ);
-    float pulse = audioPulse();
+    float pulse = kick();
+    // Which stretch: glass (1) or bore (0), blended over a few ribs.
+    float stretch = fract(z / (HYPERLOOP_STRETCH * spacing));
+    float glassy = smoothstep(0.02, 0.06, stretch) * smoothstep(0.62, 0.58, stretch);
+    float angle = atan(q.y, q.x);
+    vec3 n = normalize(vec3(-q.xy, 0.0));
+    // The lamps: one ring of eight at every rib; they light what is near them.
+    float lampRow = exp(-abs(local) * 9.0);
+    float lampAngle = abs(fract(angle / TAU * 8.0 + 0.5) - 0.5);
+    float lampLevel = 0.45 + 1.8 * pulse;
+    vec3 lampColour = mix(paletteStop(2), vec3(1.0), 0.3);
     vec3 colour;
-    if (tFloor < tTube) {
-        // The track: a dark deck, two rails and a line of guide lights in the middle.
+    if (onDeck) {
+        // The track: a glossy dark deck, two rails and a line of guide lights in the middle.
         float x = q.x;
         float rails = exp(-abs(abs(x) - 0.32) * 60.0);
         float guide = exp(-abs(x) * 40.0);
         float lights = smoothstep(0.35, 0.0, abs(fract(cellZ * 2.0) - 0.5) - 0.2);
-        // A pulse of light that races ahead along the track with the beat clock.
         float runner = fract(beatClock());
         float chase = exp(-abs(q.z - 1.0 - runner * 12.0) * 0.8) * min(beatClock(), 1.0);
-        colour = vec3(0.02, 0.022, 0.03) + paletteStop(1) * rails * 0.35;
+        colour = mix(vec3(0.03, 0.032, 0.04), paletteStop(0) * 0.12, 0.5) + paletteStop(1) * rails * 0.45;
         colour += palette(0.2 + 0.1 * x) * guide * lights * (0.5 + 1.5 * audioTreble()) * mix(1.0, 0.3, smoothstep(0.2, 0.8, footprint));
         colour += paletteStop(3) * chase * (guide * 2.0 + rails);
-        // The floor mirrors the crown light a little.
-        colour += paletteStop(2) * 0.08 * exp(-abs(x) * 4.0);
+        // The gloss mirrors the crown strip and the lamp rows overhead.
+        float mirror = exp(-abs(x) * 3.0);
+        colour += palette(0.1 + wrapPhase(phase() * 0.03, 2.0)) * mirror * 0.12 * (0.7 + 0.8 * audioSwell());
+        colour += lampColour * lampRow * (0.3 + mirror) * 0.3 * lampLevel * mix(1.0, 0.4, glassy);
     } else {
-        float angle = atan(q.y, q.x);
+        // The lit wall: every rib's lamps rake it, the crown strip lights it from above.
+        vec3 crown = vec3(0.0, HYPERLOOP_RADIUS * 0.95, 0.0) - vec3(q.xy, 0.0);
+        float fromCrown = max(dot(n, normalize(crown)), 0.0);
+        // Glass: the landscape outside, and the interior mirrored faintly at a glancing view.
+        vec3 outside = hyperloopOutside(normalize(rd - vec3(bend * q.z, 0.0))) * vec3(0.75, 0.9, 1.0);
+        float fresnel = pow(1.0 - abs(dot(n, rd)), 4.0);
+        vec3 glass = outside + palette(0.1 + wrapPhase(phase() * 0.03, 2.0)) * fresnel * 0.25;
+        // Ribs: rounded steel bands, lit from the crown with a sharp highlight on their curve.
         float rib = 1.0 - smoothstep(0.06, 0.1 + footprint, abs(local));
-        // Glass panels between the ribs: the landscape outside, tinted by the glass.
-        vec3 glass = hyperloopOutside(rd) * vec3(0.75, 0.9, 1.0) + 0.04 * paletteStop(4);
-        // The ribs: brushed steel lit from the crown, with a lamp where they meet it.
-        float shade = 0.25 + 0.35 * max(q.y, 0.0) + 0.25 * pow(abs(cos(angle * 6.0)), 8.0);
-        vec3 steel = mix(vec3(0.16), paletteStop(4), 0.25) * shade;
-        // Eight lamps around each rib flare with the kick.
-        float lampAngle = abs(fract(angle / TAU * 8.0 + 0.5) - 0.5);
-        float lamp = exp(-lampAngle * 24.0) * exp(-abs(local) * 10.0) * (0.35 + 2.2 * pulse);
-        steel += paletteStop(2) * lamp;
-        colour = mix(glass, steel, mix(rib, 0.2, smoothstep(0.3, 1.0, footprint)));
+        float ribSlope = clamp(local / 0.1, -1.0, 1.0);
+        vec3 ribNormal = normalize(n + vec3(0.0, 0.0, -ribSlope));
+        vec3 toLight = normalize(vec3(crown.xy, -0.4));
+        float ribShine = pow(max(dot(reflect(rd, ribNormal), toLight), 0.0), 16.0);
+        vec3 steel = mix(vec3(0.12), paletteStop(4), 0.3) * (0.15 + 0.6 * fromCrown) + mix(lampColour, vec3(1.0), 0.5) * ribShine * 0.8;
+        // Bore: concrete in courses, lit by the lamps.
+        float course = smoothstep(0.0, 0.08 + footprint, abs(local) - 0.42);
+        float grain = noise2(vec2(angle * 8.0, cellZ * 4.0));
+        vec3 concrete = mix(vec3(0.34, 0.32, 0.3), paletteStop(0) * 0.5, 0.35) * (0.6 + 0.4 * grain) * (1.0 - 0.5 * course);
+        // Strip lamps run along the bore at four angles and wash the concrete between them.
+        float stripLamp = exp(-abs(fract(angle / TAU * 4.0 + 0.125) - 0.5) * 10.0);
+        concrete *= 0.3 + (0.5 * stripLamp + 0.9 * lampRow) * lampLevel + 0.5 * fromCrown;
+        concrete += lampColour * pow(stripLamp, 12.0) * lampLevel * 0.8;
+        vec3 wall = mix(concrete, mix(glass, steel, mix(rib, 0.2, smoothstep(0.3, 1.0, footprint))), glassy);
+        // The lamps themselves.
+        float lamp = exp(-lampAngle * 24.0) * exp(-abs(local) * 12.0) * lampLevel;
+        colour = wall + lampColour * lamp * mix(1.2, 0.6, glassy);
         // The light strip along the crown.
         float strip = exp(-abs(angle - PI * 0.5) * 22.0);
         colour += palette(0.1 + wrapPhase(phase() * 0.03, 2.0)) * strip * (0.7 + 0.8 * audioSwell());
-        // The kick lights the glass from the ribs' lamps.
-        colour += paletteStop(2) * 0.18 * pulse * (1.0 - rib);
     }
-    // Speed haze towards the vanishing point.
-    vec3 fogColour = palette(wrapPhase(phase() * 0.02, 2.0) + 0.8) * 0.16;
+    // Speed haze towards the end of the tube.
+    vec3 fogColour = mix(palette(wrapPhase(phase() * 0.02, 2.0) + 0.8) * 0.2, vec3(0.03), 0.5);
     colour = applyFog(colour, t, fogColour);
     return finish(colour, fragCoord);
 }
