@@ -1112,52 +1112,62 @@ vec4 zebraWarpFragment(vec2 fragCoord) {
 // Pixel Tunnel (132) and Pixel Tunnel Coaster (409)
 //
 // A tunnel out of an old home computer: the picture is drawn in big square pixels with a few
-// colours and ordered dithering between them, on a screen with dark gaps between the pixels. The
-// tunnel's brick-and-star texture rushes by; its colours cycle through the palette with the beat
-// clock as on old hardware, the kick flashes it a step brighter, and the treble tears rows of
-// pixels sideways. Size scales the pixels.
+// shades of each colour and ordered dithering between them, on a screen with dark gaps between
+// the pixels. The tunnel's bricks rush by in rings of colour that cycle through the palette with
+// the beat clock as on old hardware; the kick lifts every pixel a shade brighter and the treble
+// tears rows of pixels sideways. Size scales the pixels; the bricks grow with them, so that the
+// picture stays readable at any pixel size.
 
 const float PIXEL_TUNNEL_PERIOD = 32.0;  // the texture repeats after this distance
 
 float pixelTunnelWall(vec3 q) { return 1.0 - polygonRadius(q.xy, 12.0); }
 
-// The tunnel's texture at a wall point: a shade 0…1 (before the palette).
-float pixelTunnelTexture(vec3 q) {
-    float a = passageAngle(q.xy);
-    vec2 uv = vec2(a * 24.0, q.z * 3.0);
-    // Bricks: staggered rows, mortar lines, each brick a shade of its own.
-    float row = floor(uv.y);
-    vec2 brick = vec2(floor(uv.x * 0.5 + 0.5 * mod(row, 2.0)), row);
-    vec2 inBrick = vec2(fract(uv.x * 0.5 + 0.5 * mod(row, 2.0)), fract(uv.y));
-    float mortar = step(0.85, inBrick.x) + step(0.8, inBrick.y);
-    float shade = 0.3 + 0.5 * hash12(mod(brick, vec2(12.0, PIXEL_TUNNEL_PERIOD * 3.0)));
-    // Stars blink on some bricks.
-    float star = step(0.93, hash12(mod(brick, vec2(12.0, PIXEL_TUNNEL_PERIOD * 3.0)) + 5.0)) *
-                 step(0.5, fract(wrapPhase(phase() * 2.0, 64.0) + hash12(brick)));
-    return mix(shade, 0.1, min(mortar, 1.0)) + star * 0.6;
-}
+// The size of one big pixel on screen, in screen pixels.
+float pixelTunnelPixel() { return max(floor(uResolution.y / 64.0 * sizeScale() + 0.5), 2.0); }
+
+// Bricks around the tunnel: fewer when the pixels are big, so a brick always spans a few of them.
+float pixelTunnelAround() { return clamp(floor(uResolution.y / pixelTunnelPixel() * 0.3 + 0.5), 8.0, 24.0); }
 
 vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     float t;
     bool hit;
     RIDE_TRACE(pixelTunnelWall, ride, 0.95, 0.0, 24, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    float shade = pixelTunnelTexture(q) * exp(-t * (0.05 + 0.25 * fogAmount())) * (1.0 + 0.5 * audioPulse());
-    // Ordered dithering (4 × 4 Bayer) between the levels, per big pixel.
+    float around = pixelTunnelAround();
+    float a = passageAngle(q.xy);
+    // Bricks about twice as long as they are wide; a whole number of them per texture period.
+    float rows = floor(PIXEL_TUNNEL_PERIOD * around / (TAU * 2.0) + 0.5) / PIXEL_TUNNEL_PERIOD;
+    vec2 uv = vec2(a * around, q.z * rows);
+    float row = floor(uv.y);
+    float stagger = 0.5 * mod(row, 2.0);
+    vec2 brick = vec2(floor(uv.x + stagger), row);
+    vec2 inBrick = fract(vec2(uv.x + stagger, uv.y));
+    // How much of the wall one big pixel covers along the tunnel: where bricks shrink below a
+    // couple of pixels they blend into one even shade instead of noise.
+    float pixelAngle = pixelTunnelPixel() / (uResolution.y * zoomLevel());
+    float footprint = t * t * pixelAngle * rows + t * pixelAngle * around / TAU;
+    float crowd = smoothstep(0.3, 0.7, footprint);
+    float mortar = max(step(0.86, inBrick.x), step(0.8, inBrick.y)) * (1.0 - crowd);
+    float brickShade = 0.55 + 0.3 * hash12(mod(brick, vec2(around, PIXEL_TUNNEL_PERIOD * rows)));
+    float shade = mix(mix(brickShade, 0.15, mortar), 0.55, crowd);
+    // Light: bright near the camera, dark deep in the tunnel, a shade up on the kick.
+    shade *= exp(-t * (0.05 + 0.2 * fogAmount())) * (0.75 + 0.35 * sin(a * TAU * 2.0 + 1.0) * (1.0 - crowd));
+    shade += 0.3 * kick() * exp(-t * 0.1);
+    // Ordered dithering (4 × 4 Bayer) between four shades, per big pixel.
     vec2 fine = mod(block, 2.0);
     vec2 coarse = mod(floor(block / 2.0), 2.0);
     float bayer = (mod(fine.x * 2.0 + fine.y * 3.0, 4.0) * 4.0 + mod(coarse.x * 2.0 + coarse.y * 3.0, 4.0) + 0.5) / 16.0;
-    float level = floor(clamp(shade, 0.0, 1.0) * 4.0 + bayer);
-    // Colour cycling: the levels walk through the palette with the beat clock.
+    float level = min(floor(clamp(shade, 0.0, 1.0) * 3.0 + bayer), 3.0);
+    // Colour cycling: rings of bricks each take a colour of the palette, and the colours walk
+    // along the rings with the beat clock and slowly by themselves.
     float cycle = floor(wrapPhase(beatClock() * 2.0 + phase() * 0.25, 5.0));
-    if (level < 0.5) {
-        return vec3(0.0);
-    }
-    return paletteStop(int(mod(level + cycle, 5.0))) * (0.35 + 0.2 * level);
+    float ring = floor(q.z * rows / 4.0);
+    vec3 hue = paletteStop(int(mod(ring + cycle, 5.0)));
+    return hue * (level / 3.0) * 1.1;
 }
 
 vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
-    float pixel = max(floor(uResolution.y / 64.0 * sizeScale() + 0.5), 2.0);
+    float pixel = pixelTunnelPixel();
     vec2 block = floor(fragCoord / pixel);
     // Tearing: on the treble some rows slip sideways.
     float tear = step(0.9, hash12(vec2(block.y, floor(wrapPhase(phase() * 10.0, 4096.0))))) * audioTreble();
