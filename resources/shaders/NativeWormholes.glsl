@@ -1094,11 +1094,17 @@ vec4 zebraWarpFragment(vec2 fragCoord) {
     float wave = sin(cycles * TAU);
     wave += 0.35 * audioTreble() * sin((uv.y * stripes * 3.0 + warp * 5.0) * TAU);
     float threshold = -0.05 + 0.45 * audioPulse();
-    float rate = fwidth(cycles);  // stripes per pixel
+    // Stripes per pixel. The warp's noise makes the measured rate jumpy where the stripes crowd,
+    // so it is bounded from below by the rate the throat's depth alone gives, with room for the
+    // warp's slopes and the treble's finer stripes.
+    float pixelSize = 1.0 / (uResolution.y * zoomLevel());
+    float depthRate = 0.35 / max(r * r, 1e-6) * 1.3 * pixelSize;
+    float angleRate = pixelSize / max(length(p), 1e-4);
+    float rate = max(fwidth(cycles), (depthRate * (stripes + 2.0) + angleRate * 2.0) * (1.0 + audioTreble()));
     float edge = rate * 6.0 + 1e-3;
     float dark = smoothstep(threshold - edge, threshold + edge, wave);
-    // Where stripes crowd below a pixel, show their average instead of shimmer.
-    dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.15, 0.45, rate));
+    // Where stripes crowd towards a pixel, show their average instead of shimmer.
+    dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.15, 0.35, rate));
     vec3 light = mix(paletteStop(2), vec3(1.0), 0.65);
     vec3 ink = paletteStop(0) * 0.06;
     vec3 colour = mix(light, ink, dark);
