@@ -946,37 +946,58 @@ float twistCheckerAngle(float z) {
 }
 
 float twistCheckerWall(vec3 q) {
-    vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
-    return 0.9 - polygonRadius(xy, 4.0);
+    // The square's radius along its nearest axis.
+    vec2 xy = abs(rot2(twistCheckerAngle(q.z)) * q.xy);
+    return 0.9 - max(xy.x, xy.y);
 }
 
 vec3 twistCheckerWorld(Ride ride) {
     float t;
     bool hit;
     RIDE_TRACE(twistCheckerWall, ride, 0.9, 0.6, 40, 40.0, t, hit);
+    // Settle the hit onto the wall with two secant steps: the search stops within a tolerance
+    // that grows with distance, which at high resolutions frays the tiles' edges.
+    float tp = t - 0.01;
+    float dp = twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * tp));
+    for (int i = 0; i < 2; ++i) {
+        float d = twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * t));
+        float change = d - dp;
+        float next = abs(change) > 1e-6 ? t - clamp(d * (t - tp) / change, -0.2, 0.2) : t;
+        tp = t;
+        dp = d;
+        t = next;
+    }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
     float sector = TAU / 4.0;
     float a = atan(xy.y, xy.x);
     float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;
     float wall = floor((a + 0.5 * sector) / sector);
-    float tile = twistCheckerTile();
-    vec2 uv = vec2(0.9 * tan(local) + 0.9, q.z) / tile;
-    vec2 cell = floor(uv);
-    float check = mod(cell.x + cell.y + wall, 2.0);
+    // A whole number of tiles across each wall, so that the checker runs on round the creases.
+    float across = max(floor(1.8 / twistCheckerTile() + 0.5), 2.0);
+    float tile = 1.8 / across;
+    vec2 uv = vec2((wall + 0.5 * tan(local) + 0.5) * across, q.z / tile);
+    // The checker filtered over the pixel's footprint (a box filter of its square wave), so
+    // its edges stay smooth and far tiles settle to their mean.
+    vec2 w = max(fwidth(uv), 1e-4);
+    w.x = min(w.x, wrappedRate(uv.x / (4.0 * across)) * 4.0 * across + 1e-4);
+    vec2 i = 2.0 * (abs(fract((uv - 0.5 * w) * 0.5) - 0.5) - abs(fract((uv + 0.5 * w) * 0.5) - 0.5)) / w;
+    float check = 0.5 - 0.5 * i.x * i.y;
     vec2 inTile = fract(uv) - 0.5;
-    float footprint = max(fwidth(uv.x), fwidth(uv.y));
+    float footprint = max(w.x, w.y);
     float grout = smoothstep(0.44, 0.47 + footprint, max(abs(inTile.x), abs(inTile.y)));
     float blur = smoothstep(0.3, 1.0, footprint);
-    vec3 light = palette(wall * 0.25 + wrapPhase(phase() * 0.05, 2.0));
+    // The glaze's colour turns round the tunnel without a seam.
+    vec3 light = palette((a / TAU + 0.5) * 2.0 + wrapPhase(phase() * 0.05, 2.0));
     vec3 dark = paletteStop(0) * 0.08;
-    vec3 colour = mix(mix(dark, light * 0.85, check), mix(dark, light * 0.85, 0.5), blur);
+    vec3 colour = mix(dark, light * 0.85, check);
     colour = mix(colour, vec3(0.02), grout * (1.0 - blur));
     // Glaze: a highlight sweeping along the tunnel with the beat clock and a sheen by the seams.
     float sweep = exp(-abs(fract(q.z / 8.0 - beatClock() * 0.25 - phase() * 0.05) - 0.5) * 18.0);
     float sheen = pow(1.0 - abs(local) / (0.5 * sector), 3.0);
     colour += mix(paletteStop(2), vec3(1.0), 0.5) * (0.25 * sheen * check + sweep * (0.3 + 0.8 * audioSwell()));
-    colour *= 0.55 + 0.9 * exp(-0.12 * t);
+    // The tiles flash a little on the kick.
+    colour *= (0.55 + 0.9 * exp(-0.12 * t)) * (0.85 + 0.45 * kick());
     return applyFog(colour, t, palette(wrapPhase(phase() * 0.05, 2.0) + 1.0) * 0.12);
 }
 
