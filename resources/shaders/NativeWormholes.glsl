@@ -108,14 +108,26 @@ vec3 sonarPipeWorld(Ride ride) {
         float lit = behind > 0.0 ? exp(-behind * 0.9) + 2.5 * exp(-behind * 14.0) : 0.0;
         ping += lit * (1.0 - age);
     }
-    ping *= 1.0 + 1.5 * audioPulse();
+    ping *= 1.0 + 0.8 * audioPulse();
+    // The kick blasts the near pipe with sound, and every beat sends its own ping from the camera.
+    ping += 1.2 * kick() * exp(-ahead * 0.3);
+    float beatAge = fract(beatClock());
+    float beatBehind = beatAge * 30.0 - ahead;
+    float beatPing = beatBehind > 0.0 ? exp(-beatBehind * 0.7) + 3.0 * exp(-beatBehind * 10.0) : 0.0;
+    ping += beatPing * (1.0 - beatAge) * (0.4 + 2.0 * kick()) * min(beatClock(), 1.0);
     // The scope sweep circling the pipe, with its afterglow.
     float sweep = fract(angle - wrapPhase(phase() * 0.25, 1.0));
     float scope = exp(-sweep * 7.0) * 0.5 + exp(-sweep * 60.0);
     vec3 trace = palette(0.45 + 0.1 * sin(q.z * TAU / sonarPipePeriod() * 4.0));
-    float surface = 0.35 * plating + 0.8 * onFlange + (1.5 + 2.0 * audioTreble()) * rivet;
-    // The kick throws a dim flash of sound over the whole pipe.
-    vec3 colour = trace * surface * (ping + 0.35 * scope + 0.35 * audioPulse()) + trace * 0.03;
+    // The flanges' faces turn towards the camera: they catch more of the returns than the pipe.
+    float facing = onFlange * smoothstep(0.0, 0.05, -joint) + 0.35;
+    float surface = 0.35 * plating + 0.8 * onFlange * facing + (1.5 + 2.0 * audioTreble()) * rivet;
+    // The echo of the music: the louder the low bands, the more of the pipe glows back.
+    float echo = 0.06 + 0.3 * audioBass() + 0.15 * audioLowMid();
+    // The returns saturate like a phosphor screen: bright, but never a white sheet.
+    float returns = ping + 0.35 * scope + echo;
+    returns = 1.6 * returns / (1.0 + 0.6 * returns);
+    vec3 colour = trace * surface * returns + trace * 0.03;
     colour += mix(trace, vec3(1.0), 0.5) * rivet * 0.2 * scope;
     return applyFog(colour, t, vec3(0.0));
 }
