@@ -37,7 +37,7 @@ vec3 stormEyeWorld(Ride ride) {
     float dense = stormEyeCloud(angle, q.z, 0.0);
     float wisps = stormEyeCloud(angle + 0.03, q.z - 0.6, 1.0);
     vec3 light = mix(paletteStop(2), vec3(1.0), 0.5);
-    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.75) * (1.0 - 0.4 * audioSwell());
+    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.75) * (1.0 - 0.2 * audioSwell());
     // Billows lit from the open sky ahead: bright crests, dark troughs.
     vec3 colour = mix(shadow, light * 0.7, smoothstep(0.35, 0.8, dense));
     colour = mix(colour, light * 0.9, smoothstep(0.55, 0.8, wisps) * 0.5);
@@ -49,6 +49,8 @@ vec3 stormEyeWorld(Ride ride) {
     float boltPath = flashAt + 0.04 * (noise2Loop(vec2(q.z * 3.0, flashCell), vec2(96.0, 256.0)) - 0.5);
     float bolt = exp(-abs(fract(angle - boltPath + 0.5) - 0.5) * 300.0) * step(fract(q.z / 16.0), 0.5);
     colour += vec3(1.0) * bolt * audioPulse() * 1.5;
+    // Sheet lightning: on the kick the whole wall of cloud glows from within.
+    colour += mix(paletteStop(4), paletteStop(2), 0.5) * (0.15 + 0.45 * dense) * kick() * 0.8;
     // The sky at the top of the eye shines through the haze.
     vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.9;
     colour *= 0.55 + 0.6 * exp(-0.08 * t);
@@ -314,7 +316,7 @@ vec3 phylloTubeWorld(Ride ride) {
     float r = length(offset) / size;
     // A dome with a darker rim and a bright tip at its trailing edge.
     float dome = sqrt(max(1.0 - r * r, 0.0));
-    float lift = 0.4 + 0.6 * audioSwell();
+    float lift = 0.4 + 0.3 * audioSwell();
     float tip = smoothstep(0.2, 0.95, -offset.y / size) * dome;
     float id = mod(index, 34.0 * 4.0);
     // Waves along the spirals: the 8-spiral and the 13-spiral light up in turn.
@@ -325,7 +327,8 @@ vec3 phylloTubeWorld(Ride ride) {
     colour += mix(hue, vec3(1.0), 0.4) * tip * (0.25 + 1.4 * audioPulse());
     colour += paletteStop(2) * wave8 * dome * 0.6 + paletteStop(4) * wave13 * dome * 0.25;
     colour *= 1.0 - 0.85 * smoothstep(0.85, 1.05, r) * lift;
-    colour *= 0.55 + 0.7 * exp(-0.12 * t);
+    // The kick flushes every scale.
+    colour *= (0.55 + 0.7 * exp(-0.12 * t)) * (0.9 + 0.45 * kick());
     return applyFog(colour, t, palette(wrapPhase(phase() * 0.02, 2.0) + 1.0) * 0.08);
 }
 
@@ -563,7 +566,8 @@ vec3 vectorTubeWorld(Ride ride) {
     // A bright ring racing away with the beat clock; all rings flash on the kick.
     float racer = exp(-abs(fract(ringPos / 16.0 - beatClock() * 0.5) - 0.5) * 60.0) * min(beatClock(), 1.0);
     vec3 phosphor = palette(0.5 + 0.08 * sin(wrapPhase(phase() * 0.2, TAU)));
-    vec3 colour = phosphor * (lines * 1.1 + glow) * (1.0 + 1.6 * audioPulse() * ringLine);
+    // The kick drives the beam harder: every line brightens and the bloom swells.
+    vec3 colour = phosphor * (lines * (1.1 + 0.6 * kick()) + glow * (1.0 + 1.5 * kick())) * (1.0 + 1.6 * audioPulse() * ringLine);
     colour += mix(phosphor, vec3(1.0), 0.5) * racer * (ringLine + glow) * 1.5;
     colour *= exp(-t * (0.02 + 0.12 * fogAmount()));
     return colour;
@@ -973,6 +977,8 @@ vec3 rainbowSlideWorld(Ride ride) {
     // Spray on the kick: droplets over the water.
     float drops = step(0.96, hash12(floor(vec2(xy.x * 40.0, q.z * 12.0 - flow * 12.0)))) * audioPulse() * depth;
     colour += vec3(1.0) * drops;
+    // The stripes flash brighter on the kick.
+    colour *= 0.92 + 0.3 * kick();
     return applyFog(colour, t, rainbowSlideSky(ride.rd) * 0.9);
 }
 
