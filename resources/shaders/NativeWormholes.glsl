@@ -170,12 +170,18 @@ const float CUBE_HELIX_TURNS = 6.0;     // turns of a strand per repeat
 
 float cubeHelixSize() { return 0.13 * min(sizeScale(), 1.6) * (1.0 + 0.25 * audioPulse()); }
 
-// Distance to cube k of strand s, and its frame.
-float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
+// The centre of cube k of strand 0; strand 1's cube k sits opposite it across the axis.
+vec3 cubeHelixCentre(float k) {
     float twist = TAU * CUBE_HELIX_TURNS / (CUBE_HELIX_COUNT * CUBE_HELIX_GAP);
     float spin = wrapPhase(phase() * 0.25 + beatClock() * 0.3, TAU);
-    float angle = k * CUBE_HELIX_GAP * twist + s * PI + spin;
-    vec3 centre = vec3(0.85 * cos(angle), 0.85 * sin(angle), k * CUBE_HELIX_GAP);
+    float angle = mod(k, CUBE_HELIX_COUNT) * CUBE_HELIX_GAP * twist + spin;
+    return vec3(0.85 * cos(angle), 0.85 * sin(angle), k * CUBE_HELIX_GAP);
+}
+
+// Distance to cube k of strand s, and its frame.
+float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
+    vec3 centre = cubeHelixCentre(k);
+    centre.xy *= s > 0.5 ? -1.0 : 1.0;
     float id = mod(k, CUBE_HELIX_COUNT) + s * 131.0;
     float tumble = wrapPhase(phase() * (0.6 + hash11(id)), TAU) + id;
     local = q - centre;
@@ -185,17 +191,26 @@ float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
     return sdBox(local, vec3(cubeHelixSize())) - 0.015;
 }
 
-// The distance to the two cubes of each strand on either side of q.
+// The distance to the cubes of each strand on either side of q: the nearest cube exactly, the
+// others by the sphere round each (never further than the cube), which spares their tumbling.
 float cubeHelixMap(vec3 q) {
     float k = floor(q.z / CUBE_HELIX_GAP);
-    vec3 local;
-    float d = 1e3;
+    float reach = cubeHelixSize() * 1.7321 + 0.015;
+    float nearest = 1e3;
+    float others = 1e3;
+    vec2 pick = vec2(k, 0.0);
     for (int j = 0; j <= 1; ++j) {
-        for (int s = 0; s < 2; ++s) {
-            d = min(d, cubeHelixCube(q, k + float(j), float(s), local));
-        }
+        vec3 centre = cubeHelixCentre(k + float(j));
+        float d0 = length(q - centre);
+        float d1 = length(q - vec3(-centre.xy, centre.z));
+        float dMin = min(d0, d1);
+        others = min(others, max(d0, d1));
+        others = dMin < nearest ? min(others, nearest) : min(others, dMin);
+        pick = dMin < nearest ? vec2(k + float(j), d1 < d0 ? 1.0 : 0.0) : pick;
+        nearest = min(nearest, dMin);
     }
-    return d;
+    vec3 local;
+    return min(cubeHelixCube(q, pick.x, pick.y, local), others - reach);
 }
 
 // The normal of one cube, found once the hit is known to lie on it.
@@ -212,7 +227,9 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     // Stars far behind the helix.
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.2) * 60.0;
     float star = step(0.992, hash12(floor(sky))) * (0.4 + 0.6 * hash12(floor(sky) + 7.0));
-    vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) * 0.7;
+    // A glow of the helix's light far down its axis, brighter on the kick.
+    vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) * 0.7 +
+                      palette(0.3 + wrapPhase(phase() * 0.03, 2.0)) * exp(-length(p) * 3.0) * (0.12 + 0.2 * kick());
     // The camera flies along the axis, so a ray crosses the shell the cubes wind in just once:
     // the march covers only that stretch of the ray.
     float shell = 2.0 * cubeHelixSize() + 0.02;
@@ -221,7 +238,7 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     float far = min((0.85 + shell) / outward, 20.0);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(cubeHelixMap, ride, 48, far, t, hit);
+        RIDE_MARCH(cubeHelixMap, ride, 32, far, t, hit);
     }
     if (!hit) {
         return finish(background, fragCoord);
