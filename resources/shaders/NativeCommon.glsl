@@ -476,6 +476,21 @@ vec4 finish(vec3 colour, vec2 fragCoord) {
     c += (hash12(fragCoord) - 0.5) / 255.0;
     return vec4(clamp(c, 0.0, 1.0), 1.0);
 }
+
+// ---- sky ----
+// Point stars on a grid of sky cells (grid: a direction in cells of the caller's choosing): a
+// star in each cell whose hash passes `rarity` (the share of empty cells, 0…1), a pixel or so
+// wide at any resolution, each with its own brightness, twinkling as `twinkle` (radians) turns.
+// Call it in uniform control flow.
+float starField(vec2 grid, float rarity, float twinkle) {
+    vec2 cell = floor(grid);
+    float seed = hash12(cell);
+    vec2 spot = fract(grid) - 0.2 - 0.6 * fract(vec2(seed * 17.0, seed * 31.0));
+    float pixel = max(fwidth(grid.x), 1e-3);
+    float shine = (0.3 + 0.7 * fract(seed * 7.0)) * (0.7 + 0.3 * sin(twinkle + seed * 40.0));
+    return step(rarity, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * shine;
+}
+// ---- end of sky ----
 // ---- end of kit ----
 
 #endif

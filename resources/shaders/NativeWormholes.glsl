@@ -226,9 +226,9 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(p, surgingTravel(0.3), CUBE_HELIX_COUNT * CUBE_HELIX_GAP);
     // Stars far behind the helix.
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.2) * 60.0;
-    float star = step(0.992, hash12(floor(sky))) * (0.4 + 0.6 * hash12(floor(sky) + 7.0));
+    float star = starField(sky, 0.985, wrapPhase(phase() * 2.0, TAU));
     // A glow of the helix's light far down its axis, brighter on the kick.
-    vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) * 0.7 +
+    vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) +
                       palette(0.3 + wrapPhase(phase() * 0.03, 2.0)) * exp(-length(p) * 3.0) * (0.12 + 0.2 * kick());
     // The camera flies along the axis, so a ray crosses the shell the cubes wind in just once:
     // the march covers only that stretch of the ray.
@@ -641,8 +641,10 @@ vec3 orbitalCorridorBackdrop(vec3 rd, bool planet, vec3 l, float spin, float pas
     float n2 = noise2Loop(uv * 2.0 + 3.0, period * 2.0);
     float eddy = n1 + 0.5 * n2;
     vec3 sun = orbitalCorridorSun();
+    // Screen rates are taken before the branch, where every pixel runs them.
+    float footprint = max(wrappedRate(lon / ORBITAL_CORRIDOR_BANDS) * ORBITAL_CORRIDOR_BANDS, fwidth(uv.y));
+    float star = starField(sky * 45.0, 0.988, wrapPhase(phase() * 2.0, TAU));
     if (planet) {
-        float footprint = max(wrappedRate(lon / ORBITAL_CORRIDOR_BANDS) * ORBITAL_CORRIDOR_BANDS, fwidth(uv.y));
         float calm = smoothstep(0.4, 1.5, footprint);
         float bands = sin(lat * 40.0 + mix(eddy * 1.2, 0.6, calm));
         float zone = 0.5 + 0.5 * sin(lat * 13.0 + 1.0);
@@ -659,15 +661,7 @@ vec3 orbitalCorridorBackdrop(vec3 rd, bool planet, vec3 l, float spin, float pas
     float veil = smoothstep(0.55, 1.2, eddy);
     vec3 colour = paletteStop(0) * 0.05 + palette(eddy + 0.6) * 0.3 * veil * veil;
     colour += paletteStop(4) * 0.05 * (1.0 - abs(rd.y));
-    // Point stars: one in some cells of a fine grid, a pixel or so wide at any resolution.
-    vec2 grid = sky * 45.0;
-    vec2 cell = floor(grid);
-    float seed = hash12(cell);
-    vec2 spot = fract(grid) - 0.2 - 0.6 * fract(vec2(seed * 17.0, seed * 31.0));
-    float pixel = max(fwidth(grid.x), 1e-3);
-    float twinkle = 0.7 + 0.3 * sin(wrapPhase(phase() * 2.0, TAU) + seed * 40.0);
-    float star = step(0.988, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * twinkle;
-    colour += vec3(star) * (0.3 + 0.5 * fract(seed * 7.0));
+    colour += vec3(star) * 0.8;
     float s = max(dot(rd, sun), 0.0);
     colour += orbitalCorridorSunColour() * (0.35 * pow(s, 6.0) + 0.5 * pow(s, 40.0));
     // The atmosphere's glow over the limb, and the aurora's curtains above it on the kick.
