@@ -894,8 +894,22 @@ vec3 laserBoreWorld(Ride ride) {
     float ring = fract(wallPoint.z / 6.0 - beatClock() * 0.5 - phase() * 0.1);
     float scan = exp(-abs(ring - 0.5) * 60.0) * (0.4 + audioSwell());
     float seams = smoothstep(0.96, 1.0, abs(cos(passageAngle(wallPoint.xy) * TAU * 6.0)));
-    vec3 colour = vec3(0.02, 0.02, 0.03) * (1.0 + seams) + paletteStop(1) * scan;
-    colour = applyFog(colour, tWall, paletteStop(0) * 0.04);
+    // Brushed metal panels that catch the beams' light: each beam lights the wall nearest to
+    // it, and the brushing smears a streak of its colour along the bore.
+    vec2 at[6];
+    vec3 light[6];
+    laserBoreBeamLayout(at, light);
+    vec3 spill = vec3(0.0);
+    for (int i = 0; i < 6; ++i) {
+        vec2 rel = wallPoint.xy - at[i];
+        spill += light[i] / (1.0 + 6.0 * dot(rel, rel));
+    }
+    float angle = passageAngle(wallPoint.xy);
+    float panel = 0.75 + 0.25 * hash12(mod(vec2(floor(angle * 24.0), floor(wallPoint.z / 1.5)), vec2(24.0, LASER_BORE_PERIOD / 1.5)));
+    float brushed = 0.8 + 0.2 * noise2Loop(vec2(angle * 240.0, wallPoint.z * 0.5), vec2(240.0, LASER_BORE_PERIOD * 0.5));
+    vec3 metal = mix(vec3(0.05, 0.05, 0.06), paletteStop(0) * 0.12, 0.5) * panel * brushed;
+    vec3 colour = metal * (1.0 + seams) + spill * 0.16 * panel * brushed + paletteStop(1) * scan;
+    colour = applyFog(colour, tWall, paletteStop(0) * 0.06);
     // The haze: light gathered from the beams along the ray, in steps with a dithered start.
     colour += laserBoreHaze(ride, min(tWall, 30.0)) * 0.9;
     // The fans: the ray meets each cross-section once; take the nearest few ahead.
