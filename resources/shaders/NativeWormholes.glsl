@@ -406,8 +406,11 @@ vec3 teslaTubeWorld(Ride ride) {
     // The coil seen through the glass: copper bands winding round.
     float winding = fract(angle + w.z / 0.5);
     float coil = smoothstep(0.35, 0.5, winding) * smoothstep(0.95, 0.8, winding);
-    vec3 copper = mix(paletteStop(3), paletteStop(0), 0.4) * 0.35;
-    vec3 glass = mix(paletteStop(0) * 0.05, paletteStop(1) * 0.12, 0.5 + 0.5 * sin(angle * TAU * 2.0));
+    // The glass glows with the discharge inside it, like a plasma lamp, and flares on the kick;
+    // the copper shines where the glow strikes its winding.
+    float discharge = 0.5 + 0.5 * sin(angle * TAU * 3.0 + w.z * 0.7 - wrapPhase(phase() * 1.3, TAU));
+    vec3 copper = mix(paletteStop(3), paletteStop(0), 0.4) * (0.35 + 0.5 * pow(sin(winding * PI), 8.0));
+    vec3 glass = mix(paletteStop(0) * 0.08, paletteStop(4) * 0.3, discharge * discharge) * (0.7 + 1.2 * kick());
     vec3 colour = mix(glass, copper * (0.6 + 2.0 * audioPulse()), coil * 0.8);
     // Sparks crawling along the glass.
     float lane = floor(angle * 24.0);
