@@ -624,7 +624,8 @@ vec3 dataConduitPanels(vec3 q, float depth) {
     // Panels: each of the six walls lit a little differently, with joints every two units.
     float joint = 1.0 - smoothstep(0.0, 0.03 + fwidth(z * 0.5), abs(fract(z * 0.5) - 0.5) - 0.47);
     float wallLight = 0.6 + 0.4 * sin(wall * 2.1 + 1.0);
-    vec3 board = mix(vec3(0.015, 0.025, 0.022), paletteStop(0) * 0.22, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight;
+    // The boards glow faintly with the traffic on them, more on the kick.
+    vec3 board = mix(vec3(0.02, 0.035, 0.03), paletteStop(0) * 0.4, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight * (0.8 + 0.5 * kick());
     vec3 colour = board * (1.0 - 0.6 * joint) + paletteStop(4) * joint * 0.05;
     colour += paletteStop(1) * trace * 0.22;
     colour += mix(palette(0.35 + 0.4 * laneId), vec3(1.0), 0.35) * trace * packet * 1.6;
