@@ -290,9 +290,9 @@ vec3 hyperloopOutside(vec3 rd) {
 }
 
 // How far the tube's centre line has swung off the camera's line of flight at depth z ahead:
-// gentle bends whose direction changes with the distance flown.
-vec2 hyperloopBendRate(float distance) {
-    float k = TAU / (HYPERLOOP_STRETCH * 4.0);
+// gentle bends whose direction changes with the distance flown (whole waves per period).
+vec2 hyperloopBendRate(float distance, float period) {
+    float k = TAU / period;
     return vec2(0.02 * sin(distance * k * 2.0), 0.007 * sin(distance * k * 3.0 + 1.0));
 }
 
@@ -305,7 +305,7 @@ vec4 hyperloopFragment(vec2 fragCoord) {
     // The bend: the centre line at depth z lies bend·z² off the axis. The wall lies where
     // t·|rd.xy − bend·rd.z²·t| = R, found by Newton's method from a start that suits both
     // straight and bent rays; the deck where rd.y·t = floor + bend.y·(rd.z·t)².
-    vec2 bend = hyperloopBendRate(along);
+    vec2 bend = hyperloopBendRate(along, period);
     vec2 b = bend * rd.z * rd.z;
     float t = min(HYPERLOOP_RADIUS / max(length(rd.xy), 1e-3), sqrt(HYPERLOOP_RADIUS / max(length(b), 1e-5)));
     for (int i = 0; i < 3; ++i) {
@@ -990,8 +990,7 @@ vec3 twistCheckerWorld(Ride ride) {
     float wall = floor((a + 0.5 * sector) / sector);
     // A whole number of tiles across each wall, so that the checker runs on round the creases.
     float across = max(floor(1.8 / twistCheckerTile() + 0.5), 2.0);
-    float tile = 1.8 / across;
-    vec2 uv = vec2((wall + 0.5 * tan(local) + 0.5) * across, q.z / tile);
+    vec2 uv = vec2((wall + 0.5 * tan(local) + 0.5) * across, q.z / twistCheckerTile());
     // The checker filtered over the pixel's footprint (a box filter of its square wave), so
     // its edges stay smooth and far tiles settle to their mean.
     vec2 w = max(fwidth(uv), 1e-4);

@@ -1173,8 +1173,9 @@ vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float around = pixelTunnelAround();
     float a = passageAngle(q.xy);
-    // Bricks about twice as long as they are wide; a whole number of them per texture period.
-    float rows = floor(PIXEL_TUNNEL_PERIOD * around / (TAU * 2.0) + 0.5) / PIXEL_TUNNEL_PERIOD;
+    // Bricks about twice as long as they are wide; a whole number of them per texture period,
+    // and of the colour rings (four rows each), in fives, so the colours too run on seamlessly.
+    float rows = max(floor(PIXEL_TUNNEL_PERIOD * around / (TAU * 2.0 * 20.0) + 0.5), 1.0) * 20.0 / PIXEL_TUNNEL_PERIOD;
     vec2 uv = vec2(a * around, q.z * rows);
     float row = floor(uv.y);
     float stagger = 0.5 * mod(row, 2.0);
