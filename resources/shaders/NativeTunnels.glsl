@@ -1184,7 +1184,10 @@ float gyroidCavernsField(vec3 q) {
 // The rock: the gyroid's solid side, pushed back from the flight path so that a way stays open
 // along it. Positive in the open; scaled so that it never oversteps the distance to a wall.
 float gyroidCavernsMap(vec3 q) {
-    float breathe = 0.25 * audioSwell() + 0.15 * sin(wrapPhase(phase() * 0.4, TAU));
+    // A slow breath by a smoothed triangle wave: the march evaluates this at every step, and a
+    // software renderer does not lift a sine of the phase out of the loop.
+    float wave = 4.0 * abs(fract(phase() * (0.4 / TAU)) - 0.5) - 1.0;
+    float breathe = 0.25 * audioSwell() + 0.15 * wave * (1.5 - 0.5 * wave * wave);
     float clearance = 1.8 * (0.75 * sizeScale() - length(q.xy)) + breathe;
     return (gyroidCavernsField(q) + clearance + 0.4) / (1.8 / gyroidCavernsScale() + 1.8) * 1.5;
 }
