@@ -367,7 +367,10 @@ vec4 hyperloopFragment(vec2 fragCoord) {
         vec3 ribNormal = normalize(n + vec3(0.0, 0.0, -ribSlope));
         vec3 toLight = normalize(vec3(crown.xy, -0.4));
         float ribShine = pow(max(dot(reflect(rd, ribNormal), toLight), 0.0), 16.0);
-        vec3 steel = mix(vec3(0.12), paletteStop(4), 0.3) * (0.15 + 0.6 * fromCrown) + mix(lampColour, vec3(1.0), 0.5) * ribShine * 0.8;
+        // The rib's rounded crest catches the crown's light in a bright line.
+        float crest = pow(1.0 - abs(ribSlope), 3.0);
+        vec3 steel = mix(vec3(0.12), paletteStop(4), 0.3) * (0.15 + 0.6 * fromCrown) * (0.6 + 0.8 * crest) +
+                     mix(lampColour, vec3(1.0), 0.5) * (ribShine * 0.8 + crest * crest * (0.15 + 0.35 * fromCrown));
         // Bore: concrete in courses, lit by the lamps.
         float course = smoothstep(0.0, 0.08 + footprint, abs(local) - 0.42);
         float grain = noise2(vec2(angle * 8.0, cellZ * 4.0));
