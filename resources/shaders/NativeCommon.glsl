@@ -491,6 +491,26 @@ float starField(vec2 grid, float rarity, float twinkle) {
     return step(rarity, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * shine;
 }
 // ---- end of sky ----
+
+// ---- settling a passage hit ----
+// RIDE_TRACE stops within a tolerance that grows with distance; where a pattern is sharp, or a
+// ridge of the wall stands in front of the wall behind it, that shows at high resolutions as
+// frayed edges. Two secant steps on map (the same distance across the passage) settle t onto
+// the wall; each moves at most 0.2.
+#define RIDE_SETTLE(map, ride, t)                                                          \
+    {                                                                                     \
+        float tp_ = (t) - 0.01;                                                           \
+        float dp_ = map(rideLocal((ride), (ride).ro + (ride).rd * tp_));                   \
+        for (int s_ = 0; s_ < 2; ++s_) {                                                  \
+            float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * (t)));               \
+            float change_ = d_ - dp_;                                                     \
+            float next_ = abs(change_) > 1e-6 ? (t) - clamp(d_ * ((t) - tp_) / change_, -0.2, 0.2) : (t); \
+            tp_ = (t);                                                                    \
+            dp_ = d_;                                                                     \
+            t = next_;                                                                    \
+        }                                                                                 \
+    }
+// ---- end of settling ----
 // ---- end of kit ----
 
 #endif

@@ -973,18 +973,7 @@ vec3 twistCheckerWorld(Ride ride) {
     float t;
     bool hit;
     RIDE_TRACE(twistCheckerWall, ride, 0.9, 0.6, 40, 40.0, t, hit);
-    // Settle the hit onto the wall with two secant steps: the search stops within a tolerance
-    // that grows with distance, which at high resolutions frays the tiles' edges.
-    float tp = t - 0.01;
-    float dp = twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * tp));
-    for (int i = 0; i < 2; ++i) {
-        float d = twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * t));
-        float change = d - dp;
-        float next = abs(change) > 1e-6 ? t - clamp(d * (t - tp) / change, -0.2, 0.2) : t;
-        tp = t;
-        dp = d;
-        t = next;
-    }
+    RIDE_SETTLE(twistCheckerWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
     float sector = TAU / 4.0;

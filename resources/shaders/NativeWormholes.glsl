@@ -91,14 +91,24 @@ vec3 sonarPipeWorld(Ride ride) {
     float t;
     bool hit;
     RIDE_TRACE(sonarPipeWall, ride, 0.9, 0.5, 32, 40.0, t, hit);
+    RIDE_SETTLE(sonarPipeWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float ahead = q.z - ride.along;  // distance from the camera along the pipe
     float angle = passageAngle(q.xy);
     float spacing = sonarPipeSpacing();
     float joint = fract(q.z / spacing) - 0.5;
     float onFlange = smoothstep(0.1, 0.05, abs(joint));
-    float rivet = onFlange * step(0.7, abs(cos(angle * TAU * 12.0))) * smoothstep(0.06, 0.0, abs(abs(joint) - 0.06));
+    // Rivets round each flange, their edges softened over a pixel.
+    float rivetAround = abs(cos(angle * TAU * 12.0));
+    float rivetEdge = fwidth(rivetAround) + 0.02;
+    float rivet = onFlange * smoothstep(0.7 - rivetEdge, 0.7 + rivetEdge, rivetAround) * smoothstep(0.06, 0.0, abs(abs(joint) - 0.06));
     float plating = 0.5 + 0.5 * step(0.5, fract(angle * 8.0 + floor(q.z / spacing) * 0.5));
+    // Far down the pipe the joints crowd below a few pixels apart: show their average instead.
+    float jointRate = fwidth(q.z / spacing);
+    float crowd = smoothstep(0.12, 0.4, jointRate);
+    rivet *= 1.0 - smoothstep(0.03, 0.1, jointRate);
+    plating = mix(plating, 0.75, crowd);
+    onFlange = mix(onFlange, 0.1, crowd);
     // Pings: three fronts travelling away, one after the other, on a clock that runs by itself
     // and faster with the beat.
     float clock = phase() * 0.35 + beatClock() * 0.5;
