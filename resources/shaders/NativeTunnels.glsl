@@ -1224,8 +1224,12 @@ vec4 gyroidCavernsFragment(vec2 fragCoord) {
     // A cool light bounced from the open way ahead rims the walls that face it.
     colour += paletteStop(4) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.12 * open;
     // Veins of light in the crevices, and a band sweeping along the strata on the beat clock.
-    float vein = pow(1.0 - open, 2.0) * (0.35 + 2.0 * kick());
-    colour += mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(strata)) * vein * 0.7;
+    // The veins run where a finer gyroid crosses the rock: thin lines of light, thicker and
+    // brighter in the crevices, flaring on the kick.
+    float lode = abs(gyroidCavernsField(q * 2.3 + 1.7));
+    float veinWidth = 0.08 + 0.25 * (1.0 - open) + fwidth(lode);
+    float vein = smoothstep(veinWidth, 0.0, lode) * (0.3 + 0.7 * (1.0 - open)) * (0.5 + 2.0 * kick());
+    colour += mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(strata)) * vein * 0.6 / (1.0 + 0.05 * t * t);
     float band = exp(-abs(fract(strata * 0.25 - beatClock() * 0.25) - 0.5) * 20.0) * min(beatClock(), 1.0);
     colour += paletteStop(2) * band * 0.35 * (0.4 + open);
     // Deep in the caverns the haze glows with the light of the veins.
