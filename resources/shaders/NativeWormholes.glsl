@@ -964,9 +964,10 @@ float rainbowSlideWall(vec3 q) { return 1.0 - length(q.xy - rainbowSlideSwoop(q.
 vec3 rainbowSlideSky(vec3 rd) {
     vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
     float h = clamp(rd.y * 1.5 + 0.3, 0.0, 1.0);
-    vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.6), mix(paletteStop(4), paletteStop(0), 0.5) * 0.9, h);
+    // A summer sky: bright, but coloured, so that it never reads as a white sheet.
+    vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.45) * 0.9, mix(paletteStop(4), paletteStop(0), 0.5) * 0.85, h);
     float clouds = smoothstep(0.5, 0.8, fbm2(rd.xz / max(rd.y + 0.3, 0.1) * 1.5 + vec2(wrapPhase(phase() * 0.02, 64.0), 0.0)));
-    sky = mix(sky, vec3(0.95), clouds * 0.6 * step(0.0, rd.y + 0.1));
+    sky = mix(sky, mix(vec3(0.92), paletteStop(4), 0.15), clouds * 0.55 * step(0.0, rd.y + 0.1));
     return sky + vec3(1.0, 0.95, 0.8) * pow(max(dot(rd, sun), 0.0), 60.0) * (0.8 + 0.6 * audioSwell());
 }
 
@@ -985,22 +986,31 @@ vec3 rainbowSlideWorld(Ride ride) {
     float across = clamp(-angle / PI, 0.0, 1.0);   // 0 at the right rim, 1 at the left
     float stripes = max(floor(7.0 / sizeScale() + 0.5), 3.0);
     float band = floor(across * stripes);
-    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.85;
+    // The channel is lit by the sun: its curve shades from the sunny side to the shaded one,
+    // with a glossy highlight where it mirrors the sun.
+    vec3 n = normalize(vec3(-xy, 0.0));
+    vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
+    float lit = 0.6 + 0.5 * max(dot(n, sun), 0.0);
+    float gloss = pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0);
+    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.8 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
     // The rounded lip of the rim, white.
-    colour = mix(colour, vec3(0.9), smoothstep(rim - 0.12, rim - 0.02, xy.y));
+    colour = mix(colour, vec3(0.82), smoothstep(rim - 0.12, rim - 0.02, xy.y));
     // Water: a sheet in the bottom of the channel, streaming down with ripples and foam.
     float flow = wrapPhase(phase() * 2.5 + beatClock() * 2.0, 16.0);
     float depth = smoothstep(-0.72, -0.95, xy.y);
     float ripple = noise2Loop(vec2(xy.x * 6.0, q.z * 1.5 - flow * 1.5), vec2(1e4, 96.0));
     float foam = smoothstep(0.68, 0.85, ripple + 0.25 * audioPulse());
-    vec3 water = mix(colour, mix(paletteStop(0), vec3(1.0), 0.5), 0.45) + vec3(1.0) * foam * 0.5;
-    water += vec3(1.0, 0.95, 0.85) * pow(ripple, 6.0) * (0.6 + 1.2 * audioSwell());
+    vec3 glint = mix(paletteStop(0), vec3(1.0), 0.6);
+    vec3 water = mix(colour, mix(paletteStop(0), vec3(1.0), 0.4), 0.45) + glint * foam * 0.35;
+    water += glint * pow(ripple, 6.0) * (0.45 + 0.6 * audioSwell());
     colour = mix(colour, water, depth);
     // Gloss of the plastic along the sides.
     colour += vec3(1.0) * 0.25 * exp(-abs(across - 0.25) * 14.0) * (1.0 - depth);
     // Spray on the kick: droplets over the water.
-    float drops = step(0.96, hash12(floor(vec2(xy.x * 40.0, q.z * 12.0 - flow * 12.0)))) * audioPulse() * depth;
-    colour += vec3(1.0) * drops;
+    vec2 dropGrid = vec2(xy.x * 40.0, q.z * 12.0 - flow * 12.0);
+    vec2 inDrop = (fract(dropGrid) - 0.5) * vec2(1.0, 3.3);  // round on the slide, not in its grid
+    float drops = step(0.96, hash12(floor(dropGrid))) * smoothstep(0.5, 0.3, length(inDrop)) * audioPulse() * depth;
+    colour += glint * drops * 0.7;
     // The stripes flash brighter on the kick.
     colour *= 0.92 + 0.3 * kick();
     return applyFog(colour, t, rainbowSlideSky(ride.rd) * 0.9);
