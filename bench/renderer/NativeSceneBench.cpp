@@ -1,9 +1,13 @@
 // Native scene frame rates: every written scene of the catalogue at 640 × 360 and 1280 × 720,
 // offscreen with its default look and a steady beat, then a summary per shader file and size
 // (median, slowest three, fastest three). A frame includes the wait for the GPU, not the read-back.
-// The reference is copying one frame's pixels in the same run.
+// The spatial scenes are timed too, as one more file. The reference is copying one frame's pixels
+// in the same run; when LED Corridor (the default scene) ran at a size, the summary also gives
+// each file's median and slowest three as a cost against it (its frame rate over theirs).
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/native_scene_bench [--benchmark_filter=NativeTunnels]
+//   ... --benchmark_filter='NativeScene/(NativeFlow|SpatialVisuals)/|/101/640x360'  # with its
+//   reference
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +106,17 @@ void nativeScene(benchmark::State& state, int scene, Size size, const std::strin
     rates()[file + " " + sizeName(size)][scene] = fps;
 }
 
+constexpr std::string_view kSpatialFile = "SpatialVisuals.glsl";
+constexpr std::string_view kReferenceFile = "NativeTunnels.glsl";
+
+void registerScene(int scene, const Size& size, const std::string& file) {
+    const std::string name = "NativeScene/" + file.substr(0, file.find('.')) + "/" +
+                             std::to_string(scene) + "/" + sizeName(size);
+    benchmark::RegisterBenchmark(name.c_str(), nativeScene, scene, size, file)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void registerScenes() {
     for (const Size& size : kSizes) {
         for (const int scene : NativeEffects::activeIDs()) {
@@ -108,12 +124,10 @@ void registerScenes() {
             if (!effect || !effect->shader || !effect->file) {
                 continue;
             }
-            const std::string file(*effect->file);
-            const std::string name = "NativeScene/" + file.substr(0, file.find('.')) + "/" +
-                                     std::to_string(scene) + "/" + sizeName(size);
-            benchmark::RegisterBenchmark(name.c_str(), nativeScene, scene, size, file)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            registerScene(scene, size, std::string(*effect->file));
+        }
+        for (const int scene : NativeEffects::spatialScenes()) {
+            registerScene(scene, size, std::string(kSpatialFile));
         }
     }
 }
@@ -126,6 +140,32 @@ std::string listed(const std::vector<std::pair<double, int>>& rows) {
         text += item;
     }
     return text;
+}
+
+// The scenes' costs against the reference scene: its frame rate over each one's.
+std::string listedCosts(const std::vector<std::pair<double, int>>& rows, double reference) {
+    std::string text;
+    for (const auto& [fps, scene] : rows) {
+        char item[48];
+        std::snprintf(item, sizeof item, "%s%d %.2fx", text.empty() ? "" : ", ", scene,
+                      reference / std::max(fps, 1e-9));
+        text += item;
+    }
+    return text;
+}
+
+// LED Corridor's frame rate at the size of a summary group, when it ran.
+std::optional<double> referenceRate(const std::string& group) {
+    const std::string size = group.substr(group.rfind(' ') + 1);
+    const auto found = rates().find(std::string(kReferenceFile) + " " + size);
+    if (found == rates().end()) {
+        return std::nullopt;
+    }
+    const auto scene = found->second.find(NativeEffects::defaultScene);
+    if (scene == found->second.end()) {
+        return std::nullopt;
+    }
+    return scene->second;
 }
 
 void printSummary() {
@@ -143,6 +183,11 @@ void printSummary() {
         const std::vector<std::pair<double, int>> fastest(rows.rbegin(), rows.rbegin() + k);
         std::printf("%s: %zu scenes, median %.1f fps; slowest %s; fastest %s\n", group.c_str(), n,
                     median, listed(slowest).c_str(), listed(fastest).c_str());
+        if (const auto reference = referenceRate(group)) {
+            std::printf("%s against LED Corridor (%.1f fps): median %.2fx; slowest %s\n",
+                        group.c_str(), *reference, *reference / std::max(median, 1e-9),
+                        listedCosts(slowest, *reference).c_str());
+        }
     }
 }
 
