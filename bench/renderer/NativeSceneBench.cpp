@@ -92,6 +92,12 @@ void nativeScene(benchmark::State& state, int scene, Size size, const std::strin
         return;
     }
     double t = 10.0;
+    // One frame before the clock starts: a software driver compiles a program's code on its first
+    // draw, which is no part of the frame rate.
+    if (const auto error = renderer.renderOffscreen(inputs, steadyBeatAt(t), t)) {
+        state.SkipWithError(error->text.c_str());
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t += 1.0 / 60.0;

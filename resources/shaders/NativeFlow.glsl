@@ -434,7 +434,7 @@ vec4 rippleTankFragment(vec2 fragCoord) {
 // view at every look. Size scales the blobs. The kick swells them and makes them merge and
 // flashes the light bars, the swell brightens the hall, the treble sparkles on the highlights.
 
-const int METABALL_BALLS = 6;
+const int METABALL_BALLS = 5;
 const float METABALL_BAR_GAP = 1.6;  // spacing of the light bars and floor lines along the hall
 
 vec4 metaballs[METABALL_BALLS];
@@ -511,7 +511,7 @@ vec4 chromeMetaballsFragment(vec2 fragCoord) {
         float root = sqrt(disc);
         float t = max(-b - root, 0.05);
         bool hit;
-        RAYMARCH(metaballField, ro, rd, 40, -b + root, t, hit);
+        RAYMARCH(metaballField, ro, rd, 32, -b + root, t, hit);
         if (hit) {
             vec3 pos = ro + rd * t;
             const vec2 e = vec2(0.002, 0.0);

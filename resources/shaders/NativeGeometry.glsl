@@ -80,7 +80,7 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
     vec2 z = vec2(0.0);
     vec2 dz = vec2(0.0);
     float trap = 1e9;
-    int limit = int(mix(28.0, 64.0, clamp(detail(), 0.0, 1.0)));
+    int limit = int(mix(20.0, 52.0, clamp(detail(), 0.0, 1.0)));
     float escaped = 0.0;
     float n = 0.0;
     float m = 0.0;
@@ -100,6 +100,10 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
     }
     float turn = wrapPhase(beatClock() * 0.15, 2.0) + audioSwell() * 0.4;
     vec3 light = normalize(vec3(cos(wrapPhase(phase() * 0.3, TAU)), sin(wrapPhase(phase() * 0.3, TAU)), 1.3));
+    // Bands of equal escape count lay the field out in petals round the set; where they crowd
+    // closer than a pixel or two they fade to their mean.
+    float bandFade = smoothstep(0.8, 0.25, fwidth(n));
+    float petals = mix(1.0, 0.7 + 0.5 * (0.5 + 0.5 * cos(n * 1.3 - turn * TAU)), bandFade);
     vec3 colour;
     if (escaped > 0.5) {
         // Distance to the set in pixels, and the relief's normal from z / dz.
@@ -115,7 +119,7 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
         vec3 base = palette(band);
         colour = base * (0.25 + 0.85 * diffuse) + mix(base, vec3(1.0), 0.5) * highlight * 0.5;
         // Far from the set the relief settles into a dim field, so the filigree stands out.
-        colour *= 0.35 + 0.65 * smoothstep(60.0, 2.0, edge) + 0.3 * smoothstep(0.0, 14.0, n);
+        colour *= (0.35 + 0.65 * smoothstep(60.0, 2.0, edge) + 0.3 * smoothstep(0.0, 14.0, n)) * petals;
         // The petal rim: a glow hugging the edge of the set, flaring in colour on the kick.
         float rim = exp(-edge * (0.45 - 0.2 * kick()));
         colour += incandescent(palette(0.9 + turn), 0.2) * rim * (0.5 + 0.9 * kick());

@@ -9,15 +9,19 @@
 // with the bass and the mids, the treble roughens the ridges. Size scales the terrain. The kick
 // flares the lines.
 
-const float TOPO_ROWS = 22.0;
-const float TOPO_GAP = 0.3;    // depth between two ridge lines
+const float TOPO_ROWS = 18.0;
+const float TOPO_GAP = 0.36;   // depth between two ridge lines
 const float TOPO_CYCLE = 64.0;
 
 // The range rises with the music in the distance; the rows near the camera stay low, so the
 // view over them is never blocked.
 float topoHeight(float x, float row, float depth) {
     float scale = sizeScale();
-    float land = noise2Loop(vec2(x * 1.3 / scale + 20.0, row * 0.5), vec2(256.0, TOPO_CYCLE * 0.5)) * 0.5 * scale;
+    // Rolling land from a few waves; along the rows every wave repeats after TOPO_CYCLE rows.
+    float k = TAU / TOPO_CYCLE;
+    float u = x * 1.3 / scale;
+    float land = (0.5 + 0.28 * sin(u + row * k * 7.0) + 0.14 * sin(u * 2.3 - row * k * 11.0 + 1.0) +
+                  0.08 * sin(u * 5.1 + row * k * 23.0 + 2.0)) * 0.5 * scale;
     float centre = exp(-x * x * 1.6 / (scale * scale));
     float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.2;
     float near = smoothstep(0.2, 2.5, depth);
@@ -45,8 +49,17 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
     vec3 lines = vec3(0.0);
     vec3 colour = sky;
     float lineWidth = 0.0035;
+    // No ridge stands higher than this. When it stands above the eye, a pixel above it at one
+    // row's depth is above every row behind too; otherwise the farthest row bounds them all.
+    float scale = sizeScale();
+    float highest = scale * (0.5 + 0.06 * audioTreble() +
+                             0.25 + (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.2);
     for (float i = 0.0; i < TOPO_ROWS; i += 1.0) {
         float depth = (i + 1.0 - f) * TOPO_GAP;
+        float bound = highest > eye ? depth : TOPO_ROWS * TOPO_GAP;
+        if (p.y > horizonY + (highest - eye) / (bound + 0.6) + 0.02) {
+            break;
+        }
         float row = mod(first + i, TOPO_CYCLE);
         float x = p.x * depth;
         float h = topoHeight(x, row, depth);
@@ -54,8 +67,10 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
         float fade = exp(-depth * (0.08 + 0.3 * fogAmount())) * smoothstep(0.0, 0.5, depth);
         float width = lineWidth * (1.0 + 1.5 / depth);
         float line = smoothstep(width, 0.0, abs(p.y - y));
-        vec3 ink = incandescent(palette(0.15 + (y - horizonY) * 1.5 + row * 0.01), 0.15) * (0.8 + 1.0 * kick());
-        lines += ink * line * fade;
+        if (line > 0.0) {
+            vec3 ink = incandescent(palette(0.15 + (y - horizonY) * 1.5 + row * 0.01), 0.15) * (0.8 + 1.0 * kick());
+            lines += ink * line * fade;
+        }
         if (p.y < y) {
             // The face of this ridge: tinted by its height like a relief map, lit by the low
             // sun on the slopes that face it, darker down in the fold before the next ridge.
@@ -318,7 +333,7 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
     // ground: the loop visits just those.
     float reachable = 2.5 / max(abs(p.x), 1e-3);
     reachable = min(reachable, p.y > 0.0 ? (2.2 - eye) / p.y : (eye + 0.05) / max(-p.y, 1e-3));
-    int nearest = int(clamp(floor(reachable / ORCHARD_GAP - 1.0 + f), -1.0, 7.0));
+    int nearest = int(clamp(floor(reachable / ORCHARD_GAP - 1.0 + f), -1.0, 5.0));
     for (int i = nearest; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORCHARD_GAP;
         float row = mod(first + float(i), ORCHARD_CYCLE);

@@ -24,11 +24,11 @@ vec4 balletMagnet(int i, float id, float t) {
 
 // Stream function (x), potential (y) and strength (z) of a troupe of three turning dipoles at q;
 // w is the distance to the nearest magnet's centre.
-vec4 balletField(vec2 q, float id, float t) {
+vec4 balletField(vec2 q, vec4 magnets[3]) {
     vec3 field = vec3(0.0);
     float nearest = 1e9;
     for (int i = 0; i < 3; ++i) {
-        vec4 magnet = balletMagnet(i, id, t);
+        vec4 magnet = magnets[i];
         vec2 m = magnet.zw;
         vec2 r = q - magnet.xy;
         float r2 = dot(r, r) + 0.004;
@@ -75,7 +75,11 @@ vec4 magneticBalletFragment(vec2 fragCoord) {
         float depth = (float(i) + 1.0 - f) * BALLET_GAP;
         float id = mod(first + float(i), BALLET_CYCLE);
         vec2 q = p * depth * 0.9;
-        vec4 field = balletField(q, id, t);
+        vec4 magnets[3];
+        for (int k = 0; k < 3; ++k) {
+            magnets[k] = balletMagnet(k, id, t);
+        }
+        vec4 field = balletField(q, magnets);
         float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         vec3 tint = palette(id * 0.29 + float(i) * 0.2);
         // The field's glow: strongest round the magnets, filling the space between them.
@@ -98,7 +102,7 @@ vec4 magneticBalletFragment(vec2 fragCoord) {
         colour += lineColour * fade * (line * (0.5 + 0.4 * kick()) + halo * 0.25 + line * spark * 2.0 * (0.7 + 0.6 * glitter));
         // The dancers themselves, in front of their lines.
         for (int k = 0; k < 3; ++k) {
-            vec4 bar = balletBar(q, balletMagnet(k, id, t), depth);
+            vec4 bar = balletBar(q, magnets[k], depth);
             colour = mix(colour, bar.rgb * fade * (1.0 + 0.5 * kick()), bar.a * smoothstep(0.25, 0.9, depth));
         }
     }

@@ -62,7 +62,7 @@ vec3 pearlTerrain(vec2 p) {
     vec3 rd = normalize(vec3(p.x, p.y - 0.28, 1.0));
     float t = 0.05;
     bool hit;
-    RAYMARCH(pearlTerrainMap, ro, rd, 80, 18.0, t, hit);
+    RAYMARCH(pearlTerrainMap, ro, rd, 64, 18.0, t, hit);
     vec3 sky = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.25, clamp(p.y + 0.3, 0.0, 1.0));
     if (!hit) {
         return sky;
@@ -295,26 +295,26 @@ vec3 inkCyclone(vec2 p) {
     vec3 colour;
     if (h > 0.0) {
         // Storm sky: darker up high, a heavy deck of cloud rolling overhead.
-        colour = mix(mix(paletteStop(0), paletteStop(3), 0.3) * 0.2, paletteStop(0) * 0.04, smoothstep(0.0, 0.7, h));
+        colour = mix(mix(paletteStop(0), paletteStop(3), 0.35) * 0.42, paletteStop(0) * 0.08, smoothstep(0.0, 0.7, h));
         float deckDepth = 0.25 / max(h - 0.52, 0.02);
         vec2 deck = vec2(p.x * deckDepth, deckDepth + travel);
         float clouds = noise2Loop(deck * 1.5, vec2(256.0, 96.0)) * 0.6 + noise2Loop(deck * 4.0 + 7.0, vec2(1024.0, 256.0)) * 0.4;
         float inDeck = smoothstep(0.5, 0.62, h);
         float flash = musicKick() * step(0.6, noise2(vec2(floor(t * 6.0), 3.0)));
-        colour = mix(colour, palette(0.1 + clouds * 0.5) * (0.12 + 0.25 * clouds) * (1.0 + 2.5 * flash), inDeck * smoothstep(0.3, 0.6, clouds));
+        colour = mix(colour, palette(0.1 + clouds * 0.5) * (0.2 + 0.35 * clouds) * (1.0 + 2.5 * flash), inDeck * smoothstep(0.3, 0.6, clouds));
     } else {
         // The plain, streaking past.
         float depth = 0.3 / max(-h, 0.01);
         vec2 ground = vec2(p.x * depth, depth + travel);
         float streaks = noise2Loop(vec2(ground.x * 3.0, ground.y * 0.6), vec2(256.0, 38.4));
-        colour = mix(paletteStop(0), paletteStop(1), 0.3) * (0.04 + 0.05 * streaks) * (1.0 - exp(-depth * 0.2) * 0.0);
-        colour = mix(colour, paletteStop(0) * 0.08, smoothstep(0.2, 0.0, -h));
+        colour = mix(paletteStop(0), paletteStop(1), 0.3) * (0.1 + 0.12 * streaks);
+        colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.35) * 0.3, smoothstep(0.2, 0.0, -h));
     }
     // The funnel: its axis sways; it widens towards the deck and the swell feeds it.
     float top = 0.6;
     float rise = clamp(h / (top + 0.2), 0.0, 1.0);
     float axis = 0.22 + 0.06 * sin(t * 0.23) + 0.1 * rise * rise * sin(t * 0.31 + 1.0) + 0.04 * sin(h * 9.0 + t * 1.3);
-    float width = (0.03 + 0.38 * pow(rise, 1.7)) * (1.0 + 0.25 * audioSwell());
+    float width = (0.04 + 0.5 * pow(rise, 1.5)) * (1.0 + 0.25 * audioSwell());
     float u = (p.x - axis) / width;
     if (h > -0.005 && h < top + 0.1 && abs(u) < 1.0) {
         float theta = asin(clamp(u, -1.0, 1.0));
@@ -388,18 +388,29 @@ vec3 prismRain(vec2 p) {
     return colour;
 }
 
-// Monolith Rush: racing down an avenue of black monoliths with glowing edges.
+// Monolith Rush: racing down an avenue of glossy black monoliths at dusk: their faces mirror the
+// glowing horizon, a strip of neon runs up each one, their inner sides catch the avenue's light,
+// and their edges glow; a grid floor races underneath. The bass raises the monoliths, the kick
+// flares their neon.
+const float MONOLITH_DEPTH = 0.35;  // how far each monolith reaches back
+
 vec3 monolithRush(vec2 p) {
     float tr = spatialTravel() * 1.2;
-    vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.12, clamp(p.y + 0.2, 0.0, 1.0));
     float horizon = -0.08;
-    // Floor grid.
+    // The dusk sky: bright along the horizon, dark above.
+    vec3 horizonGlow = mix(palette(0.55), paletteStop(1), 0.4);
+    vec3 colour = mix(horizonGlow * 0.45, paletteStop(0) * 0.05, smoothstep(horizon, horizon + 0.6, p.y));
+    colour += horizonGlow * 0.4 * exp(-abs(p.y - horizon) * 18.0);
+    // Floor grid, faded to its mean where the lines crowd together.
     if (p.y < horizon) {
         float depth = 0.5 / (horizon - p.y);
         vec2 g = vec2(p.x * depth, depth + mod(tr, 100.0));
-        vec2 grid = abs(fract(g * 1.0) - 0.5);
-        float line = smoothstep(0.03 * depth, 0.0, min(grid.x, grid.y));
-        colour += palette(0.3) * line * 0.4 * exp(-depth * 0.15);
+        vec2 grid = abs(fract(g) - 0.5);
+        float line = smoothstep(0.03 * depth, 0.0, 0.5 - max(grid.x, grid.y));
+        float crowd = smoothstep(0.2, 0.6, fwidth(g.y));
+        line = mix(line, 0.1, crowd);
+        colour = horizonGlow * 0.3 * exp(-depth * 0.08) + paletteStop(0) * 0.06;
+        colour += palette(0.3) * line * 0.6 * exp(-depth * 0.1);
     }
     // Monoliths, drawn far to near.
     for (int i = 11; i >= 0; --i) {
@@ -407,17 +418,39 @@ vec3 monolithRush(vec2 p) {
         float depth = k - tr;
         float seed = mod(k, 41.0);
         float sideSign = mod(k, 2.0) < 0.5 ? -1.0 : 1.0;
-        float x = sideSign * (1.0 + 0.8 * hash11(seed)) / depth;
-        float w = 0.3 * sizeScale() / depth;
-        float h = (1.2 + 1.8 * hash11(seed + 3.0) + 1.2 * audioBass()) / depth;
+        float worldX = sideSign * (1.0 + 0.8 * hash11(seed));
+        float halfWidth = 0.3 * sizeScale();
+        float height = 1.2 + 1.8 * hash11(seed + 3.0) + 1.2 * audioBass();
+        float fade = smoothstep(0.2, 1.0, depth) * smoothstep(12.0, 6.0, depth);
+        vec3 neon = palette(seed * 0.11) * (0.7 + 1.5 * musicKick());
+        // The inner side, between the front face and the back, facing the avenue.
+        float innerX = worldX - sideSign * halfWidth;
+        float sideZ = innerX / (abs(p.x) > 1e-4 ? p.x : 1e-4);
+        if (sideZ > depth && sideZ < depth + MONOLITH_DEPTH) {
+            float floorY = horizon - 0.9 / sideZ;
+            float y = (p.y - floorY) * sideZ;  // height up the side, in world units
+            if (y > 0.0 && y < height) {
+                float across = (sideZ - depth) / MONOLITH_DEPTH;
+                vec3 side = mix(vec3(0.04), horizonGlow * 0.35, 0.4 + 0.4 * (1.0 - y / height)) * (0.7 + 0.3 * across);
+                side += neon * 0.6 * exp(-abs(y - height) * 30.0 / sideZ);
+                colour = mix(colour, side, fade);
+            }
+        }
+        // The front face: glossy black mirroring the horizon, a neon strip up its middle.
+        float x = worldX / depth;
+        float w = halfWidth / depth;
+        float h = height / depth;
         float bottom = horizon - 0.9 / depth;
         vec2 d = vec2(abs(p.x - x) - w, max(bottom - p.y, p.y - (bottom + h)));
         float inside = step(max(d.x, d.y), 0.0);
         float edge = exp(-abs(max(d.x, d.y)) * 220.0 * depth / 4.0);
-        float fade = smoothstep(0.2, 1.0, depth) * smoothstep(12.0, 6.0, depth);
-        vec3 glow = palette(seed * 0.11 + p.y) * (0.5 + 1.5 * musicKick());
-        colour = mix(colour, vec3(0.01, 0.01, 0.015), inside * fade);
-        colour += glow * edge * fade;
+        float up = (p.y - bottom) / h;
+        vec3 face = vec3(0.02) + horizonGlow * 0.5 * exp(-abs(p.y - horizon) * 10.0 * depth) +
+                    mix(paletteStop(0), horizonGlow, 0.3) * 0.12 * (1.0 - up);
+        float strip = exp(-abs(p.x - x) / w * 14.0) * smoothstep(0.0, 0.1, up);
+        face += neon * strip * (0.5 + 0.5 * sin(up * 12.0 - tr * 4.0));
+        colour = mix(colour, face, inside * fade);
+        colour += neon * edge * fade * 0.8;
     }
     return colour;
 }
@@ -453,6 +486,11 @@ vec3 haloEngine(vec2 p) {
     vec3 closestRay = ro + rd * max(tRay, 0.0);
     float beam = length(closestAxis - closestRay);
     colour += paletteStop(2) * glowFalloff(beam, 0.01 + 0.01 * musicKick()) * (0.4 + 0.8 * musicKick()) * exp(-max(s, 0.0) * 0.12);
+    // The rings' frame and the ray's rate along the axle are the same for every ring.
+    vec3 refA = normalize(cross(axisDir, vec3(0.0, 1.0, 0.0)));
+    vec3 refB = cross(axisDir, refA);
+    float denomRing = dot(rd, axisDir);
+    float ringGain = 0.5 + 1.0 * audioSwell() + 0.6 * audioTreble();
     for (int g = 0; g < 4; ++g) {
         float group = firstGroup + float(g);
         float seed = mod(group, 64.0);
@@ -465,7 +503,6 @@ vec3 haloEngine(vec2 p) {
                 continue;
             }
             vec3 centre = origin + axisDir * along;
-            float denomRing = dot(rd, axisDir);
             float hitT = dot(centre - ro, axisDir) / denomRing;
             if (hitT <= 0.0) {
                 continue;
@@ -475,16 +512,16 @@ vec3 haloEngine(vec2 p) {
             float r = length(radial);
             float radius = 0.55 + 0.05 * musicKick() + 0.04 * sin(float(k) * 1.3 + seed);
             float d = abs(r - radius);
+            if (d > 0.2) {
+                continue;  // too far from this ring for its glow to show
+            }
             // Each ring spins; its light comes in segments.
-            vec3 refA = normalize(cross(axisDir, vec3(0.0, 1.0, 0.0)));
-            vec3 refB = cross(axisDir, refA);
             float angle = atan(dot(radial, refB), dot(radial, refA));
             float spin = t * (1.0 + 0.3 * float(k % 3)) * (k % 2 == 0 ? 1.0 : -1.0) + seed;
             float segment = 0.55 + 0.45 * sin(angle * (3.0 + float(k % 4)) + spin * 2.0);
             float ring = smoothstep(thickness * 1.5, 0.0, d) + 0.3 * glowFalloff(d, thickness * 2.0);
             float fade = exp(-along * 0.1) * smoothstep(0.05, 0.6, along);
-            colour += palette(float(k) * 0.09 + seed * 0.2) * ring * segment * fade *
-                      (0.5 + 1.0 * audioSwell() + 0.6 * audioTreble());
+            colour += palette(float(k) * 0.09 + seed * 0.2) * ring * segment * fade * ringGain;
         }
     }
     return colour;
