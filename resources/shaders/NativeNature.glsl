@@ -125,7 +125,7 @@ vec3 duneSky(vec3 rd, vec3 sunDir) {
     sky += palette((angle - 0.38) * 12.0 + 0.5) * ring * 0.35 * (0.7 + 0.6 * kick());
     // Long bands of cloud on a plane above, lit warm on the sun's side.
     vec2 deck = rd.xz / (up + 0.12);
-    float drift = wrapPhase(phase() * 0.02, 64.0);
+    float drift = 3.0 * sin(wrapPhase(phase() * 0.006, TAU));
     float cloud = fbm2(vec2(deck.x * 0.35 + drift, deck.y * 1.4)) ;
     float band = smoothstep(0.45, 0.75, cloud) * smoothstep(0.0, 0.08, up) * exp(-up * 2.5);
     sky = mix(sky, mix(palette(0.7), incandescent(paletteStop(2), 0.3), pow(sun, 4.0)) * 0.55, band * 0.8);
@@ -314,7 +314,9 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
         float depth = eye / max(-p.y, 1e-3);
         vec2 ground = vec2(p.x * depth, depth);
         float furrow = smoothstep(0.05, 0.0, abs(fract(ground.x * 0.5) - 0.5) - 0.2) * 0.04 * smoothstep(2.0, 0.5, fwidth(ground.x));
-        vec3 meadow = mix(paletteStop(0), paletteStop(1), 0.35) * (0.1 + furrow + 0.06 * noise2(ground * vec2(3.0, 1.0) + vec2(0.0, distance * 3.0)));
+        // The grass repeats along the walk exactly when the walk wraps (2.5 × its length is whole).
+        float grass = noise2Loop(vec2(ground.x * 3.0, (depth + distance) * 2.5), vec2(256.0, ORCHARD_GAP * ORCHARD_CYCLE * 2.5));
+        vec3 meadow = mix(paletteStop(0), paletteStop(1), 0.35) * (0.1 + furrow + 0.06 * grass);
         float nearestRow = floor(depth / ORCHARD_GAP + f - 0.5);
         float pool = 0.0;
         for (int k = 0; k < 2; ++k) {

@@ -75,9 +75,13 @@ vec4 chromeReefFragment(vec2 fragCoord) {
         float fresnel = 0.5 + 0.5 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
         vec3 chrome = reefWater(reflected) * fresnel * (0.6 + 0.9 * palette(0.2 + pos.y * 1.2 + n.y * 0.3));
         // Caustics: moving light cells on everything that faces up.
-        vec2 c = pos.xz * 4.0 + vec2(sin(wrapPhase(t * 0.5, TAU)), cos(wrapPhase(t * 0.4, TAU)));
-        vec3 cells = cellular2(c, vec2(256.0));
-        float caustic = smoothstep(0.2, 0.0, cells.y) * max(n.y, 0.0) * 0.6;
+        // Only what faces up catches them: the cells are looked up only there.
+        float caustic = 0.0;
+        if (n.y > 0.02) {
+            vec2 c = pos.xz * 4.0 + vec2(sin(wrapPhase(t * 0.5, TAU)), cos(wrapPhase(t * 0.4, TAU)));
+            vec3 cells = cellular2(c, vec2(256.0));
+            caustic = smoothstep(0.2, 0.0, cells.y) * n.y * 0.6;
+        }
         vec3 lightColour = mix(paletteStop(3), vec3(1.0), 0.5);
         chrome += lightColour * caustic * (0.1 + 0.6 * kick());
         float sand = step(pos.y, 0.0);

@@ -39,10 +39,12 @@ vec3 auroraFold(vec2 p) {
         float band = smoothstep(-thickness, thickness, fold) *
                      exp(-max(fold, 0.0) * (4.0 - 2.0 * audioSwell())) * rays;
         vec3 c = palette(q.x * 0.15 + fold * 0.9 + seed * 0.13 + t * 0.02);
-        float fade = smoothstep(0.0, 0.8, depth) * smoothstep(6.0, 3.0, depth);
+        // A curtain fades out before it reaches the camera, so none fills the view.
+        float fade = smoothstep(0.35, 1.3, depth) * smoothstep(6.0, 3.0, depth);
         colour += c * band * fade * (0.35 + 0.9 * musicKick() + 0.3 * audioTreble() * rays);
     }
-    return colour;
+    // Where curtains pile up their light saturates in colour rather than running to white.
+    return colour / (1.0 + 0.35 * max(max(colour.r, colour.g), colour.b));
 }
 
 // Pearl Terrain: skimming low over a field of iridescent pearls.
@@ -58,8 +60,10 @@ float pearlTerrainMap(vec3 p) {
 }
 vec3 pearlTerrain(vec2 p) {
     float tr = mod(spatialTravel() * 0.8, 97.0);
-    vec3 ro = vec3(0.3 * sin(spatialTime() * 0.2), 0.75, tr);
-    vec3 rd = normalize(vec3(p.x, p.y - 0.28, 1.0));
+    // The camera rises with the pearls' size, so large pearls still read as a field.
+    float lift = clamp(sizeScale(), 0.4, 2.2);
+    vec3 ro = vec3(0.3 * sin(spatialTime() * 0.2), 0.45 + 0.3 * lift, tr);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.2 - 0.08 * lift, 1.0));
     float t = 0.05;
     bool hit;
     RAYMARCH(pearlTerrainMap, ro, rd, 64, 18.0, t, hit);
