@@ -170,23 +170,61 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Kinetic Mirrors (179)
 //
-// A field of mirrors on pivots, row after row to the horizon, tilting in waves like a kinetic
-// sculpture: each mirror catches the coloured lights of the sky as a wave sweeps through it,
-// flashing in turn. The camera glides over the field. Size scales the mirrors. The kick sends a
-// flash wave, the beat clock drives the waves, the swell tilts the mirrors further.
+// A hall of mirrors on pivots: row after row of square mirrors fill the floor to the far wall,
+// tilting in waves like a kinetic sculpture, and a ceiling of coloured lamps hangs above them.
+// Each mirror shows the lamps as a wave sweeps it into their light, flashing in turn, so
+// bright bands roll across the field. The camera glides over the field. Size scales the
+// mirrors. The kick sends a flash wave out over the field and fires the lamps, the beat clock
+// drives the waves, the swell tilts the mirrors further, the treble sets the lamps twinkling.
 
 const float MIRROR_CYCLE = 64.0;
+const float MIRROR_CEILING = 2.6;  // the lamps' height above the field
 
-vec3 mirrorSky(vec3 dir) {
-    float up = max(dir.y, 0.0);
-    vec3 colour = paletteStop(0) * 0.05 * (1.0 - up);
-    // Bands of coloured light hang in the sky, the sculpture's lamps.
+// The lamp ceiling seen along dir from ro: a grid of round coloured lamps on a dark plate, their
+// light rolling along the hall in waves, and the haze below the plate glowing in their colours.
+// `rate` is the angle a pixel spans: where it covers several lamps they blur to their mean.
+// `soft` (0…1) softens them further, for the mirrors, whose glass shows each lamp as a wash.
+vec3 mirrorCeiling(vec3 ro, vec3 dir, float distance, float wave, float rate, float soft) {
+    float haze = exp(-abs(dir.y) * 4.0);
+    vec3 colour = mix(paletteStop(0) * 0.05, palette(0.35) * 0.25, haze);
+    if (dir.y <= 0.01) {
+        return colour;
+    }
+    float t = (MIRROR_CEILING - ro.y) / dir.y;
+    vec2 g = vec2(ro.x + dir.x * t, ro.z + dir.z * t + distance) / 0.8;
+    vec2 cell = floor(g);
+    vec2 local = fract(g) - 0.5;
+    float h = hash12(vec2(cell.x, mod(cell.y, MIRROR_CYCLE)));
+    // A pixel's footprint on the plate, in lamps: stretched where the plate is seen edge-on.
+    float blur = max(soft, smoothstep(0.15, 0.6, rate * t / (dir.y * 0.8)));
+    float lamp = mix(smoothstep(0.3, 0.18, length(local)), 0.16, blur);
+    float twinkle = 1.0 + 0.8 * audioTreble() * step(0.7, fract(h * 13.0 + floor(wrapPhase(phase() * 6.0, 64.0)) * 0.37));
+    // The light rolls along the hall: rows of lamps brighten in turn.
+    float roll = 0.35 + 0.65 * mix(pow(0.5 + 0.5 * sin(g.y * (TAU * 8.0 / MIRROR_CYCLE) - wave), 2.0), 0.375, blur);
+    float fire = roll * (0.8 + 1.2 * kick());
+    vec3 tint = mix(palette(h * 1.4 + cell.x * 0.07), palette(0.5), blur);
+    twinkle = mix(twinkle, 1.0, blur);
+    colour += incandescent(tint, 0.3) * lamp * fire * twinkle * exp(-t * 0.05);
+    colour += tint * 0.1 * fire;
+    return colour;
+}
+
+// What a mirror shows: the lamps are far above it, so its glass holds a colour wash that depends
+// only on the direction it faces. Washes sweep round the hall with the wave, and six spotlights
+// hang in it; a mirror tilted into one of them flashes.
+vec3 mirrorGlow(vec3 dir, float wave) {
+    float up = clamp(dir.y, 0.0, 1.0);
     float a = atan(dir.x, dir.z);
-    colour += palette(a * 0.5 + 0.2) * pow(0.5 + 0.5 * sin(a * 5.0), 16.0) * smoothstep(0.05, 0.3, up) * 0.6;
-    // Lamps: a ring of spots high above the field.
-    float lampAngle = a * 7.0 / TAU;
-    float lamp = smoothstep(0.2, 0.0, length(vec2(fract(lampAngle) - 0.5, (up - 0.22) * 3.0)));
-    colour += incandescent(palette(floor(lampAngle) * 0.3), 0.5) * lamp * 2.0;
+    vec3 colour = mix(palette(0.35) * 0.16, paletteStop(0) * 0.06, up);
+    float sweep = pow(0.5 + 0.5 * sin(a * 3.0 + up * 5.0 - wave), 3.0);
+    colour += palette(a / TAU * 2.0 + up * 0.6) * sweep * 0.45;
+    float fire = 0.7 + 1.3 * kick();
+    for (int k = 0; k < 6; ++k) {
+        float azimuth = float(k) * (TAU / 6.0) + 0.5;
+        vec3 spot = normalize(vec3(sin(azimuth) * 0.75, 0.65, cos(azimuth) * 0.75));
+        float d = 1.0 - dot(dir, spot);
+        colour += incandescent(palette(float(k) * 0.33), 0.35) * smoothstep(0.05, 0.01, d) * fire;
+    }
     return colour;
 }
 
@@ -194,9 +232,12 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float size = 0.5 * sizeScale();
     float distance = mod(travel() * 0.8, size * MIRROR_CYCLE);
-    vec3 ro = vec3(0.0, 1.2, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.45, 4.0), 1.1);
-    vec3 colour = mirrorSky(rd);
+    float ceilingDistance = mod(travel() * 0.8, 0.8 * MIRROR_CYCLE);
+    vec3 ro = vec3(0.0, 1.1, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.55, 4.0), 1.1);
+    float rate = length(fwidth(rd));  // the angle one pixel spans
+    float wave = wrapPhase(phase() * 1.2 + beatClock() * 2.5, TAU);
+    vec3 colour = mirrorCeiling(ro, rd, ceilingDistance, wave, rate, 0.0);
     if (rd.y < -0.005) {
         float t = ro.y / -rd.y;
         vec3 hit = ro + rd * t;
@@ -204,19 +245,28 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         vec2 cell = floor(g);
         vec2 local = fract(g) - 0.5;
         vec2 id = vec2(cell.x, mod(cell.y, MIRROR_CYCLE));
-        // The wave: a tilt that runs across the field.
-        float wave = wrapPhase(phase() * 1.2 + beatClock() * 2.5, TAU);
-        float tiltA = (0.35 + 0.3 * audioSwell()) * sin(cell.y * (TAU * 4.0 / MIRROR_CYCLE) + cell.x * 0.45 - wave);
-        float tiltB = 0.25 * sin(cell.x * 0.7 - wave * 2.0 + hash12(id) * 0.5);
+        // Far away a pixel covers several mirrors: their tilts and frames average out.
+        float footprint = smoothstep(0.15, 0.6, rate * t / (size * max(-rd.y, 0.02)));
+        // The waves: tilts that run across the field in two directions.
+        float reach = (0.4 + 0.35 * audioSwell() + 0.15 * kick()) * (1.0 - footprint);
+        float tiltA = reach * sin(cell.y * (TAU * 4.0 / MIRROR_CYCLE) + cell.x * 0.45 - wave);
+        float tiltB = 0.6 * reach * sin(cell.x * 0.7 - wave * 2.0 + hash12(id) * 0.5);
         vec3 n = normalize(vec3(sin(tiltB), 1.0, sin(tiltA)));
         vec3 reflected = reflect(rd, n);
-        float frame = step(0.44, max(abs(local.x), abs(local.y)));
-        vec3 mirror = mirrorSky(reflected) * 1.3;
+        float fresnel = 0.55 + 0.45 * pow(1.0 - abs(rd.y), 3.0);
+        vec3 mirror = mirrorGlow(reflected, wave) * fresnel;
+        // Glass: a faint tint of its own and a sheen along the tilt.
+        mirror += palette(0.7 + hash12(id) * 0.3) * 0.06;
         // A flash wave runs out from the camera on the kick.
-        float ring = exp(-abs(t - 2.0 - fract(wrapPhase(beatClock() * 0.7, 64.0)) * 14.0) * 1.5) * kick();
-        mirror += palette(0.6) * ring * 0.8;
-        vec3 field = mix(mirror, vec3(0.02), frame);
-        colour = applyFog(field, t * 0.5, paletteStop(0) * 0.04);
+        float front = 2.0 + fract(wrapPhase(beatClock() * 0.7, 64.0)) * 14.0;
+        float ring = exp(-abs(t - front) * 1.2) * kick();
+        mirror += incandescent(palette(0.6), 0.2) * ring * 0.9;
+        // The frames: brushed metal lit by the lamps.
+        float edge = max(abs(local.x), abs(local.y));
+        float frame = mix(smoothstep(0.42, 0.46, edge), 0.15, footprint);
+        vec3 metal = palette(0.35) * 0.12 + vec3(0.05);
+        vec3 field = mix(mirror, metal, frame);
+        colour = applyFog(field, t * 0.5, palette(0.35) * 0.2);
     }
     return finish(colour, fragCoord);
 }
