@@ -4,12 +4,13 @@
 // ---------------------------------------------------------------------------------------------
 // Smoke Rings (184)
 //
-// Smoke rings float towards the camera through a dark club, each a slowly turning vortex of
-// haze lit from the side by coloured lasers that fan across the room behind them. Size scales
-// the rings. The kick sweeps the lasers, the swell thickens the smoke, the treble lights the
-// rings' edges.
+// Smoke rings float towards the camera through a hazy club, each a slowly turning vortex of
+// smoke, lit from the side by the coloured lasers that fan across the room behind them: the
+// haze glows where the beams cut it, and each ring shows a lit flank and a shadowed one. Size
+// scales the rings. The kick sweeps the lasers and lights the haze, the swell thickens the
+// smoke, the treble lights the rings' edges.
 
-const float SMOKE_GAP = 1.1;
+const float SMOKE_GAP = 0.75;
 const float SMOKE_CYCLE = 64.0;
 
 vec4 smokeRingsFragment(vec2 fragCoord) {
@@ -18,39 +19,53 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.6, SMOKE_GAP * SMOKE_CYCLE);
     float first = floor(distance / SMOKE_GAP);
     float f = fract(distance / SMOKE_GAP);
-    vec3 colour = paletteStop(0) * 0.02;
-    // Laser fans behind the rings.
+    float flash = 0.6 + 0.8 * kick();
+    // The haze of the room, brighter low down where the lasers start.
+    vec2 origin = vec2(0.0, -0.6);
+    float haze = fbm2(p * 2.5 + vec2(wrapPhase(t * 0.05, 64.0), 0.0));
+    vec3 colour = paletteStop(0) * 0.06 + palette(0.45) * (0.06 + 0.16 * haze) * exp(-length(p - origin) * 0.7) * flash;
+    // Laser fans behind the rings, each beam lighting a glowing sheet of haze around it.
     float sweep = wrapPhase(t * 0.4 + beatClock() * 1.2, TAU);
+    vec2 lightDir = vec2(0.0);
     for (int l = 0; l < 5; ++l) {
         float fl = float(l);
         float a = -0.8 + fl * 0.4 + 0.35 * sin(sweep + fl * 1.3);
-        vec2 origin = vec2(0.0, -0.55);
         vec2 dir = vec2(sin(a), cos(a));
+        float along = dot(p - origin, dir);
         float d = abs(dot(p - origin, vec2(dir.y, -dir.x)));
-        float beam = glowFalloff(d, 0.004) * step(0.0, dot(p - origin, dir));
-        colour += palette(fl * 0.37) * beam * (0.25 + 0.5 * kick());
+        float lit = step(0.0, along);
+        float beam = (glowFalloff(d, 0.004) * 0.8 + glowFalloff(d, 0.06) * (0.25 + 0.35 * haze)) * lit;
+        colour += palette(fl * 0.37) * beam * flash * 0.5;
+        lightDir += dir;
     }
-    for (int i = 3; i >= 0; --i) {
+    vec3 light = normalize(vec3(-normalize(lightDir).x * 0.6 + 0.4, -0.5, 0.7));
+    for (int i = 5; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * SMOKE_GAP;
         float id = mod(first + float(i), SMOKE_CYCLE);
-        vec2 centre = (hash22(vec2(id, 2.0)) - 0.5) * vec2(1.2, 0.6);
+        vec2 centre = (hash22(vec2(id, 2.0)) - 0.5) * vec2(1.1, 0.5);
         vec2 q = p * depth - centre;
         // A ring tilted towards the camera: an ellipse that turns slowly.
         float turn = wrapPhase(t * 0.3, TAU) + id;
         q = rot2(turn * 0.3) * q;
         float tilt = 0.45 + 0.35 * sin(id * 1.7 + turn);
-        float radius = 0.32 * sizeScale() * (0.8 + 0.4 * hash11(id));
+        float radius = 0.36 * sizeScale() * (0.8 + 0.4 * hash11(id));
         vec2 e = vec2(q.x, q.y / tilt);
-        float ring = length(e) - radius;
-        float thickness = radius * (0.22 + 0.12 * audioSwell());
+        float len = max(length(e), 1e-4);
+        float ring = len - radius;
+        float thickness = radius * (0.26 + 0.12 * audioSwell());
         float angle = atan(e.y, e.x);
         float wisps = noise2Loop(vec2(angle / TAU * 12.0 + turn * 0.5, ring / thickness * 1.5 + id), vec2(12.0, 256.0));
-        float smoke = exp(-pow(ring / thickness, 2.0)) * (0.45 + 0.8 * wisps);
-        float rim = exp(-pow((ring + thickness * 0.5) / (thickness * 0.25), 2.0)) * (0.2 + audioTreble());
-        vec3 light = palette(id * 0.31 + 0.5);
-        vec3 ringColour = mix(vec3(0.5), light, 0.6) * smoke * (0.55 + 0.5 * audioLowMid() + 0.6 * kick()) + incandescent(light, 0.4) * rim * 0.5;
-        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
-        colour = mix(colour, ringColour, clamp(smoke * 0.8, 0.0, 1.0) * fade) + incandescent(light, 0.4) * rim * fade * 0.3;
+        float u = clamp(ring / thickness, -1.0, 1.0);
+        float smoke = exp(-u * u * 2.5) * (0.55 + 0.6 * wisps) * smoothstep(1.0, 0.8, abs(ring / thickness));
+        // The tube of the ring as a lit surface: its normal turns from the inner edge to the outer.
+        vec2 outward = e / len;
+        vec3 n = normalize(vec3(outward * u, sqrt(1.0 - u * u) + 0.2));
+        float diffuse = 0.25 + 0.75 * max(dot(n, light), 0.0);
+        float rim = pow(1.0 - n.z * 0.8, 3.0) * (0.3 + 1.2 * audioTreble());
+        vec3 tint = palette(id * 0.31 + 0.5);
+        vec3 ringColour = mix(vec3(0.7), tint, 0.6) * diffuse * (0.6 + 0.4 * audioLowMid() + 0.5 * kick()) + incandescent(tint, 0.4) * rim * 0.4;
+        float fade = smoothstep(0.25, 0.8, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
+        colour = mix(colour, ringColour, clamp(smoke * 1.3, 0.0, 1.0) * fade);
     }
     return finish(colour, fragCoord);
 }
