@@ -101,7 +101,7 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
 // the membrane's folds and the dancers. The kick makes the dancers push hard, the swell makes
 // them move wider, the treble lights the sheen.
 
-const float MEMBRANE_SPACING = 1.8;  // one dancer per stretch of the wall
+const float MEMBRANE_SPACING = 1.1;  // one dancer per stretch of the wall
 const float MEMBRANE_CYCLE = 64.0;
 
 // Relief of dancer `id` pressing into the fabric at q (x across, y up), relative to its place.
@@ -141,17 +141,20 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     float size = sizeScale();
     float t = wrapPhase(phase() * 0.5 + beatClock() * 0.4, TAU);
     float slide = mod(travel() * 0.3, MEMBRANE_SPACING * MEMBRANE_CYCLE);
-    vec2 q = p * 1.3 / size + vec2(slide, 0.0);
+    // Size grows the dancers more slowly than it would a picture, so that even a large size with a
+    // close zoom keeps a whole dancer in the frame.
+    vec2 q = p * 1.7 / pow(size, 0.35) + vec2(slide, 0.0);
     float cell = floor(q.x / MEMBRANE_SPACING + 0.5);
-    // A dancer's relief reaches less than 0.95 from its place, half a spacing and a little: the
-    // pixel's own dancer and the one on its nearer side are all that can press here.
-    float h = 0.0;
-    float nearer = q.x < cell * MEMBRANE_SPACING ? -1.0 : 1.0;
-    for (int k = 0; k <= 1; ++k) {
-        float c = cell + float(k) * nearer;
+    // A dancer's relief reaches less than 0.95 from its place, less than a spacing and a half:
+    // the pixel's own dancer and its two neighbours are all that can press here. Where two press
+    // at once the fabric drapes over both, as it does between the parts of one dancer.
+    float free = 1.0;
+    for (int k = -1; k <= 1; ++k) {
+        float c = cell + float(k);
         float id = mod(c, MEMBRANE_CYCLE);
-        h = max(h, membraneDancer(q - vec2(c * MEMBRANE_SPACING, 0.0), id, t));
+        free *= 1.0 - membraneDancer(q - vec2(c * MEMBRANE_SPACING, 0.0), id, t);
     }
+    float h = 1.0 - free;
     // Taut fabric: fine horizontal creases that stretch smooth where it is pressed.
     float crease = 0.0015 * sin(q.y * 40.0 + sin(q.x * (TAU * 60.0 / (MEMBRANE_SPACING * MEMBRANE_CYCLE))) * 2.0) * exp(-h * 3.0);
     float height = h * 0.3 + crease;
@@ -162,8 +165,8 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     vec3 fabric = mix(paletteStop(0), palette(0.3 + h * 0.3), 0.6);
     vec3 colour = fabric * (0.04 + 0.9 * diffuse * diffuse) * (0.6 + 0.6 * smoothstep(0.0, 0.8, h));
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * rim * (0.4 + 1.2 * audioTreble());
-    // A second, coloured light from the other side.
-    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 4.0) * 0.35;
+    // A second, coloured light from the other side, which flares on the kick.
+    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 4.0) * (0.3 + 0.7 * kick());
     return finish(colour, fragCoord);
 }
 
