@@ -55,7 +55,9 @@ vec4 pigmentCloud(vec2 q, float id, float clock) {
     float core = exp(-r * r / (0.01 + 0.08 * life)) * (1.0 - life);
     float fade = smoothstep(1.0, 0.55, life) * smoothstep(0.0, 0.02, life);
     vec3 pigment = palette(hash11(id + 4.0) * 2.0 + billow * 0.4);
-    vec3 colour = pigment * (0.4 + 0.9 * billow) * cloud + incandescent(pigment, 0.6) * core * (1.0 + 1.5 * kick());
+    // The kick lights the powder from within and the swell makes it glow: a drop outshines the calm.
+    float charge = 0.6 + 0.55 * kick() + 0.25 * audioSwell();
+    vec3 colour = pigment * (0.4 + 0.9 * billow) * cloud * charge + incandescent(pigment, 0.3) * core * (0.6 + 0.5 * kick());
     vec2 g = d * 40.0;
     float grain = step(0.93 - 0.1 * audioTreble(), hash12(floor(g) + id)) * smoothstep(0.35, 0.0, length(fract(g) - 0.5));
     colour += incandescent(pigment, 0.5) * grain * smoothstep(edge * 1.2, edge * 0.6, r) * 0.5;
@@ -69,6 +71,8 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
     float first = floor(distance / BURST_GAP);
     float f = fract(distance / BURST_GAP);
     vec3 colour = mix(paletteStop(0) * 0.02, paletteStop(0) * 0.06, p.y + 0.5);
+    // The kick floods the haze behind the clouds with coloured light.
+    colour += palette(0.6 + 0.3 * p.x) * 0.14 * kick() * exp(-dot(p, p) * 1.5);
     // Only the bursts that reach this pixel are drawn: the list of them, far to near, packed two
     // bits a burst.
     int visible = 0;
