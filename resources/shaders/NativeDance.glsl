@@ -470,48 +470,64 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.5, CROWD_GAP * CROWD_CYCLE);
     float first = floor(distance / CROWD_GAP);
     float f = fract(distance / CROWD_GAP);
-    vec3 colour = mix(palette(0.6) * 0.08, paletteStop(0) * 0.01, smoothstep(-0.1, 0.5, p.y));
-    // Stage light far ahead, so the crowd stands out against it.
-    colour += palette(0.3 + 0.2 * sin(wrapPhase(phase() * 0.3, TAU))) * exp(-length(p - vec2(0.0, 0.15)) * 2.5) * (0.25 + 0.4 * kick());
-    float eye = 1.5;
-    // Nothing of a row reaches higher than 2.8 (its sticks' glow fades out below that): looking
-    // up, a pixel passes over the farther rows, and the walk starts at the farthest it can meet.
-    float reach = p.y > 0.0 ? (2.8 - eye) / p.y : 1e3;
-    int farthest = int(clamp(floor(reach / CROWD_GAP - 1.0 + f), -1.0, 5.0));
+    // The hall: haze lit by the stage, brightest behind the crowd, and slow beams sweeping it.
+    float sway = wrapPhase(phase() * 0.3, TAU);
+    vec3 colour = mix(palette(0.6) * 0.12, paletteStop(0) * 0.03, smoothstep(-0.1, 0.7, p.y));
+    colour += palette(0.3 + 0.2 * sin(sway)) * exp(-length(p - vec2(0.0, 0.1)) * 1.8) * (0.25 + 0.45 * kick());
+    for (int b = 0; b < 3; ++b) {
+        float fb = float(b);
+        float a = 0.6 * sin(sway * (1.0 + 0.3 * fb) + fb * 2.1);
+        vec2 dir = vec2(sin(a), -cos(a));
+        vec2 from = vec2((fb - 1.0) * 0.7, 0.75);
+        float d = abs(dot(p - from, vec2(dir.y, -dir.x)));
+        colour += palette(0.2 + fb * 0.3) * glowFalloff(d, 0.05) * step(0.0, dot(p - from, dir)) * 0.12 * (0.6 + 0.8 * kick());
+    }
+    float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
-    for (int i = farthest; i >= 0; --i) {
+    float len = 0.18 * sizeScale();
+    for (int i = 5; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
         vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
-        float slot = floor(q.x / 0.45);
-        float x = q.x - (slot + 0.5) * 0.45;
-        float h = hash12(vec2(mod(slot, 256.0), row));
-        float jump = 0.06 * kick() * step(0.5, fract(h * 7.0));
-        float top = 1.45 + 0.2 * h + jump;
-        // Silhouettes: head and shoulders.
-        float head = length(vec2(x, q.y - top - 0.05)) - 0.1;
-        float shoulders = max(abs(x) - 0.2 + 0.1 * smoothstep(top - 0.25, top - 0.05, q.y), q.y - top + 0.1);
-        float person = min(head, shoulders);
         float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
-        float body = smoothstep(0.01, 0.0, person);
-        colour = mix(colour, paletteStop(0) * 0.01, body * fade);
-        // Glowsticks: one or two per dancer, swinging above the head.
+        float slot = floor(q.x / 0.45);
+        // Glowsticks: one or two per dancer, swinging above the head. A stick reaches past its
+        // dancer's place, so the neighbours' sticks are drawn too.
         vec3 glow = vec3(0.0);
-        for (int s = 0; s < 2; ++s) {
-            float fs = float(s);
-            float has = step(0.35 - 0.2 * audioTreble() + fs * 0.3, fract(h * (3.0 + fs * 5.0)));
-            vec2 handPos = vec2((fs - 0.5) * 0.3, top + 0.25 + 0.1 * fs);
-            float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
-            float len = 0.18 * sizeScale();
-            vec2 dir = vec2(sin(a), cos(a));
-            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
-            // A motion streak behind the stick.
-            vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
-            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
-            vec3 stick = palette(h * 2.0 + fs * 0.5);
-            glow += stick * has * (smoothstep(0.03, 0.0, d) * 1.2 + glowFalloff(d, 0.04) * 0.5 + glowFalloff(wake, 0.03) * 0.3);
+        for (int k = -1; k <= 1; ++k) {
+            float n = slot + float(k);
+            float x = q.x - (n + 0.5) * 0.45;
+            float h = hash12(vec2(mod(n, 256.0), row));
+            float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
+            for (int s = 0; s < 2; ++s) {
+                float fs = float(s);
+                float has = step(0.35 - 0.2 * audioTreble() + fs * 0.3, fract(h * (3.0 + fs * 5.0)));
+                vec2 handPos = vec2((fs - 0.5) * 0.3, top + 0.25 + 0.1 * fs);
+                float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
+                vec2 dir = vec2(sin(a), cos(a));
+                float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
+                // A motion streak behind the stick.
+                vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
+                float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
+                vec3 stick = palette(h * 2.0 + fs * 0.5);
+                glow += stick * has * (smoothstep(0.03, 0.0, d) * 1.2 + glowFalloff(d, 0.04) * 0.5 + glowFalloff(wake, 0.03) * 0.3);
+            }
         }
-        colour += glow * fade;
+        // Silhouettes: head and shoulders, side by side so the row is one dark band, rimmed by
+        // the stage light behind them and lit by their own sticks.
+        {
+            float x = q.x - (slot + 0.5) * 0.45;
+            float h = hash12(vec2(mod(slot, 256.0), row));
+            float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
+            float head = length(vec2(x, q.y - top - 0.05)) - 0.1;
+            float shoulders = max(abs(x) - 0.23 + 0.1 * smoothstep(top - 0.25, top - 0.05, q.y), q.y - top + 0.1);
+            float sd = min(head, shoulders);
+            float body = smoothstep(0.01, 0.0, sd);
+            float rim = smoothstep(-0.04, 0.0, head) * smoothstep(top, top + 0.15, q.y);
+            vec3 skin = paletteStop(0) * 0.02 + palette(0.3 + 0.2 * sin(sway)) * rim * 0.3 * (0.6 + 0.6 * kick()) + glow * 0.06;
+            colour = mix(colour, skin, body * fade);
+        }
+        colour += glow * fade * (0.8 + 0.5 * kick());
     }
     return finish(colour, fragCoord);
 }
