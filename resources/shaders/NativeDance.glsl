@@ -411,6 +411,19 @@ float fountainBand(float index) {
     return k < 0.5 ? audioBass() : k < 1.5 ? audioLowMid() : k < 2.5 ? audioHighMid() : audioTreble();
 }
 
+// The water of one jet at (x, y) on its row's plane: a column, round in section, that thins and
+// breaks into streaks and drops as it rises, then spreads at the top.
+float fountainPlume(float x, float y, float spread0, float height, float index, float t) {
+    float along = clamp(y / height, 0.0, 1.0);
+    float spread = spread0 * (1.0 + 2.5 * along * along);
+    float across = clamp(abs(x) / spread, 0.0, 1.0);
+    float column = sqrt(1.0 - across * across) * step(0.0, y) * smoothstep(height * 1.1, height * 0.75, y);
+    // Streaks run up the column: the noise is stretched along it, so it reads as falling water.
+    float streaks = noise2Loop(vec2(x / spread * 2.5 + index * 5.0, y * 3.0 - wrapPhase(t * 2.0, 64.0)), vec2(256.0, 64.0));
+    float broken = mix(0.9, 0.35 + 0.9 * streaks, smoothstep(0.35, 0.95, along));
+    return column * broken;
+}
+
 vec4 fountainShowFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -418,36 +431,44 @@ vec4 fountainShowFragment(vec2 fragCoord) {
     float first = floor(distance / FOUNTAIN_GAP);
     float f = fract(distance / FOUNTAIN_GAP);
     float pool = -0.12;
-    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.01, smoothstep(pool, 0.5, p.y));
+    // The night sky and the pool: the pool glows from its underwater lights.
+    vec3 colour = mix(paletteStop(0) * 0.06, paletteStop(0) * 0.015, smoothstep(pool, 0.5, p.y));
+    float below = smoothstep(0.0, -0.02, p.y - pool);
+    colour += palette(0.5) * 0.06 * below * (1.0 + 0.5 * kick());
     float width = 0.05 * sizeScale();
+    // The surface ripples: a gentle sway of the mirrored jets, a fraction of a jet's width.
+    float ripple = width * (0.2 * sin(p.y * 45.0 + wrapPhase(t * 2.0, TAU)) + 0.1 * sin(p.y * 110.0 - wrapPhase(t * 3.0, TAU)));
     for (int i = 5; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * FOUNTAIN_GAP;
         float row = mod(first + float(i), FOUNTAIN_CYCLE);
-        // World coordinates on this row's plane; jets stand every 0.5 across.
-        vec2 q = vec2(p.x * depth, (p.y - pool) * depth);
-        float jet = floor(q.x / 0.5 + 0.5);
-        float x = q.x - jet * 0.5;
-        float index = jet + row * 3.0;
-        float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
-        float height = 0.25 + 0.45 * show + 0.7 * fountainBand(index) + 0.3 * kick();
-        // A plume: a column that thins and breaks into drops as it rises, then spreads.
-        float y = q.y;
-        float along = clamp(y / height, 0.0, 1.0);
-        float spread = width * (1.0 + 2.5 * along * along);
-        float column = smoothstep(spread, 0.0, abs(x)) * step(0.0, y) * smoothstep(height * 1.1, height * 0.75, y);
-        float streaks = noise2Loop(vec2(x / spread * 3.0 + index * 5.0, y * 14.0 - wrapPhase(t * 3.0, 64.0)), vec2(256.0, 64.0));
-        float drops = mix(0.85, smoothstep(0.35, 0.75, streaks), smoothstep(0.3, 0.9, along));
-        vec3 light = palette(index * 0.17 + 0.1 * sin(wrapPhase(t * 0.5, TAU)));
-        vec3 water = incandescent(light, 0.35 * (1.0 - along)) * column * drops * (0.7 + 0.5 * kick());
-        // Mist around the top of each plume.
-        float mist = exp(-length(vec2(x, y - height) * vec2(4.0, 2.5))) * (0.15 + 0.35 * audioTreble());
         float fade = smoothstep(0.2, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
-        colour += (water + light * mist) * fade;
-        // The pool mirrors the jets, darker and rippled.
-        if (p.y < pool) {
-            float ry = -q.y;
-            float rcol = smoothstep(spread, 0.0, abs(x + 0.01 * sin(ry * 60.0 + wrapPhase(t * 2.0, TAU)))) * step(0.0, ry) * smoothstep(height, height * 0.5, ry);
-            colour += light * rcol * 0.12 * fade;
+        // World coordinates on this row's plane; jets stand every 0.5 across. A plume spreads
+        // past its own place at the top: the jet on the nearer side is drawn as well.
+        vec2 q = vec2(p.x * depth, (p.y - pool) * depth);
+        float own = floor(q.x / 0.5 + 0.5);
+        float nearer = q.x < own * 0.5 ? -1.0 : 1.0;
+        for (int k = 0; k < 2; ++k) {
+            float jet = own + float(k) * nearer;
+            float x = q.x - jet * 0.5;
+            float index = jet + row * 3.0;
+            float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
+            float height = 0.25 + 0.45 * show + 0.7 * fountainBand(index) + 0.3 * kick();
+            vec3 light = palette(index * 0.17 + 0.1 * sin(wrapPhase(t * 0.5, TAU)));
+            float y = q.y;
+            float water = fountainPlume(x, y, width, height, index, t);
+            float along = clamp(y / height, 0.0, 1.0);
+            vec3 lit = incandescent(light, 0.3 * (1.0 - along)) * (0.75 + 0.45 * kick());
+            // Mist around the top of each plume.
+            float mist = exp(-length(vec2(x, y - height) * vec2(4.0, 2.5))) * (0.15 + 0.35 * audioTreble());
+            // The lamp at the nozzle lights the water around it.
+            float nozzle = glowFalloff(length(vec2(x, y * 3.0)), 0.06);
+            // Water in front hides the jets behind it, so overlapping plumes never pile up to white.
+            colour = mix(colour, lit, clamp(water * 0.85, 0.0, 1.0) * fade) + light * (mist + nozzle * 0.25) * fade;
+            // The pool mirrors the jets, darker and swaying with the ripples.
+            if (p.y < pool) {
+                float mirrored = fountainPlume(x + ripple * (1.0 - y / height), -y, width * 1.3, height, index, t);
+                colour += light * mirrored * 0.3 * fade * (0.7 + 0.5 * kick());
+            }
         }
     }
     return finish(colour, fragCoord);
