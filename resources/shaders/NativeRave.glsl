@@ -73,12 +73,13 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Wand Orbs (185)
 //
-// Orbiters in the dark: glowing glass orbs swung on invisible wands trace spirograph loops,
-// each orb lit from inside by a changing LED pattern, the long exposure leaving dotted trails
-// of their paths. Performers pass one after another. Size scales the orbs. The beat clock
-// drives the loops, the kick brightens the orbs, the treble makes their LEDs chase.
+// Orbiters in a hazy dark hall: performers one behind the other each spin two wands with a
+// glowing glass orb at either end, tracing spirograph loops. Every orb is lit from inside by a
+// changing LED pattern and tints the haze around it, and the long exposure leaves dotted trails
+// of their paths. Size scales the orbs. The beat clock drives the loops, the kick brightens the
+// orbs and widens the loops, the treble makes their LEDs chase.
 
-const float ORB_GAP = 0.9;
+const float ORB_GAP = 0.8;
 const float ORB_CYCLE = 64.0;
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
@@ -87,26 +88,33 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.5, ORB_GAP * ORB_CYCLE);
     float first = floor(distance / ORB_GAP);
     float f = fract(distance / ORB_GAP);
-    vec3 colour = paletteStop(0) * 0.02 + paletteStop(4) * 0.02 * (0.5 - p.y);
-    // The big loop turns the same way for every performer: its two directions, and the turn
-    // between two dots of the trail, are found once.
+    // The hall: haze in the palette's dark colours, a glow on the floor below the performers.
+    vec3 colour = mix(paletteStop(4) * 0.08, paletteStop(0) * 0.05, smoothstep(-0.5, 0.5, p.y));
+    colour += palette(0.3) * 0.06 * (0.5 + 0.5 * fbm2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
+    // The big loop turns the same way for every performer: its direction, and the turn between
+    // two dots of the trail, are found once.
     vec2 loop = vec2(cos(spin), sin(spin));
     mat2 trailStep = rot2(-0.14);
-    for (int i = 1; i >= 0; --i) {
+    float radius = 0.085 * sizeScale();
+    float swing = 0.32 + 0.06 * kick();
+    for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORB_GAP;
         float id = mod(first + float(i), ORB_CYCLE);
-        vec2 q = p * depth - (hash22(vec2(id, 7.0)) - 0.5) * vec2(1.0, 0.3);
-        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
-        // Two orbs per performer on epicycles: a big loop and a fast small one (whole multiples).
-        float k = 3.0 + floor(hash11(id) * 4.0);
-        vec2 wheel = 0.12 * vec2(cos(spin * k + id), sin(spin * k + id));
+        // Performers stand near the middle, so their loops stay in the frame.
+        vec2 q = p * depth - (hash22(vec2(id, 7.0)) - 0.5) * vec2(0.5, 0.16);
+        float fade = smoothstep(0.3, 0.9, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
+        // Each wand's centre rides a big loop; the wand spins fast about it (whole multiples),
+        // carrying an orb at either end.
+        float k = 3.0 + floor(hash11(id) * 3.0);
+        vec2 wheel = 0.14 * vec2(cos(spin * k + id), sin(spin * k + id));
         mat2 wheelStep = rot2(-0.14 * k);
-        for (int o = 0; o < 2; ++o) {
-            float side = float(o) * 2.0 - 1.0;
-            // The big loop of the left orb runs the other way: its sine is mirrored.
-            vec2 mirror = vec2(1.0, side);
-            vec2 big = 0.3 * loop;
-            vec2 small = wheel;
+        for (int o = 0; o < 4; ++o) {
+            float side = float(o / 2) * 2.0 - 1.0;  // which wand
+            float end = float(o % 2) * 2.0 - 1.0;   // which end of it
+            // The big loop of the left wand runs the other way: its sine is mirrored.
+            vec2 mirror = vec2(side, 1.0);
+            vec2 big = swing * loop;
+            vec2 small = wheel * end;
             vec2 path = big * mirror + small;
             // The trail: the same curve a little earlier, drawn as dots.
             float trail = 0.0;
@@ -115,25 +123,26 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
                 big = trailStep * big;
                 small = wheelStep * small;
                 vec2 earlier = big * mirror + small;
-                // Dotted: the exposure of a blinking LED.
                 float dots = 0.5 + 0.5 * cos(length(q - previous) * 160.0);
-                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.01) * (1.0 - float(s) / 6.0) * dots);
+                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.012) * (1.0 - float(s) / 6.0) * dots);
                 previous = earlier;
             }
-            vec3 led = palette(id * 0.4 + side * 0.3 + 0.5);
-            colour += led * trail * 0.9 * fade;
-            // The orb: a glass sphere with a bright core and a rim.
-            float radius = 0.075 * sizeScale();
+            vec3 led = palette(id * 0.4 + side * 0.3 + end * 0.12 + 0.5);
+            colour += led * trail * 0.8 * fade;
             vec2 d = q - path;
+            // The orb lights the haze around it.
+            colour += led * glowFalloff(length(d), radius * 2.5) * 0.22 * fade * (0.5 + 0.6 * kick());
+            // The orb: a glass sphere with its LEDs inside, a bright core and a highlight.
             float r = length(d) / radius;
             if (r < 1.0) {
                 float z = sqrt(1.0 - r * r);
-                float pattern = 0.5 + 0.5 * sin(atan(d.y, d.x) * 4.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
-                vec3 glass = led * (0.3 + 0.7 * pattern) * (0.5 + 0.9 * kick()) * (1.0 - 0.5 * z);
-                glass += vec3(1.0) * pow(max(dot(vec3(d / radius, z), normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0);
-                colour = mix(colour, glass, fade);
+                vec3 n = vec3(d / radius, z);
+                float pattern = 0.5 + 0.5 * sin(atan(d.y, d.x) * 4.0 + z * 6.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
+                vec3 glass = led * (0.35 + 0.75 * pattern) * (0.6 + 0.8 * kick()) * (0.5 + 0.5 * z);
+                glass += incandescent(led, 0.5) * pow(z, 6.0) * 0.5;
+                glass += vec3(1.0) * pow(max(dot(n, normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0) * 0.8;
+                colour = mix(colour, glass, fade * smoothstep(1.0, 0.92, r));
             }
-            colour += led * glowFalloff(length(d), radius * 1.5) * 0.5 * fade * (0.6 + kick());
         }
     }
     return finish(colour, fragCoord);
