@@ -314,58 +314,96 @@ vec4 sequinCurtainFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Stadium Wave (192)
 //
-// A stadium at night seen across the pitch: tier upon tier of fans, and the Mexican wave runs
-// round the stands, each fan leaping up with arms raised as it passes, phone lights waving,
-// floodlights above. The camera pans along the stands. Size scales the crowd. The beat clock
-// drives the wave, the kick lifts the whole crowd, the treble lights phones.
+// A stadium at night seen from the edge of the pitch: the mown grass in front, the stand rising
+// behind it tier upon tier, packed with fans, and the Mexican wave running along it, each fan
+// leaping up with arms raised as it passes; phone lights wave, floodlights blaze on the roof
+// and light the haze above. The camera pans along the stand. Size scales the crowd. The beat
+// clock drives the wave, the kick lifts the whole crowd and flashes the floodlights, the
+// treble lights phones.
 
-const float STADIUM_CYCLE = 256.0;
+const float STADIUM_CYCLE = 256.0;   // seats along the stand before the crowd repeats
+const float STAND_NEAR = 5.0;        // where the stand meets the pitch
+const float STAND_SLOPE = 0.62;      // rise of the stand per unit back
+const float STAND_DEPTH = 9.0;       // how far back the stand reaches
+
+// One fan in the seat at `local` (−0.5…0.5 across, 0…1 up the row), lifted by `lift` (0 seated,
+// 1 standing with arms up): the distance to its silhouette, and the head's in .y.
+vec2 stadiumFan(vec2 local, float lift) {
+    float headY = 0.42 + 0.38 * lift;
+    float head = length((local - vec2(0.0, headY)) * vec2(1.0, 0.85)) - 0.14;
+    float torso = sdSegment2(local, vec2(0.0, -0.2), vec2(0.0, headY - 0.2)) - 0.2;
+    float armL = sdSegment2(local, vec2(-0.17, headY - 0.18), vec2(-0.3, headY - 0.18 + 0.55 * lift)) - 0.05;
+    float armR = sdSegment2(local, vec2(0.17, headY - 0.18), vec2(0.3, headY - 0.18 + 0.55 * lift)) - 0.05;
+    float arms = lift > 0.15 ? min(armL, armR) : 1.0;
+    return vec2(min(min(head, torso), arms), head);
+}
 
 vec4 stadiumWaveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float seat = 0.085 * sizeScale();
-    float pan = mod(travel() * 0.3 / seat, STADIUM_CYCLE);
-    vec3 colour = mix(paletteStop(0) * 0.08, paletteStop(0) * 0.01, smoothstep(0.2, 0.5, p.y));
-    // Floodlights above the stand.
-    float lightsX = fract((p.x / seat + pan) / 24.0) - 0.5;
-    colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(vec2(lightsX * 24.0 * seat, p.y - 0.42)), 0.02) * 0.8;
-    // Tiers: rows of seats rising away, the stand curving slightly.
-    float standTop = 0.3;
-    float standBottom = -0.35;
-    if (p.y < standTop && p.y > standBottom) {
-        float v = (p.y - standBottom) / (standTop - standBottom);
-        float rowHeight = seat * (1.4 - 0.6 * v);  // rows higher up look smaller
-        float row = floor((p.y - standBottom) / rowHeight);
-        float x = p.x / (seat * (1.2 - 0.5 * v)) + pan + row * 0.5;
+    float seat = 0.34 * sizeScale();
+    float row = 0.42 * sizeScale();
+    float pan = mod(travel() * 0.4, seat * STADIUM_CYCLE);
+    vec3 ro = vec3(0.0, 2.0, -7.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.6, STAND_NEAR + 3.0), 1.2);
+    float rate = length(fwidth(rd));  // the angle one pixel spans
+    float flash = 0.8 + 0.6 * kick();
+    vec3 haze = palette(0.15) * 0.16 * flash;
+    // Sky: haze lit by the floodlights, brightest just above the roof.
+    vec3 colour = mix(haze, paletteStop(0) * 0.03, smoothstep(0.1, 0.7, rd.y));
+    float roofTop = STAND_DEPTH * STAND_SLOPE + 0.8;
+    // The stand: a plane rising from STAND_NEAR; the pitch in front of it.
+    float standT = (STAND_SLOPE * (STAND_NEAR - ro.z) + ro.y) / max(rd.z * STAND_SLOPE - rd.y, 1e-4);
+    bool standHit = rd.z * STAND_SLOPE - rd.y > 1e-4;
+    vec3 sp = ro + rd * standT;
+    float up = sp.z - STAND_NEAR;
+    float pitchT = rd.y < 0.0 ? -ro.y / rd.y : 1e4;
+    if (standHit && up >= 0.0 && up < STAND_DEPTH && standT < pitchT) {
+        // Seats: columns across, rows up the slope; each row sits a little higher.
+        float along = sp.x + pan;
+        float rowIndex = floor(up / row);
+        float x = along / seat + rowIndex * 0.5;
         float col = floor(x);
-        vec2 local = vec2(fract(x) - 0.5, fract((p.y - standBottom) / rowHeight));
-        float h = hash12(vec2(mod(col, STADIUM_CYCLE), row));
-        // The wave: a crest that runs along the stand.
+        vec2 local = vec2(fract(x) - 0.5, fract(up / row));
+        float h = hash12(vec2(mod(col, STADIUM_CYCLE), rowIndex));
+        // The wave: a crest that runs along the stand, one row a little behind the next.
         float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
-        float crest = pow(0.5 + 0.5 * cos(col * (TAU * 2.0 / STADIUM_CYCLE) * 4.0 - front + row * 0.05), 6.0);
-        float lift = clamp(crest + 0.3 * kick(), 0.0, 1.0);
-        // A fan: head and shoulders, standing up with arms raised when the wave passes.
-        float headY = 0.45 + 0.35 * lift;
-        float head = length((local - vec2(0.0, headY)) * vec2(1.0, 0.8)) - 0.15;
-        float body = max(abs(local.x) - 0.28 + 0.1 * smoothstep(headY - 0.3, headY - 0.1, local.y), local.y - headY + 0.12);
-        float arms = min(sdSegment2(local, vec2(-0.2, headY - 0.15), vec2(-0.3, headY + 0.45 * lift)),
-                         sdSegment2(local, vec2(0.2, headY - 0.15), vec2(0.3, headY + 0.45 * lift))) - 0.06;
-        float fan = min(min(head, body), lift > 0.2 ? arms : 1.0);
-        vec3 shirt = palette(h * 2.0 + floor(col / 12.0) * 0.3);
-        float lit = 0.25 + 0.75 * v;
-        vec3 standColour = paletteStop(0) * 0.05;
-        vec3 person = shirt * lit * (0.35 + 0.65 * lift);
-        vec3 skin = mix(shirt, vec3(0.8, 0.6, 0.5), 0.6) * lit * (0.4 + 0.6 * lift);
-        person = head < min(body, 0.0) + 0.001 ? skin : person;
-        colour = mix(standColour, person, smoothstep(0.05, 0.0, fan));
+        float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + rowIndex * 0.08), 6.0);
+        float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
+        vec2 fan = stadiumFan(local, lift);
+        // Where a pixel spans several seats, the crowd blurs to its mean colour.
+        float footprint = smoothstep(0.2, 0.7, rate * standT / seat / max(abs(rd.z * 0.6 - rd.y * 0.8), 0.15));
+        float body = mix(smoothstep(0.04, 0.0, fan.x), 0.55, footprint);
+        vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
+        float light = (1.2 - 0.5 * up / STAND_DEPTH) * flash;
+        vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
+        vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
+        vec3 concrete = paletteStop(0) * 0.05 + vec3(0.03) * light;
+        vec3 stand = mix(concrete, person, body);
         // Phone lights held up.
-        float phone = step(0.93 - 0.1 * audioTreble(), h) * glowFalloff(length(local - vec2(0.3, headY + 0.4)), 0.06);
-        colour += vec3(0.9) * phone * 0.6;
-    }
-    // The pitch below, lit green-white from the floodlights.
-    if (p.y <= standBottom) {
-        colour = mix(paletteStop(1), vec3(0.2), 0.5) * 0.12 * (1.0 + 0.3 * sin(p.x * 20.0 / (1.0 - p.y)));
+        float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
+        stand += vec3(0.9) * phone * 0.6 * (1.0 - footprint);
+        colour = applyFog(stand, standT * 0.06, haze);
+    } else if (rd.z > 0.0 && standT < pitchT) {
+        // Above the stand: the roof's fascia with its row of floodlights, whose glare lights the
+        // haze around them.
+        float roofZ = STAND_NEAR + STAND_DEPTH;
+        vec3 fp = ro + rd * ((roofZ - ro.z) / rd.z);
+        vec2 lamp = vec2((fract((fp.x + pan) / 2.4) - 0.5) * 2.4, fp.y - roofTop);
+        float fascia = step(abs(fp.y - roofTop), 0.5);
+        colour = mix(colour, paletteStop(0) * 0.04 + vec3(0.02), fascia);
+        float glare = glowFalloff(length(lamp * vec2(1.0, 1.6)), 0.22);
+        colour += incandescent(paletteStop(2), 0.6) * glare * flash * 0.9;
+    } else if (rd.y < 0.0) {
+        // The pitch: mown stripes lit by the floodlights, and the white touchline.
+        vec3 g = ro + rd * pitchT;
+        float footprint = smoothstep(0.2, 0.7, rate * pitchT / max(-rd.y, 0.03) / 1.5);
+        float band = abs(fract(g.z / 2.0) - 0.5);
+        float stripe = mix(smoothstep(0.23, 0.27, band), 0.5, footprint);
+        vec3 grass = mix(paletteStop(1), vec3(0.1, 0.35, 0.12), 0.5) * (0.16 + 0.08 * stripe) * flash;
+        float line = mix(smoothstep(0.06, 0.02, abs(g.z - (STAND_NEAR - 0.8))), 0.05, footprint);
+        grass += vec3(0.5) * line * flash;
+        colour = applyFog(grass, pitchT * 0.06, haze);
     }
     return finish(colour, fragCoord);
 }
