@@ -302,12 +302,12 @@ vec4 sequinCurtainFragment(vec2 fragCoord) {
     float disc = smoothstep(0.5, 0.42, length(local));
     vec3 base = palette(0.2 + depthWave * 0.2 + cell.y * 0.01);
     vec3 colour = base * (0.12 + 0.5 * max(dot(n, light), 0.0)) * disc;
-    colour += incandescent(base, 0.6) * flash * disc * 1.6;
+    colour += incandescent(base, 0.6) * flash * disc * (1.2 + 1.0 * kick());
     float glint = step(0.995 - 0.01 * audioTreble(), hash12(id + floor(wrapPhase(t * 10.0, 64.0)))) * disc;
     colour += vec3(1.0) * glint * (0.5 + audioTreble());
     // Backing cloth between the sequins, and the spotlight's pool.
     colour += paletteStop(0) * 0.03 * (1.0 - disc);
-    colour *= 0.6 + 0.8 * exp(-length(p - spot) * 2.5);
+    colour *= 0.55 + (0.7 + 0.6 * kick()) * exp(-length(p - spot) * 2.5);
     return finish(colour, fragCoord);
 }
 
