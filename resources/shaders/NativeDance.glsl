@@ -314,8 +314,9 @@ vec3 fireHeads(vec2 q, float id, float spin) {
     return colour;
 }
 
-// How far from its shoulders a dancer's body, arms and trails reach.
-float fireExtent() { return max(0.81, 0.31 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
+// How far from its hip (the origin of fireDancer's own coordinates) a dancer's body, arms and
+// trails reach: the hands stay within 0.43 of it, the trails within the reach and the flame.
+float fireExtent() { return max(0.81, 0.48 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
 
 vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
     cover = 0.0;
@@ -336,10 +337,12 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
         float r = length(rel);
         float angle = atan(rel.y, rel.x);
         float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
-        float trail = exp(-behind * 0.7) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
+        // The trail grows out of the head over a short arc, so it meets the part of the circle
+        // ahead of the head without an edge.
+        float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
         float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + 2.0 * vec2(cos(spin * 1.5), sin(spin * 1.5)));
         vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
-        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.2 + 1.0 * kick());
+        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
         colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(s - head), flame) * 1.2;
     }
@@ -368,7 +371,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         if (depth <= 0.3) {
             continue;
         }
-        if (length(q) < fireExtent()) {
+        if (length(q + vec2(0.0, 0.25)) < fireExtent()) {
             near |= i << (2 * count);
             ++count;
             continue;
