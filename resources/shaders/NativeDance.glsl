@@ -416,14 +416,21 @@ float fountainBand(float index) {
 
 // The water of one jet at (x, y) on its row's plane: a column, round in section, that thins and
 // breaks into streaks and drops as it rises, then spreads at the top.
-float fountainPlume(float x, float y, float spread0, float height, float index, float t) {
+float fountainPlume(float x, float y, float spread0, float height, float index, float t, bool streaked) {
     float along = clamp(y / height, 0.0, 1.0);
     float spread = spread0 * (1.0 + 2.5 * along * along);
+    if (y < 0.0 || y > height * 1.1 || abs(x) > spread) {
+        return 0.0;
+    }
     float across = clamp(abs(x) / spread, 0.0, 1.0);
     float column = sqrt(1.0 - across * across) * step(0.0, y) * smoothstep(height * 1.1, height * 0.75, y);
-    // Streaks run up the column: the noise is stretched along it, so it reads as falling water.
-    float streaks = noise2Loop(vec2(x / spread * 2.5 + index * 5.0, y * 3.0 - wrapPhase(t * 2.0, 64.0)), vec2(256.0, 64.0));
-    float broken = mix(0.9, 0.35 + 0.9 * streaks, smoothstep(0.35, 0.95, along));
+    // Streaks run up the column, so it reads as rushing water that breaks up near the top.
+    if (!streaked) {
+        return column * 0.75;
+    }
+    float flow = y * 3.0 - wrapPhase(t * 2.0, TAU);
+    float streaks = 0.5 + 0.5 * sin(x / spread * 7.0 + index * 5.0 + 1.5 * sin(flow + index));
+    float broken = mix(0.9, 0.35 + 0.9 * streaks * (0.6 + 0.4 * sin(flow * 2.3 + index * 3.0)), smoothstep(0.35, 0.95, along));
     return column * broken;
 }
 
@@ -441,7 +448,10 @@ vec4 fountainShowFragment(vec2 fragCoord) {
     float width = 0.05 * sizeScale();
     // The surface ripples: a gentle sway of the mirrored jets, a fraction of a jet's width.
     float ripple = width * (0.2 * sin(p.y * 45.0 + wrapPhase(t * 2.0, TAU)) + 0.1 * sin(p.y * 110.0 - wrapPhase(t * 3.0, TAU)));
-    for (int i = 5; i >= 0; --i) {
+    // Rows further away than these merge into a glowing band of spray on the far side of the pool.
+    colour += palette(0.3 + 0.1 * sin(wrapPhase(t * 0.5, TAU))) * 0.12 * exp(-abs(p.y - pool - 0.03) * 14.0) * (0.8 + 0.4 * kick());
+    float shift = 0.1 * sin(wrapPhase(t * 0.5, TAU));
+    for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * FOUNTAIN_GAP;
         float row = mod(first + float(i), FOUNTAIN_CYCLE);
         float fade = smoothstep(0.2, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
@@ -450,26 +460,28 @@ vec4 fountainShowFragment(vec2 fragCoord) {
         vec2 q = vec2(p.x * depth, (p.y - pool) * depth);
         float own = floor(q.x / 0.5 + 0.5);
         float nearer = q.x < own * 0.5 ? -1.0 : 1.0;
-        for (int k = 0; k < 2; ++k) {
+        // Only near the edge of its place can the neighbour's spread reach.
+        int jets = abs(q.x - own * 0.5) > 0.25 - width * 3.5 ? 2 : 1;
+        for (int k = 0; k < jets; ++k) {
             float jet = own + float(k) * nearer;
             float x = q.x - jet * 0.5;
             float index = jet + row * 3.0;
             float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
             float height = 0.25 + 0.45 * show + 0.7 * fountainBand(index) + 0.3 * kick();
-            vec3 light = palette(index * 0.17 + 0.1 * sin(wrapPhase(t * 0.5, TAU)));
+            vec3 light = palette(index * 0.17 + shift);
             float y = q.y;
-            float water = fountainPlume(x, y, width, height, index, t);
+            float water = fountainPlume(x, y, width, height, index, t, true);
             float along = clamp(y / height, 0.0, 1.0);
             vec3 lit = incandescent(light, 0.3 * (1.0 - along)) * (0.75 + 0.45 * kick());
             // Mist around the top of each plume.
-            float mist = exp(-length(vec2(x, y - height) * vec2(4.0, 2.5))) * (0.15 + 0.35 * audioTreble());
+            float mist = glowFalloff(length(vec2(x, y - height) * vec2(4.0, 2.5)), 0.5) * (0.15 + 0.35 * audioTreble());
             // The lamp at the nozzle lights the water around it.
             float nozzle = glowFalloff(length(vec2(x, y * 3.0)), 0.06);
             // Water in front hides the jets behind it, so overlapping plumes never pile up to white.
             colour = mix(colour, lit, clamp(water * 0.85, 0.0, 1.0) * fade) + light * (mist + nozzle * 0.25) * fade;
             // The pool mirrors the jets, darker and swaying with the ripples.
             if (p.y < pool) {
-                float mirrored = fountainPlume(x + ripple * (1.0 - y / height), -y, width * 1.3, height, index, t);
+                float mirrored = fountainPlume(x + ripple * (1.0 - y / height), -y, width * 1.3, height, index, t, false);
                 colour += light * mirrored * 0.3 * fade * (0.7 + 0.5 * kick());
             }
         }
@@ -509,33 +521,34 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
     float len = 0.18 * sizeScale();
-    for (int i = 5; i >= 0; --i) {
+    for (int i = 3; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
         vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
         float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
         float slot = floor(q.x / 0.45);
-        // Glowsticks: one or two per dancer, swinging above the head. A stick reaches past its
-        // dancer's place, so the neighbours' sticks are drawn too.
+        // Glowsticks, swinging above the heads. Each stands in a cell of its own, wider than the
+        // stick's reach by the span of its glow, so the pixel's own cell holds every stick that
+        // can light it.
         vec3 glow = vec3(0.0);
-        for (int k = -1; k <= 1; ++k) {
-            float n = slot + float(k);
-            float x = q.x - (n + 0.5) * 0.45;
-            float h = hash12(vec2(mod(n, 256.0), row));
-            float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
-            for (int s = 0; s < 2; ++s) {
-                float fs = float(s);
-                float has = step(0.35 - 0.2 * audioTreble() + fs * 0.3, fract(h * (3.0 + fs * 5.0)));
-                vec2 handPos = vec2((fs - 0.5) * 0.3, top + 0.25 + 0.1 * fs);
-                float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
-                vec2 dir = vec2(sin(a), cos(a));
-                float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
-                // A motion streak behind the stick.
-                vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
-                float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
-                vec3 stick = palette(h * 2.0 + fs * 0.5);
-                glow += stick * has * (smoothstep(0.03, 0.0, d) * 1.2 + glowFalloff(d, 0.04) * 0.5 + glowFalloff(wake, 0.03) * 0.3);
-            }
+        float cellWidth = 2.0 * len + 0.45;
+        float stickCell = floor(q.x / cellWidth);
+        float stickX = q.x - (stickCell + 0.5) * cellWidth;
+        {
+            float n = stickCell;
+            float x = stickX;
+            float h = hash12(vec2(mod(n, 256.0), row + 0.5));
+            float fs = step(0.5, fract(h * 5.0));
+            float has = step(0.3 - 0.2 * audioTreble(), fract(h * 3.0));
+            vec2 handPos = vec2(0.0, 1.75 + 0.2 * h + 0.1 * fs + 0.06 * kick() * step(0.5, fract(h * 7.0)));
+            float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
+            vec2 dir = vec2(sin(a), cos(a));
+            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
+            // A motion streak behind the stick.
+            vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
+            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
+            vec3 stick = palette(h * 2.0 + fs * 0.5);
+            glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
         }
         // Silhouettes: head and shoulders, side by side so the row is one dark band, rimmed by
         // the stage light behind them and lit by their own sticks.
