@@ -26,16 +26,16 @@ float pigmentExtent(float id, float clock) {
     return max(edge, sqrt(6.5 * (0.01 + 0.08 * life))) * pigmentScale(id);
 }
 
-// The slow billows of a cloud: the broad octaves of fbm2, the finest two left at their mean.
+// The slow billows of a cloud: the broad octaves of fbm2, the finer ones left at their mean.
 float pigmentBillow(vec2 p) {
     float sum = 0.046875;
     float amplitude = 0.5;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         sum += amplitude * noise2(p);
         p = rot2(0.6) * p * 2.03 + 17.0;
         amplitude *= 0.5;
     }
-    return sum;
+    return sum + 0.125;
 }
 
 vec4 pigmentCloud(vec2 q, float id, float clock) {

@@ -22,7 +22,8 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
     float flash = 0.6 + 0.8 * kick();
     // The haze of the room, brighter low down where the lasers start.
     vec2 origin = vec2(0.0, -0.6);
-    float haze = fbm2(p * 2.5 + vec2(wrapPhase(t * 0.05, 64.0), 0.0));
+    vec2 drift = p * 2.5 + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
+    float haze = 0.65 * noise2(drift) + 0.35 * noise2(drift * 2.1 + 5.0);
     vec3 colour = paletteStop(0) * 0.06 + palette(0.45) * (0.06 + 0.16 * haze) * exp(-length(p - origin) * 0.7) * flash;
     // Laser fans behind the rings, each beam lighting a glowing sheet of haze around it.
     float sweep = wrapPhase(t * 0.4 + beatClock() * 1.2, TAU);
@@ -39,7 +40,7 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
         lightDir += dir;
     }
     vec3 light = normalize(vec3(-normalize(lightDir).x * 0.6 + 0.4, -0.5, 0.7));
-    for (int i = 5; i >= 0; --i) {
+    for (int i = 4; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * SMOKE_GAP;
         float id = mod(first + float(i), SMOKE_CYCLE);
         vec2 centre = (hash22(vec2(id, 2.0)) - 0.5) * vec2(1.1, 0.5);
@@ -53,6 +54,11 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
         float len = max(length(e), 1e-4);
         float ring = len - radius;
         float thickness = radius * (0.26 + 0.12 * audioSwell());
+        float fade = smoothstep(0.25, 0.8, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
+        // Away from its tube a ring shows nothing.
+        if (abs(ring) > thickness || fade <= 0.0) {
+            continue;
+        }
         float angle = atan(e.y, e.x);
         float wisps = noise2Loop(vec2(angle / TAU * 12.0 + turn * 0.5, ring / thickness * 1.5 + id), vec2(12.0, 256.0));
         float u = clamp(ring / thickness, -1.0, 1.0);
@@ -64,7 +70,6 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
         float rim = pow(1.0 - n.z * 0.8, 3.0) * (0.3 + 1.2 * audioTreble());
         vec3 tint = palette(id * 0.31 + 0.5);
         vec3 ringColour = mix(vec3(0.7), tint, 0.6) * diffuse * (0.6 + 0.4 * audioLowMid() + 0.5 * kick()) + incandescent(tint, 0.4) * rim * 0.4;
-        float fade = smoothstep(0.25, 0.8, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         colour = mix(colour, ringColour, clamp(smoke * 1.3, 0.0, 1.0) * fade);
     }
     return finish(colour, fragCoord);
@@ -73,13 +78,13 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Wand Orbs (185)
 //
-// Orbiters in a hazy dark hall: performers one behind the other each spin two wands with a
+// Orbiters in a hazy dark hall: performers one behind the other, two at a time, each spin two wands with a
 // glowing glass orb at either end, tracing spirograph loops. Every orb is lit from inside by a
 // changing LED pattern and tints the haze around it, and the long exposure leaves dotted trails
 // of their paths. Size scales the orbs. The beat clock drives the loops, the kick brightens the
 // orbs and widens the loops, the treble makes their LEDs chase.
 
-const float ORB_GAP = 0.8;
+const float ORB_GAP = 1.0;
 const float ORB_CYCLE = 64.0;
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
@@ -90,14 +95,14 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     float f = fract(distance / ORB_GAP);
     // The hall: haze in the palette's dark colours, a glow on the floor below the performers.
     vec3 colour = mix(paletteStop(4) * 0.08, paletteStop(0) * 0.05, smoothstep(-0.5, 0.5, p.y));
-    colour += palette(0.3) * 0.06 * (0.5 + 0.5 * fbm2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
+    colour += palette(0.3) * 0.06 * (0.5 + 0.5 * noise2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
     // The big loop turns the same way for every performer: its direction, and the turn between
     // two dots of the trail, are found once.
     vec2 loop = vec2(cos(spin), sin(spin));
-    mat2 trailStep = rot2(-0.14);
-    float radius = 0.085 * sizeScale();
+    mat2 trailStep = rot2(-0.3);
+    float radius = 0.1 * sizeScale();
     float swing = 0.32 + 0.06 * kick();
-    for (int i = 2; i >= 0; --i) {
+    for (int i = 1; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORB_GAP;
         float id = mod(first + float(i), ORB_CYCLE);
         // Performers stand near the middle, so their loops stay in the frame.
@@ -107,7 +112,7 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
         // carrying an orb at either end.
         float k = 3.0 + floor(hash11(id) * 3.0);
         vec2 wheel = 0.14 * vec2(cos(spin * k + id), sin(spin * k + id));
-        mat2 wheelStep = rot2(-0.14 * k);
+        mat2 wheelStep = rot2(-0.3 * k);
         for (int o = 0; o < 4; ++o) {
             float side = float(o / 2) * 2.0 - 1.0;  // which wand
             float end = float(o % 2) * 2.0 - 1.0;   // which end of it
@@ -117,14 +122,16 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
             vec2 small = wheel * end;
             vec2 path = big * mirror + small;
             // The trail: the same curve a little earlier, drawn as dots.
+            // The trail lies within 0.5 of the orb: pixels further away skip it.
             float trail = 0.0;
             vec2 previous = path;
-            for (int s = 1; s < 6; ++s) {
+            int dotsOfTrail = length(q - path) < 0.5 ? 3 : 1;
+            for (int s = 1; s < dotsOfTrail; ++s) {
                 big = trailStep * big;
                 small = wheelStep * small;
                 vec2 earlier = big * mirror + small;
                 float dots = 0.5 + 0.5 * cos(length(q - previous) * 160.0);
-                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.012) * (1.0 - float(s) / 6.0) * dots);
+                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.012) * (1.0 - float(s) / 3.0) * dots);
                 previous = earlier;
             }
             vec3 led = palette(id * 0.4 + side * 0.3 + end * 0.12 + 0.5);
@@ -225,7 +232,7 @@ vec4 lightBarsFragment(vec2 fragCoord) {
     float chase = wrapPhase(t * 2.0 + beatClock() * 3.0, TAU);
     vec3 colour = paletteStop(0) * 0.02;
     float eye = 0.5;
-    for (int i = 6; i >= 0; --i) {
+    for (int i = 5; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * BAR_GAP;
         float id = mod(first + float(i), BAR_CYCLE);
         vec2 q = vec2(p.x * depth, p.y * depth + eye);
@@ -258,7 +265,7 @@ vec4 lightBarsFragment(vec2 fragCoord) {
         // The glossy floor mirrors the arch.
         if (q.y < 0.0) {
             vec2 m = vec2(q.x, -q.y);
-            float md = min(sdSegment2(m, vec2(-1.5, 0.0), vec2(-1.5, 1.5)), sdSegment2(m, vec2(1.5, 0.0), vec2(1.5, 1.5)));
+            float md = sdSegment2(vec2(abs(m.x), m.y), vec2(1.5, 0.0), vec2(1.5, 1.5));
             colour += palette(id * 0.17) * glowFalloff(md, 0.1) * 0.08 * fade;
         }
     }
@@ -504,8 +511,9 @@ float dominoPieces(vec3 p, float front, out vec2 info) {
     float own = floor(q.z / pitch);
     float best = 1e9;
     info = vec2(own, 0.0);
-    // A tipped domino leans into the next cell: look at this cell's and the previous one's.
-    for (int k = 0; k < 3; ++k) {
+    // A tipped domino leans into the next cell but no further: look at this cell's and the
+    // previous one's.
+    for (int k = 0; k < 2; ++k) {
         float index = own - float(k);
         vec3 r = q;
         r.z -= (index + 0.5) * pitch;
@@ -589,7 +597,7 @@ vec4 dominoRunFragment(vec2 fragCoord) {
             colour += vec3(0.8) * pips * abs(n.z) * (0.3 + 0.7 * audioTreble());
             // A falling domino flashes on the kick.
             float falling = step(0.01, info.y) * step(info.y, 0.99);
-            colour += incandescent(body, 0.5) * falling * (0.3 + 1.2 * kick());
+            colour += incandescent(body, 0.25) * falling * (0.2 + 0.6 * kick());
         }
         colour = applyFog(colour, dist * 0.8 / size, paletteStop(0) * 0.02);
     }
