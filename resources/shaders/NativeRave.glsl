@@ -366,30 +366,37 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
     float up = sp.z - STAND_NEAR;
     float pitchT = rd.y < 0.0 ? -ro.y / rd.y : 1e4;
     if (standHit && up >= 0.0 && up < STAND_DEPTH && standT < pitchT) {
-        // Seats: columns across, rows up the slope; each row sits a little higher.
+        // Seats: columns across, rows up the slope. A fan standing up reaches into the row
+        // behind, so the pixel's own row and the one in front of it are drawn, front last.
         float along = sp.x + pan;
-        float rowIndex = floor(up / row);
-        float x = along / seat + rowIndex * 0.5;
-        float col = floor(x);
-        vec2 local = vec2(fract(x) - 0.5, fract(up / row));
-        float h = hash12(vec2(mod(col, STADIUM_CYCLE), rowIndex));
-        // The wave: a crest that runs along the stand, one row a little behind the next.
+        float ownRow = floor(up / row);
         float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
-        float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + rowIndex * 0.08), 6.0);
-        float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
-        vec2 fan = stadiumFan(local, lift);
         // Where a pixel spans several seats, the crowd blurs to its mean colour.
         float footprint = smoothstep(0.2, 0.7, rate * standT / seat / max(abs(rd.z * 0.6 - rd.y * 0.8), 0.15));
-        float body = mix(smoothstep(0.04, 0.0, fan.x), 0.55, footprint);
-        vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
         float light = (1.2 - 0.5 * up / STAND_DEPTH) * flash;
-        vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
-        vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
-        vec3 concrete = paletteStop(0) * 0.05 + vec3(0.03) * light;
-        vec3 stand = mix(concrete, person, body);
-        // Phone lights held up.
-        float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
-        stand += vec3(0.9) * phone * 0.6 * (1.0 - footprint);
+        vec3 stand = paletteStop(0) * 0.05 + vec3(0.03) * light;
+        for (int k = 0; k < 2; ++k) {
+            float rowIndex = ownRow - float(k);
+            if (rowIndex < 0.0) {
+                break;
+            }
+            float x = along / seat + rowIndex * 0.5;
+            float col = floor(x);
+            vec2 local = vec2(fract(x) - 0.5, up / row - rowIndex);
+            float h = hash12(vec2(mod(col, STADIUM_CYCLE), rowIndex));
+            // The wave: a crest that runs along the stand, one row a little behind the next.
+            float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + rowIndex * 0.08), 6.0);
+            float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
+            vec2 fan = stadiumFan(local, lift);
+            float body = mix(smoothstep(0.04, 0.0, fan.x), 0.5 * (1.0 - float(k)), footprint);
+            vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
+            vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
+            vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
+            stand = mix(stand, person, body);
+            // Phone lights held up.
+            float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
+            stand += vec3(0.9) * phone * 0.6 * (1.0 - footprint);
+        }
         colour = applyFog(stand, standT * 0.06, haze);
     } else if (rd.z > 0.0 && standT < pitchT) {
         // Above the stand: the roof's fascia with its row of floodlights, whose glare lights the
