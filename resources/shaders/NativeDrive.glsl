@@ -45,7 +45,8 @@ vec3 neonTrailLayer(vec3 ro, vec3 rd, float height, float distance, float flow, 
         // Cars: each lane carries trails with gaps, flowing at the lane's speed.
         float speed = lane < 0.0 ? 1.0 : -1.4;
         float cars = fract(z * (15.0 / ROAD_PERIOD) + lane * 0.37 - flow * speed * 0.05);
-        float busy = smoothstep(0.85 - 0.25 * audioSwell(), 0.65, cars);
+        // A car's trail fades in at its head and out at its tail, so its glow has no hard end.
+        float busy = smoothstep(0.0, 0.06, cars) * smoothstep(0.85 - 0.25 * audioSwell(), 0.65, cars);
         vec3 c = palette(tint + lane * 0.25 + (lane < 0.0 ? 0.0 : 0.9));
         colour += c * streak * busy * (k == 1 && nearer == own ? 0.0 : 1.0);
     }
