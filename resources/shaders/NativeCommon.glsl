@@ -31,9 +31,11 @@
 //                sdSegment2(p, a, b)          distance to a 2D segment
 //                slopeOf(h, s)                gradient of h over s, from pixel derivatives
 //                incandescent(colour, heat)   a colour pushed towards white
-//   coaster      coasterPath(z)               centre line of a roller-coaster ride
-//                coasterCamera(p, travel, out ro, out rd)  camera riding that path
-//   rides        Ride straightRide(p, distance, period) coasterRide(p, distance, period)
+//   rides        Ride straightRide(p, distance, period)   along a passage's axis
+//                Ride coasterRide(p, distance, period, [centre,] room)   on a coaster track
+//                coasterTrack(ride, colour)   the ride's track drawn over the world
+//                COASTER_RIDE / COASTER_TRACK   the same for a passage whose axis wanders
+//                coasterPath(ride, ahead) coasterCamera(...)   the track itself
 //                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
 //                wrappedRate(x)               fwidth of a coordinate that wraps 1 → 0
 //                RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)   passage wall search
@@ -250,20 +252,20 @@ float smin(float a, float b, float k) {
 vec3 opRepeat(vec3 p, vec3 period) { return mod(p + 0.5 * period, period) - 0.5 * period; }
 
 // Sphere tracing of `map` (a float function of vec3) with a step and distance budget.
-#define RAYMARCH(map, ro, rd, steps, far, t, hit)        \
-    {                                                    \
-        hit = false;                                     \
-        for (int i_ = 0; i_ < (steps); ++i_) {           \
-            float d_ = map((ro) + (rd) * t);             \
-            if (d_ < 0.001 * t) {                        \
-                hit = true;                              \
-                break;                                   \
-            }                                            \
-            t += d_;                                     \
-            if (t > (far)) {                             \
-                break;                                   \
-            }                                            \
-        }                                                \
+#define RAYMARCH(map, ro, rd, steps, far, t, hit)                                            \
+    {                                                                                        \
+        hit = false;                                                                         \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                               \
+            float d_ = map((ro) + (rd) * t);                                                 \
+            if (d_ < 0.001 * t) {                                                            \
+                hit = true;                                                                  \
+                break;                                                                       \
+            }                                                                                \
+            t += d_;                                                                         \
+            if (t > (far)) {                                                                 \
+                break;                                                                       \
+            }                                                                                \
+        }                                                                                    \
     }
 
 vec2 tunnelCoord(vec2 p, float travelDistance) {
@@ -320,43 +322,24 @@ vec2 slopeOf(float h, vec2 s) {
 vec3 incandescent(vec3 colour, float heat) { return mix(colour, vec3(1.0), clamp(heat, 0.0, 1.0)); }
 // ---- end of scene helpers ----
 
-// The centre line of a roller-coaster ride: long bends, climbs and drops. Every frequency is a
-// whole multiple of 1/36, so the line repeats after COASTER_PERIOD and a ride can wrap its
-// distance there without a jump. Its slope stays below 0.35 across.
-const float COASTER_PERIOD = 72.0 * PI;
-vec3 coasterPath(float z) {
-    float x = 1.2 * sin(z * (4.0 / 36.0)) + 0.5 * sin(z * (10.0 / 36.0) + 1.3);
-    float y = 0.9 * sin(z * (3.0 / 36.0) + 0.7) + 0.45 * cos(z * (8.0 / 36.0));
-    return vec3(x, y, z);
-}
-
-// A camera riding coasterPath at `travelDistance`: it looks along the track, banks into the
-// bends, and drops and pitches down on the kick. p is a sceneCoord.
-void coasterCamera(vec2 p, float travelDistance, out vec3 ro, out vec3 rd) {
-    float z = travelDistance;
-    vec3 here = coasterPath(z);
-    vec3 ahead = coasterPath(z + 1.5);
-    vec3 forward = normalize(ahead - here - vec3(0.0, 0.35 * audioPulse(), 0.0));
-    float curve = coasterPath(z + 3.0).x - 2.0 * ahead.x + here.x;
-    float bank = clamp(curve * 5.0, -0.9, 0.9);
-    vec3 up = vec3(sin(bank), cos(bank), 0.0);
-    vec3 right = normalize(cross(up, forward));
-    up = cross(forward, right);
-    ro = here - vec3(0.0, 0.22 * audioPulse(), 0.0);
-    rd = normalize(forward * 1.1 + right * p.x + up * p.y);
-}
-
 // ---- rides through a passage ----
-// A passage is described in its own coordinates: xy across its centre line, z along it. Its z is
-// the pattern distance, which wraps after the period the scene gives its ride, so everything a
-// passage draws along z must repeat after that period. A straight ride flies along the axis of
-// a straight passage; a coaster ride follows coasterPath, and the passage bends with it. One
-// world function taking a Ride serves a scene and its coaster variant.
+// A passage is described in its own coordinates: xy across it, z along it. Its z is the pattern
+// distance, which wraps after the period the scene gives its ride, so everything a passage draws
+// along z must repeat after that period. A straight ride flies along the passage's axis. A
+// coaster ride runs on a track through the same passage: the track swings round the passage and
+// up its walls (the car banks with it), climbs and drops, and dives on the kick, so the passage's
+// far end swings about the picture. One world function taking a Ride serves a scene and its
+// coaster variant; the scene draws the track over its world with coasterTrack.
 struct Ride {
-    vec3 ro;      // camera position
-    vec3 rd;      // ray direction
-    float bend;   // 0: straight passage along z; 1: its centre line is coasterPath
-    float along;  // pattern distance of the camera
+    vec3 ro;       // camera position; z is 0 at the camera
+    vec3 rd;       // ray direction
+    float along;   // pattern distance of the camera
+    vec2 centre;   // coaster: the centre of the room the track runs round (across the passage)
+    float room;    // coaster: the radius of that room; 0 for a straight ride
+    float line;    // coaster: the camera's place on the track, in track units (wrapped)
+    float drop;    // coaster: how deep the track dives ahead on the kick, in room units
+    vec4 waves;    // coaster: the line's swing and wiggle at the car, as (cos, sin) pairs
+    vec2 hill;     // coaster: the line's hill at the car, as (cos, sin)
 };
 
 // Forward motion of a passage scene: travel plus a surge with the beat clock, both scaled by
@@ -364,21 +347,268 @@ struct Ride {
 float surgingTravel(float surge) { return travel() + surge * beatClock() * zoomSpeed(); }
 
 Ride straightRide(vec2 p, float distance, float period) {
-    return Ride(vec3(0.0), normalize(vec3(p, 0.95)), 0.0, mod(distance, period));
+    return Ride(vec3(0.0), normalize(vec3(p, 0.95)), mod(distance, period), vec2(0.0), 0.0, 0.0, 0.0,
+                vec4(1.0, 0.0, 1.0, 0.0), vec2(1.0, 0.0));
 }
 
-Ride coasterRide(vec2 p, float distance, float period) {
+// The coaster's track is measured in track units, one room radius each, so a narrow passage and
+// a wide one ride the same line at its own scale. Every frequency is a whole multiple of 1/24, so
+// the line repeats after COASTER_PERIOD and the ride wraps its place there without a jump.
+const float COASTER_PERIOD = 48.0 * PI;
+const float COASTER_TIES = 600.0;  // sleepers per period (about four per track unit)
+const float COASTER_SEAT = 0.15;   // the camera's height above the track, room units
+const float COASTER_LOOK = 1.4;    // the camera aims at the seat this far ahead, track units
+const float COASTER_GAUGE = 0.09;  // half the distance between the rails, room units
+const float COASTER_LEAD = 0.8;    // how much further than the track the rider looks into a swing
+const float COASTER_TIP = 0.26;    // how far the view tips down over the track
+
+// The line of the track is three waves along it: a wide swing and a quicker wiggle make the
+// angle round the room from its floor (which is also the bank of the car), up to about 70°
+// either way; a hill makes the distance from the room's centre, climbing slowly towards the
+// centre and dropping back fast. The frequencies are per track unit.
+const float COASTER_SWING = 13.0 / 24.0;
+const float COASTER_WIGGLE = 29.0 / 24.0;
+const float COASTER_HILL = 17.0 / 24.0;
+
+float coasterSwing(vec4 waves) { return 0.95 * waves.y + 0.3 * waves.w; }
+float coasterLift(vec2 hill) { return 0.8 - 0.3 * (0.5 + 0.42 * hill.y * (1.0 - 0.7 * hill.x)); }
+
+// The waves of the line at track distance s.
+void coasterWaves(float s, out vec4 waves, out vec2 hill) {
+    waves = vec4(cos(s * COASTER_SWING), sin(s * COASTER_SWING), cos(s * COASTER_WIGGLE + 1.1), sin(s * COASTER_WIGGLE + 1.1));
+    hill = vec2(cos(s * COASTER_HILL + 0.3), sin(s * COASTER_HILL + 0.3));
+}
+
+// (cos, sin) of a turned by the angle whose (cos, sin) is b.
+vec2 coasterTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+
+// How the waves turn over `length` track units; turning them on is cheaper than computing them.
+vec4 coasterWaveStep(float length) {
+    return vec4(cos(length * COASTER_SWING), sin(length * COASTER_SWING), cos(length * COASTER_WIGGLE), sin(length * COASTER_WIGGLE));
+}
+vec2 coasterHillStep(float length) { return vec2(cos(length * COASTER_HILL), sin(length * COASTER_HILL)); }
+void coasterOn(inout vec4 waves, inout vec2 hill, vec4 waveStep, vec2 hillStep) {
+    waves = vec4(coasterTurn(waves.xy, waveStep.xy), coasterTurn(waves.zw, waveStep.zw));
+    hill = coasterTurn(hill, hillStep);
+}
+
+// Sine and cosine of an angle within about ±1.5 radians, by their series: cheaper than the
+// built-in functions, which the track's search would need at every sample.
+vec2 coasterSinCos(float x) {
+    float x2 = x * x;
+    return vec2(x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0))),
+                1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0 * (1.0 - x2 / 56.0))));
+}
+
+// The track where the waves stand as given, `ahead` track units in front of the car: across the
+// room in room units (xy) and the sine and cosine of its bank (zw). On the kick it dives:
+// deepest a little ahead of the car, which pitches down into the drop and climbs out as the kick
+// fades.
+vec4 coasterPlace(Ride ride, vec4 waves, vec2 hill, float ahead) {
+    float k = max(ahead, 0.0) / COASTER_LOOK;
+    float r = coasterLift(hill) + ride.drop * k * exp(1.0 - k);
+    vec2 bank = coasterSinCos(coasterSwing(waves));
+    return vec4(r * bank.x, -r * bank.y, bank);
+}
+
+// The track `ahead` track units in front of the car, as coasterPlace gives it.
+vec4 coasterPath(Ride ride, float ahead) {
+    vec4 waves = ride.waves;
+    vec2 hill = ride.hill;
+    coasterOn(waves, hill, coasterWaveStep(ahead), coasterHillStep(ahead));
+    return coasterPlace(ride, waves, hill, ahead);
+}
+
+// The camera of a coaster ride: sat above the track, banked with it and aimed along it.
+// `axis` is where the passage's centre lies at the camera and `aimAxis` where it lies at the aim.
+void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out vec3 rd) {
+    vec4 here = coasterPlace(ride, ride.waves, ride.hill, 0.0);
+    vec4 aim = coasterPath(ride, COASTER_LOOK);
+    vec2 upHere = vec2(-here.z, here.w);
+    vec2 upAim = vec2(-aim.z, aim.w);
+    // The car sinks a little into the drop as it starts.
+    ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * (COASTER_SEAT - 0.4 * ride.drop)), 0.0);
+    // The rider looks a little down at the track ahead, and into the swing, further than the
+    // track itself turns: the passage's far end swings well off the middle of the picture.
+    vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * COASTER_SEAT)) - ro.xy;
+    vec3 forward = normalize(vec3(across * (1.0 + COASTER_LEAD), COASTER_LOOK * ride.room));
+    vec3 right = normalize(cross(vec3(upHere, 0.0), forward));
+    vec3 up = cross(forward, right);
+    // Seated in the front car the view tips down over the track: the passage's far end rides
+    // high in the picture and the track runs up the middle to meet it.
+    forward = normalize(forward - COASTER_TIP * up);
+    up = cross(forward, right);
+    rd = normalize(forward * 0.9 + right * p.x + up * p.y);
+}
+
+// Where on the track a coaster starts: each scene rides its own stretch of the line, so no two
+// coasters swing in step.
+float coasterStart() { return fract(float(uScene) * 0.618034) * COASTER_PERIOD; }
+
+// A coaster ride through a passage whose centre line is `axis(z)` (a function of the pattern
+// distance that repeats after the period; passageAxis for a straight passage). The track runs
+// round a room of radius `room` centred at `centre` across the passage: keep the room inside
+// the passage's free space, so that nothing of the world stands between the camera and its track.
+#define COASTER_RIDE(ride, p_, distance_, period_, centre_, room_, axis_)                    \
+    {                                                                                        \
+        (ride).along = mod((distance_), (period_));                                          \
+        (ride).centre = (centre_);                                                           \
+        (ride).room = max((room_), 0.05);                                                    \
+        (ride).line = mod((distance_) / (ride).room + coasterStart(), COASTER_PERIOD);       \
+        (ride).drop = 0.17 * kick();                                                         \
+        coasterWaves((ride).line, (ride).waves, (ride).hill);                                \
+        coasterCamera((p_), (ride), axis_((ride).along),                                     \
+                      axis_((ride).along + COASTER_LOOK * (ride).room), (ride).ro, (ride).rd);  \
+    }
+
+vec2 passageAxis(float z) { return vec2(0.0); }
+
+Ride coasterRide(vec2 p, float distance, float period, vec2 centre, float room) {
     Ride ride;
-    coasterCamera(p, mod(distance, COASTER_PERIOD), ride.ro, ride.rd);
-    ride.bend = 1.0;
-    ride.along = mod(distance, period);
+    COASTER_RIDE(ride, p, distance, period, centre, room, passageAxis);
     return ride;
 }
 
-// A world point in passage coordinates.
-vec3 rideLocal(Ride ride, vec3 pos) {
-    return vec3(pos.xy - ride.bend * coasterPath(pos.z).xy, pos.z - ride.ro.z + ride.along);
+Ride coasterRide(vec2 p, float distance, float period, float room) {
+    return coasterRide(p, distance, period, vec2(0.0), room);
 }
+
+const float COASTER_STEP = 0.45;  // track units between the finest samples of the track's search
+const int COASTER_STRIDES = 4;    // the search reaches this many strides of three steps ahead
+const vec4 COASTER_STEP_WAVES = vec4(cos(COASTER_STEP * COASTER_SWING), sin(COASTER_STEP * COASTER_SWING),
+                                     cos(COASTER_STEP * COASTER_WIGGLE), sin(COASTER_STEP * COASTER_WIGGLE));
+const vec2 COASTER_STEP_HILL = vec2(cos(COASTER_STEP * COASTER_HILL), sin(COASTER_STEP * COASTER_HILL));
+const vec4 COASTER_STRIDE_WAVES = vec4(cos(3.0 * COASTER_STEP * COASTER_SWING), sin(3.0 * COASTER_STEP * COASTER_SWING),
+                                       cos(3.0 * COASTER_STEP * COASTER_WIGGLE), sin(3.0 * COASTER_STEP * COASTER_WIGGLE));
+const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), sin(3.0 * COASTER_STEP * COASTER_HILL));
+
+// One sample of the track's search, `ahead` track units in front of the car where the waves of
+// the line stand as given: the ray's height f above the track's surface and its place w across
+// it (room units) where it passes that cross-section, at distance t along the ray; `out_` is
+// the squared distance of that point from the room's centre, in room radii.
+#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, f_, w_, t_, out_)           \
+    {                                                                                        \
+        vec4 place_ = coasterPlace((ride), (waves_), (hill_), (ahead_));                     \
+        t_ = (ahead_) * (ride).room / max((ride).rd.z, 1e-4);                                \
+        vec2 room_ = ((ride).ro.xy + (ride).rd.xy * t_ - (ride).centre -                     \
+                      axis_((ride).along + (ahead_) * (ride).room)) / (ride).room;           \
+        vec2 off_ = room_ - place_.xy;                                                       \
+        f_ = dot(off_, vec2(-place_.z, place_.w));                                           \
+        w_ = dot(off_, place_.wz);                                                           \
+        out_ = dot(room_, room_);                                                            \
+    }
+
+// Where a ride's ray meets its coaster track: x the distance along the ray (0 when it misses), y
+// across the track in room units, z along it in track units. The track's surface is the band
+// through the line that faces the room's centre. The search walks the track from the car, each
+// sample a cross-section of the passage, first in strides until the ray has passed below that
+// surface, then within the last stride in steps; between two samples the track is taken
+// straight. A ray that has left the room, in which the whole track runs, has missed it.
+#define COASTER_TRACK_HIT(ride, axis_, result_)                                              \
+    {                                                                                        \
+        result_ = vec3(0.0, 1.0, 0.0);                                                       \
+        vec4 waves_ = (ride).waves;                                                          \
+        vec2 hill_ = (ride).hill;                                                            \
+        float ahead_ = 0.0;                                                                  \
+        float lastF_ = COASTER_SEAT - 0.4 * (ride).drop;                                     \
+        vec2 last_ = vec2(0.0);                                                              \
+        float nextF_ = 1.0;                                                                  \
+        vec2 next_ = vec2(0.0);                                                              \
+        bool crossed_ = false;                                                               \
+        for (int i_ = 0; i_ < COASTER_STRIDES && (ride).rd.z > 0.0; ++i_) {                  \
+            vec4 nextWaves_ = waves_;                                                        \
+            vec2 nextHill_ = hill_;                                                          \
+            coasterOn(nextWaves_, nextHill_, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);     \
+            float f_, w_, t_, out_;                                                          \
+            COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + 3.0 * COASTER_STEP, nextWaves_, nextHill_,  \
+                                 f_, w_, t_, out_);                                          \
+            if (f_ < 0.0) {                                                                  \
+                crossed_ = true;                                                             \
+                nextF_ = f_;                                                                 \
+                next_ = vec2(t_, w_);                                                        \
+                break;                                                                       \
+            }                                                                                \
+            if (out_ > 1.3) {                                                                \
+                break;                                                                       \
+            }                                                                                \
+            ahead_ += 3.0 * COASTER_STEP;                                                    \
+            waves_ = nextWaves_;                                                             \
+            hill_ = nextHill_;                                                               \
+            lastF_ = f_;                                                                     \
+            last_ = vec2(t_, w_);                                                            \
+        }                                                                                    \
+        if (crossed_) {                                                                      \
+            float nextAhead_ = ahead_ + 3.0 * COASTER_STEP;                                  \
+            for (int j_ = 0; j_ < 2; ++j_) {                                                 \
+                coasterOn(waves_, hill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);             \
+                float f_, w_, t_, out_;                                                      \
+                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, f_, w_, t_, out_);  \
+                if (f_ < 0.0) {                                                              \
+                    nextF_ = f_;                                                             \
+                    next_ = vec2(t_, w_);                                                    \
+                    nextAhead_ = ahead_ + COASTER_STEP;                                      \
+                    break;                                                                   \
+                }                                                                            \
+                ahead_ += COASTER_STEP;                                                      \
+                lastF_ = f_;                                                                 \
+                last_ = vec2(t_, w_);                                                        \
+            }                                                                                \
+            float k_ = lastF_ / max(lastF_ - nextF_, 1e-6);                                  \
+            vec2 at_ = mix(last_, next_, k_);                                                \
+            result_ = vec3(at_.x, at_.y, (ride).line + mix(ahead_, nextAhead_, k_));         \
+        }                                                                                    \
+    }
+
+// The track drawn over a world's colour: two painted steel rails on sleepers, seen against the world
+// between them. Lights chase along the rails with the phase and race with the beat clock, and
+// the kick flares them. Fine sleepers fade to their mean where they crowd, and the track fades
+// into the world with distance. Call it in uniform control flow (it takes derivatives).
+vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
+    float t = hit.x;
+    float w = hit.y;
+    float s = hit.z;
+    float dw = max(fwidth(w), 1e-4);
+    float sleeper = s * (COASTER_TIES / COASTER_PERIOD);
+    float ds = fwidth(sleeper);
+    if (t <= 0.0) {
+        return colour;
+    }
+    float railWidth = 0.014;
+    float offRail = abs(abs(w) - COASTER_GAUGE);
+    float rail = clamp((railWidth + 0.5 * dw - offRail) / dw, 0.0, 1.0) * min(1.0, 2.0 * railWidth / dw);
+    float inTie = abs(fract(sleeper) - 0.5);
+    float tie = smoothstep(0.5 * ds, -0.5 * ds, inTie - 0.15) * smoothstep(0.03 + dw, 0.03, abs(w) - COASTER_GAUGE);
+    tie = mix(tie, 0.3 * step(abs(w), COASTER_GAUGE + 0.03), smoothstep(0.4, 1.0, ds));
+    // The rails: rounded steel with a light on their crowns, and chasing lights.
+    float crown = 1.0 - clamp(offRail / railWidth, 0.0, 1.0);
+    float chaseAt = s * (96.0 / COASTER_PERIOD) - wrapPhase(phase() * 0.8 + beatClock() * 1.5, 96.0);
+    float chase = smoothstep(0.8, 1.0, 1.0 - abs(2.0 * fract(chaseAt) - 1.0));
+    vec3 steel = mix(paletteStop(3), vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
+    vec3 lit = mix(paletteStop(1), paletteStop(4), fract(chaseAt * 0.25)) * chase * (0.8 + 1.6 * kick());
+    vec3 railColour = steel + lit;
+    vec3 tieColour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.3;
+    float reach = float(3 * COASTER_STRIDES) * COASTER_STEP;
+    float haze = t / ride.room * (0.05 + 0.15 * fogAmount());
+    float fade = smoothstep(reach, 0.7 * reach, s - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
+    colour = mix(colour, tieColour, tie * fade);
+    return mix(colour, railColour, rail * fade);
+}
+
+#define COASTER_TRACK(ride, colour_, axis_, shown_)                                          \
+    {                                                                                        \
+        vec3 hit_;                                                                           \
+        COASTER_TRACK_HIT((ride), axis_, hit_);                                              \
+        shown_ = coasterTrackOver((ride), (colour_), hit_);                                  \
+    }
+
+vec3 coasterTrack(Ride ride, vec3 colour) {
+    vec3 shown;
+    COASTER_TRACK(ride, colour, passageAxis, shown);
+    return shown;
+}
+
+// A world point in passage coordinates.
+vec3 rideLocal(Ride ride, vec3 pos) { return vec3(pos.xy, pos.z - ride.ro.z + ride.along); }
 
 // Angle around a passage, 0…1.
 float passageAngle(vec2 q) { return atan(q.y, q.x) / TAU + 0.5; }
@@ -396,76 +626,67 @@ float polygonRadius(vec2 q, float sides) {
 
 // Marches a ride's ray to the wall of a passage: map(q) is the distance across the passage from
 // the point q to the wall, positive inside, and changes by at most `slope` per unit along the
-// passage. Across it, the ray of a straight ride moves away from the axis at |rd.xy| per unit of
-// ray; a coaster ride's also drifts with the bends of the path (at most 0.35 per unit along). The
-// steps are scaled by that rate, so rays that look down the passage need few. A ride starts where
-// a tube of radius `inner` (no wall point is nearer the axis) is met. On a bent passage the bound
-// is loose where the path runs straight: there, once two samples show the wall coming nearer, a
-// step follows their secant (at most four bounded steps); a step that overshoots the wall is
-// undone by the next, which steps back.
-#define RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)                           \
-    {                                                                                    \
-        float along_ = abs((ride).rd.z);                                                 \
-        float across_ = length((ride).rd.xy);                                            \
-        float drift_ = across_ + 0.35 * (ride).bend * along_;                            \
-        float rate_ = drift_ + (slope) * along_;                                         \
-        float scale_ = 0.9 / max(rate_, 0.02);                                           \
-        float offset_ = length(rideLocal((ride), (ride).ro).xy);                         \
-        t = min(max((inner) - offset_, 0.0) / max(drift_, 1e-3), (far));                 \
-        t = (ride).bend > 0.5 ? max(t, 0.02) : t;                                        \
-        float lastT_ = t;                                                                \
-        float lastD_ = -1.0;                                                             \
-        hit = false;                                                                     \
-        for (int i_ = 0; i_ < (steps); ++i_) {                                           \
-            float d_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                \
-            if (abs(d_) < 0.002 * t + 0.0005) {                                          \
-                hit = true;                                                              \
-                break;                                                                   \
-            }                                                                            \
-            float step_ = d_ * scale_;                                                   \
-            if ((ride).bend > 0.5 && d_ > 0.0 && lastD_ > d_) {                          \
-                step_ = clamp(d_ * (t - lastT_) / (lastD_ - d_), step_, 4.0 * step_);    \
-            }                                                                            \
-            lastT_ = t;                                                                  \
-            lastD_ = d_;                                                                 \
-            t += step_;                                                                  \
-            if (t > (far)) {                                                             \
-                t = (far);                                                               \
-                break;                                                                   \
-            }                                                                            \
-        }                                                                                \
+// passage. A ride starts where its ray leaves the tube of radius `inner` around the axis (no wall
+// point is nearer the axis); from there on the ray only moves away from the axis, at least as
+// fast as it does at the point reached, and the steps are scaled by that rate (plus the wall's
+// slope over the ray's progress along the passage), so rays that look down the passage need few.
+// From the axis that rate is the ray's whole drift across; from a coaster's seat beside the axis
+// it is smaller, and the larger steps it gives settle on a glancing wall in a few steps (a step
+// that overshoots the wall is undone by the next, which steps back).
+#define RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)                              \
+    {                                                                                        \
+        float along_ = abs((ride).rd.z);                                                     \
+        float drift_ = length((ride).rd.xy);                                                 \
+        float toward_ = dot((ride).ro.xy, (ride).rd.xy);                                     \
+        float clear_ = (inner) * (inner) - dot((ride).ro.xy, (ride).ro.xy);                  \
+        float across2_ = max(drift_ * drift_, 1e-6);                                         \
+        t = clear_ > 0.0 ? (sqrt(toward_ * toward_ + across2_ * clear_) - toward_) / across2_ : 0.0;  \
+        t = min(t, (far));                                                                   \
+        hit = false;                                                                         \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                               \
+            vec3 at_ = (ride).ro + (ride).rd * t;                                            \
+            float d_ = map(rideLocal((ride), at_));                                          \
+            if (abs(d_) < 0.002 * t + 0.0005) {                                              \
+                hit = true;                                                                  \
+                break;                                                                       \
+            }                                                                                \
+            float away_ = dot(at_.xy, (ride).rd.xy) * inversesqrt(max(dot(at_.xy, at_.xy), 1e-8));  \
+            t += d_ * 0.9 / max(max(away_, 0.2 * drift_) + (slope) * along_, 0.02);          \
+            if (t > (far)) {                                                                 \
+                t = (far);                                                                   \
+                break;                                                                       \
+            }                                                                                \
+        }                                                                                    \
     }
 
-// Sphere tracing of map(q), a distance in passage coordinates, along a ride's ray. The passage
-// of a coaster ride is bent, which stretches distances a little: its steps are shortened. Steps
-// are over-relaxed until one overshoots (the spheres of two samples no longer touch), which is
-// taken back; a ray stops within a pixel's footprint of a surface.
-#define RIDE_MARCH(map, ride, steps, far, t, hit)                                         \
-    {                                                                                    \
-        float scale_ = (ride).bend > 0.5 ? 0.75 : 1.0;                                   \
-        float near_ = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));                  \
-        float omega_ = 1.25;                                                             \
-        float lastT_ = t;                                                                \
-        float lastR_ = 0.0;                                                              \
-        hit = false;                                                                     \
-        for (int i_ = 0; i_ < (steps); ++i_) {                                           \
-            float r_ = map(rideLocal((ride), (ride).ro + (ride).rd * t)) * scale_;       \
-            if (omega_ > 1.0 && r_ < (omega_ - 1.0) * lastR_) {                          \
-                t = lastT_ + lastR_;                                                     \
-                omega_ = 1.0;                                                            \
-                continue;                                                                \
-            }                                                                            \
-            if (r_ < near_ * scale_ * t) {                                               \
-                hit = true;                                                              \
-                break;                                                                   \
-            }                                                                            \
-            lastT_ = t;                                                                  \
-            lastR_ = r_;                                                                 \
-            t += omega_ * r_;                                                            \
-            if (t > (far)) {                                                             \
-                break;                                                                   \
-            }                                                                            \
-        }                                                                                \
+// Sphere tracing of map(q), a distance in passage coordinates, along a ride's ray. Steps are
+// over-relaxed until one overshoots (the spheres of two samples no longer touch), which is taken
+// back; a ray stops within a pixel's footprint of a surface.
+#define RIDE_MARCH(map, ride, steps, far, t, hit)                                            \
+    {                                                                                        \
+        float near_ = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));                      \
+        float omega_ = 1.25;                                                                 \
+        float lastT_ = t;                                                                    \
+        float lastR_ = 0.0;                                                                  \
+        hit = false;                                                                         \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                               \
+            float r_ = map(rideLocal((ride), (ride).ro + (ride).rd * t));                    \
+            if (omega_ > 1.0 && r_ < (omega_ - 1.0) * lastR_) {                              \
+                t = lastT_ + lastR_;                                                         \
+                omega_ = 1.0;                                                                \
+                continue;                                                                    \
+            }                                                                                \
+            if (r_ < near_ * t) {                                                            \
+                hit = true;                                                                  \
+                break;                                                                       \
+            }                                                                                \
+            lastT_ = t;                                                                      \
+            lastR_ = r_;                                                                     \
+            t += omega_ * r_;                                                                \
+            if (t > (far)) {                                                                 \
+                break;                                                                       \
+            }                                                                                \
+        }                                                                                    \
     }
 // ---- end of rides ----
 

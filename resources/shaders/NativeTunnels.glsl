@@ -7,7 +7,7 @@
 // A long rectangular corridor whose walls, floor and ceiling are panels of LEDs. Colour chases
 // run along the panels, the side walls show an equaliser of the music's bands, the whole
 // corridor flares on the kick, and shock rings race away from the camera on the beat clock.
-// Size scales the LED pitch. The coaster variant rides the same corridor bent into a track.
+// Size scales the LED pitch. The coaster variant rides a track that swings up the walls.
 
 const vec2 LED_CORRIDOR_HALF = vec2(1.6, 1.0);  // half width, half height
 const float LED_PATTERN_CELLS = 256.0;          // every pattern repeats after this many LEDs
@@ -105,19 +105,20 @@ vec4 ledCorridorFragment(vec2 fragCoord) {
 float ledCorridorAcross(vec3 q) { return min(LED_CORRIDOR_HALF.x - abs(q.x), LED_CORRIDOR_HALF.y - abs(q.y)); }
 
 vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
-    // The same corridor bent along the coaster's track. The pattern distance wraps with the LED
-    // pattern and the ride with the track, so neither jumps after hours of travel.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch());
-    float t;
-    bool hit;
-    RIDE_TRACE(ledCorridorAcross, ride, 0.0, 0.0, 48, 40.0, t, hit);
+    // The coaster runs round the middle of the corridor and banks up towards its walls. The
+    // pattern distance wraps with the LED pattern, so nothing jumps after hours of travel.
+    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch(), 0.85);
+    // The ray leaves the box through the nearer of the walls it heads for.
+    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
+    vec2 exits = (LED_CORRIDOR_HALF - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
+    bool side = exits.x < exits.y;
+    float t = min(min(exits.x, exits.y), 40.0);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    bool side = abs(q.x) / LED_CORRIDOR_HALF.x > abs(q.y) / LED_CORRIDOR_HALF.y;
     float across = side ? q.y / LED_CORRIDOR_HALF.y : q.x / LED_CORRIDOR_HALF.x;
-    float wall = side ? (q.x < 0.0 ? 0.0 : 1.0) : (q.y < 0.0 ? 2.0 : 3.0);
+    float wall = side ? (ride.rd.x < 0.0 ? 0.0 : 1.0) : (ride.rd.y < 0.0 ? 2.0 : 3.0);
     vec3 colour = ledCorridorPanels(q.z, across, wall, t);
     colour = applyFog(colour, t, ledCorridorFog());
-    return finish(colour, fragCoord);
+    return finish(coasterTrack(ride, colour), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,8 +185,8 @@ vec4 plasmaBoreFragment(vec2 fragCoord) {
 }
 
 vec4 plasmaBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD);
-    return finish(plasmaBoreWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD, 0.68 * plasmaBoreRadius());
+    return finish(coasterTrack(ride, plasmaBoreWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,8 +567,9 @@ vec4 magmaTubeFragment(vec2 fragCoord) {
 
 vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD);
-    return finish(magmaTubeWorld(ride, p), fragCoord);
+    // The track runs round the upper part of the tube, clear of the river.
+    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius());
+    return finish(coasterTrack(ride, magmaTubeWorld(ride, p)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -654,8 +656,8 @@ vec4 dataConduitFragment(vec2 fragCoord) {
 }
 
 vec4 dataConduitCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD);
-    return finish(dataConduitWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD, 0.8);
+    return finish(coasterTrack(ride, dataConduitWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -808,8 +810,9 @@ vec4 helixStairFragment(vec2 fragCoord) {
 
 vec4 helixStairCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise());
-    return finish(helixStairWorld(ride), fragCoord);
+    // The track winds round the open well, inside the inner ends of the steps.
+    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4);
+    return finish(coasterTrack(ride, helixStairWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -941,8 +944,8 @@ vec4 laserBoreFragment(vec2 fragCoord) {
 }
 
 vec4 laserBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD);
-    return finish(laserBoreWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD, 0.9);
+    return finish(coasterTrack(ride, laserBoreWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1015,8 +1018,8 @@ vec4 twistCheckerFragment(vec2 fragCoord) {
 }
 
 vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod());
-    return finish(twistCheckerWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72);
+    return finish(coasterTrack(ride, twistCheckerWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1080,8 +1083,8 @@ vec4 foamTubeFragment(vec2 fragCoord) {
 }
 
 vec4 foamTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD);
-    return finish(foamTubeWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8);
+    return finish(coasterTrack(ride, foamTubeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1325,6 +1328,6 @@ vec4 spectrumBoreFragment(vec2 fragCoord) {
 }
 
 vec4 spectrumBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING);
-    return finish(spectrumBoreWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING, 0.45);
+    return finish(coasterTrack(ride, spectrumBoreWorld(ride)), fragCoord);
 }

@@ -65,8 +65,8 @@ vec4 stormEyeFragment(vec2 fragCoord) {
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD);
-    return finish(stormEyeWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius());
+    return finish(coasterTrack(ride, stormEyeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,8 +162,8 @@ vec4 sonarPipeFragment(vec2 fragCoord) {
 
 vec4 sonarPipeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod());
-    return finish(sonarPipeWorld(ride) + sonarPipeGraticule(p), fragCoord);
+    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod(), 0.8);
+    return finish(coasterTrack(ride, sonarPipeWorld(ride)) + sonarPipeGraticule(p), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,8 +367,8 @@ vec4 phylloTubeFragment(vec2 fragCoord) {
 }
 
 vec4 phylloTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), phylloTubeDistance(), phylloTubePeriod());
-    return finish(phylloTubeWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), phylloTubeDistance(), phylloTubePeriod(), 0.8 * phylloTubeRadius());
+    return finish(coasterTrack(ride, phylloTubeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -460,8 +460,8 @@ vec4 teslaTubeFragment(vec2 fragCoord) {
 }
 
 vec4 teslaTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD);
-    return finish(teslaTubeWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD, 0.75);
+    return finish(coasterTrack(ride, teslaTubeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -541,8 +541,8 @@ vec4 foldTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 foldTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD);
-    return finish(foldTunnelWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD, 0.62);
+    return finish(coasterTrack(ride, foldTunnelWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,9 +613,12 @@ vec4 vectorTubeFragment(vec2 fragCoord) {
 }
 
 vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD);
-    ride.ro.xy += vectorTubeSnake(ride.along);
-    return finish(vectorTubeWorld(ride), fragCoord);
+    // The track follows the snaking tube.
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD, vec2(0.0), 0.75, vectorTubeSnake);
+    vec3 colour;
+    COASTER_TRACK(ride, vectorTubeWorld(ride), vectorTubeSnake, colour);
+    return finish(colour, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -878,8 +881,8 @@ vec4 mirrorballTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 mirrorballTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD);
-    return finish(mirrorballTunnelWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD, 0.8);
+    return finish(coasterTrack(ride, mirrorballTunnelWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -939,8 +942,8 @@ vec4 chromaPipeFragment(vec2 fragCoord) {
 }
 
 vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD);
-    return finish(chromaPipeWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72);
+    return finish(coasterTrack(ride, chromaPipeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1026,9 +1029,12 @@ vec4 rainbowSlideFragment(vec2 fragCoord) {
 }
 
 vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
-    ride.ro.xy += rainbowSlideSwoop(ride.along) + vec2(0.0, -0.45);
-    return finish(rainbowSlideWorld(ride), fragCoord);
+    // The track follows the slide's swoops and swings up its sides, bobsleigh fashion.
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0), 0.72, rainbowSlideSwoop);
+    vec3 colour;
+    COASTER_TRACK(ride, rainbowSlideWorld(ride), rainbowSlideSwoop, colour);
+    return finish(colour, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1114,8 +1120,8 @@ vec4 pulseArteriesFragment(vec2 fragCoord) {
 }
 
 vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD);
-    return finish(pulseArteriesWorld(ride, fragCoord), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale());
+    return finish(coasterTrack(ride, pulseArteriesWorld(ride, fragCoord)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1234,8 +1240,8 @@ vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
     vec2 centre = (block + 0.5) * pixel;
     vec2 p = sceneCoord(centre);
     float distance = surgingTravel(0.35);
-    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
-    vec3 colour = pixelTunnelWorld(ride, block);
+    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.8) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    vec3 colour = coaster ? coasterTrack(ride, pixelTunnelWorld(ride, block)) : pixelTunnelWorld(ride, block);
     // The screen: a dark gap between the pixels.
     vec2 inPixel = fract(fragCoord / pixel);
     float gap = step(inPixel.x, 1.0 / pixel) + step(inPixel.y, 1.0 / pixel);
@@ -1342,6 +1348,6 @@ vec4 geodePassageFragment(vec2 fragCoord) {
 }
 
 vec4 geodePassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD);
-    return finish(geodePassageWorld(ride), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7);
+    return finish(coasterTrack(ride, geodePassageWorld(ride)), fragCoord);
 }
