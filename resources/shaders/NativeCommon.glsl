@@ -577,8 +577,10 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float offRail = abs(abs(w) - COASTER_GAUGE);
     float rail = clamp((railWidth + 0.5 * dw - offRail) / dw, 0.0, 1.0) * min(1.0, 2.0 * railWidth / dw);
     float inTie = abs(fract(sleeper) - 0.5);
-    float tie = smoothstep(0.5 * ds, -0.5 * ds, inTie - 0.15) * smoothstep(0.03 + dw, 0.03, abs(w) - COASTER_GAUGE);
-    tie = mix(tie, 0.3 * step(abs(w), COASTER_GAUGE + 0.03), smoothstep(0.4, 1.0, ds));
+    float tie = smoothstep(0.5 * ds, -0.5 * ds, inTie - 0.12) * smoothstep(0.02 + dw, 0.02, abs(w) - COASTER_GAUGE);
+    tie = mix(tie, 0.24 * step(abs(w), COASTER_GAUGE + 0.02), smoothstep(0.4, 1.0, ds));
+    // The sleepers right under the car would be broad dark slabs across the picture.
+    tie *= smoothstep(0.25, 0.6, t / ride.room);
     // The rails: rounded steel with a light on their crowns, and chasing lights.
     float crown = 1.0 - clamp(offRail / railWidth, 0.0, 1.0);
     float chaseAt = s * (96.0 / COASTER_PERIOD) - wrapPhase(phase() * 0.8 + beatClock() * 1.5, 96.0);

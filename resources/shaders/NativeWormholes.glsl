@@ -1029,11 +1029,17 @@ vec4 rainbowSlideFragment(vec2 fragCoord) {
 }
 
 vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
-    // The track follows the slide's swoops and swings up its sides, bobsleigh fashion.
+    // The track follows the slide's swoops and swings up its sides, bobsleigh fashion, clear of
+    // the water and low enough that the white lip of the rim stays beside the car.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0), 0.72, rainbowSlideSwoop);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0, -0.1), 0.6, rainbowSlideSwoop);
+    vec3 world = rainbowSlideWorld(ride);
+    // Banked over the channel the bright water and the sky can fill most of the picture: their
+    // highlights roll off, so a light look stays coloured rather than white.
+    float light = dot(world, vec3(0.3, 0.5, 0.2));
+    world /= 1.0 + 0.9 * max(light - 0.45, 0.0);
     vec3 colour;
-    COASTER_TRACK(ride, rainbowSlideWorld(ride), rainbowSlideSwoop, colour);
+    COASTER_TRACK(ride, world, rainbowSlideSwoop, colour);
     return finish(colour, fragCoord);
 }
 
