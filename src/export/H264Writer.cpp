@@ -114,6 +114,9 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", settings.faststart ? "+faststart+write_colr" : "+write_colr",
                 0);
+    // The file's own clock: the default one counts whole milliseconds and would round the end of
+    // the video to one.
+    av_dict_set_int(&options, "movie_timescale", kTimescale, 0);
     const int started = avformat_write_header(&output, &options);
     av_dict_free(&options);
     if (started < 0) {
@@ -121,7 +124,16 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     }
     // The muxer may pick its own clock; frame durations follow the one it kept.
     const AVRational kept = writer->stream_->time_base;
-    writer->endTicks_ = std::llround(settings.duration * kept.den / kept.num);
+    H264Writer& made = *writer;
+    made.ending_ = std::make_unique<TrackEnding>(
+        std::llround(settings.duration * kept.den / kept.num),
+        [&made](AVPacket& packet) -> ExportStatus {
+            if (const int written = av_interleaved_write_frame(made.output_.get(), &packet);
+                written < 0) {
+                return ffmpegFailure(written, export_strings::kVideoEncodingFailed);
+            }
+            return std::nullopt;
+        });
     return Opened(std::move(writer));
 }
 
@@ -150,27 +162,19 @@ ExportStatus H264Writer::drain(std::int64_t index) {
             return failure(index < 0 ? std::string(export_strings::kVideoEncodingFailed)
                                      : export_strings::cannotAppendFrame(index));
         }
-        if (auto error = writePacket(index)) {
+        if (auto error = writePacket()) {
             return error;
         }
     }
 }
 
-ExportStatus H264Writer::writePacket(std::int64_t index) {
+ExportStatus H264Writer::writePacket() {
     AVPacket& packet = *packet_;
-    // Each frame lasts one frame period, the last one only until the end of the video.
+    // Each frame lasts one frame period, the last ones only until the end of the video.
     packet.duration = 1;
     av_packet_rescale_ts(&packet, encoder_->time_base, stream_->time_base);
-    if (packet.pts != AV_NOPTS_VALUE && packet.pts + packet.duration > endTicks_) {
-        packet.duration = std::max<std::int64_t>(0, endTicks_ - packet.pts);
-    }
     packet.stream_index = stream_->index;
-    const int written = av_interleaved_write_frame(output_.get(), &packet);
-    if (written < 0) {
-        return index < 0 ? ffmpegFailure(written, export_strings::kVideoEncodingFailed)
-                         : ffmpegFailure(written, export_strings::cannotAppendFrame(index));
-    }
-    return std::nullopt;
+    return ending_->pass(packet);
 }
 
 ExportStatus H264Writer::finish() {
@@ -182,6 +186,9 @@ ExportStatus H264Writer::finish() {
         return failure(export_strings::kVideoEncodingFailed);
     }
     if (auto error = drain(-1)) {
+        return error;
+    }
+    if (auto error = ending_->finish()) {
         return error;
     }
     if (const int trailer = av_write_trailer(output_.get()); trailer < 0) {

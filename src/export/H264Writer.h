@@ -5,6 +5,7 @@
 #include "export/ExportError.h"
 #include "export/FfmpegHandles.h"
 #include "export/FrameSink.h"
+#include "export/TrackEnding.h"
 #include "export/VideoFormat.h"
 #include "platform/Expected.h"
 
@@ -60,8 +61,7 @@ private:
     H264Writer(const H264Settings& settings);
 
     ExportStatus drain(std::int64_t index);
-    // `index`: the frame being appended, or -1 while the encoder drains.
-    ExportStatus writePacket(std::int64_t index);
+    ExportStatus writePacket();
 
     H264Settings settings_;
     ffmpeg::Output output_;
@@ -70,7 +70,7 @@ private:
     ffmpeg::Packet packet_;
     std::unique_ptr<Bt709Converter> converter_;
     AVStream* stream_ = nullptr;
-    std::int64_t endTicks_ = 0;
+    std::unique_ptr<TrackEnding> ending_;
     bool finished_ = false;
 };
 

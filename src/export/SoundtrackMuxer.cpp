@@ -4,7 +4,9 @@
 #include "export/ExportStrings.h"
 #include "export/FfmpegError.h"
 #include "export/FfmpegHandles.h"
+#include "export/H264Writer.h"
 #include "export/MuxProgress.h"
+#include "export/TrackEnding.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -16,6 +18,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -390,7 +393,8 @@ private:
 // Both tracks written into one MP4, in time order.
 class MuxWriter {
 public:
-    ExportStatus open(const fs::path& path, const AVStream& video, const AVCodecContext& audio) {
+    ExportStatus open(const fs::path& path, const AVStream& video, const AVCodecContext& audio,
+                      double duration) {
         // The file protocol by name: the muxer opens the file again to move its index to the front.
         const std::string url = "file:" + fs::absolute(path).string();
         AVFormatContext* raw = nullptr;
@@ -415,11 +419,18 @@ public:
         }
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
+        // As fine a clock as the video's, so that neither track's end is rounded to a millisecond.
+        av_dict_set_int(&options, "movie_timescale", H264Writer::kTimescale, 0);
         const int started = avformat_write_header(raw, &options);
         av_dict_free(&options);
         if (started < 0) {
             return ffmpegFailure(started, export_strings::kCannotStartSoundtrackWriter);
         }
+        // The video ends with the span, in the clock the muxer kept.
+        const AVRational kept = video_->time_base;
+        videoEnding_ =
+            std::make_unique<TrackEnding>(std::llround(duration * kept.den / kept.num),
+                                          [this](AVPacket& packet) { return interleave(packet); });
         return std::nullopt;
     }
 
@@ -432,13 +443,13 @@ public:
         seconds = packet.pts == AV_NOPTS_VALUE
                       ? std::nan("")
                       : static_cast<double>(packet.pts) * av_q2d(stream->time_base);
-        if (const int written = av_interleaved_write_frame(output_.get(), &packet); written < 0) {
-            return ffmpegFailure(written, export_strings::kCannotAppendSoundtrackSample);
-        }
-        return std::nullopt;
+        return isVideo ? videoEnding_->pass(packet) : interleave(packet);
     }
 
     ExportStatus finish() {
+        if (auto error = videoEnding_->finish()) {
+            return error;
+        }
         if (const int trailer = av_write_trailer(output_.get()); trailer < 0) {
             return ffmpegFailure(trailer, export_strings::kSoundtrackEncodingFailed);
         }
@@ -449,9 +460,17 @@ public:
     }
 
 private:
+    ExportStatus interleave(AVPacket& packet) {
+        if (const int written = av_interleaved_write_frame(output_.get(), &packet); written < 0) {
+            return ffmpegFailure(written, export_strings::kCannotAppendSoundtrackSample);
+        }
+        return std::nullopt;
+    }
+
     ffmpeg::Output output_;
     AVStream* video_ = nullptr;
     AVStream* audio_ = nullptr;
+    std::unique_ptr<TrackEnding> videoEnding_;
 };
 
 }  // namespace
@@ -466,7 +485,8 @@ ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks)
         return error;
     }
     MuxWriter writer;
-    if (auto error = writer.open(request.output, video.stream(), audio.encoder())) {
+    if (auto error =
+            writer.open(request.output, video.stream(), audio.encoder(), request.duration)) {
         return error;
     }
 

@@ -126,6 +126,45 @@ TEST_F(SoundtrackMuxerTest, CutsTheSpanAndPadsWithSilence) {
                 kDuration, kAacFrame);
 }
 
+// A song whose length is not a whole number of frames: the last frame lasts only until the
+// song's end, so the rendered video, the finished file's video and audio tracks and the file
+// itself all last exactly as long as the song (to the millisecond).
+TEST(SoundtrackMuxerLength, EveryTrackEndsWithTheSong) {
+    struct Case {
+        int fps;
+        double seconds;
+    };
+    for (const Case c : {Case{30, 15.0017}, Case{24, 6.0005}}) {
+        SCOPED_TRACE(c.fps);
+        const fs::path folder = freshFolder("length " + std::to_string(c.fps));
+        const fs::path song = folder / "song.wav";
+        testing::writeTone(song, 44100, 2, c.seconds);
+        const double length = std::round(c.seconds * 44100.0) / 44100.0;
+        const fs::path frames = folder / "frames.mp4";
+        const fs::path complete = folder / "complete.mp4";
+        ASSERT_EQ(testing::writeVideo(frames, {64, 36, c.fps}, length), std::nullopt);
+        ASSERT_EQ(SoundtrackMuxer::mux({song, 0.0, length, frames, complete}, {}), std::nullopt);
+
+        const auto seconds = [](const nlohmann::json& item) {
+            return std::stod(item["duration"].get<std::string>());
+        };
+        const auto rendered = probe(frames);
+        EXPECT_NEAR(seconds(streamOf(rendered, "video")), length, 0.0005);
+        EXPECT_NEAR(seconds(rendered["format"]), length, 0.0005);
+        const auto finished = probe(complete);
+        EXPECT_NEAR(seconds(streamOf(finished, "video")), length, 0.0005);
+        EXPECT_NEAR(seconds(streamOf(finished, "audio")), length, 0.0005);
+        EXPECT_NEAR(seconds(finished["format"]), length, 0.0005);
+        // Every frame is there, the last one starting before the end.
+        const auto timings = testing::packets(complete, "video");
+        ASSERT_EQ(static_cast<std::int64_t>(timings.size()),
+                  VideoFormat::totalFrames(length, c.fps));
+        const auto last = std::ranges::max_element(
+            timings, [](const auto& a, const auto& b) { return a.pts < b.pts; });
+        EXPECT_NEAR(last->pts, static_cast<double>(timings.size() - 1) / c.fps, 1e-6);
+    }
+}
+
 TEST_F(SoundtrackMuxerTest, ProgressRisesWithinItsBand) {
     const auto soundtrack = folder / "tone.wav";
     testing::writeTone(soundtrack, 44100, 2, kDuration);
