@@ -1,9 +1,10 @@
 // Export benchmarks. The whole export (analysis, frames, encoding, soundtrack, move) runs with
-// the encoder on its own thread; its frame rate is set against rendering alone (features, frame,
-// read-back) of the same frames in the same run: a ratio near 1 means encoding and muxing hide
-// behind rendering. The x264 presets are timed on rendered 1080p frames against the median render
-// speed of a set of scenes, which is how the export's preset was chosen. Peak memory (peak_rss)
-// is the process's high-water mark: run one case alone to read it for that case.
+// the encoder on its own thread; its frame rate is set against its ceiling, the harmonic
+// combination of rendering alone (features, frame, read-back) and encoding alone of the same
+// frames in the same run, and against rendering alone. The x264 presets are timed on rendered
+// 1080p frames against the median render speed of a set of scenes, which is how the export's
+// preset was chosen. Memory: the export's peak resident memory, from a high-water mark reset when
+// it starts, beside the memory in use at its start.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/export_bench [--benchmark_filter=...]
 //   TESS_EXPORT_BENCH_SECONDS=20 (default) sets the length of the song excerpt.
@@ -14,13 +15,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/PresetDrawing.h"
@@ -123,10 +123,27 @@ std::shared_ptr<SoundtrackAnalyzer> analyzer() {
     return made;
 }
 
+// The process's resident memory now and its high-water mark since the last reset, in MB.
+double statusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix)) {
+            return std::atof(line.c_str() + prefix.size()) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+double residentMegabytes() {
+    return statusMegabytes("VmRSS");
+}
 double peakRssMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return statusMegabytes("VmHWM");
+}
+// Starts a new high-water mark from the memory in use now.
+void resetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct Case {
@@ -169,34 +186,59 @@ double renderOnlyFps(const Case& c) {
     return static_cast<double>(total) / (static_cast<double>(clock.nsecsElapsed()) * 1e-9);
 }
 
-// The whole export through the controller, as the application runs it.
-// A sink that takes frames and writes nothing: the export without its encoder.
-class DiscardingSink final : public FrameSink {
-public:
-    ExportStatus append(const BgraFrame&, std::int64_t) override { return std::nullopt; }
-    ExportStatus finish() override { return std::nullopt; }
-};
+// Encoding alone (colour conversion, x264, MP4) of as many frames as the export makes, with the
+// export's settings: one second of the scene's rendered frames, over and over.
+double encodeOnlyFps(const Case& c) {
+    std::vector<BgraFrame> frames;
+    {
+        auto renderer = makeRenderer();
+        if (renderer->prepare(c.width, c.height)) {
+            return 0.0;
+        }
+        RenderState state;
+        state.setScene(c.scene);
+        state.apply(VisualPreset::defaults(c.scene));
+        state.projectMFramesPerSecond = c.fps;
+        for (int i = 0; i < c.fps; ++i) {
+            const double t = 2.0 + static_cast<double>(i) / c.fps;
+            if (c.scene >= NativeEffects::count) {
+                state.audioPCM = analyzer()->pcm(t, 1024);
+            }
+            const auto features = analyzer()->frame(t, 0.0, analyzer()->duration());
+            BgraFrame frame(c.width, c.height);
+            renderer->render(state, features ? *features : AudioFeatures::silence(), t, frame);
+            frames.push_back(std::move(frame));
+        }
+    }
+    H264Settings settings;
+    settings.format = {c.width, c.height, c.fps};
+    settings.duration = analyzer()->duration();
+    settings.preset = H264Writer::kExportPreset;
+    const std::int64_t total = VideoFormat::totalFrames(settings.duration, c.fps);
+    QElapsedTimer clock;
+    clock.start();
+    auto writer = H264Writer::open(benchFolder() / "encode-only.mp4", settings);
+    if (!writer) {
+        return 0.0;
+    }
+    for (std::int64_t i = 0; i < total; ++i) {
+        if ((*writer)->append(frames[static_cast<std::size_t>(i) % frames.size()], i)) {
+            return 0.0;
+        }
+    }
+    if ((*writer)->finish()) {
+        return 0.0;
+    }
+    return static_cast<double>(total) / (static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+}
 
-double wholeExportFps(const Case& c, std::string* status, bool encode = true) {
+// The whole export through the controller, as the application runs it.
+double wholeExportFps(const Case& c, std::string* status) {
     auto settings = SettingsStore::inMemory();
     SocialExportController::Options options;
     options.scratchDirectory = benchFolder();
     options.renderer = makeRenderer;
-    options.sceneCount = presets().sceneCount();
-    if (!encode) {
-        options.videoWriter = [](const fs::path& file, const H264Settings& settings) {
-            // A real file keeps the soundtrack step going; its video is one frame.
-            H264Settings one = settings;
-            one.duration = 1.0 / settings.format.fps;
-            auto writer = H264Writer::open(file, one);
-            if (writer) {
-                writer.value()->append(BgraFrame(one.format.width, one.format.height), 0);
-                writer.value()->finish();
-            }
-            return Expected<std::unique_ptr<FrameSink>, ExportError>(
-                std::make_unique<DiscardingSink>());
-        };
-    }
+    options.sceneNames = presets().sceneNames();
     SocialExportController controller(MainLoop::qt(), *settings, options);
     controller.setAspect(SocialAspect::wide);
     controller.setResolution(c.height);
@@ -215,28 +257,41 @@ double wholeExportFps(const Case& c, std::string* status, bool encode = true) {
     return static_cast<double>(controller.totalFrames()) / seconds;
 }
 
+// The export against its ceiling: on a machine without a GPU rendering and encoding share the
+// cores, so the best an export can do is the harmonic combination of rendering alone and encoding
+// alone, 1 / (1/render + 1/encode). vs_ceiling near 1 means the pipeline wastes nothing;
+// vs_render is what the encoder costs on top of rendering. The export's own memory: its peak
+// (high-water mark from the start of the export) against the memory in use when it started.
 void WholeExportAgainstRendering(benchmark::State& state) {
     const Case c = caseOf(state);
     double render = 0.0;
+    double encode = 0.0;
     double whole = 0.0;
-    double withoutEncoder = 0.0;
+    double before = 0.0;
+    double peak = 0.0;
     std::string status;
-    std::string discarded;
     for (auto _ : state) {
         render = renderOnlyFps(c);
+        encode = encodeOnlyFps(c);
+        before = residentMegabytes();
+        resetPeakRss();
         whole = wholeExportFps(c, &status);
-        withoutEncoder = wholeExportFps(c, &discarded, false);
+        peak = peakRssMegabytes();
     }
     if (!status.starts_with("Saved")) {
         state.SkipWithError(status.c_str());
         return;
     }
+    const double ceiling = render > 0.0 && encode > 0.0 ? 1.0 / (1.0 / render + 1.0 / encode) : 0.0;
     state.counters["render_fps"] = render;
+    state.counters["encode_fps"] = encode;
+    state.counters["ceiling_fps"] = ceiling;
     state.counters["export_fps"] = whole;
-    state.counters["ratio"] = render > 0.0 ? whole / render : 0.0;
-    // The export with frames thrown away instead of encoded: what the encoder itself costs.
-    state.counters["no_encoder_fps"] = withoutEncoder;
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["vs_ceiling"] = ceiling > 0.0 ? whole / ceiling : 0.0;
+    state.counters["vs_render"] = render > 0.0 ? whole / render : 0.0;
+    state.counters["start_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_over_start_MB"] = peak - before;
     state.SetLabel(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" +
                    std::to_string(c.fps) + " scene " + std::to_string(c.scene));
 }

@@ -22,6 +22,10 @@ public:
     // Makes the offscreen target; the renderer's own texts on failure.
     virtual RenderStatus prepare(int width, int height) = 0;
 
+    // Readies the visualizer `scene` (as drawn: a retired scene's replacement) ahead of the first
+    // frame: its program built, its preset found. An error means no frame of it can be drawn.
+    virtual RenderStatus prepareScene(int scene) = 0;
+
     // Draws `state` (its scene, look and PCM window) at `time` with the audio `features` and
     // reads the finished frame into `frame`, which has the target's size. The frame's audio is
     // left in the state's audio record, as drawn.

@@ -4,6 +4,7 @@
 #include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
 #include "export/FramePreview.h"
+#include "export/KeptVideos.h"
 #include "export/SocialExportController.h"
 #include "export/SoundtrackMuxer.h"
 #include "export/Uuid.h"
@@ -13,6 +14,7 @@
 #include "visuals/SceneId.h"
 
 #include <cmath>
+#include <set>
 #include <system_error>
 
 namespace tess {
@@ -31,22 +33,6 @@ constexpr const char* kCompleteFile = "complete.mp4";
 
 double secondsOf(MainLoop::Clock::time_point time) {
     return std::chrono::duration<double>(time.time_since_epoch()).count();
-}
-
-// A free name for a kept video in `folder`: the destination's name, numbered when taken.
-fs::path keptName(const fs::path& folder, const fs::path& destination) {
-    const fs::path first = folder / destination.filename();
-    std::error_code ignored;
-    if (!fs::exists(first, ignored)) {
-        return first;
-    }
-    for (int n = 2;; ++n) {
-        const fs::path candidate = folder / (destination.stem().string() + " " + std::to_string(n) +
-                                             destination.extension().string());
-        if (!fs::exists(candidate, ignored)) {
-            return candidate;
-        }
-    }
 }
 
 }  // namespace
@@ -104,7 +90,8 @@ void ExportRun::start() {
 }
 
 void ExportRun::validate() {
-    if (!StudioTimeline::valid(request_.segments, controller_.options_.sceneCount)) {
+    const auto sceneCount = static_cast<int>(controller_.options_.sceneNames.size());
+    if (!StudioTimeline::valid(request_.segments, sceneCount)) {
         return fail(ExportError(export_strings::kTimelineInvalid));
     }
     // The values taken at the start, which are the ones the video is made with.
@@ -116,6 +103,11 @@ void ExportRun::validate() {
     }
     // Hours of rendering must not end in a file that cannot be saved.
     if (auto error = destination_.checkWritable()) {
+        return fail(*error);
+    }
+    // Every visualizer is readied before anything else: one that cannot draw is refused now,
+    // not after minutes of rendering the sections before it.
+    if (auto error = prepareRenderer()) {
         return fail(*error);
     }
     if (!request_.soundtrack) {
@@ -142,6 +134,47 @@ void ExportRun::validate() {
     inBackground<SoundtrackAnalyzer::Result>(
         [path = *request_.soundtrack] { return SoundtrackAnalyzer::open(path); },
         [](ExportRun& run, const SoundtrackAnalyzer::Result& result) { run.analysisDone(result); });
+}
+
+ExportStatus ExportRun::prepareRenderer() {
+    const VideoFormat& format = request_.format;
+    renderer_ = controller_.options_.renderer();
+    if (!renderer_) {
+        return ExportError(export_strings::kGraphicsDeviceUnavailable);
+    }
+    if (auto error = renderer_->prepare(format.width, format.height)) {
+        return ExportError(error->text);
+    }
+    if (request_.segments.empty()) {
+        if (auto error = renderer_->prepareScene(state_->scene())) {
+            return ExportError(
+                export_strings::visualizerCannotDraw(sceneName(state_->scene()), error->text));
+        }
+        return std::nullopt;
+    }
+    std::set<int> ready;
+    for (std::size_t i = 0; i < request_.segments.size(); ++i) {
+        // The scene as the frames will draw it: a retired scene shows its replacement.
+        RenderState drawn;
+        drawn.setScene(request_.segments[i].scene);
+        const int scene = drawn.scene();
+        if (!ready.insert(scene).second) {
+            continue;
+        }
+        if (auto error = renderer_->prepareScene(scene)) {
+            return ExportError(
+                export_strings::sectionCannotDraw(i + 1, sceneName(scene), error->text));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ExportRun::sceneName(int scene) const {
+    const auto& names = controller_.options_.sceneNames;
+    if (scene >= 0 && static_cast<std::size_t>(scene) < names.size()) {
+        return names[static_cast<std::size_t>(scene)];
+    }
+    return std::to_string(scene);
 }
 
 ExportStatus ExportRun::checkDuration(double seconds) const {
@@ -181,14 +214,6 @@ void ExportRun::prepare() {
     folder_ = std::move(folder.value());
 
     const VideoFormat& format = request_.format;
-    renderer_ = controller_.options_.renderer();
-    if (!renderer_) {
-        return fail(ExportError(export_strings::kGraphicsDeviceUnavailable));
-    }
-    if (auto error = renderer_->prepare(format.width, format.height)) {
-        return fail(ExportError(error->text));
-    }
-
     H264Settings settings;
     settings.format = format;
     settings.duration = duration_;
@@ -377,15 +402,14 @@ void ExportRun::moved(ExportStatus status, fs::path result) {
     if (!status) {
         return succeed();
     }
-    // The video is finished: keep it next to the work folder rather than delete it with it.
-    const fs::path kept = keptName(controller_.scratchDirectory(), destination_.path());
-    std::error_code error;
-    fs::rename(result, kept, error);
-    if (error) {
+    // The video is finished: keep it rather than delete it with the work folder.
+    const auto kept = KeptVideos::keep(controller_.scratchDirectory(), result, destination_.path());
+    if (!kept) {
         return fail(*status);
     }
+    controller_.setKeptVideo(*kept);
     fail(ExportError(
-        fileText(export_strings::kFinishedVideoKept.data(), status->message, kept.string())));
+        fileText(export_strings::kFinishedVideoKept.data(), status->message, kept->string())));
 }
 
 void ExportRun::succeed() {

@@ -70,6 +70,10 @@ private:
     void moveIntoPlace(const std::filesystem::path& result);
     void moved(ExportStatus status, std::filesystem::path result);
 
+    // Makes the renderer and readies every visualizer the video shows; names the section and
+    // visualizer that cannot draw.
+    ExportStatus prepareRenderer();
+    std::string sceneName(int scene) const;
     ExportStatus checkDuration(double seconds) const;
     ExportStatus renderFrame(std::int64_t index, BgraFrame& frame);
     void publishFrame(std::int64_t index, QImage preview);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,6 +82,16 @@ inline std::string saved(std::string_view fileName) {
 }
 inline std::string exportFailed(std::string_view description) {
     return std::string(kExportFailedPrefix) + std::string(description);
+}
+// A visualizer the export would show but cannot draw: the section (counted from 1) that shows
+// it, its name and why.
+inline std::string sectionCannotDraw(std::size_t section, std::string_view name,
+                                     std::string_view reason) {
+    return "Section " + std::to_string(section) + " (“" + std::string(name) +
+           "”) cannot be drawn: " + std::string(reason);
+}
+inline std::string visualizerCannotDraw(std::string_view name, std::string_view reason) {
+    return "“" + std::string(name) + "” cannot be drawn: " + std::string(reason);
 }
 inline std::string cannotAppendFrame(std::int64_t index) {
     return std::string(kCannotAppendFramePrefix) + std::to_string(index);

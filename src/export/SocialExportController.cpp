@@ -3,6 +3,7 @@
 #include "export/ExportRun.h"
 #include "export/ExportStrings.h"
 #include "export/FormatSettings.h"
+#include "export/KeptVideos.h"
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -84,8 +85,10 @@ SocialExportController::SocialExportController(MainLoop& loop, SettingsStore& se
       options_(std::move(options)),
       status_(QString::fromUtf8(export_strings::kReadyToExport)) {
     restoreSettings();
-    // Work folders of runs that ended without cleaning up (a crash, a power cut) go at start.
+    // Work folders of runs that ended without cleaning up (a crash, a power cut) go at start,
+    // and so do videos kept for a week after their final move failed.
     WorkFolder::sweepStale(options_.scratchDirectory);
+    KeptVideos::sweep(options_.scratchDirectory, std::chrono::system_clock::now());
     // Quitting stops a running export and removes its files.
     if (auto* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -156,6 +159,18 @@ QVariant SocialExportController::estimatedSecondsRemainingValue() const {
     return estimatedSecondsRemaining_ ? QVariant(*estimatedSecondsRemaining_) : QVariant();
 }
 
+QString SocialExportController::keptVideoText() const {
+    return keptVideo_ ? QString::fromStdString(keptVideo_->string()) : QString();
+}
+
+void SocialExportController::setKeptVideo(std::optional<fs::path> file) {
+    if (keptVideo_ == file) {
+        return;
+    }
+    keptVideo_ = std::move(file);
+    Q_EMIT keptVideoChanged();
+}
+
 void SocialExportController::setIsExporting(bool value) {
     isExporting_ = value;
     Q_EMIT isExportingChanged();
@@ -224,6 +239,7 @@ void SocialExportController::exportVideo(std::optional<fs::path> audioURL,
     setFramePreview(QImage());
     setFramesPerSecond(0.0);
     setEstimatedSecondsRemaining(std::nullopt);
+    setKeptVideo(std::nullopt);
     setStatus(export_strings::kPreparingExport);
 
     const PixelSize size = dimensions(aspect_, static_cast<int>(resolution_));

@@ -59,6 +59,7 @@ class SocialExportController : public QObject {
     Q_PROPERTY(double framesPerSecond READ framesPerSecond NOTIFY framesPerSecondChanged)
     Q_PROPERTY(QVariant estimatedSecondsRemaining READ estimatedSecondsRemainingValue NOTIFY
                    estimatedSecondsRemainingChanged)
+    Q_PROPERTY(QString keptVideo READ keptVideoText NOTIFY keptVideoChanged)
 
 public:
     static constexpr std::string_view preferencesKey = "Tessaluvine.videoFormat.v1";
@@ -72,9 +73,9 @@ public:
         std::filesystem::path scratchDirectory = defaultScratchDirectory();
         // The application's entry hands in a renderer that draws the presets of its library.
         ExportRendererFactory renderer = [] { return makeVisualizerExportRenderer(); };
-        // How many visualizers a timeline may name (native scenes, then presets); the entry sets
-        // it from its library.
-        int sceneCount = static_cast<int>(RenderState::nativeSceneNames().size());
+        // The name of every visualizer a timeline may name (native scenes, then presets), by
+        // scene index; the entry sets them from its library.
+        std::vector<std::string> sceneNames = RenderState::nativeSceneNames();
         std::function<Expected<std::unique_ptr<FrameSink>, ExportError>(
             const std::filesystem::path&, const H264Settings&)>
             videoWriter = openH264Writer;
@@ -118,6 +119,10 @@ public:
     double framesPerSecond() const { return framesPerSecond_; }
     std::optional<double> estimatedSecondsRemaining() const { return estimatedSecondsRemaining_; }
     QVariant estimatedSecondsRemainingValue() const;
+    // The finished video of the last export when it could not be moved to its destination and
+    // was kept in the scratch folder instead; none from the start of the next export.
+    const std::optional<std::filesystem::path>& keptVideo() const { return keptVideo_; }
+    QString keptVideoText() const;
 
     const std::filesystem::path& scratchDirectory() const { return options_.scratchDirectory; }
     bool cancellationRequested() const { return cancellationRequested_; }
@@ -151,6 +156,7 @@ Q_SIGNALS:
     void framePreviewChanged();
     void framesPerSecondChanged();
     void estimatedSecondsRemainingChanged();
+    void keptVideoChanged();
 
 private:
     friend class ExportRun;
@@ -168,6 +174,7 @@ private:
     void setFramePreview(QImage image);
     void setFramesPerSecond(double value);
     void setEstimatedSecondsRemaining(std::optional<double> value);
+    void setKeptVideo(std::optional<std::filesystem::path> file);
     // The run calls this first thing when it has ended.
     void runEnded();
 
@@ -188,6 +195,7 @@ private:
     QImage framePreview_;
     double framesPerSecond_ = 0.0;
     std::optional<double> estimatedSecondsRemaining_;
+    std::optional<std::filesystem::path> keptVideo_;
 
     // Read by the export's worker threads.
     std::atomic<bool> cancellationRequested_ = false;

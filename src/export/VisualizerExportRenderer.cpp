@@ -1,6 +1,7 @@
 #include "export/ExportRenderer.h"
 
 #include "renderer/RenderStateInputs.h"
+#include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
 
 namespace tess {
@@ -14,6 +15,20 @@ public:
 
     RenderStatus prepare(int width, int height) override {
         return renderer_.prepareOffscreen(width, height);
+    }
+
+    RenderStatus prepareScene(int scene) override {
+        if (renderer_.drawsPreset(scene)) {
+            return std::nullopt;
+        }
+        const auto entry = visualsCatalogue().nativeScene(scene);
+        if (!entry) {
+            return RenderError(renderer_strings::sceneNotInCatalogue(scene));
+        }
+        if (entry->kind == SceneKind::retired) {
+            return RenderError(renderer_strings::sceneRetired(scene));
+        }
+        return renderer_.prepareScene(scene);
     }
 
     RenderStatus render(RenderState& state, const AudioFeatures& features, double time,

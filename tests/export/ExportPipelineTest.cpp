@@ -215,6 +215,72 @@ TEST(ExportPipeline, RefusesBeforeMakingAnything) {
     }
 }
 
+// Every visualizer the video shows is readied before the first frame: one that cannot draw ends
+// the export at once, naming its section (or the one visualizer), with nothing rendered or left.
+TEST(ExportPipeline, RefusesAVisualizerThatCannotDrawBeforeTheFirstFrame) {
+    ExportBench bench("preflight");
+    const fs::path destination = bench.folder / "existing.mp4";
+    std::ofstream(destination) << "an earlier video";
+    const fs::path soundtrack = bench.folder / "song.wav";
+    testing::writeTone(soundtrack, 44100, 2, 1.0);
+    const auto& names = RenderState::nativeSceneNames();
+    const std::string broken = "Shader “ledCorridor” could not be built";
+    struct Case {
+        std::string name;
+        std::vector<StudioSegment> segments;
+        int liveScene;
+        int failing;
+        std::string status;
+        std::vector<int> prepared;
+    };
+    const Case cases[] = {
+        {"third section",
+         {{0.0, 0.25, 102, std::nullopt},
+          {0.25, 0.5, 102, std::nullopt},
+          {0.5, 0.75, 101, std::nullopt},
+          {0.75, 1.0, 101, std::nullopt}},
+         102,
+         101,
+         "Export failed: Section 3 (“" + names[101] + "”) cannot be drawn: " + broken,
+         {102, 101}},
+        {"retired scene's replacement",
+         {{0.0, 0.5, 102, std::nullopt}, {0.5, 1.0, 4, std::nullopt}},
+         102,
+         101,
+         "Export failed: Section 2 (“" + names[101] + "”) cannot be drawn: " + broken,
+         {102, 101}},
+        {"the one visualizer",
+         {},
+         101,
+         101,
+         "Export failed: “" + names[101] + "” cannot be drawn: " + broken,
+         {101}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        smallFormat(*bench.controller);
+        bench.log->frames.clear();
+        bench.log->preparedScenes.clear();
+        bench.log->sceneFailures = {{c.failing, broken}};
+        bench.render.setScene(c.liveScene);
+        bench.run(soundtrack, destination, c.segments);
+        EXPECT_EQ(bench.controller->status().toStdString(), c.status);
+        EXPECT_EQ(bench.log->preparedScenes, c.prepared);
+        EXPECT_TRUE(bench.log->frames.empty());
+        EXPECT_EQ(bench.controller->totalFrames(), 0);
+        EXPECT_EQ(bench.controller->progress(), 0.0);
+        EXPECT_TRUE(bench.scratchEntries().empty());
+        EXPECT_EQ(contents(destination), "an earlier video");
+    }
+    // The same timeline draws once its visualizers can.
+    bench.log->sceneFailures.clear();
+    bench.log->preparedScenes.clear();
+    bench.run(soundtrack, destination, cases[0].segments);
+    EXPECT_EQ(bench.controller->status(), "Saved existing.mp4");
+    EXPECT_EQ(bench.log->preparedScenes, (std::vector<int>{102, 101}));
+    EXPECT_EQ(bench.log->frames.size(), 24U);
+}
+
 // A work folder that an earlier run left behind (it crashed, the power went) is gone once the
 // controller of the next run starts.
 TEST(ExportPipeline, StartingSweepsWorkFoldersOfEarlierRuns) {
@@ -435,20 +501,66 @@ TEST(ExportPipeline, KeepsTheFinishedVideoWhenItCannotBeMoved) {
     fs::create_directories(target.parent_path());
     const fs::path soundtrack = bench.folder / "song.wav";
     testing::writeTone(soundtrack, 44100, 2, 1.0);
-    QObject::connect(bench.controller.get(), &SocialExportController::statusChanged, [&] {
-        if (bench.controller->status() == QString::fromUtf8("Adding soundtrack…")) {
-            fs::remove_all(target.parent_path());
-        }
-    });
+    const auto removal =
+        QObject::connect(bench.controller.get(), &SocialExportController::statusChanged, [&] {
+            if (bench.controller->status() == QString::fromUtf8("Adding soundtrack…")) {
+                fs::remove_all(target.parent_path());
+            }
+        });
     bench.run(soundtrack, target);
-    const fs::path kept = bench.scratch / "video.mp4";
+    QObject::disconnect(removal);
+    const fs::path kept = bench.scratch / "Kept videos" / "video.mp4";
     EXPECT_EQ(bench.controller->status().toStdString(),
               "Export failed: Cannot save “" + target.string() +
                   "”: No such file or directory. The finished video is kept at “" + kept.string() +
                   "”.");
-    EXPECT_EQ(bench.scratchEntries(), std::vector<std::string>{"video.mp4"});
+    // The window offers to show it.
+    EXPECT_EQ(bench.controller->keptVideo(), kept);
+    EXPECT_EQ(bench.scratchEntries(), std::vector<std::string>{"Kept videos"});
     EXPECT_EQ(testing::streamCount(probe(kept), "video"), 1);
     EXPECT_EQ(testing::streamCount(probe(kept), "audio"), 1);
+    EXPECT_EQ(fs::status(kept.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // The next export forgets it; it stays on disk.
+    fs::create_directories(target.parent_path());
+    bench.run(soundtrack, target);
+    EXPECT_EQ(bench.controller->status(), "Saved video.mp4");
+    EXPECT_EQ(bench.controller->keptVideo(), std::nullopt);
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+// Kept videos are removed at start once they are a week old; nothing else in their folder or
+// outside it is touched, and no link is followed.
+TEST(ExportPipeline, StartingSweepsKeptVideosAWeekOld) {
+    const fs::path scratch = testing::freshFolder("kept sweep");
+    const fs::path kept = scratch / "Kept videos";
+    fs::create_directories(kept / "a folder");
+    const fs::path outside = scratch / "elsewhere.mp4";
+    std::ofstream(outside) << "not kept";
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        std::string name;
+        fs::file_time_type written;
+        bool stays;
+    } files[] = {{"old.mp4", now - std::chrono::hours(24 * 8), false},
+                 {"almost a week.mp4", now - std::chrono::hours(24 * 6), true},
+                 {"new.mp4", now, true}};
+    for (const auto& file : files) {
+        std::ofstream(kept / file.name) << "video";
+        fs::last_write_time(kept / file.name, file.written);
+    }
+    fs::create_symlink(outside, kept / "link.mp4");
+    fs::last_write_time(outside, now - std::chrono::hours(24 * 30));
+    auto settings = SettingsStore::inMemory();
+    SocialExportController::Options options;
+    options.scratchDirectory = scratch;
+    SocialExportController controller(MainLoop::qt(), *settings, options);
+    for (const auto& file : files) {
+        EXPECT_EQ(fs::exists(kept / file.name), file.stays) << file.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(kept / "link.mp4"));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_directory(kept / "a folder"));
 }
 
 }  // namespace

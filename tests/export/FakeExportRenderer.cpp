@@ -15,6 +15,15 @@ RenderStatus FakeExportRenderer::prepare(int width, int height) {
     return std::nullopt;
 }
 
+RenderStatus FakeExportRenderer::prepareScene(int scene) {
+    log_->preparedScenes.push_back(scene);
+    if (const auto failure = log_->sceneFailures.find(scene);
+        failure != log_->sceneFailures.end()) {
+        return RenderError(failure->second);
+    }
+    return std::nullopt;
+}
+
 RenderStatus FakeExportRenderer::render(RenderState& state, const AudioFeatures& features,
                                         double time, BgraFrame& frame) {
     const std::size_t index = log_->frames.size();

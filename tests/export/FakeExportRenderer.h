@@ -3,6 +3,7 @@
 #include "export/ExportRenderer.h"
 #include "visuals/VisualPreset.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct FakeRenderLog {
     std::optional<std::size_t> failAt;
     std::string failure = "Offline GPU render failed: device lost";
     std::optional<std::string> prepareFailure;
+    // Scenes readied before the first frame, and the scenes that cannot be with their error.
+    std::vector<int> preparedScenes;
+    std::map<int, std::string> sceneFailures;
 };
 
 class FakeExportRenderer final : public ExportRenderer {
@@ -36,6 +40,7 @@ public:
     explicit FakeExportRenderer(std::shared_ptr<FakeRenderLog> log) : log_(std::move(log)) {}
 
     RenderStatus prepare(int width, int height) override;
+    RenderStatus prepareScene(int scene) override;
     RenderStatus render(RenderState& state, const AudioFeatures& features, double time,
                         BgraFrame& frame) override;
 

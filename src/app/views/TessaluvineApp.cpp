@@ -120,7 +120,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     exportParts.renderer = [drawing = presetDrawing(library.catalogue())] {
         return makeVisualizerExportRenderer(drawing);
     };
-    exportParts.sceneCount = library.catalogue().sceneCount();
+    exportParts.sceneNames = library.catalogue().sceneNames();
     exporter_ = std::make_unique<SocialExportController>(MainLoop::qt(), SettingsStore::shared(),
                                                          std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
