@@ -41,6 +41,9 @@ public:
 
     // The last saved video; none from the start of an export until it succeeds.
     virtual std::optional<std::filesystem::path> exportedURL() const = 0;
+    // The finished video of the last export when it could not be moved to its destination and
+    // was kept in the application's cache instead; none from the start of the next export.
+    virtual std::optional<std::filesystem::path> keptVideo() const { return std::nullopt; }
 
     // Renders a video of `audioURL` (15 silent seconds without one) with the look of `render`,
     // or with the Studio `segments` and the visualizers' `appearances`, and saves it at `to`.
@@ -55,6 +58,7 @@ Q_SIGNALS:
     void statusChanged();
     void formatChanged();
     void exportedURLChanged();
+    void keptVideoChanged();
 };
 
 }  // namespace tess

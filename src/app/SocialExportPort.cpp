@@ -16,6 +16,8 @@ SocialExportPort::SocialExportPort(SocialExportController& exporter, QObject* pa
     }
     connect(&exporter_, &SocialExportController::exportedURLChanged, this,
             &ExportPort::exportedURLChanged);
+    connect(&exporter_, &SocialExportController::keptVideoChanged, this,
+            &ExportPort::keptVideoChanged);
 }
 
 bool SocialExportPort::isExporting() const {
@@ -52,6 +54,10 @@ void SocialExportPort::setFps(int fps) {
 
 std::optional<std::filesystem::path> SocialExportPort::exportedURL() const {
     return exporter_.exportedURL();
+}
+
+std::optional<std::filesystem::path> SocialExportPort::keptVideo() const {
+    return exporter_.keptVideo();
 }
 
 void SocialExportPort::exportVideo(std::optional<std::filesystem::path> audioURL,

@@ -22,6 +22,7 @@ public:
     int fps() const override;
     void setFps(int fps) override;
     std::optional<std::filesystem::path> exportedURL() const override;
+    std::optional<std::filesystem::path> keptVideo() const override;
     void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
                      std::filesystem::path to, std::vector<StudioSegment> segments,
                      std::map<int, VisualPreset> appearances) override;

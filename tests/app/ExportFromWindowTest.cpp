@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace tess {
@@ -153,6 +154,42 @@ TEST_F(ExportFromWindowTest, AFailedExportTurnsTheStatusRed) {
         << exportStatus()->text().toStdString();
     EXPECT_EQ(exportStatus()->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(overlay_->isVisible()) << "a failure shows no card";
+}
+
+// A finished video that cannot be moved to its destination is kept, and the status line offers
+// to show it until the next export starts.
+TEST_F(ExportFromWindowTest, AKeptVideoIsOfferedInTheStatusLine) {
+    ASSERT_TRUE(loadSong());
+    const fs::path folder = bench_.folder / "vanishing";
+    fs::create_directories(folder);
+    panels_.answer(folder / "kept.mp4");
+    const auto removal =
+        QObject::connect(bench_.controller.get(), &SocialExportController::statusChanged, [&] {
+            if (bench_.controller->status() == QString::fromUtf8("Adding soundtrack…")) {
+                fs::remove_all(folder);
+            }
+        });
+    QPushButton* show = editor_->statusLine()->showKeptVideoButton();
+    EXPECT_FALSE(show->isVisible());
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    QObject::disconnect(removal);
+    const auto kept = bench_.controller->keptVideo();
+    ASSERT_TRUE(kept.has_value()) << exportStatus()->text().toStdString();
+    EXPECT_TRUE(fs::exists(*kept));
+    EXPECT_EQ(exportStatus()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(show->isVisible());
+    EXPECT_EQ(show->text(), QStringLiteral("Show in File Manager"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_EQ(files_.revealed, std::vector<fs::path>{*kept});
+
+    fs::create_directories(folder);
+    panels_.answer(folder / "kept.mp4");
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(exporting());
+    EXPECT_FALSE(show->isVisible());
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    EXPECT_FALSE(show->isVisible());
 }
 
 TEST_F(ExportFromWindowTest, ProjectSettingsStoreTheFormatForTheNextRun) {

@@ -120,7 +120,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     column->addLayout(main, 1);
 
     column->addWidget(panelDivider(Qt::Horizontal));
-    status_ = new StatusLineView(shell_);
+    status_ = new StatusLineView(shell_, files != nullptr ? *files : FileViewer::desktop());
     column->addWidget(status_);
 
     connect(&shell_, &MainShell::sheetsChanged, this, &EditorView::syncSheets);

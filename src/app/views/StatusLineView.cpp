@@ -1,13 +1,17 @@
 #include "app/views/StatusLineView.h"
 
+#include "app/AppStrings.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
 #include "app/StatusLine.h"
+#include "app/views/ShellText.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
+#include "platform/views/FileViewer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace tess {
 namespace {
@@ -28,7 +32,8 @@ void setColor(QLabel* label, const QColor& color) {
 
 }  // namespace
 
-StatusLineView::StatusLineView(MainShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
+StatusLineView::StatusLineView(MainShell& shell, FileViewer& files, QWidget* parent)
+    : QWidget(parent), shell_(shell), files_(files) {
     setObjectName(QStringLiteral("statusLine"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 9, 20, 9);
@@ -38,8 +43,22 @@ StatusLineView::StatusLineView(MainShell& shell, QWidget* parent) : QWidget(pare
     export_ = lineLabel(QStringLiteral("statusExport"));
     count_ = lineLabel(QStringLiteral("statusVisualizerCount"));
     setColor(count_, StudioTheme::secondaryText());
+    showKept_ = new QPushButton(shellText(app_strings::kShowInFileManager));
+    showKept_->setObjectName(QStringLiteral("statusShowKeptVideo"));
+    showKept_->setFont(StudioTheme::font(11));
+    showKept_->setFlat(true);
+    showKept_->setCursor(Qt::PointingHandCursor);
+    showKept_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }")
+                                 .arg(StudioTheme::peach().name(QColor::HexRgb)));
+    connect(showKept_, &QPushButton::clicked, this, [this] {
+        const ExportPort* exporter = shell_.controllers().exporter;
+        if (const auto kept = exporter != nullptr ? exporter->keptVideo() : std::nullopt) {
+            files_.reveal(*kept);
+        }
+    });
     row->addWidget(main_, 1);
     row->addWidget(export_);
+    row->addWidget(showKept_);
     row->addWidget(count_);
 
     const AppControllers& c = shell_.controllers();
@@ -47,6 +66,7 @@ StatusLineView::StatusLineView(MainShell& shell, QWidget* parent) : QWidget(pare
     connect(&c.library, &ProjectMPresets::poolChanged, this, &StatusLineView::refresh);
     if (c.exporter != nullptr) {
         connect(c.exporter, &ExportPort::statusChanged, this, &StatusLineView::refresh);
+        connect(c.exporter, &ExportPort::keptVideoChanged, this, &StatusLineView::refresh);
     }
     refresh();
 }
@@ -59,6 +79,7 @@ void StatusLineView::refresh() {
     export_->setText(exportStatus);
     setColor(export_,
              StatusLine::isFailure(exportStatus) ? QColor(Qt::red) : StudioTheme::secondaryText());
+    showKept_->setVisible(c.exporter != nullptr && c.exporter->keptVideo().has_value());
     count_->setText(StatusLine::visualizerCount(
         c.library.pool().enabled, static_cast<long long>(c.library.eligibleScenes().size()),
         static_cast<long long>(c.library.catalogue().availableScenes().size())));
