@@ -46,6 +46,10 @@ public:
     void render(std::uint32_t framebuffer, int width, int height);
 
     const TextureFolder& folder() const { return folder_; }
+    // While parked the engine's folder is removed; taking it up again makes it anew. False when
+    // that fails (the engine is then of no use).
+    void park() { folder_.close(); }
+    bool unpark() { return folder_.reopen(); }
 
 private:
     void ensureScratch(int width, int height);

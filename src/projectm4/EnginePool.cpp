@@ -1,11 +1,14 @@
 #include "projectm4/EnginePool.h"
 
+#include <iterator>
+
 namespace tess::projectm4 {
 namespace {
 
 struct PoolState {
     std::vector<std::unique_ptr<Engine>> parked;
     std::size_t inUse = 0;
+    bool swept = false;
 };
 
 // Engines are GL objects of the caller's context and are only touched from its thread. The pool
@@ -19,13 +22,22 @@ PoolState& state() {
 
 std::unique_ptr<Engine> EnginePool::acquire() {
     PoolState& pool = state();
-    ++pool.inUse;
-    if (pool.parked.empty()) {
-        return std::make_unique<Engine>();
+    if (!pool.swept) {
+        // Folders that processes left behind when they ended without removing them go before
+        // this process makes its first.
+        pool.swept = true;
+        TextureFolder::sweepStale();
     }
-    std::unique_ptr<Engine> engine = std::move(pool.parked.back());
-    pool.parked.pop_back();
-    return engine;
+    ++pool.inUse;
+    for (auto parked = pool.parked.rbegin(); parked != pool.parked.rend(); ++parked) {
+        // One whose folder cannot be made again stays parked: deleting it is never safe.
+        if ((*parked)->unpark()) {
+            std::unique_ptr<Engine> engine = std::move(*parked);
+            pool.parked.erase(std::next(parked).base());
+            return engine;
+        }
+    }
+    return std::make_unique<Engine>();
 }
 
 void EnginePool::release(std::unique_ptr<Engine> engine) {
@@ -41,6 +53,8 @@ void EnginePool::release(std::unique_ptr<Engine> engine) {
         engine.reset();
         return;
     }
+    // Its instance has ended: nothing of it stays on disk while it waits.
+    engine->park();
     pool.parked.push_back(std::move(engine));
 }
 

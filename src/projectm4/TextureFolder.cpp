@@ -2,7 +2,13 @@
 
 #include "projectm4/TextureImages.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,23 +29,131 @@ std::string lowercase(std::string_view text) {
     return out;
 }
 
-fs::path makePrivateFolder() {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) {
-        base = "/tmp";
+constexpr std::size_t kSuffixLength = 6;
+// Our folders hold two levels; anything deeper is not ours and is left alone.
+constexpr int kMaxDepth = 4;
+constexpr int kCreateAttempts = 8;
+
+bool isOurName(std::string_view name) {
+    const std::string_view prefix = TextureFolder::kPrefix;
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kSuffixLength) {
+        return false;
     }
-    std::string pattern = (base / "tessaluvine-projectm-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        return {};
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+std::vector<std::string> entryNames(int folder) {
+    std::vector<std::string> names;
+    const int listing = ::dup(folder);
+    if (listing < 0) {
+        return names;
     }
-    const fs::path root(pattern);
-    fs::create_directory(root / "textures", error);
-    fs::create_directory(root / "data", error);
-    return error ? fs::path{} : root;
+    DIR* stream = ::fdopendir(listing);
+    if (stream == nullptr) {
+        ::close(listing);
+        return names;
+    }
+    ::rewinddir(stream);
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(stream);
+    return names;
+}
+
+// Removes everything inside the open folder `folder`, through descriptors, never following a
+// link: a link is removed, not what it points to.
+bool emptyFolder(int folder, int depth) {
+    bool emptied = true;
+    for (const std::string& name : entryNames(folder)) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            emptied = false;
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            emptied = ::unlinkat(folder, name.c_str(), 0) == 0 && emptied;
+            continue;
+        }
+        const int inner =
+            depth < kMaxDepth
+                ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                : -1;
+        if (inner < 0) {
+            emptied = false;
+            continue;
+        }
+        emptied = emptyFolder(inner, depth + 1) && emptied;
+        ::close(inner);
+        emptied = ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 && emptied;
+    }
+    return emptied;
+}
+
+// Gives the new folder `hidden` (a name no sweep looks at) its final name `root`, locked and
+// with its two inner folders, without ever replacing anything: no sweep can see it unlocked.
+// The lock's descriptor, or -1 (then `hidden` is gone again).
+int installLocked(const fs::path& hidden, const fs::path& root) {
+    const int lock = ::open(hidden.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0) {
+        ::rmdir(hidden.c_str());
+        return -1;
+    }
+    const bool ready =
+        ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::mkdirat(lock, "textures", 0700) == 0 &&
+        ::mkdirat(lock, "data", 0700) == 0 &&
+        ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, root.c_str(), RENAME_NOREPLACE) == 0;
+    if (!ready) {
+        emptyFolder(lock, 0);
+        ::rmdir(hidden.c_str());
+        ::close(lock);
+        return -1;
+    }
+    return lock;
 }
 
 }  // namespace
+
+fs::path TextureFolder::temporaryFolder() {
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : base;
+}
+
+void TextureFolder::sweepStale(const fs::path& base) {
+    const int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    for (const std::string& name : entryNames(folder)) {
+        if (!isOurName(name)) {
+            continue;
+        }
+        // A link by our name fails to open here and is left alone.
+        const int stale =
+            ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (stale < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        // Ours, and not held by a running instance; and still the folder under that name.
+        const bool removable = ::fstat(stale, &opened) == 0 && S_ISDIR(opened.st_mode) &&
+                               opened.st_uid == ::geteuid() &&
+                               ::flock(stale, LOCK_EX | LOCK_NB) == 0 &&
+                               ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        if (removable && emptyFolder(stale, 0)) {
+            ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(stale);
+    }
+    ::close(folder);
+}
 
 std::vector<TextureCandidate> findTextureImages(const fs::path& folder) {
     std::vector<TextureCandidate> found;
@@ -53,19 +167,57 @@ std::vector<TextureCandidate> findTextureImages(const fs::path& folder) {
     return found;
 }
 
-TextureFolder::TextureFolder() : root_(makePrivateFolder()) {}
+TextureFolder::TextureFolder(const fs::path& base) {
+    for (int attempt = 0; attempt < kCreateAttempts && lock_ < 0; ++attempt) {
+        std::string hidden = (base / ("." + std::string(kPrefix) + "XXXXXX")).string();
+        if (::mkdtemp(hidden.data()) == nullptr) {
+            return;
+        }
+        const fs::path made(hidden);
+        const fs::path root = base / made.filename().string().substr(1);
+        lock_ = installLocked(made, root);
+        if (lock_ >= 0) {
+            root_ = root;
+        }
+    }
+}
 
 TextureFolder::~TextureFolder() {
-    if (root_.empty()) {
+    close();
+}
+
+void TextureFolder::close() {
+    if (lock_ < 0) {
         return;
     }
-    std::error_code error;
-    fs::remove_all(root_, error);
+    // Emptied and removed while still locked, so a sweep never meets it half removed.
+    emptyFolder(lock_, 0);
+    ::rmdir(root_.c_str());
+    ::close(lock_);
+    lock_ = -1;
+    linked_.clear();
+}
+
+bool TextureFolder::reopen() {
+    if (lock_ >= 0) {
+        return true;
+    }
+    if (root_.empty()) {
+        return false;
+    }
+    std::string hiddenName = root_.filename().string();
+    hiddenName.insert(0, 1, '.');
+    const fs::path hidden = root_.parent_path() / hiddenName;
+    if (::mkdir(hidden.c_str(), 0700) != 0) {
+        return false;
+    }
+    lock_ = installLocked(hidden, root_);
+    return lock_ >= 0;
 }
 
 bool TextureFolder::update(const std::vector<std::string>& searchPaths,
                            std::string_view presetText) {
-    if (root_.empty()) {
+    if (!valid()) {
         return false;
     }
     const std::string text = lowercase(presetText);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,38 @@
 
 namespace tess::testing {
 namespace {
+
+// Every projectM folder of this process goes into a temporary folder of its own, so that the
+// tests see exactly what the instances leave behind.
+class PrivateTemporaryFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tess-pm-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ::setenv("TMPDIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+// gtest owns the environments it is given.
+[[maybe_unused]] ::testing::Environment* const kTemporaryFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateTemporaryFolder);
+
+std::vector<std::string> projectMFolders() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("TMPDIR"))) {
+        if (entry.path().filename().string().starts_with("tessaluvine-projectm-")) {
+            found.push_back(entry.path().filename().string());
+        }
+    }
+    return found;
+}
 
 struct Failure {
     std::string file;
@@ -206,6 +240,33 @@ TEST_F(ProjectM4Adapter, DestroyingOneInstanceLeavesAnotherRendering) {
     b.render(targetB, 25, 5);
     EXPECT_TRUE(c.failures().empty());
     EXPECT_GT(brightestChannel(targetC.pixels()), 16);
+}
+
+// An instance's folder goes when the instance ends, also when its engine is kept for the next
+// instance, and comes back only while an instance uses that engine.
+TEST_F(ProjectM4Adapter, NoFolderIsLeftOnceItsInstanceEnds) {
+    GlTarget target(gl_.gl(), 32, 32);
+    {
+        Instance a(32, 32);
+        Instance b(32, 32);
+        a.load(brightPresets()[0]);
+        b.load(brightPresets()[1]);
+        a.render(target, 0, 2);
+        b.render(target, 0, 2);
+        EXPECT_EQ(projectMFolders().size(), 2u);
+        a.destroy();
+        EXPECT_EQ(projectMFolders().size(), 1u);
+        b.render(target, 2, 2);
+    }
+    EXPECT_EQ(projectMFolders(), std::vector<std::string>{});
+    {
+        Instance c(32, 32);
+        c.load(brightPresets()[0]);
+        c.render(target, 0, 2);
+        EXPECT_EQ(projectMFolders().size(), 1u);
+        EXPECT_TRUE(c.failures().empty());
+    }
+    EXPECT_EQ(projectMFolders(), std::vector<std::string>{});
 }
 
 TEST_F(ProjectM4Adapter, RenderingWithoutAPresetOrSizeIsHarmless) {

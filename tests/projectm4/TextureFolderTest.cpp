@@ -91,15 +91,78 @@ TEST(TextureImages, TheWalkKeepsImagesOfAnyCaseAndStopsAtItsBounds) {
     EXPECT_TRUE(textureImagesBelow(root.path() / "missing", {6, 100}).empty());
 }
 
-TEST(TextureFolder, PrivateFolderIsRemovedWithTheObject) {
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// The folder is there only while its instance is: closing (the engine parked) removes it with
+// its links, reopening makes it again under the name projectM was given, and the object's end
+// removes it.
+TEST(TextureFolder, PrivateFolderLivesOnlyWhileItsInstanceDoes) {
+    TempFolder base;
+    TempFolder images;
+    writeText(images.path() / "stars.png", "x");
     fs::path root;
     {
-        TextureFolder folder;
+        TextureFolder folder(base.path());
+        ASSERT_TRUE(folder.valid());
         root = folder.imagesPath().parent_path();
-        EXPECT_TRUE(fs::exists(root));
+        EXPECT_EQ(root.parent_path(), base.path());
+        EXPECT_TRUE(root.filename().string().starts_with("tessaluvine-projectm-"));
         EXPECT_EQ(fs::status(root).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(entries(root), (std::set<std::string>{"data", "textures"}));
+        EXPECT_TRUE(folder.update({images.path().string()}, "stars"));
+
+        folder.close();
+        EXPECT_FALSE(folder.valid());
+        EXPECT_TRUE(entries(base.path()).empty());
+        // The linked image itself is untouched.
+        EXPECT_TRUE(fs::exists(images.path() / "stars.png"));
+
+        ASSERT_TRUE(folder.reopen());
+        EXPECT_EQ(folder.imagesPath().parent_path(), root);
+        EXPECT_EQ(entries(base.path()), (std::set<std::string>{root.filename().string()}));
+        // The links are made again for the next preset.
+        EXPECT_TRUE(folder.update({images.path().string()}, "stars"));
+        EXPECT_EQ(linkedNames(folder), (std::set<std::string>{"stars.png"}));
     }
-    EXPECT_FALSE(fs::exists(root));
+    EXPECT_TRUE(entries(base.path()).empty());
+}
+
+// The sweep at start takes only folders of ours that no running process holds: never a link
+// (nor what it points to), a file, another name, or a folder an instance is using.
+TEST(TextureFolder, SweepTakesOnlyOurAbandonedFolders) {
+    TempFolder base;
+    TempFolder outside;
+    writeText(outside.path() / "keep.txt", "precious");
+    const fs::path abandoned = base.path() / "tessaluvine-projectm-Ab12Cd";
+    fs::create_directories(abandoned / "textures");
+    fs::create_directories(abandoned / "data");
+    // A link inside an abandoned folder goes, its target stays.
+    fs::create_directory_symlink(outside.path(), abandoned / "textures" / "linked");
+    writeText(abandoned / "preset.milk", "x");
+    fs::create_directory_symlink(outside.path(), base.path() / "tessaluvine-projectm-Link01");
+    writeText(base.path() / "tessaluvine-projectm-File01", "a file");
+    fs::create_directories(base.path() / "tessaluvine-projectm-toolong");
+    fs::create_directories(base.path() / "tessaluvine-projectm-a.b_c-");
+    fs::create_directories(base.path() / "other-folder");
+
+    const TextureFolder inUse(base.path());
+    ASSERT_TRUE(inUse.valid());
+    const std::string inUseName = inUse.imagesPath().parent_path().filename().string();
+
+    TextureFolder::sweepStale(base.path());
+    EXPECT_EQ(entries(base.path()),
+              (std::set<std::string>{"tessaluvine-projectm-Link01", "tessaluvine-projectm-File01",
+                                     "tessaluvine-projectm-toolong", "tessaluvine-projectm-a.b_c-",
+                                     "other-folder", inUseName}));
+    EXPECT_EQ(entries(inUse.imagesPath().parent_path()),
+              (std::set<std::string>{"data", "textures"}));
+    EXPECT_EQ(entries(outside.path()), (std::set<std::string>{"keep.txt"}));
 }
 
 }  // namespace
