@@ -103,6 +103,22 @@ TEST_F(ThanksSheetTest, EveryWayOfClosingTheSheetLowersTheFlag) {
     }
 }
 
+// The prompt comes up by itself, a second after a saved video's card has gone, often under a
+// pointer resting on a toolbar button: the click on that button closes the prompt and still does
+// what the button does (here: Help opens), instead of being spent on closing it.
+TEST_F(ThanksSheetTest, AClickOnTheWindowClosesThePromptAndStillActs) {
+    engagement_.setShowsThanks(true);
+    ASSERT_NE(thanks_->view(), nullptr);
+    StudioButton* help = editor_->toolbar()->helpButton();
+    const QPoint onHelp = help->mapTo(&window_, help->rect().center());
+    QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {}, onHelp);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engagement_.showsThanks());
+    EXPECT_EQ(thanks_->view(), nullptr);
+    EXPECT_NE(editor_->helpSheet(), nullptr);
+    EXPECT_FALSE(help->isDown());
+}
+
 TEST_F(ThanksSheetTest, TheWindowTakesNoPromptWhileAnySheetIsUp) {
     StudioPresentationController controller;
     StudioPresentationPort port(controller);

@@ -24,6 +24,10 @@ void ThanksSheet::sync() {
             this, view_,
             new RavellineThanksView(support_, support_.engagement.thanksMilestone(), lower), lower,
             lower);
+        // The prompt comes up by itself, maybe just as the user clicks something in the window
+        // (as after a saved video, under a pointer resting on "Save video"): that click closes
+        // it and still does what it was meant to.
+        host->passOutsideClicks(view_);
     } else if (!shows && !view_.isNull()) {
         host->forgetAndDismiss(view_);
     }

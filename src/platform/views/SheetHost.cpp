@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tess {
 
@@ -79,11 +80,26 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override {
         event->accept();  // the blocked window behind never sees the click
-        if (event->button() == Qt::LeftButton) {
+        if (event->button() != Qt::LeftButton) {
+            return;
+        }
+        // A click that may go on to the window waits for its release: the window then gets the
+        // whole click, once the sheet has closed.
+        clickPending_ = host_->passesClicks(this);
+        if (!clickPending_) {
             host_->backdropPressed(this, mapTo(window(), event->position().toPoint()));
         }
     }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() != Qt::LeftButton || !std::exchange(clickPending_, false)) {
+            return;
+        }
+        const QPoint windowPos = mapTo(window(), event->position().toPoint());
+        if (host_->backdropPressed(this, windowPos)) {
+            host_->clickWindowAt(*event, windowPos);
+        }
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
@@ -91,6 +107,7 @@ private:
     SheetHost* host_;
     QWidget* panel_;
     bool first_;
+    bool clickPending_ = false;
 };
 
 SheetHost::SheetHost(QWidget* window) : QObject(window), window_(window) {
@@ -115,7 +132,7 @@ void SheetHost::present(QWidget* sheet) {
         return;
     }
     auto* overlay = new SheetOverlay(this, window_, sheet, layers_.empty());
-    layers_.push_back(Layer{overlay, sheet, {}, false, {}, {}});
+    layers_.push_back(Layer{overlay, sheet, {}, false, false, {}, {}});
     sheet->installEventFilter(this);
     connect(sheet, &QObject::destroyed, this, [this, sheet] {
         if (const int index = indexOf(sheet); index >= 0) {
@@ -201,28 +218,66 @@ bool SheetHost::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void SheetHost::backdropPressed(SheetOverlay* overlay, QPoint windowPos) {
+bool SheetHost::backdropPressed(SheetOverlay* overlay, QPoint windowPos) {
     const int index = indexOfOverlay(overlay);
     if (index < 0 || index != sheetCount() - 1) {
-        return;
+        return false;
     }
     // The parent of a stacked sheet is the sheet below; of the first, the whole window.
     if (index > 0) {
         const Layer& below = layers_[size_t(index) - 1];
         if (below.overlay == nullptr) {
-            return;
+            return false;
         }
         QWidget* panel = below.overlay->panel();
         const QRect parentArea(panel->mapTo(window_, QPoint(0, 0)), panel->size());
         if (!parentArea.contains(windowPos)) {
-            return;
+            return false;
         }
     }
     Layer& layer = layers_[size_t(index)];
+    const bool passes = index == 0 && layer.passesClicks;
+    const QPointer<QWidget> sheet = layer.sheet;
     if (layer.hasOutsideAction && layer.outsideAction) {
         // Copy: the action may dismiss the sheet and so destroy the layer.
         const auto action = layer.outsideAction;
         action();
+    }
+    // Only a sheet that has gone leaves the window free to take the click.
+    return passes && (sheet == nullptr || indexOf(sheet) < 0);
+}
+
+void SheetHost::clickWindowAt(const QMouseEvent& release, QPoint windowPos) {
+    if (window_ == nullptr) {
+        return;
+    }
+    const QPointer<QWidget> target = window_->childAt(windowPos);
+    if (target == nullptr || !target->isEnabled()) {
+        return;
+    }
+    // The press and release the window would have had, the sheet's backdrop being gone by now.
+    const QPointF local(target->mapFrom(window_, windowPos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, release.scenePosition(),
+                      release.globalPosition(), release.button(), release.button(),
+                      release.modifiers(), release.pointingDevice());
+    QCoreApplication::sendEvent(target, &press);
+    if (target == nullptr) {
+        return;
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, local, release.scenePosition(),
+                   release.globalPosition(), release.button(), Qt::NoButton, release.modifiers(),
+                   release.pointingDevice());
+    QCoreApplication::sendEvent(target, &up);
+}
+
+bool SheetHost::passesClicks(const SheetOverlay* overlay) const {
+    const int index = indexOfOverlay(overlay);
+    return index == 0 && index == sheetCount() - 1 && layers_[0].passesClicks;
+}
+
+void SheetHost::passOutsideClicks(QWidget* sheet) {
+    if (const int index = indexOf(sheet); index >= 0) {
+        layers_[size_t(index)].passesClicks = true;
     }
 }
 

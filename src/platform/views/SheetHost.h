@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMouseEvent;
+
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -22,6 +24,8 @@ class SheetOverlay;
 //   either way: the control under the pointer is not pressed.
 // - Any other click outside the sheet (for a sheet over a sheet: the window around the sheet
 //   below) closes nothing; the blocked window ignores it.
+//   A sheet the user did not ask for (see passOutsideClicks) lets that click through once its
+//   outside-click action has closed it: the control under the pointer is pressed as usual.
 // - Escape runs the outside-click action when one is set, else closes the sheet.
 // - Clicks inside the sheet reach its controls. Right clicks never close a sheet.
 //
@@ -75,6 +79,11 @@ public:
     // more.
     void dismissOnOutsideClick(QWidget* sheet, std::function<void()> dismiss);
 
+    // For a sheet that comes up by itself (a prompt), which must not take the click the user
+    // meant for the window: a left click on the window outside it runs its outside-click action
+    // when released and, once that has closed the sheet, clicks the control under the pointer.
+    void passOutsideClicks(QWidget* sheet);
+
     // Closes `sheet` and every sheet over it; each closed sheet is deleted later. A sheet that
     // closes itself (close(), hide()) or is deleted leaves the stack the same way.
     void dismiss(QWidget* sheet);
@@ -101,13 +110,19 @@ private:
         QPointer<QWidget> sheet;
         std::function<void()> outsideAction;
         bool hasOutsideAction = false;
+        bool passesClicks = false;
         // Runs when the sheet leaves the stack, while its owner lives.
         QPointer<QObject> owner;
         std::function<void()> gone;
     };
 
     friend class SheetOverlay;
-    void backdropPressed(SheetOverlay* overlay, QPoint windowPos);
+    // Whether the click goes on to the window, the sheet having closed.
+    bool backdropPressed(SheetOverlay* overlay, QPoint windowPos);
+    // Whether a click on `overlay` may go on to the window (see passOutsideClicks).
+    bool passesClicks(const SheetOverlay* overlay) const;
+    // Clicks the window's control at `windowPos` as the click ending in `release` would have.
+    void clickWindowAt(const QMouseEvent& release, QPoint windowPos);
     void escapePressed(SheetOverlay* overlay);
     int indexOf(const QWidget* sheet) const;
     int indexOfOverlay(const SheetOverlay* overlay) const;

@@ -96,6 +96,40 @@ TEST_F(SheetHostTest, ClickInsideReachesTheSheetAndOutsideDismissesWithoutPressi
     EXPECT_EQ(dismissed, 1);
 }
 
+// A prompt that came up by itself gives way: the click outside it closes it and still presses
+// the control under the pointer, once; a click that does not close it reaches nothing behind.
+TEST_F(SheetHostTest, APromptLetsTheClosingClickThrough) {
+    QSignalSpy behindClicks(behind, &QPushButton::clicked);
+    QPushButton* inside = nullptr;
+    QWidget* prompt = makeSheet({300, 200}, &inside);
+    host->present(prompt);
+    host->passOutsideClicks(prompt);
+    host->dismissOnOutsideClick(prompt, [&] { host->dismiss(prompt); });
+    QSignalSpy insideClicks(inside, &QPushButton::clicked);
+    click(centreOf(inside));
+    EXPECT_EQ(insideClicks.count(), 1);
+    EXPECT_TRUE(host->hasSheet());
+    click(QPoint(100, 40));
+    EXPECT_FALSE(host->hasSheet());
+    EXPECT_EQ(behindClicks.count(), 1);
+    EXPECT_FALSE(behind->isDown());
+
+    // A prompt whose outside action keeps it up keeps the click too.
+    QWidget* stays = makeSheet({300, 200});
+    host->present(stays);
+    host->passOutsideClicks(stays);
+    int asked = 0;
+    host->dismissOnOutsideClick(stays, [&] { ++asked; });
+    click(QPoint(100, 40));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(host->hasSheet());
+    EXPECT_EQ(behindClicks.count(), 1);
+    host->dismiss(stays);
+    settle();
+    click(QPoint(100, 40));
+    EXPECT_EQ(behindClicks.count(), 2);
+}
+
 TEST_F(SheetHostTest, RightClicksNeverDismiss) {
     QWidget* sheet = makeSheet({300, 200});
     host->present(sheet);
