@@ -309,7 +309,7 @@ vec3 fireHeads(vec2 q, float id, float spin) {
         vec2 handPos;
         float a = firePoi(hand, id, spin, handPos);
         vec2 head = handPos + fireReach() * vec2(cos(a), sin(a));
-        colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(s - head), flame) * 1.2;
+        colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
     }
     return colour;
 }
@@ -344,7 +344,7 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
         vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
         colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
-        colour += incandescent(paletteStop(2), 0.7) * glowFalloff(length(s - head), flame) * 1.2;
+        colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
     }
     cover = smoothstep(0.01, 0.0, body);
     return colour;

@@ -84,7 +84,7 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 // of their paths. Size scales the orbs. The beat clock drives the loops, the kick brightens the
 // orbs and widens the loops, the treble makes their LEDs chase.
 
-const float ORB_GAP = 1.0;
+const float ORB_GAP = 0.8;
 const float ORB_CYCLE = 64.0;
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
@@ -99,20 +99,22 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     // The big loop turns the same way for every performer: its direction, and the turn between
     // two dots of the trail, are found once.
     vec2 loop = vec2(cos(spin), sin(spin));
-    mat2 trailStep = rot2(-0.3);
+    mat2 trailStep = rot2(-0.25);
     float radius = 0.1 * sizeScale();
     float swing = 0.32 + 0.06 * kick();
+    // The nearer performer stands at arm's length and fades as it passes the camera; the one
+    // behind it takes its place.
     for (int i = 1; i >= 0; --i) {
-        float depth = (float(i) + 1.0 - f) * ORB_GAP;
+        float depth = (float(i) + 1.6 - f) * ORB_GAP;
         float id = mod(first + float(i), ORB_CYCLE);
         // Performers stand near the middle, so their loops stay in the frame.
         vec2 q = p * depth - (hash22(vec2(id, 7.0)) - 0.5) * vec2(0.5, 0.16);
-        float fade = smoothstep(0.3, 0.9, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
+        float fade = smoothstep(0.5, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
         // Each wand's centre rides a big loop; the wand spins fast about it (whole multiples),
         // carrying an orb at either end.
         float k = 3.0 + floor(hash11(id) * 3.0);
         vec2 wheel = 0.14 * vec2(cos(spin * k + id), sin(spin * k + id));
-        mat2 wheelStep = rot2(-0.3 * k);
+        mat2 wheelStep = rot2(-0.25 * k);
         for (int o = 0; o < 4; ++o) {
             float side = float(o / 2) * 2.0 - 1.0;  // which wand
             float end = float(o % 2) * 2.0 - 1.0;   // which end of it
@@ -122,10 +124,10 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
             vec2 small = wheel * end;
             vec2 path = big * mirror + small;
             // The trail: the same curve a little earlier, drawn as dots.
-            // The trail lies within 0.5 of the orb: pixels further away skip it.
+            // The trail lies within 0.4 of the orb: pixels further away skip it.
             float trail = 0.0;
             vec2 previous = path;
-            int dotsOfTrail = length(q - path) < 0.5 ? 3 : 1;
+            int dotsOfTrail = length(q - path) < 0.4 ? 3 : 1;
             for (int s = 1; s < dotsOfTrail; ++s) {
                 big = trailStep * big;
                 small = wheelStep * small;
