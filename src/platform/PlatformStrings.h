@@ -28,9 +28,8 @@ inline constexpr const char* kSettingsLinkNotFollowed =
     "The settings file is a link to a file that doesn\u2019t exist, so settings are not saved "
     "through it.";
 
-// What the file panels list.
-inline constexpr const char* kAudioFilter =
-    "Audio files (*.mp3 *.m4a *.wav *.aif *.aiff *.aac *.caf *.flac *.ogg *.oga *.opus)";
+// What the file panels list. The audio panel's patterns follow the name (AudioFileTypes).
+inline constexpr const char* kAudioFilterName = "Audio files";
 inline constexpr const char* kProjectFilter = "Tessaluvine projects (*.tessaluvine)";
 inline constexpr const char* kVideoFilter = "MPEG-4 movies (*.mp4)";
 inline constexpr const char* kAllFilesFilter = "All files (*)";

@@ -2,8 +2,10 @@
 
 #include "audio/AudioProbe.h"
 #include "audio/SecurityScopedAccess.h"
+#include "platform/AudioFileTypes.h"
 #include "platform/DocumentFile.h"
 #include "platform/Paths.h"
+#include "radiolibrary/FileNameTitle.h"
 #include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/LocalizedText.h"
 #include "radiolibrary/RadioCatalog.h"
@@ -13,7 +15,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -23,37 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Result = RadioResult<PersonalImport>;
-
-std::string lowerExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    if (!extension.empty()) {
-        extension.erase(0, 1);
-    }
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
-bool isAcceptedExtension(const std::string& extension) {
-    return std::any_of(PersonalMusicImport::kExtensions.begin(),
-                       PersonalMusicImport::kExtensions.end(),
-                       [&](const char* accepted) { return extension == accepted; });
-}
-
-// File names are bytes on this system; catalogues hold Unicode text. Invalid sequences become
-// U+FFFD instead of making the catalogue unwritable.
-std::string unicodeName(const fs::path& name) {
-    return QString::fromStdString(name.string()).toStdString();
-}
-
-// The chosen folder's name, also when the path ends with a separator.
-std::string folderName(const fs::path& folder) {
-    fs::path normal = folder.lexically_normal();
-    if (normal.filename().empty()) {
-        normal = normal.parent_path();
-    }
-    return unicodeName(normal.filename());
-}
 
 // Removes the import folder on every way out but success.
 class FolderCleanup {
@@ -114,7 +84,7 @@ std::optional<RadioFailure> Importer::enumerate() {
             }
             continue;
         }
-        if (!fs::is_regular_file(status) || !isAcceptedExtension(lowerExtension(path))) {
+        if (!fs::is_regular_file(status) || !AudioFileTypes::isAudioFileName(path)) {
             continue;
         }
         candidates_.push_back(path);
@@ -137,7 +107,7 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
         return skipped;
     }
     const std::string id = radio_files::newUuid();
-    const fs::path copy = importFolder_ / (id + "." + lowerExtension(candidate));
+    const fs::path copy = importFolder_ / (id + "." + AudioFileTypes::lowerExtension(candidate));
     // A new name in the import folder, which goes away as a whole on failure.
     HashingFileWriter writer(copy, HashingFileWriter::Placement::direct);
     if (writer.open()) {
@@ -165,8 +135,8 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
         return skipped;
     }
     return std::optional<RadioTrack>(RadioTrack{
-        id, unicodeName(candidate.stem()), radio_strings::kPersonalGenre, probed->durationSeconds,
-        copy.filename().string(), writer.digestHex(), writer.bytes()});
+        id, FileNameTitle::ofFile(candidate), radio_strings::kPersonalGenre,
+        probed->durationSeconds, copy.filename().string(), writer.digestHex(), writer.bytes()});
 }
 
 Result Importer::run() {
@@ -179,7 +149,7 @@ Result Importer::run() {
                      [&text](const fs::path& a, const fs::path& b) {
                          return text.less(a.string(), b.string());
                      });
-    RadioCatalog catalog{RadioCatalog::kVersion, folderName(folder_), {}};
+    RadioCatalog catalog{RadioCatalog::kVersion, FileNameTitle::ofFolder(folder_), {}};
     int skipped = 0;
     for (const fs::path& candidate : candidates_) {
         if (cancel_.isCancelled()) {

@@ -5,7 +5,6 @@
 
 #include <QUrl>
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -30,9 +29,7 @@ class PersonalMusicImport {
 public:
     static constexpr std::size_t kMaxCandidates = 500;
     static constexpr const char* kCatalogueFileName = "catalog.json";
-    // Extensions of candidate files, compared in lower case.
-    static constexpr std::array<const char*, 10> kExtensions = {
-        "mp3", "m4a", "aac", "wav", "aif", "aiff", "caf", "flac", "mp4", "alac"};
+    // Candidate files are those AudioFileTypes names; each is opened before it is taken.
 
     // Application data / "PersonalRadio".
     static std::filesystem::path defaultRoot();

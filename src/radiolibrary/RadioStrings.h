@@ -16,9 +16,10 @@ inline constexpr const char* kAllUnavailable =
 // Failures of a personal music-folder import.
 inline constexpr const char* kFolderUnreadable =
     "This folder couldn't be opened. Choose a downloaded music folder and try again.";
+// Names the formats of AudioFileTypes.
 inline constexpr const char* kFolderEmpty =
-    "No playable songs found. Use MP3, M4A, WAV, AIFF, AAC, CAF or FLAC files up to 100 MB and "
-    "two hours each.";
+    "No playable songs found. Use MP3, M4A, AAC, WAV, AIFF, FLAC, OGG or Opus files up to 100 MB "
+    "and two hours each.";
 inline constexpr const char* kFolderTooMany =
     "Choose a folder with up to 500 songs, including its subfolders.";
 

@@ -4,6 +4,8 @@
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
 
+#include "RadioLibraryMaker.h"
+
 #include "AudioTestSupport.h"
 #include "RadioTestSupport.h"
 
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace tess {
 namespace {
@@ -100,7 +104,7 @@ TEST_F(PersonalImport, CopiesPlayableSongsInBrowserOrderAndSkipsTheRest) {
     writeEmpty(music_ / "empty.wav");
     writeEmpty(music_ / "big.wav", 100'000'001);
     writeLongWav(music_ / "long.wav", 7201);
-    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "video.mp4");
+    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "video.m4a");
     testing::writeSong(music_ / "locked.wav", 0.2, 4);
     fs::permissions(music_ / "locked.wav", fs::perms::none);
     // Not candidates at all.
@@ -171,6 +175,55 @@ TEST_F(PersonalImport, CopiesPlayableSongsInBrowserOrderAndSkipsTheRest) {
               testing::readFile(music_ / "Track 10.wav"));
 }
 
+TEST_F(PersonalImport, TakesEveryFormatTheDecoderPlaysAndProbesEachFile) {
+    fs::copy_file(testing::fixture("sine-44k-mono.ogg"), music_ / "Ogg.ogg");
+    fs::copy_file(testing::fixture("sine-44k-mono.ogg"), music_ / "Oga.OGA");
+    fs::copy_file(testing::fixture("sine-22k-mono.flac"), music_ / "Flac.flac");
+    fs::copy_file(testing::fixture("sine-48k-mono.opus"), music_ / "Opus.opus");
+    // Titles come from names that are not one line of valid UTF-8: the byte that is not UTF-8
+    // reads as the replacement character, as in the file manager.
+    fs::copy_file(testing::fixture("sine-22k-mono.flac"), music_ / "Night\nDrive.flac");
+    fs::copy_file(testing::fixture("sine-44k-mono.ogg"), music_ / "Caf\xe9.ogg");
+    // Named like audio but not playable: counted as skipped.
+    testing::writeFile(music_ / "notes.ogg", "These are my notes, not a song.\n");
+    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "clip.opus");
+    // Not in the list of audio files at all: neither imported nor counted.
+    fs::copy_file(testing::fixture("sine-44k-mono.caf"), music_ / "Caf.caf");
+    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "clip.mp4");
+
+    const auto imported = import(music_);
+    ASSERT_TRUE(imported) << testing::kindOf(imported.error());
+    EXPECT_EQ(imported->skipped, 2);
+    const auto catalog = RadioCatalog::decode(
+        testing::readFile(imported->url.toLocalFile().toStdString()), imported->url);
+    ASSERT_TRUE(catalog) << testing::kindOf(catalog.error());
+
+    std::map<std::string, double> durations;
+    for (const RadioTrack& t : catalog->tracks) {
+        durations[t.title] = t.duration;
+    }
+    const std::map<std::string, double> expected = {
+        {"Ogg", 0.5},  {"Oga", 0.5},          {"Flac", 0.25},
+        {"Opus", 0.5}, {"Night Drive", 0.25}, {"Caf\xef\xbf\xbd", 0.5}};
+    ASSERT_EQ(durations.size(), expected.size());
+    for (const auto& [title, seconds] : expected) {
+        ASSERT_TRUE(durations.count(title)) << title;
+        EXPECT_NEAR(durations[title], seconds, 0.02) << title;
+    }
+
+    // The radio library tool takes the same files and skips the same ones, and also the name its
+    // catalogue could not refer to (a catalogue's references are UTF-8 text).
+    const auto made = RadioLibraryMaker::make(music_, {});
+    ASSERT_TRUE(made) << made.error();
+    std::set<std::string> madeTitles;
+    for (const RadioTrack& t : made->catalog.tracks) {
+        madeTitles.insert(t.title);
+    }
+    EXPECT_EQ(madeTitles, (std::set<std::string>{"Ogg", "Oga", "Flac", "Opus", "Night Drive"}));
+    std::set<fs::path> skipped(made->skipped.begin(), made->skipped.end());
+    EXPECT_EQ(skipped, (std::set<fs::path>{"Caf\xe9.ogg", "clip.opus", "notes.ogg"}));
+}
+
 TEST_F(PersonalImport, AtMostFiveHundredCandidatesCountingSubfolders) {
     for (int i = 0; i < 499; ++i) {
         writeEmpty(music_ / (i % 2 == 0 ? "a" : "b") / ("song " + std::to_string(i) + ".wav"));
@@ -193,14 +246,14 @@ TEST_F(PersonalImport, AtMostFiveHundredCandidatesCountingSubfolders) {
 
 TEST_F(PersonalImport, FailuresLeaveNothingUnderTheRoot) {
     writeEmpty(music_ / "empty.wav");
-    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "clip.mp4");
+    fs::copy_file(testing::fixture("video-only.mp4"), music_ / "clip.m4a");
     testing::writeFile(music_ / "notes.txt", "text");
     const auto empty = import(music_);
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), RadioFailure(PersonalRadioMusic::FolderError::empty()));
     EXPECT_STREQ(PersonalRadioMusic::FolderError::empty().description(),
-                 "No playable songs found. Use MP3, M4A, WAV, AIFF, AAC, CAF or FLAC files up to "
-                 "100 MB and two hours each.");
+                 "No playable songs found. Use MP3, M4A, AAC, WAV, AIFF, FLAC, OGG or Opus files "
+                 "up to 100 MB and two hours each.");
     EXPECT_TRUE(testing::namesIn(root_).empty());
 
     const auto missing = import(base_ / "no-such-folder");

@@ -1,9 +1,11 @@
 #include "RadioLibraryMaker.h"
 
 #include "audio/AudioProbe.h"
+#include "platform/AudioFileTypes.h"
 #include "platform/DocumentFile.h"
 #include "platform/JsonWriter.h"
-#include "radiolibrary/PersonalMusicImport.h"
+#include "platform/Utf8.h"
+#include "radiolibrary/FileNameTitle.h"
 #include "radiolibrary/RadioFiles.h"
 #include "radiolibrary/Sha256.h"
 
@@ -24,19 +26,6 @@ using Result = Expected<RadioLibraryMaker::Made, std::string>;
 // Names are hashed into version 5 UUIDs under this namespace.
 const QUuid kIdNamespace(QStringLiteral("{6f1c2b7e-5a43-4f0e-9d3c-7b1e2a9c4d58}"));
 
-bool isAudioFile(const fs::path& path) {
-    std::string extension = path.extension().string();
-    if (extension.empty()) {
-        return false;
-    }
-    extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto& accepted = PersonalMusicImport::kExtensions;
-    return std::find_if(accepted.begin(), accepted.end(),
-                        [&](const char* e) { return extension == e; }) != accepted.end();
-}
-
 // Regular audio files below `folder`, by relative path; hidden entries and links are left out.
 std::vector<fs::path> audioFiles(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -51,7 +40,7 @@ std::vector<fs::path> audioFiles(const fs::path& folder) {
             }
             continue;
         }
-        if (fs::is_regular_file(status) && isAudioFile(it->path())) {
+        if (fs::is_regular_file(status) && AudioFileTypes::isAudioFileName(it->path())) {
             files.push_back(it->path().lexically_relative(folder));
         }
     }
@@ -73,6 +62,11 @@ std::string reference(const fs::path& relative) {
 
 std::optional<RadioTrack> trackFor(const fs::path& folder, const fs::path& relative,
                                    const std::string& genre) {
+    // A catalogue refers to its songs by URL, which holds UTF-8 text: a name that is not valid
+    // UTF-8 could not be found again through it.
+    if (!isValidUtf8(relative.native())) {
+        return std::nullopt;
+    }
     const fs::path file = folder / relative;
     const auto probed = AudioProbe::probe(file);
     if (!probed || probed->audioTracks == 0 || !std::isfinite(probed->durationSeconds) ||
@@ -91,7 +85,7 @@ std::optional<RadioTrack> trackFor(const fs::path& folder, const fs::path& relat
                            .toString(QUuid::WithoutBraces)
                            .toUpper();
     return RadioTrack{id.toStdString(),
-                      QString::fromStdString(relative.stem().string()).toStdString(),
+                      FileNameTitle::ofFile(relative),
                       genre,
                       probed->durationSeconds,
                       reference(relative),
@@ -107,12 +101,7 @@ std::optional<std::string> pretty(const nlohmann::json& document) {
 
 Result RadioLibraryMaker::make(const fs::path& folder, const Options& options) {
     Made made;
-    const fs::path normal = folder.lexically_normal();
-    made.catalog.title =
-        !options.title.empty()
-            ? options.title
-            : (normal.filename().empty() ? normal.parent_path().filename() : normal.filename())
-                  .string();
+    made.catalog.title = !options.title.empty() ? options.title : FileNameTitle::ofFolder(folder);
     for (const fs::path& relative : audioFiles(folder)) {
         if (auto track = trackFor(folder, relative, options.genre)) {
             made.catalog.tracks.push_back(std::move(*track));

@@ -1,5 +1,6 @@
 #include "platform/views/DialogFilePanels.h"
 
+#include "platform/AudioFileTypes.h"
 #include "platform/PlatformStrings.h"
 
 #include <QFileDialog>
@@ -46,7 +47,8 @@ std::optional<std::filesystem::path> run(QFileDialog& dialog) {
 QString DialogFilePanels::nameFilter(FileKind kind) {
     switch (kind) {
         case FileKind::audio:
-            return QString::fromUtf8(platform_strings::kAudioFilter);
+            return QString::fromUtf8(platform_strings::kAudioFilterName) + QStringLiteral(" (") +
+                   QString::fromStdString(AudioFileTypes::patterns()) + QStringLiteral(")");
         case FileKind::project:
             return QString::fromUtf8(platform_strings::kProjectFilter);
         case FileKind::video:
