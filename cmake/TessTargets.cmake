@@ -8,6 +8,17 @@ if(TESS_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
   target_link_options(tess_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Qt and Mesa are not built with ThreadSanitizer: their own locks are invisible to it, so what is
+# reported inside them alone is noise, listed in the suppressions file. A race in our code fails
+# the run.
+set(TESS_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4")
+if(TESS_TSAN)
+  if(TESS_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(tess_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tess_options INTERFACE -fsanitize=thread)
+endif()
 
 # tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [CORE]
 #           [TIMEOUT <seconds>] [SHARDS <n>])
@@ -46,7 +57,7 @@ endfunction()
 function(tess_add_test_run test program labels timeout extra_environment)
   set(home ${CMAKE_BINARY_DIR}/test-home/${test})
   add_test(NAME ${test} COMMAND sh -c "rm -rf \"$1\" && exec \"$2\"" sh ${home} $<TARGET_FILE:${program}>)
-  set(environment "TESSALUVINE_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TessaluvineIsolatedTesting=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;TESS_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set(environment "TESSALUVINE_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TessaluvineIsolatedTesting=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;TESS_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=${TESS_TSAN_OPTIONS}")
   if(extra_environment)
     list(APPEND environment ${extra_environment})
   endif()

@@ -1,5 +1,7 @@
 #include "platform/MainLoop.h"
 
+#include "platform/ThreadHandOff.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
@@ -44,7 +46,7 @@ public:
         if (app == nullptr) {
             return;
         }
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, HandedOffTask(std::move(task)), Qt::QueuedConnection);
     }
     std::unique_ptr<LoopTimer> singleShot(Clock::duration delay, Task task) override {
         return std::make_unique<QtLoopTimer>(delay, true, std::move(task));

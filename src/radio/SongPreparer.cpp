@@ -1,6 +1,7 @@
 #include "radio/SongPreparer.h"
 
 #include "platform/MainLoop.h"
+#include "platform/ThreadHandOff.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -23,7 +24,8 @@ RadioRequest ThreadPoolSongPreparer::prepare(const std::filesystem::path& file, 
     auto token = std::make_shared<CancelToken>();
     const bool waiting = priority == Priority::waiting;
     pool_->start(
-        [file, waiting, token, done = std::move(done), alive = alive_, &loop = loop_]() mutable {
+        new HandedOffRunnable([file, waiting, token, done = std::move(done), alive = alive_,
+                               &loop = loop_]() mutable {
             if (token->isCancelled()) {
                 return;
             }
@@ -38,7 +40,7 @@ RadioRequest ThreadPoolSongPreparer::prepare(const std::filesystem::path& file, 
                     done(result);
                 }
             });
-        },
+        }),
         waiting ? 1 : 0);
     return RadioRequest(token);
 }

@@ -1,5 +1,7 @@
 #include "radiolibrary/SerialWorker.h"
 
+#include "platform/ThreadHandOff.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -18,11 +20,14 @@ SerialWorker::~SerialWorker() {
     QThread* thread = thread_.get();
     post([thread] { thread->quit(); });
     thread_->wait();
+    // What the worker thread did, its part of this object included, is over.
+    thread_hand_off::received(this);
 }
 
 void SerialWorker::post(Task task) {
     QMetaObject::invokeMethod(
-        context_.get(), [this, task = std::move(task)]() mutable { arrive(std::move(task)); },
+        context_.get(),
+        HandedOffTask([this, task = std::move(task)]() mutable { arrive(std::move(task)); }),
         Qt::QueuedConnection);
 }
 
@@ -39,6 +44,7 @@ void SerialWorker::arrive(Task task) {
         next();
     }
     running_ = false;
+    thread_hand_off::sent(this);
 }
 
 }  // namespace tess

@@ -1,0 +1,267 @@
+// A long run of Radio over a real local library, for the sanitizers: songs are read and verified
+// by the radio library's worker, analysed on the preparation threads and played by a real audio
+// controller on a silent output paced in real time, while a random listener skips (also while a
+// song is being prepared), seeks, pauses, changes stations and bars, leaves Radio in the middle of
+// a preparation, and now and then tears the whole set of objects down and builds it again. Short
+// songs end often, so the end-of-song hand-over runs many times. A tick at 60 Hz plays the part
+// of the bridge: it asks Radio to follow the playback time and reads the PCM window, as the
+// application does.
+//
+// Not part of the default test run: it is built with TESS_SOAK (the tsan preset has it) and runs
+// for TESS_SOAK_SECONDS (default 120). A sanitizer report fails it.
+
+#include "AudioTestSupport.h"
+#include "RadioFakes.h"
+#include "RadioLibraryMaker.h"
+#include "RadioTestSupport.h"
+
+#include "audio/AudioController.h"
+#include "audio/AudioStrings.h"
+#include "audio/NullAudioOutput.h"
+#include "platform/JsonWriter.h"
+#include "radio/RadioAudio.h"
+#include "radio/SongPreparer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace tess::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+int soakSeconds() {
+    const char* text = std::getenv("TESS_SOAK_SECONDS");
+    const int seconds = text != nullptr ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 120;
+}
+
+// A song of clicks on the beat with a tone between them, so the analysis finds a tempo and the
+// visual schedule changes visualizers on bars.
+void writeBeatSong(const fs::path& path, double seconds, int seed) {
+    const double period = 0.4 + 0.05 * (seed % 4);
+    Signal song = clickTrack(44100, 2, seconds, period);
+    const double pitch = 220.0 + 30.0 * seed;
+    for (std::int64_t frame = 0; frame < song.frames(); ++frame) {
+        const double t = static_cast<double>(frame) / song.sampleRate;
+        const auto tone = static_cast<float>(0.1 * std::sin(2 * M_PI * pitch * t));
+        for (int channel = 0; channel < song.channels; ++channel) {
+            song.samples[static_cast<std::size_t>(frame * song.channels + channel)] += tone;
+        }
+    }
+    writeWav(path, song, WavFormat::Int16);
+}
+
+// Two stations, each a folder of short songs, under one "stations.json".
+fs::path makeLibrary(std::mt19937& random) {
+    const fs::path folder = freshFolder();
+    RadioStationDirectory directory;
+    int seed = 0;
+    for (const char* station : {"north", "south"}) {
+        std::uniform_real_distribution<double> length(2.5, 7.0);
+        for (int i = 0; i < 5; ++i) {
+            writeBeatSong(folder / station / ("song " + std::to_string(i) + ".wav"), length(random),
+                          ++seed);
+        }
+        const auto made = RadioLibraryMaker::make(folder / station, {});
+        EXPECT_TRUE(made) << (made ? std::string() : made.error());
+        directory.stations.push_back(
+            RadioStation{station, station, "Short songs", std::string(station) + "/catalog.json"});
+    }
+    const auto text = JsonWriter::write(directory.toJson(), JsonWriter::Style::pretty).text;
+    EXPECT_TRUE(text.has_value());
+    std::ofstream(folder / "stations.json") << text.value_or("");
+    return folder;
+}
+
+// Radio with every part real but the visualizer library and the settings.
+struct RadioRig {
+    explicit RadioRig(RadioHarness& h)
+        : library(libraryOptions(freshFolder())),
+          source(library),
+          preparer(MainLoop::qt()),
+          audio(MainLoop::qt(), std::make_unique<NullAudioOutput>()),
+          radio(RadioController::Parts{.defaults = *h.store,
+                                       .library = source,
+                                       .presets = h.presets(),
+                                       .preparer = preparer,
+                                       .loop = MainLoop::qt(),
+                                       .infoCatalogURL = std::nullopt,
+                                       .personalRoot = freshFolder(),
+                                       .random = &h.random}) {
+        radio.attach(std::make_unique<AudioControllerRadioAudio>(audio));
+    }
+
+    RadioLibrary library;
+    RadioLibrarySource source;
+    ThreadPoolSongPreparer preparer;
+    AudioController audio;
+    RadioController radio;
+};
+
+struct Counts {
+    int actions = 0;
+    int installs = 0;
+    int songEnds = 0;
+    int skipsWhilePreparing = 0;
+    int leavesWhilePreparing = 0;
+    int stationChanges = 0;
+    int rebuilds = 0;
+};
+
+TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
+    const unsigned seed = std::random_device{}();
+    std::printf("radio soak: %d s, seed %u\n", soakSeconds(), seed);
+    std::mt19937 random(seed);
+    const fs::path folder = makeLibrary(random);
+    const QUrl stations = fileUrl(folder / "stations.json");
+
+    RadioHarness h;
+    std::unique_ptr<RadioRig> rig;
+    Counts counts;
+    const auto build = [&] {
+        rig = std::make_unique<RadioRig>(h);
+        QObject::connect(&rig->radio, &RadioController::soundtrackInstalled,
+                         [&counts] { ++counts.installs; });
+        QObject::connect(&rig->audio, &AudioController::statusChanged, [&counts, &rig] {
+            if (rig->audio.status() == QString::fromUtf8(audio_strings::kStatusEnded)) {
+                ++counts.songEnds;
+            }
+        });
+        rig->radio.loadCatalog(stations, std::make_shared<SecurityScopedAccess>(folder),
+                               std::nullopt, std::nullopt, false, true);
+    };
+    build();
+
+    // The bridge: sixty times a second Radio follows the playback time and the visuals read the
+    // PCM window.
+    QTimer bridge;
+    bridge.setInterval(16);
+    QObject::connect(&bridge, &QTimer::timeout, [&rig] {
+        if (rig && rig->radio.isActive()) {
+            const double time = rig->audio.playbackSeconds;
+            rig->radio.follow(time);
+            const auto pcm = rig->audio.visualizationPCM(time);
+            (void)pcm;
+        }
+    });
+    bridge.start();
+
+    const auto act = [&] {
+        RadioController& radio = rig->radio;
+        ++counts.actions;
+        switch (std::uniform_int_distribution<int>(0, 15)(random)) {
+            case 0:
+            case 1:
+            case 2:
+                if (radio.isLoading()) {
+                    ++counts.skipsWhilePreparing;
+                }
+                radio.next();
+                break;
+            case 3:
+                // Skip, and leave while the song is being prepared.
+                radio.next();
+                if (radio.isLoading()) {
+                    ++counts.leavesWhilePreparing;
+                }
+                radio.leave();
+                break;
+            case 4:
+            case 5:
+                radio.start();
+                break;
+            case 6:
+                radio.togglePlayback();
+                break;
+            case 7:
+                radio.seek(std::uniform_real_distribution<double>(0.0, 1.0)(random));
+                break;
+            case 8:
+                // Close to the end, so the song ends soon.
+                radio.seek(0.97);
+                break;
+            case 9: {
+                const auto& list = radio.stations();
+                if (!list.empty()) {
+                    const auto pick =
+                        std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random);
+                    ++counts.stationChanges;
+                    radio.selectStation(list[pick].id, true);
+                }
+                break;
+            }
+            case 10:
+                radio.setBarsPerVisualizer(RadioController::barChoices()[static_cast<std::size_t>(
+                    std::uniform_int_distribution<int>(0, 2)(random))]);
+                break;
+            case 11:
+                radio.randomizeCurrentVisualizer();
+                break;
+            case 12:
+                radio.pause();
+                break;
+            case 13:
+                if (std::uniform_int_distribution<int>(0, 5)(random) == 0) {
+                    // Everything goes while work is under way, and comes back.
+                    ++counts.rebuilds;
+                    if (radio.isLoading()) {
+                        ++counts.leavesWhilePreparing;
+                    }
+                    radio.shutdown();
+                    rig.reset();
+                    build();
+                }
+                break;
+            default:
+                // Listen for a while.
+                break;
+        }
+        if (!rig->radio.isActive() && !rig->radio.isCatalogLoading() &&
+            std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+            rig->radio.start();
+        }
+    };
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 limit = static_cast<qint64>(soakSeconds()) * 1000;
+    while (elapsed.elapsed() < limit) {
+        const int pauseMs = std::uniform_int_distribution<int>(20, 2500)(random);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < pauseMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        act();
+    }
+    // Let the last song end the ordinary way, then stop as the application does at exit.
+    rig->radio.start();
+    waitUntil([&] { return rig->radio.isActive() && !rig->radio.isLoading(); },
+              std::chrono::seconds(30));
+    rig->radio.seek(0.95);
+    const int endsBefore = counts.songEnds;
+    waitUntil([&] { return counts.songEnds > endsBefore; }, std::chrono::seconds(30));
+    bridge.stop();
+    rig->radio.shutdown();
+    rig.reset();
+
+    std::printf(
+        "radio soak: %d actions, %d songs installed, %d song ends, %d skips while preparing, "
+        "%d leaves while preparing, %d station changes, %d rebuilds\n",
+        counts.actions, counts.installs, counts.songEnds, counts.skipsWhilePreparing,
+        counts.leavesWhilePreparing, counts.stationChanges, counts.rebuilds);
+    EXPECT_GT(counts.installs, 0);
+    EXPECT_GT(counts.songEnds, endsBefore);
+}
+
+}  // namespace
+}  // namespace tess::testing
