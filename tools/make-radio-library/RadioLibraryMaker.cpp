@@ -101,7 +101,8 @@ std::optional<std::string> pretty(const nlohmann::json& document) {
 
 Result RadioLibraryMaker::make(const fs::path& folder, const Options& options) {
     Made made;
-    made.catalog.title = !options.title.empty() ? options.title : FileNameTitle::ofFolder(folder);
+    made.catalog.title =
+        !options.title.empty() ? options.title : FileNameTitle::ofFolder(fs::absolute(folder));
     for (const fs::path& relative : audioFiles(folder)) {
         if (auto track = trackFor(folder, relative, options.genre)) {
             made.catalog.tracks.push_back(std::move(*track));
