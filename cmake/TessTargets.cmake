@@ -8,10 +8,10 @@ if(TESS_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
   target_link_options(tess_options INTERFACE -fsanitize=address,undefined)
 endif()
-# Qt and Mesa are not built with ThreadSanitizer: their own locks are invisible to it, so what is
-# reported inside them alone is noise, listed in the suppressions file. A race in our code fails
-# the run.
-set(TESS_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4")
+# Qt, GLib and Mesa are not built with ThreadSanitizer: their own locks are invisible to it, so
+# what they do themselves is left out (ignore_noninstrumented_modules) and what remains of their
+# noise is in the suppressions file. A race in our code fails the run.
+set(TESS_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4")
 if(TESS_TSAN)
   if(TESS_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")

@@ -34,13 +34,16 @@ public:
     HandedOffTask(const HandedOffTask&) = delete;
     HandedOffTask& operator=(const HandedOffTask&) = delete;
     HandedOffTask& operator=(HandedOffTask&&) = delete;
-    ~HandedOffTask() = default;
+    // The queued call is shared by the two threads, and the one that lets go of it last destroys
+    // it: after the run, on the receiving thread, or back on the sending one.
+    ~HandedOffTask() { thread_hand_off::received(this); }
 
     void operator()() {
         thread_hand_off::received(this);
         if (task_) {
             task_();
         }
+        thread_hand_off::sent(this);
     }
 
 private:

@@ -59,7 +59,10 @@ RadioRequest RadioLibrary::run(Work work, Done<T> done) {
             RadioResult<T> result = token->isCancelled()
                                         ? RadioResult<T>(Unexpected(Cancellation{}))
                                         : work(session(), static_cast<const CancelToken&>(*token));
-            loop_.post([alive, done = std::move(done), result = std::move(result)]() mutable {
+            // The callback and the shared records go back with the result and end on the main
+            // thread; the worker keeps none of them.
+            loop_.post([alive = std::move(alive), token = std::move(token), done = std::move(done),
+                        result = std::move(result)]() mutable {
                 if (*alive) {
                     done(std::move(result));
                 }

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace tess::testing {
@@ -47,6 +48,7 @@ int soakSeconds() {
 // A song of clicks on the beat with a tone between them, so the analysis finds a tempo and the
 // visual schedule changes visualizers on bars.
 void writeBeatSong(const fs::path& path, double seconds, int seed) {
+    fs::create_directories(path.parent_path());
     const double period = 0.4 + 0.05 * (seed % 4);
     Signal song = clickTrack(44100, 2, seconds, period);
     const double pitch = 220.0 + 30.0 * seed;
@@ -60,8 +62,9 @@ void writeBeatSong(const fs::path& path, double seconds, int seed) {
     writeWav(path, song, WavFormat::Int16);
 }
 
-// Two stations, each a folder of short songs, under one "stations.json".
-fs::path makeLibrary(std::mt19937& random) {
+// Two stations, each a folder of short songs, under one "stations.json"; nothing when a document
+// could not be made.
+std::optional<fs::path> makeLibrary(std::mt19937& random) {
     const fs::path folder = freshFolder();
     RadioStationDirectory directory;
     int seed = 0;
@@ -72,13 +75,19 @@ fs::path makeLibrary(std::mt19937& random) {
                           ++seed);
         }
         const auto made = RadioLibraryMaker::make(folder / station, {});
-        EXPECT_TRUE(made) << (made ? std::string() : made.error());
+        if (!made) {
+            ADD_FAILURE() << made.error();
+            return std::nullopt;
+        }
         directory.stations.push_back(
             RadioStation{station, station, "Short songs", std::string(station) + "/catalog.json"});
     }
     const auto text = JsonWriter::write(directory.toJson(), JsonWriter::Style::pretty).text;
-    EXPECT_TRUE(text.has_value());
-    std::ofstream(folder / "stations.json") << text.value_or("");
+    if (!text) {
+        ADD_FAILURE() << "the station directory could not be written";
+        return std::nullopt;
+    }
+    std::ofstream(folder / "stations.json") << *text;
     return folder;
 }
 
@@ -121,7 +130,9 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
     const unsigned seed = std::random_device{}();
     std::printf("radio soak: %d s, seed %u\n", soakSeconds(), seed);
     std::mt19937 random(seed);
-    const fs::path folder = makeLibrary(random);
+    const auto made = makeLibrary(random);
+    ASSERT_TRUE(made);
+    const fs::path folder = *made;
     const QUrl stations = fileUrl(folder / "stations.json");
 
     RadioHarness h;
@@ -140,6 +151,8 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
                                std::nullopt, std::nullopt, false, true);
     };
     build();
+    ASSERT_TRUE(waitUntil([&] { return !rig->radio.isCatalogLoading(); }));
+    ASSERT_TRUE(rig->radio.catalog()) << rig->radio.status().toStdString();
 
     // The bridge: sixty times a second Radio follows the playback time and the visuals read the
     // PCM window.
