@@ -43,13 +43,11 @@ StudioButton* cardButton(const char* title, const char* symbol, const char* name
     return button;
 }
 
-// A slider over 0…1 in thousandths that moves a thousandth an arrow step and a hundredth a page.
+// A slider over 0…1 in thousandths.
 ValueSlider* cardSlider(const char* name, const char* accessible) {
     auto* slider = new ValueSlider(0, 1);
     slider->setObjectName(QString::fromUtf8(name));
     slider->setAccessibleName(qs(accessible));
-    slider->setSingleStep(1);
-    slider->setPageStep(10);
     return slider;
 }
 
@@ -201,6 +199,7 @@ QWidget* RadioPlayerCard::buildTransport() {
     skip_ = cardButton(s::kSkip, "forward.end.fill", "radioSkip");
     connect(skip_, &QAbstractButton::clicked, this, [this] { sources_.radio.next(); });
 
+    // Steps, clicks on the groove and drags as the soundtrack panel's position slider has them.
     position_ = cardSlider("radioPosition", s::kPositionAccessible);
     connect(position_, &ValueSlider::edited, this,
             [this](double fraction) { sources_.radio.seek(fraction); });
@@ -217,7 +216,10 @@ QWidget* RadioPlayerCard::buildTransport() {
     auto* speaker = new QLabel;
     speaker->setPixmap(
         IconProvider::pixmap("speaker.wave.2", StudioTheme::white(0.8f), 16, devicePixelRatioF()));
+    // The volume moves a thousandth an arrow step and a hundredth a page.
     volume_ = cardSlider("radioVolume", s::kVolumeAccessible);
+    volume_->setSingleStep(1);
+    volume_->setPageStep(10);
     volume_->setFixedWidth(80);
     connect(volume_, &ValueSlider::edited, this,
             [this](double volume) { sources_.radio.setVolume(static_cast<float>(volume)); });
@@ -302,6 +304,12 @@ void RadioPlayerCard::refreshPosition() {
     position_->setEnabled(seekable);
     // A thumb the user holds stays where the user put it.
     position_->showValue(seekable ? sources_.audio.progress() : 0);
+    // While no radio song is installed (Radio starting, a song being prepared), the audio
+    // controller still holds the user's soundtrack or the song before: its time is not Radio's.
+    if (!seekable) {
+        time_->clear();
+        return;
+    }
     time_->setText(
         qs(s::kTimeReadout)
             .arg(QString::fromStdString(playbackTimeText(sources_.audio.playbackSeconds())),

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -215,7 +217,7 @@ TEST_F(RadioPlayerViewTest, TimeAndPositionRefreshAtMostTenTimesASecond) {
     EXPECT_EQ(card().volumeSlider()->value(), 600);
 }
 
-TEST_F(RadioPlayerViewTest, TheSlidersMoveInThousandthsAndAHeldThumbStaysPut) {
+TEST_F(RadioPlayerViewTest, TheSlidersStepLikeTheSoundtrackPanelsAndAHeldThumbStaysPut) {
     play();
     open();
     h.audio().moveTo(3725.0 / 2);
@@ -223,35 +225,41 @@ TEST_F(RadioPlayerViewTest, TheSlidersMoveInThousandthsAndAHeldThumbStaysPut) {
     ValueSlider* position = card().positionSlider();
     ValueSlider* volume = card().volumeSlider();
     ASSERT_EQ(position->value(), 500);
+    // The soundtrack panel's position slider, for the steps the card's must match.
+    ValueSlider panel(0, 1);
 
-    // Arrows move a thousandth, pages a hundredth, a wheel notch a few thousandths; the volume
-    // stored is the thumb's thousandth and the position seeks to it.
+    // The volume moves a thousandth an arrow step and a hundredth a page; the position moves as
+    // the soundtrack panel's does. A wheel notch moves a few steps. The volume stored is the
+    // thumb's thousandth and the position seeks to it.
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     struct Case {
         const char* what;
         std::function<void(QWidget*)> act;
-        int moved;
+        int volumeMoved;
+        int positionMoved;
     };
     const int notch = std::min(QApplication::wheelScrollLines(), 10);
+    const int arrow = panel.singleStep();
+    const int page = panel.pageStep();
     const std::vector<Case> cases = {
-        {"right arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right); }, 1},
-        {"left arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left); }, -1},
-        {"page up", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageUp); }, 10},
-        {"page down", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageDown); }, -10},
-        {"wheel", [&](QWidget* w) { QApplication::sendEvent(w, &wheel); }, notch},
+        {"right arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right); }, 1, arrow},
+        {"left arrow", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left); }, -1, -arrow},
+        {"page up", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageUp); }, 10, page},
+        {"page down", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageDown); }, -10, -page},
+        {"wheel", [&](QWidget* w) { QApplication::sendEvent(w, &wheel); }, notch, notch * arrow},
     };
     for (const Case& c : cases) {
         h.radio().setVolume(0.5f);
         ASSERT_EQ(volume->value(), 500) << c.what;
         c.act(volume);
-        EXPECT_EQ(std::abs(volume->value() - 500), std::abs(c.moved)) << c.what;
+        EXPECT_EQ(volume->value() - 500, c.volumeMoved) << c.what;
         EXPECT_EQ(h.radio().volume(), static_cast<float>(volume->value()) / 1000) << c.what;
 
         h.audio().seek(0.5);
         card().refreshPosition();
         c.act(position);
-        EXPECT_EQ(std::abs(position->value() - 500), std::abs(c.moved)) << c.what;
+        EXPECT_EQ(position->value() - 500, c.positionMoved) << c.what;
         EXPECT_DOUBLE_EQ(h.audio().progressValue, position->value() / 1000.0) << c.what;
     }
 
@@ -267,6 +275,125 @@ TEST_F(RadioPlayerViewTest, TheSlidersMoveInThousandthsAndAHeldThumbStaysPut) {
     h.loop.advance(1s);
     audio.tick();
     EXPECT_EQ(position->value(), static_cast<int>(std::lround(100.0 / 3725 * 1000)));
+}
+
+// Where a slider's thumb is drawn, in its own coordinates.
+QRect thumbOf(const QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.subControls = QStyle::SC_All;
+    option.orientation = slider.orientation();
+    option.maximum = slider.maximum();
+    option.minimum = slider.minimum();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.upsideDown = false;
+    option.direction = slider.layoutDirection();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle,
+                                          &slider);
+}
+
+TEST_F(RadioPlayerViewTest, DraggingThePositionThumbSeeksAndAClickOnTheGrooveStepsLikeThePanels) {
+    play();
+    open(1280, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    QWindow* window = screen->windowHandle();
+    ValueSlider* position = card().positionSlider();
+    h.audio().moveTo(3725.0 * 0.2);
+    audio.tick();
+    ASSERT_EQ(position->value(), 200);
+    ASSERT_TRUE(position->isEnabled());
+
+    // Press the thumb and drag it through the window, as a pointer does: every move seeks there,
+    // and the song playing on does not pull the thumb back while it is held.
+    const auto inWindow = [&](QPoint point) { return position->mapTo(screen.get(), point); };
+    const QPoint grabbed = thumbOf(*position).center();
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(grabbed));
+    ASSERT_TRUE(position->isSliderDown()) << "the press landed on the thumb";
+    const int distance = position->width() / 2;
+    double sought = 0;
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, inWindow(grabbed + QPoint(distance * step / 10, 0)));
+        const int shown = position->value();
+        sought = h.audio().progressValue;
+        EXPECT_NEAR(sought, shown / 1000.0, 1e-9) << step;
+        // The song plays on a little from where it was put.
+        h.audio().moveTo(h.audio().seconds + 0.5);
+        audio.tick();
+        h.loop.advance(100ms);
+        EXPECT_EQ(position->value(), shown) << step;
+    }
+    const int dragged = position->value();
+    EXPECT_GT(dragged, 600);
+    EXPECT_TRUE(h.audio().playing) << "the song plays on from where the thumb was taken";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(grabbed + QPoint(distance, 0)));
+    EXPECT_FALSE(position->isSliderDown());
+    EXPECT_NEAR(sought, dragged / 1000.0, 1e-9)
+        << "the last move sought where the thumb was let go";
+    h.loop.advance(1s);
+    audio.tick();
+    EXPECT_EQ(position->value(), std::lround(h.audio().progressValue * 1000))
+        << "after the drag the thumb follows the song again";
+
+    // A click on the groove to the right of the thumb moves the song as a click on the
+    // soundtrack panel's slider moves its thumb.
+    ValueSlider panel(0, 1);
+    panel.resize(position->size());
+    h.audio().seek(0.2);
+    card().refreshPosition();
+    panel.showValue(0.2);
+    const QPoint groove(position->width() * 3 / 4, position->height() / 2);
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(groove));
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, groove);
+    EXPECT_NE(panel.value(), 200) << "the click moves the panel's thumb";
+    EXPECT_EQ(position->value(), panel.value());
+    EXPECT_NEAR(h.audio().progressValue, panel.currentValue(), 1e-9);
+}
+
+TEST_F(RadioPlayerViewTest, TheTimeReadoutShowsNoTimeWhileNoRadioSongIsLoaded) {
+    // The user's own soundtrack is installed and has played for a while.
+    h.audio().url = "/music/mine.mp3";
+    h.audio().songDuration = 144;
+    h.audio().moveTo(9);
+    open();
+    audio.tick();
+    EXPECT_EQ(card().timeReadout()->text(), QString()) << "before Radio plays";
+
+    // The first song is being prepared: the user's soundtrack is still installed.
+    h.radio().start(0);
+    ASSERT_TRUE(h.radio().isLoading());
+    audio.tick();
+    h.loop.advance(1s);
+    EXPECT_EQ(card().timeReadout()->text(), QString()) << "while the first song is prepared";
+
+    h.deliverSong();
+    audio.announcePlayState();
+    h.audio().moveTo(65.9);
+    audio.tick();
+    h.loop.advance(1s);
+    EXPECT_EQ(card().timeReadout()->text(), "1:05 / 62:05");
+
+    // The next song is being prepared: the song before is still installed, paused.
+    h.radio().next();
+    ASSERT_TRUE(h.radio().isLoading());
+    EXPECT_EQ(card().timeReadout()->text(), QString()) << "at once when preparation starts";
+    audio.tick();
+    h.loop.advance(1s);
+    EXPECT_EQ(card().timeReadout()->text(), QString()) << "while the next song is prepared";
+    h.deliverSong();
+    audio.tick();
+    h.loop.advance(1s);
+    EXPECT_EQ(card().timeReadout()->text(), "0:00 / 62:05");
+
+    // Back in the editor nothing of Radio's is shown either.
+    h.radio().leave();
+    audio.tick();
+    h.loop.advance(1s);
+    EXPECT_EQ(card().timeReadout()->text(), QString());
 }
 
 TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
