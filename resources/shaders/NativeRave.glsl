@@ -124,10 +124,11 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
             vec2 small = wheel * end;
             vec2 path = big * mirror + small;
             // The trail: the same curve a little earlier, drawn as dots.
-            // The trail lies within 0.4 of the orb: pixels further away skip it.
+            // The trail lies within 0.4 of the orb: pixels further away skip it. Only the leading
+            // orb of each wand is a blinking LED that leaves dots.
             float trail = 0.0;
             vec2 previous = path;
-            int dotsOfTrail = length(q - path) < 0.4 ? 3 : 1;
+            int dotsOfTrail = end > 0.0 && length(q - path) < 0.4 ? 3 : 1;
             for (int s = 1; s < dotsOfTrail; ++s) {
                 big = trailStep * big;
                 small = wheelStep * small;
@@ -234,7 +235,7 @@ vec4 lightBarsFragment(vec2 fragCoord) {
     float chase = wrapPhase(t * 2.0 + beatClock() * 3.0, TAU);
     vec3 colour = paletteStop(0) * 0.02;
     float eye = 0.5;
-    for (int i = 5; i >= 0; --i) {
+    for (int i = 4; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * BAR_GAP;
         float id = mod(first + float(i), BAR_CYCLE);
         vec2 q = vec2(p.x * depth, p.y * depth + eye);
