@@ -659,12 +659,15 @@ vec3 orbitalCorridorBackdrop(vec3 rd, bool planet, vec3 l, float spin, float pas
     vec3 sun = orbitalCorridorSun();
     // Screen rates are taken before the branch, where every pixel runs them.
     float footprint = max(wrappedRate(lon / ORBITAL_CORRIDOR_BANDS) * ORBITAL_CORRIDOR_BANDS, fwidth(uv.y));
+    float fineRate = fwidth(lat * (150.0 / TAU));
     float star = starField(sky * 45.0, 0.988, wrapPhase(phase() * 2.0, TAU));
     if (planet) {
         float calm = smoothstep(0.4, 1.5, footprint);
         float bands = sin(lat * 40.0 + mix(eddy * 1.2, 0.6, calm));
         float zone = 0.5 + 0.5 * sin(lat * 13.0 + 1.0);
-        vec3 colour = palette(0.1 + 0.3 * bands + 0.25 * eddy + 0.5 * zone) * (0.55 + 0.45 * zone) * (0.8 + 0.3 * bands);
+        // Fine striations within the belts, calmed where they crowd below a pixel.
+        float fine = sin(lat * 150.0 + eddy * 4.0) * (1.0 - smoothstep(0.1, 0.4, fineRate));
+        vec3 colour = palette(0.1 + 0.3 * bands + 0.25 * eddy + 0.5 * zone) * (0.55 + 0.45 * zone) * (0.8 + 0.3 * bands + 0.12 * fine);
         // A storm belt of bright swirls.
         float storm = smoothstep(0.95, 1.3, eddy * (0.6 + 0.6 * sin(lat * 7.0))) * (1.0 - calm);
         colour = mix(colour, mix(paletteStop(4), vec3(1.0), 0.3), storm * 0.5);
@@ -757,14 +760,18 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
         // it with the beat clock, and glitter on the treble.
         float ring = abs(reach - orbit);
         float width = 0.0025 + 0.0016 * t;
-        float line = glowFalloff(ring, width) + 0.2 * glowFalloff(ring, width * 6.0);
+        float core = glowFalloff(ring, width);
+        float halo = 0.2 * glowFalloff(ring, width * 6.0);
         vec2 beaconAt = vec2(beaconTurn.x * spoke.x - beaconTurn.y * spoke.y, beaconTurn.x * spoke.y + beaconTurn.y * spoke.x);
         float beacon = glowFalloff(length(bearing - beaconAt), 0.12);
         vec2 glitterCell = floor(bearing * 8.0);
         float sparkle = 1.0 + 3.0 * audioTreble() * step(0.85, hash11(glitterCell.x * 7.0 + glitterCell.y * 13.0 + mod(station, ORBITAL_CORRIDOR_COUNT)));
         vec3 hue = mix(hueA, hueB, 0.5 + lean.y);
-        float shown = t > 0.0 && t < nearest ? 1.0 : 0.0;
-        glow += hue * line * (0.45 + 1.4 * kick() + 1.5 * beacon) * sparkle * fade * shown;
+        // Hidden behind the planet or a nearer moon; softly, so that the halo leaves no edge where
+        // the orbit's plane cuts the cloud tops.
+        float shown = t > 0.0 ? smoothstep(0.0, 0.6 + 0.05 * t, nearest - t) : 0.0;
+        // The glitter sparkles on the line itself, not in its halo.
+        glow += hue * (core * sparkle + halo) * (0.45 + 1.4 * kick() + 1.5 * beacon) * fade * shown;
         // Three moons a third of a turn apart; the planes lean little, so a ray can only meet
         // the moon nearest to where it crosses the plane.
         vec2 spoke2 = third * spoke;
