@@ -1142,7 +1142,8 @@ vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
 //
 // An op-art wormhole: hard black-and-light zebra stripes wrapped round a throat that warps and
 // breathes, the stripes forking and bending like a zebra's hide. The warp swirls with the phase
-// and the beat clock, the kick fattens the dark stripes, the treble splits them into finer ones.
+// and the beat clock, the kick fattens the dark stripes and floods them with colour, the treble
+// splits them into finer ones.
 // Size scales the width of the stripes.
 
 const float ZEBRA_WARP_PERIOD = 32.0;  // the hide repeats after this much depth
@@ -1175,13 +1176,14 @@ vec4 zebraWarpFragment(vec2 fragCoord) {
     float edge = rate * 6.0 + 1e-3;
     float dark = smoothstep(threshold - edge, threshold + edge, wave);
     // Where stripes crowd towards a pixel, show their average instead of shimmer.
-    dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.15, 0.35, rate));
+    dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.3, 0.5, rate));
+    // The kick floods the dark stripes with colour and lights the throat's core.
     vec3 light = mix(paletteStop(2), vec3(1.0), 0.65);
-    vec3 ink = paletteStop(0) * 0.06;
+    vec3 ink = mix(paletteStop(0) * 0.06, palette(depth * 0.05 + wrapPhase(phase() * 0.04, 2.0)) * 0.6, kick());
     vec3 colour = mix(light, ink, dark);
     // Depth: the throat darkens into a tinted core.
     float fade = exp(-depth * (0.08 + 0.35 * fogAmount()));
-    colour = mix(palette(wrapPhase(phase() * 0.04, 2.0) + 0.5) * 0.25, colour, fade);
+    colour = mix(palette(wrapPhase(phase() * 0.04, 2.0) + 0.5) * (0.25 + 0.45 * kick()), colour, fade);
     return finish(colour, fragCoord);
 }
 
