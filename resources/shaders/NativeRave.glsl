@@ -115,6 +115,10 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
         float k = 3.0 + floor(hash11(id) * 3.0);
         vec2 wheel = 0.14 * vec2(cos(spin * k + id), sin(spin * k + id));
         mat2 wheelStep = rot2(-0.25 * k);
+        // The LEDs' colours: one for each wand and one its orbs lean towards, found once.
+        vec3 ledLeft = palette(id * 0.4 + 0.2);
+        vec3 ledRight = palette(id * 0.4 + 0.8);
+        vec3 ledTip = palette(id * 0.4 + 0.5);
         for (int o = 0; o < 4; ++o) {
             float side = float(o / 2) * 2.0 - 1.0;  // which wand
             float end = float(o % 2) * 2.0 - 1.0;   // which end of it
@@ -137,7 +141,7 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
                 trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.012) * (1.0 - float(s) / 3.0) * dots);
                 previous = earlier;
             }
-            vec3 led = palette(id * 0.4 + side * 0.3 + end * 0.12 + 0.5);
+            vec3 led = mix(side < 0.0 ? ledLeft : ledRight, ledTip, 0.25 + 0.25 * end);
             colour += led * trail * 0.8 * fade;
             vec2 d = q - path;
             // The orb lights the haze around it.
