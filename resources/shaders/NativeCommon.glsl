@@ -373,14 +373,23 @@ const float COASTER_HILL = 17.0 / 24.0;
 float coasterSwing(vec4 waves) { return 0.95 * waves.y + 0.3 * waves.w; }
 float coasterLift(vec2 hill) { return 0.8 - 0.3 * (0.5 + 0.42 * hill.y * (1.0 - 0.7 * hill.x)); }
 
-// The waves of the line at track distance s.
-void coasterWaves(float s, out vec4 waves, out vec2 hill) {
-    waves = vec4(cos(s * COASTER_SWING), sin(s * COASTER_SWING), cos(s * COASTER_WIGGLE + 1.1), sin(s * COASTER_WIGGLE + 1.1));
-    hill = vec2(cos(s * COASTER_HILL + 0.3), sin(s * COASTER_HILL + 0.3));
-}
-
 // (cos, sin) of a turned by the angle whose (cos, sin) is b.
 vec2 coasterTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+
+// The waves of the line at track distance s. Their frequencies are whole multiples of one base,
+// so one sine and cosine of the base make all three by turning (every pixel needs them).
+void coasterWaves(float s, out vec4 waves, out vec2 hill) {
+    float base = s * (1.0 / 24.0);
+    vec2 one = vec2(cos(base), sin(base));
+    vec2 four = coasterTurn(coasterTurn(one, one), coasterTurn(one, one));
+    vec2 eight = coasterTurn(four, four);
+    vec2 sixteen = coasterTurn(eight, eight);
+    vec2 twelve = coasterTurn(eight, four);
+    waves.xy = coasterTurn(twelve, one);                                        // 13
+    waves.zw = coasterTurn(coasterTurn(sixteen, twelve), vec2(cos(1.1), sin(1.1)));  // 28, then 29 below
+    waves.zw = coasterTurn(waves.zw, one);
+    hill = coasterTurn(coasterTurn(sixteen, one), vec2(cos(0.3), sin(0.3)));   // 17
+}
 
 // How the waves turn over `length` track units; turning them on is cheaper than computing them.
 vec4 coasterWaveStep(float length) {
@@ -392,6 +401,10 @@ void coasterOn(inout vec4 waves, inout vec2 hill, vec4 waveStep, vec2 hillStep) 
     hill = coasterTurn(hill, hillStep);
 }
 
+const vec4 COASTER_LOOK_WAVES = vec4(cos(COASTER_LOOK * COASTER_SWING), sin(COASTER_LOOK * COASTER_SWING),
+                                     cos(COASTER_LOOK * COASTER_WIGGLE), sin(COASTER_LOOK * COASTER_WIGGLE));
+const vec2 COASTER_LOOK_HILL = vec2(cos(COASTER_LOOK * COASTER_HILL), sin(COASTER_LOOK * COASTER_HILL));
+
 // Sine and cosine of an angle within about ±1.5 radians, by their series: cheaper than the
 // built-in functions, which the track's search would need at every sample.
 vec2 coasterSinCos(float x) {
@@ -400,30 +413,39 @@ vec2 coasterSinCos(float x) {
                 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0 * (1.0 - x2 / 56.0))));
 }
 
-// The track where the waves stand as given, `ahead` track units in front of the car: across the
-// room in room units (xy) and the sine and cosine of its bank (zw). On the kick it dives:
-// deepest a little ahead of the car, which pitches down into the drop and climbs out as the kick
-// fades.
-vec4 coasterPlace(Ride ride, vec4 waves, vec2 hill, float ahead) {
-    float k = max(ahead, 0.0) / COASTER_LOOK;
-    float r = coasterLift(hill) + ride.drop * k * exp(1.0 - k);
+// The track where the waves stand as given, with the kick's dive at `dive` of its depth: across
+// the room in room units (xy) and the sine and cosine of its bank (zw). On the kick the track
+// dives, deepest a little ahead of the car (see coasterDive), which pitches down into the drop and
+// climbs out as the kick fades.
+vec4 coasterAt(Ride ride, vec4 waves, vec2 hill, float dive) {
+    float r = coasterLift(hill) + ride.drop * dive;
     vec2 bank = coasterSinCos(coasterSwing(waves));
     return vec4(r * bank.x, -r * bank.y, bank);
 }
 
-// The track `ahead` track units in front of the car, as coasterPlace gives it.
+// How deep the kick's dive is `ahead` track units in front of the car: 0 at the car, the full
+// depth at the camera's aim, then fading.
+float coasterDive(float ahead) {
+    float k = max(ahead, 0.0) / COASTER_LOOK;
+    return k * exp(1.0 - k);
+}
+
+// The track `ahead` track units in front of the car, as coasterAt gives it.
 vec4 coasterPath(Ride ride, float ahead) {
     vec4 waves = ride.waves;
     vec2 hill = ride.hill;
     coasterOn(waves, hill, coasterWaveStep(ahead), coasterHillStep(ahead));
-    return coasterPlace(ride, waves, hill, ahead);
+    return coasterAt(ride, waves, hill, coasterDive(ahead));
 }
 
 // The camera of a coaster ride: sat above the track, banked with it and aimed along it.
 // `axis` is where the passage's centre lies at the camera and `aimAxis` where it lies at the aim.
 void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out vec3 rd) {
-    vec4 here = coasterPlace(ride, ride.waves, ride.hill, 0.0);
-    vec4 aim = coasterPath(ride, COASTER_LOOK);
+    vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
+    vec4 aimWaves = ride.waves;
+    vec2 aimHill = ride.hill;
+    coasterOn(aimWaves, aimHill, COASTER_LOOK_WAVES, COASTER_LOOK_HILL);
+    vec4 aim = coasterAt(ride, aimWaves, aimHill, 1.0);
     vec2 upHere = vec2(-here.z, here.w);
     vec2 upAim = vec2(-aim.z, aim.w);
     // The car sinks a little into the drop as it starts.
@@ -481,14 +503,16 @@ const vec2 COASTER_STEP_HILL = vec2(cos(COASTER_STEP * COASTER_HILL), sin(COASTE
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(3.0 * COASTER_STEP * COASTER_SWING), sin(3.0 * COASTER_STEP * COASTER_SWING),
                                        cos(3.0 * COASTER_STEP * COASTER_WIGGLE), sin(3.0 * COASTER_STEP * COASTER_WIGGLE));
 const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), sin(3.0 * COASTER_STEP * COASTER_HILL));
+const float COASTER_STEP_DIVE = exp(-COASTER_STEP / COASTER_LOOK);
+const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
-// the line stand as given: the ray's height f above the track's surface and its place w across
+// the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`: the ray's height f above the track's surface and its place w across
 // it (room units) where it passes that cross-section, at distance t along the ray; `out_` is
 // the squared distance of that point from the room's centre, in room radii.
-#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, f_, w_, t_, out_)           \
+#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, dive_, f_, w_, t_, out_)    \
     {                                                                                        \
-        vec4 place_ = coasterPlace((ride), (waves_), (hill_), (ahead_));                     \
+        vec4 place_ = coasterAt((ride), (waves_), (hill_), (ahead_) / COASTER_LOOK * (dive_)); \
         t_ = (ahead_) * (ride).room / max((ride).rd.z, 1e-4);                                \
         vec2 room_ = ((ride).ro.xy + (ride).rd.xy * t_ - (ride).centre -                     \
                       axis_((ride).along + (ahead_) * (ride).room)) / (ride).room;           \
@@ -509,6 +533,7 @@ const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), si
         result_ = vec3(0.0, 1.0, 0.0);                                                       \
         vec4 waves_ = (ride).waves;                                                          \
         vec2 hill_ = (ride).hill;                                                            \
+        float dive_ = exp(1.0);                                                              \
         float ahead_ = 0.0;                                                                  \
         float lastF_ = COASTER_SEAT - 0.4 * (ride).drop;                                     \
         vec2 last_ = vec2(0.0);                                                              \
@@ -520,8 +545,8 @@ const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), si
             vec2 nextHill_ = hill_;                                                          \
             coasterOn(nextWaves_, nextHill_, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);     \
             float f_, w_, t_, out_;                                                          \
-            COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + 3.0 * COASTER_STEP, nextWaves_, nextHill_,  \
-                                 f_, w_, t_, out_);                                          \
+            COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + 3.0 * COASTER_STEP, nextWaves_, nextHill_, \
+                                 dive_ * COASTER_STRIDE_DIVE, f_, w_, t_, out_);                \
             if (f_ < 0.0) {                                                                  \
                 crossed_ = true;                                                             \
                 nextF_ = f_;                                                                 \
@@ -534,6 +559,7 @@ const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), si
             ahead_ += 3.0 * COASTER_STEP;                                                    \
             waves_ = nextWaves_;                                                             \
             hill_ = nextHill_;                                                               \
+            dive_ *= COASTER_STRIDE_DIVE;                                                    \
             lastF_ = f_;                                                                     \
             last_ = vec2(t_, w_);                                                            \
         }                                                                                    \
@@ -541,8 +567,9 @@ const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), si
             float nextAhead_ = ahead_ + 3.0 * COASTER_STEP;                                  \
             for (int j_ = 0; j_ < 2; ++j_) {                                                 \
                 coasterOn(waves_, hill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);             \
+                dive_ *= COASTER_STEP_DIVE;                                                  \
                 float f_, w_, t_, out_;                                                      \
-                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, f_, w_, t_, out_);  \
+                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, dive_, f_, w_, t_, out_);  \
                 if (f_ < 0.0) {                                                              \
                     nextF_ = f_;                                                             \
                     next_ = vec2(t_, w_);                                                    \
@@ -588,7 +615,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     vec3 steel = mix(paletteStop(3), vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
     vec3 lit = mix(paletteStop(1), paletteStop(4), fract(chaseAt * 0.25)) * chase * (0.8 + 1.6 * kick());
     vec3 railColour = steel + lit;
-    vec3 tieColour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.3;
+    vec3 tieColour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.55;
     float reach = float(3 * COASTER_STRIDES) * COASTER_STEP;
     float haze = t / ride.room * (0.05 + 0.15 * fogAmount());
     float fade = smoothstep(reach, 0.7 * reach, s - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
