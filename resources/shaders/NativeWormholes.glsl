@@ -631,7 +631,7 @@ vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
 // an aurora along the limb; a beacon races round every orbit with the beat clock, the treble
 // glitters along the orbits, the swell lights the atmosphere. Size scales the orbits.
 
-const float ORBITAL_CORRIDOR_GAP = 3.0;      // distance between stations
+const float ORBITAL_CORRIDOR_GAP = 3.5;      // distance between stations
 const float ORBITAL_CORRIDOR_COUNT = 24.0;   // the corridor repeats after this many stations
 const float ORBITAL_CORRIDOR_PLANET = 30.0;  // radius of the gas giant
 const float ORBITAL_CORRIDOR_BANDS = 240.0;  // cloud cells round the planet's equator
@@ -743,7 +743,7 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
     vec3 hueA = mix(paletteStop(1), vec3(1.0), 0.2);
     vec3 hueB = mix(paletteStop(3), vec3(1.0), 0.2);
     vec2 beaconTurn = vec2(cos(wheel * 1.5), -sin(wheel * 1.5));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         float station = first + float(i);
         vec3 hub = vec3(0.0, 0.0, station * ORBITAL_CORRIDOR_GAP - along);
         // The orbit's plane, tilted its own way out of the cross-section, and two axes in it.
