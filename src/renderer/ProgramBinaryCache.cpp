@@ -1,0 +1,239 @@
+#include "renderer/ProgramBinaryCache.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Paths.h"
+
+namespace tess {
+
+namespace {
+
+constexpr char kMagic[8] = {'T', 'S', 'L', 'V', 'P', 'R', 'G', '1'};
+constexpr std::size_t kDigestBytes = 32;
+// No program binary comes near this; a larger file is not one of ours.
+constexpr std::uintmax_t kMaxEntryBytes = 64ULL * 1024 * 1024;
+constexpr const char* kSuffix = ".bin";
+
+QByteArray sha256(const char* data, std::size_t size) {
+    return QCryptographicHash::hash(QByteArrayView(data, static_cast<qsizetype>(size)),
+                                    QCryptographicHash::Sha256);
+}
+
+void putU32(QByteArray& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+void putU64(QByteArray& out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// Reads the fields of an entry front to back; every read checks what is left.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    bool take(std::size_t count, const char** out) {
+        if (count > static_cast<std::size_t>(bytes_.size()) - at_) {
+            return false;
+        }
+        *out = bytes_.constData() + at_;
+        at_ += count;
+        return true;
+    }
+    bool u32(std::uint32_t& value) {
+        const char* p = nullptr;
+        if (!take(4, &p)) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        }
+        return true;
+    }
+    bool u64(std::uint64_t& value) {
+        const char* p = nullptr;
+        if (!take(8, &p)) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < 8; ++i) {
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        }
+        return true;
+    }
+    bool text(std::string& value) {
+        std::uint32_t length = 0;
+        const char* p = nullptr;
+        if (!u32(length) || !take(length, &p)) {
+            return false;
+        }
+        value.assign(p, length);
+        return true;
+    }
+    bool atEnd() const { return at_ == static_cast<std::size_t>(bytes_.size()); }
+
+private:
+    const QByteArray& bytes_;
+    std::size_t at_ = 0;
+};
+
+bool validKey(const std::string& key) {
+    return !key.empty() && key.size() <= 128 && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+}  // namespace
+
+ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, std::string driverIdentity,
+                                       std::uintmax_t boundBytes)
+    : folder_(std::move(folder)), identity_(std::move(driverIdentity)), bound_(boundBytes) {}
+
+std::filesystem::path ProgramBinaryCache::defaultFolder() {
+    return Paths::cacheDir() / "programs";
+}
+
+std::string ProgramBinaryCache::key(const std::vector<std::string>& sources) const {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Lengths first, so that moving text from one source to the next changes the key.
+    const auto add = [&hash](const std::string& text) {
+        QByteArray length;
+        putU64(length, text.size());
+        hash.addData(length);
+        hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    add(std::string(kMagic, sizeof kMagic));
+    add(identity_);
+    for (const std::string& source : sources) {
+        add(source);
+    }
+    return hash.result().toHex().toStdString();
+}
+
+std::filesystem::path ProgramBinaryCache::pathOf(const std::string& key) const {
+    return folder_ / (key + kSuffix);
+}
+
+std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::string& key) {
+    if (!validKey(key)) {
+        return std::nullopt;
+    }
+    const std::filesystem::path path = pathOf(key);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxEntryBytes) {
+        return std::nullopt;
+    }
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    Reader in(bytes);
+    const char* magic = nullptr;
+    std::string identity;
+    std::string storedKey;
+    Binary binary;
+    std::uint64_t length = 0;
+    const char* digest = nullptr;
+    const char* payload = nullptr;
+    const bool whole = in.take(sizeof kMagic, &magic) &&
+                       std::memcmp(magic, kMagic, sizeof kMagic) == 0 && in.text(identity) &&
+                       in.text(storedKey) && in.u32(binary.format) && in.u64(length) &&
+                       in.take(kDigestBytes, &digest) && in.take(length, &payload) && in.atEnd();
+    if (!whole || identity != identity_ || storedKey != key ||
+        sha256(payload, length) != QByteArray(digest, kDigestBytes)) {
+        // Damaged, cut short, or written by another driver: it can never load here.
+        remove(key);
+        return std::nullopt;
+    }
+    binary.bytes.assign(payload, payload + length);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+    return binary;
+}
+
+bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
+    if (!validKey(key) || binary.bytes.empty() || binary.bytes.size() > kMaxEntryBytes) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(binary.bytes.size() + 256));
+    out.append(kMagic, sizeof kMagic);
+    putU32(out, static_cast<std::uint32_t>(identity_.size()));
+    out.append(identity_.data(), static_cast<qsizetype>(identity_.size()));
+    putU32(out, static_cast<std::uint32_t>(key.size()));
+    out.append(key.data(), static_cast<qsizetype>(key.size()));
+    putU32(out, binary.format);
+    putU64(out, binary.bytes.size());
+    out.append(sha256(binary.bytes.data(), binary.bytes.size()));
+    out.append(binary.bytes.data(), static_cast<qsizetype>(binary.bytes.size()));
+    QSaveFile file(QString::fromStdString(pathOf(key).string()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        return false;
+    }
+    trim();
+    return true;
+}
+
+void ProgramBinaryCache::remove(const std::string& key) {
+    if (!validKey(key)) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(pathOf(key), error);
+}
+
+void ProgramBinaryCache::trim() {
+    struct Entry {
+        std::filesystem::path path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type used;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
+        std::error_code itemError;
+        if (!item.is_regular_file(itemError) || item.path().extension() != kSuffix) {
+            continue;
+        }
+        const auto size = item.file_size(itemError);
+        const auto used = item.last_write_time(itemError);
+        if (itemError) {
+            continue;
+        }
+        entries.push_back({item.path(), size, used});
+        total += size;
+    }
+    if (total <= bound_) {
+        return;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    // Down to nine tenths, so that the next few stores do not trim again.
+    const std::uintmax_t goal = bound_ / 10 * 9;
+    for (const Entry& entry : entries) {
+        if (total <= goal) {
+            break;
+        }
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path, removeError)) {
+            total -= entry.size;
+        }
+    }
+}
+
+}  // namespace tess

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tess {
+
+// Linked programs kept on disk between runs, so that a later start loads what an earlier one
+// built instead of compiling it again. An entry is found by a key made of everything the program
+// was built from: the full text of its shader sources and the identity of the driver that linked
+// it. Each file carries that identity and a checksum of its bytes; a damaged, cut-short or
+// foreign file is ignored (and removed), so the caller simply builds the program again. Files
+// are written whole under a temporary name and renamed, so a crash never leaves half an entry.
+// The folder is kept under a size bound by removing the entries used longest ago.
+//
+// Safe to use from one thread at a time; several processes may share the folder.
+class ProgramBinaryCache {
+public:
+    struct Binary {
+        std::uint32_t format = 0;  // the driver's binary format
+        std::vector<char> bytes;
+    };
+
+    static constexpr std::uintmax_t kDefaultBoundBytes = 128ULL * 1024 * 1024;
+
+    ProgramBinaryCache(std::filesystem::path folder, std::string driverIdentity,
+                       std::uintmax_t boundBytes = kDefaultBoundBytes);
+
+    // $XDG_CACHE_HOME/Tessaluvine/programs (~/.cache/Tessaluvine/programs by default).
+    static std::filesystem::path defaultFolder();
+
+    // The key of a program built from these source texts, in stage order, by this driver.
+    std::string key(const std::vector<std::string>& sources) const;
+
+    // The entry stored under `key`, when it is whole and was written for this driver. Marks the
+    // entry as used now.
+    std::optional<Binary> load(const std::string& key);
+    // Stores an entry, replacing one under the same key, then trims the folder to its bound.
+    // False when it could not be written (the program still works; it is built again next time).
+    bool store(const std::string& key, const Binary& binary);
+    // Drops an entry the driver refused after all.
+    void remove(const std::string& key);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    const std::string& driverIdentity() const { return identity_; }
+
+private:
+    std::filesystem::path pathOf(const std::string& key) const;
+    void trim();
+
+    std::filesystem::path folder_;
+    std::string identity_;
+    std::uintmax_t bound_;
+};
+
+}  // namespace tess

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "renderer/ProgramBinaryCache.h"
+
+namespace tess {
+namespace {
+
+ProgramBinaryCache::Binary binaryOf(std::size_t size, char fill) {
+    return {7, std::vector<char>(size, fill)};
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ProgramBinaryCache, KeysFollowEverySourceAndTheDriver) {
+    const ProgramBinaryCache cache("/nowhere", "Mesa\nllvmpipe\n4.5");
+    const std::string key = cache.key({"vertex", "fragment"});
+    EXPECT_EQ(key, cache.key({"vertex", "fragment"}));
+    EXPECT_NE(key, cache.key({"vertex", "fragment "}));
+    EXPECT_NE(key, cache.key({"vertexf", "ragment"}));  // text moved between stages
+    EXPECT_NE(key, cache.key({"vertex", "fragment", ""}));
+    EXPECT_NE(key,
+              ProgramBinaryCache("/nowhere", "Mesa\nllvmpipe\n4.6").key({"vertex", "fragment"}));
+}
+
+TEST(ProgramBinaryCache, StoresAndLoadsWholeEntriesOnly) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "p";
+    ProgramBinaryCache cache(folder, "driver A");
+    const std::string key = cache.key({"a", "b"});
+    EXPECT_FALSE(cache.load(key).has_value());
+    ASSERT_TRUE(cache.store(key, binaryOf(1000, 'x')));
+    const auto loaded = cache.load(key);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->format, 7U);
+    EXPECT_EQ(loaded->bytes, binaryOf(1000, 'x').bytes);
+    // Nothing but the entry is left behind: no temporary files.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    const std::filesystem::path entry = folder / (key + ".bin");
+    const std::string whole = bytesOf(entry);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"flipped payload byte", whole.substr(0, whole.size() - 1) + "y"},
+        {"cut short", whole.substr(0, whole.size() - 10)},
+        {"trailing bytes", whole + "zz"},
+        {"empty", ""},
+        {"not an entry", "hello"},
+    };
+    for (const auto& d : damaged) {
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << d.bytes;
+        EXPECT_FALSE(cache.load(key).has_value()) << d.name;
+        EXPECT_FALSE(std::filesystem::exists(entry)) << d.name << ": a bad entry is dropped";
+    }
+    // Another driver's entry, and an entry filed under another key, never load.
+    ASSERT_TRUE(cache.store(key, binaryOf(10, 'q')));
+    EXPECT_FALSE(ProgramBinaryCache(folder, "driver B").load(key).has_value());
+    ASSERT_TRUE(cache.store(key, binaryOf(10, 'q')));
+    const std::string other = cache.key({"c"});
+    std::filesystem::copy_file(entry, folder / (other + ".bin"));
+    EXPECT_FALSE(cache.load(other).has_value());
+    // Keys are names of our own making: nothing outside the folder is read.
+    EXPECT_FALSE(cache.load("../p/" + key).has_value());
+    EXPECT_FALSE(cache.store("../escape", binaryOf(10, 'q')));
+}
+
+TEST(ProgramBinaryCache, TrimsTheLeastRecentlyUsedEntriesToItsBound) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ProgramBinaryCache cache(folder, "driver", 3500);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3; ++i) {
+        keys.push_back(cache.key({std::to_string(i)}));
+        ASSERT_TRUE(cache.store(keys.back(), binaryOf(1000, 'a')));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Using the oldest makes the second the one used longest ago.
+    ASSERT_TRUE(cache.load(keys[0]).has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(cache.store(cache.key({"3"}), binaryOf(1000, 'a')));
+    EXPECT_TRUE(cache.load(keys[0]).has_value());
+    EXPECT_FALSE(cache.load(keys[1]).has_value());
+    EXPECT_TRUE(cache.load(cache.key({"3"})).has_value());
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        total += entry.file_size();
+    }
+    EXPECT_LE(total, 3500U);
+}
+
+}  // namespace
+}  // namespace tess
