@@ -8,4 +8,9 @@ namespace tess {
 // which costs more than drawing the frame. Call once at start, before the first frame.
 void retainFreedFrameMemory();
 
+// Hands the memory the process has freed back to the system now, in every allocator arena. For
+// the end of a large one-off piece of work (building every scene's program) whose memory the
+// frames never ask for again.
+void returnFreedMemory();
+
 }  // namespace tess

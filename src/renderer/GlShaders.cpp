@@ -1,6 +1,7 @@
 #include "renderer/GlShaders.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QRegularExpression>
 
@@ -23,6 +24,16 @@ GlFunctions* currentGl() {
         return nullptr;
     }
     return gl;
+}
+
+QOpenGLExtraFunctions* programBinaryFunctions() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    const bool supported = context->format().version() >= qMakePair(4, 1) ||
+                           context->hasExtension(QByteArrayLiteral("GL_ARB_get_program_binary"));
+    return supported ? context->extraFunctions() : nullptr;
 }
 
 std::string rewriteShaderLog(const std::string& log, const std::vector<std::string>& fileNames) {
@@ -51,27 +62,36 @@ std::string rewriteShaderLog(const std::string& log, const std::vector<std::stri
     return out.trimmed().toStdString();
 }
 
-RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
-                                   const std::vector<ShaderSourcePart>& parts) {
+ComposedShaderSource composeShaderSource(const std::vector<ShaderSourcePart>& parts) {
     // String 0 is everything before the first named part; every named part gets its own
     // source-string number through a #line directive.
-    std::string source;
-    std::vector<std::string> names{std::string()};
+    ComposedShaderSource composed{{}, {std::string()}};
+    std::string& source = composed.text;
     for (const auto& part : parts) {
         if (!part.fileName.empty()) {
-            source += "\n#line 1 " + std::to_string(names.size()) + "\n";
-            names.push_back(part.fileName);
+            source += "\n#line 1 " + std::to_string(composed.fileNames.size()) + "\n";
+            composed.fileNames.push_back(part.fileName);
         }
         source += part.text;
         if (source.empty() || source.back() != '\n') {
             source += '\n';
         }
     }
+    return composed;
+}
+
+RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
+                                   const std::vector<ShaderSourcePart>& parts) {
+    return compileShaderSource(gl, stage, composeShaderSource(parts));
+}
+
+RenderResult<GLuint> compileShaderSource(GlFunctions& gl, GLenum stage,
+                                         const ComposedShaderSource& source) {
     const GLuint shader = gl.glCreateShader(stage);
     if (shader == 0) {
         return Unexpected(RenderError("Could not create an OpenGL shader object"));
     }
-    const char* text = source.c_str();
+    const char* text = source.text.c_str();
     gl.glShaderSource(shader, 1, &text, nullptr);
     gl.glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -85,13 +105,17 @@ RenderResult<GLuint> compileShader(GlFunctions& gl, GLenum stage,
     gl.glGetShaderInfoLog(shader, length, nullptr, log.data());
     gl.glDeleteShader(shader);
     log.resize(std::strlen(log.c_str()));
-    return Unexpected(RenderError(rewriteShaderLog(log, names)));
+    return Unexpected(RenderError(rewriteShaderLog(log, source.fileNames)));
 }
 
-RenderResult<GLuint> linkProgram(GlFunctions& gl, const std::vector<GLuint>& shaders) {
+RenderResult<GLuint> linkProgram(GlFunctions& gl, const std::vector<GLuint>& shaders,
+                                 bool retrievable) {
     const GLuint program = gl.glCreateProgram();
     if (program == 0) {
         return Unexpected(RenderError("Could not create an OpenGL program"));
+    }
+    if (QOpenGLExtraFunctions* binaries = programBinaryFunctions(); retrievable && binaries) {
+        binaries->glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     }
     for (const GLuint shader : shaders) {
         gl.glAttachShader(program, shader);

@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kVersion = "#version 330 core\n";
 constexpr std::uintmax_t kMaxShaderFileBytes = 4 * 1024 * 1024;
 
+}  // namespace
+
 RenderResult<std::string> readShaderFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -31,7 +33,7 @@ RenderResult<std::string> readShaderFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string stageDefines(GLenum stage, const std::string& entry, const std::string& extra = {}) {
+std::string stageDefines(GLenum stage, const std::string& entry, const std::string& extra) {
     std::string defines = kVersion;
     defines += extra;
     defines +=
@@ -42,6 +44,8 @@ std::string stageDefines(GLenum stage, const std::string& entry, const std::stri
     return defines;
 }
 
+namespace {
+
 // Compiles one entry point of a fixed shader file.
 RenderResult<GLuint> compileEntry(GlFunctions& gl, GLenum stage, const std::string& entry,
                                   const std::vector<ShaderSourcePart>& files,
@@ -50,6 +54,8 @@ RenderResult<GLuint> compileEntry(GlFunctions& gl, GLenum stage, const std::stri
     parts.insert(parts.end(), files.begin(), files.end());
     return compileShader(gl, stage, parts);
 }
+
+}  // namespace
 
 void bindProgramSlots(GlFunctions& gl, GLuint program) {
     const GLuint block = gl.glGetUniformBlockIndex(program, "NativeBlock");
@@ -63,6 +69,8 @@ void bindProgramSlots(GlFunctions& gl, GLuint program) {
     }
     gl.glUseProgram(0);
 }
+
+namespace {
 
 // A program of one vertex entry and one fragment entry of fixed files.
 RenderResult<GLuint> fixedProgram(GlFunctions& gl, GLuint vertex, const std::string& fragmentEntry,
@@ -234,52 +242,6 @@ RenderStatus compileSpatialScenes(GlFunctions& gl, const std::filesystem::path& 
     return std::nullopt;
 }
 
-// The fragment shader object of one native file: its preludes and its own text.
-RenderResult<NativeLibrary> compileNativeLibrary(GlFunctions& gl,
-                                                 const std::filesystem::path& folder,
-                                                 const ShaderSourcePart& common,
-                                                 const NativeShaderSource& file) {
-    std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};
-    for (const auto& prelude : nativePreludeFiles(file)) {
-        if (prelude == common.fileName) {
-            parts.push_back(common);
-            continue;
-        }
-        auto source = readSource(folder, prelude);
-        if (!source) {
-            return Unexpected(source.error());
-        }
-        parts.push_back(std::move(source).value());
-    }
-    auto own = readShaderFile(folder / file.file);
-    if (!own) {
-        return Unexpected(own.error());
-    }
-    parts.push_back({own.value(), file.file});
-    auto library = compileShader(gl, GL_FRAGMENT_SHADER, parts);
-    if (!library) {
-        return Unexpected(library.error());
-    }
-    return NativeLibrary{library.value(), std::move(own).value()};
-}
-
-// Every native file; one that fails keeps its error for its scenes instead of failing the rest.
-void compileNativeLibraries(GlFunctions& gl, const std::filesystem::path& folder,
-                            const ShaderSourcePart& common,
-                            const std::vector<NativeShaderSource>& files, ShaderAssets& assets,
-                            ShaderObjects& owned) {
-    for (const NativeShaderSource& file : files) {
-        auto library = compileNativeLibrary(gl, folder, common, file);
-        if (!library) {
-            assets.errors[file.file] =
-                renderer_strings::nativeShaderFailedToCompile(file.file, library.error().text);
-            continue;
-        }
-        owned.shaders.push_back(library.value().shader);
-        assets.libraries[file.file] = std::move(library).value();
-    }
-}
-
 }  // namespace
 
 RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
@@ -298,7 +260,7 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
     if (auto error = compileCanvasPasses(gl, folder, *assets, owned)) {
         return Unexpected(*error);
     }
-    // Without the native prelude no native or spatial scene can compile at all.
+    // Without the native prelude no spatial scene can compile at all.
     auto common = readSource(folder, "NativeCommon.glsl");
     if (!common) {
         return Unexpected(common.error());
@@ -307,7 +269,6 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
                                           *assets, owned)) {
         return Unexpected(*error);
     }
-    compileNativeLibraries(gl, folder, common.value(), sources.nativeFiles, *assets, owned);
     owned.keep();
     return assets;
 }
@@ -319,33 +280,20 @@ std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file) {
     return {"NativeCommon.glsl"};
 }
 
-bool libraryDefines(const NativeLibrary& library, const std::string& stem) {
-    if (!validIdentifier(stem)) {
-        return false;
+std::set<std::string> definedNativeStems(const std::string& text) {
+    static const std::regex definition("\\bvec4\\s+([A-Za-z_][A-Za-z0-9_]*)Fragment\\s*\\(");
+    std::set<std::string> stems;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), definition);
+         it != std::sregex_iterator(); ++it) {
+        stems.insert((*it)[1].str());
     }
-    const std::regex definition("\\bvec4\\s+" + stem + "Fragment\\s*\\(");
-    return std::regex_search(library.source, definition);
+    return stems;
 }
 
-RenderResult<GLuint> linkNativeProgram(GlFunctions& gl, const ShaderAssets& assets,
-                                       const NativeLibrary& library, const std::string& stem) {
-    const std::string entry = std::string(kVersion) +
-                              "out vec4 fragColor;\n"
-                              "vec4 " +
-                              stem +
-                              "Fragment(vec2 fragCoord);\n"
-                              "void main() { fragColor = " +
-                              stem + "Fragment(gl_FragCoord.xy); }\n";
-    auto stub = compileShader(gl, GL_FRAGMENT_SHADER, {{entry, {}}});
-    if (!stub) {
-        return Unexpected(stub.error());
-    }
-    auto program = linkProgram(gl, {assets.nativeVertex, library.shader, stub.value()});
-    gl.glDeleteShader(stub.value());
-    if (program) {
-        bindProgramSlots(gl, program.value());
-    }
-    return program;
+std::string nativeEntrySource(const std::string& stem) {
+    return std::string(kVersion) + "out vec4 fragColor;\nvec4 " + stem +
+           "Fragment(vec2 fragCoord);\nvoid main() { fragColor = " + stem +
+           "Fragment(gl_FragCoord.xy); }\n";
 }
 
 std::shared_ptr<ShaderAssets> ShaderAssetCache::find(QOpenGLContextGroup* group,

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,11 @@
 
 namespace tess {
 
-// One compiled native shader file: the fragment shader object made of its prelude and its own
-// text, which every scene of the file links against.
-struct NativeLibrary {
-    GLuint shader = 0;
-    std::string source;  // the file's own text, to find the functions it defines
-};
+class ProgramWorker;
 
 // The compiled shaders of one OpenGL share group, shared by every renderer drawing in it (each
-// canvas and the export). Programs of native scenes are added as they are prepared.
+// canvas and the export). The programs of native scenes are built by the group's program worker
+// and added here, on the main thread, as they arrive.
 struct ShaderAssets {
     std::filesystem::path folder;
     GLuint strobe = 0;        // white flash (alpha-blended)
@@ -35,19 +32,21 @@ struct ShaderAssets {
     GLuint canvasFlat = 0;    // the same for flat meshes
     GLuint point = 0;         // point sprites of geometry scenes
     std::map<std::string, GLuint> spatialPrograms;  // legacy spatial scenes, by scene function
-    GLuint nativeVertex = 0;  // the covering triangle (Strobe's whiteFlashVertex)
-    std::map<std::string, NativeLibrary> libraries;  // by file name
-    std::map<std::string, std::string> errors;       // by file name: the user-facing text
-    std::map<std::string, GLuint> nativePrograms;    // by function stem
+    GLuint nativeVertex = 0;                    // the covering triangle (Strobe's whiteFlashVertex)
+    std::map<std::string, std::string> errors;  // native files that failed: the user's text
+    std::map<std::string, GLuint> nativePrograms;       // by function stem
+    std::map<std::string, std::string> nativeFailures;  // stems that cannot be built: the text
+    // The worker building native programs while some renderer of the group needs it.
+    std::weak_ptr<ProgramWorker> worker;
 };
 
 // Where the shader sources are: the folder of the first "shaders/Strobe.glsl" found through the
 // resources (the native-assets folder first); none when no such file exists.
 std::optional<std::filesystem::path> shaderFolder();
 
-// Compiles every shader source of `folder` in the current context. The fixed files and the
-// spatial scenes must all compile; a native file that fails records its error and only its
-// scenes fail later.
+// Compiles the fixed shader files and the spatial scenes of `folder` in the current context; all
+// of them must compile. Native scene files are left to the program worker, which compiles each
+// when a program of it is first built.
 RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
                                                                 const std::filesystem::path& folder,
                                                                 const SceneShaderSources& sources);
@@ -57,13 +56,20 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
 // gives the audio lanes their expansion meanings.
 std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file);
 
-// Whether a native file's library defines `<stem>Fragment`.
-bool libraryDefines(const NativeLibrary& library, const std::string& stem);
+// The stems of the `<stem>Fragment` functions a native file's text defines.
+std::set<std::string> definedNativeStems(const std::string& text);
 
-// Links the program of a native scene: the native vertex stage, the file's library and a small
-// entry point calling `<stem>Fragment`. The caller checked that the library defines it.
-RenderResult<GLuint> linkNativeProgram(GlFunctions& gl, const ShaderAssets& assets,
-                                       const NativeLibrary& library, const std::string& stem);
+// The fragment entry point of a native scene: it calls `<stem>Fragment`.
+std::string nativeEntrySource(const std::string& stem);
+
+// Reads a shader source file (UTF-8, at most a few MiB).
+RenderResult<std::string> readShaderFile(const std::filesystem::path& path);
+
+// The lines in front of a shader's parts: the GLSL version, the stage, the entry point.
+std::string stageDefines(GLenum stage, const std::string& entry, const std::string& extra = {});
+
+// Points a freshly linked or loaded program's uniform block and sampler at their slots.
+void bindProgramSlots(GlFunctions& gl, GLuint program);
 
 // The binding point of the native uniform block in every program that reads it.
 inline constexpr GLuint kNativeBlockBinding = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "renderer/OffscreenGl.h"
+#include "renderer/ProgramWorker.h"
 #include "renderer/RenderMath.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/ShaderAssets.h"
@@ -160,7 +161,8 @@ RenderStatus VisualizerRenderer::attach(std::optional<std::filesystem::path> fol
         ShaderAssetCache::store(context->shareGroup(), assets);
     }
     gl_ = gl;
-    context_ = std::make_unique<PassContext>(*gl_, catalogue_, assets);
+    context_ =
+        std::make_unique<PassContext>(*gl_, catalogue_, assets, programWorkerFor(assets, context));
     native_ = std::make_unique<NativePass>(*context_);
     spatial_ = std::make_unique<SpatialPass>(*context_);
     geometry_ = std::make_unique<GeometryPass>(*context_);
@@ -187,27 +189,63 @@ RenderStatus VisualizerRenderer::prepareScene(int scene) {
     return native_->prepare(*entry);
 }
 
-bool VisualizerRenderer::prewarmStep() {
-    if (gl_ == nullptr) {
-        return false;
-    }
-    const int count = catalogue_.nativeSceneCount();
-    while (prewarmCursor_ < count) {
-        const int scene = prewarmCursor_++;
+std::vector<NativeProgramJob> VisualizerRenderer::jobsFor(const std::vector<int>& scenes) const {
+    std::vector<NativeProgramJob> jobs;
+    for (const int scene : scenes) {
         const auto entry = catalogue_.nativeScene(scene);
-        if (!entry || entry->kind != SceneKind::shader || !entry->shader || !entry->file ||
-            native_->cached(*entry)) {
-            continue;
+        if (entry && entry->kind == SceneKind::shader && entry->shader && entry->file) {
+            jobs.push_back(nativeProgramJob(*entry));
         }
-        const auto& libraries = context_->assets->libraries;
-        const auto library = libraries.find(*entry->file);
-        if (library == libraries.end() || !libraryDefines(library->second, *entry->shader)) {
-            continue;
-        }
-        prepareScene(scene);  // a failure shows when the scene is drawn
-        return prewarmCursor_ < count;
     }
-    return false;
+    return jobs;
+}
+
+void VisualizerRenderer::prewarm(const std::vector<int>& first) {
+    if (gl_ == nullptr) {
+        return;
+    }
+    std::vector<int> order = first;
+    for (int scene = 0; scene < catalogue_.nativeSceneCount(); ++scene) {
+        order.push_back(scene);
+    }
+    context_->worker->enqueue(jobsFor(order));
+}
+
+void VisualizerRenderer::preferScenes(const std::vector<int>& scenes) {
+    if (gl_ != nullptr) {
+        context_->worker->prefer(jobsFor(scenes));
+    }
+}
+
+bool VisualizerRenderer::sceneReady(int scene) {
+    if (gl_ == nullptr || projectM_->draws(scene)) {
+        return true;
+    }
+    const auto entry = catalogue_.nativeScene(scene);
+    if (!entry || entry->kind != SceneKind::shader || !entry->shader) {
+        return true;
+    }
+    return native_->ready(*entry);
+}
+
+ProgramWorker* VisualizerRenderer::programWorker() const {
+    return context_ ? context_->worker.get() : nullptr;
+}
+
+void VisualizerRenderer::keepPicture(GLuint destinationFbo, int width, int height) {
+    const gl::RenderTarget& last = context_->target;
+    if (last.ready() && last.width() == width && last.height() == height) {
+        gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, last.framebuffer());
+        gl_->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destinationFbo);
+        gl_->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+    } else {
+        gl_->glBindFramebuffer(GL_FRAMEBUFFER, destinationFbo);
+        gl_->glViewport(0, 0, width, height);
+        gl_->glClearColor(0.003F, 0.003F, 0.012F, 1.0F);
+        gl_->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_->glBindFramebuffer(GL_FRAMEBUFFER, destinationFbo);
 }
 
 bool VisualizerRenderer::drawsPreset(int scene) const {
@@ -220,6 +258,11 @@ VisualizerRenderer::LiveFrame VisualizerRenderer::drawLive(const FrameInputs& in
                                                            int height) {
     if (gl_ == nullptr || context_->assets->canvas == 0 || width <= 0 || height <= 0) {
         return LiveFrame::skipped;
+    }
+    if (!sceneReady(inputs.scene)) {
+        // The clocks stand still too: the scene starts where it would have started.
+        keepPicture(destinationFbo, width, height);
+        return LiveFrame::pending;
     }
     if (!slots_->tryAcquire()) {
         return LiveFrame::busy;

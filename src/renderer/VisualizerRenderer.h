@@ -15,6 +15,7 @@
 #include "renderer/FrameParameters.h"
 #include "renderer/FrameSlotRing.h"
 #include "renderer/GlShaders.h"
+#include "renderer/NativeProgramMaker.h"
 #include "renderer/ProjectMDrawing.h"
 #include "renderer/RenderError.h"
 #include "renderer/SceneCatalogue.h"
@@ -28,6 +29,7 @@ class NativePass;
 class SpatialPass;
 class GeometryPass;
 class ProjectMPass;
+class ProgramWorker;
 
 // Draws one scene per frame from a FrameInputs snapshot: the live canvas (one renderer per
 // canvas) and offline frames for the video export. A frame is one scene pass (projectM, native
@@ -35,8 +37,10 @@ class ProjectMPass;
 // the post passes (forward zoom, content blur, white flash) into the same target. The renderer
 // itself keeps the clocks, the ring of frames in flight and the passes.
 //
-// Every GL call happens on the main thread with the renderer's context current: the canvas's
-// context for live frames, the renderer's own offscreen context for offline frames.
+// Every GL call of the renderer happens on the main thread with the renderer's context current:
+// the canvas's context for live frames, the renderer's own offscreen context for offline frames.
+// Native scene programs are built by the share group's program worker on its own thread; a live
+// frame whose program is not built yet keeps the last picture, an offline frame waits for it.
 class VisualizerRenderer {
 public:
     using ErrorSink = std::function<void(const std::optional<std::string>& message)>;
@@ -57,16 +61,25 @@ public:
     RenderStatus attach(std::optional<std::filesystem::path> folder = std::nullopt);
     bool attached() const { return gl_ != nullptr; }
 
-    // Prepares the program of a scene ahead of its first frame, with a warm-up draw so that the
-    // driver's own compilation does not stall that frame. Context must be current.
+    // Waits until the program of a scene is built (with the driver's warm-up done), so that its
+    // first frame does not wait for it. Context must be current.
     RenderStatus prepareScene(int scene);
-    // Prepares the next native scene not prepared yet; false when every one is ready.
-    bool prewarmStep();
+    // Has the share group's program worker build every written native scene in the background:
+    // the `first` scenes before the rest, the rest in catalogue order.
+    void prewarm(const std::vector<int>& first = {});
+    // Moves these scenes to the front of the worker's queue, in this order.
+    void preferScenes(const std::vector<int>& scenes);
+    // Whether a frame of the scene can be drawn now without waiting for a program; when not, the
+    // worker builds it next.
+    bool sceneReady(int scene);
+    // The share group's program worker; null while unattached.
+    ProgramWorker* programWorker() const;
 
     // What became of a live frame.
     enum class LiveFrame {
         drawn,
         busy,     // three frames were still in flight: skipped, nothing drawn
+        pending,  // the scene's program is still being built: the last picture is kept
         failed,   // the error is published
         skipped,  // unattached or an empty size
     };
@@ -105,6 +118,9 @@ private:
     // Encodes one frame into the renderer's target; callers set the clocks before.
     RenderStatus encodeFrame(const FrameParameters& frame);
     RenderPass* scenePass(const FrameParameters& frame);
+    std::vector<NativeProgramJob> jobsFor(const std::vector<int>& scenes) const;
+    // Shows the last frame again (or the clear colour before the first) while a program builds.
+    void keepPicture(GLuint destinationFbo, int width, int height);
 
     const SceneCatalogue& catalogue_;
     ProjectMDrawingFactory makeProjectM_;
@@ -131,7 +147,6 @@ private:
     double sourceClock_ = 0.0;
     std::optional<double> timelineTime_;
     bool offscreenFrame_ = false;
-    int prewarmCursor_ = 0;
 };
 
 }  // namespace tess

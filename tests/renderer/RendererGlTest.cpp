@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
 #include "FrameLuminance.h"
 #include "TestCatalogue.h"
+#include "renderer/NativeProgramMaker.h"
 #include "renderer/OffscreenGl.h"
+#include "renderer/ProgramWorker.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/ShaderAssets.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/gl/RenderTarget.h"
+#include "renderer/passes/NativePass.h"
 #include "visuals/RenderState.h"
 
 namespace tess {
@@ -79,6 +86,25 @@ QImage render(VisualizerRenderer& r, const FrameInputs& look, const AudioFeature
     return r.offscreenImage();
 }
 
+// A job for one written scene of each native file of the application's catalogue (files whose
+// scenes are all still to be written have none).
+std::vector<NativeProgramJob> oneJobPerNativeFile() {
+    std::vector<NativeProgramJob> jobs;
+    for (const auto& file : visualsCatalogue().shaderSources().nativeFiles) {
+        const auto text = readShaderFile(sourceShaderFolder() / file.file);
+        const auto written = definedNativeStems(text.value_or(std::string()));
+        for (int scene = 0; scene < visualsCatalogue().nativeSceneCount(); ++scene) {
+            const auto entry = visualsCatalogue().nativeScene(scene);
+            if (entry && entry->shader && entry->file == file.file &&
+                written.contains(*entry->shader)) {
+                jobs.push_back(nativeProgramJob(*entry));
+                break;
+            }
+        }
+    }
+    return jobs;
+}
+
 TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     auto* gl = currentGl();
     ASSERT_NE(gl, nullptr);
@@ -93,16 +119,19 @@ TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     for (const std::string& function : catalogue_->shaderSources().spatialFunctions) {
         EXPECT_NE(a.spatialPrograms.at(function), 0U) << function;
     }
-    for (const auto& [file, error] : a.errors) {
-        ADD_FAILURE() << error;
+    // Every native file compiles: one scene of each links.
+    NativeProgramMaker maker(sourceShaderFolder(), std::nullopt);
+    const auto jobs = oneJobPerNativeFile();
+    EXPECT_GE(jobs.size(), 10U);
+    for (const auto& job : jobs) {
+        const auto build = maker.build(*gl, job);
+        EXPECT_NE(build.program, 0U) << job.file << ": " << build.error;
     }
-    EXPECT_EQ(a.libraries.size(), 27U);
     for (const char* stem : {"ledCorridor", "ledCorridorCoaster"}) {
-        const auto& library = a.libraries.at("NativeTunnels.glsl");
-        ASSERT_TRUE(libraryDefines(library, stem)) << stem;
-        auto program = linkNativeProgram(*gl, a, library, stem);
-        EXPECT_TRUE(program.has_value()) << stem << ": " << program.error().text;
+        const auto build = maker.build(*gl, {stem, "NativeTunnels.glsl", false});
+        EXPECT_NE(build.program, 0U) << stem << ": " << build.error;
     }
+    maker.release(*gl);
 }
 
 std::string readText(const std::filesystem::path& path) {
@@ -132,22 +161,31 @@ TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
     QTemporaryDir dir;
     const auto folder = brokenFolder(dir, "NativeTunnels.glsl", 3);
     auto* gl = currentGl();
-    auto assets = compileShaderAssets(*gl, folder, catalogue_->shaderSources());
-    ASSERT_TRUE(assets.has_value()) << assets.error().text;
-    const auto& errors = assets.value()->errors;
-    ASSERT_EQ(errors.size(), 1U);
-    const std::string& text = errors.at("NativeTunnels.glsl");
+    NativeProgramMaker maker(folder, std::nullopt);
+    const auto broken = maker.build(*gl, {"ledCorridor", "NativeTunnels.glsl", false});
+    EXPECT_EQ(broken.program, 0U);
+    EXPECT_TRUE(broken.fileFailed);
+    const std::string& text = broken.error;
     EXPECT_EQ(text.rfind("Native shader NativeTunnels.glsl failed to compile: ", 0), 0U) << text;
     EXPECT_NE(text.find("NativeTunnels.glsl:3"), std::string::npos) << text;
-    EXPECT_EQ(assets.value()->libraries.size(), 26U);
+    // Every other file still builds.
+    for (const auto& job : oneJobPerNativeFile()) {
+        if (job.file != "NativeTunnels.glsl") {
+            const auto build = maker.build(*gl, job);
+            EXPECT_NE(build.program, 0U) << job.file << ": " << build.error;
+        }
+    }
+    maker.release(*gl);
 
-    // The scene of that file shows the recorded text; it never crashes.
+    // The scenes of that file show the recorded text; they never crash.
     VisualizerRenderer r(*catalogue_);
     ASSERT_EQ(r.attach(folder), std::nullopt);
     ASSERT_EQ(r.prepareOffscreen(32, 32), std::nullopt);
-    const auto error = r.renderOffscreen(lookFor(101), {}, 1.0);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->text, text);
+    for (int scene : {101, 391}) {
+        const auto error = r.renderOffscreen(lookFor(scene), {}, 1.0);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->text, text);
+    }
 }
 
 // The 1-based number of the first line of a source file that holds `text`; 0 when none does.
@@ -198,33 +236,176 @@ TEST_F(RendererGl, MissingSourcesAndFunctions) {
     EXPECT_EQ(unknown->text, renderer_strings::sceneNotInCatalogue(42));
 }
 
-TEST_F(RendererGl, PrewarmPreparesEveryWrittenSceneAndSharesIt) {
-    // A private copy of the sources gets assets of its own, with nothing prepared yet.
-    QTemporaryDir dir;
+// A copy of the shader sources: assets of its own, with no program built yet.
+std::filesystem::path privateFolder(const QTemporaryDir& dir) {
     const std::filesystem::path folder = dir.path().toStdString();
     for (const auto& entry : std::filesystem::directory_iterator(sourceShaderFolder())) {
         std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
     }
+    return folder;
+}
+
+// Lets the worker finish what it was given.
+bool workerDone(VisualizerRenderer& r, int timeoutMs = 300000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (r.programWorker()->pending() > 0) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    r.programWorker()->collect();
+    return true;
+}
+
+TEST_F(RendererGl, PrewarmBuildsEveryWrittenSceneOnTheWorkerAndASecondRendererBuildsNothing) {
+    QTemporaryDir dir;
+    const auto folder = privateFolder(dir);
     VisualizerRenderer first(*catalogue_);
     ASSERT_EQ(first.attach(folder), std::nullopt);
     const auto assets =
         ShaderAssetCache::find(QOpenGLContext::currentContext()->shareGroup(), folder);
     ASSERT_NE(assets, nullptr);
     EXPECT_TRUE(assets->nativePrograms.empty());
-    int steps = 0;
-    while (first.prewarmStep()) {
-        ASSERT_LT(++steps, 1000);
-    }
+    first.prewarm({391});
+    ASSERT_TRUE(workerDone(first));
     EXPECT_TRUE(assets->nativePrograms.contains("ledCorridor"));
     EXPECT_TRUE(assets->nativePrograms.contains("ledCorridorCoaster"));
-    EXPECT_FALSE(assets->nativePrograms.contains("unwrittenScene"));  // not written: skipped
-    // A later renderer of the group draws with the prepared program, linking nothing.
+    EXPECT_FALSE(assets->nativePrograms.contains("unwrittenScene"));  // not written: it says so
+    EXPECT_EQ(assets->nativeFailures.at("unwrittenScene"),
+              renderer_strings::nativeShaderMissing("unwrittenScene"));
+    const int built = first.programWorker()->linkedCount() + first.programWorker()->loadedCount();
+    EXPECT_EQ(built, 2);
+
+    // A program built on the worker's context draws in this one, as a live frame does.
+    GlFunctions& gl = *currentGl();
+    gl::RenderTarget screen;
+    ASSERT_TRUE(screen.ensure(gl, 32, 32));
+    FrameInputs live = lookFor(101);
+    live.paused = true;
+    live.playbackTime = 3.0;
+    live.audio = beatAudio();
+    EXPECT_TRUE(first.sceneReady(101));
+    EXPECT_EQ(first.drawLive(live, 1.0, screen.framebuffer(), 32, 32),
+              VisualizerRenderer::LiveFrame::drawn);
+    EXPECT_EQ(first.lastError(), std::nullopt);
+    std::vector<std::uint8_t> pixels(32 * 32 * 4);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer());
+    gl.glReadPixels(0, 0, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    EXPECT_GT(*std::max_element(pixels.begin(), pixels.end()), 8);
+
+    // A later renderer of the group draws with the prepared programs, building nothing.
     VisualizerRenderer second(*catalogue_);
     ASSERT_EQ(second.attach(folder), std::nullopt);
+    EXPECT_EQ(second.programWorker(), first.programWorker());
+    EXPECT_TRUE(second.sceneReady(391));
     ASSERT_EQ(second.prepareOffscreen(16, 16), std::nullopt);
     const auto programs = assets->nativePrograms;
     EXPECT_EQ(second.renderOffscreen(lookFor(391), {}, 1.0), std::nullopt);
+    EXPECT_EQ(second.renderOffscreen(lookFor(101), {}, 1.0), std::nullopt);
     EXPECT_EQ(assets->nativePrograms, programs);
+    EXPECT_EQ(second.programWorker()->linkedCount() + second.programWorker()->loadedCount(), built);
+}
+
+// A live frame never waits for a program: it keeps the last picture and the worker builds the
+// scene next; an offline frame waits for it.
+TEST_F(RendererGl, LiveFrameKeepsItsPictureWhileTheProgramBuilds) {
+    QTemporaryDir dir;
+    const auto folder = privateFolder(dir);
+    VisualizerRenderer r(*catalogue_);
+    ASSERT_EQ(r.attach(folder), std::nullopt);
+    GlFunctions& gl = *currentGl();
+    gl::RenderTarget screen;
+    ASSERT_TRUE(screen.ensure(gl, 16, 16));
+    FrameInputs live = lookFor(101);
+    live.paused = true;
+    live.playbackTime = 2.0;
+    EXPECT_EQ(r.drawLive(live, 1.0, screen.framebuffer(), 16, 16),
+              VisualizerRenderer::LiveFrame::pending);
+    EXPECT_EQ(r.lastError(), std::nullopt);
+    ASSERT_TRUE(workerDone(r));
+    EXPECT_EQ(r.drawLive(live, 1.1, screen.framebuffer(), 16, 16),
+              VisualizerRenderer::LiveFrame::drawn);
+    // A scene that cannot be built says so when drawn.
+    FrameInputs missing = lookFor(100);
+    missing.paused = true;
+    missing.playbackTime = 2.0;
+    for (int frame = 0; frame < 200 && !r.lastError(); ++frame) {
+        r.drawLive(missing, 1.2 + frame, screen.framebuffer(), 16, 16);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(r.lastError(), renderer_strings::nativeShaderMissing("unwrittenScene"));
+}
+
+// Program binaries on disk: a later maker loads what an earlier one linked; an entry that was
+// damaged, cut short or written by another driver is ignored and the program is linked again.
+TEST_F(RendererGl, DiskCacheLoadsProgramsAndRebuildsDamagedEntries) {
+    QTemporaryDir cache;
+    const std::filesystem::path folder = cache.path().toStdString();
+    GlFunctions& gl = *currentGl();
+    if (programBinaryFunctions() == nullptr) {
+        GTEST_SKIP() << "the driver keeps no program binaries";
+    }
+    const NativeProgramJob job{"ledCorridor", "NativeTunnels.glsl", false};
+    const auto buildOnce = [&] {
+        NativeProgramMaker maker(sourceShaderFolder(), folder);
+        auto build = maker.build(gl, job);
+        maker.release(gl);
+        return build;
+    };
+    const auto entryFile = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+        EXPECT_EQ(files.size(), 1U);
+        return files.empty() ? std::filesystem::path() : files.front();
+    };
+    const auto linked = buildOnce();
+    ASSERT_NE(linked.program, 0U) << linked.error;
+    EXPECT_FALSE(linked.loaded);
+    const std::filesystem::path entry = entryFile();
+    const auto loaded = buildOnce();
+    ASSERT_NE(loaded.program, 0U);
+    EXPECT_TRUE(loaded.loaded);
+
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string whole = bytesOf(entry);
+    const struct {
+        const char* name;
+        std::function<std::string(std::string)> damage;
+    } cases[] = {
+        {"a flipped byte in the binary",
+         [](std::string b) {
+             b[b.size() - 7] = static_cast<char>(b[b.size() - 7] ^ 0x5A);
+             return b;
+         }},
+        {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"another driver's identity",
+         [](std::string b) {
+             const auto at = b.find("llvmpipe");
+             if (at != std::string::npos) {
+                 b[at] = 'X';
+             } else {
+                 b[12] = static_cast<char>(b[12] ^ 1);
+             }
+             return b;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << c.damage(whole);
+        const auto rebuilt = buildOnce();
+        EXPECT_NE(rebuilt.program, 0U) << c.name << ": " << rebuilt.error;
+        EXPECT_FALSE(rebuilt.loaded) << c.name;
+        // Stored again, whole: the next start loads it.
+        EXPECT_TRUE(buildOnce().loaded) << c.name;
+    }
 }
 
 TEST_F(RendererGl, SecondRendererInTheGroupCompilesNothing) {

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "renderer/ProgramWorker.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
@@ -55,6 +66,87 @@ TEST(VisualizerView, DrawsTheDefaultSceneOnItsOwnLoop) {
     EXPECT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.1F; }));
     EXPECT_FALSE(state.errorMessage().has_value());
     EXPECT_GT(meanLuminance(view.grabFramebuffer()), 3.0);
+    // The scene's program was built on the worker's context and drawn in the canvas's.
+    const ProgramWorker* worker = view.renderer()->programWorker();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_GE(worker->linkedCount() + worker->loadedCount(), 1);
+}
+
+// A widget that notes when each event posted to it arrives.
+class EventProbe : public QWidget {
+public:
+    struct Arrival {
+        QEvent::Type type;
+        qint64 waitedMs;
+    };
+    void post(QEvent* event) {
+        sent_[event] = clock_.elapsed();
+        QCoreApplication::postEvent(this, event);
+    }
+    std::vector<Arrival> arrivals;
+    EventProbe() { clock_.start(); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (const auto it = sent_.find(event); it != sent_.end()) {
+            arrivals.push_back({event->type(), clock_.elapsed() - it->second});
+            sent_.erase(it);
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::map<QEvent*, qint64> sent_;
+};
+
+// While the worker builds every written scene the main thread only draws: input and other events
+// posted meanwhile are each handled within a frame of the slowest canvas we accept (50 ms). A
+// program built on the main thread takes several times that.
+TEST(VisualizerView, AnswersEventsWhileTheWorkerPrewarms) {
+    RenderState state;
+    VisualizerView view(&state);
+    view.resize(64, 64);
+    view.show();
+    EventProbe probe;
+    probe.resize(40, 40);
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const ProgramWorker* worker = view.renderer()->programWorker();
+    ASSERT_NE(worker, nullptr);
+    ASSERT_GT(worker->pending(), 3U) << "the prewarm should still be running";
+    const std::function<QEvent*()> events[] = {
+        [] { return new QEvent(QEvent::User); },
+        [] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "); },
+        [] { return new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "); },
+        [] {
+            return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        },
+        [] { return new QResizeEvent(QSize(41, 41), QSize(40, 40)); },
+        [] {
+            return new QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120),
+                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        },
+    };
+    int posted = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (const auto& make : events) {
+            probe.post(make());
+            ++posted;
+            QTest::qWait(15);
+        }
+    }
+    runFrames(100);
+    ASSERT_EQ(static_cast<int>(probe.arrivals.size()), posted);
+    qint64 longest = 0;
+    for (const auto& arrival : probe.arrivals) {
+        EXPECT_LE(arrival.waitedMs, 50) << "event type " << arrival.type;
+        longest = std::max(longest, arrival.waitedMs);
+    }
+    RecordProperty("longest_wait_ms", static_cast<int>(longest));
+    std::printf("longest wait for a posted event: %lld ms\n", static_cast<long long>(longest));
+    EXPECT_GT(worker->pending(), 0U) << "the events were not posted during the prewarm";
 }
 
 TEST(VisualizerView, PublishesErrorsOnceAndClearsThemOnACleanFrame) {

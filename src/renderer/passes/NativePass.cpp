@@ -1,6 +1,7 @@
 #include "renderer/passes/NativePass.h"
 
 #include "renderer/NativeUniforms.h"
+#include "renderer/ProgramWorker.h"
 #include "renderer/RendererStrings.h"
 
 namespace tess {
@@ -32,38 +33,17 @@ RenderStatus NativePass::encode(const FrameParameters& frame) {
     return std::nullopt;
 }
 
-bool NativePass::prepared(const NativeSceneInfo& entry) const {
-    return cached(entry) ||
-           context_.assets->nativePrograms.contains(entry.shader.value_or(std::string()));
-}
-
 bool NativePass::cached(const NativeSceneInfo& entry) const {
     return programs_.contains(entry.shader.value_or(std::string()));
 }
 
-RenderStatus NativePass::prepare(const NativeSceneInfo& entry) {
-    const bool known = prepared(entry);
-    auto linked = program(entry);
-    if (!linked) {
-        return linked.error();
-    }
-    if (known) {
-        return std::nullopt;
-    }
-    gl::RenderTarget warm;
-    if (warm.ensure(context_.gl, 4, 4)) {
-        const FrameInputs inputs;
-        const auto block = packNativeBlock(
-            nativeBlock(inputs, context_.catalogue.paletteStops(0), 4, 4, {}, false));
-        context_.uploadBlock(block);
-        context_.drawCovering(linked.value(), warm.framebuffer(), 4, 4);
-        context_.gl.glFlush();
-    }
-    return std::nullopt;
+NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry) {
+    return {entry.shader.value_or(std::string()), entry.file.value_or(std::string()),
+            entry.expansion};
 }
 
-RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
-    ShaderAssets& assets = *context_.assets;
+std::optional<RenderResult<GLuint>> NativePass::known(const NativeSceneInfo& entry) {
+    const ShaderAssets& assets = *context_.assets;
     const std::string& stem = *entry.shader;
     if (const auto own = programs_.find(stem); own != programs_.end()) {
         return own->second;
@@ -73,21 +53,51 @@ RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
         programs_[stem] = shared->second;
         return shared->second;
     }
-    const std::string file = entry.file.value_or(std::string());
-    if (const auto error = assets.errors.find(file); error != assets.errors.end()) {
-        return Unexpected(RenderError(error->second));
-    }
-    const auto library = assets.libraries.find(file);
-    if (library == assets.libraries.end() || !libraryDefines(library->second, stem)) {
+    if (!entry.file) {
         return Unexpected(RenderError(strings::nativeShaderMissing(stem)));
     }
-    auto linked = linkNativeProgram(context_.gl, assets, library->second, stem);
-    if (!linked) {
-        return Unexpected(linked.error());
+    if (const auto error = assets.errors.find(*entry.file); error != assets.errors.end()) {
+        return Unexpected(RenderError(error->second));
     }
-    programs_[stem] = linked.value();
-    assets.nativePrograms[stem] = linked.value();
-    return linked;
+    if (const auto failure = assets.nativeFailures.find(stem);
+        failure != assets.nativeFailures.end()) {
+        return Unexpected(RenderError(failure->second));
+    }
+    return std::nullopt;
+}
+
+bool NativePass::ready(const NativeSceneInfo& entry) {
+    if (known(entry)) {
+        return true;
+    }
+    if (context_.worker->collect() && known(entry)) {
+        return true;
+    }
+    if (!context_.worker->usable()) {
+        return true;  // built here, when drawn
+    }
+    context_.worker->prefer({nativeProgramJob(entry)});
+    return false;
+}
+
+RenderStatus NativePass::prepare(const NativeSceneInfo& entry) {
+    auto linked = program(entry);
+    return linked ? std::nullopt : std::optional(linked.error());
+}
+
+RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
+    if (auto found = known(entry)) {
+        return *found;
+    }
+    context_.worker->collect();
+    if (auto found = known(entry)) {
+        return *found;
+    }
+    context_.worker->waitFor(nativeProgramJob(entry));
+    if (auto found = known(entry)) {
+        return *found;
+    }
+    return Unexpected(RenderError(strings::nativeShaderMissing(*entry.shader)));
 }
 
 }  // namespace tess

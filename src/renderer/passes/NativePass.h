@@ -9,31 +9,39 @@
 
 namespace tess {
 
+struct NativeProgramJob;
+
 // A native shader scene: one fragment function of a native file over the whole target, fed by
-// the native uniform block. Programs are linked on first use (or ahead, by `prepare`) and kept
-// in the share group's assets for every renderer.
+// the native uniform block. Programs are built by the share group's program worker, ahead of
+// use, and kept in the share group's assets for every renderer.
 class NativePass final : public RenderPass {
 public:
     explicit NativePass(PassContext& context) : context_(context) {}
 
+    // Draws the scene; waits for its program when the worker has not built it yet.
     RenderStatus encode(const FrameParameters& frame) override;
 
-    // Links the scene's program ahead of its first frame and draws it once into a tiny target,
-    // so that the driver's own compilation does not stall that frame.
+    // Whether the scene can be drawn without waiting: its program is built, or it is known that
+    // it cannot be (the frame then shows why). When not, the worker builds it next.
+    bool ready(const NativeSceneInfo& entry);
+    // Waits until the scene's program is built; its error when it cannot be.
     RenderStatus prepare(const NativeSceneInfo& entry);
-    // Whether the scene's program is linked already, by any renderer of the share group.
-    bool prepared(const NativeSceneInfo& entry) const;
     // Whether this pass has used the scene's program already.
     bool cached(const NativeSceneInfo& entry) const;
 
     const NativeMotion& motion() const { return motion_; }
 
 private:
+    // The program or the scene's error when either is known; none while it is being built.
+    std::optional<RenderResult<GLuint>> known(const NativeSceneInfo& entry);
     RenderResult<GLuint> program(const NativeSceneInfo& entry);
 
     PassContext& context_;
     std::map<std::string, GLuint> programs_;
     NativeMotion motion_;
 };
+
+// The worker's job for a native scene entry.
+NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry);
 
 }  // namespace tess

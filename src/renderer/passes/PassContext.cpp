@@ -1,12 +1,19 @@
 #include "renderer/passes/PassContext.h"
 
 #include "renderer/NativeUniforms.h"
+#include "renderer/ProgramWorker.h"
 
 namespace tess {
 
 PassContext::PassContext(GlFunctions& gl, const SceneCatalogue& catalogue,
-                         std::shared_ptr<ShaderAssets> assets)
-    : gl(gl), catalogue(catalogue), assets(std::move(assets)), covering_(gl), block_(gl) {
+                         std::shared_ptr<ShaderAssets> assets,
+                         std::shared_ptr<ProgramWorker> worker)
+    : gl(gl),
+      catalogue(catalogue),
+      assets(std::move(assets)),
+      worker(std::move(worker)),
+      covering_(gl),
+      block_(gl) {
     gl.glBindBuffer(GL_UNIFORM_BUFFER, block_.name());
     gl.glBufferData(GL_UNIFORM_BUFFER, kNativeBlockSize, nullptr, GL_DYNAMIC_DRAW);
     gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);

@@ -12,17 +12,20 @@
 
 namespace tess {
 
+class ProgramWorker;
+
 // What the passes of one renderer share: the GL functions, the catalogue, the compiled shaders
-// of the share group, the frame target, and the covering triangle and uniform block that every
-// full-target pass draws with.
+// of the share group and its program worker, the frame target, and the covering triangle and
+// uniform block that every full-target pass draws with.
 class PassContext {
 public:
     PassContext(GlFunctions& gl, const SceneCatalogue& catalogue,
-                std::shared_ptr<ShaderAssets> assets);
+                std::shared_ptr<ShaderAssets> assets, std::shared_ptr<ProgramWorker> worker);
 
     GlFunctions& gl;
     const SceneCatalogue& catalogue;
     const std::shared_ptr<ShaderAssets> assets;
+    const std::shared_ptr<ProgramWorker> worker;  // builds the group's native programs
     gl::RenderTarget target;
 
     // Covers a w × h framebuffer with one triangle of `program`.

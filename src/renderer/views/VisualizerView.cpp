@@ -33,10 +33,6 @@ VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projec
     if (FrameLog::requested()) {
         log_.emplace();
     }
-    // Native pipelines are prepared one per idle turn of the event loop, so the first frame of
-    // a scene does not wait for its compile.
-    prewarmTimer_.setInterval(0);
-    connect(&prewarmTimer_, &QTimer::timeout, this, &VisualizerView::prewarmStep);
     clock_.start();
 }
 
@@ -62,19 +58,31 @@ void VisualizerView::setSuspended(bool suspended) {
     redraw_.invalidate();
     if (suspended_) {
         frameTimer_.stop();
-        prewarmTimer_.stop();
     } else if (renderer_) {
-        if (attached_) {
-            prewarmTimer_.start();
-        }
         frameTimer_.start();
     }
     update();
 }
 
+void VisualizerView::setPreferredScenes(std::function<std::vector<int>()> scenes) {
+    preferredScenes_ = std::move(scenes);
+    orderedFor_ = -1;
+}
+
+std::vector<int> VisualizerView::buildOrder() const {
+    std::vector<int> order;
+    if (state_) {
+        order.push_back(state_->scene());
+    }
+    if (preferredScenes_) {
+        const std::vector<int> preferred = preferredScenes_();
+        order.insert(order.end(), preferred.begin(), preferred.end());
+    }
+    return order;
+}
+
 void VisualizerView::releaseRenderer() {
     frameTimer_.stop();
-    prewarmTimer_.stop();
     if (!renderer_) {
         return;
     }
@@ -96,26 +104,16 @@ void VisualizerView::initializeGL() {
             Qt::UniqueConnection);
     attached_ = !renderer_->attach();
     redraw_.invalidate();
+    if (attached_) {
+        // Every written scene is built in the background, the one on screen first; the export
+        // suspends the canvas but shares the built programs, so this runs suspended or not.
+        orderedFor_ = state_ ? state_->scene() : -1;
+        renderer_->prewarm(buildOrder());
+    }
     if (suspended_) {
         return;
     }
-    if (attached_) {
-        prewarmTimer_.start();
-    }
     frameTimer_.start();
-}
-
-void VisualizerView::prewarmStep() {
-    if (!renderer_ || !isValid()) {
-        prewarmTimer_.stop();
-        return;
-    }
-    makeCurrent();
-    const bool more = renderer_->prewarmStep();
-    doneCurrent();
-    if (!more) {
-        prewarmTimer_.stop();
-    }
 }
 
 int VisualizerView::pixelWidth() const {
@@ -142,6 +140,14 @@ void VisualizerView::frameTick() {
         return;
     }
     const FrameInputs inputs = frameInputs(*state_);
+    if (attached_ && inputs.scene != orderedFor_) {
+        // A new scene: it and its likely successors go to the front of the builds.
+        orderedFor_ = inputs.scene;
+        renderer_->preferScenes(buildOrder());
+    }
+    if (waitingForProgram_ && !renderer_->sceneReady(inputs.scene)) {
+        return;  // the kept picture stays until the program arrives
+    }
     if (!redraw_.needsFrame(LiveRedraw::Key::of(inputs, pixelWidth(), pixelHeight()),
                             motionOf(inputs))) {
         if (log_) {
@@ -170,6 +176,7 @@ void VisualizerView::paintGL() {
     const auto frame =
         renderer_->drawLive(inputs, static_cast<double>(clock_.nsecsElapsed()) * 1e-9,
                             defaultFramebufferObject(), width, height);
+    waitingForProgram_ = frame == VisualizerRenderer::LiveFrame::pending;
     if (frame != VisualizerRenderer::LiveFrame::drawn) {
         // Nothing new reached the canvas: the next tick tries again.
         redraw_.invalidate();

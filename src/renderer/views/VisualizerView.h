@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "renderer/FrameLog.h"
 #include "renderer/LiveRedraw.h"
@@ -42,6 +44,10 @@ public:
     // Frames drawn since the canvas was made.
     int framesDrawn() const { return framesDrawn_; }
 
+    // The scenes whose programs are built first after the one on screen (the Studio's sections,
+    // the strip's neighbours of the current scene); asked again whenever the scene changes.
+    void setPreferredScenes(std::function<std::vector<int>()> scenes);
+
     // While suspended the canvas shows black and draws nothing, so that a video export has the
     // processor to itself; resuming redraws at once.
     void setSuspended(bool suspended);
@@ -53,7 +59,8 @@ protected:
 
 private:
     void releaseRenderer();
-    void prewarmStep();
+    // The scene on screen, then the preferred scenes.
+    std::vector<int> buildOrder() const;
     void frameTick();
     int pixelWidth() const;
     int pixelHeight() const;
@@ -63,7 +70,9 @@ private:
     ProjectMDrawingFactory projectM_;
     std::unique_ptr<VisualizerRenderer> renderer_;
     QTimer frameTimer_;
-    QTimer prewarmTimer_;
+    std::function<std::vector<int>()> preferredScenes_;
+    int orderedFor_ = -1;             // the scene the build order was last given for
+    bool waitingForProgram_ = false;  // the last paint kept the old picture
     QElapsedTimer clock_;
     bool suspended_ = false;
     bool attached_ = false;
