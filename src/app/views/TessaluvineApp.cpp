@@ -14,6 +14,7 @@
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
 #include "app/PresetDrawing.h"
+#include "app/PrewarmOrder.h"
 #include "app/ProjectDocuments.h"
 #include "app/RadioControllerPort.h"
 #include "app/SocialExportPort.h"
@@ -32,6 +33,7 @@
 #include "app/views/StudioPresentationPort.h"
 #include "app/views/ThanksSheet.h"
 #include "app/views/UpdateDialogs.h"
+#include "app/views/VisualizerRow.h"
 #include "audio/AudioController.h"
 #include "audio/AudioOutput.h"
 #include "controls/StudioButton.h"
@@ -39,6 +41,7 @@
 #include "export/SocialExportController.h"
 #include "export/views/ExportOverlayView.h"
 #include "library/ProjectMPresets.h"
+#include "library/views/VisualizerPresetStrip.h"
 #include "onboarding/RavellineEngagement.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "onboarding/views/CommunitySharePresenter.h"
@@ -269,9 +272,12 @@ QWidget* TessaluvineApp::makeOnboarding() {
 
 // The editor and everything around it, made anew each time the onboarding ends.
 QWidget* TessaluvineApp::makeContent() {
-    auto* editor =
-        new EditorView(*shell_, *commands_,
-                       new VisualizerView(render_.get(), presetDrawing(presets_->catalogue())));
+    auto* canvas = new VisualizerView(render_.get(), presetDrawing(presets_->catalogue()));
+    auto* editor = new EditorView(*shell_, *commands_, canvas);
+    // After the scene on screen, the scenes a user reaches next are built first.
+    canvas->setPreferredScenes([this, strip = editor->visualizerRow()->strip()] {
+        return prewarmOrder(studio_->segments(), strip->scenes(), render_->scene());
+    });
     // Over the whole editor: the export's progress and the "Video saved" card.
     new ExportOverlayView(*exporter_, MainLoop::qt(), FileViewer::desktop(), editor);
     auto* content = new MainView(*shell_, *lifecycle_, editor);
