@@ -52,7 +52,22 @@ void NativeProgramMaker::release(GlFunctions& gl) {
     warmBlock_ = {};
 }
 
+const ShaderSourcePart* NativeProgramMaker::common(std::string& error) {
+    if (!common_) {
+        auto text = readShaderFile(folder_ / "NativeCommon.glsl");
+        if (!text) {
+            error = text.error().text;
+            return nullptr;
+        }
+        common_ = ShaderSourcePart{std::move(text).value(), "NativeCommon.glsl"};
+    }
+    return &*common_;
+}
+
 NativeProgramMaker::Library& NativeProgramMaker::library(const NativeProgramJob& job) {
+    if (job.spatial) {
+        return spatialLibrary(job);
+    }
     if (const auto known = libraries_.find(job.file); known != libraries_.end()) {
         return known->second;
     }
@@ -61,17 +76,15 @@ NativeProgramMaker::Library& NativeProgramMaker::library(const NativeProgramJob&
         library.error = strings::nativeShaderFailedToCompile(job.file, text);
         return library;
     };
-    if (!common_) {
-        auto common = readShaderFile(folder_ / "NativeCommon.glsl");
-        if (!common) {
-            return fail(common.error().text);
-        }
-        common_ = ShaderSourcePart{std::move(common).value(), "NativeCommon.glsl"};
+    std::string error;
+    const ShaderSourcePart* kit = common(error);
+    if (kit == nullptr) {
+        return fail(error);
     }
     std::vector<ShaderSourcePart> parts{{stageDefines(GL_FRAGMENT_SHADER, {}), {}}};
     for (const auto& prelude : nativePreludeFiles({job.file, job.expansion})) {
-        if (prelude == common_->fileName) {
-            parts.push_back(*common_);
+        if (prelude == kit->fileName) {
+            parts.push_back(*kit);
             continue;
         }
         auto text = readShaderFile(folder_ / prelude);
@@ -87,6 +100,41 @@ NativeProgramMaker::Library& NativeProgramMaker::library(const NativeProgramJob&
     library.stems = definedNativeStems(own.value());
     parts.push_back({std::move(own).value(), job.file});
     library.source = composeShaderSource(parts);
+    return library;
+}
+
+// A spatial scene's fragment stage is compiled on its own, with its function chosen by a define:
+// software rasterisers run every branch of a switch, so each scene calls only its own function.
+NativeProgramMaker::Library& NativeProgramMaker::spatialLibrary(const NativeProgramJob& job) {
+    const std::string key = job.id();
+    if (const auto known = libraries_.find(key); known != libraries_.end()) {
+        return known->second;
+    }
+    Library& library = libraries_[key];
+    if (!definedNativeStems("vec4 " + job.stem + "Fragment(").contains(job.stem)) {
+        library.error = std::string(strings::kSpatialShaderUnavailable);
+        return library;
+    }
+    std::string error;
+    const ShaderSourcePart* kit = common(error);
+    if (kit == nullptr) {
+        library.error = error;
+        return library;
+    }
+    if (!spatial_) {
+        auto text = readShaderFile(folder_ / "SpatialVisuals.glsl");
+        if (!text) {
+            library.error = text.error().text;
+            return library;
+        }
+        spatial_ = ShaderSourcePart{std::move(text).value(), "SpatialVisuals.glsl"};
+    }
+    library.stems = {job.stem};
+    library.source = composeShaderSource({{stageDefines(GL_FRAGMENT_SHADER, "spatialFragment",
+                                                        "#define SPATIAL_SCENE " + job.stem + "\n"),
+                                           {}},
+                                          *kit,
+                                          *spatial_});
     return library;
 }
 
@@ -147,8 +195,10 @@ NativeProgramBuild NativeProgramMaker::build(GlFunctions& gl, const NativeProgra
     }
     // The key covers every stage's full text, so any change to a source builds anew.
     const std::string key =
-        cache_ ? cache_->key({vertexText->text, source.source.text, nativeEntrySource(job.stem)})
-               : std::string();
+        !cache_ ? std::string()
+        : job.spatial
+            ? cache_->key({vertexText->text, source.source.text})
+            : cache_->key({vertexText->text, source.source.text, nativeEntrySource(job.stem)});
     if (const auto loaded = load(gl, key)) {
         result.program = *loaded;
         result.loaded = true;
@@ -175,19 +225,31 @@ RenderResult<GLuint> NativeProgramMaker::link(GlFunctions& gl, Library& library,
     if (library.shader == 0) {
         auto compiled = compileShaderSource(gl, GL_FRAGMENT_SHADER, library.source);
         if (!compiled) {
-            library.error = strings::nativeShaderFailedToCompile(job.file, compiled.error().text);
+            library.error =
+                job.spatial ? compiled.error().text
+                            : strings::nativeShaderFailedToCompile(job.file, compiled.error().text);
             return Unexpected(RenderError(*library.error));
         }
         library.shader = compiled.value();
     }
-    auto entry = compileShader(gl, GL_FRAGMENT_SHADER, {{nativeEntrySource(job.stem), {}}});
-    if (!entry) {
-        return entry;
+    std::vector<GLuint> shaders{vertexShader.value(), library.shader};
+    GLuint entry = 0;
+    if (!job.spatial) {
+        auto stub = compileShader(gl, GL_FRAGMENT_SHADER, {{nativeEntrySource(job.stem), {}}});
+        if (!stub) {
+            return stub;
+        }
+        entry = stub.value();
+        shaders.push_back(entry);
     }
-    auto program = linkProgram(gl, {vertexShader.value(), library.shader, entry.value()},
-                               programBinaryFunctions() != nullptr);
-    gl.glDeleteShader(entry.value());
+    auto program = linkProgram(gl, shaders, programBinaryFunctions() != nullptr);
+    if (entry != 0) {
+        gl.glDeleteShader(entry);
+    }
     if (!program) {
+        if (job.spatial) {
+            return Unexpected(RenderError("spatialFragment: " + program.error().text));
+        }
         return program;
     }
     const auto binary = binaryOf(gl, program.value());

@@ -13,12 +13,16 @@
 
 namespace tess {
 
-// One native scene program to build: the scene function's stem and the file that defines it.
+// One scene program to build: a native scene's stem and the file that defines it, or a spatial
+// scene's function (of SpatialVisuals.glsl).
 struct NativeProgramJob {
     std::string stem;
     std::string file;
     bool expansion = false;  // the file builds on the expansion prelude
+    bool spatial = false;
 
+    // Unique among the jobs of a share group.
+    std::string id() const { return spatial ? "spatial:" + stem : stem; }
     bool operator==(const NativeProgramJob&) const = default;
 };
 
@@ -63,6 +67,8 @@ private:
     };
 
     Library& library(const NativeProgramJob& job);
+    Library& spatialLibrary(const NativeProgramJob& job);
+    const ShaderSourcePart* common(std::string& error);
     const ComposedShaderSource* vertexSource();
     RenderResult<GLuint> vertex(GlFunctions& gl);
     RenderResult<GLuint> link(GlFunctions& gl, Library& library, const NativeProgramJob& job,
@@ -81,7 +87,8 @@ private:
     std::optional<ComposedShaderSource> vertexSource_;
     std::optional<std::string> vertexError_;
     GLuint vertex_ = 0;
-    std::optional<ShaderSourcePart> common_;  // NativeCommon.glsl, read once
+    std::optional<ShaderSourcePart> common_;   // NativeCommon.glsl, read once
+    std::optional<ShaderSourcePart> spatial_;  // SpatialVisuals.glsl, read once
     std::map<std::string, Library> libraries_;
 
     gl::RenderTarget warmTarget_;

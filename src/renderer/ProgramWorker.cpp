@@ -68,7 +68,7 @@ void ProgramWorker::enqueue(const std::vector<NativeProgramJob>& jobs) {
     {
         std::lock_guard lock(mutex_);
         for (const NativeProgramJob& job : jobs) {
-            if (known_.insert(job.stem).second) {
+            if (known_.insert(job.id()).second) {
                 queue_.push_back(job);
             }
         }
@@ -86,12 +86,12 @@ void ProgramWorker::prefer(const std::vector<NativeProgramJob>& jobs) {
         // Backwards, so that the first job ends up in front.
         for (auto job = jobs.rbegin(); job != jobs.rend(); ++job) {
             const auto queued = std::find_if(queue_.begin(), queue_.end(),
-                                             [&](const auto& q) { return q.stem == job->stem; });
+                                             [&](const auto& q) { return q.id() == job->id(); });
             if (queued != queue_.end()) {
                 const NativeProgramJob moved = *queued;
                 queue_.erase(queued);
                 queue_.push_front(moved);
-            } else if (known_.insert(job->stem).second) {
+            } else if (known_.insert(job->id()).second) {
                 queue_.push_front(*job);
             }
         }
@@ -113,7 +113,13 @@ bool ProgramWorker::collect() {
         return false;
     }
     for (NativeProgramBuild& build : finished) {
-        if (build.program != 0) {
+        if (build.job.spatial) {
+            if (build.program != 0) {
+                assets->spatialPrograms.emplace(build.job.stem, build.program);
+            } else {
+                assets->spatialFailures.emplace(build.job.stem, std::move(build.error));
+            }
+        } else if (build.program != 0) {
             assets->nativePrograms.emplace(build.job.stem, build.program);
         } else if (build.fileFailed) {
             assets->errors.emplace(build.job.file, std::move(build.error));
@@ -130,18 +136,18 @@ void ProgramWorker::waitFor(const NativeProgramJob& job) {
         std::unique_lock lock(mutex_);
         const auto arrived = [&] {
             return std::any_of(finished_.begin(), finished_.end(),
-                               [&](const auto& build) { return build.job.stem == job.stem; });
+                               [&](const auto& build) { return build.job.id() == job.id(); });
         };
         const auto queued = [&] {
-            return building_ == job.stem ||
+            return building_ == job.id() ||
                    std::any_of(queue_.begin(), queue_.end(),
-                               [&](const auto& q) { return q.stem == job.stem; });
+                               [&](const auto& q) { return q.id() == job.id(); });
         };
         finishedChanged_.wait(lock, [&] { return arrived() || !queued() || stop_ || unusable_; });
         if (unusable_ && !arrived()) {
             // No worker context: build it here, in the caller's context.
             const auto mine = std::find_if(queue_.begin(), queue_.end(),
-                                           [&](const auto& q) { return q.stem == job.stem; });
+                                           [&](const auto& q) { return q.id() == job.id(); });
             if (mine != queue_.end()) {
                 queue_.erase(mine);
             }
@@ -209,7 +215,7 @@ void ProgramWorker::run(QOpenGLContext* context) {
             }
             job = queue_.front();
             queue_.pop_front();
-            building_ = job.stem;
+            building_ = job.id();
         }
         NativeProgramBuild build = maker_.build(*gl, job);
         {

@@ -102,15 +102,6 @@ int& compiles() {
     return count;
 }
 
-bool validIdentifier(const std::string& name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> shaderFolder() {
@@ -216,37 +207,10 @@ RenderStatus compileCanvasPasses(GlFunctions& gl, const std::filesystem::path& f
     return std::nullopt;
 }
 
-// One program per spatial scene function: software rasterisers run every branch of a switch on
-// the scene, so each scene gets a program that calls only its own function.
-RenderStatus compileSpatialScenes(GlFunctions& gl, const std::filesystem::path& folder,
-                                  const ShaderSourcePart& common,
-                                  const std::vector<std::string>& functions, ShaderAssets& assets,
-                                  ShaderObjects& owned) {
-    auto spatialSource = readSource(folder, "SpatialVisuals.glsl");
-    if (!spatialSource) {
-        return spatialSource.error();
-    }
-    const std::vector<ShaderSourcePart> spatial{common, spatialSource.value()};
-    for (const std::string& function : functions) {
-        if (!validIdentifier(function)) {
-            return RenderError(renderer_strings::kSpatialShaderUnavailable);
-        }
-        auto program = fixedProgram(gl, assets.nativeVertex, "spatialFragment", spatial,
-                                    "#define SPATIAL_SCENE " + function + "\n");
-        if (!program) {
-            return program.error();
-        }
-        owned.programs.push_back(program.value());
-        assets.spatialPrograms[function] = program.value();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
-                                                                const std::filesystem::path& folder,
-                                                                const SceneShaderSources& sources) {
+RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
+    GlFunctions& gl, const std::filesystem::path& folder) {
     if (!std::filesystem::is_regular_file(folder / "Strobe.glsl")) {
         return Unexpected(RenderError(renderer_strings::kWhiteFlashShaderMissing));
     }
@@ -258,15 +222,6 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
         return Unexpected(*error);
     }
     if (auto error = compileCanvasPasses(gl, folder, *assets, owned)) {
-        return Unexpected(*error);
-    }
-    // Without the native prelude no spatial scene can compile at all.
-    auto common = readSource(folder, "NativeCommon.glsl");
-    if (!common) {
-        return Unexpected(common.error());
-    }
-    if (auto error = compileSpatialScenes(gl, folder, common.value(), sources.spatialFunctions,
-                                          *assets, owned)) {
         return Unexpected(*error);
     }
     owned.keep();

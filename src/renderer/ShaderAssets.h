@@ -31,7 +31,8 @@ struct ShaderAssets {
     GLuint canvasSmooth = 0;  // the same for smooth meshes whose normals never cancel out
     GLuint canvasFlat = 0;    // the same for flat meshes
     GLuint point = 0;         // point sprites of geometry scenes
-    std::map<std::string, GLuint> spatialPrograms;  // legacy spatial scenes, by scene function
+    std::map<std::string, GLuint> spatialPrograms;       // legacy spatial scenes, by scene function
+    std::map<std::string, std::string> spatialFailures;  // functions that cannot be built: text
     GLuint nativeVertex = 0;                    // the covering triangle (Strobe's whiteFlashVertex)
     std::map<std::string, std::string> errors;  // native files that failed: the user's text
     std::map<std::string, GLuint> nativePrograms;       // by function stem
@@ -44,12 +45,11 @@ struct ShaderAssets {
 // resources (the native-assets folder first); none when no such file exists.
 std::optional<std::filesystem::path> shaderFolder();
 
-// Compiles the fixed shader files and the spatial scenes of `folder` in the current context; all
-// of them must compile. Native scene files are left to the program worker, which compiles each
-// when a program of it is first built.
-RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(GlFunctions& gl,
-                                                                const std::filesystem::path& folder,
-                                                                const SceneShaderSources& sources);
+// Compiles the fixed shader files of `folder` (white flash, post passes, canvas geometry) in the
+// current context; all of them must compile. The programs of native and spatial scenes are left
+// to the program worker.
+RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
+    GlFunctions& gl, const std::filesystem::path& folder);
 
 // The preludes compiled in front of a native file's own text, in order. Every file builds on
 // NativeCommon (block and helper kit); expansion files first get NativeExpansionCommon, which

@@ -152,7 +152,7 @@ RenderStatus VisualizerRenderer::attach(std::optional<std::filesystem::path> fol
     }
     auto assets = ShaderAssetCache::find(context->shareGroup(), *folder);
     if (!assets) {
-        auto compiled = compileShaderAssets(*gl, *folder, catalogue_.shaderSources());
+        auto compiled = compileShaderAssets(*gl, *folder);
         if (!compiled) {
             report(compiled.error().text);
             return compiled.error();
@@ -193,7 +193,9 @@ std::vector<NativeProgramJob> VisualizerRenderer::jobsFor(const std::vector<int>
     std::vector<NativeProgramJob> jobs;
     for (const int scene : scenes) {
         const auto entry = catalogue_.nativeScene(scene);
-        if (entry && entry->kind == SceneKind::shader && entry->shader && entry->file) {
+        const bool native = entry && entry->kind == SceneKind::shader && entry->file;
+        const bool spatial = entry && entry->kind == SceneKind::spatial;
+        if ((native || spatial) && entry->shader) {
             jobs.push_back(nativeProgramJob(*entry));
         }
     }
@@ -222,7 +224,8 @@ bool VisualizerRenderer::sceneReady(int scene) {
         return true;
     }
     const auto entry = catalogue_.nativeScene(scene);
-    if (!entry || entry->kind != SceneKind::shader || !entry->shader) {
+    if (!entry || !entry->shader ||
+        (entry->kind != SceneKind::shader && entry->kind != SceneKind::spatial)) {
         return true;
     }
     return native_->ready(*entry);

@@ -39,7 +39,7 @@ class ProgramWorker;
 //
 // Every GL call of the renderer happens on the main thread with the renderer's context current:
 // the canvas's context for live frames, the renderer's own offscreen context for offline frames.
-// Native scene programs are built by the share group's program worker on its own thread; a live
+// Scene programs are built by the share group's program worker on its own thread; a live
 // frame whose program is not built yet keeps the last picture, an offline frame waits for it.
 class VisualizerRenderer {
 public:
@@ -64,8 +64,8 @@ public:
     // Waits until the program of a scene is built (with the driver's warm-up done), so that its
     // first frame does not wait for it. Context must be current.
     RenderStatus prepareScene(int scene);
-    // Has the share group's program worker build every written native scene in the background:
-    // the `first` scenes before the rest, the rest in catalogue order.
+    // Has the share group's program worker build the program of every native and spatial scene
+    // in the background: the `first` scenes before the rest, the rest in catalogue order.
     void prewarm(const std::vector<int>& first = {});
     // Moves these scenes to the front of the worker's queue, in this order.
     void preferScenes(const std::vector<int>& scenes);

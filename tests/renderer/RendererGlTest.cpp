@@ -108,7 +108,7 @@ std::vector<NativeProgramJob> oneJobPerNativeFile() {
 TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
     auto* gl = currentGl();
     ASSERT_NE(gl, nullptr);
-    auto assets = compileShaderAssets(*gl, sourceShaderFolder(), catalogue_->shaderSources());
+    auto assets = compileShaderAssets(*gl, sourceShaderFolder());
     ASSERT_TRUE(assets.has_value()) << assets.error().text;
     const auto& a = *assets.value();
     EXPECT_EQ(catalogue_->shaderSources().nativeFiles.size(), 27U);
@@ -116,11 +116,12 @@ TEST_F(RendererGl, EveryShaderFileCompilesAndLinks) {
          {a.strobe, a.projectM, a.zoom, a.blur, a.canvas, a.canvasSmooth, a.canvasFlat, a.point}) {
         EXPECT_NE(program, 0U);
     }
-    for (const std::string& function : catalogue_->shaderSources().spatialFunctions) {
-        EXPECT_NE(a.spatialPrograms.at(function), 0U) << function;
-    }
-    // Every native file compiles: one scene of each links.
+    // Every spatial scene and every native file compiles: one scene of each links.
     NativeProgramMaker maker(sourceShaderFolder(), std::nullopt);
+    for (const std::string& function : catalogue_->shaderSources().spatialFunctions) {
+        const auto build = maker.build(*gl, {function, "SpatialVisuals.glsl", false, true});
+        EXPECT_NE(build.program, 0U) << function << ": " << build.error;
+    }
     const auto jobs = oneJobPerNativeFile();
     EXPECT_GE(jobs.size(), 10U);
     for (const auto& job : jobs) {
@@ -168,13 +169,14 @@ TEST_F(RendererGl, BrokenNativeFileNamesFileAndLineAndSparesTheOthers) {
     const std::string& text = broken.error;
     EXPECT_EQ(text.rfind("Native shader NativeTunnels.glsl failed to compile: ", 0), 0U) << text;
     EXPECT_NE(text.find("NativeTunnels.glsl:3"), std::string::npos) << text;
-    // Every other file still builds.
-    for (const auto& job : oneJobPerNativeFile()) {
-        if (job.file != "NativeTunnels.glsl") {
-            const auto build = maker.build(*gl, job);
-            EXPECT_NE(build.program, 0U) << job.file << ": " << build.error;
-        }
-    }
+    // The other files still build: one of them, with the same prelude, stands for all.
+    const auto jobs = oneJobPerNativeFile();
+    const auto other = std::find_if(jobs.begin(), jobs.end(), [](const auto& job) {
+        return job.file != "NativeTunnels.glsl" && !job.expansion;
+    });
+    ASSERT_NE(other, jobs.end());
+    const auto spared = maker.build(*gl, *other);
+    EXPECT_NE(spared.program, 0U) << other->file << ": " << spared.error;
     maker.release(*gl);
 
     // The scenes of that file show the recorded text; they never crash.
@@ -205,23 +207,43 @@ TEST_F(RendererGl, BrokenFixedFileFailsTheWholeCompileWithItsLine) {
         const char* file;
         int line;
     };
-    // The prelude kit grows: break a plain line of code in it wherever that now stands.
-    const int kitLine = lineHolding("NativeCommon.glsl", "float brightness()");
-    ASSERT_GT(kitLine, 0);
-    for (const Case c : {Case{"Strobe.glsl", 20}, Case{"Canvas.glsl", 12},
-                         Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", kitLine}}) {
+    for (const Case c : {Case{"Strobe.glsl", 20}, Case{"Canvas.glsl", 12}}) {
         QTemporaryDir dir;
         const auto folder = brokenFolder(dir, c.file, c.line);
-        auto assets = compileShaderAssets(*currentGl(), folder, catalogue_->shaderSources());
+        auto assets = compileShaderAssets(*currentGl(), folder);
         ASSERT_FALSE(assets.has_value()) << c.file;
         const std::string where = std::string(c.file) + ":" + std::to_string(c.line);
         EXPECT_NE(assets.error().text.find(where), std::string::npos) << assets.error().text;
     }
 }
 
+// The spatial scenes' sources are built by the worker: a broken one fails the spatial scenes
+// with its file and line, and nothing else.
+TEST_F(RendererGl, BrokenSpatialSourceFailsTheSpatialScenesWithItsLine) {
+    struct Case {
+        const char* file;
+        int line;
+    };
+    // The prelude kit grows: break a plain line of code in it wherever that now stands.
+    const int kitLine = lineHolding("NativeCommon.glsl", "float brightness()");
+    ASSERT_GT(kitLine, 0);
+    for (const Case c : {Case{"SpatialVisuals.glsl", 25}, Case{"NativeCommon.glsl", kitLine}}) {
+        QTemporaryDir dir;
+        const auto folder = brokenFolder(dir, c.file, c.line);
+        VisualizerRenderer r(*catalogue_);
+        ASSERT_EQ(r.attach(folder), std::nullopt) << c.file;
+        ASSERT_EQ(r.prepareOffscreen(16, 16), std::nullopt);
+        const auto error = r.renderOffscreen(lookFor(10), {}, 1.0);
+        ASSERT_TRUE(error.has_value()) << c.file;
+        const std::string where = std::string(c.file) + ":" + std::to_string(c.line);
+        EXPECT_NE(error->text.find(where), std::string::npos) << error->text;
+        EXPECT_EQ(r.renderOffscreen(lookFor(17), {}, 1.0), std::nullopt) << c.file;
+    }
+}
+
 TEST_F(RendererGl, MissingSourcesAndFunctions) {
     QTemporaryDir empty;
-    auto assets = compileShaderAssets(*currentGl(), empty.path().toStdString(), {});
+    auto assets = compileShaderAssets(*currentGl(), empty.path().toStdString());
     ASSERT_FALSE(assets.has_value());
     EXPECT_EQ(assets.error().text, renderer_strings::kWhiteFlashShaderMissing);
 
@@ -275,8 +297,11 @@ TEST_F(RendererGl, PrewarmBuildsEveryWrittenSceneOnTheWorkerAndASecondRendererBu
     EXPECT_FALSE(assets->nativePrograms.contains("unwrittenScene"));  // not written: it says so
     EXPECT_EQ(assets->nativeFailures.at("unwrittenScene"),
               renderer_strings::nativeShaderMissing("unwrittenScene"));
+    // The spatial scenes are built as well.
+    const auto spatial = catalogue_->shaderSources().spatialFunctions;
+    EXPECT_EQ(assets->spatialPrograms.size(), spatial.size());
     const int built = first.programWorker()->linkedCount() + first.programWorker()->loadedCount();
-    EXPECT_EQ(built, 2);
+    EXPECT_EQ(built, 2 + static_cast<int>(spatial.size()));
 
     // A program built on the worker's context draws in this one, as a live frame does.
     GlFunctions& gl = *currentGl();

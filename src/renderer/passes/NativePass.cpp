@@ -38,46 +38,15 @@ bool NativePass::cached(const NativeSceneInfo& entry) const {
 }
 
 NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry) {
-    return {entry.shader.value_or(std::string()), entry.file.value_or(std::string()),
-            entry.expansion};
-}
-
-std::optional<RenderResult<GLuint>> NativePass::known(const NativeSceneInfo& entry) {
-    const ShaderAssets& assets = *context_.assets;
-    const std::string& stem = *entry.shader;
-    if (const auto own = programs_.find(stem); own != programs_.end()) {
-        return own->second;
-    }
-    if (const auto shared = assets.nativePrograms.find(stem);
-        shared != assets.nativePrograms.end()) {
-        programs_[stem] = shared->second;
-        return shared->second;
-    }
-    if (!entry.file) {
-        return Unexpected(RenderError(strings::nativeShaderMissing(stem)));
-    }
-    if (const auto error = assets.errors.find(*entry.file); error != assets.errors.end()) {
-        return Unexpected(RenderError(error->second));
-    }
-    if (const auto failure = assets.nativeFailures.find(stem);
-        failure != assets.nativeFailures.end()) {
-        return Unexpected(RenderError(failure->second));
-    }
-    return std::nullopt;
+    const bool spatial = entry.kind == SceneKind::spatial;
+    return {entry.shader.value_or(std::string()),
+            spatial ? std::string("SpatialVisuals.glsl") : entry.file.value_or(std::string()),
+            entry.expansion, spatial};
 }
 
 bool NativePass::ready(const NativeSceneInfo& entry) {
-    if (known(entry)) {
-        return true;
-    }
-    if (context_.worker->collect() && known(entry)) {
-        return true;
-    }
-    if (!context_.worker->usable()) {
-        return true;  // built here, when drawn
-    }
-    context_.worker->prefer({nativeProgramJob(entry)});
-    return false;
+    const bool own = entry.kind == SceneKind::shader && cached(entry);
+    return own || context_.programReady(nativeProgramJob(entry));
 }
 
 RenderStatus NativePass::prepare(const NativeSceneInfo& entry) {
@@ -86,18 +55,15 @@ RenderStatus NativePass::prepare(const NativeSceneInfo& entry) {
 }
 
 RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
-    if (auto found = known(entry)) {
-        return *found;
+    const std::string& stem = *entry.shader;
+    if (const auto own = programs_.find(stem); own != programs_.end()) {
+        return own->second;
     }
-    context_.worker->collect();
-    if (auto found = known(entry)) {
-        return *found;
+    auto found = context_.program(nativeProgramJob(entry));
+    if (found) {
+        programs_[stem] = found.value();
     }
-    context_.worker->waitFor(nativeProgramJob(entry));
-    if (auto found = known(entry)) {
-        return *found;
-    }
-    return Unexpected(RenderError(strings::nativeShaderMissing(*entry.shader)));
+    return found;
 }
 
 }  // namespace tess

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "renderer/NativeMotion.h"
+#include "renderer/NativeProgramMaker.h"
 #include "renderer/passes/PassContext.h"
 #include "renderer/passes/RenderPass.h"
 
 namespace tess {
-
-struct NativeProgramJob;
 
 // A native shader scene: one fragment function of a native file over the whole target, fed by
 // the native uniform block. Programs are built by the share group's program worker, ahead of
@@ -21,8 +20,9 @@ public:
     // Draws the scene; waits for its program when the worker has not built it yet.
     RenderStatus encode(const FrameParameters& frame) override;
 
-    // Whether the scene can be drawn without waiting: its program is built, or it is known that
-    // it cannot be (the frame then shows why). When not, the worker builds it next.
+    // Whether the scene (native or spatial) can be drawn without waiting: its program is built,
+    // or it is known that it cannot be (the frame then shows why). When not, the worker builds
+    // it next.
     bool ready(const NativeSceneInfo& entry);
     // Waits until the scene's program is built; its error when it cannot be.
     RenderStatus prepare(const NativeSceneInfo& entry);
@@ -32,8 +32,6 @@ public:
     const NativeMotion& motion() const { return motion_; }
 
 private:
-    // The program or the scene's error when either is known; none while it is being built.
-    std::optional<RenderResult<GLuint>> known(const NativeSceneInfo& entry);
     RenderResult<GLuint> program(const NativeSceneInfo& entry);
 
     PassContext& context_;
@@ -41,7 +39,7 @@ private:
     NativeMotion motion_;
 };
 
-// The worker's job for a native scene entry.
+// The worker's job for a native or spatial scene entry.
 NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry);
 
 }  // namespace tess

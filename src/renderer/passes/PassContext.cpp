@@ -2,6 +2,7 @@
 
 #include "renderer/NativeUniforms.h"
 #include "renderer/ProgramWorker.h"
+#include "renderer/RendererStrings.h"
 
 namespace tess {
 
@@ -17,6 +18,63 @@ PassContext::PassContext(GlFunctions& gl, const SceneCatalogue& catalogue,
     gl.glBindBuffer(GL_UNIFORM_BUFFER, block_.name());
     gl.glBufferData(GL_UNIFORM_BUFFER, kNativeBlockSize, nullptr, GL_DYNAMIC_DRAW);
     gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+std::optional<RenderResult<GLuint>> PassContext::knownProgram(const NativeProgramJob& job) const {
+    if (job.spatial) {
+        if (const auto built = assets->spatialPrograms.find(job.stem);
+            built != assets->spatialPrograms.end()) {
+            return built->second;
+        }
+        if (const auto failure = assets->spatialFailures.find(job.stem);
+            failure != assets->spatialFailures.end()) {
+            return Unexpected(RenderError(failure->second));
+        }
+        return std::nullopt;
+    }
+    if (const auto built = assets->nativePrograms.find(job.stem);
+        built != assets->nativePrograms.end()) {
+        return built->second;
+    }
+    if (job.file.empty()) {
+        return Unexpected(RenderError(renderer_strings::nativeShaderMissing(job.stem)));
+    }
+    if (const auto error = assets->errors.find(job.file); error != assets->errors.end()) {
+        return Unexpected(RenderError(error->second));
+    }
+    if (const auto failure = assets->nativeFailures.find(job.stem);
+        failure != assets->nativeFailures.end()) {
+        return Unexpected(RenderError(failure->second));
+    }
+    return std::nullopt;
+}
+
+bool PassContext::programReady(const NativeProgramJob& job) {
+    if (knownProgram(job) || (worker->collect() && knownProgram(job))) {
+        return true;
+    }
+    if (!worker->usable()) {
+        return true;  // built here, when drawn
+    }
+    worker->prefer({job});
+    return false;
+}
+
+RenderResult<GLuint> PassContext::program(const NativeProgramJob& job) {
+    if (auto found = knownProgram(job)) {
+        return *found;
+    }
+    worker->collect();
+    if (auto found = knownProgram(job)) {
+        return *found;
+    }
+    worker->waitFor(job);
+    if (auto found = knownProgram(job)) {
+        return *found;
+    }
+    return Unexpected(RenderError(job.spatial
+                                      ? std::string(renderer_strings::kSpatialShaderUnavailable)
+                                      : renderer_strings::nativeShaderMissing(job.stem)));
 }
 
 void PassContext::drawCovering(GLuint program, GLuint framebuffer, int width, int height) {

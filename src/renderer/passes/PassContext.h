@@ -5,6 +5,7 @@
 #include <span>
 
 #include "renderer/GlShaders.h"
+#include "renderer/NativeProgramMaker.h"
 #include "renderer/SceneCatalogue.h"
 #include "renderer/ShaderAssets.h"
 #include "renderer/gl/GlObjects.h"
@@ -27,6 +28,15 @@ public:
     const std::shared_ptr<ShaderAssets> assets;
     const std::shared_ptr<ProgramWorker> worker;  // builds the group's native programs
     gl::RenderTarget target;
+
+    // The program of a scene when it is known: built, or known to fail (with the text its frames
+    // show); none while the worker has yet to build it.
+    std::optional<RenderResult<GLuint>> knownProgram(const NativeProgramJob& job) const;
+    // Whether a frame of the scene can be drawn without waiting; when not, the worker builds it
+    // next.
+    bool programReady(const NativeProgramJob& job);
+    // The scene's program, waiting for the worker when it has yet to build it.
+    RenderResult<GLuint> program(const NativeProgramJob& job);
 
     // Covers a w × h framebuffer with one triangle of `program`.
     void drawCovering(GLuint program, GLuint framebuffer, int width, int height);
