@@ -1,0 +1,326 @@
+// Starting the application as a returning user (onboarding done, built-in song, nothing touched)
+// while every written scene's program is built in the background. Each start runs in a child
+// process with its own settings and cache folders; the second start reuses the first one's caches
+// (the program binaries and the driver's own shader cache). Measured in the child:
+//
+//   first frame      from starting the process to the canvas's first drawn scene frame, against a
+//                    bare QOpenGLWidget window of the same size and format (target at most 1.5 x);
+//   GUI CPU          CPU time of the main thread in the first 20 s (target at most 3 s);
+//   stalls           the longest gap between ticks of a 5 ms timer on the main thread, during the
+//                    first 20 s and during 50 random visualizer switches (target at most 50 ms);
+//   idle memory      resident memory once every program is built (target at most 400 MB);
+//   prewarm CPU      process CPU until every program is built, second start against the first.
+//
+// Run the release build under a display:
+//
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
+//   build/release/bin/scene_prewarm_bench
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QOpenGLWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ProcessUsage.h"
+#include "RatioReporter.h"
+#include "app/views/MainWindow.h"
+#include "app/views/TessaluvineApp.h"
+#include "renderer/ProgramWorker.h"
+#include "renderer/VisualizerRenderer.h"
+#include "renderer/views/VisualizerView.h"
+#include "visuals/NativeEffects.h"
+#include "visuals/RenderState.h"
+
+namespace {
+
+using namespace tess;
+using Clock = std::chrono::steady_clock;
+
+const char* gSelf = nullptr;
+constexpr double kCpuWindowSeconds = 20.0;
+constexpr int kSwitches = 50;
+
+long long nowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+double threadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void print(const char* key, double value) {
+    std::printf("%s %.6f\n", key, value);
+    std::fflush(stdout);
+}
+
+// The longest gap between ticks of a fast timer on the main thread, per named window.
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        ticks_.setTimerType(Qt::PreciseTimer);
+        connect(&ticks_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) {
+                worst_ = std::max(worst_, now - last_);
+                if (now - last_ > 50'000'000) {
+                    std::fprintf(stderr, "stall of %.0f ms at %.2f s\n",
+                                 static_cast<double>(now - last_) * 1e-6,
+                                 static_cast<double>(now) * 1e-9);
+                }
+            }
+            last_ = now;
+        });
+        clock_.start();
+        ticks_.start(5);
+    }
+    double peekWorst() const { return static_cast<double>(worst_) * 1e-6; }
+    // The longest gap since the last call, in milliseconds.
+    double takeWorst() {
+        const double worst = static_cast<double>(worst_) * 1e-6;
+        worst_ = 0;
+        return worst;
+    }
+
+private:
+    QTimer ticks_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 worst_ = 0;
+};
+
+int runBare(int argc, char** argv) {
+    prepareApplicationOpenGL();
+    QApplication app(argc, argv);
+    QOpenGLWidget window;
+    window.resize(MainWindow::kDefaultSize);
+    QObject::connect(&window, &QOpenGLWidget::frameSwapped, &app, [] {
+        print("first_frame_ns", static_cast<double>(nowNanos()));
+        QCoreApplication::quit();
+    });
+    window.show();
+    return QApplication::exec();
+}
+
+int runApplication(int argc, char** argv) {
+    const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    prepareApplicationOpenGL();
+    TessaluvineApp app(argc, argv);
+    auto* canvas = app.mainWindow().findChild<VisualizerView*>(QStringLiteral("canvas"));
+    if (canvas == nullptr) {
+        std::fprintf(stderr, "no canvas in the main window\n");
+        return 1;
+    }
+    StallMeter stalls;
+    bool framed = false;
+    bool cpuTaken = false;
+    std::optional<qint64> prewarmedAt;
+    int switches = 0;
+    double worstSwitch = 0.0;
+    std::mt19937 random(20260101);
+    std::vector<int> scenes;
+    for (const int scene : NativeEffects::activeIDs()) {
+        scenes.push_back(scene);
+    }
+    QTimer poll;
+    QTimer switcher;
+    QObject::connect(&switcher, &QTimer::timeout, canvas, [&] {
+        if (switches == kSwitches) {
+            switcher.stop();
+            print("stall_switch_ms", std::max(worstSwitch, stalls.takeWorst()));
+            QCoreApplication::quit();
+            return;
+        }
+        if (switches > 0) {
+            // What each switch cost, for a closer look (stderr).
+            std::fprintf(stderr, "switch to %d: longest stall %.1f ms\n", canvas->state()->scene(),
+                         stalls.peekWorst());
+        }
+        worstSwitch = std::max(worstSwitch, stalls.takeWorst());
+        ++switches;
+        canvas->state()->setScene(scenes[random() % scenes.size()]);
+    });
+    QObject::connect(&poll, &QTimer::timeout, canvas, [&] {
+        const double elapsed = static_cast<double>(started.nsecsElapsed()) * 1e-9;
+        if (!framed && canvas->framesDrawn() >= 1) {
+            framed = true;
+            print("first_frame_ns", static_cast<double>(nowNanos()));
+        }
+        VisualizerRenderer* renderer = canvas->renderer();
+        ProgramWorker* worker = renderer != nullptr ? renderer->programWorker() : nullptr;
+        if (!prewarmedAt && worker != nullptr && framed && worker->pending() == 0) {
+            prewarmedAt = started.elapsed();
+            print("prewarm_seconds", elapsed);
+            print("prewarm_process_cpu", bench::cpuSeconds());
+            print("programs_linked", worker->linkedCount());
+            print("programs_loaded", worker->loadedCount());
+        }
+        if (!cpuTaken && elapsed >= kCpuWindowSeconds) {
+            cpuTaken = true;
+            print("gui_cpu_20s", threadCpuSeconds());
+            print("stall_start_ms", stalls.takeWorst());
+        }
+        // Idle: every program built, the first 20 s over, and three quiet seconds.
+        if (cpuTaken && prewarmedAt && !switcher.isActive() && switches == 0 &&
+            started.elapsed() > *prewarmedAt + 3000) {
+            print("idle_rss_mb", static_cast<double>(bench::procStatusBytes("VmRSS:")) / 1048576.0);
+            stalls.takeWorst();
+            switcher.start(250);
+        }
+    });
+    poll.start(20);
+    return app.run();
+}
+
+using Figures = std::map<std::string, double>;
+
+std::optional<Figures> runChild(const char* mode, const QString& home) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
+    env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
+    child.setProcessEnvironment(env);
+    const long long spawned = nowNanos();
+    child.start(QString::fromLocal8Bit(gSelf),
+                {QStringLiteral("--child"), QString::fromUtf8(mode)});
+    if (!child.waitForFinished(15 * 60 * 1000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s run failed: %s\n", mode, child.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    Figures figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const auto parts = line.split(' ');
+        if (parts.size() == 2) {
+            figures[parts[0].toStdString()] = parts[1].toDouble();
+        }
+    }
+    if (!figures.contains("first_frame_ns")) {
+        std::fprintf(stderr, "%s run printed no first frame\n", mode);
+        return std::nullopt;
+    }
+    figures["first_frame_s"] = (figures["first_frame_ns"] - static_cast<double>(spawned)) * 1e-9;
+    return figures;
+}
+
+// A returning user's settings: the onboarding is done.
+void markOnboardingDone(const QString& home) {
+    QDir().mkpath(home + QStringLiteral("/config/Tessaluvine"));
+    QFile settings(home + QStringLiteral("/config/Tessaluvine/settings.json"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write(R"({"Tessaluvine.onboarding.completed.v1": true})");
+}
+
+struct Runs {
+    std::optional<Figures> bare;
+    std::optional<Figures> first;
+    std::optional<Figures> second;
+};
+
+const Runs& runs() {
+    static const Runs all = [] {
+        Runs r;
+        QTemporaryDir bareHome;
+        r.bare = runChild("bare", bareHome.path());
+        QTemporaryDir home;
+        markOnboardingDone(home.path());
+        r.first = runChild("app", home.path());
+        r.second = runChild("app", home.path());
+        return r;
+    }();
+    return all;
+}
+
+void report(benchmark::State& state, const std::optional<Figures>& figures, const char* timeKey) {
+    for (auto _ : state) {
+        if (!figures || !figures->contains(timeKey)) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        state.SetIterationTime(figures->at(timeKey));
+        for (const auto& [key, value] : *figures) {
+            if (key != "first_frame_ns") {
+                state.counters[key] = value;
+            }
+        }
+    }
+}
+
+void BM_FirstFrameBareWindow(benchmark::State& state) {
+    report(state, runs().bare, "first_frame_s");
+}
+void BM_FirstFrameFirstStart(benchmark::State& state) {
+    report(state, runs().first, "first_frame_s");
+}
+void BM_GuiCpu20sFirstStart(benchmark::State& state) {
+    report(state, runs().first, "gui_cpu_20s");
+}
+void BM_PrewarmCpuFirstStart(benchmark::State& state) {
+    report(state, runs().first, "prewarm_process_cpu");
+}
+void BM_PrewarmCpuSecondStart(benchmark::State& state) {
+    report(state, runs().second, "prewarm_process_cpu");
+}
+void BM_FirstFrameSecondStart(benchmark::State& state) {
+    report(state, runs().second, "first_frame_s");
+}
+
+BENCHMARK(BM_FirstFrameBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuiCpu20sFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrewarmCpuFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrewarmCpuSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gSelf = argv[0];
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        int childArgc = 1;
+        return std::strcmp(argv[2], "bare") == 0 ? runBare(childArgc, argv)
+                                                 : runApplication(childArgc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter({
+        {"BM_FirstFrameFirstStart/iterations:1/manual_time",
+         "BM_FirstFrameBareWindow/iterations:1/manual_time",
+         "start to the first canvas frame against a bare window's, target at most 1.5 x"},
+        {"BM_FirstFrameSecondStart/iterations:1/manual_time",
+         "BM_FirstFrameBareWindow/iterations:1/manual_time",
+         "the same with the caches of the first start"},
+        {"BM_PrewarmCpuSecondStart/iterations:1/manual_time",
+         "BM_PrewarmCpuFirstStart/iterations:1/manual_time",
+         "process CPU until every program is built, second start against the first"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
