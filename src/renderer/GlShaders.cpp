@@ -33,7 +33,13 @@ QOpenGLExtraFunctions* programBinaryFunctions() {
     }
     const bool supported = context->format().version() >= qMakePair(4, 1) ||
                            context->hasExtension(QByteArrayLiteral("GL_ARB_get_program_binary"));
-    return supported ? context->extraFunctions() : nullptr;
+    if (!supported) {
+        return nullptr;
+    }
+    // Mesa offers the functions but no format while its shader cache is off.
+    GLint formats = 0;
+    context->functions()->glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0 ? context->extraFunctions() : nullptr;
 }
 
 std::string rewriteShaderLog(const std::string& log, const std::vector<std::string>& fileNames) {

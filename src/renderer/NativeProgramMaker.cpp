@@ -329,7 +329,10 @@ std::optional<GLuint> NativeProgramMaker::programFrom(GlFunctions& gl,
 }
 
 void NativeProgramMaker::warm(GlFunctions& gl, GLuint program) {
-    if (!warmTarget_.ensure(gl, kWarmSide, kWarmSide)) {
+    // The driver's code for a draw belongs to the context that drew; another context finds it
+    // only through the driver's shader cache, which is what keeps program binaries too. Without
+    // it a warm-up here would only cost time and memory.
+    if (programBinaryFunctions() == nullptr || !warmTarget_.ensure(gl, kWarmSide, kWarmSide)) {
         return;
     }
     if (!warmArray_) {
