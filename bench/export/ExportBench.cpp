@@ -7,7 +7,8 @@
 // it starts, beside the memory in use at its start.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/export_bench [--benchmark_filter=...]
-//   TESS_EXPORT_BENCH_SECONDS=20 (default) sets the length of the song excerpt.
+//   TESS_EXPORT_BENCH_SECONDS=20 (default) sets the length of the song excerpt;
+//   TESS_EXPORT_BENCH_THREADS=n sets the encoder's threads (default: the export's own choice).
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,12 @@ const PresetCatalogue& presets() {
 
 std::unique_ptr<ExportRenderer> makeRenderer() {
     return makeVisualizerExportRenderer(presetDrawing(presets()));
+}
+
+// The encoder's threads: TESS_EXPORT_BENCH_THREADS, else the export's own choice (0).
+int encoderThreads() {
+    const char* text = std::getenv("TESS_EXPORT_BENCH_THREADS");
+    return text != nullptr ? std::max(0, std::atoi(text)) : 0;
 }
 
 double excerptSeconds() {
@@ -214,6 +221,7 @@ double encodeOnlyFps(const Case& c) {
     settings.format = {c.width, c.height, c.fps};
     settings.duration = analyzer()->duration();
     settings.preset = H264Writer::kExportPreset;
+    settings.threads = encoderThreads();
     const std::int64_t total = VideoFormat::totalFrames(settings.duration, c.fps);
     QElapsedTimer clock;
     clock.start();
@@ -239,6 +247,7 @@ double wholeExportFps(const Case& c, std::string* status) {
     options.scratchDirectory = benchFolder();
     options.renderer = makeRenderer;
     options.sceneNames = presets().sceneNames();
+    options.encoderThreads = encoderThreads();
     SocialExportController controller(MainLoop::qt(), *settings, options);
     controller.setAspect(SocialAspect::wide);
     controller.setResolution(c.height);
@@ -270,9 +279,11 @@ void WholeExportAgainstRendering(benchmark::State& state) {
     double before = 0.0;
     double peak = 0.0;
     std::string status;
+    // TESS_EXPORT_BENCH_EXPORT_ONLY=1 runs the export alone, for a memory profiler.
+    const bool exportOnly = std::getenv("TESS_EXPORT_BENCH_EXPORT_ONLY") != nullptr;
     for (auto _ : state) {
-        render = renderOnlyFps(c);
-        encode = encodeOnlyFps(c);
+        render = exportOnly ? 0.0 : renderOnlyFps(c);
+        encode = exportOnly ? 0.0 : encodeOnlyFps(c);
         before = residentMegabytes();
         resetPeakRss();
         whole = wholeExportFps(c, &status);

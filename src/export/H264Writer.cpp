@@ -59,7 +59,8 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     encoder.framerate = AVRational{format.fps, 1};
     encoder.gop_size = format.keyframeInterval();
     encoder.bit_rate = format.bitRate();
-    encoder.thread_count = settings.threads;
+    const bool sliced = std::int64_t{format.width} * format.height > kFrameThreadPixels;
+    encoder.thread_count = settings.threads != 0 || sliced ? settings.threads : kFrameThreads;
     encoder.color_primaries = AVCOL_PRI_BT709;
     encoder.color_trc = AVCOL_TRC_BT709;
     encoder.colorspace = AVCOL_SPC_BT709;
@@ -72,7 +73,7 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     av_opt_set(encoder.priv_data, "preset", settings.preset.c_str(), 0);
     // Frame threads each hold frames of their own; above 1080p the threads share one frame in
     // slices and look fewer frames ahead instead.
-    if (std::int64_t{format.width} * format.height > kFrameThreadPixels) {
+    if (sliced) {
         av_opt_set(encoder.priv_data, "x264-params", "sliced-threads=1:rc-lookahead=5", 0);
     }
     if (avcodec_open2(&encoder, codec, nullptr) < 0) {

@@ -23,7 +23,8 @@ struct H264Settings {
     double duration = 0.0;
     // Index at the front of the file (for a file that is the finished video).
     bool faststart = false;
-    // The x264 speed preset (see kExportPreset) and its thread count (0: automatic).
+    // The x264 speed preset (see kExportPreset) and its thread count (0: the writer's choice, see
+    // kFrameThreads).
     std::string preset;
     int threads = 0;
 };
@@ -41,6 +42,11 @@ public:
     static constexpr const char* kExportPreset = "veryfast";
     // Frames with more pixels than 1080p are encoded with slice threads, which keeps the encoder's
     // memory bounded (frame threads at 4K take well over a gigabyte).
+    // Up to 1080p each frame thread holds frames of its own, about 35 MB a thread at 1080p, and
+    // x264 would start one and a half per core. An export renders on the same cores, which keeps
+    // the encoder from using more than a few: four encode faster than the scenes render (see the
+    // export benchmark) and keep the encoder near a quarter of a gigabyte instead of half of one.
+    static constexpr int kFrameThreads = 4;
     static constexpr std::int64_t kFrameThreadPixels = 1920 * 1080;
     // The video track's clock: ticks per second.
     static constexpr int kTimescale = 60000;
