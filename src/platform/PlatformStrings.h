@@ -7,6 +7,10 @@ namespace tess::platform_strings {
 inline constexpr const char* kJsonTooDeep = "The document is nested too deeply to be read.";
 inline constexpr const char* kJsonMalformed = "The document isn\u2019t valid JSON.";
 inline constexpr const char* kJsonTooLarge = "The document is too large.";
+// A field of a document that is missing or of the wrong kind: "The frame rate must be a whole
+// number.", "The frame rate is missing."
+inline constexpr const char* kFieldMustBe = " must be ";
+inline constexpr const char* kFieldMissing = " is missing.";
 
 // Reading a file by its path.
 inline constexpr const char* kCouldntRead = "Couldn\u2019t read \u201C";

@@ -1,13 +1,16 @@
 #include "studio/RavellineProject.h"
 
+#include "platform/DocumentFieldError.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "studio/LookMigration.h"
 #include "studio/StudioJson.h"
+#include "studio/StudioStrings.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <nlohmann/json.hpp>
 
@@ -32,19 +35,21 @@ std::string toBase64(const std::vector<std::uint8_t>& bytes) {
     return raw.toBase64().toStdString();
 }
 
-std::vector<std::uint8_t> fromBase64(const json& object, const std::string& text) {
+std::vector<std::uint8_t> fromBase64(const std::string& text) {
     const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
-        throw json::type_error::create(302, "soundtrackBookmark must be Base64", &object);
+        throw DocumentFieldError::wrongKind(studio_json::fieldWords("soundtrackBookmark"),
+                                            strings::studio::kBase64);
     }
     return std::vector<std::uint8_t>(decoded.decoded.begin(), decoded.decoded.end());
 }
 
-std::string urlText(const json& object, const std::string& text) {
+std::string urlText(const std::string& text) {
     const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
     if (text.empty() || !url.isValid()) {
-        throw json::type_error::create(302, "soundtrack must be a URL", &object);
+        throw DocumentFieldError::wrongKind(studio_json::fieldWords("soundtrack"),
+                                            strings::studio::kAnAddress);
     }
     return text;
 }
@@ -90,7 +95,7 @@ void from_json(const json& object, RavellineProject& project) {
     RavellineProject read;
     read.version = studio_json::readInt64(object, "version");
     if (const auto soundtrack = optionalString(object, "soundtrack")) {
-        read.soundtrack = urlText(object, *soundtrack);
+        read.soundtrack = urlText(*soundtrack);
     }
     read.scene = studio_json::readScene(object, "scene");
     read.appearance = studio_json::member(object, "appearance", true)->get<VisualPreset>();
@@ -99,7 +104,8 @@ void from_json(const json& object, RavellineProject& project) {
     read.fps = studio_json::readInt64(object, "fps");
     if (const json* timeline = studio_json::member(object, "timeline", false)) {
         if (!timeline->is_array()) {
-            throw json::type_error::create(302, "timeline must be an array", &object);
+            throw DocumentFieldError::wrongKind(studio_json::fieldWords("timeline"),
+                                                strings::studio::kAList);
         }
         read.timeline = timeline->get<std::vector<StudioSegment>>();
     }
@@ -113,7 +119,7 @@ void from_json(const json& object, RavellineProject& project) {
     }
     read.bundledSoundtrack = optionalString(object, "bundledSoundtrack");
     if (const auto bookmark = optionalString(object, "soundtrackBookmark")) {
-        read.soundtrackBookmark = fromBase64(object, *bookmark);
+        read.soundtrackBookmark = fromBase64(*bookmark);
     }
     read.loopPlayback = optionalBool(object, "loopPlayback");
     project = std::move(read);
@@ -140,8 +146,12 @@ Expected<RavellineProject, StudioError> RavellineProject::decode(std::string_vie
     }
     try {
         return read.document->get<RavellineProject>();
-    } catch (const json::exception& failure) {
+    } catch (const DocumentFieldError& failure) {
         return Unexpected(StudioError{failure.what()});
+    } catch (const json::exception& failure) {
+        // The library's text is for programmers: the log gets it, the user a sentence.
+        qWarning("Project document: %s", failure.what());
+        return Unexpected(StudioError{strings::studio::kUnreadableField});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "studio/SceneMaps.h"
 
+#include "platform/DocumentFieldError.h"
 #include "studio/StudioJson.h"
+#include "studio/StudioStrings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,16 +17,18 @@ using nlohmann::json;
 template <typename Value, typename Read>
 std::map<int, Value> sceneMapFromJson(const json& object, Read read) {
     if (!object.is_object()) {
-        throw json::type_error::create(302, "a scene map must be an object", &object);
+        throw DocumentFieldError::sentence(strings::studio::kSceneMapNotObject);
     }
     std::map<int, Value> map;
     for (const auto& [name, value] : object.items()) {
         const auto scene = studio_json::parseSceneKey(name);
         if (!scene) {
-            throw json::type_error::create(302, "\"" + name + "\" is not a scene index", &object);
+            throw DocumentFieldError::sentence(
+                studio_json::filled(strings::studio::kNotASceneNumber, name));
         }
         if (!map.emplace(*scene, read(value)).second) {
-            throw json::type_error::create(302, "scene " + name + " appears twice", &object);
+            throw DocumentFieldError::sentence(
+                studio_json::filled(strings::studio::kSceneTwice, name));
         }
     }
     return map;
@@ -56,7 +60,7 @@ json identityTableToJson(const IdentityTable& identities) {
 IdentityTable identityTableFromJson(const json& object) {
     return sceneMapFromJson<std::string>(object, [](const nlohmann::json& value) {
         if (!value.is_string()) {
-            throw nlohmann::json::type_error::create(302, "an identity must be a string", &value);
+            throw DocumentFieldError::sentence(strings::studio::kIdentityNotText);
         }
         return value.get<std::string>();
     });

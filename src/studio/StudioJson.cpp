@@ -1,5 +1,8 @@
 #include "studio/StudioJson.h"
 
+#include "platform/DocumentFieldError.h"
+#include "studio/StudioStrings.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,10 +11,10 @@ namespace tess::studio_json {
 namespace {
 
 using nlohmann::json;
+namespace text = strings::studio;
 
-[[noreturn]] void typeError(const json& object, const char* key, const char* expected) {
-    throw json::type_error::create(302, std::string("key \"") + key + "\" must be " + expected,
-                                   &object);
+[[noreturn]] void typeError(const char* key, const char* expected) {
+    throw DocumentFieldError::wrongKind(fieldWords(key), expected);
 }
 
 // The whole number a JSON number stands for, when it has no fraction and fits 64 bits.
@@ -40,13 +43,12 @@ std::optional<std::int64_t> wholeNumber(const json& value) {
 
 const json* member(const json& object, const char* key, bool required) {
     if (!object.is_object()) {
-        throw json::type_error::create(302, "a record must be an object", &object);
+        throw DocumentFieldError::sentence(text::kRecordNotObject);
     }
     const auto it = object.find(key);
     if (it == object.end() || (!required && it->is_null())) {
         if (required) {
-            throw json::out_of_range::create(403, std::string("key \"") + key + "\" not found",
-                                             &object);
+            throw DocumentFieldError::missing(fieldWords(key));
         }
         return nullptr;
     }
@@ -56,7 +58,7 @@ const json* member(const json& object, const char* key, bool required) {
 double readNumber(const json& object, const char* key) {
     const json& value = *member(object, key, true);
     if (!value.is_number()) {
-        typeError(object, key, "a number");
+        typeError(key, text::kANumber);
     }
     return value.get<double>();
 }
@@ -64,7 +66,7 @@ double readNumber(const json& object, const char* key) {
 std::int64_t readInt64(const json& object, const char* key) {
     const auto number = wholeNumber(*member(object, key, true));
     if (!number) {
-        typeError(object, key, "a whole number within 64 bits");
+        typeError(key, text::kAWholeNumber);
     }
     return *number;
 }
@@ -76,7 +78,7 @@ std::optional<std::int64_t> readOptionalInt64(const json& object, const char* ke
     }
     const auto number = wholeNumber(*value);
     if (!number) {
-        typeError(object, key, "a whole number within 64 bits");
+        typeError(key, text::kAWholeNumber);
     }
     return number;
 }
@@ -85,7 +87,7 @@ int readScene(const json& object, const char* key) {
     const auto number = wholeNumber(*member(object, key, true));
     if (!number || *number < std::numeric_limits<int>::min() ||
         *number > std::numeric_limits<int>::max()) {
-        typeError(object, key, "a whole number within 32 bits");
+        typeError(key, text::kASmallWholeNumber);
     }
     return static_cast<int>(*number);
 }
@@ -93,7 +95,7 @@ int readScene(const json& object, const char* key) {
 bool readBool(const json& object, const char* key) {
     const json& value = *member(object, key, true);
     if (!value.is_boolean()) {
-        typeError(object, key, "true or false");
+        typeError(key, text::kTrueOrFalse);
     }
     return value.get<bool>();
 }
@@ -101,9 +103,26 @@ bool readBool(const json& object, const char* key) {
 std::string readString(const json& object, const char* key) {
     const json& value = *member(object, key, true);
     if (!value.is_string()) {
-        typeError(object, key, "a string");
+        typeError(key, text::kText);
     }
     return value.get<std::string>();
+}
+
+std::string fieldWords(std::string_view key) {
+    for (const auto& name : text::kFieldNames) {
+        if (key == name.key) {
+            return name.words;
+        }
+    }
+    return filled(text::kUnknownField, key);
+}
+
+std::string filled(std::string_view pattern, std::string_view value) {
+    std::string result(pattern);
+    if (const auto at = result.find("%1"); at != std::string::npos) {
+        result.replace(at, 2, value);
+    }
+    return result;
 }
 
 std::optional<int> parseSceneKey(std::string_view name) {

@@ -9,8 +9,9 @@
 
 namespace tess::studio_json {
 
-// Typed member reading. Each throws a nlohmann::json exception naming the key on a missing
-// required member or a wrong type, so the record that holds it fails to decode as a whole.
+// Typed member reading. Each throws a DocumentFieldError (a nlohmann::json exception) naming the
+// field in plain words on a missing required member or a wrong type, so the record that holds it
+// fails to decode as a whole.
 double readNumber(const nlohmann::json& object, const char* key);
 // A whole number within 64 bits; a number with a fraction or outside the range is a wrong type.
 std::int64_t readInt64(const nlohmann::json& object, const char* key);
@@ -22,6 +23,11 @@ bool readBool(const nlohmann::json& object, const char* key);
 std::string readString(const nlohmann::json& object, const char* key);
 // The member itself, throwing when it is missing; nullptr when it is absent or null and optional.
 const nlohmann::json* member(const nlohmann::json& object, const char* key, bool required);
+
+// The field `key` in plain words ("the frame rate"), for messages.
+std::string fieldWords(std::string_view key);
+// `pattern` with its "%1" replaced by `value`.
+std::string filled(std::string_view pattern, std::string_view value);
 
 // A member name that stands for a scene index: an optional sign and decimal digits, within 32
 // bits. Nothing for any other text.

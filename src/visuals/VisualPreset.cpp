@@ -1,8 +1,10 @@
 #include "visuals/VisualPreset.h"
 
+#include "platform/DocumentFieldError.h"
 #include "platform/JsonWriter.h"
 #include "visuals/NativeEffects.h"
 #include "visuals/SceneId.h"
+#include "visuals/VisualsStrings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,18 +40,25 @@ double widen(float value) {
     return JsonWriter::widenFloat(value);
 }
 
-[[noreturn]] void typeError(const nlohmann::json& json, const std::string& key,
-                            const char* expected) {
-    throw nlohmann::json::type_error::create(302, "look key \"" + key + "\" must be " + expected,
-                                             &json);
+// The look field `key` in plain words.
+std::string fieldWords(std::string_view key) {
+    for (const auto& name : visuals_strings::kLookFieldNames) {
+        if (name.key == key) {
+            return std::string(name.words);
+        }
+    }
+    return "the look\u2019s \u201C" + std::string(key) + "\u201D";
+}
+
+[[noreturn]] void typeError(std::string_view key, std::string_view expected) {
+    throw DocumentFieldError::wrongKind(fieldWords(key), std::string(expected));
 }
 
 const nlohmann::json* member(const nlohmann::json& json, const char* key, bool required) {
     const auto it = json.find(key);
     if (it == json.end() || (!required && it->is_null())) {
         if (required) {
-            throw nlohmann::json::out_of_range::create(
-                403, std::string("look key \"") + key + "\" not found", &json);
+            throw DocumentFieldError::missing(fieldWords(key));
         }
         return nullptr;
     }
@@ -62,11 +71,11 @@ float readFloat(const nlohmann::json& json, const char* key, bool required, floa
         return fallback;
     }
     if (!value->is_number()) {
-        typeError(json, key, "a number");
+        typeError(key, visuals_strings::kANumber);
     }
     const double number = value->get<double>();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-        typeError(json, key, "a number that fits a 32-bit float");
+        typeError(key, visuals_strings::kANumberInRange);
     }
     return static_cast<float>(number);
 }
@@ -80,13 +89,13 @@ int readInt(const nlohmann::json& json, const char* key, bool required, int fall
         if (value->is_number_unsigned()) {
             const auto number = value->get<std::uint64_t>();
             if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                typeError(json, key, "an integer that fits 32 bits");
+                typeError(key, visuals_strings::kAWholeNumberInRange);
             }
             return static_cast<int>(number);
         }
         const auto number = value->get<std::int64_t>();
         if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-            typeError(json, key, "an integer that fits 32 bits");
+            typeError(key, visuals_strings::kAWholeNumberInRange);
         }
         return static_cast<int>(number);
     }
@@ -97,13 +106,13 @@ int readInt(const nlohmann::json& json, const char* key, bool required, int fall
             return static_cast<int>(number);
         }
     }
-    typeError(json, key, "an integer");
+    typeError(key, visuals_strings::kAWholeNumber);
 }
 
 bool readBool(const nlohmann::json& json, const char* key) {
     const nlohmann::json* value = member(json, key, true);
     if (!value->is_boolean()) {
-        typeError(json, key, "true or false");
+        typeError(key, visuals_strings::kTrueOrFalse);
     }
     return value->get<bool>();
 }
@@ -202,7 +211,7 @@ void to_json(nlohmann::json& json, const VisualPreset& look) {
 
 void from_json(const nlohmann::json& json, VisualPreset& look) {
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, "a look must be a JSON object", &json);
+        throw DocumentFieldError::sentence(std::string(visuals_strings::kLookNotObject));
     }
     const VisualPreset defaults;
     VisualPreset read;

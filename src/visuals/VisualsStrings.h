@@ -5,6 +5,35 @@
 // Every user-facing text of the visual model.
 namespace tess::visuals_strings {
 
+// The fields of a stored look in plain words, for messages about a damaged document.
+struct LookFieldName {
+    std::string_view key;
+    std::string_view words;
+};
+inline constexpr LookFieldName kLookFieldNames[] = {
+    {"speed", "the look\u2019s speed"},
+    {"brightness", "the look\u2019s brightness"},
+    {"particleSize", "the look\u2019s size"},
+    {"palette", "the look\u2019s palette"},
+    {"fog", "the look\u2019s fog"},
+    {"rotation", "the look\u2019s rotation"},
+    {"zoom", "the look\u2019s zoom"},
+    {"motionBlur", "the look\u2019s motion blur"},
+    {"strobeEnabled", "the look\u2019s strobe switch"},
+    {"strobeSensitivity", "the look\u2019s strobe sensitivity"},
+    {"strobeStrength", "the look\u2019s strobe strength"},
+    {"chaos", "the look\u2019s Chaos"},
+    {"liquidDetail", "the look\u2019s detail"},
+    {"zoomSpeed", "the look\u2019s zoom speed"},
+    {"haloCount", "the look\u2019s halo count"},
+};
+inline constexpr std::string_view kLookNotObject = "A look isn\u2019t a group of named values.";
+inline constexpr std::string_view kANumber = "a number";
+inline constexpr std::string_view kANumberInRange = "a number within range";
+inline constexpr std::string_view kAWholeNumber = "a whole number";
+inline constexpr std::string_view kAWholeNumberInRange = "a whole number within range";
+inline constexpr std::string_view kTrueOrFalse = "on or off (true or false)";
+
 // Library categories of native scenes.
 inline constexpr std::string_view categoryLiquidFlow = "Liquid & flow";
 inline constexpr std::string_view categoryGeometric = "Geometric";

@@ -118,39 +118,66 @@ TEST_F(Project, DecodingFailsTheWholeDocument) {
         document.erase(key);
         return document.dump();
     };
+    // Each message is a sentence of ours that names the field as a user knows it; the JSON
+    // library's own texts (meant for programmers) never reach the status line.
     const struct {
         const char* name;
         std::string document;
+        const char* names;
     } cases[] = {
-        {"missing scene", without("scene")},
-        {"missing appearance", without("appearance")},
-        {"missing fps", without("fps")},
-        {"null version", with("version", nullptr)},
-        {"scene as text", with("scene", "101")},
-        {"fractional fps", with("fps", 29.97)},
-        {"aspect as number", with("aspect", 1)},
-        {"appearance missing a key", with("appearance", {{"speed", 1}})},
-        {"timeline as object", with("timeline", nlohmann::json::object())},
-        {"section without a scene", with("timeline", {{{"start", 0}, {"end", 1}}})},
-        {"look key not decimal", with("visualPresets", {{"x1", VisualPreset()}})},
-        {"identity key not decimal", with("effectIdentities", {{"1.5", "native:1"}})},
-        {"identity not text", with("effectIdentities", {{"1", 1}})},
+        {"missing scene", without("scene"), "The visualizer number is missing."},
+        {"missing appearance", without("appearance"), "The look is missing."},
+        {"missing fps", without("fps"), "The frame rate is missing."},
+        {"null version", with("version", nullptr), "document version"},
+        {"scene as text", with("scene", "101"), "The visualizer number must be"},
+        {"fractional fps", with("fps", 29.97), "The frame rate must be a whole number."},
+        {"huge fps", with("fps", 1e30), "The frame rate must be a whole number."},
+        {"aspect as number", with("aspect", 1), "The canvas shape must be text."},
+        {"appearance missing a key", with("appearance", {{"speed", 1}}), "brightness is missing"},
+        {"appearance as text", with("appearance", "bright"), "look"},
+        {"look speed as text",
+         with("appearance",
+              [] {
+                  nlohmann::json look = VisualPreset::defaults(12);
+                  look["speed"] = "fast";
+                  return look;
+              }()),
+         "The look\u2019s speed must be a number."},
+        {"timeline as object", with("timeline", nlohmann::json::object()),
+         "The timeline must be a list."},
+        {"section without a scene", with("timeline", {{{"start", 0}, {"end", 1}}}),
+         "visualizer number is missing"},
+        {"section start as text", with("timeline", {{{"start", "0"}, {"end", 1}, {"scene", 1}}}),
+         "section\u2019s start must be a number"},
+        {"section not an object", with("timeline", {1}), "group of named values"},
+        {"look key not decimal", with("visualPresets", {{"x1", VisualPreset()}}), "x1"},
+        {"identity key not decimal", with("effectIdentities", {{"1.5", "native:1"}}), "1.5"},
+        {"identity not text", with("effectIdentities", {{"1", 1}}), "identity"},
         {"two keys for one scene",
-         with("visualPresets", {{"7", VisualPreset()}, {"+7", VisualPreset()}})},
-        {"soundtrack not a URL", with("soundtrack", "http://exa mple.com/a b")},
-        {"empty soundtrack", with("soundtrack", "")},
-        {"bookmark not Base64", with("soundtrackBookmark", "***")},
-        {"studio flag as number", with("studioEnabled", 1)},
-        {"not an object", "[1,2]"},
-        {"not JSON", "{\"version\":1,"},
-        {"deeply nested", std::string(500, '[') + std::string(500, ']')},
+         with("visualPresets", {{"7", VisualPreset()}, {"+7", VisualPreset()}}), "twice"},
+        {"soundtrack not a URL", with("soundtrack", "http://exa mple.com/a b"),
+         "soundtrack\u2019s address"},
+        {"empty soundtrack", with("soundtrack", ""), "soundtrack\u2019s address"},
+        {"bookmark not Base64", with("soundtrackBookmark", "***"), "bookmark"},
+        {"studio flag as number", with("studioEnabled", 1), "Studio switch"},
+        {"bars as text", with("barsPerSection", "4"), "bars per section"},
+        {"not an object", "[1,2]", "group of named values"},
+        {"not JSON", "{\"version\":1,", "valid JSON"},
+        {"deeply nested", std::string(500, '[') + std::string(500, ']'), "nested too deeply"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(RavellineProject::decode(c.document)) << c.name;
         const auto opened = ProjectOpening::read(c.document, catalogue());
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.error().rule, std::nullopt) << c.name;
-        EXPECT_THAT(opened.error().message(), ::testing::StartsWith(text::kCannotOpenProject));
+        const std::string message = opened.error().message();
+        EXPECT_THAT(message, ::testing::StartsWith(text::kCannotOpenProject));
+        EXPECT_THAT(message, ::testing::HasSubstr(c.names)) << c.name;
+        for (const char* libraryText :
+             {"json", "exception", "type_error", "out_of_range", "key \""}) {
+            EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr(libraryText)))
+                << c.name << ": " << message;
+        }
     }
 }
 
