@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "studio/StudioStore.h"
+#include "studio/StudioStrings.h"
 
 namespace tess {
 
@@ -33,6 +34,22 @@ TimelineRandomization::Outcome TimelineRandomization::run(
         return Outcome::notEnoughVisualizers;
     }
     return Outcome::done;
+}
+
+const char* TimelineRandomization::shortfall(Outcome outcome) const {
+    namespace text = strings::studio;
+    switch (outcome) {
+        case Outcome::noBeatGrid:
+            return visualizers ? text::kRandomBarsAndVisualizersNeedBeatGrid
+                               : text::kRandomBarsNeedBeatGrid;
+        case Outcome::barsRefused:
+            return visualizers ? text::kRandomBarsAndVisualizersRefused : text::kRandomBarsRefused;
+        case Outcome::notEnoughVisualizers:
+        case Outcome::nothingToDo:
+        case Outcome::done:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace tess

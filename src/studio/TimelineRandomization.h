@@ -26,6 +26,11 @@ struct TimelineRandomization {
 
     bool anyChosen() const { return visualizers || barLengths; }
 
+    // The status line's report of a run that stopped short of a part that was asked for, naming
+    // every such part; nothing when the run did all it was asked or has its own alert (too few
+    // visualizers).
+    const char* shortfall(Outcome outcome) const;
+
     // Pauses playback, then re-cuts the bar lengths (leaving a looping section preview at its
     // position and closing the editor's pickers through `closePickers` first) and draws the
     // visualizers. A failed re-cut stops before the visualizers are drawn.

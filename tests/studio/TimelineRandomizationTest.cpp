@@ -147,5 +147,37 @@ TEST(TimelineRandomizationPreview, BarLengthsLeaveALoopingSectionWhereItPlays) {
     EXPECT_FALSE(editing.audio().isPlaying());
 }
 
+TEST(TimelineRandomizationShortfall, NamesEveryPartThatWasAskedAndNotDone) {
+    struct Row {
+        bool visualizers;
+        Outcome outcome;
+        bool reported;
+        bool namesVisualizers;
+    };
+    const Row rows[] = {
+        {true, Outcome::noBeatGrid, true, true},
+        {false, Outcome::noBeatGrid, true, false},
+        {true, Outcome::barsRefused, true, true},
+        {false, Outcome::barsRefused, true, false},
+        // The capacity alert tells of its own; the others changed all that was asked.
+        {true, Outcome::notEnoughVisualizers, false, false},
+        {true, Outcome::done, false, false},
+        {true, Outcome::nothingToDo, false, false},
+    };
+    for (const Row& row : rows) {
+        const TimelineRandomization choice{.visualizers = row.visualizers, .barLengths = true};
+        const char* report = choice.shortfall(row.outcome);
+        const std::string context = std::to_string(static_cast<int>(row.outcome)) +
+                                    (row.visualizers ? " with" : " without");
+        ASSERT_EQ(report != nullptr, row.reported) << context;
+        if (!report) {
+            continue;
+        }
+        const std::string text(report);
+        EXPECT_NE(text.find("Bar lengths"), std::string::npos) << context;
+        EXPECT_EQ(text.find("visualizers") != std::string::npos, row.namesVisualizers) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tess

@@ -111,12 +111,6 @@ inline constexpr const char* kCapacityMessage =
     "visualizers to randomize without repeats.";
 inline constexpr const char* kOK = "OK";
 
-// Randomizations that changed less than was asked, for the status line.
-inline constexpr const char* kRandomBarsNeedBeatGrid =
-    "Bar lengths weren\u2019t randomized: the soundtrack has no beat grid.";
-inline constexpr const char* kRandomBarsRefused =
-    "Bar lengths weren\u2019t randomized: the new lengths don\u2019t fit the soundtrack.";
-
 // The apply-to-all settings sheet.
 inline constexpr const char* kCommonTitle = "Apply settings to all";
 // The number of visualizers.

@@ -86,19 +86,14 @@ void TimelineSheets::closeRandomization() {
 void TimelineSheets::randomize(TimelineRandomization choice) {
     // The sheet closes before anything changes.
     closeRandomization();
-    switch (choice.run(parts_.studio, parts_.audio, parts_.render, parts_.closePickers)) {
-        case TimelineRandomization::Outcome::noBeatGrid:
-            parts_.report(s::qs(s::kRandomBarsNeedBeatGrid));
-            break;
-        case TimelineRandomization::Outcome::barsRefused:
-            parts_.report(s::qs(s::kRandomBarsRefused));
-            break;
-        case TimelineRandomization::Outcome::notEnoughVisualizers:
-            showCapacityAlert();
-            break;
-        case TimelineRandomization::Outcome::nothingToDo:
-        case TimelineRandomization::Outcome::done:
-            break;
+    const auto outcome =
+        choice.run(parts_.studio, parts_.audio, parts_.render, parts_.closePickers);
+    if (outcome == TimelineRandomization::Outcome::notEnoughVisualizers) {
+        showCapacityAlert();
+        return;
+    }
+    if (const char* shortfall = choice.shortfall(outcome); shortfall && parts_.report) {
+        parts_.report(s::qs(shortfall));
     }
 }
 
