@@ -8,6 +8,7 @@ class PresentationPort;
 class ProjectMPresets;
 class RadioPort;
 class RenderState;
+class SettingsStore;
 class StudioStore;
 
 // The long-lived controllers that the shell's parts share, handed around whole. The application
@@ -22,6 +23,8 @@ struct AppControllers {
     RadioPort* radio = nullptr;
     ExportPort* exporter = nullptr;
     PresentationPort* presentation = nullptr;
+    // The user's settings, whose failed writes the status line reports; none in most tests.
+    SettingsStore* settings = nullptr;
 
     bool radioActive() const;
     bool exporting() const;

@@ -12,6 +12,7 @@ inline constexpr const char* kMenuAbout = "About Tessaluvine Studio";
 inline constexpr const char* kMenuWelcome = "Welcome to Tessaluvine Studio";
 inline constexpr const char* kMenuLegalCredits = "Legal & Credits";
 inline constexpr const char* kMenuCheckForUpdates = "Check for Updates…";
+inline constexpr const char* kMenuCheckingForUpdates = "Checking for Updates…";
 inline constexpr const char* kMenuSettings = "Settings…";
 inline constexpr const char* kMenuQuit = "Quit Tessaluvine Studio";
 inline constexpr const char* kAboutText =
@@ -68,6 +69,9 @@ inline constexpr const char* kUpdateUpToDate = "You're up to date.";
 inline constexpr const char* kUpdateUpToDateDetail =
     "Tessaluvine Studio %1 is the newest version available.";
 inline constexpr const char* kUpdateCheckFailed = "Cannot check for updates: ";
+// The user's check while it waits for the feed.
+inline constexpr const char* kUpdateChecking = "Checking for updates…";
+inline constexpr const char* kUpdateCancel = "Cancel";
 // %1 is the version found.
 inline constexpr const char* kUpdateButtonHelp = "Update %1 is available. Click to install.";
 inline constexpr const char* kUpdateButtonAccessible = "Install update %1";
@@ -268,6 +272,9 @@ inline constexpr const char* kProjectSoundtrackUnavailable =
 inline constexpr const char* kProjectOpened = "Project opened";
 inline constexpr const char* kProjectSaved = "Project saved";
 inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
+
+// A failed write of the settings file: the reason, then the file.
+inline constexpr const char* kSettingsCantBeSaved = "Settings can\u2019t be saved: %1 (%2)";
 
 // Soundtrack choice and songs from the library.
 inline constexpr const char* kChooseSoundtrack = "Choose the soundtrack for this video";

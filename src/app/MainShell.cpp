@@ -1,5 +1,6 @@
 #include "app/MainShell.h"
 
+#include "app/AppStrings.h"
 #include "app/ExportPort.h"
 #include "app/PresentationPort.h"
 #include "app/RadioPort.h"
@@ -7,9 +8,12 @@
 #include "app/VisualizerChoice.h"
 #include "audio/AudioController.h"
 #include "library/ProjectMPresets.h"
+#include "platform/SettingsStore.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
 #include "visuals/SceneId.h"
+
+#include <QFile>
 
 namespace tess {
 
@@ -46,6 +50,14 @@ void MainShell::connectHooks() {
                 Qt::QueuedConnection);
     }
     connect(this, &MainShell::messageChanged, this, &MainShell::statusChanged);
+    if (c.settings != nullptr) {
+        // Changes keep working in memory; the user hears once that they will not last.
+        connect(c.settings, &SettingsStore::writeFailed, this, [this](const std::string& reason) {
+            setMessage(QString::fromUtf8(app_strings::kSettingsCantBeSaved)
+                           .arg(QString::fromStdString(reason),
+                                QFile::decodeName(controllers_.settings->file().c_str())));
+        });
+    }
 }
 
 MainShell::Content MainShell::content() const {

@@ -405,7 +405,7 @@ bool SettingsStore::write() {
         return true;
     }
     if (!writable_) {
-        return false;
+        return writeFailure("", lastError_);
     }
     json document = json::object();
     for (const auto& [key, node] : foreign_) {
@@ -420,28 +420,39 @@ bool SettingsStore::write() {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     if (error) {
-        report(std::string(strings::kSettingsFolderFailed) + error.message() + ".");
-        return false;
+        return writeFailure(strings::kSettingsFolderFailed, error.message() + ".");
     }
     if (fs::is_symlink(fs::symlink_status(file_, error)) && !fs::exists(fs::status(file_, error))) {
         // A link that appeared since the start and points nowhere: saving through it would
         // create its target, wherever that is.
-        report(strings::kSettingsLinkNotFollowed);
-        return false;
+        return writeFailure("", strings::kSettingsLinkNotFollowed);
     }
     QSaveFile out(QFile::decodeName(file_.c_str()));
     if (!out.open(QIODevice::WriteOnly)) {
-        report(strings::kSettingsWriteFailed + out.errorString().toStdString());
-        return false;
+        return writeFailure(strings::kSettingsWriteFailed, out.errorString().toStdString());
     }
     out.write(text.data(), static_cast<qint64>(text.size()));
     if (!out.commit()) {
-        report(strings::kSettingsWriteFailed + out.errorString().toStdString());
-        return false;
+        return writeFailure(strings::kSettingsWriteFailed, out.errorString().toStdString());
     }
     dirty_ = false;
+    writeFailing_ = false;
     lastError_.clear();
     return true;
+}
+
+// Records a failed write (false, for the caller to return) and tells listeners once per run of
+// failures, so a user hears of it when it starts and again only after a write has succeeded.
+bool SettingsStore::writeFailure(const char* prefix, std::string reason) {
+    std::string problem = prefix + reason;
+    if (!writeFailing_ || problem != lastError_) {
+        report(std::move(problem));
+    }
+    if (!writeFailing_) {
+        writeFailing_ = true;
+        Q_EMIT writeFailed(reason);
+    }
+    return false;
 }
 
 }  // namespace tess

@@ -120,6 +120,10 @@ public:
 Q_SIGNALS:
     // A key's value changed, was added or was removed.
     void changed(const std::string& key);
+    // A write failed after the last one succeeded (or as the first of the run): changes live
+    // only in memory from now on until a write succeeds again. `reason` says why in the user's
+    // words; lastError() holds the whole sentence.
+    void writeFailed(const std::string& reason);
 
 private:
     SettingsStore(std::filesystem::path file, MainLoop* loop);
@@ -127,6 +131,7 @@ private:
     void load();
     void moveAside(const std::string& reason);
     void report(std::string problem);
+    bool writeFailure(const char* prefix, std::string reason);
     void scheduleWrite();
     void hookQuit();
     bool write();
@@ -140,7 +145,8 @@ private:
     bool dirty_ = false;
     bool writable_ = true;
     bool quitHooked_ = false;
-    bool quitting_ = false;  // the application said it is about to quit
+    bool quitting_ = false;      // the application said it is about to quit
+    bool writeFailing_ = false;  // the latest write failed
     std::unique_ptr<LoopTimer> pendingWrite_;
     std::string lastError_;
     std::filesystem::path movedAside_;

@@ -3,6 +3,7 @@
 #include "audio/AudioController.h"
 #include "audio/ManualAudioOutput.h"
 #include "platform/MainLoop.h"
+#include "platform/SettingsStore.h"
 #include "visuals/RenderState.h"
 
 #include "ShellHarness.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace tess {
@@ -289,6 +292,51 @@ TEST_F(MainShellTest, LeavingTheWindowClearsWhatTheContentShows) {
     EXPECT_FALSE(shell_.showCommunityInHelp());
     EXPECT_FALSE(shell_.showRadio());
     EXPECT_FALSE(shell_.showMusicPicker());
+}
+
+// --- Settings that cannot be saved --------------------------------------------------------------
+
+TEST(MainShellSettings, AFailedSettingsWriteIsToldOncePerRunOfFailures) {
+    QTemporaryDir dir;
+    const fs::path folder = fs::path(dir.path().toStdString()) / "config";
+    const fs::path file = folder / "settings.json";
+    ManualMainLoop loop;
+    const auto settings = SettingsStore::forFile(file, loop);
+    testing::ShellHarness harness;
+    AppControllers controllers = harness.controllers();
+    controllers.settings = settings.get();
+    MainShell shell(controllers);
+
+    // Works as root too: a file where the folder must be stops every write.
+    const auto blockFolder = [&] { std::ofstream(folder.string()) << "in the way"; };
+    const auto unblockFolder = [&] { fs::remove(folder); };
+    const QString prefix = QString::fromUtf8("Settings can\u2019t be saved: ");
+
+    blockFolder();
+    settings->setInt("Tessaluvine.test.value", 1);
+    EXPECT_FALSE(settings->flush());
+    EXPECT_TRUE(shell.message().startsWith(prefix)) << shell.message().toStdString();
+    EXPECT_TRUE(shell.message().contains(QString::fromStdString(file.string())))
+        << "names the file";
+    EXPECT_GT(shell.message().size(), prefix.size() + file.string().size() + 3) << "and why";
+    EXPECT_EQ(settings->intValue("Tessaluvine.test.value"), 1) << "kept in memory";
+
+    // Still failing: the user was told already.
+    shell.setMessage(QStringLiteral("Project saved"));
+    settings->setInt("Tessaluvine.test.value", 2);
+    EXPECT_FALSE(settings->flush());
+    EXPECT_EQ(shell.message(), QStringLiteral("Project saved"));
+
+    // A write that succeeds ends the run; the next failure is told again.
+    unblockFolder();
+    settings->setInt("Tessaluvine.test.value", 3);
+    EXPECT_TRUE(settings->flush());
+    EXPECT_EQ(shell.message(), QStringLiteral("Project saved"));
+    fs::remove_all(folder);
+    blockFolder();
+    settings->setInt("Tessaluvine.test.value", 4);
+    EXPECT_FALSE(settings->flush());
+    EXPECT_TRUE(shell.message().startsWith(prefix)) << shell.message().toStdString();
 }
 
 }  // namespace

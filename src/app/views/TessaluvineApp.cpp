@@ -147,7 +147,8 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                      .studio = *studio_,
                                      .radio = radioPort_.get(),
                                      .exporter = exportPort_.get(),
-                                     .presentation = presentationPort_.get()};
+                                     .presentation = presentationPort_.get(),
+                                     .settings = &SettingsStore::shared()};
     makeUpdater();
     commands_ = std::make_unique<AppCommands>(controllers);
     commands_->setUpdater(updater_.get());
