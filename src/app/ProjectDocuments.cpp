@@ -5,6 +5,7 @@
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
 #include "audio/AudioController.h"
+#include "audio/AudioStrings.h"
 #include "audio/BundledSoundtrack.h"
 #include "library/ProjectMPresets.h"
 #include "platform/DocumentFile.h"
@@ -86,9 +87,13 @@ std::optional<ProjectDocuments::Prepared> ProjectDocuments::prepareSoundtrack(
     AudioController& audio = shell_.controllers().audio;
     {
         const BusyScope busy(*this);
-        if (auto prepared = audio.prepare(location, bookmark)) {
+        auto prepared = audio.prepare(location, bookmark);
+        if (prepared) {
             return std::move(*prepared);
         }
+        // The panel that asks for the file comes up over the status line: it must already say
+        // why the project's own file would not do.
+        setMessage(text(audio_strings::kStatusCannotOpen) + text(prepared.error().message));
     }
     const std::string message = std::string(app_strings::kLocateSoundtrack) +
                                 location.filename().string() + app_strings::kLocateSoundtrackNote;

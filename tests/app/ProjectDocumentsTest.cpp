@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/MainShell.h"
 #include "audio/AudioController.h"
+#include "audio/AudioStrings.h"
 #include "library/ProjectMPresets.h"
 #include "studio/StudioStore.h"
 #include "studio/StudioStrings.h"
@@ -356,6 +357,42 @@ TEST_F(ProjectDocumentsTest, SoundtracksThatAreNotFilesNeverBlockAndOpenNothing)
     open(fifoProject);
     EXPECT_TRUE(shell_.message().startsWith(q(strings::studio::kCannotOpenProject)));
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ProjectDocumentsTest, TheLocatePanelComesUpUnderTheReasonTheSoundtrackDidNotOpen) {
+    ASSERT_TRUE(audio.load(kSong, std::nullopt));
+    settle();
+    const json valid = json::parse(read(saved()));
+    ASSERT_EQ(shell_.message(), q(app_strings::kProjectSaved));
+    const fs::path fifo = folder_ / "fifo.mp3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path directory = folder_ / "folder.mp3";
+    fs::create_directory(directory);
+    const fs::path loop = folder_ / "loop.mp3";
+    fs::create_symlink(loop, loop);
+    const fs::path notAudio = folder_ / "text.mp3";
+    write(notAudio, "not audio at all");
+    const std::vector<fs::path> soundtracks = {
+        folder_ / "missing.mp3", fifo, directory, loop, notAudio, "/dev/zero"};
+    for (const fs::path& named : soundtracks) {
+        shell_.setMessage(q(app_strings::kProjectSaved));
+        json document = valid;
+        document["soundtrack"] = "file://" + named.string();
+        document.erase("soundtrackBookmark");
+        QString behindLocatePanel;
+        panels_.whenOpened = [&](const OpenPanelRequest& request) {
+            if (request.kind == FileKind::audio) {
+                behindLocatePanel = shell_.message();
+            }
+        };
+        open(writeDocument(document));
+        panels_.whenOpened = nullptr;
+        const QString prefix = q(audio_strings::kStatusCannotOpen);
+        EXPECT_TRUE(behindLocatePanel.startsWith(prefix))
+            << named << ": " << behindLocatePanel.toStdString();
+        EXPECT_GT(behindLocatePanel.size(), prefix.size() + 3) << named << ": no reason given";
+        EXPECT_EQ(shell_.message(), q(app_strings::kProjectSoundtrackUnavailable)) << named;
+    }
 }
 
 // --- Saving --------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
 
     std::optional<std::filesystem::path> openFile(const OpenPanelRequest& request) override {
         opened.push_back(request);
+        if (whenOpened) {
+            whenOpened(request);
+        }
         return next();
     }
     std::optional<std::filesystem::path> saveFile(const SavePanelRequest& request) override {
@@ -29,6 +33,8 @@ public:
     std::deque<Answer> answers;
     std::vector<OpenPanelRequest> opened;
     std::vector<SavePanelRequest> saved;
+    // Runs as an open panel comes up, to see what the window shows behind it.
+    std::function<void(const OpenPanelRequest&)> whenOpened;
 
 private:
     Answer next() {
