@@ -36,6 +36,7 @@ MenuInputs AppCommands::menuInputs() const {
     inputs.playing = controllers_.audio.isPlaying();
     inputs.radioActive = controllers_.radioActive();
     inputs.canCheckForUpdates = updater_ != nullptr && updater_->canCheck();
+    inputs.checkingForUpdates = updater_ != nullptr && updater_->checking();
     inputs.onboardingAvailable = onboardingAvailable_;
     return inputs;
 }
@@ -122,6 +123,7 @@ void AppCommands::setUpdater(AppUpdater* updater) {
     updater_ = updater;
     if (updater_ != nullptr) {
         connect(updater_, &AppUpdater::canCheckChanged, this, &AppCommands::menuInputsChanged);
+        connect(updater_, &AppUpdater::checkingChanged, this, &AppCommands::menuInputsChanged);
         connect(updater_, &AppUpdater::automaticChecksChanged, this,
                 &AppCommands::menuInputsChanged);
     }

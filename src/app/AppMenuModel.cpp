@@ -10,7 +10,9 @@ std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs) {
     return {
         {AppCommand::welcome, s::kMenuWelcome, true, inputs.onboardingAvailable},
         {AppCommand::legalCredits, s::kMenuLegalCredits, true, true},
-        {AppCommand::checkForUpdates, s::kMenuCheckForUpdates, true, inputs.canCheckForUpdates},
+        {AppCommand::checkForUpdates,
+         inputs.checkingForUpdates ? s::kMenuCheckingForUpdates : s::kMenuCheckForUpdates, true,
+         inputs.canCheckForUpdates},
     };
 }
 

@@ -12,6 +12,8 @@ struct MenuInputs {
     bool playing = false;
     bool radioActive = false;
     bool canCheckForUpdates = false;
+    // The user's update check waits for its answer.
+    bool checkingForUpdates = false;
     // The onboarding screens are there to be shown again.
     bool onboardingAvailable = false;
 

@@ -29,6 +29,15 @@ void AppUpdater::observe() {
             }
         },
         Qt::QueuedConnection);
+    connect(
+        &backend_, &UpdateBackend::userCheckRunningChanged, this,
+        [this](bool running) {
+            if (checking_ != running) {
+                checking_ = running;
+                Q_EMIT checkingChanged(running);
+            }
+        },
+        Qt::QueuedConnection);
     const auto found = [this](const QString& version) { setAvailableVersion(version); };
     connect(&backend_, &UpdateBackend::validUpdateFound, this, found, Qt::QueuedConnection);
     connect(&backend_, &UpdateBackend::willShowUpdate, this, found, Qt::QueuedConnection);

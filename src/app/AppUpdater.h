@@ -22,6 +22,7 @@ class AppUpdater : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString availableVersion READ availableVersionText NOTIFY availableVersionChanged)
     Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged)
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY
                    automaticChecksChanged)
 
@@ -36,6 +37,8 @@ public:
     QString availableVersionText() const { return availableVersion_.value_or(QString()); }
     // Whether the service can start a check now.
     bool canCheck() const;
+    // Whether the user's check waits for its answer.
+    bool checking() const { return checking_; }
     bool automaticChecks() const { return automaticChecks_; }
     // Writes the service's setting; turning checks on probes at once.
     void setAutomaticChecks(bool enabled);
@@ -49,6 +52,7 @@ Q_SIGNALS:
     void availableVersionChanged();
     void canCheckChanged(bool canCheck);
     void automaticChecksChanged(bool enabled);
+    void checkingChanged(bool checking);
 
 private:
     void observe();
@@ -61,6 +65,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastProbe_;
     std::optional<QString> availableVersion_;
     bool automaticChecks_ = false;
+    bool checking_ = false;
 };
 
 }  // namespace tess

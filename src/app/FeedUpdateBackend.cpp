@@ -65,12 +65,35 @@ void FeedUpdateBackend::begin(Mode mode) {
         return;
     }
     setInProgress(true);
+    const unsigned generation = ++generation_;
     QPointer<FeedUpdateBackend> self(this);
-    parts_.transport.fetch(feedUrl_, [self, mode](UpdateTransport::Outcome outcome) {
-        if (self != nullptr) {
+    if (mode == Mode::interactive) {
+        setUserCheckRunning(true);
+        parts_.prompt.checking([self, generation] {
+            if (self != nullptr && self->generation_ == generation) {
+                self->cancelUserCheck();
+            }
+        });
+    }
+    parts_.transport.fetch(feedUrl_, [self, mode, generation](UpdateTransport::Outcome outcome) {
+        if (self != nullptr && self->generation_ == generation) {
             self->finished(mode, outcome);
         }
     });
+}
+
+void FeedUpdateBackend::cancelUserCheck() {
+    // The feed's answer, when it comes, belongs to no check any more.
+    ++generation_;
+    setUserCheckRunning(false);
+    setInProgress(false);
+}
+
+void FeedUpdateBackend::setUserCheckRunning(bool running) {
+    if (userCheckRunning_ != running) {
+        userCheckRunning_ = running;
+        Q_EMIT userCheckRunningChanged(running);
+    }
 }
 
 void FeedUpdateBackend::finished(Mode mode, const UpdateTransport::Outcome& outcome) {
@@ -92,6 +115,7 @@ void FeedUpdateBackend::finished(Mode mode, const UpdateTransport::Outcome& outc
         }
         return;
     }
+    setUserCheckRunning(false);
     if (newer) {
         offer(*entry);
         return;

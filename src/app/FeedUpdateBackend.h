@@ -23,6 +23,9 @@ public:
                        std::function<void(UpdateBackend::Choice)> decided) = 0;
     virtual void upToDate(const QString& currentVersion) = 0;
     virtual void failed(const QString& message) = 0;
+    // The user's check has started and waits for the feed; `cancel` gives up on it. Any of the
+    // calls above replaces this window.
+    virtual void checking(std::function<void()> cancel) = 0;
 };
 
 // The update service of this edition: a small JSON feed at an HTTPS address (an Info setting)
@@ -62,6 +65,7 @@ public:
     void start() override;
     void probeSilently() override;
     void checkInteractively() override;
+    bool userCheckRunning() const override { return userCheckRunning_; }
 
 private:
     enum class Mode { silent, interactive };
@@ -70,11 +74,16 @@ private:
     void offer(const UpdateFeedEntry& entry);
     void decided(const UpdateFeedEntry& entry, Choice choice);
     void setInProgress(bool inProgress);
+    void setUserCheckRunning(bool running);
+    void cancelUserCheck();
 
     Parts parts_;
     QUrl feedUrl_;
     bool started_ = false;
     bool inProgress_ = false;
+    bool userCheckRunning_ = false;
+    // Tells a feed answer from a check the user gave up on.
+    unsigned generation_ = 0;
 };
 
 }  // namespace tess

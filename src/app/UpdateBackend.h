@@ -31,6 +31,8 @@ public:
     virtual void probeSilently() = 0;
     // The user's check, with the service's own windows.
     virtual void checkInteractively() = 0;
+    // Whether the user's check is waiting for its answer (its windows say so meanwhile).
+    virtual bool userCheckRunning() const { return false; }
 
 Q_SIGNALS:
     void canCheckChanged(bool canCheck);
@@ -41,6 +43,8 @@ Q_SIGNALS:
     // A check ended without an update, whatever the reason.
     void noUpdateFound();
     void userChoice(UpdateBackend::Choice choice);
+    // The user's check started or got (or gave up on) its answer.
+    void userCheckRunningChanged(bool running);
 };
 
 }  // namespace tess

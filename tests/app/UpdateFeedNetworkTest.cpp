@@ -28,6 +28,7 @@ public:
     }
     void upToDate(const QString&) override { ++upToDates; }
     void failed(const QString& message) override { failure = message; }
+    void checking(std::function<void()>) override {}
 
     std::optional<UpdateFeedEntry> offered;
     int upToDates = 0;

@@ -337,7 +337,13 @@ public:
     }
     void upToDate(const QString& current) override { upToDates.push_back(current); }
     void failed(const QString& message) override { failures.push_back(message); }
+    void checking(std::function<void()> cancel) override {
+        ++checkingWindows;
+        this->cancel = std::move(cancel);
+    }
 
+    int checkingWindows = 0;
+    std::function<void()> cancel;
     std::vector<UpdateFeedEntry> offers;
     QString offeredTo;
     std::function<void(UpdateBackend::Choice)> decided;
@@ -436,6 +442,46 @@ TEST(FeedUpdateBackendTest, SilentChecksReportWithoutWindows) {
         EXPECT_TRUE(h.prompt.offers.empty());
         EXPECT_TRUE(h.prompt.failures.empty());
         EXPECT_TRUE(h.prompt.upToDates.empty());
+    }
+}
+
+TEST(FeedUpdateBackendTest, TheUserCheckSaysItIsCheckingUntilItsAnswerOrItsCancel) {
+    // Answered: the checking window stands until the answer replaces it.
+    {
+        FeedHarness h;
+        h.backend.start();
+        QSignalSpy running(&h.backend, &UpdateBackend::userCheckRunningChanged);
+        h.backend.checkInteractively();
+        EXPECT_EQ(h.prompt.checkingWindows, 1);
+        EXPECT_TRUE(h.backend.userCheckRunning());
+        h.transport.answer({feed("1.2"), {}});
+        EXPECT_FALSE(h.backend.userCheckRunning());
+        EXPECT_EQ(h.prompt.upToDates.size(), 1u);
+        ASSERT_EQ(running.size(), 2);
+        EXPECT_TRUE(running.at(0).at(0).toBool());
+        EXPECT_FALSE(running.at(1).at(0).toBool());
+    }
+    // Cancelled: a new check can start at once, and the late answer shows no window.
+    {
+        FeedHarness h;
+        h.backend.start();
+        h.backend.checkInteractively();
+        ASSERT_TRUE(h.prompt.cancel);
+        h.prompt.cancel();
+        EXPECT_FALSE(h.backend.userCheckRunning());
+        EXPECT_TRUE(h.backend.canCheck());
+        h.transport.answer({std::nullopt, "Host not found"});
+        EXPECT_TRUE(h.prompt.failures.empty());
+        EXPECT_TRUE(h.prompt.upToDates.empty());
+        EXPECT_TRUE(h.backend.canCheck());
+    }
+    // A silent probe shows nothing and is not the user's check.
+    {
+        FeedHarness h;
+        h.backend.start();
+        h.backend.probeSilently();
+        EXPECT_EQ(h.prompt.checkingWindows, 0);
+        EXPECT_FALSE(h.backend.userCheckRunning());
     }
 }
 

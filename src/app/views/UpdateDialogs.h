@@ -20,6 +20,7 @@ public:
                std::function<void(UpdateBackend::Choice)> decided) override;
     void upToDate(const QString& currentVersion) override;
     void failed(const QString& message) override;
+    void checking(std::function<void()> cancel) override;
 
     // The dialog on screen now; null when none is.
     QMessageBox* current() const { return current_; }
