@@ -571,6 +571,16 @@ vec4 oceanSwellFragment(vec2 fragCoord) {
     vec3 rd = normalize(vec3(p.x, p.y - 0.12, 1.0));
     vec3 sunDir = normalize(vec3(0.15, 0.08, 1.0));
     vec3 sky = oceanSky(rd, sunDir);
+    if (rd.y > 0.0) {
+        // Long bands of evening cloud, lit warm towards the sun: a rolled view that shows mostly
+        // sky still shows the dusk moving.
+        vec2 deck = rd.xz / (rd.y + 0.06);
+        float drift = 3.0 * sin(wrapPhase(phase() * 0.005, TAU));
+        float cloud = fbm2(vec2(deck.x * 0.3 + drift, deck.y * 0.9 + drift * 0.5));
+        float band = smoothstep(0.5, 0.78, cloud) * smoothstep(0.0, 0.05, rd.y) * exp(-rd.y * 2.0);
+        vec3 lit = mix(palette(0.9) * 0.35, incandescent(paletteStop(2), 0.3) * 0.8, pow(max(dot(rd, sunDir), 0.0), 6.0));
+        sky = mix(sky, lit, band * 0.85);
+    }
     vec3 colour = sky;
     if (rd.y < -0.004) {
         // Where the ray meets the waves: start at the mean sea level and settle on the surface.
