@@ -9,8 +9,8 @@
 // with the bass and the mids, the treble roughens the ridges. Size scales the terrain. The kick
 // flares the lines.
 
-const float TOPO_ROWS = 18.0;
-const float TOPO_GAP = 0.36;   // depth between two ridge lines
+const float TOPO_ROWS = 15.0;
+const float TOPO_GAP = 0.42;   // depth between two ridge lines
 const float TOPO_CYCLE = 64.0;
 
 // The range rises with the music in the distance; the rows near the camera stay low, so the

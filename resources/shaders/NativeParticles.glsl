@@ -150,6 +150,9 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
                 continue;
             }
             float len = length(stars[j] - stars[4]);
+            if (len >= reach) {
+                continue;  // too far apart to be joined
+            }
             float d = sdSegment2(q, stars[4], stars[j]);
             web += smoothstep(0.03 * depth + 0.01, 0.0, d) * smoothstep(reach, reach * 0.5, len);
         }
@@ -158,6 +161,9 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
             vec2 a = stars[ring[j]];
             vec2 b = stars[ring[(j + 1) % 8]];
             float len = length(a - b);
+            if (len >= reach) {
+                continue;
+            }
             web += smoothstep(0.03 * depth + 0.01, 0.0, sdSegment2(q, a, b)) * smoothstep(reach, reach * 0.5, len);
         }
         float star = 0.0;

@@ -495,7 +495,8 @@ vec3 haloEngine(vec2 p) {
     vec3 refB = cross(axisDir, refA);
     float denomRing = dot(rd, axisDir);
     float ringGain = 0.5 + 1.0 * audioSwell() + 0.6 * audioTreble();
-    for (int g = 0; g < 4; ++g) {
+    // Three trains reach far enough down the axle for the fading ones behind to go unmissed.
+    for (int g = 0; g < 3; ++g) {
         float group = firstGroup + float(g);
         float seed = mod(group, 64.0);
         for (int k = 0; k < 12; ++k) {
