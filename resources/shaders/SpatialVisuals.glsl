@@ -225,17 +225,25 @@ vec3 mercuryFold(vec2 p) {
 const float WEAVE_GAP = 0.3;  // distance between two threads
 
 // Across-distance to the nearest thread of one direction, its height in the cloth and its id.
-// `along` runs along the thread, `across` across it; the thread waves across with `swing`.
+// `along` runs along the thread, `across` across it; the thread waves across with `swing`, far
+// enough to leave its own lane, so the lanes either side are looked at too.
 vec3 weaveThread(float along, float across, float swing, float t, float flip) {
-    float id = floor(across / WEAVE_GAP + 0.5);
-    float wave = swing * WEAVE_GAP * sin(along * 4.0 + id * 1.7 + t) * 0.5;
-    float offset = across - id * WEAVE_GAP - wave;
-    // The slope of the wave stretches the across-distance: divide it out.
-    float slope = swing * WEAVE_GAP * 2.0 * cos(along * 4.0 + id * 1.7 + t);
-    offset /= sqrt(1.0 + slope * slope);
+    float lane = floor(across / WEAVE_GAP + 0.5);
+    vec3 nearest = vec3(1e9, 0.0, 0.0);
+    for (int j = -1; j <= 1; ++j) {
+        float id = lane + float(j);
+        float wave = swing * WEAVE_GAP * sin(along * 4.0 + id * 1.7 + t) * 0.5;
+        float offset = across - id * WEAVE_GAP - wave;
+        // The slope of the wave stretches the across-distance: divide it out.
+        float slope = swing * WEAVE_GAP * 2.0 * cos(along * 4.0 + id * 1.7 + t);
+        offset /= sqrt(1.0 + slope * slope);
+        if (abs(offset) < abs(nearest.x)) {
+            nearest = vec3(offset, 0.0, id);
+        }
+    }
     // Over and under: the thread rises and dips between the threads it crosses.
-    float height = cos(along / WEAVE_GAP * PI) * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0) * flip;
-    return vec3(offset, height, id);
+    nearest.y = cos(along / WEAVE_GAP * PI) * (mod(nearest.z, 2.0) < 0.5 ? 1.0 : -1.0) * flip;
+    return nearest;
 }
 
 vec3 voltageWeave(vec2 p) {
@@ -249,7 +257,7 @@ vec3 voltageWeave(vec2 p) {
     }
     float hitT = ro.y / -rd.y;
     vec2 w = (ro + rd * hitT).xz + vec2(0.0, run);
-    float width = 0.045 * sizeScale();
+    float width = min(0.045 * sizeScale(), 0.3 * WEAVE_GAP);  // the cloth keeps gaps at every size
     float swingWarp = 0.35 + 0.5 * audioBass();
     float swingWeft = 0.35 + 0.5 * audioTreble();
     float current = t * 1.5 + 2.0 * musicKick();
