@@ -23,4 +23,22 @@ QKeyCombination shortcutFor(AppCommand command) {
     return QKeyCombination();
 }
 
+bool actsOnEditor(AppCommand command) {
+    switch (command) {
+        case AppCommand::welcome:
+        case AppCommand::legalCredits:
+        case AppCommand::checkForUpdates:
+            return false;
+        case AppCommand::exitPresentation:
+        case AppCommand::playPause:
+        case AppCommand::nextRadioSong:
+        case AppCommand::randomizeRadioVisualizer:
+        case AppCommand::nextVisualizer:
+        case AppCommand::previousVisualizer:
+        case AppCommand::randomVisualizer:
+            return true;
+    }
+    return false;
+}
+
 }  // namespace tess

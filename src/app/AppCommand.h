@@ -22,4 +22,8 @@ enum class AppCommand {
 // combination for commands without one.
 QKeyCombination shortcutFor(AppCommand command);
 
+// Whether the command acts on what the editor shows (the soundtrack, the visualizer, Radio, a
+// presentation) rather than on the application.
+bool actsOnEditor(AppCommand command);
+
 }  // namespace tess

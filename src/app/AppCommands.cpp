@@ -38,11 +38,15 @@ MenuInputs AppCommands::menuInputs() const {
     inputs.canCheckForUpdates = updater_ != nullptr && updater_->canCheck();
     inputs.checkingForUpdates = updater_ != nullptr && updater_->checking();
     inputs.onboardingAvailable = onboardingAvailable_;
+    inputs.onboardingShown = onboardingShown_;
     return inputs;
 }
 
 void AppCommands::run(AppCommand command) {
     AppControllers& c = controllers_;
+    if (onboardingShown_ && actsOnEditor(command)) {
+        return;
+    }
     switch (command) {
         case AppCommand::welcome:
             requestOnboarding();
@@ -127,6 +131,14 @@ void AppCommands::setUpdater(AppUpdater* updater) {
         connect(updater_, &AppUpdater::automaticChecksChanged, this,
                 &AppCommands::menuInputsChanged);
     }
+    Q_EMIT menuInputsChanged();
+}
+
+void AppCommands::setOnboardingShown(bool shown) {
+    if (onboardingShown_ == shown) {
+        return;
+    }
+    onboardingShown_ = shown;
     Q_EMIT menuInputsChanged();
 }
 

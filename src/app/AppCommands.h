@@ -24,6 +24,7 @@ public:
     // The state the menus are built from now.
     MenuInputs menuInputs() const;
 
+    // Runs `command`; a command that acts on the editor does nothing while the onboarding shows.
     void run(AppCommand command);
 
     // Steps the main visualizer forward (+1) or back (−1) through the scenes the pool allows; the
@@ -36,6 +37,9 @@ public:
     // Pauses the soundtrack and asks for the onboarding, when it can be shown.
     void requestOnboarding();
     void setOnboardingAvailable(bool available);
+    // Whether the onboarding fills the main window in place of the editor now.
+    void setOnboardingShown(bool shown);
+    bool onboardingShown() const { return onboardingShown_; }
 
     // The application's software updates; the menus and Settings follow it from then on.
     void setUpdater(AppUpdater* updater);
@@ -54,6 +58,7 @@ private:
 
     AppControllers controllers_;
     bool onboardingAvailable_ = false;
+    bool onboardingShown_ = false;
     QPointer<AppUpdater> updater_;
 };
 

@@ -21,8 +21,8 @@ std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs) {
     const bool editing = !inputs.presenting;
     const bool radio = editing && inputs.radioActive;
     const bool visualizers = editing && !inputs.radioActive;
-    auto item = [](AppCommand command, const char* text, bool visible) {
-        return MenuItem{command, text, visible, visible};
+    auto item = [&inputs](AppCommand command, const char* text, bool visible) {
+        return MenuItem{command, text, visible, visible && !inputs.onboardingShown};
     };
     return {
         item(AppCommand::exitPresentation, s::kMenuExitPresentation, inputs.presenting),

@@ -16,6 +16,8 @@ struct MenuInputs {
     bool checkingForUpdates = false;
     // The onboarding screens are there to be shown again.
     bool onboardingAvailable = false;
+    // The onboarding fills the main window in place of the editor.
+    bool onboardingShown = false;
 
     bool operator==(const MenuInputs&) const = default;
 };
@@ -33,7 +35,9 @@ struct MenuItem {
 std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs);
 // Every item the Preview menu can hold, in menu order, each with its state for `inputs`. While a
 // presentation runs only "Exit presentation" shows; otherwise play/pause and either the radio or
-// the visualizer steps. No visible Preview item is ever disabled.
+// the visualizer steps. While the onboarding stands in for the editor the items keep their places
+// and are all disabled, so none of their shortcuts reaches the editor behind it; otherwise no
+// visible Preview item is ever disabled.
 std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs);
 
 }  // namespace tess

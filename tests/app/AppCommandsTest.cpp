@@ -155,6 +155,51 @@ TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingR
     }
 }
 
+TEST_F(AppCommandsTest, WhileTheOnboardingShowsNoCommandReachesTheEditor) {
+    ASSERT_TRUE(loadSong());
+    const int a = kFirstPreset;
+    render().setScene(a);
+    commands_.setOnboardingAvailable(true);
+    QSignalSpy changed(&commands_, &AppCommands::menuInputsChanged);
+    commands_.setOnboardingShown(true);
+    EXPECT_EQ(changed.count(), 1);
+    for (const MenuItem& item : previewMenuItems(commands_.menuInputs())) {
+        EXPECT_FALSE(item.enabled) << item.text << ": its shortcut would reach the editor";
+    }
+    for (const MenuItem& item : applicationMenuItems(commands_.menuInputs())) {
+        EXPECT_EQ(item.enabled, item.command != AppCommand::checkForUpdates) << item.text;
+    }
+
+    // Run directly, as the menus would if their shortcuts were not held back.
+    for (const AppCommand command :
+         {AppCommand::playPause, AppCommand::nextVisualizer, AppCommand::previousVisualizer,
+          AppCommand::randomVisualizer}) {
+        commands_.run(command);
+    }
+    EXPECT_FALSE(audio.isPlaying());
+    EXPECT_EQ(render().scene(), a);
+    radio.setActive(true);
+    presentation.setPresented(true);
+    for (const AppCommand command :
+         {AppCommand::playPause, AppCommand::nextRadioSong, AppCommand::randomizeRadioVisualizer,
+          AppCommand::exitPresentation}) {
+        commands_.run(command);
+    }
+    EXPECT_EQ(radio.count("radio.togglePlayback") + radio.count("radio.next") +
+                  radio.count("radio.randomize"),
+              0);
+    EXPECT_TRUE(presentation.presented);
+    radio.setActive(false);
+    presentation.setPresented(false);
+
+    // The editor is back: the same commands act again.
+    commands_.setOnboardingShown(false);
+    commands_.run(AppCommand::playPause);
+    commands_.run(AppCommand::nextVisualizer);
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_EQ(render().scene(), a + 1);
+}
+
 TEST_F(AppCommandsTest, LegalCreditsIsAskedOfTheWindows) {
     QSignalSpy requested(&commands_, &AppCommands::legalCreditsRequested);
     commands_.run(AppCommand::legalCredits);

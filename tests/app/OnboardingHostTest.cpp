@@ -2,15 +2,21 @@
 #include "app/AppLifecycle.h"
 #include "app/views/MainWindow.h"
 #include "app/views/OnboardingHost.h"
+#include "audio/AudioController.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "platform/SettingsStore.h"
+#include "visuals/RenderState.h"
 
 #include "ShellHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QOpenGLWidget>
 #include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -30,7 +36,15 @@ protected:
         host_ = std::make_unique<OnboardingHost>(
             *presentation_, *window_,
             OnboardingHost::Makers{
-                .content = [this] { return made(contents_, "content"); },
+                .content =
+                    [this] {
+                        QWidget* content = made(contents_, "content");
+                        if (canvasInContent_) {
+                            // As the editor holds its live canvas.
+                            (new QVBoxLayout(content))->addWidget(new QOpenGLWidget);
+                        }
+                        return content;
+                    },
                 .onboarding = [this] { return made(onboardings_, "onboarding"); },
                 .contentLeaving = [this] { ++leavings_; }});
         window_->show();
@@ -58,6 +72,7 @@ protected:
     int onboardings_ = 0;
     int leavings_ = 0;
     int replays_ = 0;
+    bool canvasInContent_ = false;
 };
 
 TEST_F(OnboardingHostTest, AFreshStoreShowsTheOnboardingAndFinishingBringsTheContent) {
@@ -110,6 +125,49 @@ TEST_F(OnboardingHostTest, ARequestReplacesTheContentAndFinishingMakesItAfresh) 
     settle();
     EXPECT_EQ(shown(), QStringLiteral("onboarding"));
     EXPECT_EQ(onboardings_, 2);
+}
+
+TEST_F(OnboardingHostTest, TheEditorsKeysDoNothingWhileTheOnboardingShows) {
+    ASSERT_TRUE(loadSong());
+    render().setScene(testing::kFirstPreset);
+    commands_.setOnboardingAvailable(true);
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_EQ(shown(), QStringLiteral("onboarding"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Left}) {
+        QTest::keyClick(window_.get(), key);
+    }
+    EXPECT_FALSE(audio.isPlaying());
+    EXPECT_EQ(render().scene(), testing::kFirstPreset);
+    EXPECT_FALSE(window_->action(AppCommand::playPause)->isEnabled());
+    EXPECT_TRUE(window_->action(AppCommand::welcome)->isEnabled());
+
+    presentation_->finish();
+    settle();
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    EXPECT_TRUE(audio.isPlaying()) << "the editor's keys work again once it shows";
+
+    // Asked for again, the onboarding holds the keys back again (this one's replay action does
+    // not pause).
+    presentation_->request();
+    settle();
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    EXPECT_TRUE(audio.isPlaying());
+}
+
+TEST_F(OnboardingHostTest, TheContentWithItsCanvasReplacesTheOnboardingInTheSameNativeWindow) {
+    canvasInContent_ = true;
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const WId nativeWindow = window_->winId();
+    const QWindow* handle = window_->windowHandle();
+    presentation_->finish();
+    settle();
+    ASSERT_EQ(shown(), QStringLiteral("content"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    EXPECT_EQ(window_->windowHandle(), handle);
+    EXPECT_EQ(window_->winId(), nativeWindow) << "the window was made again for the canvas";
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "app/AppLifecycle.h"
 #include "app/AppMenuModel.h"
 #include "app/AppStrings.h"
+#include "controls/MenuText.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 
 namespace tess {
 MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent)
@@ -19,6 +21,7 @@ MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* 
     // No minimum of its own: the layout's, the content's minimum with the menu bar above it, so
     // the menu bar never takes its height from the content.
     resize(kDefaultSize);
+    keepOpenGLSurface();
     buildMenus();
     connect(&commands_, &AppCommands::menuInputsChanged, this, &MainWindow::refreshMenus);
     refreshMenus();
@@ -33,6 +36,18 @@ void MainWindow::setContent(QWidget* content) {
     setCentralWidget(content);
 }
 
+void MainWindow::keepOpenGLSurface() {
+    // A window whose first OpenGL canvas arrives after it is on screen is destroyed and made
+    // again as an OpenGL window: a new native window, black until the canvas has drawn, and
+    // placed anew by the window manager. The editor's canvas comes after the onboarding, so the
+    // window is an OpenGL window from the start: this hidden canvas, never shown, never makes a
+    // context of its own.
+    auto* keeper = new QOpenGLWidget(this);
+    keeper->setObjectName(QStringLiteral("openGLSurfaceKeeper"));
+    keeper->setAttribute(Qt::WA_DontShowOnScreen);
+    keeper->hide();
+}
+
 QAction* MainWindow::action(AppCommand command) const {
     const auto found = actions_.find(command);
     return found != actions_.end() ? found->second : nullptr;
@@ -43,6 +58,8 @@ QAction* MainWindow::addCommand(QMenu* menu, AppCommand command) {
     action->setShortcut(QKeySequence(shortcutFor(command)));
     connect(action, &QAction::triggered, this, [this, command] { commands_.run(command); });
     actions_[command] = action;
+    // Held by the window too, so its shortcut works while the menu bar is hidden.
+    addAction(action);
     return action;
 }
 
@@ -66,6 +83,7 @@ void MainWindow::buildMenus() {
     quit_->setMenuRole(QAction::QuitRole);
     connect(quit_, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
             Qt::QueuedConnection);
+    addActions({settings_, quit_});
 
     QMenu* preview = menuBar()->addMenu(shellText(app_strings::kPreviewMenu));
     for (const MenuItem& item : previewMenuItems({})) {
@@ -78,8 +96,7 @@ void MainWindow::refreshMenus() {
     auto apply = [this](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             QAction* a = actions_.at(item.command);
-            // A single "&" would mark a keyboard accelerator ("Legal & Credits").
-            a->setText(shellText(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            a->setText(menuText(shellText(item.text)));
             a->setVisible(item.visible);
             a->setEnabled(item.enabled);
         }
@@ -93,6 +110,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     // Without a window manager nothing gives a new window the keyboard; ask for it, so the
     // Preview shortcuts work from the start.
     activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Full screen shows only the content: a presentation's picture and its own controls.
+        menuBar()->setVisible(!isFullScreen());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

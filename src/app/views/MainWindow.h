@@ -17,7 +17,8 @@ class AppLifecycle;
 // The main window: the application menu and the Preview menu over the content. It opens at its
 // default size and cannot be made smaller than its minimum; closing it tells the life cycle.
 // Menu shortcuts work from the moment the window shows, whichever of its widgets has the focus
-// (a text field keeps the keys it types).
+// (a text field keeps the keys it types, a slider its arrows). In full screen the menu bar is
+// hidden and the shortcuts still work.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     // content is destroyed once control returns to the event loop.
     void setContent(QWidget* content);
 
+    AppCommands& commands() const { return commands_; }
     QAction* action(AppCommand command) const;
     QAction* settingsAction() const { return settings_; }
     QAction* quitAction() const { return quit_; }
@@ -41,10 +43,12 @@ Q_SIGNALS:
     void aboutRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void keepOpenGLSurface();
     void buildMenus();
     QAction* addCommand(QMenu* menu, AppCommand command);
     void refreshMenus();

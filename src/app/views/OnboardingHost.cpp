@@ -1,5 +1,6 @@
 #include "app/views/OnboardingHost.h"
 
+#include "app/AppCommands.h"
 #include "app/views/MainWindow.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
 
@@ -22,9 +23,16 @@ void OnboardingHost::show() {
     if (onboarding && current_ != nullptr && makers_.contentLeaving) {
         makers_.contentLeaving();
     }
+    // The editor's commands stop before the editor goes and start once it is back.
+    if (onboarding) {
+        window_.commands().setOnboardingShown(true);
+    }
     QWidget* next = onboarding ? makers_.onboarding() : makers_.content();
     current_ = next;
     window_.setContent(next);
+    if (!onboarding) {
+        window_.commands().setOnboardingShown(false);
+    }
 }
 
 }  // namespace tess

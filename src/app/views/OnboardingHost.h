@@ -14,7 +14,8 @@ class TessaluvineOnboardingPresentation;
 // Fills the main window with the onboarding or with its content, as the presentation decides:
 // exactly one of the two is in the window. The content is not merely hidden while the
 // onboarding shows — it goes, and is made afresh when the onboarding ends; the onboarding too is
-// made afresh each time it comes back, so it starts at its first step.
+// made afresh each time it comes back, so it starts at its first step. While the onboarding shows,
+// the window's commands that act on the editor are held back.
 class OnboardingHost : public QObject {
     Q_OBJECT
 
