@@ -41,7 +41,8 @@ StudioColor StudioButtonStyle::fill(const State& state) const {
 
 StudioColor StudioButtonStyle::border(const State& state) const {
     if (state.focused) {
-        return StudioColor::peach();
+        // On the primary's peach fill a peach ring would not show; it takes the label's ink.
+        return treatment == Treatment::primary ? text() : StudioColor::peach();
     }
     switch (treatment) {
         case Treatment::accent:

@@ -1,6 +1,10 @@
 #include "controls/ValueSlider.h"
 
+#include "controls/StudioTheme.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +53,51 @@ void ValueSlider::showValue(double value) {
 
 void ValueSlider::setDefaultValue(std::function<std::optional<double>()> defaultValue) {
     defaultValue_ = std::move(defaultValue);
+}
+
+bool ValueSlider::takesKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    switch (key.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ValueSlider::event(QEvent* event) {
+    // Accepting the override keeps the menus' arrow shortcuts (next and previous visualizer)
+    // from taking the key, so it reaches keyPressEvent and moves the thumb.
+    if (event->type() == QEvent::ShortcutOverride && isEnabled() &&
+        takesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QSlider::event(event);
+}
+
+void ValueSlider::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(StudioTheme::peach(), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = std::min(ring.height() / 2, 6.0);
+    painter.drawRoundedRect(ring, radius, radius);
 }
 
 void ValueSlider::mouseDoubleClickEvent(QMouseEvent* event) {

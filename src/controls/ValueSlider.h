@@ -2,6 +2,8 @@
 
 #include <QSlider>
 
+class QKeyEvent;
+
 #include <functional>
 #include <optional>
 
@@ -11,6 +13,8 @@ namespace tess {
 // keyboard (arrows a hundredth of the range, or one step; Page Up and Down a tenth), the wheel
 // and drags like any slider, and a double-click puts it back to its default when it has one.
 // Only the user's changes are announced through `edited`; setting the shown value is silent.
+// While it has the focus its keys are its own (window-wide shortcuts on the arrows wait), and it
+// shows a focus ring.
 class ValueSlider : public QSlider {
     Q_OBJECT
 
@@ -30,10 +34,15 @@ public:
     // The value a double-click restores; none disables the reset.
     void setDefaultValue(std::function<std::optional<double>()> defaultValue);
 
+    // Whether a focused slider keeps `key` for itself rather than letting a shortcut take it.
+    static bool takesKey(const QKeyEvent& key);
+
 Q_SIGNALS:
     void edited(double value);
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

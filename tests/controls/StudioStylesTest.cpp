@@ -106,6 +106,12 @@ TEST(StudioButtonStyleTest, FillAndBorderFollowTheFirstMatchingRule) {
          {false, true, false, false},
          white(0.055f),
          kPeach},
+        // A peach edge would vanish into the primary's peach fill: its ring takes the label's ink.
+        {"focused primary gets an ink edge",
+         Treatment::primary,
+         {true, true, false, false},
+         peach(0.92f),
+         StudioColor::rgb(0.22f, 0.13f, 0.15f)},
     };
     for (const ButtonCase& c : cases) {
         const StudioButtonStyle style{c.treatment, false, false};

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -50,6 +52,50 @@ TEST(ValueSliderTest, KeyboardAndWheelStepThroughTheRange) {
     ASSERT_GE(steps.count(), 1);
     EXPECT_DOUBLE_EQ(steps.last().at(0).toDouble(),
                      1 + std::min(QApplication::wheelScrollLines(), whole.pageStep()));
+}
+
+TEST(ValueSliderTest, AFocusedSliderKeepsItsKeysFromTheWindowsShortcuts) {
+    // A window whose arrows step something else, as the main window's menus do.
+    QWidget window;
+    int stepped = 0;
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Home}) {
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(key));
+        QObject::connect(action, &QAction::triggered, &window, [&stepped] { ++stepped; });
+        window.addAction(action);
+    }
+    auto* layout = new QVBoxLayout(&window);
+    auto* slider = new ValueSlider(0, 1);
+    auto* other = new QWidget;
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(slider);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    slider->showValue(0.5);
+    slider->setFocus();
+    ASSERT_TRUE(slider->hasFocus());
+
+    struct Case {
+        Qt::Key key;
+        double reads;
+    };
+    const std::vector<Case> cases = {{Qt::Key_Right, 0.51}, {Qt::Key_Left, 0.50},
+                                     {Qt::Key_Left, 0.49},  {Qt::Key_Up, 0.50},
+                                     {Qt::Key_Home, 0.0},   {Qt::Key_Right, 0.01}};
+    for (const auto& c : cases) {
+        QTest::keyClick(slider, c.key);
+        EXPECT_NEAR(slider->currentValue(), c.reads, 1e-9) << c.key;
+    }
+    EXPECT_EQ(stepped, 0) << "a shortcut took a key the focused slider uses";
+
+    // Where no focused control uses them, the arrows are the window's again.
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Right);
+    QTest::keyClick(other, Qt::Key_Up);
+    EXPECT_EQ(stepped, 2);
+    EXPECT_NEAR(slider->currentValue(), 0.01, 1e-9);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -120,6 +121,41 @@ TEST(OnboardingViewTest, BackStepsOneBackAndSkipFinishesFromAnyStep) {
         h.click("onboardingSkip");
         EXPECT_EQ(h.finishes, 1);
     }
+}
+
+TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryButton) {
+    Harness h({1440, 940});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get()));
+    QApplication::setActiveWindow(h.view.get());
+
+    // Tab reaches the buttons (Back is hidden on the first step), and each shows it has the focus.
+    std::vector<QString> reached;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : h.view.get(),
+                        Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        reached.push_back(focused->objectName());
+        const QImage looks = focused->grab().toImage();
+        focused->clearFocus();
+        const QImage unfocused = focused->grab().toImage();
+        focused->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(looks, unfocused) << reached.back().toStdString() << " shows no focus";
+    }
+    QStringList names(reached.begin(), reached.end());
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), "onboardingContinue onboardingSkip");
+
+    // Return continues wherever the focus is, and starts creating on the last step.
+    h.find("onboardingSkip")->setFocus(Qt::TabFocusReason);
+    for (int step = 1; step <= TessaluvineOnboardingView::kLastStep; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), step % 2 ? Qt::Key_Return : Qt::Key_Enter);
+        QApplication::processEvents();
+        EXPECT_EQ(h.view->step(), step);
+    }
+    EXPECT_EQ(h.finishes, 0);
+    QTest::keyClick(h.view.get(), Qt::Key_Return);
+    EXPECT_EQ(h.finishes, 1);
 }
 
 TEST(OnboardingViewTest, SupportButtonsRecordTheClickOpenTheirPageAndKeepTheStep) {

@@ -109,7 +109,14 @@ void OnboardingButton::paintEvent(QPaintEvent*) {
     const QColor fill =
         style_.primary ? StudioTheme::peach() : StudioTheme::white(pressed ? 0.12f : 0.065f);
     painter.fillPath(capsule, fill);
-    if (!style_.primary) {
+    if (hasFocus()) {
+        // The keyboard's place: a ring inside the capsule, dark on the accent fill.
+        const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        QPainterPath path;
+        path.addRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+        painter.setPen(QPen(style_.primary ? kPrimaryText : StudioTheme::peach(), 2.0));
+        painter.drawPath(path);
+    } else if (!style_.primary) {
         painter.setPen(QPen(StudioTheme::white(0.12f), 1.0));
         painter.drawPath(capsule);
     }

@@ -10,7 +10,8 @@ namespace tess {
 // faint white capsule with a thin border. Compact buttons use a smaller font and tighter margins.
 // The label is an optional leading symbol, a one-line title that shrinks down to a minimum
 // factor before it is cut, and an optional trailing symbol. Every length follows a scale, so a
-// page scaled down to fit its window keeps its proportions.
+// page scaled down to fit its window keeps its proportions. It takes the focus from the keyboard
+// only, and shows it with a ring.
 class OnboardingButton : public QAbstractButton {
     Q_OBJECT
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace tess {
 namespace {
@@ -120,6 +121,17 @@ TessaluvineOnboardingView::TessaluvineOnboardingView(Options options, QWidget* p
             showPage(false);
         }
     });
+    // Return and Enter press the primary button (Continue, or Start creating on the last step)
+    // wherever the focus is in the window, as a dialog's default button.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* primary = new QShortcut(QKeySequence(key), this);
+        primary->setContext(Qt::WindowShortcut);
+        connect(primary, &QShortcut::activated, this, [this] {
+            if (forward_->isEnabled()) {
+                forward_->click();
+            }
+        });
+    }
     layout_ = OnboardingLayout::forWindow(width(), height());
     applyWindowLayout();
     showPage(false);
