@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,6 +217,21 @@ TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
     EXPECT_EQ(audio.isPlaying(), before);
 }
 
+TEST_F(MainWindowTest, FullScreenHidesTheMenuBarAndKeepsItsShortcuts) {
+    ASSERT_TRUE(loadSong());
+    showWindow();
+    ASSERT_TRUE(window_.menuBar()->isVisible());
+    window_.showFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }));
+    EXPECT_FALSE(window_.menuBar()->isVisible());
+    QApplication::setActiveWindow(&window_);
+    QTest::keyClick(&window_, Qt::Key_Space);
+    EXPECT_TRUE(audio.isPlaying()) << "the hidden menu's shortcut still works";
+    window_.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }));
+    EXPECT_TRUE(window_.menuBar()->isVisible());
+}
+
 TEST_F(MainWindowTest, ArrowKeysStepTheVisualizerAndTheMenuFollowsTheState) {
     showWindow();
     studioHarness.limitPool("Glow");
@@ -378,6 +394,61 @@ TEST_F(MainWindowTest, TheToolbarsRadioOpensTheRadioSheetOverTheWindow) {
     EXPECT_TRUE(SheetHost::of(&window_)->hasSheet()) << "and opens again on the next click";
 }
 
+TEST_F(MainWindowTest, TheProjectSettingsSheetTakesTheHeightItsNoticeNeeds) {
+    showWindow();
+    find<StudioButton>("toolbarProjectSettings")->click();
+    ProjectSettingsSheet* sheet = editor_->projectSettingsSheet();
+    ASSERT_NE(sheet, nullptr);
+    QApplication::processEvents();
+    // Every part at least at the height it asks for, none over another.
+    auto laidOutWhole = [sheet] {
+        std::vector<QWidget*> parts = {sheet->canvasPicker(), sheet->resolutionPicker(),
+                                       sheet->frameRatePicker(), sheet->doneButton()};
+        for (QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(sheet) && !label->text().isEmpty()) {
+                parts.push_back(label);
+            }
+        }
+        for (QWidget* part : parts) {
+            const int needed = part->hasHeightForWidth() ? part->heightForWidth(part->width())
+                                                         : part->minimumSizeHint().height();
+            if (part->height() < needed) {
+                return false;
+            }
+        }
+        return sheet->doneButton()->mapTo(sheet, QPoint(0, sheet->doneButton()->height())).y() <=
+               sheet->height();
+    };
+    auto pick = [](QComboBox* box, const QString& text) {
+        const int index = box->findText(text);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+        // The sheet lays itself out, then its panel follows on the next turn of the loop.
+        QTest::qWait(50);
+    };
+    const int without = sheet->height();
+    const QRect pickersBefore = sheet->frameRatePicker()->geometry();
+    EXPECT_TRUE(laidOutWhole());
+
+    pick(sheet->frameRatePicker(), QStringLiteral("120 fps (Experimental)"));
+    QWidget* notice = sheet->experimentalNotice();
+    ASSERT_TRUE(notice->isVisibleTo(sheet));
+    EXPECT_GE(sheet->height(), without + notice->height()) << "the sheet grew by the notice";
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_EQ(sheet->frameRatePicker()->geometry(), pickersBefore) << "the pickers kept their room";
+    EXPECT_TRUE(laidOutWhole());
+    // The sheet stays centred in the window's content.
+    const QRect onWindow(sheet->mapTo(&window_, QPoint(0, 0)), sheet->size());
+    const int menuBottom = window_.menuWidget()->geometry().bottom() + 1;
+    EXPECT_LE(std::abs((onWindow.top() - menuBottom) - (window_.height() - onWindow.bottom() - 1)),
+              4);
+
+    pick(sheet->frameRatePicker(), QStringLiteral("60 fps"));
+    EXPECT_EQ(sheet->height(), without) << "back to its first height, no gaps left";
+    EXPECT_EQ(sheet->frameRatePicker()->geometry(), pickersBefore);
+    EXPECT_TRUE(laidOutWhole());
+}
+
 TEST_F(MainWindowTest, ProjectSettingsPicksChangeTheCanvasAtOnceAndOutliveTheSheet) {
     showWindow();
     auto pick = [](QComboBox* box, const QString& text) {
@@ -473,14 +544,18 @@ TEST_F(MainWindowTest, ClosingTheWindowTellsTheLifeCycle) {
 }
 
 TEST_F(MainWindowTest, SettingsWindowByAvailability) {
-    SettingsWindow settings(commands_, QStringLiteral("https://updates.example.org"));
+    SettingsWindow settings(commands_,
+                            {.checkedByApp = true, .site = QStringLiteral("https://example.org")});
     EXPECT_EQ(settings.size(), SettingsWindow::kSize);
     EXPECT_EQ(settings.welcomeButton()->objectName(), QStringLiteral("settingsWelcomeTessaluvine"));
     EXPECT_FALSE(settings.welcomeButton()->isEnabled());
-    EXPECT_FALSE(settings.automaticChecksSwitch()->isEnabled());
-    EXPECT_FALSE(settings.checkForUpdatesButton()->isEnabled());
-    EXPECT_TRUE(
-        settings.updatesCaption()->text().contains(QStringLiteral("https://updates.example.org")));
+    // No updater in this build: the section says where updates come from and offers nothing.
+    EXPECT_FALSE(settings.offersUpdateChecks());
+    EXPECT_FALSE(settings.automaticChecksSwitch()->isVisibleTo(&settings));
+    EXPECT_FALSE(settings.checkForUpdatesButton()->isVisibleTo(&settings));
+    EXPECT_EQ(settings.updatesCaption()->text(),
+              QStringLiteral("Updates to Tessaluvine Studio come with your system's packages. "
+                             "Your package manager installs them."));
 
     ASSERT_TRUE(loadSong());
     audio.playPause();

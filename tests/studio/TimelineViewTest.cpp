@@ -458,6 +458,19 @@ TEST_F(TimelineViewTest, ScenePickerAssignsTheChoiceOrCancelsWithoutChange) {
     EXPECT_EQ(card(3).state().name, QStringLiteral("Delta"));
 }
 
+TEST_F(TimelineViewTest, ScenePickerOpensReadyToSearch) {
+    sixSections();
+    StudioTimelineView& view = show();
+    named(QStringLiteral("Choose visualizer for section 2"))->click();
+    ScenePickerSheet* picker = view.scenePicker();
+    ASSERT_NE(picker, nullptr);
+    QLineEdit* search = picker->browser()->searchField();
+    EXPECT_EQ(picker->window()->focusWidget(), search);
+    QTest::keyClicks(picker->window()->focusWidget(), QStringLiteral("prism shaft"));
+    EXPECT_EQ(search->text(), QStringLiteral("prism shaft"));
+    EXPECT_EQ(picker->browser()->query(), QStringLiteral("prism shaft"));
+}
+
 TEST_F(TimelineViewTest, ScenePickerForASectionThatWentAwayOnlyCloses) {
     sixSections();
     StudioTimelineView& view = show();

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
+#include "controls/MenuText.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
@@ -192,6 +193,8 @@ QWidget* VisualizerBrowser::buildSearchRow() {
     inner->addWidget(search_, 1);
     layout->addWidget(box, 1);
     connect(search_, &QLineEdit::textChanged, this, &VisualizerBrowser::setQuery);
+    // Given the focus, the browser types into its search.
+    setFocusProxy(search_);
 
     favorites_ = new StudioButton(qs(vs::kFavorites), {Treatment::secondary, true});
     connect(favorites_, &QAbstractButton::clicked, this,
@@ -228,7 +231,7 @@ void VisualizerBrowser::fillFilterMenu(StudioButton* button, const std::string& 
     QMenu* menu = button->menu();
     menu->clear();
     const auto add = [&](const QString& text, const std::string& value) {
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(menuText(text));
         if (value == selection) {
             action->setIcon(IconProvider::icon("checkmark", StudioTheme::white(0.92f), 14));
         }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,7 +31,20 @@ public:
         setAttribute(Qt::WA_StyledBackground, false);
         setFocusPolicy(Qt::ClickFocus);
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    }
+
+    // The size the panel takes within `room` around `sheet`: the sheet's preferred width, and
+    // the height its content needs at that width (wrapped texts take the lines they need).
+    static QSize fittedSize(const QWidget& sheet, const QSize& room) {
+        const QSize hint = sheet.sizeHint().expandedTo(sheet.minimumSizeHint());
+        const int width = std::min(hint.width() + 2 * kBorder, room.width());
+        const int inner = std::max(width - 2 * kBorder, 0);
+        const int height =
+            std::max(sheet.hasHeightForWidth() ? sheet.heightForWidth(inner) : hint.height(),
+                     sheet.minimumHeight()) +
+            2 * kBorder;
+        return {std::max(width, 0), std::clamp(height, 0, std::max(room.height(), 0))};
     }
 
 protected:
@@ -44,6 +58,9 @@ protected:
         painter.setPen(QPen(QColor(255, 255, 255, 34), 1.0));
         painter.drawPath(path);
     }
+
+private:
+    static constexpr int kBorder = 1;
 };
 
 // Covers the window's content: dims it, takes every click outside the sheet and hands the left
@@ -56,18 +73,22 @@ public:
         setFocusPolicy(Qt::NoFocus);
         panel_ = new SheetPanel(this);
         panel_->layout()->addWidget(sheet);
+        sheet_ = sheet;
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(escape, &QShortcut::activated, this,
                          [this] { host_->escapePressed(this); });
     }
 
-    QWidget* panel() const { return panel_; }
+    SheetPanel* panel() const { return panel_; }
 
     void place(const QRect& area) {
         setGeometry(area);
-        QSize size = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
-        size = size.boundedTo(area.size() - QSize(2 * kMargin, 2 * kMargin));
+        if (sheet_ == nullptr) {
+            return;
+        }
+        const QSize size =
+            SheetPanel::fittedSize(*sheet_, area.size() - QSize(2 * kMargin, 2 * kMargin));
         const QPoint origin((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
         panel_->setGeometry(QRect(origin, size));
     }
@@ -105,7 +126,8 @@ protected:
 
 private:
     SheetHost* host_;
-    QWidget* panel_;
+    SheetPanel* panel_;
+    QPointer<QWidget> sheet_;
     bool first_;
     bool clickPending_ = false;
 };
@@ -143,7 +165,10 @@ void SheetHost::present(QWidget* sheet) {
     overlay->show();
     overlay->raise();
     sheet->show();
-    QWidget* target = sheet->focusPolicy() & Qt::TabFocus ? sheet : sheet->nextInFocusChain();
+    // A sheet that names where its keys go (a focus proxy: a search field) gets them there.
+    QWidget* target = (sheet->focusPolicy() & Qt::TabFocus) || sheet->focusProxy() != nullptr
+                          ? sheet
+                          : sheet->nextInFocusChain();
     if (target == nullptr || !overlay->isAncestorOf(target)) {
         target = overlay->panel();
     }
@@ -203,6 +228,19 @@ bool SheetHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
             layoutOverlays();
+        }
+        return false;
+    }
+    // What the sheet holds changed its size (a notice or a disclosure came or went): once its
+    // layout has taken the change in, the panel takes the sheet's new height.
+    if (event->type() == QEvent::LayoutRequest) {
+        if (const int index = indexOf(static_cast<QWidget*>(watched)); index >= 0) {
+            QPointer<SheetOverlay> overlay = layers_[size_t(index)].overlay;
+            QTimer::singleShot(0, this, [overlay] {
+                if (overlay != nullptr) {
+                    overlay->place(overlay->geometry());
+                }
+            });
         }
         return false;
     }

@@ -39,7 +39,9 @@ public:
     QWidget* window() const { return window_; }
 
     // Shows `sheet` over the window (or over the current top sheet) and takes ownership of it.
-    // The sheet keeps its size hint, bounded by the window. Focus moves into the sheet.
+    // The sheet keeps its width and the height its content needs at that width, bounded by the
+    // window, and follows its content when that changes. Focus moves into the sheet: to its
+    // focus proxy when it has one.
     void present(QWidget* sheet);
 
     // Shows `sheet` for `owner`, which keeps it in `slot` (a member of `owner`): present(sheet),

@@ -52,6 +52,8 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
                                      std::move(actions.appearance), std::move(actions.choose));
     browser_->setObjectName(QStringLiteral("libraryBrowser"));
     column->addWidget(browser_);
+    // Opened, the sheet is ready for a search.
+    setFocusProxy(browser_);
 
     if (radio_ != nullptr) {
         favoritesPane_ = new QWidget;

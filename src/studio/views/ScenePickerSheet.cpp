@@ -28,6 +28,8 @@ ScenePickerSheet::ScenePickerSheet(ProjectMPresets& library, int index, int sele
                               std::move(appearance), std::move(choose));
     browser_->setObjectName(QStringLiteral("scenePickerBrowser"));
     column->addWidget(browser_);
+    // Opened, the sheet is ready for a search.
+    setFocusProxy(browser_);
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(18, 18, 18, 18);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "controls/StudioButton.h"
+#include "controls/StudioTheme.h"
 #include "platform/SettingsStore.h"
 #include "studio/PresentationCanvas.h"
 #include "studio/PresentationControls.h"
@@ -14,6 +15,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -30,6 +34,69 @@ constexpr int kOuterMargin = 24;
 constexpr int kBarPadding = 18;
 constexpr int kFadeInMs = 200;
 constexpr int kFadeOutMs = 300;
+
+// "Match aspect ratio": a check box in the capsule and the font of the bar's buttons, with a box
+// that shows on the dark bar (filled with the accent and ticked when on).
+class CapsuleCheckBox : public QCheckBox {
+public:
+    CapsuleCheckBox(const QString& title, QWidget* parent) : QCheckBox(title, parent) {
+        setFont(StudioTheme::font(12, QFont::DemiBold));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    QSize sizeHint() const override {
+        const int label = QFontMetrics(font()).horizontalAdvance(text());
+        return {kPadding + kBox + kGap + label + kPadding, kHeight};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool focused = hasFocus();
+        const QRectF capsule = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(
+            QPen(focused ? StudioTheme::peach() : StudioTheme::white(0.13f), focused ? 2.0 : 1.0));
+        painter.setBrush(StudioTheme::white(underMouse() ? 0.13f : 0.055f));
+        painter.drawRoundedRect(capsule, kRadius, kRadius);
+
+        const QRectF box(kPadding, (height() - kBox) / 2.0, kBox, kBox);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(StudioTheme::peach());
+            painter.drawRoundedRect(box, 4, 4);
+            QPainterPath tick;
+            tick.moveTo(box.left() + kBox * 0.24, box.top() + kBox * 0.52);
+            tick.lineTo(box.left() + kBox * 0.43, box.top() + kBox * 0.70);
+            tick.lineTo(box.left() + kBox * 0.77, box.top() + kBox * 0.32);
+            painter.setPen(QPen(QColor::fromRgbF(0.22f, 0.13f, 0.15f), 2.0, Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(tick);
+        } else {
+            painter.setPen(QPen(StudioTheme::white(0.75f), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        }
+        painter.setPen(StudioTheme::white(0.92f));
+        painter.setFont(font());
+        const qreal x = box.right() + kGap;
+        painter.drawText(QRectF(x, 0, width() - x - kPadding, height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    static constexpr int kPadding = 12;
+    static constexpr int kBox = 16;
+    static constexpr int kGap = 8;
+    static constexpr int kHeight = 44;
+    static constexpr qreal kRadius = 11;
+};
 
 }  // namespace
 
@@ -93,14 +160,9 @@ QWidget* StudioPresentationView::buildBar() {
     row->addLayout(column);
     row->addStretch(1);
 
-    matchAspect_ = new QCheckBox(text(s::kMatchAspect), bar);
+    matchAspect_ = new CapsuleCheckBox(text(s::kMatchAspect), bar);
     matchAspect_->setObjectName(QStringLiteral("matchAspectRatio"));
     matchAspect_->setToolTip(text(s::kMatchAspectHelp).arg(QString::fromUtf8(rawValue(aspect_))));
-    matchAspect_->setMinimumHeight(44);
-    matchAspect_->setStyleSheet(QStringLiteral(
-        "QCheckBox { color: white; font-size: 12pt; font-weight: 600; padding: 0 12px;"
-        " background: rgba(255, 255, 255, 14); border: 1px solid rgba(255, 255, 255, 33);"
-        " border-radius: 11px; }"));
     matchAspect_->setChecked(matchAspectRatio());
     connect(matchAspect_, &QCheckBox::toggled, this, &StudioPresentationView::setMatchAspectRatio);
     row->addWidget(matchAspect_);
@@ -210,9 +272,10 @@ void StudioPresentationView::refreshTexts() {
         caption_->setText(text(s::kPresentVisualizerCaption));
     } else {
         const StudioStore& studio = sources_.studio;
-        caption_->setText(text(s::kPresentStudioCaption)
-                              .arg(studio.selectedSegment() + 1)
-                              .arg(static_cast<qsizetype>(studio.segments().size())));
+        caption_->setText(
+            text(s::kPresentStudioCaption)
+                .arg(QLocale().toString(studio.selectedSegment() + 1),
+                     QLocale().toString(static_cast<qlonglong>(studio.segments().size()))));
     }
     const bool playing = sources_.audio.isPlaying();
     playPause_->setText(text(playing ? s::kPresentPause : s::kPresentPlay));
