@@ -40,6 +40,10 @@ inline constexpr const char* kSettingsUpdatesCaption =
     "The direct-download edition checks %1 for signed updates. System profiling is disabled.";
 inline constexpr const char* kSettingsUpdatesCaptionNoSite =
     "The direct-download edition checks for signed updates. System profiling is disabled.";
+// Shown in place of the update controls when this edition has no update feed.
+inline constexpr const char* kSettingsUpdatesFromPackages =
+    "Updates to Tessaluvine Studio come with your system's packages. Your package manager "
+    "installs them.";
 inline constexpr const char* kSettingsCheckForUpdates = "Check for Updates…";
 
 // Software updates: the feed, the update check's own windows and the toolbar's update button.

@@ -54,7 +54,7 @@ protected:
 TEST_F(UpdaterViewsTest, MenuItemAndSettingsFollowWhetherACheckCanStart) {
     AppLifecycle lifecycle([] {});
     MainWindow window(commands_, lifecycle);
-    SettingsWindow settings(commands_, QString());
+    SettingsWindow settings(commands_, {.checkedByApp = true, .site = {}});
     QAction* menu = window.action(AppCommand::checkForUpdates);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->text(), QStringLiteral("Check for Updates…"));
@@ -76,7 +76,13 @@ TEST_F(UpdaterViewsTest, MenuItemAndSettingsFollowWhetherACheckCanStart) {
 }
 
 TEST_F(UpdaterViewsTest, TheSettingsSwitchShowsAndWritesAutomaticChecks) {
-    SettingsWindow settings(commands_, QStringLiteral("https://updates.example.org"));
+    SettingsWindow settings(
+        commands_, {.checkedByApp = true, .site = QStringLiteral("https://updates.example.org")});
+    EXPECT_TRUE(settings.offersUpdateChecks());
+    EXPECT_TRUE(settings.automaticChecksSwitch()->isVisibleTo(&settings));
+    EXPECT_TRUE(settings.checkForUpdatesButton()->isVisibleTo(&settings));
+    EXPECT_TRUE(
+        settings.updatesCaption()->text().contains(QStringLiteral("https://updates.example.org")));
     StudioSwitch* automatic = settings.automaticChecksSwitch();
     EXPECT_TRUE(automatic->isChecked());
     const int probes = backend_.probes;
@@ -91,6 +97,17 @@ TEST_F(UpdaterViewsTest, TheSettingsSwitchShowsAndWritesAutomaticChecks) {
     // A change made elsewhere shows in the switch.
     updater_->setAutomaticChecks(false);
     EXPECT_FALSE(automatic->isChecked());
+}
+
+TEST_F(UpdaterViewsTest, WithoutAFeedSettingsSaysUpdatesComeWithTheSystemsPackages) {
+    SettingsWindow settings(
+        commands_, {.checkedByApp = false, .site = QStringLiteral("https://updates.example.org")});
+    EXPECT_FALSE(settings.offersUpdateChecks());
+    EXPECT_FALSE(settings.automaticChecksSwitch()->isVisibleTo(&settings))
+        << "a switch that does nothing";
+    EXPECT_FALSE(settings.checkForUpdatesButton()->isVisibleTo(&settings));
+    EXPECT_TRUE(settings.updatesCaption()->text().contains(QStringLiteral("system's packages")));
+    EXPECT_FALSE(settings.updatesCaption()->text().contains(QStringLiteral("signed updates")));
 }
 
 TEST_F(UpdaterViewsTest, TheToolbarButtonShowsOnlyWhileANewerVersionIsKnown) {

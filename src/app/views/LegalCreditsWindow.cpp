@@ -5,6 +5,7 @@
 #include "app/LegalCredits.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
+#include "platform/views/SecondaryWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -35,6 +36,7 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     setObjectName(QString::fromUtf8(kIdentifier));
     setWindowTitle(shellText(app_strings::kLegalTitle));
     resize(kDefaultSize);
+    secondary_window::closeOnEscape(this);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -7,6 +7,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
 #include "controls/StudioTheme.h"
+#include "platform/views/SecondaryWindow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -46,11 +47,14 @@ QVBoxLayout* section(QVBoxLayout* form, const QString& title) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite, QWidget* parent)
-    : QWidget(parent, Qt::Window), commands_(commands) {
+SettingsWindow::SettingsWindow(AppCommands& commands, Updates updates, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      commands_(commands),
+      offersChecks_(updates.checkedByApp && commands.hasUpdater()) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(shellText(app_strings::kSettingsTitle));
     setFixedSize(kSize);
+    secondary_window::closeOnEscape(this);
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(16, 16, 16, 16);
@@ -64,7 +68,7 @@ SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite,
     onboarding->addWidget(welcome_, 0, Qt::AlignLeft);
     onboarding->addWidget(caption(shellText(app_strings::kSettingsWelcomeCaption)));
 
-    QVBoxLayout* updates = section(form, shellText(app_strings::kSettingsUpdatesSection));
+    QVBoxLayout* updatesSection = section(form, shellText(app_strings::kSettingsUpdatesSection));
     automaticChecks_ = new StudioSwitch(shellText(app_strings::kSettingsAutomaticChecks));
     automaticChecks_->setObjectName(QStringLiteral("settingsAutomaticChecks"));
     connect(automaticChecks_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -72,16 +76,25 @@ SettingsWindow::SettingsWindow(AppCommands& commands, const QString& updateSite,
             updater->setAutomaticChecks(on);
         }
     });
-    updates->addWidget(automaticChecks_);
-    updatesCaption_ = caption(
-        updateSite.isEmpty() ? shellText(app_strings::kSettingsUpdatesCaptionNoSite)
-                             : shellText(app_strings::kSettingsUpdatesCaption).arg(updateSite));
-    updates->addWidget(updatesCaption_);
+    updatesSection->addWidget(automaticChecks_);
+    if (!offersChecks_) {
+        updatesCaption_ = caption(shellText(app_strings::kSettingsUpdatesFromPackages));
+    } else if (updates.site.isEmpty()) {
+        updatesCaption_ = caption(shellText(app_strings::kSettingsUpdatesCaptionNoSite));
+    } else {
+        updatesCaption_ =
+            caption(shellText(app_strings::kSettingsUpdatesCaption).arg(updates.site));
+    }
+    updatesSection->addWidget(updatesCaption_);
     checkForUpdates_ = new StudioButton(shellText(app_strings::kSettingsCheckForUpdates));
     checkForUpdates_->setObjectName(QStringLiteral("settingsCheckForUpdates"));
     connect(checkForUpdates_, &QAbstractButton::clicked, this,
             [this] { commands_.run(AppCommand::checkForUpdates); });
-    updates->addWidget(checkForUpdates_, 0, Qt::AlignLeft);
+    updatesSection->addWidget(checkForUpdates_, 0, Qt::AlignLeft);
+    // Without checks of its own the section only tells where updates come from: a switch and a
+    // button that could never act are not shown.
+    automaticChecks_->setVisible(offersChecks_);
+    checkForUpdates_->setVisible(offersChecks_);
     form->addStretch(1);
 
     connect(&commands_, &AppCommands::menuInputsChanged, this, &SettingsWindow::refresh);

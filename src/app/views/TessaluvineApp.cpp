@@ -52,6 +52,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/views/DialogFilePanels.h"
 #include "platform/views/FileViewer.h"
+#include "platform/views/SecondaryWindow.h"
 #include "platform/views/UrlOpener.h"
 #include "radio/RadioController.h"
 #include "radio/RadioScreenAudio.h"
@@ -203,7 +204,7 @@ void TessaluvineApp::buildWindows() {
     QObject::connect(songLoader_.get(), &BuiltInSongLoader::busyChanged, mainWindow_.get(),
                      &showBusy);
 
-    panels_ = std::make_unique<DialogFilePanels>(mainWindow_.get());
+    panels_ = std::make_unique<DialogFilePanels>(mainWindow_.get(), &SettingsStore::shared());
     documents_ = std::make_unique<ProjectDocuments>(*shell_, *panels_);
     soundtrackChoice_ =
         std::make_unique<SoundtrackChoice>(*shell_, *panels_, StudioMusicStorage::defaultFolder());
@@ -355,12 +356,12 @@ int TessaluvineApp::run() {
 
 void TessaluvineApp::showSettings() {
     if (settings_.isNull()) {
-        settings_ = new SettingsWindow(*commands_, setting("TessaluvineUpdateSiteURL", ""));
+        settings_ =
+            new SettingsWindow(*commands_, {.checkedByApp = !updateBackend_->feedUrl().isEmpty(),
+                                            .site = setting("TessaluvineUpdateSiteURL", "")});
         settings_->setAttribute(Qt::WA_DeleteOnClose, false);
     }
-    settings_->show();
-    settings_->raise();
-    settings_->activateWindow();
+    secondary_window::showCentredOn(settings_, mainWindow_.get());
 }
 
 void TessaluvineApp::showLegalCredits() {
@@ -380,9 +381,7 @@ void TessaluvineApp::showLegalCredits() {
             setting("TessaluvinePresetProvenanceURL", app_strings::kDefaultPresetProvenanceURL));
         legal_ = new LegalCreditsWindow(std::move(sources));
     }
-    legal_->show();
-    legal_->raise();
-    legal_->activateWindow();
+    secondary_window::showCentredOn(legal_, mainWindow_.get());
 }
 
 SettingsWindow* TessaluvineApp::settingsWindow() const {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include "library/views/LibraryViewStrings.h"
 #include "platform/DocumentFile.h"
 #include "platform/views/IconProvider.h"
+#include "platform/views/PanelFolders.h"
 
 namespace tess {
 
@@ -109,13 +111,17 @@ void FavoritesBackupMenu::importFavorites() {
                          true);
             return;
         }
-        QString message = qs(vs::kAdded) + QString::number(result.added) + qs(vs::kAddedSuffix);
+        QString message = qs(vs::kAdded) +
+                          QLocale().toString(static_cast<qlonglong>(result.added)) +
+                          qs(vs::kAddedSuffix);
         if (result.unavailable >= 1) {
-            message +=
-                qs(vs::kSkipped) + QString::number(result.unavailable) + qs(vs::kSkippedSuffix);
+            message += qs(vs::kSkipped) +
+                       QLocale().toString(static_cast<qlonglong>(result.unavailable)) +
+                       qs(vs::kSkippedSuffix);
         }
         if (result.unreadable >= 1) {
-            message += qs(vs::kSkipped) + QString::number(result.unreadable) +
+            message += qs(vs::kSkipped) +
+                       QLocale().toString(static_cast<qlonglong>(result.unreadable)) +
                        qs(vs::kUnreadableLooksSuffix);
         }
         self->report(message, false);
@@ -130,6 +136,9 @@ void FavoritesBackupMenu::runFileDialog(const FilePanelRequest& request, QWidget
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(qs(vs::kJsonFilter));
+    // Backups go with the user's documents, never into the process's working folder.
+    dialog->setDirectory(
+        QString::fromStdString(PanelFolders().startFolder(FileKind::project).string()));
     if (request.kind == FilePanelRequest::Kind::save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);

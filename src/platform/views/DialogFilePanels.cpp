@@ -15,6 +15,10 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QString folderText(const std::filesystem::path& folder) {
+    return QString::fromStdString(folder.string());
+}
+
 // Puts the message on a line of its own below the dialog's controls.
 void addMessage(QFileDialog& dialog, const std::string& message) {
     if (message.empty()) {
@@ -79,8 +83,13 @@ std::optional<std::filesystem::path> DialogFilePanels::openFile(const OpenPanelR
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(request.kind));
+    dialog.setDirectory(folderText(folders_.startFolder(request.kind)));
     addMessage(dialog, request.message);
-    return run(dialog);
+    auto chosen = run(dialog);
+    if (chosen) {
+        folders_.used(request.kind, *chosen);
+    }
+    return chosen;
 }
 
 std::optional<std::filesystem::path> DialogFilePanels::saveFile(const SavePanelRequest& request) {
@@ -96,11 +105,16 @@ std::optional<std::filesystem::path> DialogFilePanels::saveFile(const SavePanelR
     if (!request.confirmLabel.empty()) {
         dialog.setLabelText(QFileDialog::Accept, qs(request.confirmLabel));
     }
+    dialog.setDirectory(folderText(folders_.startFolder(request.kind)));
     if (!request.proposedName.empty()) {
         dialog.selectFile(qs(request.proposedName));
     }
     addMessage(dialog, request.message);
-    return run(dialog);
+    auto chosen = run(dialog);
+    if (chosen) {
+        folders_.used(request.kind, *chosen);
+    }
+    return chosen;
 }
 
 }  // namespace tess

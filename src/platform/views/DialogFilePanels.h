@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FilePanels.h"
+#include "platform/views/PanelFolders.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,11 +10,13 @@
 namespace tess {
 
 // The file panels as Qt's own file dialogs, modal over a window. The dialog's message goes on a
-// line above the file list, since the dialog has no message area of its own.
+// line above the file list, since the dialog has no message area of its own. Each panel starts
+// where its `folders` say (the last folder used for its kind of file, else the desktop's one).
 class DialogFilePanels final : public FilePanels {
 public:
     // `window` is the window the panels belong to; they centre over it while it exists.
-    explicit DialogFilePanels(QWidget* window = nullptr) : window_(window) {}
+    explicit DialogFilePanels(QWidget* window = nullptr, SettingsStore* store = nullptr)
+        : window_(window), folders_(store) {}
 
     std::optional<std::filesystem::path> openFile(const OpenPanelRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const SavePanelRequest& request) override;
@@ -24,6 +27,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    PanelFolders folders_;
 };
 
 }  // namespace tess

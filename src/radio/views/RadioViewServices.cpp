@@ -1,6 +1,7 @@
 #include "radio/views/RadioViewServices.h"
 
 #include "platform/Resources.h"
+#include "platform/views/PanelFolders.h"
 
 #include <QFileDialog>
 
@@ -10,8 +11,11 @@ RadioViewServices RadioViewServices::desktop() {
     RadioViewServices services;
     services.chooseFolder = [](QWidget* parent,
                                const QString& message) -> std::optional<std::filesystem::path> {
+        // Music folders are looked for where music lives: the desktop's Music folder, else home.
+        const PanelFolders folders;
+        const QString start = QString::fromStdString(folders.startFolder(FileKind::audio).string());
         const QString folder = QFileDialog::getExistingDirectory(
-            parent, message, QString(), QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+            parent, message, start, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
         if (folder.isEmpty()) {
             return std::nullopt;
         }
