@@ -9,6 +9,7 @@
 #include "radiolibrary/PersonalRadioMusic.h"
 #include "radiolibrary/RadioFailure.h"
 
+#include <QLocale>
 #include <QPointer>
 
 #include <algorithm>
@@ -47,9 +48,11 @@ std::optional<std::string> wantedStation(const std::optional<std::string>& prefe
 }  // namespace
 
 QString RadioController::readyText(std::size_t count, int skipped) const {
-    QString text = QString::number(count) + QString::fromUtf8(s::kReadySuffix);
+    const QLocale locale;
+    QString text =
+        locale.toString(static_cast<qulonglong>(count)) + QString::fromUtf8(s::kReadySuffix);
     if (skipped >= 1) {
-        text += QString::fromUtf8(s::kSeparator) + QString::number(skipped) +
+        text += QString::fromUtf8(s::kSeparator) + locale.toString(skipped) +
                 QString::fromUtf8(s::kSkippedSuffix);
     }
     return text;
@@ -380,7 +383,7 @@ void RadioController::finishImport(const PersonalImport& imported,
                                    const std::optional<QUrl>& previous,
                                    const std::filesystem::path& root) {
     setFolderImportNotice(imported.skipped >= 1
-                              ? std::optional<QString>(QString::number(imported.skipped) +
+                              ? std::optional<QString>(QLocale().toString(imported.skipped) +
                                                        QString::fromUtf8(s::kSkippedNoticeSuffix))
                               : std::nullopt);
     parts_.defaults.setString(PersonalRadioMusic::catalogKey,

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "controls/MenuText.h"
 #include "library/ProjectMPresets.h"
 #include "library/views/LibraryViewStrings.h"
 #include "library/views/VisualizerPoolSettings.h"
@@ -50,7 +51,7 @@ void VisualizerRandomizerPicker::rebuildMenu() {
     auto* choices = new QActionGroup(m);
     choices->setExclusive(true);
     const auto add = [&](const QString& text, const VisualizerRandomizerGroup& group) {
-        QAction* action = m->addAction(text);
+        QAction* action = m->addAction(menuText(text));
         action->setCheckable(true);
         action->setChecked(group == current);
         choices->addAction(action);

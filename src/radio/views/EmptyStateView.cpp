@@ -26,12 +26,28 @@ EmptyStateView::EmptyStateView(const QString& title, const std::string& symbol,
     heading->setFont(StudioTheme::font(17, QFont::Bold));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    QLabel* detail = secondaryLabel(description, 13);
-    detail->setParent(this);
-    detail->setAlignment(Qt::AlignCenter);
-    detail->setWordWrap(true);
-    column->addWidget(detail);
+    detail_ = secondaryLabel(description, 13);
+    detail_->setObjectName(QStringLiteral("emptyStateDetail"));
+    detail_->setParent(this);
+    detail_->setAlignment(Qt::AlignCenter);
+    detail_->setWordWrap(true);
+    column->addWidget(detail_);
     column->addStretch(1);
+}
+
+QString EmptyStateView::description() const {
+    return detail_->text();
+}
+
+void EmptyStateView::setDescription(const QString& description) {
+    detail_->setText(description);
+}
+
+void EmptyStateView::setAction(QWidget* action) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    // Under the text, before the closing stretch.
+    column->insertSpacing(column->count() - 1, 6);
+    column->insertWidget(column->count() - 1, action, 0, Qt::AlignHCenter);
 }
 
 }  // namespace tess

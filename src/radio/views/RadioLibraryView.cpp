@@ -93,7 +93,8 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
           &RadioController::statusChanged, &RadioController::stationsChanged,
           &RadioController::stationIDChanged, &RadioController::favoriteSongsOnlyChanged,
           &RadioController::isPersonalMusicChanged, &RadioController::folderImportNoticeChanged,
-          &RadioController::visualizerChoicesChanged, &RadioController::favoriteSongsChanged}) {
+          &RadioController::visualizerChoicesChanged, &RadioController::favoriteSongsChanged,
+          &RadioController::catalogErrorChanged}) {
         connect(&radio_, signal, this, &RadioLibraryView::refresh);
     }
     connect(&radio_, &RadioController::catalogChanged, this, &RadioLibraryView::rebuildSongs);
@@ -253,6 +254,15 @@ QWidget* RadioLibraryView::buildSourceArea() {
     noLibrary_->setObjectName(QStringLiteral("radioNoLibrary"));
     noLibrary_->setFixedHeight(220);
     column->addWidget(noLibrary_);
+    loadFailed_ = new EmptyStateView(qs(s::kLoadFailedTitle), "wifi.exclamationmark", QString());
+    loadFailed_->setObjectName(QStringLiteral("radioLoadFailed"));
+    loadFailed_->setFixedHeight(220);
+    auto* retry = new StudioButton(qs(s::kTryAgain), {Treatment::secondary, true, false});
+    retry->setObjectName(QStringLiteral("radioTryAgain"));
+    retry->setSymbol("arrow.triangle.2.circlepath");
+    connect(retry, &QAbstractButton::clicked, this, &RadioLibraryView::retryLoad);
+    loadFailed_->setAction(retry);
+    column->addWidget(loadFailed_);
     songs_ = new LazyRowList(8);
     songs_->setObjectName(QStringLiteral("radioSongs"));
     songs_->setMinimumHeight(160);
@@ -334,7 +344,13 @@ void RadioLibraryView::refresh() {
     if (favorites_ != nullptr) {
         favorites_->setVisible(favorites);
     }
-    noLibrary_->setVisible(!favorites && !radio_.catalog());
+    // Once a load has failed, the empty space says so (and offers another try) rather than
+    // promising a library that is not coming.
+    const auto& failure = radio_.catalogError();
+    const bool empty = !favorites && !radio_.catalog();
+    loadFailed_->setDescription(failure.value_or(QString()));
+    loadFailed_->setVisible(empty && failure.has_value());
+    noLibrary_->setVisible(empty && !failure.has_value());
     songs_->setVisible(!favorites && radio_.catalog());
 
     songSpinner_->setVisible(radio_.isLoading());
@@ -432,6 +448,16 @@ void RadioLibraryView::refreshSongRow(int index) {
 
 void RadioLibraryView::refreshLoadButton() {
     load_->setEnabled(acceptsCatalogueAddress(source_->text()) && !radio_.isCatalogLoading());
+}
+
+void RadioLibraryView::retryLoad() {
+    // The address in the field when it is one "Load library" takes (the one that failed, or the
+    // saved one), else the saved library again.
+    if (acceptsCatalogueAddress(source_->text().trimmed())) {
+        loadTypedLibrary();
+        return;
+    }
+    radio_.loadSavedCatalogIfNeeded(true);
 }
 
 void RadioLibraryView::loadTypedLibrary() {

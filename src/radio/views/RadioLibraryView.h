@@ -53,6 +53,9 @@ public:
     QWidget* developerControls() const { return developer_; }
     QLineEdit* catalogueField() const { return source_; }
     LazyRowList* songList() const { return songs_; }
+    // What shows while there is no library: the waiting state, or why the last load failed.
+    EmptyStateView* noLibraryState() const { return noLibrary_; }
+    EmptyStateView* loadFailedState() const { return loadFailed_; }
     FavoriteSongsView* favoriteSongs() const { return favorites_; }
     // How many times the made song rows have been brought up to date.
     int songRowRefreshes() const { return songRowRefreshes_; }
@@ -75,6 +78,7 @@ private:
     QWidget* makeSongRow(int index);
     void appear();
     void refresh();
+    void retryLoad();
     void rebuildSongs();
     void refreshSongRows();
     void refreshSongRow(int index);
@@ -106,6 +110,7 @@ private:
     QLabel* description_ = nullptr;
     FavoriteSongsView* favorites_ = nullptr;
     EmptyStateView* noLibrary_ = nullptr;
+    EmptyStateView* loadFailed_ = nullptr;
     LazyRowList* songs_ = nullptr;
     std::vector<SongRow> songRows_;
     int songRowRefreshes_ = 0;

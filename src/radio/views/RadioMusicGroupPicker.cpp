@@ -1,5 +1,6 @@
 #include "radio/views/RadioMusicGroupPicker.h"
 
+#include "controls/MenuText.h"
 #include "radio/RadioController.h"
 #include "radio/views/RadioViewStrings.h"
 
@@ -49,7 +50,7 @@ void RadioMusicGroupPicker::rebuildMenu() {
     QMenu* m = menu();
     m->clear();
     const auto select = [this](const QString& title, std::string group) {
-        QAction* action = menu()->addAction(title);
+        QAction* action = menu()->addAction(menuText(title));
         connect(action, &QAction::triggered, this,
                 [this, group = std::move(group)] { radio_.selectMusicGroup(group, false); });
     };

@@ -32,6 +32,9 @@ inline constexpr const char* kPlayRadio = "Play radio";
 inline constexpr const char* kNoLibraryTitle = "Choose a radio library";
 inline constexpr const char* kNoLibraryDetail =
     "Your radio library will appear here when it finishes loading.";
+// The empty state once the library could not be loaded; the reason follows the title.
+inline constexpr const char* kLoadFailedTitle = "Radio library unavailable";
+inline constexpr const char* kTryAgain = "Try again";
 inline constexpr const char* kFavoriteSongNamed = "Favorite song %1";
 inline constexpr const char* kUnfavoriteSongNamed = "Unfavorite song %1";
 inline constexpr const char* kLeaveRadio = "Leave radio";

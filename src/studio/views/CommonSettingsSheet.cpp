@@ -83,9 +83,10 @@ CommonSettingsSheet::CommonSettingsSheet(const TimelineSheetParts& parts, Common
     heading->addWidget(symbolLabel("slider.horizontal.3", Qt::white, 17));
     heading->addWidget(sheetLabel(s::qs(s::kCommonTitle), 17, QFont::Bold, Qt::white, true), 1);
     layout->addLayout(heading);
-    layout->addWidget(
-        sheetLabel(s::qs(s::kCommonIntro).arg(parts_.library.catalogue().availableScenes().size()),
-                   13, QFont::Normal, StudioTheme::secondaryText()));
+    layout->addWidget(sheetLabel(s::qs(s::kCommonIntro)
+                                     .arg(QLocale().toString(static_cast<qlonglong>(
+                                         parts_.library.catalogue().availableScenes().size()))),
+                                 13, QFont::Normal, StudioTheme::secondaryText()));
     layout->addWidget(buildScrolled());
     layout->addWidget(buildButtons());
 

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -49,9 +50,10 @@ QString TimelineCapacityAlert::message() const {
 }
 
 void TimelineCapacityAlert::refresh() {
-    message_->setText(s::qs(s::kCapacityMessage)
-                          .arg(studio_.segments().size())
-                          .arg(library_.eligibleScenes().size()));
+    message_->setText(
+        s::qs(s::kCapacityMessage)
+            .arg(QLocale().toString(static_cast<qlonglong>(studio_.segments().size())),
+                 QLocale().toString(static_cast<qlonglong>(library_.eligibleScenes().size()))));
 }
 
 }  // namespace tess

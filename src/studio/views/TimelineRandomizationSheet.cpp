@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -169,7 +170,9 @@ void TimelineRandomizationSheet::confirm() {
 
 void TimelineRandomizationSheet::refresh() {
     const bool hasSections = !parts_.studio.segments().empty();
-    count_->setText(s::qs(s::kSectionCount).arg(parts_.studio.segments().size()));
+    count_->setText(
+        s::qs(s::kSectionCount)
+            .arg(QLocale().toString(static_cast<qlonglong>(parts_.studio.segments().size()))));
     visualizersHelp_->setText(s::qs(parts_.library.pool().enabled ? s::kVisualizersPoolHelp
                                                                   : s::kVisualizersLibraryHelp));
     barLengths_->setEnabled(parts_.audio.selectedURL().has_value());

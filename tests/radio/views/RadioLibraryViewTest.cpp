@@ -1,5 +1,6 @@
 #include "RadioViewHarness.h"
 
+#include "radio/views/EmptyStateView.h"
 #include "radio/views/FavoriteSongsView.h"
 #include "radio/views/LazyRowList.h"
 #include "radio/views/RadioLibraryView.h"
@@ -83,7 +84,8 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
     EXPECT_FALSE(shows(sheet.get(), text(s::kMusicSourceAccessible)));
     EXPECT_EQ(statusLine(), QString()) << "no status while a catalogue loads";
 
-    // It fails with nothing loaded before: the placeholder and the reason.
+    // It fails with nothing loaded before: the failure and its reason take the empty space,
+    // with a way to try again; nothing promises a library that is still to come.
     h.library.directories.clear();
     h.library.completes.clear();
     h.library.catalogues.clear();
@@ -91,9 +93,28 @@ TEST_F(RadioLibraryViewTest, LoadingThenTheLibraryThenAFailureThatKeepsIt) {
     FakeSongSource::answer(h.library.catalogues, 0,
                            RadioResult<RadioCatalog>(Unexpected(RadioError::download())));
     h.settle();
+    const QString reason = QString::fromUtf8(RadioError::download().description());
     EXPECT_FALSE(sheet->loadingPanel()->isVisibleTo(sheet.get()));
-    EXPECT_TRUE(shows(sheet.get(), text(s::kNoLibraryTitle)));
-    EXPECT_EQ(statusLine(), QString::fromUtf8(RadioError::download().description()));
+    EXPECT_FALSE(shows(sheet.get(), text(s::kNoLibraryTitle)));
+    EXPECT_FALSE(sheet->noLibraryState()->isVisibleTo(sheet.get()));
+    EXPECT_TRUE(shows(sheet.get(), text(s::kLoadFailedTitle)));
+    EXPECT_EQ(sheet->loadFailedState()->description(), reason);
+    EXPECT_EQ(statusLine(), reason);
+    QAbstractButton* retry = sheet->findChild<QAbstractButton*>("radioTryAgain");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(retry->isVisibleTo(sheet.get()));
+    const std::size_t asked =
+        h.library.completes.size() + h.library.catalogues.size() + h.library.directories.size();
+    retry->click();
+    EXPECT_EQ(
+        h.library.completes.size() + h.library.catalogues.size() + h.library.directories.size(),
+        asked + 1)
+        << "trying again asks for the library again";
+    EXPECT_TRUE(radio().isCatalogLoading());
+    EXPECT_TRUE(sheet->loadingPanel()->isVisibleTo(sheet.get()));
+    h.library.directories.clear();
+    h.library.completes.clear();
+    h.library.catalogues.clear();
 
     // A library loads: its songs in catalogue order with their lengths.
     h.loadBare(catalogueOf({{"First", 185.9}, {"Second", 59.99}}));
