@@ -14,6 +14,30 @@ AudioVisualBridge::AudioVisualBridge(AppControllers controllers, QObject* parent
     : QObject(parent), controllers_(controllers) {
     connect(&controllers_.audio, &AudioController::visualizationUpdated, this,
             &AudioVisualBridge::handleUpdate);
+    // A preset chosen while the soundtrack is paused gets no tick: it is given the window at the
+    // playhead at once, so it draws the music where it stands, as a native scene draws its frame
+    // at the paused time.
+    connect(&controllers_.render, &RenderState::sceneChanged, this,
+            [this] { sceneChanged(controllers_.render); });
+    if (controllers_.radio != nullptr) {
+        RenderState& radio = controllers_.radio->visualizer();
+        connect(&radio, &RenderState::sceneChanged, this, [this, &radio] { sceneChanged(radio); });
+    }
+}
+
+void AudioVisualBridge::sceneChanged(RenderState& changed) {
+    if (&changed != &target() || !controllers_.audio.selectedURL()) {
+        return;
+    }
+    storePresetWindow(changed);
+}
+
+void AudioVisualBridge::storePresetWindow(RenderState& target) {
+    // Native scenes never read the PCM window and keep whatever window was stored last.
+    if (SceneId(target.scene()).isPreset()) {
+        AudioController& audio = controllers_.audio;
+        target.audioPCM = audio.visualizationPCM(audio.playbackSeconds);
+    }
 }
 
 RenderState& AudioVisualBridge::target() {
@@ -31,11 +55,8 @@ void AudioVisualBridge::handleUpdate() {
 
     follow();
 
-    // Read after following, so a scene the playhead just brought counts. Native scenes never
-    // read the PCM window and keep whatever window was stored last.
-    if (SceneId(target.scene()).isPreset()) {
-        target.audioPCM = audio.visualizationPCM(audio.playbackSeconds);
-    }
+    // Read after following, so a scene the playhead just brought counts.
+    storePresetWindow(target);
 }
 
 void AudioVisualBridge::follow() {

@@ -13,7 +13,8 @@ class RenderState;
 // soundtrack is chosen) and the playback time, lets Radio or the
 // Studio timeline follow the playhead, and, while the scene is a projectM preset, stores the PCM
 // window that presets draw from. It is the single handler of AudioController::visualizationUpdated
-// and holds no state of its own.
+// and holds no state of its own. A preset that comes on screen between ticks (chosen while the
+// soundtrack is paused) gets the window at the playhead at once.
 class AudioVisualBridge : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
 private:
     RenderState& target();
     void follow();
+    void sceneChanged(RenderState& changed);
+    void storePresetWindow(RenderState& target);
 
     AppControllers controllers_;
 };

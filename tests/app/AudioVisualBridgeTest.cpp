@@ -87,6 +87,33 @@ TEST_F(AudioVisualBridgeTest, ASectionEnteredWithAPresetGetsItsPcmOnTheSameTick)
     EXPECT_EQ(render().audioPCM.size(), 2048u) << "the window is read after following";
 }
 
+TEST_F(AudioVisualBridgeTest, APresetChosenWhilePausedGetsTheWindowAtThePlayheadAtOnce) {
+    // No soundtrack: nothing to read.
+    render().setScene(kFirstPreset);
+    EXPECT_TRUE(render().audioPCM.empty());
+
+    ASSERT_TRUE(loadSong());
+    ASSERT_FALSE(audio.isPlaying());
+    tick(0.5);
+    render().setScene(kNativeA);
+    render().audioPCM = {42.0f};
+    render().setScene(kNativeB);
+    ASSERT_EQ(render().audioPCM.size(), 1u) << "a native scene keeps the window stored last";
+
+    // No tick comes while paused: the preset has its window the moment it is chosen.
+    render().setScene(kFirstPreset + 1);
+    ASSERT_EQ(render().audioPCM.size(), 2048u);
+    EXPECT_EQ(render().audioPCM, audio.visualizationPCM(0.5));
+
+    // While Radio runs the main parameters are not on screen; Radio's own preset gets it.
+    radio.setActive(true);
+    render().audioPCM.clear();
+    render().setScene(kFirstPreset);
+    EXPECT_TRUE(render().audioPCM.empty());
+    radio.ownRender.setScene(kFirstPreset + 1);
+    EXPECT_EQ(radio.ownRender.audioPCM.size(), 2048u);
+}
+
 TEST_F(AudioVisualBridgeTest, WhileRadioRunsOnlyItsRenderParametersAreFedAndItFollows) {
     ASSERT_TRUE(loadSong());
     twoSections();

@@ -105,6 +105,9 @@ std::optional<ProjectMError> ProjectMEngine::loadPreset(const ProjectMFrameReque
     loadError_.reset();
     previousTime_.reset();
     previousSourceTime_.reset();
+    settledFrames_ = 0;
+    settledSeconds_ = 0.0;
+    movedSinceLoad_ = false;
     // The C strings live until the load calls are done.
     std::vector<std::string> folders;
     for (const auto& folder : request.texturePaths) {
@@ -187,10 +190,10 @@ std::optional<ProjectMError> ProjectMEngine::rebuildSurface(int width, int heigh
     return std::nullopt;
 }
 
-void ProjectMEngine::addAudio(const ProjectMFrameRequest& request) {
+void ProjectMEngine::addAudio(const ProjectMFrameRequest& request, bool again) {
     const bool newWindow = !previousSourceTime_ || *previousSourceTime_ != request.sourceTime;
     const bool newChaos = !previousChaos_ || *previousChaos_ != request.chaos;
-    if (!newWindow && !newChaos) {
+    if (!newWindow && !newChaos && !again) {
         return;
     }
     if (request.pcm.empty()) {
@@ -231,19 +234,31 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
         }
     }
     const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
-    if (reused && previousTime_ && *previousTime_ == request.time && previousChaos_ &&
-        *previousChaos_ == request.chaos) {
+    const bool held = previousTime_ && *previousTime_ == request.time && previousChaos_ &&
+                      *previousChaos_ == request.chaos;
+    if (previousTime_ && *previousTime_ != request.time) {
+        movedSinceLoad_ = true;
+    }
+    // A preset chosen while the soundtrack is paused runs on for a moment on the window at the
+    // playhead, so it shows the picture it has at that time, not its black first frame.
+    const bool settling = reused && held && !movedSinceLoad_ && settledFrames_ < kSettleFrames;
+    if (reused && held && !settling) {
         return result;
     }
     if (instance_ == nullptr) {
         return Unexpected(error(projectm_strings::kDidNotInitialize));
     }
-    const double elapsed = request.time - timeOrigin_;
+    if (settling) {
+        ++settledFrames_;
+        settledSeconds_ += 1.0 / std::max(request.fps, 1);
+    }
+    // The settled frames stay counted, so projectM's clock never runs backwards afterwards.
+    const double elapsed = request.time - timeOrigin_ + settledSeconds_;
     api_->size(instance_, static_cast<std::size_t>(request.width),
                static_cast<std::size_t>(request.height));
     api_->fps(instance_, request.fps);
     api_->frameTime(instance_, std::isnan(elapsed) ? 0.0 : std::max(elapsed, 0.0));
-    addAudio(request);
+    addAudio(request, settling);
     api_->render(instance_, framebuffer_);
     context_.context().functions()->glFinish();
     previousTime_ = request.time;

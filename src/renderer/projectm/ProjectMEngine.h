@@ -55,6 +55,13 @@ public:
     ProjectMEngine(const ProjectMEngine&) = delete;
     ProjectMEngine& operator=(const ProjectMEngine&) = delete;
 
+    // The frames a preset loaded while time stands still (the soundtrack paused) runs on for,
+    // one per request, before it holds its picture: a preset's first frame is mostly black, and
+    // its look builds up over frames.
+    static constexpr int kSettleFrames = 30;
+
+    // Draws the frame for `request`. Once time has moved since the preset was loaded, a request
+    // with the time and chaos of the previous one returns the texture without drawing.
     ProjectMResult<ProjectMTexture> frame(const ProjectMFrameRequest& request);
 
     // The audio samples handed to projectM for a window: each sample times chaos, clamped to
@@ -69,7 +76,7 @@ private:
     std::optional<ProjectMError> loadPreset(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> rebuildSurface(int width, int height);
     void deleteSurface();
-    void addAudio(const ProjectMFrameRequest& request);
+    void addAudio(const ProjectMFrameRequest& request, bool again);
 
     std::shared_ptr<const ProjectMApi> api_;
     ProjectMContext& context_;
@@ -84,6 +91,10 @@ private:
     std::optional<std::string> loadError_;
     double timeOrigin_ = 0.0;
     std::optional<float> previousChaos_;
+    // Settling a preset loaded while time stands still: the frames run on and their length.
+    int settledFrames_ = 0;
+    double settledSeconds_ = 0.0;
+    bool movedSinceLoad_ = false;
 };
 
 }  // namespace tess

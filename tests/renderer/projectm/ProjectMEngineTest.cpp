@@ -169,14 +169,43 @@ protected:
 TEST_F(ProjectMEngineRules, UnchangedTimeAndChaosReturnTheTextureWithoutRendering) {
     const auto first = engine_->frame(request(1.0));
     ASSERT_TRUE(first.has_value()) << first.error().message;
-    const auto second = engine_->frame(request(1.0));
+    ASSERT_TRUE(engine_->frame(request(1.1)).has_value());
+    const auto second = engine_->frame(request(1.1));
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(first.value(), second.value());
-    EXPECT_EQ(record_.renderedAt.size(), 1u);
+    EXPECT_EQ(record_.renderedAt.size(), 2u) << "time moved once, then stood";
     EXPECT_EQ(record_.created, 1);
     EXPECT_EQ(record_.loadedFiles, std::vector<std::string>{"/presets/A.milk"});
     EXPECT_EQ(record_.texturePaths.back(),
               (std::vector<std::string>{"/presets", "/imported", "/bundled/Textures"}));
+}
+
+TEST_F(ProjectMEngineRules, APresetLoadedWhileTimeStandsStillSettlesThenHolds) {
+    // The soundtrack paused at 5 s: every request asks for the same time.
+    const int settle = ProjectMEngine::kSettleFrames;
+    for (int i = 0; i < settle + 10; ++i) {
+        ASSERT_TRUE(engine_->frame(request(5.0, 5.0)).has_value());
+    }
+    ASSERT_EQ(record_.renderedAt.size(), std::size_t(settle) + 1)
+        << "the first frame, then settled";
+    for (int i = 0; i <= settle; ++i) {
+        EXPECT_NEAR(record_.renderedAt[std::size_t(i)], i / 60.0, 1e-9) << "frame " << i;
+    }
+    EXPECT_EQ(record_.pcm.size(), std::size_t(settle) + 1)
+        << "each settling frame hears the window";
+    EXPECT_EQ(record_.created, 1);
+
+    // Playing on, projectM's clock goes on from where settling left it, never back.
+    ASSERT_TRUE(engine_->frame(request(5.1, 5.1)).has_value());
+    EXPECT_NEAR(record_.renderedAt.back(), 0.1 + settle / 60.0, 1e-9);
+    EXPECT_EQ(record_.created, 1);
+
+    // Paused again after time moved: the picture holds at once.
+    const std::size_t drawn = record_.renderedAt.size();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(engine_->frame(request(5.1, 5.1)).has_value());
+    }
+    EXPECT_EQ(record_.renderedAt.size(), drawn);
 }
 
 TEST_F(ProjectMEngineRules, FrameTimeCountsFromTheLoadAndSeeksBackRestartIt) {
