@@ -1,8 +1,9 @@
 // Start-up: from starting the process to the first frame drawn on the canvas, for the
 // application (which also loads and analyses the built-in song) and for a reference process that
-// shows only an empty QOpenGLWidget window of the same size and OpenGL format. Each is started
-// afresh several times; the medians and their ratio are printed (target: at most 1.5 x). The
-// application's time until a frame is drawn with the built-in song installed is printed too.
+// shows only an empty QOpenGLWidget window of the same size and OpenGL format. Each application
+// run is a fresh user who has been through the onboarding, so the editor shows at once. Each is
+// started afresh several times; the medians and their ratio are printed (target: at most 1.5 x).
+// The application's time until a frame is drawn with the built-in song installed is printed too.
 // Run the release build under a display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
@@ -10,13 +11,18 @@
 
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
+#include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "renderer/views/VisualizerView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QOpenGLWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "Samples.h"
 
@@ -77,9 +83,60 @@ int runApplication(int argc, char** argv) {
     return app.run();
 }
 
+bool markOnboardingDone(const QString& configFolder) {
+    if (!QDir().mkpath(configFolder)) {
+        return false;
+    }
+    QFile settings(QDir(configFolder).filePath(QStringLiteral("settings.json")));
+    if (!settings.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const QByteArray document =
+        QByteArray("{\"") + tess::TessaluvineOnboardingPresentation::completedKey + "\": true}\n";
+    return settings.write(document) == document.size();
+}
+
+// Child, a first run: once the onboarding shows, "Skip onboarding" is pressed. Prints "gap <ns>"
+// from the press to the editor canvas's first frame (the time the window shows no editor) and
+// "window kept" or "window new" (whether the editor came in the same native window).
+int runOnboarding(int argc, char** argv) {
+    tess::prepareApplicationOpenGL();
+    tess::TessaluvineApp app(argc, argv);
+    tess::MainWindow& window = app.mainWindow();
+    long long pressed = 0;
+    WId before = 0;
+    // Long enough for the onboarding to be on screen and settled.
+    QTimer::singleShot(1500, &window, [&] {
+        auto* skip = window.findChild<QAbstractButton*>(QStringLiteral("onboardingSkip"));
+        if (skip == nullptr) {
+            std::fprintf(stderr, "the onboarding does not show\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        before = window.winId();
+        pressed = nowNanos();
+        skip->click();
+        auto* canvas = window.findChild<QOpenGLWidget*>(QStringLiteral("canvas"));
+        if (canvas == nullptr) {
+            std::fprintf(stderr, "no canvas after the onboarding\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        QObject::connect(canvas, &QOpenGLWidget::frameSwapped, canvas, [&] {
+            std::printf("gap %lld\n", nowNanos() - pressed);
+            std::printf("window %s\n", window.winId() == before ? "kept" : "new");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    });
+    return app.run();
+}
+
 struct Times {
     double frame = 0;
     std::optional<double> song;
+    std::optional<double> gap;
+    bool newWindow = false;
 };
 
 std::optional<Times> measure(const char* self, const char* mode) {
@@ -89,6 +146,13 @@ std::optional<Times> measure(const char* self, const char* mode) {
     // A fresh user each time: no stored settings, looks or favorites.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    // The onboarding is done already: a first run would show it in place of the editor and its
+    // canvas, and the measurement is of the editor's start.
+    if (std::strcmp(mode, "onboarding") != 0 &&
+        !markOnboardingDone(home.filePath(QStringLiteral("config/Tessaluvine")))) {
+        std::fprintf(stderr, "cannot write the run's settings\n");
+        return std::nullopt;
+    }
     child.setProcessEnvironment(env);
     const long long start = nowNanos();
     child.start(QString::fromLocal8Bit(self), {QStringLiteral("--child"), QString::fromUtf8(mode)});
@@ -100,6 +164,14 @@ std::optional<Times> measure(const char* self, const char* mode) {
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const auto parts = line.split(' ');
         if (parts.size() != 2) {
+            continue;
+        }
+        if (parts[0] == "window") {
+            times.newWindow = parts[1] == "new";
+            continue;
+        }
+        if (parts[0] == "gap") {
+            times.gap = double(parts[1].toLongLong()) / 1e6;
             continue;
         }
         const double ms = double(parts[1].toLongLong() - start) / 1e6;
@@ -116,19 +188,27 @@ std::optional<Times> measure(const char* self, const char* mode) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
-        return std::strcmp(argv[2], "empty") == 0 ? runEmpty(argc, argv)
-                                                  : runApplication(argc, argv);
+        if (std::strcmp(argv[2], "empty") == 0) {
+            return runEmpty(argc, argv);
+        }
+        return std::strcmp(argv[2], "onboarding") == 0 ? runOnboarding(argc, argv)
+                                                       : runApplication(argc, argv);
     }
     QCoreApplication app(argc, argv);
     std::vector<double> empty;
     std::vector<double> application;
     std::vector<double> song;
+    std::vector<double> gaps;
+    int newWindows = 0;
     for (int run = 0; run < kRuns; ++run) {
         const auto reference = measure(argv[0], "empty");
         const auto full = measure(argv[0], "app");
-        if (!reference || !full) {
+        const auto firstRun = measure(argv[0], "onboarding");
+        if (!reference || !full || !firstRun || !firstRun->gap) {
             return 1;
         }
+        gaps.push_back(*firstRun->gap);
+        newWindows += firstRun->newWindow ? 1 : 0;
         empty.push_back(reference->frame);
         application.push_back(full->frame);
         if (full->song) {
@@ -148,5 +228,9 @@ int main(int argc, char** argv) {
         std::printf("application, built-in song ready        %8.1f ms  (%.2f x reference)\n", s,
                     s / e);
     }
+    std::printf(
+        "first run: \"Skip onboarding\" to the editor's first frame  %8.1f ms  (%d of %d "
+        "runs in a new native window)\n",
+        median(gaps), newWindows, kRuns);
     return 0;
 }
