@@ -92,7 +92,7 @@ bool markOnboardingDone(const QString& configFolder) {
         return false;
     }
     const QByteArray document =
-        QByteArray("{\"") + tess::TessaluvineOnboardingPresentation::completedKey + "\": true}\n";
+        QByteArray("{\"") + tess::TessaluvineOnboarding::completedKey + "\": true}\n";
     return settings.write(document) == document.size();
 }
 

@@ -83,7 +83,8 @@ TEST_F(PoolControlsTest, PoolButtonShowsTheLimit) {
     EXPECT_EQ(button.accessibleDescription(), QStringLiteral("Off; all visualizers"));
 
     library->setPool(glowPool());
-    EXPECT_EQ(button.text(), QStringLiteral("Pool \u00b7 1234")) << "no digit grouping";
+    EXPECT_EQ(button.text(), QStringLiteral("Pool \u00b7 ") + QLocale().toString(1234))
+        << "grouped by the locale, as every count";
     EXPECT_EQ(button.symbol(), "line.3.horizontal.decrease.circle.fill");
     EXPECT_EQ(button.buttonStyle().treatment, Treatment::accent);
     EXPECT_EQ(button.accessibleDescription(), QString::fromStdString(library->poolSummary()));
@@ -141,7 +142,9 @@ TEST_F(PoolControlsTest, PickerMenuAndLabelFollowTheGroup) {
     QStringList expected{QStringLiteral("Randomize all"), QStringLiteral("Randomize favorites"),
                          QStringLiteral("--")};
     for (const std::string& name : library->catalogue().categories()) {
-        expected << QStringLiteral("Randomize ") + QString::fromStdString(name);
+        // A menu would take a single "&" for an accelerator: the item doubles it to show it.
+        expected << QStringLiteral("Randomize ") +
+                        QString::fromStdString(name).replace(u'&', QStringLiteral("&&"));
     }
     expected << QStringLiteral("--") << QStringLiteral("Customize visualizer pool\u2026");
     EXPECT_EQ(menuTexts(picker.menu()), expected);
