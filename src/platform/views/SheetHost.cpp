@@ -37,12 +37,16 @@ public:
     // The size the panel takes within `room` around `sheet`: the sheet's preferred width, and
     // the height its content needs at that width (wrapped texts take the lines they need).
     static QSize fittedSize(const QWidget& sheet, const QSize& room) {
-        const QSize hint = sheet.sizeHint().expandedTo(sheet.minimumSizeHint());
+        // A sheet without a layout has no hint of its own: its fixed or least size stands in.
+        const QSize hint = sheet.sizeHint()
+                               .expandedTo(sheet.minimumSizeHint())
+                               .expandedTo(sheet.minimumSize())
+                               .boundedTo(sheet.maximumSize());
         const int width = std::min(hint.width() + 2 * kBorder, room.width());
         const int inner = std::max(width - 2 * kBorder, 0);
         const int height =
-            std::max(sheet.hasHeightForWidth() ? sheet.heightForWidth(inner) : hint.height(),
-                     sheet.minimumHeight()) +
+            std::clamp(sheet.hasHeightForWidth() ? sheet.heightForWidth(inner) : hint.height(),
+                       sheet.minimumHeight(), sheet.maximumHeight()) +
             2 * kBorder;
         return {std::max(width, 0), std::clamp(height, 0, std::max(room.height(), 0))};
     }
