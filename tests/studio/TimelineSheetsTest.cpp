@@ -207,7 +207,7 @@ TEST_F(TimelineSheetsTest, TooFewVisualizersShowTheAlertWithBothCounts) {
 
 TEST_F(TimelineSheetsTest, BarLengthsThatCannotChangeSaySoInTheStatusLine) {
     // Sections on a song whose grid they do not fit: the store refuses the re-cut, and the
-    // visualizers are not redrawn either.
+    // visualizers are not redrawn either, so the report names both.
     ASSERT_TRUE(editing_.installSong());
     const auto offGrid = testing::sectionsAt({0.0, 8.0, 20.0}, 12);
     editing_.studio().setSegments(offGrid);
@@ -217,8 +217,9 @@ TEST_F(TimelineSheetsTest, BarLengthsThatCannotChangeSaySoInTheStatusLine) {
     EXPECT_EQ(editing_.studio().segments(), offGrid);
     EXPECT_EQ(pickerCloses_, 1);
     ASSERT_EQ(reports_.size(), 1);
-    EXPECT_EQ(reports_.front(), QStringLiteral("Bar lengths weren\u2019t randomized: the new "
-                                               "lengths don\u2019t fit the soundtrack."));
+    EXPECT_EQ(reports_.front(),
+              QStringLiteral("Bar lengths and visualizers weren\u2019t randomized: the new "
+                             "lengths don\u2019t fit the soundtrack."));
     EXPECT_EQ(sheets_->capacityAlert(), nullptr);
 }
 
