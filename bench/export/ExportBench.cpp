@@ -165,6 +165,23 @@ Case caseOf(const benchmark::State& state) {
             static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
 }
 
+// The case's scene at its default look, paced as the export paces it.
+void configure(RenderState& state, const Case& c) {
+    state.setScene(c.scene);
+    state.apply(VisualPreset::defaults(c.scene));
+    state.projectMFramesPerSecond = c.fps;
+}
+
+// One frame at `t` as the export renders it: a preset's PCM window, the features, the frame and
+// its read-back. False when the renderer failed.
+bool renderFrameAt(ExportRenderer& renderer, RenderState& state, double t, BgraFrame& frame) {
+    if (state.scene() >= NativeEffects::count) {
+        state.audioPCM = analyzer()->pcm(t, 1024);
+    }
+    const auto features = analyzer()->frame(t, 0.0, analyzer()->duration());
+    return !renderer.render(state, features ? *features : AudioFeatures::silence(), t, frame);
+}
+
 // Rendering alone: features, frame and read-back of every frame, as the export does them.
 double renderOnlyFps(const Case& c) {
     auto renderer = makeRenderer();
@@ -172,21 +189,13 @@ double renderOnlyFps(const Case& c) {
         return 0.0;
     }
     RenderState state;
-    state.setScene(c.scene);
-    state.apply(VisualPreset::defaults(c.scene));
-    state.projectMFramesPerSecond = c.fps;
-    const double duration = analyzer()->duration();
-    const std::int64_t total = VideoFormat::totalFrames(duration, c.fps);
+    configure(state, c);
+    const std::int64_t total = VideoFormat::totalFrames(analyzer()->duration(), c.fps);
     BgraFrame frame(c.width, c.height);
     QElapsedTimer clock;
     clock.start();
     for (std::int64_t i = 0; i < total; ++i) {
-        const double t = static_cast<double>(i) / c.fps;
-        if (c.scene >= NativeEffects::count) {
-            state.audioPCM = analyzer()->pcm(t, 1024);
-        }
-        const auto features = analyzer()->frame(t, 0.0, duration);
-        if (renderer->render(state, features ? *features : AudioFeatures::silence(), t, frame)) {
+        if (!renderFrameAt(*renderer, state, static_cast<double>(i) / c.fps, frame)) {
             return 0.0;
         }
     }
@@ -203,17 +212,10 @@ double encodeOnlyFps(const Case& c) {
             return 0.0;
         }
         RenderState state;
-        state.setScene(c.scene);
-        state.apply(VisualPreset::defaults(c.scene));
-        state.projectMFramesPerSecond = c.fps;
+        configure(state, c);
         for (int i = 0; i < c.fps; ++i) {
-            const double t = 2.0 + static_cast<double>(i) / c.fps;
-            if (c.scene >= NativeEffects::count) {
-                state.audioPCM = analyzer()->pcm(t, 1024);
-            }
-            const auto features = analyzer()->frame(t, 0.0, analyzer()->duration());
             BgraFrame frame(c.width, c.height);
-            renderer->render(state, features ? *features : AudioFeatures::silence(), t, frame);
+            renderFrameAt(*renderer, state, 2.0 + static_cast<double>(i) / c.fps, frame);
             frames.push_back(std::move(frame));
         }
     }
