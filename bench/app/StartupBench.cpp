@@ -68,18 +68,24 @@ int runApplication(int argc, char** argv) {
         std::fprintf(stderr, "no canvas or status line in the main window\n");
         return 1;
     }
-    bool first = true;
-    QObject::connect(canvas, &QOpenGLWidget::frameSwapped, canvas, [&first, status] {
-        if (first) {
+    bool framed = false;
+    QObject::connect(canvas, &QOpenGLWidget::frameSwapped, canvas, [&framed] {
+        if (!framed) {
             std::printf("frame %lld\n", nowNanos());
-            first = false;
+            framed = true;
         }
-        if (status->text() == QStringLiteral("Soundtrack ready")) {
+    });
+    // A paused canvas draws only when something changes, so the song being ready is watched on a
+    // timer of its own rather than on the canvas's frames.
+    QTimer songWatch;
+    QObject::connect(&songWatch, &QTimer::timeout, canvas, [&framed, status] {
+        if (framed && status->text() == QStringLiteral("Soundtrack ready")) {
             std::printf("song %lld\n", nowNanos());
             std::fflush(stdout);
             QCoreApplication::quit();
         }
     });
+    songWatch.start(5);
     return app.run();
 }
 
@@ -191,8 +197,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "empty") == 0) {
             return runEmpty(argc, argv);
         }
-        return std::strcmp(argv[2], "onboarding") == 0 ? runOnboarding(argc, argv)
-                                                       : runApplication(argc, argv);
+        // The application opens its arguments as project files: the child's own arguments are
+        // not for it.
+        int appArgc = 1;
+        return std::strcmp(argv[2], "onboarding") == 0 ? runOnboarding(appArgc, argv)
+                                                       : runApplication(appArgc, argv);
     }
     QCoreApplication app(argc, argv);
     std::vector<double> empty;
