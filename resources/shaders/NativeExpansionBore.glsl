@@ -1,2 +1,976 @@
-// NativeExpansionBore: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// NativeExpansionBore: bores of many shapes. Each scene is a function
+// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude; a scene and its
+// coaster variant share one world function taking a Ride.
+
+// ---- shared by the bores of this file ----
+// The normal of a surface given by `map` (a distance, positive in the free space) at q: the
+// gradient points from the surface into the free space, towards whoever sees it.
+#define BORE_NORMAL(map, q, n)                                                              \
+    {                                                                                       \
+        const vec2 e_ = vec2(0.004, -0.004);                                                \
+        n = normalize(e_.xyy * map((q) + e_.xyy) + e_.yyx * map((q) + e_.yyx) +             \
+                      e_.yxy * map((q) + e_.yxy) + e_.xxx * map((q) + e_.xxx));             \
+    }
+
+// Diffuse and Blinn-Phong specular light on a surface of normal n seen along rd, from the light
+// direction l.
+vec3 boreShade(vec3 albedo, vec3 n, vec3 rd, vec3 l, vec3 lightColour, float shine, float spec) {
+    float diffuse = max(dot(n, l), 0.0);
+    float highlight = pow(max(dot(n, normalize(l - rd)), 0.0), shine) * spec;
+    return lightColour * (albedo * diffuse + highlight);
+}
+
+// A camera ray whose forward direction is `forward`, up kept near +y.
+vec3 boreAim(vec2 p, vec3 forward, float focal) {
+    vec3 f = normalize(forward);
+    vec3 r = normalize(cross(vec3(0.0, 1.0, 0.0), f));
+    vec3 u = cross(f, r);
+    return normalize(f * focal + r * p.x + u * p.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Serpent Bore (300)
+//
+// Gliding down the gullet of a giant serpent: a round bore that writhes from side to side as
+// waves run down the body, its wall covered with overlapping scales in a pattern of dark
+// diamonds. The scales shine with an oily sheen that shifts colour with the angle. On the kick
+// a squeeze runs down the body and the sheen flares; the beat clock hurries the writhing along,
+// the swell throws the bends wider, the treble makes the scale tips glint. Size scales the bore.
+
+const float SERPENT_PERIOD = 16.0 * PI;     // waves along the body use whole multiples of 1/8
+const float SERPENT_AROUND = 22.0;          // scales around the bore
+const float SERPENT_ROWS = 200.0;           // rows of scales per period (half a scale each)
+
+float serpentRadius() { return 0.75 * sizeScale(); }
+
+// The centre line of the body at distance z: waves run down it with the phase.
+vec2 serpentSpine(float z) {
+    float t = wrapPhase(phase() * 0.35 + beatClock() * 0.4, TAU);
+    float wide = sizeScale() * (1.0 + 0.4 * audioSwell());
+    return wide * vec2(0.9 * sin(z * 0.25 - t) + 0.25 * sin(z * 0.625 + 1.0 + t), 0.45 * sin(z * 0.375 + 2.0 - 0.7 * t));
+}
+
+float serpentWall(vec3 q) {
+    // The kick's squeeze runs away down the body.
+    float squeeze = 1.0 - 0.16 * kick() * (0.5 + 0.5 * sin(q.z * 0.75 - wrapPhase(beatClock() * 4.0, TAU)));
+    return serpentRadius() * squeeze - length(q.xy - serpentSpine(q.z));
+}
+
+// The scale on top at g (one scale across, half a scale per row): xy the offset from its centre.
+// Rows overlap like roof tiles, each higher row lying over the one below; a scale's rounded
+// edge is the lower half of a circle about its centre.
+vec2 serpentScale(vec2 g) {
+    float row1 = ceil(g.y * 2.0);
+    for (int k = 1; k >= -1; --k) {
+        float row = row1 + float(k);
+        float shift = 0.5 * mod(row, 2.0);
+        vec2 d = g - vec2(floor(g.x - shift) + 0.5 + shift, row * 0.5);
+        if (k == -1 || dot(d, d) < 0.5) {
+            return d;
+        }
+    }
+    return vec2(0.0);
+}
+
+vec3 serpentWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(serpentWall, ride, 0.2 * serpentRadius(), 0.6, 48, 40.0, t, hit);
+    RIDE_SETTLE(serpentWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec2 xy = q.xy - serpentSpine(q.z);
+    float a = passageAngle(xy);
+    vec2 g = vec2(a * SERPENT_AROUND, q.z * (SERPENT_ROWS * 0.5 / SERPENT_PERIOD));
+    vec2 d = serpentScale(g);
+    // How far in from the scale's free edge: a dome that falls to a dark seam at the edge.
+    float edge = 0.7071 - length(vec2(d.x, min(d.y, 0.0)));
+    float crowd = smoothstep(0.2, 0.6, max(wrappedRate(a) * SERPENT_AROUND, fwidth(g.y)));
+    float dome = mix(sqrt(clamp(edge / 0.3, 0.0, 1.0)), 0.7, crowd);
+    float seam = mix(smoothstep(0.05, 0.0, edge), 0.15, crowd);
+    vec3 n;
+    BORE_NORMAL(serpentWall, q, n);
+    vec2 slope = slopeOf(dome, g) * (1.0 - crowd);
+    vec3 around = normalize(vec3(-xy.y, xy.x, 0.0));
+    n = normalize(n - 0.05 * (around * slope.x * SERPENT_AROUND / serpentRadius() + vec3(0.0, 0.0, slope.y * 2.4)));
+    // Dark diamonds down the back, bands of the palette between them.
+    float diamond = abs(fract(a * 4.0) - 0.5) * 2.0 + abs(fract(q.z * (16.0 / SERPENT_PERIOD)) - 0.5) * 2.0;
+    float blotch = smoothstep(0.75, 0.65, diamond);
+    vec3 skin = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(a * TAU * 2.0));
+    skin = mix(skin, paletteStop(0) * 0.35, blotch) * (0.55 + 0.45 * dome) * (1.0 - 0.8 * seam);
+    vec3 toCamera = normalize(ride.ro - (ride.ro + ride.rd * t));
+    float facing = max(dot(n, toCamera), 0.0);
+    // The oily sheen: its colour turns with the angle of view.
+    vec3 sheen = palette(facing * 1.6 + wrapPhase(phase() * 0.05, 2.0) + 0.3);
+    vec3 lamp = vec3(1.0) * (1.1 + 0.8 * kick()) / (1.0 + 0.05 * t * t);
+    vec3 colour = boreShade(skin, n, ride.rd, toCamera, lamp, 24.0, 0.0);
+    float glint = pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 18.0);
+    colour += sheen * glint * lamp * (0.5 + 1.4 * kick() + 0.8 * audioTreble() * dome);
+    // A ripple of light runs down the body with the beat clock.
+    float ripple = exp(-abs(fract(q.z * (4.0 / SERPENT_PERIOD) - beatClock() * 0.5) - 0.5) * 18.0) * min(beatClock(), 1.0);
+    colour += paletteStop(4) * ripple * 0.35 * dome;
+    vec3 throat = palette(wrapPhase(phase() * 0.03, 2.0) + 1.1) * (0.16 + 0.14 * kick());
+    return applyFog(colour, t, throat);
+}
+
+vec4 serpentBoreFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), surgingTravel(0.35), SERPENT_PERIOD);
+    // The camera keeps to the spine and looks along it, so the bends swing the far end about.
+    vec2 here = serpentSpine(ride.along);
+    vec2 ahead = serpentSpine(ride.along + 1.6);
+    ride.ro.xy = here;
+    ride.rd = boreAim(sceneCoord(fragCoord), vec3(ahead - here, 1.6), 0.95);
+    return finish(serpentWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ringworld Drift (301) and Ringworld Drift Coaster (436)
+//
+// Drifting low over the land of a ringworld: a band of seas and continents walled by tall rims,
+// which curves up ahead into an arch that climbs across the starry sky, narrowing as it goes.
+// Shadow squares sweep day and night along the band. The camera drifts from rim to rim. On the
+// kick the daylight flares in colour and the rim lights pulse; a bright gap between the shadows
+// races along the band with the beat clock; the treble sets the cities twinkling. Size scales
+// the width of the band. The coaster variant rides a track on stilts over the land.
+
+const float RINGWORLD_RADIUS = 24.0;  // the circumference is the period: the ring wraps itself
+const float RINGWORLD_PERIOD = TAU * RINGWORLD_RADIUS;
+const float RINGWORLD_FLOOR = -0.9;  // the land below the camera
+const float RINGWORLD_RIM = 1.2;     // the height of the rim walls
+const float RINGWORLD_CELLS = 96.0;  // land noise cells around the ring
+
+float ringworldHalfWidth() { return 5.0 * sizeScale(); }
+
+// Where the coaster's camera sits along the ring: its track follows the land's rise.
+float ringworldCameraAlong = 0.0;
+
+// How far the land rises above the camera's floor at pattern distance z, for the coaster's track.
+vec2 ringworldRise(float z) {
+    float dz = z - ringworldCameraAlong;
+    return vec2(0.0, RINGWORLD_RADIUS - sqrt(max(RINGWORLD_RADIUS * RINGWORLD_RADIUS - dz * dz, 0.0)));
+}
+
+// The land at (across, around) in world units: height 0…1 and whether it is sea.
+float ringworldHeight(vec2 land) {
+    vec2 g = vec2(land.x * 0.64, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
+    return fbm2Loop(g, vec2(1e4, RINGWORLD_CELLS));
+}
+
+vec3 ringworldSky(vec3 rd) {
+    vec3 colour = mix(paletteStop(0) * 0.12, paletteStop(4) * 0.2, smoothstep(-0.2, 0.8, rd.y));
+    // The sun hangs over the ring's axis, straight above; its glow fills the sky near it and
+    // swells in colour on the kick.
+    float sun = max(rd.y, 0.0);
+    colour += mix(paletteStop(4), paletteStop(2), 0.4) * (pow(sun, 6.0) * (0.6 + 0.6 * kick()) + pow(sun, 80.0) * 2.0);
+    vec2 grid = rd.xz / (1.2 + rd.y) * 110.0;
+    colour += vec3(0.9) * starField(grid, 0.9, wrapPhase(phase() * 2.0, TAU));
+    return colour;
+}
+
+vec3 ringworldWorld(Ride ride) {
+    float cy = RINGWORLD_FLOOR + RINGWORLD_RADIUS;
+    vec3 o = ride.ro;
+    vec3 d = ride.rd;
+    // The land: the inside of a cylinder about the ring's axis (along x, at height cy).
+    vec2 oc = vec2(o.y - cy, o.z);
+    vec2 dd = d.yz;
+    float a = max(dot(dd, dd), 1e-6);
+    float b = dot(oc, dd);
+    float c = dot(oc, oc) - RINGWORLD_RADIUS * RINGWORLD_RADIUS;
+    float t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    vec3 hit = o + d * t;
+    float halfWidth = ringworldHalfWidth();
+    // The rim walls stand inward from the land's edges.
+    float tw = (d.x >= 0.0 ? halfWidth - o.x : -halfWidth - o.x) / (abs(d.x) > 1e-5 ? d.x : 1e-5);
+    vec3 wallHit = o + d * tw;
+    float wallRadius = length(vec2(wallHit.y - cy, wallHit.z));
+    bool wall = tw > 0.0 && tw < t && wallRadius > RINGWORLD_RADIUS - RINGWORLD_RIM;
+    bool land = abs(hit.x) < halfWidth;
+    vec3 at = wall ? wallHit : hit;
+    float depth = wall ? tw : t;
+    float around = atan(at.z, cy - at.y);
+    float s = mod(ride.along + RINGWORLD_RADIUS * around, RINGWORLD_PERIOD);
+    // Day and night: eight shadow squares circle the sun, and a gap between them races along
+    // with the beat clock.
+    float dayAngle = s * (8.0 / RINGWORLD_RADIUS) - wrapPhase(phase() * 0.15, TAU);
+    float day = 0.3 + 0.7 * smoothstep(-0.3, 0.4, sin(dayAngle));
+    float gap = exp(-abs(fract(s / RINGWORLD_PERIOD * 8.0 - beatClock() * 0.25) - 0.5) * 30.0) * min(beatClock(), 1.0);
+    vec3 sunlight = mix(vec3(1.0), paletteStop(4), 0.35 + 0.4 * kick()) * (day * (1.0 + 0.6 * kick()) + 0.8 * gap);
+    vec2 landAt = vec2(at.x, s);
+    float h = ringworldHeight(landAt);
+    vec2 slope = slopeOf(h, landAt);
+    float crowd = smoothstep(0.02, 0.2, fwidth(s));
+    vec3 colour;
+    if (wall) {
+        float up = (RINGWORLD_RADIUS - wallRadius) / RINGWORLD_RIM;
+        vec3 stone = mix(paletteStop(3), vec3(0.5), 0.5) * (0.25 + 0.35 * up);
+        float strip = smoothstep(0.04, 0.0, abs(up - 0.85)) * (0.5 + 1.5 * kick() + 0.6 * audioBass());
+        colour = stone * sunlight + paletteStop(2) * strip;
+    } else if (land) {
+        float sea = smoothstep(0.47, 0.45, h);
+        vec3 ground = mix(paletteStop(2), paletteStop(3), smoothstep(0.5, 0.75, h));
+        ground = mix(ground, vec3(0.85), smoothstep(0.72, 0.8, h) * 0.6);
+        vec3 water = paletteStop(1) * (0.35 + 0.3 * h);
+        // Hills lit slantwise by the sun over the ring's axis.
+        float relief = clamp(1.0 - 3.0 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.3, 1.6);
+        colour = mix(ground * relief, water, sea) * sunlight;
+        // Glints on the sea and cities on the night side.
+        colour += sea * mix(vec3(1.0), paletteStop(4), 0.5) * 0.25 * day * (1.0 - crowd);
+        vec2 cityCell = floor(landAt * 3.0);
+        float city = step(0.93 - 0.05 * audioTreble(), hash12(mod(cityCell, vec2(1e4, RINGWORLD_PERIOD * 3.0)))) * (1.0 - sea) * (1.0 - day);
+        float twinkle = 0.6 + 0.4 * sin(hash12(cityCell) * 40.0 + wrapPhase(phase() * 3.0, TAU));
+        colour += paletteStop(4) * city * twinkle * (0.8 + audioTreble()) * (1.0 - crowd);
+        // Clouds drifting over the land.
+        float cloud = smoothstep(0.55, 0.8, fbm2Loop(vec2(at.x * 0.2, s * (64.0 / RINGWORLD_PERIOD) + wrapPhase(phase() * 0.05, 64.0)), vec2(1e4, 64.0)));
+        colour = mix(colour, vec3(0.9) * sunlight, cloud * 0.7);
+        // The band edge: a dark shore along the foot of the rims.
+        colour *= smoothstep(0.0, 0.25, halfWidth - abs(at.x));
+    } else {
+        colour = ringworldSky(d);
+    }
+    // Air over the near land; the far arch fades into the haze of the sky.
+    vec3 air = mix(paletteStop(4), paletteStop(1), 0.5) * 0.35;
+    if (land || wall) {
+        colour = mix(colour, air, (1.0 - exp(-depth * (0.004 + 0.03 * fogAmount()))) * 0.8);
+    }
+    return colour;
+}
+
+float ringworldDistance() { return surgingTravel(0.5); }
+
+vec4 ringworldDriftFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, ringworldDistance(), RINGWORLD_PERIOD);
+    // A slow drift from rim to rim, looking a little up the arch and into the drift.
+    float drift = sin(wrapPhase(phase() * 0.12, TAU));
+    ride.ro.x = 0.45 * ringworldHalfWidth() * drift;
+    // Looking across the band and up: the arch rises from the horizon on the left and climbs
+    // across the sky.
+    ride.rd = boreAim(p, vec3(0.6 + 0.1 * drift, 1.1, 1.0), 0.62);
+    return finish(ringworldWorld(ride), fragCoord);
+}
+
+vec4 ringworldDriftCoasterFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride;
+    ringworldCameraAlong = mod(ringworldDistance(), RINGWORLD_PERIOD);
+    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise);
+    vec3 colour;
+    COASTER_TRACK(ride, ringworldWorld(ride), ringworldRise, colour);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Twin Bore (302) and Twin Bore Coaster (437)
+//
+// A road tunnel of two bores side by side, joined by cross-passages: through each opening in the
+// right-hand wall the twin bore shows, lit in a colour of its own. Lines of lamps run along the
+// crowns, a dashed line down the road, tiles on the walls. The two bores answer each other: the
+// kick flares this bore's lamps, the twin's pulse on the off-beat of the beat clock, and pulses
+// of light run away along this crown while they run towards us along the twin's. Size scales
+// the tunnel. The coaster variant rides round the near bore.
+
+const float TWIN_BORE_PERIOD = 48.0;  // cross-passages every 4, lamps every 1.5
+const float TWIN_BORE_APART = 1.15;   // the bores' centres either side of the middle
+const float TWIN_BORE_ROAD = -0.72;   // the road surface
+
+float twinBoreScale() { return sizeScale(); }
+
+// The free space of one bore (negative inside): a horseshoe over a flat road.
+float twinBoreSpace(vec3 q, float side) {
+    vec2 c = vec2(side * TWIN_BORE_APART, 0.0);
+    return max(length(q.xy - c) - 1.0, TWIN_BORE_ROAD - q.y);
+}
+
+float twinBoreMap(vec3 q) {
+    q /= twinBoreScale();
+    float z = mod(q.z, 4.0) - 2.0;
+    float cross = sdBox(vec3(q.x, q.y + 0.15, z), vec3(1.4, 0.5, 0.8)) - 0.08;
+    float space = min(min(twinBoreSpace(q, -1.0), twinBoreSpace(q, 1.0)), cross);
+    return -space * twinBoreScale();
+}
+
+vec3 twinBoreWorld(Ride ride) {
+    float t = 0.02;
+    bool hit;
+    float far = 30.0 * twinBoreScale();
+    RIDE_MARCH(twinBoreMap, ride, 64, far, t, hit);
+    t = min(t, far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    BORE_NORMAL(twinBoreMap, q, n);
+    vec3 w = q / twinBoreScale();
+    float side = w.x > 0.0 ? 1.0 : -1.0;
+    // This bore and its twin: a colour each, lamps that answer each other.
+    float offBeat = min(beatClock(), 1.0) * pow(0.5 + 0.5 * cos(TAU * fract(beatClock())), 4.0);
+    float flare = side < 0.0 ? 1.0 + 1.6 * kick() : 1.0 + 1.6 * offBeat;
+    vec3 lampColour = side < 0.0 ? mix(paletteStop(2), vec3(1.0), 0.3) : mix(paletteStop(4), vec3(1.0), 0.2);
+    // The crown's lamp line: light falls off from it across the bore.
+    vec3 crown = vec3(side * TWIN_BORE_APART, 0.92, w.z);
+    vec3 toLamp = crown - w;
+    float lampDistance = length(toLamp);
+    toLamp /= max(lampDistance, 1e-4);
+    float pulseAt = side < 0.0 ? w.z * 0.25 - beatClock() * 0.5 : w.z * 0.25 + beatClock() * 0.5;
+    float pulse = exp(-abs(fract(pulseAt - wrapPhase(phase() * 0.2, 1.0)) - 0.5) * 16.0);
+    // Pools of light under each fixture along the crown.
+    float pool = 0.45 + 0.8 * exp(-pow((fract(w.z / 1.5) - 0.8) * 1.5, 2.0) * 6.0);
+    vec3 light = lampColour * flare * pool * (0.9 + 0.6 * pulse * min(beatClock() + 0.3, 1.0)) / (1.0 + 0.6 * lampDistance * lampDistance);
+    // Materials: tiles on the walls, asphalt with a dashed line on the road.
+    bool road = w.y < TWIN_BORE_ROAD + 0.01;
+    vec3 albedo;
+    float shine = 30.0;
+    float spec = 0.4;
+    if (road) {
+        float dash = step(0.5, fract(w.z * 0.5)) * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART));
+        float dashRate = fwidth(w.z * 0.5);
+        dash = mix(dash, 0.5 * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART)), smoothstep(0.3, 0.8, dashRate));
+        albedo = mix(vec3(0.16), vec3(0.9, 0.85, 0.6), dash);
+        spec = 0.6;
+        shine = 60.0;
+    } else {
+        vec2 tile = vec2(atan(w.y, w.x - side * TWIN_BORE_APART) * 6.0, w.z * 4.0);
+        vec2 tileRate = fwidth(tile);
+        vec2 edge = 0.5 - abs(fract(tile) - 0.5);
+        vec2 face = smoothstep(vec2(0.03), vec2(0.05) + tileRate, edge);
+        float tiles = mix(face.x * face.y, 0.8, smoothstep(0.2, 0.6, max(tileRate.x, tileRate.y)));
+        albedo = mix(vec3(0.85), paletteStop(side < 0.0 ? 1 : 3), 0.35) * (0.35 + 0.65 * tiles);
+    }
+    vec3 colour = boreShade(albedo, n, ride.rd, toLamp, light, shine, spec) + albedo * lampColour * 0.05;
+    // The lamps themselves glow along the crown.
+    float lampLine = smoothstep(0.12, 0.0, length(w.xy - crown.xy)) * step(0.6, fract(w.z / 1.5));
+    colour += lampColour * lampLine * flare;
+    // The twin's light spills through the cross-passages.
+    vec3 twinColour = mix(paletteStop(4), vec3(1.0), 0.2) * (1.0 + 1.6 * offBeat);
+    colour += twinColour * albedo * 0.5 * smoothstep(0.6, 0.0, abs(w.x)) * step(-0.6, -abs(w.x));
+    vec3 haze = mix(paletteStop(1), paletteStop(4), 0.5 + 0.5 * side) * 0.18;
+    return applyFog(colour, t / twinBoreScale(), haze);
+}
+
+float twinBoreDistance() { return surgingTravel(0.4); }
+
+vec4 twinBoreFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, twinBoreDistance(), TWIN_BORE_PERIOD * twinBoreScale());
+    // Driving in the near bore's right-hand lane, looking a little to the right, where the
+    // cross-passages open onto the twin.
+    ride.ro.xy = vec2(-TWIN_BORE_APART + 0.3, -0.2) * twinBoreScale();
+    ride.rd = boreAim(p, vec3(0.2, 0.03, 1.0), 0.95);
+    return finish(twinBoreWorld(ride), fragCoord);
+}
+
+vec4 twinBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), twinBoreDistance(), TWIN_BORE_PERIOD * twinBoreScale(),
+                            vec2(-TWIN_BORE_APART, 0.05) * twinBoreScale(), 0.66 * twinBoreScale());
+    return finish(coasterTrack(ride, twinBoreWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coil Run (303) and Coil Run Coaster (438)
+//
+// Running down the inside of a giant chrome spring: its thick coils wind round the way ahead,
+// and between them the space outside shows, a glowing horizon of the palette that the chrome
+// mirrors. The camera runs close to the coils, off the spring's axis. The spring is squeezed on
+// the kick, its coils crowding towards the camera, and springs back; a glint winds along the
+// wire with the beat clock; the treble sharpens the reflections. Size scales the spring.
+
+const float COIL_PERIOD = 48.0;  // the coils' pitch divides it
+
+float coilRadius() { return 1.0 * sizeScale(); }
+float coilWire() { return 0.2 * sizeScale(); }
+float coilPitch() { return 1.5 * sizeScale(); }
+
+// The camera's place along the spring: the squeeze works from there.
+float coilCameraAlong = 0.0;
+
+// Turns of the spring from the camera's place to distance z, squeezed on the kick.
+float coilTurns(float z) {
+    float squeeze = 1.0 - 0.35 * kick();
+    return (z - coilCameraAlong) / (coilPitch() * squeeze) + coilCameraAlong / coilPitch();
+}
+
+float coilMap(vec3 q) {
+    float a = atan(q.y, q.x) / TAU;
+    float along = (fract(coilTurns(q.z) - a + 0.5) - 0.5) * coilPitch();
+    // The wire climbs as it winds; measure across it, not along the axis.
+    float lean = coilPitch() / (TAU * coilRadius());
+    vec2 across = vec2(length(q.xy) - coilRadius(), along * inversesqrt(1.0 + lean * lean));
+    return length(across) - coilWire();
+}
+
+// What the chrome mirrors and the gaps show: a glowing horizon and a dark sky.
+vec3 coilSpace(vec3 rd) {
+    float horizon = exp(-abs(rd.y) * 5.0);
+    vec3 colour = mix(paletteStop(0) * 0.25, palette(0.6 + 0.3 * rd.x + wrapPhase(phase() * 0.03, 2.0)), horizon);
+    colour += paletteStop(4) * pow(max(rd.y, 0.0), 2.0) * 0.3;
+    // Bands on the horizon, to give the chrome something to mirror.
+    colour *= 0.75 + 0.25 * sin(atan(rd.x, rd.y) * 10.0);
+    return colour;
+}
+
+vec3 coilWorld(Ride ride) {
+    coilCameraAlong = ride.along;
+    float t = 0.02;
+    bool hit;
+    float far = 14.0 * sizeScale();
+    RIDE_MARCH(coilMap, ride, 72, far, t, hit);
+    if (!hit) {
+        return coilSpace(ride.rd) * (1.0 + 0.6 * kick());
+    }
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    BORE_NORMAL(coilMap, q, n);
+    vec3 mirrored = reflect(ride.rd, n);
+    float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0);
+    vec3 chrome = coilSpace(mirrored) * (0.6 + 0.6 * fresnel);
+    // The spring's own tint and a lamp on the camera.
+    vec3 tint = mix(vec3(0.8), paletteStop(3), 0.35);
+    float lamp = max(dot(n, -ride.rd), 0.0) / (1.0 + 0.15 * t * t);
+    float highlight = pow(max(dot(mirrored, -ride.rd), 0.0), 40.0 + 120.0 * audioTreble());
+    vec3 colour = chrome * tint + tint * lamp * 0.35 + vec3(1.0) * highlight * 0.4;
+    // A glint winding along the wire with the beat clock; the whole coil flushes on the kick.
+    float turn = coilTurns(q.z) - atan(q.y, q.x) / TAU;
+    float glint = exp(-abs(fract(turn * 0.125 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0)) - 0.5) * 24.0);
+    colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0));
+    colour += paletteStop(1) * kick() * 0.5 * fresnel;
+    vec3 haze = coilSpace(ride.rd) * 0.6;
+    return applyFog(colour, t / sizeScale(), haze);
+}
+
+float coilDistance() { return surgingTravel(0.5); }
+
+vec4 coilRunFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, coilDistance(), COIL_PERIOD * sizeScale());
+    // Off the axis, near the coils, looking slightly across the spring.
+    ride.ro.xy = vec2(0.42, -0.3) * coilRadius();
+    ride.rd = boreAim(p, vec3(-0.16, 0.1, 1.0), 0.9);
+    return finish(coilWorld(ride), fragCoord);
+}
+
+vec4 coilRunCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius());
+    return finish(coasterTrack(ride, coilWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bellows Passage (304) and Bellows Passage Coaster (439)
+//
+// Inside the bellows of a giant camera or accordion: a wide rectangular passage of pleated
+// leather, its folds standing in and out, brass frames at every eighth fold, stitched corners.
+// A lamp at the camera lights the folds that face it and a warm light far ahead lights the
+// others, so the pleats read in stripes of light and shade. The bellows breathes: the kick
+// squeezes the folds deeper, a wave of squeeze runs along it with the beat clock, and the
+// treble makes the brass glint. Size scales the passage.
+
+const float BELLOWS_PERIOD = 48.0;  // the folds and frames repeat within it
+const float BELLOWS_FOLD = 0.5;     // the length of one fold
+const vec2 BELLOWS_HALF = vec2(1.5, 0.95);
+
+float bellowsScale() { return sizeScale(); }
+
+// How deep the folds stand at distance z: they breathe with the phase and the kick's squeeze.
+float bellowsDepth(float z) {
+    float wave = 0.5 + 0.5 * sin(z * (TAU / 12.0) - wrapPhase(beatClock() * 3.0, TAU));
+    return 0.12 + 0.04 * sin(wrapPhase(phase() * 1.1, TAU)) + 0.1 * kick() * wave;
+}
+
+// The fold profile: -1 at the inner crests, 1 at the outer valleys.
+float bellowsFold(float z) { return abs(fract(z / BELLOWS_FOLD) - 0.5) * 4.0 - 1.0; }
+
+float bellowsMap(vec3 q) {
+    vec3 w = q / bellowsScale();
+    float grow = 1.0 + bellowsDepth(w.z) * bellowsFold(w.z);
+    vec2 room = BELLOWS_HALF * grow - abs(w.xy);
+    return min(room.x, room.y) * bellowsScale();
+}
+
+vec3 bellowsWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(bellowsMap, ride, 0.7 * BELLOWS_HALF.y * bellowsScale(), 1.3, 56, 40.0, t, hit);
+    RIDE_SETTLE(bellowsMap, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    BORE_NORMAL(bellowsMap, q, n);
+    vec3 w = q / bellowsScale();
+    float foldRate = fwidth(w.z / BELLOWS_FOLD);
+    float crowd = smoothstep(0.25, 0.7, foldRate);
+    // Leather with a grain; brass frames on every eighth crest.
+    float grain = noise2Loop(vec2((w.x + w.y) * 12.0, w.z * 12.0), vec2(1e4, BELLOWS_PERIOD * 12.0));
+    vec3 leather = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * grain) * 0.8;
+    float crest = fract(w.z / BELLOWS_FOLD / 8.0 + 0.5 / 8.0);
+    float frame = smoothstep(0.03 + foldRate / 8.0, 0.0, abs(crest - 0.5 / 8.0) - 0.01) * (1.0 - crowd);
+    vec2 corner = abs(w.xy) / BELLOWS_HALF;
+    float stitch = smoothstep(0.06, 0.02, abs(min(corner.x, corner.y) - max(corner.x, corner.y) + 0.0)) *
+                   step(0.5, fract(w.z * 8.0)) * (1.0 - crowd);
+    vec3 albedo = mix(leather, mix(paletteStop(2), vec3(1.0), 0.2), frame);
+    albedo = mix(albedo, paletteStop(3), 0.6 * stitch);
+    vec3 at = ride.ro + ride.rd * t;
+    vec3 toCamera = normalize(ride.ro - at);
+    // The camera's lamp, and a warm light far ahead down the passage.
+    vec3 lamp = vec3(1.0) * (1.0 + 0.8 * kick()) / (1.0 + 0.04 * t * t);
+    vec3 ahead = palette(wrapPhase(phase() * 0.04, 2.0) + 0.7) * (0.9 + 0.8 * audioSwell());
+    vec3 colour = boreShade(albedo, n, ride.rd, toCamera, lamp, 20.0 + 60.0 * frame, 0.15 + 0.9 * frame * (1.0 + audioTreble()));
+    colour += boreShade(albedo, n, ride.rd, vec3(0.0, 0.0, 1.0), ahead, 12.0, 0.2) * 0.8;
+    colour += albedo * 0.06;
+    // The creases of the outer folds lie in shadow; the inner crests catch the light.
+    float fold = mix(bellowsFold(w.z), 0.0, crowd);
+    colour *= 0.35 + 0.65 * smoothstep(1.0, 0.2, fold) + 0.4 * smoothstep(-0.7, -1.0, fold);
+    // A squeeze wave lights the folds it passes.
+    float wave = exp(-abs(fract(w.z / 12.0 - beatClock() * 0.25) - 0.5) * 14.0) * min(beatClock(), 1.0);
+    colour += paletteStop(4) * wave * 0.25;
+    vec3 haze = ahead * 0.35;
+    return applyFog(colour, t / bellowsScale(), haze);
+}
+
+float bellowsDistance() { return surgingTravel(0.3); }
+
+vec4 bellowsPassageFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, bellowsDistance(), BELLOWS_PERIOD * bellowsScale());
+    // Low and to the right, looking a little up and left: the vanishing point sits off centre.
+    ride.ro.xy = vec2(0.45, -0.4) * bellowsScale();
+    ride.rd = boreAim(p, vec3(-0.14, 0.1, 1.0), 0.95);
+    return finish(bellowsWorld(ride), fragCoord);
+}
+
+vec4 bellowsPassageCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), bellowsDistance(), BELLOWS_PERIOD * bellowsScale(),
+                            0.72 * BELLOWS_HALF.y * bellowsScale());
+    return finish(coasterTrack(ride, bellowsWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Branching Bore (305) and Branching Bore Coaster (440)
+//
+// A bore that keeps forking, like the airways of a lung or the galleries of a root: every few
+// lengths a side branch splits off the way ahead and curves away into its own glow, the ridge
+// between them standing out as the camera passes. The glistening walls are threaded with veins
+// that run along the branches. The kick sends light racing down the veins, a glow pulses out of
+// the branches with the beat clock, and the treble sparkles on the wet walls. Size scales the
+// bore.
+
+const float BRANCH_PERIOD = 64.0;  // a fork every 8
+const float BRANCH_EVERY = 8.0;
+
+float branchScale() { return sizeScale(); }
+
+// The direction (across the bore) in which fork k leaves.
+vec2 branchHeading(float k) {
+    float a = hash11(mod(k, BRANCH_PERIOD / BRANCH_EVERY) * 7.31 + 0.5) * TAU;
+    return vec2(cos(a), sin(a));
+}
+
+// The free space of the branch of fork k (negative inside), and how far along it the point is.
+float branchSpace(vec3 w, float k) {
+    float zz = clamp(w.z - (k * BRANCH_EVERY + 2.0), 0.0, 7.0);
+    vec2 centre = branchHeading(k) * 0.09 * zz * zz;
+    float lean = 0.18 * zz;
+    float space = (length(w.xy - centre) - 0.62) * inversesqrt(1.0 + lean * lean);
+    return w.z < k * BRANCH_EVERY + 2.0 ? 1e3 : space;
+}
+
+float branchMap(vec3 q) {
+    vec3 w = q / branchScale();
+    float k = floor((w.z - 2.0) / BRANCH_EVERY);
+    // The main bore narrows a little before each fork.
+    float cell = (w.z - 2.0) / BRANCH_EVERY - k;
+    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    float space = min(main, min(branchSpace(w, k), branchSpace(w, k - 1.0)));
+    return -space * branchScale();
+}
+
+vec3 branchWorld(Ride ride) {
+    float t = 0.02;
+    bool hit;
+    float far = 24.0 * branchScale();
+    RIDE_MARCH(branchMap, ride, 72, far, t, hit);
+    t = min(t, far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    BORE_NORMAL(branchMap, q, n);
+    vec3 w = q / branchScale();
+    // Veins along the bore: a wandering pattern stretched along its length.
+    float a = passageAngle(w.xy);
+    float vein = abs(fbm2Loop(vec2(a * 10.0, w.z * 0.6), vec2(10.0, BRANCH_PERIOD * 0.6)) - 0.5);
+    float veinWidth = 0.02 + fwidth(vein);
+    float lit = smoothstep(veinWidth, 0.0, vein);
+    float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
+    vec3 tissue = mix(paletteStop(0), paletteStop(1), 0.4 + 0.4 * sin(w.z * (TAU / 16.0) + a * TAU)) * 0.7;
+    vec3 at = ride.ro + ride.rd * t;
+    vec3 toCamera = normalize(ride.ro - at);
+    vec3 lamp = vec3(1.0) * 1.3 / (1.0 + 0.08 * t * t / (branchScale() * branchScale()));
+    vec3 colour = boreShade(tissue, n, ride.rd, toCamera, lamp, 40.0, 0.6 + 0.8 * audioTreble());
+    colour += tissue * 0.05;
+    colour += mix(paletteStop(2), paletteStop(4), rush) * lit * (0.25 + 0.6 * rush + 1.4 * kick());
+    // Each branch glows from deep inside, pulsing with the beat clock; the main way stays dim.
+    float pulse = 0.6 + 0.4 * sin(wrapPhase(beatClock() * PI + phase() * 0.8, TAU));
+    float side = smoothstep(0.7, 1.4, length(w.xy));
+    vec3 glow = palette(hash11(floor(w.z / BRANCH_EVERY) + 3.0) + 0.5) * (0.3 + 0.5 * pulse * side);
+    vec3 haze = mix(paletteStop(3) * 0.15, glow, 0.5);
+    return applyFog(colour, t / branchScale(), haze);
+}
+
+float branchDistance() { return surgingTravel(0.35); }
+
+vec4 branchingBoreFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, branchDistance(), BRANCH_PERIOD * branchScale());
+    // A little off the axis and looking slightly aside, so the forks open off centre.
+    ride.ro.xy = vec2(-0.2, 0.15) * branchScale();
+    ride.rd = boreAim(p, vec3(0.1, -0.06, 1.0), 0.9);
+    return finish(branchWorld(ride), fragCoord);
+}
+
+vec4 branchingBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale());
+    return finish(coasterTrack(ride, branchWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skyward Shaft (306) and Skyward Shaft Coaster (441)
+//
+// Flying straight up a tall square shaft between buildings, looking up towards the bright sky at
+// its top: brick walls full of windows, some lit, and steel girders that span the shaft one above
+// the other, rushing past overhead. The camera climbs near one corner, so the sky sits off the
+// middle of the picture. The kick lights windows in colour, bands of light climb the walls with
+// the beat clock, the treble sets windows flickering, the swell brightens the sky. Size scales
+// the shaft.
+
+const float SHAFT_PERIOD = 48.0;  // girders every 3, window rows every 0.5
+const float SHAFT_HALF = 1.2;
+
+float shaftScale() { return sizeScale(); }
+
+// The girders span the far half of the shaft, one above the other: every other one across x,
+// the rest across y, each at its own offset from the walls.
+float shaftGirders(vec3 w) {
+    float k = floor(w.z / 3.0);
+    float zz = w.z - (k + 0.5) * 3.0;
+    float offset = 0.35 + 0.5 * hash11(mod(k, SHAFT_PERIOD / 3.0) + 0.3);
+    vec3 beam = mod(k, 2.0) < 0.5 ? vec3(w.x, w.y - offset, zz) : vec3(w.y, w.x - offset, zz);
+    return sdBox(beam, vec3(SHAFT_HALF, 0.05, 0.1));
+}
+
+float shaftMap(vec3 q) {
+    vec3 w = q / shaftScale();
+    vec2 room = SHAFT_HALF - abs(w.xy);
+    return min(min(room.x, room.y), shaftGirders(w)) * shaftScale();
+}
+
+vec3 shaftSky() { return mix(paletteStop(4), vec3(1.0), 0.35) * (0.8 + 0.5 * audioSwell()); }
+
+vec3 shaftWorld(Ride ride) {
+    float t = 0.02;
+    bool hit;
+    float far = 30.0 * shaftScale();
+    RIDE_MARCH(shaftMap, ride, 64, far, t, hit);
+    t = min(t, far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    BORE_NORMAL(shaftMap, q, n);
+    vec3 w = q / shaftScale();
+    bool girder = shaftGirders(w) < 0.01 + 0.002 * t;
+    vec3 colour;
+    // Daylight falls down the shaft from the sky; it lights what faces down and the walls dimly.
+    vec3 daylight = shaftSky() * (0.25 + 0.75 * max(-n.z, 0.0));
+    if (girder) {
+        vec3 steel = mix(paletteStop(0), vec3(0.4), 0.5);
+        colour = steel * (daylight * 0.7 + 0.1);
+        colour += mix(paletteStop(2), vec3(1.0), 0.3) * pow(max(dot(reflect(ride.rd, n), vec3(0.0, 0.0, 1.0)), 0.0), 12.0) * 0.6;
+    } else {
+        // Which wall, and where on it: across (-1…1) and up.
+        bool xWall = abs(w.x) > abs(w.y);
+        float across = xWall ? w.y : w.x;
+        float wallId = xWall ? (w.x > 0.0 ? 0.0 : 1.0) : (w.y > 0.0 ? 2.0 : 3.0);
+        vec2 brick = vec2(across * 10.0, w.z * 20.0);
+        brick.x += 0.5 * mod(floor(brick.y), 2.0);
+        vec2 brickRate = fwidth(brick);
+        vec2 mortar = smoothstep(vec2(0.05), vec2(0.08) + brickRate, 0.5 - abs(fract(brick) - 0.5));
+        float bricks = mix(mortar.x * mortar.y, 0.8, smoothstep(0.3, 0.8, max(brickRate.x, brickRate.y)));
+        vec3 wallColour = mix(paletteStop(1), paletteStop(0), 0.5 + 0.3 * hash12(mod(floor(brick), 256.0))) * (0.5 + 0.5 * bricks);
+        // Windows: a grid on each wall, a few lit, some in the colour of the kick.
+        vec2 pane = vec2(across * 2.5 + 0.5, w.z * 2.0);
+        vec2 cell = floor(pane);
+        vec2 inPane = abs(fract(pane) - 0.5);
+        float window = step(inPane.x, 0.28) * step(inPane.y, 0.3);
+        float seed = hash12(vec2(mod(cell.y, SHAFT_PERIOD * 2.0), cell.x + wallId * 13.0));
+        float lit = step(0.55, seed) * (0.7 + 0.3 * sin(seed * 50.0 + wrapPhase(phase() * 2.0, TAU)));
+        float flicker = step(0.9, hash12(vec2(seed * 91.0, floor(wrapPhase(phase() * 8.0, 512.0))))) * audioTreble();
+        vec3 glass = mix(shaftSky() * 0.25, palette(seed * 2.0 + 0.3), lit) * (lit * (1.0 + 1.5 * kick()) + 0.3 + flicker);
+        float windowRate = max(fwidth(pane.x), fwidth(pane.y));
+        window = mix(window, 0.5, smoothstep(0.3, 0.8, windowRate));
+        colour = mix(wallColour * (daylight * 0.6 + 0.06), glass, window);
+        // Bands of light that climb the walls with the beat clock.
+        float band = exp(-abs(fract(w.z / 12.0 - beatClock() * 0.25) - 0.5) * 20.0) * min(beatClock(), 1.0);
+        colour += paletteStop(2) * band * 0.3;
+    }
+    return applyFog(colour, t / shaftScale() * 0.6, shaftSky() * 0.8);
+}
+
+float shaftDistance() { return surgingTravel(0.45); }
+
+vec4 skywardShaftFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, shaftDistance(), SHAFT_PERIOD * shaftScale());
+    // Climbing near a corner, looking up and across the shaft.
+    ride.ro.xy = vec2(-0.55, -0.55) * SHAFT_HALF * shaftScale();
+    ride.rd = boreAim(p, vec3(0.32, 0.22, 1.0), 0.9);
+    return finish(shaftWorld(ride), fragCoord);
+}
+
+vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
+    // The track winds round the near corner's half, clear of the girders.
+    Ride ride = coasterRide(sceneCoord(fragCoord), shaftDistance(), SHAFT_PERIOD * shaftScale(),
+                            vec2(-0.42, -0.42) * SHAFT_HALF * shaftScale(), 0.38 * SHAFT_HALF * shaftScale());
+    return finish(coasterTrack(ride, shaftWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Veil Passage (307) and Veil Passage Coaster (442)
+//
+// Passing through a long hall hung with veils: curtain after curtain of sheer fabric hangs
+// across the way, parted in the middle, lit from behind by a glow at the hall's end, so the
+// layers stack into a deepening haze of colour. The folds sway, sequins glint. On the kick the
+// veils part wider and glow; ripples run across the fabric with the beat clock; the treble makes
+// the sequins sparkle. Size scales the folds of the fabric.
+
+const float VEIL_PERIOD = 48.0;
+const float VEIL_SPACING = 1.5;
+const int VEIL_LAYERS = 14;
+const vec2 VEIL_HALL = vec2(3.2, 1.7);  // the hall's half width and the rail's height
+
+// The fabric of one veil at (x, y): how opaque it is (0 in the parting) and its fold shading.
+vec2 veilFabric(vec2 xy, float layer) {
+    float t = wrapPhase(phase() * 0.7, TAU);
+    float seed = hash11(layer + 0.5);
+    // The parting opens towards the floor and widens on the kick.
+    float sway = 0.25 * sin(t + seed * TAU);
+    float parting = (0.28 + 0.12 * (VEIL_HALL.y - xy.y) + 0.3 * kick()) * (0.8 + 0.4 * seed);
+    float open = smoothstep(parting, parting + 0.08, abs(xy.x - sway * (VEIL_HALL.y - xy.y) * 0.4));
+    float folds = xy.x * 9.0 / sizeScale() + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
+    float rate = fwidth(folds);
+    float shade = mix(0.5 + 0.5 * sin(folds), 0.5, smoothstep(0.5, 2.0, rate));
+    float inside = step(abs(xy.x), VEIL_HALL.x) * step(xy.y, VEIL_HALL.y);
+    return vec2(open * inside * (0.35 + 0.35 * shade), shade);
+}
+
+vec3 veilWorld(Ride ride) {
+    float first = mod(ride.along, VEIL_SPACING);
+    vec3 endGlow = palette(wrapPhase(phase() * 0.03, 2.0) + 0.9) * (0.9 + 0.6 * audioSwell());
+    // Behind everything: the glowing end of the hall, brightest in the middle.
+    vec2 centre = ride.rd.xy / max(ride.rd.z, 0.05);
+    vec3 colour = endGlow * (0.15 + 0.6 * exp(-dot(centre, centre) * 2.5));
+    float transmit = 1.0;
+    vec3 sum = vec3(0.0);
+    // The floor under the veils reflects a little of their light.
+    float floorT = ride.rd.y < 0.0 ? (-1.0 - ride.ro.y) / ride.rd.y : 1e4;
+    for (int i = 0; i < VEIL_LAYERS; ++i) {
+        float z = VEIL_SPACING * float(i + 1) - first;
+        float t = z / max(ride.rd.z, 1e-3);
+        if (t > floorT || ride.rd.z <= 0.0) {
+            break;
+        }
+        vec2 xy = ride.ro.xy + ride.rd.xy * t;
+        float layer = mod(floor((ride.along + z) / VEIL_SPACING + 0.5), VEIL_PERIOD / VEIL_SPACING);
+        vec2 fabric = veilFabric(xy, layer);
+        vec3 tint = palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0));
+        // Lit through from behind, and by a wash from the front that swells on the kick.
+        vec3 lit = tint * (0.3 + 1.0 * fabric.y * fabric.y) * (0.9 + 1.2 * kick()) + endGlow * 0.15;
+        vec2 sequinAt = xy * 40.0;
+        vec2 spot = fract(sequinAt) - 0.5;
+        float sequin = step(0.96 - 0.04 * audioTreble(), hash12(floor(sequinAt) + layer)) * smoothstep(0.3, 0.1, length(spot));
+        lit += mix(tint, vec3(1.0), 0.5) * sequin * (0.6 + 2.0 * audioTreble()) * step(fwidth(sequinAt.x), 0.5);
+        float fade = exp(-t * (0.03 + 0.2 * fogAmount()));
+        sum += transmit * fabric.x * lit * fade;
+        transmit *= 1.0 - fabric.x;
+    }
+    if (floorT < 1e3) {
+        vec2 floorAt = ride.ro.xz + ride.rd.xz * floorT;
+        colour = mix(paletteStop(0) * 0.2 + endGlow * 0.12, colour, exp(-floorT * 0.1) * 0.2);
+    }
+    return sum + transmit * colour;
+}
+
+float veilDistance() { return surgingTravel(0.3); }
+
+vec4 veilPassageFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, veilDistance(), VEIL_PERIOD);
+    // Walking height, drifting from side to side of the partings.
+    ride.ro.xy = vec2(0.35 * sin(wrapPhase(phase() * 0.2, TAU)), -0.2);
+    return finish(veilWorld(ride), fragCoord);
+}
+
+vec4 veilPassageCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), veilDistance(), VEIL_PERIOD, vec2(0.0, -0.1), 0.8);
+    return finish(coasterTrack(ride, veilWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glass Pipeworks (308)
+//
+// Flying through a plant of glass pipes: a lattice of clear tubes runs in all three directions,
+// brass couplings where they meet, glowing liquid pumping through them in pulses. The view is
+// tilted through the lattice and rolls slowly. The kick pumps a bright slug of liquid through
+// every pipe, pulses run with the beat clock, the treble sharpens the glints on the glass. Size
+// scales the lattice.
+
+const float PIPE_CELL = 2.0;
+const float PIPE_PERIOD = 48.0;
+
+float pipeScale() { return sizeScale(); }
+float pipeRadius() { return 0.16; }
+
+// The three families of pipes, on the lines where two coordinates are odd: the distance to the
+// nearest pipe and which family it belongs to (0 along x, 1 along y, 2 along z).
+vec2 pipeNearest(vec3 w) {
+    vec3 c = mod(w, PIPE_CELL) - 0.5 * PIPE_CELL;
+    float alongX = length(c.yz) - pipeRadius();
+    float alongY = length(c.xz) - pipeRadius();
+    float alongZ = length(c.xy) - pipeRadius() * 1.3;
+    float best = min(alongX, min(alongY, alongZ));
+    return vec2(best, best == alongX ? 0.0 : best == alongY ? 1.0 : 2.0);
+}
+
+float pipeMap(vec3 q) { return pipeNearest(q / pipeScale()).x * pipeScale(); }
+
+vec3 pipeBackdrop(vec3 rd) {
+    return mix(paletteStop(0) * 0.15, paletteStop(3) * 0.35, 0.5 + 0.5 * rd.y);
+}
+
+vec3 pipeWorld(Ride ride) {
+    float t = 0.02;
+    bool hit;
+    float far = 28.0 * pipeScale();
+    RIDE_MARCH(pipeMap, ride, 80, far, t, hit);
+    t = min(t, far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 w = q / pipeScale();
+    vec2 nearest = pipeNearest(w);
+    vec3 n;
+    BORE_NORMAL(pipeMap, q, n);
+    float facing = max(dot(n, -ride.rd), 0.0);
+    float fresnel = pow(1.0 - facing, 3.0);
+    // Where along its pipe the hit is, and which pipe.
+    float along = nearest.y < 0.5 ? w.x : nearest.y < 1.5 ? w.y : w.z;
+    vec3 c = floor(w / PIPE_CELL);
+    float pipeId = hash12(mod(nearest.y < 0.5 ? c.yz : nearest.y < 1.5 ? c.xz : c.xy, 64.0) + nearest.y * 17.0);
+    float flow = along * 0.25 - wrapPhase(phase() * 0.4 + pipeId * 3.0, 1.0) - beatClock() * 0.5 * (0.5 + pipeId);
+    float slug = exp(-abs(fract(flow) - 0.5) * 12.0);
+    vec3 liquid = palette(pipeId * 1.6 + wrapPhase(phase() * 0.03, 2.0)) * (0.25 + 0.9 * slug + 1.4 * kick() * slug);
+    // Looking through the middle of a pipe shows more liquid than its rim.
+    vec3 colour = liquid * facing * facing + pipeBackdrop(reflect(ride.rd, n)) * (0.2 + 0.8 * fresnel);
+    colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.3, 0.8, -0.5))), 0.0), 30.0 + 90.0 * audioTreble()) * 0.7;
+    // Brass couplings where the pipes cross.
+    float coupling = smoothstep(0.3, 0.26, abs(mod(along, PIPE_CELL) - 1.0));
+    float rate = fwidth(along);
+    coupling = mix(coupling, 0.1, smoothstep(0.05, 0.2, rate));
+    vec3 brass = mix(paletteStop(2), vec3(0.9, 0.7, 0.3), 0.5) * (0.3 + 0.7 * facing) + vec3(1.0) * fresnel * 0.3;
+    colour = mix(colour, brass, coupling);
+    if (!hit && t >= far) {
+        colour = pipeBackdrop(ride.rd);
+    }
+    vec3 haze = pipeBackdrop(ride.rd) + paletteStop(1) * 0.1 * (1.0 + kick());
+    return applyFog(colour, t / pipeScale() * 0.8, haze);
+}
+
+vec4 glassPipeworksFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, surgingTravel(0.4), PIPE_PERIOD * pipeScale());
+    // Tilted through the lattice and rolling slowly, in the open middle of a cell.
+    float roll = 0.35 * sin(wrapPhase(phase() * 0.1, TAU));
+    ride.rd = boreAim(rot2(roll) * p, vec3(0.22, 0.15, 1.0), 0.85);
+    return finish(pipeWorld(ride), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Möbius Ride (309)
+//
+// Riding along a Möbius strip hung in space: a broad band with a lit racing lane that twists as
+// it goes round, so the world rolls over the rider and the far side of the loop wheels across
+// the starry sky overhead. Chevrons stream along the lane and lights line its edges. The kick
+// flares the edge lights, chevrons race with the beat clock, the treble sets the stars
+// twinkling. Size scales the band's width.
+
+const float MOBIUS_RADIUS = 3.0;
+const float MOBIUS_PERIOD = 4.0 * PI * MOBIUS_RADIUS;  // twice round brings the rider back
+const float MOBIUS_CHEVRONS = 48.0;                    // chevrons once round
+
+float mobiusHalfWidth() { return 0.7 * sizeScale(); }
+
+// The band in its own frame at angle a round the loop: across (u) and through (v).
+vec2 mobiusLocal(vec3 p, out float a) {
+    a = atan(p.z, p.x);
+    vec2 rv = vec2(length(p.xz) - MOBIUS_RADIUS, p.y);
+    return rot2(-0.5 * a) * rv;
+}
+
+float mobiusMap(vec3 p) {
+    float a;
+    vec2 uv = mobiusLocal(p, a);
+    vec2 d = abs(uv) - vec2(mobiusHalfWidth(), 0.03);
+    return 0.6 * (length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));
+}
+
+vec3 mobiusSky(vec3 rd) {
+    vec3 colour = mix(paletteStop(0) * 0.1, paletteStop(1) * 0.3, 0.5 + 0.5 * rd.y);
+    colour += palette(0.8 + 0.3 * rd.x) * 0.25 * exp(-abs(rd.y - 0.2 * rd.x) * 4.0);
+    vec2 grid = rd.xz / (1.3 + rd.y) * 120.0;
+    colour += vec3(0.9) * starField(grid, 0.88, wrapPhase(phase() * (2.0 + 6.0 * audioTreble()), TAU));
+    return colour;
+}
+
+vec4 mobiusRideFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(surgingTravel(0.4), MOBIUS_PERIOD);
+    float theta = distance / MOBIUS_RADIUS;
+    // The band's frame at the rider: the centre line, its tangent and the twisted normal.
+    vec3 radial = vec3(cos(theta), 0.0, sin(theta));
+    vec3 tangent = vec3(-sin(theta), 0.0, cos(theta));
+    vec2 twist = rot2(0.5 * theta) * vec2(0.0, 1.0);
+    vec3 normal = radial * twist.x + vec3(0.0, twist.y, 0.0);
+    vec3 ro = radial * MOBIUS_RADIUS + normal * 0.3;
+    // Look along the band and a little down at the lane, rolled with the twist.
+    vec3 f = normalize(tangent - 0.18 * normal);
+    vec3 r = normalize(cross(normal, f));
+    vec3 u = cross(f, r);
+    vec3 rd = normalize(f * 0.8 + r * p.x + u * p.y);
+    float t = 0.02;
+    bool hit = false;
+    for (int i = 0; i < 80; ++i) {
+        float d = mobiusMap(ro + rd * t);
+        if (d < 0.0008 * t) {
+            hit = true;
+            break;
+        }
+        t += d;
+        if (t > 14.0) {
+            break;
+        }
+    }
+    vec3 colour = mobiusSky(rd);
+    if (hit) {
+        vec3 at = ro + rd * t;
+        vec3 n;
+        BORE_NORMAL(mobiusMap, at, n);
+        n = dot(n, rd) > 0.0 ? -n : n;
+        float a;
+        vec2 uv = mobiusLocal(at, a);
+        float across = abs(uv.x) / mobiusHalfWidth();
+        // Chevrons along the lane, symmetric across it so the twist's seam never shows.
+        float s = a / TAU * MOBIUS_CHEVRONS;
+        float chev = fract(s + across * 0.8 - beatClock() * 0.8 - wrapPhase(phase() * 0.5, 1.0));
+        float rate = fwidth(s) + fwidth(across);
+        float chevron = mix(smoothstep(0.5, 0.45, abs(chev - 0.5) * 2.0 - 0.2) , 0.4, smoothstep(0.2, 0.6, rate)) * step(across, 0.6);
+        vec3 deck = mix(paletteStop(0) * 0.4, paletteStop(3) * 0.6, 0.5 + 0.5 * across);
+        vec3 lane = palette(s / MOBIUS_CHEVRONS * 2.0 + wrapPhase(phase() * 0.05, 2.0));
+        vec3 sun = normalize(vec3(0.4, 0.8, 0.3));
+        vec3 albedo = mix(deck, lane, chevron * 0.8);
+        colour = boreShade(albedo, n, rd, sun, vec3(1.1), 30.0, 0.5) + albedo * 0.25;
+        // Lights along both edges, flaring on the kick.
+        float edge = smoothstep(0.9, 1.0, across);
+        colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * 0.5)) * edge * (0.6 + 1.6 * kick());
+        colour = applyFog(colour, t, mobiusSky(rd) * 0.6);
+    }
+    return finish(colour, fragCoord);
+}
