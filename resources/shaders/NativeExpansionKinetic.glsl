@@ -1,2 +1,1003 @@
-// NativeExpansionKinetic: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// NativeExpansionKinetic: kinetic sculptures and machines of light, watched from a still camera
+// (none of them travels). Each scene is a function `vec4 <stem>Fragment(vec2 fragCoord)` built on
+// the helper kit of the prelude.
+
+// ---------------------------------------------------------------------------------------------
+// Pin Art (320)
+//
+// The pin-impression toy: a board of steel pins seen a little from the side, pushed out from
+// behind by round forms that wander over it, so the forms stand out as a relief of shiny pin
+// heads on their shafts. Size scales the forms. The kick pushes the pins out in a ring that runs
+// from the middle, the swell swells the forms, the treble sharpens the glints.
+
+const float PIN_PITCH = 0.05;
+const float PIN_REACH = 0.1;             // the farthest a pin slides out of the board
+const vec2 PIN_LEAN = vec2(0.55, 0.42);  // how far a head shifts on screen per unit it stands out
+
+// How far the pin at board point b stands out: the highest of three round forms pressing from
+// behind, each on its own bounded path, and the kick's ring.
+float pinHeight(vec2 b) {
+    float t = phase();
+    float radius = 0.26 * min(sizeScale(), 1.6) * (1.0 + 0.2 * audioSwell());
+    float h = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        float k = float(i);
+        vec2 centre = vec2(0.55 * sin(wrapPhase(t * (0.17 + 0.05 * k), TAU) + 2.1 * k),
+                           0.28 * sin(wrapPhase(t * (0.23 - 0.04 * k), TAU) + 1.3 * k));
+        float r = radius * (1.0 - 0.22 * k);
+        vec2 d = (b - centre) / r;
+        h = max(h, sqrt(max(1.0 - dot(d, d), 0.0)));
+    }
+    float ringAt = length(b) * 9.0 - wrapPhase(beatClock() * 3.0, TAU);
+    float ring = kick() * (0.5 + 0.5 * cos(ringAt)) * smoothstep(1.2, 0.2, length(b));
+    float rest = 0.05 * hash12(floor(b / PIN_PITCH) + 3.0);
+    return PIN_REACH * clamp(max(h, 0.55 * ring) + rest, 0.0, 1.0);
+}
+
+// A chrome pin reflects the studio: bright above, the palette's dark colour below.
+vec3 pinStudio(vec3 r) {
+    vec3 below = paletteStop(0) * 0.15;
+    vec3 above = mix(paletteStop(2), vec3(1.0), 0.35);
+    return mix(below, above, smoothstep(-0.3, 0.6, r.y)) + vec3(1.0) * smoothstep(0.75, 0.95, r.y) * 0.6;
+}
+
+vec4 pinArtFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    vec2 cell0 = floor(p / PIN_PITCH);
+    float best = -1.0;
+    vec3 n = vec3(0.0, 0.0, 1.0);
+    float height = 0.0;
+    float headHit = 0.0;
+    float headR = 0.42 * PIN_PITCH;
+    float shaftR = 0.13 * PIN_PITCH;
+    // A head leans up and to the right of its hole: only the holes below and left can reach p.
+    for (int j = -2; j <= 0; ++j) {
+        for (int i = -2; i <= 0; ++i) {
+            vec2 b = (cell0 + vec2(float(i), float(j)) + 0.5) * PIN_PITCH;
+            float h = pinHeight(b);
+            vec2 head = b + h * PIN_LEAN;
+            vec2 d = (p - head) / headR;
+            float dd = dot(d, d);
+            if (dd < 1.0 && h + 0.01 > best) {
+                best = h + 0.01;
+                n = vec3(d, sqrt(1.0 - dd));
+                height = h;
+                headHit = 1.0;
+            }
+            vec2 axis = head - b;
+            float len2 = max(dot(axis, axis), 1e-8);
+            float s = clamp(dot(p - b, axis) / len2, 0.0, 1.0);
+            vec2 off = p - b - axis * s;
+            float across = length(off) / shaftR;
+            if (across < 1.0 && h * s > best) {
+                best = h * s;
+                vec2 side = normalize(vec2(-axis.y, axis.x));
+                float u = dot(off, side) / shaftR;
+                n = normalize(vec3(side * u, sqrt(max(1.0 - u * u, 0.0))));
+                height = h * s;
+                headHit = 0.0;
+            }
+        }
+    }
+    vec3 light = normalize(vec3(-0.5, 0.65, 0.6));
+    // The board: dark perforated plate, shaded by the pins standing over it.
+    vec2 hole = fract(p / PIN_PITCH) - 0.5;
+    vec3 colour = paletteStop(0) * 0.18 + paletteStop(1) * 0.06 * smoothstep(0.2, 0.45, length(hole));
+    if (best >= 0.0) {
+        float lift = height / PIN_REACH;
+        vec3 view = normalize(vec3(-PIN_LEAN * 0.6, 1.0));
+        vec3 r = reflect(-view, n);
+        float diffuse = max(dot(n, light), 0.0);
+        float spec = pow(max(dot(r, light), 0.0), 24.0 + 40.0 * audioTreble());
+        // The relief takes its colour from how far out it stands; the kick floods it.
+        vec3 tint = palette(0.15 + 0.8 * lift + 0.3 * kick());
+        vec3 steel = pinStudio(r) * mix(vec3(1.0), tint, 0.55);
+        vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * spec * 0.7;
+        metal *= mix(0.55, 1.0, headHit) * (0.55 + 0.45 * lift + 0.35 * kick() * lift);
+        // Pins deep in the board sink into its shadow.
+        colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.12);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kinetic Rain (321)
+//
+// The hall of hanging droplets: a grid of polished copper drops, each on its own fine wire from
+// the ceiling, rising and falling together in slow waves that shape the whole grid into a
+// flowing surface; the camera looks up at it from below and drifts round it. Size scales the
+// waves. The kick sends a ring through the grid, the swell deepens the waves, the treble lights
+// the wires.
+
+const float RAIN_SPACING = 0.3;
+const float RAIN_HALF = 7.0;    // the grid is 15 × 15 drops
+const float RAIN_DROP = 0.085;  // drop radius
+const float RAIN_CEILING = 1.8;
+
+float rainLevel(vec2 cell) {
+    float t = phase();
+    vec2 g = cell * RAIN_SPACING / sizeScale();
+    float a = sin(g.x * 1.3 + wrapPhase(t * 0.5, TAU)) * cos(g.y * 1.1 - wrapPhase(t * 0.37, TAU));
+    float b = sin(length(g - vec2(0.8, -0.5)) * 1.7 - wrapPhase(t * 0.6, TAU));
+    float ring = sin(length(cell) * 0.9 - wrapPhase(beatClock() * 2.5, TAU)) * kick();
+    return (0.3 + 0.15 * audioSwell()) * (a + 0.6 * b) + 0.22 * ring;
+}
+
+vec3 rainHall(vec3 rd) {
+    vec3 low = paletteStop(0) * 0.2;
+    vec3 high = mix(paletteStop(3), paletteStop(4), 0.5) * 0.55;
+    vec3 colour = mix(low, high, smoothstep(-0.3, 0.8, rd.y));
+    // Skylights in the ceiling.
+    vec2 sky = rd.xz / max(rd.y, 0.05);
+    vec2 frame = abs(fract(sky * 0.5) - 0.5);
+    colour += vec3(0.9, 0.95, 1.0) * 0.35 * smoothstep(0.2, 0.25, min(frame.x, frame.y)) * smoothstep(0.1, 0.5, rd.y);
+    return colour;
+}
+
+vec4 kineticRainFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float orbit = 0.5 * sin(wrapPhase(phase() * 0.07, TAU));
+    vec3 ro = vec3(5.2 * sin(orbit), -1.7, -5.2 * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1, 0.0), 1.4);
+    vec3 colour = rainHall(rd);
+    // Every drop hangs inside its own column of the grid, so the ray walks the columns it
+    // crosses, nearest first, and the first drop it meets is the one it sees; the wires are
+    // found on the way by how close the ray passes each column's axis.
+    float pixel = 1.4 / (uResolution.y * zoomLevel());
+    vec2 o = ro.xz / RAIN_SPACING + 0.5;
+    vec2 d = rd.xz / RAIN_SPACING;
+    d = vec2(abs(d.x) < 1e-6 ? 1e-6 : d.x, abs(d.y) < 1e-6 ? 1e-6 : d.y);
+    vec2 lo = vec2(-RAIN_HALF);
+    vec2 hi = vec2(RAIN_HALF + 1.0);
+    vec2 tA = (lo - o) / d;
+    vec2 tB = (hi - o) / d;
+    float tIn = max(max(min(tA.x, tB.x), min(tA.y, tB.y)), 0.0);
+    float tOut = min(max(tA.x, tB.x), max(tA.y, tB.y));
+    float tHit = -1.0;
+    vec3 centre = vec3(0.0);
+    float wire = 0.0;
+    if (tIn < tOut) {
+        vec2 cell = floor(o + d * (tIn + 1e-4));
+        vec2 stepDir = sign(d);
+        vec2 next = (cell + max(stepDir, 0.0) - o) / d;
+        vec2 delta = abs(1.0 / d);
+        for (int i = 0; i < 34; ++i) {
+            if (any(lessThan(cell, lo)) || any(greaterThanEqual(cell, hi))) {
+                break;
+            }
+            vec2 at = cell * RAIN_SPACING;
+            vec3 c = vec3(at.x, rainLevel(cell), at.y);
+            vec3 oc = ro - c;
+            float b = dot(oc, rd);
+            float h = b * b - dot(oc, oc) + RAIN_DROP * RAIN_DROP;
+            // The wire: where the ray passes the column's axis, if that is above the drop.
+            vec2 ocx = ro.xz - at;
+            float tw = -dot(ocx, rd.xz) / max(dot(rd.xz, rd.xz), 1e-6);
+            float yw = ro.y + rd.y * tw;
+            float miss = length(ocx + rd.xz * tw);
+            if (tw > 0.0 && yw > c.y && yw < RAIN_CEILING && (h < 0.0 || tw < -b - sqrt(max(h, 0.0)))) {
+                wire = max(wire, smoothstep(1.5 * pixel * tw, 0.0, miss - 0.003));
+            }
+            if (h > 0.0) {
+                tHit = -b - sqrt(h);
+                centre = c;
+                break;
+            }
+            if (next.x < next.y) {
+                cell.x += stepDir.x;
+                next.x += delta.x;
+            } else {
+                cell.y += stepDir.y;
+                next.y += delta.y;
+            }
+        }
+    }
+    vec3 wireColour = mix(paletteStop(2), vec3(1.0), 0.5) * (0.25 + 0.6 * audioTreble());
+    colour = mix(colour, wireColour, wire * 0.6);
+    if (tHit > 0.0) {
+        vec3 pos = ro + rd * tHit;
+        vec3 n = (pos - centre) / RAIN_DROP;
+        vec3 r = reflect(rd, n);
+        vec3 light = normalize(vec3(0.4, 0.8, -0.3));
+        float fresnel = 0.6 + 0.4 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+        vec3 copper = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y);
+        // Each drop's colour follows its height in the wave; the kick lights the risen ones.
+        float level = centre.y / 0.9;
+        vec3 tint = palette(0.3 + 0.5 * level + 0.4 * kick());
+        vec3 drop = rainHall(r) * mix(copper, tint, 0.45) * fresnel * 2.0;
+        drop += vec3(1.0) * pow(max(dot(r, light), 0.0), 40.0) * 0.8;
+        drop += tint * kick() * 0.35 * smoothstep(-0.2, 0.8, level);
+        colour = applyFog(drop, tHit * 0.35, rainHall(rd) * 0.8);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plasma Globe (322)
+//
+// The plasma ball on its black stand: a glass sphere with a glowing electrode at its centre,
+// branching filaments of plasma crawling out to the glass where they end in bright spots, the
+// glass catching a window's highlight and the room lit by its glow. Size scales the globe. The
+// kick fires more filaments and brightens them, the swell thickens them, the treble forks them.
+
+const int PLASMA_FILAMENTS = 9;
+
+float plasmaRadius() { return min(0.2 + 0.1 * sizeScale(), 0.45); }
+vec2 plasmaCentre() { return vec2(0.0, 0.06); }
+
+// Where filament i touches the glass: a wandering angle, all bounded.
+float plasmaAngle(float k) {
+    float t = phase();
+    return k * (TAU / float(PLASMA_FILAMENTS)) + 0.6 * sin(wrapPhase(t * (0.3 + 0.07 * k), TAU) + k * 1.7);
+}
+
+vec4 plasmaGlobeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float radius = plasmaRadius();
+    vec2 q = p - plasmaCentre();
+    float r = length(q);
+    vec3 glowColour = palette(0.55 + 0.1 * sin(wrapPhase(t * 0.2, TAU)));
+    float energy = 0.55 + 0.75 * kick() + 0.2 * audioSwell();
+    // The room: a dark wall washed by the globe's glow, a table top below the stand.
+    vec3 colour = paletteStop(0) * 0.12 + glowColour * 0.35 * energy * glowFalloff(r, radius * 1.2);
+    float table = step(p.y, -radius - 0.17);
+    colour = mix(colour, paletteStop(0) * 0.2 + glowColour * 0.25 * energy * exp(-abs(p.x) * 2.5) * smoothstep(-0.7, -radius - 0.17, p.y), table);
+    // The stand: a black cylinder with a sheen down its side.
+    vec2 s = p - vec2(0.0, plasmaCentre().y - radius - 0.08);
+    float standWidth = 0.45 * radius + 0.25 * radius * smoothstep(0.08, -0.1, s.y);
+    if (abs(s.x) < standWidth && s.y < 0.06 && s.y > -0.1 - 0.17 + 0.02) {
+        float u = s.x / standWidth;
+        vec3 nrm = vec3(u, 0.0, sqrt(1.0 - u * u));
+        float sheen = pow(max(dot(nrm, normalize(vec3(-0.6, 0.2, 0.8))), 0.0), 12.0);
+        colour = paletteStop(0) * 0.08 + vec3(0.8) * sheen * 0.5 + glowColour * 0.2 * energy * max(nrm.z, 0.0);
+    }
+    if (r < radius) {
+        vec2 d = q / radius;
+        float z = sqrt(max(1.0 - dot(d, d), 0.0));
+        vec3 n = vec3(d, z);
+        // Inside: thin gas glowing round the electrode.
+        vec3 inside = paletteStop(0) * 0.1 + glowColour * 0.3 * energy * exp(-r / radius * 3.0);
+        float electrode = radius * 0.16;
+        float a = atan(q.y, q.x);
+        float branches = 0.0;
+        float tips = 0.0;
+        for (int i = 0; i < PLASMA_FILAMENTS; ++i) {
+            float k = float(i);
+            // The last filaments come only with the kick.
+            float present = i < 5 ? 1.0 : smoothstep(0.15 * (k - 4.0), 0.15 * (k - 4.0) + 0.2, kick());
+            if (present <= 0.0) {
+                continue;
+            }
+            float target = plasmaAngle(k);
+            float along = clamp((r - electrode) / (radius - electrode), 0.0, 1.0);
+            // The filament wriggles more the further it reaches.
+            float wiggle = (noise2(vec2(along * 5.0 + k * 7.0, wrapPhase(t * 1.3, 64.0) + k)) - 0.5) * 0.9 * along;
+            float da = mod(a - target - wiggle + PI, TAU) - PI;
+            float dist = abs(da) * r;
+            float width = radius * (0.012 + 0.012 * audioSwell());
+            float core = glowFalloff(dist, width) * smoothstep(electrode * 0.8, electrode * 1.3, r);
+            // The treble forks it: a branch splits off halfway.
+            float fork = da + 0.35 * along * along * (0.5 + audioTreble());
+            float forkDist = abs(mod(fork + PI, TAU) - PI) * r;
+            core += 0.6 * audioTreble() * glowFalloff(forkDist, width) * smoothstep(0.45, 0.7, along);
+            branches += core * present;
+            vec2 tip = vec2(cos(target), sin(target)) * radius * 0.97;
+            tips += present * glowFalloff(length(q - tip), radius * 0.05);
+        }
+        vec3 plasma = incandescent(glowColour, 0.2) * branches * energy * 0.9 + incandescent(palette(0.85), 0.3) * tips * energy * 0.7;
+        float centre = glowFalloff(r, electrode * 0.7);
+        inside += plasma + incandescent(glowColour, 0.35) * centre * (0.8 + 0.6 * kick());
+        // The glass: a rim where it is seen edge-on, a window's highlight and a faint reflection.
+        float fresnel = pow(1.0 - z, 3.0);
+        vec3 light = normalize(vec3(-0.5, 0.55, 0.7));
+        vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
+        float spec = pow(max(dot(n, h), 0.0), 80.0);
+        vec3 glass = inside * (1.0 - 0.5 * fresnel) + mix(paletteStop(3), vec3(1.0), 0.4) * fresnel * 0.5 + vec3(1.0) * spec * 0.8;
+        float edge = smoothstep(radius, radius - 2.0 * fwidth(r), r);
+        colour = mix(colour, glass, edge);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jacob's Ladder (323)
+//
+// The climbing arc: two steel rods rising in a V from their insulators, and between them an
+// electric arc that catches at the bottom, climbs as it stretches, bows upward in the hot air
+// and breaks at the top, the next one already catching below. The arc lights the rods and the
+// workshop wall behind. Size scales the ladder. The beat clock drives the climb, the kick
+// flashes the arc and doubles it, the treble makes it crackle.
+
+float ladderHalfWidth(float y) { return 0.03 + 0.3 * (y + 0.5); }
+
+// The height of arc `k` of the cycle (0…1 up the rods) and how bright it is.
+vec2 ladderArc(float clock, float k) {
+    float f = fract(clock + k * 0.5);
+    float bright = smoothstep(0.0, 0.05, f) * (1.0 - smoothstep(0.9, 1.0, f));
+    return vec2(f, bright);
+}
+
+vec4 jacobsLadderFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord) / min(0.8 + 0.2 * sizeScale(), 1.3);
+    float t = phase();
+    float clock = t * 0.22 + beatClock() * 0.35;
+    vec3 arcColour = palette(0.45 + 0.2 * sin(wrapPhase(t * 0.15, TAU)));
+    float flash = 0.7 + 0.9 * kick();
+    // Light of the arcs: where they are now, for the wall and rods.
+    float arcs = 0.0;
+    vec2 lightAt = vec2(0.0);
+    float lightSum = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        vec2 arc = ladderArc(clock, float(k));
+        float y = -0.45 + 0.95 * arc.x;
+        float w = ladderHalfWidth(y);
+        float lift = 0.06 + 0.1 * arc.x;
+        float x = p.x / w;
+        // The arc bows upward in the middle and trembles; the treble makes it crackle.
+        float jitter = (noise2(vec2(x * (3.0 + 4.0 * audioTreble()), wrapPhase(t * 6.0, 256.0) + 9.0 * float(k))) - 0.5) * (0.05 + 0.03 * audioTreble());
+        float arcY = y + lift * (1.0 - x * x) + jitter * (1.0 - x * x);
+        float inside = smoothstep(1.05, 0.98, abs(x));
+        float d = abs(p.y - arcY);
+        float width = 0.004 + 0.006 * kick();
+        float second = k == 0 ? kick() * glowFalloff(abs(p.y - arcY - 0.03 * (1.0 - x * x)), width) : 0.0;
+        arcs += (glowFalloff(d, width) * 1.2 + 0.35 * glowFalloff(d, width * 6.0) + 0.6 * second) * inside * arc.y;
+        lightAt += vec2(0.0, y + 0.6 * lift) * arc.y;
+        lightSum += arc.y;
+    }
+    lightAt /= max(lightSum, 1e-3);
+    float lamp = lightSum * flash;
+    // The wall: brick courses lit by the arc.
+    vec2 b = p * vec2(7.0, 14.0);
+    b.x += 0.5 * mod(floor(b.y), 2.0);
+    vec2 mortar = abs(fract(b) - 0.5);
+    float brick = smoothstep(0.47, 0.43, max(mortar.x * 1.0, mortar.y));
+    float grain = noise2(floor(b) * 3.1);
+    vec3 wall = mix(paletteStop(0) * 0.5, paletteStop(1) * 0.6, grain * brick) * (0.35 + 0.65 * brick);
+    float lit = 0.08 + 0.5 * lamp * glowFalloff(length(p - lightAt), 0.35);
+    vec3 colour = wall * (lit * mix(vec3(1.0), arcColour * 1.6, 0.6));
+    // The bench top.
+    if (p.y < -0.55) {
+        colour = paletteStop(0) * 0.12 + arcColour * 0.25 * lamp * exp(-abs(p.x) * 3.0) * smoothstep(-0.85, -0.55, p.y);
+    }
+    // The two rods: steel cylinders lit from the arc's side.
+    for (int s = -1; s <= 1; s += 2) {
+        float y = clamp(p.y, -0.55, 0.55);
+        float cx = float(s) * ladderHalfWidth(y);
+        float rodR = 0.012;
+        float u = (p.x - cx) / rodR;
+        if (abs(u) < 1.0 && p.y > -0.55 && p.y < 0.52) {
+            vec3 n = vec3(u, 0.0, sqrt(1.0 - u * u));
+            vec3 toArc = normalize(vec3(lightAt.x - cx, lightAt.y - p.y, 0.2));
+            float diffuse = max(dot(n, toArc), 0.0);
+            float spec = pow(max(dot(reflect(-toArc, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
+            vec3 steel = mix(paletteStop(3), vec3(0.7), 0.5);
+            colour = steel * (0.12 + 0.6 * diffuse * lamp) + arcColour * spec * lamp;
+        }
+        // The insulators at the foot: ribbed ceramic.
+        vec2 ins = p - vec2(float(s) * ladderHalfWidth(-0.55), -0.62);
+        if (abs(ins.x) < 0.035 && abs(ins.y) < 0.07) {
+            float u2 = ins.x / 0.035;
+            float rib = 0.75 + 0.25 * sin(ins.y * 140.0);
+            vec3 n = vec3(u2, 0.0, sqrt(1.0 - u2 * u2));
+            colour = mix(paletteStop(4), vec3(0.9), 0.4) * rib * (0.15 + 0.5 * max(dot(n, normalize(vec3(-float(s), 1.0, 0.6))), 0.0) * (0.4 + lamp));
+        }
+    }
+    colour += incandescent(arcColour, 0.45) * arcs * flash;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prism Carousel (325)
+//
+// A carousel whose riders are glass prisms: a turning platform under a striped canopy, six
+// poles carrying triangular prisms that rise and fall as they go round, each throwing a fan of
+// spectrum onto the platform, bulbs round the rim. The camera looks down on it from the side.
+// Size scales the carousel. The beat clock spins it, the kick lifts the prisms and lights the
+// bulbs, the swell widens the spectra.
+
+const float CAROUSEL_SEATS = 6.0;
+
+float carouselSpin() { return wrapPhase(phase() * 0.25 + beatClock() * 0.6, TAU); }
+
+float sdTriangularPrism(vec3 p, vec2 h) {
+    vec3 q = abs(p);
+    return max(q.z - h.y, max(q.x * 0.866025 + p.y * 0.5, -p.y) - h.x * 0.5);
+}
+
+// The seat of p's sector, in the sector's own frame: x out from the pole, z along the rim.
+vec3 carouselSeat(vec3 p, out float seat) {
+    float sector = TAU / CAROUSEL_SEATS;
+    float a = atan(p.z, p.x) + carouselSpin();
+    seat = floor(a / sector + 0.5);
+    float local = a - seat * sector;
+    float r = length(p.xz);
+    return vec3(r * cos(local) - 1.0, p.y, r * sin(local));
+}
+
+float carouselLift(float seat) {
+    return 0.12 * sin(wrapPhase(phase() * 0.9, TAU) + seat * 2.1) + 0.1 * kick();
+}
+
+// x: distance, y: material (0 platform, 1 canopy, 2 pole, 3 prism).
+vec2 carouselField(vec3 p) {
+    float platform = sdCappedCylinder(p + vec3(0.0, 0.55, 0.0), 1.45, 0.05);
+    float canopyY = p.y - 1.15;
+    float canopy = max(sdCappedCylinder(p - vec3(0.0, 1.15, 0.0), 1.5, 0.35), canopyY * 0.8 + length(p.xz) * 0.35 - 0.28);
+    canopy = max(canopy, -(p.y - 0.95));
+    float centre = sdCappedCylinder(p - vec3(0.0, 0.3, 0.0), 0.14, 0.9);
+    vec2 best = vec2(platform, 0.0);
+    if (canopy < best.x) best = vec2(canopy, 1.0);
+    if (centre < best.x) best = vec2(centre, 2.0);
+    // The riders keep to a ring round the pole: away from it their seats need not be found.
+    float ring = abs(length(p.xz) - 1.0) - 0.4;
+    if (ring > best.x) {
+        return best;
+    }
+    float seat;
+    vec3 q = carouselSeat(p, seat);
+    float pole = sdCappedCylinder(q - vec3(0.0, 0.3, 0.0), 0.018, 0.85);
+    // The prism, turned to show its triangle to the rim and swaying about its pole.
+    vec3 s = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
+    s.xz = rot2(0.6 * sin(wrapPhase(phase() * 0.5, TAU) + seat)) * s.xz;
+    float prism = sdTriangularPrism(s.zyx + vec3(0.0, 0.08, 0.0), vec2(0.36, 0.1)) - 0.008;
+    if (pole < best.x) best = vec2(pole, 2.0);
+    if (prism < best.x) best = vec2(prism, 3.0);
+    return best;
+}
+
+vec3 carouselSky(vec3 rd) {
+    return mix(paletteStop(0) * 0.15, mix(paletteStop(3), paletteStop(0), 0.5) * 0.4, smoothstep(-0.4, 0.6, rd.y));
+}
+
+vec4 prismCarouselFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = sizeScale();
+    float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU));
+    // A larger carousel comes nearer, never so near that the camera rides it.
+    float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
+    vec3 ro = vec3(3.9 * sin(view), 1.9, -3.9 * cos(view)) / near;
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15, 0.0), 1.3);
+    vec3 colour = carouselSky(rd);
+    // The ground: a dark fairground with the carousel's light pooled round it.
+    if (rd.y < 0.0) {
+        vec3 g = ro + rd * ((-0.6 - ro.y) / rd.y);
+        colour = paletteStop(0) * 0.1 + palette(0.3) * 0.2 * exp(-max(length(g.xz) - 1.4, 0.0) * 1.2);
+    }
+    // The carousel stands inside a drum of radius 1.55 from the ground to the canopy's peak:
+    // the march runs only across it.
+    float b = dot(ro.xz, rd.xz);
+    float a2 = max(dot(rd.xz, rd.xz), 1e-6);
+    float disc = b * b - a2 * (dot(ro.xz, ro.xz) - 1.55 * 1.55);
+    float t = 0.0;
+    float tEnd = -1.0;
+    if (disc > 0.0) {
+        float s = sqrt(disc);
+        vec2 side = vec2(-b - s, -b + s) / a2;
+        vec2 slab = (vec2(-0.62, 1.55) - ro.y) / rd.y;
+        t = max(max(side.x, min(slab.x, slab.y)), 0.0);
+        tEnd = min(side.y, max(slab.x, slab.y));
+    }
+    bool hit = false;
+    vec2 f = vec2(0.0);
+    for (int i = 0; i < 24; ++i) {
+        if (t > tEnd) {
+            break;
+        }
+        f = carouselField(ro + rd * t);
+        if (f.x < 0.001 * (1.0 + t)) {
+            hit = true;
+            break;
+        }
+        t += f.x;
+    }
+    if (hit) {
+        vec3 pos = ro + rd * t;
+        const vec2 e = vec2(0.002, -0.002);
+        vec3 n = normalize(e.xyy * carouselField(pos + e.xyy).x + e.yyx * carouselField(pos + e.yyx).x +
+                           e.yxy * carouselField(pos + e.yxy).x + e.xxx * carouselField(pos + e.xxx).x);
+        vec3 light = normalize(vec3(-0.4, 0.9, -0.3));
+        float diffuse = max(dot(n, light), 0.0);
+        vec3 r = reflect(rd, n);
+        float spec = pow(max(dot(r, light), 0.0), 32.0);
+        float seat;
+        vec3 q = carouselSeat(pos, seat);
+        float a = atan(pos.z, pos.x) + carouselSpin();
+        if (f.y < 0.5) {
+            // The platform: painted boards, each prism's spectrum fanning out behind it.
+            float boards = 0.8 + 0.2 * step(0.5, fract(length(pos.xz) * 6.0));
+            vec3 deck = mix(paletteStop(0), paletteStop(1), 0.3) * 0.45 * boards;
+            float fan = q.z / max(q.x + 0.25, 0.05);
+            float spread = 0.8 + 0.6 * audioSwell();
+            float band = clamp(fan / spread * 0.5 + 0.5, 0.0, 1.0);
+            float inFan = smoothstep(1.0, 0.85, abs(fan / spread)) * smoothstep(-0.2, 0.05, q.x) * step(0.0, pos.y + 0.49);
+            vec3 spectrum = palette(band * 2.0) * 1.2;
+            colour = deck * (0.3 + 0.7 * diffuse) + spectrum * inFan * 0.8 * (0.7 + 0.5 * kick());
+            // Bulbs on the rim, blinking round with the beat.
+            float bulbs = 0.5 + 0.5 * cos(a * 24.0 + wrapPhase(beatClock() * 4.0, TAU));
+            colour += palette(0.7 + 0.1 * seat) * smoothstep(1.38, 1.45, length(pos.xz)) * (0.4 + 0.8 * bulbs * (0.4 + kick()));
+        } else if (f.y < 1.5) {
+            // The canopy: stripes in two palette colours.
+            float stripe = step(0.5, fract(a / TAU * 24.0));
+            vec3 cloth = mix(paletteStop(1), paletteStop(4), stripe) * 0.8;
+            colour = cloth * (0.3 + 0.7 * max(dot(n, normalize(vec3(0.2, -0.3, -1.0))) * 0.3 + diffuse, 0.0));
+            float bulbs = 0.5 + 0.5 * cos(a * 24.0 - wrapPhase(beatClock() * 4.0, TAU));
+            colour += palette(0.6) * smoothstep(0.03, 0.0, abs(pos.y - 0.85)) * (0.4 + 0.8 * bulbs * (0.4 + kick()));
+        } else if (f.y < 2.5) {
+            // Brass poles.
+            vec3 brass = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.4);
+            colour = brass * (0.2 + 0.6 * diffuse) + carouselSky(r) * 0.5 + vec3(1.0) * spec * 0.6;
+        } else {
+            // Glass: the deck seen through it, bent, split into the spectrum towards its edges
+            // (where the faces turn from the view), a bright reflection at grazing angles.
+            float facing = max(dot(-rd, n), 0.0);
+            float fresnel = 0.06 + 0.94 * pow(1.0 - facing, 4.0);
+            vec3 bent = refract(rd, n, 0.66);
+            vec3 through = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * bent.y) * 0.35;
+            vec3 split = palette(bent.x * 2.0 + bent.z + 0.4 * seat) * (0.5 + 0.6 * kick()) * (1.2 - facing);
+            colour = mix(through + split, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * spec * 1.2;
+        }
+        colour = applyFog(colour, t * 0.2, carouselSky(rd));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cone Splash (326)
+//
+// A loudspeaker lying face up with a shallow pool of liquid in its cone: the liquid ripples in
+// rings, and on each beat the cone throws a crown of drops up from the pool, which fall back in.
+// The camera looks down into it from the side. Size scales the speaker. The kick drives the
+// crown and the ripples, the swell deepens them, the treble adds a fine shiver.
+
+const float SPLASH_DROPS = 12.0;
+const float SPLASH_DEPTH = 0.35;  // the cone's depth at its centre, for a radius of 1
+
+// The slope of the liquid's surface at xz: rings running out from the dust cap.
+vec2 splashRipple(vec2 xz) {
+    float r = max(length(xz), 1e-4);
+    float t = phase();
+    float wave = 26.0 * r - wrapPhase(t * 3.0 + beatClock() * 4.0, TAU);
+    float amplitude = (0.006 + 0.02 * kick() + 0.01 * audioSwell()) * smoothstep(1.0, 0.6, r) * smoothstep(0.15, 0.25, r);
+    vec2 slope = xz / r * 26.0 * amplitude * cos(wave);
+    slope += 0.2 * audioTreble() * vec2(cos(xz.x * 70.0) * sin(xz.y * 70.0), sin(xz.x * 70.0) * cos(xz.y * 70.0)) * 0.003 * 70.0;
+    return slope;
+}
+
+// The crown: drops flung up on a ring and falling back, their flight driven by the beat.
+vec3 splashDrop(float i, float flight) {
+    float a = i * (TAU / SPLASH_DROPS) + 0.3 * sin(i * 3.7);
+    float ring = 0.4 + 0.35 * flight;
+    float up = 4.0 * flight * (1.0 - flight) * (0.35 + 0.5 * hash11(i + 2.0));
+    return vec3(cos(a) * ring, -0.2 + up, sin(a) * ring);
+}
+
+vec3 splashRoom(vec3 rd) {
+    return mix(paletteStop(0) * 0.15, mix(paletteStop(3), vec3(1.0), 0.3) * 0.8, smoothstep(-0.2, 0.9, rd.y));
+}
+
+vec4 coneSplashFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = sizeScale();
+    float turn = wrapPhase(phase() * 0.06, TAU);
+    vec3 ro = vec3(2.5 * sin(turn), 1.75, -2.5 * cos(turn)) / (0.85 + 0.15 * clamp(scale, 0.8, 2.4));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.15, 0.0), 1.25);
+    vec3 colour = splashRoom(rd);
+    // The speaker is found exactly: its cone is y = −depth·(1 − r), the baffle round it the
+    // plane y = 0.
+    float tHit = 1e3;
+    vec3 n = vec3(0.0, 1.0, 0.0);
+    int part = -1;  // 0 the baffle, 1 the liquid in the cone, 2 a drop
+    float k = SPLASH_DEPTH * SPLASH_DEPTH;
+    // (x² + z²)·k = (y + depth)² along the ray.
+    vec3 o = ro + vec3(0.0, SPLASH_DEPTH, 0.0);
+    float qa = k * dot(rd.xz, rd.xz) - rd.y * rd.y;
+    float qb = k * dot(ro.xz, rd.xz) - o.y * rd.y;
+    float qc = k * dot(ro.xz, ro.xz) - o.y * o.y;
+    float disc = qb * qb - qa * qc;
+    if (disc > 0.0 && abs(qa) > 1e-6) {
+        float s = sqrt(disc);
+        for (int i = 0; i < 2; ++i) {
+            float t = (-qb + (i == 0 ? -s : s)) / qa;
+            vec3 x = ro + rd * t;
+            if (t > 0.0 && t < tHit && x.y > -SPLASH_DEPTH && x.y < 0.0) {
+                tHit = t;
+                part = 1;
+            }
+        }
+    }
+    if (rd.y < 0.0) {
+        float t = -ro.y / rd.y;
+        vec3 x = ro + rd * t;
+        if (t < tHit && length(x.xz) > 1.0) {
+            tHit = t;
+            part = 0;
+        }
+    }
+    // The crown, only while the beat runs.
+    float flight = fract(beatClock() * 0.5);
+    float size = 0.065 * (0.4 + 0.6 * sin(PI * flight)) * step(0.001, beatClock());
+    vec3 dropCentre = vec3(0.0);
+    if (size > 0.0) {
+        for (int i = 0; i < int(SPLASH_DROPS); ++i) {
+            vec3 c = splashDrop(float(i), flight);
+            vec3 oc = ro - c;
+            float b = dot(oc, rd);
+            float h = b * b - dot(oc, oc) + size * size;
+            if (h > 0.0 && -b - sqrt(h) < tHit) {
+                tHit = -b - sqrt(h);
+                part = 2;
+                dropCentre = c;
+            }
+        }
+    }
+    if (part >= 0) {
+        vec3 pos = ro + rd * tHit;
+        float radial = length(pos.xz);
+        if (part == 2) {
+            n = normalize(pos - dropCentre);
+        } else if (part == 1) {
+            vec2 slope = vec2(pos.xz / max(radial, 1e-4)) * SPLASH_DEPTH + splashRipple(pos.xz);
+            n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        } else {
+            // The rubber surround rolls up between the cone and the frame.
+            float roll = clamp((radial - 1.06) / 0.07, -1.0, 1.0);
+            vec2 out2 = pos.xz / radial;
+            n = radial < 1.13 ? normalize(vec3(out2.x * roll, sqrt(max(1.0 - roll * roll, 0.0)) + 0.2, out2.y * roll)) : vec3(0.0, 1.0, 0.0);
+        }
+        vec3 light = normalize(vec3(-0.5, 0.8, -0.2));
+        vec3 r = reflect(rd, n);
+        float diffuse = max(dot(n, light), 0.0);
+        float spec = pow(max(dot(r, light), 0.0), 60.0);
+        float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+        vec3 liquid = palette(0.4 + 0.3 * radial + 0.35 * kick());
+        vec3 body;
+        if (part == 0 && radial > 1.13) {
+            // The speaker's frame and its screws, then the dark baffle.
+            float screws = smoothstep(0.035, 0.025, length(vec2(mod(atan(pos.z, pos.x) * 8.0 / TAU, 1.0) - 0.5, (radial - 1.2) * 4.0)));
+            vec3 frame = mix(paletteStop(3), vec3(0.6), 0.4) * 0.5;
+            body = mix(paletteStop(0) * 0.3, frame, smoothstep(1.32, 1.3, radial)) * (0.3 + 0.7 * diffuse) + splashRoom(r) * 0.2 + vec3(0.8) * screws * smoothstep(1.32, 1.3, radial);
+        } else if (part == 0) {
+            body = paletteStop(0) * 0.25 * (0.2 + 0.8 * diffuse) + vec3(1.0) * spec * 0.3;
+        } else {
+            // Liquid over the paper cone, its ribs showing through.
+            float ribs = 0.85 + 0.15 * sin(radial * 60.0);
+            vec3 paper = mix(paletteStop(0), liquid, 0.5) * ribs * (0.3 + 0.7 * diffuse);
+            body = mix(paper, splashRoom(r), fresnel) + vec3(1.0) * spec * 0.9;
+            body += liquid * 0.25 * kick() * (part == 2 ? 2.0 : 1.0);
+        }
+        colour = applyFog(body, tHit * 0.25, splashRoom(rd) * 0.5);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wind Tunnel (327)
+//
+// The test section of a wind tunnel seen from the side: a polished model on its sting in the
+// middle, smoke lines streaming past from the left and bending round it, puffs running along
+// them, a turbulent wake shed behind; the section's floor and ceiling run off in perspective.
+// Size scales the model. The beat clock speeds the flow, the kick sends a puff of smoke through
+// every line, the swell tilts the model, the treble roughens the wake.
+
+vec4 windTunnelFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float radius = min(0.09 + 0.05 * sizeScale(), 0.24);
+    vec2 centre = vec2(-0.12, 0.0);
+    vec2 q = p - centre;
+    float r2 = max(dot(q, q), 1e-5);
+    float ratio = radius * radius / r2;
+    // Flow round a cylinder with a little circulation (the model's lift, larger with the swell).
+    float circulation = 0.08 + 0.1 * audioSwell();
+    float stream = q.y * (1.0 - ratio) + circulation * radius * log(max(r2, 1e-5) / (radius * radius)) * 0.5;
+    float potential = q.x * (1.0 + ratio);
+    // Behind the model the lines tremble in the wake.
+    float wake = smoothstep(0.0, 0.3, q.x) * exp(-q.y * q.y / (radius * radius * 3.0)) * step(radius, length(q));
+    float flow = wrapPhase(t * 0.5 + beatClock() * 1.2, 64.0);
+    stream += wake * (noise2(vec2(q.x * 6.0 - flow * 3.0, q.y * 8.0)) - 0.5) * (0.06 + 0.05 * audioTreble());
+    // The smoke: thin lines of constant stream function, fading to their mean when crowded.
+    float spacing = 0.05;
+    float line = stream / spacing;
+    float w = max(fwidth(line), 1e-4);
+    float smoke = smoothstep(w, -w, abs(fract(line) - 0.5) - 0.14);
+    smoke = mix(smoke, 0.28, smoothstep(0.25, 0.6, w));
+    // Puffs run along each line; the kick sends a denser puff through.
+    float puff = 0.55 + 0.45 * sin(potential * 14.0 - flow * 9.0);
+    float gust = kick() * smoothstep(0.3, 0.0, abs(fract(potential * 0.8 - flow * 0.5) - 0.5));
+    float density = smoke * (0.5 + 0.45 * puff + 1.2 * gust);
+    // The section: back wall with a measuring grid, floor and ceiling in perspective.
+    vec2 grid = abs(fract(p * 5.0) - 0.5);
+    float gw = fwidth(p.x * 5.0);
+    float gridLine = smoothstep(0.5 - gw * 1.5, 0.5, max(grid.x, grid.y)) * (1.0 - smoothstep(0.2, 0.5, gw));
+    vec3 colour = mix(paletteStop(0) * 0.12, paletteStop(0) * 0.3 + paletteStop(3) * 0.1, 0.5 + 0.5 * p.y) + paletteStop(3) * 0.15 * gridLine;
+    float wallY = 0.38;
+    if (abs(p.y) > wallY) {
+        float depth = 0.1 / (abs(p.y) - wallY + 0.1);
+        float panel = step(0.5, fract(p.x * depth * 3.0 + 0.0));
+        vec3 plate = mix(paletteStop(0) * 0.25, paletteStop(4) * 0.4, 0.2 + 0.2 * panel);
+        colour = plate * (0.5 + 0.5 * smoothstep(0.5, 0.0, depth)) + vec3(0.9) * 0.2 * smoothstep(0.006, 0.0, abs(abs(p.y) - wallY));
+        density *= 0.0;
+    }
+    vec3 smokeColour = mix(vec3(0.92), palette(0.3 + 0.5 * (q.y + 0.4) + 0.3 * kick()), 0.55);
+    colour = mix(colour, smokeColour, clamp(density, 0.0, 1.0));
+    // The sting holding the model.
+    if (q.x > 0.0 && abs(q.y) < 0.015 * (1.0 + q.x) && abs(p.y) < wallY) {
+        colour = mix(paletteStop(3), vec3(0.6), 0.5) * (0.4 + 0.5 * (1.0 - abs(q.y) / (0.015 * (1.0 + q.x))));
+    }
+    // The model: a polished sphere, lit from above left, mirroring the smoke and the section.
+    float rr = length(q);
+    if (rr < radius) {
+        vec2 d = q / radius;
+        vec3 n = vec3(d, sqrt(max(1.0 - dot(d, d), 0.0)));
+        vec3 light = normalize(vec3(-0.5, 0.7, 0.6));
+        vec3 refl = reflect(vec3(0.0, 0.0, -1.0), n);
+        float spec = pow(max(dot(refl, light), 0.0), 40.0);
+        vec3 env = mix(paletteStop(0) * 0.3, mix(paletteStop(2), vec3(1.0), 0.5), 0.5 + 0.5 * refl.y);
+        vec3 model = env * (0.3 + 0.7 * max(dot(n, light), 0.0)) + vec3(1.0) * spec * 0.8;
+        model += palette(0.7) * kick() * 0.3 * (1.0 - n.z);
+        colour = mix(colour, model, smoothstep(radius, radius - 1.5 * fwidth(rr), rr));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tensegrity Pulse (328)
+//
+// A tensegrity tower: modules of three rigid struts that never touch one another, held in shape
+// only by taut cables, stacked with a twist into a mast; a pulse of tension runs up it, the
+// modules squeezing and swelling in turn, while the camera circles it. Size scales the tower.
+// The kick squeezes the modules, the beat clock runs the pulse, the treble lights the cables.
+
+const float TENSE_LEVELS = 5.0;
+const float TENSE_TWIST = 2.61799;  // 150°: the angle a strut turns through, bottom to top
+
+float tenseModuleHeight() { return 0.62; }
+
+// How far module k is squeezed at the moment.
+float tenseSqueeze(float k) {
+    return 0.1 * sin(wrapPhase(phase() * 1.2 + beatClock() * 2.0, TAU) - k * 1.1) * (0.4 + 0.6 * kick()) + 0.06 * kick();
+}
+
+float tenseCapsule(vec3 p, vec3 a, vec3 b, float radius) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - radius;
+}
+
+// x: distance to the struts, y: to the cables, of module k (its own frame, its foot at y=0).
+vec2 tenseModule(vec3 p, float k) {
+    float squeeze = tenseSqueeze(k);
+    float height = tenseModuleHeight() * (1.0 - squeeze);
+    float radius = 0.52 * (1.0 + 0.6 * squeeze);
+    float struts = 1e3;
+    float cables = 1e3;
+    for (int i = 0; i < 3; ++i) {
+        float a = float(i) * (TAU / 3.0);
+        vec3 foot = vec3(cos(a), 0.0, sin(a)) * radius;
+        vec3 top = vec3(cos(a + TENSE_TWIST), 0.0, sin(a + TENSE_TWIST)) * radius + vec3(0.0, height, 0.0);
+        vec3 nextFoot = vec3(cos(a + TAU / 3.0), 0.0, sin(a + TAU / 3.0)) * radius;
+        vec3 nextTop = vec3(cos(a + TAU / 3.0 + TENSE_TWIST), 0.0, sin(a + TAU / 3.0 + TENSE_TWIST)) * radius + vec3(0.0, height, 0.0);
+        struts = min(struts, tenseCapsule(p, foot, top, 0.022));
+        cables = min(cables, tenseCapsule(p, foot, nextFoot, 0.0));
+        cables = min(cables, tenseCapsule(p, top, nextTop, 0.0));
+        cables = min(cables, tenseCapsule(p, foot, nextTop, 0.0));
+    }
+    return vec2(struts, cables);
+}
+
+// The tower: module k stands on module k − 1, turned by the twist; p's own level and the
+// nearest neighbour can hold its nearest strut.
+vec2 tenseTower(vec3 p) {
+    float h = tenseModuleHeight();
+    float level = clamp(floor(p.y / h + TENSE_LEVELS * 0.5), 0.0, TENSE_LEVELS - 1.0);
+    float other = clamp(level + (fract(p.y / h + TENSE_LEVELS * 0.5) > 0.5 ? 1.0 : -1.0), 0.0, TENSE_LEVELS - 1.0);
+    vec2 best = vec2(1e3);
+    for (int i = 0; i < 2; ++i) {
+        float k = i == 0 ? level : other;
+        vec3 q = p - vec3(0.0, (k - TENSE_LEVELS * 0.5) * h, 0.0);
+        q.xz = rot2(k * (TENSE_TWIST - TAU / 6.0)) * q.xz;
+        best = min(best, tenseModule(q, k));
+    }
+    return best;
+}
+
+vec3 tenseSky(vec3 rd) {
+    return mix(paletteStop(0) * 0.2, mix(paletteStop(3), paletteStop(1), 0.4) * 0.6, smoothstep(-0.5, 0.8, rd.y));
+}
+
+vec4 tensegrityPulseFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = sizeScale();
+    float orbit = wrapPhase(phase() * 0.12, TAU);
+    float dist = 3.1 / (0.85 + 0.15 * clamp(scale, 0.8, 2.4));
+    vec3 ro = vec3(dist * sin(orbit), -0.6, -dist * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1, 0.0), 1.2);
+    vec3 colour = tenseSky(rd);
+    // The floor below the mast with its reflection of the light.
+    float floorY = -TENSE_LEVELS * 0.5 * tenseModuleHeight() - 0.05;
+    if (rd.y < 0.0) {
+        vec3 g = ro + rd * ((floorY - ro.y) / rd.y);
+        vec2 tile = abs(fract(g.xz * 1.5) - 0.5);
+        float seam = smoothstep(0.48, 0.5, max(tile.x, tile.y)) * (1.0 - smoothstep(0.2, 0.6, fwidth(g.x * 1.5)));
+        colour = mix(paletteStop(0) * 0.25, paletteStop(0) * 0.4, seam) * exp(-length(g.xz) * 0.15) + palette(0.4) * 0.2 * exp(-length(g.xz) * 1.0);
+    }
+    // March only within the mast's cylinder.
+    float b = dot(ro.xz, rd.xz);
+    float c = dot(ro.xz, ro.xz) - 0.85 * 0.85;
+    float a2 = max(dot(rd.xz, rd.xz), 1e-5);
+    float disc = b * b - a2 * c;
+    float cableCover = 0.0;
+    if (disc > 0.0) {
+        float s = sqrt(disc);
+        float t = max((-b - s) / a2, 0.0);
+        float tEnd = (-b + s) / a2;
+        float pixel = 1.5 / (uResolution.y * zoomLevel());
+        bool hit = false;
+        for (int i = 0; i < 52; ++i) {
+            vec2 f = tenseTower(ro + rd * t);
+            cableCover = max(cableCover, smoothstep(1.5 * pixel * t, 0.0, f.y - 0.004));
+            if (f.x < 0.001 * t) {
+                hit = true;
+                break;
+            }
+            t += min(f.x, f.y + 0.02);
+            if (t > tEnd) {
+                break;
+            }
+        }
+        float top = TENSE_LEVELS * 0.5 * tenseModuleHeight() + 0.2;
+        vec3 cableColour = incandescent(palette(0.75 + 0.2 * kick()), 0.25) * (0.6 + 0.7 * audioTreble() + 0.5 * kick());
+        vec3 pos0 = ro + rd * t;
+        colour = mix(colour, cableColour, cableCover * step(abs(pos0.y), top + 1.0));
+        if (hit) {
+            vec3 pos = ro + rd * t;
+            const vec2 e = vec2(0.002, -0.002);
+            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy).x + e.yyx * tenseTower(pos + e.yyx).x +
+                               e.yxy * tenseTower(pos + e.yxy).x + e.xxx * tenseTower(pos + e.xxx).x);
+            vec3 light = normalize(vec3(0.5, 0.8, -0.4));
+            vec3 r = reflect(rd, n);
+            float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);
+            vec3 anodised = palette(0.15 + 0.25 * level + 0.3 * tenseSqueeze(level) * 5.0);
+            vec3 strut = anodised * (0.25 + 0.75 * max(dot(n, light), 0.0)) + tenseSky(r) * 0.4 + vec3(1.0) * pow(max(dot(r, light), 0.0), 30.0) * 0.7;
+            colour = applyFog(strut, t * 0.15, tenseSky(rd));
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shadow Modulator (329)
+//
+// A light-space modulator: a kinetic sculpture of a perforated metal disc and a grille of bars
+// turning on one spindle in front of a white wall, lit by two coloured lamps, so that its
+// perforations and bars throw overlapping coloured shadows that sweep across the wall and floor
+// as it turns. Size scales the sculpture. The beat clock turns it faster, the kick brightens the
+// lamps, the swell widens the perforations, the treble glints on the metal.
+
+struct Modulator {
+    float disc;   // the disc's angle about the spindle
+    float grille; // the grille's
+};
+
+Modulator modulatorNow() {
+    float clock = phase() * 0.3 + beatClock() * 0.5;
+    return Modulator(wrapPhase(clock, TAU), wrapPhase(-clock * 0.7 + 1.0, TAU));
+}
+
+// What the sculpture is at a point x of the plane of an element turned by angle a about the
+// vertical spindle: the local (u across, v up) coordinates. The ray from o along d meets it at
+// distance t (negative: behind).
+vec3 modulatorPlane(vec3 o, vec3 d, float a) {
+    vec3 normal = vec3(cos(a), 0.0, sin(a));
+    float denom = dot(d, normal);
+    float t = abs(denom) > 1e-4 ? -dot(o, normal) / denom : -1.0;
+    vec3 x = o + d * t;
+    vec3 across = vec3(-sin(a), 0.0, cos(a));
+    return vec3(dot(x, across), x.y, t);
+}
+
+// How much of the disc is solid at (u, v): 1 on metal, 0 in a perforation or outside.
+float modulatorDisc(vec2 uv, float size) {
+    float r = length(uv) / size;
+    if (r > 0.55) {
+        return 0.0;
+    }
+    vec2 g = uv / size * 7.0;
+    float hole = length(fract(g) - 0.5);
+    float open = 0.28 + 0.06 * audioSwell();
+    return step(open, hole) + step(0.42, r);
+}
+
+float modulatorGrille(vec2 uv, float size) {
+    if (abs(uv.x) > 0.5 * size || abs(uv.y - 0.1 * size) > 0.75 * size) {
+        return 0.0;
+    }
+    return step(0.55, fract(uv.x / size * 8.0));
+}
+
+// How much of the lamp at l reaches point x past the sculpture.
+float modulatorLight(vec3 x, vec3 l, Modulator m, float size) {
+    vec3 d = l - x;
+    vec3 disc = modulatorPlane(x, d, m.disc);
+    float block = 0.0;
+    if (disc.z > 0.0 && disc.z < 1.0) {
+        block = max(block, clamp(modulatorDisc(disc.xy - vec2(0.0, 0.15 * size), size), 0.0, 1.0));
+    }
+    vec3 grille = modulatorPlane(x, d, m.grille);
+    if (grille.z > 0.0 && grille.z < 1.0) {
+        block = max(block, modulatorGrille(grille.xy + vec2(0.0, 0.45 * size), size));
+    }
+    return 1.0 - 0.85 * block;
+}
+
+vec4 shadowModulatorFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float size = 0.55 * min(sizeScale(), 2.0);
+    Modulator m = modulatorNow();
+    vec3 ro = vec3(0.6, 0.2, -2.6);
+    vec3 rd = lookAtRay(p, ro, vec3(0.1, -0.1, 0.6), 1.3);
+    vec3 lampA = vec3(-1.6, 0.9, -1.4);
+    vec3 lampB = vec3(1.5, 0.4, -1.6);
+    vec3 colourA = palette(0.3) * (0.9 + 0.7 * kick());
+    vec3 colourB = palette(0.85) * (0.9 + 0.7 * kick());
+    // The room: the wall at z = 1.2, the floor at y = −0.9.
+    float tWall = (1.2 - ro.z) / rd.z;
+    float tFloor = rd.y < 0.0 ? (-0.9 - ro.y) / rd.y : 1e3;
+    float tRoom = min(tWall, tFloor);
+    vec3 x = ro + rd * tRoom;
+    vec3 n = tWall < tFloor ? vec3(0.0, 0.0, -1.0) : vec3(0.0, 1.0, 0.0);
+    vec3 toA = normalize(lampA - x);
+    vec3 toB = normalize(lampB - x);
+    vec3 surface = tWall < tFloor ? vec3(0.8) : mix(paletteStop(0), vec3(0.6), 0.4);
+    vec3 colour = surface * paletteStop(0) * 0.3;
+    colour += surface * colourA * max(dot(n, toA), 0.0) * modulatorLight(x, lampA, m, size) * 0.75;
+    colour += surface * colourB * max(dot(n, toB), 0.0) * modulatorLight(x, lampB, m, size) * 0.75;
+    colour = applyFog(colour, tRoom * 0.3, paletteStop(0) * 0.1);
+    // The sculpture itself: nearer element wins.
+    vec3 disc = modulatorPlane(ro, rd, m.disc);
+    vec3 grille = modulatorPlane(ro, rd, m.grille);
+    float nearest = tRoom;
+    vec3 metal = vec3(0.0);
+    bool onMetal = false;
+    vec3 viewer = -rd;
+    for (int k = 0; k < 2; ++k) {
+        vec3 hit = k == 0 ? disc : grille;
+        float a = k == 0 ? m.disc : m.grille;
+        vec2 uv = k == 0 ? hit.xy - vec2(0.0, 0.15 * size) : hit.xy + vec2(0.0, 0.45 * size);
+        float solid = k == 0 ? modulatorDisc(uv, size) : modulatorGrille(uv, size);
+        if (hit.z > 0.0 && hit.z < nearest && solid > 0.5) {
+            nearest = hit.z;
+            vec3 nn = vec3(cos(a), 0.0, sin(a));
+            nn *= sign(dot(nn, viewer));
+            vec3 at = ro + rd * hit.z;
+            vec3 la = normalize(lampA - at);
+            vec3 lb = normalize(lampB - at);
+            vec3 r = reflect(rd, nn);
+            float brushed = 0.9 + 0.1 * sin(length(uv) * 300.0);
+            vec3 steel = mix(paletteStop(3), vec3(0.75), 0.6) * brushed * (k == 0 ? 1.0 : 0.8);
+            metal = steel * (0.1 + colourA * max(dot(nn, la), 0.0) * 0.6 + colourB * max(dot(nn, lb), 0.0) * 0.6);
+            float glint = pow(max(dot(r, la), 0.0), 40.0) + pow(max(dot(r, lb), 0.0), 40.0);
+            metal += vec3(1.0) * glint * (0.3 + 0.5 * audioTreble());
+            onMetal = true;
+        }
+    }
+    // The spindle both elements turn on, from the floor up through the disc.
+    float across2 = max(dot(rd.xz, rd.xz), 1e-6);
+    float tSpindle = -dot(ro.xz, rd.xz) / across2;
+    vec2 offAxis = ro.xz + rd.xz * tSpindle;
+    float spindleY = ro.y + rd.y * tSpindle;
+    float spindleR = 0.018;
+    if (length(offAxis) < spindleR && tSpindle < nearest && spindleY > -0.9 && spindleY < 0.85 * size) {
+        float u = dot(offAxis, normalize(vec2(-rd.z, rd.x))) / spindleR;
+        vec3 side = normalize(vec3(-rd.z, 0.0, rd.x));
+        vec3 nn = normalize(side * u - normalize(vec3(rd.x, 0.0, rd.z)) * sqrt(max(1.0 - u * u, 0.0)));
+        metal = mix(paletteStop(3), vec3(0.7), 0.5) * (0.1 + colourA * max(dot(nn, normalize(lampA)), 0.0) * 0.6 + colourB * max(dot(nn, normalize(lampB)), 0.0) * 0.6);
+        onMetal = true;
+    }
+    if (onMetal) {
+        colour = metal;
+    }
+    return finish(colour, fragCoord);
+}
