@@ -5,6 +5,1000 @@
 // Passages from Saffron Spindle to Photon Petals, with their coaster rides.
 // ---------------------------------------------------------------------------------------------
 
+// A ride from a camera of the scene's own choosing (beside a passage, above a plain, …) through
+// a passage world: the world sees it as any other ride, its pattern distance wrapped after the
+// period. The camera sits at z = 0 like every ride's.
+Ride passageViewRide(vec3 ro, vec3 rd, float distance, float period) {
+    return Ride(vec3(ro.xy, 0.0), rd, mod(distance, period), vec2(0.0), 0.0, 0.0, 0.0, vec4(1.0, 0.0, 1.0, 0.0),
+                vec2(1.0, 0.0));
+}
+
+// A stripe pattern of x (one stripe per unit) faded to its mean where its period on screen
+// drops below about two pixels; rate is fwidth of x.
+float passageStripeFade(float rate) { return 1.0 - smoothstep(0.25, 0.55, rate); }
+
+// ---------------------------------------------------------------------------------------------
+// Saffron Spindle (245) and Saffron Spindle Coaster (411)
+//
+// Flying down the hollow core of a chain of spindles: each chamber swells and tapers to a point
+// like a spindle wound full of saffron yarn, its threads crossing in helical bands that spin
+// about the axis, and a ring of light burns at every pinch between two spindles. The spindles
+// spin faster with the beat clock, the kick flares the rings and warms the yarn, the swell
+// brightens it and the treble lights stray fibres. Size scales the chambers.
+
+const float SAFFRON_SPINDLE_COUNT = 16.0;   // the chain's pattern repeats after this many spindles
+const float SAFFRON_SPINDLE_WIDE = 1.35;    // radius at a spindle's belly
+const float SAFFRON_SPINDLE_NARROW = 0.55;  // radius at a pinch
+const float SAFFRON_SPINDLE_THREADS = 56.0; // threads round the spindle
+
+float saffronSpindleLength() { return 2.6 * sizeScale(); }
+float saffronSpindlePeriod() { return SAFFRON_SPINDLE_COUNT * saffronSpindleLength(); }
+float saffronSpindleDistance() { return surgingTravel(0.35); }
+
+float saffronSpindleRadius(float z) {
+    return mix(SAFFRON_SPINDLE_NARROW, SAFFRON_SPINDLE_WIDE, sin(PI * fract(z / saffronSpindleLength())));
+}
+
+float saffronSpindleWall(vec3 q) { return saffronSpindleRadius(q.z) - length(q.xy); }
+
+vec3 saffronSpindleWorld(Ride ride) {
+    float len = saffronSpindleLength();
+    float slope = (SAFFRON_SPINDLE_WIDE - SAFFRON_SPINDLE_NARROW) * PI / len;
+    float t;
+    bool hit;
+    RIDE_TRACE(saffronSpindleWall, ride, SAFFRON_SPINDLE_NARROW, slope, 48, 40.0, t, hit);
+    RIDE_SETTLE(saffronSpindleWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float f = fract(q.z / len);
+    float spindle = mod(floor(q.z / len), SAFFRON_SPINDLE_COUNT);
+    float r = max(length(q.xy), 1e-4);
+    // The wall's normal, pointing into the passage: the radius grows along the belly's rise.
+    vec3 n = normalize(vec3(-q.xy / r, (SAFFRON_SPINDLE_WIDE - SAFFRON_SPINDLE_NARROW) * PI / len * cos(PI * f)));
+
+    // The yarn: threads wound in helical bands whose hand alternates along the spindle, the
+    // whole winding spinning about the axis (each spindle the other way round).
+    float a = passageAngle(q.xy);
+    float hand = mod(floor(f * 6.0), 2.0) * 2.0 - 1.0;
+    float turn = mod(spindle, 2.0) * 2.0 - 1.0;
+    float spin = wrapPhase(phase() * 0.07 + beatClock() * 0.1, 1.0) * turn;
+    float u = (a + spin) * SAFFRON_SPINDLE_THREADS + hand * f * SAFFRON_SPINDLE_THREADS * 0.5;
+    float rate = SAFFRON_SPINDLE_THREADS * (wrappedRate(a) + 0.5 * fwidth(f));
+    float s = fract(u);
+    float profile = sqrt(max(1.0 - (2.0 * s - 1.0) * (2.0 * s - 1.0), 0.0));
+    profile = mix(0.785, profile, passageStripeFade(rate));
+    float thread = mod(floor(u), SAFFRON_SPINDLE_THREADS);
+
+    vec3 yarn = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(thread * 2.3 + spindle));
+    yarn = mix(yarn, paletteStop(3), 0.35 * audioSwell() + 0.25 * kick());
+    float facing = max(dot(n, -ride.rd), 0.0);
+    // The rings at the pinches light the yarn near them; the kick flares them.
+    float pinch = min(f, 1.0 - f) * len;
+    float flare = 0.6 + 1.2 * kick();
+    float ringLight = exp(-pinch * 2.2) * (0.6 + 0.8 * kick());
+    float sheen = pow(facing, 18.0) * profile;
+    // The belly lies in the shade of the winding; the light gathers towards the pinches.
+    float belly = sin(PI * f);
+    vec3 colour = yarn * (0.12 + 0.5 * facing * (1.0 - 0.45 * belly) + 0.55 * ringLight) * (0.25 + 0.75 * profile);
+    colour += mix(paletteStop(4), paletteStop(1), 0.5) * sheen * 0.35;
+    // Stray fibres glint with the treble.
+    float fibre = step(0.985 - 0.05 * audioTreble(), hash12(vec2(thread, floor(f * 48.0) + spindle * 64.0)));
+    colour += paletteStop(4) * fibre * profile * (0.3 + 1.2 * audioTreble());
+    // The ring itself: a band of light round the pinch.
+    vec3 ringColour = palette(spindle / 8.0 + wrapPhase(phase() * 0.04, 2.0));
+    colour += ringColour * smoothstep(0.12, 0.0, pinch) * flare * 0.8;
+
+    vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.4) * 0.16;
+    colour = applyFog(colour, t, fogColour);
+    // Where the chain runs out of sight the far rings merge into a glow.
+    colour += ringColour * (hit ? 0.0 : 0.5) * (0.6 + kick());
+    return colour;
+}
+
+vec4 saffronSpindleFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), saffronSpindleDistance(), saffronSpindlePeriod());
+    return finish(saffronSpindleWorld(ride), fragCoord);
+}
+
+vec4 saffronSpindleCoasterFragment(vec2 fragCoord) {
+    // The track runs round the core, inside the narrowest pinch.
+    Ride ride = coasterRide(sceneCoord(fragCoord), saffronSpindleDistance(), saffronSpindlePeriod(), 0.42);
+    return finish(coasterTrack(ride, saffronSpindleWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opaline Iris (246) and Opaline Iris Coaster (412)
+//
+// Flying through a row of iris diaphragms: plates of milky opal, each closed down to a
+// many-bladed opening, one behind another, so the openings nest into the distance. The blades
+// breathe open and shut in a wave running down the row, each plate turns the other way from its
+// neighbours, and the opal's fire flickers in patches that change colour with the angle of view.
+// The kick throws every iris wide open, the swell deepens the fire, the treble lights the blade
+// seams. Size scales the gaps between the plates.
+
+const float OPALINE_IRIS_COUNT = 24.0;  // plates before the pattern repeats
+const float OPALINE_IRIS_BLADES = 7.0;
+const int OPALINE_IRIS_SEEN = 14;       // plates a ray looks through at most
+
+float opalineIrisGap() { return 1.4 * sizeScale(); }
+float opalineIrisPeriod() { return OPALINE_IRIS_COUNT * opalineIrisGap(); }
+float opalineIrisDistance() { return surgingTravel(0.3); }
+
+// The opening of plate k (its inscribed radius), which breathes in a wave along the row.
+float opalineIrisOpening(float k) {
+    float wave = 0.5 + 0.5 * sin(TAU * k / 8.0 - wrapPhase(phase() * 0.7, TAU));
+    return 0.72 + 0.3 * wave + 0.35 * kick();
+}
+
+// The plate's own turn: neighbours turn opposite ways.
+float opalineIrisTurn(float k) {
+    float direction = mod(k, 2.0) * 2.0 - 1.0;
+    return k * 0.45 + direction * wrapPhase(phase() * 0.12 + beatClock() * 0.08, TAU);
+}
+
+vec3 opalineIrisWorld(Ride ride) {
+    float gap = opalineIrisGap();
+    float first = floor(ride.along / gap) + 1.0;
+    float t = 60.0;
+    float k = -1.0;
+    vec2 local = vec2(0.0);
+    float passed = 0.0;
+    for (int i = 0; i < OPALINE_IRIS_SEEN; ++i) {
+        float index = first + float(i);
+        float ti = ((index * gap - ride.along) - ride.ro.z) / max(ride.rd.z, 1e-4);
+        vec2 xy = ride.ro.xy + ride.rd.xy * ti;
+        float plate = mod(index, OPALINE_IRIS_COUNT);
+        if (polygonRadius(rot2(opalineIrisTurn(plate)) * xy, OPALINE_IRIS_BLADES) > opalineIrisOpening(plate)) {
+            t = ti;
+            k = plate;
+            local = rot2(opalineIrisTurn(plate)) * xy;
+            break;
+        }
+        passed += 1.0;
+    }
+    bool hit = k >= 0.0;
+    float r = max(length(local), 1e-4);
+    float opening = opalineIrisOpening(max(k, 0.0));
+    float edge = polygonRadius(local, OPALINE_IRIS_BLADES) - opening;
+    // Blade seams: curved lines from the opening's corners outwards.
+    float seam = atan(local.y, local.x) / TAU * OPALINE_IRIS_BLADES + 0.55 * log(r / opening);
+    float seamRate = fwidth(seam);
+    float seamLine = smoothstep(0.06 + seamRate, 0.0, abs(fract(seam) - 0.5) - 0.44) * passageStripeFade(seamRate);
+    // The opal: a milky body with patches of fire whose colour turns with the angle of view.
+    vec3 cell = cellular2(local * 3.2 + k * 7.1, vec2(97.0));
+    float view = 1.0 - abs(ride.rd.z);
+    vec3 fire = palette(cell.z * 2.0 + 3.0 * view + 0.3 * r + wrapPhase(phase() * 0.03, 2.0));
+    float patch = smoothstep(0.05, 0.25, cell.y) * (0.45 + 0.4 * audioSwell());
+    vec3 body = mix(vec3(0.62, 0.64, 0.7), paletteStop(0), 0.35);
+    // The light comes down the row through the openings: the rims shine, the outer plate dims.
+    float rim = exp(-edge * 5.0);
+    float lit = 0.22 + 0.9 * rim * (0.8 + 1.5 * kick()) + 0.25 * exp(-r * 0.6);
+    vec3 colour = (body * 0.45 + fire * patch) * lit;
+    colour += mix(paletteStop(4), paletteStop(2), 0.4) * smoothstep(0.05, 0.0, edge) * (0.6 + 1.4 * kick());
+    colour = mix(colour, colour * 0.35 + paletteStop(3) * (0.2 + 1.2 * audioTreble()) * 0.5, seamLine);
+    vec3 fogColour = palette(1.2 + wrapPhase(phase() * 0.02, 2.0)) * 0.12;
+    vec3 beyond = palette(0.6 + wrapPhase(phase() * 0.05, 2.0)) * (0.7 + 1.1 * kick());
+    colour = hit ? applyFog(colour, t, fogColour) : beyond;
+    return colour;
+}
+
+vec4 opalineIrisFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod());
+    return finish(opalineIrisWorld(ride), fragCoord);
+}
+
+vec4 opalineIrisCoasterFragment(vec2 fragCoord) {
+    // The track runs round inside the narrowest opening.
+    Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55);
+    return finish(coasterTrack(ride, opalineIrisWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fuchsia Furnace (249) and Fuchsia Furnace Coaster (415)
+//
+// Flying down the flue of a furnace: brick walls whose mortar glows with heat, a floor that is
+// a bed of live coals, flames licking up the walls and a soot-black vault above. The flames
+// climb higher on the kick and the coals flare, the heat rises with the swell, sparks fly with
+// the treble. Size scales the bricks.
+
+const vec2 FUCHSIA_FURNACE_HALF = vec2(1.5, 1.05);  // half width, half height of the flue
+const float FUCHSIA_FURNACE_COURSES = 64.0;         // the brickwork repeats after this many bricks
+
+float fuchsiaFurnaceBrick() { return 0.42 * sizeScale(); }
+float fuchsiaFurnacePeriod() { return FUCHSIA_FURNACE_COURSES * fuchsiaFurnaceBrick(); }
+float fuchsiaFurnaceDistance() { return surgingTravel(0.3); }
+
+// Flames on a side wall at distance z along the flue, height 0 (floor) … 1 (vault).
+float fuchsiaFurnaceFlame(float z, float height) {
+    // Tongues: the noise changes faster along the flue than up the wall, and rises with time.
+    float cells = FUCHSIA_FURNACE_COURSES * 1.5;
+    vec2 at = vec2(z / fuchsiaFurnacePeriod() * cells, height * 1.6 - wrapPhase(phase() * 1.4, 16.0));
+    float n = fbm2Loop(at, vec2(cells, 16.0));
+    float reach = 0.4 + 0.2 * audioSwell() + 0.35 * kick();
+    return smoothstep(0.0, 0.25, n * 1.3 - height / reach);
+}
+
+// The surface seen at flue distance z, across coordinate `across` (-1…1 of the wall), on wall
+// 0…3 (left, right, floor, vault).
+vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
+    vec3 hot = mix(paletteStop(2), paletteStop(3), 0.4);
+    vec3 ember = paletteStop(1);
+    if (wall > 1.5 && wall < 2.5) {
+        // The coal bed: lumps with glowing cracks between them, flaring on the kick.
+        vec2 at = vec2(z / fuchsiaFurnaceBrick() * 1.5, across * 4.0);
+        vec3 lump = cellular2(at, vec2(FUCHSIA_FURNACE_COURSES * 1.5, 97.0));
+        float glow = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
+        float crack = smoothstep(0.18, 0.0, lump.y);
+        vec3 coal = mix(vec3(0.05, 0.03, 0.04), ember * 0.6, glow * 0.5) * (1.0 - lump.x * 0.6);
+        return coal + hot * crack * (0.9 + 1.8 * kick()) + ember * glow * 0.25 * (1.0 + audioSwell());
+    }
+    float height = wall < 1.5 ? 0.5 + 0.5 * across : 1.0;
+    // Running-bond brickwork: courses along the flue, every other one offset by half a brick.
+    float brick = fuchsiaFurnaceBrick();
+    vec2 grid = vec2(z / brick, (wall < 1.5 ? across * FUCHSIA_FURNACE_HALF.y : across * FUCHSIA_FURNACE_HALF.x) / (0.45 * brick));
+    grid.x += 0.5 * mod(floor(grid.y), 2.0);
+    vec2 inBrick = abs(fract(grid) - 0.5);
+    float rate = max(fwidth(grid.x), fwidth(grid.y));
+    float mortar = max(smoothstep(0.44 - rate, 0.5, inBrick.x), smoothstep(0.4 - rate, 0.5, inBrick.y));
+    mortar = mix(mortar, 0.2, smoothstep(0.3, 0.8, rate));
+    float shade = hash12(mod(floor(grid), vec2(FUCHSIA_FURNACE_COURSES, 97.0)));
+    float heat = pow(1.0 - height, 1.5) * (0.7 + 0.5 * audioSwell());
+    vec3 stone = mix(vec3(0.16, 0.07, 0.09), paletteStop(0) * 0.5, 0.3 + 0.3 * shade);
+    vec3 colour = stone * (0.5 + heat) + hot * mortar * heat * 1.3;
+    if (wall < 1.5) {
+        float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height);
+        vec3 fire = mix(paletteStop(0), mix(ember, hot, flame), 0.4 + 0.6 * flame);
+        colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
+    } else {
+        colour *= 0.35;  // soot on the vault
+    }
+    // Sparks drift up from the coals with the treble.
+    float spark = step(0.994 - 0.01 * audioTreble(), hash12(floor(vec2(z * 9.0, across * 30.0 + wrapPhase(phase() * 4.0, 512.0)))));
+    return colour + paletteStop(4) * spark * (0.4 + audioTreble());
+}
+
+vec3 fuchsiaFurnaceFog() { return mix(paletteStop(1), paletteStop(0), 0.5) * 0.14; }
+
+// The wall a ray from ro (across the flue) meets, and the distance to it.
+vec3 fuchsiaFurnaceWorld(Ride ride) {
+    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
+    vec2 exits = (FUCHSIA_FURNACE_HALF - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
+    bool side = exits.x < exits.y;
+    float t = min(min(exits.x, exits.y), 60.0);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float across = side ? q.y / FUCHSIA_FURNACE_HALF.y : q.x / FUCHSIA_FURNACE_HALF.x;
+    float wall = side ? (ride.rd.x < 0.0 ? 0.0 : 1.0) : (ride.rd.y < 0.0 ? 2.0 : 3.0);
+    vec3 colour = fuchsiaFurnaceSurface(q.z, across, wall, t);
+    // The coals light the flue from below.
+    colour *= 0.75 + 0.45 * (1.0 - (q.y / FUCHSIA_FURNACE_HALF.y * 0.5 + 0.5)) * (1.0 + kick());
+    colour = applyFog(colour, t, fuchsiaFurnaceFog());
+    // The furnace's heart glows at the far end.
+    colour += mix(paletteStop(2), paletteStop(1), 0.5) * smoothstep(20.0, 60.0, t) * (0.5 + 0.8 * kick());
+    return colour;
+}
+
+vec4 fuchsiaFurnaceFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod());
+    // The camera rides a little above the coals, under the middle of the vault.
+    ride.ro.y = 0.1;
+    return finish(fuchsiaFurnaceWorld(ride), fragCoord);
+}
+
+vec4 fuchsiaFurnaceCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod(), vec2(0.0, 0.1), 0.8);
+    return finish(coasterTrack(ride, fuchsiaFurnaceWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Amber Aperture (250)
+//
+// A passage of light across an amber desert: far ahead on the horizon a great ring of amber
+// stands open like the aperture of an eye, its blades drawn back round a blazing pupil, and the
+// light pouring through it lays a bright road over the dunes towards the camera, which travels
+// down it. The pupil dilates on the kick and the road flares, the rays through the aperture
+// turn with the beat clock, dust glitters in the light with the treble. Size scales the ring
+// and the dunes.
+
+const float AMBER_APERTURE_PERIOD = 64.0;  // the dunes repeat after this distance
+const float AMBER_APERTURE_EYE = 0.11;     // height of the ring's centre in the view
+const float AMBER_APERTURE_BLADES = 9.0;
+
+float amberApertureRing() { return 0.16 + 0.07 * sizeScale(); }
+// Dune cells over the repeating distance: a whole number, so the ground wraps without a seam.
+float amberApertureCells() { return max(floor(AMBER_APERTURE_PERIOD / (2.2 * sizeScale())), 4.0); }
+float amberApertureDistance() { return surgingTravel(0.4); }
+
+// The dunes' height at a ground point (x across, z along, wrapped).
+float amberApertureHeight(vec2 g) {
+    float cells = amberApertureCells();
+    float scale = AMBER_APERTURE_PERIOD / cells;
+    vec2 at = g / scale;
+    float dunes = fbm2Loop(at, vec2(cells));
+    float ripple = sin(TAU * (at.y * 3.0 + 2.5 * dunes));
+    return dunes * 0.5 * scale + ripple * 0.015 * scale;
+}
+
+// The aperture at a view direction d (on a plane at infinity): its colour and cover.
+vec4 amberApertureEye(vec2 d) {
+    vec2 v = d - vec2(0.0, AMBER_APERTURE_EYE);
+    float r = length(v);
+    float ring = amberApertureRing();
+    float pupil = ring * (0.42 + 0.08 * sin(wrapPhase(phase() * 0.5, TAU)) + 0.2 * kick());
+    float a = atan(v.y, v.x);
+    // The blades: curved leaves overlapping between the pupil and the rim.
+    float blade = a / TAU * AMBER_APERTURE_BLADES + 1.3 * (r - pupil) / ring + wrapPhase(beatClock() * 0.15, 1.0);
+    float bladeEdge = smoothstep(0.0, 0.08 + fwidth(blade), fract(blade)) * (0.55 + 0.45 * fract(blade));
+    float rimIn = ring * 0.78;
+    vec3 amber = mix(paletteStop(2), paletteStop(1), 0.4);
+    vec3 colour = vec3(0.0);
+    float cover = 0.0;
+    if (r < pupil) {
+        colour = mix(paletteStop(4), paletteStop(3), r / pupil) * (1.6 + 1.2 * kick());
+        cover = 1.0;
+    } else if (r < rimIn) {
+        colour = amber * 0.6 * bladeEdge * (0.6 + 0.8 * smoothstep(rimIn, pupil, r));
+        cover = 1.0;
+    } else if (r < ring) {
+        // The rim: a rounded band of amber stone lit from within.
+        float x = (r - rimIn) / (ring - rimIn) * 2.0 - 1.0;
+        float bulge = sqrt(max(1.0 - x * x, 0.0));
+        colour = amber * (0.35 + 0.75 * bulge) + paletteStop(4) * pow(bulge, 12.0) * 0.4;
+        cover = 1.0;
+    }
+    float edge = fwidth(r);
+    cover *= smoothstep(ring + edge, ring - edge, r);
+    return vec4(colour, cover);
+}
+
+vec4 amberApertureFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.06, 1.0));
+    float eyeHeight = 0.55;
+    float distance = mod(amberApertureDistance(), AMBER_APERTURE_PERIOD);
+    // The ground, found for every pixel so its slope can be taken; the sky uses the mirror ray.
+    float t = eyeHeight / max(abs(rd.y), 1e-3);
+    vec2 g = vec2(rd.x * t, rd.z * t + distance);
+    float h = amberApertureHeight(g);
+    vec2 slope = slopeOf(h, g);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec2 d = rd.xy / max(rd.z, 1e-3);
+    vec4 eye = amberApertureEye(d);
+
+    vec3 light = normalize(vec3(0.0, AMBER_APERTURE_EYE, 1.0));
+    vec3 amber = mix(paletteStop(2), paletteStop(1), 0.35);
+    vec3 sand = mix(paletteStop(0), amber, 0.55);
+    // Backlit dunes: the slopes facing the aperture catch its light, the rest lie in warm shade.
+    float lit = max(dot(n, light), 0.0);
+    float z = rd.z * t;
+    // The road of light: a band of constant width that narrows into the distance.
+    float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.8 + 1.4 * kick());
+    vec3 ground = sand * (0.22 + 0.9 * lit) + amber * road * (0.45 + 0.6 * lit);
+    float glitter = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(g * 24.0), AMBER_APERTURE_PERIOD * 24.0))) * road * passageStripeFade(fwidth(g.y * 24.0));
+    ground += paletteStop(4) * glitter * (0.3 + 1.5 * audioTreble());
+    ground = applyFog(ground, z * 0.3, mix(amber, paletteStop(3), 0.3) * 0.45);
+
+    // The sky: a haze glowing round the aperture with rays fanning from it.
+    vec2 fromEye = d - vec2(0.0, AMBER_APERTURE_EYE);
+    float dist = length(fromEye);
+    float rayAngle = atan(fromEye.y, fromEye.x);
+    float shafts = pow(0.5 + 0.5 * sin(rayAngle * 14.0 + wrapPhase(beatClock() * 0.6 + phase() * 0.05, TAU)), 3.0);
+    vec3 sky = mix(mix(paletteStop(3), amber, 0.5) * 0.55, paletteStop(0) * 0.12, smoothstep(0.0, 0.7, rd.y));
+    sky += amber * (0.5 + 0.5 * shafts) * exp(-dist * 3.0) * (0.6 + 0.8 * kick());
+    sky = mix(sky, eye.rgb, eye.a);
+
+    vec3 colour = rd.y < 0.0 ? ground : sky;
+    // Where dunes and sky meet the air glows with the light behind.
+    colour += amber * 0.25 * exp(-abs(rd.y) * 30.0);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prism Portals (252)
+//
+// A row of triangular glass portals stands over a black mirror floor along a winding line, and
+// the camera flies through them one after the other. Each frame is a prism: its bars split the
+// light into a rainbow along their length, and every portal a ray has passed through shifts the
+// colour of what it sees beyond, so the portals ahead nest in changing hues. The portals turn
+// with the beat clock, the kick lights their bars, the treble sparkles the floor. Size scales
+// the portals.
+
+const float PRISM_PORTALS_COUNT = 24.0;  // portals before the row repeats
+const int PRISM_PORTALS_SEEN = 10;
+
+float prismPortalsGap() { return 2.4; }
+float prismPortalsSize() { return 0.7 + 0.25 * sizeScale(); }
+float prismPortalsPeriod() { return PRISM_PORTALS_COUNT * prismPortalsGap(); }
+float prismPortalsDistance() { return surgingTravel(0.4); }
+
+// The winding line the portals stand on: across position at pattern distance z.
+float prismPortalsLine(float z) { return 1.3 * sin(TAU * z / (prismPortalsPeriod() / 3.0)); }
+
+float prismPortalsTriangle(vec2 p, float r) {
+    const float k = 1.7320508;
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) {
+        p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+    }
+    p.x -= clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+
+// The portals along a ray from ro (pattern distance along): xyz the colour of a frame it meets
+// (or the tint it has gathered by passing through portals), w the distance to it (large if none).
+vec4 prismPortalsTrace(vec3 ro, vec3 rd, float along, out float shift) {
+    float gap = prismPortalsGap();
+    float first = floor(along / gap) + 1.0;
+    float size = prismPortalsSize();
+    float width = 0.07 * size;
+    shift = 0.0;
+    for (int i = 0; i < PRISM_PORTALS_SEEN; ++i) {
+        float index = first + float(i);
+        float z = index * gap;
+        float t = (z - along) / max(rd.z, 1e-4);
+        vec3 at = ro + rd * t;
+        float k = mod(index, PRISM_PORTALS_COUNT);
+        float turn = (mod(k, 2.0) * 2.0 - 1.0) * wrapPhase(phase() * 0.1 + beatClock() * 0.2, TAU) + k * 0.7;
+        vec2 local = rot2(turn) * (at.xy - vec2(prismPortalsLine(mod(z, prismPortalsPeriod())), 1.1 * size));
+        float d = prismPortalsTriangle(local, size);
+        if (abs(d) < width && at.y > 0.0) {
+            // The bar: a triangular prism whose two faces catch the light differently.
+            float across = d / width;
+            float face = 0.55 + 0.45 * sign(across) * (1.0 - abs(across));
+            float along2 = atan(local.y, local.x) / TAU;
+            vec3 glass = palette(along2 * 2.0 + shift + k * 0.13) * face;
+            float glint = pow(1.0 - abs(across), 6.0);
+            vec3 colour = glass * (0.6 + 1.6 * kick()) + mix(paletteStop(4), vec3(0.9), 0.3) * glint * 0.5;
+            return vec4(colour, t);
+        }
+        shift += d < 0.0 && at.y > 0.0 ? 0.22 : 0.0;
+    }
+    return vec4(0.0, 0.0, 0.0, 1e4);
+}
+
+vec3 prismPortalsSky(vec3 rd, float shift) {
+    vec3 sky = mix(paletteStop(0) * 0.3, palette(0.5 + shift) * 0.45, exp(-max(rd.y, 0.0) * 4.0));
+    float stars = starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.9, wrapPhase(phase() * 2.0, TAU));
+    return sky * (1.0 + shift * 0.6) + vec3(0.8) * stars * 0.6;
+}
+
+vec4 prismPortalsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float along = mod(prismPortalsDistance(), prismPortalsPeriod());
+    // The camera follows the winding line and looks towards where it leads.
+    vec3 ro = vec3(prismPortalsLine(along), 0.9 * prismPortalsSize(), 0.0);
+    vec3 target = vec3(prismPortalsLine(mod(along + 5.0, prismPortalsPeriod())), 1.0 * prismPortalsSize(), 5.0);
+    vec3 rd = lookAtRay(p, ro, target, 1.0);
+    float shift;
+    vec4 portal = prismPortalsTrace(ro, rd, along, shift);
+    vec3 colour = portal.w < 1e3 ? portal.rgb : prismPortalsSky(rd, shift);
+    float depth = portal.w;
+    // The mirror floor: what it reflects, darkened, with a faint grid and the treble's sparkle.
+    float floorT = ro.y / max(-rd.y, 1e-4);
+    vec2 g = ro.xz + rd.xz * floorT + vec2(0.0, along);
+    float gridRate = max(fwidth(g.x), fwidth(g.y)) / (0.5 * prismPortalsGap());
+    vec2 line = abs(fract(g / (0.5 * prismPortalsGap())) - 0.5);
+    float grid = smoothstep(0.48 - gridRate, 0.5, max(line.x, line.y)) * passageStripeFade(gridRate);
+    if (rd.y < 0.0 && floorT < portal.w) {
+        vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
+        vec3 from = vec3(g.x, 0.0, floorT * rd.z);
+        float mirrorShift;
+        vec4 reflected = prismPortalsTrace(vec3(from.x, 0.0, 0.0), mirrored, mod(g.y, prismPortalsPeriod()), mirrorShift);
+        vec3 seen = reflected.w < 1e3 ? reflected.rgb : prismPortalsSky(mirrored, mirrorShift);
+        float sparkle = step(0.992 - 0.02 * audioTreble(), hash12(mod(floor(g * 16.0), prismPortalsPeriod() * 16.0))) * (0.2 + audioTreble());
+        colour = seen * 0.45 + paletteStop(1) * grid * 0.25 * (1.0 + kick()) + paletteStop(4) * sparkle;
+        depth = floorT;
+    }
+    colour = applyFog(colour, min(depth, 40.0), paletteStop(0) * 0.1);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric Helicoid (247) and Electric Helicoid Coaster (413)
+//
+// Beside a giant auger: a helicoid of polished steel winds round a glowing shaft and lies along
+// the way ahead, turning like a screw, and the camera travels alongside it over a dark metal
+// floor, seeing its blade sweep round from the side. Current crawls over the blade in forked
+// filaments and its rim crackles; the kick charges the whole screw, the beat clock turns it
+// faster, the treble thickens the filaments. Size scales the pitch of the screw.
+
+const float ELECTRIC_HELICOID_TURNS = 24.0;  // turns of the blade before the pattern repeats
+const float ELECTRIC_HELICOID_RADIUS = 1.2;
+const float ELECTRIC_HELICOID_SHAFT = 0.22;
+const float ELECTRIC_HELICOID_FLOOR = -1.4;
+
+float electricHelicoidPitch() { return 1.3 * sizeScale(); }
+float electricHelicoidPeriod() { return ELECTRIC_HELICOID_TURNS * electricHelicoidPitch(); }
+float electricHelicoidDistance() { return surgingTravel(0.3); }
+float electricHelicoidSpin() { return wrapPhase(phase() * 0.25 + beatClock() * 0.35, 1.0); }
+
+// The blade's offset along the screw from q to the nearest sheet, in pitches (-0.5…0.5).
+float electricHelicoidSheet(vec3 q) {
+    float turn = atan(q.y, q.x) / TAU;
+    return fract(q.z / electricHelicoidPitch() - turn - electricHelicoidSpin() + 0.5) - 0.5;
+}
+
+float electricHelicoidMap(vec3 q) {
+    float r = length(q.xy);
+    float pitch = electricHelicoidPitch();
+    // The sheet's distance along the screw shrinks by the blade's slope at this radius.
+    float along = abs(electricHelicoidSheet(q)) * pitch;
+    float slant = TAU * r / sqrt(TAU * TAU * r * r + pitch * pitch);
+    float blade = max(along * slant - 0.045, r - ELECTRIC_HELICOID_RADIUS);
+    return min(blade, r - ELECTRIC_HELICOID_SHAFT);
+}
+
+vec3 electricHelicoidNormal(vec3 q) {
+    const vec2 e = vec2(0.004, -0.004);
+    return normalize(e.xyy * electricHelicoidMap(q + e.xyy) + e.yyx * electricHelicoidMap(q + e.yyx) +
+                     e.yxy * electricHelicoidMap(q + e.yxy) + e.xxx * electricHelicoidMap(q + e.xxx));
+}
+
+vec3 electricHelicoidWorld(Ride ride) {
+    // The screw lies within a cylinder round its axis: the march runs only where the ray is in it.
+    float reach = ELECTRIC_HELICOID_RADIUS + 0.05;
+    vec2 o = ride.ro.xy;
+    vec2 d = ride.rd.xy;
+    float a = max(dot(d, d), 1e-6);
+    float b = dot(o, d);
+    float c = dot(o, o) - reach * reach;
+    float disc = b * b - a * c;
+    float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
+    float leave = disc > 0.0 ? (-b + sqrt(disc)) / a : -1.0;
+    float floorT = ride.rd.y < 0.0 ? (ELECTRIC_HELICOID_FLOOR - ride.ro.y) / ride.rd.y : 1e4;
+    leave = min(min(leave, floorT), 40.0);
+    float t = enter;
+    bool hit = false;
+    for (int i = 0; i < 56; ++i) {
+        if (t > leave) {
+            break;
+        }
+        float dist = electricHelicoidMap(rideLocal(ride, ride.ro + ride.rd * t));
+        if (dist < 0.002 * t) {
+            hit = true;
+            break;
+        }
+        t += dist * 0.8;
+    }
+    vec3 glowColour = mix(paletteStop(2), paletteStop(4), 0.4);
+    float charge = 0.5 + 1.3 * kick();
+    vec3 colour;
+    if (hit) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        vec3 n = electricHelicoidNormal(q);
+        float r = length(q.xy);
+        vec3 light = normalize(vec3(-0.4, 0.8, -0.3));
+        float diffuse = max(dot(n, light), 0.0);
+        float spec = pow(max(dot(reflect(ride.rd, n), light), 0.0), 24.0);
+        vec3 steel = mix(vec3(0.32, 0.34, 0.4), paletteStop(0), 0.35);
+        colour = steel * (0.22 + 0.8 * diffuse) + mix(paletteStop(4), vec3(0.8), 0.3) * spec * 0.6;
+        // Current over the blade: forked filaments drifting outwards along it.
+        float around = atan(q.y, q.x) / TAU;
+        vec2 at = vec2(around * 24.0, r * 6.0 - wrapPhase(phase() * 1.5, 64.0));
+        float wire = abs(noise2Loop(at + floor(q.z / electricHelicoidPitch()) * 3.0, vec2(24.0, 64.0)) - 0.5);
+        float width = 0.03 + 0.05 * audioTreble();
+        float filament = smoothstep(width + fwidth(wire), width * 0.3, wire);
+        colour += glowColour * filament * charge * 0.9;
+        // The rim crackles, the shaft glows.
+        colour += palette(around * 2.0 + 0.3) * smoothstep(ELECTRIC_HELICOID_RADIUS - 0.12, ELECTRIC_HELICOID_RADIUS, r) * charge;
+        colour += paletteStop(1) * smoothstep(ELECTRIC_HELICOID_SHAFT + 0.05, ELECTRIC_HELICOID_SHAFT, r) * (0.15 + 0.4 * kick()) * diffuse;
+    } else if (floorT < 1e3) {
+        // The floor: dark plates, lit by the screw's glow above them.
+        t = floorT;
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        vec2 plate = vec2(q.x, q.z) / (0.5 * electricHelicoidPitch());
+        float rate = max(fwidth(plate.x), fwidth(plate.y));
+        vec2 seam = abs(fract(plate) - 0.5);
+        float joint = smoothstep(0.46 - rate, 0.5, max(seam.x, seam.y)) * passageStripeFade(rate);
+        float under = exp(-abs(q.x) * 0.6);
+        colour = mix(vec3(0.08, 0.08, 0.1), paletteStop(0) * 0.2, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.5;
+        colour += paletteStop(3) * joint * under * 0.3;
+    } else {
+        t = 40.0;
+        colour = mix(paletteStop(0) * 0.12, glowColour * 0.25, exp(-abs(ride.rd.y) * 4.0));
+    }
+    return applyFog(colour, t, mix(paletteStop(0), glowColour, 0.3) * 0.12);
+}
+
+vec4 electricHelicoidFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // The camera travels beside the screw, looking ahead and across at it.
+    vec3 ro = vec3(-2.5, 0.5, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.3, -0.45, 2.6), 1.0);
+    Ride ride = passageViewRide(ro, rd, electricHelicoidDistance(), electricHelicoidPeriod());
+    return finish(electricHelicoidWorld(ride), fragCoord);
+}
+
+vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
+    // The track runs beside the screw, swinging up over its side and down towards the floor.
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.3, -0.2), 0.85);
+    return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ultramarine Arcade (248) and Ultramarine Arcade Coaster (414)
+//
+// Walking the length of an arcade at night: two rows of round arches on slender columns over a
+// tiled floor, a lantern hanging in every arch, and beyond the arches an ultramarine sky over a
+// sea. The camera keeps to one side and looks across at the arches, which march past. A chase
+// of light runs along the lanterns with the beat clock, the kick flares them, the treble lights
+// the stars. Size scales the arches.
+
+const float ULTRAMARINE_ARCADE_COUNT = 32.0;  // arches before the pattern repeats
+const float ULTRAMARINE_ARCADE_SIDE = 1.7;    // distance of a row of columns from the middle
+const float ULTRAMARINE_ARCADE_SPRING = 1.5;  // height where the arches spring from the columns
+const float ULTRAMARINE_ARCADE_ROOF = 3.2;
+
+float ultramarineArcadeBay() { return 1.5 * sizeScale(); }
+float ultramarineArcadePeriod() { return ULTRAMARINE_ARCADE_COUNT * ultramarineArcadeBay(); }
+float ultramarineArcadeDistance() { return surgingTravel(0.3); }
+
+// The two arcaded walls (mirrored about the middle).
+float ultramarineArcadeWalls(vec3 q) {
+    float bay = ultramarineArcadeBay();
+    float z = mod(q.z, bay) - 0.5 * bay;
+    float x = abs(q.x) - ULTRAMARINE_ARCADE_SIDE;
+    float slab = max(abs(x) - 0.12, q.y - ULTRAMARINE_ARCADE_ROOF);
+    // The opening of a bay: a round arch over a rectangle, between two columns.
+    float span = 0.5 * bay - 0.14;
+    vec2 arch = vec2(z, q.y - ULTRAMARINE_ARCADE_SPRING);
+    float opening = arch.y > 0.0 ? length(arch) - span : max(abs(z) - span, -q.y - 1.0);
+    float wall = max(slab, -opening);
+    // The columns are round.
+    float column = max(length(vec2(x, mod(q.z + 0.5 * bay, bay) - 0.5 * bay)) - 0.15, q.y - ULTRAMARINE_ARCADE_SPRING);
+    return min(wall, column);
+}
+
+vec3 ultramarineArcadeSky(vec3 rd) {
+    vec3 sky = mix(paletteStop(1) * 0.55, paletteStop(0) * 0.12, smoothstep(0.0, 0.6, rd.y));
+    float stars = starField(vec2(atan(rd.x, rd.z), rd.y) * 90.0, 0.93, wrapPhase(phase() * 2.0, TAU));
+    sky += vec3(0.85) * stars * (0.35 + 0.9 * audioTreble());
+    // The sea below the horizon, with a glitter of the sky.
+    float sea = smoothstep(0.0, -0.02, rd.y);
+    vec3 water = paletteStop(1) * 0.18 * (0.7 + 0.3 * sin(rd.x / max(-rd.y, 0.02) * 3.0));
+    return mix(sky, water, sea);
+}
+
+vec3 ultramarineArcadeWorld(Ride ride) {
+    float floorT = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    float roofT = ride.rd.y > 0.0 ? (ULTRAMARINE_ARCADE_ROOF - 0.15 - ride.ro.y) / ride.rd.y : 1e4;
+    float far = min(min(floorT, roofT), 30.0);
+    float t = 0.02;
+    bool hit = false;
+    for (int i = 0; i < 48; ++i) {
+        vec3 at = ride.ro + ride.rd * t;
+        float d = ultramarineArcadeWalls(rideLocal(ride, at));
+        if (d < 0.002 * t) {
+            hit = true;
+            break;
+        }
+        t += d;
+        // Past the outer face of a row the ray has left the arcade for the sky.
+        if (t > far || abs(at.x) > ULTRAMARINE_ARCADE_SIDE + 0.2) {
+            break;
+        }
+    }
+    float bay = ultramarineArcadeBay();
+    vec3 stone = mix(vec3(0.55, 0.56, 0.62), paletteStop(3), 0.25);
+    vec3 lamp = paletteStop(2);
+    bool escaped = !hit && t <= far;
+    t = hit ? t : (escaped ? t : far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    // Each bay's lantern hangs in its arch; the chase runs along them.
+    float index = floor(q.z / bay);
+    vec3 lantern = vec3(sign(q.x) * ULTRAMARINE_ARCADE_SIDE, ULTRAMARINE_ARCADE_SPRING + 0.25, (index + 0.5) * bay);
+    float chase = pow(0.5 + 0.5 * cos(TAU * (mod(index, ULTRAMARINE_ARCADE_COUNT) / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0))), 6.0);
+    float power = 0.5 + 0.8 * chase + 1.2 * kick();
+    vec3 toLamp = lantern - q;
+    float lampLight = power / (1.0 + dot(toLamp, toLamp) * 1.5);
+    vec3 colour;
+    if (hit) {
+        const vec2 e = vec2(0.003, 0.0);
+        vec3 n = normalize(vec3(ultramarineArcadeWalls(q + e.xyy) - ultramarineArcadeWalls(q - e.xyy),
+                                ultramarineArcadeWalls(q + e.yxy) - ultramarineArcadeWalls(q - e.yxy),
+                                ultramarineArcadeWalls(q + e.yyx) - ultramarineArcadeWalls(q - e.yyx)));
+        float facing = max(dot(n, normalize(toLamp)), 0.0);
+        // Courses of dressed stone, fading where they crowd.
+        vec2 block = vec2(q.z / (0.25 * bay), q.y / (0.12 * bay));
+        block.x += 0.5 * mod(floor(block.y), 2.0);
+        float rate = max(fwidth(block.x), fwidth(block.y));
+        vec2 joint = abs(fract(block) - 0.5);
+        float seam = smoothstep(0.45 - rate, 0.5, max(joint.x * 0.9, joint.y)) * passageStripeFade(rate);
+        stone *= 1.0 - 0.35 * seam;
+        colour = stone * (0.16 + 0.3 * max(dot(n, -ride.rd), 0.0)) + lamp * stone * facing * lampLight * 1.8;
+        colour += paletteStop(1) * 0.12 * max(n.y, 0.0);
+    } else if (escaped) {
+        colour = ultramarineArcadeSky(ride.rd);
+    } else if (floorT < roofT) {
+        // Blue and white tiles, polished: the lanterns' light pools on them.
+        vec2 tile = vec2(q.x, q.z) / (0.25 * bay);
+        float rate = max(fwidth(tile.x), fwidth(tile.y));
+        float check = mod(floor(tile.x) + floor(tile.y), 2.0);
+        check = mix(check, 0.5, smoothstep(0.3, 0.8, rate));
+        vec3 tiles = mix(paletteStop(1) * 0.5, mix(vec3(0.7), paletteStop(3), 0.2), check);
+        colour = tiles * (0.1 + lampLight * 0.9) + lamp * lampLight * 0.15;
+    } else {
+        // The vault: dark coffers between the arches.
+        colour = stone * 0.08 + lamp * lampLight * 0.2;
+    }
+    // The lanterns themselves: warm globes in the arches a ray passes, on either side.
+    for (int side = 0; side < 2; ++side) {
+        float x = side == 0 ? ULTRAMARINE_ARCADE_SIDE : -ULTRAMARINE_ARCADE_SIDE;
+        float cross = (x - ride.ro.x) / (abs(ride.rd.x) > 1e-4 ? ride.rd.x : 1e-4);
+        vec3 at = rideLocal(ride, ride.ro + ride.rd * max(cross, 0.0));
+        float nearest = floor(at.z / bay);
+        vec3 globe = vec3(x, ULTRAMARINE_ARCADE_SPRING + 0.3, (nearest + 0.5) * bay - ride.along);
+        float ahead = dot(globe - ride.ro, ride.rd);
+        float miss = length(globe - ride.ro - ride.rd * ahead);
+        float k = mod(nearest, ULTRAMARINE_ARCADE_COUNT);
+        float glow = pow(0.5 + 0.5 * cos(TAU * (k / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0))), 6.0);
+        float seen = cross > 0.0 && ahead > 0.0 && ahead < t + 0.3 ? 1.0 : 0.0;
+        colour += mix(lamp, paletteStop(4), 0.3) * glowFalloff(miss, 0.04 + 0.004 * ahead) * (0.5 + 0.8 * glow + 1.2 * kick()) * seen;
+    }
+    return applyFog(colour, hit || !escaped ? t : 0.0, paletteStop(1) * 0.12);
+}
+
+vec4 ultramarineArcadeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Along the left-hand side, looking across at the right-hand arches as they pass.
+    vec3 ro = vec3(-1.0, 1.05, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(ULTRAMARINE_ARCADE_SIDE, 1.5, 2.3), 1.0);
+    Ride ride = passageViewRide(ro, rd, ultramarineArcadeDistance(), ultramarineArcadePeriod());
+    return finish(ultramarineArcadeWorld(ride), fragCoord);
+}
+
+vec4 ultramarineArcadeCoasterFragment(vec2 fragCoord) {
+    // The track runs down the middle, swinging up towards the arches on either side.
+    Ride ride = coasterRide(sceneCoord(fragCoord), ultramarineArcadeDistance(), ultramarineArcadePeriod(), vec2(0.0, 1.4), 0.95);
+    return finish(coasterTrack(ride, ultramarineArcadeWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aurora Corkscrew (251) and Aurora Corkscrew Coaster (416)
+//
+// Over a frozen plain at night a ribbon of aurora winds in a corkscrew along the way ahead,
+// twisting away to the horizon, its curtains hanging in fine rays; the ice below mirrors it.
+// The camera travels under it. The corkscrew turns with the beat clock, the kick flashes its
+// colours, the swell widens the ribbon, the treble makes its rays shimmer. Size scales the
+// twist.
+
+const float AURORA_CORKSCREW_TWISTS = 8.0;   // twists before the pattern repeats
+const float AURORA_CORKSCREW_HEIGHT = 3.2;   // height of the corkscrew's axis over the ice
+const float AURORA_CORKSCREW_RADIUS = 1.9;
+
+float auroraCorkscrewTwist() { return 6.0 * sizeScale(); }
+float auroraCorkscrewPeriod() { return AURORA_CORKSCREW_TWISTS * auroraCorkscrewTwist(); }
+float auroraCorkscrewDistance() { return surgingTravel(0.4); }
+
+// The light of the ribbon where a ray crosses the corkscrew's cylinder at q (passage coordinates).
+vec3 auroraCorkscrewSheet(vec3 q, float depth) {
+    vec2 c = q.xy - vec2(0.0, AURORA_CORKSCREW_HEIGHT);
+    float around = atan(c.y, c.x) / TAU;
+    float turn = wrapPhase(phase() * 0.04 + beatClock() * 0.1, 1.0);
+    float band = fract(around - q.z / auroraCorkscrewTwist() - turn + 0.5) - 0.5;
+    float width = 0.2 + 0.06 * audioSwell();
+    float ribbon = smoothstep(width, 0.0, abs(band));
+    // Fine rays hanging across the ribbon, shimmering.
+    float rays = noise2Loop(vec2(q.z / auroraCorkscrewTwist() * 48.0, wrapPhase(phase() * 0.6, 32.0)), vec2(48.0 * AURORA_CORKSCREW_TWISTS, 32.0));
+    rays = 0.55 + 0.45 * rays + 0.3 * audioTreble() * sin(TAU * q.z / auroraCorkscrewTwist() * 48.0 + wrapPhase(phase() * 9.0, TAU));
+    vec3 colour = mix(paletteStop(1), paletteStop(3), smoothstep(-width, width, band));
+    colour = mix(colour, paletteStop(4), 0.5 * kick());
+    return colour * ribbon * rays * (0.9 + 1.1 * kick()) * exp(-depth * 0.015);
+}
+
+// The aurora seen along a ray: both crossings of the corkscrew's cylinder.
+vec3 auroraCorkscrewSky(Ride ride, vec3 ro, vec3 rd) {
+    vec2 o = ro.xy - vec2(0.0, AURORA_CORKSCREW_HEIGHT);
+    vec2 d = rd.xy;
+    float a = max(dot(d, d), 1e-6);
+    float b = dot(o, d);
+    float c = dot(o, o) - AURORA_CORKSCREW_RADIUS * AURORA_CORKSCREW_RADIUS;
+    float disc = b * b - a * c;
+    vec3 light = vec3(0.0);
+    if (disc > 0.0) {
+        float root = sqrt(disc);
+        for (int i = 0; i < 2; ++i) {
+            float t = (-b + (i == 0 ? -root : root)) / a;
+            if (t > 0.0 && t < 80.0) {
+                light += auroraCorkscrewSheet(rideLocal(ride, ro + rd * t), t);
+            }
+        }
+    }
+    return light;
+}
+
+vec3 auroraCorkscrewWorld(Ride ride) {
+    vec3 night = mix(paletteStop(0) * 0.3, paletteStop(2) * 0.3, exp(-max(ride.rd.y, 0.0) * 4.0));
+    float stars = starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 110.0, 0.9, wrapPhase(phase() * 1.7, TAU));
+    vec3 colour = night + vec3(0.8) * stars * 0.5 + auroraCorkscrewSky(ride, ride.ro, ride.rd);
+    // The ice: its cracks and snow, mirroring the aurora above.
+    float iceT = -ride.ro.y / min(ride.rd.y, -1e-4);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * iceT);
+    float crackCells = floor(auroraCorkscrewPeriod() * 0.8);
+    vec3 cracks = cellular2(vec2(q.x * 0.8, q.z * crackCells / auroraCorkscrewPeriod()), vec2(97.0, crackCells));
+    float rate = fwidth(cracks.y);
+    float crack = smoothstep(0.06 + rate, 0.0, cracks.y) * passageStripeFade(fwidth(q.z));
+    if (ride.rd.y < 0.0) {
+        vec3 mirrored = vec3(ride.rd.x, -ride.rd.y, ride.rd.z);
+        vec3 from = vec3(ride.ro.x + ride.rd.x * iceT, 0.0, ride.rd.z * iceT);
+        Ride bounce = ride;
+        vec3 reflected = auroraCorkscrewSky(bounce, from, mirrored);
+        vec3 ice = mix(paletteStop(0), vec3(0.5, 0.55, 0.6), 0.4) * (0.16 + 0.12 * cracks.z);
+        // The aurora's light lies on the ice under the corkscrew.
+        ice += mix(paletteStop(1), paletteStop(3), 0.5) * 0.2 * exp(-abs(from.x) * 0.5) * (0.7 + kick());
+        ice = ice * (1.0 - 0.5 * crack) + reflected * (0.55 - 0.3 * crack);
+        colour = applyFog(ice, iceT, night);
+    }
+    return colour;
+}
+
+vec4 auroraCorkscrewFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Off to one side of the corkscrew, looking along and up at it.
+    vec3 ro = vec3(-2.6, 0.7, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.6, 2.0, 6.0), 1.0);
+    Ride ride = passageViewRide(ro, rd, auroraCorkscrewDistance(), auroraCorkscrewPeriod());
+    return finish(auroraCorkscrewWorld(ride), fragCoord);
+}
+
+vec4 auroraCorkscrewCoasterFragment(vec2 fragCoord) {
+    // The track runs inside the corkscrew, banking up into the ribbon's turns.
+    Ride ride = coasterRide(sceneCoord(fragCoord), auroraCorkscrewDistance(), auroraCorkscrewPeriod(),
+                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3);
+    return finish(coasterTrack(ride, auroraCorkscrewWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Magenta Conduit (253) and Magenta Conduit Coaster (417)
+//
+// Low over a circuit board that runs to the horizon: the camera looks down on raised magenta
+// conduits that carry the signal along the board, branches that turn off them at right angles,
+// chips whose pins line their edges and vias that ring the traces. Packets of light race along
+// the conduits with the beat clock, the kick lights the whole bus, the treble blinks the chips'
+// lamps. Size scales the board's grid.
+
+const float MAGENTA_CONDUIT_ROWS = 64.0;  // grid rows before the board repeats
+const float MAGENTA_CONDUIT_LANES = 9.0;  // conduit lanes across the board (every other cell)
+
+float magentaConduitCell() { return 0.5 * sizeScale(); }
+float magentaConduitPeriod() { return MAGENTA_CONDUIT_ROWS * magentaConduitCell(); }
+float magentaConduitDistance() { return surgingTravel(0.4); }
+
+// The board at a point g (x across, z along, in cells; z wrapped): colour, and in w the light
+// it gives off (for the haze over it).
+vec4 magentaConduitBoard(vec2 g, float rate) {
+    vec2 cell = floor(g);
+    vec2 local = fract(g) - 0.5;
+    float row = mod(cell.y, MAGENTA_CONDUIT_ROWS);
+    float seed = hash12(vec2(cell.x, row));
+    vec3 board = mix(vec3(0.03, 0.05, 0.05), paletteStop(0) * 0.25, 0.5);
+    vec3 trace = paletteStop(2);
+    vec3 colour = board;
+    float glow = 0.0;
+    // The conduits: lanes every other column, each a raised pipe along the board.
+    bool lane = mod(cell.x, 2.0) < 0.5 && abs(cell.x) < MAGENTA_CONDUIT_LANES;
+    float pipe = lane ? 1.0 - smoothstep(0.16, 0.2 + rate, abs(local.x)) : 0.0;
+    float crown = lane ? sqrt(max(1.0 - local.x * local.x / 0.04, 0.0)) : 0.0;
+    // Packets race along each conduit, each lane at its own place.
+    float packetAt = g.y / 6.0 - wrapPhase(phase() * 0.5 + beatClock() * 0.8, MAGENTA_CONDUIT_ROWS) + hash11(cell.x) * 7.0;
+    float packet = pow(max(1.0 - abs(fract(packetAt) - 0.5) * 7.0, 0.0), 2.0);
+    float bus = 0.35 + 0.9 * kick();
+    colour = mix(colour, trace * (0.25 + 0.5 * crown) * (0.6 + bus), pipe);
+    colour += mix(trace, paletteStop(4), 0.5) * packet * pipe * 1.4;
+    glow += pipe * (bus * 0.3 + packet);
+    // Branches off the conduits into the cells beside them.
+    bool branch = !lane && seed > 0.55 && abs(cell.x) < MAGENTA_CONDUIT_LANES;
+    float arm = branch ? (1.0 - smoothstep(0.06, 0.09 + rate, abs(local.y))) : 0.0;
+    colour = mix(colour, trace * (0.3 + 0.5 * bus), arm);
+    // Chips: dark blocks in some of the free cells, pins along their sides, a lamp on top.
+    bool chip = !lane && !branch && seed > 0.3 && seed < 0.5;
+    vec2 body = abs(local) - vec2(0.3, 0.34);
+    float inChip = chip ? 1.0 - smoothstep(0.0, rate + 0.02, max(body.x, body.y)) : 0.0;
+    float pins = chip ? step(abs(local.x), 0.4) * step(0.3, abs(local.x)) * step(0.5, fract(local.y * 8.0)) * step(abs(local.y), 0.32) : 0.0;
+    float bevel = clamp(-max(body.x, body.y) * 12.0, 0.0, 1.0);
+    colour = mix(colour, vec3(0.06, 0.06, 0.08) * (0.6 + 0.8 * bevel) + paletteStop(3) * 0.1 * (1.0 - bevel), inChip);
+    colour = mix(colour, vec3(0.55, 0.55, 0.5), pins * (1.0 - smoothstep(0.2, 0.5, rate)));
+    float blink = step(0.5, fract(seed * 13.0 + floor(wrapPhase(phase() * 2.0, 64.0)) * 0.37)) * (0.3 + 1.2 * audioTreble());
+    float lamp = inChip * (1.0 - smoothstep(0.04, 0.07 + rate, length(local - vec2(0.15, 0.2))));
+    colour += paletteStop(1) * lamp * blink;
+    // Vias: small rings beside the conduits.
+    bool via = !lane && seed > 0.8;
+    float ring = via ? 1.0 - smoothstep(0.02, 0.04 + rate, abs(length(local - vec2(0.0, 0.25)) - 0.07)) : 0.0;
+    colour = mix(colour, mix(trace, vec3(0.8), 0.4) * 0.7, ring);
+    // Where cells crowd on screen the board fades to its mean colour.
+    vec3 mean = board * 0.6 + trace * 0.22 * (0.6 + bus);
+    return vec4(mix(colour, mean, smoothstep(0.25, 0.6, rate)), glow);
+}
+
+vec3 magentaConduitWorld(Ride ride) {
+    float cell = magentaConduitCell();
+    float t = ride.ro.y / max(-ride.rd.y, 1e-4);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec2 g = vec2(q.x, q.z) / cell;
+    float rate = max(fwidth(g.x), fwidth(g.y));
+    vec4 board = magentaConduitBoard(g, rate);
+    vec3 haze = mix(paletteStop(0), paletteStop(2), 0.3) * 0.18;
+    vec3 colour = applyFog(board.rgb, t * 0.7, haze);
+    vec3 sky = haze * (1.0 + exp(-abs(ride.rd.y) * 8.0)) + paletteStop(2) * 0.1 * kick();
+    return ride.rd.y < 0.0 ? colour : sky;
+}
+
+vec4 magentaConduitFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Looking down at the board ahead, steeply enough that the horizon sits high in the frame.
+    vec3 ro = vec3(0.0, 1.6, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 2.2), 1.0);
+    Ride ride = passageViewRide(ro, rd, magentaConduitDistance(), magentaConduitPeriod());
+    return finish(magentaConduitWorld(ride), fragCoord);
+}
+
+vec4 magentaConduitCoasterFragment(vec2 fragCoord) {
+    // The track swings over the board, banking down towards it and back up.
+    Ride ride = coasterRide(sceneCoord(fragCoord), magentaConduitDistance(), magentaConduitPeriod(), vec2(0.0, 1.15), 0.95);
+    return finish(coasterTrack(ride, magentaConduitWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Verdant Spiral (254)
+//
+// Looking straight down into a spiral garden: hedges wind in a logarithmic spiral round a
+// glowing pool at its heart, with a gravel path between them, and the camera sinks towards the
+// heart for ever, the spiral turning beneath it. Lanterns line the path and a chase of light
+// runs inwards along it with the beat clock; the kick lights the lanterns and the pool, the
+// treble opens flowers on the hedges. Size scales the spiral's arms.
+
+const float VERDANT_SPIRAL_ARMS = 3.0;
+
+float verdantSpiralDistance() { return surgingTravel(0.4); }
+
+vec4 verdantSpiralFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float r = max(length(p), 1e-4);
+    float around = atan(p.y, p.x) / TAU;
+    // In log-polar coordinates the spiral is a set of straight stripes, so sinking towards the
+    // heart is a steady shift that wraps after one arm without a seam.
+    float tightness = 1.2 / (0.8 + 0.5 * sizeScale());
+    float sink = wrapPhase(verdantSpiralDistance() * 0.18, 1.0);
+    float spin = wrapPhase(phase() * 0.02, 1.0);
+    float w = (around + spin) * VERDANT_SPIRAL_ARMS + log(r) * tightness * VERDANT_SPIRAL_ARMS + sink * VERDANT_SPIRAL_ARMS;
+    // The rate is measured on a copy whose angle wraps elsewhere, so the wrap leaves no seam.
+    float rate = min(fwidth(w), fwidth(w + VERDANT_SPIRAL_ARMS * (fract(around) - around)));
+    float s = fract(w);
+    // A hedge across the middle of each stripe: a rounded mound; the path lies between.
+    float across = abs(s - 0.5) * 2.0;
+    float hedge = smoothstep(0.72 + rate, 0.62 - rate, across);
+    float mound = sqrt(max(1.0 - across * across / 0.5, 0.0)) * hedge;
+    vec2 slope = slopeOf(mound * 0.06 * r, p);
+    vec3 n = normalize(vec3(-slope, 1.0));
+    vec3 sun = normalize(vec3(-0.5, 0.6, 0.8));
+    float lit = max(dot(n, sun), 0.0);
+    // Leaves: a texture that rides with the spiral, so it sinks with it.
+    float lengthwise = (log(r) * tightness + sink) * 24.0;
+    vec2 leafAt = vec2((around + spin) * 48.0, lengthwise);
+    float leaves = noise2Loop(leafAt, vec2(48.0, 24.0));
+    float flowers = step(0.86 - 0.12 * audioTreble(), noise2Loop(leafAt * 2.0 + 3.0, vec2(96.0, 48.0))) * hedge;
+    vec3 green = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * leaves) * (0.25 + 0.9 * lit);
+    green += palette(0.8 + leaves) * flowers * (0.4 + 0.9 * audioTreble());
+    vec3 gravel = mix(vec3(0.35, 0.32, 0.28), paletteStop(3), 0.2) * (0.55 + 0.2 * hash12(floor(p * uResolution.y * 0.5)));
+    // Lanterns along the middle of the path, and the chase running inwards.
+    float pathMid = 1.0 - smoothstep(0.0, 0.25 + rate, abs(fract(w + 0.5) - 0.5) * 2.0);
+    float step8 = (around + spin) * 16.0 - log(r) * 10.0;
+    float lanternAt = abs(fract(step8) - 0.5);
+    float chase = pow(0.5 + 0.5 * cos(TAU * (log(r) * 0.8 + wrapPhase(beatClock() * 0.5 + phase() * 0.05, 1.0))), 8.0);
+    float lantern = smoothstep(0.12, 0.0, lanternAt) * pathMid * (0.4 + 1.3 * kick() + 0.8 * chase);
+    vec3 path = gravel * (0.35 + 0.5 * chase * min(beatClock(), 1.0) + 0.4 * kick() * pathMid);
+    vec3 colour = mix(path, green, hedge);
+    colour += paletteStop(3) * lantern;
+    // Far in, the spiral crowds: it fades into the glow of the pool at its heart.
+    vec3 mean = mix(gravel * 0.45, mix(paletteStop(1), paletteStop(2), 0.6) * 0.5, 0.6);
+    colour = mix(colour, mean, smoothstep(0.3, 0.7, rate));
+    vec3 pool = mix(paletteStop(4), paletteStop(3), 0.4) * (0.8 + 1.0 * kick());
+    colour = mix(colour, pool, exp(-r * 22.0));
+    colour += pool * 0.25 * exp(-r * 6.0);
+    // Shade towards the rim, as if looking down a shallow bowl.
+    colour *= 0.75 + 0.35 * exp(-r * 1.2);
+    return finish(colour, fragCoord);
+}
+
 
 
 // ---------------------------------------------------------------------------------------------
