@@ -1552,3 +1552,616 @@ vec4 tangerineTurbineFragment(vec2 fragCoord) {
     colour += exhaust * exp(-length(p) * 6.0) * 0.5;
     return finish(colour, fragCoord);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Arctic Raceway (268) and Arctic Raceway Coaster (426)
+//
+// A race down a winding road of black ice across a frozen plain at night: striped kerbs edge
+// the glossy track, snow banks glitter on either side, rows of marker poles carry lamps that
+// chase ahead of the car, and aurora curtains ripple over ice mountains on the horizon. The
+// road's bends swing its vanishing point about the picture. The kick flashes the lamps and the
+// road lines, the swell lights the aurora, the treble sparkles in the snow. Size scales the
+// road and its poles.
+
+const float ARCTIC_RACEWAY_PERIOD = 48.0;  // the road's bends and markings repeat after this
+const float ARCTIC_RACEWAY_POLES = 4.0;    // distance between marker poles
+const float ARCTIC_RACEWAY_EYE = 0.55;     // the driver's height above the ice
+
+float arcticRacewayHalf() { return 0.9 * sizeScale(); }
+
+// The centre line of the road, across the plain, at distance z.
+float arcticRacewayBend(float z) {
+    return 1.7 * sin(z * (TAU * 2.0 / ARCTIC_RACEWAY_PERIOD)) + 0.8 * sin(z * (TAU * 5.0 / ARCTIC_RACEWAY_PERIOD) + 1.0);
+}
+
+vec2 arcticRacewayAxis(float z) { return vec2(arcticRacewayBend(z), 0.0); }
+
+vec3 arcticRacewaySky(vec3 rd, float along) {
+    float up = max(rd.y, 0.0);
+    vec3 sky = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.12, smoothstep(0.0, 0.5, up));
+    // Aurora curtains on a layer high over the plain, drifting with the phase.
+    float reach = 7.0 / max(rd.y + 0.06, 0.02);
+    vec2 layer = vec2(rd.x * reach * 0.25, mod(along * 0.1 + rd.z * reach * 0.05, 16.0));
+    float fold = noise2Loop(vec2(layer.x + wrapPhase(phase() * 0.05, 16.0), layer.y), vec2(16.0)) * 6.0;
+    float curtain = pow(0.5 + 0.5 * sin(fold + layer.x * 3.0), 3.0);
+    float height = smoothstep(0.02, 0.12, up) * smoothstep(0.7, 0.2, up);
+    float shimmer = 0.8 + 0.2 * sin(layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) * audioTreble();
+    vec3 aurora = palette(1.0 + 0.4 * curtain + up * 1.5 + wrapPhase(phase() * 0.03, 2.0));
+    sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell());
+    // Ice mountains on the horizon, their faces catching the aurora.
+    float azimuth = atan(rd.x, rd.z);
+    float ridge = 0.02 + 0.14 * pow(fbm2(vec2(azimuth * 4.0, 3.0)), 2.0);
+    float rock = smoothstep(ridge + 0.003, ridge - 0.003, rd.y);
+    float face = fbm2(vec2(azimuth * 30.0, rd.y * 40.0));
+    vec3 ice = mix(paletteStop(0), vec3(0.6, 0.75, 0.95), 0.5) * (0.2 + 0.5 * face * (ridge - rd.y) / ridge + 0.25 * (rd.y / ridge));
+    return mix(sky, ice, rock);
+}
+
+vec3 arcticRacewayWorld(Ride ride) {
+    float half_ = arcticRacewayHalf();
+    vec3 colour = arcticRacewaySky(ride.rd, ride.along);
+    float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * min(tGround, 200.0));
+    float across = q.x - arcticRacewayBend(q.z);
+    float z = mod(q.z, ARCTIC_RACEWAY_PERIOD);
+    // Snow drifts, shaded by their slope (called for every pixel: it takes derivatives).
+    float drift = fbm2Loop(vec2(q.x * 0.8, z * 0.8), vec2(64.0, 0.8 * ARCTIC_RACEWAY_PERIOD));
+    vec2 slope = slopeOf(drift, q.xz);
+    float dashRate = fwidth(z * 0.5);
+    if (tGround < 200.0) {
+        float side = abs(across);
+        vec3 n = normalize(vec3(-slope.x * 0.6, 1.0, -slope.y * 0.6));
+        vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
+        float lit = 0.35 + 0.65 * max(dot(n, sun), 0.0);
+        float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(q.xz * 40.0 + 0.5)));
+        vec3 snow = mix(paletteStop(3), vec3(0.8, 0.9, 1.0), 0.8) * lit * 0.6 + vec3(sparkle) * (0.3 + audioTreble()) * smoothstep(5.0, 1.5, tGround);
+        // Black ice: the sky mirrored in it, the road lines painted on it.
+        vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along);
+        float fresnel = 0.25 + 0.75 * pow(1.0 - max(-ride.rd.y, 0.0), 5.0);
+        vec3 road = mix(paletteStop(0), vec3(0.05, 0.07, 0.1), 0.6) * 0.35 + mirrored * fresnel * 0.9;
+        float crowd = smoothstep(0.3, 0.8, dashRate);
+        float dash = mix(step(0.5, fract(z * 0.5)), 0.5, crowd) * smoothstep(0.05, 0.03, side);
+        float edge = smoothstep(0.04, 0.02, abs(side - (half_ - 0.08)));
+        float paint = dash + edge;
+        road = mix(road, mix(paletteStop(4), vec3(1.0), 0.4) * (0.6 + 0.8 * kick()), clamp(paint, 0.0, 1.0));
+        // Kerbs: stripes of two colours, merged to their mean where they crowd.
+        float kerbStripe = mix(step(0.5, fract(z * 1.5)), 0.5, smoothstep(0.3, 0.8, fwidth(z * 1.5)));
+        vec3 kerb = mix(paletteStop(1), paletteStop(2), kerbStripe) * 0.8;
+        float onRoad = smoothstep(half_ + 0.01, half_ - 0.01, side);
+        float onKerb = smoothstep(half_ + 0.2, half_ + 0.18, side) * (1.0 - onRoad);
+        colour = mix(snow, road, onRoad);
+        colour = mix(colour, kerb, onKerb);
+    }
+    float depth = min(tGround, 200.0);
+    // Marker poles on both sides of the road, their lamps chasing ahead of the car.
+    float first = ceil(ride.along / ARCTIC_RACEWAY_POLES);
+    float glow = 0.0;
+    vec3 glowColour = vec3(0.0);
+    for (int k = 0; k < 8; ++k) {
+        float slot = first + float(k);
+        float zk = slot * ARCTIC_RACEWAY_POLES;
+        float chase = pow(0.5 + 0.5 * cos(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU)), 6.0);
+        for (int s = 0; s < 2; ++s) {
+            float sign_ = s == 0 ? -1.0 : 1.0;
+            vec3 base = vec3(arcticRacewayBend(zk) + sign_ * (half_ + 0.45), 0.0, zk - ride.along + ride.ro.z);
+            // The pole: a thin upright cylinder.
+            vec2 o = ride.ro.xz - base.xz;
+            vec2 d = ride.rd.xz;
+            float a = dot(d, d);
+            float b = dot(o, d);
+            float c = dot(o, o) - 0.0016 * sizeScale() * sizeScale();
+            float disc = b * b - a * c;
+            if (disc > 0.0) {
+                float tp = (-b - sqrt(disc)) / a;
+                float y = ride.ro.y + ride.rd.y * tp;
+                if (tp > 0.0 && tp < depth && y < 0.9 * sizeScale()) {
+                    depth = tp;
+                    float shade = 0.4 + 0.6 * abs(dot(normalize(o + d * tp), vec2(0.6, -0.8)));
+                    colour = mix(paletteStop(3), vec3(0.7), 0.4) * shade * 0.5;
+                }
+            }
+            vec3 lamp = base + vec3(0.0, 0.92 * sizeScale(), 0.0) - ride.ro;
+            float along = max(dot(lamp, ride.rd), 0.0);
+            float miss = length(lamp - ride.rd * along) / max(along, 0.1);
+            float bright = (0.25 + 0.9 * chase) * (0.7 + 1.2 * kick());
+            float g = glowFalloff(miss, 0.006) * bright * step(along, depth + 0.1);
+            glow += g;
+            glowColour += palette(slot * 0.25 + wrapPhase(phase() * 0.05, 2.0)) * g;
+        }
+    }
+    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.3;
+    colour = depth < 199.0 ? applyFog(colour, depth * 0.5, haze) : colour;
+    return colour + glowColour * 0.7;
+}
+
+float arcticRacewayDistance() { return surgingTravel(0.5); }
+
+vec4 arcticRacewayFragment(vec2 fragCoord) {
+    float along = mod(arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD);
+    Ride ride = straightRide(sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD);
+    // The driver follows the road's centre and looks down its bend.
+    ride.ro = vec3(arcticRacewayBend(along), ARCTIC_RACEWAY_EYE, 0.0);
+    vec3 aim = vec3(arcticRacewayBend(along + 5.0), 0.25, 5.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, aim, 1.1);
+    return finish(arcticRacewayWorld(ride), fragCoord);
+}
+
+vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
+    // The track runs over the road, round a room that stands on the ice.
+    float room = 0.9;
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.12), room, arcticRacewayAxis);
+    vec3 shown;
+    COASTER_TRACK(ride, arcticRacewayWorld(ride), arcticRacewayAxis, shown);
+    return finish(shown, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Violet Velocity (270) and Violet Velocity Coaster (428)
+//
+// Speed seen from the side window: a violet salt flat streams past under a low, ringed planet,
+// a guide rail and a row of lamp posts whip by in the foreground, smeared by the speed, spires
+// drift by further out, and trails of light race along lanes across the flat, overtaking the
+// ride. The beat clock surges the speed, the kick flashes the lamps and the trails, the swell
+// lights the sky. Size scales the rail, the posts and the spires.
+
+const float VIOLET_VELOCITY_PERIOD = 48.0;
+const float VIOLET_VELOCITY_POST = 3.0;   // distance between lamp posts
+const float VIOLET_VELOCITY_SPIRE = 6.0;  // distance between spires
+
+float violetVelocityScale() { return sizeScale(); }
+
+vec3 violetVelocitySky(vec3 rd) {
+    float up = rd.y;
+    vec3 sky = mix(paletteStop(2) * 0.5, paletteStop(0) * 0.15, smoothstep(-0.05, 0.6, up));
+    sky += paletteStop(3) * 0.25 * exp(-abs(up) * 12.0) * (0.8 + 0.5 * audioSwell());
+    // The ringed planet low over the flat, off to the side of the travel.
+    vec3 towards = normalize(vec3(1.0, 0.12, 0.35));
+    float away = acos(clamp(dot(rd, towards), -1.0, 1.0));
+    float disc = smoothstep(0.2, 0.195, away);
+    vec3 planet = palette(0.8 + 2.0 * (rd.y - 0.12) + wrapPhase(phase() * 0.02, 2.0)) * (0.5 + 0.5 * smoothstep(0.2, 0.0, away));
+    // Its ring: a flat band about the planet, tilted.
+    vec3 offset = rd - towards * dot(rd, towards);
+    float band = abs(dot(offset, normalize(vec3(-0.1, 1.0, 0.3))));
+    float ringRadius = length(offset);
+    float ring = smoothstep(0.012, 0.004, band) * smoothstep(0.22, 0.25, ringRadius) * smoothstep(0.42, 0.38, ringRadius);
+    sky = mix(sky, planet, disc);
+    sky += mix(paletteStop(4), vec3(1.0), 0.3) * ring * 0.6 * (1.0 - disc * step(0.0, dot(offset, vec3(0.0, -1.0, 0.0))));
+    sky += palette(0.7) * exp(-away * 4.0) * 0.25 * (1.0 + audioSwell());
+    return sky;
+}
+
+vec3 violetVelocityWorld(Ride ride) {
+    float scale = violetVelocityScale();
+    vec3 colour = violetVelocitySky(ride.rd);
+    float depth = 1e4;
+    // The salt flat: crusted cells with bright ridges, wet enough to mirror the sky.
+    float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    vec3 g = rideLocal(ride, ride.ro + ride.rd * min(tGround, 300.0));
+    float gz = mod(g.z, VIOLET_VELOCITY_PERIOD);
+    vec3 crust = cellular2(vec2(g.x * 1.5, gz * 1.5), vec2(1e4, 1.5 * VIOLET_VELOCITY_PERIOD));
+    float crustRate = fwidth(g.x * 1.5) + fwidth(gz * 1.5);
+    if (tGround < 300.0) {
+        depth = tGround;
+        float ridge = mix(smoothstep(0.08, 0.0, crust.y), 0.12, smoothstep(0.2, 0.6, crustRate));
+        vec3 mirrored = violetVelocitySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)));
+        float fresnel = 0.2 + 0.8 * pow(1.0 - max(-ride.rd.y, 0.0), 4.0);
+        vec3 salt = mix(paletteStop(1), paletteStop(3), 0.3 + 0.3 * crust.z) * 0.25;
+        colour = salt + mirrored * fresnel * 0.6 + mix(paletteStop(4), vec3(1.0), 0.3) * ridge * 0.35;
+        // Trails of light racing along lanes of the flat, faster than the ride.
+        float lane = floor(g.x / 1.5);
+        float inLane = abs(fract(g.x / 1.5) - 0.5) * 1.5;
+        float laneSeed = hash11(mod(lane, 64.0) + 3.0);
+        float runAt = gz / VIOLET_VELOCITY_PERIOD - wrapPhase(phase() * (0.05 + 0.05 * laneSeed) + beatClock() * 0.08, 1.0) + laneSeed;
+        float head = fract(runAt * 4.0);
+        float trail = smoothstep(0.0, 0.3, head) * step(head, 0.985) * head * head;
+        float width = 0.025 + 0.5 * fwidth(g.x);
+        float lit = trail * smoothstep(width, 0.0, inLane) * step(2.6 * scale, abs(g.x));
+        colour += palette(laneSeed * 2.0 + wrapPhase(phase() * 0.04, 2.0)) * lit * (1.2 + 1.8 * kick());
+    }
+    // Spires standing out on the flat: flat cut-outs at their row, shaded by height.
+    float spireX = 9.0 * scale;
+    float tSpire = (spireX - ride.ro.x) / ride.rd.x;
+    if (ride.rd.x > 0.0 && tSpire < depth) {
+        vec3 s = rideLocal(ride, ride.ro + ride.rd * tSpire);
+        float cell = floor(s.z / VIOLET_VELOCITY_SPIRE);
+        float local = (fract(s.z / VIOLET_VELOCITY_SPIRE) - 0.5) * VIOLET_VELOCITY_SPIRE;
+        float seed = hash11(mod(cell, VIOLET_VELOCITY_PERIOD / VIOLET_VELOCITY_SPIRE) + 11.0);
+        float height = scale * (1.5 + 3.0 * seed);
+        float width = scale * (0.6 + 0.6 * seed) * (1.0 - s.y / height);
+        if (s.y < height && abs(local) < width) {
+            depth = tSpire;
+            float face = local / max(width, 1e-3);
+            colour = mix(paletteStop(0), paletteStop(2), 0.4 + 0.3 * face) * (0.2 + 0.3 * (1.0 - s.y / height));
+            colour += palette(0.8) * smoothstep(0.85, 1.0, abs(face)) * 0.25;
+        }
+    }
+    // Lamp posts, smeared along the travel by the speed.
+    float speedSmear = 0.06 + 0.25 * audioMomentum();
+    float postX = 2.3 * scale;
+    float tPost = (postX - ride.ro.x) / ride.rd.x;
+    if (ride.rd.x > 0.0 && tPost < depth) {
+        vec3 s = rideLocal(ride, ride.ro + ride.rd * tPost);
+        float slot = floor(s.z / VIOLET_VELOCITY_POST);
+        float local = abs(fract(s.z / VIOLET_VELOCITY_POST) - 0.5) * VIOLET_VELOCITY_POST;
+        float post = smoothstep(0.05 * scale + speedSmear, 0.05 * scale, local) * step(s.y, 1.4 * scale) * step(0.0, s.y);
+        float lampAt = 1.45 * scale;
+        float lamp = glowFalloff(length(vec2(local * 0.5, s.y - lampAt)), 0.05 + 0.4 * speedSmear);
+        vec3 lampColour = palette(mod(slot, 8.0) * 0.25 + wrapPhase(phase() * 0.05, 2.0)) * (0.5 + 1.5 * kick());
+        colour = mix(colour, mix(paletteStop(3), vec3(0.2), 0.5) * (0.3 + 0.2 * s.y / scale), post * 0.9);
+        colour += lampColour * lamp * 0.9;
+        depth = mix(depth, tPost, post);
+    }
+    // The guide rail: a lit band on short pylons, its marks streaking past.
+    float railX = 1.5 * scale;
+    float tRail = (railX - ride.ro.x) / ride.rd.x;
+    if (ride.rd.x > 0.0 && tRail < depth) {
+        vec3 s = rideLocal(ride, ride.ro + ride.rd * tRail);
+        float railY = 0.35 * scale;
+        float onRail = smoothstep(0.06 * scale + 0.01, 0.06 * scale, abs(s.y - railY));
+        float marks = fract(mod(s.z, VIOLET_VELOCITY_PERIOD) * 2.0);
+        float markRate = fwidth(s.z * 2.0);
+        float mark = mix(smoothstep(0.2 + speedSmear, 0.0, abs(marks - 0.5)), 0.4, smoothstep(0.3, 0.8, markRate));
+        vec3 rail = mix(paletteStop(3), vec3(0.8), 0.3) * (0.35 + 0.4 * smoothstep(0.06, -0.06, (s.y - railY) / scale));
+        rail += palette(0.4 + wrapPhase(phase() * 0.05, 2.0)) * mark * (0.6 + 1.2 * kick());
+        float pylon = step(abs(fract(s.z / 1.5) - 0.5) * 1.5, 0.03 * scale + 0.5 * speedSmear) * step(s.y, railY);
+        colour = mix(colour, rail, onRail);
+        colour = mix(colour, mix(paletteStop(0), vec3(0.3), 0.4) * 0.6, pylon * (1.0 - onRail));
+        depth = mix(depth, tRail, max(onRail, pylon));
+    }
+    vec3 haze = mix(paletteStop(2), paletteStop(3), 0.4) * 0.35;
+    return depth < 1e3 ? applyFog(colour, depth * 0.3, haze) : colour;
+}
+
+float violetVelocityDistance() { return surgingTravel(0.8); }
+
+vec4 violetVelocityFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD);
+    // Looking out of the side window, a little ahead and down at the flat.
+    ride.ro = vec3(0.0, 0.75 * violetVelocityScale(), 0.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, ride.ro + vec3(1.0, -0.18, 0.45), 1.0);
+    return finish(violetVelocityWorld(ride), fragCoord);
+}
+
+vec4 violetVelocityCoasterFragment(vec2 fragCoord) {
+    float room = 0.75 * violetVelocityScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room);
+    return finish(coasterTrack(ride, violetVelocityWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Neon Maelstrom (279) and Neon Maelstrom Coaster (435)
+//
+// Flying low over a dark sea dotted with whirlpools: each maelstrom is a funnel sunk into the
+// water, its neon spiral arms winding down into a glowing eye, while rings of ripples run in
+// towards it across the sea, which mirrors the stormy glow of the sky. The arms turn with the
+// phase and race with the beat clock, the kick flares them and the eyes, the swell lifts the
+// glow of the sky. Size scales the whirlpools.
+
+const float NEON_MAELSTROM_PERIOD = 48.0;  // eight rows of whirlpools
+const float NEON_MAELSTROM_CELL = 6.0;     // one whirlpool in each cell of the sea
+const float NEON_MAELSTROM_ARMS = 6.0;
+
+float neonMaelstromWidth() { return 0.85 * sizeScale(); }
+float neonMaelstromDepth() { return 0.8 * sizeScale(); }
+
+// The centre of the whirlpool of the sea cell holding (x, z), and the cell's seed.
+vec3 neonMaelstromEye(vec2 xz) {
+    vec2 cell = floor(xz / NEON_MAELSTROM_CELL);
+    vec2 seed = hash22(mod(cell, vec2(64.0, NEON_MAELSTROM_PERIOD / NEON_MAELSTROM_CELL)) + 5.0);
+    vec2 centre = (cell + 0.5 + (seed - 0.5) * 0.2) * NEON_MAELSTROM_CELL;
+    return vec3(centre, seed.x);
+}
+
+// The sea's surface height at a point, given its whirlpool.
+float neonMaelstromHeight(vec2 xz, vec2 eye) {
+    float w = neonMaelstromWidth();
+    vec2 d = xz - eye;
+    return -neonMaelstromDepth() * exp(-dot(d, d) / (w * w));
+}
+
+vec3 neonMaelstromSky(vec3 rd) {
+    float up = max(rd.y, 0.0);
+    vec3 sky = mix(paletteStop(4) * 0.2, vec3(0.01, 0.01, 0.03), smoothstep(0.0, 0.35, up));
+    float cloud = fbm2(vec2(atan(rd.x, rd.z) * 3.0, up * 6.0 - wrapPhase(phase() * 0.05, 64.0)));
+    sky += palette(0.6 + cloud + wrapPhase(phase() * 0.03, 2.0)) * cloud * cloud * 0.35 * (0.6 + 0.8 * audioSwell()) * smoothstep(0.5, 0.05, up);
+    return sky;
+}
+
+vec3 neonMaelstromWorld(Ride ride) {
+    vec3 colour = neonMaelstromSky(ride.rd);
+    float tSea = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * min(tSea, 300.0));
+    vec3 eye = neonMaelstromEye(q.xz);
+    float w = neonMaelstromWidth();
+    // Down into the funnel: short steps from the sea's surface until the ray passes under it.
+    float t = tSea;
+    vec3 at = q;
+    if (tSea < 300.0 && length(q.xz - eye.xy) < 2.6 * w) {
+        float step_ = 0.06 * w;
+        float lastT = t;
+        for (int i = 0; i < 40; ++i) {
+            at = rideLocal(ride, ride.ro + ride.rd * t);
+            if (at.y < neonMaelstromHeight(at.xz, eye.xy)) {
+                break;
+            }
+            lastT = t;
+            t += step_;
+        }
+        // Settle between the last step above and the first below.
+        float lo = lastT;
+        float hi = t;
+        for (int i = 0; i < 4; ++i) {
+            float mid = 0.5 * (lo + hi);
+            vec3 m = rideLocal(ride, ride.ro + ride.rd * mid);
+            if (m.y < neonMaelstromHeight(m.xz, eye.xy)) {
+                hi = mid;
+            } else {
+                lo = mid;
+            }
+        }
+        t = hi;
+        at = rideLocal(ride, ride.ro + ride.rd * t);
+    }
+    vec2 d = at.xz - eye.xy;
+    float r = length(d);
+    float h = neonMaelstromHeight(at.xz, eye.xy);
+    float waves = noise2Loop(vec2(at.x * 2.0, mod(at.z, NEON_MAELSTROM_PERIOD) * 2.0 - wrapPhase(phase() * 0.6, 2.0 * NEON_MAELSTROM_PERIOD)), vec2(1e3, 2.0 * NEON_MAELSTROM_PERIOD));
+    waves = mix(waves, 0.5, smoothstep(0.3, 0.8, fwidth(at.z * 2.0)));
+    vec2 gradient = -2.0 * d / (w * w) * h;
+    vec3 n = normalize(vec3(-gradient.x, 1.0, -gradient.y));
+    float angle = atan(d.y, d.x);
+    float spin = wrapPhase(phase() * 0.9 + beatClock() * 1.5, TAU);
+    // Spiral arms: a logarithmic spiral turning inwards, fading to its mean where it crowds.
+    float arg = NEON_MAELSTROM_ARMS * angle + 9.0 * log(r / w + 0.05) + spin * NEON_MAELSTROM_ARMS;
+    float rate = fwidth(arg);
+    // Thin tubes of neon, each with a soft glow about it.
+    float offArm = abs(fract(arg / TAU) - 0.5) * TAU;
+    float tube = smoothstep(0.35 + rate, 0.35, offArm);
+    float arm = tube + 0.5 * glowFalloff(offArm, 0.5);
+    arm = mix(arm, 0.35, smoothstep(0.8, 2.0, rate));
+    float ripple = 0.5 + 0.5 * sin(r * 5.0 / w + spin * 2.0);
+    ripple = mix(ripple, 0.5, smoothstep(0.6, 1.6, fwidth(r * 5.0 / w)));
+    if (tSea < 300.0) {
+        float funnel = -h / neonMaelstromDepth();
+        vec3 neon = palette(eye.z * 2.0 + floor(mod(arg / TAU, 4.0)) * 0.35 + wrapPhase(phase() * 0.04, 2.0));
+        vec3 mirrored = neonMaelstromSky(reflect(ride.rd, n));
+        float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 4.0);
+        vec3 water = vec3(0.015, 0.02, 0.04) + mirrored * fresnel * 0.7;
+        float armShow = (smoothstep(2.6 * w, 0.4 * w, r) * 0.7 + 0.5 * smoothstep(0.02, 0.3, funnel)) * (0.8 + 1.4 * kick());
+        water += neon * arm * armShow * 1.3;
+        // Every light of a whirlpool ends within its cell of the sea, so no cell's edge shows.
+        float inCell = smoothstep(2.4, 1.0, r);
+        water += neon * ripple * ripple * 0.12 * (1.0 - funnel) * inCell;
+        // The neon lights the water about each whirlpool.
+        water += palette(eye.z * 2.0 + 0.5) * 0.3 * glowFalloff(r, 1.2 * w) * inCell * (0.7 + 0.6 * audioSwell());
+        // Swell on the open sea catches the glow of the horizon.
+        water += paletteStop(4) * 0.1 * waves * (1.0 - inCell);
+        // The glowing eye at the bottom.
+        water += incandescent(neon, 0.3) * exp(-r * r / (0.05 * w * w)) * (0.8 + 1.5 * kick());
+        colour = applyFog(water, t * 0.3, neonMaelstromSky(vec3(ride.rd.x, 0.02, ride.rd.z)));
+    }
+    return colour;
+}
+
+float neonMaelstromDistance() { return surgingTravel(0.5); }
+
+vec4 neonMaelstromFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD);
+    // High over the sea, looking down ahead at the whirlpools coming up.
+    ride.ro = vec3(0.0, 1.5 * sizeScale(), 0.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.0, 0.0, 2.8 * sizeScale()), 1.0);
+    return finish(neonMaelstromWorld(ride), fragCoord);
+}
+
+vec4 neonMaelstromCoasterFragment(vec2 fragCoord) {
+    float room = 0.8 * sizeScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.25), room);
+    return finish(coasterTrack(ride, neonMaelstromWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emerald Echo (267)
+//
+// A flight down a winding slot canyon cut through emerald crystal, a stream along its floor
+// and a strip of sky above. Sound echoes along it as light: on every beat a band of light runs
+// away down the canyon walls and comes back fainter, as an echo does; calm bands keep running
+// with the phase. The kick lights the crystal facets, the treble glints on their edges. Size
+// scales the canyon.
+
+const float EMERALD_ECHO_PERIOD = 48.0;
+const float EMERALD_ECHO_RIM = 2.3;  // height of the canyon's rim over the stream
+const float EMERALD_ECHO_REACH = 16.0;  // how far an echo runs before it turns back
+
+float emeraldEchoScale() { return sizeScale(); }
+
+float emeraldEchoBend(float z) {
+    return 1.3 * sin(z * (TAU * 2.0 / EMERALD_ECHO_PERIOD)) + 0.6 * sin(z * (TAU * 5.0 / EMERALD_ECHO_PERIOD) + 2.0);
+}
+
+// Free space of the canyon: the distance (roughly) to its walls or its floor.
+float emeraldEchoMap(vec3 q) {
+    float scale = emeraldEchoScale();
+    float z = mod(q.z, EMERALD_ECHO_PERIOD);
+    float rough = noise2Loop(vec2(q.y * 1.5, z * 1.5), vec2(64.0, 1.5 * EMERALD_ECHO_PERIOD));
+    float half_ = scale * (0.75 + 0.22 * q.y + 0.3 * rough);
+    float wall = max(abs(q.x - emeraldEchoBend(q.z)) - half_, q.y - EMERALD_ECHO_RIM * scale);
+    return min(-wall * 0.7, q.y);
+}
+
+vec3 emeraldEchoSky(vec3 rd) {
+    vec3 sky = mix(paletteStop(3) * 0.6, paletteStop(1) * 0.3, smoothstep(0.0, 0.8, rd.y));
+    return sky + vec3(0.9, 1.0, 0.95) * pow(max(dot(rd, normalize(vec3(0.2, 0.9, 0.4))), 0.0), 30.0) * 0.5;
+}
+
+// The echoes' light at distance `ahead` of the camera down the canyon.
+float emeraldEchoBands(float ahead) {
+    float beat = fract(beatClock() * 0.5);
+    float out_ = beat * EMERALD_ECHO_REACH;
+    float back = (1.0 - beat) * EMERALD_ECHO_REACH;
+    float loud = min(beatClock(), 1.0);
+    float bands = loud * (exp(-abs(ahead - out_) * 2.5) * (1.0 - 0.5 * beat) + 0.45 * exp(-abs(ahead - back) * 2.0) * beat);
+    // Calm bands keep running away with the phase.
+    float calm = fract(wrapPhase(phase() * 0.12, 1.0)) * EMERALD_ECHO_REACH;
+    return bands + 0.35 * exp(-abs(ahead - calm) * 2.0);
+}
+
+vec4 emeraldEchoFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = emeraldEchoScale();
+    float distance = surgingTravel(0.45);
+    Ride ride = straightRide(p, distance, EMERALD_ECHO_PERIOD);
+    float along = ride.along;
+    ride.ro = vec3(emeraldEchoBend(along), 0.7 * scale, 0.0);
+    ride.rd = lookAtRay(p, ride.ro, vec3(emeraldEchoBend(along + 4.0), 0.9 * scale, 4.0), 1.05);
+    float t = 0.05;
+    bool hit;
+    RIDE_MARCH(emeraldEchoMap, ride, 72, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 colour = emeraldEchoSky(ride.rd);
+    if (hit) {
+        vec2 e = vec2(0.02, 0.0);
+        vec3 n = normalize(vec3(emeraldEchoMap(q + e.xyy) - emeraldEchoMap(q - e.xyy),
+                                emeraldEchoMap(q + e.yxy) - emeraldEchoMap(q - e.yxy),
+                                emeraldEchoMap(q + e.yyx) - emeraldEchoMap(q - e.yyx)));
+        float z = mod(q.z, EMERALD_ECHO_PERIOD);
+        float echo = emeraldEchoBands(t * ride.rd.z);
+        vec3 skyLight = emeraldEchoSky(vec3(0.0, 1.0, 0.0));
+        if (q.y < 0.02) {
+            // The stream: rippled water mirroring the strip of sky.
+            float ripple = noise2Loop(vec2(q.x * 4.0, z * 4.0 - wrapPhase(phase() * 2.0, 4.0 * EMERALD_ECHO_PERIOD)), vec2(1e3, 4.0 * EMERALD_ECHO_PERIOD));
+            vec3 r = reflect(ride.rd, normalize(vec3(ripple - 0.5, 4.0, 0.3 * (ripple - 0.5))));
+            colour = emeraldEchoSky(r) * 0.25 + mix(paletteStop(0), paletteStop(1), ripple) * 0.3;
+            colour += palette(1.0 + wrapPhase(phase() * 0.04, 2.0)) * echo * 0.5;
+        } else {
+            // Crystal facets: each cell of the wall faces its own way and has its own green.
+            vec3 facets = cellular2(vec2(q.y * 3.5, z * 3.5), vec2(1e3, 3.5 * EMERALD_ECHO_PERIOD));
+            vec3 tilt = (vec3(hash11(facets.z * 31.0), hash11(facets.z * 57.0), hash11(facets.z * 79.0)) - 0.5) * 0.7;
+            vec3 fn = normalize(n + tilt);
+            float fromSky = 0.35 + 0.65 * max(dot(fn, normalize(vec3(0.2, 0.9, 0.4))), 0.0);
+            float fromCamera = max(dot(fn, -ride.rd), 0.0);
+            float height = clamp(q.y / (EMERALD_ECHO_RIM * scale), 0.0, 1.0);
+            vec3 crystal = palette(0.08 + facets.z * 0.3 + height * 0.25) * (0.18 + 0.55 * fromSky * (0.4 + 0.6 * height));
+            crystal *= 0.8 + 0.8 * kick() * fromCamera;
+            float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, fwidth(q.z * 3.5)));
+            crystal += skyLight * edge * (0.15 + 0.7 * audioTreble());
+            crystal += vec3(1.0) * pow(max(dot(reflect(ride.rd, fn), normalize(vec3(0.2, 0.9, 0.4))), 0.0), 24.0) * 0.4;
+            crystal += incandescent(palette(0.9 + wrapPhase(phase() * 0.04, 2.0)), 0.2) * echo * (0.9 + 0.4 * fromCamera);
+            colour = crystal;
+        }
+        colour = applyFog(colour, t, mix(paletteStop(3), paletteStop(4), 0.5) * 0.35);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solar Serpent (275) and Solar Serpent Coaster (432)
+//
+// Over the boiling surface of a sun a serpent of plasma swims beside the ride: its scaled body
+// arches up out of the granulated surface and dives back in, hump after hump, the waves of its
+// swimming running along it. The granules seethe and a corona glows above the curved horizon.
+// The kick sends a flare along the serpent's back, the swell heats the surface, the beat clock
+// hurries its swimming. Size scales the serpent.
+
+const float SOLAR_SERPENT_PERIOD = 48.0;
+
+float solarSerpentRadius() { return 0.3 * sizeScale(); }
+
+float solarSerpentSwim() { return wrapPhase(phase() * 0.7 + beatClock() * 0.9, TAU); }
+
+// The serpent's spine at distance z: swaying across and rising out of the surface in humps.
+vec2 solarSerpentSpine(float z) {
+    float swim = solarSerpentSwim();
+    float sway = 0.7 + 0.8 * sin(z * (TAU * 3.0 / SOLAR_SERPENT_PERIOD) - 0.5 * swim);
+    float rise = 0.15 + 0.75 * sin(z * (TAU * 6.0 / SOLAR_SERPENT_PERIOD) - swim);
+    return vec2(sway, rise * sizeScale());
+}
+
+float solarSerpentBody(vec3 q) { return 0.55 * (length(q.xy - solarSerpentSpine(q.z)) - solarSerpentRadius()); }
+
+vec3 solarSerpentSky(vec3 rd) {
+    float up = rd.y + 0.04;
+    vec3 corona = incandescent(palette(0.3 + wrapPhase(phase() * 0.02, 2.0)), 0.2) * exp(-max(up, 0.0) * 9.0) * (0.7 + 0.4 * audioSwell());
+    float streamer = pow(0.5 + 0.5 * sin(atan(rd.x, rd.z) * 40.0 + 3.0 * noise2(vec2(atan(rd.x, rd.z) * 6.0, 1.0))), 4.0);
+    corona += palette(0.5) * streamer * exp(-max(up, 0.0) * 5.0) * 0.2;
+    return paletteStop(0) * 0.05 + corona;
+}
+
+vec3 solarSerpentWorld(Ride ride) {
+    // The sun's surface falls away with distance: its horizon is curved.
+    float tSurface = ride.rd.y < -0.01 ? -ride.ro.y / ride.rd.y : 1e4;
+    float t = 0.05;
+    float glow = 1e3;
+    bool onSerpent = false;
+    for (int i = 0; i < 56; ++i) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        float d = solarSerpentBody(q);
+        glow = min(glow, d);
+        if (d < 0.002 * t) {
+            onSerpent = true;
+            break;
+        }
+        t += max(d, 0.01);
+        if (t > min(tSurface, 30.0)) {
+            break;
+        }
+    }
+    vec3 colour = solarSerpentSky(ride.rd);
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    vec3 g = rideLocal(ride, ride.ro + ride.rd * min(tSurface, 300.0));
+    float gz = mod(g.z, SOLAR_SERPENT_PERIOD);
+    // Granules: bright cells of rising plasma between dark lanes, seething with the phase.
+    vec3 cells = cellular2(vec2(g.x * 1.8, gz * 1.8) + 0.15 * vec2(sin(wrapPhase(phase() * 0.7, TAU) + gz), cos(wrapPhase(phase() * 0.6, TAU) + g.x)), vec2(1e3, 1.8 * SOLAR_SERPENT_PERIOD));
+    float crowd = smoothstep(0.2, 0.6, fwidth(g.x * 1.8) + fwidth(gz * 1.8));
+    if (!onSerpent && tSurface < 300.0) {
+        float granule = mix(smoothstep(0.0, 0.5, cells.x * 0.6 + cells.y), 0.55, crowd);
+        vec3 surface = palette(0.15 + 0.3 * granule + 0.06 * cells.z + drift);
+        surface = incandescent(surface, 0.15 * granule) * (0.25 + 0.75 * granule) * (0.7 + 0.5 * audioSwell());
+        colour = applyFog(surface, tSurface * 0.5, solarSerpentSky(vec3(ride.rd.x, 0.0, ride.rd.z)));
+        t = tSurface;
+    }
+    if (onSerpent) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        vec2 e = vec2(0.01, 0.0);
+        vec3 n = normalize(vec3(solarSerpentBody(q + e.xyy) - solarSerpentBody(q - e.xyy),
+                                solarSerpentBody(q + e.yxy) - solarSerpentBody(q - e.yxy),
+                                solarSerpentBody(q + e.yyx) - solarSerpentBody(q - e.yyx)));
+        vec2 across = q.xy - solarSerpentSpine(q.z);
+        float around = atan(across.y, across.x);
+        float z = mod(q.z, SOLAR_SERPENT_PERIOD);
+        // Scales in rows along the body.
+        vec2 scaleGrid = vec2(z * 6.0, around / TAU * 8.0);
+        scaleGrid.y += 0.5 * mod(floor(scaleGrid.x), 2.0);
+        vec2 local = fract(scaleGrid) - 0.5;
+        float scaleEdge = smoothstep(0.3, 0.5, length(local)) * (1.0 - smoothstep(0.3, 0.7, fwidth(scaleGrid.x)));
+        float lit = 0.35 + 0.65 * max(dot(n, normalize(vec3(0.3, -0.6, 0.5))) * -1.0 + 0.6, 0.0);
+        float belly = smoothstep(0.2, -0.6, across.y / solarSerpentRadius());
+        vec3 body = mix(palette(0.4 + drift), palette(0.05 + drift), belly) * lit;
+        body = mix(body, body * 0.4, scaleEdge);
+        // The flare runs along the back with each beat.
+        float flareAt = fract(z / SOLAR_SERPENT_PERIOD * 3.0 - wrapPhase(beatClock() * 0.5, 1.0));
+        body += incandescent(palette(0.3 + drift), 0.3) * smoothstep(0.1, 0.0, abs(flareAt - 0.5)) * kick() * 1.5;
+        body += palette(0.2 + drift) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.8;
+        colour = applyFog(body, t * 0.5, solarSerpentSky(vec3(ride.rd.x, 0.0, ride.rd.z)));
+    }
+    // The serpent's heat haze glows about it.
+    colour += palette(0.25 + drift) * glowFalloff(max(glow, 0.0), 0.08) * (0.25 + 0.5 * kick()) * (onSerpent ? 0.0 : 1.0);
+    return colour;
+}
+
+float solarSerpentDistance() { return surgingTravel(0.4); }
+
+vec4 solarSerpentFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD);
+    // Alongside the serpent, a little above its humps, looking ahead along its body.
+    ride.ro = vec3(-1.0, 1.25 * sizeScale(), 0.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.6, 0.1, 4.5), 1.0);
+    return finish(solarSerpentWorld(ride), fragCoord);
+}
+
+vec4 solarSerpentCoasterFragment(vec2 fragCoord) {
+    // The track runs on the far side of the serpent, clear of its sway.
+    float room = 0.7;
+    Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room);
+    return finish(coasterTrack(ride, solarSerpentWorld(ride)), fragCoord);
+}
