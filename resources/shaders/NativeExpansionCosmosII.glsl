@@ -1,2 +1,495 @@
-// NativeExpansionCosmosII: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Cosmos II: second views of the objects of deep space, each from a new vantage and with its own
+// structure (these scenes do not travel). Each scene is `vec4 <stem>Fragment(vec2)`, built on the
+// helper kit of the prelude. Size ("Structure scale") scales each scene's main body.
+
+// The sky behind a scene: dark gas in two palette colours and point stars in two layers.
+vec3 cosmosDeepSky(vec2 p, float tint) {
+    float t = phase();
+    vec2 drift = 0.25 * vec2(cos(wrapPhase(t * 0.019, TAU)), sin(wrapPhase(t * 0.023, TAU)));
+    float gas = fbm2(p * 1.7 - drift + tint * 5.0);
+    vec3 colour = mix(paletteStop(0) * 0.5, palette(tint + 0.4), gas * gas) * (0.06 + 0.22 * gas * gas);
+    float stars = starField(p * 85.0 + 9.0 * tint, 0.9, wrapPhase(t * 1.7, TAU));
+    stars += starField(p * 37.0 - 3.0, 0.95, wrapPhase(t * 1.1, TAU));
+    return colour + mix(vec3(1.0), palette(tint + 1.1), 0.3) * stars * (0.7 + 0.6 * audioTreble());
+}
+
+// 0…1 coverage of a thin curve at signed distance d, at least a pixel wide at any resolution.
+float cosmosStroke(float d, float width) {
+    float pixel = max(fwidth(d), 1e-4);
+    float w = max(width, pixel);
+    return smoothstep(w + pixel, w - pixel, abs(d)) * min(1.0, width / pixel + 0.35);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Twin Suns II (382)
+//
+// Dusk on a desert world with two suns: a large amber sun and a small white one hang low over
+// a horizon of mesas, circling each other slowly as they sink and rise. The dunes in front
+// are rippled sand lit from both suns at once, so every ripple casts two colours of shade.
+// The kick flares both suns and their glow over the land, the beat clock turns the pair, the
+// swell warms the haze, the treble glitters in the sand.
+
+float twinDuneHeight(vec2 g) {
+    return 0.5 * sin(g.x * 0.9 + 0.6 * sin(g.y * 0.7)) + 0.3 * sin(g.x * 2.3 - g.y * 1.1) + 0.25 * noise2(g * 1.5);
+}
+
+vec4 twinSunsIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float horizon = -0.05;
+    float pair = wrapPhase(t * 0.12 + beatClock() * 0.1, TAU);
+    vec2 centre = vec2(0.05 + 0.1 * sin(wrapPhase(t * 0.03, TAU)), horizon + 0.13);
+    vec2 sunA = centre + vec2(0.17 * cos(pair), 0.06 * sin(pair)) * s;
+    vec2 sunB = centre - vec2(0.17 * cos(pair), 0.06 * sin(pair)) * s;
+    vec3 tintA = paletteStop(1);
+    vec3 tintB = mix(paletteStop(4), vec3(1.0), 0.35);
+    float flare = 0.7 + 0.8 * kick();
+
+    // The sky: a dusk gradient warmed round the suns, and the haze over the horizon.
+    float up = p.y - horizon;
+    vec3 colour = mix(palette(0.55) * 0.5, paletteStop(0) * 0.2, smoothstep(0.0, 0.5, up));
+    colour += palette(0.2) * exp(-max(up, 0.0) * 7.0) * (0.35 + 0.3 * audioSwell());
+    colour += starField(p * 70.0, 0.93, wrapPhase(t * 1.5, TAU)) * smoothstep(0.15, 0.45, up) * vec3(0.8);
+    colour += tintA * glowFalloff(length(p - sunA), 0.09 * s) * 0.35 * flare;
+    colour += tintB * glowFalloff(length(p - sunB), 0.06 * s) * 0.35 * flare;
+    float discA = smoothstep(0.052 * s + fwidth(p.x), 0.052 * s, length(p - sunA));
+    float discB = smoothstep(0.03 * s + fwidth(p.x), 0.03 * s, length(p - sunB));
+    colour = mix(colour, incandescent(tintA, 0.45) * 1.6, discA);
+    colour = mix(colour, incandescent(tintB, 0.6) * 1.8, discB);
+
+    // Two ranges of mesas, flat-topped, the far one paler in the haze.
+    for (int k = 0; k < 2; ++k) {
+        float fk = float(k);
+        float x = p.x * (2.0 + fk) + fk * 7.0;
+        float ridge = floor(x);
+        float local = fract(x);
+        float tall = hash11(ridge * 1.7 + fk) * 0.09 + 0.015;
+        float wide = 0.25 + 0.5 * hash11(ridge * 3.1 + fk);
+        float mesa = smoothstep(wide, wide - 0.12, abs(local - 0.5) * 2.0) * tall;
+        float top = horizon + mesa + 0.01 * noise2(vec2(x * 8.0, fk)) * step(0.001, mesa) - 0.012 * fk;
+        float cover = smoothstep(top + fwidth(p.y), top, p.y) * step(horizon - 0.02, p.y);
+        vec3 rock = mix(paletteStop(0) * 0.4, palette(0.4) * 0.35, 0.5 - 0.4 * fk);
+        rock += tintA * 0.18 * (1.0 - fk) * smoothstep(top - 0.01, top, p.y);  // a lit rim
+        colour = mix(colour, mix(rock, colour, 0.45 - 0.3 * fk), cover);
+    }
+
+    // The dunes: a plane of rippled sand below the horizon, shaded from both suns.
+    if (p.y < horizon) {
+        float depth = 0.08 / max(horizon - p.y, 1e-3);
+        vec2 g = vec2(p.x * depth * 6.0, depth * 4.0 + wrapPhase(t * 0.05, 64.0));
+        float h = twinDuneHeight(g / s);
+        float ripples = sin(g.x * 9.0 + g.y * 14.0 + 2.0 * h) * smoothstep(1.0, 0.2, fwidth(g.y * 14.0));
+        vec2 slope = slopeOf(h + 0.15 * ripples, g);
+        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        vec3 toA = normalize(vec3(sunA.x - p.x, 0.35, 1.0));
+        vec3 toB = normalize(vec3(sunB.x - p.x, 0.25, 1.0));
+        vec3 sand = palette(0.3 + 0.1 * h) * 0.45;
+        vec3 lit = sand * (0.25 + tintA * max(dot(n, toA), 0.0) * 0.9 * flare + tintB * max(dot(n, toB), 0.0) * 0.6 * flare);
+        float glitter = step(0.985, hash12(floor(g * 60.0))) * audioTreble() * smoothstep(4.0, 1.0, depth);
+        lit += tintB * glitter;
+        colour = applyFog(lit, depth * 1.5, palette(0.2) * 0.45);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supernova Shell II (383)
+//
+// The rings round a young supernova, seen tilted: a bright inner ring of glowing beads that
+// light up one after another as the blast wave reaches them, two fainter outer rings above and
+// below it like the rims of an hourglass, and the torn debris of the star at the centre. The
+// beat clock runs the blast round the inner ring, the kick flashes every bead and the rings in
+// colour, the swell swells the debris, the treble twinkles in the outer rings.
+
+// Distance to a tilted ring of radius r centred at c (tilt: the squash of its ellipse), and the
+// angle round it.
+vec2 supernovaRing(vec2 p, vec2 c, float r, float tilt, float turn) {
+    vec2 q = rot2(turn) * (p - c);
+    q.y /= tilt;
+    return vec2((length(q) - r) * tilt, atan(q.y, q.x));
+}
+
+vec4 supernovaShellIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float turn = 0.35 + 0.08 * sin(wrapPhase(t * 0.05, TAU));
+    float tilt = 0.45;
+    vec3 colour = cosmosDeepSky(p, 0.3);
+    // A faint light echo: the shell of dust the flash lit long ago.
+    float echo = length(p) - 0.46 * s;
+    colour += palette(0.9) * exp(-echo * echo * 60.0) * (0.1 + 0.1 * fbm2(p * 6.0)) * (1.0 + 1.5 * kick());
+
+    // The outer rings: above and below the inner one, fainter, with twinkling knots.
+    vec2 axis = rot2(-turn) * vec2(0.0, 1.0);
+    for (int k = 0; k < 2; ++k) {
+        vec2 c = axis * (k == 0 ? 0.15 : -0.15) * s + rot2(-turn) * vec2(k == 0 ? 0.03 : -0.03, 0.0);
+        vec2 ring = supernovaRing(p, c, 0.27 * s, tilt, turn);
+        float band = cosmosStroke(ring.x, 0.004 * s) + 0.4 * exp(-abs(ring.x) / (0.01 * s));
+        float knots = step(0.93, hash11(floor(ring.y * 40.0 / TAU + 40.0) + float(k) * 50.0)) * audioTreble();
+        colour += palette(1.3 + 0.2 * float(k)) * band * (0.35 + 0.5 * kick() + knots * 1.5);
+    }
+
+    // The inner ring: beads lit in turn by the blast running round.
+    vec2 inner = supernovaRing(p, vec2(0.0), 0.17 * s, tilt, turn);
+    float beadCount = 28.0;
+    float around = inner.y / TAU * beadCount;
+    float bead = floor(around);
+    float blast = fract(wrapPhase(t * 0.05 + beatClock() * 0.25, 1.0) - bead / beadCount);
+    float lit = 0.3 + 0.9 * exp(-blast * 5.0) + 1.2 * kick();
+    vec2 local = vec2((fract(around) - 0.5) * TAU * 0.17 * s / beadCount * tilt * 4.0, inner.x);
+    float beadGlow = exp(-dot(local, local) / pow(0.009 * s, 2.0));
+    colour += incandescent(palette(0.35 + 0.3 * hash11(bead)), 0.25) * beadGlow * lit;
+    colour += palette(0.4) * exp(-abs(inner.x) / (0.012 * s)) * (0.35 + 0.6 * kick());
+
+    // The debris: a lumpy glowing cloud at the centre, drawn out along the axis.
+    vec2 d = rot2(turn) * p;
+    d.y *= 0.6;
+    float lumps = fbm2(d * 30.0 / s + vec2(0.0, 0.3 * sin(wrapPhase(t * 0.1, TAU))));
+    float debris = exp(-dot(d, d) / pow((0.035 + 0.01 * audioSwell()) * s, 2.0)) * (0.5 + lumps);
+    colour += mix(palette(0.8), paletteStop(1), lumps) * debris * (1.3 + 1.2 * kick());
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Galaxy Collision II (384)
+//
+// The late stage of a merger: the two galaxies' cores already overlap in one tangled body, lit
+// by knots of newborn stars and split by lanes of dust, while two long tidal tails sweep out from
+// it in opposite arcs like a beetle's antennae. The whole pair turns slowly. The kick fires the
+// starburst knots, the beat clock churns the dust, the swell spreads the tails' glow, the treble
+// sparkles along them.
+
+vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float turn = wrapPhase(t * 0.03, TAU);
+    vec2 q = rot2(turn) * p / s;
+    vec3 colour = cosmosDeepSky(p, 1.2);
+    float spread = 1.0 + 0.4 * audioSwell();
+
+    // The tails: two arcs winding out of the body in opposite directions.
+    for (int k = 0; k < 2; ++k) {
+        vec2 tq = k == 0 ? q : -q;
+        float r = length(tq);
+        float a = atan(tq.y, tq.x);
+        float span = clamp((a + PI) / TAU, 0.0, 1.0);  // 0 at the tail's root, 1 at its tip
+        float arc = 0.08 + 0.42 * span;
+        float width = (0.02 + 0.06 * span) * spread;
+        float tail = exp(-pow((r - arc) / width, 2.0)) * (1.0 - span * 0.7) * smoothstep(0.0, 0.1, span) * smoothstep(1.0, 0.75, span);
+        float grain = 0.6 + 0.4 * noise2(tq * 20.0);
+        colour += palette(0.5 + 0.6 * float(k) + 0.3 * span) * tail * grain * (0.55 + 0.3 * kick());
+        float sparkle = step(0.97, hash12(floor(tq * 140.0))) * tail * audioTreble();
+        colour += vec3(1.0) * sparkle;
+    }
+
+    // The body: two overlapping cores in a shared glow.
+    vec2 coreA = vec2(0.05, 0.02);
+    vec2 coreB = vec2(-0.06, -0.03);
+    float body = exp(-length(q * vec2(1.0, 1.6)) * 9.0);
+    float cores = exp(-dot(q - coreA, q - coreA) * 500.0) + 0.8 * exp(-dot(q - coreB, q - coreB) * 600.0);
+    float churn = wrapPhase(beatClock() * 0.3 + t * 0.05, TAU);
+    float dust = smoothstep(0.45, 0.7, fbm2(rot2(churn * 0.1) * q * 14.0 + vec2(sin(churn), cos(churn)) * 0.3));
+    vec3 glow = palette(0.2 + 2.0 * length(q)) * body * 1.6 + incandescent(palette(0.1), 0.4) * cores * 1.4;
+    colour += glow * (1.0 - 0.6 * dust) * (1.0 + 0.4 * kick());
+    // Starburst knots in the overlap, pink in the palette's last stop.
+    vec2 kq = q * 26.0;
+    vec2 cell = floor(kq);
+    float knot = step(0.8, hash12(cell)) * smoothstep(0.35, 0.05, length(fract(kq) - 0.5 - 0.2 * (hash22(cell) - 0.5)));
+    colour += incandescent(paletteStop(4), 0.2) * knot * exp(-length(q) * 7.0) * (0.8 + 2.4 * kick());
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solar Prominence II (385)
+//
+// The whole sun, turning: its disc mottled with granules and dark spots that ride round with
+// its spin, darkening at the limb, and all round the limb a ring of flickering flames with
+// tall prominences standing out of it. On the beat clock a coronal mass ejection balloons off
+// the limb and sails away. The kick flares the disc and the flames, the swell raises them, the
+// treble flickers the spicules.
+
+vec4 solarProminenceIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float sunR = 0.22 * s;
+    float r = length(p);
+    float a = atan(p.y, p.x);
+    float spin = wrapPhase(t * 0.05, TAU);
+    vec3 hot = paletteStop(2);
+    vec3 colour = cosmosDeepSky(p, 0.6);
+    // The corona: streamers fanning out from the limb.
+    float streamers = 0.5 + 0.5 * noise2Loop(vec2(a / TAU * 12.0, 0.0), vec2(12.0, 1.0));
+    colour += palette(0.4) * exp(-(r - sunR) / (0.12 * s)) * (0.2 + 0.35 * streamers) * step(sunR, r) * (0.8 + 0.5 * kick());
+
+    // Flames round the limb: a ragged ring that flickers with the treble.
+    float height = (r - sunR) / sunR;
+    float angle = a / TAU * 48.0;
+    float lick = noise2Loop(vec2(angle, wrapPhase(t * 0.8, 48.0) * (1.0 + 0.5 * audioTreble())), vec2(48.0, 48.0));
+    float flameTop = (0.05 + 0.08 * lick) * (1.0 + 0.6 * audioSwell());
+    float flame = smoothstep(flameTop, 0.0, height) * step(-0.03, height);
+    colour += mix(paletteStop(1), incandescent(hot, 0.3), 1.0 - height / max(flameTop, 1e-3)) * flame * (1.0 + 0.6 * kick());
+
+    // Three tall prominences, arches standing on the limb.
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        float at = fk * 2.2 + 0.3 * sin(wrapPhase(t * 0.07, TAU) + fk);
+        vec2 foot = vec2(cos(at), sin(at));
+        vec2 local = vec2(dot(p, vec2(-foot.y, foot.x)), dot(p, foot) - sunR) / sunR;
+        float w = 0.25 + 0.08 * fk;
+        float h = (0.3 + 0.1 * sin(wrapPhase(t * 0.2, TAU) + fk)) * (1.0 + 0.4 * audioSwell());
+        vec2 e = local / vec2(w, h);
+        float d = (length(e) - 1.0) * min(w, h);
+        float arch = exp(-d * d / 0.0009) * step(0.0, local.y);
+        float threads = 0.5 + 0.5 * noise2(vec2(atan(e.y, e.x) * 10.0 - wrapPhase(t * 0.6, TAU) * 2.0, d * 80.0));
+        colour += mix(palette(0.6), incandescent(hot, 0.2), threads) * arch * (0.6 + threads) * (0.8 + 0.7 * kick());
+    }
+
+    // The ejection: a bubble leaving the limb on each beat.
+    float age = fract(beatClock() * 0.25);
+    float launch = wrapPhase(floor(beatClock() * 0.25) * 2.4, TAU);
+    vec2 dir = vec2(cos(launch), sin(launch));
+    vec2 bubbleAt = dir * sunR * (1.0 + 2.5 * age);
+    float bubbleR = sunR * (0.2 + 1.1 * age);
+    float shell = cosmosStroke(length(p - bubbleAt) - bubbleR, 0.006 * s) * step(0.0, dot(p - dir * sunR, dir));
+    colour += palette(1.2 + age) * shell * (1.0 - age) * min(beatClock(), 1.0);
+
+    // The disc: granules, spots that ride round with the spin, limb darkening.
+    if (r < sunR) {
+        vec3 n = vec3(p / sunR, sqrt(max(1.0 - r * r / (sunR * sunR), 0.0)));
+        vec3 m = vec3(n.x * cos(spin) + n.z * sin(spin), n.y, -n.x * sin(spin) + n.z * cos(spin));
+        float granules = noise3(m * 40.0) * 0.6 + noise3(m * 90.0) * 0.4;
+        granules = mix(granules, 0.5, smoothstep(0.2, 0.7, fwidth(m.x * 90.0)));
+        float spotField = noise3(m * 5.0 + 3.0);
+        float spots = 0.45 * smoothstep(0.76, 0.8, spotField) + 0.4 * smoothstep(0.82, 0.85, spotField);
+        float limb = 0.5 + 0.5 * pow(n.z, 0.4);
+        vec3 surface = mix(paletteStop(1), incandescent(hot, 0.35), granules) * limb * (1.0 - spots);
+        surface *= 0.9 + 0.45 * kick();
+        float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
+        colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quasar Jet II (386)
+//
+// A radio galaxy from the side: a pinpoint core spits two needle-thin jets straight out
+// across the frame, each ending in a bright hotspot where it slams into the gas of
+// intergalactic space and spills back into a huge billowing lobe. Knots race out along the
+// jets on the beat clock; the lobes churn. The kick flares the core, the hotspots and the lobes, the swell
+// inflates the lobes, the treble glitters in the jets.
+
+vec4 quasarJetIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float bend = 0.03 * sin(wrapPhase(t * 0.05, TAU));
+    vec2 q = p / s;
+    vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
+    float churn = wrapPhase(t * 0.04, TAU);
+    for (int k = 0; k < 2; ++k) {
+        float side = k == 0 ? 1.0 : -1.0;
+        float u = q.x * side;
+        float v = q.y - bend * u * u * side;
+        // The lobe: an inflated, turbulent cloud round the jet's far end.
+        vec2 lobeAt = vec2(0.52, 0.0);
+        vec2 l = vec2(u, v) - lobeAt;
+        float inflate = 1.0 + 0.25 * audioSwell();
+        vec2 lobeShape = l / (vec2(0.2, 0.15) * inflate);
+        float billow = fbm2(l * 9.0 + vec2(sin(churn), cos(churn)) * 0.8 + side * 5.0);
+        float lobe = smoothstep(1.0, 0.4, length(lobeShape) - 0.35 * billow);
+        vec3 lobeColour = palette(0.9 + 0.5 * billow + 0.3 * float(k));
+        colour += lobeColour * lobe * (0.25 + 0.5 * billow) * (1.0 + 0.9 * kick());
+        // The jet: a needle from the core to the hotspot.
+        float jet = exp(-v * v / (0.00004 + 0.00002 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
+        float knotAt = u * 9.0 - wrapPhase(beatClock() * 1.5 + t * 0.4, 64.0);
+        float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 10.0);
+        vec3 jetColour = palette(1.5 + u);
+        colour += jetColour * jet * (0.6 + 1.5 * knot);
+        colour += jetColour * exp(-abs(v) / 0.012) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.15;
+        float glitter = step(0.9, hash12(floor(vec2(u * 200.0, float(k))))) * jet * audioTreble();
+        colour += vec3(1.0) * glitter;
+        // The hotspot where the jet strikes.
+        vec2 hot = vec2(u, v) - vec2(0.5, 0.0);
+        colour += incandescent(jetColour, 0.4) * glowFalloff(length(hot), 0.012) * (0.7 + 1.0 * kick());
+    }
+    // The core and its host galaxy.
+    float r = length(q);
+    colour += palette(0.3) * exp(-length(q * vec2(1.0, 1.4)) * 12.0) * 0.7;
+    colour += incandescent(palette(0.2), 0.5) * glowFalloff(r, 0.008) * (1.0 + 1.2 * kick());
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Magnetosphere II (387)
+//
+// A planet in its radiation belts, seen from an orbit that climbs and dips: two nested
+// doughnuts of glowing trapped particles ring the planet, the inner one denser, both threaded by
+// the particles' spiral paths, and aurora crowns sit on the poles. The kick lights the belts
+// and the crowns, the beat clock spins the particles round, the swell thickens the belts.
+
+// Density of the two belts at a point (planet radius 1, axis y) and where it lies round them.
+float radiationBelts(vec3 x, float spin, out float hue) {
+    float rxz = length(x.xz);
+    float r = length(x);
+    float lat = x.y / max(r, 1e-3);
+    // The belts follow the field's shells: r = L cos²(latitude).
+    float shell = r / max(1.0 - lat * lat, 0.05);
+    float thick = 1.0 + 0.5 * audioSwell();
+    float inner = exp(-pow((shell - 1.8) / (0.25 * thick), 2.0));
+    float outer = exp(-pow((shell - 3.4) / (0.5 * thick), 2.0)) * 0.55;
+    float around = atan(x.z, x.x);
+    // Particles drift round the planet in bunches.
+    float strands = 0.7 + 0.3 * sin(around * 9.0 - spin);
+    hue = inner > outer ? 0.0 : 0.7;
+    return (inner + outer) * strands * smoothstep(1.05, 1.3, r) * smoothstep(0.95, 0.6, abs(lat));
+}
+
+vec4 magnetosphereIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float scale = sizeScale();
+    float orbit = wrapPhase(t * 0.06, TAU);
+    float climb = 0.35 + 0.25 * sin(wrapPhase(t * 0.045, TAU));
+    float away = 9.5 / sqrt(scale);
+    vec3 ro = away * vec3(cos(orbit) * cos(climb), sin(climb), sin(orbit) * cos(climb));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.3);
+    float spin = wrapPhase(t * 1.5 + beatClock() * 2.0, TAU);
+    vec3 colour = cosmosDeepSky(p, 0.9);
+    // The planet: where the ray meets the unit sphere, the belts stop.
+    float b = dot(ro, rd);
+    float disc = b * b - dot(ro, ro) + 1.0;
+    float tPlanet = disc > 0.0 ? -b - sqrt(disc) : 1e9;
+    // March through the belts' glow, front half of the volume only up to the planet.
+    float tStart = max(length(ro) - 5.5, 0.0);
+    float tEnd = min(length(ro) + 5.5, tPlanet);
+    const int STEPS = 28;
+    float dt = (tEnd - tStart) / float(STEPS);
+    vec3 glow = vec3(0.0);
+    for (int i = 0; i < STEPS; ++i) {
+        float at = tStart + (float(i) + hash12(fragCoord + float(i))) * dt;
+        float hue;
+        float d = radiationBelts(ro + rd * at, spin, hue);
+        glow += palette(0.6 + hue) * d * dt;
+    }
+    colour += glow * 0.45 * (0.8 + 0.9 * kick());
+    if (tPlanet < 1e8) {
+        vec3 n = normalize(ro + rd * tPlanet);
+        vec3 sun = normalize(vec3(0.8, 0.3, 0.5));
+        float lit = max(dot(n, sun), 0.0);
+        float clouds = fbm3(n * 4.0 + vec3(0.0, 0.0, wrapPhase(t * 0.02, 64.0)));
+        vec3 surface = mix(paletteStop(0) * 0.7 + 0.1, palette(0.3 + clouds), 0.7) * (0.08 + 0.9 * lit);
+        float crown = exp(-pow((abs(n.y) - 0.88) / 0.04, 2.0));
+        surface += palette(1.6) * crown * (0.5 + 1.5 * kick());
+        colour = surface + glow * 0.2;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nebular Filaments II (388)
+//
+// One knot of the cosmic web from close by: a massive cluster of galaxies glows at the centre
+// and seven great filaments of gas reach out from it into space in every direction, bending as
+// they go, with galaxies strung along them sliding inwards to the knot. The camera circles the
+// knot slowly so the filaments swing round in depth. The kick lights the cluster and the gas near it, the beat
+// clock hurries the galaxies in, the swell thickens the gas, the treble sparkles.
+
+// Closest approach of a ray (ro, rd) to the segment a–b: x the distance, y where on the segment.
+vec2 rayToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
+    vec3 ab = b - a;
+    vec3 ao = ro - a;
+    float abab = dot(ab, ab);
+    float abrd = dot(ab, rd);
+    float denom = abab - abrd * abrd;
+    float s = clamp((dot(ao, ab) - dot(ao, rd) * abrd) / max(denom, 1e-6), 0.0, 1.0);
+    vec3 onSeg = a + ab * s;
+    float along = max(dot(onSeg - ro, rd), 0.0);
+    return vec2(length(ro + rd * along - onSeg), s);
+}
+
+vec4 cosmicWebIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float scale = sizeScale();
+    float orbit = wrapPhase(t * 0.04, TAU);
+    vec3 ro = 6.0 * vec3(cos(orbit), 0.35 + 0.15 * sin(wrapPhase(t * 0.03, TAU)), sin(orbit));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.2);
+    float flowIn = wrapPhase(t * 0.2 + beatClock() * 0.5, 64.0);
+    float thick = 1.0 + 0.5 * audioSwell();
+    vec3 colour = cosmosDeepSky(p * 0.7, 0.2);
+    for (int k = 0; k < 7; ++k) {
+        float fk = float(k);
+        vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
+        vec3 bendDir = normalize(cross(dir, vec3(0.3, 1.0, 0.2)));
+        float len = (3.2 + 1.5 * hash11(fk * 9.1)) * scale;
+        vec3 last = vec3(0.0);
+        for (int j = 1; j <= 3; ++j) {
+            float u = float(j) / 3.0;
+            vec3 next = dir * len * u + bendDir * len * 0.25 * u * u;
+            vec2 hit = rayToSegment(ro, rd, last, next);
+            float along = (float(j - 1) + hit.y) / 3.0;
+            float width = (0.05 + 0.12 * along) * thick * scale;
+            float gas = exp(-hit.x * hit.x / (width * width)) * (1.0 - 0.6 * along);
+            float haze = exp(-hit.x / (3.0 * width)) * 0.15 * (1.0 - along);
+            colour += palette(0.3 + 0.5 * along + 0.1 * fk) * (gas * 0.55 + haze) * (0.8 + 0.8 * kick() * (1.0 - along));
+            // Galaxies strung along the filament, sliding in towards the knot.
+            float slot = along * 24.0 + flowIn;
+            float galaxy = pow(0.5 + 0.5 * cos(TAU * slot), 24.0) * exp(-hit.x * hit.x / (0.0016 * scale * scale));
+            colour += mix(vec3(1.0), palette(1.4), 0.4) * galaxy * (0.5 + audioTreble());
+            last = next;
+        }
+    }
+    // The cluster at the knot.
+    vec2 toKnot = rayToSegment(ro, rd, vec3(0.0), vec3(0.0, 1e-3, 0.0));
+    colour += incandescent(palette(1.0), 0.35) * glowFalloff(toKnot.x, 0.12 * scale) * (0.7 + 1.3 * kick());
+    colour += palette(0.9) * exp(-toKnot.x / (0.6 * scale)) * 0.3;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Einstein Ring II (389)
+//
+// A whole cluster of galaxies as the lens: three golden giant ellipticals drift slowly round
+// each other, and behind them a field of faint blue galaxies is bent into arcs that stretch,
+// merge and break as the lenses move; a quasar behind the middle splits into a cross of bright
+// images. The kick flashes the quasar's images in colour, the swell strengthens the lensing,
+// the beat clock turns the far galaxies.
+
+vec4 einsteinRingIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = sqrt(sizeScale());
+    float strength = (0.018 + 0.003 * audioSwell()) * s * s;
+    vec2 beta = p;
+    vec3 lenses = vec3(0.0);
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        float ang = wrapPhase(t * 0.05, TAU) + fk * TAU / 3.0;
+        vec2 at = vec2(cos(ang), sin(ang)) * 0.09 * s * (1.0 + 0.2 * sin(wrapPhase(t * 0.07, TAU) + fk));
+        vec2 d = p - at;
+        float mass = k == 0 ? 1.4 : 1.0;
+        beta -= strength * mass * d / max(dot(d, d), 1e-4);
+        float r = length(d * vec2(1.0, 1.4));
+        lenses += mix(paletteStop(1), paletteStop(2), 0.4 + 0.2 * fk) * (exp(-r / 0.02) * 1.2 + exp(-r / 0.07) * 0.2);
+    }
+    vec3 colour = cosmosDeepSky(p, 1.0) * 0.7 + palette(1.2) * 0.04;
+    // The far field of small galaxies, turned slowly by the beat clock.
+    vec2 field = rot2(wrapPhase(beatClock() * 0.05, TAU)) * beta * 9.0 / s;
+    vec2 cell = floor(field);
+    vec2 local = fract(field) - 0.5 - 0.5 * (hash22(cell) - 0.5);
+    float faint = step(0.45, hash12(cell)) * exp(-dot(local, local) * 50.0);
+    colour += palette(1.3 + 0.4 * hash12(cell + 5.0)) * faint * 0.9;
+    // One bright blue galaxy behind the middle, stretched into the big arcs.
+    vec2 src = beta - 0.04 * s * vec2(sin(wrapPhase(t * 0.09, TAU)), cos(wrapPhase(t * 0.06, TAU)));
+    colour += palette(1.5) * exp(-length(src) / (0.03 * s)) * 0.9;
+    // The quasar: a point source whose images flash on the kick.
+    vec2 quasar = beta - 0.015 * s * vec2(cos(wrapPhase(t * 0.13, TAU)), sin(wrapPhase(t * 0.1, TAU)));
+    colour += incandescent(paletteStop(4), 0.3) * exp(-dot(quasar, quasar) / (0.00004 * s * s)) * (0.8 + 1.6 * kick());
+    colour += lenses;
+    return finish(colour, fragCoord);
+}

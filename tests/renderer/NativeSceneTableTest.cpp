@@ -32,11 +32,19 @@ using testing::sourceShaderFolder;
 
 // Shader files whose every catalogued scene is written: a missing function there is a fault, not
 // a scene still to come.
-const std::set<std::string_view> kCompleteFiles = {
-    "NativeFlow.glsl",      "NativeStructure.glsl",       "NativeGeometry.glsl",
-    "NativeParticles.glsl", "NativeNature.glsl",          "NativeTunnels.glsl",
-    "NativeWormholes.glsl", "NativeDrive.glsl",           "NativeDance.glsl",
-    "NativeRave.glsl",      "NativeExpansionCosmos.glsl", "NativeExpansionKinetic.glsl"};
+const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
+                                                   "NativeStructure.glsl",
+                                                   "NativeGeometry.glsl",
+                                                   "NativeParticles.glsl",
+                                                   "NativeNature.glsl",
+                                                   "NativeTunnels.glsl",
+                                                   "NativeWormholes.glsl",
+                                                   "NativeDrive.glsl",
+                                                   "NativeDance.glsl",
+                                                   "NativeRave.glsl",
+                                                   "NativeExpansionCosmos.glsl",
+                                                   "NativeExpansionKinetic.glsl",
+                                                   "NativeExpansionCosmosII.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
