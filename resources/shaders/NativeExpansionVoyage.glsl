@@ -767,3 +767,691 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     }
     return finish(colour, fragCoord);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Velour Velocity (226)
+//
+// A rush through a theatre's curtains: layer after layer of deep velvet drapes hang across the
+// way, each parted and swept back, and the camera flies through the openings towards the glow
+// of a stage beyond, over polished boards. The velvet's folds catch a soft sheen at their
+// grazing edges, gold fringe trims the hems. The beat clock sets the drapes swaying, the swell
+// opens them wider, the kick flares the footlights in colour, the treble glitters the fringe.
+// Size scales the folds.
+
+const float VELOUR_GAP = 3.2;      // between two curtains
+const float VELOUR_LAYERS = 64.0;  // curtains in one period of the flight
+const int VELOUR_LOOK = 6;
+
+// A curtain's opening at height y: narrow near the top, swept wide near the floor.
+float velourOpening(float y, float id) {
+    float swept = clamp(1.0 - y / 3.6, 0.0, 1.0);
+    float breathe = 0.15 * audioSwell() + 0.08 * sin(wrapPhase(phase() * 0.9, TAU) + id);
+    return 0.35 + breathe + 1.3 * swept * swept + 0.25 * hash11(id);
+}
+
+vec4 velvetVoyageFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float flight = mod(travel() * 1.6, VELOUR_GAP * VELOUR_LAYERS);
+    float weave = sin(wrapPhase(phase() * 0.35, TAU));
+    vec3 ro = vec3(0.25 * weave, 1.4, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.1 * weave, 1.5, 6.0), 1.05);
+    float rate = length(fwidth(rd));
+    float fold = 0.32 * mix(1.0, sizeScale(), 0.7);
+    float flare = kick();
+    float sway = wrapPhase(phase() * 1.1 + beatClock() * 1.5, TAU);
+
+    // Beyond the last curtain: the glow of the stage.
+    vec3 stage = mix(paletteStop(4), paletteStop(2), 0.5) * (0.35 + 0.25 * smoothstep(1.2, -0.2, abs(rd.x) * 3.0 + rd.y));
+    vec3 colour = stage;
+    float nearest = 40.0;
+    float firstId = floor(flight / VELOUR_GAP);
+    // The nearest curtain the ray meets off its opening; it is shaded once after the search.
+    float hitT = 1e6;
+    float hitId = 0.0;
+    float hitX = 0.0;
+    float hitY = 0.0;
+    float hitOpening = 0.0;
+    for (int k = 1; k <= VELOUR_LOOK; ++k) {
+        float id = firstId + float(k);
+        float t = (id * VELOUR_GAP - flight - ro.z) / max(rd.z, 1e-3);
+        vec3 q = ro + rd * t;
+        float x = q.x + 0.12 * sin(q.y * 1.3 + sway + id) * smoothstep(3.5, 0.0, q.y);
+        float opening = velourOpening(q.y, mod(id, VELOUR_LAYERS));
+        if (abs(x) > opening && q.y > -0.05 && q.y < 4.4 && hitT > 1e5) {
+            hitT = t;
+            hitId = id;
+            hitX = x;
+            hitY = q.y;
+            hitOpening = opening;
+        }
+    }
+    if (hitT < 1e5) {
+        nearest = hitT;
+        float u = (abs(hitX) - hitOpening) / fold;
+        float blur = voyageBlur(rate * hitT / max(rd.z, 0.2), fold);
+        // The folds as a wave across the drape; its slope gives the velvet's sheen.
+        float slope = mix(cos(u * TAU), 0.0, blur);
+        float facing = mix(0.5 + 0.5 * sin(u * TAU), 0.5, blur);
+        float sheen = pow(abs(slope), 3.0);
+        float gather = smoothstep(0.0, 0.8, u);
+        vec3 velvet = palette(0.05 + 0.08 * mod(hitId, 3.0)) * (0.18 + 0.35 * facing) * (0.6 + 0.4 * gather);
+        velvet += incandescent(palette(0.15), 0.15) * sheen * 0.45;
+        // The gold fringe along the hem of the opening.
+        float fringe = smoothstep(0.08, 0.0, abs(hitX) - hitOpening);
+        float glitter = step(0.8 - 0.2 * audioTreble(), hash12(floor(vec2(hitY * 40.0, mod(hitId, VELOUR_LAYERS))) + floor(wrapPhase(phase() * 8.0, 256.0))));
+        velvet = mix(velvet, incandescent(paletteStop(2), 0.2) * (0.45 + 0.5 * glitter * audioTreble()), fringe);
+        // Footlights wash the lower folds in colour on the kick.
+        velvet += palette(0.6 + 0.1 * hitId) * (0.08 + 0.8 * flare) * exp(-hitY * 1.6);
+        colour = velvet;
+    }
+    // The boards of the stage floor, polished, reflecting the footlights.
+    float ft = voyagePlaneY(ro, rd, 0.0);
+    if (ft < nearest) {
+        nearest = ft;
+        vec3 g = ro + rd * ft;
+        float blur = voyageBlur(rate * ft / max(-rd.y, 0.02), 0.25);
+        float plank = mix(smoothstep(0.45, 0.5, abs(fract(g.x / 0.25) - 0.5)), 0.15, blur);
+        float grain = mix(noise2(vec2(g.x * 4.0, (g.z + flight) * 0.7)), 0.5, blur);
+        vec3 wood = mix(paletteStop(0), vec3(0.25, 0.14, 0.08), 0.6) * (0.3 + 0.25 * grain) * (1.0 - 0.5 * plank);
+        float footlight = exp(-abs(fract((g.z + flight) / VELOUR_GAP) - 0.1) * 6.0);
+        wood += palette(0.6) * footlight * (0.1 + 0.6 * flare) * exp(-0.05 * ft);
+        colour = wood + stage * 0.2 * (1.0 - blur);
+    }
+    colour = applyFog(colour, nearest * 0.6, stage * 0.5);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plasma Rally (227)
+//
+// A rally stage seen from straight above: a dusty track winds through dark, rolling country
+// and a ball of plasma races along it, crackling with arcs and leaving a glowing wake on the
+// track; rival orbs run ahead. The camera follows overhead and turns with the track. The beat
+// clock surges the race, the kick flares the orb's arcs in colour, the treble crackles them,
+// the swell brightens the wake. Size scales the country and the track.
+
+const float RALLY_PERIOD = 256.0;
+
+float rallyRoad(float y) {
+    float w = TAU / RALLY_PERIOD;
+    return 3.0 * sin(y * w * 3.0) + 1.6 * sin(y * w * 7.0 + 1.0) + 0.6 * sin(y * w * 13.0 + 2.0);
+}
+
+float rallyHeading(float y) {
+    float w = TAU / RALLY_PERIOD;
+    return 3.0 * 3.0 * w * cos(y * w * 3.0) + 1.6 * 7.0 * w * cos(y * w * 7.0 + 1.0) + 0.6 * 13.0 * w * cos(y * w * 13.0 + 2.0);
+}
+
+// The orb's arcs: flickering bolts fanning out from its centre.
+float rallyArcs(vec2 q, float radius, float seed) {
+    float angle = atan(q.y, q.x);
+    float r = length(q);
+    float flick = floor(wrapPhase(phase() * 12.0, 512.0));
+    float arcs = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        float a = TAU * hash11(flick + float(i) * 7.0 + seed) - PI;
+        float bend = 0.4 * sin(r * 18.0 + flick + float(i));
+        float off = abs(mod(angle - a - bend * r + PI, TAU) - PI) * r;
+        arcs += smoothstep(0.02, 0.0, off) * smoothstep(radius * (2.2 + 1.5 * kick() + audioTreble()), radius * 0.8, r);
+    }
+    return arcs;
+}
+
+vec4 plasmaRallyFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = 6.0 * mix(1.0, sizeScale(), 0.6);
+    float race = mod(travel() * 3.0, RALLY_PERIOD);
+    // The camera follows the orb, turning with the track so that it always races up the frame.
+    float heading = atan(rallyHeading(race));
+    vec2 centre = vec2(rallyRoad(race), race);
+    vec2 w = centre + rot2(-heading) * (p * scale + vec2(0.0, 0.25 * scale));
+    float wy = mod(w.y, RALLY_PERIOD);
+    float pixel = length(fwidth(w));
+
+    // The country: rolling ground, lit from one side.
+    float height = fbm2Loop(w * 0.35, vec2(4096.0, RALLY_PERIOD * 0.35));
+    vec2 slope = slopeOf(height, w);
+    float light = clamp(0.55 + 1.6 * dot(slope, normalize(vec2(-0.6, 0.8))), 0.0, 1.3);
+    vec3 colour = mix(paletteStop(0) * 0.35, mix(paletteStop(1), paletteStop(3), 0.5) * 0.7, smoothstep(0.2, 0.8, height)) * light;
+    // The track: a dusty band with ruts and verges.
+    float across = (w.x - rallyRoad(wy)) / sqrt(1.0 + pow(rallyHeading(wy), 2.0));
+    float road = smoothstep(0.85, 0.7, abs(across));
+    float ruts = mix(smoothstep(0.08, 0.0, abs(abs(across) - 0.35)), 0.2, voyageBlur(pixel, 0.3));
+    vec3 dust = mix(paletteStop(2), vec3(0.5, 0.4, 0.3), 0.5) * (0.45 - 0.15 * ruts + 0.1 * height);
+    colour = mix(colour, dust, road);
+    float verge = smoothstep(0.12, 0.0, abs(abs(across) - 0.9));
+    float stake = step(0.8, fract(w.y * 0.5));
+    colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.3) * 0.8, verge * stake);
+
+    // The wake: a glowing ribbon left on the track behind the orb, fading with distance.
+    float behind = race - wy;
+    behind = behind < -RALLY_PERIOD * 0.5 ? behind + RALLY_PERIOD : behind;
+    float wake = smoothstep(0.3, 0.0, abs(across)) * exp(-max(behind, 0.0) * 0.12) * step(0.0, behind);
+    colour += palette(0.2 + 0.05 * behind) * wake * (0.5 + 0.8 * audioSwell());
+
+    // The orbs: ours at the bottom of the frame, rivals ahead, each crackling.
+    vec3 glow = vec3(0.0);
+    for (int i = 0; i < 3; ++i) {
+        float gapAhead = float(i) * (7.0 + 2.0 * sin(wrapPhase(phase() * 0.4, TAU) + float(i)));
+        float oy = race + gapAhead;
+        vec2 orb = vec2(rallyRoad(oy), oy);
+        vec2 q = w - orb;
+        q.y = mod(q.y + 0.5 * RALLY_PERIOD, RALLY_PERIOD) - 0.5 * RALLY_PERIOD;
+        float radius = 0.4;
+        float r = length(q);
+        vec3 tint = palette(0.5 + 0.3 * float(i));
+        float core = smoothstep(radius, radius * 0.6, r);
+        glow += tint * glowFalloff(r, radius * 1.3) * (0.6 + 1.2 * kick());
+        glow += incandescent(tint, 0.5) * core * 0.9;
+        if (r < radius * 4.5) {
+            glow += incandescent(palette(0.8 + 0.3 * float(i)), 0.3) * rallyArcs(q, radius, float(i) * 13.0) * (0.5 + 1.5 * kick());
+        }
+    }
+    colour += glow;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crystal Causeway (228)
+//
+// A causeway across a still, dark sea at twilight: its pavement is set with faceted crystal
+// tiles that glint as we pass, and tall crystal obelisks line both sides, catching the sky in
+// their faces and glowing from within. The causeway bends gently; the camera runs low along
+// it. The kick lights the obelisks from within in colour, the treble sets the tiles glinting,
+// the beat clock sends a wave of light along the pavement. Size scales the obelisks' spacing.
+
+const float CAUSEWAY_PERIOD = 192.0;
+const float CAUSEWAY_HALF = 1.6;
+const int CAUSEWAY_LOOK = 7;
+
+float causewayBend(float z) { return 2.2 * sin(z * TAU * 2.0 / CAUSEWAY_PERIOD) + 0.8 * sin(z * TAU * 5.0 / CAUSEWAY_PERIOD); }
+
+vec3 causewaySky(vec3 rd) {
+    vec3 colour = mix(mix(paletteStop(3), paletteStop(4), 0.5) * 0.8, paletteStop(0) * 0.25, smoothstep(0.0, 0.45, rd.y));
+    return colour + incandescent(paletteStop(2), 0.2) * pow(max(dot(rd, normalize(vec3(-0.4, 0.05, 1.0))), 0.0), 16.0) * 0.6;
+}
+
+vec4 crystalCausewayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float sc = mix(1.0, sizeScale(), 0.6);
+    float gap = 4.0 * sc;
+    float run = mod(travel() * 1.8, CAUSEWAY_PERIOD);
+    float here = causewayBend(run);
+    float ahead = causewayBend(run + 8.0);
+    vec3 ro = vec3(here, 1.0, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(ahead, 1.0, 8.0), 1.1);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 sky = causewaySky(rd);
+    vec3 colour = sky;
+    float nearest = 1e6;
+
+    // The sea and the pavement: one plane, the causeway a band along its bending line.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    vec3 g = ro + rd * min(gt, 3000.0);
+    float gz = g.z + run;
+    float across = g.x - causewayBend(gz);
+    float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.5);
+    if (gt < 1e5) {
+        nearest = gt;
+        vec3 mirror = causewaySky(reflect(rd, vec3(0.0, 1.0, 0.0)));
+        float ripple = noise2Loop(vec2(g.x * 1.5, gz * 1.5), vec2(4096.0, CAUSEWAY_PERIOD * 1.5));
+        vec3 sea = mirror * (0.45 + 0.15 * ripple) + paletteStop(0) * 0.04;
+        if (abs(across) < CAUSEWAY_HALF) {
+            // Hexagonal crystal tiles, each with its own facet tilt glinting towards the sky.
+            vec2 h = vec2(across, gz) / 0.45;
+            vec2 r = vec2(1.0, 1.7320508);
+            vec2 a = mod(h, r) - 0.5 * r;
+            vec2 b = mod(h - 0.5 * r, r) - 0.5 * r;
+            vec2 local = dot(a, a) < dot(b, b) ? a : b;
+            vec2 id = h - local;
+            float seed = hash12(mod(floor(id * 2.0), 4096.0));
+            float edge = mix(smoothstep(0.4, 0.5, max(abs(local.x), abs(local.x) * 0.5 + abs(local.y) * 0.866)), 0.3, blur);
+            float glint = pow(max(0.0, sin(seed * 40.0 + wrapPhase(phase() * 1.5, TAU) + gz * 0.2)), 12.0) * (0.4 + 1.2 * audioTreble());
+            float wave = exp(-abs(fract(gz / 24.0 - wrapPhase(beatClock() * 0.5, 64.0)) - 0.5) * 10.0) * min(beatClock(), 1.0);
+            vec3 crystal = mix(paletteStop(3), paletteStop(4), seed) * (0.35 + 0.2 * seed) + mirror * 0.25;
+            crystal += incandescent(palette(seed * 2.0), 0.3) * mix(glint, 0.1, blur) + palette(0.7) * wave * 0.5;
+            crystal *= 1.0 - 0.5 * edge;
+            float kerb = smoothstep(0.12, 0.0, CAUSEWAY_HALF - abs(across));
+            sea = mix(crystal, paletteStop(1) * 0.5, kerb);
+        }
+        colour = applyFog(sea, gt * 0.25, sky * 0.8);
+    }
+    // The obelisks: square crystal prisms on both kerbs, every `gap` along the way, turned 45°
+    // about their axes. The search only finds the nearest; it is shaded once after.
+    float first = floor(run / gap);
+    mat2 turn = rot2(0.785);
+    vec2 dx = turn * rd.xz;
+    vec2 inv = 1.0 / dx;
+    float halfWidth = 0.22;
+    float hitT = 1e6;
+    float hitId = 0.0;
+    float hitSide = 0.0;
+    float hitFace = 0.0;
+    for (int k = 0; k < CAUSEWAY_LOOK; ++k) {
+        float id = first + float(k) + 1.0;
+        float z = id * gap - run;
+        float bend = causewayBend(id * gap);
+        for (int s = 0; s < 2; ++s) {
+            float side = s == 0 ? -1.0 : 1.0;
+            vec2 ox = turn * (ro.xz - vec2(bend + side * (CAUSEWAY_HALF + 0.3), z));
+            vec2 t1 = (-vec2(halfWidth) - ox) * inv;
+            vec2 t2 = (vec2(halfWidth) - ox) * inv;
+            vec2 tn = min(t1, t2);
+            float enter = max(tn.x, tn.y);
+            float leave = min(max(t1.x, t2.x), max(t1.y, t2.y));
+            float y = ro.y + rd.y * enter;
+            float tall = 2.4 + 1.2 * hash11(mod(id, 512.0) + side);
+            // Above the shaft, the pyramid of the tip narrows to its point.
+            vec2 at = ox + dx * enter;
+            bool tip = y > tall && y - tall > 0.7 * (1.0 - max(abs(at.x), abs(at.y)) / halfWidth);
+            if (enter > 0.0 && enter < leave && enter < hitT && y > 0.0 && y < tall + 0.7 && !tip && enter < nearest) {
+                hitT = enter;
+                hitId = id;
+                hitSide = side;
+                hitFace = tn.x > tn.y ? 0.0 : 1.0;
+            }
+        }
+    }
+    if (hitT < 1e5) {
+        float y = ro.y + rd.y * hitT;
+        float tall = 2.4 + 1.2 * hash11(mod(hitId, 512.0) + hitSide);
+        float cap = 1.0 - smoothstep(tall - 0.6, tall + 0.2, y);
+        vec2 facing = hitFace < 0.5 ? vec2(-sign(dx.x), 0.0) : vec2(0.0, -sign(dx.y));
+        vec2 normal = transpose(turn) * facing;
+        vec3 reflected = causewaySky(reflect(rd, vec3(normal.x, 0.0, normal.y)));
+        vec3 inner = palette(0.3 + hash11(hitId + hitSide) + 0.2 * y / tall) * (0.2 + 1.3 * flare) * (0.4 + 0.6 * cap);
+        vec3 prism = reflected * (0.35 + 0.25 * hitFace) + inner + mix(paletteStop(3), paletteStop(1), 0.5) * 0.12;
+        colour = applyFog(prism, hitT * 0.25, sky * 0.8);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Luminous Lift (229)
+//
+// A ride up the outside of a tower in a glass lift at night: the view through the cabin's lit
+// frame looks out over neighbouring towers and the city far below. The shaft's girders sweep
+// down past the glass, the towers' windows slide down at their own pace by distance, and the
+// city's grid of streets glows in the depths. The beat clock surges the climb, the kick flares
+// the cabin's light strips and the girders in colour, the treble twinkles the windows, the
+// swell warms the city's glow. Size scales the towers' windows and the girders' spacing.
+
+const float LIFT_PERIOD = 240.0;
+
+// A tower's facade: a grid of windows, some lit, rising with the climb.
+vec3 liftFacade(vec2 w, float tower, float blur) {
+    vec2 pane = vec2(0.9, 1.1) * mix(1.0, sizeScale(), 0.5);
+    vec2 cell = floor(w / pane);
+    vec2 local = fract(w / pane) - 0.5;
+    float seed = hash12(vec2(mod(cell.x, 512.0), mod(cell.y, LIFT_PERIOD)) + tower * 17.0);
+    float window = smoothstep(0.36, 0.3, abs(local.x)) * smoothstep(0.4, 0.32, abs(local.y));
+    float lit = step(0.5, seed);
+    float twinkle = 1.0 - 0.5 * audioTreble() * step(0.9, hash11(seed * 91.0 + floor(wrapPhase(phase() * 5.0, 256.0))));
+    vec3 glass = mix(vec3(1.0, 0.8, 0.55), palette(seed * 2.0 + tower), 0.45) * (0.35 + 0.5 * fract(seed * 13.0)) * twinkle;
+    vec3 wall = mix(paletteStop(0), vec3(0.2), 0.5) * 0.08;
+    return wall + mix(glass * lit * window, glass * 0.25, blur) * (0.8 + 0.2 * smoothstep(0.0, 0.5, -local.y));
+}
+
+vec4 luminousLiftFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float rise = mod(travel() * 1.4, LIFT_PERIOD);
+    float look = 0.25 * sin(wrapPhase(phase() * 0.12, TAU));
+    vec3 ro = vec3(0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(look * 4.0, -1.3, 4.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 haze = mix(paletteStop(0), paletteStop(2), 0.4) * (0.25 + 0.1 * audioSwell());
+
+    // The sky above the skyline, glowing at the horizon.
+    vec3 colour = mix(haze * 1.4, paletteStop(0) * 0.06, smoothstep(-0.05, 0.4, rd.y));
+    float nearest = 1e6;
+    // The city far below: streets of light in a grid.
+    float ct = voyagePlaneY(ro, rd, -70.0);
+    if (ct < 1e5) {
+        vec3 g = ro + rd * ct;
+        float blur = voyageBlur(rate * ct / max(-rd.y, 0.05), 4.0);
+        vec2 block = abs(fract(g.xz / 8.0) - 0.5);
+        float street = mix(smoothstep(0.06, 0.0, min(block.x, block.y) - 0.02), 0.25, blur);
+        float lots = hash12(mod(floor(g.xz / 8.0), 512.0));
+        vec3 city = incandescent(paletteStop(2), 0.25) * street * 0.9 + palette(lots * 2.0) * 0.1 * (1.0 - street);
+        colour = applyFog(city * (0.7 + 0.5 * audioSwell()), ct * 0.06, haze);
+        nearest = ct;
+    }
+    // Three towers at different distances, their windows sliding down as we climb.
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        float z = i == 0 ? 9.0 : (i == 1 ? 20.0 : 42.0);
+        vec2 span = i == 0 ? vec2(-12.0, -2.5) : (i == 1 ? vec2(1.5, 9.0) : vec2(-30.0, 26.0));
+        float t = z / max(rd.z, 1e-3);
+        vec3 q = ro + rd * t;
+        if (t < nearest && q.x > span.x && q.x < span.y && q.y > -70.0) {
+            float blur = voyageBlur(rate * t, 0.9);
+            vec2 w = vec2(q.x, q.y + rise * (0.9 + 0.1 * fi));
+            colour = applyFog(liftFacade(w, fi, blur), t * 0.15, haze);
+            // Their edges catch the light of the city.
+            colour += haze * smoothstep(0.4, 0.0, min(q.x - span.x, span.y - q.x)) * 0.8;
+            nearest = t;
+            break;
+        }
+    }
+    // The girders of our shaft, sweeping down past the glass.
+    float gz = 1.6;
+    float gt = gz / max(rd.z, 1e-3);
+    vec3 gq = ro + rd * gt;
+    float gap = 3.0 * mix(1.0, sizeScale(), 0.5);
+    float beam = abs(fract((gq.y + rise * 1.0) / gap) - 0.5) * gap;
+    float girder = smoothstep(0.16, 0.12, beam) * step(rd.z, 1.0);
+    vec3 steel = mix(paletteStop(0), vec3(0.3), 0.6) * 0.25 + palette(0.35) * (0.15 + 0.8 * flare) * smoothstep(0.05, 0.0, abs(beam - 0.13));
+    colour = mix(colour, steel, girder);
+    // The cabin: its glass frame and light strips, fixed around us.
+    vec2 frame = rd.xy / max(rd.z, 0.1);
+    float mullion = smoothstep(0.035, 0.025, abs(abs(frame.x) - 0.95));
+    float rail = smoothstep(0.04, 0.03, abs(frame.y + 0.55));
+    vec3 strip = incandescent(palette(0.8 + 0.2 * frame.y), 0.2) * (0.5 + 1.4 * flare);
+    colour = mix(colour, vec3(0.02) + strip * 0.5, max(mullion, rail));
+    colour += strip * 0.25 * (glowFalloff(abs(abs(frame.x) - 0.95), 0.03) + glowFalloff(abs(frame.y + 0.55), 0.03));
+    // A faint reflection of the cabin's light in the glass.
+    colour += paletteStop(1) * 0.03 * (1.0 - smoothstep(0.0, 1.2, length(frame)));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arc Jetstream (230)
+//
+// Riding the jet stream high over a planet: the curved limb of the world below, its clouds
+// streaming past, its thin blue air glowing on the horizon under the stars, and ribbons of the
+// jet stream arcing away over the curve of the planet ahead, streaked with flowing wind. The
+// beat clock speeds the wind along the ribbons, the kick flares them in colour, the swell lifts
+// the glow of the air, the treble lights sparks on the streaks. Size scales the clouds.
+
+const float JET_RADIUS = 30.0;
+const float JET_HEIGHT = 2.2;  // the camera's height over the surface
+
+// The planet's surface colour at a point of its sphere, turned by the journey.
+vec3 jetSurface(vec3 n, float turn) {
+    float lat = asin(clamp(n.y, -1.0, 1.0));
+    float lon = atan(n.x, n.z) + 0.0;
+    float along = mod(atan(n.z, -n.y) + turn, TAU);
+    float across = n.x;
+    float cells = 48.0 / mix(1.0, sizeScale(), 0.6);
+    float cloud = fbm2Loop(vec2(along / TAU * cells, across * cells * 0.5 + 40.0), vec2(floor(cells), 4096.0));
+    vec3 ground = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.45, fbm2Loop(vec2(along / TAU * 16.0, across * 8.0), vec2(16.0, 4096.0)));
+    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.6, smoothstep(0.45, 0.75, cloud)) + 0.0 * lat * lon;
+}
+
+vec4 arcJetstreamFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float turn = mod(travel() * 0.02, TAU);
+    vec3 centre = vec3(0.0, -JET_RADIUS - JET_HEIGHT, 0.0);
+    vec3 ro = vec3(0.0);
+    float drift = sin(wrapPhase(phase() * 0.1, TAU));
+    vec3 rd = lookAtRay(p, ro, vec3(0.8 * drift, -0.28, 1.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 air = mix(paletteStop(3), paletteStop(4), 0.4);
+
+    // Space: stars above the glow of the air.
+    vec3 colour = paletteStop(0) * 0.03 + air * 0.6 * pow(max(0.0, 1.0 - 6.0 * max(rd.y + 0.27, 0.0)), 3.0) * (0.7 + 0.5 * audioSwell());
+    colour += vec3(0.8) * starField(vec2(atan(rd.x, rd.z), rd.y) * 90.0, 0.9, wrapPhase(phase() * 2.0, TAU)) * smoothstep(-0.2, 0.0, rd.y);
+    // The planet.
+    vec3 oc = ro - centre;
+    float b = dot(oc, rd);
+    float c = dot(oc, oc) - JET_RADIUS * JET_RADIUS;
+    float disc = b * b - c;
+    float limb = 0.0;
+    if (disc > 0.0) {
+        float t = -b - sqrt(disc);
+        vec3 n = normalize(ro + rd * t - centre);
+        vec3 surface = jetSurface(n, turn) * (0.25 + 0.5 * max(dot(n, normalize(vec3(0.6, 0.5, 0.4))), 0.0));
+        float graze = 1.0 - max(dot(n, -rd), 0.0);
+        colour = mix(surface, air * 0.6, pow(graze, 3.0) * 0.9);
+        limb = 1.0;
+    }
+    // The air over the limb, glowing thinly.
+    float closest = sqrt(max(dot(oc, oc) - b * b, 0.0));
+    colour += air * glowFalloff(max(closest - JET_RADIUS, 0.0), 0.35) * 0.7 * (1.0 - 0.5 * limb);
+
+    // Ribbons of the jet stream: shells just above the surface, banded across the flight.
+    vec3 glow = vec3(0.0);
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        float shell = JET_RADIUS + JET_HEIGHT * (0.25 + 0.25 * fi);
+        float cs = dot(oc, oc) - shell * shell;
+        float ds = b * b - cs;
+        float t = -b - sqrt(max(ds, 0.0));
+        if (ds > 0.0 && t > 0.0) {
+            vec3 n = normalize(ro + rd * t - centre);
+            float along = mod(atan(n.z, -n.y) + turn * (1.0 + 0.3 * fi), TAU);
+            float lane = n.x * 12.0 - 1.4 * sin(along * 3.0 + fi * 2.0) - (fi - 1.0) * 2.5;
+            float width = 0.6;
+            float band = smoothstep(width, 0.0, abs(lane));
+            float strand = lane * 10.0;
+            float flow = fract(along / TAU * 32.0 - wrapPhase(phase() * 0.3 + beatClock() * 0.6, 256.0) + hash11(floor(strand)));
+            float thin = smoothstep(0.5, 0.1, abs(fract(strand) - 0.5));
+            float streak = mix(pow(flow, 4.0) * thin, 0.15, voyageBlur(rate * t, 0.1));
+            float spark = step(0.97 - 0.04 * audioTreble(), hash12(vec2(floor(along * 300.0), floor(lane * 6.0)))) * audioTreble();
+            glow += incandescent(palette(0.2 + 0.3 * fi), 0.15) * band * (0.35 + streak * (1.0 + 1.8 * flare) + spark) * exp(-t * 0.03);
+        }
+    }
+    colour += glow;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ruby Rollway (231)
+//
+// Skimming along a rollway of ruby rollers: a long conveyor of faceted red cylinders turning
+// between steel side rails, each roller glowing from within, gems riding on them towards the
+// horizon, a dark hall around. The camera glides low over the turning rollers. The beat clock
+// spins the rollers faster, the kick lights them from within in colour, the treble glints on
+// their facets. Size scales the rollers and their pitch.
+
+const float ROLLWAY_ROLLERS = 128.0;
+const float ROLLWAY_HALF = 1.8;
+const int ROLLWAY_LOOK = 12;
+
+vec4 rubyRollwayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float sc = mix(1.0, sizeScale(), 0.6);
+    float pitch = 0.7 * sc;
+    float radius = 0.22 * sc;
+    float glide = mod(travel() * 1.5, ROLLWAY_ROLLERS * pitch);
+    float spin = wrapPhase(phase() * 2.0 + beatClock() * 3.0, TAU);
+    float sway = sin(wrapPhase(phase() * 0.25, TAU));
+    vec3 ro = vec3(0.5 * sway, 1.4 + 0.1 * sway, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.2 * sway, 0.0, 5.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 hall = mix(paletteStop(0), paletteStop(1), 0.4) * 0.12;
+    vec3 colour = hall * (0.6 + 0.4 * smoothstep(-0.2, 0.3, rd.y));
+    float nearest = 1e6;
+
+    // The floor of the hall below the rollers, and the side rails.
+    float ft = voyagePlaneY(ro, rd, -0.5);
+    if (ft < nearest) {
+        vec3 g = ro + rd * ft;
+        colour = mix(paletteStop(0), vec3(0.2), 0.5) * 0.07;
+        colour += paletteStop(1) * 0.2 * exp(-abs(fract((g.z + glide) / pitch) - 0.5) * 8.0) * step(abs(g.x), ROLLWAY_HALF);
+        nearest = ft;
+    }
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float rt = (side * ROLLWAY_HALF - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    vec3 r = ro + rd * rt;
+    if (rt > 0.0 && rt < nearest && r.y > -0.5 && r.y < 0.45) {
+        nearest = rt;
+        float bolt = step(0.85, fract((r.z + glide) / (pitch * 2.0)));
+        colour = mix(paletteStop(3), vec3(0.5), 0.5) * (0.2 + 0.25 * smoothstep(0.45, 0.3, r.y)) * (1.0 + 0.4 * bolt);
+        colour += palette(0.5) * 0.3 * smoothstep(0.03, 0.0, abs(r.y - 0.4)) * (0.5 + flare);
+    }
+    // The rollers: cylinders across the way, turning. The search finds the nearest; it is shaded
+    // once after.
+    float first = floor(glide / pitch);
+    float hitT = 1e6;
+    float hitZ = 0.0;
+    float hitId = 0.0;
+    for (int k = 0; k < ROLLWAY_LOOK; ++k) {
+        float id = first + float(k);
+        float z = id * pitch - glide + pitch;
+        vec2 oc = vec2(ro.y, ro.z - z);
+        float b = dot(oc, rd.yz);
+        float disc = b * b - dot(rd.yz, rd.yz) * (dot(oc, oc) - radius * radius);
+        float t = (-b - sqrt(max(disc, 0.0))) / dot(rd.yz, rd.yz);
+        if (disc > 0.0 && t > 0.0 && t < hitT) {
+            hitT = t;
+            hitZ = z;
+            hitId = id;
+        }
+    }
+    vec3 q = ro + rd * hitT;
+    if (hitT < nearest && abs(q.x) < ROLLWAY_HALF) {
+        nearest = hitT;
+        vec2 n = vec2(q.y, q.z - hitZ) / radius;
+        // Facets: the turning angle cut into flat faces.
+        float angle = atan(n.y, n.x) + spin;
+        float facet = floor(angle / (TAU / 10.0));
+        float inFacet = fract(angle / (TAU / 10.0));
+        float faceAngle = facet * TAU / 10.0 - spin + 0.3;
+        vec3 normal = vec3(0.0, cos(faceAngle), sin(faceAngle));
+        vec3 light = normalize(vec3(0.3, 1.0, -0.5));
+        float diffuse = max(dot(normal, light), 0.0);
+        float spec = pow(max(dot(reflect(rd, normal), light), 0.0), 24.0);
+        float seed = hash11(mod(hitId, ROLLWAY_ROLLERS));
+        vec3 ruby = mix(paletteStop(1), paletteStop(2), 0.3 + 0.2 * seed);
+        float edge = smoothstep(0.08, 0.0, min(inFacet, 1.0 - inFacet)) * (1.0 - voyageBlur(rate * hitT, 0.1));
+        vec3 rc = ruby * (0.15 + 0.5 * diffuse) + ruby * (0.25 + 1.4 * flare) * (0.5 + 0.5 * sin(seed * 9.0 + spin));
+        rc += incandescent(ruby, 0.5) * spec * (0.6 + 0.8 * audioTreble()) + ruby * edge * 0.3;
+        // The hubs at the ends.
+        colour = mix(rc, mix(paletteStop(3), vec3(0.6), 0.5) * 0.4, smoothstep(ROLLWAY_HALF - 0.15, ROLLWAY_HALF - 0.1, abs(q.x)));
+    }
+    // Gems riding the rollway, glowing, carried away from us.
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        float cycle = fract(wrapPhase(phase() * 0.05, 1.0) + fi * 0.25);
+        vec3 gem = vec3((hash11(fi + 3.0) - 0.5) * 2.4, radius + 0.12, 1.5 + cycle * 18.0);
+        vec3 rel = gem - ro;
+        float tc = dot(rel, rd);
+        float d = length(rel - rd * tc);
+        if (tc < nearest + 0.2) {
+            colour += incandescent(palette(0.7 + fi * 0.3), 0.3) * glowFalloff(d, 0.06) * (0.6 + 1.0 * flare) * (1.0 - cycle);
+        }
+    }
+    colour = applyFog(colour, nearest * 0.4, hall);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Neon Regatta (232)
+//
+// A night regatta out on the water: sailing boats with sails of neon race alongside and ahead,
+// heeling in the breeze, their sails mirrored in the swell; buoys blink at the marks and the
+// shore glows far off. The camera rides low on the waves, rising and rolling with them. The
+// beat clock surges the boats and the swell, the kick flares the sails in colour, the treble
+// blinks the buoys, the swell raises the waves. Size scales the boats.
+
+const int REGATTA_BOATS = 4;
+
+float regattaWave(vec2 w, float clock) {
+    return 0.12 * sin(w.x * 0.7 + w.y * 0.9 - clock) + 0.08 * sin(w.x * -1.3 + w.y * 1.7 - 1.3 * clock) + 0.04 * sin(w.y * 3.1 + w.x * 0.4 - 2.1 * clock);
+}
+
+// The sail of a boat on the screen: a triangle from the foot of the mast to the masthead and the
+// boom's end. Negative inside; outside, the distance past the nearest edge's line (enough for a
+// glow along the edges).
+float regattaSail(vec2 q, vec2 foot, vec2 top, vec2 boom) {
+    vec2 e0 = top - foot;
+    vec2 e1 = boom - top;
+    vec2 e2 = foot - boom;
+    float winding = sign(e0.x * e2.y - e0.y * e2.x);
+    vec3 inside = winding * vec3((q.x - foot.x) * e0.y - (q.y - foot.y) * e0.x, (q.x - top.x) * e1.y - (q.y - top.y) * e1.x,
+                                 (q.x - boom.x) * e2.y - (q.y - boom.y) * e2.x);
+    inside *= inversesqrt(vec3(dot(e0, e0), dot(e1, e1), dot(e2, e2)) + 1e-8);
+    return -min(min(inside.x, inside.y), inside.z);
+}
+
+vec4 neonRegattaFragment(vec2 fragCoord) {
+    float clock = wrapPhase(phase() * 1.2 + beatClock() * 0.8, TAU * 8.0);
+    float sail = mod(travel() * 1.2, 256.0);
+    float heave = regattaWave(vec2(0.0, 0.0), clock);
+    vec2 p = rot2(0.06 * sin(clock * 0.5)) * sceneCoord(fragCoord);
+    VoyageCamera cam = voyageCamera(vec3(0.0, 0.7 + heave, 0.0), vec3(0.0, 0.55, 10.0), 1.1);
+    vec3 rd = voyageRay(cam, p);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    float pixel = max(fwidth(p.x), 1e-4);
+
+    // Night sky with the glow of the shore along the horizon.
+    vec3 colour = mix(palette(0.4) * 0.2, paletteStop(0) * 0.04, smoothstep(0.0, 0.3, rd.y));
+    colour += vec3(0.7) * starField(vec2(atan(rd.x, rd.z), rd.y) * 120.0, 0.93, wrapPhase(phase() * 1.5, TAU)) * smoothstep(0.02, 0.1, rd.y);
+    float shore = smoothstep(0.012, 0.0, abs(rd.y - 0.004)) * (0.5 + 0.5 * noise2(vec2(atan(rd.x, rd.z) * 80.0, 0.0)));
+    colour += incandescent(paletteStop(2), 0.3) * shore * 0.6;
+
+    // The water: a swell of waves, lit by the mirrored sky and the sails.
+    float wt = voyagePlaneY(cam.ro, rd, 0.0);
+    bool onWater = wt < 1e5;
+    vec3 g = cam.ro + rd * min(wt, 2000.0);
+    float blur = voyageBlur(rate * wt / max(-rd.y, 0.02), 2.0);
+    float e = 0.05;
+    vec2 wp = vec2(g.x, g.z + sail);
+    float swell = 1.0 + audioSwell();
+    float hx = (regattaWave(wp + vec2(e, 0.0), clock) - regattaWave(wp - vec2(e, 0.0), clock)) / (2.0 * e);
+    float hz = (regattaWave(wp + vec2(0.0, e), clock) - regattaWave(wp - vec2(0.0, e), clock)) / (2.0 * e);
+    vec3 n = normalize(vec3(-hx * swell * (1.0 - blur), 1.0, -hz * swell * (1.0 - blur)));
+    vec3 mirrored = reflect(rd, n);
+    vec3 water = mix(palette(0.4) * 0.2, paletteStop(0) * 0.05, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.03;
+    water += incandescent(paletteStop(2), 0.3) * smoothstep(0.03, 0.0, abs(mirrored.y - 0.01)) * 0.25;
+    if (onWater) {
+        colour = water;
+    }
+
+    // The boats: each a hull, a mast and a glowing sail, heeling with the waves.
+    float s = mix(1.0, sizeScale(), 0.6);
+    for (int i = 0; i < REGATTA_BOATS; ++i) {
+        float fi = float(i);
+        float lead = wrapPhase(phase() * 0.07 * (1.0 + 0.3 * fi) + beatClock() * 0.05, 1.0);
+        vec3 base = vec3((fi - 1.5) * 3.4 + 1.2 * sin(fi * 2.3 + lead * TAU), 0.0, 7.0 + 4.0 * fi - 4.0 * sin(lead * TAU));
+        base.y = regattaWave(vec2(base.x, base.z + sail), clock);
+        float heel = 0.25 + 0.1 * sin(clock + fi);
+        vec3 up = vec3(sin(heel), cos(heel), 0.0);
+        vec3 tip = base + up * 2.6 * s;
+        vec3 boomEnd = base + up * 0.35 * s + vec3(-0.0, 0.0, -1.4 * s);
+        vec3 sp0 = voyageProject(cam, base + up * 0.3 * s);
+        vec3 sp1 = voyageProject(cam, tip);
+        vec3 sp2 = voyageProject(cam, boomEnd + vec3(0.9 * s, 0.0, 0.0));
+        vec3 tint = palette(0.15 + 0.35 * fi);
+        vec2 low = min(min(sp0.xy, sp1.xy), sp2.xy) - 0.06;
+        vec2 high = max(max(sp0.xy, sp1.xy), sp2.xy) + 0.06;
+        bool nearSail = all(greaterThan(p, low)) && all(lessThan(p, high));
+        float dSail = 1.0;
+        if (nearSail) {
+            dSail = regattaSail(p, sp0.xy, sp1.xy, sp2.xy);
+        }
+        float fill = smoothstep(pixel, -pixel, dSail);
+        float edge = glowFalloff(abs(dSail), 0.004 + 0.003 * (1.0 + flare)) ;
+        float depthFade = exp(-sp0.z * 0.03);
+        vec3 sailColour = tint * (0.35 + 0.6 * flare) * (0.6 + 0.4 * smoothstep(sp0.y, sp1.y, p.y));
+        colour = mix(colour, sailColour * depthFade, fill);
+        colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade;
+        // The hull: a dark sliver on the water under the sail.
+        float hullHalf = 0.9 * s * cam.focal / sp0.z;
+        vec2 hullAt = vec2(sp0.x, sp0.y - 0.25 * s * cam.focal / sp0.z);
+        float hull = sdSegment2(p, hullAt - vec2(hullHalf, 0.0), hullAt + vec2(hullHalf, 0.0)) - 0.12 * s * cam.focal / sp0.z;
+        colour = mix(colour, vec3(0.02) + tint * 0.1, smoothstep(pixel, -pixel, hull));
+        // The sail's reflection, stretched and broken by the swell.
+        vec2 mirrorP = vec2(p.x + 0.02 * sin(p.y * 90.0 + clock * 3.0), 2.0 * sp0.y - p.y);
+        bool nearMirror = all(greaterThan(mirrorP, low)) && all(lessThan(mirrorP, high));
+        if (onWater && nearMirror) {
+            float dMirror = regattaSail(mirrorP, sp0.xy, sp1.xy, sp2.xy);
+            colour += tint * 0.3 * smoothstep(0.02, -0.01, dMirror) * step(p.y, sp0.y) * (0.5 + flare) * depthFade;
+        }
+    }
+    // Buoys at the marks, blinking.
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        vec3 buoy = vec3((fi - 1.0) * 6.0, 0.3, mod(20.0 * fi + 7.0 - sail, 60.0) + 3.0);
+        vec3 sp = voyageProject(cam, buoy);
+        float blink = 0.5 + 0.5 * step(0.5, fract(wrapPhase(phase() * 0.8, 64.0) + fi * 0.33)) + audioTreble();
+        colour += incandescent(paletteStop(4), 0.4) * glowFalloff(length(p - sp.xy), 0.01) * blink * 0.6;
+    }
+    return finish(colour, fragCoord);
+}
