@@ -1,2 +1,1182 @@
-// NativeExpansionDrive: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// ExpansionDrive: vehicles at speed on tracks, rails, roads and water. Each scene is
+// `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. Every scene travels: it
+// moves along its course with travel(). Size scales the structures of each world.
+
+// A pixel's footprint on a surface at distance t, seen at a grazing angle whose sine is `facing`:
+// the blur that fades stripes to their mean colour where they crowd.
+float driveBlur(float t, float facing, float period) {
+    float rate = t / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03));
+    return smoothstep(0.15, 0.5, rate / period);
+}
+
+// A dusk sky shared by the open-air courses: a palette gradient from the horizon up, a low sun
+// and its glow. `sun` is a unit direction.
+vec3 driveSky(vec3 rd, vec3 sun, float horizonTint, float zenithTint) {
+    float up = clamp(rd.y, -0.2, 1.0);
+    vec3 horizon = palette(horizonTint) * 0.55 + 0.06;
+    vec3 zenith = palette(zenithTint) * 0.18 + 0.02;
+    vec3 colour = mix(horizon, zenith, smoothstep(0.0, 0.55, up));
+    float toward = max(dot(rd, sun), 0.0);
+    colour += incandescent(paletteStop(2), 0.25) * (pow(toward, 600.0) * 0.8 + pow(toward, 16.0) * 0.18);
+    return colour;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iridescent Raceway (201)
+//
+// A chase camera on a winding racetrack at dusk: the asphalt is glazed like an oil slick, so
+// its colours slide through the palette as the angle and the glaze change; red-and-white kerbs
+// line the bends, mown grass runs beside them and starting arches of lights span the track at
+// intervals. Size scales the track and the arches. The kick flares the glaze and the arch bulbs,
+// the swell thickens the glaze, the beat clock chases the bulbs, the treble glints on the track.
+
+const float RACEWAY_PERIOD = 240.0;
+const float RACEWAY_ARCH_GAP = 30.0;
+
+float racewayCentre(float z) {
+    float k = TAU / RACEWAY_PERIOD;
+    return 2.8 * sin(z * k * 3.0) + 1.1 * sin(z * k * 7.0 + 1.3);
+}
+
+float racewayHalfWidth() { return 1.4 * mix(1.0, sizeScale(), 0.6); }
+
+// The glaze: a thin film whose thickness follows the angle of view and a slow swirl over the
+// track, read through the palette as interference colours.
+vec3 racewayGlaze(vec2 at, float grazing, float blur) {
+    float swirl = noise2Loop(vec2(at.x * 0.7, at.y * 0.35), vec2(4096.0, RACEWAY_PERIOD * 0.35));
+    swirl = mix(swirl, 0.5, blur);
+    float thickness = 0.9 * swirl + 1.3 * grazing + wrapPhase(phase() * 0.05, 2.0) + 0.5 * audioSwell() + 0.35 * kick();
+    return palette(thickness);
+}
+
+vec4 iridescentRacewayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 3.0, RACEWAY_PERIOD);
+    float width = racewayHalfWidth();
+    vec3 ro = vec3(racewayCentre(distance), 1.0 + 0.2 * width, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(racewayCentre(distance + 8.0), 0.2, 8.0), 1.3);
+    vec3 sun = normalize(vec3(0.4, 0.1, 1.0));
+    vec3 sky = driveSky(rd, sun, 0.15, 0.75);
+    vec3 colour = sky;
+    float flare = kick();
+
+    // The ground plane, found for every pixel so that its derivatives are whole.
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    tGround = min(tGround, 1e3);
+    vec3 hit = ro + rd * tGround;
+    float z = hit.z + distance;
+    float u = hit.x - racewayCentre(z);
+    float au = abs(u);
+    float blur = driveBlur(tGround, rd.y, 0.5);
+    if (rd.y < -1e-3) {
+        float grazing = 1.0 - abs(rd.y);
+        vec3 ground;
+        if (au < width) {
+            // Glazed asphalt: the film colour over dark tar, the sky mirrored at a grazing angle.
+            vec3 glaze = racewayGlaze(vec2(u, z), grazing, blur);
+            float fresnel = pow(grazing, 5.0);
+            ground = vec3(0.025) + glaze * (0.22 + 0.35 * fresnel + 0.4 * flare);
+            ground += driveSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.15, 0.75) * fresnel * 0.5;
+            float dash = step(0.55, fract(z * 0.25)) * smoothstep(0.06, 0.03, au);
+            ground = mix(ground, vec3(0.55, 0.55, 0.5), mix(dash, 0.1 * smoothstep(0.2, 0.0, au), blur) * 0.8);
+            // Glints in the glaze with the treble.
+            vec2 cell = floor(vec2(u * 6.0, z * 6.0));
+            float glint = step(0.97, hash12(mod(cell, 4096.0) + floor(wrapPhase(phase() * 6.0, 256.0))));
+            ground += palette(hash12(cell) * 2.0) * glint * audioTreble() * (1.0 - blur) * 1.5;
+        } else if (au < width + 0.3 * width) {
+            // Kerbs: red and white blocks along the bends.
+            float block = step(0.5, fract(z * 0.8));
+            vec3 red = mix(paletteStop(1), vec3(0.8, 0.1, 0.1), 0.5) * 0.7;
+            vec3 white = vec3(0.6, 0.58, 0.55);
+            ground = mix(mix(red, white, block), mix(red, white, 0.5), blur);
+        } else {
+            // Mown grass in stripes of two shades, darker away from the track.
+            float stripe = mix(step(0.5, fract(z * 0.125)), 0.5, blur);
+            vec3 grass = mix(palette(1.6), paletteStop(3), 0.4) * (0.12 + 0.06 * stripe);
+            ground = grass * (0.6 + 0.4 * exp(-(au - width) * 0.15));
+        }
+        colour = applyFog(ground, tGround * 0.35, palette(0.15) * 0.5 + 0.06);
+    }
+
+    // Starting arches: a ring of lit bulbs across the track every RACEWAY_ARCH_GAP.
+    float next = (floor(distance / RACEWAY_ARCH_GAP) + 1.0) * RACEWAY_ARCH_GAP;
+    for (int i = 0; i < 3; ++i) {
+        float archZ = next + float(i) * RACEWAY_ARCH_GAP;
+        float local = archZ - distance;
+        float tArch = rd.z > 1e-3 ? local / rd.z : 1e4;
+        vec3 at = ro + rd * tArch;
+        float radius = width * 1.6;
+        vec2 q = vec2(at.x - racewayCentre(mod(archZ, RACEWAY_PERIOD)), at.y);
+        float ring = abs(length(q) - radius);
+        float thickness = 0.1 * width;
+        if (tArch < tGround && tArch > 0.0 && q.y > 0.0 && ring < thickness * 1.8) {
+            float angle = atan(q.y, q.x);
+            float shade = 1.0 - ring / thickness;
+            vec3 steel = racewayGlaze(vec2(angle * 3.0, archZ), 0.5 + 0.5 * q.x / radius, 0.0) * (0.35 + 0.5 * shade);
+            float chase = wrapPhase(phase() * 0.7 + beatClock() * 1.5, 64.0);
+            float bulb = smoothstep(0.35, 0.0, length(vec2(fract(angle * 5.0 - chase) - 0.5, ring / thickness * 0.6)));
+            vec3 lit = palette(floor(angle * 5.0 - chase) * 0.37) * bulb * (0.6 + 1.4 * flare);
+            vec3 arch = mix(steel, lit + steel * 0.3, bulb) * step(ring, thickness);
+            arch += lit * 0.3 * glowFalloff(ring - thickness, 0.05);
+            colour = applyFog(arch + colour * (1.0 - step(ring, thickness)), tArch * 0.35, palette(0.15) * 0.5 + 0.06);
+            break;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cobalt Catapult (202)
+//
+// A magnetic launch rail runs over dark ground into the night, through a line of cobalt coil
+// rings on pylons; the camera chases the launched sled from above and beside the rail, swinging
+// from one side to the other. A charge races through the rings ahead like a catapult firing, and
+// the rail glows where it passes. Size scales the rings and the rail. The kick fires the rings,
+// the beat clock fires the charge, the swell lifts the glow of the rail, the treble lights the
+// coil windings.
+
+const float CATAPULT_PERIOD = 240.0;
+const float CATAPULT_GAP = 6.0;
+const float CATAPULT_GROUND = -2.2;
+
+float catapultRailHeight(float z) { return 0.9 * sin(z * (TAU * 4.0 / CATAPULT_PERIOD)); }
+
+float catapultRingRadius() { return 1.0 * mix(1.0, sizeScale(), 0.7); }
+
+// The charge racing through the rings: 1 at its front, fading behind it.
+float catapultCharge(float z) {
+    float front = wrapPhase(phase() * 0.35 + beatClock() * 0.6, 1.0);
+    float behind = fract(front - z / 60.0);
+    return exp(-behind * 9.0);
+}
+
+float catapultField(vec3 q) {
+    float radius = catapultRingRadius();
+    float rail = catapultRailHeight(q.z);
+    vec2 cross = vec2(q.x, q.y - rail);
+    float railD = (length(max(abs(cross) - vec2(0.12, 0.06) * radius, 0.0)) - 0.02) * 0.8;
+    float cell = floor(q.z / CATAPULT_GAP + 0.5);
+    float dz = q.z - cell * CATAPULT_GAP;
+    vec2 around = vec2(q.x, q.y - catapultRailHeight(cell * CATAPULT_GAP));
+    float ring = length(vec2(length(around) - radius, dz)) - 0.13 * radius;
+    float pylon = sdBox(vec3(q.x, q.y - 0.5 * (CATAPULT_GROUND + catapultRailHeight(cell * CATAPULT_GAP) - radius), dz),
+                        vec3(0.06 * radius, 0.5 * (catapultRailHeight(cell * CATAPULT_GAP) - radius - CATAPULT_GROUND), 0.06 * radius));
+    return min(min(railD, ring), pylon);
+}
+
+vec4 cobaltCatapultFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 2.5, CATAPULT_PERIOD);
+    float radius = catapultRingRadius();
+    float swing = sin(wrapPhase(phase() * 0.12, TAU));
+    vec3 ro = vec3(2.6 * swing * radius + 0.8, catapultRailHeight(distance) + 1.8 * radius + 0.6, 0.0);
+    vec3 target = vec3(0.0, catapultRailHeight(distance + 7.0), 7.0);
+    vec3 rd = lookAtRay(p, ro, target, 1.25);
+    float flare = kick();
+
+    // Night sky: cobalt from the palette, lighter at the horizon, with stars.
+    vec3 sky = mix(palette(0.35) * 0.45 + 0.06, paletteStop(0) * 0.08, smoothstep(-0.1, 0.6, rd.y));
+    vec2 starGrid = rd.xy / max(rd.z + 1.2, 0.2) * 60.0;
+    sky += vec3(0.8) * starField(starGrid, 0.9, wrapPhase(phase() * 2.0, TAU)) * smoothstep(0.0, 0.3, rd.y);
+    vec3 colour = sky;
+
+    float tGround = rd.y < -1e-3 ? (CATAPULT_GROUND - ro.y) / rd.y : 1e3;
+    float far = min(tGround, 70.0);
+    float t = 0.0;
+    bool hit = false;
+    float glow = 0.0;
+    vec3 local = vec3(0.0, 0.0, distance);
+    for (int i = 0; i < 56; ++i) {
+        vec3 q = ro + rd * t + local;
+        float d = catapultField(q);
+        glow += catapultCharge(q.z) * 0.02 / (1.0 + d * d * 40.0);
+        if (d < 0.0015 * t + 0.001) {
+            hit = true;
+            break;
+        }
+        t += d;
+        if (t > far) {
+            break;
+        }
+    }
+    vec3 light = normalize(vec3(-0.4, 0.8, 0.3));
+    if (hit) {
+        vec3 q = ro + rd * t + local;
+        const float e = 0.004;
+        float d0 = catapultField(q);
+        vec3 n = normalize(vec3(catapultField(q + vec3(e, 0.0, 0.0)), catapultField(q + vec3(0.0, e, 0.0)),
+                                catapultField(q + vec3(0.0, 0.0, e))) - d0);
+        float cell = floor(q.z / CATAPULT_GAP + 0.5);
+        vec2 around = vec2(q.x, q.y - catapultRailHeight(cell * CATAPULT_GAP));
+        float onRing = smoothstep(0.3 * radius, 0.2 * radius, abs(length(around) - radius));
+        float charge = catapultCharge(cell * CATAPULT_GAP);
+        vec3 metal = mix(paletteStop(4), paletteStop(2), 0.3) * 0.2;
+        float diffuse = max(dot(n, light), 0.0);
+        float spec = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
+        vec3 surface = metal * (0.3 + diffuse) + vec3(0.5) * spec * 0.4;
+        // The coils burn cobalt with the charge and the kick; the windings with the treble.
+        // Windings: grooves round the ring's tube, shaded in rather than modelled.
+        float winding = 0.5 + 0.5 * sin(atan(around.y, around.x) * 40.0);
+        surface *= 0.6 + 0.4 * mix(1.0, winding, onRing);
+        vec3 cobalt = palette(0.4 + 0.15 * sin(mod(cell, CATAPULT_PERIOD / CATAPULT_GAP) * 0.7));
+        surface += cobalt * onRing * (0.4 + 1.6 * charge + 0.9 * flare) * (0.7 + 0.3 * winding * (0.5 + audioTreble()));
+        // The rail: lit where the charge passes.
+        float onRail = 1.0 - onRing;
+        surface += palette(0.6) * onRail * step(abs(q.x), 0.2 * radius) * (0.15 + 0.3 * audioSwell() + catapultCharge(q.z));
+        colour = applyFog(surface, t * 0.3, palette(0.35) * 0.35);
+    } else if (tGround < 1e3) {
+        // The ground: dark plates with glowing seams and the rings' light thrown on them.
+        vec3 g = ro + rd * tGround + local;
+        float blur = driveBlur(tGround, rd.y, 1.5);
+        vec2 seam = abs(fract(g.xz / 3.0) - 0.5);
+        float line = mix(smoothstep(0.47, 0.5, max(seam.x, seam.y)), 0.1, blur);
+        float cell = floor(g.z / CATAPULT_GAP + 0.5);
+        float pool = exp(-abs(g.x) * 0.5) * (0.2 + catapultCharge(cell * CATAPULT_GAP) + 0.6 * flare);
+        vec3 ground = paletteStop(0) * 0.1 + palette(0.3) * 0.08 + palette(0.4) * (line * 0.3 + pool * 0.3);
+        // The rings mirrored faintly in the polished plates.
+        ground += palette(0.45) * 0.1 * (1.0 - blur) * smoothstep(0.6, 1.0, noise2Loop(g.xz * vec2(0.5, 0.5), vec2(4096.0, CATAPULT_PERIOD * 0.5)));
+        colour = applyFog(ground, tGround * 0.3, palette(0.35) * 0.35);
+    }
+    colour += palette(0.45) * glow * (1.5 + 1.5 * flare);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tangerine Rocket (203)
+//
+// A chase camera follows an orange rocket climbing into a sunset sky: finned, with a porthole
+// and a striped nose, it trails a long flickering flame, while decks of cloud fall away below
+// and wisps stream past. Size scales the rocket. The kick blasts the flame, the swell lengthens
+// it, the beat clock shakes the rocket, the treble sparks the exhaust.
+
+const float ROCKET_PERIOD = 96.0;
+
+float rocketScale() { return 0.5 * mix(1.0, sizeScale(), 0.5); }
+
+// The rocket in its own frame: axis +y, nose up.
+float rocketField(vec3 q) {
+    float s = rocketScale();
+    q /= s;
+    float body = sdCappedCylinder(q, 0.22, 0.7);
+    vec3 nq = q - vec3(0.0, 0.7, 0.0);
+    float nose = (length(vec3(nq.x, nq.y * 0.42, nq.z)) - 0.22) * 0.42;
+    nose = max(nose, -nq.y);
+    float rocket = min(body, nose);
+    // Three fins, swept back at the tail.
+    float a = atan(q.z, q.x);
+    float sector = TAU / 3.0;
+    float la = mod(a + 0.5 * sector, sector) - 0.5 * sector;
+    vec2 fq = vec2(cos(la), sin(la)) * length(q.xz);
+    vec3 f = vec3(fq.x - 0.36, q.y + 0.55 - 0.25 * (fq.x - 0.22), fq.y);
+    float fin = sdBox(f, vec3(0.16, 0.2, 0.018));
+    rocket = min(rocket, fin);
+    float nozzle = sdCappedCylinder(q + vec3(0.0, 0.78, 0.0), 0.15 - 0.4 * (q.y + 0.78) * 0.0, 0.09);
+    return min(rocket, nozzle) * s;
+}
+
+// Distance from the ray to a segment, and the segment parameter of the closest point.
+vec2 rocketRayToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
+    vec3 ba = b - a;
+    vec3 oa = ro - a;
+    float bb = dot(ba, ba);
+    float bd = dot(ba, rd);
+    float denom = bb - bd * bd;
+    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
+    float tr = max(dot(a + ba * h - ro, rd), 0.0);
+    return vec2(length(ro + rd * tr - a - ba * h), h);
+}
+
+vec4 tangerineRocketFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = rocketScale();
+    float climb = mod(travel() * 2.0, ROCKET_PERIOD);
+    // The rocket sways and shakes on the beat; it always stays near the middle of the frame.
+    float sway = wrapPhase(t * 0.4, TAU);
+    float shake = 0.02 * sin(wrapPhase(beatClock() * 20.0, TAU)) * kick();
+    vec3 centre = vec3(0.25 * sin(sway) * s, 0.12 * sin(sway * 1.3) * s, 0.0) + shake;
+    float pitch = 0.55 + 0.08 * sin(sway * 0.7);
+    float roll = 0.25 * sin(sway);
+    // The rocket's axis: pitched up from the camera's forward.
+    vec3 axis = normalize(vec3(0.15 * sin(sway), sin(pitch), cos(pitch)));
+    vec3 ro = vec3(0.0, 0.35 * s * 2.0, -2.6 * s * 2.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 * s, 0.0), 1.2);
+
+    // Sky: tangerine at the horizon, deep above; the sun low ahead.
+    vec3 sun = normalize(vec3(-0.5, 0.06, 1.0));
+    vec3 sky = driveSky(rd, sun, 0.3, 0.85);
+    vec3 colour = sky;
+    // Decks of cloud below, falling away as the rocket climbs; each deck streams back.
+    for (int i = 0; i < 2; ++i) {
+        float fi = float(i);
+        // Each deck sinks from just below the rocket to far below, fading in and out, so the
+        // decks take turns without a jump.
+        float cycle = fract(climb / ROCKET_PERIOD + 0.5 * fi);
+        float deckY = -2.5 - cycle * 14.0;
+        float presence = smoothstep(0.0, 0.15, cycle) * smoothstep(1.0, 0.75, cycle);
+        if (rd.y < -1e-3) {
+            float tc = (deckY - ro.y) / rd.y;
+            vec3 c = ro + rd * tc;
+            vec2 uv = c.xz * 0.12 + vec2(fi * 7.0, climb * (64.0 / ROCKET_PERIOD));
+            float cloud = fbm2Loop(uv, vec2(64.0));
+            float cover = smoothstep(0.35, 0.75, cloud);
+            vec3 lit = mix(palette(0.25) * 0.7, incandescent(paletteStop(2), 0.5), smoothstep(0.5, 0.9, cloud));
+            float fade = exp(-tc * 0.02 * (0.5 + fogAmount()));
+            colour = mix(colour, lit, cover * fade * presence);
+        }
+    }
+    // Wisps streaming past at the sides.
+    vec2 wisp = vec2(p.x * 2.0, p.y * 0.6 - climb * (64.0 / ROCKET_PERIOD));
+    float w = fbm2Loop(wisp * vec2(1.0, 2.0), vec2(64.0, 64.0)) * smoothstep(0.15, 0.7, abs(p.x));
+    colour = mix(colour, palette(0.2) * 0.8 + 0.1, smoothstep(0.55, 0.8, w) * 0.5);
+
+    // The flame: a glowing cone behind the nozzle, flickering; it flares on the kick.
+    vec3 tail = centre - axis * 0.78 * s;
+    float length_ = (1.6 + 0.8 * audioSwell() + 0.8 * kick()) * s;
+    vec2 flameHit = rocketRayToSegment(ro, rd, tail, tail - axis * length_);
+    float flicker = 0.8 + 0.2 * noise2(vec2(flameHit.y * 8.0 - wrapPhase(t * 14.0, 256.0), 0.0));
+    float width = (0.14 + 0.16 * flameHit.y) * s * flicker;
+    float flame = glowFalloff(flameHit.x, width) * (1.0 - flameHit.y * 0.7);
+    vec3 flameColour = mix(incandescent(paletteStop(2), 0.55), palette(0.3), flameHit.y);
+    colour += flameColour * flame * (0.9 + 1.2 * kick());
+    // Sparks in the exhaust with the treble.
+    float sparks = step(0.93, hash12(floor(vec2(flameHit.y * 20.0 - wrapPhase(t * 30.0, 512.0), flameHit.x / s * 30.0))));
+    colour += palette(0.1) * sparks * audioTreble() * smoothstep(3.0 * width, 0.0, flameHit.x);
+
+    // The rocket: marched only where its bounding sphere lies.
+    vec3 oc = ro - centre;
+    float b = dot(oc, rd);
+    float c = dot(oc, oc) - 1.1 * 1.1 * s * s;
+    float disc = b * b - c;
+    if (disc > 0.0) {
+        float tr = max(-b - sqrt(disc), 0.0);
+        float tEnd = -b + sqrt(disc);
+        // The rocket's frame: axis to +y, rolled about it.
+        vec3 fwd = axis;
+        vec3 side = normalize(cross(vec3(0.0, 1.0, 0.0), fwd));
+        side = cos(roll) * side + sin(roll) * cross(fwd, side);
+        vec3 upv = cross(side, fwd);
+        mat3 toLocal = transpose(mat3(side, fwd, upv));
+        bool hit = false;
+        for (int i = 0; i < 48; ++i) {
+            float d = rocketField(toLocal * (ro + rd * tr - centre));
+            if (d < 0.0008) {
+                hit = true;
+                break;
+            }
+            tr += d;
+            if (tr > tEnd) {
+                break;
+            }
+        }
+        if (hit) {
+            vec3 q = toLocal * (ro + rd * tr - centre);
+            const float e = 0.002;
+            float d0 = rocketField(q);
+            vec3 nl = normalize(vec3(rocketField(q + vec3(e, 0.0, 0.0)), rocketField(q + vec3(0.0, e, 0.0)),
+                                     rocketField(q + vec3(0.0, 0.0, e))) - d0);
+            vec3 n = transpose(toLocal) * nl;
+            vec3 ql = q / s;
+            vec3 paint = mix(paletteStop(2), vec3(1.0, 0.5, 0.1), 0.35);
+            // A pale nose band and fins, a porthole with the sky in it.
+            float band = step(0.55, ql.y) * step(ql.y, 0.7);
+            float fin = step(0.235, length(ql.xz));
+            paint = mix(paint, paletteStop(3) * 0.9 + 0.1, max(band, fin * 0.8));
+            float porthole = smoothstep(0.09, 0.07, length(vec2(atan(ql.z, ql.x) + 1.57, (ql.y - 0.25) * 4.0) * vec2(1.0, 0.25)));
+            float diffuse = max(dot(n, sun), 0.0);
+            float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 40.0);
+            float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+            vec3 body = paint * (0.25 + 0.9 * diffuse) + sky * rim * 0.5 + vec3(1.0, 0.85, 0.7) * spec * 0.6;
+            body = mix(body, driveSky(reflect(rd, n), sun, 0.3, 0.85) * 1.2, porthole);
+            // The flame lights the tail.
+            body += flameColour * smoothstep(-0.3, -0.8, ql.y) * (0.4 + 0.6 * kick());
+            colour = body;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prismatic Overdrive (204)
+//
+// Overdrive down a black glass highway towards a light on the horizon: rows of tall glass
+// prisms flank the road and split that light into rainbow fans thrown across the asphalt
+// behind them, while speed streaks rush along the surface. Size scales the prisms. The kick
+// flares the fans and the prism edges, the beat clock surges the speed, the swell widens the
+// fans, the treble lights the streaks.
+
+const float PRISM_PERIOD = 240.0;
+const float PRISM_GAP = 5.0;
+const float PRISM_ROW = 3.6;  // from the road's centre to each row of prisms
+
+float prismSize() { return 0.55 * mix(1.0, sizeScale(), 0.6); }
+
+// A ray in the ground plane against a triangle (a, b, c): the distance along the ray to its
+// nearest edge crossing (1e4 when none) and that edge's outward normal.
+float prismTriangleHit(vec2 o, vec2 d, vec2 a, vec2 b, vec2 c, out vec2 normal) {
+    float best = 1e4;
+    normal = vec2(0.0);
+    vec2 centre = (a + b + c) / 3.0;
+    for (int k = 0; k < 3; ++k) {
+        vec2 e0 = k == 0 ? a : (k == 1 ? b : c);
+        vec2 e1 = k == 0 ? b : (k == 1 ? c : a);
+        vec2 e = e1 - e0;
+        float den = d.x * e.y - d.y * e.x;
+        if (abs(den) < 1e-6) {
+            continue;
+        }
+        vec2 w = e0 - o;
+        float t = (w.x * e.y - w.y * e.x) / den;
+        float s = (w.x * d.y - w.y * d.x) / den;
+        if (t > 0.0 && t < best && s >= 0.0 && s <= 1.0) {
+            best = t;
+            vec2 n = normalize(vec2(e.y, -e.x));
+            normal = dot(n, 0.5 * (e0 + e1) - centre) < 0.0 ? -n : n;
+        }
+    }
+    return best;
+}
+
+vec4 prismaticOverdriveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 5.0, PRISM_PERIOD);
+    float size = prismSize();
+    float height = 3.2 * size + 1.0;
+    vec3 ro = vec3(0.3 * sin(wrapPhase(phase() * 0.3, TAU)), 0.7, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.55, 10.0), 1.15);
+    float flare = kick();
+
+    // The sky: dark, with the light of the horizon ahead and its glow.
+    vec3 sky = mix(palette(0.5) * 0.25 + 0.03, paletteStop(0) * 0.05, smoothstep(0.0, 0.4, rd.y));
+    float toward = max(dot(rd, vec3(0.0, 0.0, 1.0)), 0.0);
+    sky += incandescent(palette(0.9), 0.3) * (pow(toward, 200.0) * 1.2 + pow(toward, 8.0) * 0.25);
+    vec3 colour = sky;
+
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    vec3 g = ro + rd * tGround;
+    float gz = g.z + distance;
+    float blur = driveBlur(tGround, rd.y, 0.4);
+    if (rd.y < -1e-3) {
+        // Black glass: the sky mirrored, speed streaks along the lanes.
+        vec3 road = vec3(0.015) + sky * 0.25 * pow(1.0 - abs(rd.y), 4.0);
+        float lane = abs(fract(g.x / 1.2) - 0.5);
+        float streakSeed = hash11(mod(floor(g.x / 0.3), 512.0));
+        float streakZ = fract(gz * 0.05 + streakSeed - wrapPhase(phase() * 0.3 + beatClock() * 0.4, 1.0));
+        float streak = smoothstep(0.1, 0.0, abs(fract(g.x / 0.3) - 0.5) - 0.35) * smoothstep(0.0, 0.7, streakZ) * step(streakZ, 0.8);
+        road += palette(streakSeed * 2.0) * mix(streak, 0.05, blur) * (0.1 + 0.5 * audioTreble()) * step(0.6, streakSeed);
+        road += vec3(0.3) * mix(smoothstep(0.03, 0.0, abs(lane - 0.5) - 0.005) * step(0.5, fract(gz * 0.2)), 0.02, blur);
+        // Rainbow fans: each prism splits the light from ahead into a fan that falls behind it.
+        float side = sign(g.x);
+        float cell = floor(gz / PRISM_GAP + 0.5);
+        for (int k = 0; k < 2; ++k) {
+            float c = cell + float(k);
+            vec2 foot = vec2(side * PRISM_ROW, c * PRISM_GAP);
+            vec2 rel = vec2(g.x, gz) - foot;
+            float behind = -rel.y;
+            if (behind > 0.0) {
+                float spread = (0.35 + 0.25 * audioSwell()) * behind;
+                float across = -side * rel.x;  // towards the road from the prism
+                float f = across / max(spread, 1e-3);
+                float fan = smoothstep(0.0, 0.1, f) * smoothstep(1.0, 0.85, f) * exp(-behind * 0.12);
+                road += palette(f * 1.6 + 0.1) * fan * (0.45 + 0.9 * flare) * (1.0 - 0.5 * blur);
+            }
+        }
+        colour = applyFog(road, tGround * 0.3, palette(0.5) * 0.15);
+    }
+    // The prisms: vertical triangular columns, found cell by cell along each row.
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float tNear = (side * PRISM_ROW - side * 1.2 * size - ro.x) / (abs(rd.x) > 1e-5 ? rd.x : side * 1e-5);
+    float tFar = (side * PRISM_ROW + side * 1.2 * size - ro.x) / (abs(rd.x) > 1e-5 ? rd.x : side * 1e-5);
+    float zStart = ro.z + rd.z * max(tNear, 0.0) + distance;
+    float zEnd = ro.z + rd.z * min(tFar, 200.0) + distance;
+    float first = floor(zStart / PRISM_GAP + 0.5) - 1.0;
+    // Only the cells whose prisms the ray passes among, and none beyond the road it meets.
+    float cells = tNear < tGround ? min(floor(zEnd / PRISM_GAP + 0.5) + 1.0 - first, 7.0) : 0.0;
+    vec2 o = vec2(ro.x, ro.z + distance);
+    vec2 d2 = normalize(rd.xz);
+    float scale = length(rd.xz);
+    for (int i = 0; i < 7; ++i) {
+        if (float(i) > cells) {
+            break;
+        }
+        float c = mod(first + float(i), PRISM_PERIOD / PRISM_GAP);
+        vec2 foot = vec2(side * PRISM_ROW, (first + float(i)) * PRISM_GAP);
+        float r = 1.1 * size;
+        float turn = 0.3 * sin(c * 1.7);
+        vec2 a = foot + r * vec2(sin(turn), cos(turn));
+        vec2 b = foot + r * vec2(sin(turn + TAU / 3.0), cos(turn + TAU / 3.0));
+        vec2 cc = foot + r * vec2(sin(turn - TAU / 3.0), cos(turn - TAU / 3.0));
+        vec2 n2;
+        float t2 = prismTriangleHit(o, d2, a, b, cc, n2);
+        float t = t2 / max(scale, 1e-4);
+        float y = ro.y + rd.y * t;
+        if (t2 < 1e4 && t < tGround && y < height) {
+            vec3 n = vec3(n2.x, 0.0, n2.y);
+            float facing = max(dot(-rd, n), 0.0);
+            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 4.0);
+            // Inside the glass the light disperses: the palette runs up the face and across it.
+            float dispersion = y * 0.35 / size + dot(n, rd) * 1.5 + c * 0.13;
+            // The face towards the light ahead glows through; the faces turned away stay darker.
+            float lit = 0.35 + 0.65 * smoothstep(-0.5, 0.8, -n.z);
+            vec3 glass = palette(dispersion) * (0.3 + 0.4 * flare) * lit + sky * fresnel * 0.8;
+            // Lit edges: the columns' corners and their top.
+            vec2 hit2 = o + d2 * t2;
+            float corner = min(min(length(hit2 - a), length(hit2 - b)), length(hit2 - cc));
+            float edge = smoothstep(0.08 * size, 0.0, corner) + smoothstep(0.08, 0.0, height - y);
+            glass += incandescent(palette(dispersion + 0.5), 0.3) * edge * (0.5 + 1.2 * flare);
+            colour = applyFog(glass, t * 0.3, palette(0.5) * 0.15);
+            break;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scarlet Slipstream (205)
+//
+// Drafting a scarlet race car down a highway at dusk: the camera sits low in its wake, and the
+// air flowing round the car is drawn as lines of smoke that part at its nose, hug its flanks and
+// curl into eddies behind its wing, streaming back past the camera. Size scales the car and its
+// wake. The kick flares the tail lights and the smoke, the beat clock speeds the flow, the swell
+// stirs the wake, the treble lights the smoke's edges.
+
+const float SLIP_PERIOD = 240.0;
+
+float slipScale() { return mix(1.0, sizeScale(), 0.5); }
+
+// The car in its own frame: nose towards +z, wheels on y = 0.
+float slipCarField(vec3 q) {
+    float s = slipScale();
+    q /= s;
+    // A low wedge: a rounded box whose top falls towards the nose.
+    float wedge = sdBox(q - vec3(0.0, 0.28, 0.0), vec3(0.72, 0.16 + 0.05 * clamp(-q.z, -1.0, 1.0), 1.7)) - 0.1;
+    float cockpit = length((q - vec3(0.0, 0.5, -0.2)) / vec3(0.35, 0.2, 0.6)) - 1.0;
+    cockpit *= 0.2;
+    float wing = sdBox(q - vec3(0.0, 0.72, -1.65), vec3(0.85, 0.03, 0.18));
+    float strut = sdBox(vec3(abs(q.x) - 0.4, q.y - 0.55, q.z + 1.6), vec3(0.03, 0.17, 0.05));
+    vec3 wq = vec3(abs(q.x) - 0.8, q.y - 0.26, abs(q.z + 0.1) - 1.1);
+    float wheel = sdCappedCylinder(wq.yxz, 0.26, 0.12);
+    return min(min(min(wedge, cockpit), min(wing, strut)), wheel) * s;
+}
+
+// The stream function of the air round the car, in the car's frame (x across, z along, nose at
+// +z): a flow parting round an obstacle, and a wake of eddies behind it.
+float slipStream(vec2 q, float flow) {
+    float s = slipScale();
+    vec2 c = q / s;
+    c.y *= 0.55;  // the car is long: squash its footprint into a circle
+    float r2 = max(dot(c, c), 0.2);
+    float psi = c.x * (1.0 - 1.0 / r2);
+    float behind = smoothstep(0.0, -1.0, c.y);
+    float eddies = sin(c.y * 2.2 + flow) * exp(-c.x * c.x * 0.8) * behind * (0.35 + 0.5 * audioSwell());
+    return psi + eddies;
+}
+
+vec4 scarletSlipstreamFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = slipScale();
+    float distance = mod(travel() * 4.0, SLIP_PERIOD);
+    float flow = wrapPhase(t * 3.0 + beatClock() * 3.0, TAU * 8.0);
+    // The car drifts across the lane a little; the camera follows in its wake.
+    float drift = 0.5 * sin(wrapPhase(t * 0.25, TAU));
+    vec3 car = vec3(drift, 0.0, 5.0 * s);
+    vec3 ro = vec3(0.6 * drift, 1.45 * s, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.7 * drift, 0.2 * s, 6.0 * s), 1.25);
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.6, 0.12, 1.0));
+    vec3 colour = driveSky(rd, sun, 0.2, 0.7);
+
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    vec3 g = ro + rd * tGround;
+    float nearest = tGround;
+    if (rd.y < -1e-3) {
+        float gz = g.z + distance;
+        float blur = driveBlur(tGround, rd.y, 0.5);
+        float dash = step(0.5, fract(gz * 0.15)) * smoothstep(0.08, 0.04, abs(abs(g.x) - 1.9));
+        float edge = smoothstep(0.08, 0.04, abs(abs(g.x) - 5.5));
+        float grain = mix(noise2Loop(vec2(g.x * 8.0, gz * 2.0), vec2(4096.0, SLIP_PERIOD * 2.0)), 0.5, blur);
+        vec3 road = vec3(0.05) + palette(0.2) * 0.04 * grain + vec3(0.45) * mix(dash + edge, 0.1, blur);
+        road += driveSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.2, 0.7) * 0.15 * pow(1.0 - abs(rd.y), 3.0);
+        // The car's shadow, and the glow of its tail lights on the road behind it.
+        vec2 rel = g.xz - car.xz;
+        road *= 1.0 - 0.7 * smoothstep(1.4 * s, 0.8 * s, length(rel * vec2(1.0, 0.45)));
+        road += palette(0.05) * 0.5 * exp(-length(rel + vec2(0.0, 2.0 * s)) / s) * (0.4 + 1.2 * flare);
+        road += vec3(0.02, 0.03, 0.02) * smoothstep(5.6, 7.0, abs(g.x));
+        colour = applyFog(road, tGround * 0.4, palette(0.2) * 0.4);
+    }
+    // The car: marched inside its bounding box.
+    vec3 lo = ro - car;
+    vec3 bound = vec3(1.2, 1.0, 2.1) * s;
+    vec3 inv = 1.0 / (abs(rd) + 1e-6) * sign(rd + 1e-7);
+    vec3 t0 = (-bound - lo - vec3(0.0, -bound.y, 0.0)) * inv;
+    vec3 t1 = (bound - lo - vec3(0.0, -bound.y, 0.0)) * inv;
+    vec3 tmin = min(t0, t1);
+    vec3 tmax = max(t0, t1);
+    float tIn = max(max(tmin.x, tmin.y), max(tmin.z, 0.0));
+    float tOut = min(min(tmax.x, tmax.y), tmax.z);
+    if (tIn < tOut) {
+        float tc = tIn;
+        bool hit = false;
+        for (int i = 0; i < 40; ++i) {
+            float d = slipCarField(lo + rd * tc);
+            if (d < 0.002) {
+                hit = true;
+                break;
+            }
+            tc += d;
+            if (tc > tOut) {
+                break;
+            }
+        }
+        if (hit && tc < nearest) {
+            nearest = tc;
+            vec3 q = lo + rd * tc;
+            const float e = 0.003;
+            float d0 = slipCarField(q);
+            vec3 n = normalize(vec3(slipCarField(q + vec3(e, 0.0, 0.0)), slipCarField(q + vec3(0.0, e, 0.0)),
+                                    slipCarField(q + vec3(0.0, 0.0, e))) - d0);
+            vec3 ql = q / s;
+            vec3 paint = mix(paletteStop(1), vec3(0.85, 0.05, 0.05), 0.55);
+            float tyre = step(0.6, abs(ql.x)) * step(ql.y, 0.5);
+            paint = mix(paint, vec3(0.03), tyre);
+            float diffuse = max(dot(n, sun), 0.0);
+            vec3 reflected = driveSky(reflect(rd, n), sun, 0.2, 0.7);
+            float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+            vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7;
+            // Tail lights across the rear, flaring on the kick.
+            float tail = smoothstep(-1.72, -1.8, ql.z) * smoothstep(0.1, 0.06, length(vec2(abs(ql.x) - 0.5, (ql.y - 0.3) * 1.5)));
+            body += incandescent(paletteStop(1), 0.2) * tail * (0.8 + 1.2 * flare);
+            // A rear diffuser, dark under the bumper.
+            body *= 1.0 - 0.6 * smoothstep(-1.7, -1.8, ql.z) * step(ql.y, 0.2);
+            colour = applyFog(body, tc * 0.4, palette(0.2) * 0.4);
+        }
+    }
+    // Lines of smoke in the air, in layers from the road to above the wing.
+    for (int k = 0; k < 4; ++k) {
+        float h = (0.15 + 0.28 * float(k)) * s;
+        float tl = abs(rd.y) > 1e-4 ? (h - ro.y) / rd.y : -1.0;
+        if (tl <= 0.0 || tl >= nearest) {
+            continue;
+        }
+        vec3 at = ro + rd * tl;
+        vec2 rel = at.xz - car.xz;
+        float psi = slipStream(rel, flow - float(k));
+        float lines = psi * 3.0 + float(k) * 0.25;
+        float along = fract(rel.y * 0.35 / s + flow * 0.3 + hash11(floor(lines) + float(k)));
+        float thin = abs(fract(lines) - 0.5);
+        float width = max(fwidth(lines), 1e-3);
+        float line = smoothstep(0.5 * width + 0.06, 0.06, thin) * smoothstep(0.0, 0.3, along) * smoothstep(1.0, 0.6, along);
+        float reach = smoothstep(6.0 * s, 3.0 * s, abs(rel.x)) * smoothstep(-14.0 * s, -6.0 * s, rel.y) * smoothstep(6.0 * s, 3.0 * s, rel.y);
+        float inside = smoothstep(0.9, 1.1, length(rel / s * vec2(1.0, 0.55)));
+        vec3 smoke = mix(palette(0.1 + 0.2 * float(k)), vec3(0.9, 0.85, 0.8), 0.25 + 0.4 * audioTreble());
+        colour += smoke * line * reach * inside * (0.3 + 0.6 * flare) * exp(-tl * 0.05);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Laser Autobahn (206)
+//
+// A drone flies high over an eight-lane motorway at night: laser lines mark the lanes, traffic
+// runs below as cars with headlights and tail lights at the speeds of their lanes, and gantries
+// span the carriageway at intervals, each firing a fan of laser beams down onto the lanes that
+// sweeps to the music. Size scales the gantries and the beams. The kick fires the beams, the
+// beat clock sweeps them and pushes the traffic, the swell brightens the lane lasers, the treble
+// flickers the emitters.
+
+const float AUTOBAHN_PERIOD = 240.0;
+const float AUTOBAHN_LANE = 1.6;
+const float AUTOBAHN_GANTRY = 24.0;
+
+// The closest approach of a ray to a segment: (distance, distance along the ray).
+vec2 autobahnBeam(vec3 ro, vec3 rd, vec3 a, vec3 b) {
+    vec3 ba = b - a;
+    vec3 oa = ro - a;
+    float bb = dot(ba, ba);
+    float bd = dot(ba, rd);
+    float denom = bb - bd * bd;
+    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
+    float tr = max(dot(a + ba * h - ro, rd), 0.0);
+    return vec2(length(ro + rd * tr - a - ba * h), tr);
+}
+
+vec4 laserAutobahnFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = mix(1.0, sizeScale(), 0.6);
+    float distance = mod(travel() * 4.0, AUTOBAHN_PERIOD);
+    vec3 ro = vec3(1.5 * sin(wrapPhase(t * 0.1, TAU)), 9.0, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 12.0), 1.1);
+    float flare = kick();
+    float sweep = wrapPhase(t * 0.5 + beatClock() * 1.2, TAU);
+
+    vec3 sky = mix(palette(0.6) * 0.2 + 0.03, paletteStop(0) * 0.04, smoothstep(-0.05, 0.3, rd.y));
+    vec3 colour = sky;
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    vec3 g = ro + rd * tGround;
+    float gz = g.z + distance;
+    float blur = driveBlur(tGround, rd.y, 0.4);
+    if (rd.y < -1e-3) {
+        float lanes = 4.0 * AUTOBAHN_LANE;
+        vec3 ground;
+        if (abs(g.x) < lanes) {
+            float lane = floor(g.x / AUTOBAHN_LANE);
+            float across = fract(g.x / AUTOBAHN_LANE);
+            ground = vec3(0.05) + paletteStop(0) * 0.06 + palette(0.3) * 0.03;
+            // Traffic: each lane its own speed, outbound lanes one way, inbound the other.
+            float dir = lane < 0.0 ? -1.0 : 1.0;
+            float speed = dir * (0.6 + 0.25 * mod(abs(lane), 4.0));
+            float flow = (t * 2.0 + beatClock() * 3.0) * speed;
+            float slot = gz / 6.0 - wrapPhase(flow, AUTOBAHN_PERIOD / 6.0);
+            float cell = floor(slot);
+            float inCar = fract(slot);
+            float present = step(0.35, hash12(vec2(mod(cell, AUTOBAHN_PERIOD / 6.0), lane)));
+            float body = step(0.2, across) * step(across, 0.8) * step(0.1, inCar) * step(inCar, 0.7) * present;
+            vec3 paint = palette(hash12(vec2(cell, lane + 9.0)) * 2.0) * 0.35;
+            ground = mix(ground, paint, body * (1.0 - blur));
+            // Headlights ahead of the car, tail lights behind, as seen for its direction.
+            float front = dir > 0.0 ? 0.7 : 0.1;
+            float back = dir > 0.0 ? 0.1 : 0.7;
+            float lampX = min(abs(across - 0.3), abs(across - 0.7));
+            float head = glowFalloff(length(vec2(lampX, (inCar - front) * 2.0)), 0.04);
+            float tail = glowFalloff(length(vec2(lampX, (inCar - back) * 2.0)), 0.035);
+            ground += (vec3(0.9, 0.85, 0.7) * head * 0.6 + palette(0.05) * tail) * present;
+            // Laser lane lines, a pulse running along them.
+            float line = mix(smoothstep(0.02, 0.0, abs(across - 0.0) * AUTOBAHN_LANE - 0.02) + smoothstep(0.02, 0.0, abs(across - 1.0) * AUTOBAHN_LANE - 0.02), 0.1, blur);
+            float pulse = 0.5 + 0.5 * sin(gz * (TAU / 8.0) - wrapPhase(t * 3.0 + beatClock() * 4.0, TAU));
+            ground += palette(0.3 + lane * 0.12) * line * (0.35 + 0.4 * audioSwell() + 0.3 * pulse);
+        } else {
+            // Fields beside the road: a dark grid of plots.
+            vec2 plot = abs(fract(vec2(g.x, gz) / 5.0) - 0.5);
+            float hedge = mix(smoothstep(0.46, 0.5, max(plot.x, plot.y)), 0.15, blur);
+            ground = paletteStop(3) * 0.08 + palette(0.7) * 0.1 * hedge;
+            ground += palette(0.3) * 0.08 * exp(-(abs(g.x) - lanes) * 0.6);
+        }
+        colour = applyFog(ground, tGround * 0.15, palette(0.6) * 0.12);
+    }
+    // Gantries and their laser fans, the nearest three ahead.
+    float first = floor(distance / AUTOBAHN_GANTRY) + 1.0;
+    float width = 4.0 * AUTOBAHN_LANE + 0.6;
+    float gantryTop = 5.0 * size;
+    vec3 beams = vec3(0.0);
+    for (int i = -1; i < 2; ++i) {
+        float gzc = (first + float(i)) * AUTOBAHN_GANTRY;
+        float local = gzc - distance;
+        float gantry = mod(first + float(i), AUTOBAHN_PERIOD / AUTOBAHN_GANTRY);
+        // The beams of a gantry stay within a few metres of it: rays that never come near it
+        // skip its fan.
+        float tSpan = rd.z > 1e-3 ? (local - 8.0 - ro.z) / rd.z : 1e4;
+        bool nearFan = (tSpan < tGround + 1.0 || rd.z <= 1e-3) && local > -9.0;
+        bool onFanGround = abs(g.z - local) < 9.0 && rd.y < -1e-3;
+        // The gantry itself: a beam across the road and two posts, in its plane.
+        float tg = rd.z > 1e-3 ? (local - ro.z) / rd.z : 1e4;
+        vec3 at = ro + rd * tg;
+        float truss = step(abs(at.x), width) * step(abs(at.y - gantryTop), 0.2 * size);
+        float posts = step(abs(abs(at.x) - width), 0.2 * size) * step(at.y, gantryTop);
+        if (tg > 0.0 && tg < tGround && truss + posts > 0.0) {
+            float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (1.5 * AUTOBAHN_LANE) + 0.5) - 0.5) * 1.5 * AUTOBAHN_LANE) * truss;
+            vec3 metal = vec3(0.06) + palette(0.6) * 0.08 * step(at.y, gantryTop - 0.1 * size);
+            float flicker = 1.0 - 0.5 * audioTreble() * step(0.5, hash11(floor(wrapPhase(t * 10.0, 256.0)) + gantry));
+            colour = applyFog(metal + palette(0.8) * emitter * (0.5 + flare) * flicker, tg * 0.15, palette(0.6) * 0.12);
+        }
+        // Beams: five emitters across the road firing down to it, swept along by the music.
+        for (int l = 0; l < 5; ++l) {
+            float fl = float(l);
+            float x = (fl - 2.0) * 1.5 * AUTOBAHN_LANE;
+            vec3 a = vec3(x, gantryTop, local);
+            float reach = 6.0 * sin(sweep + fl * 0.8 + gantry * 1.3);
+            vec3 b = vec3(x + 0.8 * sin(sweep * 2.0 + fl), 0.0, local + reach);
+            if (!nearFan) {
+                break;
+            }
+            vec2 beam = autobahnBeam(ro, rd, a, b);
+            if (beam.y < tGround + 1.0) {
+                float core = glowFalloff(beam.x, 0.02 * size) + 0.15 * glowFalloff(beam.x, 0.15 * size);
+                beams += palette(fl * 0.25 + 0.1) * core * exp(-beam.y * 0.03);
+            }
+            // The spot where the beam lands.
+            if (onFanGround) {
+                vec2 spot = vec2(g.x, g.z) - vec2(b.x, b.z);
+                beams += palette(fl * 0.25 + 0.1) * glowFalloff(length(spot), 0.35 * size) * 0.25;
+            }
+        }
+    }
+    colour += beams * (0.4 + 1.1 * flare);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rainbow Riptide (207)
+//
+// Skimming an open sea at speed: rolling swells come in from ahead, their breaking crests lit in
+// bands of rainbow foam, while a riptide cuts a winding channel of streaming foam straight out
+// to sea under the camera. Size scales the swells. The kick lights the crests, the swell raises
+// the sea, the beat clock surges the rip current, the treble sparkles the spray.
+
+const float RIPTIDE_PERIOD = 120.0;
+
+float riptideScale() { return mix(1.0, sizeScale(), 0.6); }
+
+// The sea's height: swells from ahead with crests of whole wavelengths per period, and a chop.
+float riptideHeight(vec2 xz) {
+    float s = riptideScale();
+    float t = phase();
+    float k1 = TAU * 20.0 / RIPTIDE_PERIOD;
+    float k2 = TAU * 33.0 / RIPTIDE_PERIOD;
+    float k3 = TAU * 51.0 / RIPTIDE_PERIOD;
+    float swell = 0.45 + 0.35 * audioSwell();
+    float h = sin(xz.y * k1 / s + xz.x * 0.15 + wrapPhase(t * 1.3, TAU));
+    h = swell * (h * 0.5 + 0.5) * (h * 0.5 + 0.5) * 1.4;
+    h += 0.18 * sin(xz.y * k2 / s - xz.x * 0.5 + wrapPhase(t * 1.9, TAU));
+    h += 0.08 * sin(xz.y * k3 / s + xz.x * 0.9 + wrapPhase(t * 2.7, TAU));
+    return h * s;
+}
+
+// The sea repeats after RIPTIDE_PERIOD swells' worth scaled with the size.
+float riptidePeriod() { return RIPTIDE_PERIOD * riptideScale(); }
+
+float riptideChannel(float z) { return 1.5 * sin(z * (TAU * 2.0 / riptidePeriod())); }
+
+vec4 rainbowRiptideFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = riptideScale();
+    float distance = mod(travel() * 3.0, riptidePeriod());
+    vec3 ro = vec3(riptideChannel(distance), 1.6 * s + 0.4, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(riptideChannel(distance + 10.0), 0.0, 10.0), 1.2);
+    float flare = kick();
+    vec3 sun = normalize(vec3(-0.3, 0.25, 1.0));
+    vec3 sky = driveSky(rd, sun, 0.55, 0.9);
+    vec3 colour = sky;
+
+    // The sea, marched as a height field down from its highest crest.
+    float top = 1.0 * s + 0.5;
+    float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
+    float far = 80.0;
+    bool hit = false;
+    for (int i = 0; i < 56; ++i) {
+        if (tm > far) {
+            break;
+        }
+        vec3 q = ro + rd * tm;
+        float above = q.y - riptideHeight(vec2(q.x, q.z + distance));
+        if (above < 0.002 * tm) {
+            hit = true;
+            break;
+        }
+        tm += max(above * 0.6, 0.01 * tm);
+    }
+    if (rd.y < 0.0 && !hit) {
+        tm = min(-ro.y / rd.y, far);
+        hit = true;
+    }
+    if (hit) {
+        vec3 q = ro + rd * tm;
+        vec2 xz = vec2(q.x, q.z + distance);
+        float e = 0.02 + 0.004 * tm;
+        float h = riptideHeight(xz);
+        vec3 n = normalize(vec3(h - riptideHeight(xz + vec2(e, 0.0)), e, h - riptideHeight(xz + vec2(0.0, e))));
+        // Far off the waves are finer than a pixel: their normals settle to the mean surface.
+        float distant = smoothstep(15.0, 60.0, tm);
+        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), distant));
+        float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(-rd, n), 0.0), 5.0);
+        vec3 deep = mix(paletteStop(0), paletteStop(3), 0.5) * 0.2 + palette(0.5) * 0.06;
+        vec3 water = mix(deep, driveSky(reflect(rd, n), sun, 0.55, 0.9), fresnel);
+        // Light through the thin water near the top of each swell.
+        float rise = clamp(h / s / (0.9 + 0.5 * audioSwell()), 0.0, 1.0);
+        water += palette(0.45) * 0.3 * rise * rise * (1.0 - distant);
+        water += palette(0.6) * 0.1 * pow(max(dot(n, sun), 0.0), 4.0);
+        // Foam on the crests, banded in the palette's rainbow along each crest.
+        float crest = smoothstep(0.7, 0.95, rise) * (1.0 - distant);
+        float band = xz.x * 0.15 + xz.y * (6.0 / riptidePeriod());
+        vec3 foam = palette(band + 0.2 * noise2Loop(vec2(xz.x * 0.7, xz.y * 0.7 / s), vec2(4096.0, RIPTIDE_PERIOD * 0.7))) * (0.55 + 0.9 * flare);
+        water = mix(water, foam, crest * 0.85);
+        // The rip: a winding channel of thin foam streaks streaming out to sea.
+        float channel = exp(-pow(q.x - riptideChannel(xz.y), 2.0) * 0.8);
+        float stream = (xz.y - wrapPhase(t * 4.0 + beatClock() * 6.0, riptidePeriod())) / s;
+        float streaks = noise2Loop(vec2(q.x * 9.0, stream * 0.4), vec2(4096.0, RIPTIDE_PERIOD * 0.4));
+        float blur = driveBlur(tm, rd.y, 0.12);
+        streaks = mix(smoothstep(0.6, 0.85, streaks), 0.2, blur);
+        water += palette(band * 2.0 + 1.0) * streaks * channel * 0.45;
+        // Spray sparkles with the treble.
+        float spark = step(0.985, hash12(floor(xz * 8.0) + floor(wrapPhase(t * 8.0, 256.0))));
+        water += vec3(0.8) * spark * crest * audioTreble() * (1.0 - blur);
+        colour = applyFog(water, tm * 0.2, palette(0.55) * 0.5 + 0.05);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric Switchback (208)
+//
+// Seen from high above, a mountain road zigzags up a slope in hairpin after hairpin, its edges
+// wired with electric light; sparks run up and down it like cars, and arcs leap between the
+// legs of the hairpins. The slope is shaded relief with pines and scree, and the camera climbs
+// with the road. Size scales the road and the hairpins. The kick throws the arcs, the beat clock
+// speeds the sparks, the swell brightens the wiring, the treble crackles the arcs.
+
+const float SWITCHBACK_PERIOD = 192.0;
+
+float switchbackLeg() { return 6.0 * mix(1.0, sizeScale(), 0.5); }
+float switchbackReach() { return 5.0 * mix(1.0, sizeScale(), 0.5); }
+
+// The road's corner points: the hairpins alternate from side to side, one leg apart.
+vec2 switchbackCorner(float n) {
+    float side = mod(n, 2.0) < 0.5 ? -1.0 : 1.0;
+    return vec2(side * switchbackReach(), n * switchbackLeg());
+}
+
+// The distance to the road's centre line and the position along it (in legs).
+vec2 switchbackRoad(vec2 w) {
+    float leg = switchbackLeg();
+    float n0 = floor(w.y / leg);
+    float best = 1e4;
+    float along = 0.0;
+    for (int k = -1; k <= 1; ++k) {
+        float n = n0 + float(k);
+        vec2 a = switchbackCorner(n);
+        vec2 b = switchbackCorner(n + 1.0);
+        vec2 ba = b - a;
+        float h = clamp(dot(w - a, ba) / dot(ba, ba), 0.0, 1.0);
+        float d = length(w - a - ba * h);
+        if (d < best) {
+            best = d;
+            along = n + h;
+        }
+    }
+    return vec2(best, along);
+}
+
+vec4 electricSwitchbackFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float leg = switchbackLeg();
+    float periodLegs = 2.0 * floor(SWITCHBACK_PERIOD / (2.0 * leg));
+    float period = periodLegs * leg;
+    float distance = mod(travel() * 1.6, period);
+    float flare = kick();
+    // High above the slope, looking steeply down and up the road.
+    vec3 ro = vec3(0.0, 14.0, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 9.0), 1.0);
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    tGround = min(tGround, 400.0);
+    vec3 g = ro + rd * tGround;
+    vec2 w = vec2(g.x, g.z + distance);
+    w.y = mod(w.y, period);
+    // Relief: a slope of ridges and gullies across the road's climb.
+    // Every pattern of the slope repeats a whole number of times along the road's period.
+    float reliefRows = max(floor(period * 0.12), 1.0);
+    vec2 rw = vec2(w.x * 0.12, w.y * reliefRows / period);
+    float relief = fbm2Loop(rw, vec2(4096.0, reliefRows));
+    // Measured against the unwrapped position, which has no jump where the road's period wraps.
+    vec2 slope = slopeOf(relief, vec2(g.x, g.z + distance));
+    vec3 n = normalize(vec3(-slope.x * 6.0, 1.0, -slope.y * 6.0));
+    vec3 light = normalize(vec3(-0.6, 0.7, 0.3));
+    float shade = 0.3 + 0.7 * max(dot(n, light), 0.0);
+    vec3 rock = mix(paletteStop(0) * 0.3 + 0.05, palette(0.85) * 0.4, relief);
+    vec3 colour = rock * shade;
+    // Pines in clumps, scree where the relief runs high.
+    float pineRows = floor(period * 1.2);
+    vec2 pw = vec2(w.x * 1.2, w.y * pineRows / period);
+    vec2 pineCell = vec2(floor(pw.x), mod(floor(pw.y), pineRows));
+    vec2 pineAt = fract(pw) - 0.5 - 0.6 * (hash22(mod(pineCell, 4096.0)) - 0.5);
+    float forestRows = max(floor(period * 0.08), 1.0);
+    float forest = smoothstep(0.45, 0.6, noise2Loop(vec2(w.x * 0.08, w.y * forestRows / period), vec2(4096.0, forestRows)));
+    float pineR = 0.12 + 0.15 * hash12(pineCell + 7.0);
+    float pine = smoothstep(pineR, pineR * 0.5, length(pineAt)) * forest * step(0.3, hash12(pineCell + 3.0));
+    colour = mix(colour, mix(paletteStop(3), vec3(0.02, 0.06, 0.03), 0.6) * 0.3 * shade, pine);
+
+    // The road: asphalt with a dashed centre, wired edges of electric light.
+    float roadWidth = 0.6 * mix(1.0, sizeScale(), 0.5);
+    vec2 road = switchbackRoad(w);
+    float aa = max(fwidth(road.x), 1e-3);
+    float onRoad = smoothstep(roadWidth + aa, roadWidth - aa, road.x);
+    vec3 asphalt = vec3(0.05) + palette(0.3) * 0.03;
+    float dash = step(0.5, fract(road.y * 8.0)) * smoothstep(0.06 + aa, 0.06, road.x);
+    asphalt += vec3(0.35) * dash * step(aa, 0.05);
+    colour = mix(colour * (1.0 - 0.5 * smoothstep(roadWidth + 0.6, roadWidth, road.x)), asphalt, onRoad);
+    float wire = abs(road.x - roadWidth);
+    float wiring = glowFalloff(wire, 0.03 + aa) + 0.25 * glowFalloff(wire, 0.3);
+    vec3 volt = palette(0.45 + 0.1 * sin(road.y * PI));
+    colour += volt * wiring * (0.35 + 0.4 * audioSwell() + 0.5 * flare);
+    // Sparks racing along the road: up one lane, down the other.
+    float runUp = fract(road.y * 0.5 - wrapPhase(t * 0.35 + beatClock() * 0.8, 1.0));
+    float runDown = fract(road.y * 0.5 + 0.37 + wrapPhase(t * 0.3 + beatClock() * 0.6, 1.0));
+    float spark = glowFalloff(runUp * leg * 2.0, 0.25) + glowFalloff((1.0 - runUp) * leg * 2.0, 0.08);
+    spark += glowFalloff(runDown * leg * 2.0, 0.25) + glowFalloff((1.0 - runDown) * leg * 2.0, 0.08);
+    colour += incandescent(palette(0.8), 0.3) * spark * smoothstep(roadWidth, 0.0, road.x) * 0.8;
+    // Arcs between neighbouring legs at the hairpins' mouths, crackling with the treble.
+    float n0 = floor(w.y / leg);
+    for (int k = -1; k <= 1; ++k) {
+        float n = n0 + float(k);
+        vec2 a = switchbackCorner(n);
+        vec2 b = vec2(a.x * 0.4, a.y + leg);
+        float h = clamp((w.y - a.y) / leg, 0.0, 1.0);
+        float jag = (noise2(vec2(h * 8.0, floor(wrapPhase(t * 12.0, 256.0)) + n)) - 0.5) * (0.6 + 0.8 * audioTreble());
+        float x = mix(a.x * 0.85, b.x * 0.85 + 0.15 * a.x, h) + jag * sin(h * PI);
+        float arc = glowFalloff(abs(w.x - x), 0.05) * step(0.0, w.y - a.y) * step(w.y - a.y, leg);
+        colour += incandescent(palette(0.5 + 0.2 * mod(n, 2.0)), 0.2) * arc * (0.05 + 1.4 * flare) * sin(h * PI);
+    }
+    // Haze over the valley far below.
+    colour = applyFog(colour, tGround * 0.12, palette(0.4) * 0.2);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Disco Transit (209)
+//
+// The night train as a moving disco: inside a metro carriage a mirror ball turns under the
+// ceiling and scatters coloured spots over the seats, the floor, the grab poles and the walls,
+// while the tunnel lights stream past the windows and the car sways on its track. Size scales
+// the carriage's fittings (poles, windows, ball). The kick flares the spots, the beat clock
+// spins the ball, the swell lights the ceiling panels, the treble sparkles the ball's mirrors.
+
+const float TRANSIT_HALF = 1.4;
+const float TRANSIT_HEIGHT = 2.3;
+const float TRANSIT_LENGTH = 12.0;
+const float TRANSIT_POLE_GAP = 3.2;
+
+vec3 transitBallCentre() { return vec3(0.0, 1.8, 5.0); }
+
+// The coloured spots the mirror ball throws on a surface point.
+vec3 transitSpots(vec3 at, float spin) {
+    vec3 d = normalize(at - transitBallCentre());
+    d.xz = rot2(spin) * d.xz;
+    d.xy = rot2(0.4) * d.xy;
+    vec2 sph = vec2(atan(d.z, d.x) / TAU + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
+    vec2 grid = sph * vec2(24.0, 12.0);
+    vec2 cell = floor(grid);
+    vec2 f = fract(grid) - 0.5;
+    float h = hash12(mod(cell, vec2(24.0, 12.0)));
+    float spot = smoothstep(0.3, 0.12, length(f)) * step(0.45, h);
+    return palette(h * 2.0) * spot;
+}
+
+vec4 discoTransitFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = mix(1.0, sizeScale(), 0.4);
+    float distance = mod(travel() * 6.0, 240.0);
+    float flare = kick();
+    float spin = wrapPhase(t * 0.3 + beatClock() * 0.8, TAU);
+    // The car sways on its track; the rider stands near one end, looking down the car.
+    float sway = sin(wrapPhase(t * 0.9, TAU)) * 0.05 + sin(distance * (TAU / 8.0)) * 0.02;
+    vec3 ro = vec3(0.35 + sway, 1.55, 0.7);
+    vec3 target = vec3(-0.15, 1.3, TRANSIT_LENGTH);
+    vec3 rd = lookAtRay(p, ro, target, 1.0);
+    rd.xy = rot2(sway * 0.6) * rd.xy;
+    rd = normalize(rd);
+
+    // The inside of the carriage: the nearest wall, floor, ceiling or end.
+    vec3 inv = 1.0 / (abs(rd) + 1e-6) * sign(rd + 1e-7);
+    vec3 lo = vec3(-TRANSIT_HALF, 0.0, 0.0);
+    vec3 hi = vec3(TRANSIT_HALF, TRANSIT_HEIGHT, TRANSIT_LENGTH);
+    vec3 tExit = max((lo - ro) * inv, (hi - ro) * inv);
+    float tw = min(min(tExit.x, tExit.y), tExit.z);
+    vec3 n = tw == tExit.x ? vec3(-sign(rd.x), 0.0, 0.0) : (tw == tExit.y ? vec3(0.0, -sign(rd.y), 0.0) : vec3(0.0, 0.0, -1.0));
+    // The benches along both sides: their fronts and seats.
+    float benchX = TRANSIT_HALF - 0.45;
+    float tBench = abs(rd.x) > 1e-4 ? (sign(rd.x) * benchX - ro.x) / rd.x : 1e4;
+    vec3 bh = ro + rd * tBench;
+    if (tBench > 0.0 && tBench < tw && bh.y < 0.45 && bh.z > 1.0 && bh.z < TRANSIT_LENGTH - 1.0) {
+        tw = tBench;
+        n = vec3(-sign(rd.x), 0.0, 0.0);
+    }
+    float tSeat = rd.y < -1e-4 ? (0.45 - ro.y) / rd.y : 1e4;
+    vec3 sh = ro + rd * tSeat;
+    if (tSeat > 0.0 && tSeat < tw && abs(sh.x) > benchX && sh.z > 1.0 && sh.z < TRANSIT_LENGTH - 1.0) {
+        tw = tSeat;
+        n = vec3(0.0, 1.0, 0.0);
+    }
+    // The grab poles: vertical, in pairs down the car.
+    float poleR = 0.04 * size;
+    for (int i = 0; i < 3; ++i) {
+        float pz = TRANSIT_POLE_GAP * (float(i) + 1.0);
+        for (int side = 0; side < 2; ++side) {
+            vec2 c = vec2(side == 0 ? -0.6 : 0.6, pz);
+            vec2 oc = ro.xz - c;
+            float a = dot(rd.xz, rd.xz);
+            float b = dot(oc, rd.xz);
+            float cc = dot(oc, oc) - poleR * poleR;
+            float disc = b * b - a * cc;
+            if (disc > 0.0) {
+                float tp = (-b - sqrt(disc)) / max(a, 1e-6);
+                if (tp > 0.0 && tp < tw) {
+                    tw = tp;
+                    vec3 hp = ro + rd * tp;
+                    n = normalize(vec3(hp.x - c.x, 0.0, hp.z - c.y));
+                    n.y = 2.0;  // marks a pole
+                }
+            }
+        }
+    }
+    // The ball itself.
+    vec3 bc = transitBallCentre();
+    float ballR = 0.36 * size;
+    vec3 oc = ro - bc;
+    float b = dot(oc, rd);
+    float disc = b * b - (dot(oc, oc) - ballR * ballR);
+    float tBall = disc > 0.0 ? -b - sqrt(disc) : 1e4;
+
+    vec3 at = ro + rd * tw;
+    vec3 spots = transitSpots(at, spin) * (0.5 + 1.5 * flare);
+    float glowFromBall = 1.0 / (1.0 + 0.15 * dot(at - bc, at - bc));
+    vec3 colour;
+    if (n.y > 1.5) {
+        // Chrome poles: the car mirrored down their length, a spot or two caught.
+        vec3 pn = normalize(vec3(n.x, 0.0, n.z));
+        float fres = pow(1.0 - max(dot(-rd, pn), 0.0), 2.0);
+        colour = palette(0.3 + at.y * 0.2) * 0.25 + vec3(0.5) * fres * 0.4 + spots * 0.5;
+    } else if (abs(n.y) > 0.5 && at.y > TRANSIT_HEIGHT - 0.01) {
+        // The ceiling: a strip of light panels, glowing with the swell.
+        float panel = smoothstep(0.42, 0.38, abs(at.x)) * step(0.15, fract(at.z / 2.0));
+        colour = vec3(0.06) + palette(0.6) * panel * (0.4 + 0.6 * audioSwell()) + spots * 0.6;
+    } else if (abs(n.y) > 0.5 && at.y < 0.01) {
+        // The floor: speckled lino with a sheen and the spots on it.
+        float speck = hash12(floor(at.xz * 40.0));
+        float blur = driveBlur(tw, rd.y, 0.05);
+        colour = paletteStop(0) * 0.12 + vec3(0.05) * mix(speck, 0.5, blur) + spots * 0.8;
+        colour += palette(0.6) * 0.1 * smoothstep(0.5, 0.0, abs(at.x));
+    } else if (abs(n.y) > 0.5) {
+        // Seat cushions in the palette.
+        colour = palette(0.15 + 0.1 * floor(at.z / 1.5)) * 0.3 + spots * 0.9;
+    } else if (n.z < -0.5) {
+        // The end door: a window onto the tunnel behind the next car.
+        float window = step(abs(at.x), 0.35) * step(1.0, at.y) * step(at.y, 1.9);
+        float frame = step(abs(at.x), 0.5) * step(at.y, 2.05);
+        colour = vec3(0.08) + palette(0.8) * 0.12 * frame + spots * 0.7;
+        colour = mix(colour, palette(0.9) * 0.08, window);
+    } else if (abs(at.x) > TRANSIT_HALF - 0.01) {
+        // Side walls: a row of windows between pillars, the tunnel lights streaming by.
+        float pillar = step(0.82, fract(at.z / 2.4));
+        float window = step(1.0, at.y) * step(at.y, 1.95) * (1.0 - pillar);
+        vec3 wall = vec3(0.07) + palette(0.25) * 0.08 + spots;
+        float outside = at.z + distance * 1.0;
+        float lamps = smoothstep(0.3, 0.0, abs(fract(outside * 0.25) - 0.5) - 0.15) * smoothstep(0.2, 0.05, abs(at.y - 1.7));
+        float cable = smoothstep(0.03, 0.0, abs(at.y - 1.2 - 0.05 * sin(outside * (TAU / 8.0))));
+        vec3 tunnel = paletteStop(0) * 0.05 + incandescent(palette(0.45), 0.3) * lamps * 0.8 + vec3(0.1) * cable;
+        colour = mix(wall, tunnel, window);
+    } else {
+        // The bench fronts.
+        colour = palette(0.15) * 0.15 + spots * 0.9;
+    }
+    colour *= 0.8 + 0.4 * glowFromBall;
+    // The mirror ball: facets catching the lights, sparkling with the treble.
+    if (tBall < tw && tBall > 0.0) {
+        vec3 bn = normalize(ro + rd * tBall - bc);
+        vec3 tn = bn;
+        tn.xz = rot2(spin) * tn.xz;
+        vec2 fac = vec2(atan(tn.z, tn.x) / TAU * 32.0, acos(clamp(tn.y, -1.0, 1.0)) / PI * 16.0);
+        vec2 cell = floor(fac);
+        vec2 f = abs(fract(fac) - 0.5);
+        float grout = smoothstep(0.4, 0.5, max(f.x, f.y));
+        float glint = step(0.85, hash12(cell + floor(wrapPhase(t * 6.0, 256.0))));
+        vec3 mirror = palette(hash12(cell) * 2.0) * (0.3 + 0.3 * max(bn.y, 0.0)) + vec3(0.6) * glint * (0.3 + audioTreble());
+        colour = mix(mirror, vec3(0.04), grout);
+        colour += palette(0.7) * flare * 0.4;
+    }
+    // A little haze in the air, lit by the ball.
+    colour += palette(0.5) * 0.04 * tw * glowFromBall * (0.5 + flare);
+    return finish(colour, fragCoord);
+}

@@ -44,7 +44,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeRave.glsl",
                                                    "NativeExpansionCosmos.glsl",
                                                    "NativeExpansionKinetic.glsl",
-                                                   "NativeExpansionCosmosII.glsl"};
+                                                   "NativeExpansionCosmosII.glsl",
+                                                   "NativeExpansionDrive.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
