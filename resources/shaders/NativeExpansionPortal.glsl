@@ -1,2 +1,836 @@
-// NativeExpansionPortal: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// NativeExpansionPortal: passages lined with woven, knitted, sewn and built patterns. Each scene
+// is a function `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude; a
+// scene and its coaster variant share one world function taking a Ride.
+
+// ---- shared by the passages of this file ----
+// The normal of a surface given by `map` (a distance, positive in the free space) at q.
+#define PORTAL_NORMAL(map, q, n)                                                            \
+    {                                                                                       \
+        const vec2 e_ = vec2(0.004, -0.004);                                                \
+        n = normalize(e_.xyy * map((q) + e_.xyy) + e_.yyx * map((q) + e_.yyx) +             \
+                      e_.yxy * map((q) + e_.yxy) + e_.xxx * map((q) + e_.xxx));             \
+    }
+
+// A wall normal tilted by the slope of a relief pattern: slope.x round the passage, slope.y
+// along it, both in relief height per pattern unit, `depth` how deep the relief reads.
+vec3 portalBump(vec3 n, vec2 slope, float depth) {
+    vec3 around = normalize(vec3(-n.y, n.x, 0.0) + vec3(1e-5, 0.0, 0.0));
+    return normalize(n - depth * (around * slope.x + vec3(0.0, 0.0, 1.0) * slope.y));
+}
+
+// Light of a lamp at the camera and a fill from ahead: diffuse, a specular of `shine` and
+// strength `spec`, falling off with distance t.
+vec3 portalLit(vec3 albedo, vec3 n, Ride ride, float t, float shine, float spec, float lamp) {
+    vec3 toCamera = -ride.rd;
+    float diffuse = max(dot(n, toCamera), 0.0);
+    float highlight = pow(diffuse, shine) * spec;
+    float fall = lamp / (1.0 + 0.06 * t * t);
+    float fill = 0.25 + 0.25 * max(n.y, 0.0);
+    return (albedo * (diffuse * fall + 0.12 * fill) + vec3(highlight * fall));
+}
+
+// A camera ray whose forward direction is `forward`, up kept near +y.
+vec3 portalAim(vec2 p, vec3 forward, float focal) {
+    vec3 f = normalize(forward);
+    vec3 r = normalize(cross(vec3(0.0, 1.0, 0.0), f));
+    vec3 u = cross(f, r);
+    return normalize(f * focal + r * p.x + u * p.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chainmail Bore (310) and Chainmail Bore Coaster (443)
+//
+// A round bore lined with chainmail: rings of polished steel, each linked through its four
+// neighbours, hang over a red-hot lining that glows through the gaps. Waves run through the mail
+// as if it were shaken. The kick makes the glow behind the rings flare, a shimmer runs along the
+// mail with the beat clock, the treble sharpens the glints on the steel. Size scales the rings.
+
+const float CHAINMAIL_PERIOD = 16.0 * PI;
+const float CHAINMAIL_AROUND = 28.0;   // rings round the bore
+const float CHAINMAIL_ALONG = 160.0;   // rings along one period
+
+float chainmailRadius() { return 0.95; }
+float chainmailRings() { return floor(CHAINMAIL_AROUND / sizeScale() + 0.5); }
+
+float chainmailWall(vec3 q) {
+    float wave = 0.035 * sin(q.z * 1.5 + 3.0 * passageAngle(q.xy) * TAU - wrapPhase(phase() * 1.5, TAU));
+    return chainmailRadius() * (1.0 + wave) - length(q.xy);
+}
+
+// The mail at g (ring cells): the height of the steel (0 in a gap) and the ring's highlight side.
+vec2 chainmailMail(vec2 g) {
+    float best = 0.0;
+    float side = 0.0;
+    // Two lattices of rings, the second offset half a cell: each ring passes over one neighbour
+    // and under the next, so the higher lattice alternates.
+    for (int k = 0; k < 2; ++k) {
+        vec2 offset = vec2(0.5 * float(k), 0.5 * float(k));
+        vec2 cell = floor(g + offset);
+        vec2 d = g + offset - cell - 0.5;
+        float ring = abs(length(d * vec2(1.0, 1.15)) - 0.44);
+        float h = sqrt(max(1.0 - ring * ring / (0.11 * 0.11), 0.0));
+        float over = 0.8 + 0.2 * step(0.5, fract((cell.x + cell.y) * 0.5 + 0.25 * float(k)));
+        if (h * over > best) {
+            best = h * over;
+            side = d.x + d.y;
+        }
+    }
+    return vec2(best, side);
+}
+
+vec3 chainmailWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.4, 40, 40.0, t, hit);
+    RIDE_SETTLE(chainmailWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(chainmailWall, q, n);
+    float a = passageAngle(q.xy);
+    float rings = chainmailRings();
+    vec2 g = vec2(a * rings, q.z * (floor(CHAINMAIL_ALONG / sizeScale() + 0.5) / CHAINMAIL_PERIOD));
+    vec2 mail = chainmailMail(g);
+    float rate = max(wrappedRate(a) * rings, fwidth(g.y));
+    float crowd = smoothstep(0.15, 0.5, rate);
+    float steel = mix(step(0.05, mail.x), 0.7, crowd);
+    vec2 slope = slopeOf(mail.x, g) * (1.0 - crowd);
+    vec3 bumped = portalBump(n, slope, 0.06);
+    // Steel: a cool tint of the palette, bright speculars; the lining behind glows hot.
+    vec3 steelColour = mix(vec3(0.75), paletteStop(3), 0.3);
+    float shimmer = exp(-abs(fract(q.z * (2.0 / CHAINMAIL_PERIOD) * 4.0 - beatClock() * 0.5) - 0.5) * 12.0) * min(beatClock(), 1.0);
+    vec3 lit = portalLit(steelColour * (0.4 + 0.6 * mail.x), bumped, ride, t, 24.0 + 60.0 * audioTreble(), 0.9, 1.5 + 0.6 * kick());
+    lit += paletteStop(4) * shimmer * 0.4 * mail.x;
+    vec3 lining = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(q.z * 0.5 + a * TAU * 2.0)) * (0.35 + 1.4 * kick() + 0.2 * audioSwell());
+    vec3 colour = mix(lining, lit, steel);
+    vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * (0.25 + 0.2 * kick());
+    return applyFog(colour, t, haze);
+}
+
+float chainmailDistance() { return surgingTravel(0.35); }
+
+vec4 chainmailBoreFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, chainmailDistance(), CHAINMAIL_PERIOD);
+    // Low in the bore, looking up along its crown.
+    ride.ro.xy = vec2(0.15, -0.45);
+    ride.rd = portalAim(p, vec3(-0.05, 0.16, 1.0), 0.95);
+    return finish(chainmailWorld(ride), fragCoord);
+}
+
+vec4 chainmailBoreCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), chainmailDistance(), CHAINMAIL_PERIOD, 0.62);
+    return finish(coasterTrack(ride, chainmailWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Feather Vault (311) and Feather Vault Coaster (444)
+//
+// A Gothic hall whose pointed vault and walls are thatched with feathers: row over row of long
+// plumes, a quill down each, some ending in a peacock's eye, between gilded ribs that spring
+// from the walls. A polished floor runs down the middle. The kick lights the eyes, a glow runs
+// along the ribs with the beat clock, the treble ruffles the plumes. Size scales the feathers.
+
+const float FEATHER_PERIOD = 48.0;   // ribs every 2
+const float FEATHER_SPRING = 0.1;    // where the walls turn into the vault
+const float FEATHER_FLOOR = -0.85;
+
+// The free space of the hall: walls up to the springing line, a pointed arch above, a floor.
+float featherMap(vec3 q) {
+    float walls = 1.15 - abs(q.x);
+    float arch = 2.0 - length(vec2(abs(q.x) + 0.85, q.y - FEATHER_SPRING));
+    float room = q.y > FEATHER_SPRING ? arch : walls;
+    return min(room, q.y - FEATHER_FLOOR);
+}
+
+// Feathers at g (one feather across, rows of a third of its length): the plume's shading and
+// whether an eye sits there.
+vec3 featherPlume(vec2 g) {
+    float row = floor(g.y);
+    float shift = 0.5 * mod(row, 2.0);
+    vec2 d = vec2(fract(g.x + shift) - 0.5, fract(g.y));
+    // The plume: a narrow leaf shape hanging from the row above, its quill down the middle.
+    float widthAt = 0.48 * sin(PI * clamp(d.y, 0.0, 1.0));
+    float inside = smoothstep(widthAt, widthAt - 0.08, abs(d.x));
+    float quill = smoothstep(0.04, 0.0, abs(d.x));
+    float barbs = 0.5 + 0.5 * sin((abs(d.x) * 3.0 + d.y) * 40.0);
+    float seed = hash12(vec2(mod(floor(g.x + shift), 64.0), mod(row, 256.0)));
+    float eye = step(0.7, seed) * smoothstep(0.2, 0.1, length((d - vec2(0.0, 0.35)) * vec2(1.6, 1.0)));
+    return vec3(inside * (0.6 + 0.4 * barbs) + quill * 0.3, eye, d.y);
+}
+
+vec3 featherWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(featherMap, ride, 0.5, 0.05, 40, 40.0, t, hit);
+    RIDE_SETTLE(featherMap, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(featherMap, q, n);
+    bool floorHit = q.y < FEATHER_FLOOR + 0.01 + 0.002 * t;
+    float scale = sizeScale();
+    vec3 colour;
+    float ribAt = fract(q.z * 0.5);
+    float ribRate = fwidth(q.z * 0.5);
+    float rib = mix(smoothstep(0.05 + ribRate, 0.04, abs(ribAt - 0.5)), 0.1, smoothstep(0.2, 0.5, ribRate));
+    float ribGlow = exp(-abs(fract(q.z / 16.0 - beatClock() * 0.25) - 0.5) * 16.0) * min(beatClock(), 1.0);
+    if (floorHit) {
+        // Polished stone: dark, with a runner of the palette and the vault's glow mirrored.
+        float runner = smoothstep(0.42, 0.4, abs(q.x));
+        vec3 stone = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.4, runner);
+        colour = stone * (0.5 + 0.8 / (1.0 + 0.1 * t * t)) + paletteStop(2) * (0.1 + 0.3 * kick()) * exp(-abs(q.x) * 2.0);
+    } else {
+        // Round the walls and vault from the floor, so the rows of feathers follow the arch.
+        float up = q.y > FEATHER_SPRING ? FEATHER_SPRING + (atan(abs(q.x) + 0.85, q.y - FEATHER_SPRING) * -2.0 + 2.0 * atan(2.0, 0.0)) : q.y;
+        float round = sign(q.x) * (up - FEATHER_FLOOR);
+        vec2 g = vec2(q.z * 3.0 / scale, -round * 2.2 / scale);
+        // The treble ruffles the plumes.
+        g.x += 0.06 * audioTreble() * sin(g.y * 5.0 + wrapPhase(phase() * 9.0, TAU));
+        vec3 plume = featherPlume(g);
+        float rate = max(fwidth(g.x), fwidth(g.y));
+        float crowd = smoothstep(0.2, 0.6, rate);
+        float shape = mix(plume.x, 0.55, crowd);
+        vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
+        vec3 bumped = portalBump(n, slope, 0.08);
+        vec3 vane = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(g.y * 0.7 + g.x * 0.3));
+        vec3 albedo = vane * (0.25 + 0.75 * shape);
+        colour = portalLit(albedo, bumped, ride, t, 16.0, 0.35, 1.4);
+        // Peacock eyes: rings of colour that light on the kick.
+        vec3 eyeColour = mix(paletteStop(4), paletteStop(2), 0.5) * (0.4 + 1.8 * kick());
+        colour += eyeColour * plume.y * (1.0 - crowd);
+        // Gilded ribs over the feathers.
+        vec3 gold = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.5);
+        colour = mix(colour, gold * (0.5 + 0.7 * max(dot(n, -ride.rd), 0.0)) + gold * ribGlow * 0.8, rib);
+    }
+    vec3 haze = mix(paletteStop(0), paletteStop(2), 0.3) * 0.3;
+    return applyFog(colour, t, haze);
+}
+
+float featherDistance() { return surgingTravel(0.3); }
+
+vec4 featherVaultFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, featherDistance(), FEATHER_PERIOD);
+    // Walking height, looking up into the vault.
+    ride.ro.xy = vec2(0.25, -0.35);
+    ride.rd = portalAim(p, vec3(-0.08, 0.3, 1.0), 0.85);
+    return finish(featherWorld(ride), fragCoord);
+}
+
+vec4 featherVaultCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72);
+    return finish(coasterTrack(ride, featherWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tartan Tube (312) and Tartan Tube Coaster (445)
+//
+// A tube sewn from panels of tartan cloth: six panels stitched along seams, each puffed out
+// between them like a cushion, woven in a plaid of crossing bands with the fine diagonal of a
+// twill. The tube breathes: its panels fill out on the kick, a darker band runs along the cloth
+// with the beat clock, the treble brings out the weave. Size scales the plaid.
+
+const float TARTAN_PERIOD = 24.0;
+const float TARTAN_PANELS = 6.0;
+
+float tartanWall(vec3 q) {
+    float a = atan(q.y, q.x);
+    float panel = abs(fract(a * TARTAN_PANELS / TAU) - 0.5) * 2.0;  // 1 at a seam, 0 mid-panel
+    float puff = (0.06 + 0.05 * kick()) * (1.0 - panel * panel);
+    return 1.0 + puff - length(q.xy);
+}
+
+// The plaid: the colour of the sett where warp and weft cross, and the twill's ridges.
+vec3 tartanCloth(vec2 g, out float ridge) {
+    // One repeat of the sett: broad bands, a narrow one, a fine line.
+    vec2 f = fract(g);
+    vec2 broad = smoothstep(0.02, 0.0, abs(f - 0.25) - 0.18);
+    vec2 narrow = smoothstep(0.01, 0.0, abs(f - 0.65) - 0.06);
+    vec2 line = smoothstep(0.01, 0.0, abs(f - 0.85) - 0.012);
+    vec3 warp = mix(mix(paletteStop(0) * 0.6, paletteStop(1), broad.x), paletteStop(3), narrow.x);
+    warp = mix(warp, paletteStop(4), line.x);
+    vec3 weft = mix(mix(paletteStop(0) * 0.6, paletteStop(1), broad.y), paletteStop(2), narrow.y);
+    weft = mix(weft, paletteStop(4), line.y);
+    // Twill: warp and weft show in diagonal steps.
+    float twill = fract((g.x + g.y) * 24.0);
+    ridge = 0.5 + 0.5 * sin(twill * TAU);
+    return mix(warp, weft, step(0.5, twill)) * 0.5 + (warp + weft) * 0.25;
+}
+
+vec3 tartanWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(tartanWall, ride, 0.85, 0.05, 36, 40.0, t, hit);
+    RIDE_SETTLE(tartanWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(tartanWall, q, n);
+    float a = passageAngle(q.xy);
+    vec2 g = vec2(a * 6.0 * 2.0 / sizeScale(), q.z * (24.0 / TARTAN_PERIOD) / sizeScale());
+    g.y = q.z / (TARTAN_PERIOD / floor(24.0 / sizeScale() + 0.5));
+    g.x = a * floor(12.0 / sizeScale() + 0.5);
+    float ridge;
+    vec3 cloth = tartanCloth(g, ridge);
+    float rate = max(wrappedRate(a) * 12.0 / sizeScale(), fwidth(g.y));
+    float fine = smoothstep(0.02, 0.06, rate);
+    ridge = mix(ridge, 0.5, fine);
+    cloth *= 0.75 + 0.25 * ridge * (1.0 + audioTreble());
+    // Seams: a dark stitched line between the panels.
+    float seam = abs(fract(a * TARTAN_PANELS) - 0.5) * 2.0;
+    float seamLine = smoothstep(0.94, 0.99, seam) * (1.0 - smoothstep(0.02, 0.1, wrappedRate(a) * TARTAN_PANELS));
+    cloth *= 1.0 - 0.6 * seamLine;
+    float band = exp(-abs(fract(q.z / 12.0 - beatClock() * 0.25) - 0.5) * 12.0) * min(beatClock(), 1.0);
+    cloth *= 1.0 - 0.35 * band;
+    vec3 colour = portalLit(cloth, n, ride, t, 10.0, 0.15, 1.5 + 0.7 * kick());
+    colour += cloth * paletteStop(4) * 0.6 * kick();
+    vec3 haze = mix(paletteStop(1), paletteStop(0), 0.4) * 0.25;
+    return applyFog(colour, t, haze);
+}
+
+float tartanDistance() { return surgingTravel(0.35); }
+
+vec4 tartanTubeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, tartanDistance(), TARTAN_PERIOD);
+    // The camera slowly circles the tube's axis while looking along it.
+    float circle = wrapPhase(phase() * 0.12, TAU);
+    ride.ro.xy = 0.55 * vec2(cos(circle), sin(circle));
+    ride.rd = portalAim(p, vec3(-0.35 * cos(circle), -0.35 * sin(circle), 1.0), 0.95);
+    return finish(tartanWorld(ride), fragCoord);
+}
+
+vec4 tartanTubeCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), tartanDistance(), TARTAN_PERIOD, 0.66);
+    return finish(coasterTrack(ride, tartanWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Herringbone Hall (313) and Herringbone Hall Coaster (446)
+//
+// A long, wide, low hall: a glossy parquet floor laid in herringbone, brick walls laid the same
+// way, and a dark coffered ceiling with rows of lamps, mirrored in the floor. The camera skims
+// low over the floor. The kick flares the lamps in colour, a chase of light runs down the lamp
+// rows with the beat clock, the treble makes the varnish sparkle. Size scales the blocks.
+
+const vec2 HERRINGBONE_HALF = vec2(2.6, 0.9);  // half width; the ceiling's height over the middle
+const float HERRINGBONE_FLOOR = -0.6;
+const float HERRINGBONE_PERIOD = 48.0;
+
+// Herringbone blocks at g: how far inside its block (0 at a joint) and the block's id.
+vec2 herringboneBlock(vec2 g) {
+    // Blocks of 1 × 3 laid in zigzag: alternate columns lean either way.
+    float column = floor(g.x);
+    float lean = mod(column, 2.0) < 0.5 ? 1.0 : -1.0;
+    float v = g.y + lean * fract(g.x);
+    float row = floor(v / 3.0);
+    vec2 inBlock = vec2(fract(g.x), fract(v / 3.0));
+    float joint = min(min(inBlock.x, 1.0 - inBlock.x), min(inBlock.y, 1.0 - inBlock.y) * 3.0);
+    return vec2(joint, hash12(vec2(column, mod(row, 512.0))));
+}
+
+// The hall's surfaces seen from a ride: distance, surface (0 floor, 1 wall, 2 ceiling), point.
+vec4 herringboneHit(vec3 ro, vec3 rd) {
+    float tFloor = rd.y < 0.0 ? (HERRINGBONE_FLOOR - ro.y) / rd.y : 1e4;
+    float tCeil = rd.y > 0.0 ? (HERRINGBONE_HALF.y - ro.y) / rd.y : 1e4;
+    float tWall = (sign(rd.x) * HERRINGBONE_HALF.x - ro.x) / (abs(rd.x) > 1e-5 ? rd.x : 1e-5);
+    tWall = tWall > 0.0 ? tWall : 1e4;
+    float t = min(min(tFloor, tCeil), tWall);
+    return vec4(t, t == tFloor ? 0.0 : t == tWall ? 1.0 : 2.0, 0.0, 0.0);
+}
+
+// The lamps of the ceiling at (x, z): their glow.
+float herringboneLamps(vec2 xz) {
+    vec2 cell = vec2(xz.x / 1.3, xz.y / 2.0);
+    vec2 d = (fract(cell) - 0.5) * vec2(1.3, 2.0);
+    return exp(-dot(d, d) * 30.0);
+}
+
+vec3 herringboneLampColour(float z) {
+    float chase = exp(-abs(fract(z / 16.0 - beatClock() * 0.5) - 0.5) * 10.0) * min(beatClock(), 1.0);
+    return mix(mix(paletteStop(2), vec3(1.0), 0.4), paletteStop(4), 0.3 + 0.5 * kick()) * (1.0 + 1.2 * kick() + 0.8 * chase);
+}
+
+vec3 herringboneWorld(Ride ride) {
+    vec4 hit = herringboneHit(ride.ro, ride.rd);
+    float t = min(hit.x, 60.0);
+    vec3 at = ride.ro + ride.rd * t;
+    float z = at.z + ride.along;
+    float scale = 0.15 * sizeScale();
+    vec3 colour;
+    if (hit.y < 0.5) {
+        vec2 g = vec2(at.x, z) / scale;
+        vec2 block = herringboneBlock(g);
+        float rate = max(fwidth(g.x), fwidth(g.y));
+        float crowd = smoothstep(0.15, 0.5, rate);
+        float joint = mix(smoothstep(0.0, 0.06 + rate, block.x), 0.85, crowd);
+        vec3 wood = mix(paletteStop(0), paletteStop(1), 0.3 + 0.4 * mix(block.y, 0.5, crowd)) * 0.6 * joint;
+        // The varnish mirrors the ceiling lamps.
+        vec3 mirrored = vec3(ride.rd.x, -ride.rd.y, ride.rd.z);
+        float tUp = (HERRINGBONE_HALF.y - at.y) / max(mirrored.y, 1e-3);
+        vec3 up = at + mirrored * tUp;
+        float reflection = herringboneLamps(vec2(up.x, up.z + ride.along)) * exp(-tUp * 0.2);
+        float sparkle = step(0.985 - 0.02 * audioTreble(), hash12(floor(g * 8.0))) * audioTreble() * (1.0 - crowd);
+        float pool = herringboneLamps(vec2(at.x, z)) * 0.0 + 0.5 + 0.5 * exp(-abs(at.x) * 0.5);
+        colour = wood * pool * 1.4 + herringboneLampColour(z) * (0.7 * reflection + sparkle);
+    } else if (hit.y < 1.5) {
+        vec2 g = vec2(z, at.y * 2.0) / scale;
+        vec2 block = herringboneBlock(g.yx);
+        float rate = max(fwidth(g.x), fwidth(g.y));
+        float crowd = smoothstep(0.15, 0.5, rate);
+        float joint = mix(smoothstep(0.0, 0.08 + rate, block.x), 0.8, crowd);
+        vec3 brick = mix(paletteStop(1), paletteStop(3), 0.3 * mix(block.y, 0.5, crowd)) * 0.5 * joint;
+        float wash = 0.4 + 0.6 * smoothstep(HERRINGBONE_FLOOR, HERRINGBONE_HALF.y, at.y);
+        colour = brick * wash * (1.0 + 0.5 * kick());
+    } else {
+        float lamp = herringboneLamps(vec2(at.x, z));
+        float coffer = smoothstep(0.1, 0.0, min(abs(fract(at.x / 1.3) - 0.5), abs(fract(z / 2.0) - 0.5)) - 0.4);
+        colour = paletteStop(0) * 0.12 * (0.6 + 0.4 * coffer) + herringboneLampColour(z) * lamp * 1.5;
+    }
+    vec3 haze = mix(paletteStop(2), paletteStop(0), 0.5) * 0.25;
+    return applyFog(colour, t, haze);
+}
+
+float herringboneDistance() { return surgingTravel(0.35); }
+
+vec4 herringboneHallFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, herringboneDistance(), HERRINGBONE_PERIOD * sizeScale());
+    // Skimming low over the floor, left of the middle, looking a little right.
+    ride.ro.xy = vec2(-0.9, HERRINGBONE_FLOOR + 0.3);
+    ride.rd = portalAim(p, vec3(0.18, 0.02, 1.0), 0.9);
+    return finish(herringboneWorld(ride), fragCoord);
+}
+
+vec4 herringboneHallCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), herringboneDistance(), HERRINGBONE_PERIOD * sizeScale(),
+                            vec2(0.0, 0.15), 0.7);
+    return finish(coasterTrack(ride, herringboneWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lace Funnel (315) and Lace Funnel Coaster (448)
+//
+// Falling through funnel after funnel of white lace: each narrows ahead like the throat of a
+// trumpet and opens into the next, and through the holes of the lace a glowing space of colour
+// shows. The lace is a doily pattern of rings of petals and mesh. On the kick the glow behind
+// flares, a ring of light drops down the funnels with the beat clock, the treble sharpens the
+// threads. Size scales the lace pattern.
+
+const float LACE_LENGTH = 3.0;   // one funnel
+const float LACE_PERIOD = 48.0;
+
+float laceRadius(float z) {
+    float f = fract(z / LACE_LENGTH);
+    return 1.15 * (1.0 - 0.55 * f * f);
+}
+
+float laceWall(vec3 q) { return laceRadius(q.z) - length(q.xy); }
+
+// The lace at (a, z): 1 on the threads, 0 in the holes.
+float laceThreads(vec2 g, float rate) {
+    vec2 cell = fract(g) - 0.5;
+    float r = length(cell);
+    float petals = abs(r - 0.3 - 0.06 * cos(atan(cell.y, cell.x) * 6.0));
+    float mesh = min(abs(cell.x + cell.y), abs(cell.x - cell.y));
+    float width = 0.045 + rate;
+    float threads = max(smoothstep(width, width * 0.4, petals), smoothstep(width * 0.7, width * 0.2, mesh) * step(0.32, r));
+    threads = max(threads, smoothstep(0.1 + rate, 0.06, r));
+    return mix(threads, 0.55, smoothstep(0.15, 0.45, rate));
+}
+
+vec3 laceBehind(vec3 rd, float z) {
+    return palette(0.3 * rd.x + 0.3 * rd.y + z * 0.05 + wrapPhase(phase() * 0.04, 2.0)) * (0.4 + 0.6 * kick() + 0.2 * audioSwell());
+}
+
+vec3 laceWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(laceWall, ride, 0.5, 0.45, 40, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(laceWall, q, n);
+    float a = passageAngle(q.xy);
+    float around = floor(20.0 / sizeScale() + 0.5);
+    vec2 g = vec2(a * around, q.z * (around / (TAU * 0.9)));
+    g.y = q.z / (LACE_LENGTH / floor(LACE_LENGTH * around / (TAU * 0.9) + 0.5));
+    float rate = max(wrappedRate(a) * around, fwidth(g.y));
+    float threads = laceThreads(g, rate);
+    vec3 white = mix(vec3(0.8), paletteStop(4), 0.25);
+    vec3 lit = portalLit(white, n, ride, t, 12.0, 0.15, 1.0);
+    lit += white * 0.08;
+    vec3 behind = laceBehind(ride.rd, q.z);
+    vec3 colour = mix(behind, lit, threads * (0.85 + 0.15 * audioTreble()));
+    // A ring of light drops down through the funnels.
+    float ring = exp(-abs(fract(q.z / 12.0 - beatClock() * 0.25) - 0.5) * 24.0) * min(beatClock(), 1.0);
+    colour += paletteStop(2) * ring * 0.5 * threads;
+    vec3 haze = laceBehind(ride.rd, q.z) * 0.5;
+    return applyFog(colour, t, haze);
+}
+
+float laceDistance() { return surgingTravel(0.4); }
+
+vec4 laceFunnelFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, laceDistance(), LACE_PERIOD);
+    // Falling with a slow spin, as down a drain.
+    ride.rd.xy = rot2(wrapPhase(phase() * 0.2, TAU)) * ride.rd.xy;
+    return finish(laceWorld(ride), fragCoord);
+}
+
+vec4 laceFunnelCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), laceDistance(), LACE_PERIOD, 0.36);
+    return finish(coasterTrack(ride, laceWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zipper Run (316) and Zipper Run Coaster (449)
+//
+// Racing low along a giant zip laid across a plain to the horizon: two tapes of cloth, a row of
+// metal teeth on each, meshing down the middle. Far ahead the slider runs away from the camera,
+// and beyond it the zip stands open, the tapes parted on a glowing seam. The slider surges with
+// the beat clock; on the kick the seam flares in colour; the treble glints on the teeth. Size
+// scales the teeth.
+
+const float ZIPPER_PERIOD = 64.0;
+const float ZIPPER_GROUND = -0.5;
+
+float zipperTooth() { return 0.2 * sizeScale(); }
+
+// How far ahead of the camera the slider runs.
+float zipperSlider() { return 4.5 + 1.5 * sin(wrapPhase(phase() * 0.3 + beatClock() * 0.8, TAU)); }
+
+// How wide the zip stands open at distance ahead of the camera z.
+float zipperGap(float z) { return 0.5 * sqrt(max(z - zipperSlider(), 0.0)); }
+
+vec3 zipperWorld(Ride ride) {
+    vec3 sky = mix(palette(0.7 + wrapPhase(phase() * 0.02, 2.0)) * 0.5, paletteStop(0) * 0.1, smoothstep(0.0, 0.5, ride.rd.y));
+    if (ride.rd.y >= -1e-3) {
+        return sky;
+    }
+    float t = (ZIPPER_GROUND - ride.ro.y) / ride.rd.y;
+    vec3 at = ride.ro + ride.rd * t;
+    float z = at.z + ride.along;
+    float gap = zipperGap(at.z);
+    float side = at.x < 0.0 ? -1.0 : 1.0;
+    // Each tape moves out by half the gap; the teeth sit along its inner edge.
+    float x = abs(at.x) - 0.5 * gap;
+    float tooth = zipperTooth();
+    // The teeth of the two sides alternate along the zip and interlock across the middle.
+    float along = z / (2.0 * tooth) + (side < 0.0 ? 0.0 : 0.5);
+    float rate = fwidth(along);
+    float crowd = smoothstep(0.2, 0.6, rate);
+    vec2 local = vec2(fract(along) - 0.5, x / tooth);
+    float inTooth = smoothstep(0.3, 0.26, abs(local.x)) * step(local.y, 1.2) * step(-1.2 + 1.2 * step(0.01, gap), local.y);
+    float teeth = mix(inTooth, 0.6 * step(abs(x), 1.2 * tooth), crowd);
+    vec3 colour;
+    float seam = gap > 0.0 ? step(x, 0.0) : 0.0;
+    if (seam > 0.5) {
+        // The open seam glows from beneath.
+        colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * 0.3)) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
+    } else {
+        // The tapes: woven cloth with a ridge along them; the teeth: polished metal domes.
+        float weaveAt = z * 20.0 / sizeScale();
+        float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, fwidth(weaveAt)));
+        // The tapes run either side of the teeth; beyond them lies the garment's cloth.
+        float onTape = smoothstep(5.0 * tooth + 0.02, 5.0 * tooth, x);
+        vec3 tape = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.8, onTape) * weave;
+        float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0)) * (1.0 - crowd);
+        tape = mix(tape, paletteStop(3), stitch * 0.7);
+        float dome = sqrt(max(1.0 - local.x * local.x * 11.0, 0.0)) * (0.6 + 0.4 * smoothstep(1.2, 0.6, abs(local.y)));
+        vec3 metal = mix(paletteStop(2), vec3(0.9, 0.8, 0.55), 0.4) * (0.15 + 0.75 * dome);
+        float glint = pow(dome, 8.0) * (0.4 + 1.5 * audioTreble()) * (1.0 - crowd);
+        colour = mix(tape, metal + glint, teeth);
+        // The seam's light spills onto the teeth near it.
+        colour += paletteStop(2) * (0.3 + 1.2 * kick()) * exp(-max(x, 0.0) * 6.0) * step(0.01, gap);
+    }
+    // The slider: a bright block riding the middle of the zip.
+    float sliderAt = at.z - zipperSlider();
+    float slider = step(abs(sliderAt), 0.45) * step(abs(at.x), 0.35);
+    colour = mix(colour, mix(paletteStop(3), vec3(1.0), 0.4) * (0.7 + 0.3 * cos(sliderAt * 6.0)), slider);
+    vec3 haze = sky;
+    return applyFog(colour, t * 0.6, haze);
+}
+
+float zipperDistance() { return surgingTravel(0.5); }
+
+vec4 zipperRunFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD);
+    // Low over the teeth, a little to one side, looking down the zip to the horizon.
+    ride.ro.xy = vec2(0.25, ZIPPER_GROUND + 0.45);
+    ride.rd = portalAim(p, vec3(-0.03, -0.2, 1.0), 0.9);
+    return finish(zipperWorld(ride), fragCoord);
+}
+
+vec4 zipperRunCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD, vec2(0.0, ZIPPER_GROUND + 1.0), 0.8);
+    return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cable Knit Tube (317) and Cable Knit Tube Coaster (450)
+//
+// Inside a knitted stocking: a soft oval tube of chunky wool, columns of knit stitches between
+// twisted cables that run its length, the wool fuzzy in a warm light. The tube sways gently as if
+// worn. The kick swells the wool's glow, the cables' twist runs with the beat clock, the treble
+// lifts the fuzz. Size scales the stitches.
+
+const float KNIT_PERIOD = 24.0;
+const float KNIT_COLUMNS = 16.0;   // columns round the tube: cables and knit alternate
+
+float knitWall(vec3 q) {
+    vec2 xy = q.xy - 0.12 * vec2(sin(q.z * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0);
+    return 1.0 - length(xy * vec2(0.85, 1.2));
+}
+
+// The relief of the knit at g (columns round, rows along): stitches and cables, 0…1.
+float knitRelief(vec2 g) {
+    float column = floor(g.x);
+    float u = fract(g.x) - 0.5;
+    if (mod(column, 2.0) < 0.5) {
+        // A cable: two strands crossing over each other, a twist every four rows.
+        float twist = g.y * (TAU / 4.0) - wrapPhase(beatClock() * 1.5, TAU);
+        float strandA = abs(u - 0.22 * sin(twist));
+        float strandB = abs(u + 0.22 * sin(twist));
+        float over = sin(twist * 2.0 + 1.57) > 0.0 ? strandA : strandB;
+        float under = over == strandA ? strandB : strandA;
+        float top = smoothstep(0.18, 0.0, over);
+        return max(top, 0.7 * smoothstep(0.18, 0.0, under));
+    }
+    // Knit stitches: a V of two loops per row.
+    float v = fract(g.y) - 0.5;
+    float leg = abs(abs(u) - 0.2 - 0.25 * v);
+    return 0.85 * smoothstep(0.2, 0.0, leg);
+}
+
+vec3 knitWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(knitWall, ride, 0.6, 0.1, 40, 40.0, t, hit);
+    RIDE_SETTLE(knitWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(knitWall, q, n);
+    float a = passageAngle(q.xy);
+    float columns = 2.0 * floor(KNIT_COLUMNS / sizeScale() * 0.5 + 0.5);
+    float rows = floor(KNIT_PERIOD * 5.0 / sizeScale() + 0.5);
+    vec2 g = vec2(a * columns, q.z * rows / KNIT_PERIOD);
+    float rate = max(wrappedRate(a) * columns, fwidth(g.y));
+    float crowd = smoothstep(0.2, 0.6, rate);
+    float relief = mix(knitRelief(g), 0.5, crowd);
+    vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
+    vec3 bumped = portalBump(n, slope, 0.1);
+    float fuzz = noise2Loop(vec2(a * 200.0, q.z * 40.0), vec2(200.0, KNIT_PERIOD * 40.0));
+    vec3 wool = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * fuzz) * (0.35 + 0.65 * relief);
+    vec3 colour = portalLit(wool, bumped, ride, t, 6.0, 0.05, 1.6);
+    // Soft fuzz catches the light on the rims of the stitches.
+    colour += wool * pow(1.0 - max(dot(bumped, -ride.rd), 0.0), 2.0) * (0.3 + 0.5 * audioTreble());
+    colour += paletteStop(4) * relief * 0.45 * kick();
+    vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * 0.3;
+    return applyFog(colour, t, haze);
+}
+
+float knitDistance() { return surgingTravel(0.3); }
+
+vec4 cableKnitTubeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, knitDistance(), KNIT_PERIOD);
+    ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + vec2(0.0, -0.25);
+    ride.rd = portalAim(p, vec3(0.0, 0.12, 1.0), 0.95);
+    return finish(knitWorld(ride), fragCoord);
+}
+
+vec4 cableKnitTubeCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), knitDistance(), KNIT_PERIOD, 0.5);
+    return finish(coasterTrack(ride, knitWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Basket Weave Burrow (318) and Basket Weave Burrow Coaster (451)
+//
+// Crawling along a burrow lined with wicker: a low, wide earthen tunnel, its walls and roof woven
+// from broad strips that pass over and under each other, with daylight leaking through the gaps
+// of the weave. The floor is packed earth. The crawl bobs with the beat clock; the kick floods
+// the gaps with coloured light, the treble sets dust motes glinting. Size scales the weave.
+
+const float BASKET_PERIOD = 32.0;
+const float BASKET_FLOOR = -0.45;
+
+float basketWall(vec3 q) {
+    float lumps = 0.04 * sin(q.z * (TAU / 8.0) + q.x * 2.0) * sin(q.z * (TAU / 4.0) - q.y * 3.0);
+    float shell = 1.0 + lumps - length(q.xy * vec2(0.72, 1.25));
+    return min(shell, q.y - BASKET_FLOOR);
+}
+
+// The weave at g: the strip's relief (0 in a gap) and whether the strip runs round (1) or along.
+vec2 basketWeave(vec2 g) {
+    vec2 cell = floor(g);
+    vec2 f = fract(g) - 0.5;
+    bool round = mod(cell.x + cell.y, 2.0) < 0.5;
+    float across = round ? f.y : f.x;
+    float along = round ? f.x : f.y;
+    float strip = smoothstep(0.44, 0.36, abs(across));
+    float arch = 0.6 + 0.4 * cos(along * PI);
+    return vec2(strip * arch, round ? 1.0 : 0.0);
+}
+
+vec3 basketWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(basketWall, ride, 0.4, 0.3, 44, 40.0, t, hit);
+    RIDE_SETTLE(basketWall, ride, t);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 n;
+    PORTAL_NORMAL(basketWall, q, n);
+    bool floorHit = q.y < BASKET_FLOOR + 0.01 + 0.002 * t;
+    vec3 daylight = mix(paletteStop(4), vec3(1.0), 0.3) * (0.7 + 0.3 * audioSwell()) + paletteStop(2) * 1.5 * kick();
+    vec3 colour;
+    if (floorHit) {
+        float earth = fbm2Loop(vec2(q.x * 3.0, q.z * 3.0), vec2(1e4, BASKET_PERIOD * 3.0));
+        vec3 soil = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.35, earth);
+        colour = portalLit(soil, n, ride, t, 4.0, 0.0, 1.5);
+        // Spots of daylight fallen through the weave.
+        float spots = smoothstep(0.6, 0.75, noise2Loop(vec2(q.x * 4.0, q.z * 4.0), vec2(1e4, BASKET_PERIOD * 4.0)));
+        colour += daylight * spots * 0.25 * soil * 4.0;
+    } else {
+        float a = passageAngle(q.xy);
+        float around = floor(24.0 / sizeScale() + 0.5);
+        vec2 g = vec2(a * around, q.z * floor(BASKET_PERIOD * 4.0 / sizeScale() + 0.5) / BASKET_PERIOD);
+        vec2 weave = basketWeave(g);
+        float rate = max(wrappedRate(a) * around, fwidth(g.y));
+        float crowd = smoothstep(0.2, 0.6, rate);
+        float relief = mix(weave.x, 0.7, crowd);
+        vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
+        vec3 bumped = portalBump(n, slope, 0.1);
+        vec3 wicker = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * weave.y) * 0.8;
+        // Grain along each strip.
+        wicker *= 0.8 + 0.2 * sin((weave.y > 0.5 ? g.y : g.x) * 40.0) * (1.0 - crowd);
+        colour = portalLit(wicker * relief, bumped, ride, t, 10.0, 0.15, 1.4);
+        // Daylight through the gaps of the weave.
+        float gap = mix(smoothstep(0.2, 0.0, weave.x), 0.15, crowd);
+        colour += daylight * gap * 0.9;
+    }
+    // Dust motes in the light, glinting with the treble.
+    vec2 mote = vec2(ride.rd.x / ride.rd.z, ride.rd.y / ride.rd.z) * 14.0 + vec2(0.0, wrapPhase(phase() * 0.3, 64.0));
+    float dust = step(0.97, hash12(floor(mote))) * smoothstep(0.25, 0.0, length(fract(mote) - 0.5)) * (0.2 + audioTreble());
+    colour += daylight * dust * 0.5;
+    vec3 haze = mix(paletteStop(0), daylight, 0.25) * 0.3;
+    return applyFog(colour, t, haze);
+}
+
+float basketDistance() { return surgingTravel(0.3); }
+
+vec4 basketWeaveBurrowFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, basketDistance(), BASKET_PERIOD);
+    // A crawl: low, bobbing with the beat clock, looking a little up and to the side.
+    float bob = 0.04 * sin(wrapPhase(phase() * 3.0 + beatClock() * PI, TAU));
+    ride.ro.xy = vec2(-0.3, BASKET_FLOOR + 0.25 + bob);
+    ride.rd = portalAim(p, vec3(0.1, 0.12, 1.0), 0.9);
+    return finish(basketWorld(ride), fragCoord);
+}
+
+vec4 basketWeaveBurrowCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), basketDistance(), BASKET_PERIOD, vec2(0.0, 0.1), 0.5);
+    return finish(coasterTrack(ride, basketWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Louvre Tunnel (319) and Louvre Tunnel Coaster (452)
+//
+// A tall rectangular tunnel whose walls and roof are louvres: rows of slanted slats with bright
+// daylight pouring between them, striping the floor with light and shade. The slats turn,
+// opening and closing as the music breathes: the swell opens them, the kick throws them open
+// with a flash of coloured light, and a wave of turning runs along the tunnel with the beat
+// clock. Size scales the slats.
+
+const float LOUVRE_PERIOD = 48.0;
+const vec2 LOUVRE_HALF = vec2(1.3, 1.0);
+
+float louvreSpacing() { return 0.2 * sizeScale(); }
+
+// How far the slats stand open at distance z (radians from closed).
+float louvreTilt(float z) {
+    float wave = 0.5 + 0.5 * sin(z * (TAU / 12.0) - wrapPhase(beatClock() * 2.0, TAU));
+    return 0.5 + 0.15 * sin(wrapPhase(phase() * 0.5, TAU)) + 0.25 * audioSwell() + 0.4 * kick() * wave;
+}
+
+// Slats of one louvred wall: (depth into the wall, height along it) in wall coordinates.
+float louvreSlats(vec2 w, float tilt) {
+    float s = louvreSpacing();
+    float k = floor(w.y / s + 0.5);
+    float best = 1e3;
+    for (int i = -1; i <= 1; ++i) {
+        vec2 local = vec2(w.x, w.y - (k + float(i)) * s);
+        local = rot2(tilt) * local;
+        vec2 d = abs(local) - vec2(0.55 * s, 0.012);
+        best = min(best, length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));
+    }
+    return best;
+}
+
+float louvreMap(vec3 q) {
+    float tilt = louvreTilt(q.z);
+    float s = louvreSpacing();
+    // The walls' slats stand in a layer just outside the tunnel; the roof's likewise.
+    float walls = louvreSlats(vec2(abs(q.x) - LOUVRE_HALF.x - 0.5 * s, q.y), tilt);
+    float roof = louvreSlats(vec2(q.y - LOUVRE_HALF.y - 0.5 * s, q.x), tilt);
+    float floorPlane = q.y + LOUVRE_HALF.y;
+    // Beyond the slats lies the daylight outside: a bound that stops the march.
+    float outside = min(LOUVRE_HALF.x + 1.2 * s - abs(q.x), LOUVRE_HALF.y + 1.2 * s - q.y);
+    return min(min(walls, roof), min(floorPlane, max(outside, 0.0) + 0.0));
+}
+
+vec3 louvreDaylight(vec3 rd) {
+    return mix(mix(paletteStop(4), vec3(1.0), 0.4), palette(0.4 + 0.2 * rd.y), 0.3) * (1.1 + 0.4 * audioSwell()) +
+           paletteStop(2) * 1.2 * kick();
+}
+
+vec3 louvreWorld(Ride ride) {
+    float t = 0.02;
+    bool hit;
+    float far = 30.0;
+    RIDE_MARCH(louvreMap, ride, 72, far, t, hit);
+    t = min(t, far);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float s = louvreSpacing();
+    vec3 colour;
+    bool outside = abs(q.x) > LOUVRE_HALF.x + 1.1 * s || q.y > LOUVRE_HALF.y + 1.1 * s;
+    bool floorHit = q.y < -LOUVRE_HALF.y + 0.01 + 0.002 * t;
+    if (outside) {
+        colour = louvreDaylight(ride.rd);
+    } else if (floorHit) {
+        // Bars of daylight fall on the floor through the slats of the roof.
+        float tilt = louvreTilt(q.z);
+        float bars = 0.5 + 0.5 * sin((q.x / s) * TAU + tilt * 3.0);
+        float rate = fwidth(q.x / s);
+        bars = mix(smoothstep(0.3, 0.7, bars), 0.5, smoothstep(0.3, 0.8, rate)) * (0.4 + 0.6 * tilt);
+        vec3 tiles = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.3, step(0.5, fract(q.z * 0.5)));
+        colour = tiles * (0.3 + 0.3 / (1.0 + 0.05 * t * t)) + louvreDaylight(vec3(0.0, 1.0, 0.0)) * bars * 0.45 * tiles * 3.0;
+    } else {
+        vec3 n;
+        PORTAL_NORMAL(louvreMap, q, n);
+        vec3 slat = mix(paletteStop(3), vec3(0.85), 0.4);
+        // Slats are lit from outside on their outer faces and glow at their edges.
+        float outer = max(dot(n, normalize(vec3(sign(q.x), 1.0, 0.0))), 0.0);
+        colour = slat * (0.15 + 0.5 * outer) * louvreDaylight(ride.rd) * 0.6 + portalLit(slat, n, ride, t, 20.0, 0.3, 0.6);
+    }
+    // Shafts of light in the dusty air.
+    vec3 haze = louvreDaylight(ride.rd) * 0.35;
+    return applyFog(colour, t, haze);
+}
+
+float louvreDistance() { return surgingTravel(0.35); }
+
+vec4 louvreTunnelFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, louvreDistance(), LOUVRE_PERIOD);
+    // Right of the middle, looking a little left and up at the roof's louvres.
+    ride.ro.xy = vec2(0.5, -0.3);
+    ride.rd = portalAim(p, vec3(-0.2, 0.12, 1.0), 0.9);
+    return finish(louvreWorld(ride), fragCoord);
+}
+
+vec4 louvreTunnelCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), louvreDistance(), LOUVRE_PERIOD, 0.72);
+    return finish(coasterTrack(ride, louvreWorld(ride)), fragCoord);
+}
