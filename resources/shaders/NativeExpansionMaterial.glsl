@@ -1,2 +1,533 @@
-// NativeExpansionMaterial: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// NativeExpansionMaterial: materials in close-up (acrylic, glass, liquid crystal, smoke, dyed
+// cloth, hot air, gels, foil, opal, glaze), each lit so that it reads as what it is. None of
+// them travels. Each scene is a function `vec4 <stem>Fragment(vec2 fragCoord)` built on the
+// helper kit of the prelude.
+
+// A point of a table top seen from a camera tilted down at it: x, z on the table, and the
+// distance to it (the view always meets the table: the camera never looks up past it).
+vec3 materialTable(vec2 p, float height, float tilt) {
+    vec3 rd = normalize(vec3(p.x, p.y * cos(tilt) - sin(tilt), p.y * sin(tilt) + cos(tilt)));
+    rd.y = min(rd.y, -0.05);
+    float t = height / -rd.y;
+    return vec3(rd.x * t, rd.z * t, t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Acrylic Cells (340)
+//
+// A mosaic of cast acrylic cells seen across a light table: irregular bevelled tiles of tinted
+// clear plastic, each standing at its own height, light piped through them so their cut edges
+// glow, a highlight sliding over their polished tops. Size scales the cells. The kick lifts
+// cells in a wave and brightens the edge glow, the swell shifts their tints, the treble sharpens
+// the highlights.
+
+vec4 acrylicCellsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    vec3 table = materialTable(p, 1.0, 0.75);
+    vec2 uv = table.xy / (0.32 * sizeScale()) + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
+    vec3 cells = cellular2(uv, vec2(64.0));
+    float id = cells.z;
+    // Each tile's height: its own, and the kick's wave rolling across.
+    float wave = 0.5 + 0.5 * sin(id * 6.0 + wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
+    float height = 0.3 + 0.4 * id + 0.3 * wave * (0.3 + kick());
+    // The bevel: the tile's top slopes down into the seam between cells.
+    float edge = cells.y;
+    float bevel = smoothstep(0.0, 0.12, edge);
+    float h = height * bevel;
+    vec2 slope = slopeOf(h, uv);
+    vec3 n = normalize(vec3(-slope.x * 0.35, 1.0, -slope.y * 0.35));
+    vec3 view = normalize(vec3(-p.x, 0.8, -1.0));
+    vec3 light = normalize(vec3(-0.4, 0.9, 0.3 + 0.3 * sin(wrapPhase(t * 0.2, TAU))));
+    vec3 h2 = normalize(light + view);
+    float spec = pow(max(dot(n, h2), 0.0), 60.0 + 80.0 * audioTreble());
+    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+    vec3 tint = palette(id * 1.6 + 0.3 * audioSwell());
+    // Light from below passes through the tile, darker where it is thick; the cut edges glow.
+    vec3 through = tint * (0.35 + 0.35 * (1.0 - height));
+    float glow = smoothstep(0.18, 0.0, edge) * (0.6 + 0.9 * kick());
+    vec3 colour = through * (0.5 + 0.5 * max(dot(n, light), 0.0)) + incandescent(tint, 0.3) * glow * 0.8;
+    colour += vec3(1.0) * spec * 0.8 + mix(paletteStop(3), vec3(1.0), 0.5) * fresnel * 0.25;
+    // The seam itself is dark.
+    colour *= smoothstep(0.0, 0.03, edge) * 0.7 + 0.3;
+    // Far off, where cells shrink to a few pixels, the mosaic settles to its mean.
+    float crowd = smoothstep(0.12, 0.4, fwidth(uv.x) + fwidth(uv.y));
+    colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.45, crowd);
+    colour = applyFog(colour, table.z * 0.6, paletteStop(0) * 0.2);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Molten Glass (341)
+//
+// A gather of molten glass turning on the end of a blowpipe in front of the furnace's mouth: a
+// heavy glowing blob, white-hot at its heart and cooling to a deep colour at its skin, sagging
+// and slowly dripping as it turns, a wet highlight on it. Size scales the gather. The kick makes
+// it glow hotter, the swell makes it sag, the beat clock turns it.
+
+// The gather's outline at angle a: a round blob that sags under its weight and bulges as it
+// turns.
+float glassOutline(float a, float turn, float size) {
+    float sag = (0.12 + 0.06 * audioSwell()) * max(-sin(a), 0.0);
+    float bulge = 0.05 * sin(2.0 * a + turn) + 0.03 * sin(3.0 * a - 1.7 * turn);
+    float drip = 0.07 * pow(max(-sin(a), 0.0), 6.0) * (0.6 + 0.4 * sin(turn * 0.5));
+    return size * (0.3 + sag + bulge + drip);
+}
+
+vec4 moltenGlassFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = min(0.75 + 0.25 * sizeScale(), 1.3);
+    float turn = wrapPhase(t * 0.6 + beatClock() * 0.8, TAU);
+    float heat = 0.6 + 0.5 * kick() + 0.1 * audioSwell();
+    // The furnace mouth behind: a round opening full of flame.
+    vec2 mouth = p - vec2(0.45, 0.1);
+    float flames = fbm2(vec2(mouth.x * 3.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)));
+    vec3 fire = mix(paletteStop(0), palette(0.7), flames) * smoothstep(0.55, 0.35, length(mouth));
+    vec3 colour = paletteStop(0) * 0.1 + fire * (0.5 + 0.3 * heat) + palette(0.6) * 0.12 * glowFalloff(length(mouth), 0.5);
+    // The blowpipe from the left.
+    vec2 centre = vec2(-0.05, 0.0);
+    vec2 q = p - centre;
+    float pipeR = 0.018;
+    if (q.x < 0.0 && abs(q.y) < pipeR) {
+        float u = q.y / pipeR;
+        vec3 pn = vec3(0.0, u, sqrt(1.0 - u * u));
+        vec3 steel = mix(paletteStop(3), vec3(0.6), 0.5) * (0.2 + 0.6 * max(dot(pn, normalize(vec3(0.3, 0.7, 0.6))), 0.0));
+        // The pipe glows where it enters the hot glass.
+        colour = steel + palette(0.8) * heat * exp(q.x * 12.0);
+    }
+    float a = atan(q.y, q.x);
+    float r = length(q);
+    float outline = glassOutline(a, turn, size);
+    if (r < outline) {
+        // A rounded body: the normal tilts out towards the rim.
+        float inward = r / outline;
+        float z = sqrt(max(1.0 - inward * inward, 0.0));
+        vec3 n = normalize(vec3(q / max(r, 1e-4) * inward, z));
+        // Heat: white at the core, through the palette's warm colours to a dark skin; swirls of
+        // hotter glass are wound in as it turns.
+        float swirl = noise2(vec2(a * 3.0 / PI + turn * 0.5, r * 8.0)) * 0.3;
+        float core = clamp(z * heat + swirl - 0.1, 0.0, 1.2);
+        vec3 glow = palette(0.4 + 0.5 * core);
+        vec3 glass = glow * (0.35 + 0.8 * core) + incandescent(glow, 0.4) * smoothstep(0.75, 1.1, core) * 0.35;
+        vec3 light = normalize(vec3(-0.5, 0.7, 0.5));
+        float spec = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 50.0);
+        float rim = pow(1.0 - z, 2.0);
+        glass += vec3(1.0) * spec * 0.7 + palette(0.9) * rim * 0.3;
+        float aa = fwidth(r - outline) + 1e-4;
+        colour = mix(colour, glass, smoothstep(0.0, aa * 1.5, outline - r));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liquid Crystal (342)
+//
+// Liquid crystal under a polarising microscope: a film whose schlieren texture of dark brushes
+// sweeps round moving defects, and floating in it glossy droplets of the nematic phase, each
+// showing the dark cross and coloured rings of its own twisted interior. Size scales the
+// droplets. The kick swings the molecules (every colour shifts), the swell thickens the film,
+// the treble sharpens the glints.
+
+// The director's angle at p: half a turn round each of four wandering defects, two of each sign.
+float crystalDirector(vec2 p, float t) {
+    float angle = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        float k = float(i);
+        vec2 centre = vec2(0.7 * sin(wrapPhase(t * (0.07 + 0.02 * k), TAU) + k * 1.9), 0.4 * cos(wrapPhase(t * (0.05 + 0.015 * k), TAU) + k * 2.3));
+        vec2 d = p - centre;
+        angle += (mod(k, 2.0) < 0.5 ? 0.5 : -0.5) * atan(d.y, d.x);
+    }
+    return angle;
+}
+
+vec4 liquidCrystalFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float swing = wrapPhase(t * 0.15, TAU) + 0.6 * kick();
+    float theta = crystalDirector(p, t) + swing;
+    // Between crossed polarisers the light passes as sin²(2θ), coloured by the film's thickness.
+    float thickness = 0.5 + 0.35 * fbm2(p * 2.0 + 3.0) + 0.2 * audioSwell();
+    float pass = pow(sin(2.0 * theta), 2.0);
+    vec3 colour = palette(thickness * 2.0) * (0.12 + 0.9 * pass);
+    // The droplets: bubbles of the film's other phase, domed, each with its cross and rings.
+    vec2 uv = p / (0.22 * sizeScale()) + vec2(0.0, wrapPhase(t * 0.03, 64.0));
+    vec3 cells = cellular2(uv, vec2(64.0));
+    float radius = 0.25 + 0.18 * cells.z;
+    if (cells.x < radius && cells.z > 0.35) {
+        vec2 base = floor(uv);
+        // The droplet's centre, found from this cell's point.
+        float r = cells.x / radius;
+        float z = sqrt(max(1.0 - r * r, 0.0));
+        vec2 grad = vec2(dFdx(cells.x), dFdy(cells.x));
+        vec3 n = normalize(vec3(-grad * 20.0 * r, z + 0.05));
+        // Inside, the director runs round the centre: a dark cross where it lies along a polariser,
+        // coloured rings where the thickness climbs towards the middle.
+        float inner = atan(grad.y, grad.x) + swing + cells.z * 3.0;
+        float cross = pow(sin(2.0 * inner), 2.0);
+        vec3 rings = palette(z * 3.0 + cells.z * 2.0 + 0.3 * kick());
+        vec3 drop = rings * (0.2 + 1.0 * cross);
+        vec3 light = normalize(vec3(-0.4, 0.5, 0.8));
+        float spec = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0 + 60.0 * audioTreble());
+        drop += vec3(1.0) * spec * 0.7 + mix(paletteStop(3), vec3(1.0), 0.4) * pow(1.0 - z, 3.0) * 0.4;
+        float aa = fwidth(cells.x) + 1e-4;
+        colour = mix(colour, drop, smoothstep(radius, radius - 1.5 * aa, cells.x));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incense Drift (343)
+//
+// An incense stick smouldering in its holder in a dim room: from the glowing tip a thread of
+// smoke rises straight, then wavers, splits and curls into slow ribbons that spread and fade,
+// lit from the side by a warm lamp so each ribbon has a bright and a shadowed edge. Size scales
+// the plume. The swell makes the smoke billow, the kick brightens the ember and sends a ripple up
+// the thread, the treble makes it flicker.
+
+// One strand of smoke: its centre across at height y.
+float incenseStrand(float y, float k, float t) {
+    float rise = max(y, 0.0);
+    float sway = sin(rise * (4.0 + k) - wrapPhase(t * (0.9 + 0.2 * k), TAU) + k * 2.0) * rise * (0.18 + 0.08 * k);
+    float curl = (noise2(vec2(rise * 3.0 + k * 5.0, wrapPhase(t * 0.4, 64.0))) - 0.5) * rise * rise * 0.8;
+    return sway + curl;
+}
+
+vec4 incenseDriftFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float scale = min(0.8 + 0.2 * sizeScale(), 1.3);
+    vec2 q = p / scale;
+    vec2 tip = vec2(-0.05, -0.3);
+    // The room: a plaster wall warmed by a lamp on the right.
+    float plaster = 0.9 + 0.1 * noise2(p * 30.0);
+    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.35) * 0.6, smoothstep(-0.7, 0.7, p.x + 0.3 * p.y)) * plaster;
+    // The ember's flare on the kick washes the wall round it with colour.
+    colour += palette(0.8) * 0.3 * kick() * glowFalloff(length(p - vec2(-0.05, -0.3) * scale), 0.3);
+    // The stick, leaning, from its holder up to the tip.
+    vec2 foot = vec2(-0.25, -0.55);
+    float stick = sdSegment2(q, foot, tip);
+    colour = mix(colour, mix(paletteStop(1), vec3(0.3, 0.2, 0.1), 0.5) * 0.5, smoothstep(0.009, 0.005, stick));
+    // The holder: a small glazed dish.
+    vec2 dish = (q - vec2(-0.27, -0.58)) / vec2(0.2, 0.04);
+    if (length(dish) < 1.0) {
+        vec3 n = normalize(vec3(dish.x, 0.6, sqrt(max(1.0 - dot(dish, dish), 0.0))));
+        colour = mix(paletteStop(2), paletteStop(0), 0.5) * (0.25 + 0.6 * max(dot(n, normalize(vec3(0.7, 0.5, 0.5))), 0.0));
+    }
+    float ember = glowFalloff(length(q - tip), 0.012) * (0.7 + 0.9 * kick());
+    // The smoke: three strands leaving the tip together, widening and fading as they rise.
+    float y = q.y - tip.y;
+    float billow = 1.0 + 0.6 * audioSwell();
+    float density = 0.0;
+    float lit = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        float k = float(i);
+        float x = tip.x + incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
+        float width = (0.007 + 0.12 * y * y * billow) * (1.0 + 0.3 * k);
+        float d = (q.x - x) / width;
+        float strand = exp(-d * d) * smoothstep(0.0, 0.03, y) * exp(-y * (0.6 + 0.3 * k)) * (1.0 - 0.2 * k);
+        strand *= 0.8 + 0.2 * audioTreble() * noise2(vec2(y * 40.0, wrapPhase(t * 8.0, 64.0)));
+        density += strand;
+        // Lit from the lamp side: the right edge of each ribbon is bright, the left in shadow.
+        lit += strand * (0.55 + 0.45 * clamp(d, -1.0, 1.0));
+    }
+    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.9), 0.45 - 0.2 * kick());
+    colour = mix(colour, smoke * (0.35 + 1.0 * lit / max(density, 1e-3)), clamp(density * 1.2, 0.0, 0.9));
+    colour += incandescent(palette(0.8), 0.4) * ember;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shibori Bloom (344)
+//
+// Shibori cloth unfolding on a table: indigo-dyed cotton lying in soft folds, patterned with
+// the blooms of resist dyeing, rings of pale undyed cloth spreading round bound points with the
+// dye bleeding softly into them; light grazing the folds gives the cloth its weave sheen. Size
+// scales the blooms. The kick opens the blooms, the swell deepens the folds, the treble brings
+// out the weave.
+
+vec4 shiboriBloomFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    vec3 table = materialTable(p, 1.0, 0.6);
+    vec2 uv = table.xy + vec2(0.0, wrapPhase(t * 0.03, 64.0));
+    // The folds: long soft ridges, wandering.
+    float folds = (0.5 + 0.3 * audioSwell()) * (sin(uv.x * 5.0 + 1.5 * noise2(uv * 1.5)) * 0.12 + sin(uv.y * 3.0 + uv.x * 1.3) * 0.08);
+    vec2 slope = slopeOf(folds, uv);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    // The blooms: rings round bound points of a loose grid, each ring's edge bled by the dye.
+    vec2 g = uv / (0.55 * sizeScale());
+    vec2 cell = floor(g);
+    vec2 f = fract(g) - 0.5 - 0.25 * (hash22(mod(cell, 64.0)) - 0.5);
+    float r = length(f) * 2.0;
+    float open = 0.75 + 0.35 * kick() + 0.08 * sin(wrapPhase(t * 0.5, TAU) + hash12(cell) * 6.0);
+    float bleed = 0.06 * noise2(vec2(atan(f.y, f.x) * 3.0, r * 4.0) + cell);
+    float rings = 0.5 + 0.5 * cos((r + bleed) * 18.0);
+    float rw = fwidth(r * 18.0 / TAU);
+    rings = mix(rings, 0.5, smoothstep(0.25, 0.6, rw));
+    float resist = smoothstep(open, open - 0.15, r) * smoothstep(0.45, 0.75, rings);
+    // The spokes of the binding thread.
+    float spokes = smoothstep(0.85, 1.0, cos(atan(f.y, f.x) * 8.0)) * smoothstep(open, 0.1, r) * 0.5;
+    float undyed = clamp(resist + spokes, 0.0, 1.0);
+    vec3 indigo = mix(paletteStop(0), paletteStop(1), 0.35) * 0.6;
+    vec3 pale = mix(paletteStop(4), vec3(0.9), 0.6);
+    vec3 cloth = mix(indigo, pale, undyed * 0.85);
+    // The weave and its sheen under grazing light.
+    vec2 weave = abs(fract(uv * 90.0) - 0.5);
+    float ww = fwidth(uv.x * 90.0);
+    float thread = mix(0.85 + 0.15 * step(weave.x, weave.y), 0.92, smoothstep(0.3, 0.7, ww));
+    vec3 light = normalize(vec3(-0.7, 0.5, 0.4));
+    float diffuse = max(dot(n, light), 0.0);
+    vec3 view = normalize(vec3(-p.x, 0.7, -1.0));
+    float sheen = pow(max(dot(reflect(-light, n), view), 0.0), 8.0) * (0.2 + 0.3 * audioTreble());
+    vec3 colour = cloth * thread * (0.3 + 0.9 * diffuse) + vec3(0.8) * sheen;
+    // The kick tints the dye with the palette's bright colour.
+    colour += palette(0.7) * kick() * 0.2 * (1.0 - undyed);
+    colour = applyFog(colour, table.z * 0.5, paletteStop(0) * 0.25);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heat Haze (345)
+//
+// A desert highway at midday running to the horizon: the hot air over the asphalt wavers,
+// bending the road's markings and the far dunes, and near the horizon the road turns to a
+// shimmering mirage pool that mirrors the sky. Size scales the shimmer. The swell thickens the
+// haze, the kick sends a surge of heat rippling up the road, the treble quickens the shimmer.
+
+vec3 hazeSky(vec2 p) {
+    vec3 sky = mix(mix(paletteStop(3), vec3(1.0), 0.3), paletteStop(4) * 0.8, clamp(p.y * 2.0, 0.0, 1.0));
+    vec2 sun = p - vec2(0.35, 0.32);
+    return sky + incandescent(palette(0.6), 0.6) * glowFalloff(length(sun), 0.04) * 0.8;
+}
+
+vec4 heatHazeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float horizon = 0.05;
+    float surge = kick();
+    float shimmerClock = wrapPhase(t * (1.5 + audioTreble()), 256.0);
+    // The haze bends every ray a little: more near the ground and the horizon.
+    float near = exp(-abs(p.y - horizon) * 8.0);
+    vec2 wobble = vec2(noise2(vec2(p.x * 18.0, p.y * 40.0 - shimmerClock * 4.0)), noise2(vec2(p.x * 22.0 + 7.0, p.y * 30.0 - shimmerClock * 3.0))) - 0.5;
+    float strength = (0.008 + 0.012 * audioSwell() + 0.012 * surge) * sizeScale() * (0.4 + 1.6 * near);
+    vec2 q = p + wobble * strength;
+    vec3 colour;
+    if (q.y > horizon) {
+        colour = hazeSky(q);
+        // Far dunes along the horizon.
+        float dune = horizon + 0.03 + 0.025 * sin(q.x * 7.0 + 1.0) + 0.015 * sin(q.x * 17.0);
+        colour = mix(colour, mix(palette(0.3), hazeSky(q), 0.5), smoothstep(dune + 0.003, dune - 0.003, q.y));
+    } else {
+        float depth = 0.25 / max(horizon - q.y, 1e-3);
+        float x = q.x * depth;
+        float z = depth + wrapPhase(t * 1.2, 40.0);
+        // Asphalt, sand beside it, the centre line dashed.
+        float road = smoothstep(1.05, 0.95, abs(x));
+        float grit = 0.85 + 0.15 * noise2(vec2(x * 10.0, z * 3.0));
+        vec3 asphalt = mix(paletteStop(0) * 0.35, vec3(0.2), 0.3) * grit;
+        vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit;
+        vec3 ground = mix(sand, asphalt, road);
+        float dz = fwidth(z);
+        float line = smoothstep(0.03, 0.015, abs(x));
+        float dash = step(fract(z * 0.5), 0.5) * line;
+        dash = mix(dash, 0.5 * line, smoothstep(0.2, 0.8, dz));
+        ground = mix(ground, mix(palette(0.8), vec3(1.0), 0.5), dash * road);
+        float edgeLine = smoothstep(0.04, 0.02, abs(abs(x) - 0.95));
+        ground = mix(ground, vec3(0.85), edgeLine * 0.6);
+        // The mirage: near the horizon the road mirrors the sky, wavering.
+        float mirage = smoothstep(horizon - 0.08 - 0.04 * audioSwell(), horizon, q.y) * road;
+        vec3 mirrored = hazeSky(vec2(q.x, 2.0 * horizon - q.y + 0.02));
+        colour = mix(ground * (0.6 + 0.4 * smoothstep(-0.6, horizon, q.y)), mirrored, mirage * 0.85);
+        // A wave of heat running up the road on the kick.
+        float wave = smoothstep(0.3, 0.0, abs(fract(z * 0.1 - wrapPhase(beatClock() * 0.5, 1.0)) - 0.5)) * surge;
+        colour += palette(0.7) * wave * 0.25 * road;
+        colour = applyFog(colour, depth * 0.3, hazeSky(vec2(q.x, horizon)));
+    }
+    // A warm glare over everything on the beat.
+    colour += palette(0.65) * 0.12 * surge * near;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gel Overlap (346)
+//
+// Theatre gels on a light table: sheets of coloured filter film sliding and turning over a
+// lit white surface, each tinting the light, and where they overlap their colours multiply
+// into deeper ones; the films are not quite flat, so light glances off their curling edges.
+// Size scales the sheets. The kick lifts the table's light, the beat clock slides the sheets,
+// the swell curls them.
+
+vec4 gelOverlapFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float clock = wrapPhase(t * 0.2 + beatClock() * 0.3, TAU);
+    // The table's light: warm white, softly vignetted.
+    vec3 lamp = mix(vec3(0.95, 0.92, 0.85), paletteStop(4), 0.15) * (0.75 + 0.25 * kick()) * (1.0 - 0.35 * dot(p, p));
+    vec3 filtered = vec3(1.0);
+    float glint = 0.0;
+    float shadow = 0.0;
+    float size = min(sizeScale(), 1.8);
+    for (int i = 0; i < 5; ++i) {
+        float k = float(i);
+        vec2 centre = vec2(0.5 * sin(clock + k * 1.3), 0.25 * sin(clock * 2.0 + k * 2.1)) * 0.9;
+        vec2 q = rot2(clock * (k < 2.5 ? 1.0 : -1.0) + k) * (p - centre);
+        vec2 half_ = vec2(0.3, 0.2) * size * (0.8 + 0.3 * hash11(k + 1.0));
+        vec2 d = abs(q) - half_ + 0.03;
+        float box = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - 0.03;
+        float aa = fwidth(box) + 1e-4;
+        float inside = smoothstep(aa, -aa, box);
+        // The film curls near its edges: the light catches the slope there.
+        float curl = smoothstep(-0.08 - 0.05 * audioSwell(), 0.0, box) * inside;
+        vec3 gel = palette(k * 0.45 + 0.1);
+        filtered *= mix(vec3(1.0), gel * 0.95, inside);
+        glint += curl * 0.35 * (0.5 + 0.5 * sin(atan(q.y, q.x) * 2.0 + k));
+        // A soft shadow just beside each sheet where it lifts from the glass.
+        shadow += smoothstep(0.04, 0.0, box - 0.01) * (1.0 - inside) * 0.15;
+    }
+    vec3 colour = lamp * filtered * (1.0 - shadow) + vec3(1.0) * glint * 0.4;
+    return finish(colour * 0.85, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holo Foil (347)
+//
+// Crumpled holographic foil: a sheet of mirror film creased into facets, each facet catching a
+// different band of the rainbow as its angle to the light changes, bright white glints where a
+// facet faces the lamp squarely. The foil breathes and the light swings over it. Size scales the
+// facets. The kick flexes the foil (every facet shifts colour), the swell deepens the crumple,
+// the treble multiplies the glints.
+
+vec4 holoFoilFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    vec3 table = materialTable(p, 1.0, 0.45);
+    vec2 uv = table.xy / (0.22 * sizeScale());
+    vec3 cells = cellular2(uv + vec2(3.0, wrapPhase(t * 0.02, 64.0)), vec2(64.0));
+    // Each facet tilts its own way: a flat normal per cell, flexed by the kick.
+    float flex = 0.45 + 0.2 * audioSwell();
+    float a = cells.z * TAU + 0.8 * kick() + 0.2 * sin(wrapPhase(t * 0.5, TAU) + cells.z * 9.0);
+    vec3 n = normalize(vec3(cos(a) * flex * cells.z, 1.0, sin(a) * flex * (1.0 - cells.z)));
+    vec3 light = normalize(vec3(0.6 * sin(wrapPhase(t * 0.23, TAU)), 1.0, 0.4 * cos(wrapPhase(t * 0.17, TAU))));
+    vec3 view = normalize(vec3(-p.x, 0.7, -1.0));
+    vec3 h = normalize(light + view);
+    // The diffraction grating sends each colour out at its own angle: the hue follows the
+    // half vector's tilt along the grating.
+    float order = dot(h, normalize(vec3(1.0, 0.0, 0.5))) * 3.0 + dot(n.xz, vec2(1.2, -0.8));
+    vec3 rainbow = palette(order + 0.3 * kick()) * 1.1;
+    float facing = max(dot(n, h), 0.0);
+    float glint = pow(facing, 80.0) * (0.8 + 1.5 * audioTreble());
+    float creases = smoothstep(0.04, 0.0, cells.y);
+    vec3 colour = rainbow * (0.35 + 0.65 * facing) + vec3(1.0) * glint * 0.6;
+    colour *= 1.0 - 0.5 * creases;
+    colour += mix(paletteStop(3), vec3(1.0), 0.5) * creases * 0.15;
+    // Far off, where facets shrink to a pixel or two, the foil settles to its mean shimmer.
+    float crowd = smoothstep(0.15, 0.5, fwidth(uv.x) + fwidth(uv.y));
+    colour = mix(colour, palette(dot(h, vec3(1.0, 0.0, 0.5)) * 3.0) * 0.7, crowd);
+    colour = applyFog(colour, table.z * 0.4, paletteStop(0) * 0.3);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opal Fire (348)
+//
+// A polished opal cabochon lying on dark velvet under a moving lamp: a milky domed stone in
+// which patches of spectral colour flash and go out as the light and the view move across it,
+// each patch a flake of its own colour. Size scales the stone. The kick makes the fire flare,
+// the swell turns the stone towards the light, the treble makes small flakes sparkle.
+
+vec4 opalFireFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float radius = min(0.32 + 0.08 * sizeScale(), 0.48);
+    vec2 d = p / vec2(radius * 1.35, radius);
+    float r = length(d);
+    // Velvet: soft, its pile catching the light at the edge of the folds.
+    float pile = fbm2(p * 4.0 + 2.0);
+    vec3 colour = paletteStop(0) * (0.18 + 0.22 * pile) + palette(0.3) * 0.08 * glowFalloff(length(p), 0.5);
+    vec3 light = normalize(vec3(0.7 * sin(wrapPhase(t * 0.3, TAU)), 0.5 + 0.3 * audioSwell(), 0.8));
+    // The stone's shadow on the velvet.
+    colour *= 1.0 - 0.5 * smoothstep(1.4, 0.9, length(d - vec2(-light.x, -0.15) * 0.3));
+    if (r < 1.0) {
+        float z = sqrt(1.0 - r * r);
+        vec3 n = normalize(vec3(d / vec2(1.35, 1.0), z * 1.2));
+        vec3 view = vec3(0.0, 0.0, 1.0);
+        vec3 h = normalize(light + view);
+        // Play of colour: flakes of silica spheres, each diffracting one colour strongly at one
+        // angle: a flake shows its colour only while the half vector lines up with its own tilt.
+        vec2 uv = d * 3.5 + n.xy * 0.6;
+        vec3 flake = cellular2(uv * (1.0 + 0.2 * sizeScale()), vec2(64.0));
+        vec2 tilt = (hash22(vec2(flake.z * 97.0, 3.0)) - 0.5) * 1.2;
+        float line = exp(-dot(h.xy - tilt + n.xy * 0.3, h.xy - tilt + n.xy * 0.3) * 6.0);
+        vec3 fire = palette(flake.z * 2.0 + dot(h.xy, vec2(1.0, 0.5)) * 1.5) * (0.15 + line * (1.3 + 1.2 * kick())) * (0.6 + 0.4 * smoothstep(0.0, 0.05, flake.y));
+        // Small flakes twinkle with the treble.
+        vec3 fine = cellular2(uv * 4.0, vec2(256.0));
+        fire += palette(fine.z * 2.0 + 0.5) * step(0.85, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble() * 0.8;
+        // The milky body, the polished dome's highlight and its rim.
+        vec3 body = mix(paletteStop(0), mix(paletteStop(4), vec3(0.8), 0.5), 0.35) * (0.2 + 0.3 * max(dot(n, light), 0.0));
+        float spec = pow(max(dot(n, h), 0.0), 120.0);
+        vec3 stone = body + fire + vec3(1.0) * spec * 0.9;
+        stone *= 0.75 + 0.25 * z;
+        float aa = fwidth(r) + 1e-4;
+        colour = mix(colour, stone, smoothstep(1.0, 1.0 - 1.5 * aa, r));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Raku Crackle (349)
+//
+// A raku-fired pot turning on the wheel: a round-bellied vessel whose white crackle glaze is
+// crazed into a net of fine cracks blackened by the smoke, with flashes of metallic copper
+// lustre across its shoulder shifting colour as it turns under a lamp. Size scales the crackle.
+// The beat clock turns it, the kick makes the copper flash, the treble sharpens the cracks.
+
+// The pot's radius at height y (−1 foot … 1 lip), or below zero outside it.
+float rakuProfile(float y) {
+    float belly = 0.62 * exp(-pow((y + 0.15) / 0.7, 2.0));
+    float neck = 0.28 + 0.06 * smoothstep(0.7, 0.95, y);
+    return max(belly, neck * smoothstep(-0.1, 0.5, y)) * step(-0.9, y) * step(y, 0.95);
+}
+
+vec4 rakuCrackleFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float spin = wrapPhase(t * 0.3 + beatClock() * 0.5, TAU);
+    float y = p.y / 0.42;
+    float radius = rakuProfile(y) * 0.42;
+    // The studio behind: a wall darkening to the floor, the wheel's head below the pot.
+    vec3 colour = mix(paletteStop(0) * 0.12, mix(paletteStop(0), paletteStop(3), 0.3) * 0.4, smoothstep(-0.5, 0.6, p.y));
+    vec2 wheel = (p - vec2(0.0, -0.4)) / vec2(0.5, 0.06);
+    if (length(wheel) < 1.0) {
+        colour = mix(paletteStop(3), vec3(0.5), 0.5) * (0.2 + 0.3 * wheel.y + 0.2) + vec3(0.3) * smoothstep(0.8, 1.0, length(wheel));
+    }
+    if (abs(p.x) < radius) {
+        float u = p.x / radius;
+        float z = sqrt(max(1.0 - u * u, 0.0));
+        // The profile's slope tilts the normal up or down.
+        float slope = (rakuProfile(y + 0.01) - rakuProfile(y - 0.01)) / 0.02;
+        vec3 n = normalize(vec3(u, -slope * 0.42 / 0.42 * z * 0.5, z));
+        // Where on the pot: the angle round it (turning) and the height.
+        float around = asin(clamp(u, -1.0, 1.0)) + spin;
+        vec2 surface = vec2(around / TAU * 12.0, y * 3.0) / sizeScale() * 1.0;
+        vec3 crackle = cellular2(vec2(mod(surface.x, 12.0 / sizeScale()), surface.y) * 2.0, vec2(256.0));
+        float crackWidth = 0.03 + 0.02 * (1.0 - audioTreble());
+        float crack = smoothstep(crackWidth + fwidth(crackle.y), crackWidth - fwidth(crackle.y), crackle.y);
+        vec3 glaze = mix(vec3(0.9, 0.88, 0.82), paletteStop(4), 0.2) * (0.92 + 0.08 * crackle.z);
+        // Copper lustre over the shoulder: iridescent, its hue sliding with the angle to the view.
+        float lustreZone = smoothstep(0.1, 0.6, y) * smoothstep(0.4, 0.75, noise2(vec2(around * 2.0, y * 3.0)));
+        vec3 lustre = palette(z * 2.0 + around * 0.3 + 0.4 * kick()) * (1.2 + 0.8 * kick());
+        vec3 light = normalize(vec3(-0.6, 0.5, 0.6));
+        float diffuse = max(dot(n, light), 0.0);
+        vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
+        float spec = pow(max(dot(r, light), 0.0), 40.0);
+        vec3 base = mix(glaze * (0.2 + 0.8 * diffuse), lustre * (0.4 + 0.6 * diffuse), lustreZone);
+        base = mix(base, vec3(0.03), crack * 0.9);
+        // The bare clay at the foot, blackened in the smoke.
+        base = mix(base, paletteStop(0) * 0.15 * (0.4 + diffuse), smoothstep(-0.6, -0.7, y));
+        vec3 pot = base + vec3(1.0) * spec * 0.6 * (1.0 - crack);
+        float aa = fwidth(p.x) * 1.5;
+        colour = mix(colour, pot, smoothstep(radius, radius - aa, abs(p.x)));
+    }
+    return finish(colour, fragCoord);
+}

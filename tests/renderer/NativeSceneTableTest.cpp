@@ -45,7 +45,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionCosmos.glsl",
                                                    "NativeExpansionKinetic.glsl",
                                                    "NativeExpansionCosmosII.glsl",
-                                                   "NativeExpansionDrive.glsl"};
+                                                   "NativeExpansionDrive.glsl",
+                                                   "NativeExpansionMaterial.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
