@@ -1455,3 +1455,480 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     }
     return finish(colour, fragCoord);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Radiant Runway (233)
+//
+// The take-off run down a runway before dawn: the camera races low along the centre line
+// between rows of edge lights, the touchdown lamps and the centre-line lights stream towards
+// us, sequenced flashers race ahead down the approach, and the sky radiates from a sun about
+// to rise at the runway's end. The beat clock surges the run and the flashers, the kick
+// flares the lights in colour, the swell raises the dawn, the treble sparkles the wet tarmac.
+// Size scales the spacing of the lights.
+
+const float RUNWAY_LIGHTS = 128.0;  // light spacings in one period of the run
+const float RUNWAY_HALF = 3.0;
+
+// The glow of a row of lights at (x, height) spaced `gap` along the way, seen along a ray, up
+// to the distance `limit`.
+float runwayRow(vec3 ro, vec3 rd, float x, float height, float gap, float shift, float limit, float size) {
+    vec2 across = vec2(ro.x - x, ro.y - height);
+    float s = -dot(across, rd.xy) / max(dot(rd.xy, rd.xy), 1e-5);
+    float z = ro.z + rd.z * s + shift;
+    float k = floor(z / gap + 0.5) * gap - shift;
+    vec3 light = vec3(x, height, k);
+    vec3 rel = light - ro;
+    float tc = dot(rel, rd);
+    float d = length(rel - rd * tc);
+    return glowFalloff(d / max(tc, 0.5), size) * step(0.0, tc) * step(tc, limit);
+}
+
+vec4 radiantRunwayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float gap = 3.0 * mix(1.0, sizeScale(), 0.6);
+    float run = mod(travel() * 3.0, RUNWAY_LIGHTS * gap);
+    float wobble = sin(wrapPhase(phase() * 0.5, TAU));
+    vec3 ro = vec3(0.15 * wobble, 0.7 + 0.03 * wobble, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.9, 10.0), 1.2);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.0, -0.02, 1.0));
+
+    // The dawn: rays fanning from a sun just below the runway's end.
+    vec3 rel = normalize(rd - sun * dot(rd, sun) + vec3(0.0, 1e-4, 0.0));
+    float fan = atan(rel.x, rel.y);
+    float rays = 0.5 + 0.5 * sin(fan * 18.0 + wrapPhase(phase() * 0.2, TAU));
+    float toSun = max(dot(rd, sun), 0.0);
+    vec3 colour = mix(incandescent(paletteStop(2), 0.2) * (0.7 + 0.4 * audioSwell()), mix(paletteStop(0), paletteStop(4), 0.4) * 0.35, smoothstep(-0.02, 0.35, rd.y));
+    colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare);
+    float nearest = 1e6;
+    // The tarmac: wet, marked, reflecting the dawn.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < 1e5) {
+        nearest = gt;
+        vec3 g = ro + rd * gt;
+        float gz = g.z + run;
+        float blur = voyageBlur(rate * gt / max(-rd.y, 0.01), 1.0);
+        float centre = step(0.5, fract(gz / (gap * 2.0))) * smoothstep(0.08, 0.04, abs(g.x));
+        float edge = smoothstep(0.1, 0.05, abs(abs(g.x) - RUNWAY_HALF + 0.3));
+        float markings = mix(centre + edge, 0.08, blur);
+        float grass = step(RUNWAY_HALF, abs(g.x));
+        vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
+        vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
+        tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2(vec2(g.x * 3.0, mod(gz, 512.0) * 0.8)));
+        tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.5) * 0.12, grass);
+        float sparkle = step(0.985 - 0.02 * audioTreble(), hash12(mod(floor(vec2(g.x * 20.0, gz * 20.0)), 4096.0))) * (1.0 - blur) * audioTreble();
+        colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, colour);
+    }
+    // The lights: edge rows, the centre line, and the flashers racing ahead down the approach.
+    float size = 0.004 * (1.0 + 0.8 * flare);
+    float sequence = fract(wrapPhase(phase() * 0.5 + beatClock() * 0.5, 64.0));
+    vec3 lights = vec3(0.0);
+    lights += incandescent(paletteStop(3), 0.3) * (runwayRow(ro, rd, -RUNWAY_HALF, 0.15, gap, run, nearest + 1.0, size) + runwayRow(ro, rd, RUNWAY_HALF, 0.15, gap, run, nearest + 1.0, size));
+    lights += incandescent(paletteStop(1), 0.3) * runwayRow(ro, rd, 0.0, 0.02, gap * 0.5, run, nearest + 1.0, size * 0.8);
+    // A flasher: one lamp in each sixteen of the centre line, lit in turn, racing away.
+    vec2 across = vec2(ro.x, ro.y - 0.05);
+    float s = -dot(across, rd.xy) / max(dot(rd.xy, rd.xy), 1e-5);
+    float wave = floor(sequence * 16.0);
+    float lampZ = 6.0 + wave * 6.0;
+    vec3 rel2 = vec3(0.0, 0.05, lampZ) - ro;
+    float tc = dot(rel2, rd);
+    lights += incandescent(palette(0.3 + 0.1 * wave), 0.4) * glowFalloff(length(rel2 - rd * tc) / max(tc, 0.5), 0.012) * (0.8 + 1.2 * flare) * 1.5 + 0.0 * s;
+    colour += lights * (0.8 + 1.2 * flare);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric Viaduct (234)
+//
+// Riding the cab of an electric train across a high viaduct at night: portal masts of the
+// catenary stride past overhead one after another, the contact wires stream ahead spitting
+// sparks, the parapets run beside the rails, and far below in the valley the lights of a town
+// lie under hills and a low moon. The beat clock races the train, the kick crackles the wires
+// in colour and lights the masts, the treble makes the sparks spit. Size scales the spacing of
+// the masts.
+
+const float VIADUCT_SPANS = 64.0;
+const int VIADUCT_LOOK = 8;
+
+vec4 electricViaductFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float span = 7.0 * mix(1.0, sizeScale(), 0.6);
+    float ride = mod(travel() * 2.6, VIADUCT_SPANS * span);
+    float sway = 0.03 * sin(wrapPhase(phase() * 2.3, TAU));
+    p = rot2(sway) * p;
+    vec3 ro = vec3(-1.0, 2.4, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.6, 2.2, 10.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.25;
+
+    // The night sky with a low moon.
+    vec3 moon = normalize(vec3(-0.5, 0.12, 1.0));
+    vec3 colour = mix(haze * 1.3, paletteStop(0) * 0.04, smoothstep(-0.1, 0.4, rd.y));
+    colour += mix(vec3(0.9), paletteStop(4), 0.3) * (smoothstep(0.9993, 0.9996, dot(rd, moon)) + 0.15 * pow(max(dot(rd, moon), 0.0), 60.0));
+    // Far hills, and the valley floor with the town's lights.
+    float hill = -0.04 + 0.06 * fbm2Loop(vec2(atan(rd.x, rd.z) * 6.0, 0.0), vec2(38.0, 64.0));
+    if (rd.y < hill) {
+        colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.1;
+    }
+    float vt = voyagePlaneY(ro, rd, -40.0);
+    if (vt < 1e5) {
+        vec3 g = ro + rd * vt;
+        vec2 cell = floor(vec2(g.x, g.z + ride * 0.0) / 6.0);
+        vec2 local = fract(vec2(g.x, g.z) / 6.0) - 0.5;
+        float seed = hash12(mod(cell, 512.0));
+        float blur = voyageBlur(rate * vt / max(-rd.y, 0.05), 6.0);
+        float lamp = step(0.6, seed) * mix(glowFalloff(length(local - (hash22(cell) - 0.5) * 0.6), 0.05), 0.05, blur);
+        colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + incandescent(palette(seed * 2.0), 0.3) * lamp * 1.2, vt * 0.02, haze);
+    }
+    float nearest = 1e6;
+    // The deck, its rails and the parapets.
+    float dt = voyagePlaneY(ro, rd, 0.0);
+    if (dt < 1e5) {
+        vec3 g = ro + rd * dt;
+        if (abs(g.x) < 3.0) {
+            nearest = dt;
+            float blur = voyageBlur(rate * dt / max(-rd.y, 0.02), 0.6);
+            float gz = g.z + ride;
+            float rail = smoothstep(0.05, 0.02, abs(abs(abs(g.x) - 1.25) - 0.72));
+            float sleeper = mix(smoothstep(0.3, 0.2, abs(fract(gz / 0.6) - 0.5)), 0.4, blur) * step(abs(abs(g.x) - 1.25), 1.1);
+            colour = mix(paletteStop(0), vec3(0.3), 0.5) * (0.08 + 0.06 * sleeper) + mix(paletteStop(3), vec3(0.8), 0.5) * rail * 0.4;
+            // The wires' flashes light the deck in their colour.
+            colour += palette(0.6) * (0.06 + 0.5 * flare) * rail + palette(0.7) * 0.12 * flare;
+            colour = applyFog(colour, dt * 0.2, haze);
+        }
+    }
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float pt = (side * 3.0 - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    vec3 pq = ro + rd * pt;
+    if (pt > 0.0 && pt < nearest && pq.y < 0.8 && pq.y > -1.5) {
+        nearest = pt;
+        float blur = voyageBlur(rate * pt / max(abs(rd.x), 0.05), 0.8);
+        float joint = mix(smoothstep(0.46, 0.5, abs(fract((pq.z + ride) / 0.8) - 0.5)), 0.1, blur);
+        vec3 parapet = mix(paletteStop(0), vec3(0.4), 0.5) * (0.18 - 0.08 * joint) * (pq.y > 0.6 ? 1.5 : 1.0);
+        colour = applyFog(parapet + palette(0.65) * 0.2 * flare, pt * 0.2, haze);
+    }
+    // The portal masts: the nearest one the ray meets, shaded after the search.
+    float first = floor(ride / span);
+    float mastT = 1e6;
+    float mastY = 0.0;
+    for (int k = 0; k < VIADUCT_LOOK; ++k) {
+        float z = (first + float(k) + 1.0) * span - ride;
+        float t = (z - ro.z) / max(rd.z, 1e-3);
+        vec3 q = ro + rd * t;
+        bool post = abs(abs(q.x) - 2.7) < 0.12 && q.y > 0.0 && q.y < 6.0;
+        bool beam = abs(q.y - 5.7) < 0.18 && abs(q.x) < 2.85;
+        if ((post || beam) && t < mastT) {
+            mastT = t;
+            mastY = q.y;
+        }
+    }
+    if (mastT < nearest) {
+        nearest = mastT;
+        vec3 steel = mix(paletteStop(0), vec3(0.4), 0.5) * 0.3 + palette(0.5) * 0.5 * flare * smoothstep(5.0, 5.8, mastY);
+        colour = applyFog(steel, mastT * 0.2, haze);
+    }
+    // The contact wires over both tracks, sparking.
+    for (int i = 0; i < 2; ++i) {
+        float wx = i == 0 ? -1.25 : 1.25;
+        vec2 across = vec2(ro.x - wx, ro.y - 5.2);
+        float s = -dot(across, rd.xy) / max(dot(rd.xy, rd.xy), 1e-5);
+        vec3 at = ro + rd * s;
+        float d = length(at.xy - vec2(wx, 5.2)) / max(s, 0.3);
+        float z = at.z + ride;
+        float spark = step(0.9 - 0.15 * audioTreble(), hash12(vec2(floor(z * 2.0), floor(wrapPhase(phase() * 14.0, 512.0)) + float(i) * 7.0)));
+        float crackle = spark * (0.3 + 1.7 * flare);
+        float wire = glowFalloff(d, 0.002) * 0.5 + glowFalloff(d, 0.01) * crackle;
+        colour += incandescent(palette(0.6 + 0.2 * float(i)), 0.3) * wire * step(0.0, s) * step(s, nearest + 0.5);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Orbit Express (235)
+//
+// An express train circling a planet on a ring of track, seen from space as the camera orbits
+// alongside: the planet turns below with its lit side and the lights of its cities on the night
+// side, the ring of track crosses in front of it and passes behind, and the train of glowing
+// carriages races round the ring. The beat clock surges the train, the kick flares its
+// windows and the track's lights in colour, the swell lifts the planet's air glow. Size scales
+// the planet and its ring.
+
+const float ORBIT_TILT = 0.32;
+
+vec4 orbitExpressFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float radius = mix(1.0, sizeScale(), 0.35);
+    float ringRadius = 1.55 * radius;
+    float train = mod(travel() * 0.08, TAU);
+    float orbit = mod(phase() * 0.03 + train * 0.35, TAU);
+    vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * 3.2 + vec3(0.0, 0.9 + 0.25 * sin(orbit * 2.0), 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.1, 0.0), 1.25);
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.8, 0.4, -0.3));
+    mat2 tilt = rot2(ORBIT_TILT);
+
+    vec3 colour = paletteStop(0) * 0.03;
+    colour += vec3(0.8) * starField(vec2(atan(rd.x, rd.z), asin(clamp(rd.y, -1.0, 1.0))) * 70.0, 0.88, wrapPhase(phase() * 1.3, TAU));
+    float nearest = 1e6;
+    // The planet.
+    float b = dot(ro, rd);
+    float c = dot(ro, ro) - radius * radius;
+    float disc = b * b - c;
+    float closest = sqrt(max(dot(ro, ro) - b * b, 0.0));
+    vec3 air = mix(paletteStop(3), paletteStop(4), 0.5);
+    if (disc > 0.0) {
+        float t = -b - sqrt(disc);
+        nearest = t;
+        vec3 n = (ro + rd * t) / radius;
+        float spin = wrapPhase(phase() * 0.02, TAU);
+        vec2 surf = vec2(atan(n.x, n.z) + spin, asin(clamp(n.y, -1.0, 1.0)));
+        float land = fbm2Loop(vec2(surf.x / TAU * 12.0, surf.y * 4.0), vec2(12.0, 4096.0));
+        float day = smoothstep(-0.15, 0.25, dot(n, sun));
+        vec3 ground = mix(mix(paletteStop(0), paletteStop(1), 0.6) * 0.5, mix(paletteStop(2), paletteStop(4), 0.4) * 0.7, smoothstep(0.45, 0.6, land));
+        float cities = step(0.55, land) * step(0.8, noise2Loop(vec2(surf.x / TAU * 96.0, surf.y * 40.0), vec2(96.0, 4096.0)));
+        colour = ground * (0.08 + 0.9 * day) + incandescent(paletteStop(2), 0.4) * cities * (1.0 - day) * 0.8;
+        colour = mix(colour, air * 0.7, pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * (0.6 + 0.3 * audioSwell()));
+    }
+    colour += air * glowFalloff(max(closest - radius, 0.0), 0.05 * radius) * (0.35 + 0.3 * audioSwell()) * step(radius, closest);
+    // The ring of track: a band in the tilted plane, in front of or behind the planet.
+    vec3 rot = vec3(ro.x, tilt * ro.yz);
+    vec3 rdr = vec3(rd.x, tilt * rd.yz);
+    float tr = -rot.y / (abs(rdr.y) > 1e-5 ? rdr.y : 1e-5);
+    vec3 q = rot + rdr * tr;
+    float r = length(q.xz);
+    float rate = fwidth(r);
+    float band = abs(r - ringRadius);
+    if (tr > 0.0 && tr < nearest && band < 0.06 * radius) {
+        float angle = atan(q.z, q.x);
+        float rails = smoothstep(0.012 * radius + rate, 0.012 * radius, abs(band - 0.035 * radius));
+        float ties = mix(step(0.5, fract(angle * 96.0 / TAU)), 0.5, smoothstep(0.3, 0.8, rate * 96.0 / TAU / max(r, 1e-3) * 4.0));
+        vec3 track = mix(paletteStop(0), vec3(0.35), 0.5) * (0.2 + 0.15 * ties) + mix(paletteStop(3), vec3(0.8), 0.4) * rails * 0.6;
+        float lamps = pow(0.5 + 0.5 * sin(angle * 48.0 - wrapPhase(phase() * 2.0, TAU)), 8.0);
+        track += palette(0.2) * lamps * 0.5 * (0.5 + flare) * smoothstep(0.03 * radius, 0.0, band - 0.035 * radius);
+        // The train: eight carriages along the ring, windows lit.
+        float behindHead = mod(train * 3.0 - angle, TAU);
+        float length_ = 1.6;
+        if (behindHead < length_ && band < 0.03 * radius) {
+            float carriage = behindHead / length_ * 8.0;
+            float gapBetween = smoothstep(0.0, 0.06, fract(carriage)) * smoothstep(1.0, 0.94, fract(carriage));
+            float windows = step(0.5, fract(carriage * 6.0));
+            vec3 body = mix(paletteStop(3), vec3(0.8), 0.4) * 0.55 * gapBetween;
+            body += incandescent(palette(0.6 + 0.05 * floor(carriage)), 0.3) * windows * gapBetween * (0.5 + 1.3 * flare) * smoothstep(0.02 * radius, 0.0, band);
+            body += incandescent(paletteStop(4), 0.5) * smoothstep(0.15, 0.0, behindHead) * 1.2;
+            track = body;
+        }
+        colour = track;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Molten Highway (236)
+//
+// A highway that has turned to lava: the camera flies low down a carriageway of molten rock,
+// plates of dark crust drifting on it with white-hot seams between them, the lane markings
+// still glowing through the crust, the crash barriers on both sides red-hot and sagging,
+// black basalt fields beyond, embers rising into a smoky sky. The beat clock speeds the flow,
+// the kick flares the seams in colour, the treble sends embers up, the swell thickens the glow
+// of the smoke. Size scales the crust plates.
+
+const float MOLTEN_PERIOD = 128.0;
+const float MOLTEN_HALF = 4.0;
+
+vec4 moltenHighwayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float drive = mod(travel() * 1.8, MOLTEN_PERIOD);
+    float flow = mod(drive + wrapPhase(phase() * 0.6 + beatClock() * 0.8, MOLTEN_PERIOD), MOLTEN_PERIOD);
+    float weave = sin(wrapPhase(phase() * 0.18, TAU));
+    vec3 ro = vec3(1.2 * weave, 1.5, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.8 * weave, 0.6, 8.0), 1.05);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 ember = incandescent(paletteStop(2), 0.2);
+    vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.5) * (0.25 + 0.2 * audioSwell());
+
+    // The smoky sky, lit from below.
+    vec3 colour = mix(smoke + ember * 0.25, paletteStop(0) * 0.05, smoothstep(0.0, 0.4, rd.y));
+    float nearest = 1e6;
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < 1e5) {
+        nearest = gt;
+        vec3 g = ro + rd * gt;
+        float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.8 * sizeScale());
+        if (abs(g.x) < MOLTEN_HALF) {
+            // Crust plates drifting on the melt, seams glowing between them.
+            float cells = 1.2 / sizeScale();
+            vec3 plates = cellular2(vec2(g.x, g.z + flow) * cells, vec2(4096.0, floor(MOLTEN_PERIOD * cells)));
+            float seam = mix(smoothstep(0.12, 0.0, plates.y), 0.35, blur);
+            float heat = 0.35 + 0.65 * plates.z;
+            vec3 crust = mix(paletteStop(0) * 0.08, vec3(0.05, 0.03, 0.02), 0.5) * (0.6 + 0.6 * heat);
+            vec3 melt = mix(ember, palette(0.4 + 0.2 * plates.z), 0.4 * flare) * (0.9 + 1.4 * flare);
+            vec3 lava = mix(crust + paletteStop(1) * 0.1 * heat, melt, seam);
+            // The lane markings, still glowing where they lie on the plates.
+            float dash = step(0.5, fract((g.z + drive) / 4.0)) * smoothstep(0.12, 0.06, abs(abs(g.x) - 1.4));
+            lava += incandescent(paletteStop(3), 0.3) * mix(dash, 0.08, blur) * 0.5;
+            colour = lava;
+        } else {
+            // Basalt fields beyond the barriers, lit red near the flow.
+            float rock = mix(noise2Loop(vec2(g.x, g.z + drive) * 1.3, vec2(4096.0, MOLTEN_PERIOD * 1.3)), 0.5, blur);
+            colour = mix(vec3(0.02), paletteStop(0) * 0.15, rock) + ember * 0.35 * exp(-(abs(g.x) - MOLTEN_HALF) * 0.8);
+        }
+        colour = applyFog(colour, gt * 0.25, smoke + ember * 0.15);
+    }
+    // The crash barriers: red-hot steel on posts, sagging between them.
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float bt = (side * MOLTEN_HALF - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    vec3 bq = ro + rd * bt;
+    float bz = bq.z + drive;
+    float sag = 0.12 * pow(abs(fract(bz / 3.0) - 0.5) * 2.0, 2.0);
+    float rail = abs(bq.y - 0.55 - sag);
+    float post = step(abs(fract(bz / 3.0) - 0.5), 0.03) * step(bq.y, 0.6);
+    if (bt > 0.0 && bt < nearest && (rail < 0.12 || post > 0.5)) {
+        nearest = bt;
+        float glow = 0.6 + 0.4 * sin(bz * 0.7 + wrapPhase(phase() * 1.5, TAU));
+        colour = applyFog(mix(paletteStop(1), ember, 0.5) * (0.4 + 0.6 * glow) * (1.0 - 0.5 * smoothstep(0.06, 0.12, rail)), bt * 0.25, smoke);
+    }
+    // Embers rising through the air.
+    for (int i = 0; i < 3; ++i) {
+        float layer = 2.0 + float(i) * 2.5;
+        vec3 c = ro + rd * layer;
+        vec2 grid = vec2(c.x * 4.0, c.y * 4.0 - wrapPhase(phase() * (1.0 + 0.3 * float(i)), 512.0) * 2.0);
+        vec2 cell = floor(grid);
+        float seed = hash12(cell + vec2(float(i) * 17.0, floor((drive + layer) * 0.5)));
+        vec2 spot = fract(grid) - 0.5 - 0.3 * (hash22(cell) - 0.5);
+        float spark = step(0.93 - 0.06 * audioTreble(), seed) * glowFalloff(length(spot), 0.05);
+        colour += ember * spark * (0.4 + 1.0 * audioTreble()) * step(layer, nearest);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Violet Flight (237)
+//
+// A low flight over lavender fields at sunset: endless rows of violet bloom run to the horizon
+// between strips of earth, the plane banks from one heading to the next so that the rows sweep
+// across the view, a line of cypresses stands far off, and a breeze runs through the flowers in
+// waves. The beat clock sends the waves, the kick flashes the blooms in colour, the treble
+// scatters petals, the swell warms the sky. Size scales the rows.
+
+const float VIOLET_PERIOD = 256.0;
+
+vec4 violetFlightFragment(vec2 fragCoord) {
+    float flight = mod(travel() * 2.2, VIOLET_PERIOD);
+    float turn = wrapPhase(phase() * 0.11, TAU);
+    float bank = 0.45 * sin(turn);
+    float heading = 0.5 * sin(turn - 0.6);
+    vec2 p = rot2(bank) * sceneCoord(fragCoord);
+    vec3 ro = vec3(0.0, 1.6 + 0.3 * sin(turn * 2.0), 0.0);
+    vec3 dir = vec3(sin(heading), -0.16, cos(heading));
+    vec3 rd = lookAtRay(p, ro, ro + dir, 1.1);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.6, 0.06, 1.0));
+    float row = 0.6 * mix(1.0, sizeScale(), 0.6);
+
+    // The sunset sky.
+    float toSun = max(dot(rd, sun), 0.0);
+    vec3 sky = mix(incandescent(paletteStop(3), 0.15) * 0.9, mix(paletteStop(0), paletteStop(1), 0.5) * 0.45, smoothstep(0.0, 0.5, rd.y));
+    sky += incandescent(paletteStop(2), 0.3) * (pow(toSun, 16.0) * (0.4 + 0.4 * audioSwell()) + 0.1 * pow(toSun, 3.0));
+    vec3 colour = sky;
+    // Cypresses on the horizon: a ragged silhouette of narrow trees.
+    float along = atan(rd.x, rd.z) * 40.0;
+    float tree = 0.008 + 0.014 * smoothstep(0.35, 0.75, noise2(vec2(along * 0.8, 3.0)));
+    if (rd.y < tree && rd.y > 0.0) {
+        colour = mix(paletteStop(0), vec3(0.05), 0.6) * 0.3 + sky * 0.2;
+    }
+    // The field: rows of lavender running away, earth between them.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < 1e5) {
+        vec3 g = ro + rd * gt;
+        float gz = g.z + flight;
+        float across = g.x / row;
+        float inRow = abs(fract(across) - 0.5) * 2.0;
+        float footprint = rate * gt / max(-rd.y, 0.02);
+        float blur = voyageBlur(footprint, row);
+        float bloom = mix(smoothstep(0.85, 0.35, inRow), 0.6, blur);
+        float tufts = mix(noise2Loop(vec2(across * 4.0, gz * 3.0), vec2(4096.0, VIOLET_PERIOD * 3.0)), 0.5, voyageBlur(footprint, 0.3));
+        float breeze = 0.5 + 0.5 * sin(gz * 0.35 - g.x * 0.2 - wrapPhase(phase() * 1.3 + beatClock() * 2.0, TAU));
+        vec3 flower = mix(paletteStop(1), paletteStop(0), 0.3 + 0.3 * tufts) * (0.45 + 0.35 * breeze);
+        flower += palette(0.2 + 0.2 * tufts) * flare * 0.6 * breeze;
+        vec3 earth = mix(vec3(0.25, 0.16, 0.1), paletteStop(2), 0.3) * 0.35;
+        vec3 field = mix(earth, flower, bloom);
+        // The sun catches the tops of the rows.
+        field += incandescent(paletteStop(2), 0.2) * 0.25 * bloom * pow(toSun, 2.0);
+        colour = applyFog(field, gt * 0.12, sky);
+    }
+    // Petals blown across the view.
+    for (int i = 0; i < 2; ++i) {
+        float layer = 2.5 + 2.5 * float(i);
+        vec3 c = ro + rd * layer;
+        vec2 grid = vec2(c.x * 3.0 + wrapPhase(phase() * 2.0, 512.0), c.y * 3.0 + float(i) * 13.0);
+        vec2 cell = floor(grid);
+        float seed = hash12(cell + vec2(0.0, floor(flight * 0.5 + layer)));
+        float petal = step(0.94 - 0.05 * audioTreble(), seed) * smoothstep(0.12, 0.04, length(fract(grid) - 0.5));
+        colour = mix(colour, incandescent(paletteStop(1), 0.3), petal * (0.3 + 0.6 * audioTreble()));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emerald Launch (238)
+//
+// The view straight down from a rocket as it climbs away from a forest: the emerald canopy
+// falls away beneath, crowns of trees shrinking into woods and woods into country without end,
+// clouds sweep past, the exhaust plume blazes down the middle of the view and the rocket's own
+// flank runs along one side. The beat clock surges the climb, the kick flares the plume in
+// colour, the swell thickens the clouds, the treble sparkles the rocket's lights. Size scales
+// the forest.
+
+// The canopy at one scale: crowns of trees, glades and a few rivers, lit from one side.
+vec3 launchCanopy(vec2 w) {
+    vec3 crowns = cellular2(w, vec2(64.0));
+    float dome = 1.0 - smoothstep(0.0, 0.8, crowns.x);
+    float glade = smoothstep(0.62, 0.7, noise2Loop(w * 0.12, vec2(64.0 * 0.12)));
+    vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.3 + 0.5 * crowns.z) * (0.25 + 0.55 * dome);
+    vec3 meadow = mix(paletteStop(2), paletteStop(1), 0.5) * 0.45;
+    return mix(leaf, meadow, glade);
+}
+
+vec4 emeraldLaunchFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float climb = travel() * 0.12;
+    // The ground falls away forever: two octaves of the canopy, each eight times the last,
+    // cross-faded as the climb passes through them.
+    float level = fract(climb);
+    float zoom = exp2(level * 3.0);
+    float scale = 6.0 * mix(1.0, sizeScale(), 0.5);
+    vec2 drift = vec2(0.3, 0.1) * wrapPhase(phase() * 0.02, 64.0);
+    vec2 w = p * scale / zoom;
+    vec3 near = launchCanopy(w * 1.0 + drift);
+    vec3 far = launchCanopy(w * 8.0 + 11.0 + drift);
+    vec3 colour = mix(near, far, level);
+    float flare = kick();
+    float pixel = length(fwidth(p));
+
+    // Clouds sweeping past below us.
+    float cloud = fbm2Loop(p * 2.5 + vec2(0.0, wrapPhase(phase() * 0.15 + climb * 2.0, 64.0)), vec2(64.0));
+    float cover = smoothstep(0.55 - 0.15 * audioSwell(), 0.85, cloud);
+    colour = mix(colour, mix(paletteStop(4), vec3(0.85), 0.4) * (0.6 + 0.4 * cloud), cover * 0.85);
+    // The plume: a blazing column from the nozzle at the bottom of the view, out into the air.
+    vec2 nozzle = vec2(0.0, -0.62);
+    vec2 q = p - nozzle;
+    float spread = 0.08 + 0.25 * max(q.y, 0.0);
+    float core = exp(-pow(q.x / (spread * 0.5), 2.0)) * smoothstep(-0.02, 0.05, q.y) * exp(-max(q.y, 0.0) * 1.2);
+    float flicker = 0.85 + 0.15 * noise2(vec2(q.y * 12.0 - wrapPhase(phase() * 18.0, 512.0), q.x * 8.0));
+    vec3 plume = mix(incandescent(paletteStop(3), 0.5), palette(0.3 + q.y), 0.4 * flare);
+    colour += plume * core * flicker * (0.9 + 1.4 * flare);
+    colour = mix(colour, incandescent(paletteStop(3), 0.4) * 0.9, smoothstep(0.06, 0.03, length(q * vec2(1.0, 2.0))));
+    // The rocket's flank along the left of the view: a curved hull, panel lines and lights.
+    float edge = -0.55 + 0.03 * sin(p.y * 2.0);
+    float hull = smoothstep(edge + pixel, edge - pixel, p.x);
+    float round_ = clamp((edge - p.x) / 0.4, 0.0, 1.0);
+    float panel = smoothstep(0.01, 0.0, abs(fract(p.y * 4.0) - 0.5) - 0.48);
+    float light = step(0.5, fract(p.y * 2.0 + 0.25)) * smoothstep(0.02, 0.0, abs(p.x - edge + 0.06)) * (0.5 + 0.5 * audioTreble() + 0.5 * flare);
+    vec3 skin = mix(paletteStop(4), vec3(0.7), 0.5) * (0.25 + 0.45 * sqrt(1.0 - round_)) * (1.0 - 0.4 * panel);
+    colour = mix(colour, skin + incandescent(paletteStop(2), 0.4) * light, hull);
+    return finish(colour, fragCoord);
+}
