@@ -1,2 +1,360 @@
-// NativeExpansionFractal: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Fractal: escape-time and Newton fractals flown into. Each scene is `vec4 <stem>Fragment(vec2)`,
+// built on the helper kit of the prelude. Every scene travels: travel() carries it deeper.
+// Size ("Structure scale") scales the fractal's forms. Iterations stay within a few dozen.
+
+vec2 cMul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+vec2 cDiv(vec2 a, vec2 b) { return vec2(a.x * b.x + a.y * b.y, a.y * b.x - a.x * b.y) / max(dot(b, b), 1e-20); }
+vec2 cSqrt(vec2 z) {
+    float r = length(z);
+    return vec2(sqrt(max(0.5 * (r + z.x), 0.0)), (z.y < 0.0 ? -1.0 : 1.0) * sqrt(max(0.5 * (r - z.x), 0.0)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Julia Dive (360)
+//
+// An endless spiralling dive into a Julia set. The camera falls towards the set's repelling
+// fixed point, where its three arms meet and the set repeats itself at every scale turned by
+// a fixed angle, so each
+// level opens into the same filigree again as the view turns. The filled set stands as raised,
+// lit plateaus over a dark field of glowing equipotential bands, with a bright seam along its
+// edge. The set's parameter drifts slowly, reshaping the filigree; the kick nudges it and
+// flares the seam, the beat clock turns the colours, the treble lights the fine threads.
+
+const float JULIA_DIVE_START = 3.0;  // levels below the whole set where each cycle of the dive begins
+
+vec4 juliaDiveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float drift = wrapPhase(t * 0.05, TAU);
+    vec2 c = vec2(-0.12, 0.745) + 0.03 * vec2(cos(drift), sin(drift)) + vec2(0.0, 0.012 * kick());
+    // The fixed point where the rabbit's three arms meet; it repels, with this multiplier.
+    vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
+    vec2 lambda = 2.0 * beta;  // one level of the dive: the set repeats scaled and turned by it
+    float level = JULIA_DIVE_START + fract(travel() * 0.12);
+    float scale = 1.3 / sizeScale() * exp(-level * log(length(lambda)));
+    float turn = -level * atan(lambda.y, lambda.x);
+    vec2 z = beta + cMul(vec2(cos(turn), sin(turn)), p) * scale;
+    float pixel = scale / max(uResolution.y * zoomLevel(), 1.0);
+    vec2 dz = vec2(1.0, 0.0);
+    float m = 0.0;
+    float n = 0.0;
+    bool escaped = false;
+    float trap = 1e9;
+    float critical = 1e9;
+    for (int i = 0; i < 48; ++i) {
+        dz = 2.0 * cMul(z, dz);
+        z = cMul(z, z) + c;
+        m = dot(z, z);
+        trap = min(trap, length(z - beta));
+        critical = min(critical, m);
+        if (m > 256.0) {
+            escaped = true;
+            n = float(i) - log2(log2(m));
+            break;
+        }
+    }
+    // One level deeper every point takes one step more: counting from the level keeps the bands
+    // in place as the dive wraps round.
+    float band = (n - level) * 0.18 + wrapPhase(beatClock() * 0.1, 2.0);
+    vec3 light = normalize(vec3(cos(wrapPhase(t * 0.2, TAU)), sin(wrapPhase(t * 0.2, TAU)), 1.4));
+    vec3 colour;
+    if (escaped) {
+        float distance = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20);
+        float edge = distance / max(pixel, 1e-20);
+        float ripple = 0.5 + 0.5 * cos(TAU * band);
+        float fade = smoothstep(0.9, 0.2, fwidth(band));
+        colour = palette(band) * (0.12 + 0.25 * mix(0.5, ripple, fade));
+        colour *= 0.5 + 0.5 * smoothstep(40.0, 2.0, edge);
+        // The seam: a glow hugging the set, flaring on the kick.
+        colour += incandescent(palette(band + 0.6), 0.25) * exp(-edge * 0.35) * (0.7 + 1.0 * kick());
+        colour += palette(band + 1.0) * exp(-edge * 0.08) * 0.25 * (0.4 + audioTreble());
+    } else {
+        // Inside: a plateau shaded by how close the orbit passed the fixed point and the
+        // critical point (a smooth height), lit from the turning lamp.
+        float h = exp(-trap * 2.0) + 0.25 * sqrt(sqrt(critical));
+        vec2 slope = slopeOf(h, p);
+        vec3 normal = normalize(vec3(-slope * 0.04, 1.0));
+        float diffuse = max(dot(normal, light), 0.0);
+        float spec = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
+        vec3 base = palette(1.3 + 0.5 * h + 0.1 * atan(z.y, z.x));
+        colour = base * (0.35 + 0.75 * diffuse) + mix(base, vec3(1.0), 0.4) * spec * 0.4;
+    }
+    colour *= 1.0 - 0.3 * smoothstep(0.4, 1.0, length(p * zoomLevel()));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Julia Braid (361)
+//
+// Three ribbons braided round one another run across the frame and stream past sideways, each
+// a chain of little Julia sets set one after another along it like beads; the sets change
+// shape from bead to bead as their parameter walks round a circle, so the chains seem to
+// morph as they pass. The ribbons are round and glossy; the front one shades the ones behind.
+// The kick flares the sets' edges, the beat clock spins their parameter, the swell fattens the
+// braid, the treble lights the threads.
+
+const float BRAID_BEADS = 64.0;  // beads in one whole pattern of the braid (it repeats after that)
+const float BRAID_TWIST = 8.0;   // beads per full turn of the braid
+
+vec4 juliaBraidFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = sizeScale();
+    float width = (0.085 + 0.012 * audioSwell()) * sqrt(size);
+    float bead = 2.2 * width;  // the length of one bead along the ribbon
+    float along = p.x + mod(travel() * 0.25, bead * BRAID_BEADS);
+    float beadAt = along / bead;
+    float twist = TAU * beadAt / BRAID_TWIST;
+    float amplitude = 2.2 * width;
+    // The nearest ribbon that covers the pixel.
+    int strand = -1;
+    float nearest = -2.0;
+    float v = 0.0;
+    float slope = 0.0;
+    float shade = 1.0;
+    for (int k = 0; k < 3; ++k) {
+        float phi = twist + float(k) * TAU / 3.0;
+        float centre = amplitude * sin(phi);
+        float depth = cos(phi);
+        float off = (p.y - centre) / width;
+        if (abs(off) < 1.0 && depth > nearest) {
+            nearest = depth;
+            strand = k;
+            v = off;
+            slope = amplitude * cos(phi) * TAU / (BRAID_TWIST * bead);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        float phi = twist + float(k) * TAU / 3.0;
+        float off = (p.y - amplitude * sin(phi)) / width;
+        // A ribbon passing in front darkens its neighbour close beside it.
+        if (k != strand && cos(phi) > nearest && abs(off) < 1.6) {
+            shade = min(shade, 0.4 + 0.6 * smoothstep(1.0, 1.6, abs(off)));
+        }
+    }
+    vec3 colour = mix(paletteStop(0) * 0.25, palette(0.7) * 0.12, p.y + 0.5);
+    colour += palette(0.9) * 0.06 * fbm2(p * 3.0 + vec2(mod(travel() * 0.05, 64.0), 0.0));
+    if (strand >= 0) {
+        float fs = float(strand);
+        float index = floor(beadAt);
+        float local = fract(beadAt) - 0.5;
+        float spin = wrapPhase(t * 0.15 + beatClock() * 0.3, TAU);
+        float walk = TAU * mod(index, BRAID_BEADS) / BRAID_BEADS * 3.0 + fs * 2.1 + spin;
+        vec2 c = 0.7885 * vec2(cos(walk), sin(walk));
+        vec2 z = vec2(local * 2.0 * bead / width, v) * 1.15;
+        vec2 dz = vec2(1.0, 0.0);
+        float m = 0.0;
+        float n = 0.0;
+        bool escaped = false;
+        for (int i = 0; i < 32; ++i) {
+            dz = 2.0 * cMul(z, dz);
+            z = cMul(z, z) + c;
+            m = dot(z, z);
+            if (m > 64.0) {
+                escaped = true;
+                n = float(i) - log2(log2(m));
+                break;
+            }
+        }
+        float pixel = 1.15 / width / max(uResolution.y * zoomLevel(), 1.0);
+        float edge = escaped ? 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20) / pixel : 0.0;
+        vec3 ribbon = palette(fs * 0.45 + 0.1);
+        vec3 fractal = escaped ? ribbon * (0.3 + 0.04 * n) : palette(fs * 0.45 + 1.1) * 0.9;
+        fractal += incandescent(palette(fs * 0.45 + 0.6), 0.3) * (escaped ? exp(-edge * 0.4) : 0.0) * (0.8 + 1.2 * kick());
+        fractal += palette(fs * 0.45 + 0.9) * (escaped ? smoothstep(12.0, 24.0, n) : 0.0) * (0.3 + 0.9 * audioTreble());
+        // The ribbon is round across: lit from above and in front, glossy.
+        vec3 normal = normalize(vec3(-slope * 0.3, v, sqrt(max(1.0 - v * v, 0.0))));
+        vec3 light = normalize(vec3(-0.3, 0.6, 1.0));
+        float diffuse = max(dot(normal, light), 0.0);
+        float spec = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
+        colour = fractal * (0.3 + 0.85 * diffuse) + vec3(spec) * 0.35 * mix(ribbon, vec3(1.0), 0.5);
+        colour *= 0.75 + 0.25 * nearest;
+        colour *= shade;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Newton Vortex (362)
+//
+// Falling into the heart of Newton's fractal for the cube roots of one. Around the point where
+// the method breaks down, the three basins of attraction wind into six spiral arms of beaded
+// boundaries that twist into a whirlpool. The fractal repeats itself as it shrinks towards that
+// point, so the fall never ends. Each basin takes its own palette colour, shaded by how slowly
+// its points settle; the boundaries glow. The kick tightens the whirl and flares the beads,
+// the beat clock turns the vortex, the swell deepens the relief.
+
+const float NEWTON_LEVEL = 0.405465;  // log 1.5: how much smaller the pattern repeats
+
+vec4 newtonVortexFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float r = max(length(p), 1e-4);
+    float twist = 0.55 + 0.25 * kick();
+    float spin = wrapPhase(t * 0.08 + beatClock() * 0.15, TAU);
+    float depth = mod(travel() * 0.12, NEWTON_LEVEL);
+    float logR = log(r / sizeScale()) - depth - 1.2;
+    float angle = atan(p.y, p.x) + twist * log(r) + spin;
+    vec2 z = exp(logR) * vec2(cos(angle), sin(angle));
+    float n = 0.0;
+    float settle = 1.0;
+    for (int i = 0; i < 28; ++i) {
+        vec2 z2 = cMul(z, z);
+        vec2 z3 = cMul(z2, z);
+        vec2 step = cDiv(z3 - vec2(1.0, 0.0), 3.0 * z2);
+        z -= step;
+        float d = length(step);
+        if (d < 1e-3) {
+            n = float(i) + clamp(log(1e-3 / d) / log(1e3), 0.0, 1.0) * 0.0 + 1.0 - log2(max(log(d) / log(1e-3), 1.0));
+            settle = 0.0;
+            break;
+        }
+        n = float(i);
+    }
+    float root = mod(floor(atan(z.y, z.x) / (TAU / 3.0) + 0.5) + 3.0, 3.0);
+    // Height from how slowly a point settles: basins are low and smooth, boundaries high.
+    float h = n * 0.08 * (1.0 + 0.4 * audioSwell());
+    vec2 slope = slopeOf(h, p);
+    float pixelSlope = length(slope) / max(uResolution.y * zoomLevel(), 1.0);
+    vec3 normal = normalize(vec3(-slope * 0.02 / max(1.0, pixelSlope * 4.0), 1.0));
+    vec3 light = normalize(vec3(0.5, 0.6, 1.0));
+    float diffuse = max(dot(normal, light), 0.0);
+    vec3 basin = palette(root * 0.55 + 0.1 + 0.02 * n);
+    vec3 colour = basin * (0.2 + 0.55 * diffuse) * (1.0 - 0.6 * smoothstep(3.0, 14.0, n)) * (1.0 + 0.3 * kick());
+    float boundary = smoothstep(4.0, 12.0, n);
+    colour += palette(root * 0.55 + 0.9) * boundary * (0.35 + 0.6 * kick());
+    colour += palette(1.6) * settle * 0.3;
+    // The eye of the vortex: detail there is finer than a pixel, so it glows instead.
+    float eye = smoothstep(0.06, 0.0, r * zoomLevel());
+    colour = mix(colour, palette(1.0 + spin / TAU) * 0.7, eye);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phoenix Spiral (363)
+//
+// A spiral of phoenixes: the feathery Phoenix fractal, one bird to a cell, laid along the arms
+// of a logarithmic spiral that winds into the centre. Travel carries the birds in along the
+// arms, shrinking as they go, so the flock pours endlessly into the spiral's eye. Each bird
+// beats its wings (its parameter breathes) at its own moment. Fire colours run along the arms.
+// The kick flares the birds' plumage, the beat clock quickens the wingbeats, the treble
+// brightens the feather tips.
+
+const float PHOENIX_ARMS = 7.0;    // cells round one turn
+const float PHOENIX_CYCLE = 16.0;  // the birds' wingbeats repeat after this many cells along an arm
+
+vec4 phoenixSpiralFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float r = max(length(p), 1e-4);
+    float around = (atan(p.y, p.x) / TAU + 0.5) * PHOENIX_ARMS;
+    float flow = mod(travel() * 0.35, PHOENIX_CYCLE);
+    // Whole cells per turn of the spiral, so the cells meet without a seam where the angle wraps.
+    float out_ = log(r / sizeScale()) * PHOENIX_ARMS / TAU + around / PHOENIX_ARMS + flow;
+    vec2 cell = floor(vec2(around, out_));
+    vec2 local = fract(vec2(around, out_)) - 0.5;
+    float index = mod(cell.y - floor(flow) + 4.0 * PHOENIX_CYCLE, PHOENIX_CYCLE);
+    float beat = wrapPhase(t * 0.9 + beatClock() * 1.5, TAU) + TAU * (index / PHOENIX_CYCLE * 3.0 + cell.x / PHOENIX_ARMS);
+    // The Phoenix recurrence: z' = z² + p + q·z_prev.
+    float q = -0.5 + 0.06 * sin(beat);
+    float pc = 0.5667;
+    vec2 z = vec2(local.y, -local.x) * 3.1;
+    vec2 prev = vec2(0.0);
+    float n = 0.0;
+    float m = 0.0;
+    bool escaped = false;
+    for (int i = 0; i < 36; ++i) {
+        vec2 next = cMul(z, z) + vec2(pc, 0.0) + q * prev;
+        prev = z;
+        z = next;
+        m = dot(z, z);
+        if (m > 64.0) {
+            escaped = true;
+            n = float(i) - log2(log2(m));
+            break;
+        }
+    }
+    float arm = out_ * 0.08 - flow * 0.08;
+    vec3 colour;
+    if (escaped) {
+        float feather = smoothstep(2.0, 18.0, n);
+        colour = palette(0.15 + 0.5 * feather + arm) * (0.12 + 1.1 * feather * feather);
+        colour += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.4 + 0.8 * audioTreble());
+    } else {
+        // The bird's body: a glowing plumage shaded by where its orbit settled.
+        float body = 0.5 + 0.5 * sin(atan(z.y, z.x) * 2.0 + length(z) * 4.0);
+        colour = palette(1.2 + 0.3 * body + arm) * (0.45 + 0.4 * body);
+    }
+    colour *= 1.0 + 0.9 * kick() * (escaped ? 0.6 : 1.0);
+    // Each cell a little inset, so the birds read one by one.
+    float frame = smoothstep(0.5, 0.44, max(abs(local.x), abs(local.y)));
+    colour *= 0.55 + 0.45 * frame;
+    // Towards the eye the cells shrink below a pixel: fade to their mean, a glowing eye.
+    float crowd = smoothstep(0.3, 1.0, fwidth(log(r)) * PHOENIX_ARMS / TAU * 4.0);
+    colour = mix(colour, palette(0.5 + arm) * 0.5, crowd);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Droste Fractal (364)
+//
+// A picture that contains itself, wound into Escher's spiral: a gilded frame round a painted
+// sunburst, and inside it the same frame and painting again, smaller and smaller. The whole
+// is twisted so that one turn round the centre carries the eye one frame inwards, and travel
+// zooms through the frames for ever. The frames are carved and lit; jewels at their corners
+// flash on the kick, the beat clock turns the sunburst, the swell warms the light.
+
+const float DROSTE_RATIO = 3.0;  // each frame is this much larger than the one inside it
+
+// The picture between the square of half-size 1 and that of half-size DROSTE_RATIO.
+vec3 drostePicture(vec2 z, float turn) {
+    float sq = max(abs(z.x), abs(z.y));
+    vec2 axis = abs(z.x) > abs(z.y) ? vec2(sign(z.x), 0.0) : vec2(0.0, sign(z.y));
+    vec3 light = normalize(vec3(-0.5, 0.7, 0.8));
+    // The outer frame: a rounded bevel, with beading along it.
+    float frameIn = 2.35;
+    float u = clamp((sq - frameIn) / (DROSTE_RATIO - frameIn), 0.0, 1.0);
+    float bevel = cos(u * PI);  // rising then falling across the moulding
+    vec3 n = normalize(vec3(axis * -bevel * 0.9, 1.0));
+    float diffuse = max(dot(n, light), 0.0);
+    float spec = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
+    float alongFrame = abs(z.x) > abs(z.y) ? z.y : z.x;
+    float beads = 0.6 + 0.4 * smoothstep(0.3, 0.0, abs(fract(alongFrame * 3.0) - 0.5) - 0.15) * step(0.35, u) * step(u, 0.65);
+    vec3 gold = mix(paletteStop(1), paletteStop(2), 0.5);
+    vec3 frame = gold * (0.25 + 0.8 * diffuse) * beads + mix(gold, vec3(1.0), 0.5) * spec * 0.6;
+    // The painting: a sunburst radiating from the middle of the canvas.
+    float a = atan(z.y, z.x);
+    float rays = 0.5 + 0.5 * cos(a * 12.0 + turn);
+    vec3 canvas = mix(palette(0.6 + 0.15 * sq), palette(1.3 + 0.1 * sq), rays) * (0.45 + 0.25 * (1.0 - sq / frameIn));
+    // The inner slip round the window into the next picture.
+    float slip = smoothstep(1.18, 1.1, sq);
+    canvas = mix(canvas, gold * 0.6, slip);
+    vec3 colour = sq > frameIn ? frame : canvas;
+    // Jewels at the corners of the frame.
+    vec2 corner = abs(z) - vec2(0.5 * (frameIn + DROSTE_RATIO));
+    float jewel = exp(-dot(corner, corner) * 30.0);
+    colour += palette(1.7) * jewel * (0.4 + 1.6 * kick());
+    return colour;
+}
+
+vec4 drosteFractalFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord) / sizeScale();
+    float t = phase();
+    float logRatio = log(DROSTE_RATIO);
+    vec2 w = vec2(log(max(length(p), 1e-5)), atan(p.y, p.x));
+    // Escher's twist: one turn round the centre is one frame inwards.
+    w = cMul(w, vec2(1.0, logRatio / TAU));
+    w.x += 1.6 - mod(travel() * 0.15, logRatio);
+    w.y += wrapPhase(t * 0.05, TAU);
+    vec2 z = exp(w.x) * vec2(cos(w.y), sin(w.y));
+    // Bring the point into the picture's band of scales.
+    float sq = max(abs(z.x), abs(z.y));
+    float level = floor(log(sq) / logRatio);
+    z /= exp(level * logRatio);
+    vec3 colour = drostePicture(z, wrapPhase(t * 0.3 + beatClock() * 0.6, TAU));
+    colour *= 0.85 + 0.35 * audioSwell();
+    // At the centre frames shrink below a pixel: a soft glow of their mean.
+    float r = length(p) * sizeScale() * zoomLevel();
+    colour = mix(colour, palette(0.9) * 0.45, smoothstep(0.025, 0.0, r));
+    return finish(colour, fragCoord);
+}
