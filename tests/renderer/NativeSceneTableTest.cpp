@@ -45,6 +45,7 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionCosmos.glsl",
                                                    "NativeExpansionKinetic.glsl",
                                                    "NativeExpansionCosmosII.glsl",
+                                                   "NativeExpansionFractal.glsl",
                                                    "NativeExpansionDrive.glsl",
                                                    "NativeExpansionMaterial.glsl"};
 
