@@ -1,2 +1,507 @@
-// NativeExpansionMaterialII: native scenes of this family. Each scene is a function
+// NativeExpansionMaterialII: second takes on the materials in close-up, each a new view of the
+// material with its own structure. None of them travels. Each scene is a function
 // `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+
+// ---------------------------------------------------------------------------------------------
+// Acrylic Cells II (373)
+//
+// A floor of clear acrylic cubes seen from above at the isometric angle: a honeycomb of blocks,
+// each a tinted cube showing its lit top and its two shaded sides, a cell of light set in the
+// heart of each block shining through it, the polished edges catching the light. A wave of
+// light runs over the blocks as the floor drifts by. Size scales the blocks. The kick lights the
+// cells inside, the swell swells them, the beat clock drives the wave, the treble sharpens the
+// edges.
+
+// The centre of the hexagon of the isometric grid that holds p (hexagons one unit across their
+// flats, which face left and right).
+vec2 acrylicHexCentre(vec2 p) {
+    const vec2 s = vec2(1.0, 1.7320508);
+    vec2 a = (floor(p / s) + 0.5) * s;
+    vec2 b = (floor((p - 0.5 * s) / s) + 1.0) * s;
+    return dot(p - a, p - a) < dot(p - b, p - b) ? a : b;
+}
+
+vec4 acrylicCellsIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float scale = 0.17 * sizeScale();
+    vec2 g = p / scale + vec2(wrapPhase(t * 0.15, 64.0), wrapPhase(t * 0.08, 64.0 * 1.7320508));
+    vec2 centre = acrylicHexCentre(g);
+    vec2 q = g - centre;
+    float seed = hash12(mod(floor(centre * 2.0 + 0.5), 256.0));
+    // Which face: the top rhombus lies above the two upper edges from the centre.
+    vec3 n = q.y > abs(q.x) * 0.5773503 ? vec3(0.0, 1.0, 0.0) : (q.x < 0.0 ? normalize(vec3(-0.866, 0.0, -0.5)) : normalize(vec3(0.866, 0.0, -0.5)));
+    vec3 light = normalize(vec3(-0.5, 0.8, -0.35));
+    float diffuse = 0.3 + 0.7 * max(dot(n, light), 0.0);
+    vec3 tint = palette(seed * 1.8 + 0.2 + 0.25 * kick());
+    float wave = 0.5 + 0.5 * sin(centre.x * 0.5 + centre.y * 0.3 - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
+    // Clear plastic: the faces carry the tint softly, lit by the lamp and by the wave.
+    vec3 block = tint * (0.3 + 0.25 * wave + 0.35 * kick()) * diffuse;
+    // The cell of light inside, seen through the faces.
+    float cell = glowFalloff(length(q), 0.07 + 0.04 * audioSwell() + 0.03 * kick());
+    block += incandescent(tint, 0.4) * cell * (0.5 + 0.6 * wave + 1.2 * kick()) * (0.6 + 0.4 * seed);
+    // Polished edges: the outline, and the three edges that meet at the block's near corner.
+    float hex = max(abs(q.x), abs(q.x) * 0.5 + abs(q.y) * 0.8660254);
+    float w = fwidth(hex) + 1e-4;
+    float rim = smoothstep(0.03 + 0.02 * audioTreble() + w, 0.0, 0.5 - hex);
+    float spoke = q.y < 0.0 ? abs(q.x) : abs(q.y - abs(q.x) * 0.5773503) * 0.8660254;
+    float spokes = smoothstep(0.02 + w, 0.0, spoke);
+    block += mix(tint, vec3(1.0), 0.6) * (rim + 0.6 * spokes) * diffuse * 0.7;
+    // Where blocks crowd below a few pixels the pattern settles to its mean.
+    block = mix(block, tint * 0.35, smoothstep(0.15, 0.45, w * 10.0));
+    return finish(block, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Molten Glass II (374)
+//
+// A thread of molten glass poured from a crucible's lip onto a steel marver: the glowing stream
+// falls, thinning as it goes, and piles up in a coil of glowing loops that winds round and
+// spreads on the table, the loops cooling from white-hot to a deep colour at the bottom. Size
+// scales the pour. The kick makes the glass glow hotter, the beat clock winds the coil, the swell
+// thickens the stream.
+
+vec4 moltenGlassIIFragment(vec2 fragCoord) {
+    // The pour fills the picture: the table low in it, the crucible's lip just above the top.
+    vec2 p = sceneCoord(fragCoord) * 0.62 / min(0.8 + 0.2 * sizeScale(), 1.3) - vec2(0.0, 0.15);
+    float t = phase();
+    float heat = 0.6 + 0.5 * kick() + 0.15 * audioSwell();
+    float wind = wrapPhase(t * 1.2 + beatClock() * 2.0, TAU);
+    vec3 light = normalize(vec3(-0.5, 0.6, 0.6));
+    // The studio: dark, warmed by the glass; the marver a steel slab reflecting the glow.
+    vec3 glowColour = palette(0.75);
+    vec3 colour = paletteStop(0) * 0.12 + glowColour * 0.2 * heat * glowFalloff(length(p - vec2(0.0, -0.3)), 0.4);
+    float table = -0.38;
+    if (p.y < table) {
+        float depth = 0.12 / (table - p.y + 0.12);
+        vec3 steel = mix(paletteStop(3), vec3(0.5), 0.5) * 0.25;
+        float reflection = glowFalloff(abs(p.x), 0.15 + 0.2 * (table - p.y)) * heat;
+        colour = steel * (0.5 + 0.5 * depth) + glowColour * reflection * 0.35;
+    }
+    // The coil: loops of the thread stacked on the table, each an ellipse seen from the side,
+    // the top ones newest and hottest.
+    float coilTop = table + 0.16;
+    for (int i = 0; i < 6; ++i) {
+        float k = float(i);
+        float y = table + 0.02 + k * 0.026;
+        float width = 0.12 + 0.025 * k + 0.02 * sin(k * 1.7);
+        float a = wind + k * 0.9;
+        // A loop: the thread seen as a band round an ellipse, the front half in front.
+        vec2 d = (p - vec2(0.02 * sin(a), y)) / vec2(width, 0.03);
+        float ring = abs(length(d) - 1.0);
+        float thick = 0.45 + 0.1 * audioSwell();
+        if (ring < thick) {
+            float u = ring / thick;
+            vec3 n = normalize(vec3(d.x * 0.3, sign(d.y) * u, sqrt(max(1.0 - u * u, 0.0))));
+            float age = 1.0 - k / 6.0;
+            vec3 hot = palette(0.35 + 0.5 * (1.0 - age) * heat);
+            vec3 glass = hot * (0.35 + 0.9 * (1.0 - age * 0.6) * heat) * (0.6 + 0.4 * n.z);
+            glass += vec3(1.0) * pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 30.0) * 0.5;
+            colour = mix(colour, glass, smoothstep(thick, thick * 0.7, ring));
+        }
+    }
+    // The stream falling from the lip, thinning, wavering a little.
+    float lip = 0.45;
+    if (p.y > coilTop && p.y < lip) {
+        float fall = (lip - p.y) / (lip - coilTop);
+        float radius = (0.035 + 0.01 * audioSwell()) * (1.0 - 0.55 * sqrt(fall));
+        float x = 0.015 * sin(p.y * 9.0 - wrapPhase(t * 2.0, TAU)) * fall;
+        float u = (p.x - x) / radius;
+        if (abs(u) < 1.0) {
+            vec3 n = vec3(u, 0.0, sqrt(1.0 - u * u));
+            vec3 hot = palette(0.55 + 0.35 * heat);
+            vec3 stream = incandescent(hot, 0.3 * heat) * (0.6 + 0.7 * heat) * (0.5 + 0.5 * n.z);
+            stream += vec3(1.0) * pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0) * 0.5;
+            colour = mix(colour, stream, smoothstep(1.0, 0.85, abs(u)));
+        }
+    }
+    // The crucible's lip above.
+    vec2 c = (p - vec2(-0.12, lip + 0.1)) / vec2(0.22, 0.1);
+    if (length(c) < 1.0) {
+        vec3 n = normalize(vec3(c, sqrt(max(1.0 - dot(c, c), 0.0))));
+        colour = mix(paletteStop(0), vec3(0.4, 0.35, 0.3), 0.4) * (0.2 + 0.6 * max(dot(n, light), 0.0)) + glowColour * 0.3 * heat * smoothstep(0.0, -0.8, c.y);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liquid Crystal II (375)
+//
+// A liquid crystal display seen close up and low across its glass: the grid of red, green and
+// blue sub-pixels in their cells, the crystal in each twisting to let the backlight through, so
+// a level meter of the music rises and falls across the panel in bars; the cover glass mirrors a
+// soft window above. Size scales the pixels. The band levels drive the bars, the kick lights the
+// peaks, the treble brings out the sub-pixel grid.
+
+vec4 liquidCrystalIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    // The panel lies before the camera, tilted away: its point under p.
+    float tilt = 0.9;
+    vec3 rd = normalize(vec3(p.x, p.y * cos(tilt) - sin(tilt), p.y * sin(tilt) + cos(tilt)));
+    // Above the panel's far edge: the dark bezel and the room behind it.
+    float beyond = smoothstep(-0.06, -0.04, rd.y);
+    rd.y = min(rd.y, -0.04);
+    float dist = 1.0 / -rd.y;
+    vec2 panel = rd.xz * dist + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
+    float pitch = 0.05 * sizeScale();
+    vec2 pixel = panel / pitch;
+    vec2 cell = floor(pixel);
+    vec2 f = fract(pixel);
+    // Bars of a level meter: each column of pixels shows one band's level and its peak.
+    float column = mod(floor(cell.x / 3.0), 16.0);
+    float band = column / 15.0;
+    float level = 0.25 + 0.2 * sin(wrapPhase(t * 0.7, TAU) + column * 0.8);
+    level += band < 0.25 ? audioBass() : (band < 0.5 ? audioLowMid() : (band < 0.75 ? audioHighMid() : audioTreble()));
+    level += 0.3 * kick() * (1.0 - band);
+    float rows = mod(-cell.y, 24.0) / 24.0;
+    float on = step(rows, level * 0.8) + step(abs(rows - level * 0.8), 0.05) * 0.6;
+    // Sub-pixels: three stripes per pixel, each passing its own colour.
+    float sub = floor(f.x * 3.0);
+    vec3 stripe = sub < 0.5 ? vec3(1.0, 0.15, 0.1) : (sub < 1.5 ? vec3(0.1, 1.0, 0.2) : vec3(0.15, 0.2, 1.0));
+    vec3 wanted = palette(band * 1.5 + rows * 0.5 + 0.3 * kick());
+    float pass = dot(stripe, wanted) / max(dot(stripe, vec3(1.0)), 1e-3);
+    float gap = smoothstep(0.0, 0.08, fract(f.x * 3.0)) * smoothstep(1.0, 0.92, fract(f.x * 3.0)) * smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
+    vec3 lit = stripe * pass * gap * (0.08 + 1.4 * on);
+    // Far off the sub-pixels blur into the colour they make together.
+    float crowd = smoothstep(0.2, 0.6, fwidth(pixel.x * 3.0) * (0.6 + 0.4 * (1.0 - audioTreble())));
+    vec3 mean = wanted * (0.05 + 0.6 * on) * 0.5;
+    vec3 colour = mix(lit, mean, crowd);
+    // The cover glass: a window's soft reflection, stronger at grazing angles.
+    vec3 r = reflect(rd, vec3(0.0, 1.0, 0.0));
+    float fresnel = 0.04 + 0.5 * pow(1.0 - abs(rd.y), 5.0);
+    vec3 window = mix(paletteStop(3), vec3(1.0), 0.5) * smoothstep(0.2, 0.6, r.y) * smoothstep(0.9, 0.3, abs(r.x));
+    colour += window * fresnel + paletteStop(0) * 0.08;
+    colour = applyFog(colour, dist * 0.3, paletteStop(0) * 0.15);
+    vec3 room = paletteStop(0) * 0.12 + palette(0.5) * 0.2 * smoothstep(0.0, 0.4, p.y) * (0.6 + 0.4 * kick());
+    colour = mix(colour, room, beyond);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incense Drift II (376)
+//
+// A backflow incense fountain: a glazed ceramic hillside of ledges, and from a hole near its top
+// the smoke of a cone burning inside pours out and flows down like water, slipping over each
+// ledge in a soft fall and pooling in a milky mist in the basin below. Size scales the hill. The
+// swell thickens the flow, the kick pushes a surge of smoke down, the treble makes it ripple.
+
+// The hill's surface height at x (its ledges), for the ceramic and the falls.
+float fountainLedge(float x, out float step_) {
+    float s = floor((x + 0.6) / 0.3);
+    step_ = s;
+    return 0.35 - s * 0.16 - 0.05 * fract((x + 0.6) / 0.3);
+}
+
+vec4 incenseDriftIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord) / min(0.8 + 0.2 * sizeScale(), 1.3);
+    float t = phase();
+    float flowClock = wrapPhase(t * 0.4 + beatClock() * 0.6, 64.0);
+    vec3 light = normalize(vec3(-0.6, 0.6, 0.5));
+    // A dim wall behind, lit softly from the left.
+    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.3) * 0.35, smoothstep(0.8, -0.6, p.x - 0.3 * p.y));
+    // The hill: ledges descending to the right from x = −0.6 to 0.6.
+    float ledgeIndex;
+    float surface = fountainLedge(p.x, ledgeIndex);
+    bool onHill = p.x > -0.6 && p.x < 0.6 && p.y < surface;
+    if (onHill) {
+        float below = surface - p.y;
+        vec3 n = normalize(vec3(0.15, below < 0.02 ? 1.0 : 0.1, 1.0));
+        vec3 glaze = mix(paletteStop(1), paletteStop(0), 0.4 + 0.2 * noise2(p * 12.0));
+        float crackle = noise2(p * 40.0);
+        colour = glaze * (0.25 + 0.6 * max(dot(n, light), 0.0)) * (0.9 + 0.1 * crackle);
+        colour += vec3(1.0) * 0.3 * smoothstep(0.012, 0.0, below);
+    }
+    // The basin below the hill.
+    if (p.y < -0.5) {
+        colour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y));
+    }
+    // The smoke: it leaves the hole and runs over each ledge's top, then falls to the next.
+    vec2 hole = vec2(-0.52, 0.42);
+    float thickness = 0.045 + 0.025 * audioSwell();
+    float flow = 0.0;
+    float topY = fountainLedge(p.x, ledgeIndex);
+    if (p.x > hole.x && p.x < 0.62) {
+        // Over the ledge: a layer hugging its top.
+        float over = p.y - topY;
+        float billow = 0.6 + 0.8 * noise2(vec2(p.x * 9.0 - flowClock * 2.0, over * 20.0));
+        flow += exp(-pow(max(over, 0.0) / (thickness * billow * 1.4), 2.0)) * step(-0.01, over) * 0.8;
+        // Over the lip: a curtain falling from the ledge's edge to the next.
+        // Over the lip of the ledge before: a curtain falling from its edge onto this one.
+        float fallX = p.x - (-0.6 + ledgeIndex * 0.3);
+        float lipY = 0.46 - 0.16 * ledgeIndex;
+        float drop = lipY - p.y;
+        float curve = 0.08 * sqrt(max(drop, 0.0));
+        flow += exp(-pow((fallX - curve) / (thickness * 0.8), 2.0)) * step(0.0, drop) * step(p.y, lipY) * step(topY - 0.01, p.y) * step(0.5, ledgeIndex);
+    }
+    // Falling from the hole onto the top ledge.
+    flow += exp(-pow((p.x - hole.x - 0.04 * sqrt(max(hole.y - p.y, 0.0))) / thickness, 2.0)) * step(p.y, hole.y) * step(topY - 0.01, p.y) * step(p.x, -0.3);
+    // The pool of mist in the basin.
+    float mist = smoothstep(-0.42, -0.6, p.y) * (0.5 + 0.5 * fbm2(vec2(p.x * 3.0 - flowClock * 0.3, p.y * 5.0)));
+    // Ripples run along the flow.
+    float ripple = 0.7 + 0.3 * sin((p.x - p.y) * 40.0 - flowClock * 6.0) * (0.5 + audioTreble());
+    float surge = 1.0 + 0.8 * kick() * smoothstep(0.3, 0.0, abs(fract(p.x * 0.8 - p.y - flowClock * 0.5) - 0.5));
+    vec3 smoke = mix(palette(0.6), vec3(0.9), 0.5);
+    float density = clamp(flow * ripple * surge * 0.75 + mist * 0.6, 0.0, 0.9);
+    colour = mix(colour, smoke * (0.5 + 0.5 * max(light.x * -1.0, 0.0) + 0.3 * kick()), density);
+    // The ember's glow at the hole.
+    colour += palette(0.85) * glowFalloff(length(p - hole), 0.02) * (0.4 + 0.6 * kick());
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heat Haze II (377)
+//
+// A brick wall seen through the hot air over a row of gas burners: blue flames at the bottom of
+// the picture, and above each a rising column of shimmering air that bends the courses of
+// bricks behind it, the waver strongest just over the flames and rising with them. Size scales
+// the burners. The kick flares the flames and the shimmer, the swell widens the columns, the
+// treble quickens the waver.
+
+vec4 heatHazeIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float spacing = 0.3 * min(sizeScale(), 2.0);
+    float floorY = -0.42;
+    float clock = wrapPhase(t * (1.2 + 0.8 * audioTreble()), 256.0);
+    // Which column of rising air p is in, and how hot it is there.
+    float column = (p.x + 0.5 * spacing) / spacing;
+    float ci = floor(column);
+    float across = (fract(column) - 0.5) * spacing;
+    float rise = max(p.y - floorY, 0.0);
+    float width = (0.05 + 0.08 * rise) * (1.0 + 0.5 * audioSwell());
+    float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8);
+    float flare = 0.6 + 0.8 * kick();
+    // The waver: turbulence carried up the column.
+    vec2 turb = vec2(noise2(vec2(p.x * 14.0, p.y * 10.0 - clock * 3.0)), noise2(vec2(p.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5))) - 0.5;
+    vec2 q = p + turb * plume * 0.12 * flare;
+    // Bricks: courses of running bond, with mortar, lit from above.
+    vec2 b = q * vec2(6.0, 12.0);
+    b.x += 0.5 * mod(floor(b.y), 2.0);
+    vec2 f = fract(b);
+    vec2 m = min(f, 1.0 - f);
+    float mortar = smoothstep(0.04, 0.08, min(m.x * 0.5, m.y));
+    float bevel = smoothstep(0.0, 0.2, m.y) * 0.5 + 0.5;
+    vec3 brick = mix(palette(hash12(floor(b)) * 0.6), paletteStop(0), 0.3) * (0.6 + 0.3 * noise2(q * 50.0));
+    vec3 colour = mix(vec3(0.35, 0.33, 0.3) * 0.5, brick, mortar) * bevel * 0.7;
+    // Heat light on the wall from the flames.
+    colour += palette(0.75) * 0.3 * flare * exp(-rise * 2.0) * (0.6 + 0.4 * cos(across / spacing * TAU));
+    // The shimmer itself catches the light faintly.
+    colour += vec3(0.9) * 0.05 * plume * (turb.x + 0.5);
+    // The burner rail and its flames.
+    if (p.y < floorY) {
+        float u = clamp((floorY - p.y) / 0.05, 0.0, 1.0);
+        colour = mix(paletteStop(3), vec3(0.5), 0.4) * (0.5 - 0.35 * u) * (p.y > floorY - 0.06 ? 1.0 : 0.3);
+    }
+    float flameH = (0.06 + 0.02 * sin(clock * 6.0 + ci * 2.0)) * flare;
+    float flame = smoothstep(0.02, 0.0, abs(across) - 0.015 * (1.0 - (p.y - floorY) / max(flameH, 1e-3))) * step(floorY, p.y) * step(p.y, floorY + flameH);
+    vec3 blue = mix(paletteStop(3), vec3(0.4, 0.6, 1.0), 0.5);
+    colour += mix(blue, incandescent(palette(0.8), 0.3), smoothstep(0.0, flameH, p.y - floorY)) * flame * 1.2;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gel Overlap II (378)
+//
+// Three stage lanterns with coloured gels hanging in the rig above an empty stage, their beams
+// slanting down through the haze and landing as pools of light on the boards; where the pools
+// overlap the colours add towards white, and the beams sweep slowly so the mixes change. Size
+// scales the pools. The beat clock sweeps the beams, the kick brightens them, the swell thickens
+// the haze.
+
+vec4 gelOverlapIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float sweep = wrapPhase(t * 0.25 + beatClock() * 0.4, TAU);
+    float horizon = 0.05;
+    vec3 colour = paletteStop(0) * 0.08;
+    // The back wall of the stage and the boards in perspective.
+    vec2 floorPoint = vec2(0.0);
+    bool onFloor = p.y < horizon;
+    if (onFloor) {
+        float depth = 0.35 / (horizon - p.y);
+        floorPoint = vec2(p.x * depth, depth);
+        float board = abs(fract(floorPoint.x * 2.5) - 0.5);
+        float bw = fwidth(floorPoint.x * 2.5);
+        float seam = smoothstep(0.5 - bw, 0.5, board) * (1.0 - smoothstep(0.2, 0.6, bw));
+        colour = mix(paletteStop(0), vec3(0.3, 0.25, 0.2), 0.4) * (0.25 - 0.1 * seam);
+    } else {
+        // The back curtain in soft folds.
+        float folds = 0.8 + 0.2 * sin(p.x * 40.0 + 2.0 * sin(p.x * 7.0));
+        colour = mix(paletteStop(0), paletteStop(1), 0.25) * 0.22 * folds * smoothstep(0.9, 0.0, p.y);
+    }
+    float haze = 0.25 + 0.25 * audioSwell();
+    float bright = 0.8 + 0.6 * kick();
+    float size = 0.55 * min(sizeScale(), 1.8);
+    for (int i = 0; i < 3; ++i) {
+        float k = float(i);
+        vec3 gel = palette(k * 0.65 + 0.1) * 1.1;
+        // The lantern in the rig, and the spot on the boards its beam lands on.
+        vec2 lamp = vec2(-0.55 + 0.55 * k, 0.48);
+        vec2 spot = vec2(0.9 * sin(sweep + k * 2.1), 2.2 + 0.8 * sin(sweep * 0.7 + k * 1.3));
+        // The spot's place on screen.
+        vec2 spotScreen = vec2(spot.x / spot.y, horizon - 0.35 / spot.y);
+        // The pool: a soft ellipse on the boards.
+        if (onFloor) {
+            float pool = exp(-dot(floorPoint - spot, floorPoint - spot) / (size * size * 1.6));
+            colour += gel * pool * bright * 0.6;
+        }
+        // The beam through the haze: a cone from the lamp to the spot on screen.
+        vec2 axis = spotScreen - lamp;
+        float along = clamp(dot(p - lamp, axis) / dot(axis, axis), 0.0, 1.0);
+        float off = length(p - lamp - axis * along);
+        float radius = 0.015 + along * 0.5 * size / spot.y * 1.2;
+        float beam = smoothstep(radius, radius * 0.3, off) * haze * (0.4 + 0.6 * along);
+        colour += gel * beam * bright * 0.4;
+        // The lantern: a dark barrel with its lens glowing.
+        float lens = length((p - lamp) / vec2(1.0, 1.3));
+        colour = mix(colour, paletteStop(0) * 0.1 + vec3(0.15) * smoothstep(0.04, 0.03, lens), smoothstep(0.05, 0.045, lens));
+        colour += incandescent(gel, 0.5) * glowFalloff(lens, 0.018) * bright;
+    }
+    // The rig's bar.
+    colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.53)));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holo Foil II (379)
+//
+// A holographic card tilting in the hand: its foil face embossed with rows of stars, the
+// rainbow sliding across it as it tips, each embossed star flashing its own colours at its
+// edges where they face the light; the card's white border and rounded corners against a dark
+// table. Size scales the stars. The kick tips the card, the beat clock rocks it, the treble
+// sharpens the glints.
+
+vec4 holoFoilIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float rock = wrapPhase(t * 0.4 + beatClock() * 0.5, TAU);
+    vec2 tipAngle = vec2(0.35 * sin(rock) + 0.25 * kick(), 0.25 * sin(rock * 0.7 + 1.0));
+    // The card: a rectangle on a plane tipped by the two angles, seen in perspective.
+    vec3 ro = vec3(0.0, 0.0, -2.0);
+    vec3 rd = normalize(vec3(p, 1.6));
+    vec3 normal = normalize(vec3(sin(tipAngle.x), sin(tipAngle.y), -1.0));
+    float tPlane = -dot(ro, normal) / dot(rd, normal);
+    vec3 x = ro + rd * tPlane;
+    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), normal)) * -1.0;
+    vec3 up = cross(normal, right) * -1.0;
+    vec2 uv = vec2(dot(x, right), dot(x, up));
+    vec3 colour = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.3, smoothstep(-0.6, 0.6, p.y));
+    vec2 halfSize = vec2(0.44, 0.62);
+    vec2 d = abs(uv) - halfSize + 0.05;
+    float card = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - 0.05;
+    float aa = fwidth(card) + 1e-4;
+    // The card's shadow on the table.
+    colour *= 1.0 - 0.5 * smoothstep(0.1, -0.05, card - 0.03);
+    if (card < aa) {
+        vec3 view = -rd;
+        vec3 light = normalize(vec3(0.4, 0.7, -1.0));
+        vec3 h = normalize(light + view);
+        // Embossed stars: five-pointed bumps in rows; their slopes tilt the normal.
+        vec2 g = uv / (0.12 * sizeScale());
+        vec2 cell = floor(g);
+        vec2 f = fract(g) - 0.5;
+        float a = atan(f.y, f.x);
+        float star = length(f) - 0.22 * (0.65 + 0.35 * cos(5.0 * a));
+        float bump = smoothstep(0.06, -0.06, star);
+        vec2 slope = slopeOf(bump, g) * 0.15;
+        vec3 n = normalize(normal - right * slope.x - up * slope.y);
+        // The grating's rainbow: the hue follows the half vector along the grating.
+        float order = dot(h, right) * 4.0 + dot(h, up) * 2.0 + dot(n - normal, right + up) * 3.0;
+        vec3 rainbow = palette(order + 0.2 * kick());
+        float facing = abs(dot(n, h));
+        float glint = pow(facing, 60.0) * (0.8 + 1.2 * audioTreble());
+        vec3 foil = rainbow * (0.35 + 0.65 * facing) + vec3(1.0) * glint * 0.7;
+        foil *= 0.85 + 0.15 * bump;
+        // The white border round the foil.
+        float border = smoothstep(-0.05 - aa, -0.05, card);
+        vec3 face = mix(foil, vec3(0.85) * (0.5 + 0.5 * abs(dot(normal, light))), border);
+        colour = mix(colour, face, smoothstep(aa, -aa, card));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opal Fire II (380)
+//
+// A polished slab of boulder opal under a sweeping lamp: dark brown ironstone threaded with
+// seams and pools of precious opal, whose fire flashes in patches of spectral colour that come
+// and go as the light moves; the polish shows a bright reflection of the lamp gliding over it.
+// The slab drifts slowly past. Size scales the seams. The kick makes the fire flare, the swell
+// widens the seams, the treble makes the small flakes glitter.
+
+vec4 opalFireIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    vec2 uv = p / (0.5 * sizeScale()) + vec2(wrapPhase(t * 0.04, 64.0), 0.0);
+    // The seams: where a slow noise crosses its middle, bent by a second one.
+    float field = fbm2(uv * 1.3 + 0.6 * vec2(noise2(uv * 2.0), noise2(uv * 2.0 + 7.0)));
+    float seamWidth = 0.05 + 0.03 * audioSwell();
+    float seam = smoothstep(seamWidth, seamWidth * 0.4, abs(field - 0.5));
+    float pool = smoothstep(0.68, 0.74, field);
+    float opal = max(seam, pool);
+    // The polish: a faint relief between stone and opal for the light to run over.
+    float relief = opal * 0.3 + 0.1 * noise2(uv * 12.0);
+    vec2 slope = slopeOf(relief, p) * 0.02;
+    vec3 n = normalize(vec3(-slope, 1.0));
+    vec3 light = normalize(vec3(0.8 * sin(wrapPhase(t * 0.25, TAU)), 0.4 * cos(wrapPhase(t * 0.19, TAU)), 1.0));
+    vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
+    // Ironstone: dark brown, grainy.
+    vec3 stone = mix(paletteStop(0), vec3(0.3, 0.18, 0.08), 0.6) * (0.35 + 0.3 * noise2(uv * 30.0)) * (0.4 + 0.6 * max(dot(n, light), 0.0));
+    // Fire: patches each flash one colour when the light stands at their angle.
+    vec3 patches = cellular2(uv * 6.0, vec2(384.0));
+    vec2 tilt = (hash22(vec2(patches.z * 131.0, 1.0)) - 0.5) * 1.4;
+    float flash = exp(-dot(h.xy - tilt, h.xy - tilt) * 5.0);
+    vec3 fire = palette(patches.z * 2.0 + dot(h.xy, vec2(1.2, 0.7))) * (0.2 + flash * (1.4 + 1.2 * kick()));
+    vec3 fine = cellular2(uv * 24.0, vec2(1536.0));
+    fire += palette(fine.z * 2.0) * step(0.8, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble();
+    vec3 colour = mix(stone, fire, opal);
+    colour += vec3(1.0) * pow(max(dot(n, h), 0.0), 200.0) * 0.6;
+    // Where the flakes crowd below a pixel or two they settle to their mean.
+    colour = mix(colour, mix(stone, palette(0.5) * 0.5, opal), smoothstep(0.3, 0.8, fwidth(uv.x * 24.0)));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Raku Crackle II (381)
+//
+// A raku tile under raking light, close up: the white glaze crazed into plates by a net of
+// cracks that the smoke has blackened, each plate a shallow dome catching the light along its
+// edge, copper lustre blushing across the tile in iridescent flames, the smoke's grey clouding
+// the glaze. The light sweeps across slowly. Size scales the crackle. The kick flashes the
+// copper, the beat clock moves the light, the treble deepens the cracks.
+
+vec4 rakuCrackleIIFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    vec2 uv = p / (0.16 * sizeScale()) + vec2(0.0, wrapPhase(t * 0.05, 64.0));
+    vec3 plates = cellular2(uv, vec2(256.0));
+    // A finer second crazing inside the plates.
+    vec3 fine = cellular2(uv * 2.7 + 3.0, vec2(691.0));
+    float edge = plates.y;
+    // Each plate bulges a little: higher in its middle.
+    float dome = smoothstep(0.0, 0.35, edge) * 0.5 + smoothstep(0.0, 0.1, fine.y) * 0.15;
+    vec2 slope = slopeOf(dome, p) * 0.015;
+    vec3 n = normalize(vec3(-slope, 1.0));
+    float sweep = wrapPhase(t * 0.2 + beatClock() * 0.4, TAU);
+    vec3 light = normalize(vec3(cos(sweep), sin(sweep), 0.45));
+    float diffuse = max(dot(n, light), 0.0);
+    vec3 glaze = mix(vec3(0.9, 0.88, 0.82), paletteStop(4), 0.15);
+    // The smoke's cloud over the glaze.
+    float smoke = fbm2(uv * 0.3 + 4.0);
+    glaze *= 0.65 + 0.35 * smoothstep(0.7, 0.35, smoke);
+    // Copper lustre: iridescent where the reduction caught it.
+    float lustreZone = smoothstep(0.55, 0.7, fbm2(uv * 0.2 + 9.0 + vec2(wrapPhase(t * 0.03, 64.0), 0.0)));
+    vec3 lustre = palette(dot(n.xy, light.xy) * 3.0 + smoke * 2.0 + 0.5 * kick()) * (1.0 + 0.9 * kick());
+    vec3 surface = mix(glaze * (0.25 + 0.85 * diffuse), lustre * (0.4 + 0.8 * diffuse), lustreZone);
+    // The cracks: black lines, the main ones wider, the fine ones faint.
+    float cw = 0.035 + 0.025 * audioTreble();
+    float aa = fwidth(edge) + 1e-4;
+    float crack = smoothstep(cw + aa, cw - aa, edge);
+    float fineCrack = smoothstep(0.03 + fwidth(fine.y), 0.03 - fwidth(fine.y), fine.y) * 0.5;
+    surface = mix(surface, vec3(0.02), max(crack * 0.95, fineCrack));
+    surface += vec3(1.0) * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 30.0) * 0.3 * (1.0 - crack);
+    // Where the crazing crowds below a pixel or two the tile settles to its mean.
+    surface = mix(surface, glaze * 0.45, smoothstep(0.2, 0.6, aa));
+    return finish(surface, fragCoord);
+}

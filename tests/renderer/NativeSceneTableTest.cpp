@@ -47,7 +47,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionCosmosII.glsl",
                                                    "NativeExpansionFractal.glsl",
                                                    "NativeExpansionDrive.glsl",
-                                                   "NativeExpansionMaterial.glsl"};
+                                                   "NativeExpansionMaterial.glsl",
+                                                   "NativeExpansionMaterialII.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
