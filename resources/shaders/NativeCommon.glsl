@@ -761,6 +761,143 @@ float starField(vec2 grid, float rarity, float twinkle) {
         }                                                                                 \
     }
 // ---- end of settling ----
+// ---- dancers ----
+// A dancer drawn from a few primitives: a skeleton of joints posed by a handful of angles, and the
+// distance to the rounded body around it. Scenes pose it with their own choreography; the same
+// body serves a ray-marched figure (3D) and a flat silhouette (call with the joints' z at 0).
+// Units are about metres: the dancer stands 1.75 tall with its feet at y = 0 when the pelvis is
+// at DANCER_PELVIS.
+struct Dancer {
+    vec3 head;
+    vec3 neck;
+    vec3 pelvis;
+    vec3 shoulder[2];  // left, right
+    vec3 elbow[2];
+    vec3 hand[2];
+    vec3 hip[2];
+    vec3 knee[2];
+    vec3 foot[2];
+};
+
+const float DANCER_PELVIS = 0.95;
+
+float sdCapsule(vec3 p, vec3 a, vec3 b, float r) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0)) - r;
+}
+
+// A limb's direction: hanging straight down at (0, 0), raised sideways (outwards for `side` +1
+// right, -1 left) by `out_`, then swung forward (+z) by `forward`.
+vec3 dancerReach(float side, float out_, float forward) {
+    return vec3(side * sin(out_) * cos(forward), -cos(out_) * cos(forward), sin(forward));
+}
+
+// The second bone of a limb: the first bone's direction bent by `bend` towards `hint`.
+vec3 dancerBend(vec3 first, float bend, vec3 hint) {
+    vec3 across = hint - dot(hint, first) * first;
+    across = dot(across, across) > 1e-6 ? normalize(across) : vec3(0.0, 0.0, 1.0);
+    return first * cos(bend) + across * sin(bend);
+}
+
+// The dancer posed: its pelvis at `pelvis`, turned by `turn` about the vertical, its spine leaning
+// sideways by `lean`; each arm as (sideways raise, forward raise, elbow bend) and each leg as
+// (sideways spread, forward kick, knee bend), in radians, left first.
+Dancer dancerPose(vec3 pelvis, float turn, float lean, vec3 armL, vec3 armR, vec3 legL, vec3 legR) {
+    Dancer d;
+    mat2 r = rot2(turn);
+    vec3 up = vec3(sin(-lean), cos(lean), 0.0);
+    vec3 side = vec3(cos(lean), sin(lean), 0.0);
+    d.pelvis = pelvis;
+    vec3 neck = up * 0.55;
+    vec3 head = neck + up * 0.17;
+    vec3 arms[2] = vec3[2](armL, armR);
+    vec3 legs[2] = vec3[2](legL, legR);
+    d.neck = neck;
+    d.head = head;
+    for (int i = 0; i < 2; ++i) {
+        float s = float(i) * 2.0 - 1.0;
+        vec3 shoulder = neck - up * 0.04 + side * (0.19 * s);
+        vec3 upper = dancerReach(s, arms[i].x, arms[i].y);
+        vec3 elbow = shoulder + upper * 0.3;
+        vec3 hand = elbow + dancerBend(upper, arms[i].z, vec3(0.0, 0.4, 1.0)) * 0.28;
+        vec3 hip = vec3(0.1 * s, -0.02, 0.0);
+        vec3 thigh = dancerReach(s, legs[i].x, legs[i].y);
+        vec3 knee = hip + thigh * 0.45;
+        vec3 foot = knee + dancerBend(thigh, legs[i].z, vec3(0.0, 0.0, -1.0)) * 0.45;
+        d.shoulder[i] = shoulder;
+        d.elbow[i] = elbow;
+        d.hand[i] = hand;
+        d.hip[i] = hip;
+        d.knee[i] = knee;
+        d.foot[i] = foot;
+    }
+    // Turn the whole figure about its pelvis, then put it in place.
+    d.neck.xz = r * d.neck.xz;
+    d.head.xz = r * d.head.xz;
+    d.neck += pelvis;
+    d.head += pelvis;
+    for (int i = 0; i < 2; ++i) {
+        d.shoulder[i].xz = r * d.shoulder[i].xz;
+        d.elbow[i].xz = r * d.elbow[i].xz;
+        d.hand[i].xz = r * d.hand[i].xz;
+        d.hip[i].xz = r * d.hip[i].xz;
+        d.knee[i].xz = r * d.knee[i].xz;
+        d.foot[i].xz = r * d.foot[i].xz;
+        d.shoulder[i] += pelvis;
+        d.elbow[i] += pelvis;
+        d.hand[i] += pelvis;
+        d.hip[i] += pelvis;
+        d.knee[i] += pelvis;
+        d.foot[i] += pelvis;
+    }
+    return d;
+}
+
+// Distance to the dancer's body; `girth` scales the thickness of its limbs (1 is lean).
+float dancerDistance(Dancer d, vec3 p, float girth) {
+    float body = sdCapsule(p, d.pelvis, mix(d.pelvis, d.neck, 0.55), 0.12 * girth);
+    body = smin(body, sdCapsule(p, mix(d.pelvis, d.neck, 0.55), d.neck - (d.neck - d.pelvis) * 0.12, 0.14 * girth), 0.08);
+    body = min(body, length(p - d.head) - 0.105 * girth);
+    body = smin(body, sdCapsule(p, d.shoulder[0], d.shoulder[1], 0.055 * girth), 0.05);
+    for (int i = 0; i < 2; ++i) {
+        float arm = min(sdCapsule(p, d.shoulder[i], d.elbow[i], 0.048 * girth),
+                        sdCapsule(p, d.elbow[i], d.hand[i], 0.038 * girth));
+        float leg = min(sdCapsule(p, d.hip[i], d.knee[i], 0.075 * girth),
+                        sdCapsule(p, d.knee[i], d.foot[i], 0.052 * girth));
+        body = min(body, min(arm, leg));
+    }
+    return body;
+}
+
+// The dancer flattened onto the picture plane, for silhouettes: every joint's z dropped.
+Dancer dancerFlat(Dancer d) {
+    d.head.z = 0.0;
+    d.neck.z = 0.0;
+    d.pelvis.z = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        d.shoulder[i].z = 0.0;
+        d.elbow[i].z = 0.0;
+        d.hand[i].z = 0.0;
+        d.hip[i].z = 0.0;
+        d.knee[i].z = 0.0;
+        d.foot[i].z = 0.0;
+    }
+    return d;
+}
+// Distance in the picture plane (x, y) to the dancer's bones, the head a ring of radius `head`:
+// the stick figure of a neon sign or a line drawing.
+float dancerStick(Dancer d, vec2 p, float head) {
+    float line = abs(length(p - d.head.xy) - head);
+    line = min(line, sdSegment2(p, d.neck.xy, d.pelvis.xy));
+    line = min(line, sdSegment2(p, d.shoulder[0].xy, d.shoulder[1].xy));
+    for (int i = 0; i < 2; ++i) {
+        line = min(line, min(sdSegment2(p, d.shoulder[i].xy, d.elbow[i].xy), sdSegment2(p, d.elbow[i].xy, d.hand[i].xy)));
+        line = min(line, min(sdSegment2(p, d.pelvis.xy, d.knee[i].xy), sdSegment2(p, d.knee[i].xy, d.foot[i].xy)));
+    }
+    return line;
+}
+// ---- end of dancers ----
 // ---- end of kit ----
 
 #endif

@@ -1,2 +1,887 @@
-// NativeExpansionDance: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Expansion dance: dancers and the things they dance with, each on its own stage. Each scene is
+// `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. No scene travels: the
+// camera stays with its dancers (the forward-zoom post effect does the rest).
+
+// A dance clock in radians: steady with the phase, hurried along by the beat clock. Both parts
+// wrap after whole turns of every step a scene takes from it (steps at 1/4 the rate or more).
+float danceClock(float rate, float beatRate) {
+    return wrapPhase(phase() * rate, TAU * 8.0) + wrapPhase(beatClock() * beatRate, TAU * 8.0);
+}
+
+// How large the dancers stand: size grows them, more gently than it would a pattern, so the
+// largest form still fits the stage.
+float danceForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
+
+// Where a ray crosses the upright cylinder (radius, from the floor up to `top`) that holds a
+// dancer: only rays that cross it are marched. Returns (entry, exit); exit < entry: missed.
+vec2 danceBounds(vec3 ro, vec3 rd, float radius, float top) {
+    float a = max(dot(rd.xz, rd.xz), 1e-6);
+    float b = dot(ro.xz, rd.xz);
+    float c = dot(ro.xz, ro.xz) - radius * radius;
+    float disc = b * b - a * c;
+    if (disc < 0.0) {
+        return vec2(1.0, -1.0);
+    }
+    float root = sqrt(disc);
+    vec2 side = vec2(-b - root, -b + root) / a;
+    float inv = 1.0 / (abs(rd.y) > 1e-5 ? rd.y : 1e-5);
+    vec2 slab = vec2(-ro.y, top - ro.y) * inv;
+    return vec2(max(max(side.x, min(slab.x, slab.y)), 0.0), min(side.y, max(slab.x, slab.y)));
+}
+
+// The tetrahedron of offsets for a normal from four samples of a distance.
+const vec3 DANCE_K0 = vec3(1.0, -1.0, -1.0);
+const vec3 DANCE_K1 = vec3(-1.0, -1.0, 1.0);
+const vec3 DANCE_K2 = vec3(-1.0, 1.0, -1.0);
+const vec3 DANCE_K3 = vec3(1.0, 1.0, 1.0);
+
+// ---------------------------------------------------------------------------------------------
+// Velvet Samba (210)
+//
+// A samba dancer alone on a stage in front of a deep velvet curtain: the bounce of the samba in
+// her knees, hips swinging from side to side, one arm raised and the other sweeping, a ruffled
+// velvet skirt swirling with the hips. Her velvet costume glows at its edges the way velvet does
+// under a spotlight; sequins on the skirt glint. The camera drifts round her. Size scales the
+// dancer. The beat clock drives the steps, the kick deepens the bounce and floods the curtain
+// with colour, the swell lifts her arms, the treble makes the sequins glint.
+
+const vec3 SAMBA_LIGHT = vec3(0.45, 0.85, 0.3);  // direction to the key spotlight
+
+Dancer sambaPose(float clock, float form) {
+    float bounce = 0.5 + 0.5 * cos(2.0 * clock);  // twice a step
+    float hips = sin(clock);
+    float deep = 0.05 + 0.06 * kick();
+    vec3 pelvis = vec3(0.09 * hips, DANCER_PELVIS - deep * bounce, 0.0);
+    float lift = 0.25 * audioSwell();
+    vec3 armL = vec3(2.4 + 0.3 * sin(clock) + lift, 0.3, 0.6 + 0.3 * cos(clock));
+    vec3 armR = vec3(0.9 + 0.4 * cos(clock) + lift, 0.6 + 0.5 * sin(clock), 0.9);
+    // The samba step: one foot back on the count, the other rocks forward.
+    vec3 legL = vec3(0.08, 0.25 * sin(clock), 0.2 + 0.5 * bounce * max(sin(clock), 0.0));
+    vec3 legR = vec3(0.08, -0.25 * sin(clock), 0.2 + 0.5 * bounce * max(-sin(clock), 0.0));
+    Dancer d = dancerPose(pelvis, 0.35 * sin(0.5 * clock), -0.12 * hips, armL, armR, legL, legR);
+    d.head = mix(d.head, d.head + vec3(0.0, -0.02, 0.02), bounce);
+    return d;
+}
+
+// The ruffled skirt: a flared cone from the waist to mid-thigh, its hem rippling and swinging
+// out with the hips.
+float sambaSkirt(vec3 p, Dancer d, float clock) {
+    vec3 q = p - d.pelvis - vec3(0.0, 0.08, 0.0);
+    q.x -= 0.06 * sin(clock - 0.6) * clamp(-q.y * 3.0, 0.0, 1.0);
+    float down = clamp(-q.y / 0.42, 0.0, 1.0);
+    float a = atan(q.z, q.x);
+    float ruffle = 0.025 * sin(a * 11.0 + 3.0 * sin(clock)) * down;
+    float radius = 0.13 + 0.2 * down + ruffle;
+    float side = length(q.xz) - radius;
+    float ends = max(q.y - 0.02, -q.y - 0.42);
+    return max(side * 0.7, ends);
+}
+
+float sambaMap(vec3 p, Dancer d, float clock, out float skirt) {
+    float body = dancerDistance(d, p, 1.0);
+    skirt = sambaSkirt(p, d, clock);
+    return min(body, skirt);
+}
+
+// The velvet curtain behind the stage: deep vertical folds that sway and ripple with the kick.
+vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
+    float x = pos.x;
+    float sway = 0.15 * sin(wrapPhase(phase() * 0.4, TAU) + pos.y * 0.8);
+    float ripple = 0.35 * kick() * sin(x * 2.0 - 3.0 * clock);
+    float fold = x * 5.0 + sway + ripple + 0.3 * sin(x * 1.7);
+    vec3 n = normalize(vec3(-0.6 * cos(fold), 0.0, 1.0));
+    float facing = abs(dot(n, -rd));
+    float velvet = 0.35 + 0.9 * pow(1.0 - facing, 2.0);
+    float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
+    // The spotlight's pool on the curtain, wider on the kick.
+    float pool = exp(-dot(pos.xy - vec2(0.0, 1.1), pos.xy - vec2(0.0, 1.1)) * (0.35 - 0.15 * kick()));
+    vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * sin(fold * 0.5));
+    vec3 colour = cloth * velvet * light * (0.35 + 0.85 * pool);
+    colour += palette(0.6 + 0.2 * sin(clock * 0.25)) * kick() * 0.35 * pool * velvet;
+    return colour;
+}
+
+vec4 velvetSambaFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(2.2, 3.0);
+    float form = danceForm();
+    float orbit = 0.45 * sin(wrapPhase(phase() * 0.12, TAU));
+    vec3 target = vec3(0.0, 0.9 * form, 0.0);
+    vec3 ro = target + vec3(4.1 * sin(orbit), 0.3, 4.1 * cos(orbit)) * (0.7 + 0.3 * form);
+    vec3 rd = lookAtRay(p, ro, target, 1.4);
+    Dancer d = sambaPose(clock, form);
+
+    // The stage: curtain at z = -2.2, floor at y = 0.
+    float tCurtain = rd.z < 0.0 ? (-2.2 - ro.z) / rd.z : 1e5;
+    float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    vec3 colour;
+    if (tFloor < tCurtain) {
+        vec3 pos = ro + rd * tFloor;
+        float pool = exp(-dot(pos.xz, pos.xz) * 0.9);
+        // The dancer's shadow, cast straight down by the spotlight above her.
+        vec3 q = pos / form;
+        float shade = min(dancerDistance(d, vec3(q.x, 0.5, q.z), 1.0), dancerDistance(d, vec3(q.x, 1.2, q.z), 1.0));
+        float shadow = 1.0 - 0.7 * smoothstep(0.15, 0.0, shade);
+        float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
+        boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
+        vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.35;
+        colour = wood * (0.35 + 1.3 * pool * shadow);
+        // The curtain mirrored in the polished boards.
+        vec3 mirrored = sambaCurtain(vec3(pos.x, 0.4, -2.2), vec3(rd.x, -rd.y, rd.z), clock);
+        colour += mirrored * 0.25 * exp(-(pos.z + 2.2) * 0.8);
+        colour = applyFog(colour, tFloor * 0.4, paletteStop(0) * 0.15);
+    } else {
+        colour = sambaCurtain(ro + rd * tCurtain, rd, clock);
+    }
+
+    // The dancer: march only the rays that pass her.
+    vec2 span = danceBounds(ro, rd, 0.8 * form, 2.15 * form);
+    if (span.y > span.x) {
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        float skirt = 1.0;
+        for (int i = 0; i < 36; ++i) {
+            float dist = sambaMap((ro + rd * t) / form, d, clock, skirt) * form;
+            if (dist < 0.003 * t) {
+                hit = true;
+                break;
+            }
+            t += dist;
+            if (t > far) {
+                break;
+            }
+        }
+        if (hit) {
+            vec3 pos = (ro + rd * t) / form;
+            float s0;
+            const float e = 0.003;
+            vec3 n = normalize(DANCE_K0 * sambaMap(pos + DANCE_K0 * e, d, clock, s0) + DANCE_K1 * sambaMap(pos + DANCE_K1 * e, d, clock, s0) +
+                               DANCE_K2 * sambaMap(pos + DANCE_K2 * e, d, clock, s0) + DANCE_K3 * sambaMap(pos + DANCE_K3 * e, d, clock, s0));
+            float onSkirt = step(skirt, 0.004);
+            float facing = max(dot(n, -rd), 0.0);
+            float velvet = 0.25 + 1.1 * pow(1.0 - facing, 2.0);
+            float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
+            vec3 costume = mix(paletteStop(2), paletteStop(4), onSkirt * 0.6);
+            vec3 lit = costume * velvet * (0.35 + 0.9 * key);
+            lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
+            // Sequins on the skirt: a grid of glints that the treble wakes.
+            float angle = atan(pos.z - d.pelvis.z, pos.x - d.pelvis.x);
+            vec2 cell = vec2(angle * 8.0, pos.y * 30.0);
+            float seed = hash12(floor(cell) + 7.0);
+            float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
+            lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
+            colour = lit;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Neon Caper (211)
+//
+// An animated neon sign on a brick wall at night: a dancer bent in glass tubing cuts a caper,
+// crouching, leaping with heels clicked and landing wide, each pose a set of tubes that lights
+// in turn as real animated signs do, the unlit glass faintly visible. The tubes wash the bricks
+// in their colours and hum with a flicker. Size scales the sign. The beat clock steps the
+// frames, the kick flares the lit tubes and the bricks round them, the treble sets the spark
+// tubes round the dancer flickering.
+
+const float CAPER_TUBE = 0.012;  // tube radius, sign units
+
+// The three frames of the caper, posed flat: crouch, leap with heels clicked, land wide.
+Dancer caperFrame(int frame) {
+    if (frame == 0) {
+        return dancerFlat(dancerPose(vec3(0.0, 0.68, 0.0), 0.0, 0.15, vec3(0.5, 0.0, 1.6), vec3(0.9, 0.0, 1.2),
+                                     vec3(0.7, 0.0, 1.8), vec3(0.35, 0.0, 1.5)));
+    }
+    if (frame == 1) {
+        return dancerFlat(dancerPose(vec3(-0.05, 1.25, 0.0), 0.0, -0.25, vec3(2.7, 0.0, 0.3), vec3(2.2, 0.0, 0.6),
+                                     vec3(-0.9, 0.0, 0.9), vec3(1.3, 0.0, 1.4)));
+    }
+    return dancerFlat(dancerPose(vec3(0.05, 0.88, 0.0), 0.0, 0.1, vec3(1.6, 0.0, 0.2), vec3(1.7, 0.0, 0.3),
+                                 vec3(0.55, 0.0, 0.5), vec3(1.1, 0.0, 0.2)));
+}
+
+vec4 neonCaperFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float scale = 0.27 * danceForm();
+    float clock = danceClock(1.6, 2.5);
+    float step3 = mod(floor(clock / (PI * 0.5)), 3.0);  // three frames, a quarter turn each
+    float beat = fract(clock / (PI * 0.5));
+    // The sign in its own units: the dancer's feet at y = 0, centred.
+    vec2 q = p / scale + vec2(0.0, 0.95);
+
+    // Bricks: staggered rows, their mortar fading to its mean where it crowds.
+    vec2 wall = p * vec2(5.5, 11.0);
+    wall.x += 0.5 * mod(floor(wall.y), 2.0);
+    vec2 f = fract(wall);
+    vec2 w = fwidth(wall);
+    float mortar = max(smoothstep(w.x * 1.5, 0.0, min(f.x, 1.0 - f.x) - 0.04), smoothstep(w.y * 1.5, 0.0, min(f.y, 1.0 - f.y) - 0.06));
+    mortar = mix(mortar, 0.15, smoothstep(0.15, 0.5, max(w.x, w.y)));
+    float brickTone = 0.75 + 0.25 * hash12(mod(floor(wall), 64.0)) + 0.15 * (noise2(p * 40.0) - 0.5);
+    vec3 brick = mix(paletteStop(0) * 0.7 + vec3(0.05), vec3(0.09), mortar) * brickTone;
+
+    // The tubes of the three frames: the lit one glows, the others are dim glass.
+    float flare = 1.0 + 0.9 * kick();
+    float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
+    vec3 colour = brick * 0.22;
+    vec3 glow = vec3(0.0);
+    for (int k = 0; k < 3; ++k) {
+        Dancer d = caperFrame(k);
+        float dist = dancerStick(d, q, 0.12) * scale;
+        vec3 tint = palette(0.15 + 0.35 * float(k));
+        bool lit = float(k) == step3;
+        float core = smoothstep(CAPER_TUBE * scale * 2.5, 0.0, dist);
+        if (lit) {
+            float on = smoothstep(0.0, 0.06, beat) * hum * flare;
+            colour = mix(colour, incandescent(tint, 0.35) * 1.6 * on, core);
+            glow += tint * glowFalloff(dist, 0.05 * scale) * 0.9 * on;
+            glow += tint * glowFalloff(dist, 0.35 * scale) * 0.5 * on;
+        } else {
+            colour = mix(colour, tint * 0.18 + vec3(0.03), core * 0.8);
+        }
+    }
+    // A frame of tubing round the sign and sparks that flicker with the treble.
+    vec2 box = abs(q - vec2(0.0, 1.0)) - vec2(1.15, 1.15);
+    float frame = abs(length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.1) * scale;
+    float frameOn = 0.6 + 0.4 * sin(clock * 2.0);
+    vec3 frameTint = palette(1.1);
+    colour = mix(colour, incandescent(frameTint, 0.3) * 1.3 * frameOn, smoothstep(CAPER_TUBE * scale * 2.5, 0.0, frame));
+    glow += frameTint * glowFalloff(frame, 0.08 * scale) * 0.5 * frameOn;
+    for (int s = 0; s < 5; ++s) {
+        float a = float(s) * 1.3 + 0.4;
+        vec2 at = vec2(0.0, 1.0) + vec2(cos(a), sin(a)) * vec2(0.85, 0.9);
+        float star = min(sdSegment2(q, at - vec2(0.08, 0.0), at + vec2(0.08, 0.0)), sdSegment2(q, at - vec2(0.0, 0.08), at + vec2(0.0, 0.08))) * scale;
+        float on = step(0.5, fract(hash11(float(s) + floor(clock * 2.0 / PI) * 3.1) + 0.2 * audioTreble())) * (0.3 + audioTreble());
+        vec3 tint = palette(0.9 + 0.2 * float(s));
+        colour = mix(colour, incandescent(tint, 0.3) * on * 1.4, smoothstep(CAPER_TUBE * scale * 2.0, 0.0, star) * step(0.01, on));
+        glow += tint * glowFalloff(star, 0.04 * scale) * 0.5 * on;
+    }
+    // The wall catches the glow; the bricks' faces show it more than the mortar.
+    colour += glow * mix(brick * 2.2 + 0.12, vec3(0.08), mortar * 0.5);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Carnival Pulse (212)
+//
+// A carnival dancer's feather backpiece seen from the parade crowd: a great fan of long plumes
+// rising behind her head and shoulders, two layers deep, each plume with its quill and soft
+// barbs and an eye at its tip, rhinestones ringing the heart of the fan, the parade's lights
+// blurred behind. The fan shimmies with her shoulders and its plumes flutter. Size scales the
+// fan. The beat clock sets the shimmy, the kick fans the plumes open and sends a pulse of light
+// racing out along them, the swell lengthens them, the treble makes the rhinestones sparkle.
+
+const float CARNIVAL_PLUMES = 15.0;  // plumes in each layer's half-circle and a bit more
+
+// One layer of plumes at polar (angle from straight up, radius) around the fan's heart: the
+// colour it adds and its coverage. `layer` 0 is the long back row, 1 the shorter front row.
+vec4 carnivalPlumes(float angle, float r, float layer, float clock, float open_) {
+    float spread = (1.05 + 0.22 * open_) * (layer > 0.5 ? 0.92 : 1.0);
+    float count = CARNIVAL_PLUMES + layer * 2.0;
+    float a = angle / spread;
+    if (abs(a) > PI * 0.55) {
+        return vec4(0.0);
+    }
+    float slot = a * count / PI + layer * 0.5;
+    float id = floor(slot + 0.5);
+    float flutter = 0.12 * sin(clock * 2.0 + id * 1.7) + 0.04 * sin(wrapPhase(phase() * 5.0, TAU) + id * 3.1);
+    float local = (slot - id - flutter * (0.5 + r)) * PI / count * spread;  // angle off the quill
+    float length_ = (layer > 0.5 ? 0.62 : 0.9) * (0.9 + 0.1 * hash11(id + layer * 9.0) + 0.12 * audioSwell());
+    float along = r / length_;
+    if (along > 1.0 || along < 0.05) {
+        return vec4(0.0);
+    }
+    // The plume widens to a round tip: width grows along it.
+    float halfWidth = (0.05 + 0.1 * smoothstep(0.1, 0.85, along)) * (1.0 - smoothstep(0.9, 1.0, along) * 0.6);
+    float across = local * r / max(halfWidth * length_, 1e-3);
+    float cover = smoothstep(1.0, 0.8, abs(across));
+    // Barbs: fine slanted strokes from the quill, fading to their mean where they crowd.
+    float barb = fract(along * 40.0 - abs(across) * 3.0);
+    float barbRate = fwidth(along * 40.0 - abs(across) * 3.0);
+    float barbs = mix(0.6 + 0.4 * smoothstep(0.2, 0.5, abs(barb - 0.5)), 0.8, smoothstep(0.3, 0.8, barbRate));
+    float quill = smoothstep(0.12, 0.02, abs(across));
+    float eye = length(vec2(across * 0.9, (along - 0.85) * 6.0));
+    vec3 base = palette(0.2 + 0.25 * layer + 0.1 * sin(id * 0.9));
+    vec3 colour = base * barbs * (0.55 + 0.45 * (1.0 - abs(across)));
+    colour = mix(colour, paletteStop(4), smoothstep(0.55, 0.45, eye));
+    colour = mix(colour, paletteStop(0) * 0.3, smoothstep(0.3, 0.2, eye));
+    colour = mix(colour, incandescent(base, 0.5), quill * 0.7);
+    // The pulse: a band of light racing out from the heart along every plume on the kick.
+    float pulse = fract(clock / PI);
+    colour += palette(0.7 + 0.3 * layer) * kick() * exp(-pow((along - pulse * 1.2) * 8.0, 2.0)) * 0.8;
+    return vec4(colour, cover);
+}
+
+vec4 carnivalPulseFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(2.0, 3.0);
+    float form = 0.85 * danceForm();
+    // The shimmy rocks the fan about the dancer's waist.
+    vec2 heart = vec2(0.0, -0.3);
+    vec2 q = rot2(0.07 * sin(clock * 2.0)) * (p - heart) / form;
+    float r = length(q);
+    float angle = atan(q.x, q.y);
+
+    // The parade behind: a haze of warm lights blurred out of focus.
+    vec3 colour = mix(paletteStop(0) * 0.35, palette(0.5) * 0.25, smoothstep(-0.5, 0.5, p.y));
+    for (int i = 0; i < 2; ++i) {
+        vec2 g = p * (5.0 + 3.0 * float(i)) + vec2(wrapPhase(phase() * 0.3, 64.0), 0.0);
+        vec2 cell = floor(g);
+        vec2 spot = fract(g) - 0.5 - 0.3 * (hash22(mod(cell, 64.0)) - 0.5);
+        float bokeh = smoothstep(0.35, 0.3, length(spot)) * step(0.55, hash12(mod(cell, 64.0) + 3.0));
+        colour += palette(hash12(mod(cell, 64.0)) * 2.0) * bokeh * 0.18;
+    }
+    float open_ = kick();
+    vec4 back = carnivalPlumes(angle, r, 0.0, clock, open_);
+    colour = mix(colour, back.rgb, back.a);
+    vec4 front = carnivalPlumes(angle, r, 1.0, clock + 0.7, open_);
+    colour = mix(colour * (1.0 - 0.4 * front.a), front.rgb, front.a);
+
+    // The heart of the fan: a jewelled medallion with a ring of rhinestones.
+    float medallion = smoothstep(0.17, 0.16, r);
+    vec3 gold = mix(paletteStop(3), paletteStop(4), 0.5) * (0.6 + 0.6 * smoothstep(0.16, 0.0, r));
+    colour = mix(colour, gold, medallion);
+    float stones = abs(r - 0.135);
+    float stoneAngle = fract(angle / TAU * 24.0);
+    float stone = smoothstep(0.02, 0.01, length(vec2((stoneAngle - 0.5) * 0.035, stones)));
+    float sparkle = 0.6 + 0.8 * audioTreble() * step(0.6, hash11(floor(angle / TAU * 24.0) + floor(clock * 2.0)));
+    colour += incandescent(palette(0.9), 0.3) * stone * sparkle;
+    // The dancer's head and shoulders against the fan.
+    vec2 s = (p - heart) / form;
+    float body = min(length(s - vec2(0.0, 0.05)) - 0.09, sdSegment2(s, vec2(-0.2, -0.2), vec2(0.2, -0.2)) - 0.12);
+    body = min(body, sdSegment2(s, vec2(0.0, -0.05), vec2(0.0, -0.6)) - 0.15);
+    float bodyCover = smoothstep(0.01, 0.0, body);
+    vec3 skin = mix(paletteStop(0), paletteStop(2), 0.4) * 0.35 * (0.7 + 0.5 * smoothstep(-0.2, 0.1, s.y));
+    colour = mix(colour, skin + palette(0.7) * 0.15 * smoothstep(0.0, -0.05, body + 0.04), bodyCover);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ribbon Rumba (213)
+//
+// A rhythmic gymnast's ribbons: three long satin ribbons trailing from their sticks, snaking
+// and spiralling through the air to the slow-quick-quick of a rumba, each flat strip twisting so
+// that it shows its sheen, its dark side and its edge in turn, over a spotlit mat. Size scales
+// the ribbons' width. The beat clock drives the sticks, the kick snaps the ribbons into tighter
+// spirals and flashes their sheen, the swell widens their loops.
+
+const int RUMBA_SEGMENTS = 22;
+const float RUMBA_TRAIL = 3.2;  // how far back in the stick's path the ribbon's end lies, radians
+
+// Where ribbon `k`'s stick tip is when its loop stands at angle u: a figure of eight.
+vec2 rumbaCentre(float k) { return vec2((k - 1.0) * 0.32, 0.05); }
+vec2 rumbaReach() { return (0.38 + 0.08 * audioSwell()) * vec2(0.7, 0.6); }
+
+vec4 ribbonRumbaFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(1.7, 2.5);
+    float width = 0.03 * clamp(sizeScale(), 0.3, 3.0);
+    // The mat and the spotlight falling on it.
+    vec3 colour = mix(paletteStop(0) * 0.45, paletteStop(1) * 0.3, smoothstep(-0.6, 0.6, p.y));
+    colour *= 0.6 + 0.8 * exp(-dot(p, p) * 1.5);
+    colour += palette(0.4) * 0.06 * sin(p.y * 30.0 + p.x * 2.0) * smoothstep(0.5, 0.1, fwidth(p.y * 30.0));
+    float tighten = 1.0 + 0.6 * kick();
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        // The ribbon is the path its tip took, sinking a little as it trails.
+        float best = 1e5;
+        float bestS = 0.0;
+        // The ribbon is the path its tip took, sinking a little as it trails. The path's two
+        // waves are stepped back by turning their phasors, one segment at a time.
+        float head = clock + 0.45 * sin(clock);  // slow, quick, quick
+        vec2 centre = rumbaCentre(fk);
+        vec2 reach = rumbaReach();
+        float stride = RUMBA_TRAIL * tighten / float(RUMBA_SEGMENTS);
+        mat2 back1 = rot2(-stride);
+        mat2 back2 = rot2(-2.0 * stride);
+        vec2 wave1 = vec2(cos(head + fk * 2.1), sin(head + fk * 2.1));
+        vec2 wave2 = vec2(cos(2.0 * head + fk), sin(2.0 * head + fk));
+        vec2 prev = centre + reach * vec2(wave1.y, wave2.y);
+        vec2 tip = prev;
+        for (int i = 1; i <= RUMBA_SEGMENTS; ++i) {
+            float s = float(i) / float(RUMBA_SEGMENTS);
+            wave1 = back1 * wave1;
+            wave2 = back2 * wave2;
+            vec2 at = centre + reach * vec2(wave1.y, wave2.y) + vec2(0.0, -0.12 * s * s);
+            vec2 pa = p - prev;
+            vec2 ba = at - prev;
+            float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+            float dist = dot(pa - ba * h, pa - ba * h);
+            if (dist < best) {
+                best = dist;
+                bestS = s - (1.0 - h) / float(RUMBA_SEGMENTS);
+            }
+            prev = at;
+        }
+        best = sqrt(best);
+        // The strip twists along its length; its width on screen follows the twist.
+        float twist = bestS * 9.0 + clock * 1.5 + fk * 2.0;
+        float face = cos(twist);
+        float halfWidth = width * (0.25 + 0.75 * abs(face)) * (1.0 - 0.5 * bestS);
+        float cover = smoothstep(halfWidth + fwidth(p.x), halfWidth, best);
+        float across = best / max(halfWidth, 1e-4);
+        vec3 satin = palette(0.25 + 0.3 * fk);
+        vec3 side = face > 0.0 ? satin : mix(satin, paletteStop(0), 0.5) * 0.6;
+        float sheen = pow(abs(sin(twist + 0.8)), 6.0) * (1.0 - across * 0.5);
+        vec3 ribbon = side * (0.45 + 0.55 * abs(face)) + incandescent(satin, 0.5) * sheen * (0.5 + 0.7 * kick());
+        // A soft shadow on the mat below each ribbon.
+        colour *= 1.0 - 0.25 * smoothstep(0.08, 0.0, best - 0.05);
+        colour = mix(colour, ribbon, cover);
+        // The stick in the gymnast's hand, below the ribbon's start.
+        float stick = sdSegment2(p, tip, tip + vec2(0.05 * (fk - 1.0), -0.28));
+        colour = mix(colour, mix(paletteStop(4), vec3(0.8), 0.3) * 0.7, smoothstep(0.006 + fwidth(p.x), 0.006, stick));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elastic Jive (214)
+//
+// A rubber-hose cartoon couple jiving in a fifties diner: two springy figures with noodle
+// limbs, white gloves and big shoes, hands joined, flinging apart until their joined arms
+// stretch like elastic and snapping back together, flicking kicks in turn and squashing on
+// every bounce; a jukebox's arches glow behind them over a chequered floor. Size scales the
+// dancers. The beat clock drives the jive, the kick squashes them and lights the jukebox, the
+// swell flings them wider apart.
+
+// Distance to a rubber-hose limb: a quadratic curve from a through the pull of c to b.
+float jiveHose(vec2 p, vec2 a, vec2 c, vec2 b) {
+    float best = 1e5;
+    vec2 prev = a;
+    for (int i = 1; i <= 5; ++i) {
+        float t = float(i) / 5.0;
+        vec2 at = mix(mix(a, c, t), mix(c, b, t), t);
+        best = min(best, sdSegment2(p, prev, at));
+        prev = at;
+    }
+    return best;
+}
+
+// A tube drawn in outline: its fill shaded round by its distance, a dark rim outside.
+vec4 jiveTube(float dist, float radius, vec3 fill, float pixel) {
+    float inside = clamp(1.0 - dist / radius, 0.0, 1.0);
+    float round_ = sqrt(inside * (2.0 - inside));
+    vec3 shaded = fill * (0.55 + 0.45 * round_) + vec3(0.25) * pow(round_, 8.0);
+    float cover = smoothstep(radius + 0.012 + pixel, radius + 0.012, dist);
+    float fillCover = smoothstep(radius + pixel, radius, dist);
+    return vec4(mix(vec3(0.02), shaded, fillCover), cover);
+}
+
+// One jiving figure at q (its hips at the origin, facing along `facing`): the colour it shows and
+// its coverage. `grip` is where its leading hand holds its partner's, `kick` lifts one foot,
+// `squash` flattens it on the bounce.
+vec4 jiveFigure(vec2 q, float facing, vec2 grip, float kickUp, float squash, vec3 suit, float pixel) {
+    // Nothing of the figure reaches further than its hands and feet.
+    if (dot(q, q) > 0.8 * 0.8) {
+        return vec4(0.0);
+    }
+    q.y /= 1.0 - 0.18 * squash;
+    q.x /= 1.0 + 0.12 * squash;
+    vec4 shown = vec4(0.0);
+    // Legs: hoses from the hips to big shoes, one flicking out in the kick.
+    for (int i = 0; i < 2; ++i) {
+        float s = float(i) * 2.0 - 1.0;
+        bool kicking = (i == 1) == (facing > 0.0);
+        vec2 foot = vec2(0.09 * s, -0.36);
+        if (kicking) {
+            foot = mix(foot, vec2(facing * 0.28, -0.12), kickUp);
+        }
+        vec2 hip = vec2(0.04 * s, -0.02);
+        vec2 knee = mix(hip, foot, 0.5) + vec2(facing * 0.06, 0.02);
+        vec4 leg = jiveTube(jiveHose(q, hip, knee, foot), 0.022, suit * 0.7, pixel);
+        shown = mix(shown, leg, leg.a);
+        vec2 toe = q - foot - vec2(facing * 0.035, -0.01);
+        vec4 shoe = jiveTube(length(toe * vec2(0.6, 1.2)) - 0.025, 0.012, paletteStop(0) * 0.6 + 0.1, pixel);
+        shown = mix(shown, shoe, shoe.a);
+    }
+    // Body and head.
+    vec4 body = jiveTube(sdSegment2(q, vec2(0.0, 0.0), vec2(0.0, 0.16)), 0.06, suit, pixel);
+    shown = mix(shown, body, body.a);
+    vec2 head = vec2(facing * 0.01, 0.28);
+    vec4 face = jiveTube(length(q - head) - 0.04, 0.03, mix(suit, vec3(0.9), 0.55), pixel);
+    shown = mix(shown, face, face.a);
+    float eye = length((q - head - vec2(facing * 0.03, 0.01)) * vec2(1.6, 1.0)) - 0.008;
+    shown.rgb = mix(shown.rgb, vec3(0.02), smoothstep(pixel, 0.0, eye) * face.a);
+    // Arms: the leading one stretches to the grip, the free one waves up and back.
+    vec2 shoulder = vec2(facing * 0.03, 0.15);
+    vec2 pull = mix(shoulder, grip, 0.5) + vec2(0.0, -0.08 - 0.2 * clamp(length(grip - shoulder) - 0.2, 0.0, 1.0));
+    vec4 lead = jiveTube(jiveHose(q, shoulder, pull, grip), 0.016, suit * 0.85, pixel);
+    shown = mix(shown, lead, lead.a);
+    vec2 wave = vec2(-facing * 0.2, 0.32 + 0.06 * squash);
+    vec4 free_ = jiveTube(jiveHose(q, shoulder, shoulder + vec2(-facing * 0.15, 0.0), wave), 0.016, suit * 0.85, pixel);
+    shown = mix(shown, free_, free_.a);
+    for (int i = 0; i < 2; ++i) {
+        vec2 hand = i == 0 ? grip : wave;
+        vec4 glove = jiveTube(length(q - hand) - 0.018, 0.012, vec3(0.85), pixel);
+        shown = mix(shown, glove, glove.a);
+    }
+    return shown;
+}
+
+vec4 elasticJiveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(2.4, 3.5);
+    float form = 0.85 * danceForm();
+    float pixel = fwidth(p.x) / form;
+    float horizon = -0.08;
+    vec3 colour;
+    // The jukebox: concentric arches glowing in bands, their lamps chasing on the kick.
+    vec2 arch = p - vec2(0.0, horizon - 0.05);
+    float r = length(arch * vec2(0.75, 1.0));
+    float band = r * 9.0 - wrapPhase(phase() * 0.6, 9.0) * 0.0;
+    float stripe = fract(band);
+    float lamps = 0.6 + 0.4 * sin(wrapPhase(clock * 2.0, TAU * 4.0) - floor(band) * 1.3) * kick();
+    vec3 wall = mix(paletteStop(1), paletteStop(3), 0.5) * 0.3;
+    vec3 arches = palette(floor(band) * 0.23 + 0.1) * (0.45 + 0.55 * smoothstep(0.5, 0.1, abs(stripe - 0.5))) * lamps;
+    colour = mix(arches, wall, smoothstep(0.85, 0.9, r)) * (1.0 + 0.6 * kick());
+    // The chequered floor in perspective, its squares fading to grey where they crowd.
+    if (p.y < horizon) {
+        float depth = 1.0 / (horizon - p.y);
+        vec2 tile = vec2(p.x * depth, depth) * 0.45;
+        vec2 w = fwidth(tile);
+        vec2 f = fract(tile) - 0.5;
+        float checker = 0.5 + 0.5 * sign(f.x * f.y) * smoothstep(0.0, 1.0, min(0.5 - abs(abs(f.x) - 0.25) * 2.0, 0.5 - abs(abs(f.y) - 0.25) * 2.0) / max(max(w.x, w.y), 1e-4));
+        checker = mix(checker, 0.5, smoothstep(0.2, 0.6, max(w.x, w.y)));
+        vec3 tiles = mix(paletteStop(0) * 0.2, mix(paletteStop(4), vec3(0.8), 0.4) * 0.75, checker);
+        colour = applyFog(tiles * (0.6 + 0.4 * smoothstep(6.0, 1.0, depth)), depth * 0.6, wall);
+        // The jukebox's glow spilling on the floor.
+        colour += palette(0.3) * 0.15 * exp(-abs(p.x) * 2.0) * smoothstep(-0.6, horizon, p.y);
+    }
+    // The couple: apart and together with the jive, hands held between them.
+    float swing = 0.5 - 0.5 * cos(clock);
+    float apart = 0.12 + (0.3 + 0.12 * audioSwell()) * swing;
+    float bounce = abs(sin(clock * 2.0));
+    float squash = (1.0 - bounce) * (0.5 + 0.5 * kick());
+    vec2 hipsA = vec2(-apart, -0.12 + 0.04 * bounce) * form;
+    vec2 hipsB = vec2(apart, -0.12 + 0.04 * abs(sin(clock * 2.0 + 0.6))) * form;
+    vec2 grip = vec2(0.0, 0.05 + 0.05 * sin(clock)) * form;
+    float kickA = smoothstep(0.3, 1.0, sin(clock * 2.0));
+    float kickB = smoothstep(0.3, 1.0, -sin(clock * 2.0));
+    // Each dancer's shadow on the floor.
+    for (int i = 0; i < 2; ++i) {
+        vec2 at = i == 0 ? hipsA : hipsB;
+        vec2 s = (p - at - vec2(0.0, -0.37 * form)) / form;
+        colour *= 1.0 - 0.45 * smoothstep(1.0, 0.3, length(s * vec2(4.0, 22.0)));
+    }
+    vec4 a = jiveFigure((p - hipsA) / form, 1.0, (grip - hipsA) / form, kickA, squash, paletteStop(2), pixel);
+    colour = mix(colour, a.rgb, a.a);
+    vec4 b = jiveFigure((p - hipsB) / form, -1.0, (grip - hipsB) / form, kickB, squash, paletteStop(4), pixel);
+    colour = mix(colour, b.rgb, b.a);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liquid Tango (215)
+//
+// A tango couple made of water: two figures in close embrace whose bodies run together where
+// they touch, walking a slow circle round a dark wet floor under a single lamp, the follower's
+// leg whipping round in a boleo; ripples spread from their steps and their surfaces stream and
+// shimmer. Size scales the couple. The beat clock drives the walk, the kick whips the boleo and
+// rings the floor, the swell draws them closer, the treble sets their surfaces streaming.
+
+const vec3 TANGO_LAMP = vec3(0.4, 3.2, 1.2);
+
+void tangoCouple(float clock, out Dancer lead, out Dancer follow) {
+    float walk = sin(clock);
+    float boleo = smoothstep(0.2, 1.0, sin(clock * 2.0)) * (0.6 + 0.6 * kick());
+    float close_ = 0.2 - 0.04 * audioSwell();
+    lead = dancerPose(vec3(-close_, DANCER_PELVIS - 0.04, 0.0), -PI * 0.5, 0.05, vec3(0.5, 1.2, 0.9),
+                      vec3(0.9, 1.0, 1.6), vec3(0.05, 0.35 * walk, 0.2), vec3(0.05, -0.35 * walk, 0.3));
+    follow = dancerPose(vec3(close_, DANCER_PELVIS - 0.02, 0.0), PI * 0.5, -0.08, vec3(0.7, 1.3, 1.2),
+                        vec3(1.4, 0.9, 0.6), vec3(0.05, -0.3 * walk, 0.15),
+                        vec3(0.2 + 0.3 * boleo, -0.2 - 0.9 * boleo, 0.3 + 1.6 * boleo));
+}
+
+float tangoMap(vec3 p, Dancer lead, Dancer follow) {
+    float a = dancerDistance(lead, p, 1.1);
+    float b = dancerDistance(follow, p, 1.0);
+    float body = smin(a, b, 0.12);
+    // Streams running down the water.
+    float stream = sin(p.y * 24.0 + wrapPhase(phase() * 6.0, TAU) + 3.0 * sin(p.x * 9.0 + p.z * 7.0));
+    return body + (0.004 + 0.008 * audioTreble()) * stream;
+}
+
+vec4 liquidTangoFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(1.5, 2.2);
+    float form = danceForm();
+    // The couple walks its circle: the camera stays, the couple turns about the floor's centre.
+    float circle = wrapPhase(phase() * 0.2 + beatClock() * 0.15, TAU);
+    vec3 target = vec3(0.0, 0.85, 0.0) * form;
+    vec3 ro = vec3(0.0, 1.55, 4.3) * (0.7 + 0.3 * form);
+    vec3 rd = lookAtRay(p, ro, target, 1.5);
+    Dancer lead;
+    Dancer follow;
+    tangoCouple(clock, lead, follow);
+    mat2 spin = rot2(circle);
+
+    // The room: a dark wall with the lamp's glow, and a wet floor.
+    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.35, smoothstep(-0.4, 0.6, rd.y));
+    colour += palette(0.55) * 0.4 * pow(max(dot(rd, normalize(TANGO_LAMP - ro)), 0.0), 40.0);
+    float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    if (tFloor < 1e4) {
+        vec3 pos = ro + rd * tFloor;
+        float pool = exp(-dot(pos.xz, pos.xz) * 0.35);
+        // Ripples from the couple's steps, rung again by the kick.
+        float r = length(pos.xz);
+        float ring = sin(r * 18.0 - wrapPhase(phase() * 3.0 + beatClock() * 4.0, TAU * 8.0));
+        float ripple = ring * (0.3 + 0.7 * kick()) * exp(-r * 0.8);
+        float tiles = smoothstep(0.0, 0.03 + fwidth(pos.x), abs(fract(pos.x * 1.5) - 0.5)) * smoothstep(0.0, 0.03 + fwidth(pos.z), abs(fract(pos.z * 1.5) - 0.5));
+        tiles = mix(tiles, 0.85, smoothstep(0.2, 0.6, fwidth(pos.x * 1.5)));
+        vec3 floorColour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.18 + 0.12 * tiles);
+        // The wet floor mirrors the lamp's glow, bent by the ripples.
+        vec3 mirrored = reflect(rd, normalize(vec3(0.04 * ripple, 1.0, 0.04 * ripple)));
+        floorColour += palette(0.55) * 0.55 * pow(max(dot(mirrored, normalize(TANGO_LAMP - pos)), 0.0), 24.0);
+        floorColour += palette(0.35) * (0.5 + 0.5 * ripple) * pool * 0.25;
+        colour = applyFog(floorColour * (0.6 + 0.8 * pool), tFloor * 0.3, colour);
+    }
+    // The couple: march only the rays that pass them.
+    vec2 span = danceBounds(ro, rd, 0.9 * form, 2.1 * form);
+    if (span.y > span.x) {
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        for (int i = 0; i < 36; ++i) {
+            vec3 q = (ro + rd * t) / form;
+            q.xz = spin * q.xz;
+            float dist = tangoMap(q, lead, follow) * form;
+            if (dist < 0.003 * t) {
+                hit = true;
+                break;
+            }
+            t += dist * 0.9;
+            if (t > far) {
+                break;
+            }
+        }
+        if (hit) {
+            vec3 q = (ro + rd * t) / form;
+            q.xz = spin * q.xz;
+            const float e = 0.004;
+            vec3 n = normalize(DANCE_K0 * tangoMap(q + DANCE_K0 * e, lead, follow) + DANCE_K1 * tangoMap(q + DANCE_K1 * e, lead, follow) +
+                               DANCE_K2 * tangoMap(q + DANCE_K2 * e, lead, follow) + DANCE_K3 * tangoMap(q + DANCE_K3 * e, lead, follow));
+            n.xz = n.xz * spin;
+            float facing = max(dot(n, -rd), 0.0);
+            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
+            vec3 pos = ro + rd * t;
+            vec3 toLamp = normalize(TANGO_LAMP - pos);
+            vec3 mirrored = reflect(rd, n);
+            // Water: the room seen through it, tinted and darker in its depths, the room and
+            // the lamp mirrored on it.
+            vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.35 * facing;
+            vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
+            vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirrored.y));
+            vec3 water = mix(through, room, fresnel);
+            water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirrored, toLamp), 0.0), 30.0) * 1.4;
+            water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
+            colour = water;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prism Pirouette (216)
+//
+// A ballerina cut from glass turns pirouettes on a dark stage: up on pointe, arms rounded over
+// her head, one foot drawn up to her knee, her faceted tutu flaring. A white spotlight strikes
+// her from above, and her facets split it into rainbow beams that wheel round the stage's walls
+// and floor as she turns. Size scales the dancer. The beat clock whips the turns, the kick
+// flashes the beams, the swell lifts the tutu, the treble makes the facets sparkle.
+
+Dancer pirouettePose(float spin) {
+    float onPointe = 0.08;
+    return dancerPose(vec3(0.0, DANCER_PELVIS + onPointe, 0.0), spin, 0.0, vec3(2.75, 0.35, 1.0), vec3(2.75, 0.35, 1.0),
+                      vec3(0.02, 0.0, 0.0), vec3(1.0, 0.7, 2.4));
+}
+
+// The tutu: a thin faceted disc round the hips, its rim lifting with the swell.
+float pirouetteTutu(vec3 p, Dancer d, float spin) {
+    vec3 q = p - d.pelvis - vec3(0.0, 0.02, 0.0);
+    q.xz = rot2(spin) * q.xz;
+    float r = polygonRadius(q.xz, 12.0);
+    float lift = (0.06 + 0.08 * audioSwell()) * smoothstep(0.1, 0.45, r);
+    return max(r - 0.45, abs(q.y - lift) - 0.02) * 0.8;
+}
+
+float pirouetteMap(vec3 p, Dancer d, float spin) {
+    return min(dancerDistance(d, p, 0.95), pirouetteTutu(p, d, spin));
+}
+
+// The rainbow beams on the stage at azimuth `a` about the dancer (a wheel of spectra turning
+// with her) and a height factor: a colour.
+vec3 pirouetteBeams(float a, float spin, float fade) {
+    float x = fract((a - spin) / TAU * 6.0);
+    float beam = smoothstep(0.0, 0.08, x) * smoothstep(0.45, 0.3, x);
+    vec3 spectrum = palette(x * 2.6 + 0.1);
+    return spectrum * beam * fade * (0.7 + 1.0 * kick());
+}
+
+vec4 prismPirouetteFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(1.3, 2.4);
+    float form = danceForm();
+    // A pirouette: a whip round, then a moment spotting the front.
+    float spin = wrapPhase(clock * 2.0 + 0.9 * sin(clock * 2.0), TAU * 16.0);
+    float orbit = 0.3 * sin(wrapPhase(phase() * 0.1, TAU));
+    vec3 target = vec3(0.0, 0.9, 0.0) * form;
+    vec3 ro = target + vec3(sin(orbit), 0.22, cos(orbit)) * 4.0 * (0.7 + 0.3 * form);
+    vec3 rd = lookAtRay(p, ro, target, 1.4);
+    Dancer d = pirouettePose(spin);
+
+    // The stage: a round cyclorama of radius 5 and its floor, with the beams wheeling on both.
+    vec3 colour;
+    float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    float b0 = dot(ro.xz, rd.xz);
+    float a0 = dot(rd.xz, rd.xz);
+    float c0 = dot(ro.xz, ro.xz) - 25.0;
+    float tWall = (-b0 + sqrt(max(b0 * b0 - a0 * c0, 0.0))) / max(a0, 1e-6);
+    if (tFloor < tWall) {
+        vec3 pos = ro + rd * tFloor;
+        float r = length(pos.xz);
+        vec3 floorColour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.2;
+        floorColour += pirouetteBeams(atan(pos.z, pos.x), spin, 0.5 * smoothstep(0.25, 0.6, r) * exp(-r * 0.25));
+        // The spotlight's pool round her.
+        floorColour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.45 * exp(-r * r * 3.0);
+        colour = applyFog(floorColour, tFloor * 0.3, paletteStop(0) * 0.1);
+    } else {
+        vec3 pos = ro + rd * tWall;
+        float height = smoothstep(4.5, 0.0, abs(pos.y - 1.0));
+        vec3 wall = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.0, 4.0, pos.y));
+        colour = wall + pirouetteBeams(atan(pos.z, pos.x), spin, height);
+    }
+    // The spotlight's cone in the haze above her.
+    vec2 cone = vec2(length((ro + rd * clamp(-dot(ro.xz, rd.xz) / max(a0, 1e-6), 0.0, 20.0)).xz), 0.0);
+    colour += mix(paletteStop(4), vec3(1.0), 0.3) * 0.12 * smoothstep(0.8, 0.0, cone.x) * fogAmount() * 3.0;
+
+    // The glass dancer: march only the rays that pass her.
+    vec2 span = danceBounds(ro, rd, 0.62 * form, 2.3 * form);
+    if (span.y > span.x) {
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        for (int i = 0; i < 36; ++i) {
+            float dist = pirouetteMap((ro + rd * t) / form, d, spin) * form;
+            if (dist < 0.003 * t) {
+                hit = true;
+                break;
+            }
+            t += dist;
+            if (t > far) {
+                break;
+            }
+        }
+        if (hit) {
+            vec3 pos = (ro + rd * t) / form;
+            const float e = 0.004;
+            vec3 n = normalize(DANCE_K0 * pirouetteMap(pos + DANCE_K0 * e, d, spin) + DANCE_K1 * pirouetteMap(pos + DANCE_K1 * e, d, spin) +
+                               DANCE_K2 * pirouetteMap(pos + DANCE_K2 * e, d, spin) + DANCE_K3 * pirouetteMap(pos + DANCE_K3 * e, d, spin));
+            // Cut glass: the normal snapped to facets round her, turning with her.
+            float az = atan(n.z, n.x) - spin;
+            float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
+            vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
+            float facing = abs(dot(cut, -rd));
+            float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
+            vec3 mirrored = reflect(rd, cut);
+            // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
+            vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
+            vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
+            float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
+            glass += incandescent(disperse, 0.3) * spark;
+            glass += palette(0.9) * kick() * 0.3 * fresnel;
+            colour = glass;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Molten Mambo (218)
+//
+// Three lava lamps on a sideboard in a dark room, swaying to a mambo: inside each glass the
+// molten wax swells, rises, splits and sinks back in glowing blobs, the lamps rocking on their
+// bases with the hips of the dance, their glow pooling warm on the wall and the polished top.
+// Size scales the lamps. The beat clock drives the sway and the wax, the kick swells the blobs
+// and flares the glow, the swell hurries the wax.
+
+// The glass of a lamp at q (its base at the origin, height 1): a tapered rocket; > 0 outside.
+float mamboGlass(vec2 q) {
+    float y = clamp(q.y, 0.0, 1.0);
+    float radius = mix(0.16, 0.09, y) + 0.05 * sin(y * PI) - 0.02;
+    return max(abs(q.x) - radius, max(-q.y, q.y - 1.0));
+}
+
+// The wax in a lamp at q: a field of blobs rising and falling on their own cycles; > 1 is wax.
+float mamboWax(vec2 q, float seed, float clock) {
+    float field = 0.0;
+    float swell = 1.0 + 0.35 * kick();
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        float rate = 0.35 + 0.2 * hash11(seed + fi);
+        float cycle = wrapPhase(clock * rate + fi * 1.9 + seed, TAU);
+        float height = 0.5 - 0.45 * cos(cycle);
+        vec2 at = vec2(0.05 * sin(cycle * 2.0 + fi), height);
+        float size = (0.05 + 0.03 * hash11(seed + fi * 3.0)) * swell;
+        vec2 d = (q - at) / vec2(1.0, 1.4);
+        field += size * size / max(dot(d, d), 1e-5);
+    }
+    // The pool of wax on the lamp's floor.
+    field += 0.06 / max(q.y + 0.02, 0.02);
+    return field;
+}
+
+vec4 moltenMamboFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = danceClock(1.0, 1.6) + wrapPhase(beatClock() * 0.2 * audioSwell(), TAU);
+    float form = 0.8 * danceForm();
+    float top = -0.32;
+    // The room: a dark wall lit by the lamps, a polished sideboard below.
+    vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.18, smoothstep(-0.2, 0.6, p.y));
+    vec3 glow = vec3(0.0);
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k) - 1.0;
+        float lampScale = form * (k == 1 ? 0.72 : 0.58);
+        vec2 base = vec2(fk * 0.55 * form, top);
+        // The mamba sway: each lamp rocks on its base, the middle one against the others.
+        float sway = 0.12 * sin(clock * 2.0 + (k == 1 ? PI : 0.0) + 0.5 * sin(clock));
+        vec2 q = rot2(sway) * (p - base) / lampScale;
+        vec3 hot = palette(0.15 + 0.3 * float(k));
+        glow += hot * glowFalloff(length(q - vec2(0.0, 0.5)) * lampScale, 0.25 * lampScale) * (0.35 + 0.5 * kick());
+        if (abs(q.x) > 0.25 || q.y < -0.3 || q.y > 1.2) {
+            continue;
+        }
+        // The metal base and cap.
+        float foot = max(abs(q.x) - mix(0.2, 0.13, clamp((q.y + 0.28) / 0.28, 0.0, 1.0)), max(-q.y - 0.28, q.y));
+        float cap = max(abs(q.x) - mix(0.09, 0.04, clamp((q.y - 1.0) / 0.15, 0.0, 1.0)), max(1.0 - q.y, q.y - 1.15));
+        float metal = min(foot, cap);
+        float pixel = fwidth(q.x);
+        if (metal < pixel) {
+            float shine = 0.5 + 0.5 * cos(q.x * 18.0);
+            vec3 steel = mix(paletteStop(3), vec3(0.7), 0.4) * (0.2 + 0.5 * shine) + hot * 0.25;
+            colour = mix(colour, steel, smoothstep(pixel, 0.0, metal));
+        }
+        float glass = mamboGlass(q);
+        if (glass < pixel) {
+            float field = mamboWax(q, float(k) * 7.3, clock);
+            float wax = smoothstep(0.9, 1.1, field);
+            vec3 liquid = mix(paletteStop(0), hot, 0.35) * 0.55;
+            vec3 molten = incandescent(hot, 0.15 + 0.2 * smoothstep(1.5, 4.0, field)) * (0.8 + 0.4 * kick());
+            vec3 inside = mix(liquid, molten, wax);
+            // The glass's round: darker at its edges, a highlight down one side.
+            float across = q.x / max(mix(0.16, 0.09, clamp(q.y, 0.0, 1.0)) + 0.05 * sin(clamp(q.y, 0.0, 1.0) * PI) - 0.02, 1e-3);
+            inside *= 0.55 + 0.45 * sqrt(max(1.0 - across * across, 0.0));
+            inside += vec3(0.25) * smoothstep(0.12, 0.0, abs(across + 0.5)) * 0.5;
+            colour = mix(colour, inside, smoothstep(pixel, 0.0, glass));
+        }
+    }
+    colour += glow * (p.y > top ? 1.0 : 0.0);
+    if (p.y < top) {
+        // The polished top mirrors the lamps' glow, dimmer with depth.
+        float depth = top - p.y;
+        colour = mix(paletteStop(0), paletteStop(2), 0.3) * 0.12 + glow * 0.6 * exp(-depth * 4.0);
+        colour *= 0.8 + 0.2 * smoothstep(0.0, fwidth(p.y) * 2.0 + 0.004, depth);
+    }
+    return finish(colour, fragCoord);
+}
