@@ -48,7 +48,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionFractal.glsl",
                                                    "NativeExpansionDrive.glsl",
                                                    "NativeExpansionMaterial.glsl",
-                                                   "NativeExpansionMaterialII.glsl"};
+                                                   "NativeExpansionMaterialII.glsl",
+                                                   "NativeExpansionDance.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
