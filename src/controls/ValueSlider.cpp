@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +100,30 @@ void ValueSlider::paintEvent(QPaintEvent* event) {
     const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = std::min(ring.height() / 2, 6.0);
     painter.drawRoundedRect(ring, radius, radius);
+}
+
+QRect ValueSlider::handleRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void ValueSlider::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !isEnabled() || handleRect().contains(at)) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const int handleWidth = handleRect().width();
+    // The thumb's centre goes under the pointer; the press then lands on the thumb and drags it.
+    setSliderPosition(
+        QStyle::sliderValueFromPosition(minimum(), maximum(), at.x() - groove.x() - handleWidth / 2,
+                                        groove.width() - handleWidth, option.upsideDown));
+    QSlider::mousePressEvent(event);
 }
 
 void ValueSlider::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -11,7 +11,9 @@ namespace tess {
 
 // A horizontal slider over a range of real numbers, continuous or in whole steps. It takes the
 // keyboard (arrows a hundredth of the range, or one step; Page Up and Down a tenth), the wheel
-// and drags like any slider, and a double-click puts it back to its default when it has one.
+// and drags like any slider, and a double-click puts it back to its default when it has one. A
+// press on the groove puts the thumb under the pointer and drags it from there, as seek bars do:
+// a small thumb that moves with the song is easy to miss by a few pixels.
 // Only the user's changes are announced through `edited`; setting the shown value is silent.
 // While it has the focus its keys are its own (window-wide shortcuts on the arrows wait), and it
 // shows a focus ring.
@@ -43,10 +45,12 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int ticksFor(double value) const;
+    QRect handleRect() const;
     double valueAt(int ticks) const;
 
     double minimum_;

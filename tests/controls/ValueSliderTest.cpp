@@ -98,5 +98,45 @@ TEST(ValueSliderTest, AFocusedSliderKeepsItsKeysFromTheWindowsShortcuts) {
     EXPECT_NEAR(slider->currentValue(), 0.01, 1e-9);
 }
 
+TEST(ValueSliderTest, APressOnTheGroovePutsTheThumbUnderThePointerAndDragsFromThere) {
+    ValueSlider slider(0, 1);
+    slider.resize(400, 24);
+    slider.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider));
+    slider.showValue(0.2);
+    QSignalSpy edited(&slider, &ValueSlider::edited);
+    const int y = slider.height() / 2;
+
+    // Pressed well to the right of the thumb, a few pixels off it as when it is missed, and at
+    // the groove's ends.
+    for (const double target : {0.75, 0.25, 0.0, 1.0}) {
+        const QPoint at(static_cast<int>(target * (slider.width() - 1)), y);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(slider.isSliderDown()) << target << ": the press did not take the thumb";
+        EXPECT_NEAR(slider.currentValue(), target, 0.03) << target;
+        ASSERT_FALSE(edited.isEmpty()) << target;
+        EXPECT_NEAR(edited.last().at(0).toDouble(), slider.currentValue(), 1e-9) << target;
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
+    }
+
+    // The same press goes on as a drag: the thumb follows the pointer and each move is announced.
+    slider.showValue(0.2);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(300, y));
+    const double pressed = slider.currentValue();
+    QTest::mouseMove(&slider, QPoint(340, y));
+    EXPECT_GT(slider.currentValue(), pressed + 0.05);
+    EXPECT_NEAR(edited.last().at(0).toDouble(), slider.currentValue(), 1e-9);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(340, y));
+    EXPECT_FALSE(slider.isSliderDown());
+
+    // Other buttons and a disabled slider change nothing.
+    const int before = static_cast<int>(edited.count());
+    slider.setEnabled(false);
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(50, y));
+    slider.setEnabled(true);
+    QTest::mouseClick(&slider, Qt::RightButton, {}, QPoint(50, y));
+    EXPECT_EQ(edited.count(), before);
+}
+
 }  // namespace
 }  // namespace tess

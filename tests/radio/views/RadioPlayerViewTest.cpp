@@ -297,7 +297,8 @@ QRect thumbOf(const QSlider& slider) {
                                           &slider);
 }
 
-TEST_F(RadioPlayerViewTest, DraggingThePositionThumbSeeksAndAClickOnTheGrooveStepsLikeThePanels) {
+TEST_F(RadioPlayerViewTest,
+       DraggingThePositionThumbSeeksAndAClickOnTheGrooveSeeksThereLikeThePanels) {
     play();
     open(1280, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -339,8 +340,8 @@ TEST_F(RadioPlayerViewTest, DraggingThePositionThumbSeeksAndAClickOnTheGrooveSte
     EXPECT_EQ(position->value(), std::lround(h.audio().progressValue * 1000))
         << "after the drag the thumb follows the song again";
 
-    // A click on the groove to the right of the thumb moves the song as a click on the
-    // soundtrack panel's slider moves its thumb.
+    // A click on the groove to the right of the thumb puts the song there, as a click on the
+    // soundtrack panel's slider puts its thumb there.
     ValueSlider panel(0, 1);
     panel.resize(position->size());
     h.audio().seek(0.2);
@@ -349,7 +350,7 @@ TEST_F(RadioPlayerViewTest, DraggingThePositionThumbSeeksAndAClickOnTheGrooveSte
     const QPoint groove(position->width() * 3 / 4, position->height() / 2);
     QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(groove));
     QTest::mouseClick(&panel, Qt::LeftButton, {}, groove);
-    EXPECT_NE(panel.value(), 200) << "the click moves the panel's thumb";
+    EXPECT_NEAR(panel.currentValue(), 0.75, 0.03) << "the click puts the panel's thumb there";
     EXPECT_EQ(position->value(), panel.value());
     EXPECT_NEAR(h.audio().progressValue, panel.currentValue(), 1e-9);
 }
