@@ -1932,3 +1932,493 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     colour = mix(colour, skin + incandescent(paletteStop(2), 0.4) * light, hull);
     return finish(colour, fragCoord);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Coral Driftway (239)
+//
+// Drifting with the current along a coral reef: the reef rises as a wall on one side, crowded
+// with coral heads and polyps in many colours, a slope of rippled sand falls away on the other
+// into blue water, shafts of sunlight slant down from the surface and dance as caustics on
+// the sand, and marine snow drifts past. The camera drifts and sways, looking along the reef.
+// The beat clock pushes the drift, the kick flushes the coral in colour, the swell brightens
+// the shafts of light, the treble glints the snow. Size scales the coral.
+
+const float CORAL_PERIOD = 128.0;
+
+// Caustics: the bright net that the rippled surface focuses onto the bottom.
+float coralCaustics(vec2 w, float clock) {
+    vec2 a = vec2(w.x + 0.4 * sin(w.y * 1.3 + clock), w.y + 0.4 * sin(w.x * 1.1 - clock * 0.8));
+    vec3 cells = cellular2(a * 2.5, vec2(4096.0, floor(CORAL_PERIOD * 2.5)));
+    return pow(1.0 - smoothstep(0.0, 0.15, cells.y), 3.0);
+}
+
+// The reef wall's distance out from its base line at height y, along z: bulging coral heads.
+float coralWall(float z, float y) {
+    float sc = sizeScale();
+    float heads = noise2Loop(vec2(z * 0.8 / sc, y * 0.8 / sc), vec2(floor(CORAL_PERIOD * 0.8 / sc), 4096.0));
+    return 2.0 + 0.4 * y + 0.9 * heads;
+}
+
+vec4 coralDriftwayFragment(vec2 fragCoord) {
+    float drift = mod(travel() * 0.9, CORAL_PERIOD);
+    float clock = wrapPhase(phase() * 1.1, TAU * 16.0);
+    float sway = sin(wrapPhase(phase() * 0.3, TAU));
+    vec2 p = rot2(0.06 * sway) * sceneCoord(fragCoord);
+    vec3 ro = vec3(0.3 * sway, 1.6 + 0.2 * sin(wrapPhase(phase() * 0.23, TAU)), 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(-0.45, -0.3, 1.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    vec3 water = mix(paletteStop(3), paletteStop(4), 0.5) * 0.35;
+
+    // Open water: brighter towards the surface, with slanting shafts of light.
+    vec3 colour = mix(water * 0.5, water * 1.6, smoothstep(-0.4, 0.6, rd.y));
+    float shafts = pow(0.5 + 0.5 * sin(rd.x * 14.0 + rd.y * 5.0 + sin(clock * 0.5) * 0.6), 6.0);
+    colour += incandescent(paletteStop(4), 0.3) * shafts * (0.12 + 0.2 * audioSwell()) * smoothstep(-0.3, 0.4, rd.y);
+    float nearest = 60.0;
+    // The sand: a slope falling away from the reef, rippled, under caustics.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < nearest) {
+        vec3 g = ro + rd * gt;
+        float gz = g.z + drift;
+        float blur = voyageBlur(rate * gt / max(-rd.y, 0.03), 0.5);
+        float ripple = mix(0.5 + 0.5 * sin(gz * 5.0 + g.x * 1.5 + 2.0 * noise2(g.xz)), 0.5, blur);
+        float caustic = mix(coralCaustics(vec2(g.x, gz), clock), 0.3, blur);
+        vec3 sand = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
+        sand += incandescent(paletteStop(4), 0.4) * caustic * 0.35 * (0.7 + 0.5 * audioSwell());
+        colour = sand;
+        nearest = gt;
+    }
+    // The reef wall on the left, settled onto its bulges in a few steps.
+    if (rd.x < 0.0) {
+        float t = 0.5;
+        for (int i = 0; i < 5; ++i) {
+            vec3 q = ro + rd * t;
+            float gap = q.x + coralWall(q.z + drift, max(q.y, 0.0));
+            t = max(t + gap / max(-rd.x + 0.3 * abs(rd.y), 0.1) * 0.8, 0.05);
+        }
+        vec3 q = ro + rd * t;
+        if (t < nearest && q.y < 7.0) {
+            nearest = t;
+            float qz = q.z + drift;
+            float blur = voyageBlur(rate * t / max(-rd.x, 0.1), 0.2 * sizeScale());
+            vec3 heads = cellular2(vec2(qz, q.y) * 1.1 / sizeScale(), vec2(floor(CORAL_PERIOD * 1.1 / sizeScale()), 4096.0));
+            float dome = 1.0 - smoothstep(0.0, 0.7, heads.x);
+            float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2(vec2(qz, q.y) * 9.0)), 0.5, blur);
+            vec3 coral = palette(heads.z * 2.0 + 0.2) * (0.22 + 0.4 * dome) * (0.9 + 0.1 * polyps);
+            coral += palette(heads.z * 2.0 + 0.6) * flare * 0.5 * dome;
+            float caustic = mix(coralCaustics(vec2(qz, q.y * 2.0), clock), 0.3, blur);
+            coral += incandescent(paletteStop(4), 0.3) * caustic * 0.2 * smoothstep(0.0, 3.0, q.y);
+            colour = coral;
+        }
+    }
+    colour = applyFog(colour, nearest * 0.9, water);
+    // Marine snow drifting through the light.
+    for (int i = 0; i < 3; ++i) {
+        float layer = 1.2 + 1.5 * float(i);
+        vec3 c = ro + rd * layer;
+        vec2 grid = vec2(c.x * 6.0, c.y * 6.0 + wrapPhase(phase() * 0.3, 512.0));
+        vec2 cell = floor(grid);
+        float seed = hash12(cell + vec2(float(i) * 31.0, floor((drift + layer) * 1.5)));
+        float mote = step(0.9, seed) * glowFalloff(length(fract(grid) - 0.5), 0.04);
+        colour += mix(water * 2.0, vec3(0.8), 0.4) * mote * (0.3 + 0.7 * audioTreble()) * step(layer, nearest);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Azure Ascent (240)
+//
+// A steep climb through layer after layer of cloud into the blue: the view tilts up towards
+// the sun, decks of cloud hang above us with bright rims and holes of clear sky, each sinks
+// towards us and we burst up through it into the next. The beat clock surges the climb, the
+// kick flares the clouds' rims in colour, the swell thickens the decks, the treble sparkles
+// the ice crystals in the clear air. Size scales the clouds.
+
+const float ASCENT_GAP = 6.0;  // between two decks of cloud
+const int ASCENT_DECKS = 3;
+
+float ascentCloud(vec2 w, float deck) {
+    vec2 uv = w * 0.18 / mix(1.0, sizeScale(), 0.6) + vec2(deck * 7.3, deck * 3.1);
+    float sum = 0.0;
+    float amplitude = 0.5;
+    vec2 period = vec2(64.0);
+    for (int i = 0; i < 3; ++i) {
+        sum += amplitude * noise2Loop(uv, period);
+        uv = uv * 2.0 + vec2(5.0, 3.0);
+        period *= 2.0;
+        amplitude *= 0.5;
+    }
+    return sum + 0.0625;
+}
+
+vec4 azureAscentFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float climb = travel() * 0.8;
+    float level = mod(climb, ASCENT_GAP);
+    float deckBase = mod(floor(climb / ASCENT_GAP), 64.0);
+    float yaw = wrapPhase(phase() * 0.05, TAU);
+    vec3 forward = vec3(sin(yaw), 0.0, cos(yaw));
+    vec3 ro = vec3(0.0);
+    vec3 rd = lookAtRay(p, ro, forward + vec3(0.0, 0.75, 0.0), 1.0);
+    float flare = kick();
+    vec3 sun = normalize(forward * 0.6 + vec3(0.2, 0.8, 0.0));
+
+    // The sky above everything, deep azure overhead, paler low down, with the sun.
+    float toSun = max(dot(rd, sun), 0.0);
+    vec3 sky = mix(mix(paletteStop(4), vec3(0.8), 0.3) * 0.75, mix(paletteStop(1), paletteStop(0), 0.4) * 0.55, smoothstep(0.0, 0.9, rd.y));
+    sky += incandescent(paletteStop(2), 0.4) * pow(toSun, 30.0) * 0.7;
+    vec3 colour = sky;
+    // The decks above, nearest first: each covers what lies beyond it where it is thick.
+    float cover = 0.0;
+    vec3 clouds = vec3(0.0);
+    float thick = 0.6 - 0.1 * audioSwell();
+    for (int k = 0; k < ASCENT_DECKS; ++k) {
+        float height = float(k + 1) * ASCENT_GAP - level;
+        float t = height / max(rd.y, 1e-3);
+        vec2 w = (ro + rd * t).xz;
+        float density = ascentCloud(w, mod(deckBase + float(k), 64.0));
+        float rate = fwidth(t) * 0.18;
+        float alpha = smoothstep(thick - 0.05 - rate, thick + 0.12, density) * step(0.0, rd.y);
+        float rim = smoothstep(thick + 0.12, thick, density) * alpha;
+        vec3 under = mix(sky, vec3(0.9), 0.55) * (0.6 + 0.35 * density);
+        under += incandescent(palette(0.3 + 0.2 * float(k)), 0.3) * rim * (0.3 + 1.0 * flare);
+        under = mix(under, sky, 1.0 - exp(-t * 0.01 * (1.0 + 2.0 * fogAmount())));
+        clouds += under * alpha * (1.0 - cover);
+        cover += alpha * (1.0 - cover);
+    }
+    colour = clouds + colour * (1.0 - cover);
+    // Below us the deck we just left, falling away.
+    if (rd.y < 0.0) {
+        float t = -level / rd.y;
+        float density = ascentCloud((ro + rd * t).xz, mod(deckBase, 64.0));
+        vec3 top = mix(sky, vec3(0.95), 0.6) * (0.6 + 0.4 * density);
+        colour = mix(colour, mix(top, sky, 1.0 - exp(-t * 0.02)), smoothstep(thick - 0.05, thick + 0.1, density));
+    }
+    // Passing through a deck: the view whitens briefly, in the deck's colour.
+    float inside = smoothstep(ASCENT_GAP * 0.9, ASCENT_GAP, level) + smoothstep(0.3, 0.0, level);
+    colour = mix(colour, mix(sky, vec3(0.8), 0.5) * 0.9, 0.6 * inside);
+    // Ice crystals glittering in the clear air.
+    float glint = starField(p * 70.0 + vec2(0.0, wrapPhase(climb * 3.0, 4096.0)), 0.97 - 0.03 * audioTreble(), wrapPhase(phase() * 6.0, TAU));
+    colour += vec3(0.8) * glint * (0.3 + audioTreble());
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Festival Cruise (241)
+//
+// A night cruise down a river through a festival: strings of paper lanterns hang across the
+// river one after another, the banks are lined with lit stalls, fireworks burst over the
+// rooftops, and everything shimmers again in the water around the boat. The beat clock
+// launches the fireworks, the kick bursts them and flares the lanterns in colour, the treble
+// sets the lanterns swinging, the swell brightens the stalls. Size scales the lanterns' strings.
+
+const float CRUISE_STRINGS = 64.0;
+const float CRUISE_HALF = 5.0;  // from the river's middle to the banks
+const int CRUISE_LOOK = 6;
+
+// The lanterns seen along a ray: the strings across the river, each sagging between the banks.
+vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int strings) {
+    vec3 light = vec3(0.0);
+    float first = floor(cruise / gap);
+    for (int k = 0; k < CRUISE_LOOK; ++k) {
+        if (k >= strings) {
+            break;
+        }
+        float id = first + float(k) + 1.0;
+        float z = id * gap - cruise;
+        float t = (z - ro.z) / max(rd.z, 1e-3);
+        vec3 q = ro + rd * t;
+        float u = q.x / CRUISE_HALF;
+        float swing = 0.06 * sin(wrapPhase(phase() * 2.0, TAU) + id + u * 3.0) * (1.0 + 2.0 * audioTreble());
+        float sag = 4.2 - 1.4 * (1.0 - u * u);
+        float string_ = abs(q.y - sag);
+        float lanternAt = (floor(q.x / 0.7) + 0.5) * 0.7;
+        float lanternY = 4.2 - 1.4 * (1.0 - pow(lanternAt / CRUISE_HALF, 2.0)) - 0.25 + swing;
+        vec2 d = vec2((q.x - lanternAt) * 1.3, q.y - lanternY);
+        float scale = t * 0.02 + 0.001;
+        float seed = hash11(mod(id * 13.0 + floor(q.x / 0.7), 512.0));
+        vec3 tint = palette(seed * 2.0);
+        float body = smoothstep(0.16, 0.12, length(d));
+        float glow = glowFalloff(length(d), 0.18);
+        float on = step(abs(u), 1.0) * step(0.0, t);
+        light += (incandescent(tint, 0.3) * body * 0.9 + tint * glow * (0.25 + 0.8 * flare)) * on * exp(-t * 0.02);
+        light += vec3(0.2) * smoothstep(scale, 0.0, string_) * 0.3 * on;
+    }
+    return light;
+}
+
+vec4 festivalCruiseFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float gap = 5.0 * mix(1.0, sizeScale(), 0.6);
+    float cruise = mod(travel() * 1.0, CRUISE_STRINGS * gap);
+    float rock = sin(wrapPhase(phase() * 0.6, TAU));
+    p = rot2(0.03 * rock) * p;
+    vec3 ro = vec3(0.5 * sin(wrapPhase(phase() * 0.07, TAU)), 1.3 + 0.05 * rock, 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, 0.25, 6.0), 1.0);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+
+    // The night sky, and fireworks bursting over the town: one burst a beat, each its colour.
+    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.4) * 0.2, paletteStop(0) * 0.03, smoothstep(0.0, 0.5, rd.y));
+    vec2 sky = vec2(atan(rd.x, rd.z), rd.y);
+    for (int i = 0; i < 2; ++i) {
+        float clock = phase() * 0.35 + beatClock() * 0.5 + float(i) * 0.5;
+        float shot = floor(wrapPhase(clock, 256.0));
+        float age = fract(clock);
+        vec2 centre = vec2((hash11(shot + float(i) * 7.0) - 0.5) * 1.0, 0.3 + 0.15 * hash11(shot + 3.0));
+        vec2 d = sky - centre;
+        float r = length(d);
+        float reach = 0.2 * sqrt(age) * (0.8 + 0.4 * hash11(shot + 5.0));
+        float rays = pow(0.5 + 0.5 * cos(atan(d.y, d.x) * 14.0 + shot), 8.0);
+        float shell = exp(-abs(r - reach) * 60.0) * (1.0 - age) * rays;
+        float core = exp(-r * 40.0) * smoothstep(0.3, 0.0, age);
+        vec3 tint = palette(hash11(shot + float(i)) * 2.0);
+        colour += incandescent(tint, 0.3) * (shell * (0.9 + 1.5 * flare) + core) * 0.9;
+    }
+    float nearest = 1e6;
+    // The banks: stalls under awnings, lit from within.
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float bt = (side * (CRUISE_HALF + 0.5) - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    vec3 b = ro + rd * bt;
+    float roof = 2.8 + 2.0 * hash11(mod(floor((b.z + cruise) / 3.0), 256.0) + side * 3.0);
+    if (bt > 0.0 && b.y > 0.4 && b.y < roof) {
+        nearest = bt;
+        float bz = b.z + cruise;
+        float stall = floor(bz / 3.0);
+        float inStall = fract(bz / 3.0);
+        vec3 tint = palette(hash11(mod(stall, 256.0) + side) * 2.0);
+        float opening = step(0.1, inStall) * step(inStall, 0.9) * step(b.y, 1.9);
+        float awning = step(1.9, b.y) * step(b.y, 2.3) * step(0.5, fract(inStall * 6.0));
+        vec3 facade = mix(paletteStop(0), vec3(0.3), 0.4) * 0.1;
+        facade = mix(facade, incandescent(tint, 0.3) * (0.5 + 0.4 * audioSwell()), opening);
+        facade = mix(facade, tint * 0.6, awning);
+        colour = applyFog(facade, bt * 0.15, colour * 0.5);
+    }
+    // The water: dark, rippled, and mirroring the lanterns, stalls and bursts.
+    float wt = voyagePlaneY(ro, rd, 0.0);
+    if (wt < nearest) {
+        vec3 g = ro + rd * wt;
+        float ripple = noise2(vec2(g.x * 2.0, (g.z + cruise) * 0.6) + vec2(0.0, wrapPhase(phase() * 0.5, 512.0)));
+        vec3 mirrored = vec3(rd.x + 0.04 * (ripple - 0.5), -rd.y, rd.z);
+        // The water blurs the far strings' reflections into the near ones: three are enough.
+        vec3 reflection = cruiseLanterns(g, mirrored, cruise, gap, flare, 3);
+        colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.05 + reflection * 0.45 * (0.6 + 0.4 * ripple);
+        colour += incandescent(paletteStop(2), 0.2) * 0.1 * smoothstep(CRUISE_HALF - 2.0, CRUISE_HALF, abs(g.x)) * (0.6 + 0.4 * ripple);
+        nearest = wt;
+    }
+    colour += cruiseLanterns(ro, rd, cruise, gap, flare, CRUISE_LOOK);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quantum Sled (242)
+//
+// A bobsled run down an ice chute under a night sky: the sled rides up the banked wall in each
+// curve (the view rolls with it) and drops back to the trough, and the ice is alive with
+// interference fringes, ripples of two waves crossing as the sources run alongside, while
+// quanta wink in and out on its surface. A glowing wave-cloud hangs in the sky over the open
+// chute. The beat clock speeds the run, the kick flares the fringes in colour, the treble sets
+// the quanta winking, the swell brightens the sky's wave-cloud. Size scales the fringes.
+
+const float SLED_PERIOD = 160.0;
+const float SLED_RADIUS = 1.6;
+
+float sledCentre(float z) { return 3.0 * sin(z * TAU * 2.0 / SLED_PERIOD) + 1.2 * sin(z * TAU * 5.0 / SLED_PERIOD + 1.0); }
+
+float sledCurve(float z) {
+    float w = TAU / SLED_PERIOD;
+    return -3.0 * 4.0 * w * w * sin(z * w * 2.0) - 1.2 * 25.0 * w * w * sin(z * w * 5.0 + 1.0);
+}
+
+vec4 quantumSledFragment(vec2 fragCoord) {
+    float run = mod(travel() * 2.4, SLED_PERIOD);
+    // The sled rides up the outside of each curve; the view rolls with the wall under it.
+    float climb = clamp(sledCurve(run + 2.0) * 14.0, -1.1, 1.1);
+    vec2 p = rot2(-climb * 0.8) * sceneCoord(fragCoord);
+    float here = sledCentre(run);
+    vec2 seat = vec2(sin(climb), -cos(climb)) * (SLED_RADIUS - 0.45);
+    vec3 ro = vec3(here + seat.x, SLED_RADIUS + seat.y, 0.0);
+    float ahead = sledCentre(run + 5.0);
+    vec3 rd = lookAtRay(p, ro, vec3(ahead + seat.x * 0.6, SLED_RADIUS + seat.y * 0.7 + 0.2, 5.0), 0.95);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+
+    // The sky over the chute, with a glowing cloud of waves.
+    vec3 colour = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.03, smoothstep(0.0, 0.6, rd.y));
+    float cloud = 0.5 + 0.5 * sin(rd.x * 9.0 + wrapPhase(phase() * 0.4, TAU)) * sin(rd.y * 13.0 - wrapPhase(phase() * 0.3, TAU));
+    colour += palette(0.6 + 0.3 * rd.x) * cloud * smoothstep(0.05, 0.4, rd.y) * smoothstep(0.9, 0.4, rd.y) * (0.15 + 0.25 * audioSwell());
+    colour += vec3(0.7) * starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.9, wrapPhase(phase() * 2.0, TAU));
+
+    // The chute: a round trough, its axis winding; the ray settles onto it in a few steps.
+    float t = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        float z = ro.z + rd.z * t;
+        vec2 oc = vec2(ro.x - sledCentre(z + run), ro.y - SLED_RADIUS);
+        float b = dot(oc, rd.xy);
+        float a = max(dot(rd.xy, rd.xy), 1e-5);
+        float c = dot(oc, oc) - SLED_RADIUS * SLED_RADIUS;
+        t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    }
+    vec3 q = ro + rd * t;
+    vec2 around = vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS);
+    float angle = atan(around.x, -around.y);
+    if (q.y < SLED_RADIUS + 0.35 && t < 80.0) {
+        // Fringes: the crossing ripples of two sources running beside the sled.
+        float scale = 1.0 / mix(1.0, sizeScale(), 0.6);
+        vec2 w = vec2(angle * SLED_RADIUS, q.z) * scale;
+        float swing = sin(wrapPhase(phase() * 0.7, TAU));
+        vec2 s1 = vec2(-0.9 + 0.3 * swing, 6.0) * scale;
+        vec2 s2 = vec2(0.9 - 0.3 * swing, 6.0) * scale;
+        float k = 9.0;
+        float shift = wrapPhase(phase() * 3.0 + beatClock() * 4.0, TAU);
+        float wave = cos(k * length(w - s1) - shift) + cos(k * length(w - s2) - shift);
+        float blur = max(voyageBlur(rate * t / max(abs(dot(normalize(vec3(around, 0.0)), rd)), 0.25) * scale * k, TAU), smoothstep(6.0, 14.0, t));
+        float fringe = mix(0.25 * wave * wave, 0.5, blur);
+        vec3 ice = mix(paletteStop(3), vec3(0.75), 0.35) * (0.25 + 0.2 * (1.0 - abs(angle) / 1.8));
+        ice += palette(0.3 + 0.1 * wave) * fringe * (0.3 + 1.2 * flare);
+        // Quanta: points of light that wink in and out on the ice.
+        vec2 grid = vec2(angle * 8.0, (q.z + run) * 3.0);
+        vec2 cell = floor(grid);
+        float seed = hash12(mod(cell, vec2(4096.0, SLED_PERIOD * 3.0)) + floor(wrapPhase(phase() * 4.0, 256.0)) * 0.37);
+        float quantum = step(0.9 - 0.08 * audioTreble(), seed) * glowFalloff(length(fract(grid) - 0.5), 0.08) * (1.0 - blur);
+        ice += incandescent(palette(seed * 2.0), 0.4) * quantum * (0.4 + 0.8 * audioTreble());
+        // The lip of the chute catches the light.
+        ice += paletteStop(4) * 0.4 * smoothstep(SLED_RADIUS + 0.2, SLED_RADIUS + 0.35, q.y);
+        // Far down the run the chute melts into the glow of the ice ahead.
+        ice = mix(ice, mix(paletteStop(3), paletteStop(0), 0.5) * 0.35, smoothstep(7.0, 20.0, t));
+        colour = applyFog(ice, t * 0.3, paletteStop(0) * 0.12);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Citrus Surge (243)
+//
+// Riding inside the barrel of a breaking wave in hot sunlight: the wall of water rises on the
+// right, curls over the top and pours down on the left, sunlit through its thin lip in citrus
+// colours, with the open sea glimpsed through the gap below the lip and the bright eye of the
+// barrel ahead. The water streams up and over around us, foam boils along the lip, spray
+// hangs in the air. The beat clock surges the water and pushes the eye ahead, the kick bursts
+// the spray and flares the lit water in colour, the swell widens the eye's glow. Size scales
+// the barrel.
+
+const float SURGE_PERIOD = 64.0;
+const float SURGE_OPEN_FROM = 3.55;  // the gap below the lip, as angles round the barrel
+const float SURGE_OPEN_TO = 4.45;
+
+vec4 citrusSurgeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float radius = 1.7 * mix(1.0, sizeScale(), 0.4);
+    float ride = mod(travel() * 1.5, SURGE_PERIOD);
+    float flow = wrapPhase(phase() * 0.8 + beatClock() * 1.0, SURGE_PERIOD);
+    float bob = sin(wrapPhase(phase() * 1.4, TAU));
+    vec3 ro = vec3(0.45 * radius, -0.55 * radius + 0.06 * bob, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.15 * radius, -0.25 * radius, 6.0), 0.9);
+    float rate = length(fwidth(rd));
+    float flare = kick();
+    float eye = 9.0 + 1.5 * sin(wrapPhase(phase() * 0.3, TAU)) - 1.0 * min(beatClock(), 1.0) * 0.0;
+    vec3 sunlit = incandescent(paletteStop(2), 0.1) * 0.85;
+
+    // Outside the barrel: bright sky and sea.
+    vec3 outside = mix(sunlit * 0.9, mix(paletteStop(3), paletteStop(4), 0.4) * 0.8, smoothstep(-0.05, 0.4, rd.y));
+    float sea = smoothstep(-0.08, -0.1, rd.y + 0.02 * sin(rd.x * 30.0));
+    outside = mix(outside, mix(paletteStop(0), paletteStop(4), 0.5) * 0.45 + sunlit * 0.2 * step(0.8, noise2(rd.xz * vec2(120.0, 40.0))), sea);
+    // The barrel's wall, from inside: the ray leaves the circle of the tube.
+    vec2 oc = ro.xy;
+    float a = max(dot(rd.xy, rd.xy), 1e-5);
+    float b = dot(oc, rd.xy);
+    float c = dot(oc, oc) - radius * radius;
+    float t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    vec3 q = ro + rd * t;
+    float angle = mod(atan(q.y, q.x), TAU);
+    vec3 colour = outside;
+    bool open = angle > SURGE_OPEN_FROM && angle < SURGE_OPEN_TO;
+    float toEye = (eye - ro.z) / max(rd.z, 1e-3);
+    if (t > toEye) {
+        // Beyond the end of the barrel: the eye, full of light.
+        colour = mix(outside, sunlit, 0.4 + 0.3 * audioSwell());
+    } else if (!open) {
+        float z = q.z + ride;
+        // The water streams round the barrel and along it: stretched streaks, thinning towards the lip.
+        float thin = smoothstep(0.5, SURGE_OPEN_FROM, angle);
+        float blur = voyageBlur(rate * t, 0.2);
+        float streaks = fbm2Loop(vec2(angle * 6.0 - flow * 3.0, z * 0.6), vec2(floor(TAU * 6.0), SURGE_PERIOD * 0.6));
+        streaks = mix(streaks, 0.5, blur);
+        vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.35;
+        vec3 lit = mix(paletteStop(1), sunlit, thin) * (0.5 + 0.3 * thin);
+        float lines = mix(smoothstep(0.3, 0.0, abs(fract(angle * 14.0 - flow * 1.5 + 3.0 * streaks) - 0.5)), 0.3, voyageBlur(rate * t * 14.0 / radius, 1.0));
+        vec3 water = mix(deep, lit, clamp(0.25 + 0.5 * thin + 0.9 * (streaks - 0.5) + 0.2 * lines, 0.0, 1.0));
+        water += palette(0.3 + 0.3 * thin) * flare * 0.5 * thin;
+        // Foam boiling along the lip, at the edge of the gap.
+        float lip = smoothstep(0.5, 0.0, SURGE_OPEN_FROM - angle) * step(angle, SURGE_OPEN_FROM);
+        float foam = smoothstep(0.45, 0.7, noise2Loop(vec2(angle * 20.0 - flow * 6.0, z * 3.0), vec2(floor(TAU * 20.0), SURGE_PERIOD * 3.0)) + lip * 0.5);
+        water = mix(water, mix(sunlit, vec3(0.9), 0.3) * 0.9, foam * lip);
+        // The light of the eye on the water near it.
+        water = mix(water, mix(sunlit, outside, 0.3), 0.7 * smoothstep(eye - 5.0, eye, q.z));
+        colour = water;
+    }
+    // Spray hanging in the barrel, thickest on the kick.
+    for (int i = 0; i < 2; ++i) {
+        float layer = 1.0 + 1.3 * float(i);
+        vec3 s = ro + rd * layer;
+        vec2 grid = vec2(s.x * 10.0 + flow * 2.0, s.y * 10.0);
+        vec2 cell = floor(grid);
+        float seed = hash12(cell + vec2(floor((ride + layer) * 3.0), float(i) * 19.0));
+        float drop = step(0.95 - 0.1 * flare, seed) * glowFalloff(length(fract(grid) - 0.5), 0.05);
+        colour += mix(sunlit, palette(seed * 2.0), 0.4) * drop * (0.3 + 0.9 * flare);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starlight Pursuit (244)
+//
+// A chase through deep space behind a comet: its blazing head jinks ahead of us, its dust
+// tail fans back past the camera in a broad curving veil and its ion tail streams straight
+// and blue; the Milky Way arches across the sky and nearer stars slide past as we follow. The
+// beat clock surges the chase, the kick flares the comet's head and tails in colour, the
+// treble sets the tails shimmering, the swell widens the veil. Size scales the comet.
+
+vec4 starlightPursuitFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float chase = mod(travel() * 0.6, 512.0);
+    float t = phase();
+    float flare = kick();
+    float sc = mix(1.0, sizeScale(), 0.5);
+    // The comet jinks within the view on two slow waves; the camera leans after it.
+    vec2 jink = vec2(sin(wrapPhase(t * 0.23, TAU)) * 0.32, sin(wrapPhase(t * 0.31, TAU) + 1.0) * 0.16);
+    vec2 head = jink;
+    vec2 lean = jink * 0.4;
+    vec3 rd = normalize(vec3(p - lean, 1.2));
+
+    // The sky: the Milky Way's band, dust lanes across it, and stars near and far.
+    vec2 sky = rot2(0.5) * rd.xy / rd.z;
+    float band = exp(-pow(sky.y * 2.2 + 0.2 * sin(sky.x * 2.0), 2.0));
+    float dust = fbm2(sky * 3.0 + vec2(chase * 0.01, 0.0));
+    vec3 colour = paletteStop(0) * 0.05 + mix(paletteStop(3), paletteStop(4), dust) * band * (0.18 + 0.25 * dust) * smoothstep(0.3, 0.55, dust + 0.2);
+    colour += vec3(0.8) * starField(sky * 140.0, 0.85, wrapPhase(t * 2.0, TAU));
+    // Nearer stars slide past as we follow, each layer at its own pace.
+    for (int i = 0; i < 2; ++i) {
+        float depth = 2.0 + 3.0 * float(i);
+        vec2 grid = (p - lean) * (30.0 - 8.0 * float(i)) + vec2(wrapPhase(chase * 4.0 / depth, 4096.0), float(i) * 17.0);
+        colour += mix(vec3(0.9), paletteStop(2), 0.3) * starField(grid, 0.88, wrapPhase(t * 3.0 + float(i), TAU)) * 0.8;
+    }
+    // The tails: from the head away from the sun (off the top right), past the camera.
+    vec2 away = normalize(vec2(-0.55, -0.8));
+    vec2 q = p - head;
+    float along = dot(q, away);
+    float across = dot(q, vec2(-away.y, away.x));
+    float curve = 0.35 * along * along;
+    float shimmer = 0.8 + 0.2 * sin(along * 40.0 - wrapPhase(t * 6.0, TAU)) * (0.5 + audioTreble());
+    float veil = (0.12 + 0.1 * audioSwell()) * sc;
+    float dustTail = exp(-pow((across - curve) / (0.02 * sc + veil * max(along, 0.0)), 2.0)) * smoothstep(-0.02, 0.08, along) * exp(-max(along, 0.0) * 0.8);
+    float ionTail = exp(-pow(across / (0.006 * sc + 0.03 * max(along, 0.0)), 2.0)) * smoothstep(-0.02, 0.05, along) * exp(-max(along, 0.0) * 0.5);
+    float striae = 0.7 + 0.3 * sin(across * 160.0 / sc + along * 8.0 - wrapPhase(t * 1.5 + beatClock() * 2.0, TAU));
+    colour += mix(incandescent(paletteStop(2), 0.2), palette(0.3), 0.3 + 0.4 * flare) * dustTail * striae * shimmer * (0.6 + 0.8 * flare);
+    colour += mix(paletteStop(4), paletteStop(3), 0.3) * ionTail * shimmer * (0.7 + 1.0 * flare);
+    // The head: a bright nucleus in its glowing coma.
+    float r = length(q);
+    colour += incandescent(paletteStop(1), 0.3) * glowFalloff(r, 0.05 * sc) * (0.5 + 0.9 * flare);
+    colour += incandescent(paletteStop(2), 0.6) * glowFalloff(r, 0.012 * sc) * 1.2;
+    return finish(colour, fragCoord);
+}

@@ -49,7 +49,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionDrive.glsl",
                                                    "NativeExpansionMaterial.glsl",
                                                    "NativeExpansionMaterialII.glsl",
-                                                   "NativeExpansionDance.glsl"};
+                                                   "NativeExpansionDance.glsl",
+                                                   "NativeExpansionVoyage.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
