@@ -222,15 +222,6 @@ float fuchsiaFurnaceFlame(float z, float height) {
 vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     vec3 hot = mix(paletteStop(2), paletteStop(3), 0.4);
     vec3 ember = paletteStop(1);
-    if (wall > 1.5 && wall < 2.5) {
-        // The coal bed: lumps with glowing cracks between them, flaring on the kick.
-        vec2 at = vec2(z / fuchsiaFurnaceBrick() * 1.5, across * 4.0);
-        vec3 lump = cellular2(at, vec2(FUCHSIA_FURNACE_COURSES * 1.5, 97.0));
-        float glow = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
-        float crack = smoothstep(0.18, 0.0, lump.y);
-        vec3 coal = mix(vec3(0.05, 0.03, 0.04), ember * 0.6, glow * 0.5) * (1.0 - lump.x * 0.6);
-        return coal + hot * crack * (0.9 + 1.8 * kick()) + ember * glow * 0.25 * (1.0 + audioSwell());
-    }
     float height = wall < 1.5 ? 0.5 + 0.5 * across : 1.0;
     // Running-bond brickwork: courses along the flue, every other one offset by half a brick.
     float brick = fuchsiaFurnaceBrick();
@@ -244,16 +235,23 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     float heat = pow(1.0 - height, 1.5) * (0.7 + 0.5 * audioSwell());
     vec3 stone = mix(vec3(0.16, 0.07, 0.09), paletteStop(0) * 0.5, 0.3 + 0.3 * shade);
     vec3 colour = stone * (0.5 + heat) + hot * mortar * heat * 1.3;
-    if (wall < 1.5) {
-        float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height);
-        vec3 fire = mix(paletteStop(0), mix(ember, hot, flame), 0.4 + 0.6 * flame);
-        colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
-    } else {
-        colour *= 0.35;  // soot on the vault
-    }
+    float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height) * step(wall, 1.5);
+    vec3 fire = mix(paletteStop(0), mix(ember, hot, flame), 0.4 + 0.6 * flame);
+    colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
+    colour *= wall > 2.5 ? 0.35 : 1.0;  // soot on the vault
     // Sparks drift up from the coals with the treble.
-    float spark = step(0.994 - 0.01 * audioTreble(), hash12(floor(vec2(z * 9.0, across * 30.0 + wrapPhase(phase() * 4.0, 512.0)))));
-    return colour + paletteStop(4) * spark * (0.4 + audioTreble());
+    vec2 sparkAt = vec2(z * 9.0, across * 30.0 + wrapPhase(phase() * 4.0, 512.0));
+    float spark = step(0.994 - 0.01 * audioTreble(), hash12(floor(sparkAt))) * step(wall, 1.5);
+    spark *= smoothstep(0.35, 0.15, length(fract(sparkAt) - 0.5));
+    colour += mix(paletteStop(4), hot, 0.5) * spark * (0.4 + audioTreble());
+    // The coal bed: lumps with glowing cracks between them, flaring on the kick.
+    vec2 at = vec2(z / fuchsiaFurnaceBrick() * 1.5, across * 4.0);
+    vec3 lump = cellular2(at, vec2(FUCHSIA_FURNACE_COURSES * 1.5, 97.0));
+    float glow = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
+    float crack = smoothstep(0.18, 0.0, lump.y);
+    vec3 coal = mix(vec3(0.05, 0.03, 0.04), ember * 0.6, glow * 0.5) * (1.0 - lump.x * 0.6);
+    coal += hot * crack * (0.9 + 1.8 * kick()) + ember * glow * 0.25 * (1.0 + audioSwell());
+    return wall > 1.5 && wall < 2.5 ? coal : colour;
 }
 
 vec3 fuchsiaFurnaceFog() { return mix(paletteStop(1), paletteStop(0), 0.5) * 0.14; }
@@ -996,6 +994,818 @@ vec4 verdantSpiralFragment(vec2 fragCoord) {
     colour += pool * 0.25 * exp(-r * 6.0);
     // Shade towards the rim, as if looking down a shallow bowl.
     colour *= 0.75 + 0.35 * exp(-r * 1.2);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sapphire Cascade (255) and Sapphire Cascade Coaster (418)
+//
+// Climbing a stair of waterfalls: a river comes down a rock gorge in steps, each step a pool
+// that spills over the lip of the next in a curtain of sapphire water, one fall above another
+// up into the distance, and the camera climbs the cascade against the flow. The falls surge on
+// the kick, foam whitens at their feet with the swell, spray glitters with the treble and the
+// water runs faster with the beat clock. Size scales the steps.
+
+const float SAPPHIRE_CASCADE_STEPS = 32.0;   // steps before the pattern repeats
+const float SAPPHIRE_CASCADE_WIDTH = 1.7;    // half width of the gorge
+const float SAPPHIRE_CASCADE_EYE = 0.75;     // the rider's height over the cascade's mean slope
+const int SAPPHIRE_CASCADE_SEEN = 12;
+
+float sapphireCascadeRun() { return 2.0 * sizeScale(); }
+float sapphireCascadeRise() { return 1.0 * sizeScale(); }
+float sapphireCascadePeriod() { return SAPPHIRE_CASCADE_STEPS * sapphireCascadeRun(); }
+float sapphireCascadeDistance() { return surgingTravel(0.3); }
+float sapphireCascadeFlow() { return wrapPhase(phase() * 0.9 + beatClock() * 0.6, 64.0); }
+
+// The pattern distance of the camera, for the axis of the coaster's passage.
+float sapphireCascadeAlong = 0.0;
+
+// The cascade's mean slope at pattern distance z, relative to the camera: the passage's axis.
+vec2 sapphireCascadeSlope(float z) {
+    return vec2(0.0, (z - sapphireCascadeAlong) * sapphireCascadeRise() / sapphireCascadeRun());
+}
+
+// The floor of step k, relative to the camera's place on the slope.
+float sapphireCascadeFloor(float k, float along) {
+    return sapphireCascadeRise() * (k - along / sapphireCascadeRun()) - 0.2 * sapphireCascadeRise();
+}
+
+vec3 sapphireCascadeSky(vec3 rd) {
+    vec3 sky = mix(paletteStop(3) * 0.6, paletteStop(0) * 0.25, smoothstep(0.0, 0.7, rd.y));
+    return sky + paletteStop(4) * 0.3 * exp(-abs(rd.x) * 6.0) * smoothstep(0.0, 0.5, rd.y);
+}
+
+vec3 sapphireCascadeWorld(Ride ride) {
+    float run = sapphireCascadeRun();
+    float rise = sapphireCascadeRise();
+    float along = ride.along;
+    float first = floor(along / run);
+    // The gorge's rock walls, which the ray meets unless the water does first.
+    float wallT = (sign(ride.rd.x) * SAPPHIRE_CASCADE_WIDTH - ride.ro.x) / (abs(ride.rd.x) > 1e-4 ? ride.rd.x : 1e-4);
+    float t = 1e4;
+    float kind = 0.0;  // 0 sky, 1 pool, 2 fall, 3 rock
+    float stepIndex = first;
+    for (int i = 0; i < SAPPHIRE_CASCADE_SEEN; ++i) {
+        float k = first + float(i);
+        float level = sapphireCascadeFloor(k, along);
+        // The pool of step k lies between its fall and the next one up.
+        float end = ((k + 1.0) * run - along) / max(ride.rd.z, 1e-4);
+        float pool = ride.rd.y < 0.0 ? (level - ride.ro.y) / ride.rd.y : 1e4;
+        if (pool > 0.0 && pool < end) {
+            t = pool;
+            kind = 1.0;
+            stepIndex = k;
+            break;
+        }
+        // At the foot of the next fall the ray meets it if it is below the next pool's level.
+        float y = ride.ro.y + ride.rd.y * end;
+        if (y < sapphireCascadeFloor(k + 1.0, along)) {
+            t = end;
+            kind = 2.0;
+            stepIndex = k + 1.0;
+            break;
+        }
+    }
+    // The gorge's rim runs with the cascade's slope; over it the ray sees the sky.
+    float wallY = ride.ro.y + ride.rd.y * wallT;
+    float rim = (ride.rd.z * wallT) * rise / run + 2.4 * rise + 0.8;
+    if (wallT > 0.0 && wallT < t && wallY < rim) {
+        t = wallT;
+        kind = 3.0;
+    }
+    vec3 at = ride.ro + ride.rd * t;
+    vec3 q = rideLocal(ride, at);
+    float stepId = mod(stepIndex, SAPPHIRE_CASCADE_STEPS);
+    vec3 water = mix(paletteStop(1), paletteStop(2), 0.5);
+    vec3 foamColour = mix(paletteStop(4), vec3(0.75, 0.8, 0.85), 0.3);
+    float flow = sapphireCascadeFlow();
+    vec3 colour;
+    if (kind == 2.0) {
+        // A fall: streaks of water pouring down, foam where it lands.
+        float drop = sapphireCascadeFloor(stepIndex, along) - at.y;
+        vec2 streakAt = vec2(q.x * 5.0, drop * 2.0 - flow * 3.0);
+        float streak = noise2Loop(streakAt * vec2(1.0, 0.25), vec2(97.0, 48.0));
+        float foam = smoothstep(rise * 0.6, rise, drop) * (0.6 + 0.6 * audioSwell());
+        float lip = exp(-max(drop, 0.0) * 14.0);
+        streak = smoothstep(0.25, 0.75, streak);
+        colour = water * (0.2 + 0.8 * streak) * (0.8 + 1.2 * kick()) + foamColour * (foam * (0.5 + 0.5 * streak) + lip * 0.6);
+    } else if (kind == 1.0) {
+        // A pool: ripples running down towards the camera, foam under the fall at its head.
+        float toFall = (stepIndex + 1.0) * run - q.z;
+        float ripple = noise2Loop(vec2(q.x * 3.0, q.z * 2.0 + flow * 2.0), vec2(97.0, SAPPHIRE_CASCADE_STEPS * run * 2.0));
+        vec3 sky = sapphireCascadeSky(vec3(ride.rd.x, -ride.rd.y, ride.rd.z));
+        float fresnel = 0.3 + 0.6 * pow(1.0 - abs(ride.rd.y), 4.0);
+        colour = mix(water * 0.35, sky, fresnel) * (0.8 + 0.4 * ripple);
+        colour += foamColour * exp(-toFall * 2.5) * (0.5 + 0.6 * ripple) * (0.8 + audioSwell() + kick());
+    } else if (kind == 3.0) {
+        // Wet rock in layers, lit by the falls' glow.
+        // Craggy blocks of rock, each face its own shade, dark in the cracks between them.
+        vec3 crag = cellular2(vec2(q.z / run * 3.0, at.y * 1.6), vec2(SAPPHIRE_CASCADE_STEPS * 3.0, 97.0));
+        float crack = smoothstep(0.0, 0.12, crag.y);
+        vec3 rock = mix(vec3(0.2, 0.17, 0.15), paletteStop(0) * 0.3, 0.2) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
+        // Moss on some of the blocks, and the falls' glow on the rock beside them.
+        float moss = step(0.75, fract(crag.z * 7.0));
+        rock = mix(rock, mix(paletteStop(3), vec3(0.2, 0.35, 0.15), 0.5) * 0.35 * crack, moss);
+        float nearFall = exp(-abs(fract(q.z / run) - 0.0) * 3.0);
+        colour = rock + water * 0.15 * (0.6 + nearFall) * (1.0 + kick());
+    } else {
+        colour = sapphireCascadeSky(ride.rd);
+    }
+    // Spray glitters in the air near the falls.
+    float spray = step(0.993 - 0.02 * audioTreble(), hash12(floor(ride.rd.xy * 180.0 + vec2(0.0, floor(wrapPhase(phase() * 8.0, 512.0))))));
+    colour += foamColour * spray * (0.3 + audioTreble()) * step(kind, 2.5);
+    vec3 mist = mix(water, foamColour, 0.4) * 0.3;
+    return applyFog(colour, min(t, 40.0) * 0.5, mist);
+}
+
+vec4 sapphireCascadeFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float run = sapphireCascadeRun();
+    // Looking up the cascade along its slope.
+    vec3 ro = vec3(0.35, SAPPHIRE_CASCADE_EYE, 0.0);
+    vec3 target = vec3(0.0, SAPPHIRE_CASCADE_EYE + 4.0 * sapphireCascadeRise() / run, 4.0);
+    Ride ride = passageViewRide(ro, lookAtRay(p, ro, target, 1.0), sapphireCascadeDistance(), sapphireCascadePeriod());
+    return finish(sapphireCascadeWorld(ride), fragCoord);
+}
+
+vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
+    // The track climbs the gorge along the cascade's mean slope, above the falls' lips.
+    sapphireCascadeAlong = mod(sapphireCascadeDistance(), sapphireCascadePeriod());
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(0.0, 1.05), 0.95,
+                 sapphireCascadeSlope);
+    vec3 colour = sapphireCascadeWorld(ride);
+    vec3 shown;
+    COASTER_TRACK(ride, colour, sapphireCascadeSlope, shown);
+    return finish(shown, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Garnet Gallery (256)
+//
+// Strolling down a long picture gallery with garnet-red walls: gilt frames hang in a row along
+// both walls, each showing a cut garnet on a dark ground under its own spotlight, a skylight
+// runs down the ceiling and the polished floor mirrors it all. The camera keeps to the left and
+// looks ahead across the hall, so the gallery's end sits off to the right. The gems turn and
+// glint with the beat clock, the kick fires their facets, the spotlights breathe with the swell
+// and the treble sets sparks in the stones. Size scales the pictures.
+
+const vec2 GARNET_GALLERY_HALF = vec2(2.2, 1.4);  // half width and half height of the hall
+const float GARNET_GALLERY_COUNT = 24.0;          // pictures along a wall before they repeat
+
+float garnetGalleryBay() { return 1.6 + 0.8 * sizeScale(); }
+float garnetGalleryFrame() { return 0.34 + 0.16 * sizeScale(); }
+float garnetGalleryPeriod() { return GARNET_GALLERY_COUNT * garnetGalleryBay(); }
+float garnetGalleryDistance() { return surgingTravel(0.3); }
+
+// A cut garnet seen face on, at p within its picture (-1…1): colour and cover.
+vec4 garnetGalleryGem(vec2 p, float id) {
+    float turn = wrapPhase(phase() * 0.15 + beatClock() * 0.25, TAU) * (mod(id, 2.0) * 2.0 - 1.0) + id;
+    vec2 g = rot2(turn) * p;
+    float sides = 6.0 + mod(id, 3.0) * 2.0;
+    float edge = polygonRadius(g, sides);
+    float girdle = 0.62;
+    float cover = smoothstep(girdle + fwidth(edge), girdle, edge);
+    // Facets: a table in the middle, a ring of crown facets round it, each lit its own way.
+    float a = atan(g.y, g.x);
+    float facet = floor(a / TAU * sides * 2.0 + 0.5);
+    float table = step(edge, 0.3);
+    float light = table > 0.5 ? 0.55 : 0.25 + 0.6 * hash11(facet + id * 7.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)));
+    vec3 red = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * hash11(id));
+    vec3 colour = red * light * (0.7 + 1.4 * kick());
+    float fire = pow(max(1.0 - abs(edge - 0.3) * 12.0, 0.0), 2.0);
+    colour += mix(paletteStop(4), red, 0.4) * fire * (0.4 + 0.8 * kick());
+    float spark = step(0.96 - 0.1 * audioTreble(), hash12(vec2(facet, id + floor(wrapPhase(phase() * 3.0, 64.0)))));
+    colour += paletteStop(4) * spark * (0.2 + 0.9 * audioTreble()) * (1.0 - table);
+    return vec4(colour, cover);
+}
+
+// The gallery's walls at z along the hall (pattern distance), height `across` (-1…1); `side`
+// 0 left, 1 right.
+vec3 garnetGalleryWall(float z, float across, float side) {
+    float bay = garnetGalleryBay();
+    float index = floor(z / bay);
+    float id = mod(index, GARNET_GALLERY_COUNT) + side * 31.0;
+    vec2 inBay = vec2(z / bay - index - 0.5, across);
+    float spot = 0.8 + 0.35 * audioSwell() + 0.7 * kick();
+    vec3 damask = mix(paletteStop(0), paletteStop(1), 0.35) * 0.36;
+    float pattern = 0.5 + 0.5 * sin(inBay.x * 18.0) * sin(across * 20.0);
+    vec3 colour = damask * (0.8 + 0.25 * pattern * passageStripeFade(fwidth(across * 20.0 / TAU)));
+    // The spotlight's pool on the wall round the picture.
+    vec2 pool2 = inBay * vec2(2.0 * bay / GARNET_GALLERY_HALF.y, 1.2);
+    float pool = exp(-dot(pool2, pool2) * 1.5);
+    colour *= 0.5 + 1.4 * pool * spot;
+    // The picture: a gilt frame round a dark canvas holding the gem.
+    vec2 local = vec2(inBay.x * bay, (across - 0.1) * GARNET_GALLERY_HALF.y) / garnetGalleryFrame();
+    vec2 box = abs(local);
+    float outer = max(box.x, box.y);
+    float rate = fwidth(outer);
+    float frame = smoothstep(1.0 + rate, 1.0, outer) * smoothstep(0.82 - rate, 0.82, outer);
+    float canvas = smoothstep(0.82 + rate, 0.82, outer);
+    vec3 gilt = mix(paletteStop(3), vec3(0.75, 0.6, 0.3), 0.5) * (0.5 + 0.7 * pool * spot);
+    float moulding = 0.6 + 0.4 * sin((outer - 0.82) / 0.18 * PI);
+    colour = mix(colour, gilt * moulding, frame);
+    vec4 gem = garnetGalleryGem(local / 0.8, id);
+    vec3 picture = mix(vec3(0.02, 0.015, 0.03), gem.rgb, gem.a) * (0.6 + 0.6 * pool * spot);
+    return mix(colour, picture, canvas);
+}
+
+// The parquet floor: boards along the hall.
+vec3 garnetGalleryFloor(float z, float across) {
+    vec2 board = vec2(z / (0.5 * garnetGalleryBay()), across * GARNET_GALLERY_HALF.x / 0.18);
+    board.x += 0.37 * floor(board.y);
+    float rate = max(fwidth(board.x), fwidth(board.y));
+    vec2 seam = abs(fract(board) - 0.5);
+    float line = smoothstep(0.46 - rate, 0.5, max(seam.x * 0.6, seam.y)) * passageStripeFade(rate);
+    vec3 wood = mix(vec3(0.18, 0.1, 0.07), paletteStop(0) * 0.3, 0.3) * (0.8 + 0.3 * hash12(mod(floor(board), vec2(48.0, 97.0))));
+    return wood * (1.0 - 0.5 * line);
+}
+
+// The ceiling: a skylight strip down the middle, coffers either side.
+vec3 garnetGalleryCeiling(float z, float across) {
+    float sky = smoothstep(0.3, 0.25, abs(across));
+    vec3 coffer = vec3(0.1, 0.08, 0.09) * (0.7 + 0.3 * step(0.1, abs(fract(z / garnetGalleryBay() * 2.0) - 0.5)));
+    return mix(coffer, mix(paletteStop(4), paletteStop(3), 0.5) * (0.7 + 0.4 * kick()), sky);
+}
+
+// The hall from ro: the surface a ray meets and the distance to it.
+vec3 garnetGalleryCast(vec3 ro, vec3 rd, float along, out float t, out float wall) {
+    vec2 heading = vec2(rd.x < 0.0 ? -1.0 : 1.0, rd.y < 0.0 ? -1.0 : 1.0);
+    vec2 exits = (GARNET_GALLERY_HALF - heading * ro.xy) / max(abs(rd.xy), 1e-4);
+    bool side = exits.x < exits.y;
+    t = min(min(exits.x, exits.y), 60.0);
+    vec3 at = ro + rd * t;
+    wall = side ? (rd.x < 0.0 ? 0.0 : 1.0) : (rd.y < 0.0 ? 2.0 : 3.0);
+    // Every part is shaded for every pixel (their patterns take derivatives), then one is shown.
+    float z = at.z + along;
+    vec3 onWall = garnetGalleryWall(z, at.y / GARNET_GALLERY_HALF.y, wall);
+    vec3 onFloor = garnetGalleryFloor(z, at.x / GARNET_GALLERY_HALF.x);
+    vec3 onCeiling = garnetGalleryCeiling(z, at.x / GARNET_GALLERY_HALF.x);
+    return side ? onWall : (wall == 2.0 ? onFloor : onCeiling);
+}
+
+vec4 garnetGalleryFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float along = mod(garnetGalleryDistance(), garnetGalleryPeriod());
+    vec3 ro = vec3(-0.9, -0.35, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.6, -0.2, 4.0), 1.0);
+    float t;
+    float wall;
+    vec3 colour = garnetGalleryCast(ro, rd, along, t, wall);
+    // The polished floor mirrors the walls and the ceiling.
+    vec3 at = ro + rd * t;
+    float bounceT;
+    float bounceWall;
+    vec3 mirrored = garnetGalleryCast(vec3(at.x, -GARNET_GALLERY_HALF.y + 1e-3, at.z), vec3(rd.x, -rd.y, rd.z), along, bounceT, bounceWall);
+    colour += wall == 2.0 ? mirrored * 0.3 * exp(-bounceT * 0.2) : vec3(0.0);
+    vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.3) * 0.1;
+    colour = applyFog(colour, t, fogColour);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Luminous Nautilus (257) and Luminous Nautilus Coaster (419)
+//
+// Swimming through the chambers of a glowing nautilus shell: a curving passage of pearly nacre,
+// each chamber a little wider than the last and closed by a curved septum pierced in its
+// middle, so the openings line up into the distance round the shell's bend. Growth lines ring
+// the nacre, its sheen shifts colour with the angle of view, and the septa's rims glow. The kick
+// lights the rims, the swell the nacre's sheen, the beat clock runs a glow through the
+// chambers, the treble sparkles the pearl. Size scales the chambers.
+
+const float LUMINOUS_NAUTILUS_COUNT = 16.0;   // chambers before the pattern repeats
+const float LUMINOUS_NAUTILUS_RADIUS = 1.15;  // radius at the start of a chamber
+const float LUMINOUS_NAUTILUS_HOLE = 0.5;     // radius of the opening through a septum
+const int LUMINOUS_NAUTILUS_SEEN = 10;
+
+float luminousNautilusChamber() { return 1.8 * sizeScale(); }
+float luminousNautilusPeriod() { return LUMINOUS_NAUTILUS_COUNT * luminousNautilusChamber(); }
+float luminousNautilusDistance() { return surgingTravel(0.3); }
+
+// The shell's bend: the passage's centre line, repeating after the period.
+vec2 luminousNautilusBend(float z) {
+    float w = TAU * z / luminousNautilusPeriod();
+    return vec2(0.9 * sin(2.0 * w), 0.6 * sin(3.0 * w + 1.0));
+}
+
+float luminousNautilusRadius(float z) {
+    return LUMINOUS_NAUTILUS_RADIUS * (1.0 + 0.14 * sin(PI * fract(z / luminousNautilusChamber())));
+}
+
+float luminousNautilusWall(vec3 q) { return luminousNautilusRadius(q.z) - length(q.xy - luminousNautilusBend(q.z)); }
+
+vec3 luminousNautilusWorld(Ride ride) {
+    float chamber = luminousNautilusChamber();
+    float t;
+    bool hit;
+    RIDE_TRACE(luminousNautilusWall, ride, 0.0, 0.6, 40, 40.0, t, hit);
+    RIDE_SETTLE(luminousNautilusWall, ride, t);
+    // The septa: at the start of every chamber, a wall across the passage with an opening in
+    // its middle. The first one the ray meets outside its opening stops it.
+    float first = floor(ride.along / chamber) + 1.0;
+    float septum = -1.0;
+    vec2 across = vec2(0.0);
+    for (int i = 0; i < LUMINOUS_NAUTILUS_SEEN; ++i) {
+        float index = first + float(i);
+        float ts = (index * chamber - ride.along) / max(ride.rd.z, 1e-4);
+        if (ts > t) {
+            break;
+        }
+        vec2 xy = ride.ro.xy + ride.rd.xy * ts - luminousNautilusBend(index * chamber);
+        if (length(xy) > LUMINOUS_NAUTILUS_HOLE) {
+            t = ts;
+            septum = mod(index, LUMINOUS_NAUTILUS_COUNT);
+            across = xy;
+            break;
+        }
+    }
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec2 c = q.xy - luminousNautilusBend(q.z);
+    float r = length(c);
+    float f = fract(q.z / chamber);
+    float index = mod(floor(q.z / chamber), LUMINOUS_NAUTILUS_COUNT);
+    // A glow runs through the chambers with the beat clock.
+    float run = pow(0.5 + 0.5 * cos(TAU * (index / 8.0 - beatClock() * 0.5)), 6.0) * min(beatClock(), 1.0);
+    vec3 nacreBase = mix(vec3(0.7, 0.68, 0.72), paletteStop(0), 0.3);
+    vec3 colour;
+    if (septum >= 0.0) {
+        // The septum: concentric growth of nacre round the opening, its rim glowing.
+        float rim = exp(-(length(across) - LUMINOUS_NAUTILUS_HOLE) * 16.0);
+        float rings = 0.5 + 0.5 * sin(length(across) * 40.0);
+        float sheen = 0.5 + 0.5 * sin(length(across) * 6.0 + 6.0 * (1.0 - ride.rd.z) + septum);
+        vec3 pearl = mix(nacreBase, palette(septum / 8.0 + sheen), 0.35 + 0.3 * audioSwell());
+        colour = pearl * (0.25 + 0.2 * rings * passageStripeFade(fwidth(length(across) * 40.0 / TAU)));
+        colour += palette(septum / 8.0 + 0.6) * rim * (0.5 + 0.9 * kick() + 0.6 * run);
+    } else {
+        // The wall: nacre with growth lines round it, its sheen turning with the view.
+        vec3 n = normalize(vec3(-c / max(r, 1e-4), 0.14 * PI * LUMINOUS_NAUTILUS_RADIUS / chamber * cos(PI * f)));
+        float facing = max(dot(n, -ride.rd), 0.0);
+        float growth = f * 28.0;
+        float line = smoothstep(0.3, 0.5, abs(fract(growth) - 0.5)) * passageStripeFade(fwidth(growth));
+        float sheen = 0.5 + 0.5 * sin(passageAngle(c) * TAU * 2.0 + 4.0 * facing + index);
+        vec3 pearl = mix(nacreBase, palette(index / 8.0 + 0.5 * sheen), 0.3 + 0.35 * audioSwell());
+        colour = pearl * (0.12 + 0.55 * facing) * (1.0 - 0.3 * line);
+        // Light from the septum ahead spills along the wall near it, and glows with the run.
+        colour += palette(index / 8.0 + 0.6) * exp(-(1.0 - f) * chamber * 2.5) * (0.3 + 0.7 * kick() + 0.5 * run);
+        float sparkle = step(0.99 - 0.03 * audioTreble(), hash12(floor(vec2(passageAngle(c) * 120.0, q.z * 30.0))));
+        colour += paletteStop(4) * sparkle * (0.3 + audioTreble());
+    }
+    vec3 fogColour = mix(paletteStop(1), paletteStop(3), 0.5) * 0.15;
+    colour = applyFog(colour, t, fogColour);
+    // Beyond the last opening the shell's heart glows.
+    colour += mix(paletteStop(3), paletteStop(4), 0.5) * (hit || septum >= 0.0 ? 0.0 : 0.6 + kick());
+    return colour;
+}
+
+vec4 luminousNautilusFragment(vec2 fragCoord) {
+    // Straight through the openings, following the shell's bend.
+    float along = mod(luminousNautilusDistance(), luminousNautilusPeriod());
+    vec3 ro = vec3(luminousNautilusBend(along), 0.0);
+    vec3 forward = normalize(vec3(luminousNautilusBend(along + 2.0) - ro.xy, 2.0));
+    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
+    vec3 up = cross(forward, right);
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(forward * 0.95 + right * p.x + up * p.y);
+    Ride ride = passageViewRide(ro, rd, luminousNautilusDistance(), luminousNautilusPeriod());
+    return finish(luminousNautilusWorld(ride), fragCoord);
+}
+
+vec4 luminousNautilusCoasterFragment(vec2 fragCoord) {
+    // The track winds round inside the openings, following the shell's bend.
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), luminousNautilusDistance(), luminousNautilusPeriod(), vec2(0.0), 0.42,
+                 luminousNautilusBend);
+    vec3 colour = luminousNautilusWorld(ride);
+    vec3 shown;
+    COASTER_TRACK(ride, colour, luminousNautilusBend, shown);
+    return finish(shown, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Indigo Infinity (258)
+//
+// A walk between two facing mirrors that stand on an indigo plain under the night: a row of
+// light posts runs between them, and the mirrors repeat posts, floor and walker without end,
+// each reflection a little deeper in indigo, so the plain seems to stretch to infinity on both
+// sides. Above the mirrors' glowing top edges the stars show. A chase runs down the posts with
+// the beat clock, the kick fires them, the treble sparkles along the mirror edges. Size scales
+// the spacing of the posts.
+
+const float INDIGO_INFINITY_HALF = 1.4;    // distance of each mirror from the middle
+const float INDIGO_INFINITY_TOP = 2.3;     // height of the mirrors
+const float INDIGO_INFINITY_POST = 0.55;   // the posts stand this far right of the middle
+const float INDIGO_INFINITY_HEIGHT = 1.5;  // height of a post
+const float INDIGO_INFINITY_COUNT = 32.0;  // posts before the row repeats
+const int INDIGO_INFINITY_IMAGES = 10;     // reflections a ray looks through at most
+
+float indigoInfinitySpacing() { return 1.6 * sizeScale(); }
+float indigoInfinityPeriod() { return INDIGO_INFINITY_COUNT * indigoInfinitySpacing(); }
+float indigoInfinityDistance() { return surgingTravel(0.35); }
+
+// The mirrors unfolded: a straight ray crosses image after image of the passage; image n lies
+// across x = 2n·half and is mirrored when n is odd. The across position of the posts in image n.
+float indigoInfinityPostX(float n) {
+    float mirrored = mod(n, 2.0) < 0.5 ? 1.0 : -1.0;
+    return 2.0 * n * INDIGO_INFINITY_HALF + mirrored * INDIGO_INFINITY_POST;
+}
+
+vec4 indigoInfinityFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float along = mod(indigoInfinityDistance(), indigoInfinityPeriod());
+    float spacing = indigoInfinitySpacing();
+    vec3 ro = vec3(-0.35, 0.85, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.1, 0.55, 4.0), 1.0);
+    vec3 indigo = mix(paletteStop(0), paletteStop(1), 0.4);
+    // Where the ray leaves the mirrors over their top edge it sees the open night.
+    float dirX = rd.x >= 0.0 ? 1.0 : -1.0;
+    float crossStep = 2.0 * INDIGO_INFINITY_HALF / max(abs(rd.x), 1e-4);
+    float firstCross = (dirX * INDIGO_INFINITY_HALF - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : 1e-4);
+    float overT = 1e4;
+    float overImages = 0.0;
+    if (rd.y > 0.0) {
+        float riseT = (INDIGO_INFINITY_TOP - ro.y) / rd.y;
+        // The mirror whose plane the ray crosses above the top: the first crossing after riseT.
+        float k = max(ceil((riseT - firstCross) / crossStep), 0.0);
+        overT = firstCross + k * crossStep;
+        overImages = k;
+    }
+    float floorT = rd.y < 0.0 ? ro.y / -rd.y : 1e4;
+    float t = min(floorT, overT);
+    float images = floor((ro.x + rd.x * t + INDIGO_INFINITY_HALF) / (2.0 * INDIGO_INFINITY_HALF));
+    float fade = pow(0.8, abs(images));
+    vec3 colour;
+    // The light posts: the ray passes the post line of each image it crosses.
+    vec3 glow = vec3(0.0);
+    for (int i = 0; i < INDIGO_INFINITY_IMAGES; ++i) {
+        float n = float(i) * dirX;
+        float x = indigoInfinityPostX(n);
+        float tp = (x - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : 1e-4);
+        if (tp < 0.0 || tp > t) {
+            continue;
+        }
+        vec3 at = ro + rd * tp;
+        float z = at.z + along;
+        float post = floor(z / spacing + 0.5);
+        float miss = abs(z - post * spacing) * length(rd.xz) / max(abs(rd.x), 0.05) * abs(rd.x);
+        float inHeight = smoothstep(INDIGO_INFINITY_HEIGHT + 0.05, INDIGO_INFINITY_HEIGHT, at.y) * step(0.0, at.y);
+        float id = mod(post, INDIGO_INFINITY_COUNT);
+        float chase = pow(0.5 + 0.5 * cos(TAU * (id / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.08, 1.0))), 6.0);
+        vec3 light = palette(id / 16.0 + 0.3) * (0.5 + 0.9 * chase + 1.3 * kick());
+        glow += light * glowFalloff(miss, 0.025 + 0.002 * tp) * inHeight * pow(0.8, abs(n));
+    }
+    if (t == floorT) {
+        // The plain: dark indigo stone in squares, lit in pools round the posts.
+        vec2 g = vec2(ro.x + rd.x * t, ro.z + rd.z * t + along);
+        vec2 tile = g / (0.5 * spacing);
+        float rate = max(fwidth(tile.x), fwidth(tile.y));
+        vec2 seam = abs(fract(tile) - 0.5);
+        float joint = smoothstep(0.46 - rate, 0.5, max(seam.x, seam.y)) * passageStripeFade(rate);
+        float local = g.x - indigoInfinityPostX(images);
+        float post = floor(g.y / spacing + 0.5);
+        vec2 toPost = vec2(local, g.y - post * spacing);
+        float pool = exp(-dot(toPost, toPost) * 2.0) * (0.6 + 1.2 * kick());
+        vec3 stone = indigo * (0.2 + 0.06 * hash12(mod(floor(tile), vec2(97.0, INDIGO_INFINITY_COUNT * 2.0))));
+        colour = stone * (1.0 - 0.5 * joint) + palette(mod(post, INDIGO_INFINITY_COUNT) / 16.0 + 0.3) * pool * 0.5;
+        // Each mirror's foot: a thin line of light where it meets the plain.
+        float foot = abs(fract((g.x + INDIGO_INFINITY_HALF) / (2.0 * INDIGO_INFINITY_HALF) + 0.5) - 0.5) * 2.0 * INDIGO_INFINITY_HALF;
+        colour += paletteStop(3) * smoothstep(0.03 + fwidth(foot), 0.0, foot) * 0.5;
+        colour *= fade;
+        colour = applyFog(colour, t * 0.4, indigo * 0.1);
+    } else {
+        // The night over the mirrors, and the mirror's glowing top edge just under it.
+        float stars = starField(vec2(atan(rd.x, rd.z), rd.y) * 100.0, 0.9, wrapPhase(phase() * 1.5, TAU));
+        colour = mix(indigo * 0.35, paletteStop(0) * 0.05, smoothstep(0.0, 0.6, rd.y)) + vec3(0.85) * stars * 0.6;
+        float edgeY = ro.y + rd.y * overT - INDIGO_INFINITY_TOP;
+        float edge = exp(-edgeY * 30.0) * pow(0.8, overImages);
+        float sparkle = step(0.9 - 0.2 * audioTreble(), hash12(vec2(floor((ro.z + rd.z * overT + along) * 6.0), overImages)));
+        colour += mix(paletteStop(3), paletteStop(4), 0.5) * edge * (0.7 + sparkle * (0.4 + audioTreble()));
+    }
+    colour += glow;
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Golden Gyre (259) and Golden Gyre Coaster (420)
+//
+// A chain of golden gyroscopes hangs along the way through a swirling gyre of gold dust: each
+// is three nested rings turning about three different axes round a glowing rotor, and the
+// camera circles the chain as it travels along it, looking ahead past the rings as they swing.
+// The rings spin up with the beat clock, the kick lights the rotors and flashes the dust, the
+// swell warms the gold, the treble glints on the rings. Size scales the spacing of the gyros.
+
+const float GOLDEN_GYRE_COUNT = 16.0;  // gyros before the chain repeats
+const vec3 GOLDEN_GYRE_RINGS = vec3(1.45, 1.2, 0.95);
+const float GOLDEN_GYRE_TUBE = 0.045;
+const float GOLDEN_GYRE_ROTOR = 0.14;
+
+float goldenGyreSpacing() { return 3.4 + 0.8 * sizeScale(); }
+float goldenGyrePeriod() { return GOLDEN_GYRE_COUNT * goldenGyreSpacing(); }
+float goldenGyreDistance() { return surgingTravel(0.35); }
+
+// The turn of gyro k's rings (one angle per ring).
+vec3 goldenGyreTurns(float k) {
+    float spin = wrapPhase(phase() * 0.5 + beatClock() * 0.7, TAU * 12.0);
+    return vec3(spin * 1.0 + k, spin * -1.5 + 2.0 * k, spin * 2.0 + 3.0 * k);
+}
+
+// The rings of the nearest gyro; id gets which part was nearest (0, 1, 2 the rings, 3 the rotor).
+float goldenGyreMap(vec3 q, out float id) {
+    float spacing = goldenGyreSpacing();
+    float k = floor(q.z / spacing + 0.5);
+    vec3 local = vec3(q.xy, q.z - k * spacing);
+    vec3 turn = goldenGyreTurns(mod(k, GOLDEN_GYRE_COUNT));
+    // The outer ring turns about the chain's axis and tips over, the middle one about its own
+    // horizontal, the inner one about its vertical.
+    vec3 a = local;
+    a.xz = rot2(turn.x) * a.xz;
+    float outer = sdTorus(a.xzy, vec2(GOLDEN_GYRE_RINGS.x, GOLDEN_GYRE_TUBE));
+    vec3 b = local;
+    b.yz = rot2(turn.y) * b.yz;
+    float middle = sdTorus(b, vec2(GOLDEN_GYRE_RINGS.y, GOLDEN_GYRE_TUBE));
+    vec3 c = local;
+    c.xy = rot2(turn.z) * c.xy;
+    float inner = sdTorus(c.yxz, vec2(GOLDEN_GYRE_RINGS.z, GOLDEN_GYRE_TUBE));
+    float rotor = length(local) - GOLDEN_GYRE_ROTOR;
+    float d = outer;
+    id = 0.0;
+    if (middle < d) {
+        d = middle;
+        id = 1.0;
+    }
+    if (inner < d) {
+        d = inner;
+        id = 2.0;
+    }
+    if (rotor < d) {
+        d = rotor;
+        id = 3.0;
+    }
+    // Never step past the middle between two gyros, where the next one begins.
+    return min(d, 0.5 * spacing - abs(local.z) + 0.2);
+}
+
+float goldenGyreMap(vec3 q) {
+    float id;
+    return goldenGyreMap(q, id);
+}
+
+vec3 goldenGyreWorld(Ride ride) {
+    // The gyros lie within a cylinder round the chain: march only where the ray is inside it.
+    float reach = GOLDEN_GYRE_RINGS.x + 0.1;
+    vec2 o = ride.ro.xy;
+    vec2 d = ride.rd.xy;
+    float a = max(dot(d, d), 1e-6);
+    float b = dot(o, d);
+    float c = dot(o, o) - reach * reach;
+    float disc = b * b - a * c;
+    float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
+    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 40.0) : -1.0;
+    float t = enter;
+    bool hit = false;
+    for (int i = 0; i < 64; ++i) {
+        if (t > leave) {
+            break;
+        }
+        float dist = goldenGyreMap(rideLocal(ride, ride.ro + ride.rd * t));
+        if (dist < 0.0015 * t) {
+            hit = true;
+            break;
+        }
+        t += dist;
+    }
+    vec3 gold = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * audioSwell());
+    // The gyre behind: gold dust swirling round the chain's far end.
+    vec2 sky = ride.rd.xy / max(ride.rd.z, 0.15);
+    float radius = length(sky);
+    float swirl = atan(sky.y, sky.x) / TAU + 0.35 * log(radius + 0.05) - wrapPhase(phase() * 0.05 + beatClock() * 0.05, 1.0);
+    float arms = 0.5 + 0.5 * sin(TAU * swirl * 3.0);
+    float dust = fbm2Loop(vec2(fract(swirl) * 12.0, radius * 4.0), vec2(12.0, 97.0));
+    vec3 colour = mix(paletteStop(0) * 0.12, gold * 0.55, arms * dust) * (0.7 + 0.6 * kick());
+    colour += gold * 0.5 * exp(-radius * 2.0);
+    if (hit) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        float id;
+        goldenGyreMap(q, id);
+        const vec2 e = vec2(0.002, -0.002);
+        vec3 n = normalize(e.xyy * goldenGyreMap(q + e.xyy) + e.yyx * goldenGyreMap(q + e.yyx) +
+                           e.yxy * goldenGyreMap(q + e.yxy) + e.xxx * goldenGyreMap(q + e.xxx));
+        vec3 light = normalize(vec3(0.3, 0.7, -0.5));
+        float diffuse = max(dot(n, light), 0.0);
+        vec3 reflected = reflect(ride.rd, n);
+        // Polished gold mirrors the gyre's glow ahead.
+        float glint = pow(max(dot(reflected, light), 0.0), 30.0);
+        float ahead = 0.5 + 0.5 * reflected.z;
+        vec3 ring = gold * (0.15 + 0.6 * diffuse + 0.5 * ahead) + mix(paletteStop(4), gold, 0.3) * glint * (0.6 + 1.2 * audioTreble());
+        vec3 rotor = mix(paletteStop(4), paletteStop(1), 0.4) * (0.3 + 0.7 * diffuse + 0.3 * ahead) * (0.7 + 1.1 * kick());
+        colour = id > 2.5 ? rotor : ring * (id == 1.0 ? 0.85 : (id == 2.0 ? 1.1 : 1.0));
+        colour = applyFog(colour, t, paletteStop(0) * 0.15);
+    }
+    return colour;
+}
+
+vec4 goldenGyreFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Circling the chain as the camera travels along it, looking ahead at its axis.
+    float orbit = wrapPhase(phase() * 0.12 + beatClock() * 0.08, TAU);
+    vec3 ro = vec3(2.3 * cos(orbit), 2.3 * sin(orbit) * 0.7, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 5.0), 1.0);
+    Ride ride = passageViewRide(ro, rd, goldenGyreDistance(), goldenGyrePeriod());
+    return finish(goldenGyreWorld(ride), fragCoord);
+}
+
+vec4 goldenGyreCoasterFragment(vec2 fragCoord) {
+    // The track runs round the rotors, inside the innermost rings.
+    Ride ride = coasterRide(sceneCoord(fragCoord), goldenGyreDistance(), goldenGyrePeriod(), 0.6);
+    return finish(coasterTrack(ride, goldenGyreWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fluid Odyssey (260) and Fluid Odyssey Coaster (421)
+//
+// A voyage down a winding gorge whose walls are liquid: glossy walls of flowing, bulging fluid
+// rise either side of a mirror-still river and bend away out of sight, open to a bright sky
+// above. Waves of the liquid roll along the walls, faster with the beat clock; the kick swells
+// them and flashes their colour, the swell deepens the sheen, the treble ripples the river.
+// Size scales the bends.
+
+const float LIQUID_LABYRINTH_WIDTH = 1.5;   // half width of the gorge at the river
+const float LIQUID_LABYRINTH_RIVER = -1.1;  // height of the river below the axis
+const float LIQUID_LABYRINTH_BENDS = 6.0;   // bends before the pattern repeats
+
+float liquidLabyrinthBend() { return 7.0 * sizeScale(); }
+float liquidLabyrinthPeriod() { return LIQUID_LABYRINTH_BENDS * liquidLabyrinthBend(); }
+float liquidLabyrinthDistance() { return surgingTravel(0.35); }
+float liquidLabyrinthFlow() { return wrapPhase(phase() * 0.6 + beatClock() * 0.5, TAU * 8.0); }
+
+// The gorge's winding centre line (across only; it keeps its height).
+vec2 liquidLabyrinthAxis(float z) {
+    float w = TAU * z / liquidLabyrinthPeriod();
+    return vec2(1.6 * sin(w * LIQUID_LABYRINTH_BENDS * 0.5) + 0.6 * sin(w * 2.0 + 0.5), 0.0);
+}
+
+// The liquid walls: distance from q (passage coordinates) to the nearer wall, which leans out
+// as it rises and bulges with waves rolling along it.
+float liquidLabyrinthWall(vec3 q) {
+    float x = q.x - liquidLabyrinthAxis(q.z).x;
+    float wz = TAU * q.z / liquidLabyrinthPeriod();
+    float flow = liquidLabyrinthFlow();
+    float waves = sin(wz * 24.0 - flow + q.y * 1.7) * sin(wz * 10.0 + q.y * 2.3 + 0.5 * flow);
+    float bulge = (0.18 + 0.12 * kick()) * waves;
+    float lean = 0.35 * max(q.y - LIQUID_LABYRINTH_RIVER, 0.0);
+    return (LIQUID_LABYRINTH_WIDTH + lean + bulge - abs(x)) * 0.7;
+}
+
+vec3 liquidLabyrinthSky(vec3 rd) {
+    vec3 sky = mix(mix(paletteStop(3), paletteStop(4), 0.4) * 0.8, paletteStop(1) * 0.4, smoothstep(0.0, 0.8, rd.y));
+    return sky;
+}
+
+// The liquid's colour for a surface with normal n seen along rd at q.
+vec3 liquidLabyrinthLiquid(vec3 q, vec3 n, vec3 rd) {
+    vec3 reflected = reflect(rd, n);
+    float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+    vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y) * (0.25 + 0.3 * audioSwell());
+    vec3 env = liquidLabyrinthSky(reflected) * (0.5 + 0.5 * smoothstep(-0.2, 0.4, reflected.y));
+    vec3 colour = mix(body, env, fresnel);
+    float highlight = pow(max(dot(reflected, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0);
+    colour += mix(paletteStop(4), vec3(0.8), 0.3) * highlight * 0.6;
+    return colour * (1.0 + 0.6 * kick());
+}
+
+vec3 liquidLabyrinthWorld(Ride ride) {
+    float riverT = ride.rd.y < 0.0 ? (LIQUID_LABYRINTH_RIVER - ride.ro.y) / ride.rd.y : 1e4;
+    float far = min(riverT, 40.0);
+    float t = 0.0;
+    bool hit = false;
+    for (int i = 0; i < 64; ++i) {
+        vec3 at = ride.ro + ride.rd * t;
+        float d = liquidLabyrinthWall(rideLocal(ride, at));
+        if (abs(d) < 0.002 * t + 0.001) {
+            hit = true;
+            break;
+        }
+        t += d;
+        // Above the rim of the gorge the ray is out under the sky.
+        if (t > far || at.y > 3.5) {
+            break;
+        }
+    }
+    vec3 colour;
+    if (hit) {
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        const vec2 e = vec2(0.004, 0.0);
+        vec3 n = normalize(vec3(liquidLabyrinthWall(q + e.xyy) - liquidLabyrinthWall(q - e.xyy),
+                                liquidLabyrinthWall(q + e.yxy) - liquidLabyrinthWall(q - e.yxy),
+                                liquidLabyrinthWall(q + e.yyx) - liquidLabyrinthWall(q - e.yyx)));
+        colour = liquidLabyrinthLiquid(q, n, ride.rd);
+        colour = applyFog(colour, t, liquidLabyrinthSky(vec3(0.0, 0.1, 1.0)) * 0.4);
+    } else if (riverT < 1e3 && t >= far) {
+        // The river: a mirror of the walls' colour and the sky, rippling with the treble.
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * riverT);
+        float wz = TAU * q.z / liquidLabyrinthPeriod();
+        float ripple = sin(wz * 90.0 + q.x * 5.0 - liquidLabyrinthFlow() * 3.0) * (0.03 + 0.08 * audioTreble());
+        vec3 n = normalize(vec3(ripple * 0.5, 1.0, ripple));
+        vec3 mirrored = reflect(ride.rd, n);
+        float x = abs(q.x - liquidLabyrinthAxis(q.z).x) / LIQUID_LABYRINTH_WIDTH;
+        vec3 walls = mix(paletteStop(1), paletteStop(2), 0.5) * 0.35;
+        colour = mix(liquidLabyrinthSky(mirrored) * 0.7, walls, smoothstep(0.2, 0.9, x));
+        colour = applyFog(colour, riverT, liquidLabyrinthSky(vec3(0.0, 0.1, 1.0)) * 0.4);
+    } else {
+        colour = liquidLabyrinthSky(ride.rd);
+    }
+    return colour;
+}
+
+vec4 liquidLabyrinthFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    // Down the middle of the gorge, a little above the river, looking along the bend.
+    float along = mod(liquidLabyrinthDistance(), liquidLabyrinthPeriod());
+    vec3 ro = vec3(liquidLabyrinthAxis(along), 0.0);
+    vec3 target = vec3(liquidLabyrinthAxis(along + 3.0), 3.0) + vec3(0.0, 0.2, 0.0);
+    Ride ride = passageViewRide(ro, lookAtRay(p, ro, target, 1.0), liquidLabyrinthDistance(), liquidLabyrinthPeriod());
+    return finish(liquidLabyrinthWorld(ride), fragCoord);
+}
+
+vec4 liquidLabyrinthCoasterFragment(vec2 fragCoord) {
+    // The track follows the gorge's bends, swinging up its liquid walls.
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), liquidLabyrinthDistance(), liquidLabyrinthPeriod(), vec2(0.0, 0.0), 0.9, liquidLabyrinthAxis);
+    vec3 colour = liquidLabyrinthWorld(ride);
+    vec3 shown;
+    COASTER_TRACK(ride, colour, liquidLabyrinthAxis, shown);
+    return finish(shown, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Photon Petals (261)
+//
+// Flying through a meadow of flowers made of light: blossoms of glowing, translucent petals
+// float one after another along the way, each turning slowly about its own heart, off the
+// line of flight so they sweep past on every side, with streams of photons running out along
+// their petals into a deep starry night. The kick opens every blossom and flashes its colour,
+// the beat clock sends the photons racing, the swell deepens the glow, the treble scatters
+// sparks. Size scales the blossoms.
+
+const float PHOTON_PETALS_COUNT = 24.0;  // blossoms before the pattern repeats
+const int PHOTON_PETALS_SEEN = 14;
+
+float photonPetalsGap() { return 1.3; }
+float photonPetalsSize() { return 0.55 + 0.3 * sizeScale(); }
+float photonPetalsPeriod() { return PHOTON_PETALS_COUNT * photonPetalsGap(); }
+float photonPetalsDistance() { return surgingTravel(0.35); }
+
+// The heart of blossom k, across the way: round the line of flight, never on it.
+vec2 photonPetalsHeart(float k) {
+    float a = k * 2.39996;
+    return vec2(cos(a), sin(a)) * (0.55 + 0.35 * hash11(k * 1.7)) * photonPetalsSize() * 1.3;
+}
+
+// The light of blossom k at p (across, relative to its heart).
+vec3 photonPetalsBlossom(vec2 p, float k, float depth) {
+    float size = photonPetalsSize();
+    float petals = 5.0 + mod(k, 3.0);
+    float turn = (mod(k, 2.0) * 2.0 - 1.0) * wrapPhase(phase() * 0.2, TAU) + k;
+    vec2 local = rot2(turn) * p / size;
+    float r = length(local);
+    float a = atan(local.y, local.x);
+    // A rose: each petal a lobe whose tip reaches further as the blossom opens.
+    float lobe = abs(cos(a * petals * 0.5));
+    float open = 0.75 + 0.15 * sin(wrapPhase(phase() * 0.8, TAU) + k) + 0.3 * kick();
+    float edge = pow(lobe, 0.6) * open;
+    float petal = smoothstep(edge, edge - 0.12 - fwidth(r), r) * smoothstep(0.05, 0.15, r);
+    float vein = smoothstep(0.08, 0.0, abs(fract(a * petals / TAU + 0.5) - 0.5) * r * 6.0);
+    // Photons racing out along the petals.
+    float photons = pow(0.5 + 0.5 * sin(TAU * (r * 4.0 - wrapPhase(beatClock() * 0.8 + phase() * 0.3, 1.0) * 1.0)), 8.0);
+    vec3 colour = palette(k / 12.0 + r * 0.4 + 0.1);
+    vec3 light = colour * petal * (0.35 + 0.4 * audioSwell() + 0.5 * vein + 0.7 * photons * lobe);
+    light += mix(paletteStop(4), colour, 0.6) * exp(-r * 12.0) * (0.5 + 0.6 * kick());
+    // Near the camera a blossom thins away, so it sweeps past without filling the view.
+    return light * smoothstep(0.2, 1.2, depth) * exp(-depth * 0.08) * (0.75 + 0.5 * kick());
+}
+
+vec4 photonPetalsFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float along = mod(photonPetalsDistance(), photonPetalsPeriod());
+    float gap = photonPetalsGap();
+    vec3 rd = normalize(vec3(p, 1.0));
+    // The night behind: stars and a faint nebula.
+    vec2 sky = rd.xy / rd.z;
+    vec3 colour = mix(paletteStop(0) * 0.06, paletteStop(1) * 0.14, fbm2(sky * 2.0 + 3.0));
+    colour += vec3(0.85) * starField(sky * 60.0, 0.88, wrapPhase(phase() * 2.0, TAU)) * 0.7;
+    // The blossoms, translucent, each adding its light.
+    float first = floor(along / gap) + 1.0;
+    for (int i = 0; i < PHOTON_PETALS_SEEN; ++i) {
+        float index = first + float(i);
+        float depth = index * gap - along;
+        vec2 at = rd.xy / rd.z * depth;
+        float k = mod(index, PHOTON_PETALS_COUNT);
+        colour += photonPetalsBlossom(at - photonPetalsHeart(k), k, depth);
+    }
+    // Sparks drift through the air with the treble.
+    vec2 sparkAt = sky * 90.0;
+    float sparks = step(0.995 - 0.02 * audioTreble(), hash12(floor(sparkAt) + floor(wrapPhase(phase() * 5.0, 256.0))));
+    sparks *= smoothstep(0.4, 0.1, length(fract(sparkAt) - 0.5));
+    colour += paletteStop(4) * sparks * (0.3 + audioTreble());
     return finish(colour, fragCoord);
 }
 
