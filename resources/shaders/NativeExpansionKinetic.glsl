@@ -419,6 +419,14 @@ float carouselLift(float seat) {
     return 0.12 * sin(wrapPhase(phase() * 0.9, TAU) + seat * 2.1) + 0.1 * kick();
 }
 
+// The prism of a seat, in the seat's frame: turned to show its triangle to the rim and swaying
+// about its pole.
+float carouselPrism(vec3 q, float seat) {
+    vec3 s = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
+    s.xz = rot2(0.6 * sin(wrapPhase(phase() * 0.5, TAU) + seat)) * s.xz;
+    return sdTriangularPrism(s.zyx + vec3(0.0, 0.08, 0.0), vec2(0.36, 0.1)) - 0.008;
+}
+
 // x: distance, y: material (0 platform, 1 canopy, 2 pole, 3 prism).
 vec2 carouselField(vec3 p) {
     float platform = sdCappedCylinder(p + vec3(0.0, 0.55, 0.0), 1.45, 0.05);
@@ -437,13 +445,40 @@ vec2 carouselField(vec3 p) {
     float seat;
     vec3 q = carouselSeat(p, seat);
     float pole = sdCappedCylinder(q - vec3(0.0, 0.3, 0.0), 0.018, 0.85);
-    // The prism, turned to show its triangle to the rim and swaying about its pole.
-    vec3 s = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
-    s.xz = rot2(0.6 * sin(wrapPhase(phase() * 0.5, TAU) + seat)) * s.xz;
-    float prism = sdTriangularPrism(s.zyx + vec3(0.0, 0.08, 0.0), vec2(0.36, 0.1)) - 0.008;
+    float prism = carouselPrism(q, seat);
     if (pole < best.x) best = vec2(pole, 2.0);
     if (prism < best.x) best = vec2(prism, 3.0);
     return best;
+}
+
+// The normal of the carousel at a point found on material m. Only the prisms need their field's
+// gradient; the rest are plain solids of revolution.
+vec3 carouselNormal(vec3 p, float m) {
+    float r = max(length(p.xz), 1e-4);
+    vec3 radial = vec3(p.x / r, 0.0, p.z / r);
+    if (m < 0.5) {
+        return p.y > -0.51 ? vec3(0.0, 1.0, 0.0) : radial;
+    }
+    if (m < 1.5) {
+        float cone = (p.y - 1.15) * 0.8 + r * 0.35 - 0.28;
+        float under = 0.95 - p.y;
+        float rim = r - 1.5;
+        if (under > cone && under > rim) {
+            return vec3(0.0, -1.0, 0.0);
+        }
+        return rim > cone ? radial : normalize(vec3(radial.x * 0.35, 0.8, radial.z * 0.35));
+    }
+    if (m < 2.5) {
+        return radial;
+    }
+    float seat;
+    vec3 q = carouselSeat(p, seat);
+    const vec2 e = vec2(0.002, -0.002);
+    vec3 g = e.xyy * carouselPrism(q + e.xyy, seat) + e.yyx * carouselPrism(q + e.yyx, seat) +
+             e.yxy * carouselPrism(q + e.yxy, seat) + e.xxx * carouselPrism(q + e.xxx, seat);
+    // The seat's frame is the world turned by the spin less the seat's place: turn back.
+    g.xz = rot2(seat * (TAU / CAROUSEL_SEATS) - carouselSpin()) * g.xz;
+    return normalize(g);
 }
 
 vec3 carouselSky(vec3 rd) {
@@ -493,9 +528,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
     }
     if (hit) {
         vec3 pos = ro + rd * t;
-        const vec2 e = vec2(0.002, -0.002);
-        vec3 n = normalize(e.xyy * carouselField(pos + e.xyy).x + e.yyx * carouselField(pos + e.yyx).x +
-                           e.yxy * carouselField(pos + e.yxy).x + e.xxx * carouselField(pos + e.xxx).x);
+        vec3 n = carouselNormal(pos, f.y);
         vec3 light = normalize(vec3(-0.4, 0.9, -0.3));
         float diffuse = max(dot(n, light), 0.0);
         vec3 r = reflect(rd, n);

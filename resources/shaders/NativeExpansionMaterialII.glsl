@@ -181,70 +181,84 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Incense Drift II (376)
 //
-// A backflow incense fountain: a glazed ceramic hillside of ledges, and from a hole near its top
-// the smoke of a cone burning inside pours out and flows down like water, slipping over each
-// ledge in a soft fall and pooling in a milky mist in the basin below. Size scales the hill. The
-// swell thickens the flow, the kick pushes a surge of smoke down, the treble makes it ripple.
+// A backflow incense fountain: a glazed ceramic hillside of rounded ledges, and from a hole near
+// its top the smoke of a cone burning inside pours out and flows down like water, hugging each
+// ledge, slipping over its lip in a soft fall and pooling in a milky mist in the basin below; a
+// second, darker hill stands behind. Size scales the hill. The swell thickens the flow, the kick
+// pushes a surge of smoke down it, the treble makes it ripple.
 
-// The hill's surface height at x (its ledges), for the ceramic and the falls.
-float fountainLedge(float x, out float step_) {
-    float s = floor((x + 0.6) / 0.3);
-    step_ = s;
-    return 0.35 - s * 0.16 - 0.05 * fract((x + 0.6) / 0.3);
+const float FOUNTAIN_STEP = 0.3;  // the width of a ledge
+const float FOUNTAIN_DROP = 0.16; // the height of the fall from one ledge to the next
+
+// The hill's height at x: ledges that slope gently and round over into a steep fall at their
+// lips, from x = −0.6 down to the basin.
+float fountainHill(float x) {
+    float u = (clamp(x, -0.6, 0.6) + 0.6) / FOUNTAIN_STEP;
+    float s = min(floor(u), 3.0);
+    float f = u - s;
+    // Beyond the ledges the hill's flanks fall away to the basin.
+    float flank = 1.6 * max(-0.6 - x, 0.0) + 1.2 * max(x - 0.62, 0.0);
+    return 0.36 - FOUNTAIN_DROP * (s + smoothstep(0.72, 1.0, f)) - 0.04 * f - flank * flank * 2.0 - flank;
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord) / min(0.8 + 0.2 * sizeScale(), 1.3);
+    vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) - vec2(0.0, 0.07);
     float t = phase();
-    float flowClock = wrapPhase(t * 0.4 + beatClock() * 0.6, 64.0);
-    vec3 light = normalize(vec3(-0.6, 0.6, 0.5));
-    // A dim wall behind, lit softly from the left.
+    float flowClock = wrapPhase(t * 0.35 + beatClock() * 0.6, 64.0);
+    vec3 light = normalize(vec3(-0.6, 0.7, 0.5));
+    // A dim wall behind, lit softly from the left, and a darker hill in front of it.
     vec3 colour = mix(paletteStop(0) * 0.2, palette(0.3) * 0.35, smoothstep(0.8, -0.6, p.x - 0.3 * p.y));
-    // The hill: ledges descending to the right from x = −0.6 to 0.6.
-    float ledgeIndex;
-    float surface = fountainLedge(p.x, ledgeIndex);
-    bool onHill = p.x > -0.6 && p.x < 0.6 && p.y < surface;
-    if (onHill) {
-        float below = surface - p.y;
-        vec3 n = normalize(vec3(0.15, below < 0.02 ? 1.0 : 0.1, 1.0));
-        vec3 glaze = mix(paletteStop(1), paletteStop(0), 0.4 + 0.2 * noise2(p * 12.0));
-        float crackle = noise2(p * 40.0);
-        colour = glaze * (0.25 + 0.6 * max(dot(n, light), 0.0)) * (0.9 + 0.1 * crackle);
-        colour += vec3(1.0) * 0.3 * smoothstep(0.012, 0.0, below);
+    float back = 0.1 + 0.25 * cos(p.x * 2.2 + 0.8) - 0.05 * sin(p.x * 7.0);
+    colour = mix(colour, mix(paletteStop(0), paletteStop(1), 0.2) * 0.25, smoothstep(0.005, -0.005, p.y - back));
+    // The hill: glazed ceramic, rounder towards us at the bottom of each ledge's face.
+    float height = fountainHill(p.x);
+    float slope = (fountainHill(p.x + 0.004) - fountainHill(p.x - 0.004)) / 0.008;
+    bool inHill = p.y < height;
+    if (inHill) {
+        // Near its top edge the surface faces up (or out, over a fall); lower down the hill's
+        // rounded body faces us and turns away towards its sides.
+        float below = height - p.y;
+        vec3 top = normalize(vec3(-slope, 1.0, 0.3));
+        float side = clamp(p.x / 0.75, -0.95, 0.95);
+        vec3 body = normalize(vec3(side, 0.15, sqrt(1.0 - side * side)));
+        vec3 n = normalize(mix(top, body, smoothstep(0.0, 0.08, below)));
+        vec3 glaze = mix(mix(paletteStop(1), vec3(0.5), 0.35), paletteStop(0), 0.35 + 0.25 * noise2(p * 9.0));
+        float speckle = step(0.93, hash12(floor(p * 220.0)));
+        colour = glaze * (0.2 + 0.7 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
+        colour += vec3(1.0) * 0.35 * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
     }
     // The basin below the hill.
     if (p.y < -0.5) {
         colour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y));
     }
-    // The smoke: it leaves the hole and runs over each ledge's top, then falls to the next.
-    vec2 hole = vec2(-0.52, 0.42);
-    float thickness = 0.045 + 0.025 * audioSwell();
-    float flow = 0.0;
-    float topY = fountainLedge(p.x, ledgeIndex);
-    if (p.x > hole.x && p.x < 0.62) {
-        // Over the ledge: a layer hugging its top.
-        float over = p.y - topY;
-        float billow = 0.6 + 0.8 * noise2(vec2(p.x * 9.0 - flowClock * 2.0, over * 20.0));
-        flow += exp(-pow(max(over, 0.0) / (thickness * billow * 1.4), 2.0)) * step(-0.01, over) * 0.8;
-        // Over the lip: a curtain falling from the ledge's edge to the next.
-        // Over the lip of the ledge before: a curtain falling from its edge onto this one.
-        float fallX = p.x - (-0.6 + ledgeIndex * 0.3);
-        float lipY = 0.46 - 0.16 * ledgeIndex;
-        float drop = lipY - p.y;
-        float curve = 0.08 * sqrt(max(drop, 0.0));
-        flow += exp(-pow((fallX - curve) / (thickness * 0.8), 2.0)) * step(0.0, drop) * step(p.y, lipY) * step(topY - 0.01, p.y) * step(0.5, ledgeIndex);
+    // The smoke hugs the hill: a layer measured across the surface (so it stays as thick over
+    // a fall as along a ledge), lifting off a little where it spills over a lip.
+    vec2 hole = vec2(-0.5, 0.42);
+    float thickness = 0.035 + 0.025 * audioSwell();
+    float across = 1e3;
+    for (int k = -4; k <= 4; ++k) {
+        float x = p.x + float(k) * 0.012;
+        across = min(across, length(vec2(x - p.x, p.y - fountainHill(x))));
     }
+    across *= p.y > height ? 1.0 : -1.0;
+    // How far along the flow: the arc of the hill, roughly, for the ripples and surges to run on.
+    float along = p.x - height;
+    float billow = 0.6 + 0.8 * noise2(vec2(along * 8.0 - flowClock * 2.5, across * 25.0));
+    float layer = exp(-pow(max(across, 0.0) / (thickness * billow), 2.0)) * smoothstep(-0.02, 0.0, across);
+    layer *= step(hole.x, p.x) * smoothstep(0.9, 0.7, p.x);
     // Falling from the hole onto the top ledge.
-    flow += exp(-pow((p.x - hole.x - 0.04 * sqrt(max(hole.y - p.y, 0.0))) / thickness, 2.0)) * step(p.y, hole.y) * step(topY - 0.01, p.y) * step(p.x, -0.3);
-    // The pool of mist in the basin.
-    float mist = smoothstep(-0.42, -0.6, p.y) * (0.5 + 0.5 * fbm2(vec2(p.x * 3.0 - flowClock * 0.3, p.y * 5.0)));
-    // Ripples run along the flow.
-    float ripple = 0.7 + 0.3 * sin((p.x - p.y) * 40.0 - flowClock * 6.0) * (0.5 + audioTreble());
-    float surge = 1.0 + 0.8 * kick() * smoothstep(0.3, 0.0, abs(fract(p.x * 0.8 - p.y - flowClock * 0.5) - 0.5));
-    vec3 smoke = mix(palette(0.6), vec3(0.9), 0.5);
-    float density = clamp(flow * ripple * surge * 0.75 + mist * 0.6, 0.0, 0.9);
-    colour = mix(colour, smoke * (0.5 + 0.5 * max(light.x * -1.0, 0.0) + 0.3 * kick()), density);
-    // The ember's glow at the hole.
+    float spout = exp(-pow((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness, 2.0)) * step(p.y, hole.y) * step(height, p.y + 0.02);
+    // The pool of mist in the basin, fed from the last fall.
+    float mist = smoothstep(-0.4, -0.6, p.y) * (0.5 + 0.5 * fbm2(vec2(p.x * 3.0 - flowClock * 0.3, p.y * 5.0))) * smoothstep(1.2, 0.3, abs(p.x - 0.6));
+    // Ripples run down the flow; the kick sends a denser surge after them.
+    float ripple = 0.75 + 0.25 * sin(along * 40.0 - flowClock * 6.0) * (0.5 + audioTreble());
+    float surge = 1.0 + 0.9 * kick() * smoothstep(0.3, 0.0, abs(fract(along * 0.8 - flowClock * 0.5) - 0.5));
+    vec3 smoke = mix(palette(0.6), vec3(0.92), 0.5);
+    float density = clamp((layer + spout) * ripple * surge * 0.8 + mist * 0.6, 0.0, 0.92);
+    // Lit from the left: the smoke's upper edge takes the light.
+    float lit = 0.55 + 0.45 * smoothstep(0.0, thickness, across) + 0.3 * kick();
+    colour = mix(colour, smoke * lit, density);
+    // The burning cone's glow at the hole.
     colour += palette(0.85) * glowFalloff(length(p - hole), 0.02) * (0.4 + 0.6 * kick());
     return finish(colour, fragCoord);
 }
