@@ -1912,7 +1912,10 @@ const float SCARLET_SIPHON_PERIOD = 24.0;  // ribs, ripples and bubbles repeat a
 const float SCARLET_SIPHON_RIB = 2.0;      // distance between the pipe's ribs
 
 float scarletSiphonRadius() { return 1.0 * sizeScale(); }
-float scarletSiphonLevel() { return scarletSiphonRadius() * (-0.32 + 0.14 * audioBass()); }
+float scarletSiphonLevel() { return scarletSiphonRadius() * (-0.42 + 0.14 * audioBass()); }
+
+// The liquid sloshes from side to side as the siphon draws it: its surface's tilt, radians.
+float scarletSiphonTilt() { return 0.3 * sin(wrapPhase(phase() * 0.45, TAU)) + 0.15 * sin(wrapPhase(beatClock() * 0.7, TAU)); }
 
 // How far the liquid has run ahead of the pipe, wrapped with the patterns.
 float scarletSiphonFlow() { return wrapPhase(phase() * 1.3 + beatClock() * 1.6, SCARLET_SIPHON_PERIOD); }
@@ -1933,6 +1936,8 @@ vec3 scarletSiphonGlass(float z, float a, float y, float t) {
     float ribLine = smoothstep(0.09 + ribWidth, 0.05, rib);
     // Light thrown up from the liquid: brightest just above its surface.
     float above = max(y - scarletSiphonLevel(), 0.0) / radius;
+    // The ribs far down the pipe would flicker in the ripples' mirror: they fade with distance.
+    ribLine *= smoothstep(14.0, 4.0, t);
     float glow = exp(-above * 1.8) * (0.55 + 0.9 * kick());
     float streak = 0.5 + 0.5 * sin(TAU * (a * 12.0 + z * (3.0 / SCARLET_SIPHON_PERIOD)));
     float frost = noise2Loop(vec2(a * 48.0, z * 2.0), vec2(48.0, 2.0 * SCARLET_SIPHON_PERIOD));
@@ -1946,7 +1951,10 @@ vec3 scarletSiphonWorld(Ride ride) {
     float radius = scarletSiphonRadius();
     float level = scarletSiphonLevel();
     float tPipe = scarletSiphonPipeHit(ride.ro.xy, ride.rd.xy, radius);
-    float tLiquid = ride.rd.y < 0.0 ? (level - ride.ro.y) / ride.rd.y : 1e4;
+    float tilt = scarletSiphonTilt();
+    vec2 up = vec2(sin(tilt), cos(tilt));
+    float rise = dot(ride.rd.xy, up);
+    float tLiquid = rise < 0.0 ? (level - dot(ride.ro.xy, up)) / rise : 1e4;
     tPipe = min(tPipe, 60.0);
     bool liquid = tLiquid > 0.0 && tLiquid < tPipe;
     float t = liquid ? tLiquid : tPipe;
@@ -1955,12 +1963,13 @@ vec3 scarletSiphonWorld(Ride ride) {
     float z = q.z - flow;
     vec3 colour;
     // One call per pixel of every helper that takes derivatives.
-    vec2 ripplePlace = vec2(q.x * 3.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 1.5);
+    float across = dot(q.xy, vec2(up.y, -up.x));
+    vec2 ripplePlace = vec2(across * 3.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 1.5);
     float ripple = fbm2Loop(ripplePlace, vec2(64.0, 1.5 * SCARLET_SIPHON_PERIOD));
-    vec2 slope = slopeOf(ripple, q.xz);
+    vec2 slope = slopeOf(ripple, vec2(across, q.z));
     vec3 glass = scarletSiphonGlass(q.z, passageAngle(q.xy), q.y, t);
     if (liquid) {
-        vec3 n = normalize(vec3(-slope.x * 0.12, 1.0, -slope.y * 0.12));
+        vec3 n = normalize(vec3(up - vec2(up.y, -up.x) * slope.x * 0.08, -slope.y * 0.08));
         // Fresnel: the glass above mirrored at a glance, the glowing depth seen from above.
         float facing = max(dot(n, -ride.rd), 0.0);
         float fresnel = 0.08 + 0.92 * pow(1.0 - facing, 4.0);
@@ -1968,12 +1977,12 @@ vec3 scarletSiphonWorld(Ride ride) {
         float tUp = scarletSiphonPipeHit(q.xy, r.xy, radius);
         vec3 up = q + r * tUp;
         vec3 mirrored = scarletSiphonGlass(up.z, passageAngle(up.xy), up.y, t + tUp);
-        float swirl = fbm2Loop(vec2(q.x * 2.0 / radius + 4.0, mod(z, SCARLET_SIPHON_PERIOD) * 0.75 - ripple),
+        float swirl = fbm2Loop(vec2(across * 2.0 / radius + 4.0, mod(z, SCARLET_SIPHON_PERIOD) * 0.75 - ripple),
                                vec2(64.0, 0.75 * SCARLET_SIPHON_PERIOD));
         vec3 depth = palette(0.1 + 0.5 * swirl) * (0.35 + 0.5 * swirl) * (0.7 + 0.9 * kick() + 0.3 * audioSwell());
-        colour = mix(depth, mirrored * 2.0, fresnel);
+        colour = mix(depth, mirrored * 1.4, fresnel);
         // Bubbles riding the flow: bright rings on the surface.
-        vec2 cell = vec2(q.x * 8.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 3.0);
+        vec2 cell = vec2(across * 8.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 3.0);
         vec2 id = floor(cell);
         vec2 jitter = hash22(mod(id, vec2(64.0, 3.0 * SCARLET_SIPHON_PERIOD)));
         float bubble = length(fract(cell) - 0.3 - 0.4 * jitter);
@@ -1992,14 +2001,18 @@ vec3 scarletSiphonWorld(Ride ride) {
 float scarletSiphonDistance() { return surgingTravel(0.3); }
 
 vec4 scarletSiphonFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), scarletSiphonDistance(), SCARLET_SIPHON_PERIOD);
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, scarletSiphonDistance(), SCARLET_SIPHON_PERIOD);
+    // Riding low over the liquid and looking down along it as it streams away.
+    ride.ro = vec3(0.0, -0.15 * scarletSiphonRadius(), 0.0);
+    ride.rd = normalize(vec3(p.x, p.y - 0.24, 0.95));
     return finish(scarletSiphonWorld(ride), fragCoord);
 }
 
 vec4 scarletSiphonCoasterFragment(vec2 fragCoord) {
     // The track runs round the upper pipe, above the liquid, and swings down towards it.
     float radius = scarletSiphonRadius();
-    Ride ride = coasterRide(sceneCoord(fragCoord), scarletSiphonDistance(), SCARLET_SIPHON_PERIOD, vec2(0.0, 0.28 * radius), 0.5 * radius);
+    Ride ride = coasterRide(sceneCoord(fragCoord), scarletSiphonDistance(), SCARLET_SIPHON_PERIOD, vec2(0.0, 0.35 * radius), 0.45 * radius);
     return finish(coasterTrack(ride, scarletSiphonWorld(ride)), fragCoord);
 }
 
@@ -2974,4 +2987,684 @@ vec4 solarSerpentCoasterFragment(vec2 fragCoord) {
     float room = 0.7;
     Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room);
     return finish(coasterTrack(ride, solarSerpentWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chrome Comet (264) and Chrome Comet Coaster (423)
+//
+// Chasing a comet through a field of debris: its nucleus is a ball of mirror chrome that holds
+// the nebula, the stars and its own glowing coma in its curve; its ion tail streams back over
+// the ride and debris streaks past on every side. The nucleus weaves gently ahead; the kick
+// flares the coma and the tail, the beat clock stretches the streaks, the treble sparkles in the
+// tail. Size scales the nucleus and the tail.
+
+const float CHROME_COMET_PERIOD = 32.0;
+const float CHROME_COMET_AHEAD = 3.4;  // how far the nucleus flies ahead of the ride
+
+float chromeCometRadius() { return 0.42 * sizeScale(); }
+
+// The nucleus, relative to the camera's place along the passage: it weaves within a small box.
+vec3 chromeCometNucleus() {
+    float a = wrapPhase(phase() * 0.37, TAU);
+    float b = wrapPhase(phase() * 0.23, TAU);
+    return vec3(0.35 * sin(a), 0.2 * sin(b + 1.0), CHROME_COMET_AHEAD);
+}
+
+// The tail's direction from the nucleus: back past the ride, up and aside.
+vec3 chromeCometTailAxis() { return normalize(vec3(-0.28, 0.3, -1.0)); }
+
+// The space around: a band of nebula and the stars, in a direction.
+vec3 chromeCometSpace(vec3 d) {
+    float drift = wrapPhase(phase() * 0.02, 2.0);
+    vec2 sky = vec2(atan(d.x, d.z) / TAU + 0.5, d.y * 0.5 + 0.5);
+    float cloud = fbm2Loop(vec2(sky.x * 12.0, sky.y * 6.0), vec2(12.0, 64.0));
+    float band = exp(-pow((d.y - 0.3 * d.x) * 2.2, 2.0));
+    vec3 colour = paletteStop(0) * 0.06 + palette(cloud + drift + 0.3) * cloud * cloud * band * 0.7;
+    return colour;
+}
+
+// The glow of the coma and the tail along a ray, measured from the nucleus at `c`.
+vec3 chromeCometGlow(vec3 ro, vec3 rd, vec3 c, float far) {
+    float drift = wrapPhase(phase() * 0.02, 2.0);
+    float flare = 0.7 + 1.3 * kick();
+    // The coma: a soft glow about the nucleus.
+    float along = clamp(dot(c - ro, rd), 0.0, far);
+    float miss = length(ro + rd * along - c);
+    vec3 glow = incandescent(palette(drift + 0.6), 0.35) * glowFalloff(miss, 0.35 * sizeScale()) * 0.6 * flare;
+    // The tail: the nearest approach of the ray to the tail's line, widening behind the nucleus.
+    vec3 u = chromeCometTailAxis();
+    vec3 w0 = ro - c;
+    float b = dot(rd, u);
+    float denom = max(1.0 - b * b, 1e-4);
+    float s = (dot(w0, u) - b * dot(w0, rd)) / denom;  // place along the tail
+    float tRay = (b * dot(w0, u) - dot(w0, rd)) / denom;
+    s = max(s, 0.0);
+    if (tRay > 0.0 && tRay < far) {
+        float dist = length(w0 + rd * tRay - u * s);
+        float width = (0.12 + 0.16 * s) * sizeScale();
+        float fade = exp(-s * 0.18);
+        float streamers = 0.7 + 0.3 * sin(s * 6.0 - wrapPhase(phase() * 5.0, TAU) + dist * 20.0);
+        float sparkle = step(0.97, hash12(floor(vec2(s * 30.0, dist * 60.0)))) * audioTreble();
+        glow += palette(drift + 0.9 + 0.1 * s) * exp(-dist * dist / (width * width)) * fade * streamers * 0.8 * flare;
+        glow += vec3(1.0) * sparkle * fade * exp(-dist / width);
+    }
+    return glow;
+}
+
+vec3 chromeCometWorld(Ride ride) {
+    float drift = wrapPhase(phase() * 0.02, 2.0);
+    vec3 c = chromeCometNucleus();
+    float radius = chromeCometRadius();
+    vec3 colour = chromeCometSpace(ride.rd);
+    float depth = 60.0;
+    // Debris streaking past on three shells about the passage.
+    float streak = 1.0 + 3.0 * audioMomentum();
+    for (int k = 0; k < 3; ++k) {
+        float shell = (2.2 + 1.7 * float(k)) * sizeScale();
+        float a = dot(ride.rd.xy, ride.rd.xy);
+        float b = dot(ride.ro.xy, ride.rd.xy);
+        float cc = dot(ride.ro.xy, ride.ro.xy) - shell * shell;
+        float t = (-b + sqrt(max(b * b - a * cc, 0.0))) / max(a, 1e-6);
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+        float around = passageAngle(q.xy) * (24.0 + 12.0 * float(k));
+        float z = mod(q.z, CHROME_COMET_PERIOD) / (0.8 * streak);
+        vec2 cell = floor(vec2(around, z));
+        float seed = hash12(mod(cell, vec2(24.0 + 12.0 * float(k), 1e3)) + float(k) * 17.0);
+        vec2 local = fract(vec2(around, z)) - 0.5;
+        float width = fwidth(around) * 1.2 + 0.02;
+        float line = smoothstep(width, 0.0, abs(local.x)) * smoothstep(0.5, 0.1, abs(local.y)) * step(0.8, seed);
+        colour += palette(seed * 3.0 + drift) * line * exp(-t * 0.08) * (0.5 + 0.8 * kick());
+    }
+    // The chrome nucleus.
+    vec3 oc = ride.ro - c;
+    float b = dot(oc, ride.rd);
+    float disc = b * b - dot(oc, oc) + radius * radius;
+    if (disc > 0.0 && -b - sqrt(disc) > 0.0) {
+        depth = -b - sqrt(disc);
+        vec3 pos = ride.ro + ride.rd * depth;
+        vec3 n = normalize(pos - c);
+        vec3 r = reflect(ride.rd, n);
+        float fresnel = 0.55 + 0.45 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0);
+        vec3 mirrored = chromeCometSpace(r) * 2.5 + chromeCometGlow(pos + n * 0.01, r, c + vec3(0.0, 0.0, 0.0), 30.0) * 0.5;
+        // The bright coma and tail behind the ride lie in the mirror's view, and a ring of light.
+        mirrored += incandescent(palette(drift + 0.6), 0.3) * pow(max(dot(r, -chromeCometTailAxis()), 0.0), 4.0) * 0.4;
+        mirrored += mix(paletteStop(3), vec3(1.0), 0.4) * smoothstep(0.9, 1.0, abs(r.y)) * 0.3;
+        colour = mix(paletteStop(0) * 0.15, mirrored, fresnel) * (0.8 + 0.6 * kick());
+        colour += vec3(1.0) * pow(max(dot(r, normalize(vec3(0.3, 0.6, -0.7))), 0.0), 60.0) * 0.8;
+    }
+    return colour + chromeCometGlow(ride.ro, ride.rd, c, depth);
+}
+
+float chromeCometDistance() { return surgingTravel(0.45); }
+
+vec4 chromeCometFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD);
+    // Chasing a little below and aside of the nucleus, looking at it.
+    ride.ro = vec3(0.25, -0.3, 0.0) * sizeScale();
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, chromeCometNucleus() * vec3(0.5, 0.5, 1.0), 1.15);
+    return finish(chromeCometWorld(ride), fragCoord);
+}
+
+vec4 chromeCometCoasterFragment(vec2 fragCoord) {
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD, vec2(0.0, -0.3), 1.1 * sizeScale());
+    return finish(coasterTrack(ride, chromeCometWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Candy Cathedral (265) and Candy Cathedral Coaster (424)
+//
+// Down the nave of a cathedral made of sweets, seen aslant across its arcade: candy-cane
+// columns twisted with stripes hold pointed arches of icing, and through them the aisle's
+// stained-glass windows of boiled sugar glow; the floor is a glossy checker of fondant and a
+// vault of sugar ribs closes overhead. The kick lights the windows, the swell warms the nave,
+// the treble glints on the sugar. Size scales the cathedral.
+
+const float CANDY_CATHEDRAL_BAY = 2.5;  // distance between columns
+const float CANDY_CATHEDRAL_PERIOD = 40.0;
+const float CANDY_CATHEDRAL_ARCADE = 1.7;  // the columns' distance from the nave's middle
+const float CANDY_CATHEDRAL_AISLE = 3.6;   // the outer walls' distance from it
+const float CANDY_CATHEDRAL_SPRING = 2.4;  // height where the arches spring from the columns
+
+float candyCathedralScale() { return sizeScale(); }
+
+// Distances from a point (in the cathedral's own units) to its parts: x floor, y columns,
+// z arcade walls, w outer walls and vault.
+vec4 candyCathedralParts(vec3 q) {
+    float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
+    float side = abs(q.x) - CANDY_CATHEDRAL_ARCADE;
+    float flare = 0.06 * (exp(-q.y * 4.0) + exp(-abs(q.y - CANDY_CATHEDRAL_SPRING) * 5.0));
+    float column = length(vec2(side, zc)) - 0.19 - flare;
+    // The pointed arches cut from the arcade wall between the columns.
+    float span = 0.5 * CANDY_CATHEDRAL_BAY - 0.2;
+    float bend = 1.6 * span;
+    float opening = q.y < CANDY_CATHEDRAL_SPRING ? abs(zc) - span
+                                                 : length(vec2(abs(zc) + bend - span, q.y - CANDY_CATHEDRAL_SPRING)) - bend;
+    float wall = max(abs(side) - 0.12, -opening);
+    float outer = CANDY_CATHEDRAL_AISLE - abs(q.x);
+    // The nave's vault rises over the arcade; the aisles have a flat ceiling.
+    float vault = abs(q.x) < CANDY_CATHEDRAL_ARCADE + 0.05 ? 5.4 - 0.3 * q.x * q.x - q.y : 4.2 - q.y;
+    return vec4(q.y, column, wall, min(outer, vault));
+}
+
+float candyCathedralMap(vec3 q) {
+    float scale = candyCathedralScale();
+    vec4 parts = candyCathedralParts(q / scale) * scale;
+    return min(min(parts.x, parts.y), min(parts.z, parts.w) * 0.8);
+}
+
+// Stained glass of boiled sugar in the outer walls' windows: lead lines between panes.
+vec3 candyCathedralGlass(vec3 q, out float inWindow) {
+    float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
+    float top = 3.1;
+    float window = q.y < top - 0.5 ? max(abs(zc) - 0.55, 0.8 - q.y) : length(vec2(abs(zc) + 0.35, q.y - top + 0.5)) - 0.9;
+    inWindow = smoothstep(0.02, -0.02, window);
+    vec3 panes = cellular2(vec2(zc * 5.0, q.y * 5.0) + floor(q.z / CANDY_CATHEDRAL_BAY) * 7.0, vec2(1e3));
+    float lead = smoothstep(0.08, 0.02, panes.y);
+    vec3 glass = palette(panes.z * 2.0 + wrapPhase(phase() * 0.03, 2.0)) * (0.9 + 1.4 * kick());
+    return mix(glass, vec3(0.03), lead);
+}
+
+vec3 candyCathedralWorld(Ride ride) {
+    float scale = candyCathedralScale();
+    float t = 0.02;
+    bool hit;
+    RIDE_MARCH(candyCathedralMap, ride, 80, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
+    q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
+    vec4 parts = candyCathedralParts(q);
+    vec2 e = vec2(0.01, 0.0);
+    vec3 n = normalize(vec3(candyCathedralMap(q * scale + e.xyy) - candyCathedralMap(q * scale - e.xyy),
+                            candyCathedralMap(q * scale + e.yxy) - candyCathedralMap(q * scale - e.yxy),
+                            candyCathedralMap(q * scale + e.yyx) - candyCathedralMap(q * scale - e.yyx)));
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    vec3 toCamera = -ride.rd;
+    vec3 light = normalize(vec3(sign(q.x) * -0.5 + 0.01, 0.7, 0.3));
+    float diffuse = 0.35 + 0.65 * max(dot(n, light), 0.0);
+    float gloss = pow(max(dot(reflect(ride.rd, n), light), 0.0), 30.0);
+    float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
+    float inWindow = 0.0;
+    vec3 glass = candyCathedralGlass(q, inWindow);
+    vec3 colour;
+    float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
+    if (nearest == parts.x) {
+        // A checker of fondant tiles, merged to its mean where it crowds.
+        vec2 tile = vec2(q.x, q.z) * 1.25;
+        float rate = max(fwidth(tile.x), fwidth(tile.y));
+        float check = mix(mod(floor(tile.x) + floor(tile.y), 2.0), 0.5, smoothstep(0.3, 0.8, rate));
+        colour = mix(paletteStop(3), paletteStop(0), check) * 0.55 * diffuse;
+        // The floor mirrors the windows' glow.
+        colour += palette(drift + 0.5) * 0.15 * smoothstep(1.0, 3.5, abs(q.x)) * (0.7 + 1.0 * kick());
+    } else if (nearest == parts.y) {
+        // Candy-cane columns: two stripes twisting up each.
+        float around = atan(zc, abs(q.x) - CANDY_CATHEDRAL_ARCADE) / TAU;
+        float stripe = fract(around * 2.0 + q.y * 0.6 - wrapPhase(phase() * 0.1, 1.0));
+        float rate = fwidth(q.y * 0.6) * 2.0;
+        float band = mix(smoothstep(0.48, 0.52, abs(stripe - 0.5) * 2.0 + 0.25), 0.5, smoothstep(0.2, 0.5, rate));
+        colour = mix(vec3(0.95, 0.92, 0.95), palette(0.75 + drift * 0.2), band) * diffuse * 0.8;
+    } else if (nearest == parts.z) {
+        // Icing: the arch's moulded edge picked out in a second colour.
+        float span = 0.5 * CANDY_CATHEDRAL_BAY - 0.2;
+        float bend = 1.6 * span;
+        float opening = q.y < CANDY_CATHEDRAL_SPRING ? abs(zc) - span
+                                                     : length(vec2(abs(zc) + bend - span, q.y - CANDY_CATHEDRAL_SPRING)) - bend;
+        float trim = smoothstep(0.14, 0.08, opening);
+        colour = mix(paletteStop(2), vec3(0.95), 0.45) * diffuse * 0.7;
+        colour = mix(colour, palette(0.25 + drift) * diffuse, trim);
+    } else {
+        // The outer walls with their windows, and the vault with its sugar ribs.
+        bool vault = q.y > 3.9 && abs(q.x) < CANDY_CATHEDRAL_AISLE - 0.05;
+        float rib = smoothstep(0.08, 0.03, abs(zc)) * (vault ? 1.0 : 0.0);
+        colour = mix(paletteStop(4), vec3(0.9), 0.3) * diffuse * (vault ? 0.45 : 0.55);
+        colour = mix(colour, paletteStop(1) * 0.8, rib);
+        if (!vault) {
+            colour = mix(colour, glass, inWindow);
+        }
+    }
+    colour += vec3(1.0) * gloss * (0.2 + 0.8 * audioTreble());
+    colour *= 0.85 + 0.35 * audioSwell();
+    return applyFog(colour, t, palette(drift + 0.9) * 0.35);
+}
+
+float candyCathedralDistance() { return surgingTravel(0.35); }
+
+vec4 candyCathedralFragment(vec2 fragCoord) {
+    float scale = candyCathedralScale();
+    Ride ride = straightRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale);
+    // From the nave, looking aslant across the arcade on the right.
+    ride.ro = vec3(-0.7, 1.1, 0.0) * scale;
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(1.7, 1.9, 3.0) * scale, 1.0);
+    return finish(candyCathedralWorld(ride), fragCoord);
+}
+
+vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
+    float scale = candyCathedralScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale);
+    return finish(coasterTrack(ride, candyCathedralWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Disco Helix (273) and Disco Helix Coaster (430)
+//
+// A double helix of mirror balls turns over a disco floor: two strands of faceted balls wind
+// round each other, each ball joined towards the axis by a bar of light, and the ride travels
+// along beside it. The balls' facets flash the club's coloured spotlights, the floor's tiles
+// light in chasing patterns and scatter spots of light. The helix turns with the phase and
+// twists faster with the beat clock; the kick lights the floor and the bars, the treble sets
+// the facets flashing. Size scales the helix.
+
+const float DISCO_HELIX_PAIR = 0.3;  // distance between pairs of balls along the helix
+const float DISCO_HELIX_TURN = 4.8;  // one turn of the helix: sixteen pairs
+const float DISCO_HELIX_PERIOD = 38.4;
+
+float discoHelixScale() { return sizeScale(); }
+float discoHelixSpin() { return wrapPhase(phase() * 0.5 + beatClock() * 0.8, TAU); }
+
+const float DISCO_HELIX_HEIGHT = 1.7;  // the helix's axis above the floor
+const float DISCO_HELIX_RADIUS = 0.9;
+const float DISCO_HELIX_BALL = 0.16;
+
+// The two balls of pair k, in the helix's own units.
+void discoHelixPair(float k, out vec3 a, out vec3 b) {
+    float z = k * DISCO_HELIX_PAIR;
+    float angle = TAU * mod(k, DISCO_HELIX_TURN / DISCO_HELIX_PAIR) / (DISCO_HELIX_TURN / DISCO_HELIX_PAIR) + discoHelixSpin();
+    vec2 offset = DISCO_HELIX_RADIUS * vec2(cos(angle), sin(angle));
+    a = vec3(offset.x, DISCO_HELIX_HEIGHT + offset.y, z);
+    b = vec3(-offset.x, DISCO_HELIX_HEIGHT - offset.y, z);
+}
+
+// Distance to the balls (x) and to the bars of light (y), in the helix's own units.
+vec2 discoHelixParts(vec3 q) {
+    float k0 = floor(q.z / DISCO_HELIX_PAIR + 0.5);
+    vec2 d = vec2(1e3);
+    for (int i = -1; i <= 1; ++i) {
+        vec3 a;
+        vec3 b;
+        discoHelixPair(k0 + float(i), a, b);
+        d.x = min(d.x, min(length(q - a), length(q - b)) - DISCO_HELIX_BALL);
+        vec3 axis = vec3(0.0, DISCO_HELIX_HEIGHT, a.z);
+        // Only every other pair carries bars.
+        float barred = mod(k0 + float(i), 2.0) < 0.5 ? 0.0 : 1e3;
+        // The bars reach from each ball halfway to the axis, leaving the middle clear.
+        vec3 ha = mix(a, axis, 0.5);
+        vec3 hb = mix(b, axis, 0.5);
+        vec3 pa = q - a;
+        vec3 ba = ha - a;
+        float barA = length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+        vec3 pb = q - b;
+        vec3 bb = hb - b;
+        float barB = length(pb - bb * clamp(dot(pb, bb) / dot(bb, bb), 0.0, 1.0));
+        d.y = min(d.y, min(barA, barB) - 0.022 + barred);
+    }
+    return d;
+}
+
+float discoHelixMap(vec3 q) {
+    float scale = discoHelixScale();
+    vec2 d = discoHelixParts(q / scale) * scale;
+    return min(d.x, d.y);
+}
+
+// The club as a mirror sees it: dark, with coloured spotlights sweeping.
+vec3 discoHelixClub(vec3 d) {
+    vec3 colour = paletteStop(0) * 0.04;
+    for (int i = 0; i < 3; ++i) {
+        float a = wrapPhase(phase() * (0.3 + 0.13 * float(i)) + float(i) * 2.1, TAU);
+        vec3 spot = normalize(vec3(cos(a), 0.6 + 0.3 * sin(a * 2.0), sin(a)));
+        colour += palette(float(i) * 0.4 + 0.1) * pow(max(dot(d, spot), 0.0), 60.0) * 3.0;
+    }
+    return colour;
+}
+
+vec3 discoHelixWorld(Ride ride) {
+    float scale = discoHelixScale();
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    float tFloor = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 60.0;
+    float t = 0.02;
+    bool hit;
+    RIDE_MARCH(discoHelixMap, ride, 64, min(tFloor, 40.0), t, hit);
+    // The floor is found for every pixel: its tiles take derivatives.
+    vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
+    vec2 tile = vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD)) * 1.6;
+    vec2 cell = floor(tile);
+    float rate = max(fwidth(tile.x), fwidth(tile.y));
+    float seed = hash12(mod(cell, vec2(1e3, 1.6 * DISCO_HELIX_PERIOD)));
+    float wave = 0.5 + 0.5 * sin(cell.x * 0.9 + cell.y * 0.7 - wrapPhase(phase() * 2.0 + beatClock() * 3.0, TAU));
+    float on = step(0.45, fract(seed + wave * 0.5));
+    vec2 inTile = abs(fract(tile) - 0.5);
+    float grout = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.15, smoothstep(0.2, 0.6, rate));
+    vec3 floorColour = palette(seed * 2.0 + drift) * (0.12 + 0.7 * on * (0.6 + 0.9 * kick()));
+    floorColour = mix(floorColour, vec3(0.02), grout);
+    // Spots of light thrown by the balls, wheeling over the floor.
+    vec2 spin = rot2(discoHelixSpin()) * vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD) - 0.5 * DISCO_HELIX_PERIOD);
+    floorColour += mix(paletteStop(4), vec3(1.0), 0.5) * starField(spin * 3.0, 0.6, wrapPhase(phase() * 4.0, TAU)) * (0.4 + audioTreble());
+    vec3 colour = floorColour;
+    float depth = tFloor;
+    if (hit) {
+        depth = t;
+        vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
+        vec2 parts = discoHelixParts(q);
+        if (parts.y < parts.x) {
+            // A bar of light.
+            colour = incandescent(palette(q.z * 0.1 + drift + 0.5), 0.3) * (0.8 + 1.4 * kick());
+        } else {
+            // A mirror ball: find its centre, then its facet.
+            float k0 = floor(q.z / DISCO_HELIX_PAIR + 0.5);
+            vec3 a;
+            vec3 b;
+            discoHelixPair(k0, a, b);
+            vec3 centre = length(q - a) < length(q - b) ? a : b;
+            vec3 n = normalize(q - centre);
+            float lat = floor((asin(clamp(n.y, -1.0, 1.0)) / PI + 0.5) * 10.0);
+            float lon = floor((atan(n.z, n.x) / TAU + 0.5) * 20.0);
+            float latA = ((lat + 0.5) / 10.0 - 0.5) * PI;
+            float lonA = ((lon + 0.5) / 20.0 - 0.5) * TAU;
+            vec3 facet = vec3(cos(latA) * cos(lonA), sin(latA), cos(latA) * sin(lonA));
+            vec3 r = reflect(ride.rd, facet);
+            float flash = hash12(vec2(lat, lon) + floor(wrapPhase(phase() * 6.0, 512.0))) > 0.93 - 0.2 * audioTreble() ? 1.0 : 0.0;
+            colour = discoHelixClub(r) + mix(paletteStop(3), vec3(0.6), 0.5) * (0.12 + 0.2 * max(r.y, 0.0));
+            colour += palette(lat * 0.1 + lon * 0.05 + drift) * flash * 0.8;
+            colour += floorColour * 0.3 * max(-r.y, 0.0);
+        }
+    }
+    return applyFog(colour, depth, paletteStop(0) * 0.12);
+}
+
+float discoHelixDistance() { return surgingTravel(0.35); }
+
+vec4 discoHelixFragment(vec2 fragCoord) {
+    float scale = discoHelixScale();
+    Ride ride = straightRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale);
+    // Beside the helix, looking across and ahead at it.
+    ride.ro = vec3(-2.6, 1.35, 0.0) * scale;
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.0, 1.6, 2.6) * scale, 1.0);
+    return finish(discoHelixWorld(ride), fragCoord);
+}
+
+vec4 discoHelixCoasterFragment(vec2 fragCoord) {
+    // The track runs through the helix's clear middle.
+    float scale = discoHelixScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale, vec2(0.0, DISCO_HELIX_HEIGHT) * scale, 0.42 * scale);
+    return finish(coasterTrack(ride, discoHelixWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rainbow Reactor (276) and Rainbow Reactor Coaster (433)
+//
+// Circling the hall of a reactor: a column of rainbow plasma rises in its glass core, bound by
+// coils of glowing magnets, while the ride runs round it on the gallery floor. Girders spoke out
+// from the core to the hall's wall of machinery and wheel past overhead; the floor grating
+// carries rings and spokes of light. The plasma's bands climb with the phase and race with the
+// beat clock; the kick flares the core and the coils, the swell lights the hall. Size scales
+// the hall.
+
+const float RAINBOW_REACTOR_ORBIT = 3.8;   // the ride's distance from the core
+const float RAINBOW_REACTOR_CORE = 1.1;
+const float RAINBOW_REACTOR_WALL = 7.0;
+const float RAINBOW_REACTOR_CEILING = 4.6;
+const float RAINBOW_REACTOR_SPOKES = 12.0;
+
+float rainbowReactorScale() { return sizeScale(); }
+float rainbowReactorPeriod() { return TAU * RAINBOW_REACTOR_ORBIT * rainbowReactorScale(); }
+float rainbowReactorDistance() { return surgingTravel(0.35); }
+float rainbowReactorAlong() { return mod(rainbowReactorDistance(), rainbowReactorPeriod()); }
+
+// A passage point in the hall's own terms: distance from the core's axis, angle round it
+// (radians, turning as the ride goes round), height; in the hall's units.
+vec3 rainbowReactorHall(vec3 q) {
+    float scale = rainbowReactorScale();
+    vec2 h = vec2(RAINBOW_REACTOR_ORBIT * scale - q.x, q.z - rainbowReactorAlong());
+    float angle = atan(h.y, h.x) + rainbowReactorAlong() / (RAINBOW_REACTOR_ORBIT * scale);
+    return vec3(length(h) / scale, angle, q.y / scale);
+}
+
+// Distances to the hall's parts (hall units): x floor, ceiling and wall; y core; z coils; w
+// girders.
+vec4 rainbowReactorParts(vec3 hall) {
+    float rho = hall.x;
+    float y = hall.z;
+    float shell = min(min(y, RAINBOW_REACTOR_CEILING - y), RAINBOW_REACTOR_WALL - rho);
+    float core = rho - RAINBOW_REACTOR_CORE;
+    float coilY = mod(y, 1.2) - 0.6;
+    float coil = length(vec2(rho - RAINBOW_REACTOR_CORE - 0.18, coilY)) - 0.11;
+    float sector = TAU / RAINBOW_REACTOR_SPOKES;
+    float local = (mod(hall.y, sector) - 0.5 * sector) * rho;
+    vec2 girder = abs(vec2(local, y - 4.1)) - vec2(0.12, 0.16);
+    float spoke = length(max(girder, 0.0)) + min(max(girder.x, girder.y), 0.0);
+    return vec4(shell, core, coil, spoke);
+}
+
+float rainbowReactorMap(vec3 q) {
+    vec4 parts = rainbowReactorParts(rainbowReactorHall(q));
+    return min(min(parts.x, parts.y), min(parts.z, parts.w)) * rainbowReactorScale() * 0.8;
+}
+
+vec2 rainbowReactorAxis(float z) {
+    float scale = rainbowReactorScale();
+    float orbit = RAINBOW_REACTOR_ORBIT * scale;
+    float ahead = z - rainbowReactorAlong();
+    ahead -= rainbowReactorPeriod() * floor(ahead / rainbowReactorPeriod() + 0.5);
+    ahead = clamp(ahead, -0.95 * orbit, 0.95 * orbit);
+    return vec2(orbit - sqrt(orbit * orbit - ahead * ahead), 0.0);
+}
+
+vec3 rainbowReactorWorld(Ride ride) {
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    float t = 0.02;
+    bool hit;
+    RIDE_MARCH(rainbowReactorMap, ride, 80, 40.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 hall = rainbowReactorHall(q);
+    vec4 parts = rainbowReactorParts(hall);
+    vec2 e = vec2(0.01, 0.0);
+    vec3 n = normalize(vec3(rainbowReactorMap(q + e.xyy) - rainbowReactorMap(q - e.xyy),
+                            rainbowReactorMap(q + e.yxy) - rainbowReactorMap(q - e.yxy),
+                            rainbowReactorMap(q + e.yyx) - rainbowReactorMap(q - e.yyx)));
+    float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
+    float climb = wrapPhase(phase() * 0.25 + beatClock() * 0.6, 2.0);
+    float flare = 0.8 + 1.2 * kick();
+    // The core lights the hall: brighter nearer it and facing it.
+    vec3 towardsCore = normalize(vec3(ride.ro.x + RAINBOW_REACTOR_ORBIT * rainbowReactorScale() - q.x, 0.0, rainbowReactorAlong() - q.z));
+    float coreLight = (0.4 + 0.6 * max(dot(n, towardsCore), 0.0)) * (3.0 / (1.0 + 0.25 * hall.x));
+    vec3 plasmaLight = palette(climb + 0.3) * (0.6 + 0.4 * audioSwell()) * flare;
+    vec3 colour;
+    if (nearest == parts.y) {
+        // Rainbow plasma behind the glass: bands climbing and swirling round.
+        float bands = hall.z * 0.45 + 0.15 * sin(hall.y * 3.0 + hall.z * 2.0) - climb;
+        colour = palette(bands * 2.0) * (0.55 + 0.35 * flare);
+        colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), vec3(0.0, 1.0, 0.0)), 0.0), 8.0) * 0.2;
+    } else if (nearest == parts.z) {
+        float ring = floor(hall.z / 1.2);
+        colour = mix(palette(ring * 0.3 + drift), vec3(1.0), 0.2) * (0.5 + 0.9 * kick()) + plasmaLight * 0.3;
+    } else if (nearest == parts.w) {
+        colour = mix(paletteStop(3), vec3(0.5), 0.5) * 0.35 * coreLight + plasmaLight * 0.15;
+    } else if (hall.z < 0.02) {
+        // The floor grating: rings and spokes of light round the core.
+        float rings = abs(fract(hall.x * 1.0) - 0.5);
+        float spokes = abs(fract(hall.y / TAU * RAINBOW_REACTOR_SPOKES) - 0.5) * hall.x * TAU / RAINBOW_REACTOR_SPOKES;
+        float rate = fwidth(hall.x);
+        float line = max(smoothstep(0.05 + rate, 0.0, 0.5 - rings), smoothstep(0.04 + rate, 0.0, spokes));
+        line *= 1.0 - smoothstep(0.2, 0.5, rate);
+        colour = mix(paletteStop(0), vec3(0.3), 0.4) * 0.35 * coreLight;
+        colour += palette(hall.x * 0.15 + drift) * line * (0.4 + 0.8 * kick());
+    } else {
+        // The wall of machinery: panels with rows of indicator lamps.
+        vec2 panel = vec2(hall.y / TAU * 96.0, hall.z * 3.0);
+        float lamp = hash12(mod(floor(panel), vec2(96.0, 64.0)) + floor(wrapPhase(phase() * 2.0, 256.0)) * vec2(0.0, 3.0));
+        vec2 local = fract(panel) - 0.5;
+        float rate = fwidth(panel.y);
+        float dot_ = smoothstep(0.25, 0.15, length(local)) * step(0.6, lamp) * (1.0 - smoothstep(0.3, 0.8, rate));
+        colour = mix(paletteStop(0), paletteStop(3), 0.3) * (0.3 + 0.12 * step(0.45, max(abs(local.x), abs(local.y)))) * coreLight;
+        colour += palette(lamp * 2.0 + drift) * dot_ * (0.6 + 0.8 * kick());
+    }
+    colour += plasmaLight * 0.08 * coreLight;
+    return applyFog(colour, t, palette(climb + 0.6) * 0.15);
+}
+
+vec4 rainbowReactorFragment(vec2 fragCoord) {
+    float scale = rainbowReactorScale();
+    Ride ride = straightRide(sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod());
+    // Walking the gallery round the core, looking ahead and in towards it.
+    ride.ro = vec3(0.0, 1.3, 0.0) * scale;
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(2.6, 1.8, 2.1) * scale, 1.0);
+    return finish(rainbowReactorWorld(ride), fragCoord);
+}
+
+vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
+    float scale = rainbowReactorScale();
+    float room = 0.95 * scale;
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis);
+    vec3 shown;
+    COASTER_TRACK(ride, rainbowReactorWorld(ride), rainbowReactorAxis, shown);
+    return finish(shown, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crystal Carousel (278) and Crystal Carousel Coaster (434)
+//
+// A night-time promenade between carousels: on either side, one after another, a carousel
+// turns under its striped canopy, its riders prisms of crystal that rise and fall as they go
+// round; bulbs ring the canopies and the platforms. Each carousel turns the other way from the
+// one before; the kick lights the bulbs and the crystals' cores, the beat clock spins the
+// carousels faster, the treble flashes on the crystals' facets. Size scales the carousels.
+
+const float CRYSTAL_CAROUSEL_CELL = 7.0;  // one carousel on each side in this length
+const float CRYSTAL_CAROUSEL_PERIOD = 56.0;
+const float CRYSTAL_CAROUSEL_OFFSET = 2.9;  // carousels' centres from the promenade's middle
+const float CRYSTAL_CAROUSEL_RADIUS = 2.0;
+const float CRYSTAL_CAROUSEL_RIDERS = 8.0;
+
+float crystalCarouselScale() { return sizeScale(); }
+
+// The carousel of the cell holding z: its centre across (x) and along (y), and how far it has
+// turned (z, radians).
+vec3 crystalCarouselHub(float z) {
+    float cell = floor(z / CRYSTAL_CAROUSEL_CELL);
+    float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+    float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU) * side;
+    return vec3(side * CRYSTAL_CAROUSEL_OFFSET, (cell + 0.5) * CRYSTAL_CAROUSEL_CELL, turn);
+}
+
+// A rider's place round its carousel: the local point, and which rider it is.
+vec4 crystalCarouselRider(vec3 q, vec3 hub) {
+    vec2 d = vec2(q.x - hub.x, q.z - hub.y);
+    float sector = TAU / CRYSTAL_CAROUSEL_RIDERS;
+    float angle = atan(d.y, d.x) + hub.z;
+    float index = floor(angle / sector + 0.5);
+    float local = angle - index * sector;
+    float r = length(d);
+    vec2 p = vec2(r * cos(local) - 1.35, r * sin(local));
+    float bob = 0.25 * sin(index * 2.4 + wrapPhase(phase() * 1.6, TAU));
+    return vec4(p.x, q.y - 1.05 - bob, p.y, mod(index, CRYSTAL_CAROUSEL_RIDERS));
+}
+
+// Distances (carousel units): x ground, y platform, pole and canopy, z crystal riders.
+vec3 crystalCarouselParts(vec3 q) {
+    vec3 hub = crystalCarouselHub(q.z);
+    vec2 d = vec2(q.x - hub.x, q.z - hub.y);
+    float r = length(d);
+    float platform = max(r - CRYSTAL_CAROUSEL_RADIUS, abs(q.y - 0.15) - 0.15);
+    float pole = max(r - 0.1, q.y - 2.6);
+    float canopy = max(max(r - CRYSTAL_CAROUSEL_RADIUS - 0.1, q.y - 3.1 + 0.3 * r), 2.5 - q.y);
+    vec4 rider = crystalCarouselRider(q, hub);
+    // A six-sided prism standing upright, pointed at both ends.
+    vec2 h = abs(rider.xz);
+    float hex = max(h.x * 0.866 + h.y * 0.5, h.y) - 0.17;
+    float crystal = max(hex, abs(rider.y) - 0.42 + 0.6 * max(hex + 0.17, 0.0));
+    float pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
+    // Never step past the cell's end, where the next carousel begins.
+    float toCell = abs(mod(q.z, CRYSTAL_CAROUSEL_CELL) - 0.5 * CRYSTAL_CAROUSEL_CELL);
+    float limit = 0.5 * CRYSTAL_CAROUSEL_CELL - toCell + 0.3;
+    return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
+}
+
+float crystalCarouselMap(vec3 q) {
+    float scale = crystalCarouselScale();
+    vec3 parts = crystalCarouselParts(q / scale) * scale;
+    return min(parts.x, min(parts.y, parts.z));
+}
+
+vec3 crystalCarouselWorld(Ride ride) {
+    float scale = crystalCarouselScale();
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    float t = 0.02;
+    bool hit;
+    RIDE_MARCH(crystalCarouselMap, ride, 80, 40.0, t, hit);
+    vec3 sky = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.08, smoothstep(-0.1, 0.5, ride.rd.y));
+    sky += vec3(0.8) * starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 60.0, 0.85, wrapPhase(phase() * 2.0, TAU)) * step(0.0, ride.rd.y);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
+    q.z = mod(q.z, CRYSTAL_CAROUSEL_PERIOD);
+    vec3 parts = crystalCarouselParts(q);
+    vec3 hub = crystalCarouselHub(q.z);
+    vec2 fromHub = vec2(q.x - hub.x, q.z - hub.y);
+    float r = length(fromHub);
+    // The promenade's ground: flagstones lit by the carousels (found for every pixel).
+    vec2 flag = vec2(q.x, q.z) * 2.0;
+    float rate = max(fwidth(flag.x), fwidth(flag.y));
+    vec2 inFlag = abs(fract(flag) - 0.5);
+    float joint = mix(smoothstep(0.42, 0.48, max(inFlag.x, inFlag.y)), 0.2, smoothstep(0.2, 0.6, rate));
+    if (!hit) {
+        return sky;
+    }
+    vec2 e = vec2(0.01, 0.0);
+    vec3 n = normalize(vec3(crystalCarouselMap(q * scale + e.xyy) - crystalCarouselMap(q * scale - e.xyy),
+                            crystalCarouselMap(q * scale + e.yxy) - crystalCarouselMap(q * scale - e.yxy),
+                            crystalCarouselMap(q * scale + e.yyx) - crystalCarouselMap(q * scale - e.yyx)));
+    vec3 toCamera = -ride.rd;
+    float facing = max(dot(n, toCamera), 0.0);
+    float flare = 0.7 + 1.3 * kick();
+    float glowNear = exp(-max(r - CRYSTAL_CAROUSEL_RADIUS, 0.0) * 0.8);
+    vec3 colour;
+    if (parts.z <= min(parts.x, parts.y)) {
+        // Crystal: a bright core, colour by the facet's lean, white flashes on the edges.
+        vec4 rider = crystalCarouselRider(q, hub);
+        vec3 tint = palette(rider.w * 0.25 + drift + 0.4 * n.y);
+        float fresnel = pow(1.0 - facing, 2.0);
+        colour = tint * (0.35 + 0.6 * facing) + mix(tint, vec3(1.0), 0.5) * fresnel * 0.8;
+        colour += incandescent(tint, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
+        colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
+    } else if (parts.y <= parts.x) {
+        if (q.y > 2.45) {
+            // The canopy: stripes round it and bulbs along its rim.
+            float stripe = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 16.0));
+            colour = mix(paletteStop(1), vec3(0.9), stripe * 0.6) * (0.35 + 0.5 * max(n.y, 0.0) + 0.3 * facing);
+            float bulbs = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 48.0);
+            float chase = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
+            float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * smoothstep(0.12, 0.0, abs(q.y - 2.52)) * smoothstep(CRYSTAL_CAROUSEL_RADIUS - 0.15, CRYSTAL_CAROUSEL_RADIUS, r);
+            colour += incandescent(palette(0.8 + drift), 0.4) * bulb * (0.5 + 0.8 * chase) * flare;
+        } else if (r < 0.2 || q.y > 0.32) {
+            // The brass pole and the riders' rods.
+            colour = mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * (0.3 + 0.7 * facing);
+        } else {
+            // The platform: polished boards with bulbs round its edge.
+            float boards = fract(r * 3.0);
+            colour = mix(paletteStop(4), paletteStop(0), 0.5) * (0.3 + 0.3 * boards) * (0.5 + 0.5 * facing);
+            float bulbs = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 40.0);
+            float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * step(CRYSTAL_CAROUSEL_RADIUS - 0.05, r);
+            colour += incandescent(palette(0.3 + drift), 0.4) * bulb * flare;
+        }
+    } else {
+        vec3 stone = mix(paletteStop(0), vec3(0.4), 0.5) * 0.45;
+        colour = mix(stone, vec3(0.02), joint);
+        // Light spilled from the carousels on the ground about them.
+        colour += palette(0.6 + drift) * 0.35 * glowNear * (0.5 + 2.0 * kick() + 0.5 * audioSwell());
+    }
+    return applyFog(colour, t, paletteStop(0) * 0.2 + palette(0.6 + drift) * 0.25 * kick());
+}
+
+float crystalCarouselDistance() { return surgingTravel(0.35); }
+
+vec4 crystalCarouselFragment(vec2 fragCoord) {
+    float scale = crystalCarouselScale();
+    Ride ride = straightRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale);
+    // Strolling the promenade, looking ahead and to the right at the carousels.
+    ride.ro = vec3(-0.4, 1.4, 0.0) * scale;
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(2.0, 1.1, 3.0) * scale, 1.0);
+    return finish(crystalCarouselWorld(ride), fragCoord);
+}
+
+vec4 crystalCarouselCoasterFragment(vec2 fragCoord) {
+    float scale = crystalCarouselScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale);
+    return finish(coasterTrack(ride, crystalCarouselWorld(ride)), fragCoord);
 }
