@@ -15,45 +15,59 @@ vec3 materialTable(vec2 p, float height, float tilt) {
 // ---------------------------------------------------------------------------------------------
 // Acrylic Cells (340)
 //
-// A mosaic of cast acrylic cells seen across a light table: irregular bevelled tiles of tinted
-// clear plastic, each standing at its own height, light piped through them so their cut edges
-// glow, a highlight sliding over their polished tops. Size scales the cells. The kick lifts
-// cells in a wave and brightens the edge glow, the swell shifts their tints, the treble sharpens
-// the highlights.
+// A wall of cast acrylic cells seen along its length: square blocks of tinted clear plastic
+// set in a grid, each with bevelled faces and a thick edge whose cut side shows as the wall
+// turns away, lit from behind so the blocks glow in their colours and light piped through them
+// makes their edges shine; a lamp's reflection slides along the polished faces. The wall runs off
+// to a vanishing point at one side. Size scales the blocks. The beat clock runs a chase of
+// light along the wall, the kick flares it, the swell shifts the tints, the treble sharpens the
+// reflections.
 
 vec4 acrylicCellsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec3 table = materialTable(p, 1.0, 0.75);
-    vec2 uv = table.xy / (0.32 * sizeScale()) + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
-    vec3 cells = cellular2(uv, vec2(64.0));
-    float id = cells.z;
-    // Each tile's height: its own, and the kick's wave rolling across.
-    float wave = 0.5 + 0.5 * sin(id * 6.0 + wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
-    float height = 0.3 + 0.4 * id + 0.3 * wave * (0.3 + kick());
-    // The bevel: the tile's top slopes down into the seam between cells.
-    float edge = cells.y;
-    float bevel = smoothstep(0.0, 0.12, edge);
-    float h = height * bevel;
-    vec2 slope = slopeOf(h, uv);
-    vec3 n = normalize(vec3(-slope.x * 0.35, 1.0, -slope.y * 0.35));
-    vec3 view = normalize(vec3(-p.x, 0.8, -1.0));
-    vec3 light = normalize(vec3(-0.4, 0.9, 0.3 + 0.3 * sin(wrapPhase(t * 0.2, TAU))));
-    vec3 h2 = normalize(light + view);
-    float spec = pow(max(dot(n, h2), 0.0), 60.0 + 80.0 * audioTreble());
-    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
-    vec3 tint = palette(id * 1.6 + 0.3 * audioSwell());
-    // Light from below passes through the tile, darker where it is thick; the cut edges glow.
-    vec3 through = tint * (0.35 + 0.35 * (1.0 - height));
-    float glow = smoothstep(0.18, 0.0, edge) * (0.6 + 0.9 * kick());
-    vec3 colour = through * (0.5 + 0.5 * max(dot(n, light), 0.0)) + incandescent(tint, 0.3) * glow * 0.8;
-    colour += vec3(1.0) * spec * 0.8 + mix(paletteStop(3), vec3(1.0), 0.5) * fresnel * 0.25;
-    // The seam itself is dark.
-    colour *= smoothstep(0.0, 0.03, edge) * 0.7 + 0.3;
-    // Far off, where cells shrink to a few pixels, the mosaic settles to its mean.
-    float crowd = smoothstep(0.12, 0.4, fwidth(uv.x) + fwidth(uv.y));
-    colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.45, crowd);
-    colour = applyFog(colour, table.z * 0.6, paletteStop(0) * 0.2);
+    // The wall: the plane through (0, 0, 1) turned 55° about the vertical, met by every ray.
+    vec3 rd = normalize(vec3(p, 1.2));
+    const float yaw = 0.96;
+    vec3 normal = vec3(-sin(yaw), 0.0, -cos(yaw));
+    float dist = dot(vec3(0.0, 0.0, 1.0), normal) / dot(rd, normal);
+    dist = dist > 0.0 ? dist : 60.0;
+    vec3 x = rd * dist;
+    vec3 along = vec3(cos(yaw), 0.0, -sin(yaw));
+    vec2 uv = vec2(dot(x - vec3(0.0, 0.0, 1.0), along) * -1.0, x.y);
+    float size = 0.28 * sizeScale();
+    vec2 g = uv / size + vec2(wrapPhase(t * 0.1, 64.0), 0.5);
+    vec2 cell = floor(g);
+    vec2 f = fract(g);
+    float seed = hash12(mod(cell, 64.0) + 7.0);
+    // The bevel: flat in the middle, the faces sloping to the seams.
+    vec2 edge = min(f, 1.0 - f);
+    float bevelW = 0.12;
+    vec2 tilt = vec2(f.x < 0.5 ? -1.0 : 1.0, f.y < 0.5 ? -1.0 : 1.0) * smoothstep(bevelW, 0.0, edge) * 0.7;
+    vec3 n = normalize(-normal + along * -tilt.x + vec3(0.0, tilt.y, 0.0));
+    // The cut side of each block shows as a strip along the edge that turns towards us.
+    float side = smoothstep(0.0, 0.02, f.x) * smoothstep(0.1, 0.06, f.x);
+    // Backlight: each block glows in its tint; a chase runs along the wall with the beat.
+    vec3 tint = palette(seed * 1.7 + 0.3 * audioSwell());
+    float chase = 0.5 + 0.5 * cos(cell.x * 0.7 - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU) + cell.y * 0.4);
+    float glow = 0.3 + 0.4 * chase * chase + 0.4 * kick() * chase;
+    vec3 colour = tint * glow * (0.55 + 0.45 * smoothstep(0.0, bevelW, min(edge.x, edge.y)));
+    // Light piped to the edges.
+    float rim = smoothstep(0.05, 0.0, min(edge.x, edge.y));
+    colour += incandescent(tint, 0.4) * rim * (0.3 + 0.6 * chase + 0.5 * kick());
+    colour = mix(colour, tint * 0.35 + vec3(0.05), side * 0.7);
+    // The seams: dark lines of the frame.
+    float seam = smoothstep(0.015, 0.0, min(edge.x, edge.y));
+    colour *= 1.0 - 0.7 * seam;
+    // Polished faces reflect a lamp moving along the wall.
+    vec3 view = -rd;
+    vec3 lamp = normalize(vec3(0.6 * sin(wrapPhase(t * 0.2, TAU)) - 0.3, 0.5, -0.6));
+    float spec = pow(max(dot(reflect(-lamp, n), view), 0.0), 40.0 + 60.0 * audioTreble());
+    colour += vec3(1.0) * spec * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - max(dot(n, view), 0.0), 4.0) * 0.2;
+    // Far down the wall, where blocks shrink to a few pixels, the wall settles to its mean.
+    float crowd = smoothstep(0.12, 0.4, fwidth(g.x) + fwidth(g.y));
+    colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.4 * (0.7 + 0.5 * kick()), crowd);
+    colour = applyFog(colour, dist * 0.35, paletteStop(0) * 0.2);
     return finish(colour, fragCoord);
 }
 
@@ -392,39 +406,65 @@ vec4 gelOverlapFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Holo Foil (347)
 //
-// Crumpled holographic foil: a sheet of mirror film creased into facets, each facet catching a
-// different band of the rainbow as its angle to the light changes, bright white glints where a
-// facet faces the lamp squarely. The foil breathes and the light swings over it. Size scales the
-// facets. The kick flexes the foil (every facet shifts colour), the swell deepens the crumple,
-// the treble multiplies the glints.
+// A sheet of crumpled holographic foil filling the view: creased into a mesh of flat triangular
+// facets, each catching a different band of the rainbow as its angle to the lamp changes, bright
+// white glints where a facet faces the lamp squarely; slow ripples run through the sheet and tip
+// every facet in turn. Size scales the facets. The kick sends a ripple through the foil, the
+// swell deepens the crumple, the treble multiplies the glints.
+
+// The crumple's height at a vertex of the facet mesh, with the ripples running through it.
+float foilHeight(vec2 v) {
+    float t = phase();
+    // Broad folds carry most of the height, so neighbouring facets lean alike; each vertex is
+    // pushed a little on its own, which breaks the folds into facets.
+    vec2 w = mod(v, 128.0);
+    float folds = noise2Loop(w * 0.25, vec2(32.0)) * 2.4 + noise2Loop(w * 0.5 + 3.0, vec2(64.0)) * 0.8;
+    float crumple = folds * (0.8 + 0.4 * audioSwell()) + (hash12(w) - 0.5) * 0.35;
+    float ripple = 0.3 * sin(dot(v, vec2(0.35, 0.2)) - wrapPhase(t * 0.8, TAU));
+    float kickRing = 0.35 * kick() * sin(length(v - vec2(6.0, 3.0)) * 0.6 - wrapPhase(beatClock() * 3.0, TAU));
+    return crumple + ripple + kickRing;
+}
 
 vec4 holoFoilFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec3 table = materialTable(p, 1.0, 0.45);
-    vec2 uv = table.xy / (0.22 * sizeScale());
-    vec3 cells = cellular2(uv + vec2(3.0, wrapPhase(t * 0.02, 64.0)), vec2(64.0));
-    // Each facet tilts its own way: a flat normal per cell, flexed by the kick.
-    float flex = 0.45 + 0.2 * audioSwell();
-    float a = cells.z * TAU + 0.8 * kick() + 0.2 * sin(wrapPhase(t * 0.5, TAU) + cells.z * 9.0);
-    vec3 n = normalize(vec3(cos(a) * flex * cells.z, 1.0, sin(a) * flex * (1.0 - cells.z)));
-    vec3 light = normalize(vec3(0.6 * sin(wrapPhase(t * 0.23, TAU)), 1.0, 0.4 * cos(wrapPhase(t * 0.17, TAU))));
-    vec3 view = normalize(vec3(-p.x, 0.7, -1.0));
+    // The facets: a triangular mesh, its vertices on a skewed lattice, each triangle flat.
+    vec2 g = p / (0.09 * sizeScale()) + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
+    vec2 skew = vec2(g.x - g.y * 0.5773503, g.y * 1.1547005);
+    vec2 base = floor(skew);
+    vec2 f = skew - base;
+    vec2 second = f.x > f.y ? vec2(1.0, 0.0) : vec2(0.0, 1.0);
+    float h0 = foilHeight(base);
+
+    float h1 = foilHeight(base + second);
+    float h2 = foilHeight(base + 1.0);
+    // The facet's plane: its slope along the two lattice directions, back in picture axes.
+    vec2 dirA = second.x > 0.5 ? vec2(1.0, 0.0) : vec2(0.5, 0.8660254);
+    vec2 dirB = vec2(0.5, 0.8660254) + vec2(1.0, 0.0) - dirA;
+    float sa = h1 - h0;
+    float sb = h2 - h1;
+    mat2 m = mat2(dirA.x, dirB.x, dirA.y, dirB.y);
+    vec2 slope = inverse(m) * vec2(sa, sb);
+    vec3 n = normalize(vec3(-slope * 2.5, 1.0));
+    vec3 light = normalize(vec3(0.6 * sin(wrapPhase(t * 0.23, TAU)), 0.4 * cos(wrapPhase(t * 0.17, TAU)), 1.0));
+    vec3 view = vec3(0.0, 0.0, 1.0);
     vec3 h = normalize(light + view);
-    // The diffraction grating sends each colour out at its own angle: the hue follows the
-    // half vector's tilt along the grating.
-    float order = dot(h, normalize(vec3(1.0, 0.0, 0.5))) * 3.0 + dot(n.xz, vec2(1.2, -0.8));
-    vec3 rainbow = palette(order + 0.3 * kick()) * 1.1;
+    // The grating sends each colour out at its own angle: the hue follows the facet's tilt to
+    // the half vector along the grating.
+    float order = dot(n.xy - h.xy, vec2(1.6, 0.9)) * 2.5;
+    vec3 rainbow = palette(order + 0.3 * kick()) * 1.2;
+    // A mirror: bright only where a facet turns the lamp towards us, dark where it looks away.
     float facing = max(dot(n, h), 0.0);
-    float glint = pow(facing, 80.0) * (0.8 + 1.5 * audioTreble());
-    float creases = smoothstep(0.04, 0.0, cells.y);
-    vec3 colour = rainbow * (0.35 + 0.65 * facing) + vec3(1.0) * glint * 0.6;
-    colour *= 1.0 - 0.5 * creases;
-    colour += mix(paletteStop(3), vec3(1.0), 0.5) * creases * 0.15;
-    // Far off, where facets shrink to a pixel or two, the foil settles to its mean shimmer.
-    float crowd = smoothstep(0.15, 0.5, fwidth(uv.x) + fwidth(uv.y));
-    colour = mix(colour, palette(dot(h, vec3(1.0, 0.0, 0.5)) * 3.0) * 0.7, crowd);
-    colour = applyFog(colour, table.z * 0.4, paletteStop(0) * 0.3);
+    float glint = pow(facing, 60.0) * (0.7 + 1.5 * audioTreble());
+    vec3 colour = rainbow * (0.06 + 1.2 * pow(facing, 4.0)) + paletteStop(0) * 0.15 + vec3(1.0) * glint * 0.55;
+    // The creases between facets catch a thin line of light.
+    vec3 bary = vec3(1.0 - max(f.x, f.y), abs(f.x - f.y), min(f.x, f.y));
+    float crease = min(bary.x, min(bary.y, bary.z));
+    float cw = fwidth(skew.x) + fwidth(skew.y);
+    colour += mix(paletteStop(4), vec3(1.0), 0.6) * smoothstep(cw, 0.0, crease) * 0.1;
+    // Where facets crowd below a few pixels the foil settles to its mean shimmer
+    // (the broad folds still tint it: neighbouring facets lean alike).
+    colour = mix(colour, rainbow * 0.55, smoothstep(0.15, 0.5, cw));
     return finish(colour, fragCoord);
 }
 
