@@ -75,7 +75,7 @@ vec2 serpentScale(vec2 g) {
 vec3 serpentWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(serpentWall, ride, 0.2 * serpentRadius(), 0.6, 48, 40.0, t, hit);
+    RIDE_TRACE(serpentWall, ride, 0.2 * serpentRadius(), 0.6, 36, 40.0, t, hit);
     RIDE_SETTLE(serpentWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = q.xy - serpentSpine(q.z);
@@ -87,8 +87,11 @@ vec3 serpentWorld(Ride ride) {
     float crowd = smoothstep(0.2, 0.6, max(wrappedRate(a) * SERPENT_AROUND, fwidth(g.y)));
     float dome = mix(sqrt(clamp(edge / 0.3, 0.0, 1.0)), 0.7, crowd);
     float seam = mix(smoothstep(0.05, 0.0, edge), 0.15, crowd);
-    vec3 n;
-    BORE_NORMAL(serpentWall, q, n);
+    // The wall of a round tube about a drifting spine: its normal points at the spine, tipped
+    // by the spine's slope along the body.
+    vec2 inward = -normalize(xy);
+    vec2 spineSlope = (serpentSpine(q.z + 0.02) - serpentSpine(q.z - 0.02)) * 25.0;
+    vec3 n = normalize(vec3(inward, -dot(inward, spineSlope)));
     vec2 slope = slopeOf(dome, g) * (1.0 - crowd);
     vec3 around = normalize(vec3(-xy.y, xy.x, 0.0));
     n = normalize(n - 0.05 * (around * slope.x * SERPENT_AROUND / serpentRadius() + vec3(0.0, 0.0, slope.y * 2.4)));
@@ -411,7 +414,7 @@ vec3 coilWorld(Ride ride) {
     float t = 0.02;
     bool hit;
     float far = 14.0 * sizeScale();
-    RIDE_MARCH(coilMap, ride, 72, far, t, hit);
+    RIDE_MARCH(coilMap, ride, 60, far, t, hit);
     if (!hit) {
         return coilSpace(ride.rd) * (1.0 + 0.6 * kick());
     }
@@ -582,8 +585,8 @@ float branchMap(vec3 q) {
 vec3 branchWorld(Ride ride) {
     float t = 0.02;
     bool hit;
-    float far = 24.0 * branchScale();
-    RIDE_MARCH(branchMap, ride, 72, far, t, hit);
+    float far = 18.0 * branchScale();
+    RIDE_MARCH(branchMap, ride, 56, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -663,7 +666,7 @@ vec3 shaftWorld(Ride ride) {
     float t = 0.02;
     bool hit;
     float far = 30.0 * shaftScale();
-    RIDE_MARCH(shaftMap, ride, 64, far, t, hit);
+    RIDE_MARCH(shaftMap, ride, 48, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -736,7 +739,7 @@ vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
 
 const float VEIL_PERIOD = 48.0;
 const float VEIL_SPACING = 1.5;
-const int VEIL_LAYERS = 14;
+const int VEIL_LAYERS = 11;
 const vec2 VEIL_HALL = vec2(3.2, 1.7);  // the hall's half width and the rail's height
 
 // The fabric of one veil at (x, y): how opaque it is (0 in the parting) and its fold shading.
@@ -783,6 +786,9 @@ vec3 veilWorld(Ride ride) {
         float fade = exp(-t * (0.03 + 0.2 * fogAmount()));
         sum += transmit * fabric.x * lit * fade;
         transmit *= 1.0 - fabric.x;
+        if (transmit < 0.04) {
+            break;
+        }
     }
     if (floorT < 1e3) {
         vec2 floorAt = ride.ro.xz + ride.rd.xz * floorT;
@@ -906,6 +912,11 @@ vec2 mobiusLocal(vec3 p, out float a) {
 }
 
 float mobiusMap(vec3 p) {
+    // Far from the band, the torus that the band sweeps bounds it: a cheaper, longer step.
+    float bound = length(vec2(length(p.xz) - MOBIUS_RADIUS, p.y)) - mobiusHalfWidth() - 0.05;
+    if (bound > 0.1) {
+        return bound;
+    }
     float a;
     vec2 uv = mobiusLocal(p, a);
     vec2 d = abs(uv) - vec2(mobiusHalfWidth(), 0.03);
@@ -937,7 +948,7 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
     vec3 rd = normalize(f * 0.8 + r * p.x + u * p.y);
     float t = 0.02;
     bool hit = false;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 64; ++i) {
         float d = mobiusMap(ro + rd * t);
         if (d < 0.0008 * t) {
             hit = true;

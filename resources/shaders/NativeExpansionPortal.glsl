@@ -786,10 +786,20 @@ vec3 louvreDaylight(vec3 rd) {
 }
 
 vec3 louvreWorld(Ride ride) {
-    float t = 0.02;
-    bool hit;
+    // The open middle of the tunnel is a box: leave it analytically, then search the thin layer
+    // of slats (or stop on the floor) in a few steps.
+    vec3 o = ride.ro;
+    vec3 d = ride.rd;
+    float toWall = (sign(d.x) * LOUVRE_HALF.x - o.x) / (abs(d.x) > 1e-5 ? d.x : 1e-5);
+    float toRoof = d.y > 1e-5 ? (LOUVRE_HALF.y - o.y) / d.y : 1e4;
+    float toFloor = d.y < -1e-5 ? (-LOUVRE_HALF.y - o.y) / d.y : 1e4;
     float far = 30.0;
-    RIDE_MARCH(louvreMap, ride, 72, far, t, hit);
+    float t = min(min(max(toWall, 0.0), toRoof), min(toFloor, far));
+    bool hit = true;
+    if (toFloor > t) {
+        t = max(t - 0.02, 0.0);
+        RIDE_MARCH(louvreMap, ride, 28, far, t, hit);
+    }
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float s = louvreSpacing();

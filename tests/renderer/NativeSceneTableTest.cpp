@@ -50,7 +50,9 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionMaterial.glsl",
                                                    "NativeExpansionMaterialII.glsl",
                                                    "NativeExpansionDance.glsl",
-                                                   "NativeExpansionVoyage.glsl"};
+                                                   "NativeExpansionVoyage.glsl",
+                                                   "NativeExpansionBore.glsl",
+                                                   "NativeExpansionPortal.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
