@@ -465,7 +465,7 @@ vec4 coilRunCoasterFragment(vec2 fragCoord) {
 // treble makes the brass glint. Size scales the passage.
 
 const float BELLOWS_PERIOD = 48.0;  // the folds and frames repeat within it
-const float BELLOWS_FOLD = 0.5;     // the length of one fold
+const float BELLOWS_FOLD = 0.75;    // the length of one fold
 const vec2 BELLOWS_HALF = vec2(1.5, 0.95);
 
 float bellowsScale() { return sizeScale(); }
@@ -473,7 +473,7 @@ float bellowsScale() { return sizeScale(); }
 // How deep the folds stand at distance z: they breathe with the phase and the kick's squeeze.
 float bellowsDepth(float z) {
     float wave = 0.5 + 0.5 * sin(z * (TAU / 12.0) - wrapPhase(beatClock() * 3.0, TAU));
-    return 0.12 + 0.04 * sin(wrapPhase(phase() * 1.1, TAU)) + 0.1 * kick() * wave;
+    return 0.1 + 0.03 * sin(wrapPhase(phase() * 1.1, TAU)) + 0.06 * kick() * wave;
 }
 
 // The fold profile: -1 at the inner crests, 1 at the outer valleys.
@@ -489,7 +489,9 @@ float bellowsMap(vec3 q) {
 vec3 bellowsWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(bellowsMap, ride, 0.7 * BELLOWS_HALF.y * bellowsScale(), 1.3, 56, 40.0, t, hit);
+    // The wall's slope along the passage: the widest half width times the deepest fold, over a
+    // quarter of a fold.
+    RIDE_TRACE(bellowsMap, ride, 0.7 * BELLOWS_HALF.y * bellowsScale(), BELLOWS_HALF.x * 0.19 * 4.0 / BELLOWS_FOLD, 48, 40.0, t, hit);
     RIDE_SETTLE(bellowsMap, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -739,20 +741,22 @@ vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
 
 const float VEIL_PERIOD = 48.0;
 const float VEIL_SPACING = 1.5;
-const int VEIL_LAYERS = 11;
-const vec2 VEIL_HALL = vec2(3.2, 1.7);  // the hall's half width and the rail's height
+const int VEIL_LAYERS = 9;
+const vec2 VEIL_HALL = vec2(3.2, 1.7);
+const float VEIL_FLOOR = -1.0;  // the hall's half width and the rail's height
 
-// The fabric of one veil at (x, y): how opaque it is (0 in the parting) and its fold shading.
-vec2 veilFabric(vec2 xy, float layer) {
+// The fabric of one veil at (x, y), `footprint` world units across a pixel there: how opaque it
+// is (0 in the parting) and its fold shading.
+vec2 veilFabric(vec2 xy, float layer, float footprint) {
     float t = wrapPhase(phase() * 0.7, TAU);
     float seed = hash11(layer + 0.5);
     // The parting opens towards the floor and widens on the kick.
     float sway = 0.25 * sin(t + seed * TAU);
     float parting = (0.28 + 0.12 * (VEIL_HALL.y - xy.y) + 0.3 * kick()) * (0.8 + 0.4 * seed);
     float open = smoothstep(parting, parting + 0.08, abs(xy.x - sway * (VEIL_HALL.y - xy.y) * 0.4));
-    float folds = xy.x * 9.0 / sizeScale() + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
-    float rate = fwidth(folds);
-    float shade = mix(0.5 + 0.5 * sin(folds), 0.5, smoothstep(0.5, 2.0, rate));
+    float foldsPerUnit = 9.0 / sizeScale();
+    float folds = xy.x * foldsPerUnit + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
+    float shade = mix(0.5 + 0.5 * sin(folds), 0.5, smoothstep(0.5, 2.0, footprint * foldsPerUnit));
     float inside = step(abs(xy.x), VEIL_HALL.x) * step(xy.y, VEIL_HALL.y);
     return vec2(open * inside * (0.35 + 0.35 * shade), shade);
 }
@@ -763,36 +767,44 @@ vec3 veilWorld(Ride ride) {
     // Behind everything: the glowing end of the hall, brightest in the middle.
     vec2 centre = ride.rd.xy / max(ride.rd.z, 0.05);
     vec3 colour = endGlow * (0.15 + 0.6 * exp(-dot(centre, centre) * 2.5));
+    // How wide a pixel is on a veil, per unit of depth (taken once, outside the loop).
+    float spread = length(fwidth(centre));
     float transmit = 1.0;
     vec3 sum = vec3(0.0);
-    // The floor under the veils reflects a little of their light.
-    float floorT = ride.rd.y < 0.0 ? (-1.0 - ride.ro.y) / ride.rd.y : 1e4;
+    // The polished floor: beyond it the ray goes on as its mirror image, so the veils and the
+    // glow behind them are seen again, dimmer, in the floor.
+    float floorT = ride.rd.y < 0.0 ? (VEIL_FLOOR - ride.ro.y) / ride.rd.y : 1e4;
+    float mirror = 1.0;
     for (int i = 0; i < VEIL_LAYERS; ++i) {
         float z = VEIL_SPACING * float(i + 1) - first;
         float t = z / max(ride.rd.z, 1e-3);
-        if (t > floorT || ride.rd.z <= 0.0) {
+        if (ride.rd.z <= 0.0) {
             break;
         }
         vec2 xy = ride.ro.xy + ride.rd.xy * t;
+        if (t > floorT) {
+            xy.y = 2.0 * VEIL_FLOOR - xy.y;
+            mirror = 0.45;
+        }
         float layer = mod(floor((ride.along + z) / VEIL_SPACING + 0.5), VEIL_PERIOD / VEIL_SPACING);
-        vec2 fabric = veilFabric(xy, layer);
+        float footprint = spread * z;
+        vec2 fabric = veilFabric(xy, layer, footprint);
         vec3 tint = palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0));
         // Lit through from behind, and by a wash from the front that swells on the kick.
         vec3 lit = tint * (0.3 + 1.0 * fabric.y * fabric.y) * (0.9 + 1.2 * kick()) + endGlow * 0.15;
         vec2 sequinAt = xy * 40.0;
         vec2 spot = fract(sequinAt) - 0.5;
         float sequin = step(0.96 - 0.04 * audioTreble(), hash12(floor(sequinAt) + layer)) * smoothstep(0.3, 0.1, length(spot));
-        lit += mix(tint, vec3(1.0), 0.5) * sequin * (0.6 + 2.0 * audioTreble()) * step(fwidth(sequinAt.x), 0.5);
+        lit += mix(tint, vec3(1.0), 0.5) * sequin * (0.6 + 2.0 * audioTreble()) * step(footprint * 40.0, 0.5);
         float fade = exp(-t * (0.03 + 0.2 * fogAmount()));
-        sum += transmit * fabric.x * lit * fade;
+        sum += transmit * fabric.x * lit * fade * mirror;
         transmit *= 1.0 - fabric.x;
-        if (transmit < 0.04) {
+        if (transmit < 0.06) {
             break;
         }
     }
     if (floorT < 1e3) {
-        vec2 floorAt = ride.ro.xz + ride.rd.xz * floorT;
-        colour = mix(paletteStop(0) * 0.2 + endGlow * 0.12, colour, exp(-floorT * 0.1) * 0.2);
+        colour = colour * 0.45 + paletteStop(0) * 0.12;
     }
     return sum + transmit * colour;
 }
@@ -920,7 +932,8 @@ float mobiusMap(vec3 p) {
     float a;
     vec2 uv = mobiusLocal(p, a);
     vec2 d = abs(uv) - vec2(mobiusHalfWidth(), 0.03);
-    return 0.6 * (length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));
+    // The half twist per turn tilts the band gently: a small safety factor keeps steps short of it.
+    return 0.9 * (length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));
 }
 
 vec3 mobiusSky(vec3 rd) {
@@ -942,15 +955,17 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
     vec3 normal = radial * twist.x + vec3(0.0, twist.y, 0.0);
     vec3 ro = radial * MOBIUS_RADIUS + normal * 0.3;
     // Look along the band and a little down at the lane, rolled with the twist.
-    vec3 f = normalize(tangent - 0.18 * normal);
+    // Looking along the band and in towards the loop's middle, where its far side arcs across
+    // the sky.
+    vec3 f = normalize(tangent - 0.5 * radial - 0.2 * normal);
     vec3 r = normalize(cross(normal, f));
     vec3 u = cross(f, r);
     vec3 rd = normalize(f * 0.8 + r * p.x + u * p.y);
     float t = 0.02;
     bool hit = false;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 48; ++i) {
         float d = mobiusMap(ro + rd * t);
-        if (d < 0.0008 * t) {
+        if (d < 0.002 * t) {
             hit = true;
             break;
         }
@@ -977,7 +992,9 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
         vec3 lane = palette(s / MOBIUS_CHEVRONS * 2.0 + wrapPhase(phase() * 0.05, 2.0));
         vec3 sun = normalize(vec3(0.4, 0.8, 0.3));
         vec3 albedo = mix(deck, lane, chevron * 0.8);
-        colour = boreShade(albedo, n, rd, sun, vec3(1.1), 30.0, 0.5) + albedo * 0.25;
+        // Both faces of the band are lit: the sun on one, its light thrown back from the other.
+        float daylight = 0.35 + 0.65 * abs(dot(n, sun));
+        colour = albedo * daylight + boreShade(albedo, n, rd, -rd, vec3(0.4), 30.0, 0.4) + albedo * 0.1;
         // Lights along both edges, flaring on the kick.
         float edge = smoothstep(0.9, 1.0, across);
         colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * 0.5)) * edge * (0.6 + 1.6 * kick());

@@ -81,11 +81,11 @@ vec2 chainmailMail(vec2 g) {
 vec3 chainmailWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.4, 40, 40.0, t, hit);
+    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.4, 32, 40.0, t, hit);
     RIDE_SETTLE(chainmailWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    PORTAL_NORMAL(chainmailWall, q, n);
+    // The mail's waves are shallow: the wall faces the axis.
+    vec3 n = vec3(-normalize(q.xy), 0.0);
     float a = passageAngle(q.xy);
     float rings = chainmailRings();
     vec2 g = vec2(a * rings, q.z * (floor(CHAINMAIL_ALONG / sizeScale() + 0.5) / CHAINMAIL_PERIOD));
@@ -315,16 +315,34 @@ const vec2 HERRINGBONE_HALF = vec2(2.6, 0.9);  // half width; the ceiling's heig
 const float HERRINGBONE_FLOOR = -0.6;
 const float HERRINGBONE_PERIOD = 48.0;
 
-// Herringbone blocks at g: how far inside its block (0 at a joint) and the block's id.
-vec2 herringboneBlock(vec2 g) {
-    // Blocks of 1 × 3 laid in zigzag: alternate columns lean either way.
-    float column = floor(g.x);
-    float lean = mod(column, 2.0) < 0.5 ? 1.0 : -1.0;
-    float v = g.y + lean * fract(g.x);
-    float row = floor(v / 3.0);
-    vec2 inBlock = vec2(fract(g.x), fract(v / 3.0));
-    float joint = min(min(inBlock.x, 1.0 - inBlock.x), min(inBlock.y, 1.0 - inBlock.y) * 3.0);
-    return vec2(joint, hash12(vec2(column, mod(row, 512.0))));
+// Herringbone blocks at g (block widths): how far inside its block (0 at a joint), the block's
+// id and whether it lies along x (1) or along y (0). Blocks of 2 × 1 are laid in staircases:
+// along each diagonal band of four cells a block along x and a block along y alternate, each
+// butting its end against the side of the next.
+vec4 herringboneBlock(vec2 g) {
+    g = rot2(0.25 * PI) * g;
+    vec2 cell = floor(g);
+    vec2 f = g - cell;
+    float band = floor((cell.x - cell.y) / 4.0);
+    float r = cell.x - cell.y - 4.0 * band;
+    float joint;
+    float step;
+    float lengthwise;
+    if (r < 1.5) {
+        // Along x: two cells side by side.
+        float lx = f.x + r;
+        joint = min(min(lx, 2.0 - lx), min(f.y, 1.0 - f.y));
+        step = cell.y;
+        lengthwise = 1.0;
+    } else {
+        // Along y: the cell at r = 3 is its lower half.
+        float ly = f.y + (r > 2.5 ? 0.0 : 1.0);
+        joint = min(min(f.x, 1.0 - f.x), min(ly, 2.0 - ly));
+        step = cell.y + (r > 2.5 ? 1.0 : 0.0);
+        lengthwise = 0.0;
+    }
+    float id = hash12(vec2(mod(band, 512.0), mod(step, 512.0)) + lengthwise * 0.37);
+    return vec4(joint, id, lengthwise, 0.0);
 }
 
 // The hall's surfaces seen from a ride: distance, surface (0 floor, 1 wall, 2 ceiling), point.
@@ -358,11 +376,13 @@ vec3 herringboneWorld(Ride ride) {
     vec3 colour;
     if (hit.y < 0.5) {
         vec2 g = vec2(at.x, z) / scale;
-        vec2 block = herringboneBlock(g);
+        vec4 block = herringboneBlock(g);
         float rate = max(fwidth(g.x), fwidth(g.y));
         float crowd = smoothstep(0.15, 0.5, rate);
         float joint = mix(smoothstep(0.0, 0.06 + rate, block.x), 0.85, crowd);
         vec3 wood = mix(paletteStop(0), paletteStop(1), 0.3 + 0.4 * mix(block.y, 0.5, crowd)) * 0.6 * joint;
+        // The two ways of the blocks catch the light differently, as laid wood does.
+        wood *= mix(0.8 + 0.3 * block.z, 0.95, crowd);
         // The varnish mirrors the ceiling lamps.
         vec3 mirrored = vec3(ride.rd.x, -ride.rd.y, ride.rd.z);
         float tUp = (HERRINGBONE_HALF.y - at.y) / max(mirrored.y, 1e-3);
@@ -373,7 +393,7 @@ vec3 herringboneWorld(Ride ride) {
         colour = wood * pool * 1.4 + herringboneLampColour(z) * (0.7 * reflection + sparkle);
     } else if (hit.y < 1.5) {
         vec2 g = vec2(z, at.y * 2.0) / scale;
-        vec2 block = herringboneBlock(g.yx);
+        vec4 block = herringboneBlock(g.yx);
         float rate = max(fwidth(g.x), fwidth(g.y));
         float crowd = smoothstep(0.15, 0.5, rate);
         float joint = mix(smoothstep(0.0, 0.08 + rate, block.x), 0.8, crowd);
@@ -496,58 +516,80 @@ const float ZIPPER_GROUND = -0.5;
 float zipperTooth() { return 0.2 * sizeScale(); }
 
 // How far ahead of the camera the slider runs.
-float zipperSlider() { return 4.5 + 1.5 * sin(wrapPhase(phase() * 0.3 + beatClock() * 0.8, TAU)); }
+float zipperSlider() { return 3.5 + 1.0 * sin(wrapPhase(phase() * 0.3 + beatClock() * 0.8, TAU)); }
 
 // How wide the zip stands open at distance ahead of the camera z.
 float zipperGap(float z) { return 0.5 * sqrt(max(z - zipperSlider(), 0.0)); }
 
+// One side's teeth at a ground point: how much tooth covers it and its dome (0…1). `side` is -1
+// for the left tape, 1 for the right; x runs from the middle of the zip towards that tape.
+vec2 zipperTeeth(vec3 at, float z, float side, float gap, float tooth) {
+    float x = side * at.x - 0.5 * gap;
+    // Teeth every two tooth widths, the right's between the left's, so their heads interlock.
+    float along = z / (2.0 * tooth) + (side < 0.0 ? 0.0 : 0.5);
+    vec2 local = vec2((fract(along) - 0.5) * 2.0, x / tooth);
+    // A tooth: a rounded block from the tape's edge, its head reaching across the middle.
+    vec2 d = abs(local - vec2(0.0, 0.3)) - vec2(0.42, 0.9);
+    float shape = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - 0.12;
+    float cover = smoothstep(0.06, -0.06, shape);
+    float dome = clamp(-shape / 0.5, 0.0, 1.0);
+    return vec2(cover, sqrt(dome));
+}
+
 vec3 zipperWorld(Ride ride) {
     vec3 sky = mix(palette(0.7 + wrapPhase(phase() * 0.02, 2.0)) * 0.5, paletteStop(0) * 0.1, smoothstep(0.0, 0.5, ride.rd.y));
-    if (ride.rd.y >= -1e-3) {
+    float tooth = zipperTooth();
+    // The slider: a block of polished metal riding the zip, found by its faces.
+    vec3 sliderCentre = vec3(0.0, ZIPPER_GROUND + 0.35 * tooth, zipperSlider());
+    vec3 sliderHalf = vec3(1.7, 0.35, 2.6) * tooth;
+    vec3 inv = 1.0 / (abs(ride.rd) + 1e-5) * sign(ride.rd + 1e-9);
+    vec3 near = (sliderCentre - sliderHalf * sign(ride.rd + 1e-9) - ride.ro) * inv;
+    vec3 farFaces = (sliderCentre + sliderHalf * sign(ride.rd + 1e-9) - ride.ro) * inv;
+    float tIn = max(max(near.x, near.y), near.z);
+    float tOut = min(min(farFaces.x, farFaces.y), farFaces.z);
+    float tGround = ride.rd.y < -1e-3 ? (ZIPPER_GROUND - ride.ro.y) / ride.rd.y : 1e4;
+    if (tIn < tOut && tIn > 0.0 && tIn < tGround) {
+        vec3 n = tIn == near.x ? vec3(-sign(ride.rd.x), 0.0, 0.0) : tIn == near.y ? vec3(0.0, -sign(ride.rd.y), 0.0) : vec3(0.0, 0.0, -sign(ride.rd.z));
+        vec3 chrome = mix(paletteStop(3), vec3(0.9), 0.4);
+        vec3 mirrored = reflect(ride.rd, n);
+        vec3 colour = chrome * (0.3 + 0.5 * max(dot(n, normalize(vec3(0.3, 1.0, -0.4))), 0.0)) + sky * 0.6 * max(mirrored.y, 0.0);
+        colour += paletteStop(4) * pow(max(mirrored.y, 0.0), 6.0) * (0.4 + 1.2 * kick());
+        return applyFog(colour, tIn * 0.6, sky);
+    }
+    if (tGround > 1e3) {
         return sky;
     }
-    float t = (ZIPPER_GROUND - ride.ro.y) / ride.rd.y;
+    float t = tGround;
     vec3 at = ride.ro + ride.rd * t;
     float z = at.z + ride.along;
     float gap = zipperGap(at.z);
-    float side = at.x < 0.0 ? -1.0 : 1.0;
-    // Each tape moves out by half the gap; the teeth sit along its inner edge.
     float x = abs(at.x) - 0.5 * gap;
-    float tooth = zipperTooth();
-    // The teeth of the two sides alternate along the zip and interlock across the middle.
-    float along = z / (2.0 * tooth) + (side < 0.0 ? 0.0 : 0.5);
-    float rate = fwidth(along);
+    float rate = fwidth(z / (2.0 * tooth));
     float crowd = smoothstep(0.2, 0.6, rate);
-    vec2 local = vec2(fract(along) - 0.5, x / tooth);
-    float inTooth = smoothstep(0.3, 0.26, abs(local.x)) * step(local.y, 1.2) * step(-1.2 + 1.2 * step(0.01, gap), local.y);
-    float teeth = mix(inTooth, 0.6 * step(abs(x), 1.2 * tooth), crowd);
+    vec2 left = zipperTeeth(at, z, -1.0, gap, tooth);
+    vec2 right = zipperTeeth(at, z, 1.0, gap, tooth);
+    float teeth = mix(max(left.x, right.x), 0.5 * step(x, 1.2 * tooth), crowd);
+    float dome = max(left.x * left.y, right.x * right.y);
     vec3 colour;
-    float seam = gap > 0.0 ? step(x, 0.0) : 0.0;
-    if (seam > 0.5) {
+    if (gap > 0.0 && x < 0.0) {
         // The open seam glows from beneath.
         colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * 0.3)) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
     } else {
-        // The tapes: woven cloth with a ridge along them; the teeth: polished metal domes.
+        // The tapes: woven cloth along the teeth; beyond them lies the garment's cloth.
         float weaveAt = z * 20.0 / sizeScale();
         float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, fwidth(weaveAt)));
-        // The tapes run either side of the teeth; beyond them lies the garment's cloth.
         float onTape = smoothstep(5.0 * tooth + 0.02, 5.0 * tooth, x);
         vec3 tape = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.8, onTape) * weave;
         float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0)) * (1.0 - crowd);
         tape = mix(tape, paletteStop(3), stitch * 0.7);
-        float dome = sqrt(max(1.0 - local.x * local.x * 11.0, 0.0)) * (0.6 + 0.4 * smoothstep(1.2, 0.6, abs(local.y)));
-        vec3 metal = mix(paletteStop(2), vec3(0.9, 0.8, 0.55), 0.4) * (0.15 + 0.75 * dome);
-        float glint = pow(dome, 8.0) * (0.4 + 1.5 * audioTreble()) * (1.0 - crowd);
-        colour = mix(tape, metal + glint, teeth);
+        // The teeth: metal domes, dark where they meet, glinting on their crowns.
+        vec3 metal = mix(paletteStop(2), vec3(0.9, 0.8, 0.55), 0.4) * (0.1 + 0.7 * mix(dome, 0.5, crowd));
+        float glint = pow(dome, 6.0) * (0.3 + 1.5 * audioTreble()) * (1.0 - crowd);
+        colour = mix(tape * (1.0 - 0.5 * smoothstep(2.0 * tooth, 1.2 * tooth, x)), metal + glint * 0.8, teeth);
         // The seam's light spills onto the teeth near it.
-        colour += paletteStop(2) * (0.3 + 1.2 * kick()) * exp(-max(x, 0.0) * 6.0) * step(0.01, gap);
+        colour += paletteStop(2) * (0.3 + 1.2 * kick()) * exp(-max(x, 0.0) / tooth) * step(0.01, gap) * 0.5;
     }
-    // The slider: a bright block riding the middle of the zip.
-    float sliderAt = at.z - zipperSlider();
-    float slider = step(abs(sliderAt), 0.45) * step(abs(at.x), 0.35);
-    colour = mix(colour, mix(paletteStop(3), vec3(1.0), 0.4) * (0.7 + 0.3 * cos(sliderAt * 6.0)), slider);
-    vec3 haze = sky;
-    return applyFog(colour, t * 0.6, haze);
+    return applyFog(colour, t * 0.6, sky);
 }
 
 float zipperDistance() { return surgingTravel(0.5); }
@@ -556,8 +598,8 @@ vec4 zipperRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD);
     // Low over the teeth, a little to one side, looking down the zip to the horizon.
-    ride.ro.xy = vec2(0.25, ZIPPER_GROUND + 0.45);
-    ride.rd = portalAim(p, vec3(-0.03, -0.2, 1.0), 0.9);
+    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.32);
+    ride.rd = portalAim(p, vec3(-0.04, -0.22, 1.0), 0.9);
     return finish(zipperWorld(ride), fragCoord);
 }
 
@@ -757,9 +799,11 @@ float louvreTilt(float z) {
 // Slats of one louvred wall: (depth into the wall, height along it) in wall coordinates.
 float louvreSlats(vec2 w, float tilt) {
     float s = louvreSpacing();
-    float k = floor(w.y / s + 0.5);
+    // The slats turn less than far enough to reach past their neighbours: only the two that
+    // bracket the point can be nearest.
+    float k = floor(w.y / s);
     float best = 1e3;
-    for (int i = -1; i <= 1; ++i) {
+    for (int i = 0; i <= 1; ++i) {
         vec2 local = vec2(w.x, w.y - (k + float(i)) * s);
         local = rot2(tilt) * local;
         vec2 d = abs(local) - vec2(0.55 * s, 0.012);
