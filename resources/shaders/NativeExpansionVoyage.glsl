@@ -93,14 +93,26 @@ vec3 flywayClouds(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     return mix(colour, flywaySky(vec3(rd.x, 0.02, rd.z), sun), haze);
 }
 
-// A bird seen from behind: body and two bent wings beating with `flap`, `span` wide on screen.
+// Distance to a segment whose thickness tapers from ra at a to rb at b.
+float flywayLimb(vec2 q, vec2 a, vec2 b, float ra, float rb) {
+    vec2 qa = q - a;
+    vec2 ba = b - a;
+    float h = clamp(dot(qa, ba) / max(dot(ba, ba), 1e-8), 0.0, 1.0);
+    return length(qa - ba * h) - mix(ra, rb, h);
+}
+
+// A bird seen from behind and above, `span` wide on screen: a slim body with its head forward
+// (up the screen) and a fanned tail, and two wings, broad at the shoulder and tapering to the
+// tip, bending at the wrist as they beat with `flap`.
 float flywayBird(vec2 q, float span, float flap) {
-    vec2 elbow = vec2(0.45 * span, 0.25 * span * flap + 0.05 * span);
-    vec2 tip = vec2(span, 0.55 * span * flap - 0.12 * span);
     vec2 m = vec2(abs(q.x), q.y);
-    float wing = min(sdSegment2(m, vec2(0.0), elbow), sdSegment2(m, elbow, tip));
-    float wingDistance = wing - 0.07 * span * (1.0 - 0.6 * clamp(m.x / span, 0.0, 1.0));
-    return min(wingDistance, length(q / vec2(0.1, 0.22)) - 0.09 * span);
+    vec2 shoulder = vec2(0.04, 0.04) * span;
+    vec2 wrist = vec2(0.45 * span, (0.22 * flap + 0.07) * span);
+    vec2 tip = vec2(span, (0.5 * flap - 0.02) * span);
+    float wing = min(flywayLimb(m, shoulder, wrist, 0.09 * span, 0.055 * span), flywayLimb(m, wrist, tip, 0.055 * span, 0.008 * span));
+    float body = flywayLimb(q, vec2(0.0, 0.2 * span), vec2(0.0, -0.18 * span), 0.05 * span, 0.035 * span);
+    float tail = flywayLimb(m, vec2(0.0, -0.16 * span), vec2(0.07 * span, -0.3 * span), 0.03 * span, 0.02 * span);
+    return min(min(wing, body), tail);
 }
 
 vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
@@ -148,8 +160,9 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float sparkle = step(0.93 - 0.1 * audioTreble(), hash12(floor(vec2(along * 60.0, k + side) + floor(wrapPhase(t * 10.0, 256.0)))));
         float ribbon = glowFalloff(across, width) * (1.0 - along) * smoothstep(0.0, 0.05, along);
         birds += palette(0.2 + 0.12 * k + 0.05 * side) * ribbon * 0.35 * flare * (pulse + sparkle * audioTreble());
-        vec3 feather = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.6, 0.3);
-        vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.015 * span + 0.002) * 0.5 * flare;
+        // Dark plumage, its edge lit by the low sun and, on the kick, by the ribbons' colour.
+        vec3 feather = mix(paletteStop(0) * 0.12, paletteStop(1) * 0.3, smoothstep(-0.06 * span, 0.0, d));
+        vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.006 * span + 0.001) * 0.35 * flare;
         birds += rim;
         cover = max(cover, body);
         colour = mix(colour, feather + ribbonColour * 0.25 * kick(), body);
@@ -557,8 +570,8 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
         float grooves = mix(smoothstep(0.25, 0.5, abs(fract(sw.x / 0.03) - 0.5)), 0.45, voyageBlur(rate * stepHit.x, 0.03));
         float nose = stepHit.y > 0.5 ? smoothstep(0.06, 0.0, abs(fract(((sw.z - (abs(sw.x) > ESCALATOR_RAIL ? laneShift * ESCALATOR_COS : 0.0)) / ESCALATOR_TREAD)) - 0.93)) : 0.0;
         nose = mix(nose, 0.1, voyageBlur(rate * stepHit.x, ESCALATOR_TREAD));
-        vec3 metal = mix(paletteStop(0), vec3(0.6), 0.55) * (stepHit.y > 0.5 ? 0.6 : 0.28) * (0.55 + 0.45 * grooves);
-        colour = metal + paletteStop(4) * nose * 0.8;
+        vec3 metal = mix(paletteStop(0), vec3(0.6), 0.55) * (stepHit.y > 0.5 ? 0.32 : 0.5) * (0.5 + 0.5 * grooves);
+        colour = metal + paletteStop(4) * nose * 1.3;
         colour += haze * 0.3 * exp(-sl.y);
     }
 
@@ -577,7 +590,7 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
             float tc = max(dot(rel, ld), 0.0);
             float d = length(rel - ld * tc);
             float flicker = 1.0 - 0.6 * audioTreble() * step(0.6, hash11(mod(floor((lamp.z + along) / lampGap), 256.0) + floor(wrapPhase(phase() * 9.0, 256.0))));
-            glow += incandescent(paletteStop(2), 0.35) * (smoothstep(0.09, 0.07, d) + glowFalloff(d, 0.1)) * step(tc, nearest + 0.1) * flicker;
+            glow += incandescent(paletteStop(2), 0.35) * (smoothstep(0.09, 0.07, d) + glowFalloff(d, 0.05)) * step(tc, nearest + 0.1) * flicker;
         }
     }
     colour = applyFog(colour, nearest * 0.5, haze) + glow * 0.6;
@@ -864,90 +877,112 @@ vec4 velvetVoyageFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Plasma Rally (227)
 //
-// A rally stage seen from straight above: a dusty track winds through dark, rolling country
-// and a ball of plasma races along it, crackling with arcs and leaving a glowing wake on the
-// track; rival orbs run ahead. The camera follows overhead and turns with the track. The beat
-// clock surges the race, the kick flares the orb's arcs in colour, the treble crackles them,
-// the swell brightens the wake. Size scales the country and the track.
+// A rally stage filmed side-on from a tracking helicopter: a ball of plasma races along a
+// hilly dirt track under a storm sky, hopping over the crests, arcs crackling down from it to
+// the ground it lights, a glowing wake streaming behind; a rival orb runs ahead, ranges of
+// hills slide by behind at their own pace, lightning flickers in the clouds. The beat clock
+// surges the race and hops the orb, the kick flares its arcs and the lightning in colour, the
+// treble crackles the arcs, the swell brightens the wake. Size scales the country.
 
-const float RALLY_PERIOD = 256.0;
+const float RALLY_PERIOD = 96.0;
 
-float rallyRoad(float y) {
+// The height of the track along the stage: rolling hills with sharper crests.
+float rallyTrack(float x) {
     float w = TAU / RALLY_PERIOD;
-    return 3.0 * sin(y * w * 3.0) + 1.6 * sin(y * w * 7.0 + 1.0) + 0.6 * sin(y * w * 13.0 + 2.0);
+    return 0.55 * sin(x * w * 5.0) + 0.3 * sin(x * w * 11.0 + 1.3) + 0.12 * sin(x * w * 23.0 + 0.4);
 }
 
-float rallyHeading(float y) {
-    float w = TAU / RALLY_PERIOD;
-    return 3.0 * 3.0 * w * cos(y * w * 3.0) + 1.6 * 7.0 * w * cos(y * w * 7.0 + 1.0) + 0.6 * 13.0 * w * cos(y * w * 13.0 + 2.0);
+// The track smoothed over about a car's length: the line the orb's hover follows.
+float rallyLine(float x) { return 0.5 * (rallyTrack(x - 0.25) + rallyTrack(x + 0.25)); }
+
+// A range of hills behind the track, its own height at x.
+float rallyRange(float x, float seed) {
+    return 0.6 + 0.7 * fbm2Loop(vec2(x * 0.25, seed), vec2(floor(RALLY_PERIOD * 0.25), 64.0));
 }
 
-// The orb's arcs: flickering bolts fanning out from its centre.
-float rallyArcs(vec2 q, float radius, float seed) {
-    float angle = atan(q.y, q.x);
-    float r = length(q);
-    float flick = floor(wrapPhase(phase() * 12.0, 512.0));
+// Jagged arcs from the orb down to the ground, flickering.
+float rallyArcs(vec2 q, float reach, float seed) {
+    float flick = floor(wrapPhase(phase() * 14.0, 512.0));
     float arcs = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        float a = TAU * hash11(flick + float(i) * 7.0 + seed) - PI;
-        float bend = 0.4 * sin(r * 18.0 + flick + float(i));
-        float off = abs(mod(angle - a - bend * r + PI, TAU) - PI) * r;
-        arcs += smoothstep(0.02, 0.0, off) * smoothstep(radius * (2.2 + 1.5 * kick() + audioTreble()), radius * 0.8, r);
+    for (int i = 0; i < 2; ++i) {
+        float lean = (hash11(flick + float(i) * 7.0 + seed) - 0.5) * 0.6;
+        float down = clamp(-q.y / reach, 0.0, 1.0);
+        float jag = 0.05 * (noise2(vec2(down * 9.0, flick + float(i) * 3.0)) - 0.5) * (1.0 + audioTreble());
+        float off = abs(q.x - lean * down * reach - jag);
+        arcs += smoothstep(0.012, 0.0, off) * step(q.y, 0.0) * step(down, 0.999);
     }
     return arcs;
 }
 
 vec4 plasmaRallyFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float scale = 6.0 * mix(1.0, sizeScale(), 0.6);
-    float race = mod(travel() * 3.0, RALLY_PERIOD);
-    // The camera follows the orb, turning with the track so that it always races up the frame.
-    float heading = atan(rallyHeading(race));
-    vec2 centre = vec2(rallyRoad(race), race);
-    vec2 w = centre + rot2(-heading) * (p * scale + vec2(0.0, 0.25 * scale));
-    float wy = mod(w.y, RALLY_PERIOD);
-    float pixel = length(fwidth(w));
+    float scale = 2.6 * mix(1.0, sizeScale(), 0.5);
+    float race = mod(travel() * 1.2, RALLY_PERIOD);
+    float flare = kick();
+    // The orb sits a little left of centre; the camera follows its height.
+    float orbX = race - 0.35 * scale;
+    float hop = 0.35 * min(beatClock(), 1.0) * 4.0 * fract(beatClock()) * (1.0 - fract(beatClock()));
+    vec2 orb = vec2(orbX, rallyLine(orbX) + 0.2 + hop);
+    float cameraY = mix(rallyLine(race - 1.0), rallyLine(race + 1.0), 0.5) + 0.35;
+    vec2 w = vec2(race, cameraY) + p * scale;
+    float x = mod(w.x, RALLY_PERIOD);
+    float pixel = scale * max(fwidth(p.x), 1e-4);
+    vec3 plasma = incandescent(paletteStop(1), 0.2);
 
-    // The country: rolling ground, lit from one side.
-    float height = fbm2Loop(w * 0.35, vec2(4096.0, RALLY_PERIOD * 0.35));
-    vec2 slope = slopeOf(height, w);
-    float light = clamp(0.55 + 1.6 * dot(slope, normalize(vec2(-0.6, 0.8))), 0.0, 1.3);
-    vec3 colour = mix(paletteStop(0) * 0.35, mix(paletteStop(1), paletteStop(3), 0.5) * 0.7, smoothstep(0.2, 0.8, height)) * light;
-    // The track: a dusty band with ruts and verges.
-    float across = (w.x - rallyRoad(wy)) / sqrt(1.0 + pow(rallyHeading(wy), 2.0));
-    float road = smoothstep(0.85, 0.7, abs(across));
-    float ruts = mix(smoothstep(0.08, 0.0, abs(abs(across) - 0.35)), 0.2, voyageBlur(pixel, 0.3));
-    vec3 dust = mix(paletteStop(2), vec3(0.5, 0.4, 0.3), 0.5) * (0.45 - 0.15 * ruts + 0.1 * height);
-    colour = mix(colour, dust, road);
-    float verge = smoothstep(0.12, 0.0, abs(abs(across) - 0.9));
-    float stake = step(0.8, fract(w.y * 0.5));
-    colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.3) * 0.8, verge * stake);
-
-    // The wake: a glowing ribbon left on the track behind the orb, fading with distance.
-    float behind = race - wy;
-    behind = behind < -RALLY_PERIOD * 0.5 ? behind + RALLY_PERIOD : behind;
-    float wake = smoothstep(0.3, 0.0, abs(across)) * exp(-max(behind, 0.0) * 0.12) * step(0.0, behind);
-    colour += palette(0.2 + 0.05 * behind) * wake * (0.5 + 0.8 * audioSwell());
-
-    // The orbs: ours at the bottom of the frame, rivals ahead, each crackling.
-    vec3 glow = vec3(0.0);
-    for (int i = 0; i < 3; ++i) {
-        float gapAhead = float(i) * (7.0 + 2.0 * sin(wrapPhase(phase() * 0.4, TAU) + float(i)));
-        float oy = race + gapAhead;
-        vec2 orb = vec2(rallyRoad(oy), oy);
-        vec2 q = w - orb;
-        q.y = mod(q.y + 0.5 * RALLY_PERIOD, RALLY_PERIOD) - 0.5 * RALLY_PERIOD;
-        float radius = 0.4;
-        float r = length(q);
-        vec3 tint = palette(0.5 + 0.3 * float(i));
-        float core = smoothstep(radius, radius * 0.6, r);
-        glow += tint * glowFalloff(r, radius * 1.3) * (0.6 + 1.2 * kick());
-        glow += incandescent(tint, 0.5) * core * 0.9;
-        if (r < radius * 4.5) {
-            glow += incandescent(palette(0.8 + 0.3 * float(i)), 0.3) * rallyArcs(q, radius, float(i) * 13.0) * (0.5 + 1.5 * kick());
+    // The storm sky, lit from within by flickers of lightning on the kick.
+    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.5) * 0.6, paletteStop(0) * 0.12, smoothstep(-0.5, 1.8, w.y - cameraY));
+    float clouds = fbm2Loop(vec2(x * 0.25 + wrapPhase(phase() * 0.05, 24.0), w.y * 0.8), vec2(RALLY_PERIOD * 0.25, 64.0));
+    colour += palette(0.6) * smoothstep(0.45, 0.8, clouds) * (0.12 + 0.6 * flare * clouds);
+    // Two ranges of hills behind, sliding by at their own pace.
+    for (int i = 0; i < 2; ++i) {
+        float depth = i == 0 ? 0.25 : 0.55;
+        float rx = mod(race * (1.0 - depth) + p.x * scale * (0.6 + 0.4 * depth), RALLY_PERIOD);
+        float top = cameraY - 0.3 + rallyRange(rx, float(i) * 13.0) * (0.8 + 0.6 * depth);
+        if (w.y < top) {
+            colour = mix(mix(paletteStop(0), paletteStop(2), 0.4) * (0.12 + 0.14 * depth), colour, 0.5 - 0.35 * depth);
         }
     }
-    colour += glow;
+    // The track and the ground under it, with the orb's light on it.
+    float h = rallyTrack(x);
+    float below = h - w.y;
+    float slope = (rallyTrack(x + 0.05) - rallyTrack(x - 0.05)) / 0.1;
+    float toOrb = length(w - vec2(orb.x + (x - mod(w.x, RALLY_PERIOD)) * 0.0, orb.y));
+    float lit = glowFalloff(toOrb, 0.6) * (0.8 + 1.2 * flare);
+    if (below > -pixel) {
+        float blur = voyageBlur(pixel, 0.05);
+        float strata = mix(0.6 * noise2Loop(vec2(x * 1.5, w.y * 9.0), vec2(RALLY_PERIOD * 1.5, 4096.0)) + 0.4 * (0.5 + 0.5 * sin(below * 18.0 + 2.0 * noise2(vec2(x, w.y)))), 0.5, blur);
+        vec3 earth = mix(paletteStop(0) * 0.25, mix(paletteStop(2), vec3(0.4, 0.3, 0.2), 0.5) * 0.4, strata) * exp(-below * 0.8);
+        // The dusty running surface along the top, lit by the sky where it faces up.
+        float surface = smoothstep(0.1, 0.02, below);
+        vec3 dust = mix(paletteStop(2), vec3(0.6, 0.5, 0.4), 0.5) * (0.35 + 0.25 / (1.0 + slope * slope));
+        vec3 ground = mix(earth, dust, surface);
+        ground += palette(0.6 + lit * 0.2) * lit * (0.3 + 0.7 * surface);
+        colour = mix(colour, ground, smoothstep(-pixel, pixel, below));
+    }
+    // Marker posts every few lengths, banded, standing by the track.
+    float postAt = abs(fract(x / 3.0) - 0.5) * 3.0;
+    float post = smoothstep(0.025 + pixel, 0.025, postAt) * step(below, 0.0) * step(-0.3, below);
+    float band = step(0.5, fract(below * 10.0));
+    colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.3 + 0.4 * band) * (0.4 + 0.3 * band + lit), post);
+
+    // The wake: a ribbon along the orb's line behind it, fading with distance.
+    float behind = orbX - w.x;
+    float lineY = rallyLine(x) + 0.2;
+    float wake = smoothstep(0.06, 0.0, abs(w.y - lineY - hop * exp(-behind * 2.0))) * exp(-max(behind, 0.0) * 0.6) * step(0.0, behind);
+    colour += plasma * wake * (0.6 + 0.8 * audioSwell());
+    // The orbs: ours, crackling down to the ground, and a rival running ahead.
+    vec2 q = w - orb;
+    float r = length(q);
+    colour += plasma * glowFalloff(r, 0.12) * (0.7 + 1.2 * flare);
+    colour += incandescent(plasma, 0.6) * smoothstep(0.09, 0.06, r);
+    if (abs(q.x) < 0.4 && q.y < 0.0 && q.y > -1.2) {
+        colour += incandescent(palette(0.8), 0.3) * rallyArcs(q, orb.y - rallyTrack(orbX) + 0.1, 3.0) * (0.5 + 1.5 * flare);
+    }
+    float rivalX = orbX + (1.6 + 0.5 * sin(wrapPhase(phase() * 0.3, TAU))) * scale * 0.5;
+    vec2 rival = vec2(rivalX, rallyLine(rivalX) + 0.2);
+    float rr = length(w - rival);
+    vec3 rivalTint = incandescent(paletteStop(3), 0.2);
+    colour += rivalTint * glowFalloff(rr, 0.09) * (0.6 + 0.8 * flare) + incandescent(rivalTint, 0.6) * smoothstep(0.07, 0.05, rr);
     return finish(colour, fragCoord);
 }
 
@@ -1878,17 +1913,22 @@ vec4 violetFlightFragment(vec2 fragCoord) {
 //
 // The view straight down from a rocket as it climbs away from a forest: the emerald canopy
 // falls away beneath, crowns of trees shrinking into woods and woods into country without end,
-// clouds sweep past, the exhaust plume blazes down the middle of the view and the rocket's own
-// flank runs along one side. The beat clock surges the climb, the kick flares the plume in
-// colour, the swell thickens the clouds, the treble sparkles the rocket's lights. Size scales
-// the forest.
+// clouds sweep past, the exhaust plume streams down from the nozzle at the edge of the view to
+// the glow of the launch far below, and the rocket's own flank runs along one side. The beat
+// clock surges the climb, the kick flares the plume in colour, the swell thickens the clouds,
+// the treble sparkles the rocket's lights. Size scales the forest.
 
-// The canopy at one scale: crowns of trees, glades and a few rivers, lit from one side.
-vec3 launchCanopy(vec2 w) {
+// The canopy at one scale: crowns of trees lit from one side with dark gaps between them, and
+// glades of meadow; `blur` fades the crowns to their mean where they crowd.
+vec3 launchCanopy(vec2 w, float blur) {
     vec3 crowns = cellular2(w, vec2(64.0));
-    float dome = 1.0 - smoothstep(0.0, 0.8, crowns.x);
-    float glade = smoothstep(0.62, 0.7, noise2Loop(w * 0.12, vec2(64.0 * 0.12)));
-    vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.3 + 0.5 * crowns.z) * (0.25 + 0.55 * dome);
+    // Round crowns around the feature points, each its own size, with shadow between them.
+    float size = 0.45 + 0.2 * crowns.z;
+    float dome = sqrt(max(1.0 - pow(crowns.x / size, 2.0), 0.0));
+    float shade = 0.35 + 0.65 * dome;
+    float glade = smoothstep(0.78, 0.83, noise2Loop(w * 0.11, vec2(64.0 * 0.11)));
+    vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.25 + 0.6 * crowns.z) * (0.08 + 0.6 * shade * step(0.0, dome - 0.001));
+    leaf = mix(leaf, mix(paletteStop(0), paletteStop(1), 0.5) * 0.3, blur);
     vec3 meadow = mix(paletteStop(2), paletteStop(1), 0.5) * 0.45;
     return mix(leaf, meadow, glade);
 }
@@ -1896,35 +1936,43 @@ vec3 launchCanopy(vec2 w) {
 vec4 emeraldLaunchFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float climb = travel() * 0.12;
-    // The ground falls away forever: two octaves of the canopy, each eight times the last,
-    // cross-faded as the climb passes through them.
+    // The ground falls away forever: two octaves of the canopy a factor of two apart,
+    // cross-faded as the climb passes from one to the next, so the picture repeats seamlessly.
     float level = fract(climb);
-    float zoom = exp2(level * 3.0);
-    float scale = 6.0 * mix(1.0, sizeScale(), 0.5);
+    float zoom = exp2(level);
+    float scale = 7.0 / mix(1.0, sizeScale(), 0.5);
     vec2 drift = vec2(0.3, 0.1) * wrapPhase(phase() * 0.02, 64.0);
-    vec2 w = p * scale / zoom;
-    vec3 near = launchCanopy(w * 1.0 + drift);
-    vec3 far = launchCanopy(w * 8.0 + 11.0 + drift);
-    vec3 colour = mix(near, far, level);
+    vec2 w = p * scale * zoom;
+    float pixel = length(fwidth(w));
+    vec3 fine = launchCanopy(w + drift, voyageBlur(pixel, 1.0));
+    vec3 coarse = launchCanopy(w * 0.5 + 11.0 + drift, voyageBlur(pixel * 0.5, 1.0));
+    vec3 colour = mix(fine, coarse, smoothstep(0.0, 1.0, level));
     float flare = kick();
-    float pixel = length(fwidth(p));
 
     // Clouds sweeping past below us.
     float cloud = fbm2Loop(p * 2.5 + vec2(0.0, wrapPhase(phase() * 0.15 + climb * 2.0, 64.0)), vec2(64.0));
     float cover = smoothstep(0.55 - 0.15 * audioSwell(), 0.85, cloud);
-    colour = mix(colour, mix(paletteStop(4), vec3(0.85), 0.4) * (0.6 + 0.4 * cloud), cover * 0.85);
-    // The plume: a blazing column from the nozzle at the bottom of the view, out into the air.
-    vec2 nozzle = vec2(0.0, -0.62);
-    vec2 q = p - nozzle;
-    float spread = 0.08 + 0.25 * max(q.y, 0.0);
-    float core = exp(-pow(q.x / (spread * 0.5), 2.0)) * smoothstep(-0.02, 0.05, q.y) * exp(-max(q.y, 0.0) * 1.2);
-    float flicker = 0.85 + 0.15 * noise2(vec2(q.y * 12.0 - wrapPhase(phase() * 18.0, 512.0), q.x * 8.0));
-    vec3 plume = mix(incandescent(paletteStop(3), 0.5), palette(0.3 + q.y), 0.4 * flare);
-    colour += plume * core * flicker * (0.9 + 1.4 * flare);
-    colour = mix(colour, incandescent(paletteStop(3), 0.4) * 0.9, smoothstep(0.06, 0.03, length(q * vec2(1.0, 2.0))));
+    colour = mix(colour, mix(paletteStop(4), vec3(0.85), 0.4) * (0.6 + 0.4 * cloud), cover * 0.8);
+    // The plume: from the nozzle at the bottom of the view it streams away below us, narrowing
+    // into the distance, to the glow of the launch at the point straight beneath.
+    vec2 nozzle = vec2(0.05, -0.62);
+    vec2 nadir = vec2(0.0, 0.0);
+    vec2 axis = nadir - nozzle;
+    float along = clamp(dot(p - nozzle, axis) / dot(axis, axis), 0.0, 1.0);
+    float across = length(p - nozzle - axis * along);
+    float width = mix(0.09, 0.006, sqrt(along));
+    float flicker = 0.85 + 0.15 * noise2(vec2(along * 30.0 - wrapPhase(phase() * 18.0, 512.0), across * 40.0));
+    float core = exp(-pow(across / width, 2.0)) * flicker;
+    vec3 flame = mix(incandescent(paletteStop(3), 0.5), palette(0.3 + along), 0.5 * flare);
+    vec3 smoke = mix(paletteStop(4), vec3(0.8), 0.5) * 0.6;
+    colour = mix(colour, smoke, exp(-pow(across / (width * 2.2), 2.0)) * 0.5 * smoothstep(0.2, 0.6, along));
+    colour += flame * core * (1.0 - 0.6 * along) * (0.9 + 1.4 * flare);
+    colour += incandescent(paletteStop(2), 0.3) * glowFalloff(length(p - nadir), 0.025) * (0.5 + 0.8 * flare);
+    colour = mix(colour, incandescent(paletteStop(3), 0.5), smoothstep(0.05, 0.03, length((p - nozzle) * vec2(1.0, 1.8))));
     // The rocket's flank along the left of the view: a curved hull, panel lines and lights.
+    float pixelP = max(fwidth(p.x), 1e-4);
     float edge = -0.55 + 0.03 * sin(p.y * 2.0);
-    float hull = smoothstep(edge + pixel, edge - pixel, p.x);
+    float hull = smoothstep(edge + pixelP, edge - pixelP, p.x);
     float round_ = clamp((edge - p.x) / 0.4, 0.0, 1.0);
     float panel = smoothstep(0.01, 0.0, abs(fract(p.y * 4.0) - 0.5) - 0.48);
     float light = step(0.5, fract(p.y * 2.0 + 0.25)) * smoothstep(0.02, 0.0, abs(p.x - edge + 0.06)) * (0.5 + 0.5 * audioTreble() + 0.5 * flare);
@@ -2294,78 +2342,100 @@ vec4 quantumSledFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Citrus Surge (243)
 //
-// Riding inside the barrel of a breaking wave in hot sunlight: the wall of water rises on the
-// right, curls over the top and pours down on the left, sunlit through its thin lip in citrus
-// colours, with the open sea glimpsed through the gap below the lip and the bright eye of the
-// barrel ahead. The water streams up and over around us, foam boils along the lip, spray
-// hangs in the air. The beat clock surges the water and pushes the eye ahead, the kick bursts
-// the spray and flares the lit water in colour, the swell widens the eye's glow. Size scales
-// the barrel.
+// A rise through a tall glass of sparkling citrus soda: we climb with the fizz, streams of
+// bubbles racing up past us, while wheels of lemon, lime and orange sink and tumble down
+// through the light that falls from the surface far above, their segments glowing like
+// stained glass around a pale pith star. The beat clock surges the climb and the fizz, the
+// kick lights the slices from within in colour, the treble sets the bubbles glinting, the swell
+// brightens the light from above. Size scales the slices.
 
-const float SURGE_PERIOD = 64.0;
-const float SURGE_OPEN_FROM = 3.55;  // the gap below the lip, as angles round the barrel
-const float SURGE_OPEN_TO = 4.45;
+const float SODA_LAYERS = 64.0;  // slices in one period of the climb
+const float SODA_GAP = 2.2;      // the height between two sinking slices
+const int SODA_LOOK = 6;
+
+// Where slice `id` hangs across the glass, and how it is turned as it tumbles.
+vec3 sodaCentre(float id) { return vec3((hash11(id * 3.1) - 0.5) * 3.0, 0.0, 1.8 + 2.2 * hash11(id * 7.7)); }
+
+vec3 sodaNormal(float id, float tumble) {
+    float tilt = 0.5 + 0.6 * hash11(id * 1.9);
+    float turn = TAU * hash11(id * 5.3) + tumble * (hash11(id * 9.1) - 0.5) * 2.0;
+    return normalize(vec3(sin(tilt) * cos(turn), cos(tilt), sin(tilt) * sin(turn) - 0.6));
+}
+
+// A citrus wheel at polar coordinates (r 0…1, angle): rind, pith, and segments of flesh between
+// pale membranes, each segment flecked with juice cells.
+vec3 sodaWheel(float r, float angle, float id, float blur, float flare) {
+    float segments = 9.0 + floor(hash11(id * 2.3) * 3.0);
+    float sector = angle / TAU * segments;
+    float membrane = mix(smoothstep(0.06, 0.0, abs(fract(sector) - 0.5) - 0.44) * step(0.12, r), 0.2, blur);
+    vec3 fruit = palette(0.2 + 0.6 * hash11(id * 4.7));
+    float cells = mix(noise2(vec2(sector * 3.0, r * 14.0) + id), 0.5, blur);
+    vec3 flesh = fruit * fruit * (0.7 + 0.5 * cells) * (0.7 + 0.3 * r) + fruit * flare * 0.8;
+    vec3 pith = mix(fruit, vec3(0.9, 0.88, 0.8), 0.75) * 0.8;
+    vec3 colour = mix(flesh, pith, max(membrane, smoothstep(0.16, 0.08, r)));
+    colour = mix(colour, pith, smoothstep(0.82, 0.86, r));
+    return mix(colour, incandescent(fruit, 0.1) * 0.75, smoothstep(0.9, 0.94, r));
+}
 
 vec4 citrusSurgeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float radius = 1.7 * mix(1.0, sizeScale(), 0.4);
-    float ride = mod(travel() * 1.5, SURGE_PERIOD);
-    float flow = wrapPhase(phase() * 0.8 + beatClock() * 1.0, SURGE_PERIOD);
-    float bob = sin(wrapPhase(phase() * 1.4, TAU));
-    vec3 ro = vec3(0.45 * radius, -0.55 * radius + 0.06 * bob, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-0.15 * radius, -0.25 * radius, 6.0), 0.9);
+    float radius = 1.1 * mix(1.0, sizeScale(), 0.6);
+    float climb = mod(travel() * 0.9, SODA_LAYERS * SODA_GAP);
+    float fizz = wrapPhase(phase() * 1.6 + beatClock() * 2.0, 512.0);
+    float tumble = wrapPhase(phase() * 0.25, TAU);
+    vec3 ro = vec3(0.0);
+    float look = wrapPhase(phase() * 0.05, TAU);
+    vec3 rd = lookAtRay(p, ro, vec3(0.5 * sin(look), 0.8, 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
-    float eye = 9.0 + 1.5 * sin(wrapPhase(phase() * 0.3, TAU)) - 1.0 * min(beatClock(), 1.0) * 0.0;
-    vec3 sunlit = incandescent(paletteStop(2), 0.1) * 0.85;
+    vec3 soda = mix(paletteStop(2), paletteStop(3), 0.3);
 
-    // Outside the barrel: bright sky and sea.
-    vec3 outside = mix(sunlit * 0.9, mix(paletteStop(3), paletteStop(4), 0.4) * 0.8, smoothstep(-0.05, 0.4, rd.y));
-    float sea = smoothstep(-0.08, -0.1, rd.y + 0.02 * sin(rd.x * 30.0));
-    outside = mix(outside, mix(paletteStop(0), paletteStop(4), 0.5) * 0.45 + sunlit * 0.2 * step(0.8, noise2(rd.xz * vec2(120.0, 40.0))), sea);
-    // The barrel's wall, from inside: the ray leaves the circle of the tube.
-    vec2 oc = ro.xy;
-    float a = max(dot(rd.xy, rd.xy), 1e-5);
-    float b = dot(oc, rd.xy);
-    float c = dot(oc, oc) - radius * radius;
-    float t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
-    vec3 q = ro + rd * t;
-    float angle = mod(atan(q.y, q.x), TAU);
-    vec3 colour = outside;
-    bool open = angle > SURGE_OPEN_FROM && angle < SURGE_OPEN_TO;
-    float toEye = (eye - ro.z) / max(rd.z, 1e-3);
-    if (t > toEye) {
-        // Beyond the end of the barrel: the eye, full of light.
-        colour = mix(outside, sunlit, 0.4 + 0.3 * audioSwell());
-    } else if (!open) {
-        float z = q.z + ride;
-        // The water streams round the barrel and along it: stretched streaks, thinning towards the lip.
-        float thin = smoothstep(0.5, SURGE_OPEN_FROM, angle);
-        float blur = voyageBlur(rate * t, 0.2);
-        float streaks = fbm2Loop(vec2(angle * 6.0 - flow * 3.0, z * 0.6), vec2(floor(TAU * 6.0), SURGE_PERIOD * 0.6));
-        streaks = mix(streaks, 0.5, blur);
-        vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.35;
-        vec3 lit = mix(paletteStop(1), sunlit, thin) * (0.5 + 0.3 * thin);
-        float lines = mix(smoothstep(0.3, 0.0, abs(fract(angle * 14.0 - flow * 1.5 + 3.0 * streaks) - 0.5)), 0.3, voyageBlur(rate * t * 14.0 / radius, 1.0));
-        vec3 water = mix(deep, lit, clamp(0.25 + 0.5 * thin + 0.9 * (streaks - 0.5) + 0.2 * lines, 0.0, 1.0));
-        water += palette(0.3 + 0.3 * thin) * flare * 0.5 * thin;
-        // Foam boiling along the lip, at the edge of the gap.
-        float lip = smoothstep(0.5, 0.0, SURGE_OPEN_FROM - angle) * step(angle, SURGE_OPEN_FROM);
-        float foam = smoothstep(0.45, 0.7, noise2Loop(vec2(angle * 20.0 - flow * 6.0, z * 3.0), vec2(floor(TAU * 20.0), SURGE_PERIOD * 3.0)) + lip * 0.5);
-        water = mix(water, mix(sunlit, vec3(0.9), 0.3) * 0.9, foam * lip);
-        // The light of the eye on the water near it.
-        water = mix(water, mix(sunlit, outside, 0.3), 0.7 * smoothstep(eye - 5.0, eye, q.z));
-        colour = water;
+    // The soda: light falling from the surface above, darker below.
+    float up = rd.y;
+    vec3 colour = mix(soda * 0.18, incandescent(soda, 0.25) * (0.8 + 0.3 * audioSwell()), smoothstep(-0.4, 0.9, up));
+    float shafts = pow(0.5 + 0.5 * sin(rd.x * 11.0 + rd.z * 7.0 + sin(wrapPhase(phase() * 0.4, TAU))), 5.0);
+    colour += incandescent(soda, 0.4) * shafts * 0.15 * smoothstep(0.0, 0.8, up);
+    // The slices sinking past: the nearest one the ray meets, shaded once after the search.
+    float sink = climb + wrapPhase(phase() * 0.15, SODA_LAYERS * SODA_GAP);
+    float base = floor(sink / SODA_GAP);
+    float hitT = 1e6;
+    float hitId = 0.0;
+    vec2 hitPolar = vec2(0.0);
+    for (int k = -1; k < SODA_LOOK; ++k) {
+        float id = mod(base + float(k), SODA_LAYERS);
+        vec3 centre = sodaCentre(id) + vec3(0.0, (base + float(k)) * SODA_GAP - sink + 0.5, 0.0);
+        vec3 n = sodaNormal(id, tumble);
+        float facing = dot(rd, n);
+        float t = dot(centre - ro, n) / (abs(facing) > 1e-4 ? facing : 1e-4);
+        vec3 q = ro + rd * t - centre;
+        float r = length(q) / radius;
+        if (t > 0.0 && t < hitT && r < 1.0) {
+            hitT = t;
+            hitId = id;
+            vec3 axis = normalize(cross(n, vec3(0.0, 0.0, 1.0)));
+            hitPolar = vec2(r, mod(atan(dot(q, cross(n, axis)), dot(q, axis)), TAU));
+        }
     }
-    // Spray hanging in the barrel, thickest on the kick.
-    for (int i = 0; i < 2; ++i) {
-        float layer = 1.0 + 1.3 * float(i);
-        vec3 s = ro + rd * layer;
-        vec2 grid = vec2(s.x * 10.0 + flow * 2.0, s.y * 10.0);
+    if (hitT < 1e5) {
+        float blur = voyageBlur(rate * hitT, 0.08 * radius);
+        vec3 wheel = sodaWheel(hitPolar.x, hitPolar.y, hitId, blur, flare);
+        // Lit from behind by the light above, the wheel glows; seen from above it is darker.
+        colour = mix(wheel * (0.75 + 0.35 * smoothstep(-0.2, 0.8, up)), colour, 1.0 - exp(-hitT * 0.025 * (1.0 + 2.0 * fogAmount())));
+    }
+    // Bubbles streaming up past us, faster than we climb, in layers by distance.
+    for (int i = 0; i < 3; ++i) {
+        float layer = 1.4 + 1.6 * float(i);
+        vec3 c = ro + rd * layer;
+        vec2 grid = vec2(c.x * 5.0 + c.z * 3.0, c.y * 5.0 - fizz * (2.0 - 0.4 * float(i)));
         vec2 cell = floor(grid);
-        float seed = hash12(cell + vec2(floor((ride + layer) * 3.0), float(i) * 19.0));
-        float drop = step(0.95 - 0.1 * flare, seed) * glowFalloff(length(fract(grid) - 0.5), 0.05);
-        colour += mix(sunlit, palette(seed * 2.0), 0.4) * drop * (0.3 + 0.9 * flare);
+        float seed = hash12(mod(cell, 4096.0) + float(i) * 41.0);
+        vec2 local = fract(grid) - 0.5 - (hash22(cell + 7.0) - 0.5) * 0.5;
+        float size = 0.08 + 0.12 * fract(seed * 13.0);
+        float d = length(local);
+        float ring = smoothstep(size, size * 0.75, d) * smoothstep(size * 0.45, size * 0.75, d);
+        float glint = smoothstep(size * 0.35, 0.0, length(local - vec2(-0.3, 0.3) * size));
+        float present = step(0.7 - 0.2 * flare, seed) * step(layer, hitT);
+        colour += mix(incandescent(soda, 0.5), vec3(0.9), 0.4) * present * (ring * 0.5 + glint * (0.5 + audioTreble()));
     }
     return finish(colour, fragCoord);
 }
