@@ -1,2 +1,877 @@
-// NativeExpansionFestival: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Expansion festival: the dances, shows and spectacles of a festival, each on its own stage.
+// Each scene is `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. No scene
+// travels: the camera stays with the show (the forward-zoom post effect does the rest).
+
+// A festival clock in radians: steady with the phase, hurried along by the beat clock. Both parts
+// wrap after whole turns of every step a scene takes from it (steps at 1/4 the rate or more).
+float festivalClock(float rate, float beatRate) {
+    return wrapPhase(phase() * rate, TAU * 8.0) + wrapPhase(beatClock() * beatRate, TAU * 8.0);
+}
+
+// How large the forms stand: size grows them, more gently than it would a pattern, so the
+// largest still fits the picture.
+float festivalForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
+
+// ---------------------------------------------------------------------------------------------
+// Radiant Rondo (280)
+//
+// A ring dance round a bonfire at night, seen from above the circle: dancers hand in hand
+// circle the blaze, stepping in and out, the fire's radiance throwing their long shadows out
+// across the trampled grass like the spokes of a wheel. Size scales the ring. The beat clock
+// turns the ring and steps the dancers, the kick makes the fire blaze and the dancers leap, the
+// swell widens the circle.
+
+const int RONDO_DANCERS = 9;
+
+vec4 radiantRondoFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.2, 2.0);
+    float form = festivalForm();
+    // The ground seen from above at a slant: picture y to ground depth.
+    float tilt = 0.45;
+    vec2 g = vec2(p.x, (p.y + 0.08) / tilt) / form;
+    float radius = 0.72 + 0.06 * audioSwell();
+    float r = length(g);
+    float blaze = 0.8 + 0.6 * kick() + 0.1 * sin(wrapPhase(phase() * 13.0, TAU));
+    // Grass lit by the fire, falling off with distance.
+    float grass = 0.75 + 0.25 * noise2(g * 18.0) * smoothstep(0.6, 0.2, fwidth(g.x * 18.0));
+    vec3 ground = mix(paletteStop(0), paletteStop(1), 0.4) * grass * 0.35;
+    vec3 fire = palette(0.15);
+    vec3 colour = ground * (0.35 + 1.6 * blaze * exp(-r * 1.6));
+    // The shadows: each dancer blocks the firelight in a spoke behind it.
+    float turn = wrapPhase(clock * 0.25, TAU);
+    float angle = atan(g.y, g.x);
+    float slot = (angle - turn) / TAU * float(RONDO_DANCERS);
+    float spoke = abs(fract(slot) - 0.5) * TAU / float(RONDO_DANCERS) * r;
+    float shadow = smoothstep(0.06, 0.03, spoke) * smoothstep(radius - 0.05, radius + 0.05, r) * exp(-(r - radius) * 1.5);
+    colour *= 1.0 - 0.7 * shadow;
+    // The fire: a bright heart of tongues and a glowing bed of embers.
+    if (r < 0.45) {
+        float tongues = noise2(vec2(angle * 3.0, r * 6.0 - wrapPhase(phase() * 2.0, 64.0))) * 0.7 + 0.3 * noise2(vec2(angle * 7.0, r * 13.0 - wrapPhase(phase() * 3.0, 64.0)));
+        float flame = smoothstep(0.25 * blaze, 0.0, r - 0.08 * tongues);
+        colour += incandescent(fire, 0.3 * flame) * flame * 1.6;
+    }
+    colour += fire * glowFalloff(r, 0.12) * 0.8 * blaze;
+    // The dancers, standing up from the ground, drawn far to near.
+    for (int k = 0; k < RONDO_DANCERS; ++k) {
+        int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
+        float a = turn + (float(i) + 0.5) * TAU / float(RONDO_DANCERS);
+        vec2 at = radius * vec2(cos(a), sin(a));
+        float step_ = clock * 2.0 + float(i) * 0.7;
+        // Feet on the ground in the picture, the figure standing upright from there.
+        vec2 feet = vec2(at.x, at.y * tilt - 0.08) * form;
+        float scale = 0.12 * form * (1.0 - 0.25 * at.y);
+        vec2 q = (p - feet) / scale;
+        if (abs(q.x) > 1.2 || q.y < -0.4 || q.y > 2.2) {
+            continue;
+        }
+        float lift = sin(step_);
+        float leap = 0.1 * kick() * max(lift, 0.0);
+        Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS + leap / scale * form * 0.2, 0.0), 0.0, 0.06 * lift,
+                                         vec3(1.35, 0.0, 0.2), vec3(1.35, 0.0, 0.2),
+                                         vec3(0.1 + 0.15 * max(lift, 0.0), 0.0, 0.3 * max(lift, 0.0)),
+                                         vec3(0.1 + 0.15 * max(-lift, 0.0), 0.0, 0.3 * max(-lift, 0.0))));
+        float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
+        // Lit by the fire on the side facing it (the near side shows its lit front).
+        float facing = clamp(-at.y / radius * 0.5 + 0.5, 0.0, 1.0);
+        vec3 lit = mix(paletteStop(0) * 0.15, incandescent(fire, 0.1) * 0.9, 0.25 + 0.6 * facing * blaze * 0.8);
+        float rim = smoothstep(0.012 * form, 0.0, abs(body + 0.006 * form));
+        lit += palette(0.2) * rim * (0.5 + 0.5 * blaze);
+        colour = mix(colour, lit, smoothstep(fwidth(p.x), 0.0, body));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fuchsia Fandango (281)
+//
+// A flamenco dancer's ruffled skirt seen from straight above as she whirls through a fandango:
+// tier upon tier of frills flaring out from her waist like a great opening flower, each frill
+// rippling round its edge, her arms arched overhead, a fan of light on the floor round her.
+// Size scales the skirt. The beat clock whirls her, the kick flares the frills and clicks a ring
+// of light from her castanets, the swell lifts the skirt wider.
+
+vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.3, 2.2);
+    float form = festivalForm();
+    vec2 q = p / (0.9 * form);
+    float r = length(q);
+    float spin = wrapPhase(clock * 0.5 + 0.4 * sin(clock), TAU * 4.0);
+    float angle = atan(q.y, q.x);
+    float flare = 1.0 + 0.12 * audioSwell() + 0.08 * kick();
+    // The floor: dark boards with the pool of the spotlight, ringed by the castanets' click.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, 0.5 + 0.5 * sin(p.x * 40.0) * smoothstep(0.5, 0.1, fwidth(p.x * 40.0)));
+    colour *= 0.5 + 0.9 * exp(-r * r * 1.2);
+    float click = fract(clock / PI);
+    colour += palette(0.8) * kick() * exp(-pow((r - 0.45 - click * 0.6) * 12.0, 2.0)) * 0.6;
+    // The tiers of frills, outermost first: each a wavy ring that flutters round its edge.
+    const int TIERS = 5;
+    for (int i = 0; i < TIERS; ++i) {
+        float tier = float(TIERS - 1 - i);
+        float outer = (0.18 + 0.085 * (tier + 1.0)) * flare;
+        float waves = 9.0 + 3.0 * tier;
+        float a = angle * waves + spin * (2.0 + tier) + tier * 1.3;
+        float edge = outer + 0.025 * sin(a) * (1.0 + 0.5 * kick());
+        float inside = smoothstep(edge + fwidth(r), edge, r);
+        // The frill's fold: light on the crests, dark in the troughs, brightening to the hem.
+        float fold = 0.5 + 0.5 * cos(a);
+        float hem = smoothstep(outer - 0.09, edge, r);
+        vec3 cloth = mix(paletteStop(1), paletteStop(2), 0.2 * tier) * (0.35 + 0.55 * fold) * (0.7 + 0.5 * hem);
+        cloth += incandescent(paletteStop(3), 0.2) * smoothstep(0.008, 0.0, abs(r - edge + 0.006)) * 0.6;
+        // Each tier shades the one below it near its rim.
+        colour = mix(colour * (1.0 - 0.5 * smoothstep(edge + 0.04, edge, r)), cloth, inside);
+    }
+    // Her shoulders, head and the arms arched over it.
+    vec2 s = rot2(spin) * q;
+    float shoulders = length(s * vec2(1.0, 1.8)) - 0.12;
+    float head = length(s - vec2(0.0, 0.02)) - 0.065;
+    float arms = min(abs(length(s - vec2(0.0, 0.02)) - 0.17) - 0.018, 1.0) ;
+    arms = max(arms, -s.y - 0.02);
+    float figure = min(min(shoulders, head), arms);
+    vec3 skin = mix(paletteStop(0), paletteStop(4), 0.35) * (0.5 + 0.5 * smoothstep(0.12, 0.0, length(s)));
+    vec3 hair = paletteStop(0) * 0.2 + palette(0.9) * 0.15;
+    vec3 body = head < 0.0 ? hair + palette(0.3) * 0.3 * smoothstep(0.065, 0.0, head) : skin;
+    colour = mix(colour, body, smoothstep(fwidth(r), 0.0, figure));
+    // A rose in her hair.
+    colour = mix(colour, paletteStop(2) * 1.1, smoothstep(0.025, 0.018, length(s - vec2(0.04, 0.05))));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Satin Shuffle (282)
+//
+// A riffle shuffle in close-up on a green baize table: a deck of satin-backed cards split in
+// two, the halves riffled together card by card, then bridged in an arch that springs back
+// flat, over and over, the satin backs catching the lamp in sliding sheens. Size scales the
+// cards. The beat clock drives the shuffle, the kick springs the bridge and flashes the sheen,
+// the treble glints on the gilt edges.
+
+const int SHUFFLE_CARDS = 12;
+const vec2 SHUFFLE_CARD = vec2(0.15, 0.22);  // half the card's width and height
+
+// An arch over 0…1 (0 at both ends, 1 in the middle): the shape of a card's flight, cheaper
+// than a sine, which every card at every pixel would need.
+float shuffleArch(float x) { return 4.0 * x * (1.0 - x); }
+
+// Distance to a card of the deck centred at c, turned by `tilt` (a small angle), its width
+// squeezed by `flip` (a card turning over in the air): the card's own coordinates in xy, the
+// distance in z.
+vec3 shuffleCard(vec2 q, vec2 c, float tilt, float flip) {
+    vec2 turn = vec2(1.0 - 0.5 * tilt * tilt, tilt);  // cos and sin of the small angle
+    vec2 d = q - c;
+    vec2 local = vec2(turn.x * d.x + turn.y * d.y, -turn.y * d.x + turn.x * d.y);
+    vec2 half_ = SHUFFLE_CARD * vec2(max(abs(flip), 0.05), 1.0);
+    vec2 box = abs(local) - half_ + 0.02;
+    return vec3(local, length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.02);
+}
+
+// Where card i of the deck lies at this point of the riffle: its centre, tilt and flip.
+void shufflePlace(float fi, float riffle, float bridge, out vec2 c, out float tilt, out float flip) {
+    float side = mod(fi, 2.0) * 2.0 - 1.0;  // the halves' cards leave in turn
+    float order = fi / float(SHUFFLE_CARDS * 2);
+    float flight = clamp((riffle - order) * 12.0, 0.0, 1.0);  // 0 in its half, 1 on the pile
+    float stackAt = float(SHUFFLE_CARDS) - floor(fi * 0.5);   // height in its half
+    vec2 held = vec2(side * 0.42, 0.0) + vec2(-side, 1.0) * 0.006 * stackAt;
+    float arch = shuffleArch(flight);
+    vec2 pile = vec2(0.0, -0.02) + vec2(0.0, 0.006) * fi + vec2(0.0, 0.05 * bridge * shuffleArch(order));
+    c = mix(held, pile, flight) + vec2(0.0, 0.25 * arch);
+    tilt = side * 0.25 * arch + bridge * 0.12 * (order - 0.5);
+    flip = 1.0 - 2.0 * arch * arch;  // over and back: face down again on the pile
+}
+
+// A card drawn over the colour: its satin back (or its face while it is turned over) with a
+// sheen sliding along it, a medallion, the gilt edge, and the thickness of the cards under it.
+vec3 shuffleDraw(vec3 colour, vec2 q, float fi, float riffle, float bridge, float layers, float clock, float px) {
+    vec2 c;
+    float tilt;
+    float flip;
+    shufflePlace(fi, riffle, bridge, c, tilt, flip);
+    // The cards beneath show as a stepped edge below and to the side.
+    vec3 under = shuffleCard(q, c - vec2(0.0, 0.006 * layers), tilt, flip);
+    colour *= 1.0 - 0.3 * smoothstep(0.05, 0.0, under.z);
+    colour = mix(colour, mix(vec3(0.75), paletteStop(4), 0.2) * (0.6 + 0.2 * sin(q.y * 900.0) * smoothstep(0.5, 0.2, px * 900.0)), smoothstep(px, 0.0, under.z) * step(0.5, layers));
+    vec3 card = shuffleCard(q, c, tilt, flip);
+    if (card.z > px) {
+        return colour;
+    }
+    vec2 at = card.xy;
+    vec3 satin = palette(0.6);
+    float weave = sin((at.x + at.y) * 260.0) * smoothstep(0.6, 0.2, fwidth((at.x + at.y) * 260.0 / TAU));
+    float sheen = pow(0.5 + 0.5 * cos(at.x * 9.0 + at.y * 4.0 - tilt * 6.0 + fi * 0.4 + clock), 6.0);
+    vec3 back = satin * (0.45 + 0.1 * weave) + incandescent(satin, 0.35) * sheen * (0.5 + 0.6 * kick());
+    back = mix(back, paletteStop(1) * 0.8, smoothstep(0.012, 0.0, abs(length(at * vec2(1.4, 1.0)) - 0.1)) * 0.7);
+    if (flip < 0.0) {
+        vec3 face = mix(vec3(0.85), paletteStop(4), 0.15);
+        back = mix(face, paletteStop(2) * 0.8, smoothstep(0.03, 0.02, length(at)));
+    }
+    vec3 edge = mix(paletteStop(4), vec3(1.0), 0.2) * (0.6 + 0.5 * audioTreble() * step(0.7, hash11(fi + floor(clock))));
+    back = mix(back, edge, smoothstep(-0.02, -0.01, card.z));
+    return mix(colour, back, smoothstep(px, 0.0, card.z));
+}
+
+vec4 satinShuffleFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.0, 1.5);
+    float form = festivalForm();
+    vec2 q = p / (0.8 * form);
+    float px = fwidth(q.x);
+    // The baize: felt nap and the lamp's pool.
+    vec3 colour = mix(paletteStop(0), paletteStop(3), 0.35) * (0.35 + 0.15 * noise2(p * 220.0) * smoothstep(0.8, 0.3, fwidth(p.x * 220.0)));
+    colour *= 0.55 + 0.8 * exp(-dot(p, p) * 2.0);
+    // The shuffle's cycle: the cards leave the two halves in turn, flipping through the air into
+    // the middle pile, which then arches in a bridge and springs flat.
+    float cycle = fract(clock / TAU);
+    float riffle = smoothstep(0.0, 0.7, cycle);
+    float bridge = smoothstep(0.7, 0.8, cycle) * (1.0 - smoothstep(0.9, 1.0, cycle)) * (1.0 + 0.6 * kick());
+    // Cards 0…landed-1 lie on the pile; the next two are in the air; the rest wait in their
+    // halves, each half showing its top card over the edges of the ones below.
+    float total = float(SHUFFLE_CARDS * 2);
+    float landed = clamp(floor((riffle - 1.0 / 12.0) * total) + 1.0, 0.0, total);
+    for (int h = 0; h < 2; ++h) {
+        // The first waiting card of this half (halves alternate: even cards left, odd right).
+        float first = landed + 2.0;
+        first += mod(first, 2.0) == float(h) ? 0.0 : 1.0;
+        if (first < total) {
+            colour = shuffleDraw(colour, q, first, riffle, bridge, floor((total - 1.0 - first) * 0.5), clock, px);
+        }
+    }
+    if (landed > 0.0) {
+        colour = shuffleDraw(colour, q, landed - 1.0, riffle, bridge, min(landed - 1.0, 6.0), clock, px);
+    }
+    for (int k = 0; k < 2; ++k) {
+        float fi = landed + float(k);
+        if (fi < total) {
+            colour = shuffleDraw(colour, q, fi, riffle, bridge, 0.0, clock, px);
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chromatic Charleston (283)
+//
+// A flapper's fringe dress in close-up as she dances the Charleston: three tiers of long beaded
+// fringe hanging from the dress, every strand whipping out and swinging back with her swivelling
+// knees and kicks, each strand a colour of the spectrum, a gilded art-deco sunburst behind her.
+// Size scales the fringe. The beat clock drives the swivel, the kick whips the fringe out and
+// flashes the sunburst, the treble glints on the beads.
+
+vec4 chromaticCharlestonFragment(vec2 fragCoord) {
+    // Framed from her shoulders to her feet.
+    vec2 p = sceneCoord(fragCoord) * 1.9 + vec2(0.0, -0.05);
+    float clock = festivalClock(2.2, 3.2);
+    float form = festivalForm();
+    // The art-deco sunburst: rays fanning up from below, stepped arcs round its heart.
+    vec2 s = p - vec2(0.0, -0.7);
+    float a = atan(s.x, s.y);
+    float rays = smoothstep(0.2, 0.8, abs(fract(a * 6.0 / PI) - 0.5) * 2.0);
+    rays = mix(rays, 0.5, smoothstep(0.3, 0.8, fwidth(a * 6.0 / PI)));
+    float arcs = step(0.5, fract(length(s) * 3.0));
+    vec3 gold = mix(paletteStop(4), paletteStop(3), 0.4);
+    vec3 colour = mix(paletteStop(0) * 0.25, gold * 0.55, rays * 0.7 + 0.15 * arcs) * (0.7 + 0.5 * kick());
+    // The fringe: strands hang in rows from three tiers; each swings as a whip, its swing growing
+    // down its length and lagging behind the hips.
+    float swivel = sin(clock * 2.0);
+    float whip = 0.22 + 0.25 * kick();
+    float spacing = 0.022 * form;
+    // Her legs below the hem: knees swivelling in and out, a foot kicking out to the side.
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        vec2 hip = vec2(side * 0.1, -0.35) * form;
+        float swing = swivel * side;
+        vec2 knee = hip + vec2(side * 0.06 - 0.07 * swing, -0.22) * form;
+        vec2 foot = knee + vec2(side * (0.05 + 0.1 * max(swing, 0.0) * (1.0 + kick())), -0.24 + 0.08 * max(swing, 0.0)) * form;
+        float leg = min(sdSegment2(p, hip, knee) - 0.045 * form, sdSegment2(p, knee, foot) - 0.035 * form);
+        vec3 stocking = mix(paletteStop(0), paletteStop(4), 0.35) * (0.45 + 0.4 * smoothstep(0.0, -0.035 * form, leg));
+        colour = mix(colour, stocking, smoothstep(fwidth(p.x), 0.0, leg));
+    }
+    // The dress's bodice above the fringe.
+    float bodice = max(abs(p.x) - (0.2 + 0.1 * smoothstep(0.9, 0.45, p.y)) * form, p.y - 1.0);
+    bodice = max(bodice, 0.42 - p.y);
+    colour = mix(colour, gold * 0.35 + paletteStop(0) * 0.2, smoothstep(fwidth(p.x), 0.0, bodice));
+    for (int t = 0; t < 3; ++t) {
+        float tier = float(t);
+        float top = (0.42 - 0.24 * tier) * form;
+        float len = 0.36 * form;
+        float below = top - p.y;
+        if (below < 0.0 || below > len + 0.02) {
+            continue;
+        }
+        float down = below / len;
+        float sway = whip * sin(clock * 2.0 - down * 2.2 - tier * 0.6) * down * down + 0.05 * swivel * down;
+        // The dress widens down each tier from the waist to the hips.
+        float widthHere = (0.24 + 0.05 * tier + 0.06 * down) * form;
+        float inDress = smoothstep(widthHere + 0.01, widthHere - 0.01, abs(p.x - sway * 0.8));
+        float x = (p.x - sway) / spacing + tier * 0.5;
+        float strand = floor(x + 0.5);
+        float off = abs(x - strand);
+        float width = 0.22;
+        float pixel = fwidth(x);
+        float cover = smoothstep(width + pixel, width, off);
+        cover = mix(cover, 0.45, smoothstep(0.4, 1.2, pixel));  // far-off strands blend to a sheet
+        vec3 hue = palette(strand * 0.07 + tier * 0.3);
+        // Beads down the strand: light catches each in turn.
+        float bead = 0.6 + 0.4 * smoothstep(0.2, 0.0, abs(fract(below * 60.0) - 0.5) - 0.2);
+        float glint = step(0.85 - 0.2 * audioTreble(), hash12(vec2(mod(strand, 64.0), floor(below * 60.0) + tier * 37.0)));
+        vec3 fringe = hue * bead * (0.55 + 0.45 * (1.0 - off / width)) + incandescent(hue, 0.4) * glint * 0.6;
+        // The hem band each tier hangs from.
+        float band = smoothstep(0.03, 0.02, abs(below - 0.01));
+        colour = mix(colour * (1.0 - 0.35 * inDress * smoothstep(0.0, 0.1, down)), fringe, inDress * cover * smoothstep(len + 0.02, len - 0.02, below));
+        colour = mix(colour, gold * (0.7 + 0.3 * sin(p.x * 80.0)), band * smoothstep(widthHere + 0.01, widthHere - 0.01, abs(p.x)));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prismatic Polka (284)
+//
+// A dance floor of polka dots come alive: rows of glossy balls hop across a chequerboard in the
+// bouncy hop-step-close-step of a polka, each landing with a squash and its shadow shrinking
+// under it as it rises, every ball a different colour of the spectrum, all seen from a balcony.
+// Size scales the balls. The beat clock drives the hops, the kick makes them leap higher, the
+// treble lights the highlights.
+
+const float POLKA_CELL = 1.0;
+
+vec4 prismaticPolkaFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(2.0, 3.0);
+    float radius = 0.26 * clamp(festivalForm(), 0.6, 1.6);
+    // The balcony's view of the floor.
+    vec3 ro = vec3(0.0, 4.2, 4.8);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, -0.5), 1.3);
+    vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.3, smoothstep(-0.2, 0.3, rd.y));
+    float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    float nearest = 1e5;
+    vec3 ball = vec3(0.0);
+    // The balls a ray can meet lie in the cells round where it reaches the floor and the two
+    // cells towards the camera (a ball stands above its cell).
+    vec3 floorHit = ro + rd * min(tFloor, 40.0);
+    vec2 home = floor(floorHit.xz / POLKA_CELL);
+    float shade = 1.0;
+    for (int j = 0; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 cell = home + vec2(float(i), float(j));
+            float seed = hash12(mod(cell, 64.0));
+            // Hop, step, close, step: a high hop then three small ones, each row a beat behind.
+            float beat = clock * 2.0 + cell.y * PI * 0.5;
+            float count = mod(floor(beat / PI), 4.0);
+            float arc = 4.0 * fract(beat / PI) * (1.0 - fract(beat / PI));  // the hop's arc
+            float height = arc * (count == 0.0 ? 0.9 + 0.6 * kick() : 0.3);
+            vec2 slide = vec2(0.15 * sin(beat * 0.25 + seed * 6.0), 0.0);
+            vec3 centre = vec3((cell + 0.5) * POLKA_CELL + slide, radius + height).xzy;
+            float squash = 1.0 - 0.3 * smoothstep(0.25, 0.0, arc);
+            vec3 oc = (ro - centre) / vec3(1.0, squash, 1.0);
+            vec3 dir = rd / vec3(1.0, squash, 1.0);
+            float a = dot(dir, dir);
+            float b = dot(oc, dir);
+            float c = dot(oc, oc) - radius * radius;
+            float disc = b * b - a * c;
+            if (disc > 0.0) {
+                float t = (-b - sqrt(disc)) / a;
+                if (t > 0.0 && t < nearest) {
+                    nearest = t;
+                    vec3 n = normalize((ro + rd * t - centre) / vec3(1.0, squash * squash, 1.0));
+                    vec3 hue = palette(seed * 2.0 + 0.1);
+                    float key = max(dot(n, normalize(vec3(-0.4, 1.0, 0.5))), 0.0);
+                    float spec = pow(max(dot(reflect(rd, n), normalize(vec3(-0.4, 1.0, 0.5))), 0.0), 40.0);
+                    ball = hue * (0.25 + 0.8 * key) + vec3(0.8) * spec * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+                }
+            }
+            // The ball's shadow on the floor under it, smaller and softer as it rises.
+            vec2 toBall = floorHit.xz - centre.xz;
+            float spread = radius * (1.0 - 0.3 * min(height, 1.0));
+            shade *= 1.0 - 0.6 * smoothstep(spread, spread * 0.4, length(toBall)) / (1.0 + height);
+        }
+    }
+    if (tFloor < 1e4) {
+        vec2 f = floorHit.xz / POLKA_CELL;
+        vec2 w = fwidth(f);
+        vec2 g = fract(f) - 0.5;
+        float checker = 0.5 + 0.5 * sign(g.x * g.y) * smoothstep(0.0, 1.0, min(abs(g.x), abs(g.y)) / max(max(w.x, w.y), 1e-4));
+        checker = mix(checker, 0.5, smoothstep(0.25, 0.6, max(w.x, w.y)));
+        vec3 tiles = mix(paletteStop(0) * 0.35, mix(paletteStop(4), vec3(0.7), 0.4) * 0.6, checker);
+        colour = applyFog(tiles * shade * (0.7 + 0.3 * exp(-dot(floorHit.xz, floorHit.xz) * 0.02)), tFloor * 0.4, colour);
+    }
+    if (nearest < 1e4) {
+        colour = applyFog(ball, nearest * 0.4, colour);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Neon Bolero (285)
+//
+// A dancer on a round table in a dark club, slowly turning through the bolero, while a neon
+// spiral winds up round her from the floor: the music builds and the spiral lights one more
+// turn at a time, climbing until it crowns her, then goes dark and starts again, its glow
+// reddening the smoke. Size scales the dancer and the spiral. The beat clock climbs the spiral,
+// the kick flares the lit tube, the swell lifts her arms.
+
+vec4 neonBoleroFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(0.8, 1.2);
+    float form = festivalForm();
+    vec2 q = p / (0.5 * form) + vec2(0.0, 0.95);  // the table top at y = 0
+    // The build: the lit length climbs the spiral's turns over a long cycle.
+    float build = fract(clock / (TAU * 2.0));
+    const float TURNS = 6.0;
+    vec3 colour = mix(paletteStop(0) * 0.12, paletteStop(1) * 0.12, smoothstep(-1.0, 1.0, p.y));
+    // Smoke lit from within by the spiral.
+    float smoke = fbm2(p * 3.0 + vec2(0.0, -wrapPhase(phase() * 0.1, 64.0)));
+    // The table: an ellipse of polished top with the spiral's light on it.
+    float table = length((q - vec2(0.0, -0.05)) * vec2(1.0, 4.0)) - 0.75;
+    // The spiral: a helix round the table's axis, seen from the front: its tube at height y is at
+    // x = R cos(angle), with depth sin(angle) (the back half dim behind her).
+    vec3 neon = palette(0.2 + 0.1 * sin(clock * 0.25));
+    float lit = 0.0;
+    float tube = 1e5;
+    float front = 0.0;
+    // Seen from a little above, each turn of the helix is a flat ellipse, its near half below its
+    // middle; the turns climb one pitch apart.
+    const float RADIUS = 0.95;
+    const float FLAT = 0.16;
+    const float PITCH = 2.3 / TURNS;
+    for (int k = 0; k < int(TURNS); ++k) {
+        float fk = float(k);
+        vec2 e = vec2(q.x / RADIUS, (q.y - (fk + 0.5) * PITCH + 0.1) / (RADIUS * FLAT));
+        float ring = length(e);
+        float dist = abs(ring - 1.0) * RADIUS * FLAT * 0.5 * form / max(length(vec2(e.x * FLAT, e.y)) / max(ring, 1e-3), 0.2);
+        float angle = atan(-e.y, e.x) / TAU + 0.5;  // 0…1 round the turn, starting at the left
+        float along = (fk + angle) / TURNS;
+        float on = step(along, build) * (0.7 + 0.5 * kick());
+        float side = e.y < 0.0 ? 1.0 : -1.0;
+        if (dist < tube) {
+            tube = dist;
+            lit = on * (side > 0.0 ? 1.0 : 0.45);
+            front = side;
+        }
+    }
+    float core = smoothstep(0.012 * form, 0.004 * form, tube);
+    colour += neon * smoke * 0.35 * build * (0.6 + 0.6 * kick());
+    colour = mix(colour, paletteStop(0) * 0.35 + neon * 0.3 * (1.0 - step(table, 0.0)), step(table, 0.0));
+    colour += neon * glowFalloff(tube, 0.05 * form) * lit * 0.7;
+    // The dancer, dark against the glow, her edges lit by it.
+    float turn = wrapPhase(clock * 0.5, TAU);
+    float lift = 0.35 * audioSwell();
+    Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS * 0.62, 0.0), turn, 0.1 * sin(clock), vec3(2.3 + lift, 0.2, 0.9),
+                                     vec3(1.2 + lift, 0.6, 1.4), vec3(0.15, 0.3 * sin(clock), 0.2), vec3(0.1, -0.2 * sin(clock), 0.3)));
+    vec2 dq = q / 0.62;
+    float body = dancerDistance(d, vec3(dq, 0.0), 1.2) * 0.62 * 0.5 * form;
+    float inside = smoothstep(fwidth(p.x), 0.0, body);
+    vec3 figure = paletteStop(0) * 0.08 + neon * 0.9 * smoothstep(0.02, 0.0, abs(body + 0.004)) * (0.4 + 0.6 * build);
+    // The back of the spiral passes behind her, the front before her.
+    colour = mix(colour, figure, inside * (front > 0.0 ? 1.0 - core * lit : 1.0));
+    colour = mix(colour, incandescent(neon, 0.4) * 1.4, core * lit * (front > 0.0 ? 1.0 : 1.0 - inside));
+    colour = mix(colour, neon * 0.15 + vec3(0.02), core * (1.0 - step(0.01, lit)) * (front > 0.0 ? 1.0 : 1.0 - inside));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pearlescent Swing (286)
+//
+// A chair-swing ride at the fair, seen from below as it turns against the dusk: a ring of
+// pearly seats on long chains flung out from the spinning crown, swinging wider as the ride
+// speeds up, the crown ringed with bulbs that chase round it, the centre pole rising through it
+// all. Size scales the ride. The beat clock spins the crown, the kick flings the seats out and
+// flashes the bulbs, the treble sets the bulbs twinkling.
+
+const int SWING_SEATS = 12;
+
+const float SWING_FOCAL = 1.3;
+
+// A world point in the picture of the camera at ro (right, up, forward): xy on screen, z depth.
+vec3 swingProject(vec3 w, vec3 ro, vec3 right, vec3 up, vec3 forward) {
+    vec3 v = w - ro;
+    float depth = max(dot(v, forward), 0.1);
+    return vec3(vec2(dot(v, right), dot(v, up)) * (SWING_FOCAL / depth), depth);
+}
+
+vec4 pearlescentSwingFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(0.9, 1.4);
+    float form = festivalForm();
+    // The sky at dusk, a band of fairground glow along the horizon.
+    vec3 colour = mix(paletteStop(1) * 0.45, paletteStop(0) * 0.25, smoothstep(-0.5, 0.6, p.y));
+    colour += palette(0.7) * 0.25 * exp(-abs(p.y + 0.42) * 8.0);
+    // Camera below the ride looking up at it.
+    vec3 ro = vec3(0.0, 0.2, 6.0 / form);
+    vec3 target = vec3(0.0, 2.2, 0.0);
+    vec3 f = normalize(target - ro);
+    vec3 r = normalize(cross(vec3(0.0, 1.0, 0.0), f));
+    vec3 u = cross(f, r);
+    float spin = wrapPhase(clock * 0.5, TAU);
+    float fling = 0.75 + 0.15 * sin(clock * 0.25) + 0.15 * kick();
+    // The pole, and the crown: a wide cone at the top.
+    vec2 poleA = vec2(0.0);
+    vec2 poleB = vec2(0.0);
+    float nearest = 1e5;
+    vec3 shown = vec3(0.0);
+    float px = fwidth(p.x);
+    vec3 base = swingProject(vec3(0.0, -0.5, 0.0), ro, r, u, f);
+    vec3 top = swingProject(vec3(0.0, 3.3, 0.0), ro, r, u, f);
+    float pole = sdSegment2(p, base.xy, top.xy) - 0.03;
+    vec3 steel = mix(paletteStop(3), vec3(0.7), 0.4);
+    colour = mix(colour, steel * (0.3 + 0.3 * smoothstep(0.03, -0.03, pole + 0.015)), smoothstep(px, 0.0, pole));
+    // The crown: an ellipse seen from below, bulbs round its rim.
+    vec3 crownC = swingProject(vec3(0.0, 3.0, 0.0), ro, r, u, f);
+    vec3 crownR = swingProject(vec3(1.1, 3.0, 0.0), ro, r, u, f);
+    vec3 crownF = swingProject(vec3(0.0, 3.0, 1.1), ro, r, u, f);
+    vec2 axes = vec2(length(crownR.xy - crownC.xy), abs(crownF.y - crownC.y) + 0.02);
+    vec2 e = (p - crownC.xy) / axes;
+    float crown = length(e) - 1.0;
+    if (crown < 0.0) {
+        float a = atan(e.y, e.x);
+        vec3 canopy = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(a * 8.0 + spin * 8.0)) * (0.35 + 0.4 * length(e));
+        colour = mix(colour, canopy, smoothstep(0.0, -0.05, crown));
+    }
+    if (abs(crown) < 0.6) {
+        float rimAngle = atan(e.y, e.x);
+        float bulbSlot = fract(rimAngle / TAU * 24.0 - spin / TAU * 24.0);
+        float bulb = smoothstep(0.25, 0.1, length(vec2((bulbSlot - 0.5) * 0.25, crown * 0.8)));
+        float chase = 0.5 + 0.5 * sin(floor(rimAngle / TAU * 24.0 - spin / TAU * 24.0) * 1.7 + clock * 3.0);
+        vec3 bulbColour = palette(0.3 + 0.4 * chase);
+        colour += bulbColour * bulb * (0.6 + 0.6 * chase * (0.5 + kick()) + 0.3 * audioTreble());
+    }
+    colour += palette(0.5) * 0.15 * glowFalloff(abs(crown) * axes.y, 0.05) * (0.6 + kick());
+    // The seats, each hung on two chains from the crown's rim, drawn nearest last.
+    float swing = 0.5 + 0.35 * fling;  // the chains' angle from the vertical
+    vec2 chainLean = vec2(sin(swing), cos(swing)) * 1.9;
+    vec2 dir = vec2(cos(spin), sin(spin));
+    mat2 nextSeat = rot2(TAU / float(SWING_SEATS));
+    for (int i = 0; i < SWING_SEATS; ++i) {
+        float a = spin + float(i) * TAU / float(SWING_SEATS);
+        if (i > 0) {
+            dir = nextSeat * dir;
+        }
+        vec3 hang = vec3(dir.x * 1.0, 2.95, dir.y * 1.0);
+        vec3 seat = hang + vec3(dir.x * chainLean.x, -chainLean.y, dir.y * chainLean.x);
+        vec3 h = swingProject(hang, ro, r, u, f);
+        vec3 s = swingProject(seat, ro, r, u, f);
+        float chain = sdSegment2(p, h.xy, s.xy);
+        float depthFade = smoothstep(12.0, 4.0, s.z);
+        colour = mix(colour, steel * 0.5, smoothstep(0.004 + px, 0.004, chain) * 0.8 * depthFade);
+        // The seat: a pearly shell, a little bigger the nearer it swings.
+        float size = 0.5 * SWING_FOCAL / s.z;
+        vec2 q = (p - s.xy) / size;
+        float lean = -0.3 * dir.x;
+        q = vec2(q.x + lean * q.y, q.y - lean * q.x);  // a small turn: the seat tips with its chains
+        float shell = length(q * vec2(1.0, 1.6) + vec2(0.0, 0.25)) - 0.55;
+        if (shell < px / size && s.z < nearest + 0.5) {
+            nearest = min(nearest, s.z);
+            float sheen = 0.5 + 0.5 * sin(q.x * 4.0 + q.y * 3.0 + a * 2.0);
+            vec3 pearl = mix(paletteStop(4), palette(0.2 + 0.6 * sheen + 0.2 * dir.x), 0.45) * (0.55 + 0.45 * smoothstep(0.6, -0.2, length(q - vec2(-0.15, 0.15))));
+            pearl += vec3(0.3) * pow(sheen, 8.0);
+            colour = mix(colour, pearl * (0.5 + 0.5 * depthFade), smoothstep(px / size, 0.0, shell));
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solar Sway (287)
+//
+// A field of sunflowers at sunset, row behind row down to the horizon where a huge sun sits,
+// every flower turned to it and swaying as gusts roll across the field, their petals backlit
+// into rings of fire. Size scales the flowers. The beat clock drives the gusts, the kick swells
+// the sun and sends a gust through, the swell sways the stems further.
+
+vec4 solarSwayFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(0.9, 1.5);
+    float form = festivalForm();
+    float horizon = -0.05;
+    // The sky, the sun and its halo.
+    vec2 sunAt = vec2(0.0, horizon + 0.26);
+    float sunR = 0.2 * (1.0 + 0.08 * kick());
+    float toSun = length(p - sunAt);
+    vec3 sky = mix(paletteStop(2) * 0.8, paletteStop(0) * 0.35, smoothstep(horizon, 0.6, p.y));
+    vec3 sun = incandescent(paletteStop(3), 0.35);
+    vec3 colour = sky + sun * glowFalloff(toSun, 0.25) * 0.45;
+    colour = mix(colour, sun * 1.2, smoothstep(sunR + fwidth(p.x), sunR, toSun));
+    // Distant field below the horizon.
+    if (p.y < horizon) {
+        colour = mix(paletteStop(1) * 0.25, paletteStop(2) * 0.35, smoothstep(horizon - 0.3, horizon, p.y)) + sun * 0.15 * exp(-abs(p.x) * 3.0);
+    }
+    // Rows of flowers, far to near; every flower faces the sun, backlit.
+    for (int row = 0; row < 3; ++row) {
+        float fr = float(row);
+        float scale = (0.12 + 0.1 * fr * fr) * form;
+        float ground = horizon - 0.03 - 0.18 * fr * fr * 0.5;
+        float spacing = 0.7 * scale / form * (1.0 + 0.3 * fr);
+        float cellX = p.x / spacing + fr * 0.37;
+        float id0 = floor(cellX);
+        float near = fract(cellX) < 0.5 ? -1.0 : 1.0;  // the neighbour a swaying head may reach from
+        for (int k = 0; k < 2; ++k) {
+            float id = id0 + float(k) * near;
+            float seed = hash11(mod(id, 64.0) + fr * 17.0);
+            float baseX = (id + 0.5 + 0.3 * (seed - 0.5) - fr * 0.37) * spacing;
+            float tall = scale * (1.15 + 0.45 * seed);
+            // The gust runs across the field from left to right.
+            float gust = sin(clock - baseX * 3.0 + fr) * (0.12 + 0.08 * audioSwell()) + 0.1 * kick() * sin(clock * 2.0 - baseX * 5.0);
+            vec2 head = vec2(baseX + gust * tall, ground + tall * (1.0 - 0.05 * abs(gust)));
+            // The stem: a gentle curve from the ground to the head.
+            float t = clamp((p.y - ground) / max(head.y - ground, 1e-3), 0.0, 1.0);
+            float stemX = baseX + (head.x - baseX) * t * t;
+            float stem = abs(p.x - stemX) - 0.012 * scale / 0.12 * 0.5;
+            stem = max(stem, max(ground - p.y, p.y - head.y));
+            vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * 0.18;
+            colour = mix(colour, green, smoothstep(fwidth(p.x), 0.0, stem));
+            // The head: a ring of petals round a dark seed disc, rimmed by the light behind.
+            vec2 q = (p - head) / (0.35 * scale);
+            float r = length(q);
+            float headPixel = fwidth(p.x) / (0.35 * scale);
+            if (r < 1.05) {
+                float a = atan(q.y, q.x);
+                float petals = 0.78 + 0.22 * abs(cos(a * 8.0 + seed * 6.0));
+                float headShape = r - petals;
+                float disc = smoothstep(0.48, 0.44, r);
+                vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.35 + 0.4 * smoothstep(0.45, 1.0, r));
+                petal += sun * 0.5 * smoothstep(0.8, 1.0, r / petals) * (1.0 + 0.5 * kick());
+                float seeds = 0.6 + 0.4 * sin(r * 60.0) * smoothstep(0.6, 0.2, headPixel * 60.0);
+                vec3 centre = paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06;
+                vec3 flower = mix(petal, centre, disc);
+                colour = mix(colour, flower, smoothstep(headPixel * 1.5, 0.0, headShape));
+            }
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
+// spine leaning back by `lean` (radians from upright, towards -x), each limb as the angles of its
+// two bones measured from straight down, counter-clockwise: arms (upper left, fore left, upper
+// right, fore right), legs likewise.
+Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
+    Dancer d;
+    vec2 up = vec2(-sin(lean), cos(lean));
+    d.pelvis = vec3(pelvis, 0.0);
+    d.neck = vec3(pelvis + up * 0.55, 0.0);
+    d.head = vec3(pelvis + up * 0.72, 0.0);
+    for (int i = 0; i < 2; ++i) {
+        vec2 arm = i == 0 ? arms.xy : arms.zw;
+        vec2 leg = i == 0 ? legs.xy : legs.zw;
+        vec2 shoulder = pelvis + up * 0.51;
+        vec2 elbow = shoulder + 0.3 * vec2(sin(arm.x), -cos(arm.x));
+        vec2 hand = elbow + 0.28 * vec2(sin(arm.y), -cos(arm.y));
+        vec2 knee = pelvis + 0.45 * vec2(sin(leg.x), -cos(leg.x));
+        vec2 foot = knee + 0.45 * vec2(sin(leg.y), -cos(leg.y));
+        d.shoulder[i] = vec3(shoulder, 0.0);
+        d.elbow[i] = vec3(elbow, 0.0);
+        d.hand[i] = vec3(hand, 0.0);
+        d.hip[i] = vec3(pelvis, 0.0);
+        d.knee[i] = vec3(knee, 0.0);
+        d.foot[i] = vec3(foot, 0.0);
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liquid Limbo (288)
+//
+// Limbo on the beach at dusk: the bar is a rod of flowing water pouring between two tiki torches,
+// and a dancer shuffles under it bent far back, knees forward, arms out for balance; each pass the
+// liquid bar sinks lower and the dancer bends deeper, drops spilling from it, its surface
+// streaming and catching the torchlight. Size scales the dancer and the bar. The beat clock drives
+// the dancer's steps, the kick splashes the bar and flares the torches, the swell ripples the bar.
+
+vec4 liquidLimboFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.2, 1.8);
+    float form = festivalForm();
+    float sand = -0.22;
+    // Dusk sky, the sea's band at the horizon and the sand.
+    vec3 colour = mix(paletteStop(2) * 0.6, paletteStop(0) * 0.3, smoothstep(0.0, 0.6, p.y));
+    float sea = smoothstep(-0.02, -0.03, p.y - 0.0) * smoothstep(sand, sand + 0.01, p.y);
+    vec3 seaColour = mix(paletteStop(1), paletteStop(2), 0.4) * (0.45 + 0.15 * sin(p.y * 120.0 + p.x * 6.0 + wrapPhase(phase(), TAU)) * smoothstep(0.5, 0.1, fwidth(p.y * 120.0)));
+    seaColour += paletteStop(2) * 0.35 * exp(-abs(p.x) * 4.0) * smoothstep(sand, 0.0, p.y);  // the sunset's path on the sea
+    colour = mix(colour, seaColour, sea);
+    if (p.y < sand) {
+        colour = mix(paletteStop(3), paletteStop(0), 0.45) * (0.45 + 0.1 * noise2(p * 90.0) * smoothstep(0.6, 0.2, fwidth(p.x * 90.0)));
+    }
+    // Each pass: the dancer crosses from left to right; the bar sinks pass by pass.
+    float passes = clock / TAU;
+    float pass = fract(passes);
+    float round_ = mod(floor(passes), 4.0);
+    float scale = 0.32 * form;
+    float barY = sand + scale * (1.45 - 0.22 * round_);
+    float depth = (1.45 - 0.22 * round_);  // the bar's height in dancer units
+    // The torches holding the bar, their flames flickering and flaring on the kick.
+    float span = 0.62 * form;
+    vec3 flameColour = palette(0.15);
+    for (int i = 0; i < 2; ++i) {
+        float x = (float(i) * 2.0 - 1.0) * span;
+        float post = max(abs(p.x - x) - 0.012 * form, max(sand - 0.02 - p.y, p.y - barY - 0.12 * form));
+        colour = mix(colour, paletteStop(0) * 0.25 + vec3(0.04), smoothstep(fwidth(p.x), 0.0, post));
+        vec2 f = (p - vec2(x, barY + 0.16 * form)) / form;
+        float tongue = length(f * vec2(1.6, 0.9) - vec2(0.0, 0.02)) - 0.04 * (1.0 + 0.5 * kick()) - 0.012 * sin(f.y * 60.0 - wrapPhase(phase() * 9.0, TAU));
+        colour += incandescent(flameColour, 0.35) * smoothstep(0.01, 0.0, tongue) + flameColour * glowFalloff(max(tongue, 0.0), 0.05) * (0.5 + 0.6 * kick());
+    }
+    // The dancer shuffles through, bending back under the bar.
+    float cross = (pass - 0.5) * 2.0 * span * 1.6;
+    float step_ = sin(clock * 4.0);
+    float bend = clamp(1.6 - depth * 0.7, 0.6, 1.25);
+    float pelvisY = 0.42 + 0.1 * depth;
+    Dancer d = festivalFlatPose(vec2(0.0, pelvisY), bend, vec4(-1.4, -1.2, 1.9, 2.1),
+                                vec4(1.2 + 0.2 * step_, 0.1, 1.0 - 0.2 * step_, -0.1));
+    vec2 q = (p - vec2(cross, sand)) / scale;
+    float body = dancerDistance(d, vec3(q, 0.0), 1.25) * scale;
+    vec3 silhouette = paletteStop(0) * 0.07;
+    float rim = smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.8 + 0.5 * kick());
+    colour = mix(colour, silhouette + flameColour * rim, smoothstep(fwidth(p.x), 0.0, body));
+    // The liquid bar: a glassy rod of water streaming from one torch to the other, sagging a
+    // little, rippling with the swell and splashing drops on the kick.
+    float sag = 0.025 * form * (1.0 - pow(p.x / span, 2.0));
+    float ripple = 0.003 * form * (1.0 + 1.5 * audioSwell()) * sin(p.x * 25.0 - wrapPhase(phase() * 8.0, TAU));
+    float across = (p.y - barY + sag - ripple) / (0.018 * form);
+    float bar = max(abs(across) - 1.0, abs(p.x) - span);
+    vec3 water = mix(paletteStop(1), paletteStop(4), 0.3);
+    float streak = 0.5 + 0.5 * sin(p.x * 90.0 - wrapPhase(phase() * 14.0, TAU) + across * 2.0);
+    vec3 rod = water * (0.35 + 0.5 * (1.0 - across * across)) + vec3(0.4) * pow(max(1.0 - abs(across + 0.45) * 3.0, 0.0), 3.0) + flameColour * 0.3 * streak;
+    colour = mix(colour, rod, smoothstep(0.15, 0.0, bar));
+    // Drops falling from the bar.
+    vec2 g = vec2(p.x * 40.0, (p.y - barY) * 14.0 + wrapPhase(phase() * 3.0, 64.0));
+    vec2 cell = floor(g);
+    float drop = step(0.95 - 0.2 * kick(), hash12(mod(cell, 64.0))) * smoothstep(0.25, 0.1, length(fract(g) - 0.5)) * step(p.y, barY) * step(barY - 0.25 * form, p.y) * step(abs(p.x), span);
+    colour += water * drop * 0.7 * smoothstep(sand, barY, p.y);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Violet Vogue (289)
+//
+// Voguing at the end of a runway: a dancer strikes pose after pose, hands framing the face,
+// arms snapping into sharp angles, backlit by a violet spotlight, the catwalk's edge lights
+// running away behind, and the photographers' flashes bursting along both sides. Size scales
+// the dancer. The beat clock snaps the poses, the kick fires the flashes, the swell brightens
+// the spotlight.
+
+// The poses of the vogue, as arm and leg angles of festivalFlatPose.
+vec4 vogueArms(float k) {
+    if (k < 0.5) return vec4(2.6, -2.0, -2.6, 2.0);     // both hands framing the face
+    if (k < 1.5) return vec4(-1.6, -3.0, 2.4, 0.8);     // one arm up bent, one straight out
+    if (k < 2.5) return vec4(-0.5, -2.2, 3.0, 3.1);     // hand on hip, arm straight up
+    return vec4(-2.2, 0.6, 2.0, 0.4);                   // arms crossed over in an angle
+}
+vec4 vogueLegs(float k) {
+    if (k < 0.5) return vec4(-0.15, 0.0, 0.2, 0.05);
+    if (k < 1.5) return vec4(-0.3, -0.2, 0.1, 0.6);
+    if (k < 2.5) return vec4(0.25, -0.1, -0.1, 0.0);
+    return vec4(-0.2, 0.3, 0.35, 0.0);
+}
+
+vec4 violetVogueFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.6, 2.4);
+    float form = festivalForm();
+    float horizon = 0.12;
+    // The runway: its floor running away to the horizon, edge lights in two lines.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, smoothstep(horizon, 0.6, p.y));
+    if (p.y < horizon) {
+        float z = 0.3 / (horizon - p.y);
+        float x = p.x * z;
+        float onRunway = smoothstep(0.62, 0.58, abs(x));
+        vec3 gloss = mix(paletteStop(0), paletteStop(1), 0.5) * (0.2 + 0.25 * exp(-abs(x) * 3.0));
+        vec3 aside = paletteStop(0) * 0.12;
+        colour = mix(aside, gloss, onRunway);
+        float lamp = fract(z * 1.5 - wrapPhase(clock * 0.25, 1.0));
+        float lights = smoothstep(0.05, 0.0, abs(abs(x) - 0.62)) * smoothstep(0.3, 0.0, abs(lamp - 0.5) - 0.2) * smoothstep(0.5, 0.1, fwidth(z * 1.5));
+        colour += palette(0.35) * lights * 0.9;
+        colour = applyFog(colour, z * 0.5, paletteStop(0) * 0.25);
+    }
+    // The audience's heads along both sides, dark against the glow, and the flashes.
+    float rows = smoothstep(0.02, 0.0, abs(p.y - 0.02 - 0.02 * sin(p.x * 60.0)) - 0.04) * smoothstep(0.35, 0.45, abs(p.x));
+    colour = mix(colour, paletteStop(0) * 0.05, rows);
+    float beat = floor(clock / (PI * 0.5));
+    for (int i = 0; i < 6; ++i) {
+        float fi = float(i);
+        float seed = hash11(mod(beat, 64.0) * 7.0 + fi);
+        vec2 at = vec2((seed > 0.5 ? 1.0 : -1.0) * (0.5 + 0.35 * fract(seed * 13.0)), 0.05 + 0.12 * fract(seed * 29.0));
+        float fade = exp(-fract(clock / (PI * 0.5)) * 6.0) * kick() * step(0.3, fract(seed * 5.0));
+        float d = length(p - at);
+        float star = glowFalloff(d, 0.015) + 0.3 * glowFalloff(abs((p - at).x) * abs((p - at).y) * 40.0, 0.01) * step(d, 0.15);
+        colour += mix(palette(0.9), vec3(1.0), 0.3) * star * fade * 0.8;
+    }
+    // The violet spotlight behind the dancer.
+    vec2 figureAt = vec2(0.0, -0.42);
+    float spot = exp(-dot(p - vec2(0.0, -0.05), p - vec2(0.0, -0.05)) * 6.0);
+    vec3 violet = mix(paletteStop(1), paletteStop(2), 0.5);
+    colour += violet * spot * (0.45 + 0.4 * audioSwell());
+    // The dancer: the pose snaps to the next on each beat.
+    float k = mod(beat, 4.0);
+    float snap = smoothstep(0.0, 0.12, fract(clock / (PI * 0.5)));
+    vec4 arms = mix(vogueArms(mod(k + 3.0, 4.0)), vogueArms(k), snap);
+    vec4 legs = mix(vogueLegs(mod(k + 3.0, 4.0)), vogueLegs(k), snap);
+    Dancer d = festivalFlatPose(vec2(0.0, 0.9), 0.08 * sin(clock * 0.5), arms, legs);
+    float scale = 0.3 * form;
+    vec2 q = (p - figureAt) / scale;
+    float body = dancerDistance(d, vec3(q, 0.0), 1.1) * scale;
+    vec3 shape = paletteStop(0) * 0.05 + violet * 0.06;
+    float rim = smoothstep(0.01, 0.0, abs(body + 0.005)) * (0.7 + 0.6 * kick());
+    colour = mix(colour, shape + incandescent(violet, 0.3) * rim, smoothstep(fwidth(p.x), 0.0, body));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Disco Ripple (290)
+//
+// A floor of glass hexagons lit from below, seen from the edge of the dance floor: where the
+// dancers land, rings of light ripple out cell by cell, each lit hexagon rising a little and
+// falling back as the ring passes, the rings crossing and mixing their colours. Size scales
+// the hexagons. The beat clock launches the rings, the kick lifts them higher and brighter, the
+// treble sparkles in the glass.
+
+// Hexagonal cells of unit spacing: the centre of the cell holding p (xy), and p relative to it.
+vec4 rippleHex(vec2 p) {
+    const vec2 s = vec2(1.0, 1.7320508);
+    vec4 centres = floor(vec4(p, p - vec2(0.5, 1.0)) / s.xyxy) + 0.5;
+    vec4 offsets = vec4(p - centres.xy * s, p - (centres.zw + 0.5) * s);
+    return dot(offsets.xy, offsets.xy) < dot(offsets.zw, offsets.zw) ? vec4(offsets.xy, centres.xy * s) : vec4(offsets.zw, (centres.zw + 0.5) * s);
+}
+
+vec4 discoRippleFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.4, 2.2);
+    float cellSize = 0.42 * clamp(festivalForm(), 0.6, 1.6);
+    vec3 ro = vec3(0.0, 2.6, 5.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, -1.0), 1.2);
+    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.6) * 0.2, smoothstep(0.4, -0.2, rd.y));
+    float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    if (tFloor < 1e4) {
+        vec3 pos = ro + rd * tFloor;
+        vec4 hex = rippleHex(pos.xz / cellSize);
+        vec2 local = hex.xy;
+        vec2 centre = hex.zw * cellSize;
+        // The rings: three landing spots, each launching a ring every beat in turn.
+        float lift = 0.0;
+        vec3 light = vec3(0.0);
+        for (int i = 0; i < 3; ++i) {
+            float fi = float(i);
+            float wave = clock / PI + fi / 3.0;
+            float launch = floor(wave);
+            float age = fract(wave);
+            float seed = hash11(mod(launch, 64.0) * 3.0 + fi);
+            vec2 origin = vec2(seed - 0.5, fract(seed * 17.0) - 0.7) * 5.0;
+            float ring = exp(-pow((length(centre - origin) - age * 5.0) * 1.6, 2.0)) * (1.0 - age);
+            lift += ring;
+            light += palette(fi * 0.35 + seed) * ring;
+        }
+        lift *= 0.6 + 0.8 * kick();
+        // The hexagon: a bevelled glass cap, lit from below, its rim dark.
+        float edge = 0.5 - max(abs(local.x), dot(abs(local), vec2(0.5, 0.8660254)));
+        float w = fwidth(pos.x / cellSize) + fwidth(pos.z / cellSize);
+        float bevel = smoothstep(0.0, 0.06 + w, edge);
+        float glow = 0.12 + 1.2 * lift;
+        vec3 glass = mix(paletteStop(0) * 0.25, paletteStop(3) * 0.45, 0.5 + 0.5 * local.y) * 0.6;
+        vec3 cell = glass + light * 1.1 + palette(0.8) * 0.05;
+        cell *= 0.55 + 0.45 * bevel;
+        // Raised cells show their lit rim facing the camera.
+        cell += light * smoothstep(0.12, 0.0, edge) * step(0.0, local.y) * 0.8;
+        cell = mix(cell, paletteStop(0) * 0.05, (1.0 - bevel) * 0.6 * (1.0 - smoothstep(0.2, 0.6, w)));
+        float sparkle = step(0.97 - 0.05 * audioTreble(), hash12(mod(floor(pos.xz * 30.0), 256.0))) * smoothstep(0.5, 0.1, fwidth(pos.x * 30.0));
+        cell += vec3(0.5) * sparkle * (0.3 + audioTreble());
+        colour = applyFog(cell * (0.8 + 0.2 * glow), tFloor * 0.25, colour);
+    }
+    return finish(colour, fragCoord);
+}
