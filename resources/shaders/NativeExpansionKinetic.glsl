@@ -800,7 +800,7 @@ float tenseCapsule(vec3 p, vec3 a, vec3 b, float radius) {
 }
 
 // x: distance to the struts, y: to the cables, of module k (its own frame, its foot at y=0).
-vec2 tenseModule(vec3 p, float k) {
+vec2 tenseModule(vec3 p, float k, bool withCables) {
     float squeeze = tenseSqueeze(k);
     float height = tenseModuleHeight() * (1.0 - squeeze);
     float radius = 0.52 * (1.0 + 0.6 * squeeze);
@@ -813,16 +813,18 @@ vec2 tenseModule(vec3 p, float k) {
         vec3 nextFoot = vec3(cos(a + TAU / 3.0), 0.0, sin(a + TAU / 3.0)) * radius;
         vec3 nextTop = vec3(cos(a + TAU / 3.0 + TENSE_TWIST), 0.0, sin(a + TAU / 3.0 + TENSE_TWIST)) * radius + vec3(0.0, height, 0.0);
         struts = min(struts, tenseCapsule(p, foot, top, 0.022));
-        cables = min(cables, tenseCapsule(p, foot, nextFoot, 0.0));
-        cables = min(cables, tenseCapsule(p, top, nextTop, 0.0));
-        cables = min(cables, tenseCapsule(p, foot, nextTop, 0.0));
+        if (withCables) {
+            cables = min(cables, tenseCapsule(p, foot, nextFoot, 0.0));
+            cables = min(cables, tenseCapsule(p, top, nextTop, 0.0));
+            cables = min(cables, tenseCapsule(p, foot, nextTop, 0.0));
+        }
     }
     return vec2(struts, cables);
 }
 
 // The tower: module k stands on module k − 1, turned by the twist; p's own level and the
 // nearest neighbour can hold its nearest strut.
-vec2 tenseTower(vec3 p) {
+vec2 tenseTower(vec3 p, bool withCables) {
     float h = tenseModuleHeight();
     float level = clamp(floor(p.y / h + TENSE_LEVELS * 0.5), 0.0, TENSE_LEVELS - 1.0);
     float other = clamp(level + (fract(p.y / h + TENSE_LEVELS * 0.5) > 0.5 ? 1.0 : -1.0), 0.0, TENSE_LEVELS - 1.0);
@@ -831,7 +833,7 @@ vec2 tenseTower(vec3 p) {
         float k = i == 0 ? level : other;
         vec3 q = p - vec3(0.0, (k - TENSE_LEVELS * 0.5) * h, 0.0);
         q.xz = rot2(k * (TENSE_TWIST - TAU / 6.0)) * q.xz;
-        best = min(best, tenseModule(q, k));
+        best = min(best, tenseModule(q, k, withCables));
     }
     return best;
 }
@@ -869,7 +871,7 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         float pixel = 1.5 / (uResolution.y * zoomLevel());
         bool hit = false;
         for (int i = 0; i < 52; ++i) {
-            vec2 f = tenseTower(ro + rd * t);
+            vec2 f = tenseTower(ro + rd * t, true);
             cableCover = max(cableCover, smoothstep(1.5 * pixel * t, 0.0, f.y - 0.004));
             if (f.x < 0.001 * t) {
                 hit = true;
@@ -887,8 +889,9 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         if (hit) {
             vec3 pos = ro + rd * t;
             const vec2 e = vec2(0.002, -0.002);
-            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy).x + e.yyx * tenseTower(pos + e.yyx).x +
-                               e.yxy * tenseTower(pos + e.yxy).x + e.xxx * tenseTower(pos + e.xxx).x);
+            // Only the struts are shaded: their gradient needs no cables.
+            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy, false).x + e.yyx * tenseTower(pos + e.yyx, false).x +
+                               e.yxy * tenseTower(pos + e.yxy, false).x + e.xxx * tenseTower(pos + e.xxx, false).x);
             vec3 light = normalize(vec3(0.5, 0.8, -0.4));
             vec3 r = reflect(rd, n);
             float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);

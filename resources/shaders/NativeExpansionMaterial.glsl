@@ -496,10 +496,13 @@ vec4 opalFireFragment(vec2 fragCoord) {
         // Play of colour: flakes of silica spheres, each diffracting one colour strongly at one
         // angle: a flake shows its colour only while the half vector lines up with its own tilt.
         vec2 uv = d * 3.5 + n.xy * 0.6;
-        vec3 flake = cellular2(uv * (1.0 + 0.2 * sizeScale()), vec2(64.0));
+        // The flakes' borders wander: the cells are looked up through a slow warp, so the
+        // patches come out as rounded, irregular flashes rather than a mosaic.
+        vec2 warp = vec2(noise2(uv * 0.9 + 4.0), noise2(uv * 0.9 + 9.0)) - 0.5;
+        vec3 flake = cellular2((uv + warp * 1.4) * (1.0 + 0.2 * sizeScale()), vec2(64.0));
         vec2 tilt = (hash22(vec2(flake.z * 97.0, 3.0)) - 0.5) * 1.2;
         float line = exp(-dot(h.xy - tilt + n.xy * 0.3, h.xy - tilt + n.xy * 0.3) * 6.0);
-        vec3 fire = palette(flake.z * 2.0 + dot(h.xy, vec2(1.0, 0.5)) * 1.5) * (0.15 + line * (1.3 + 1.2 * kick())) * (0.6 + 0.4 * smoothstep(0.0, 0.05, flake.y));
+        vec3 fire = palette(flake.z * 2.0 + dot(h.xy, vec2(1.0, 0.5)) * 1.5) * (0.15 + line * (1.3 + 1.2 * kick())) * (0.8 + 0.2 * smoothstep(0.0, 0.05, flake.y));
         // Small flakes twinkle with the treble.
         vec3 fine = cellular2(uv * 4.0, vec2(256.0));
         fire += palette(fine.z * 2.0 + 0.5) * step(0.85, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble() * 0.8;
