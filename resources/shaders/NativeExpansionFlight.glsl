@@ -1,2 +1,1023 @@
-// NativeExpansionFlight: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// ExpansionFlight: flights over, through and around landscapes and skies. Each scene is
+// `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. Every scene travels: it
+// flies on with travel(). Size scales the structures of each world.
+
+// A pixel's footprint on a surface at distance t, seen at a grazing angle whose sine is `facing`:
+// the blur that fades fine patterns to their mean colour where they crowd.
+float flightBlur(float t, float facing, float period) {
+    float rate = t / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03));
+    return smoothstep(0.15, 0.5, rate / period);
+}
+
+// An open sky: a palette gradient from the horizon up, a sun and its glow (`sun` a unit
+// direction); below the horizon the haze colour continues.
+vec3 flightSky(vec3 rd, vec3 sun, float horizonTint, float zenithTint) {
+    float up = clamp(rd.y, -0.2, 1.0);
+    vec3 horizon = palette(horizonTint) * 0.6 + 0.07;
+    vec3 zenith = palette(zenithTint) * 0.2 + 0.03;
+    vec3 colour = mix(horizon, zenith, smoothstep(0.0, 0.6, up));
+    float toward = max(dot(rd, sun), 0.0);
+    colour += incandescent(paletteStop(2), 0.25) * (pow(toward, 600.0) * 0.8 + pow(toward, 16.0) * 0.2);
+    return colour;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canopy Flight (330)
+//
+// Skimming the roof of a rainforest in the evening: round tree crowns crowd below, lit gold on
+// their sunward sides with shadowed hollows between them, and the canopy rolls on to a hazy
+// horizon under a low sun while the flight banks gently from side to side. Size scales the
+// crowns. The kick lights the crown tops in colour, the swell lifts and sways the crowns, the
+// beat clock surges the flight, the treble sets fireflies blinking above the leaves.
+
+const float CANOPY_PERIOD = 128.0;
+
+float canopyCell() { return 1.4 * mix(1.0, sizeScale(), 0.7); }
+
+// One layer of crowns: a dome in each cell of a grid, its height and size from the cell's hash.
+float canopyLayer(vec2 xz, float offset, float rows) {
+    float cell = canopyCell();
+    vec2 g = xz / cell + offset;
+    vec2 id = floor(g);
+    vec2 local = fract(g) - 0.5;
+    float h = hash12(vec2(id.x, mod(id.y, rows)) + offset * 17.0);
+    float r = 0.42 + 0.12 * h;
+    float d = length(local - 0.1 * (vec2(h, fract(h * 7.0)) - 0.5));
+    float dome = sqrt(max(r * r - d * d, 0.0));
+    float sway = 0.08 * sin(wrapPhase(phase() * 1.3, TAU) + h * 6.0) * audioSwell();
+    return (dome * (0.9 + 0.5 * h) + 0.35 * h + sway) * cell;
+}
+
+float canopyHeight(vec2 xz, float rows) {
+    return max(canopyLayer(xz, 0.0, rows), canopyLayer(xz, 0.5, rows) * 0.9) + 0.2 * audioSwell() * canopyCell();
+}
+
+vec4 canopyFlightFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float cell = canopyCell();
+    // The whole forest repeats after a whole number of crowns.
+    float rows = floor(CANOPY_PERIOD / cell);
+    float period = rows * cell;
+    float distance = mod(travel() * 2.0, period);
+    float bank = 0.5 * sin(wrapPhase(t * 0.15, TAU));
+    vec3 ro = vec3(2.0 * bank, 1.9 * cell + 0.6, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(2.6 * bank, 1.2 * cell, 6.0), 1.2);
+    rd.xy = rot2(-0.2 * bank) * rd.xy;
+    vec3 sun = normalize(vec3(0.7, 0.18, 0.8));
+    vec3 sky = flightSky(rd, sun, 0.3, 0.8);
+    vec3 colour = sky;
+    float flare = kick();
+
+    float top = 1.6 * cell;
+    float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
+    float far = 50.0;
+    bool hit = false;
+    float lastT = tm;
+    float lastAbove = 1.0;
+    for (int i = 0; i < 30; ++i) {
+        if (tm > far) {
+            break;
+        }
+        vec3 q = ro + rd * tm;
+        float above = q.y - canopyHeight(vec2(q.x, q.z + distance), rows);
+        if (above < 0.002 * tm) {
+            // Long strides overshoot: settle between the last two samples.
+            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
+            hit = true;
+            break;
+        }
+        lastT = tm;
+        lastAbove = above;
+        tm += max(above * 0.65, 0.04 * tm);
+    }
+    // The crowns' slope from the change across neighbouring pixels (found for every pixel, so
+    // the derivatives are whole).
+    vec3 q = ro + rd * min(tm, far);
+    vec2 xz = vec2(q.x, q.z + distance);
+    float h = canopyHeight(xz, rows);
+    vec2 slope = slopeOf(h, xz);
+    if (hit) {
+        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        float far01 = smoothstep(10.0, 50.0, tm);
+        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01 * 0.7));
+        // Leaves: a fine mottle over each crown, lost to its mean in the distance.
+        float blur = flightBlur(tm, max(n.y, 0.2), 0.15 * cell);
+        float leaves = mix(noise2Loop(xz * 9.0 / cell, vec2(4096.0, rows * 9.0)), 0.5, blur);
+        leaves = leaves * leaves * 1.6;
+        float occlusion = clamp(h / (1.5 * cell), 0.0, 1.0);
+        vec3 leaf = mix(paletteStop(3), paletteStop(4), hash12(floor(xz / cell))) * (0.5 + 0.5 * leaves);
+        float diffuse = max(dot(n, sun), 0.0);
+        vec3 sunlight = mix(vec3(1.0, 0.85, 0.6), paletteStop(2), 0.3);
+        vec3 lit = leaf * (0.1 + 1.2 * diffuse * sunlight) * (0.25 + 0.75 * occlusion);
+        lit += sky * 0.12 * n.y;
+        // Sunlit crown tops catch a coloured light on the kick.
+        lit += palette(0.15 + 0.3 * hash12(floor(xz / cell) + 3.0)) * smoothstep(0.7, 1.0, occlusion) * flare * 0.5;
+        colour = applyFog(lit, tm * 0.5, palette(0.3) * 0.6 + 0.07);
+    }
+    // Fireflies over the leaves with the treble.
+    vec2 fg = p * 14.0 + vec2(0.0, wrapPhase(t * 0.3, 64.0));
+    vec2 fc = floor(fg);
+    float blink = step(0.6, sin(wrapPhase(t * 3.0, TAU) + hash12(fc) * 20.0));
+    float fly = smoothstep(0.12, 0.0, length(fract(fg) - 0.5 - 0.3 * (hash22(fc) - 0.5))) * step(0.85, hash12(fc + 9.0));
+    colour += incandescent(palette(0.1), 0.3) * fly * blink * audioTreble() * step(p.y, 0.1);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strata Glide (331)
+//
+// Gliding down a winding canyon cut through layered rock: the walls step back in ledges, each
+// stratum its own band of colour, a river gleams on the canyon floor and a strip of sky shows
+// between the rims; the glider banks through the bends. Size scales the canyon and its strata.
+// The kick flashes the bands of the strata, the swell lights the river, the beat clock surges
+// the glide, the treble glints on the water.
+
+const float STRATA_PERIOD = 240.0;
+
+float strataScale() { return mix(1.0, sizeScale(), 0.6); }
+float strataCentre(float z) { return 3.0 * sin(z * (TAU * 3.0 / STRATA_PERIOD)) + 1.2 * sin(z * (TAU * 7.0 / STRATA_PERIOD)); }
+
+// The canyon's half width at a height: wider with each ledge climbed, ragged along its length.
+float strataHalfWidth(float y, float z) {
+    float s = strataScale();
+    float layer = 0.6 * s;
+    float step_ = floor(max(y, 0.0) / layer);
+    float inLayer = fract(max(y, 0.0) / layer);
+    float ragged = 0.25 * s * sin(z * (TAU * 24.0 / STRATA_PERIOD) + step_ * 1.7);
+    return s * (1.6 + 0.55 * step_ + 0.15 * smoothstep(0.7, 1.0, inLayer)) + ragged;
+}
+
+// Inside the canyon: positive between the walls and above the floor.
+float strataField(vec3 q) {
+    float across = strataHalfWidth(q.y, q.z) - abs(q.x - strataCentre(q.z));
+    return min(across * 0.7, q.y + 0.05);
+}
+
+vec4 strataGlideFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = strataScale();
+    float distance = mod(travel() * 2.5, STRATA_PERIOD);
+    float slope = strataCentre(distance + 1.0) - strataCentre(distance);
+    vec3 ro = vec3(strataCentre(distance), 1.6 * s, distance);
+    vec3 rd = lookAtRay(p, ro, vec3(strataCentre(distance + 7.0), 1.3 * s, distance + 7.0), 1.15);
+    rd.xy = rot2(-0.5 * slope) * rd.xy;
+    vec3 sun = normalize(vec3(-0.4, 0.7, 0.5));
+    vec3 sky = flightSky(rd, sun, 0.2, 0.7);
+    vec3 colour = sky;
+    float flare = kick();
+
+    float tm = 0.05;
+    bool hit = false;
+    for (int i = 0; i < 40; ++i) {
+        vec3 q = ro + rd * tm;
+        float d = strataField(q);
+        if (d < 0.002 * tm) {
+            hit = true;
+            break;
+        }
+        tm += d * 1.15;
+        // Above the rim the ray has left the canyon for the sky.
+        if (tm > 50.0 || q.y > 9.0 * s) {
+            break;
+        }
+    }
+    if (hit) {
+        vec3 q = ro + rd * tm;
+        const float e = 0.01;
+        float d0 = strataField(q);
+        vec3 n = -normalize(vec3(strataField(q + vec3(e, 0.0, 0.0)), strataField(q + vec3(0.0, e, 0.0)),
+                                 strataField(q + vec3(0.0, 0.0, e))) - d0);
+        float layer = 0.6 * s;
+        float band = q.y / layer;
+        float blur = flightBlur(tm, max(abs(n.x), 0.2), 0.3 * layer);
+        float stratum = floor(band);
+        float grain = mix(noise2Loop(vec2(q.z * 2.0, q.y * 14.0 / s), vec2(STRATA_PERIOD * 2.0, 4096.0)), 0.5, blur);
+        vec3 rock = palette(stratum * 0.27 + 0.1) * (0.45 + 0.35 * grain);
+        rock = mix(rock, palette(0.5) * 0.5, blur * 0.5);
+        float diffuse = max(dot(n, sun), 0.0);
+        vec3 lit = rock * (0.3 + 0.8 * diffuse) + sky * 0.1;
+        // Each stratum flashes in turn on the kick, rising up the walls.
+        lit += palette(stratum * 0.27 + 0.6) * flare * 0.35 * (0.5 + 0.5 * sin(stratum * 1.9 + wrapPhase(beatClock() * 2.0, TAU)));
+        if (q.y < 0.0) {
+            // The river: the sky mirrored, rippling, its shine rising with the swell.
+            float calm = 1.0 - flightBlur(tm, rd.y, 0.8);
+            vec3 rn = normalize(vec3(0.04 * calm * sin(q.z * 3.0 - wrapPhase(t * 3.0, TAU)), 1.0, 0.04 * calm * sin(q.x * 4.0)));
+            vec3 water = flightSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.6 + palette(0.45) * (0.1 + 0.35 * audioSwell());
+            float glint = step(0.96, hash12(floor(vec2(q.x * 10.0, q.z * 10.0)) + floor(wrapPhase(t * 8.0, 256.0))));
+            water += vec3(0.7) * glint * audioTreble() * (1.0 - blur);
+            lit = water;
+        }
+        colour = applyFog(lit, tm * 0.35, palette(0.25) * 0.45 + 0.06);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pillar Forest (332)
+//
+// Flying among towering sandstone pillars that rise out of a sea of mist, each topped with a
+// tuft of trees: the flight threads the lanes between them, the nearer columns sweeping past,
+// the far ones fading into the haze. Size scales the pillars. The kick lights the mist in
+// colour, the swell raises it, the beat clock surges the flight, the treble lights the tops.
+
+const float PILLAR_CELL = 6.0;
+const float PILLAR_PERIOD = 240.0;
+
+// A pillar's radius and height in a cell of the grid.
+vec2 pillarShape(vec2 id) {
+    vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
+    float r = (0.9 + 0.6 * h.x) * mix(1.0, sizeScale(), 0.4);
+    return vec2(min(r, 2.2), 2.8 + 10.0 * h.y);
+}
+
+// The pillar's foot within its cell, from the same hash (the column stays clear of the
+// cell's edges).
+vec2 pillarCentre(vec2 id) {
+    vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
+    return (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.2;
+}
+
+float pillarColumn(vec3 q, vec2 id) {
+    vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
+    float r = min((0.9 + 0.6 * h.x) * mix(1.0, sizeScale(), 0.4), 2.2);
+    float top = 2.8 + 10.0 * h.y;
+    vec2 c = (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.2;
+    // The column narrows towards its crown.
+    r *= 1.0 - 0.1 * smoothstep(top - 2.0, top, q.y);
+    return max(length(q.xz - c) - r, q.y - top);
+}
+
+// The pillar of a point's cell and of the neighbouring cell across the nearer side edge (the
+// flight runs along those edges). Every other pillar stands at least PILLAR_CLEAR inside its
+// cell, so the distance to the cell's other edges, plus that, bounds the step: a stride that
+// reaches an edge carries just past it.
+const float PILLAR_CLEAR = 0.2;
+
+float pillarField(vec3 q) {
+    vec2 id = floor(q.xz / PILLAR_CELL);
+    vec2 inCell = q.xz - id * PILLAR_CELL;
+    float side = inCell.x < 0.5 * PILLAR_CELL ? -1.0 : 1.0;
+    float d = min(pillarColumn(q, id), pillarColumn(q, id + vec2(side, 0.0)));
+    float farX = side < 0.0 ? PILLAR_CELL - inCell.x : inCell.x;
+    float toEdge = min(min(inCell.y, PILLAR_CELL - inCell.y), farX);
+    return min(d, toEdge + PILLAR_CLEAR);
+}
+
+vec4 pillarForestFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 2.5, PILLAR_PERIOD);
+    // The lane between two columns of pillars, weaving a little within it.
+    float weave = 0.8 * sin(wrapPhase(t * 0.2, TAU));
+    vec3 ro = vec3(weave, 4.5 + 1.2 * sin(wrapPhase(t * 0.13, TAU)), distance);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -0.8, 8.0), 1.1);
+    rd.xy = rot2(-0.12 * cos(wrapPhase(t * 0.2, TAU))) * rd.xy;
+    vec3 sun = normalize(vec3(0.5, 0.45, 0.6));
+    vec3 sky = flightSky(rd, sun, 0.25, 0.75);
+    float mistTop = 1.2 + 0.8 * audioSwell();
+    vec3 mistColour = mix(palette(0.3), vec3(0.9), 0.4) * 0.7 + palette(0.6) * 0.4 * kick();
+    vec3 colour = sky;
+
+    float tm = 0.1;
+    bool hit = false;
+    float far = 50.0;
+    for (int i = 0; i < 40; ++i) {
+        vec3 q = ro + rd * tm;
+        float d = pillarField(q);
+        if (d < 0.003 * tm) {
+            hit = true;
+            break;
+        }
+        tm += d;
+        // Below the mist nothing shows; above the tallest crown the ray only climbs away.
+        if (tm > far || q.y < mistTop - 1.5 || (q.y > 13.0 && rd.y > 0.0)) {
+            break;
+        }
+    }
+    vec3 q = ro + rd * tm;
+    if (hit) {
+        // The pillar hit: the nearest of the four round the point.
+        vec2 base = floor(q.xz / PILLAR_CELL - 0.5);
+        vec2 id = base;
+        float best = 1e4;
+        for (int k = 0; k < 4; ++k) {
+            vec2 cand = base + vec2(float(k & 1), float(k >> 1));
+            float d = pillarColumn(q, cand);
+            if (d < best) {
+                best = d;
+                id = cand;
+            }
+        }
+        vec2 shape = pillarShape(id);
+        vec2 c = pillarCentre(id);
+        vec3 n = normalize(vec3(q.x - c.x, 0.0, q.z - c.y));
+        float onTop = smoothstep(shape.y - 0.05, shape.y, q.y);
+        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), onTop));
+        float strata = 0.5 + 0.5 * sin(q.y * 6.0 + noise2(vec2(q.y * 2.0, atan(n.z, n.x) * 3.0)) * 2.0);
+        vec3 rock = mix(mix(palette(0.55), paletteStop(1), 0.4), vec3(0.75, 0.6, 0.45), 0.35) * (0.3 + 0.35 * strata);
+        // Trees on the top and clinging to the upper ledges.
+        float trees = max(onTop, smoothstep(shape.y - 1.5, shape.y - 0.3, q.y) * step(0.55, noise2(q.xz * 3.0 + q.y)));
+        vec3 green = mix(paletteStop(3), vec3(0.1, 0.3, 0.12), 0.5) * (0.5 + 0.5 * noise2(q.xz * 8.0));
+        rock = mix(rock, green * (1.0 + 0.8 * audioTreble() * onTop), trees);
+        float diffuse = max(dot(n, sun), 0.0);
+        vec3 lit = rock * (0.25 + 0.9 * diffuse) + sky * 0.08;
+        colour = applyFog(lit, tm * 0.45, palette(0.25) * 0.6 + 0.07);
+    }
+    // The sea of mist below: seen where the ray comes down to it, thicker with depth.
+    if (rd.y < 0.0) {
+        float tMist = (mistTop - ro.y) / rd.y;
+        if (!hit || tMist < tm) {
+            vec3 at = ro + rd * tMist;
+            vec2 mc = vec2(at.x * 0.15 + wrapPhase(t * 0.05, 64.0), mod(at.z, PILLAR_PERIOD) * 0.15);
+            float billow = 0.65 * noise2Loop(mc, vec2(4096.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(4096.0, PILLAR_PERIOD * 0.3));
+            vec3 mist = mistColour * (0.6 + 0.5 * billow);
+            colour = applyFog(mist, tMist * 0.3, palette(0.25) * 0.6 + 0.07);
+        } else {
+            // A pillar's foot in the haze.
+            colour = mix(colour, mistColour, smoothstep(mistTop + 1.5, mistTop - 0.5, q.y));
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parallax Express (333)
+//
+// The view from the window of an express train: catenary masts flick past in the foreground,
+// hedges and trees slide by, rolling hills drift behind them and far mountains barely move under
+// an evening sky, every layer at its own speed, seen through the carriage window's glass. Size scales
+// the landscape's features. The kick flashes the masts' lamps, the swell lifts the hills, the
+// beat clock surges the train, the treble glints on the overhead wires.
+
+const float EXPRESS_PERIOD = 256.0;
+
+// A silhouette layer: a ridge line of noise along x (whole cells per period), its height and
+// wobble given. Returns the ridge height at x.
+float expressRidge(float x, float scale, float height, float seed) {
+    float cells = EXPRESS_PERIOD * scale;
+    return height * fbm2Loop(vec2(x * scale, seed), vec2(cells, 4096.0));
+}
+
+vec4 parallaxExpressFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float size = mix(1.0, sizeScale(), 0.5);
+    float ride = travel() * 3.0;
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.6, 0.08, 1.0));
+    // The window looks sideways: the picture's x runs along the track.
+    float y = p.y;
+    vec3 colour = mix(palette(0.25) * 0.65 + 0.08, palette(0.8) * 0.25 + 0.03, smoothstep(-0.1, 0.5, y));
+    colour += incandescent(paletteStop(2), 0.3) * 0.5 * glowFalloff(length(p - vec2(0.35, 0.05)), 0.05);
+    // Layers from far to near; each moves at a speed falling with its distance.
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        float depth = 8.0 / (fi + 1.0);  // mountains, hills, fields, hedges
+        float speed = 1.0 / depth;
+        float x = p.x * (1.0 + 0.25 * fi) / size + mod(ride * speed, EXPRESS_PERIOD);
+        float base = -0.05 - 0.12 * fi;
+        float height = (0.32 - 0.06 * fi) * (1.0 + (fi == 1.0 ? 0.3 * audioSwell() : 0.0));
+        float ridge = base + expressRidge(x, 0.6 + 0.5 * fi, height, fi * 7.0);
+        float inside = smoothstep(0.003, -0.003, y - ridge);
+        // Nearer layers darker and more saturated; farther ones lost in the haze.
+        float haze = 1.0 - fi / 3.0;
+        vec3 land = mix(mix(paletteStop(3), palette(0.6 + 0.1 * fi), 0.5) * (0.2 + 0.12 * fi), palette(0.25) * 0.6 + 0.08, haze * 0.7);
+        // Lit from the sun side: the ridge's slope facing it is brighter.
+        float lean = expressRidge(x + 0.02, 0.6 + 0.5 * fi, height, fi * 7.0) - expressRidge(x, 0.6 + 0.5 * fi, height, fi * 7.0);
+        land *= 0.8 + 6.0 * clamp(lean, -0.05, 0.05);
+        land *= 0.7 + 0.3 * smoothstep(ridge - 0.25, ridge, y);
+        colour = mix(colour, land, inside);
+        if (i == 2) {
+            // Trees on the fields' ridge.
+            float tx = x * 6.0;
+            float tid = floor(tx);
+            float tree = step(0.5, hash11(mod(tid, EXPRESS_PERIOD * 6.0))) * smoothstep(0.35, 0.25, abs(fract(tx) - 0.5));
+            float crown = ridge + 0.06 * tree * (1.0 - pow(abs(fract(tx) - 0.5) * 2.8, 2.0));
+            colour = mix(colour, land * 0.7, smoothstep(0.003, -0.003, y - crown) * tree);
+        }
+    }
+    // The catenary: masts racing past and the wires sagging between them.
+    float mastX = p.x / size + mod(ride * 1.6, EXPRESS_PERIOD);
+    float mastCell = fract(mastX / 1.3);
+    float mast = smoothstep(0.025, 0.015, abs(mastCell - 0.5) * 1.3) * step(y, 0.42);
+    float arm = smoothstep(0.015, 0.005, abs(y - 0.38)) * step(abs(mastCell - 0.5) * 1.3, 0.18);
+    vec3 steel = vec3(0.06) + paletteStop(0) * 0.1;
+    colour = mix(colour, steel, max(mast, arm));
+    float sag = 0.36 - 0.05 * (1.0 - pow(abs(mastCell - 0.5) * 2.0, 2.0));
+    float wire = smoothstep(0.004, 0.0015, abs(y - sag));
+    colour = mix(colour, steel, wire * 0.8);
+    colour += palette(0.9) * wire * audioTreble() * 0.5 * step(0.7, fract(mastX * 2.3 - wrapPhase(t * 2.0, 64.0)));
+    float lamp = glowFalloff(length(vec2((mastCell - 0.5) * 1.3, y - 0.4)), 0.012) * (0.3 + 1.4 * flare);
+    colour += palette(0.1) * lamp;
+    // The ballast bed rushing by at the bottom, a blur of streaks.
+    float bed = smoothstep(-0.37, -0.39, y);
+    float streak = noise2Loop(vec2(p.x * 2.0 / size + mod(ride * 3.0, EXPRESS_PERIOD), y * 60.0), vec2(EXPRESS_PERIOD, 4096.0));
+    colour = mix(colour, vec3(0.05) + palette(0.55) * 0.1 * streak, bed);
+    // A faint reflection of the compartment in the window glass.
+    colour += palette(0.7) * 0.04 * (0.5 + 0.5 * sin(p.x * 3.0 + p.y * 2.0));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delta Flyover (334)
+//
+// High over a river delta in the morning light: the river splits into braided channels that
+// wind between sandbars and marsh, the water mirrors the sky and flashes in the sun, and the
+// shadows of clouds drift over the land as the plane flies on. Size scales the channels. The
+// kick flashes the sun's glitter along the water, the swell raises the water over the bars, the
+// beat clock surges the flight, the treble sparkles the glitter.
+
+const float DELTA_PERIOD = 192.0;
+
+float deltaScale() { return mix(1.0, sizeScale(), 0.6); }
+
+// Wetness of the land at a point (x): 1 in the channels, falling to 0 on the bars; and how
+// near the main arms it lies (y), where reeds and marsh grow.
+vec2 deltaWater(vec2 w, float rows) {
+    float s = deltaScale();
+    vec2 c = vec2(w.x * 0.09 / s, w.y * rows / DELTA_PERIOD);
+    float warp = noise2Loop(c + 3.0, vec2(4096.0, rows));
+    // Two sets of channels: the main arms and the braids that split from them.
+    float arms = abs(fbm2Loop(vec2(c.x + 0.6 * warp, c.y), vec2(4096.0, rows)) - 0.5);
+    float braids = abs(noise2Loop(vec2(c.x * 3.0 + warp, c.y * 3.0), vec2(4096.0, rows * 3.0)) - 0.5);
+    float level = 0.03 + 0.02 * audioSwell();
+    float main = smoothstep(level + 0.02, level - 0.01, arms);
+    float fine = smoothstep(level * 0.7 + 0.01, level * 0.7 - 0.01, braids) * smoothstep(0.35, 0.15, arms);
+    return vec2(max(main, fine), smoothstep(0.16, 0.04, arms));
+}
+
+vec4 deltaFlyoverFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float rows = floor(DELTA_PERIOD * 0.09 / deltaScale());
+    rows = max(rows, 4.0);
+    float distance = mod(travel() * 4.0, DELTA_PERIOD);
+    vec3 ro = vec3(3.0 * sin(wrapPhase(t * 0.08, TAU)), 16.0, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 14.0), 1.0);
+    vec3 sun = normalize(vec3(0.2, 0.5, 1.0));
+    vec3 sky = flightSky(rd, sun, 0.55, 0.9);
+    vec3 colour = sky;
+    float flare = kick();
+    float tg = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    tg = min(tg, 600.0);
+    vec3 g = ro + rd * tg;
+    vec2 w = vec2(g.x, mod(g.z + distance, DELTA_PERIOD));
+    vec2 water2 = deltaWater(w, rows);
+    float wet = water2.x;
+    float blur = flightBlur(tg, rd.y, 0.3);
+    // The land: pale sand with patches of marsh, rippled by the wind; shadows of clouds drift.
+    float vegRows = floor(DELTA_PERIOD * 1.1);
+    float veg = mix(noise2Loop(vec2(w.x * 1.1, w.y * vegRows / DELTA_PERIOD), vec2(4096.0, vegRows)), 0.5, blur * 0.5);
+    float rippleRows = floor(DELTA_PERIOD * 3.0);
+    float ripples = mix(noise2Loop(vec2(w.x * 3.0, w.y * rippleRows / DELTA_PERIOD), vec2(4096.0, rippleRows)), 0.5, blur);
+    vec3 sand = mix(paletteStop(2), vec3(0.8, 0.7, 0.5), 0.6) * (0.3 + 0.1 * ripples);
+    vec3 marsh = mix(paletteStop(3), vec3(0.15, 0.28, 0.12), 0.6) * (0.2 + 0.08 * ripples);
+    vec3 land = mix(sand, marsh, clamp(water2.y * (0.6 + 0.6 * veg), 0.0, 1.0));
+    float shadowRows = floor(DELTA_PERIOD * 0.04);
+    float cloud = noise2Loop(vec2(w.x * 0.04 + wrapPhase(t * 0.02, 64.0), w.y * shadowRows / DELTA_PERIOD), vec2(4096.0, shadowRows));
+    float shade = 1.0 - 0.4 * smoothstep(0.5, 0.7, cloud);
+    // The water: the sky's colour and the sun's glitter, deeper mid-channel.
+    vec3 mirrored = flightSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
+    vec3 water = mix(palette(0.5) * 0.6, mirrored * 1.4 + 0.12, 0.6);
+    vec2 sparkGrid = w * 10.0;
+    vec2 sparkCell = floor(sparkGrid);
+    float sparkSeed = hash12(vec2(sparkCell.x, mod(sparkCell.y, DELTA_PERIOD * 10.0)) + floor(wrapPhase(t * 5.0, 256.0)));
+    float glitter = step(0.9, sparkSeed) * smoothstep(0.35, 0.0, length(fract(sparkGrid) - 0.5));
+    glitter = mix(glitter, 0.03, blur);
+    water += palette(0.1 + 0.3 * sparkSeed) * glitter * (0.3 + 0.8 * audioTreble() + 1.8 * flare);
+    // The sun's broad sheen on the water towards the light.
+    water += incandescent(paletteStop(2), 0.3) * 0.3 * pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), sun), 0.0), 8.0);
+    vec3 ground = mix(land, water, wet) * shade;
+    // The banks: a dark rim of wet sand along every channel.
+    ground *= 1.0 - 0.35 * (wet * (1.0 - wet) * 4.0) * (1.0 - blur);
+    if (rd.y < -1e-3) {
+        colour = applyFog(ground, tg * 0.12, palette(0.55) * 0.6 + 0.07);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aurora Overpass (335)
+//
+// A night flight low over a frozen lake ringed by snowy hills, under curtains of aurora that
+// ripple across the sky: the curtains hang in folds, bright at their feet and fading upwards,
+// and the ice mirrors them; stars shine through. Size scales the curtains' folds. The kick
+// flares the curtains in colour, the swell lifts them, the beat clock sends ripples along them,
+// the treble makes the stars twinkle.
+
+const float AURORA_PERIOD = 240.0;
+
+float auroraFold() { return mix(1.0, sizeScale(), 0.6); }
+
+// The aurora seen along a direction: three ribbons of curtain hung across the sky, each folding
+// back and forth along its length, bright at its lower hem and fading upwards in rays. The
+// ribbons drift overhead with the flight (`drift`, an angle; every term turns a whole number
+// of times with it, so it may wrap).
+vec3 auroraCurtains(vec3 rd, float drift) {
+    if (rd.y < 0.005) {
+        return vec3(0.0);
+    }
+    float t = phase();
+    float ripple = wrapPhase(t * 0.4 + beatClock() * 0.9, TAU);
+    float fold = auroraFold();
+    float azimuth = atan(rd.x, rd.z);
+    float elevation = asin(clamp(rd.y, 0.0, 1.0));
+    float lift = 1.0 + 0.4 * audioSwell();
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        // The hem: a wavering line across the sky, each ribbon higher and farther.
+        float along = azimuth * 2.0 / fold + fi * 1.7 + drift * (1.0 + fi);
+        float hem = (0.08 + 0.1 * fi + 0.05 * sin(along + ripple + fi)) * lift;
+        float above = elevation - hem;
+        // The folds: bright where the curtain turns edge-on to the view.
+        float pleat = along * 3.0 + 0.8 * sin(along * 2.0 - ripple);
+        float edgeOn = pow(abs(sin(pleat)), 3.0);
+        float rays = 0.6 + 0.4 * sin(pleat * 7.0 + fi) * sin(pleat * 4.0 + 1.0 + fi);
+        float height = (0.25 + 0.1 * fi) * lift;
+        float veil = smoothstep(-0.015, 0.01, above) * exp(-max(above, 0.0) / height);
+        vec3 tint = mix(palette(0.3 + 0.15 * fi), palette(0.8 + 0.1 * fi), smoothstep(0.0, height * 1.5, above));
+        light += tint * veil * (0.25 + 0.75 * edgeOn) * rays * (1.0 - 0.25 * fi);
+    }
+    return light * 0.45;
+}
+
+vec4 auroraOverpassFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float distance = mod(travel() * 3.0, AURORA_PERIOD);
+    vec3 ro = vec3(0.0, 1.2, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.6, 10.0), 1.0);
+    float flare = kick();
+    vec3 night = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, rd.y));
+    vec3 sky = night;
+    vec2 starGrid = rd.xz / max(rd.y + 0.15, 0.05) * 30.0;
+    sky += vec3(0.9) * starField(starGrid, 0.93, wrapPhase(t * 3.0, TAU) + audioTreble() * 6.0) * smoothstep(0.02, 0.2, rd.y) * (0.5 + 0.5 * audioTreble());
+    float drift = distance * (TAU / AURORA_PERIOD);
+    vec3 aurora = auroraCurtains(rd, drift) * (0.7 + 1.4 * flare);
+    vec3 colour = sky + aurora;
+    // Hills along the far shore: a snowy silhouette lit by the aurora.
+    float azimuth = atan(rd.x, rd.z);
+    float ridge = 0.03 + 0.05 * fbm2Loop(vec2(azimuth * 8.0, 0.5), vec2(8.0 * TAU, 4096.0));
+    if (rd.y < ridge && rd.y > 0.0) {
+        colour = mix(palette(0.35) * 0.25 + 0.05, palette(0.5) * 0.12, smoothstep(ridge, 0.0, rd.y));
+        colour += aurora * 0.2;
+    }
+    // The frozen lake: the sky and the curtains mirrored, with cracks and drifts of snow.
+    if (rd.y <= 0.0) {
+        float tl = rd.y < -1e-4 ? -ro.y / rd.y : 1e4;
+        vec3 at = ro + rd * tl;
+        vec2 w = vec2(at.x, at.z + distance);
+        vec3 mr = vec3(rd.x, -rd.y, rd.z);
+        vec3 mirrored = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, mr.y));
+        mirrored += auroraCurtains(mr, drift) * (0.7 + 1.4 * flare);
+        float blur = flightBlur(tl, rd.y, 0.5);
+        float fissure = noise2Loop(w * 0.7, vec2(4096.0, AURORA_PERIOD * 0.7));
+        float crack = mix(smoothstep(0.025, 0.0, abs(fissure - 0.5)), 0.05, blur);
+        float snow = smoothstep(0.55, 0.8, noise2Loop(w * 0.3, vec2(4096.0, AURORA_PERIOD * 0.3)));
+        vec3 ice = mirrored * (0.75 - 0.4 * crack) + palette(0.4) * 0.05;
+        ice = mix(ice, vec3(0.35, 0.38, 0.45) * (0.3 + aurora * 0.5), snow * 0.7);
+        colour = applyFog(ice, tl * 0.2, palette(0.35) * 0.15 + 0.03);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cascade Climb (336)
+//
+// Flying up a gorge of waterfalls: the river comes down a staircase of rock in falls and pools,
+// and the flight climbs it tier after tier, over each pool and up the face of the next fall,
+// the water streaming down, mist boiling at its foot and gorge walls of dark rock on both sides.
+// Size scales the tiers. The kick flares the falls in colour, the swell swells the mist, the
+// beat clock speeds the water, the treble glints on the pools.
+
+float cascadeTier() { return 4.0 * mix(1.0, sizeScale(), 0.5); }
+float cascadeRise() { return 1.8 * mix(1.0, sizeScale(), 0.5); }
+const float CASCADE_CYCLE = 64.0;  // tiers before the gorge repeats its variety
+const float CASCADE_GORGE = 2.6;   // half width of the river
+
+vec4 cascadeClimbFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float L = cascadeTier();
+    float S = cascadeRise();
+    // Each tier looks like every other: the flight is placed within its current tier, and the
+    // stair is drawn relative to it, so nothing grows with the climb.
+    float climb = mod(travel() * 1.2, L * CASCADE_CYCLE);
+    float tierNow = floor(climb / L);
+    float f = fract(climb / L);
+    // Over the pool, then up the face of the fall: a smooth climb on each tier.
+    float camY = S * smoothstep(0.55, 1.0, f) + 1.4;
+    vec3 ro = vec3(0.5 * sin(wrapPhase(t * 0.2, TAU)), camY, f * L);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, camY + 0.6, f * L + 5.0), 1.1);
+    float flare = kick();
+    vec3 sun = normalize(vec3(0.3, 0.8, 0.4));
+    vec3 colour = flightSky(rd, sun, 0.4, 0.8);
+    float flow = wrapPhase(t * 1.5 + beatClock() * 2.0, 64.0);
+
+    // The gorge walls: planes beside the river, ragged with noise.
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float tw = abs(rd.x) > 1e-4 ? (side * CASCADE_GORGE - ro.x) / rd.x : 1e4;
+    // The walls stand a few tiers' height above the river beside them; over their rims, sky.
+    vec3 wallAt = ro + rd * tw;
+    float wallTop = floor(max(wallAt.z, 0.0) / L) * S + 3.5 * S + 2.0;
+    tw = wallAt.y < wallTop ? tw : 1e4;
+    // The stair: for each tier ahead, its pool floor and then the face of its fall.
+    float nearest = tw;
+    int kind = 0;  // 0 wall, 1 pool, 2 fall
+    float hitTier = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        float fk = float(k);
+        float z0 = fk * L;
+        float z1 = z0 + L;
+        float y0 = fk * S;
+        // The pool: y = y0 for z in [z0, z1).
+        if (rd.y < -1e-4) {
+            float tp = (y0 - ro.y) / rd.y;
+            float zp = ro.z + rd.z * tp;
+            if (tp > 0.0 && tp < nearest && zp >= z0 && zp < z1) {
+                nearest = tp;
+                kind = 1;
+                hitTier = fk;
+            }
+        }
+        // The fall: z = z1 for y in [y0, y0 + S].
+        if (rd.z > 1e-4) {
+            float tf = (z1 - ro.z) / rd.z;
+            float yf = ro.y + rd.y * tf;
+            if (tf > 0.0 && tf < nearest && yf >= y0 && yf < y0 + S) {
+                nearest = tf;
+                kind = 2;
+                hitTier = fk;
+            }
+        }
+    }
+    vec3 at = ro + rd * nearest;
+    float blur = flightBlur(nearest, 0.5, 0.2);
+    float tierId = mod(tierNow + hitTier, CASCADE_CYCLE);
+    // Each fall pours over only part of its ledge, where the tier lets it; rock either side.
+    float spill = CASCADE_GORGE * (0.45 + 0.35 * hash11(tierId + 1.0));
+    float spillAt = (hash11(tierId + 7.0) - 0.5) * (CASCADE_GORGE - spill);
+    float inSpill = smoothstep(0.15, -0.15, abs(at.x - spillAt) - spill);
+    if (kind == 2 && inSpill < 0.5) {
+        kind = 3;
+    }
+    if (kind == 0 && nearest < 1e3) {
+        // Rock walls, dark and wet, streaked with moss; the wall rises with the stair.
+        vec2 rw = vec2(at.z + tierNow * L, at.y + tierNow * S);
+        vec2 rc = vec2(mod(rw.x, L * CASCADE_CYCLE) * 0.8, rw.y * 2.5);
+        float rock = fbm2Loop(rc, vec2(L * CASCADE_CYCLE * 0.8, 4096.0));
+        rock = mix(rock, 0.5, blur);
+        // Ledges of bedded rock: dark seams between layers, moss on the ledges.
+        float seam = smoothstep(0.08, 0.0, abs(fract(rw.y / (0.35 * S) + 0.3 * rock) - 0.5) - 0.4) * (1.0 - blur) * 0.5;
+        vec3 stone = mix(vec3(0.35, 0.32, 0.3), palette(0.7), 0.35);
+        vec3 wall = mix(stone * (0.35 + 0.5 * rock), paletteStop(3) * 0.35, smoothstep(0.55, 0.7, rock));
+        wall *= 1.0 - 0.5 * seam;
+        wall *= 0.55 + 0.45 * max(dot(vec3(-side, 0.0, 0.0), sun), 0.0);
+        wall *= 0.75 + 0.25 * smoothstep(wallTop - 3.0, wallTop, at.y);
+        colour = applyFog(wall, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
+    } else if (kind == 1) {
+        // A pool: green-blue water with the sky in it, ripples spreading from the fall ahead.
+        float toFall = (hitTier + 1.0) * L - at.z;
+        float ripple = 0.5 + 0.5 * sin(toFall * 6.0 + flow * 4.0);
+        vec3 rn = normalize(vec3(0.0, 1.0, 0.08 * ripple * exp(-toFall * 0.5)));
+        vec3 water = mix(palette(0.45) * 0.25, flightSky(reflect(rd, rn), sun, 0.4, 0.8), 0.5);
+        float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0)));
+        water = mix(water, vec3(0.75, 0.8, 0.85) * 0.8, foam * 0.8);
+        float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
+        water += vec3(0.6) * glint * audioTreble() * (1.0 - blur);
+        colour = applyFog(water, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
+    } else if (kind == 3) {
+        // Bare ledge beside the fall: wet dark rock, its lip catching the light.
+        float lipY = at.y - hitTier * S;
+        float grain = mix(noise2(vec2(at.x * 3.0, lipY * 3.0 + tierId * 5.0)), 0.5, blur);
+        vec3 ledge = mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * (0.3 + 0.4 * grain);
+        ledge += vec3(0.15) * smoothstep(S - 0.15, S, lipY);
+        ledge = mix(ledge, paletteStop(3) * 0.3, smoothstep(0.6, 0.75, grain));
+        colour = applyFog(ledge, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
+    } else if (kind == 2) {
+        // A fall: sheets of water streaming down, streaked and tinted, flaring on the kick.
+        float fallY = at.y - hitTier * S;
+        float streak = noise2Loop(vec2(at.x * 7.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 0.7 * 2.0));
+        streak = mix(streak, 0.5, blur);
+        vec3 fall = mix(palette(0.4) * 0.45, vec3(0.8, 0.85, 0.9), 0.3 + 0.5 * streak);
+        // The lip of the fall glassy and bright, the foot lost in spray.
+        fall += vec3(0.25) * smoothstep(S - 0.25, S, fallY) + palette(0.5) * 0.15 * smoothstep(0.6, 0.0, fallY);
+        fall += palette(0.6 + 0.2 * streak) * flare * 0.45;
+        colour = applyFog(fall * 0.8, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
+    }
+    // Mist boiling up at the foot of each fall ahead.
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        vec3 foot = vec3(0.0, fk * S + 0.3, (fk + 1.0) * L - 0.5);
+        vec3 oc = foot - ro;
+        float along = max(dot(oc, rd), 0.0);
+        float miss = length(oc - rd * along);
+        if (along < nearest + 1.0) {
+            float mist = exp(-miss * miss * 0.6) * (0.25 + 0.35 * audioSwell());
+            colour += mix(vec3(0.8), palette(0.5), 0.3) * mist * (0.6 + 0.4 * noise2(vec2(miss * 3.0, flow)));
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Night Orbit (337)
+//
+// Orbiting a planet on its night side: the globe fills much of the view, its continents picked
+// out by the lights of cities strung along coasts and rivers, a thin crescent of dawn on its
+// limb and a glowing rim of atmosphere; the globe turns beneath as the orbit sweeps round, a
+// small moon passes behind it and the stars wheel. Size scales the planet. The kick flashes
+// storms of lightning in the clouds, the swell brightens the airglow, the beat clock turns the
+// globe faster, the treble makes the cities twinkle.
+
+float orbitRadius() { return 0.62 * mix(1.0, sizeScale(), 0.35); }
+
+// Land on the unit sphere: a few octaves of 3D noise, positive on the continents.
+float orbitLand(vec3 n) { return fbm3(n * 2.3 + 4.0) - 0.47; }
+
+vec4 nightOrbitFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float R = orbitRadius();
+    // The planet sits a little below and right of centre, so a dawn horizon arcs across the view.
+    vec2 centre = vec2(0.12, -0.18);
+    vec2 q = p - centre;
+    float r = length(q);
+    float spin = wrapPhase(travel() * 0.05, TAU);
+    vec3 sunDir = normalize(vec3(-0.9, 0.35, -0.35));
+    float flare = kick();
+    // Stars wheeling slowly with the orbit, a band of the galaxy.
+    vec2 sp = rot2(wrapPhase(t * 0.01, TAU)) * p;
+    vec3 colour = paletteStop(0) * 0.03 + 0.01;
+    colour += palette(0.7) * 0.06 * exp(-pow(sp.y * 2.0 + 0.3 * sp.x, 2.0) * 8.0);
+    colour += vec3(0.85) * starField(sp * 90.0, 0.85, wrapPhase(t * 2.0, TAU));
+    // A small moon beyond the planet, on its own orbit.
+    float moonA = wrapPhase(t * 0.05 + 1.0, TAU);
+    vec2 moonAt = centre + vec2(cos(moonA) * R * 1.9, sin(moonA) * R * 0.5 + 0.25);
+    float moonR = 0.05 * R / 0.62;
+    float md = length(p - moonAt);
+    if (md < moonR && (r > R || sin(moonA) > 0.0)) {
+        vec3 mn = vec3((p - moonAt) / moonR, sqrt(max(1.0 - md * md / (moonR * moonR), 0.0)));
+        colour = vec3(0.6, 0.6, 0.65) * max(dot(mn, sunDir), 0.0) * (0.7 + 0.3 * noise2(mn.xy * 6.0)) + 0.02;
+    }
+    // The atmosphere's rim: a thin glowing halo just outside the limb, brighter towards dawn.
+    float rim = exp(-max(r - R, 0.0) / (0.015 * R / 0.62)) * step(R * 0.98, r);
+    float dawnSide = max(dot(normalize(vec3(q, 0.0)), sunDir), 0.0);
+    colour += mix(palette(0.4), incandescent(paletteStop(2), 0.3), dawnSide) * rim * (0.35 + 0.6 * dawnSide + 0.3 * audioSwell());
+    if (r < R) {
+        vec3 n = vec3(q / R, sqrt(max(1.0 - r * r / (R * R), 0.0)));
+        // The globe turns about a tilted axis.
+        vec3 g = n;
+        g.yz = rot2(0.4) * g.yz;
+        g.xz = rot2(spin + wrapPhase(beatClock() * 0.02, TAU)) * g.xz;
+        float land = orbitLand(g);
+        float isLand = smoothstep(0.0, 0.02, land);
+        float day = dot(n, sunDir);
+        float dawn = smoothstep(-0.05, 0.25, day);
+        // Dayside: ocean and land in the palette; the night side only its lights.
+        vec3 ocean = mix(paletteStop(0), palette(0.45), 0.4) * 0.25;
+        vec3 ground = mix(paletteStop(3), palette(0.2), 0.4) * 0.35;
+        vec3 surface = mix(ocean, ground, isLand) * dawn;
+        surface += incandescent(paletteStop(2), 0.2) * smoothstep(-0.05, 0.05, day) * smoothstep(0.25, 0.0, day) * 0.25;
+        // City lights: clusters where the land is populous, strung along the coasts.
+        vec2 cityGrid = vec2(atan(g.z, g.x) * 40.0, g.y * 60.0);
+        float pixel = max(fwidth(cityGrid.x), 1e-3);
+        vec2 cell = floor(cityGrid);
+        float seed = hash12(vec2(mod(cell.x, floor(40.0 * TAU)), cell.y));
+        float coast = smoothstep(0.12, 0.0, abs(land)) + 0.5 * smoothstep(0.05, 0.2, land) * smoothstep(0.5, 0.6, fbm3(g * 7.0));
+        vec2 spot = fract(cityGrid) - 0.5;
+        float lights = step(0.55, seed) * coast * isLand * exp(-dot(spot, spot) / max(pixel * pixel * 0.6, 0.02));
+        float twinkle = 0.8 + 0.2 * sin(wrapPhase(t * 5.0, TAU) + seed * 50.0) * (0.5 + audioTreble());
+        vec3 cityColour = mix(vec3(1.0, 0.75, 0.45), palette(seed * 2.0), 0.35);
+        surface += cityColour * lights * twinkle * (1.0 - dawn) * 1.3;
+        // A soft glow over each populous coast.
+        surface += cityColour * 0.08 * coast * isLand * (1.0 - dawn);
+        // Clouds, faint on the night side; storms flash with lightning on the kick.
+        float cloud = smoothstep(0.5, 0.7, fbm3(g * 4.0 + vec3(0.0, 0.0, wrapPhase(t * 0.02, 64.0))));
+        surface = mix(surface, vec3(0.6) * dawn + palette(0.4) * 0.04, cloud * 0.6);
+        float storm = smoothstep(0.68, 0.8, noise3(g * 9.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)) * 1.7));
+        surface += palette(0.6) * cloud * storm * flare * 0.9;
+        // The limb darkens and takes the atmosphere's colour.
+        float limb = pow(1.0 - n.z, 3.0);
+        surface = mix(surface, palette(0.4) * 0.3 * (0.3 + dawnSide), limb * 0.6);
+        colour = surface + palette(0.4) * 0.03;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comet Chase (338)
+//
+// Chasing a comet through deep space: its rocky nucleus tumbles ahead inside a glowing coma, a
+// straight ion tail and a broad curving dust tail stream back past the camera, and grains of
+// dust rush by as the chase closes in and falls back. Size scales the comet. The kick flares the
+// coma and the tails in colour, the swell lengthens the tails, the beat clock surges the chase,
+// the treble lights the passing grains.
+
+float cometScale() { return mix(1.0, sizeScale(), 0.4); }
+
+// Distance from a ray to a segment (x), the segment parameter (y), and the depth along the ray (z).
+vec3 cometToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
+    vec3 ba = b - a;
+    vec3 oa = ro - a;
+    float bb = dot(ba, ba);
+    float bd = dot(ba, rd);
+    float denom = bb - bd * bd;
+    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
+    float tr = max(dot(a + ba * h - ro, rd), 0.0);
+    return vec3(length(ro + rd * tr - a - ba * h), h, tr);
+}
+
+vec4 cometChaseFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = cometScale();
+    float flare = kick();
+    // The comet ahead, drifting within the view as the chase closes and falls back.
+    float drift = wrapPhase(t * 0.11, TAU);
+    vec3 nucleus = vec3(0.3 * sin(drift) - 0.2, 0.15 * sin(drift * 1.7) + 0.12, 3.2 + 0.5 * sin(drift * 0.8));
+    vec3 ro = vec3(0.0);
+    vec3 rd = normalize(vec3(p, 1.3));
+    // The tails point away from the sun, which lies ahead and to the left.
+    vec3 away = normalize(vec3(0.55, -0.15, -1.0));
+    float reach = (5.0 + 2.0 * audioSwell()) * s;
+    // Deep space: a faint nebula in the palette behind the stars.
+    vec2 np = p * 1.5 + vec2(wrapPhase(travel() * 0.003, 64.0), 0.0);
+    float nebula = fbm2(np + 3.0);
+    vec3 colour = paletteStop(0) * 0.05 + 0.02 + palette(0.6 + 0.5 * nebula) * 0.14 * smoothstep(0.35, 0.8, nebula);
+    colour += vec3(0.85) * starField(p * 80.0, 0.9, wrapPhase(t, TAU));
+    // Dust grains rushing past: layers of specks in depth, moving towards the camera.
+    float rush = wrapPhase(travel() * 0.5, 64.0);
+    for (int i = 0; i < 3; ++i) {
+        float depth = fract(float(i) / 3.0 - rush / 8.0);
+        float z = 0.5 + depth * 7.0;
+        vec2 grid = p * z * 6.0 + float(i) * 7.3;
+        vec2 cell = floor(grid);
+        float seed = hash12(cell + float(i) * 13.0 + floor(rush / 8.0 * 3.0 - float(i) / 3.0 + 0.0) * 3.1);
+        vec2 spot = fract(grid) - 0.5 - 0.3 * (hash22(cell) - 0.5);
+        float grain = smoothstep(0.05 * z, 0.0, length(spot)) * step(0.93, seed);
+        float fade = smoothstep(0.0, 0.2, depth) * smoothstep(1.0, 0.8, depth);
+        colour += palette(seed * 2.0) * grain * fade * (0.25 + 0.9 * audioTreble());
+    }
+    // The dust tail: a broad fan curving away, built of a few segments with growing width.
+    vec3 a = nucleus;
+    for (int k = 0; k < 4; ++k) {
+        float fk = float(k);
+        vec3 bend = normalize(away + vec3(0.15 * fk, 0.05 * fk, 0.0));
+        vec3 b = a + bend * reach * 0.3;
+        vec3 seg = cometToSegment(ro, rd, a, b);
+        float along = (fk + seg.y) / 4.0;
+        float width = (0.1 + 0.7 * along) * s;
+        float dust = exp(-seg.x * seg.x / (width * width)) * (1.0 - 0.8 * along) * 0.55;
+        colour += mix(incandescent(paletteStop(2), 0.3), palette(0.2 + 0.3 * along), along) * dust * (0.6 + 0.9 * flare);
+        a = b;
+    }
+    // The ion tail: straight and narrow, streaked, in the palette's cooler end.
+    vec3 ion = cometToSegment(ro, rd, nucleus, nucleus + normalize(away + vec3(-0.1, 0.0, 0.0)) * reach * 1.4);
+    float streaks = 0.6 + 0.4 * sin(ion.y * 40.0 - wrapPhase(t * 6.0 + beatClock() * 6.0, TAU));
+    float ionWidth = (0.03 + 0.15 * ion.y) * s;
+    colour += palette(0.6) * exp(-ion.x * ion.x / (ionWidth * ionWidth)) * (1.0 - ion.y) * streaks * (0.5 + 1.0 * flare);
+    // The coma: a soft glow round the nucleus.
+    vec3 toN = nucleus - ro;
+    float along = dot(toN, rd);
+    float miss = length(toN - rd * along);
+    colour += mix(palette(0.5), incandescent(paletteStop(2), 0.3), 0.5) * (glowFalloff(miss, 0.12 * s) * 0.7 + glowFalloff(miss, 0.5 * s) * 0.25) * (0.6 + 0.9 * flare);
+    // The nucleus: a lumpy rock, lit by the sun, tumbling.
+    float nr = 0.12 * s;
+    vec3 oc = ro - nucleus;
+    float b = dot(oc, rd);
+    float disc = b * b - (dot(oc, oc) - nr * nr * 1.3);
+    if (disc > 0.0) {
+        float tn = -b - sqrt(disc);
+        float ta = wrapPhase(t * 0.3, TAU);
+        bool hit = false;
+        for (int i = 0; i < 24; ++i) {
+            vec3 q = ro + rd * tn - nucleus;
+            q.xz = rot2(ta) * q.xz;
+            float d = length(q) - nr * (1.0 + 0.2 * (noise3(q / nr * 2.0) - 0.5));
+            if (d < 0.0005) {
+                hit = true;
+                break;
+            }
+            tn += d * 0.8;
+        }
+        if (hit) {
+            vec3 q = ro + rd * tn - nucleus;
+            vec3 n = normalize(q);
+            vec3 sunDir = -away;
+            float light = max(dot(n, sunDir), 0.0);
+            float pits = noise3(q / nr * 5.0);
+            colour = vec3(0.35, 0.33, 0.3) * (0.15 + 0.9 * light) * (0.6 + 0.4 * pits) + palette(0.5) * 0.08;
+            colour += incandescent(paletteStop(2), 0.4) * pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * 0.4;
+        }
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cloud Sea (339)
+//
+// Flying just above a sea of cloud at sunset: billowing tops roll to the horizon, lit warm on
+// the sun's side and shadowed blue in their hollows, with the odd tower standing higher, while
+// the low sun glows over the cloud sea. Size scales the billows. The kick flashes the sunward
+// edges in colour, the swell lifts the clouds, the beat clock surges the flight, the treble
+// lights a shimmer of ice crystals in the air.
+
+const float CLOUD_PERIOD = 128.0;
+
+float cloudSeaScale() { return mix(1.0, sizeScale(), 0.6); }
+
+// The cloud tops; `octaves` folds of billow (the march takes one, the shading all three).
+float cloudSeaHeight(vec2 xz, float rows, int octaves) {
+    float s = cloudSeaScale();
+    vec2 c = vec2(xz.x * 0.25 / s, xz.y * rows / CLOUD_PERIOD);
+    // Billows: folded noise, rounded on top and creased in the hollows between puffs.
+    float billow = 0.0;
+    float amplitude = 0.55;
+    vec2 period = vec2(4096.0, rows);
+    for (int i = 0; i < 3; ++i) {
+        if (i >= octaves) {
+            // The folds left out, at their mean.
+            billow += amplitude * 0.5;
+            continue;
+        }
+        billow += amplitude * abs(2.0 * noise2Loop(c, period) - 1.0);
+        c = c * 2.0 + vec2(3.1, 1.7);
+        period *= 2.0;
+        amplitude *= 0.45;
+    }
+    vec2 cc = vec2(xz.x * 0.0625 / s, xz.y * (rows * 0.25) / CLOUD_PERIOD);
+    float towers = smoothstep(0.55, 0.85, noise2Loop(cc + 7.0, vec2(4096.0, rows * 0.25)));
+    return s * (billow * 1.5 + towers * 1.6 + 0.5 * audioSwell());
+}
+
+vec4 cloudSeaFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    float s = cloudSeaScale();
+    // Whole noise cells along the period, a multiple of four for the towers' coarser grid.
+    float rows = max(4.0 * floor(CLOUD_PERIOD * 0.0625 / s), 4.0);
+    float distance = mod(travel() * 3.0, CLOUD_PERIOD);
+    vec3 ro = vec3(0.0, 2.6 * s + 0.5, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 1.9 * s, 8.0), 1.1);
+    rd.xy = rot2(0.08 * sin(wrapPhase(t * 0.2, TAU))) * rd.xy;
+    vec3 sun = normalize(vec3(0.3, 0.06, 1.0));
+    vec3 sky = flightSky(rd, sun, 0.2, 0.75);
+    vec3 colour = sky;
+    float flare = kick();
+    float top = 3.6 * s;
+    float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
+    bool hit = false;
+    float lastT = tm;
+    float lastAbove = 1.0;
+    for (int i = 0; i < 22; ++i) {
+        if (tm > 80.0) {
+            break;
+        }
+        vec3 q = ro + rd * tm;
+        float above = q.y - cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1);
+        if (above < 0.003 * tm) {
+            // Long strides overshoot: settle between the last two samples.
+            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
+            hit = true;
+            break;
+        }
+        lastT = tm;
+        lastAbove = above;
+        tm += max(above * 0.9, 0.07 * tm);
+    }
+    if (rd.y < 0.0 && !hit) {
+        tm = 80.0;
+        hit = true;
+    }
+    // The surface's full detail and its slope, from the change across neighbouring pixels
+    // (found for every pixel, so the derivatives are whole).
+    vec3 q = ro + rd * min(tm, 80.0);
+    vec2 xz = vec2(q.x, q.z + distance);
+    float h = cloudSeaHeight(xz, rows, 3);
+    vec2 slope = slopeOf(h, xz);
+    if (hit) {
+        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        float far01 = smoothstep(20.0, 70.0, tm);
+        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01));
+        // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
+        float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
+        float hollow = clamp(h / (2.5 * s), 0.0, 1.0);
+        vec3 shadow = mix(palette(0.75) * 0.45, vec3(0.35, 0.38, 0.5), 0.45);
+        vec3 lit = mix(vec3(1.0, 0.92, 0.85), mix(palette(0.2), incandescent(paletteStop(2), 0.5), 0.5), 0.35);
+        vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
+        // Mist pools in the hollows between the puffs.
+        cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
+        float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
+        cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare);
+        colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
+    }
+    // Ice crystals glinting in the air with the treble.
+    vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);
+    float ice = step(0.97, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
+    colour += palette(0.9) * ice * audioTreble() * (0.5 + 0.5 * sin(wrapPhase(t * 7.0, TAU) + hash12(floor(ig)) * 30.0));
+    return finish(colour, fragCoord);
+}

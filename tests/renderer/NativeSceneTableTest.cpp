@@ -52,7 +52,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionDance.glsl",
                                                    "NativeExpansionVoyage.glsl",
                                                    "NativeExpansionBore.glsl",
-                                                   "NativeExpansionPortal.glsl"};
+                                                   "NativeExpansionPortal.glsl",
+                                                   "NativeExpansionFlight.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
