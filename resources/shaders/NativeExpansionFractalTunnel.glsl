@@ -1,2 +1,527 @@
-// NativeExpansionFractalTunnel: native scenes of this family. Each scene is a function
-// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
+// Fractal tunnels: passages built from fractals and flown through. Each scene is
+// `vec4 <stem>Fragment(vec2)`; a scene and its coaster variant share one world function taking a
+// Ride (see the prelude). Size ("Structure scale") scales each passage. Iterations stay within a
+// few dozen and every march is bounded.
+
+vec2 cMul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+
+// ---------------------------------------------------------------------------------------------
+// Mandelbrot Wormhole (365) and Mandelbrot Wormhole Coaster (453)
+//
+// A wormhole lined with the Mandelbrot set: its wall is tiled with the seahorse valley, mirrored
+// round the tube and along it, so that the set's dark lakes meet in diamonds and the valleys
+// between them curl with seahorse filigree and glowing escape bands. The tube pinches into
+// throats and opens again, and its far end glows like the other mouth. The kick flares the
+// filigree's edge, the swell pushes the rings outward, the beat clock turns the bands, the
+// treble lights the finest threads.
+
+const float MANDEL_WORMHOLE_PERIOD = 48.0;  // every pattern along the tube repeats after this
+const float MANDEL_WORMHOLE_K = TAU / MANDEL_WORMHOLE_PERIOD;
+
+float mandelWormholeRadius() { return 0.9 * sizeScale(); }
+
+float mandelWormholeThroat(float z) { return 1.0 + 0.2 * sin(z * 4.0 * MANDEL_WORMHOLE_K); }
+
+float mandelWormholeWall(vec3 q) { return mandelWormholeRadius() * mandelWormholeThroat(q.z) - length(q.xy); }
+
+vec3 mandelWormholeWorld(Ride ride) {
+    float t;
+    bool hit;
+    RIDE_TRACE(mandelWormholeWall, ride, mandelWormholeRadius() * 0.75, 0.15, 32, 30.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float around = passageAngle(q.xy) + wrapPhase(phase() * 0.006, 1.0);
+    // The seahorse valley, mirrored round the tube and along it so that its tiles meet where
+    // the set's lake lies on both sides.
+    float u = abs(fract(around * 3.0) * 2.0 - 1.0);
+    float v = abs(fract(q.z / 3.0) * 2.0 - 1.0);
+    vec2 c = vec2(-0.81 + 0.12 * u, 0.06 + 0.12 * v - 0.008 * audioSwell());
+    float pixel = max(length(fwidth(c)), 1e-7);
+    vec2 z = vec2(0.0);
+    vec2 dz = vec2(0.0);
+    float m = 0.0;
+    float n = 0.0;
+    float trap = 1e9;
+    bool escaped = false;
+    // The great cardioid and the period-2 bulb are lake through and through: no need to iterate.
+    float qc = dot(c - vec2(0.25, 0.0), c - vec2(0.25, 0.0));
+    bool lake = qc * (qc + (c.x - 0.25)) < 0.25 * c.y * c.y || dot(c + vec2(1.0, 0.0), c + vec2(1.0, 0.0)) < 0.0625;
+    for (int i = 0; i < 40; ++i) {
+        if (lake) {
+            trap = abs(length(c) - 0.5);
+            break;
+        }
+        dz = 2.0 * cMul(z, dz) + vec2(1.0, 0.0);
+        z = cMul(z, z) + c;
+        m = dot(z, z);
+        trap = min(trap, abs(m - 0.25));
+        if (m > 256.0) {
+            escaped = true;
+            n = float(i) - log2(log2(m));
+            break;
+        }
+    }
+    float turn = wrapPhase(beatClock() * 0.1, 2.0);
+    vec3 colour;
+    if (escaped) {
+        float edge = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20) / pixel;
+        // Escape bands and threads finer than a pixel fade to their mean.
+        float fine = smoothstep(0.3, 1.0, fwidth(n));
+        float bands = mix(0.5 + 0.5 * cos(n * 0.9 - TAU * turn), 0.5, fine);
+        colour = palette(0.2 + mix(n, 12.0, fine) * 0.04 + turn) * (0.2 + 0.35 * bands);
+        colour += palette(0.8 + turn) * exp(-edge * 0.5) * (0.6 + 0.8 * kick()) * (1.0 - 0.6 * fine);
+        colour += palette(1.3 + turn) * smoothstep(14.0, 36.0, n) * (0.3 + 0.8 * audioTreble()) * (1.0 - fine);
+    } else {
+        // The lake: dark lacquer with the orbit's rings in it.
+        colour = palette(1.5 + 3.0 * trap + turn) * (0.08 + 0.3 * exp(-trap * 6.0));
+    }
+    // The wall faces the camera's lamp more or less as the throats swell and pinch.
+    float slope = mandelWormholeRadius() * 0.2 * 4.0 * MANDEL_WORMHOLE_K * cos(q.z * 4.0 * MANDEL_WORMHOLE_K);
+    vec3 normal = normalize(vec3(-q.xy / max(length(q.xy), 1e-4), slope));
+    colour *= (0.45 + 0.75 * max(dot(normal, -ride.rd), 0.0)) * (1.0 + 0.35 * kick());
+    colour *= 0.5 + 0.8 * exp(-0.1 * t);
+    vec3 mouth = palette(0.6 + turn) * (0.35 + 0.25 * audioSwell());
+    return applyFog(colour, t, mouth);
+}
+
+float mandelWormholeDistance() { return surgingTravel(0.3); }
+
+vec4 mandelbrotWormholeFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD);
+    return finish(mandelWormholeWorld(ride), fragCoord);
+}
+
+vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
+    // The track runs round inside the narrowest throat.
+    Ride ride = coasterRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD, 0.55 * mandelWormholeRadius());
+    return finish(coasterTrack(ride, mandelWormholeWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Burning Ship Abyss (366) and Burning Ship Abyss Coaster (454)
+//
+// A square shaft plunging into the dark, its four walls painted with the Burning Ship fractal:
+// fleets of little ships with masts and rigging of fire stand on every wall, mirrored along the
+// shaft so that the fleet sails on without an end. Deep down the shaft fades into a red-black
+// abyss; embers drift up past the camera. The kick sets the rigging ablaze, the swell lights
+// the smoke, the beat clock sends waves of heat down the walls, the treble sparks the embers.
+
+const float SHIP_PERIOD = 32.0;  // the fleet repeats (mirrored) after this
+
+float shipHalf() { return 0.85 * sizeScale(); }
+
+// Where a ride's ray leaves the square shaft: the distance and which wall (0, 1: x; 2, 3: y).
+vec2 shipExit(Ride ride) {
+    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
+    vec2 exits = (vec2(shipHalf()) - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
+    bool side = exits.x < exits.y;
+    float wall = side ? (heading.x < 0.0 ? 0.0 : 1.0) : (heading.y < 0.0 ? 2.0 : 3.0);
+    return vec2(min(min(exits.x, exits.y), 40.0), wall);
+}
+
+vec3 shipWorld(Ride ride) {
+    vec2 exit = shipExit(ride);
+    float t = exit.x;
+    float wall = exit.y;
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float across = (wall < 1.5 ? q.y : q.x) / shipHalf();
+    // Along the shaft the fleet is mirrored back and forth, so it never runs out.
+    float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
+    vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall, -0.095 + 0.11 * along);
+    float pixel = max(length(fwidth(c)), 1e-7);
+    vec2 z = vec2(0.0);
+    float n = 0.0;
+    float m = 0.0;
+    bool escaped = false;
+    for (int i = 0; i < 36; ++i) {
+        z = abs(z);
+        z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
+        m = dot(z, z);
+        if (m > 64.0) {
+            escaped = true;
+            n = float(i) - log2(log2(m));
+            break;
+        }
+    }
+    float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
+    vec3 colour;
+    if (escaped) {
+        // Slow escapes are the fire of the rigging; fast ones the smoky hull of the sky.
+        float fire = smoothstep(4.0, 22.0, n);
+        fire = mix(fire, 0.3, smoothstep(0.5, 1.5, fwidth(n)));
+        // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
+        float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.3, 1.0, fwidth(n)));
+        vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands) * (0.16 + 0.14 * bands + 0.2 * audioSwell());
+        colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
+        colour *= 1.0 + 0.6 * kick() * fire + 0.3 * heat;
+    } else {
+        // The ships themselves: dark hulls with a glint of the fire on them.
+        colour = palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
+    }
+    // Deeper down the shaft is darker: into the abyss.
+    colour *= 0.3 + 0.9 * exp(-0.07 * t);
+    vec3 abyss = mix(paletteStop(0), paletteStop(1), 0.35) * 0.1;
+    return applyFog(colour, t, abyss);
+}
+
+vec3 shipEmbers(vec2 p, vec3 colour) {
+    vec2 cell = vec2(p.x * 14.0, p.y * 14.0 + wrapPhase(phase() * 1.6, 64.0));
+    vec2 id = floor(cell);
+    vec2 offset = fract(cell) - 0.5 - (hash22(mod(id, 64.0)) - 0.5) * 0.7;
+    float ember = exp(-dot(offset, offset) * 220.0) * step(0.9 - 0.08 * audioTreble(), hash12(mod(id, 64.0) + 3.0));
+    return colour + mix(paletteStop(1), paletteStop(2), 0.5) * ember * (0.6 + audioTreble());
+}
+
+float shipDistance() { return surgingTravel(0.3); }
+
+vec4 burningShipAbyssFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, shipDistance(), SHIP_PERIOD);
+    return finish(shipEmbers(p, shipWorld(ride)), fragCoord);
+}
+
+vec4 burningShipAbyssCoasterFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf());
+    return finish(shipEmbers(p, coasterTrack(ride, shipWorld(ride))), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fractal Double Helix (367) and Fractal Double Helix Coaster (455)
+//
+// Flying along the axis of a double helix whose two strands are themselves ropes of twisted
+// strands, and those of finer strands again: a coil of coils three levels deep, wound round a
+// clear core, with a dim ribbed sleeve far behind it. The strands are glossy; light pulses run
+// along them with the beat clock, the kick flares them in colour, the swell warms the sleeve.
+
+const float HELIX_PERIOD = 24.0;  // every twist repeats after this along the helix
+const float HELIX_SLEEVE = 2.1;   // the sleeve's radius
+
+float helixScale() { return sizeScale(); }
+
+// The coil of coils: distance to the nearest finest strand; `which` says which strand of each
+// level (the sign before each fold).
+float helixCoils(vec3 q, out vec3 which) {
+    float s = helixScale();
+    vec2 xy = q.xy / s;
+    const float K = TAU / HELIX_PERIOD;
+    // The three twists turn at 2, 6 and 16 times one base rate: one sine and cosine make all.
+    vec2 one = vec2(cos(q.z * 2.0 * K), sin(q.z * 2.0 * K));
+    xy = mat2(one.x, one.y, -one.y, one.x) * xy;
+    which.x = sign(xy.x);
+    xy.x = abs(xy.x) - 0.95;
+    // Away from a strand's rope its finer strands need not be unwound.
+    float rope = length(xy) - (0.27 + 0.07 + 0.055);
+    if (rope > 0.05) {
+        which.yz = vec2(1.0);
+        return rope * s * 0.7;
+    }
+    vec2 two = cMul(one, one);
+    vec2 three = cMul(two, one);
+    vec2 eight = cMul(cMul(two, two), cMul(two, two));
+    xy = mat2(three.x, -three.y, three.y, three.x) * xy;
+    which.y = sign(xy.x);
+    xy.x = abs(xy.x) - 0.27;
+    xy = mat2(eight.x, eight.y, -eight.y, eight.x) * xy;
+    which.z = sign(xy.y);
+    xy = abs(xy) - vec2(0.07);
+    // The twist stretches distances along the strands: step carefully.
+    return (length(xy) - 0.055) * s * 0.7;
+}
+
+const float HELIX_INNER = 0.95 - 0.27 - 0.07 - 0.055;  // the coils fill the annulus between these
+const float HELIX_OUTER = 0.95 + 0.27 + 0.07 + 0.055;
+
+float helixMap(vec3 q) {
+    // Outside the annulus of the coils the way to it is clear: no need to unwind them.
+    float r = length(q.xy) / helixScale();
+    float clear = max(HELIX_INNER - r, r - HELIX_OUTER);
+    if (clear > 0.05) {
+        return clear * helixScale();
+    }
+    vec3 which;
+    return helixCoils(q, which);
+}
+
+vec3 helixNormal(vec3 q) {
+    const vec2 e = vec2(0.002, -0.002);
+    vec3 w;
+    return normalize(e.xyy * helixCoils(q + e.xyy, w) + e.yyx * helixCoils(q + e.yyx, w) + e.yxy * helixCoils(q + e.yxy, w) +
+                     e.xxx * helixCoils(q + e.xxx, w));
+}
+
+vec3 helixWorld(Ride ride) {
+    // The sleeve is a plain cylinder: where the ray meets it is solved outright, and the coils
+    // are marched only up to there.
+    float radius = HELIX_SLEEVE * helixScale();
+    float a = dot(ride.rd.xy, ride.rd.xy);
+    float b = dot(ride.ro.xy, ride.rd.xy);
+    float cc = dot(ride.ro.xy, ride.ro.xy) - radius * radius;
+    float sleeveT = min((-b + sqrt(max(b * b - a * cc, 0.0))) / max(a, 1e-6), 24.0);
+    float t = 0.05;
+    bool hit;
+    // Far down the helix the coils are lost in the haze: the march gives up there.
+    RIDE_MARCH(helixMap, ride, 34, min(sleeveT, 12.0 * helixScale()), t, hit);
+    t = hit ? t : sleeveT;
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 which;
+    float coils = hit ? helixCoils(q, which) : 1.0;
+    float sleeve = hit ? 1.0 : 0.0;
+    vec3 n = hit ? helixNormal(q) : vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
+    vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
+    float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
+    float spec = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
+    float ribRate = fwidth(q.z * 2.0);
+    vec3 colour;
+    if (coils < sleeve) {
+        float strand = 0.5 + 0.25 * which.x + 0.12 * which.y + 0.06 * which.z;
+        vec3 base = palette(strand * 1.2 + 0.1);
+        float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
+        colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * spec * 0.6;
+        colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
+    } else {
+        // The sleeve: dark ribs across the passage, warmed by the swell.
+        float rib = smoothstep(0.3, 0.0, abs(fract(q.z * 2.0) - 0.5) - 0.2);
+        rib = mix(rib, 0.5, smoothstep(0.3, 1.0, ribRate));
+        colour = palette(1.4) * (0.08 + 0.1 * rib) * (0.6 + 0.9 * audioSwell()) * (0.4 + diffuse);
+    }
+    vec3 haze = palette(wrapPhase(phase() * 0.03, 2.0) + 0.6) * 0.12;
+    return applyFog(colour, t * 0.8, haze);
+}
+
+float helixDistance() { return surgingTravel(0.3); }
+
+vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
+    Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
+    return finish(helixWorld(ride), fragCoord);
+}
+
+vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
+    // The track runs round the clear core inside the coils.
+    Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale());
+    return finish(coasterTrack(ride, helixWorld(ride)), fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quaternion Bloom (368)
+//
+// Flying down an avenue of blossoms grown from a quaternion Julia set: each a three-dimensional
+// slice of a four-dimensional fractal, curled petals and knotted buds, standing to the left and
+// right of the flight path one after another. They slowly unfold as their parameter drifts;
+// the kick blooms them open, the beat clock turns them, the swell warms their light, the
+// treble glints on their edges.
+
+const float BLOOM_GAP = 3.2;  // distance between blossoms along the avenue
+
+vec4 quaternionSquare(vec4 a) { return vec4(a.x * a.x - dot(a.yzw, a.yzw), 2.0 * a.x * a.yzw); }
+
+vec4 bloomParameter() {
+    float t = wrapPhase(phase() * 0.07, TAU);
+    return vec4(-0.2 + 0.06 * cos(t), 0.7 + 0.06 * sin(t) + 0.04 * kick(), 0.15 * sin(t * 2.0), 0.05);
+}
+
+// The turn of every blossom with the phase and the beat clock, as (cos, sin).
+vec2 bloomSpin() {
+    float spin = wrapPhase(phase() * 0.1 + beatClock() * 0.2, TAU);
+    return vec2(cos(spin), sin(spin));
+}
+
+// The blossom of a cell of the avenue seen from q, in its own frame (blossom size 1). Each
+// blossom stands a quarter turn further round than the one before.
+vec3 bloomLocal(vec3 q, float cell, vec2 spin) {
+    float s = sqrt(sizeScale());
+    float quarter = mod(cell, 4.0);
+    float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+    vec3 local = (q - vec3(side * 1.45 * s, 0.0, cell * BLOOM_GAP)) / (0.7 * s);
+    vec2 turn = quarter < 0.5 ? spin : quarter < 1.5 ? vec2(-spin.y, spin.x) : quarter < 2.5 ? -spin : vec2(spin.y, -spin.x);
+    local.xz = mat2(turn.x, turn.y, -turn.y, turn.x) * local.xz;
+    return local;
+}
+
+// Distance to the nearest blossom. Only the nearer of the two blossoms round q is unfolded; the
+// other is kept at the distance of its bounding ball.
+float bloomMap(vec3 q) {
+    float s = sqrt(sizeScale());
+    float first = floor(q.z / BLOOM_GAP);
+    vec2 spin = bloomSpin();
+    vec3 a = bloomLocal(q, first, spin);
+    vec3 b = bloomLocal(q, first + 1.0, spin);
+    float boundA = length(a) - 1.5;
+    float boundB = length(b) - 1.5;
+    vec3 local = boundA < boundB ? a : b;
+    float bound = min(boundA, boundB);
+    float other = max(boundA, boundB);
+    if (bound > 0.2) {
+        return bound * 0.7 * s;
+    }
+    vec4 z = vec4(local, 0.0);
+    vec4 c = bloomParameter();
+    float dz2 = 1.0;
+    float m = dot(z, z);
+    for (int i = 0; i < 7; ++i) {
+        dz2 *= 4.0 * m;
+        z = quaternionSquare(z) + c;
+        m = dot(z, z);
+        if (m > 64.0) {
+            break;
+        }
+    }
+    float d = 0.25 * sqrt(m / dz2) * log(max(m, 1.0001));
+    return min(d * 0.7 * s, other * 0.7 * s);
+}
+
+vec4 quaternionBloomFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float distance = mod(travel() * 0.5, BLOOM_GAP * 64.0);
+    vec3 ro = vec3(0.0, 0.25 + 0.08 * sin(wrapPhase(phase() * 0.2, TAU)), distance);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.12, 1.0));
+    // A still pool lies below the avenue; the march stops at it.
+    const float POOL = -1.1;
+    float tPool = rd.y < 0.0 ? (POOL - ro.y) / rd.y : 14.0;
+    float far = min(tPool, 14.0);
+    // Sphere tracing that settles for a surface within a fraction of a pixel's footprint: the
+    // petals' fine folds would otherwise hold rays that graze them for many steps.
+    // Between the blossoms the ray meets nothing: it starts where it first enters a blossom's
+    // bounding ball (the balls lie in order along the avenue).
+    float t = far;
+    float s = sqrt(sizeScale());
+    float firstCell = floor(ro.z / BLOOM_GAP);
+    for (int k = 0; k < 6; ++k) {
+        float cell = firstCell + float(k);
+        float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+        vec3 toCentre = vec3(side * 1.45 * s, 0.0, cell * BLOOM_GAP) - ro;
+        float along = dot(toCentre, rd);
+        float miss = dot(toCentre, toCentre) - along * along;
+        float radius = 1.5 * 0.7 * s;
+        if (miss < radius * radius) {
+            t = min(t, max(along - sqrt(radius * radius - miss), 0.2));
+        }
+    }
+    bool hit = false;
+    for (int i = 0; i < 28 && t < far; ++i) {
+        float d = bloomMap(ro + rd * t);
+        if (d < 0.003 * t + 0.001) {
+            hit = true;
+            break;
+        }
+        t += d;
+        if (t > far) {
+            break;
+        }
+    }
+    vec3 sky = mix(paletteStop(0) * 0.3, palette(0.7) * 0.35, 0.5 + 0.5 * p.y) + palette(1.1) * exp(-length(p) * 4.0) * 0.25;
+    vec3 colour = sky;
+    if (!hit && rd.y < 0.0) {
+        // The pool mirrors the sky's glow and the blossoms' light in soft, rippling streaks.
+        vec3 at = ro + rd * tPool;
+        float ripple = noise2(vec2(at.x * 3.0, at.z * 1.5 - wrapPhase(phase() * 0.4, 64.0)));
+        float cell = floor(at.z / BLOOM_GAP + 0.5);
+        float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+        float glowUnder = exp(-abs(at.x - side * 1.45 * sqrt(sizeScale())) * 2.0) * exp(-abs(at.z - cell * BLOOM_GAP) * 0.8);
+        vec3 pool = palette(0.3 + 0.1 * ripple) * 0.12 + palette(0.2 + 0.3 * mod(cell, 4.0)) * glowUnder * (0.35 + 0.5 * kick());
+        colour = mix(applyFog(pool * (0.8 + 0.4 * ripple), tPool * 0.5, sky), sky, smoothstep(9.0, 14.0, tPool));
+    }
+    if (hit) {
+        vec3 pos = ro + rd * t;
+        const vec2 e = vec2(0.003, -0.003);
+        vec3 n = normalize(e.xyy * bloomMap(pos + e.xyy) + e.yyx * bloomMap(pos + e.yyx) + e.yxy * bloomMap(pos + e.yxy) +
+                           e.xxx * bloomMap(pos + e.xxx));
+        vec3 lamp = normalize(vec3(-0.4, 0.8, -0.5));
+        float diffuse = max(dot(n, lamp), 0.0);
+        float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        float spec = pow(max(dot(reflect(rd, n), lamp), 0.0), 30.0);
+        float cell = floor(pos.z / BLOOM_GAP + 0.5);
+        cell = mod(cell, 64.0);
+        vec3 petal = palette(0.2 + 0.3 * mod(cell, 4.0) + 0.25 * n.y);
+        colour = petal * (0.25 + 0.85 * diffuse) * (0.9 + 0.5 * audioSwell());
+        colour += mix(petal, vec3(1.0), 0.5) * (spec * 0.5 + rim * (0.3 + 0.9 * audioTreble()));
+        colour += palette(1.4) * rim * kick() * 0.8;
+        colour = applyFog(colour, t * 0.5, sky);
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loxodrome Fractal (369)
+//
+// A double spiral of bubbles after a loxodromic Möbius map: bubbles pour out of one eye,
+// sweep round in spiral arms growing as they go, and wind down into a second eye beside it,
+// along the rhumb lines of the map. Inside every bubble the whole double spiral appears again,
+// and inside those bubbles again. Travel carries the flow on for ever. The bubbles are glassy
+// and lit; the kick flashes them in colour, the beat clock swirls the inner spirals, the swell
+// swells the bubbles, the treble glints on them.
+
+const vec2 LOXODROME_STEP = vec2(0.42, 0.9);  // log of the map's multiplier: growth and turn
+
+// The cell of the spiral lattice round log-coordinates L: the offset from the cell's centre
+// (in log units) and the cell's index along the spiral.
+vec3 loxodromeCell(vec2 L, float flow) {
+    // The lattice is spanned by the map's step and one full turn.
+    mat2 basis = mat2(LOXODROME_STEP, vec2(0.0, TAU / 3.0));
+    vec2 f = inverse(basis) * L + vec2(flow, 0.0);
+    vec2 base = floor(f);
+    vec3 best = vec3(1e3, 1e3, 0.0);
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 cell = base + vec2(float(i), float(j));
+            vec2 local = basis * (f - cell - 0.5);
+            if (dot(local, local) < dot(best.xy, best.xy)) {
+                best = vec3(local, cell.x);
+            }
+        }
+    }
+    return best;
+}
+
+// One level of the spiral at z: the bubble's lit colour and coverage, and where inside the
+// bubble the point lies (for the next level).
+vec4 loxodromeLevel(vec2 z, float flow, float swell, out vec2 inside, out vec3 colour) {
+    vec2 a = vec2(-0.5, 0.0);
+    vec2 b = vec2(0.5, 0.0);
+    vec2 num = z - a;
+    vec2 den = z - b;
+    vec2 w = vec2(num.x * den.x + num.y * den.y, num.y * den.x - num.x * den.y) / max(dot(den, den), 1e-8);
+    vec2 L = vec2(0.5 * log(max(dot(w, w), 1e-12)), atan(w.y, w.x));
+    vec3 cell = loxodromeCell(L, flow);
+    float radius = 0.3 * swell;
+    float r = length(cell.xy) / radius;
+    inside = cell.xy / radius;
+    float pixel = fwidth(L.x) / radius;
+    float cover = smoothstep(1.0 + pixel, 1.0 - pixel, r);
+    vec3 n = vec3(inside, sqrt(max(1.0 - r * r, 0.0)));
+    vec3 lamp = normalize(vec3(-0.5, 0.6, 0.8));
+    float diffuse = max(dot(n, lamp), 0.0);
+    float spec = pow(max(dot(reflect(-lamp, n), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
+    float hue = mod(cell.z, 6.0) / 6.0;
+    colour = palette(hue * 1.6 + 0.1) * (0.25 + 0.7 * diffuse) + vec3(spec) * (0.35 + 0.8 * audioTreble());
+    colour += palette(hue * 1.6 + 0.9) * pow(r, 4.0) * 0.4;  // the glassy rim
+    return vec4(cover, r, pixel, hue);
+}
+
+vec4 loxodromeFractalFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord) / sqrt(sizeScale());
+    float flow = mod(travel() * 0.2, 6.0);
+    float swell = 1.0 + 0.12 * audioSwell();
+    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.5) * 0.15, 0.5 + p.y);
+    vec2 inside;
+    vec3 bubble;
+    vec4 level = loxodromeLevel(p, flow, swell, inside, bubble);
+    vec3 shown = bubble;
+    // The double spiral again inside each bubble, and inside those.
+    vec2 z = inside * 0.9;
+    float inner = wrapPhase(phase() * 0.1 + beatClock() * 0.3, 6.0);
+    for (int k = 0; k < 2; ++k) {
+        vec2 deeper;
+        vec3 innerBubble;
+        vec4 innerLevel = loxodromeLevel(z, inner + float(k) * 2.0, swell, deeper, innerBubble);
+        // Where the bubble is too small on screen to hold another spiral, it keeps its glass.
+        float room = smoothstep(0.5, 0.1, innerLevel.z * (k == 0 ? level.z : level.z * 3.0) * 30.0);
+        vec3 glass = mix(shown * 0.6, innerBubble, innerLevel.x);
+        shown = mix(shown, glass, room * step(length(z), 0.95));
+        z = deeper * 0.9;
+    }
+    colour = mix(colour, shown * (1.0 + 0.8 * kick()), level.x);
+    // The two eyes glow.
+    float eyes = glowFalloff(length(p - vec2(-0.5, 0.0)), 0.03) + glowFalloff(length(p - vec2(0.5, 0.0)), 0.03);
+    colour += palette(1.2) * eyes * 0.6;
+    return finish(colour, fragCoord);
+}
