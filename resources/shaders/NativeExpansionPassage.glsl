@@ -401,6 +401,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
 
 const float PRISM_PORTALS_COUNT = 24.0;  // portals before the row repeats
 const int PRISM_PORTALS_SEEN = 10;
+const int PRISM_PORTALS_MIRRORED = 5;  // the floor mirrors the nearer portals only
 
 float prismPortalsGap() { return 2.4; }
 float prismPortalsSize() { return 0.7 + 0.25 * sizeScale(); }
@@ -423,34 +424,49 @@ float prismPortalsTriangle(vec2 p, float r) {
 
 // The portals along a ray from ro (pattern distance along): xyz the colour of a frame it meets
 // (or the tint it has gathered by passing through portals), w the distance to it (large if none).
-vec4 prismPortalsTrace(vec3 ro, vec3 rd, float along, out float shift) {
+vec4 prismPortalsTrace(vec3 ro, vec3 rd, float along, int seen, out float shift) {
     float gap = prismPortalsGap();
     float first = floor(along / gap) + 1.0;
     float size = prismPortalsSize();
     float width = 0.07 * size;
+    float spin = wrapPhase(phase() * 0.1 + beatClock() * 0.2, TAU);
     shift = 0.0;
-    for (int i = 0; i < PRISM_PORTALS_SEEN; ++i) {
+    // Find the frame the ray meets first; it is shaded once, after the search.
+    float hitT = 1e4;
+    float hitK = 0.0;
+    float hitD = 0.0;
+    vec2 hitLocal = vec2(0.0);
+    for (int i = 0; i < seen; ++i) {
         float index = first + float(i);
         float z = index * gap;
         float t = (z - along) / max(rd.z, 1e-4);
         vec3 at = ro + rd * t;
+        vec2 offset = at.xy - vec2(prismPortalsLine(mod(z, prismPortalsPeriod())), 1.1 * size);
         float k = mod(index, PRISM_PORTALS_COUNT);
-        float turn = (mod(k, 2.0) * 2.0 - 1.0) * wrapPhase(phase() * 0.1 + beatClock() * 0.2, TAU) + k * 0.7;
-        vec2 local = rot2(turn) * (at.xy - vec2(prismPortalsLine(mod(z, prismPortalsPeriod())), 1.1 * size));
+        float turn = (mod(k, 2.0) * 2.0 - 1.0) * spin + k * 0.7;
+        vec2 local = rot2(turn) * offset;
         float d = prismPortalsTriangle(local, size);
         if (abs(d) < width && at.y > 0.0) {
-            // The bar: a triangular prism whose two faces catch the light differently.
-            float across = d / width;
-            float face = 0.55 + 0.45 * sign(across) * (1.0 - abs(across));
-            float along2 = atan(local.y, local.x) / TAU;
-            vec3 glass = palette(along2 * 2.0 + shift + k * 0.13) * face;
-            float glint = pow(1.0 - abs(across), 6.0);
-            vec3 colour = glass * (0.6 + 1.6 * kick()) + mix(paletteStop(4), vec3(0.9), 0.3) * glint * 0.5;
-            return vec4(colour, t);
+            hitT = t;
+            hitK = k;
+            hitD = d;
+            hitLocal = local;
+            break;
         }
         shift += d < 0.0 && at.y > 0.0 ? 0.22 : 0.0;
     }
-    return vec4(0.0, 0.0, 0.0, 1e4);
+    if (hitT > 1e3) {
+        return vec4(0.0, 0.0, 0.0, 1e4);
+    }
+    // The bar: a triangular prism whose two faces catch the light differently, splitting it
+    // into a rainbow along its length.
+    float across = hitD / width;
+    float face = 0.55 + 0.45 * sign(across) * (1.0 - abs(across));
+    float around = atan(hitLocal.y, hitLocal.x) / TAU;
+    vec3 glass = palette(around * 2.0 + shift + hitK * 0.13) * face;
+    float glint = pow(1.0 - abs(across), 6.0);
+    vec3 colour = glass * (0.6 + 1.6 * kick()) + mix(paletteStop(4), vec3(0.9), 0.3) * glint * 0.5;
+    return vec4(colour, hitT);
 }
 
 vec3 prismPortalsSky(vec3 rd, float shift) {
@@ -467,7 +483,7 @@ vec4 prismPortalsFragment(vec2 fragCoord) {
     vec3 target = vec3(prismPortalsLine(mod(along + 5.0, prismPortalsPeriod())), 1.0 * prismPortalsSize(), 5.0);
     vec3 rd = lookAtRay(p, ro, target, 1.0);
     float shift;
-    vec4 portal = prismPortalsTrace(ro, rd, along, shift);
+    vec4 portal = prismPortalsTrace(ro, rd, along, PRISM_PORTALS_SEEN, shift);
     vec3 colour = portal.w < 1e3 ? portal.rgb : prismPortalsSky(rd, shift);
     float depth = portal.w;
     // The mirror floor: what it reflects, darkened, with a faint grid and the treble's sparkle.
@@ -480,7 +496,7 @@ vec4 prismPortalsFragment(vec2 fragCoord) {
         vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
         vec3 from = vec3(g.x, 0.0, floorT * rd.z);
         float mirrorShift;
-        vec4 reflected = prismPortalsTrace(vec3(from.x, 0.0, 0.0), mirrored, mod(g.y, prismPortalsPeriod()), mirrorShift);
+        vec4 reflected = prismPortalsTrace(vec3(from.x, 0.0, 0.0), mirrored, mod(g.y, prismPortalsPeriod()), PRISM_PORTALS_MIRRORED, mirrorShift);
         vec3 seen = reflected.w < 1e3 ? reflected.rgb : prismPortalsSky(mirrored, mirrorShift);
         float sparkle = step(0.992 - 0.02 * audioTreble(), hash12(mod(floor(g * 16.0), prismPortalsPeriod() * 16.0))) * (0.2 + audioTreble());
         colour = seen * 0.45 + paletteStop(1) * grid * 0.25 * (1.0 + kick()) + paletteStop(4) * sparkle;
@@ -546,7 +562,7 @@ vec3 electricHelicoidWorld(Ride ride) {
     leave = min(min(leave, floorT), 40.0);
     float t = enter;
     bool hit = false;
-    for (int i = 0; i < 56; ++i) {
+    for (int i = 0; i < 48; ++i) {
         if (t > leave) {
             break;
         }
@@ -1276,7 +1292,7 @@ vec4 garnetGalleryFragment(vec2 fragCoord) {
 const float LUMINOUS_NAUTILUS_COUNT = 16.0;   // chambers before the pattern repeats
 const float LUMINOUS_NAUTILUS_RADIUS = 1.15;  // radius at the start of a chamber
 const float LUMINOUS_NAUTILUS_HOLE = 0.5;     // radius of the opening through a septum
-const int LUMINOUS_NAUTILUS_SEEN = 10;
+const int LUMINOUS_NAUTILUS_SEEN = 8;
 
 float luminousNautilusChamber() { return 1.8 * sizeScale(); }
 float luminousNautilusPeriod() { return LUMINOUS_NAUTILUS_COUNT * luminousNautilusChamber(); }
@@ -1285,7 +1301,9 @@ float luminousNautilusDistance() { return surgingTravel(0.3); }
 // The shell's bend: the passage's centre line, repeating after the period.
 vec2 luminousNautilusBend(float z) {
     float w = TAU * z / luminousNautilusPeriod();
-    return vec2(0.9 * sin(2.0 * w), 0.6 * sin(3.0 * w + 1.0));
+    // One sine serves both ways: the shell sweeps across and climbs as it turns.
+    float s = sin(2.0 * w);
+    return vec2(0.9 * s, 0.35 * s * s - 0.18);
 }
 
 float luminousNautilusRadius(float z) {
@@ -1298,7 +1316,7 @@ vec3 luminousNautilusWorld(Ride ride) {
     float chamber = luminousNautilusChamber();
     float t;
     bool hit;
-    RIDE_TRACE(luminousNautilusWall, ride, 0.0, 0.6, 40, 40.0, t, hit);
+    RIDE_TRACE(luminousNautilusWall, ride, 0.0, 0.6, 30, 40.0, t, hit);
     RIDE_SETTLE(luminousNautilusWall, ride, t);
     // The septa: at the start of every chamber, a wall across the passage with an opening in
     // its middle. The first one the ray meets outside its opening stops it.
@@ -1450,7 +1468,7 @@ vec4 indigoInfinityFragment(vec2 fragCoord) {
         float inHeight = smoothstep(INDIGO_INFINITY_HEIGHT + 0.05, INDIGO_INFINITY_HEIGHT, at.y) * step(0.0, at.y);
         float id = mod(post, INDIGO_INFINITY_COUNT);
         float chase = pow(0.5 + 0.5 * cos(TAU * (id / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.08, 1.0))), 6.0);
-        vec3 light = palette(id / 16.0 + 0.3) * (0.5 + 0.9 * chase + 1.3 * kick());
+        vec3 light = mix(paletteStop(2), paletteStop(3), fract(id * 0.375)) * (0.5 + 0.9 * chase + 1.3 * kick());
         glow += light * glowFalloff(miss, 0.025 + 0.002 * tp) * inHeight * pow(0.8, abs(n));
     }
     if (t == floorT) {
@@ -1502,10 +1520,25 @@ float goldenGyreSpacing() { return 3.4 + 0.8 * sizeScale(); }
 float goldenGyrePeriod() { return GOLDEN_GYRE_COUNT * goldenGyreSpacing(); }
 float goldenGyreDistance() { return surgingTravel(0.35); }
 
-// The turn of gyro k's rings (one angle per ring).
-vec3 goldenGyreTurns(float k) {
-    float spin = wrapPhase(phase() * 0.5 + beatClock() * 0.7, TAU * 12.0);
-    return vec3(spin * 1.0 + k, spin * -1.5 + 2.0 * k, spin * 2.0 + 3.0 * k);
+// The turns of the three rings, the same for every gyro: neighbours turn the other way and each
+// gyro is set a quarter turn on from the last, so they never swing in step. Computed once a
+// pixel, so the march needs no sines.
+mat2 goldenGyreOuter = mat2(1.0);
+mat2 goldenGyreMiddle = mat2(1.0);
+mat2 goldenGyreInner = mat2(1.0);
+
+void goldenGyreSpin() {
+    float spin = wrapPhase(phase() * 0.5 + beatClock() * 0.7, TAU * 4.0);
+    goldenGyreOuter = rot2(spin);
+    goldenGyreMiddle = rot2(-1.5 * spin);
+    goldenGyreInner = rot2(2.0 * spin);
+}
+
+// A quarter turn per step of k (k whole): (x, y) → (-y, x).
+vec2 goldenGyreQuarter(vec2 v, float k) {
+    float q = mod(k, 4.0);
+    v = q >= 2.0 ? -v : v;
+    return mod(q, 2.0) >= 1.0 ? vec2(-v.y, v.x) : v;
 }
 
 // The rings of the nearest gyro; id gets which part was nearest (0, 1, 2 the rings, 3 the rotor).
@@ -1513,17 +1546,18 @@ float goldenGyreMap(vec3 q, out float id) {
     float spacing = goldenGyreSpacing();
     float k = floor(q.z / spacing + 0.5);
     vec3 local = vec3(q.xy, q.z - k * spacing);
-    vec3 turn = goldenGyreTurns(mod(k, GOLDEN_GYRE_COUNT));
+    // Odd gyros turn the other way: their turn is the transpose.
+    bool odd = mod(k, 2.0) >= 1.0;
     // The outer ring turns about the chain's axis and tips over, the middle one about its own
     // horizontal, the inner one about its vertical.
     vec3 a = local;
-    a.xz = rot2(turn.x) * a.xz;
+    a.xz = goldenGyreQuarter(odd ? a.xz * goldenGyreOuter : goldenGyreOuter * a.xz, k);
     float outer = sdTorus(a.xzy, vec2(GOLDEN_GYRE_RINGS.x, GOLDEN_GYRE_TUBE));
     vec3 b = local;
-    b.yz = rot2(turn.y) * b.yz;
+    b.yz = goldenGyreQuarter(odd ? b.yz * goldenGyreMiddle : goldenGyreMiddle * b.yz, k + 1.0);
     float middle = sdTorus(b, vec2(GOLDEN_GYRE_RINGS.y, GOLDEN_GYRE_TUBE));
     vec3 c = local;
-    c.xy = rot2(turn.z) * c.xy;
+    c.xy = goldenGyreQuarter(odd ? c.xy * goldenGyreInner : goldenGyreInner * c.xy, k + 2.0);
     float inner = sdTorus(c.yxz, vec2(GOLDEN_GYRE_RINGS.z, GOLDEN_GYRE_TUBE));
     float rotor = length(local) - GOLDEN_GYRE_ROTOR;
     float d = outer;
@@ -1550,6 +1584,7 @@ float goldenGyreMap(vec3 q) {
 }
 
 vec3 goldenGyreWorld(Ride ride) {
+    goldenGyreSpin();
     // The gyros lie within a cylinder round the chain: march only where the ray is inside it.
     float reach = GOLDEN_GYRE_RINGS.x + 0.1;
     vec2 o = ride.ro.xy;
@@ -1562,7 +1597,7 @@ vec3 goldenGyreWorld(Ride ride) {
     float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 40.0) : -1.0;
     float t = enter;
     bool hit = false;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 48; ++i) {
         if (t > leave) {
             break;
         }
@@ -1640,7 +1675,7 @@ float liquidLabyrinthFlow() { return wrapPhase(phase() * 0.6 + beatClock() * 0.5
 // The gorge's winding centre line (across only; it keeps its height).
 vec2 liquidLabyrinthAxis(float z) {
     float w = TAU * z / liquidLabyrinthPeriod();
-    return vec2(1.6 * sin(w * LIQUID_LABYRINTH_BENDS * 0.5) + 0.6 * sin(w * 2.0 + 0.5), 0.0);
+    return vec2(1.8 * sin(w * LIQUID_LABYRINTH_BENDS * 0.5), 0.0);
 }
 
 // The liquid walls: distance from q (passage coordinates) to the nearer wall, which leans out
@@ -1663,8 +1698,8 @@ vec3 liquidLabyrinthSky(vec3 rd) {
 // The liquid's colour for a surface with normal n seen along rd at q.
 vec3 liquidLabyrinthLiquid(vec3 q, vec3 n, vec3 rd) {
     vec3 reflected = reflect(rd, n);
-    float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
-    vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y) * (0.25 + 0.3 * audioSwell());
+    float fresnel = 0.15 + 0.75 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+    vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y) * (0.4 + 0.3 * audioSwell());
     vec3 env = liquidLabyrinthSky(reflected) * (0.5 + 0.5 * smoothstep(-0.2, 0.4, reflected.y));
     vec3 colour = mix(body, env, fresnel);
     float highlight = pow(max(dot(reflected, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0);
@@ -1677,7 +1712,7 @@ vec3 liquidLabyrinthWorld(Ride ride) {
     float far = min(riverT, 40.0);
     float t = 0.0;
     bool hit = false;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 40; ++i) {
         vec3 at = ride.ro + ride.rd * t;
         float d = liquidLabyrinthWall(rideLocal(ride, at));
         if (abs(d) < 0.002 * t + 0.001) {
@@ -1747,10 +1782,10 @@ vec4 liquidLabyrinthCoasterFragment(vec2 fragCoord) {
 // sparks. Size scales the blossoms.
 
 const float PHOTON_PETALS_COUNT = 24.0;  // blossoms before the pattern repeats
-const int PHOTON_PETALS_SEEN = 14;
+const int PHOTON_PETALS_SEEN = 6;
 
-float photonPetalsGap() { return 1.3; }
-float photonPetalsSize() { return 0.55 + 0.3 * sizeScale(); }
+float photonPetalsGap() { return 1.5; }
+float photonPetalsSize() { return 0.65 + 0.3 * sizeScale(); }
 float photonPetalsPeriod() { return PHOTON_PETALS_COUNT * photonPetalsGap(); }
 float photonPetalsDistance() { return surgingTravel(0.35); }
 
@@ -1761,23 +1796,29 @@ vec2 photonPetalsHeart(float k) {
 }
 
 // The light of blossom k at p (across, relative to its heart).
-vec3 photonPetalsBlossom(vec2 p, float k, float depth) {
+vec3 photonPetalsBlossom(vec2 p, float k, float depth, float pixel) {
     float size = photonPetalsSize();
     float petals = 5.0 + mod(k, 3.0);
     float turn = (mod(k, 2.0) * 2.0 - 1.0) * wrapPhase(phase() * 0.2, TAU) + k;
-    vec2 local = rot2(turn) * p / size;
-    float r = length(local);
-    float a = atan(local.y, local.x);
+    // Only the radius and the angle matter, so the blossom turns by its angle alone.
+    float r = length(p) / size;
+    float a = atan(p.y, p.x) - turn;
     // A rose: each petal a lobe whose tip reaches further as the blossom opens.
     float lobe = abs(cos(a * petals * 0.5));
     float open = 0.75 + 0.15 * sin(wrapPhase(phase() * 0.8, TAU) + k) + 0.3 * kick();
-    float edge = pow(lobe, 0.6) * open;
-    float petal = smoothstep(edge, edge - 0.12 - fwidth(r), r) * smoothstep(0.05, 0.15, r);
+    float edge = sqrt(lobe) * open;
+    float petal = smoothstep(edge, edge - 0.12 - pixel / size, r) * smoothstep(0.05, 0.15, r);
     float vein = smoothstep(0.08, 0.0, abs(fract(a * petals / TAU + 0.5) - 0.5) * r * 6.0);
     // Photons racing out along the petals.
-    float photons = pow(0.5 + 0.5 * sin(TAU * (r * 4.0 - wrapPhase(beatClock() * 0.8 + phase() * 0.3, 1.0) * 1.0)), 8.0);
-    vec3 colour = palette(k / 12.0 + r * 0.4 + 0.1);
-    vec3 light = colour * petal * (0.35 + 0.4 * audioSwell() + 0.5 * vein + 0.7 * photons * lobe);
+    float wave = 0.5 + 0.5 * sin(TAU * (r * 4.0 - wrapPhase(beatClock() * 0.8 + phase() * 0.3, 1.0)));
+    wave *= wave;
+    wave *= wave;
+    float photons = wave * wave;
+    // Each blossom its own blend of the palette (fixed stops: cheaper than a lookup per pixel).
+    vec3 inner = mix(paletteStop(1), paletteStop(2), fract(k * 0.37));
+    vec3 outer = mix(paletteStop(3), paletteStop(0), 0.6 * fract(k * 0.61));
+    vec3 colour = mix(inner, outer, clamp(r, 0.0, 1.0));
+    vec3 light = colour * petal * (0.5 + 0.45 * audioSwell() + 0.6 * vein + 0.8 * photons * lobe);
     light += mix(paletteStop(4), colour, 0.6) * exp(-r * 12.0) * (0.5 + 0.6 * kick());
     // Near the camera a blossom thins away, so it sweeps past without filling the view.
     return light * smoothstep(0.2, 1.2, depth) * exp(-depth * 0.08) * (0.75 + 0.5 * kick());
@@ -1790,16 +1831,23 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
     vec3 rd = normalize(vec3(p, 1.0));
     // The night behind: stars and a faint nebula.
     vec2 sky = rd.xy / rd.z;
-    vec3 colour = mix(paletteStop(0) * 0.06, paletteStop(1) * 0.14, fbm2(sky * 2.0 + 3.0));
+    vec3 colour = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.2, fbm2(sky * 2.0 + 3.0));
     colour += vec3(0.85) * starField(sky * 60.0, 0.88, wrapPhase(phase() * 2.0, TAU)) * 0.7;
     // The blossoms, translucent, each adding its light.
     float first = floor(along / gap) + 1.0;
+    float pixel = 1.0 / (uResolution.y * zoomLevel() * rd.z);  // a pixel's width at unit depth
     for (int i = 0; i < PHOTON_PETALS_SEEN; ++i) {
         float index = first + float(i);
         float depth = index * gap - along;
         vec2 at = rd.xy / rd.z * depth;
         float k = mod(index, PHOTON_PETALS_COUNT);
-        colour += photonPetalsBlossom(at - photonPetalsHeart(k), k, depth);
+        vec2 fromHeart = at - photonPetalsHeart(k);
+        // A blossom fully open reaches 1.2 of its size from its heart.
+        float reach = 1.25 * photonPetalsSize();
+        if (dot(fromHeart, fromHeart) > reach * reach) {
+            continue;
+        }
+        colour += photonPetalsBlossom(fromHeart, k, depth, depth * pixel);
     }
     // Sparks drift through the air with the treble.
     vec2 sparkAt = sky * 90.0;
