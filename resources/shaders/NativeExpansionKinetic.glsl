@@ -272,7 +272,7 @@ vec4 plasmaGlobeFragment(vec2 fragCoord) {
             float target = plasmaAngle(k);
             float along = clamp((r - electrode) / (radius - electrode), 0.0, 1.0);
             // The filament wriggles more the further it reaches.
-            float wiggle = (noise2(vec2(along * 5.0 + k * 7.0, wrapPhase(t * 1.3, 64.0) + k)) - 0.5) * 0.9 * along;
+            float wiggle = (noise2Loop(vec2(along * 5.0 + k * 7.0, wrapPhase(t * 1.3, 64.0) + k), vec2(256.0, 64.0)) - 0.5) * 0.9 * along;
             float da = mod(a - target - wiggle + PI, TAU) - PI;
             float dist = abs(da) * r;
             float width = radius * (0.012 + 0.012 * audioSwell());
@@ -335,7 +335,7 @@ vec4 jacobsLadderFragment(vec2 fragCoord) {
         float lift = 0.06 + 0.1 * arc.x;
         float x = p.x / w;
         // The arc bows upward in the middle and trembles; the treble makes it crackle.
-        float jitter = (noise2(vec2(x * (3.0 + 4.0 * audioTreble()), wrapPhase(t * 6.0, 256.0) + 9.0 * float(k))) - 0.5) * (0.05 + 0.03 * audioTreble());
+        float jitter = (noise2Loop(vec2(x * (3.0 + 4.0 * audioTreble()), wrapPhase(t * 6.0, 256.0) + 9.0 * float(k)), vec2(4096.0, 256.0)) - 0.5) * (0.05 + 0.03 * audioTreble());
         float arcY = y + lift * (1.0 - x * x) + jitter * (1.0 - x * x);
         float inside = smoothstep(1.05, 0.98, abs(x));
         float d = abs(p.y - arcY);
@@ -728,7 +728,7 @@ vec4 windTunnelFragment(vec2 fragCoord) {
     // Behind the model the lines tremble in the wake.
     float wake = smoothstep(0.0, 0.3, q.x) * exp(-q.y * q.y / (radius * radius * 3.0)) * step(radius, length(q));
     float flow = wrapPhase(t * 0.5 + beatClock() * 1.2, 64.0);
-    stream += wake * (noise2(vec2(q.x * 6.0 - flow * 3.0, q.y * 8.0)) - 0.5) * (0.06 + 0.05 * audioTreble());
+    stream += wake * (noise2Loop(vec2(q.x * 6.0 - flow * 3.0, q.y * 8.0), vec2(192.0, 4096.0)) - 0.5) * (0.06 + 0.05 * audioTreble());
     // The smoke: thin lines of constant stream function, fading to their mean when crowded.
     float spacing = 0.05;
     float line = stream / spacing;
@@ -736,7 +736,7 @@ vec4 windTunnelFragment(vec2 fragCoord) {
     float smoke = smoothstep(w, -w, abs(fract(line) - 0.5) - 0.14);
     smoke = mix(smoke, 0.28, smoothstep(0.25, 0.6, w));
     // Puffs run along each line; the kick sends a denser puff through.
-    float puff = 0.55 + 0.45 * sin(potential * 14.0 - flow * 9.0);
+    float puff = 0.55 + 0.45 * sin(potential * 14.0 - wrapPhase(t * 4.5 + beatClock() * 10.8, TAU));
     float gust = kick() * smoothstep(0.3, 0.0, abs(fract(potential * 0.8 - flow * 0.5) - 0.5));
     float density = smoke * (0.5 + 0.45 * puff + 1.2 * gust);
     // The section: back wall with a measuring grid, floor and ceiling in perspective.

@@ -49,7 +49,7 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
     float side = smoothstep(0.0, 0.02, f.x) * smoothstep(0.1, 0.06, f.x);
     // Backlight: each block glows in its tint; a chase runs along the wall with the beat.
     vec3 tint = palette(seed * 1.7 + 0.3 * audioSwell());
-    float chase = 0.5 + 0.5 * cos(cell.x * 0.7 - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU) + cell.y * 0.4);
+    float chase = 0.5 + 0.5 * cos(cell.x * (7.0 * TAU / 64.0) - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU) + cell.y * 0.4);
     float glow = 0.3 + 0.4 * chase * chase + 0.4 * kick() * chase;
     vec3 colour = tint * glow * (0.55 + 0.45 * smoothstep(0.0, bevelW, min(edge.x, edge.y)));
     // Light piped to the edges.
@@ -96,7 +96,7 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float heat = 0.6 + 0.5 * kick() + 0.1 * audioSwell();
     // The furnace mouth behind: a round opening full of flame.
     vec2 mouth = p - vec2(0.45, 0.1);
-    float flames = fbm2(vec2(mouth.x * 3.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)));
+    float flames = fbm2Loop(vec2(mouth.x * 3.0 + 8.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)), vec2(256.0, 64.0));
     vec3 fire = mix(paletteStop(0), palette(0.7), flames) * smoothstep(0.55, 0.35, length(mouth));
     vec3 colour = paletteStop(0) * 0.1 + fire * (0.5 + 0.3 * heat) + palette(0.6) * 0.12 * glowFalloff(length(mouth), 0.5);
     // The blowpipe from the left.
@@ -120,7 +120,8 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(q / max(r, 1e-4) * inward, z));
         // Heat: white at the core, through the palette's warm colours to a dark skin; swirls of
         // hotter glass are wound in as it turns.
-        float swirl = noise2(vec2(a * 3.0 / PI + turn * 0.5, r * 8.0)) * 0.3;
+        // Round the gather the swirl's lattice closes on itself, so it has no seam and no jump.
+        float swirl = noise2Loop(vec2((a + turn) / TAU * 6.0, r * 8.0), vec2(6.0, 4096.0)) * 0.3;
         float core = clamp(z * heat + swirl - 0.1, 0.0, 1.2);
         vec3 glow = palette(0.4 + 0.5 * core);
         vec3 glass = glow * (0.35 + 0.8 * core) + incandescent(glow, 0.4) * smoothstep(0.75, 1.1, core) * 0.35;
@@ -203,7 +204,7 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
 float incenseStrand(float y, float k, float t) {
     float rise = max(y, 0.0);
     float sway = sin(rise * (4.0 + k) - wrapPhase(t * (0.9 + 0.2 * k), TAU) + k * 2.0) * rise * (0.18 + 0.08 * k);
-    float curl = (noise2(vec2(rise * 3.0 + k * 5.0, wrapPhase(t * 0.4, 64.0))) - 0.5) * rise * rise * 0.8;
+    float curl = (noise2Loop(vec2(rise * 3.0 + k * 5.0, wrapPhase(t * 0.4, 64.0)), vec2(4096.0, 64.0)) - 0.5) * rise * rise * 0.8;
     return sway + curl;
 }
 
@@ -240,7 +241,7 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
         float width = (0.007 + 0.12 * y * y * billow) * (1.0 + 0.3 * k);
         float d = (q.x - x) / width;
         float strand = exp(-d * d) * smoothstep(0.0, 0.03, y) * exp(-y * (0.6 + 0.3 * k)) * (1.0 - 0.2 * k);
-        strand *= 0.8 + 0.2 * audioTreble() * noise2(vec2(y * 40.0, wrapPhase(t * 8.0, 64.0)));
+        strand *= 0.8 + 0.2 * audioTreble() * noise2Loop(vec2(y * 40.0, wrapPhase(t * 8.0, 64.0)), vec2(4096.0, 64.0));
         density += strand;
         // Lit from the lamp side: the right edge of each ribbon is bright, the left in shadow.
         lit += strand * (0.55 + 0.45 * clamp(d, -1.0, 1.0));
@@ -264,7 +265,7 @@ vec4 shiboriBloomFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     vec3 table = materialTable(p, 1.0, 0.6);
-    vec2 uv = table.xy + vec2(0.0, wrapPhase(t * 0.03, 64.0));
+    vec2 uv = table.xy + vec2(0.0, 0.3 * sin(wrapPhase(t * 0.03, TAU)));
     // The folds: long soft ridges, wandering.
     float folds = (0.5 + 0.3 * audioSwell()) * (sin(uv.x * 5.0 + 1.5 * noise2(uv * 1.5)) * 0.12 + sin(uv.y * 3.0 + uv.x * 1.3) * 0.08);
     vec2 slope = slopeOf(folds, uv);
@@ -323,7 +324,7 @@ vec4 heatHazeFragment(vec2 fragCoord) {
     float shimmerClock = wrapPhase(t * (1.5 + audioTreble()), 256.0);
     // The haze bends every ray a little: more near the ground and the horizon.
     float near = exp(-abs(p.y - horizon) * 8.0);
-    vec2 wobble = vec2(noise2(vec2(p.x * 18.0, p.y * 40.0 - shimmerClock * 4.0)), noise2(vec2(p.x * 22.0 + 7.0, p.y * 30.0 - shimmerClock * 3.0))) - 0.5;
+    vec2 wobble = vec2(noise2Loop(vec2(p.x * 18.0, p.y * 40.0 - shimmerClock * 4.0), vec2(4096.0, 1024.0)), noise2Loop(vec2(p.x * 22.0 + 7.0, p.y * 30.0 - shimmerClock * 3.0), vec2(4096.0, 768.0))) - 0.5;
     float strength = (0.008 + 0.012 * audioSwell() + 0.012 * surge) * sizeScale() * (0.4 + 1.6 * near);
     vec2 q = p + wobble * strength;
     vec3 colour;
@@ -338,7 +339,7 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         float z = depth + wrapPhase(t * 1.2, 40.0);
         // Asphalt, sand beside it, the centre line dashed.
         float road = smoothstep(1.05, 0.95, abs(x));
-        float grit = 0.85 + 0.15 * noise2(vec2(x * 10.0, z * 3.0));
+        float grit = 0.85 + 0.15 * noise2Loop(vec2(x * 10.0, z * 3.0), vec2(4096.0, 120.0));
         vec3 asphalt = mix(paletteStop(0) * 0.35, vec3(0.2), 0.3) * grit;
         vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit;
         vec3 ground = mix(sand, asphalt, road);
@@ -420,7 +421,7 @@ float foilHeight(vec2 v) {
     vec2 w = mod(v, 128.0);
     float folds = noise2Loop(w * 0.25, vec2(32.0)) * 2.4 + noise2Loop(w * 0.5 + 3.0, vec2(64.0)) * 0.8;
     float crumple = folds * (0.8 + 0.4 * audioSwell()) + (hash12(w) - 0.5) * 0.35;
-    float ripple = 0.3 * sin(dot(v, vec2(0.35, 0.2)) - wrapPhase(t * 0.8, TAU));
+    float ripple = 0.3 * sin(v.x * (7.0 * TAU / 128.0) + v.y * 0.2 - wrapPhase(t * 0.8, TAU));
     float kickRing = 0.35 * kick() * sin(length(v - vec2(6.0, 3.0)) * 0.6 - wrapPhase(beatClock() * 3.0, TAU));
     return crumple + ripple + kickRing;
 }
@@ -429,7 +430,7 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     // The facets: a triangular mesh, its vertices on a skewed lattice, each triangle flat.
-    vec2 g = p / (0.09 * sizeScale()) + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
+    vec2 g = p / (0.09 * sizeScale()) + vec2(wrapPhase(t * 0.05, 128.0), 0.0);
     vec2 skew = vec2(g.x - g.y * 0.5773503, g.y * 1.1547005);
     vec2 base = floor(skew);
     vec2 f = skew - base;
@@ -552,13 +553,14 @@ vec4 rakuCrackleFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(u, -slope * 0.42 / 0.42 * z * 0.5, z));
         // Where on the pot: the angle round it (turning) and the height.
         float around = asin(clamp(u, -1.0, 1.0)) + spin;
-        vec2 surface = vec2(around / TAU * 12.0, y * 3.0) / sizeScale() * 1.0;
-        vec3 crackle = cellular2(vec2(mod(surface.x, 12.0 / sizeScale()), surface.y) * 2.0, vec2(256.0));
+        // A whole number of crackle cells round the pot, so the net closes on itself.
+        float cellsAround = max(floor(24.0 / sizeScale()), 4.0);
+        vec3 crackle = cellular2(vec2(around / TAU * cellsAround, y * 6.0 / sizeScale()), vec2(cellsAround, 256.0));
         float crackWidth = 0.03 + 0.02 * (1.0 - audioTreble());
         float crack = smoothstep(crackWidth + fwidth(crackle.y), crackWidth - fwidth(crackle.y), crackle.y);
         vec3 glaze = mix(vec3(0.9, 0.88, 0.82), paletteStop(4), 0.2) * (0.92 + 0.08 * crackle.z);
         // Copper lustre over the shoulder: iridescent, its hue sliding with the angle to the view.
-        float lustreZone = smoothstep(0.1, 0.6, y) * smoothstep(0.4, 0.75, noise2(vec2(around * 2.0, y * 3.0)));
+        float lustreZone = smoothstep(0.1, 0.6, y) * smoothstep(0.4, 0.75, noise2Loop(vec2(around / TAU * 4.0, y * 3.0), vec2(4.0, 256.0)));
         vec3 lustre = palette(z * 2.0 + around * 0.3 + 0.4 * kick()) * (1.2 + 0.8 * kick());
         vec3 light = normalize(vec3(-0.6, 0.5, 0.6));
         float diffuse = max(dot(n, light), 0.0);

@@ -28,13 +28,14 @@ vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     vec2 g = p / scale + vec2(wrapPhase(t * 0.15, 64.0), wrapPhase(t * 0.08, 64.0 * 1.7320508));
     vec2 centre = acrylicHexCentre(g);
     vec2 q = g - centre;
-    float seed = hash12(mod(floor(centre * 2.0 + 0.5), 256.0));
+    // Seeds and the wave repeat with the drift's wrap, so nothing jumps when it wraps.
+    float seed = hash12(mod(floor(centre / vec2(1.0, 1.7320508) * 2.0 + 0.5), 128.0));
     // Which face: the top rhombus lies above the two upper edges from the centre.
     vec3 n = q.y > abs(q.x) * 0.5773503 ? vec3(0.0, 1.0, 0.0) : (q.x < 0.0 ? normalize(vec3(-0.866, 0.0, -0.5)) : normalize(vec3(0.866, 0.0, -0.5)));
     vec3 light = normalize(vec3(-0.5, 0.8, -0.35));
     float diffuse = 0.3 + 0.7 * max(dot(n, light), 0.0);
     vec3 tint = palette(seed * 1.8 + 0.2 + 0.25 * kick());
-    float wave = 0.5 + 0.5 * sin(centre.x * 0.5 + centre.y * 0.3 - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
+    float wave = 0.5 + 0.5 * sin(centre.x * (5.0 * TAU / 64.0) + centre.y * (5.0 * TAU / (64.0 * 1.7320508)) - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
     // Clear plastic: the faces carry the tint softly, lit by the lamp and by the wave.
     vec3 block = tint * (0.3 + 0.25 * wave + 0.35 * kick()) * diffuse;
     // The cell of light inside, seen through the faces.
@@ -143,8 +144,10 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     float beyond = smoothstep(-0.06, -0.04, rd.y);
     rd.y = min(rd.y, -0.04);
     float dist = 1.0 / -rd.y;
-    vec2 panel = rd.xz * dist + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
     float pitch = 0.05 * sizeScale();
+    // The picture scrolls sideways, wrapping after a whole number of meters (16 bars of three
+    // pixels).
+    vec2 panel = rd.xz * dist + vec2(wrapPhase(t * 0.05, 48.0 * pitch * 8.0), 0.0);
     vec2 pixel = panel / pitch;
     vec2 cell = floor(pixel);
     vec2 f = fract(pixel);
@@ -154,7 +157,9 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     float level = 0.25 + 0.2 * sin(wrapPhase(t * 0.7, TAU) + column * 0.8);
     level += band < 0.25 ? audioBass() : (band < 0.5 ? audioLowMid() : (band < 0.75 ? audioHighMid() : audioTreble()));
     level += 0.3 * kick() * (1.0 - band);
-    float rows = mod(-cell.y, 24.0) / 24.0;
+    // The meter's bars rise from the panel's near edge to its far one.
+    float rows = ((cell.y + 0.5) * pitch - 0.3) / 2.2;
+    beyond = max(beyond, smoothstep(2.5, 2.52, panel.y));
     float on = step(rows, level * 0.8) + step(abs(rows - level * 0.8), 0.05) * 0.6;
     // Sub-pixels: three stripes per pixel, each passing its own colour.
     float sub = floor(f.x * 3.0);
@@ -205,6 +210,7 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) - vec2(0.0, 0.07);
     float t = phase();
     float flowClock = wrapPhase(t * 0.35 + beatClock() * 0.6, 64.0);
+    float rippleClock = wrapPhase(t * 2.1 + beatClock() * 3.6, TAU);
     vec3 light = normalize(vec3(-0.6, 0.7, 0.5));
     // A dim wall behind, lit softly from the left, and a darker hill in front of it.
     vec3 colour = mix(paletteStop(0) * 0.2, palette(0.3) * 0.35, smoothstep(0.8, -0.6, p.x - 0.3 * p.y));
@@ -243,15 +249,15 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     across *= p.y > height ? 1.0 : -1.0;
     // How far along the flow: the arc of the hill, roughly, for the ripples and surges to run on.
     float along = p.x - height;
-    float billow = 0.6 + 0.8 * noise2(vec2(along * 8.0 - flowClock * 2.5, across * 25.0));
+    float billow = 0.6 + 0.8 * noise2Loop(vec2(along * 8.0 - flowClock * 2.5, across * 25.0), vec2(160.0, 4096.0));
     float layer = exp(-pow(max(across, 0.0) / (thickness * billow), 2.0)) * smoothstep(-0.02, 0.0, across);
     layer *= step(hole.x, p.x) * smoothstep(0.9, 0.7, p.x);
     // Falling from the hole onto the top ledge.
     float spout = exp(-pow((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness, 2.0)) * step(p.y, hole.y) * step(height, p.y + 0.02);
     // The pool of mist in the basin, fed from the last fall.
-    float mist = smoothstep(-0.4, -0.6, p.y) * (0.5 + 0.5 * fbm2(vec2(p.x * 3.0 - flowClock * 0.3, p.y * 5.0))) * smoothstep(1.2, 0.3, abs(p.x - 0.6));
+    float mist = smoothstep(-0.4, -0.6, p.y) * (0.5 + 0.5 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.25, p.y * 5.0), vec2(16.0, 4096.0))) * smoothstep(1.2, 0.3, abs(p.x - 0.6));
     // Ripples run down the flow; the kick sends a denser surge after them.
-    float ripple = 0.75 + 0.25 * sin(along * 40.0 - flowClock * 6.0) * (0.5 + audioTreble());
+    float ripple = 0.75 + 0.25 * sin(along * 40.0 - rippleClock) * (0.5 + audioTreble());
     float surge = 1.0 + 0.9 * kick() * smoothstep(0.3, 0.0, abs(fract(along * 0.8 - flowClock * 0.5) - 0.5));
     vec3 smoke = mix(palette(0.6), vec3(0.92), 0.5);
     float density = clamp((layer + spout) * ripple * surge * 0.8 + mist * 0.6, 0.0, 0.92);
@@ -287,7 +293,7 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8);
     float flare = 0.6 + 0.8 * kick();
     // The waver: turbulence carried up the column.
-    vec2 turb = vec2(noise2(vec2(p.x * 14.0, p.y * 10.0 - clock * 3.0)), noise2(vec2(p.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5))) - 0.5;
+    vec2 turb = vec2(noise2Loop(vec2(p.x * 14.0, p.y * 10.0 - clock * 3.0), vec2(4096.0, 768.0)), noise2Loop(vec2(p.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5), vec2(4096.0, 640.0))) - 0.5;
     vec2 q = p + turb * plume * 0.12 * flare;
     // Bricks: courses of running bond, with mortar, lit from above.
     vec2 b = q * vec2(6.0, 12.0);
@@ -307,7 +313,7 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
         float u = clamp((floorY - p.y) / 0.05, 0.0, 1.0);
         colour = mix(paletteStop(3), vec3(0.5), 0.4) * (0.5 - 0.35 * u) * (p.y > floorY - 0.06 ? 1.0 : 0.3);
     }
-    float flameH = (0.06 + 0.02 * sin(clock * 6.0 + ci * 2.0)) * flare;
+    float flameH = (0.06 + 0.02 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
     float flame = smoothstep(0.02, 0.0, abs(across) - 0.015 * (1.0 - (p.y - floorY) / max(flameH, 1e-3))) * step(floorY, p.y) * step(p.y, floorY + flameH);
     vec3 blue = mix(paletteStop(3), vec3(0.4, 0.6, 1.0), 0.5);
     colour += mix(blue, incandescent(palette(0.8), 0.3), smoothstep(0.0, flameH, p.y - floorY)) * flame * 1.2;
@@ -447,7 +453,7 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
 vec4 opalFireIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec2 uv = p / (0.5 * sizeScale()) + vec2(wrapPhase(t * 0.04, 64.0), 0.0);
+    vec2 uv = p / (0.5 * sizeScale()) + vec2(1.5 * sin(wrapPhase(t * 0.02, TAU)), 0.0);
     // The seams: where a slow noise crosses its middle, bent by a second one.
     float field = fbm2(uv * 1.3 + 0.6 * vec2(noise2(uv * 2.0), noise2(uv * 2.0 + 7.0)));
     float seamWidth = 0.05 + 0.03 * audioSwell();
@@ -488,7 +494,7 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
 vec4 rakuCrackleIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec2 uv = p / (0.16 * sizeScale()) + vec2(0.0, wrapPhase(t * 0.05, 64.0));
+    vec2 uv = p / (0.16 * sizeScale()) + vec2(0.0, 2.0 * sin(wrapPhase(t * 0.02, TAU)));
     vec3 plates = cellular2(uv, vec2(256.0));
     // A finer second crazing inside the plates.
     vec3 fine = cellular2(uv * 2.7 + 3.0, vec2(691.0));
@@ -505,7 +511,7 @@ vec4 rakuCrackleIIFragment(vec2 fragCoord) {
     float smoke = fbm2(uv * 0.3 + 4.0);
     glaze *= 0.65 + 0.35 * smoothstep(0.7, 0.35, smoke);
     // Copper lustre: iridescent where the reduction caught it.
-    float lustreZone = smoothstep(0.55, 0.7, fbm2(uv * 0.2 + 9.0 + vec2(wrapPhase(t * 0.03, 64.0), 0.0)));
+    float lustreZone = smoothstep(0.55, 0.7, fbm2(uv * 0.2 + 9.0 + vec2(sin(wrapPhase(t * 0.03, TAU)), 0.0)));
     vec3 lustre = palette(dot(n.xy, light.xy) * 3.0 + smoke * 2.0 + 0.5 * kick()) * (1.0 + 0.9 * kick());
     vec3 surface = mix(glaze * (0.25 + 0.85 * diffuse), lustre * (0.4 + 0.8 * diffuse), lustreZone);
     // The cracks: black lines, the main ones wider, the fine ones faint.
