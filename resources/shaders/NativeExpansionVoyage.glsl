@@ -306,136 +306,158 @@ vec4 amberAqueductFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Photon Overpass (222)
 //
-// A night run down a motorway beneath a series of overpasses whose parapets are lanes of light:
-// photons stream across each bridge from side to side, across the direction of travel, and
-// shine back from the wet road. The bridges stand on square piers; strip lights cross their
-// undersides. The kick flares the photon lanes in colour, the beat clock speeds the streams,
-// the treble crowds them. Size scales the bridges and their spacing.
+// A dusk run down a city motorway beneath a series of overpasses: each bridge is a concrete
+// deck on square piers, topped by a glass parapet along which lanes of photons stream from side
+// to side, across the direction of travel. The bridges stand dark against the glowing sky, the
+// city's towers light up on the skyline between them, and the wet road mirrors it all. The kick flares the photon lanes in colour,
+// the beat clock speeds the streams, the treble crowds them. Size scales the bridges' spacing.
 
 const float OVERPASS_BRIDGES = 32.0;  // bridges in one period of the road
-const int OVERPASS_LOOK = 7;          // bridges searched ahead
+const int OVERPASS_LOOK = 5;          // bridges searched ahead
+const float OVERPASS_DECK = 3.0;      // underside of a deck
+const float OVERPASS_SLAB = 0.6;      // thickness of a deck
+const float OVERPASS_GLASS = 0.9;     // height of the parapet on it
+const float OVERPASS_WIDTH = 1.4;     // length of a deck along the road
+const float OVERPASS_PIER = 4.6;      // the piers' distance from the road's middle
 
-float overpassScale() { return mix(1.0, sizeScale(), 0.5); }
+float overpassSpacing() { return 14.0 * mix(1.0, sizeScale(), 0.6); }
 
-// The light of a bridge's parapet at (x, height within the parapet 0…1) for bridge `id`.
+// The light of a parapet at (x, height within the glass 0…1) on bridge `id`: lanes of photons
+// streaking across, each lane its own way.
 vec3 overpassPhotons(float x, float h, float id, float blur) {
-    float lanes = 4.0;
+    float lanes = 3.0;
     float lane = floor(h * lanes);
     float inLane = fract(h * lanes) - 0.5;
     float direction = mod(lane + id, 2.0) < 0.5 ? 1.0 : -1.0;
     float flow = wrapPhase(phase() * 3.0 + beatClock() * 5.0, 512.0);
-    float u = x * 0.8 - direction * flow * (1.0 + 0.3 * lane);
+    float u = x * 0.7 - direction * flow * (1.0 + 0.3 * lane);
     float cell = floor(u);
     float seed = hash12(vec2(mod(cell, 512.0), lane + id * 7.0));
     float present = step(0.55 - 0.35 * audioTreble(), seed);
     float head = fract(u);
     float streak = direction > 0.0 ? head : 1.0 - head;
-    float dash = present * pow(streak, 4.0) * smoothstep(0.2, 0.05, abs(inLane));
+    float dash = present * pow(streak, 3.0) * smoothstep(0.3, 0.08, abs(inLane));
     dash = mix(dash, 0.15 * (0.45 + 0.35 * audioTreble()), blur);
     vec3 colour = palette(0.3 * lane + 0.25 * id + 0.2 * seed);
-    return colour * (dash * (1.4 + 2.2 * kick()) + 0.12);
+    return colour * (dash * (1.4 + 2.2 * kick()) + 0.22);
 }
 
-// The nearest bridge along a ray: distance, and what was hit (0 none, 1 parapet, 2 underside,
-// 3 pier) with its surface coordinates.
-vec4 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
-    float sc = overpassScale();
-    float spacing = 8.0 * sc;
-    float deck = 3.0 * sc;
-    float depth = 1.6 * sc;
-    float halfLength = 1.3 * sc;
-    float pierX = 7.0;
+// The nearest part of a bridge along a ray: (t, what: 0 none, 1 parapet, 2 slab face,
+// 3 underside, 4 pier, bridge id) and the hit's surface coordinates.
+vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
+    float spacing = overpassSpacing();
     float firstZ = spacing - mod(distance, spacing);
     surface = vec2(0.0);
-    vec4 best = vec4(1e6, 0.0, 0.0, 0.0);
-    // The parapets facing the camera.
+    vec3 best = vec3(1e6, 0.0, 0.0);
+    float top = OVERPASS_DECK + OVERPASS_SLAB + OVERPASS_GLASS;
     for (int k = 0; k < OVERPASS_LOOK; ++k) {
-        float zk = firstZ + float(k) * spacing - halfLength;
+        float zk = firstZ + float(k) * spacing - 0.5 * OVERPASS_WIDTH;
         float t = (zk - ro.z) / max(rd.z, 1e-3);
         vec3 q = ro + rd * t;
-        if (t > 0.0 && q.y > deck && q.y < deck + depth) {
-            float id = mod(floor((distance + zk + halfLength) / spacing + 0.5), OVERPASS_BRIDGES);
-            best = vec4(t, 1.0, id, 0.0);
-            surface = vec2(q.x, (q.y - deck) / depth);
+        if (t > 0.0 && q.y > OVERPASS_DECK && q.y < top) {
+            float id = mod(floor((distance + zk) / spacing + 0.5), OVERPASS_BRIDGES);
+            bool glass = q.y > OVERPASS_DECK + OVERPASS_SLAB;
+            best = vec3(t, glass ? 1.0 : 2.0, id);
+            surface = vec2(q.x, glass ? (q.y - OVERPASS_DECK - OVERPASS_SLAB) / OVERPASS_GLASS : (q.y - OVERPASS_DECK) / OVERPASS_SLAB);
             break;
         }
     }
-    // The undersides, where the ray rises beneath a bridge.
-    float ut = voyagePlaneY(ro, rd, deck);
+    // The undersides, where the ray rises beneath a deck.
+    float ut = voyagePlaneY(ro, rd, OVERPASS_DECK);
     if (ut < best.x) {
         vec3 q = ro + rd * ut;
-        float local = mod(q.z + distance + halfLength, spacing);
-        if (local < 2.0 * halfLength) {
-            best = vec4(ut, 2.0, mod(floor((q.z + distance + halfLength) / spacing), OVERPASS_BRIDGES), 0.0);
+        float local = mod(q.z + distance + 0.5 * OVERPASS_WIDTH, spacing);
+        if (local < OVERPASS_WIDTH) {
+            best = vec3(ut, 3.0, 0.0);
             surface = vec2(q.x, local);
         }
     }
     // The piers beside the carriageway.
     float side = rd.x < 0.0 ? -1.0 : 1.0;
-    float pt = (side * pierX - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    float pt = (side * OVERPASS_PIER - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
     if (pt > 0.0 && pt < best.x) {
         vec3 q = ro + rd * pt;
-        float local = mod(q.z + distance + halfLength, spacing) - halfLength;
-        if (q.y < deck && abs(local) < 0.6 * sc) {
-            best = vec4(pt, 3.0, 0.0, 0.0);
+        float local = mod(q.z + distance + 0.5 * spacing, spacing) - 0.5 * spacing;
+        if (q.y < OVERPASS_DECK && abs(local) < 0.5 * OVERPASS_WIDTH) {
+            best = vec3(pt, 4.0, 0.0);
             surface = vec2(local, q.y);
         }
     }
     return best;
 }
 
-vec3 overpassShade(vec4 hit, vec2 surface, float rate, vec3 rd) {
-    if (hit.y < 0.5) {
-        // The night sky over the motorway, glowing low with the city.
-        return mix(palette(0.6) * 0.45, paletteStop(0) * 0.06, smoothstep(0.0, 0.35, rd.y));
+// The glow of the sky over the city, brightest low down.
+vec3 overpassGlow(vec3 rd) { return mix(incandescent(palette(0.6), 0.15) * 0.9, palette(0.95) * 0.4, smoothstep(0.0, 0.6, rd.y)); }
+
+// The skyline beyond: towers with lit windows against the city's glow.
+vec3 overpassSky(vec3 rd) {
+    vec3 colour = overpassGlow(rd);
+    float bearing = atan(rd.x, rd.z) * 24.0;
+    float tower = floor(bearing);
+    float height = 0.02 + 0.06 * hash11(mod(tower, 512.0) + 3.0);
+    if (rd.y < height) {
+        vec2 window = vec2(fract(bearing) * 3.0, rd.y * 70.0);
+        float blur = smoothstep(0.3, 0.8, max(fwidth(window.x), fwidth(window.y)));
+        float lit = step(0.55, hash12(floor(window) + tower * 13.0)) * step(0.2, fract(window.x)) * step(0.3, fract(window.y));
+        colour = mix(paletteStop(0), vec3(0.1), 0.5) * 0.2 + incandescent(palette(0.2 + 0.1 * tower), 0.3) * mix(lit, 0.25, blur) * 0.5;
     }
-    float blur = voyageBlur(rate * hit.x, 0.25);
+    return colour;
+}
+
+vec3 overpassShade(vec3 hit, vec2 surface, float rate, vec3 rd) {
+    if (hit.y < 0.5) {
+        return overpassSky(rd);
+    }
+    float blur = voyageBlur(rate * hit.x, 0.3);
+    vec3 concrete = mix(paletteStop(0), vec3(0.45), 0.55);
     if (hit.y < 1.5) {
-        vec3 concrete = mix(paletteStop(0), vec3(0.3), 0.5) * 0.25;
-        float rail = smoothstep(0.06, 0.0, abs(surface.y - 0.96)) + smoothstep(0.06, 0.0, abs(surface.y - 0.04));
-        return concrete + overpassPhotons(surface.x, surface.y, hit.z, blur) + paletteStop(4) * rail * 0.35 * (0.6 + kick());
+        float rail = smoothstep(0.08, 0.0, abs(surface.y - 0.97));
+        return concrete * 0.08 + overpassPhotons(surface.x, surface.y, hit.z, blur) + paletteStop(4) * rail * 0.5 * (0.6 + kick());
     }
     if (hit.y < 2.5) {
-        float strip = mix(smoothstep(0.12, 0.0, abs(fract(surface.y / 0.65) - 0.5) - 0.38), 0.2, blur);
-        return mix(paletteStop(0), vec3(0.25), 0.5) * 0.07 + palette(0.15 + 0.2 * hit.z) * strip * 0.9 * (0.6 + kick());
+        float strip = smoothstep(0.2, 0.0, abs(surface.y - 0.5));
+        return concrete * (0.3 + 0.1 * surface.y) + palette(0.25 * hit.z) * strip * 0.6 * (0.6 + 1.5 * kick());
     }
-    float edge = smoothstep(0.1, 0.0, abs(abs(surface.x) - 0.55));
-    return mix(paletteStop(0), vec3(0.3), 0.6) * (0.1 + 0.05 * edge) + palette(0.5) * 0.06 * (1.0 - surface.y / 5.0);
+    if (hit.y < 3.5) {
+        float lamp = smoothstep(0.15, 0.0, abs(surface.y - 0.5 * OVERPASS_WIDTH)) * step(0.6, fract(surface.x * 0.25));
+        return concrete * 0.12 + incandescent(paletteStop(2), 0.3) * lamp * 0.8;
+    }
+    float edge = smoothstep(0.08, 0.0, abs(abs(surface.x) - 0.5 * OVERPASS_WIDTH + 0.05));
+    float strip = smoothstep(0.06, 0.0, abs(surface.x)) * (0.5 + 0.5 * sin(surface.y * 3.0 - wrapPhase(phase() * 4.0 + beatClock() * 4.0, TAU)));
+    return concrete * (0.16 + 0.08 * edge) + palette(0.5) * strip * (0.4 + kick());
 }
 
 vec4 photonOverpassFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float sc = overpassScale();
-    float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * 8.0 * sc);
+    float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * overpassSpacing());
     float lane = sin(wrapPhase(phase() * 0.15, TAU));
-    VoyageCamera cam = voyageCamera(vec3(1.6 * lane, 1.1, 0.0), vec3(1.2 * lane, 2.2, 12.0), 1.0);
+    VoyageCamera cam = voyageCamera(vec3(1.5 * lane, 1.0, 0.0), vec3(1.1 * lane, 2.7, 12.0), 1.25);
     vec3 rd = voyageRay(cam, p);
     float rate = length(fwidth(rd));
     vec2 surface;
-    vec4 hit = overpassHit(cam.ro, rd, distance, surface);
-    vec3 haze = palette(0.6) * 0.12;
+    vec3 hit = overpassHit(cam.ro, rd, distance, surface);
     vec3 colour = overpassShade(hit, surface, rate, rd);
     float nearest = hit.x;
     // The road: dark asphalt, dashed lanes, and the bridges mirrored in its wet surface.
     float rt = voyagePlaneY(cam.ro, rd, 0.0);
-    vec3 road = vec3(0.0);
-    bool onRoad = rt < nearest;
-    vec3 g = cam.ro + rd * min(rt, 500.0);
-    float blur = voyageBlur(rate * rt / max(-rd.y, 0.02), 1.0);
-    float dash = step(0.5, fract((g.z + distance) / 3.0)) * smoothstep(0.06, 0.0, abs(abs(mod(g.x + 1.8, 3.6) - 1.8) - 1.8 + 0.03));
-    dash = mix(dash, 0.1, blur) * step(abs(g.x), 7.5);
-    vec3 mirrorRo = vec3(g.x, 0.0, g.z);
-    vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
-    vec2 mirrorSurface;
-    vec4 mirrorHit = overpassHit(mirrorRo, mirrorRd, distance, mirrorSurface);
-    vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate * 1.5, mirrorRd);
-    if (onRoad) {
-        float grain = noise2(g.xz * vec2(6.0, 2.0));
-        road = vec3(0.035) * (0.7 + 0.6 * grain) + vec3(0.35) * dash * exp(-rt * 0.04) + reflection * 0.6 * (0.6 + 0.4 * grain);
-        colour = road;
+    if (rt < nearest) {
         nearest = rt;
+        vec3 g = cam.ro + rd * rt;
+        float blur = voyageBlur(rate * rt / max(-rd.y, 0.02), 1.0);
+        float dash = step(0.5, fract((g.z + distance) / 3.0)) * smoothstep(0.08, 0.03, abs(abs(g.x) - 1.7));
+        float edge = smoothstep(0.08, 0.03, abs(abs(g.x) - 4.0));
+        float markings = mix(dash + edge, 0.1, blur);
+        vec2 mirrorSurface;
+        vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
+        vec3 mirrorHit = overpassHit(vec3(g.x, 0.0, g.z), mirrorRd, distance, mirrorSurface);
+        vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate * 2.0, mirrorRd);
+        float grain = noise2(vec2(g.x * 6.0, mod(g.z + distance, 512.0) * 2.0));
+        colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
     }
-    colour = applyFog(colour, min(nearest, 400.0) * 0.25, haze);
+    // The sky itself is the haze's source; only what stands in front of it fades.
+    if (nearest < 1e5) {
+        colour = applyFog(colour, nearest * 0.25, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.5);
+    }
     return finish(colour, fragCoord);
 }
 
@@ -1203,16 +1225,17 @@ vec4 luminousLiftFragment(vec2 fragCoord) {
 const float JET_RADIUS = 30.0;
 const float JET_HEIGHT = 2.2;  // the camera's height over the surface
 
-// The planet's surface colour at a point of its sphere, turned by the journey.
-vec3 jetSurface(vec3 n, float turn) {
-    float lat = asin(clamp(n.y, -1.0, 1.0));
-    float lon = atan(n.x, n.z) + 0.0;
+// The planet's surface colour at a point of its sphere, turned by the journey: dark land and
+// sea under bright clouds; `blur` fades the clouds' fine detail where it crowds.
+vec3 jetSurface(vec3 n, float turn, float blur) {
     float along = mod(atan(n.z, -n.y) + turn, TAU);
     float across = n.x;
-    float cells = 48.0 / mix(1.0, sizeScale(), 0.6);
-    float cloud = fbm2Loop(vec2(along / TAU * cells, across * cells * 0.5 + 40.0), vec2(floor(cells), 4096.0));
-    vec3 ground = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.45, fbm2Loop(vec2(along / TAU * 16.0, across * 8.0), vec2(16.0, 4096.0)));
-    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.6, smoothstep(0.45, 0.75, cloud)) + 0.0 * lat * lon;
+    float cells = max(floor(160.0 / mix(1.0, sizeScale(), 0.6)), 8.0);
+    vec2 uv = vec2(along / TAU * cells, across * cells * 0.5 + 40.0);
+    float cloud = mix(fbm2Loop(uv, vec2(cells, 4096.0)), 0.45, blur);
+    float land = fbm2Loop(vec2(along / TAU * 16.0, across * 8.0), vec2(16.0, 4096.0));
+    vec3 ground = mix(paletteStop(0) * 0.12, mix(paletteStop(1), paletteStop(2), 0.4) * 0.3, smoothstep(0.4, 0.6, land));
+    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.75, smoothstep(0.5, 0.72, cloud));
 }
 
 vec4 arcJetstreamFragment(vec2 fragCoord) {
@@ -1238,9 +1261,10 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
     if (disc > 0.0) {
         float t = -b - sqrt(disc);
         vec3 n = normalize(ro + rd * t - centre);
-        vec3 surface = jetSurface(n, turn) * (0.25 + 0.5 * max(dot(n, normalize(vec3(0.6, 0.5, 0.4))), 0.0));
+        float blur = voyageBlur(rate * t / max(dot(n, -rd), 0.05) / JET_RADIUS * 160.0, TAU);
+        vec3 surface = jetSurface(n, turn, blur) * (0.35 + 0.65 * max(dot(n, normalize(vec3(0.6, 0.5, 0.4))), 0.0));
         float graze = 1.0 - max(dot(n, -rd), 0.0);
-        colour = mix(surface, air * 0.6, pow(graze, 3.0) * 0.9);
+        colour = mix(surface, air * 0.6, pow(graze, 5.0) * 0.85);
         limb = 1.0;
     }
     // The air over the limb, glowing thinly.
@@ -1258,13 +1282,13 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
         if (ds > 0.0 && t > 0.0) {
             vec3 n = normalize(ro + rd * t - centre);
             float along = mod(atan(n.z, -n.y) + turn * (1.0 + 0.3 * fi), TAU);
-            float lane = n.x * 12.0 - 1.4 * sin(along * 3.0 + fi * 2.0) - (fi - 1.0) * 2.5;
-            float width = 0.6;
+            float lane = n.x * 9.0 - 0.8 * sin(along * 3.0 + fi * 2.0) - (fi - 1.0) * 1.3;
+            float width = 0.4;
             float band = smoothstep(width, 0.0, abs(lane));
             float strand = lane * 10.0;
             float flow = fract(along / TAU * 32.0 - wrapPhase(phase() * 0.3 + beatClock() * 0.6, 256.0) + hash11(floor(strand)));
             float thin = smoothstep(0.5, 0.1, abs(fract(strand) - 0.5));
-            float streak = mix(pow(flow, 4.0) * thin, 0.15, voyageBlur(rate * t, 0.1));
+            float streak = mix(smoothstep(0.0, 0.7, flow) * smoothstep(1.0, 0.85, flow) * thin, 0.15, voyageBlur(rate * t, 0.1));
             float spark = step(0.97 - 0.04 * audioTreble(), hash12(vec2(floor(along * 300.0), floor(lane * 6.0)))) * audioTreble();
             glow += incandescent(palette(0.2 + 0.3 * fi), 0.15) * band * (0.35 + streak * (1.0 + 1.8 * flare) + spark) * exp(-t * 0.03);
         }
@@ -2297,20 +2321,30 @@ vec4 quantumSledFragment(vec2 fragCoord) {
     colour += palette(0.6 + 0.3 * rd.x) * cloud * smoothstep(0.05, 0.4, rd.y) * smoothstep(0.9, 0.4, rd.y) * (0.15 + 0.25 * audioSwell());
     colour += vec3(0.7) * starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.9, wrapPhase(phase() * 2.0, TAU));
 
-    // The chute: a round trough, its axis winding; the ray settles onto it in a few steps.
-    float t = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        float z = ro.z + rd.z * t;
-        vec2 oc = vec2(ro.x - sledCentre(z + run), ro.y - SLED_RADIUS);
-        float b = dot(oc, rd.xy);
-        float a = max(dot(rd.xy, rd.xy), 1e-5);
-        float c = dot(oc, oc) - SLED_RADIUS * SLED_RADIUS;
-        t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    // The chute: a round trough whose axis winds. From inside it the distance to the wall is the
+    // radius less the distance from the axis; a ray that rises over the lip sees the sky.
+    float t = 0.02;
+    bool over = false;
+    for (int i = 0; i < 48; ++i) {
+        vec3 q = ro + rd * t;
+        if (q.y > SLED_RADIUS + 0.35) {
+            over = true;
+            break;
+        }
+        float d = SLED_RADIUS - length(vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS));
+        if (d < 0.002 * t + 0.001) {
+            break;
+        }
+        t += max(d * 0.85, 0.005 + 0.01 * t);
+        if (t > 60.0) {
+            break;
+        }
     }
     vec3 q = ro + rd * t;
     vec2 around = vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS);
     float angle = atan(around.x, -around.y);
-    if (q.y < SLED_RADIUS + 0.35 && t < 80.0) {
+    // A ray that runs out of steps far down the run is lost in the glow there.
+    if (!over) {
         // Fringes: the crossing ripples of two sources running beside the sled.
         float scale = 1.0 / mix(1.0, sizeScale(), 0.6);
         vec2 w = vec2(angle * SLED_RADIUS, q.z) * scale;
