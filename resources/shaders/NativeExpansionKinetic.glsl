@@ -6,27 +6,54 @@
 // Pin Art (320)
 //
 // The pin-impression toy: a board of steel pins seen a little from the side, pushed out from
-// behind by round forms that wander over it, so the forms stand out as a relief of shiny pin
-// heads on their shafts. Size scales the forms. The kick pushes the pins out in a ring that runs
-// from the middle, the swell swells the forms, the treble sharpens the glints.
+// behind by a hand and two balls that wander over it, so their shapes stand out as a relief of
+// shiny pin heads on their shafts: the palm, the fanned fingers and thumb. Size scales the
+// forms. The beat clock flexes the fingers, the kick pushes the pins out in a ring that runs from
+// the middle and presses the hand harder, the swell spreads the fingers, the treble sharpens the
+// glints.
 
-const float PIN_PITCH = 0.05;
-const float PIN_REACH = 0.1;             // the farthest a pin slides out of the board
+const float PIN_PITCH = 0.035;
+const float PIN_REACH = 0.085;           // the farthest a pin slides out of the board
 const vec2 PIN_LEAN = vec2(0.55, 0.42);  // how far a head shifts on screen per unit it stands out
 
-// How far the pin at board point b stands out: the highest of three round forms pressing from
-// behind, each on its own bounded path, and the kick's ring.
+// A rounded ridge along a segment: 1 on its line, falling to 0 at `width` from it.
+float pinRidge(vec2 q, vec2 a, vec2 b, float width) {
+    float d = sdSegment2(q, a, b) / width;
+    return sqrt(max(1.0 - d * d, 0.0));
+}
+
+// The hand pressing from behind, at q in its own frame (fingers up): 0…1.
+float pinHand(vec2 q) {
+    vec2 palm = q / vec2(0.17, 0.2);
+    float h = sqrt(max(1.0 - dot(palm, palm), 0.0));
+    float spread = 0.1 + 0.08 * audioSwell();
+    for (int i = 0; i < 4; ++i) {
+        float k = float(i);
+        // Each finger bends in turn with the beat: a bent finger presses a shorter print.
+        float flex = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.9 + beatClock() * 1.5, TAU) - k * 0.9);
+        float angle = (k - 1.5) * spread;
+        float len = (k == 1.0 || k == 2.0 ? 0.24 : 0.2) * (1.0 - 0.3 * flex);
+        vec2 base = vec2(-0.12 + 0.08 * k, 0.14);
+        h = max(h, 0.9 * pinRidge(q, base, base + len * vec2(sin(angle), cos(angle)), 0.04));
+    }
+    return max(h, 0.85 * pinRidge(q, vec2(0.12, -0.04), vec2(0.26, 0.1), 0.045));
+}
+
+// How far the pin at board point b stands out: the highest of the hand and two balls pressing
+// from behind, each on its own bounded path, and the kick's ring.
 float pinHeight(vec2 b) {
     float t = phase();
-    float radius = 0.26 * min(sizeScale(), 1.6) * (1.0 + 0.2 * audioSwell());
-    float h = 0.0;
-    for (int i = 0; i < 3; ++i) {
+    float size = min(sizeScale(), 1.6);
+    vec2 wrist = vec2(0.3 * sin(wrapPhase(t * 0.13, TAU)), -0.1 + 0.08 * sin(wrapPhase(t * 0.21, TAU)));
+    vec2 q = rot2(0.35 * sin(wrapPhase(t * 0.17, TAU))) * (b - wrist) / (0.9 + 0.35 * size);
+    float h = pinHand(q) * (0.85 + 0.15 * kick());
+    for (int i = 0; i < 2; ++i) {
         float k = float(i);
-        vec2 centre = vec2(0.55 * sin(wrapPhase(t * (0.17 + 0.05 * k), TAU) + 2.1 * k),
-                           0.28 * sin(wrapPhase(t * (0.23 - 0.04 * k), TAU) + 1.3 * k));
-        float r = radius * (1.0 - 0.22 * k);
+        vec2 centre = vec2(0.7 * sin(wrapPhase(t * (0.19 + 0.05 * k), TAU) + 2.1 * k + 1.0),
+                           0.3 * sin(wrapPhase(t * (0.23 - 0.04 * k), TAU) + 1.3 * k));
+        float r = 0.12 * size * (1.0 - 0.25 * k) * (1.0 + 0.2 * audioSwell());
         vec2 d = (b - centre) / r;
-        h = max(h, sqrt(max(1.0 - dot(d, d), 0.0)));
+        h = max(h, 0.8 * sqrt(max(1.0 - dot(d, d), 0.0)));
     }
     float ringAt = length(b) * 9.0 - wrapPhase(beatClock() * 3.0, TAU);
     float ring = kick() * (0.5 + 0.5 * cos(ringAt)) * smoothstep(1.2, 0.2, length(b));
