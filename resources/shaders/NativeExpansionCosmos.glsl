@@ -109,7 +109,7 @@ vec3 twinSunsSurface(vec2 n2, vec3 tint, float turn, float heat) {
     vec3 n = vec3(n2, sqrt(max(1.0 - dot(n2, n2), 0.0)));
     float cells = noise3(vec3(rot2(turn) * n.xy * 9.0, n.z * 9.0));
     float limb = pow(n.z, 0.45);
-    return mix(tint, incandescent(tint, 0.6), cells * 0.6 + heat) * (0.35 + 0.75 * limb);
+    return mix(tint, incandescent(tint, 0.4), cells * 0.6 + heat) * (0.35 + 0.7 * limb);
 }
 
 vec4 twinSunsFragment(vec2 fragCoord) {
@@ -118,12 +118,12 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     float t = phase();
     float orbit = wrapPhase(t * 0.25 + beatClock() * 0.12, TAU);
     const float incline = 0.32;  // cos of the orbit's tilt: a flat ellipse on screen
-    vec3 giantAt = vec3(-0.16 * cos(orbit), -0.16 * incline * sin(orbit), sin(orbit)) * s;
-    vec3 dwarfAt = vec3(0.27 * cos(orbit), 0.27 * incline * sin(orbit), -sin(orbit)) * s;
-    float giantR = 0.16 * s;
-    float dwarfR = 0.055 * s;
+    vec3 giantAt = vec3(-0.19 * cos(orbit), -0.19 * incline * sin(orbit), sin(orbit)) * s;
+    vec3 dwarfAt = vec3(0.32 * cos(orbit), 0.32 * incline * sin(orbit), -sin(orbit)) * s;
+    float giantR = 0.19 * s;
+    float dwarfR = 0.065 * s;
     vec3 giantTint = paletteStop(1);
-    vec3 dwarfTint = mix(paletteStop(4), vec3(0.8, 0.9, 1.0), 0.3);
+    vec3 dwarfTint = paletteStop(4);
     vec3 colour = cosmosSky(p, 0.8, 0.3);
 
     // The accretion ring around the companion, in the orbit's plane.
@@ -168,9 +168,9 @@ vec4 twinSunsFragment(vec2 fragCoord) {
         vec3 tint = drawGiant ? giantTint : dwarfTint;
         vec4 ball = cosmosBall(p, at.xy, r, light);
         float corona = glowFalloff(max(length(p - at.xy) - r, 0.0), r * (0.25 + 0.3 * kick()));
-        colour += tint * corona * (0.5 + 0.8 * kick());
+        colour += tint * corona * (0.5 + 0.5 * kick());
         vec3 surface = twinSunsSurface(ball.zw, tint, wrapPhase(t * (drawGiant ? 0.1 : 0.4), TAU), drawGiant ? 0.0 : 0.3);
-        colour = mix(colour, surface * (1.0 + 0.4 * kick()), ball.y);
+        colour = mix(colour, surface * (1.0 + 0.25 * kick()), ball.y);
         if (k == 0) {
             colour += streamColour;
             colour += ringFront ? vec3(0.0) : ringColour;

@@ -316,7 +316,7 @@ vec4 quaternionSquare(vec4 a) { return vec4(a.x * a.x - dot(a.yzw, a.yzw), 2.0 *
 
 vec4 bloomParameter() {
     float t = wrapPhase(phase() * 0.07, TAU);
-    return vec4(-0.2 + 0.06 * cos(t), 0.7 + 0.06 * sin(t) + 0.04 * kick(), 0.15 * sin(t * 2.0), 0.05);
+    return vec4(-0.45 + 0.08 * cos(t), 0.34 + 0.08 * sin(t) + 0.05 * kick(), -0.09 + 0.1 * sin(t * 2.0), -0.5);
 }
 
 // The turn of every blossom with the phase and the beat clock, as (cos, sin).
@@ -414,10 +414,15 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
         // The pool mirrors the sky's glow and the blossoms' light in soft, rippling streaks.
         vec3 at = ro + rd * tPool;
         float ripple = noise2(vec2(at.x * 3.0, at.z * 1.5 - wrapPhase(phase() * 0.4, 64.0)));
-        float cell = floor(at.z / BLOOM_GAP + 0.5);
-        float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
-        float glowUnder = exp(-abs(at.x - side * 1.45 * sqrt(sizeScale())) * 2.0) * exp(-abs(at.z - cell * BLOOM_GAP) * 0.8);
-        vec3 pool = palette(0.3 + 0.1 * ripple) * 0.12 + palette(0.2 + 0.3 * mod(cell, 4.0)) * glowUnder * (0.35 + 0.5 * kick());
+        vec3 pool = palette(0.3 + 0.1 * ripple) * 0.12;
+        float first = floor(at.z / BLOOM_GAP);
+        for (int k = 0; k < 2; ++k) {
+            // The light of the two blossoms nearest this point of the pool.
+            float cell = first + float(k);
+            float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+            float glowUnder = exp(-abs(at.x - side * 1.45 * sqrt(sizeScale())) * 2.0) * exp(-abs(at.z - cell * BLOOM_GAP) * 0.8);
+            pool += palette(0.2 + 0.3 * mod(cell, 4.0)) * glowUnder * (0.35 + 0.5 * kick());
+        }
         colour = mix(applyFog(pool * (0.8 + 0.4 * ripple), tPool * 0.5, sky), sky, smoothstep(9.0, 14.0, tPool));
     }
     if (hit) {
