@@ -55,7 +55,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionVoyage.glsl",
                                                    "NativeExpansionBore.glsl",
                                                    "NativeExpansionPortal.glsl",
-                                                   "NativeExpansionFlight.glsl"};
+                                                   "NativeExpansionFlight.glsl",
+                                                   "NativeExpansionFlightII.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
