@@ -205,7 +205,8 @@ vec4 newtonVortexFragment(vec2 fragCoord) {
         z -= step;
         float d = length(step);
         if (d < 1e-3) {
-            n = float(i) + clamp(log(1e-3 / d) / log(1e3), 0.0, 1.0) * 0.0 + 1.0 - log2(max(log(d) / log(1e-3), 1.0));
+            // A smooth count: how far past the tolerance the last step landed.
+            n = float(i) + 1.0 - log2(max(log(d) / log(1e-3), 1.0));
             settle = 0.0;
             break;
         }
@@ -216,11 +217,13 @@ vec4 newtonVortexFragment(vec2 fragCoord) {
     float h = n * 0.08 * (1.0 + 0.4 * audioSwell());
     vec2 slope = slopeOf(h, p);
     float pixelSlope = length(slope) / max(uResolution.y * zoomLevel(), 1.0);
-    vec3 normal = normalize(vec3(-slope * 0.02 / max(1.0, pixelSlope * 4.0), 1.0));
+    vec3 normal = normalize(vec3(-slope * 0.12 / max(1.0, pixelSlope * 4.0), 1.0));
     vec3 light = normalize(vec3(0.5, 0.6, 1.0));
     float diffuse = max(dot(normal, light), 0.0);
-    vec3 basin = palette(root * 0.55 + 0.1 + 0.02 * n);
-    vec3 colour = basin * (0.2 + 0.55 * diffuse) * (1.0 - 0.6 * smoothstep(3.0, 14.0, n)) * (1.0 + 0.3 * kick());
+    // Terraces of equal settling time ring each basin, fading where they crowd.
+    float terrace = mix(0.5 + 0.5 * cos(TAU * n * 0.5 - spin), 0.5, smoothstep(0.2, 0.6, fwidth(n)));
+    vec3 basin = palette(root * 0.55 + 0.1 + 0.03 * n);
+    vec3 colour = basin * (0.15 + 0.45 * diffuse + 0.25 * terrace) * (1.0 - 0.6 * smoothstep(3.0, 14.0, n)) * (1.0 + 0.3 * kick());
     float boundary = smoothstep(4.0, 12.0, n);
     colour += palette(root * 0.55 + 0.9) * boundary * (0.35 + 0.6 * kick());
     colour += palette(1.6) * settle * 0.3;
