@@ -85,9 +85,9 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Fuchsia Fandango (281)
 //
-// A flamenco dancer's ruffled skirt seen from straight above as she whirls through a fandango:
-// tier upon tier of frills flaring out from her waist like a great opening flower, each frill
-// rippling round its edge, her arms arched overhead, a fan of light on the floor round her.
+// A flamenco dancer whirling through a fandango, seen from high in the stalls: her ruffled skirt
+// flares out round her in tier upon tier of frills like a great opening flower, each frill
+// rippling round its edge, her arms arched over her head, a fan of light on the floor round her.
 // Size scales the skirt. The beat clock whirls her, the kick flares the frills and clicks a ring
 // of light from her castanets, the swell lifts the skirt wider.
 
@@ -95,7 +95,9 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.3, 2.2);
     float form = festivalForm();
-    vec2 q = p / (0.9 * form);
+    // The floor and the skirt are seen at a slant: circles on the floor are wide ellipses.
+    vec2 waist = vec2(0.0, -0.12) * form;
+    vec2 q = (p - waist) / (0.9 * form) * vec2(1.0, 2.1);
     float r = length(q);
     float spin = wrapPhase(clock * 0.5 + 0.4 * sin(clock), TAU * 4.0);
     float angle = atan(q.y, q.x);
@@ -122,19 +124,23 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
         // Each tier shades the one below it near its rim.
         colour = mix(colour * (1.0 - 0.5 * smoothstep(edge + 0.04, edge, r)), cloth, inside);
     }
-    // Her shoulders, head and the arms arched over it.
-    vec2 s = rot2(spin) * q;
-    float shoulders = length(s * vec2(1.0, 1.8)) - 0.12;
-    float head = length(s - vec2(0.0, 0.02)) - 0.065;
-    float arms = min(abs(length(s - vec2(0.0, 0.02)) - 0.17) - 0.018, 1.0) ;
-    arms = max(arms, -s.y - 0.02);
-    float figure = min(min(shoulders, head), arms);
-    vec3 skin = mix(paletteStop(0), paletteStop(4), 0.35) * (0.5 + 0.5 * smoothstep(0.12, 0.0, length(s)));
-    vec3 hair = paletteStop(0) * 0.2 + palette(0.9) * 0.15;
-    vec3 body = head < 0.0 ? hair + palette(0.3) * 0.3 * smoothstep(0.065, 0.0, head) : skin;
-    colour = mix(colour, body, smoothstep(fwidth(r), 0.0, figure));
+    // Her body rising from the skirt, arms curved over her head in the flamenco way, swaying
+    // with the turn.
+    vec2 b = (p - waist) / (0.9 * form);
+    float sway = 0.06 * sin(spin * 2.0);
+    b.x -= sway * b.y;
+    float torso = sdSegment2(b, vec2(0.0, 0.0), vec2(0.0, 0.22)) - 0.055 + 0.015 * smoothstep(0.05, 0.0, abs(b.y - 0.06));
+    float head = length(b - vec2(0.0, 0.31)) - 0.045;
+    float arc = abs(length((b - vec2(0.0, 0.29)) * vec2(1.0, 0.85)) - 0.13) - 0.014;
+    arc = max(arc, 0.2 - b.y);
+    float figure = min(min(torso, head), arc);
+    float px = fwidth(p.x) / (0.9 * form);
+    vec3 dress = mix(paletteStop(1), paletteStop(2), 0.3) * (0.45 + 0.35 * smoothstep(0.05, -0.05, b.x));
+    vec3 skin = mix(paletteStop(0), paletteStop(4), 0.45) * 0.6;
+    vec3 shape = head < 0.0 ? paletteStop(0) * 0.2 + palette(0.3) * 0.15 : (arc < 0.0 ? skin : dress);
+    colour = mix(colour, shape, smoothstep(px, 0.0, figure));
     // A rose in her hair.
-    colour = mix(colour, paletteStop(2) * 1.1, smoothstep(0.025, 0.018, length(s - vec2(0.04, 0.05))));
+    colour = mix(colour, paletteStop(2) * 1.1, smoothstep(0.02, 0.014, length(b - vec2(0.035, 0.335))));
     return finish(colour, fragCoord);
 }
 
@@ -873,5 +879,755 @@ vec4 discoRippleFragment(vec2 fragCoord) {
         cell += vec3(0.5) * sparkle * (0.3 + audioTreble());
         colour = applyFog(cell * (0.8 + 0.2 * glow), tFloor * 0.25, colour);
     }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gilded Groove (291)
+//
+// A gold record spinning on a turntable, seen close from above its edge: fine grooves ringing
+// the gilded disc, the bands between the tracks, the light lying across it in the broad radial
+// sheen that only grooved records show, the printed label turning at its heart and the tonearm
+// riding its groove, casting its shadow. Size scales the record. The beat clock spins it, the
+// kick flares the sheen and makes the groove under the needle shimmer, the bass shakes the
+// groove, the treble lifts sparkles of dust.
+
+const vec3 GROOVE_LIGHT = vec3(-0.55, 0.75, -0.35);
+
+vec4 gildedGrooveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(0.8, 1.2);
+    float form = festivalForm();
+    vec3 ro = vec3(0.35, 1.25, 1.75) / form;
+    vec3 rd = lookAtRay(p, ro, vec3(0.15, 0.0, -0.05), 1.3);
+    // The plinth: dark brushed metal all round.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.15, smoothstep(-0.5, 0.5, p.y));
+    float t = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
+    vec3 light = normalize(GROOVE_LIGHT);
+    if (t < 1e4) {
+        vec3 pos = ro + rd * t;
+        vec2 q = pos.xz;
+        float r = length(q);
+        float pixel = fwidth(r);
+        float spin = wrapPhase(clock * 0.6, TAU);
+        vec3 gold = mix(palette(0.25), paletteStop(4), 0.3) * 1.2;
+        if (r < 1.06) {
+            // The platter's rim under the record, then the record itself.
+            vec3 disc = paletteStop(0) * 0.2;
+            if (r < 1.0) {
+                float theta = atan(q.y, q.x);
+                // Grooves: rings far too fine to see one by one fade to their sheen; the gaps
+                // between tracks stay as smooth bands.
+                float wiggle = 0.002 * audioBass() * sin(theta * 40.0 + spin * 40.0);
+                float groove = sin((r + wiggle) * 700.0);
+                float groovesVisible = smoothstep(1.0, 0.2, pixel * 700.0 / TAU);
+                float track = smoothstep(0.004 + pixel, 0.004, abs(fract(r * 6.0 + 0.3) - 0.5) - 0.49);
+                // The radial sheen: bright where the grooves' direction is square to the light
+                // bounced to the eye.
+                vec3 half_ = normalize(light - rd);
+                vec2 tangent = vec2(-q.y, q.x) / max(r, 1e-3);
+                float aniso = 1.0 - abs(dot(tangent, normalize(half_.xz + 1e-4)));
+                float sheen = pow(aniso, 30.0) * (0.8 + 1.6 * kick()) + pow(aniso, 6.0) * (0.25 + 0.3 * kick());
+                vec3 vinyl = gold * (0.42 + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
+                vinyl += incandescent(gold, 0.35) * sheen * (1.0 - 0.5 * track);
+                // The needle's groove shimmers on the kick.
+                float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
+                vinyl += palette(0.7) * kick() * smoothstep(0.02, 0.0, abs(r - needleR)) * 0.6;
+                disc = vinyl;
+                // The label: printed in palette colours, turning with the record.
+                if (r < 0.33) {
+                    vec2 l = rot2(spin) * q;
+                    float a = atan(l.y, l.x);
+                    vec3 label = mix(paletteStop(2), paletteStop(1), step(0.0, l.y)) * 0.6;
+                    label = mix(label, gold * 0.9, smoothstep(0.012, 0.0, abs(r - 0.26)) + smoothstep(0.01, 0.0, abs(r - 0.3)));
+                    float lines = step(0.5, fract(l.x * 30.0)) * step(abs(l.y - 0.13), 0.025) * step(abs(l.x), 0.12);
+                    label = mix(label, vec3(0.85), lines * smoothstep(0.5, 0.2, fwidth(l.x * 30.0)));
+                    label = mix(label, vec3(0.85), smoothstep(0.02, 0.0, abs(a - 1.0)) * step(0.1, r) * step(r, 0.22));
+                    label = mix(label, vec3(0.6), smoothstep(0.03, 0.025, r));  // the spindle
+                    disc = mix(disc, label, smoothstep(0.33, 0.33 - pixel, r));
+                }
+                disc = mix(disc, paletteStop(0) * 0.2, smoothstep(1.0 - pixel, 1.0, r));
+            }
+            colour = mix(colour, disc, smoothstep(1.06, 1.06 - pixel, r));
+        }
+        // Dust on the record catching the light.
+        vec2 g = rot2(spin) * q * 60.0;
+        float dustPixel = fwidth(g.x);
+        float dust = step(0.985 - 0.02 * audioTreble(), hash12(mod(floor(g), 256.0))) * smoothstep(0.25 + dustPixel, 0.1, length(fract(g) - 0.5)) * smoothstep(0.5, 0.1, dustPixel);
+        colour += vec3(0.6) * dust * step(r, 1.0) * (0.3 + audioTreble());
+        // The tonearm's shadow on the record and plinth.
+        vec2 pivot = vec2(1.2, -0.75);
+        float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
+        vec2 needle = vec2(needleR * 0.55, needleR * -0.83);
+        vec2 shadowShift = -light.xz / light.y * 0.08;
+        float armShadow = sdSegment2(q - shadowShift, pivot, needle) - 0.02;
+        colour *= 1.0 - 0.45 * smoothstep(0.03, 0.0, armShadow);
+        colour = applyFog(colour, t * 0.5, paletteStop(0) * 0.2);
+    }
+    // The tonearm itself, raised above the record.
+    float tArm = rd.y < 0.0 ? (0.08 - ro.y) / rd.y : 1e5;
+    if (tArm < 1e4) {
+        vec2 q = (ro + rd * tArm).xz;
+        vec2 pivot = vec2(1.2, -0.75);
+        float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
+        vec2 needle = vec2(needleR * 0.55, needleR * -0.83);
+        float arm = sdSegment2(q, pivot, needle) - 0.018;
+        float head = length((q - needle) * vec2(1.0, 1.6)) - 0.05;
+        float shape = min(arm, head);
+        vec3 steel = mix(paletteStop(3), vec3(0.8), 0.5) * (0.45 + 0.4 * smoothstep(0.018, -0.018, arm + 0.009));
+        colour = mix(colour, steel, smoothstep(fwidth(q.x), 0.0, shape));
+        colour = mix(colour, vec3(0.25), smoothstep(fwidth(q.x), 0.0, length(q - pivot) - 0.08));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aurora Waltz (292)
+//
+// An aurora over a frozen lake: green and violet curtains of light hang in the sky, rippling
+// and swaying in three-four time, mirrored in the cracked dark ice, while out on the lake a
+// couple of skaters waltz round each other as they circle the ice. Size scales the curtains and
+// skaters. The beat clock sways the curtains and turns the couple, the kick makes
+// the aurora flare, the swell lifts the curtains higher.
+
+// The aurora's light at sky point s (x across, y up from the horizon).
+vec3 auroraCurtains(vec2 s, float clock) {
+    vec3 light = vec3(0.0);
+    // The waltz: a strong first beat and two light ones, as the curtains sway.
+    float bar = clock / 3.0;
+    float sway = sin(bar) + 0.35 * sin(bar * 3.0);
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        float base = 0.12 + 0.07 * fi + 0.05 * sin(s.x * (1.5 + fi * 0.7) + sway * 0.6 + fi * 2.0);
+        float height = (0.25 + 0.1 * fi) * (1.0 + 0.3 * audioSwell());
+        float above = s.y - base;
+        if (above < -0.02 || above > height * 2.0) {
+            continue;
+        }
+        float rays = 0.55 + 0.45 * noise2(vec2(s.x * 40.0 + fi * 7.0 + sway * 2.0, wrapPhase(clock * 0.3, 64.0)));
+        float curtain = smoothstep(-0.02, 0.01, above) * exp(-above / height * 2.5);
+        light += palette(0.45 + 0.22 * fi + 0.4 * above / height) * curtain * rays;
+    }
+    return light * (0.9 + 0.8 * kick());
+}
+
+vec4 auroraWaltzFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.0, 1.5);
+    float form = festivalForm();
+    float horizon = -0.12;
+    vec2 s = vec2(p.x / form, p.y - horizon);
+    vec3 colour;
+    if (s.y > 0.0) {
+        colour = mix(paletteStop(0) * 0.2, paletteStop(0) * 0.05, smoothstep(0.0, 0.8, s.y));
+        colour += vec3(0.7) * starField(p * 120.0, 0.93, wrapPhase(phase() * 2.0, TAU)) * smoothstep(0.0, 0.2, s.y);
+        colour += auroraCurtains(s, clock) * 0.9;
+        // The far shore: a low dark line of hills and trees.
+        float shore = 0.02 + 0.015 * noise2(vec2(p.x * 12.0, 0.0)) + 0.01 * step(0.6, noise2(vec2(p.x * 70.0, 1.0)));
+        colour = mix(colour, paletteStop(0) * 0.04, step(s.y, shore));
+    } else {
+        // The ice: a dim mirror of the sky, blurred by its frost and scored by the skates.
+        float depth = 0.3 / max(-s.y, 0.01);
+        vec2 ice = vec2(p.x * depth, depth);
+        vec3 mirrored = auroraCurtains(vec2(s.x, -s.y * 1.1 + 0.01), clock) * 0.4;
+        float frost = 0.6 + 0.4 * noise2(ice * 3.0) ;
+        colour = paletteStop(0) * 0.1 + paletteStop(1) * 0.08 * frost + mirrored * frost;
+        // Cracks in the ice.
+        vec3 cells = cellular2(ice * 1.5, vec2(64.0));
+        colour += palette(0.6) * 0.12 * smoothstep(0.05, 0.0, cells.y) * smoothstep(0.4, 0.1, fwidth(ice.x * 1.5));
+        colour = mix(colour, paletteStop(0) * 0.1, smoothstep(4.0, 14.0, depth) * 0.3);
+    }
+    // The couple: waltzing round each other as they go round a wide circle on the ice.
+    float round_ = wrapPhase(clock * 0.12, TAU);
+    float turn = wrapPhase(clock * 0.66, TAU);
+    vec2 centre = vec2(0.6 * cos(round_), 3.2 + 0.7 * sin(round_));
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        vec2 at = centre + side * 0.18 * vec2(cos(turn), sin(turn));
+        vec2 screen = vec2(at.x / at.y, -0.3 / at.y) + vec2(0.0, horizon);
+        float scale = 0.55 * form / at.y;
+        vec2 q = (p - screen) / scale;
+        if (abs(q.x) < 1.0 && q.y > -0.1 && q.y < 2.0) {
+            float lean = 0.25 * side;
+            Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS, 0.0), 0.0, lean, vec3(1.3 + 0.3 * side, 0.0, 0.4),
+                                             vec3(1.3 - 0.3 * side, 0.0, 0.4), vec3(0.1, 0.0, 0.1), vec3(0.35 * side + 0.1, 0.0, 0.0)));
+            float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
+            vec3 rim = incandescent(palette(0.5), 0.2) * smoothstep(0.008, 0.0, abs(body + 0.004)) * (1.0 + 0.8 * kick());
+            vec3 coat = mix(paletteStop(2), paletteStop(0), 0.5) * (0.25 + 0.2 * smoothstep(0.0, 1.6, q.y));
+            colour = mix(colour, coat + rim, smoothstep(fwidth(p.x), 0.0, body));
+        }
+        // The skater's reflection, a faint smear under it.
+        colour += palette(0.5) * 0.15 * exp(-pow((p.x - screen.x) / (0.02 * scale / 0.1), 2.0) - pow((p.y - screen.y + 0.04 * scale / 0.1) / 0.02, 2.0));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elastic Anthem (293)
+//
+// A giant banner flag over the festival crowd as the anthem plays: the flag streams from its
+// pole in great rolling waves, its stripes and emblem stretching and springing back like
+// elastic, lit from below by the stage lights whose beams sweep the night; the crowd's raised
+// arms stand black along the bottom. Size scales the flag. The beat clock drives the waves, the
+// kick snaps the flag taut and fires the beams, the swell raises the crowd's arms.
+
+vec4 elasticAnthemFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.4, 2.0);
+    float form = festivalForm();
+    // The night sky and the stage beams sweeping it.
+    vec3 colour = mix(paletteStop(1) * 0.25, paletteStop(0) * 0.12, smoothstep(-0.5, 0.6, p.y));
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        vec2 from = vec2(-0.9 + 0.6 * fi, -0.6);
+        float angle = 0.35 * sin(clock * 0.5 + fi * 1.7) + (fi - 1.5) * 0.15;
+        vec2 dir = vec2(sin(angle), cos(angle));
+        vec2 d = p - from;
+        float along = dot(d, dir);
+        float across = abs(d.x * dir.y - d.y * dir.x);
+        float beam = smoothstep(0.02 + along * 0.08, 0.0, across) * step(0.0, along) * exp(-along * 0.8);
+        colour += palette(0.3 + 0.2 * fi) * beam * (0.3 + 0.7 * kick());
+    }
+    // The flag: pole on the left; cloth coordinates (u along, v up). Waves roll out from the pole
+    // growing towards the free end; the kick snaps the cloth taut (shorter waves, longer flag).
+    vec2 pole = vec2(-0.55, -0.05) * form;
+    float width = (0.95 + 0.08 * kick()) * form;
+    float height = 0.5 * form;
+    float u = (p.x - pole.x) / width;
+    float slack = 1.0 - 0.5 * kick();
+    float phaseU = u * 7.0 - clock * 2.0;
+    float wave = (0.06 * sin(phaseU) + 0.02 * sin(phaseU * 2.3 + 1.0)) * u * slack;
+    float slope = (0.42 * cos(phaseU) + 0.32 * cos(phaseU * 2.3 + 1.0)) * u * slack + (0.06 * sin(phaseU)) * slack;
+    float v = (p.y - pole.y - wave * form) / height;
+    if (u > 0.0 && u < 1.0 && v > 0.0 && v < 1.0) {
+        // Stripes and a ringed emblem, in the palette.
+        float stripe = floor(v * 5.0);
+        vec3 cloth = palette(0.15 + 0.2 * mod(stripe, 2.0));
+        vec2 e = vec2((u - 0.3) * width / height, v - 0.5);
+        float emblem = length(e);
+        cloth = mix(cloth, paletteStop(4), smoothstep(0.2, 0.19, emblem));
+        cloth = mix(cloth, paletteStop(2), smoothstep(0.02, 0.0, abs(emblem - 0.14)));
+        float star = length(e) - 0.07 * (0.7 + 0.3 * cos(atan(e.y, e.x) * 5.0 + 1.57));
+        cloth = mix(cloth, paletteStop(2), smoothstep(0.01, 0.0, star));
+        // Shading by the waves' slope: light on the crests facing the stage lights below.
+        float lit = 0.5 + 0.5 * clamp(-slope * 1.2, -1.0, 1.0);
+        cloth *= 0.35 + 0.75 * lit;
+        cloth += palette(0.5) * 0.25 * kick() * lit;
+        float edge = min(min(u, 1.0 - u) * width, min(v, 1.0 - v) * height);
+        colour = mix(colour, cloth, smoothstep(0.0, fwidth(p.x) + 0.002, edge));
+    }
+    float poleLine = max(abs(p.x - pole.x + 0.01) - 0.012, p.y - pole.y - height - 0.04);
+    colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.4) * 0.5, smoothstep(fwidth(p.x), 0.0, poleLine));
+    colour += paletteStop(4) * smoothstep(0.03, 0.02, length(p - pole - vec2(-0.01, height + 0.04)));
+    // The crowd's heads and raised arms along the bottom.
+    float x = p.x * 14.0;
+    float id = floor(x);
+    float seed = hash11(mod(id, 64.0));
+    float head = length(vec2(fract(x) - 0.5, (p.y + 0.47 - 0.02 * seed) * 14.0)) - 0.35;
+    float armUp = step(0.5 - 0.3 * audioSwell(), seed);
+    float arm = max(abs(fract(x) - 0.5 - 0.2 * sin(clock + seed * 6.0) * (p.y + 0.45) * 4.0) - 0.08, p.y + 0.45 - 0.2 * armUp * (0.8 + 0.4 * seed));
+    float crowd = min(head, arm * 14.0);
+    crowd = min(crowd, (p.y + 0.5) * 14.0);
+    colour = mix(colour, paletteStop(0) * 0.04, smoothstep(0.1, 0.0, crowd) * step(p.y, -0.2));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crimson Cadence (294)
+//
+// A marching drumline seen from just in front: a row of snare drummers in crimson jackets with
+// gold braid and tall plumed shakos, sticks rising and cracking down in cadence, the drumheads
+// shivering where they are struck, and behind them a row of bass drummers, their great drums
+// booming.
+// Size scales the drummers. The beat clock beats the cadence, the kick booms the bass drums
+// and flashes their heads, the treble sets the plumes trembling.
+
+// One drummer of the line in its own cell (x across from its middle, y up from its waist,
+// both in drummer units), drawn over the colour. `bass` gives it a bass drum instead of a
+// snare; `boom` lights that drum's head.
+vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bool bass, float boom) {
+    vec3 crimson = mix(paletteStop(2), paletteStop(1), 0.2);
+    vec3 gold = mix(paletteStop(3), paletteStop(4), 0.5);
+    float lx = l.x;
+    float ly = l.y;
+    // Body: crimson jacket, gold braid, the shako with a plume.
+    float torso = max(abs(lx) - 0.09 - 0.02 * smoothstep(-0.1, 0.1, ly), max(ly - 0.05, -ly - 0.3));
+    float neck = length(vec2(lx, ly - 0.1)) - 0.045;
+    float shako = max(abs(lx) - 0.045, abs(ly - 0.2) - 0.07);
+    float plumeSway = 0.01 * sin(wrapPhase(phase() * 9.0, TAU) + player * 6.0) * (1.0 + 2.0 * audioTreble());
+    float plume = length(vec2((lx - plumeSway) * 2.2, ly - 0.31)) - 0.05;
+    vec3 jacket = crimson * (0.4 + 0.35 * smoothstep(0.09, -0.05, lx));
+    jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(abs(lx) - 0.04) - 0.004) * step(ly, 0.03));
+    jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(fract(ly * 25.0) - 0.5) * 0.04 - 0.004) * step(abs(lx), 0.04) * step(ly, 0.03));
+    colour = mix(colour, jacket, smoothstep(px, 0.0, torso));
+    colour = mix(colour, mix(paletteStop(0), paletteStop(4), 0.4) * 0.5, smoothstep(px, 0.0, neck));
+    colour = mix(colour, paletteStop(0) * 0.15 + gold * 0.3 * smoothstep(0.01, 0.0, abs(ly - 0.15)), smoothstep(px, 0.0, shako));
+    colour = mix(colour, palette(0.85) * 0.8, smoothstep(px, 0.0, plume));
+    vec2 d = vec2(lx, ly + 0.2);
+    float beat = clock * 2.0;
+    float strikeR = pow(abs(sin(beat)), 3.0);
+    float strikeL = pow(abs(sin(beat + PI * 0.5)), 3.0);
+    if (bass) {
+        // A bass drum carried side-on: a great round head with a painted rim.
+        float radius = 0.16 * (1.0 + 0.04 * boom);
+        float drum = length(d - vec2(0.0, 0.02)) - radius;
+        vec3 head = mix(vec3(0.8), paletteStop(4), 0.3) * (0.45 + 0.25 * smoothstep(radius, 0.0, length(d - vec2(-0.04, 0.06))));
+        head += palette(0.1) * boom * 0.6;
+        head = mix(head, crimson * 0.8, smoothstep(0.02, 0.0, abs(drum + 0.018)));
+        colour = mix(colour, head, smoothstep(px, 0.0, drum));
+        float mallet = length(d - vec2(0.2 - 0.05 * strikeR, 0.03)) - 0.03;
+        colour = mix(colour, vec3(0.85), smoothstep(px, 0.0, mallet));
+        return colour;
+    }
+    // The snare: an ellipse head over a shell with zigzag tension rods.
+    float shell = max(abs(d.x) - 0.11, abs(d.y + 0.05) - 0.05);
+    float zig = abs(fract(d.x * 18.0 + (d.y + 0.05) * 9.0) - 0.5);
+    vec3 shellColour = crimson * 0.55 + gold * 0.35 * smoothstep(0.08, 0.0, zig);
+    colour = mix(colour, shellColour, smoothstep(px, 0.0, shell));
+    float drumHead = length(d * vec2(1.0, 3.4)) - 0.11;
+    // The sticks: right, left in turn; the head shivers after each strike.
+    float shiver = (1.0 - strikeR) * (1.0 - strikeL);
+    vec3 skin = mix(vec3(0.85), paletteStop(4), 0.2) * (0.55 + 0.3 * shiver * (0.5 + 0.5 * sin(length(d * vec2(1.0, 3.4)) * 120.0)));
+    colour = mix(colour, skin, smoothstep(px, 0.0, drumHead));
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        float lift = i == 0 ? strikeL : strikeR;
+        vec2 hand = vec2(side * 0.1, -0.1);
+        vec2 tip = vec2(side * 0.03, -0.19 + 0.2 * lift);
+        float stick = sdSegment2(l, hand, tip) - 0.007;
+        colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.4) * 0.8, smoothstep(px, 0.0, stick));
+        float glove = length(l - hand) - 0.025;
+        colour = mix(colour, vec3(0.85), smoothstep(px, 0.0, glove));
+    }
+    return colour;
+}
+
+vec4 crimsonCadenceFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(2.0, 3.0);
+    float form = festivalForm();
+    // The parade ground at night under floodlights, the ground lit in front.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, smoothstep(-0.5, 0.5, p.y));
+    colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.3) * 0.3, smoothstep(-0.25, -0.3, p.y));
+    colour += palette(0.6) * 0.12 * exp(-pow(p.y - 0.35, 2.0) * 20.0);
+    // The back row of bass drummers, smaller and dimmer, offset half a place.
+    float backScale = 0.8 * form;
+    float backSpacing = 0.3 * backScale / 0.8 * 1.4;
+    float bx = p.x / backSpacing + 0.5;
+    float bid = floor(bx);
+    vec2 bl = vec2((fract(bx) - 0.5) * backSpacing, p.y - 0.1 * form) / backScale;
+    float boom = kick() * (0.5 + 0.5 * step(0.5, hash11(mod(bid, 64.0) + floor(clock / PI))));
+    vec3 back = cadenceDrummer(colour, bl, fwidth(p.x) / backScale, clock + 0.4, hash11(mod(bid, 64.0)), true, boom);
+    colour = mix(colour, back * 0.7, 0.85);
+    // The front row of snare drummers.
+    float frontScale = 1.05 * form;
+    float spacing = 0.3 * frontScale;
+    float fx = p.x / spacing;
+    float fid = floor(fx);
+    vec2 l = vec2((fract(fx) - 0.5) * spacing, p.y + 0.2 * form) / frontScale;
+    colour = cadenceDrummer(colour, l, fwidth(p.x) / frontScale, clock, hash11(mod(fid, 64.0) + 3.0), false, 0.0);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sapphire Stomp (295)
+//
+// Heavy boots stomping on a floor of sapphire crystal, seen from down at floor level: each
+// boot slams down in turn, the blue crystal cracking in glowing veins round where it lands and
+// throwing up glittering shards, the cracks fading as the next stomp lands. Size scales the
+// boots. The beat clock drives the stomps, the kick slams them harder and lights the cracks, the
+// treble throws more shards.
+
+vec4 sapphireStompFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.6, 2.4);
+    float form = festivalForm();
+    float horizon = 0.05;
+    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.15, smoothstep(horizon, 0.6, p.y));
+    // Three boots in a row; one stomps on each count.
+    float count = floor(clock / PI);
+    float beat = fract(clock / PI);
+    float stomping = mod(count, 3.0);
+    vec3 sapphire = mix(palette(0.45), paletteStop(1), 0.3);
+    // Haze over the floor, lit by the crystal from below.
+    colour += sapphire * 0.35 * exp(-max(p.y - horizon, 0.0) * 4.0);
+    if (p.y < horizon) {
+        // The crystal floor in perspective: facets from a cellular pattern, veins along its edges.
+        float depth = 0.25 / (horizon - p.y);
+        vec2 floorAt = vec2(p.x * depth, depth);
+        vec3 cells = cellular2(floorAt * 2.2, vec2(64.0));
+        float w = fwidth(floorAt.x * 2.2);
+        float facet = 0.5 + 0.5 * sin(cells.z * 20.0);
+        vec3 crystal = sapphire * (0.25 + 0.35 * facet) * (0.7 + 0.3 * smoothstep(6.0, 1.0, depth));
+        crystal += incandescent(sapphire, 0.4) * 0.25 * pow(facet, 12.0);  // a facet catching the light
+        // Cracks light up round the last stomp, fading before the next.
+        vec2 impact = vec2((stomping - 1.0) * 0.5 * form, 1.6);
+        float dist = length(floorAt - impact);
+        float glow = exp(-dist * 1.2) * (1.0 - beat) * (0.5 + 0.9 * kick());
+        float vein = smoothstep(0.08 + w, 0.0, cells.y);
+        vein = mix(vein, 0.2, smoothstep(0.2, 0.6, w));
+        crystal += incandescent(sapphire, 0.3) * vein * glow * 1.8;
+        crystal += sapphire * glow * 0.3;
+        colour = applyFog(crystal, depth * 0.4, colour);
+    }
+    // Shards thrown up from the impact.
+    for (int i = 0; i < 8; ++i) {
+        float fi = float(i);
+        float seed = hash11(fi * 3.1 + mod(count, 64.0));
+        if (seed > 0.45 + 0.5 * audioTreble() + 0.1) {
+            continue;
+        }
+        vec2 from = vec2((stomping - 1.0) * 0.5 * form / 1.6 * 0.25 / 0.25, horizon - 0.25 / 1.6);
+        vec2 vel = vec2((fract(seed * 13.0) - 0.5) * 0.8, 0.6 + 0.5 * fract(seed * 7.0));
+        float t = beat * 0.9;
+        vec2 at = from + vel * t - vec2(0.0, 1.2 * t * t);
+        float spin = fi + beat * 12.0;
+        vec2 q = rot2(spin) * (p - at);
+        float shard = max(abs(q.x) * 1.7 + abs(q.y), 0.0) - 0.015 * form;
+        colour += incandescent(sapphire, 0.5) * smoothstep(0.004, 0.0, shard) * (1.0 - beat);
+    }
+    // The boots: heavy soles, heels and shafts, coming down in turn. Each boot rests on the floor
+    // after its stomp, rises, hangs and slams down again three counts later.
+    for (int i = 0; i < 3; ++i) {
+        float fi = float(i);
+        float cycle = fract((clock / PI - fi) / 3.0);
+        float lift = smoothstep(0.35, 0.6, cycle) * (1.0 - smoothstep(0.88, 1.0, cycle));
+        float slam = 1.0 + 0.3 * kick();
+        vec2 base = vec2((fi - 1.0) * 0.55 * form, -0.16 + 0.3 * lift / slam);
+        vec2 q = (p - base) / (0.3 * form);
+        float sole = max(abs(q.x) - 0.62, abs(q.y) - 0.06);
+        float heel = max(abs(q.x + 0.45) - 0.17, abs(q.y - 0.05) - 0.11);
+        float upper = max(abs(q.x + 0.15) - 0.47, max(-q.y, q.y - 0.55 + 0.35 * smoothstep(-0.1, 0.45, q.x)));
+        float shaft = max(abs(q.x + 0.3) - 0.3, max(-q.y + 0.2, q.y - 2.5));
+        float boot = min(min(sole, heel), min(upper, shaft));
+        vec3 leather = mix(paletteStop(0), paletteStop(4), 0.3) * (0.25 + 0.35 * smoothstep(0.6, -0.4, q.x));
+        leather += vec3(0.12) * smoothstep(0.04, 0.0, abs(q.y - 0.55 + 0.35 * smoothstep(-0.1, 0.45, q.x))) * step(0.0, q.x);
+        leather += sapphire * 0.45 * smoothstep(0.35, -0.1, q.y) * (0.6 + 0.8 * kick() * (1.0 - lift));  // the floor's glow
+        leather = mix(leather, vec3(0.04), smoothstep(0.025, 0.0, abs(q.y - 0.06)) * step(abs(q.x), 0.62));
+        // Its outline catches the crystal's light.
+        leather += incandescent(sapphire, 0.2) * smoothstep(0.05, 0.0, abs(boot + 0.025)) * 0.6;
+        colour = mix(colour, leather, smoothstep(fwidth(q.x), 0.0, boot));
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coral Crescendo (296)
+//
+// A coral garden growing in a long crescendo: branching corals rise from the sand of a sunlit
+// shallow, sprouting branch upon branch as the music builds, their polyps opening into glowing
+// tips, light shafts and caustics playing over them and bubbles drifting up; at the top of the
+// crescendo they stand in full bloom, then it begins again. Size scales the corals. The beat
+// clock drives the growth, the kick flares the polyps, the swell opens them wider, the treble
+// sends up bubbles.
+
+// Distance to a branching coral from q (its foot at the origin): each level a branch that forks
+// in two, `grown` levels shown (the last partly); `tips` gets the nearness of the growing tips.
+float coralTree(vec2 q, float grown, float seed, float sway, out float tips) {
+    float d = 1e5;
+    float scale = 1.0;
+    float len = 0.22;
+    tips = 1e5;
+    for (int i = 0; i < 7; ++i) {
+        float fi = float(i);
+        float part = clamp(grown - fi, 0.0, 1.0);
+        if (part <= 0.0) {
+            break;
+        }
+        float reach = len * part;
+        float width = 0.03 * pow(0.78, fi) + 0.006;
+        d = min(d, (sdSegment2(q, vec2(0.0), vec2(0.0, reach)) - width * mix(1.0, 0.6, part)) * scale);
+        if (part < 1.0 || i == 6) {
+            tips = min(tips, length(q - vec2(0.0, reach)) * scale);
+            break;
+        }
+        // Fork: move to the tip, mirror for the two branches, turn outwards and shrink.
+        q.y -= reach;
+        q.x = abs(q.x);
+        float angle = 0.42 + 0.12 * sin(seed * 5.0 + fi * 1.7) + sway;
+        q = rot2(angle) * q;
+        q /= 0.8;
+        scale *= 0.8;
+    }
+    return d;
+}
+
+vec4 coralCrescendoFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(0.6, 1.0);
+    float form = festivalForm();
+    // The water: bright towards the surface, light shafts slanting down through it.
+    vec3 colour = mix(paletteStop(1) * 0.2, paletteStop(3) * 0.45, smoothstep(-0.6, 0.6, p.y));
+    float shafts = 0.5 + 0.5 * sin(p.x * 9.0 + p.y * 3.0 + sin(wrapPhase(phase() * 0.5, TAU) + p.x * 3.0));
+    colour += paletteStop(4) * 0.1 * shafts * smoothstep(-0.5, 0.5, p.y);
+    float sand = -0.38;
+    if (p.y < sand) {
+        float caustic = pow(0.5 + 0.5 * sin(p.x * 30.0 + 3.0 * sin(p.y * 40.0 + wrapPhase(phase() * 1.2, TAU))), 4.0);
+        colour = mix(paletteStop(3), paletteStop(0), 0.4) * (0.4 + 0.25 * caustic * smoothstep(0.5, 0.1, fwidth(p.x * 30.0)));
+    }
+    // The crescendo: the corals grow over a long cycle, pushed on by the swell.
+    float build = fract(clock / (TAU * 4.0));
+    float grown = 1.0 + 6.0 * smoothstep(0.0, 0.85, build) + 0.6 * audioSwell();
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        vec2 foot = vec2((fk - 1.0) * 0.55 * form, sand + 0.01);
+        float size = form * (k == 1 ? 1.0 : 0.8);
+        float sway = 0.04 * sin(wrapPhase(phase() * 0.7, TAU) + fk * 2.0);
+        vec2 q = (p - foot) / size;
+        if (abs(q.x) > 0.9 || q.y < -0.05 || q.y > 1.2) {
+            continue;
+        }
+        float tips;
+        float coral = coralTree(q, grown - fk * 0.3, fk * 3.1, sway, tips) * size;
+        vec3 hue = palette(0.15 + 0.3 * fk);
+        float shade = 0.55 + 0.45 * smoothstep(0.0, 0.8, q.y);
+        vec3 body = hue * shade * 0.7 + paletteStop(4) * 0.08;
+        float polyps = smoothstep(0.5, 1.0, sin(q.y * 90.0) * sin(q.x * 90.0)) * smoothstep(0.3, 0.1, fwidth(q.y * 90.0));
+        body += incandescent(hue, 0.3) * polyps * 0.3 * (0.5 + audioSwell());
+        colour = mix(colour, body, smoothstep(fwidth(p.x), 0.0, coral));
+        // The growing tips glow, flaring on the kick.
+        colour += incandescent(hue, 0.25) * glowFalloff(tips * size, 0.012 * (1.0 + audioSwell())) * (0.6 + 0.9 * kick());
+    }
+    // Bubbles drifting up.
+    vec2 g = vec2(p.x * 14.0, p.y * 7.0 - wrapPhase(phase() * 0.9, 64.0));
+    vec2 cell = floor(g);
+    float seed = hash12(mod(cell, 64.0));
+    vec2 spot = fract(g) - vec2(0.5 + 0.3 * sin(g.y * 2.0 + seed * 6.0), 0.5);
+    float bubble = abs(length(spot * vec2(1.0, 2.0)) - 0.12);
+    colour += vec3(0.5) * smoothstep(0.06, 0.0, bubble) * step(0.85 - 0.25 * audioTreble(), seed) * smoothstep(0.4, 0.1, fwidth(g.x));
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric Encore (297)
+//
+// The encore seen from the crowd: the band lined up hand in hand at the front of the stage,
+// raising their joined hands and bowing as one, a storm of lightning crackling across the
+// screen behind them, fountains of sparks shooting up along the stage's edge, the crowd's
+// phones held up in the dark. Size scales the performers. The beat clock times the bows, the
+// kick shoots the sparks higher and strikes the lightning, the treble lights more phones.
+
+// A crackling bolt down from (x0, top): its distance from the pixel, jagged by noise.
+float encoreBolt(vec2 p, float x0, float seed, float clock) {
+    float y = p.y;
+    float jag = (noise2(vec2(y * 8.0, seed * 13.0 + floor(clock * 2.0))) - 0.5) * 0.25 + (noise2(vec2(y * 30.0, seed * 7.0 + floor(clock * 4.0))) - 0.5) * 0.06;
+    return abs(p.x - x0 - jag - 0.1 * (y - 0.5) * sin(seed * 5.0));
+}
+
+vec4 electricEncoreFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.0, 1.6);
+    float form = festivalForm();
+    float stage = -0.2;
+    // The screen behind the stage: a dark field of LEDs, lightning crackling across it.
+    vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.25, smoothstep(stage, 0.6, p.y));
+    vec2 led = fract(p * 90.0) - 0.5;
+    float ledGrid = mix(0.8 + 0.2 * smoothstep(0.35, 0.2, length(led)), 0.9, smoothstep(0.3, 0.7, fwidth(p.x * 90.0)));
+    float strike = kick();
+    vec3 arc = palette(0.7);
+    if (p.y > stage) {
+        for (int i = 0; i < 3; ++i) {
+            float fi = float(i);
+            float bolt = encoreBolt(p, (fi - 1.0) * 0.55 + 0.1 * sin(clock + fi), fi + 1.0, clock);
+            float on = 0.35 + 0.65 * strike * step(0.3, hash11(fi + floor(clock * 2.0)));
+            colour += incandescent(arc, 0.3) * smoothstep(0.006, 0.0, bolt) * on + arc * glowFalloff(bolt, 0.04) * 0.35 * on;
+        }
+        colour *= ledGrid;
+        // The stage's front edge.
+    } else {
+        colour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.15;
+    }
+    colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.3) * 0.35, smoothstep(0.012, 0.0, abs(p.y - stage)));
+    // The band: hand in hand, raising their hands then bowing, on the bars of the music.
+    float bar = clock / TAU;
+    float bow = smoothstep(0.5, 0.75, fract(bar)) * (1.0 - smoothstep(0.85, 1.0, fract(bar)));
+    float raise = smoothstep(0.0, 0.3, fract(bar)) * (1.0 - bow);
+    float scale = 0.25 * form;
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        vec2 feet = vec2((fi - 1.5) * 0.3 * form, stage + 0.02);
+        vec2 q = (p - feet) / scale;
+        if (abs(q.x) > 1.0 || q.y > 2.0 || q.y < -0.1) {
+            continue;
+        }
+        float arms = mix(0.5, 2.3, raise);
+        Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS), 0.0, vec4(-arms, -arms * 0.9, arms, arms * 0.9),
+                                    vec4(-0.12, -0.08, 0.12, 0.08));
+        // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
+        vec3 drop = vec3(0.0, -0.32 * bow, 0.0);
+        d.neck += drop;
+        d.head += drop * 1.5;
+        d.shoulder[0] += drop;
+        d.shoulder[1] += drop;
+        d.elbow[0] += drop;
+        d.elbow[1] += drop;
+        d.hand[0] += drop;
+        d.hand[1] += drop;
+        float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
+        vec3 rim = arc * smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.7 + 0.6 * strike);
+        colour = mix(colour, paletteStop(0) * 0.05 + rim, smoothstep(fwidth(p.x), 0.0, body));
+    }
+    // Fountains of sparks along the stage's edge.
+    for (int i = 0; i < 5; ++i) {
+        float fi = float(i);
+        float x = (fi - 2.0) * 0.4;
+        float height = (0.3 + 0.4 * strike) * (0.8 + 0.2 * sin(wrapPhase(phase() * 3.0, TAU) + fi));
+        float up = p.y - stage;
+        if (up < 0.0 || up > height * 1.2) {
+            continue;
+        }
+        float spread = 0.015 + 0.1 * up;
+        float across = (p.x - x) / spread;
+        float streaks = noise2(vec2(across * 6.0, up * 10.0 - wrapPhase(phase() * 12.0, 64.0)));
+        float fountain = exp(-across * across) * smoothstep(height * 1.2, 0.0, up) * smoothstep(0.4, 0.9, streaks);
+        colour += incandescent(palette(0.15), 0.35) * fountain * 1.2;
+    }
+    // The crowd in front, phones held up.
+    float x = p.x * 16.0;
+    float id = floor(x);
+    float seed = hash11(mod(id, 64.0) + 5.0);
+    float head = length(vec2(fract(x) - 0.5, (p.y + 0.45 - 0.03 * seed) * 16.0)) - 0.38;
+    float crowd = min(head, (p.y + 0.47) * 16.0);
+    colour = mix(colour, paletteStop(0) * 0.03, smoothstep(0.1, 0.0, crowd));
+    float phone = length(vec2((fract(x) - 0.5 - 0.2 * (seed - 0.5)) * 1.6, (p.y + 0.3 - 0.05 * seed) * 16.0)) - 0.12;
+    colour += mix(vec3(0.8), arc, 0.3) * smoothstep(0.05, 0.0, phone) * step(0.75 - 0.3 * audioTreble(), seed);
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Luminous Lockstep (298)
+//
+// A kaleidoscope of chorus dancers seen from straight above: ring inside ring of identical
+// dancers in glowing costumes, hand in hand, their skirts fanning out like petals and their legs
+// kicking out in perfect lockstep, the rings turning against each other so the whole floor blooms
+// and closes like a flower. Size scales the dancers. The beat clock drives the kicks and the
+// turning, the kick opens the flower wide and sends a flash out through the rings, the swell
+// fans the skirts.
+
+vec4 luminousLockstepFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.5, 2.3);
+    float form = festivalForm();
+    vec2 q = p / form;
+    float r = length(q);
+    float a = atan(q.y, q.x);
+    // The floor: a glossy disc with the light's pool at its heart.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.7, 0.0, r));
+    colour += palette(0.6) * 0.15 * glowFalloff(r, 0.2);
+    float kickOut = 0.5 + 0.5 * sin(clock * 2.0);  // the lockstep kick: out and in
+    float bloom = 1.0 + 0.15 * kick();
+    float flash = fract(clock / PI);
+    for (int k = 0; k < 3; ++k) {
+        float fk = float(k);
+        float radius = (0.16 + 0.15 * fk) * bloom;
+        float count = 6.0 + 5.0 * fk;
+        if (abs(r - radius) > 0.11) {
+            continue;
+        }
+        float turn = wrapPhase(clock * 0.25 * (mod(fk, 2.0) * 2.0 - 1.0) * (1.0 + 0.3 * fk), TAU);
+        float slot = (a - turn) / TAU * count;
+        float id = floor(slot);
+        float within = fract(slot) - 0.5;
+        // The dancer's own frame: x round the ring, y outwards.
+        vec2 d = vec2(within * TAU / count * r, r - radius);
+        float size = 0.9;
+        // Legs kicking outwards from under the skirt.
+        float leg = sdSegment2(d, vec2(-0.012, 0.0), vec2(-0.018, 0.06 + 0.05 * kickOut));
+        leg = min(leg, sdSegment2(d, vec2(0.012, 0.0), vec2(0.018, 0.06 + 0.05 * kickOut))) - 0.008;
+        // The skirt: a scalloped disc of petals, fanning wider with the swell.
+        float da = atan(d.y, d.x);
+        float skirtR = (0.042 + 0.01 * audioSwell()) * (0.9 + 0.1 * cos(da * 8.0));
+        float skirt = length(d) - skirtR;
+        // Head and the arms linking to the neighbours round the ring.
+        float head = length(d - vec2(0.0, -0.006)) - 0.014;
+        float arms = abs(d.y + 0.012) - 0.005;
+        vec3 costume = palette(0.2 + 0.25 * fk + 0.1 * mod(id, 2.0));
+        float glow = 0.6 + 0.4 * sin(clock * 2.0 + fk * 1.3);
+        // The kick's flash runs out through the rings.
+        glow += 1.2 * kick() * exp(-pow((fk / 2.0 - flash) * 4.0, 2.0));
+        float px = fwidth(r);
+        colour = mix(colour, paletteStop(4) * 0.5 * glow, smoothstep(px, 0.0, leg));
+        colour = mix(colour, costume * (0.4 + 0.35 * glow) * (0.6 + 0.4 * cos(da * 8.0 * 0.5 + 0.5)), smoothstep(px, 0.0, skirt));
+        colour = mix(colour, incandescent(costume, 0.2) * 0.7 * glow, smoothstep(px, 0.0, arms) * step(skirt, 0.03));
+        colour = mix(colour, mix(paletteStop(0), paletteStop(4), 0.5) * 0.6, smoothstep(px, 0.0, head));
+        colour += costume * glowFalloff(max(skirt, 0.0), 0.015) * 0.3 * glow;
+    }
+    return finish(colour, fragCoord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Festival Finale (299)
+//
+// The grand finale of the festival: the main stage's arch of lights blazes, searchlights cross
+// above it, and the air is full of confetti and curling streamers tumbling down through the
+// beams, glinting as they turn, thick in front and thinning into the haze. Size scales the
+// confetti. The beat clock swings the searchlights, the kick fires a fresh burst of confetti and
+// flashes the arch, the treble makes the confetti glint.
+
+// One layer of tumbling confetti over the colour: paper pieces falling in a grid of cells, each
+// turning so its width and shine change as it falls.
+vec3 finaleConfetti(vec3 colour, vec2 p, float cellSize, float clock, float layer, float light) {
+    vec2 g = p / cellSize + vec2(0.0, wrapPhase(phase() * (0.35 + 0.1 * layer) + beatClock() * 0.2, 64.0));
+    vec2 cell = floor(g);
+    vec2 key = mod(cell, 64.0);
+    float seed = hash12(key + layer * 17.0);
+    if (seed < 0.35) {
+        return colour;
+    }
+    vec2 local = fract(g) - 0.5 - 0.25 * (hash22(key + layer * 5.0) - 0.5);
+    float turnAngle = wrapPhase(phase() * (2.0 + 3.0 * seed) + seed * 20.0, TAU);
+    float flip = cos(turnAngle);
+    vec2 q = rot2(seed * 6.0 + turnAngle * 0.3) * local;
+    vec2 box = abs(q) - vec2(0.2 * max(abs(flip), 0.1), 0.12);
+    float paper = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0);
+    vec3 hue = palette(seed * 2.0);
+    float glint = pow(max(flip, 0.0), 12.0) * (0.4 + 0.8 * audioTreble());
+    vec3 piece = hue * (0.35 + 0.45 * abs(flip)) * light + vec3(0.6) * glint * light;
+    return mix(colour, piece, smoothstep(fwidth(g.x), 0.0, paper));
+}
+
+vec4 festivalFinaleFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float clock = festivalClock(1.2, 1.8);
+    float form = festivalForm();
+    // The sky and the stage's haze.
+    vec3 colour = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.12, smoothstep(-0.4, 0.6, p.y));
+    // Searchlights crossing above the stage.
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        vec2 from = vec2((fi - 1.5) * 0.45, -0.35);
+        float angle = (fi < 2.0 ? 1.0 : -1.0) * (0.3 + 0.25 * sin(clock * 0.5 + fi));
+        vec2 dir = vec2(sin(angle), cos(angle));
+        vec2 d = p - from;
+        float along = dot(d, dir);
+        float across = abs(d.x * dir.y - d.y * dir.x);
+        colour += palette(0.25 + 0.25 * fi) * smoothstep(0.025 + along * 0.06, 0.0, across) * step(0.0, along) * exp(-along * 0.9) * 0.5;
+    }
+    // The stage's arch of lights.
+    vec2 s = (p - vec2(0.0, -0.42)) / vec2(1.0, 1.15);
+    float archR = 0.62;
+    float arch = abs(length(s) - archR) - 0.025;
+    float bulbs = smoothstep(0.3, 0.1, abs(fract(atan(s.y, s.x) / PI * 30.0 - wrapPhase(clock * 0.5, 1.0)) - 0.5));
+    vec3 archColour = palette(0.1 + 0.5 * kick());
+    colour = mix(colour, archColour * (0.3 + 0.9 * bulbs) * (0.8 + 0.6 * kick()), smoothstep(fwidth(p.x), 0.0, arch) * step(-0.42, p.y));
+    colour += archColour * glowFalloff(max(arch, 0.0), 0.03) * 0.4 * step(-0.42, p.y) * (0.6 + 0.8 * kick());
+    // The stage floor.
+    colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.3) * 0.25, smoothstep(-0.41, -0.43, p.y));
+    // Streamers: curling ribbons falling through the beams.
+    for (int i = 0; i < 5; ++i) {
+        float fi = float(i);
+        float x0 = (fi - 2.0) * 0.38 + 0.1 * sin(fi * 3.0);
+        float fall = wrapPhase(phase() * 0.3 + fi * 0.37, 2.0);
+        float y = p.y - 0.6 + fall;
+        float curl = x0 + 0.06 * sin(y * 18.0 + fi) + 0.03 * sin(y * 7.0 - fi);
+        float ribbon = abs(p.x - curl) - 0.008 * (0.6 + 0.4 * abs(cos(y * 18.0 + fi)));
+        float length_ = step(-0.6, y) * step(y, 0.0);
+        colour = mix(colour, palette(0.3 * fi) * (0.45 + 0.4 * abs(sin(y * 18.0 + fi))), smoothstep(fwidth(p.x), 0.0, ribbon) * length_);
+    }
+    // Confetti: three layers, far to near, thicker in front; a burst on the kick lights them.
+    float light = 1.0 + 0.6 * kick();
+    colour = finaleConfetti(colour, p, 0.035 * form, clock, 0.0, 0.6 * light);
+    colour = finaleConfetti(colour, p, 0.06 * form, clock, 1.0, 0.85 * light);
+    colour = finaleConfetti(colour, p, 0.1 * form, clock, 2.0, 1.0 * light);
     return finish(colour, fragCoord);
 }

@@ -56,7 +56,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionBore.glsl",
                                                    "NativeExpansionPortal.glsl",
                                                    "NativeExpansionFlight.glsl",
-                                                   "NativeExpansionFlightII.glsl"};
+                                                   "NativeExpansionFlightII.glsl",
+                                                   "NativeExpansionFestival.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
