@@ -13,8 +13,11 @@
 // glints.
 
 const float PIN_PITCH = 0.035;
-const float PIN_REACH = 0.085;           // the farthest a pin slides out of the board
-const vec2 PIN_LEAN = vec2(0.55, 0.42);  // how far a head shifts on screen per unit it stands out
+// How far a pin slides out of the board, and how far its head shifts on screen per unit it
+// stands out: together they keep every head within a pitch of its hole, so only the four holes
+// below and left of a pixel can show there.
+const float PIN_REACH = 0.06;
+const vec2 PIN_LEAN = vec2(0.35, 0.27);
 
 // A rounded ridge along a segment: 1 on its line, falling to 0 at `width` from it.
 float pinRidge(vec2 q, vec2 a, vec2 b, float width) {
@@ -22,39 +25,60 @@ float pinRidge(vec2 q, vec2 a, vec2 b, float width) {
     return sqrt(max(1.0 - d * d, 0.0));
 }
 
-// The hand pressing from behind, at q in its own frame (fingers up): 0…1.
-float pinHand(vec2 q) {
-    vec2 palm = q / vec2(0.17, 0.2);
-    float h = sqrt(max(1.0 - dot(palm, palm), 0.0));
+// The forms pressing from behind at this moment: found once a frame's pixel, then looked up for
+// every pin near it.
+struct PinForms {
+    vec2 wrist;     // the hand's place on the board
+    mat2 toHand;    // board to the hand's own frame (fingers up), scale included
+    vec2 tips[4];   // the fingertips in the hand's frame, as the beat flexes them
+    float press;    // how hard the hand presses
+    vec4 balls;     // two balls: centres
+    vec2 radii;     // and their radii
+};
+
+PinForms pinFormsNow() {
+    float t = phase();
+    float size = min(sizeScale(), 1.6);
+    PinForms forms;
+    forms.wrist = vec2(0.3 * sin(wrapPhase(t * 0.13, TAU)), -0.1 + 0.08 * sin(wrapPhase(t * 0.21, TAU)));
+    forms.toHand = rot2(0.35 * sin(wrapPhase(t * 0.17, TAU))) / (0.9 + 0.35 * size);
     float spread = 0.1 + 0.08 * audioSwell();
     for (int i = 0; i < 4; ++i) {
         float k = float(i);
         // Each finger bends in turn with the beat: a bent finger presses a shorter print.
-        float flex = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.9 + beatClock() * 1.5, TAU) - k * 0.9);
+        float flex = 0.5 + 0.5 * sin(wrapPhase(t * 0.9 + beatClock() * 1.5, TAU) - k * 0.9);
         float angle = (k - 1.5) * spread;
-        float len = (k == 1.0 || k == 2.0 ? 0.24 : 0.2) * (1.0 - 0.3 * flex);
-        vec2 base = vec2(-0.12 + 0.08 * k, 0.14);
-        h = max(h, 0.9 * pinRidge(q, base, base + len * vec2(sin(angle), cos(angle)), 0.04));
+        float len = (i == 1 || i == 2 ? 0.24 : 0.2) * (1.0 - 0.3 * flex);
+        forms.tips[i] = vec2(-0.12 + 0.08 * k, 0.14) + len * vec2(sin(angle), cos(angle));
+    }
+    forms.press = 0.85 + 0.15 * kick();
+    for (int i = 0; i < 2; ++i) {
+        float k = float(i);
+        vec2 centre = vec2(0.7 * sin(wrapPhase(t * (0.19 + 0.05 * k), TAU) + 2.1 * k + 1.0),
+                           0.3 * sin(wrapPhase(t * (0.23 - 0.04 * k), TAU) + 1.3 * k));
+        forms.balls = i == 0 ? vec4(centre, forms.balls.zw) : vec4(forms.balls.xy, centre);
+        forms.radii[i] = 0.12 * size * (1.0 - 0.25 * k) * (1.0 + 0.2 * audioSwell());
+    }
+    return forms;
+}
+
+// The hand pressing from behind, at q in its own frame (fingers up): 0…1.
+float pinHand(vec2 q, PinForms forms) {
+    vec2 palm = q / vec2(0.17, 0.2);
+    float h = sqrt(max(1.0 - dot(palm, palm), 0.0));
+    for (int i = 0; i < 4; ++i) {
+        h = max(h, 0.9 * pinRidge(q, vec2(-0.12 + 0.08 * float(i), 0.14), forms.tips[i], 0.04));
     }
     return max(h, 0.85 * pinRidge(q, vec2(0.12, -0.04), vec2(0.26, 0.1), 0.045));
 }
 
 // How far the pin at board point b stands out: the highest of the hand and two balls pressing
 // from behind, each on its own bounded path, and the kick's ring.
-float pinHeight(vec2 b) {
-    float t = phase();
-    float size = min(sizeScale(), 1.6);
-    vec2 wrist = vec2(0.3 * sin(wrapPhase(t * 0.13, TAU)), -0.1 + 0.08 * sin(wrapPhase(t * 0.21, TAU)));
-    vec2 q = rot2(0.35 * sin(wrapPhase(t * 0.17, TAU))) * (b - wrist) / (0.9 + 0.35 * size);
-    float h = pinHand(q) * (0.85 + 0.15 * kick());
-    for (int i = 0; i < 2; ++i) {
-        float k = float(i);
-        vec2 centre = vec2(0.7 * sin(wrapPhase(t * (0.19 + 0.05 * k), TAU) + 2.1 * k + 1.0),
-                           0.3 * sin(wrapPhase(t * (0.23 - 0.04 * k), TAU) + 1.3 * k));
-        float r = 0.12 * size * (1.0 - 0.25 * k) * (1.0 + 0.2 * audioSwell());
-        vec2 d = (b - centre) / r;
-        h = max(h, 0.8 * sqrt(max(1.0 - dot(d, d), 0.0)));
-    }
+float pinHeight(vec2 b, PinForms forms) {
+    float h = pinHand(forms.toHand * (b - forms.wrist), forms) * forms.press;
+    vec2 d0 = (b - forms.balls.xy) / forms.radii.x;
+    vec2 d1 = (b - forms.balls.zw) / forms.radii.y;
+    h = max(h, 0.8 * sqrt(max(1.0 - min(dot(d0, d0), dot(d1, d1)), 0.0)));
     float ringAt = length(b) * 9.0 - wrapPhase(beatClock() * 3.0, TAU);
     float ring = kick() * (0.5 + 0.5 * cos(ringAt)) * smoothstep(1.2, 0.2, length(b));
     float rest = 0.05 * hash12(floor(b / PIN_PITCH) + 3.0);
@@ -71,17 +95,18 @@ vec3 pinStudio(vec3 r) {
 vec4 pinArtFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     vec2 cell0 = floor(p / PIN_PITCH);
+    PinForms forms = pinFormsNow();
     float best = -1.0;
     vec3 n = vec3(0.0, 0.0, 1.0);
     float height = 0.0;
     float headHit = 0.0;
-    float headR = 0.42 * PIN_PITCH;
+    float headR = 0.4 * PIN_PITCH;
     float shaftR = 0.13 * PIN_PITCH;
     // A head leans up and to the right of its hole: only the holes below and left can reach p.
-    for (int j = -2; j <= 0; ++j) {
-        for (int i = -2; i <= 0; ++i) {
+    for (int j = -1; j <= 0; ++j) {
+        for (int i = -1; i <= 0; ++i) {
             vec2 b = (cell0 + vec2(float(i), float(j)) + 0.5) * PIN_PITCH;
-            float h = pinHeight(b);
+            float h = pinHeight(b, forms);
             vec2 head = b + h * PIN_LEAN;
             vec2 d = (p - head) / headR;
             float dd = dot(d, d);
@@ -120,7 +145,7 @@ vec4 pinArtFragment(vec2 fragCoord) {
         vec3 tint = palette(0.15 + 0.8 * lift + 0.3 * kick());
         vec3 steel = pinStudio(r) * mix(vec3(1.0), tint, 0.55);
         vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * spec * 0.7;
-        metal *= mix(0.55, 1.0, headHit) * (0.55 + 0.45 * lift + 0.35 * kick() * lift);
+        metal *= mix(0.55, 1.0, headHit) * (0.7 + 0.4 * lift + 0.35 * kick() * lift);
         // Pins deep in the board sink into its shadow.
         colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.12);
     }
