@@ -908,7 +908,10 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         vec3 g = ro + rd * ((floorY - ro.y) / rd.y);
         vec2 tile = abs(fract(g.xz * 1.5) - 0.5);
         float seam = smoothstep(0.48, 0.5, max(tile.x, tile.y)) * (1.0 - smoothstep(0.2, 0.6, fwidth(g.x * 1.5)));
-        colour = mix(paletteStop(0) * 0.25, paletteStop(0) * 0.4, seam) * exp(-length(g.xz) * 0.15) + palette(0.4) * 0.2 * exp(-length(g.xz) * 1.0);
+        // A polished floor: tiles, the light pooled under the mast, the sky fading in with distance.
+        vec3 tiles = mix(mix(paletteStop(0), paletteStop(3), 0.3) * 0.45, paletteStop(0) * 0.2, seam);
+        tiles += palette(0.4) * 0.3 * exp(-length(g.xz) * 1.0) * (1.0 + kick());
+        colour = applyFog(tiles, length(g - ro) * 0.6, tenseSky(rd));
     }
     // March only within the mast's cylinder.
     float b = dot(ro.xz, rd.xz);
@@ -922,7 +925,7 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         float tEnd = (-b + s) / a2;
         float pixel = 1.5 / (uResolution.y * zoomLevel());
         bool hit = false;
-        for (int i = 0; i < 52; ++i) {
+        for (int i = 0; i < 40; ++i) {
             vec2 f = tenseTower(ro + rd * t, true);
             cableCover = max(cableCover, smoothstep(1.5 * pixel * t, 0.0, f.y - 0.004));
             if (f.x < 0.001 * t) {
