@@ -2162,102 +2162,160 @@ vec4 plasmaPassageCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Cerulean Shell (272) and Cerulean Shell Coaster (429)
 //
-// The chambers of a great cerulean nautilus shell, flown through one after another: each
-// chamber bulges between two pearly septa, curved walls with a wide round opening through which
-// the next chambers show. The walls carry fine growth lines and the shell's flame stripes; the
-// nacre shifts colour with the angle it is seen at. The kick sends a glow through the chambers,
-// the swell deepens the pearl. Size scales the shell.
+// Gliding low over a sunlit sea floor between giant cerulean scallop shells: on either side of
+// the way, one after another, a scallop stands on its hinge in the rippled sand, its ribbed fan
+// facing the ride; its front valve tips open to show a glowing pearl and claps shut again. Caustic
+// nets of light play over the sand and the shells, and shafts of light slant down through the
+// water. The shells open with the phase and clap on the kick, the swell brightens the light
+// from above, the treble makes the pearls glint. Size scales the shells.
 
-const float CERULEAN_SHELL_PERIOD = 24.0;
-const float CERULEAN_SHELL_CHAMBER = 3.0;  // distance between septa
-const float CERULEAN_SHELL_OPENING = 0.7;  // radius of a septum's opening, of the shell's
+const float CERULEAN_SHELL_CELL = 5.0;  // one scallop on one side of the way in this length
+const float CERULEAN_SHELL_PERIOD = 40.0;
+const float CERULEAN_SHELL_SIZE = 1.8;  // radius of a scallop's fan
+const float CERULEAN_SHELL_HINGE = 2.7;  // the hinges' distance from the middle of the way
 
-float ceruleanShellRadius() { return 1.0 * sizeScale(); }
+float ceruleanShellScale() { return sizeScale(); }
 
-// The chamber's radius at distance z: widest halfway between two septa.
-float ceruleanShellBulge(float z) { return ceruleanShellRadius() * (0.92 + 0.14 * sin(PI * fract(z / CERULEAN_SHELL_CHAMBER))); }
+// The scallop of the cell holding z: which side it lies on, its place along, how far it gapes.
+vec3 ceruleanShellScallop(float z) {
+    float cell = floor(z / CERULEAN_SHELL_CELL);
+    float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+    float seed = hash11(mod(cell, CERULEAN_SHELL_PERIOD / CERULEAN_SHELL_CELL) + 3.0);
+    float breathe = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.8, TAU) + seed * TAU);
+    float gape = 0.15 + 0.45 * breathe * (1.0 - 0.8 * kick());
+    return vec3(side, (cell + 0.5) * CERULEAN_SHELL_CELL, gape);
+}
 
-float ceruleanShellWall(vec3 q) { return ceruleanShellBulge(q.z) - length(q.xy); }
+// A point in the scallop's own frame: x up from the hinge, y across the way, z along it.
+vec3 ceruleanShellLocal(vec3 q, vec3 scallop) {
+    return vec3(q.y - 0.1, q.x - scallop.x * CERULEAN_SHELL_HINGE, q.z - scallop.y);
+}
 
-// Nacre: a colour that shifts with the angle it is seen at and with the layers of the pearl.
-vec3 ceruleanShellNacre(float facing, float layers) {
-    float film = layers * 0.8 + (1.0 - facing) * 1.3 + wrapPhase(phase() * 0.04, 2.0);
-    return mix(palette(film), vec3(0.85, 0.9, 1.0), 0.25);
+// Distance to one valve, a ribbed fan cupped like a bowl, in the scallop's frame.
+float ceruleanShellValve(vec3 l) {
+    float r = length(l.xy);
+    float a = atan(l.y, l.x);
+    float cup = -0.4 * (1.0 - pow(2.0 * r / CERULEAN_SHELL_SIZE - 1.0, 2.0));
+    float ribs = 0.02 * cos(a * 18.0);
+    float shell = abs(l.z - cup - ribs) * 0.6 - 0.05;
+    float fan = max(r - CERULEAN_SHELL_SIZE, (abs(a) - 1.1) * r);
+    return max(shell, fan);
+}
+
+// Distances (shell units): x the sea floor, y the two valves, z the pearl.
+vec3 ceruleanShellParts(vec3 q) {
+    vec3 scallop = ceruleanShellScallop(q.z);
+    vec3 l = ceruleanShellLocal(q, scallop);
+    // The back valve stands upright, cupped away from the ride; the front one tips towards it
+    // about the hinge.
+    float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
+    vec2 turned = rot2(scallop.z) * l.xz;
+    float front = ceruleanShellValve(vec3(turned.x, l.y, turned.y));
+    float lower = min(back, front);
+    float upper = lower;
+    float pearl = length(l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12)) - 0.22;
+    // Never step past the cell's end, where the next scallop begins.
+    float toEnd = 0.5 * CERULEAN_SHELL_CELL - abs(mod(q.z, CERULEAN_SHELL_CELL) - 0.5 * CERULEAN_SHELL_CELL) + 0.3;
+    float sand = q.y + 0.04 * sin(q.x * 5.0 + 2.0 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)));
+    return vec3(sand, min(min(lower, upper), toEnd), min(pearl, toEnd));
+}
+
+float ceruleanShellMap(vec3 q) {
+    float scale = ceruleanShellScale();
+    vec3 parts = ceruleanShellParts(q / scale) * scale;
+    return min(parts.x, min(parts.y, parts.z));
+}
+
+// Caustics: the bright net the rippling surface throws on everything below it.
+float ceruleanShellCaustics(vec3 q) {
+    float drift = wrapPhase(phase() * 0.35, 8.0);
+    vec2 place = vec2(q.x * 1.4 + drift, mod(q.z, CERULEAN_SHELL_PERIOD) * 1.4 - 0.5 * drift);
+    vec3 net = cellular2(place + 0.3 * q.y, vec2(1e3, 1.4 * CERULEAN_SHELL_PERIOD));
+    // A second, finer net drifting the other way: where the two cross the light gathers.
+    vec3 fine = cellular2(place * 1.7 + vec2(-drift, 0.7 * drift), vec2(1e3, 2.38 * CERULEAN_SHELL_PERIOD));
+    float rate = fwidth(place.x) + fwidth(place.y);
+    float lines = smoothstep(0.1, 0.0, net.y) * 0.6 + smoothstep(0.08, 0.0, fine.y) * 0.5;
+    return mix(lines * lines + 0.3 * lines, 0.15, smoothstep(0.15, 0.5, rate));
+}
+
+vec3 ceruleanShellWater(vec3 rd) {
+    vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.3;
+    vec3 shallow = mix(paletteStop(2), vec3(0.9), 0.3) * (0.5 + 0.3 * audioSwell());
+    return mix(deep, shallow, smoothstep(-0.2, 0.8, rd.y));
 }
 
 vec3 ceruleanShellWorld(Ride ride) {
-    float t;
+    float scale = ceruleanShellScale();
+    float drift = wrapPhase(phase() * 0.03, 2.0);
+    float t = 0.02;
     bool hit;
-    RIDE_TRACE(ceruleanShellWall, ride, 0.9 * ceruleanShellRadius(), 0.3, 32, 40.0, t, hit);
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    // The first septum the ray meets before the wall, if any.
-    float opening = CERULEAN_SHELL_OPENING * ceruleanShellRadius();
-    float first = ceil(ride.along / CERULEAN_SHELL_CHAMBER);
-    bool septum = false;
-    float tSeptum = t;
-    for (int k = 0; k < 8; ++k) {
-        float zk = (first + float(k)) * CERULEAN_SHELL_CHAMBER;
-        float tk = (zk - ride.along) / max(ride.rd.z, 1e-4);
-        if (tk > t) {
-            break;
+    RIDE_MARCH(ceruleanShellMap, ride, 80, 30.0, t, hit);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
+    q.z = mod(q.z, CERULEAN_SHELL_PERIOD);
+    vec3 parts = ceruleanShellParts(q);
+    float caustic = ceruleanShellCaustics(q);
+    vec3 water = ceruleanShellWater(ride.rd);
+    vec3 colour = water;
+    if (hit) {
+        vec2 e = vec2(0.01, 0.0);
+        vec3 n = normalize(vec3(ceruleanShellMap(q * scale + e.xyy) - ceruleanShellMap(q * scale - e.xyy),
+                                ceruleanShellMap(q * scale + e.yxy) - ceruleanShellMap(q * scale - e.yxy),
+                                ceruleanShellMap(q * scale + e.yyx) - ceruleanShellMap(q * scale - e.yyx)));
+        vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
+        float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
+        vec3 sunlight = mix(paletteStop(2), vec3(1.0), 0.5) * (0.8 + 0.4 * audioSwell());
+        vec3 scallop = ceruleanShellScallop(q.z);
+        vec3 l = ceruleanShellLocal(q, scallop);
+        if (parts.z <= min(parts.x, parts.y)) {
+            // The pearl: lustrous, glowing from within on the kick.
+            float facing = max(dot(n, -ride.rd), 0.0);
+            colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * pow(1.0 - facing, 2.0);
+            colour += incandescent(palette(drift + 0.6), 0.4) * (0.5 + 1.5 * kick());
+            colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0) * (0.5 + 1.5 * audioTreble());
+        } else if (parts.y <= parts.x) {
+            // The shell: cerulean ribs radiating from the hinge, growth bands across them, and a
+            // pale glowing mantle inside.
+            float a = atan(l.y, l.x);
+            float r = length(l.xy) / CERULEAN_SHELL_SIZE;
+            float rib = 0.5 + 0.5 * cos(a * 18.0);
+            float bands = 0.5 + 0.5 * sin(r * 40.0);
+            bands = mix(bands, 0.5, smoothstep(0.3, 0.8, fwidth(r * 40.0 / TAU)));
+            vec3 shell = mix(paletteStop(1), paletteStop(2), 0.3 * rib + 0.2 * bands) * (0.7 + 0.3 * rib);
+            // The inner faces, turned to the pearl, are pale nacre.
+            bool inside = dot(n, normalize(vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12) - l)) > 0.2;
+            vec3 mantle = mix(paletteStop(4), vec3(0.9), 0.4) * (0.5 + 0.6 * kick());
+            colour = (inside ? mix(shell, mantle, 0.5) : shell) * (0.25 + lit);
+            colour += sunlight * caustic * 0.3;
+            colour += vec3(0.8) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 24.0) * 0.3;
+        } else {
+            // Rippled sand under the nets of light.
+            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.4 * lit;
+            colour = sand + mix(sunlight, paletteStop(2), 0.4) * caustic * 0.6;
+            // The pearls' glow on the sand about each scallop.
+            colour += palette(drift + 0.6) * 0.3 * kick() * exp(-length(l.yz) * 1.2);
         }
-        float r = length(ride.ro.xy + ride.rd.xy * tk);
-        if (r > opening) {
-            septum = true;
-            tSeptum = tk;
-            break;
-        }
+        colour = applyFog(colour, t * 1.6, ceruleanShellWater(vec3(ride.rd.x, 0.0, ride.rd.z)));
     }
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(ceruleanShellWall(q + e.xyy) - ceruleanShellWall(q - e.xyy),
-                            ceruleanShellWall(q + e.yxy) - ceruleanShellWall(q - e.yxy),
-                            ceruleanShellWall(q + e.yyx) - ceruleanShellWall(q - e.yyx)));
-    float z = mod(q.z, CERULEAN_SHELL_PERIOD);
-    float a = passageAngle(q.xy);
-    // Growth lines along the wall fade to their mean where they crowd.
-    float lines = z * 16.0 + 0.3 * sin(a * TAU * 3.0);
-    float lineRate = fwidth(lines);
-    float growth = mix(0.5 + 0.5 * sin(lines * TAU), 0.5, smoothstep(0.2, 0.5, lineRate));
-    float flame = smoothstep(0.2, 0.8, sin(TAU * (a * 9.0 + 0.4 * sin(z * TAU / CERULEAN_SHELL_CHAMBER))));
-    vec3 toCamera = -ride.rd;
-    float glowAt = fract(z / CERULEAN_SHELL_PERIOD * 2.0 - wrapPhase(beatClock() * 0.5, 1.0));
-    float pulse = kick() * (0.4 + 0.6 * smoothstep(0.25, 0.0, abs(glowAt - 0.5)));
-    vec3 colour;
-    float depth = t;
-    if (septum) {
-        vec3 s = ride.ro + ride.rd * tSeptum;
-        float r = length(s.xy) / ceruleanShellRadius();
-        // The septum curves back towards its rim: its normal leans outwards.
-        vec3 sn = normalize(vec3(-s.xy / max(length(s.xy), 1e-4) * (r - CERULEAN_SHELL_OPENING) * 1.6, -1.0));
-        float facing = max(dot(sn, toCamera), 0.0);
-        vec3 nacre = ceruleanShellNacre(facing, r * 4.0 + 0.2 * sin(passageAngle(s.xy) * TAU * 5.0));
-        float lip = smoothstep(0.06, 0.0, r - CERULEAN_SHELL_OPENING);
-        colour = nacre * (0.35 + 0.65 * facing) * (0.75 + 0.3 * audioSwell());
-        colour += mix(paletteStop(4), vec3(1.0), 0.5) * lip * 0.7;
-        colour += pow(max(dot(reflect(ride.rd, sn), toCamera), 0.0), 20.0) * vec3(0.6);
-        depth = tSeptum;
-    } else {
-        float facing = max(dot(n, toCamera), 0.0);
-        vec3 nacre = ceruleanShellNacre(facing, growth * 0.4 + a * 2.5);
-        vec3 stripe = mix(paletteStop(0), paletteStop(1), 0.5) * 0.5;
-        colour = mix(nacre, stripe, 0.45 * flame) * (0.3 + 0.7 * facing) * (0.75 + 0.25 * growth);
-        colour += pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 16.0) * vec3(0.4);
-    }
-    colour += palette(0.7 + wrapPhase(phase() * 0.04, 2.0)) * pulse * 0.8;
-    colour *= 0.5 + 0.7 * exp(-0.1 * depth);
-    return applyFog(colour, depth, mix(paletteStop(2), paletteStop(3), 0.5) * (0.25 + 0.2 * audioSwell()));
+    // Shafts of light slanting down through the water.
+    float shaft = pow(0.5 + 0.5 * sin(ride.rd.x * 14.0 + ride.rd.z * 4.0 + sin(wrapPhase(phase() * 0.3, TAU)) * 2.0), 6.0);
+    colour += mix(paletteStop(2), vec3(1.0), 0.5) * shaft * smoothstep(-0.3, 0.6, ride.rd.y) * 0.12 * (0.6 + 0.8 * audioSwell()) * min(t, 12.0) / 12.0;
+    return colour;
 }
 
 float ceruleanShellDistance() { return surgingTravel(0.35); }
 
 vec4 ceruleanShellFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD);
+    float scale = ceruleanShellScale();
+    Ride ride = straightRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD * scale);
+    // Low over the sand in the middle of the way, looking ahead and a little down.
+    ride.ro = vec3(0.0, 0.8, 0.0) * scale;
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.2, 0.7, 4.0) * scale, 0.9);
     return finish(ceruleanShellWorld(ride), fragCoord);
 }
 
 vec4 ceruleanShellCoasterFragment(vec2 fragCoord) {
-    // The track keeps within the septa's openings.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD, 0.5 * ceruleanShellRadius());
+    float scale = ceruleanShellScale();
+    Ride ride = coasterRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD * scale, vec2(0.0, 0.8) * scale, 0.55 * scale);
     return finish(coasterTrack(ride, ceruleanShellWorld(ride)), fragCoord);
 }
 
