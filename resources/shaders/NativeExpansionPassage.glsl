@@ -400,8 +400,8 @@ vec4 amberApertureFragment(vec2 fragCoord) {
 // the portals.
 
 const float PRISM_PORTALS_COUNT = 24.0;  // portals before the row repeats
-const int PRISM_PORTALS_SEEN = 10;
-const int PRISM_PORTALS_MIRRORED = 5;  // the floor mirrors the nearer portals only
+const int PRISM_PORTALS_SEEN = 8;
+const int PRISM_PORTALS_MIRRORED = 4;  // the floor mirrors the nearer portals only
 
 float prismPortalsGap() { return 2.4; }
 float prismPortalsSize() { return 0.7 + 0.25 * sizeScale(); }
@@ -1016,144 +1016,126 @@ vec4 verdantSpiralFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Sapphire Cascade (255) and Sapphire Cascade Coaster (418)
 //
-// Climbing a stair of waterfalls: a river comes down a rock gorge in steps, each step a pool
-// that spills over the lip of the next in a curtain of sapphire water, one fall above another
-// up into the distance, and the camera climbs the cascade against the flow. The falls surge on
-// the kick, foam whitens at their feet with the swell, spray glitters with the treble and the
-// water runs faster with the beat clock. Size scales the steps.
+// Walking the ledge behind a waterfall: on the left a wet rock wall, above a dark overhang, and
+// on the right the cascade itself, a curtain of sapphire water falling past rock pillars with
+// daylight pouring through it, splashing white where it strikes the ledge's edge. The water
+// streams down faster with the beat clock, the kick surges the fall and its light, the swell
+// thickens the foam, the treble throws glinting drops. Size scales the bays between the pillars.
 
-const float SAPPHIRE_CASCADE_STEPS = 32.0;   // steps before the pattern repeats
-const float SAPPHIRE_CASCADE_WIDTH = 1.7;    // half width of the gorge
-const float SAPPHIRE_CASCADE_EYE = 0.75;     // the rider's height over the cascade's mean slope
-const int SAPPHIRE_CASCADE_SEEN = 12;
+const float SAPPHIRE_CASCADE_BAYS = 32.0;     // bays before the pattern repeats
+const vec2 SAPPHIRE_CASCADE_HALF = vec2(1.5, 1.25);  // half width, half height of the ledge's passage
+const float SAPPHIRE_CASCADE_PILLAR = 0.3;    // how far a pillar stands in from the curtain
 
-float sapphireCascadeRun() { return 2.0 * sizeScale(); }
-float sapphireCascadeRise() { return 1.0 * sizeScale(); }
-float sapphireCascadePeriod() { return SAPPHIRE_CASCADE_STEPS * sapphireCascadeRun(); }
+float sapphireCascadeBay() { return 2.2 * sizeScale(); }
+float sapphireCascadePeriod() { return SAPPHIRE_CASCADE_BAYS * sapphireCascadeBay(); }
 float sapphireCascadeDistance() { return surgingTravel(0.3); }
 float sapphireCascadeFlow() { return wrapPhase(phase() * 0.9 + beatClock() * 0.6, 64.0); }
 
-// The pattern distance of the camera, for the axis of the coaster's passage.
-float sapphireCascadeAlong = 0.0;
-
-// The cascade's mean slope at pattern distance z, relative to the camera: the passage's axis.
-vec2 sapphireCascadeSlope(float z) {
-    return vec2(0.0, (z - sapphireCascadeAlong) * sapphireCascadeRise() / sapphireCascadeRun());
+// Whether z (pattern distance) lies within a pillar, and where across it (-1…1).
+float sapphireCascadePillar(float z, out float across) {
+    float bay = sapphireCascadeBay();
+    float f = fract(z / bay) - 0.5;
+    float halfSize = 0.08;
+    across = f / halfSize;
+    return step(abs(f), halfSize);
 }
 
-// The floor of step k, relative to the camera's place on the slope.
-float sapphireCascadeFloor(float k, float along) {
-    return sapphireCascadeRise() * (k - along / sapphireCascadeRun()) - 0.2 * sapphireCascadeRise();
+// The falling water at z along, height y (the ledge at -1), seen as a sheet lit from behind.
+vec3 sapphireCascadeCurtain(float z, float y) {
+    float bay = sapphireCascadeBay();
+    float flow = sapphireCascadeFlow();
+    float cells = SAPPHIRE_CASCADE_BAYS * 10.0;
+    vec2 at = vec2(z / sapphireCascadePeriod() * cells, y * 1.2 + flow * 2.5);
+    float streak = noise2Loop(at * vec2(1.0, 0.2), vec2(cells, 25.6));
+    float fine = noise2Loop(at * vec2(3.0, 0.6) + 7.0, vec2(cells * 3.0, 76.8));
+    float sheet = smoothstep(0.3, 0.7, 0.65 * streak + 0.35 * fine);
+    vec3 daylight = mix(paletteStop(3), paletteStop(4), 0.5);
+    vec3 water = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * streak);
+    // Thin spots let the daylight through; thick ones glow with the water's own colour.
+    vec3 colour = mix(daylight * 0.9, water * 0.8, sheet) * (0.8 + 0.9 * kick());
+    float foam = smoothstep(-0.4, -1.0, y) * (0.5 + 0.5 * fine) * (0.7 + 0.8 * audioSwell());
+    colour = mix(colour, mix(vec3(0.8, 0.85, 0.9), paletteStop(4), 0.3), clamp(foam, 0.0, 0.85));
+    return colour;
 }
 
-vec3 sapphireCascadeSky(vec3 rd) {
-    vec3 sky = mix(paletteStop(3) * 0.6, paletteStop(0) * 0.25, smoothstep(0.0, 0.7, rd.y));
-    return sky + paletteStop(4) * 0.3 * exp(-abs(rd.x) * 6.0) * smoothstep(0.0, 0.5, rd.y);
+// Wet rock at a point of the left wall, the pillars or the overhang (u, v its surface
+// coordinates), lit by the curtain's light from the right.
+vec3 sapphireCascadeRock(vec2 uv, float light) {
+    vec3 crag = cellular2(uv, vec2(SAPPHIRE_CASCADE_BAYS * 4.0, 97.0));
+    float crack = smoothstep(0.0, 0.12, crag.y);
+    vec3 rock = mix(vec3(0.2, 0.18, 0.17), paletteStop(0) * 0.4, 0.3) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
+    // Wet sheen: the curtain's light caught on the rock's faces.
+    vec3 sheen = mix(paletteStop(1), paletteStop(3), 0.5) * light * (0.3 + 0.7 * crag.z) * crack;
+    return rock * (0.5 + 1.0 * light) + sheen * 0.7;
 }
 
 vec3 sapphireCascadeWorld(Ride ride) {
-    float run = sapphireCascadeRun();
-    float rise = sapphireCascadeRise();
-    float along = ride.along;
-    float first = floor(along / run);
-    // The gorge's rock walls, which the ray meets unless the water does first.
-    float wallT = (sign(ride.rd.x) * SAPPHIRE_CASCADE_WIDTH - ride.ro.x) / (abs(ride.rd.x) > 1e-4 ? ride.rd.x : 1e-4);
-    float t = 1e4;
-    float kind = 0.0;  // 0 sky, 1 pool, 2 fall, 3 rock
-    float stepIndex = first;
-    for (int i = 0; i < SAPPHIRE_CASCADE_SEEN; ++i) {
-        float k = first + float(i);
-        float level = sapphireCascadeFloor(k, along);
-        // The pool of step k lies between its fall and the next one up.
-        float end = ((k + 1.0) * run - along) / max(ride.rd.z, 1e-4);
-        float pool = ride.rd.y < 0.0 ? (level - ride.ro.y) / ride.rd.y : 1e4;
-        if (pool > 0.0 && pool < end) {
-            t = pool;
-            kind = 1.0;
-            stepIndex = k;
-            break;
-        }
-        // At the foot of the next fall the ray meets it if it is below the next pool's level.
-        float y = ride.ro.y + ride.rd.y * end;
-        if (y < sapphireCascadeFloor(k + 1.0, along)) {
-            t = end;
-            kind = 2.0;
-            stepIndex = k + 1.0;
-            break;
-        }
+    float bay = sapphireCascadeBay();
+    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
+    // The right wall's plane stands in by a pillar's depth: a ray meets a pillar's face there,
+    // or passes between two pillars on to the curtain.
+    vec2 halfSize = SAPPHIRE_CASCADE_HALF;
+    float inner = halfSize.x - SAPPHIRE_CASCADE_PILLAR;
+    vec2 exits = (vec2(ride.rd.x > 0.0 ? inner : halfSize.x, halfSize.y) - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
+    float t = min(min(exits.x, exits.y), 60.0);
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    bool side = exits.x < exits.y;
+    float across;
+    float pillar = sapphireCascadePillar(q.z, across);
+    bool onCurtain = false;
+    if (side && ride.rd.x > 0.0 && pillar < 0.5) {
+        // Between the pillars: on to the curtain, unless the ray meets a pillar's side first.
+        float tc = (halfSize.x - ride.ro.x) / max(ride.rd.x, 1e-4);
+        float ty = (halfSize.y - heading.y * ride.ro.y) / max(abs(ride.rd.y), 1e-4);
+        float tEnd = min(tc, ty);
+        vec3 end = rideLocal(ride, ride.ro + ride.rd * tEnd);
+        float endAcross;
+        bool blocked = sapphireCascadePillar(end.z, endAcross) > 0.5 && floor(end.z / bay + 0.5) != floor(q.z / bay + 0.5);
+        t = tEnd;
+        q = end;
+        onCurtain = tc < ty && !blocked;
+        side = tc < ty;
     }
-    // The gorge's rim runs with the cascade's slope; over it the ray sees the sky.
-    float wallY = ride.ro.y + ride.rd.y * wallT;
-    float rim = (ride.rd.z * wallT) * rise / run + 2.4 * rise + 0.8;
-    if (wallT > 0.0 && wallT < t && wallY < rim) {
-        t = wallT;
-        kind = 3.0;
-    }
-    vec3 at = ride.ro + ride.rd * t;
-    vec3 q = rideLocal(ride, at);
-    float stepId = mod(stepIndex, SAPPHIRE_CASCADE_STEPS);
-    vec3 water = mix(paletteStop(1), paletteStop(2), 0.5);
-    vec3 foamColour = mix(paletteStop(4), vec3(0.75, 0.8, 0.85), 0.3);
-    float flow = sapphireCascadeFlow();
+    // Light from the curtain: strongest near it and between the pillars.
+    float nearCurtain = smoothstep(-halfSize.x, halfSize.x, q.x);
+    float bays = 0.5 + 0.5 * cos(TAU * fract(q.z / bay));
+    float light = (0.35 + 0.65 * nearCurtain) * (0.5 + 0.5 * bays) * (0.7 + 0.8 * kick());
     vec3 colour;
-    if (kind == 2.0) {
-        // A fall: streaks of water pouring down, foam where it lands.
-        float drop = sapphireCascadeFloor(stepIndex, along) - at.y;
-        vec2 streakAt = vec2(q.x * 5.0, drop * 2.0 - flow * 3.0);
-        float streak = noise2Loop(streakAt * vec2(1.0, 0.25), vec2(97.0, 48.0));
-        float foam = smoothstep(rise * 0.6, rise, drop) * (0.6 + 0.6 * audioSwell());
-        float lip = exp(-max(drop, 0.0) * 14.0);
-        streak = smoothstep(0.25, 0.75, streak);
-        colour = water * (0.2 + 0.8 * streak) * (0.8 + 1.2 * kick()) + foamColour * (foam * (0.5 + 0.5 * streak) + lip * 0.6);
-    } else if (kind == 1.0) {
-        // A pool: ripples running down towards the camera, foam under the fall at its head.
-        float toFall = (stepIndex + 1.0) * run - q.z;
-        float ripple = noise2Loop(vec2(q.x * 3.0, q.z * 2.0 + flow * 2.0), vec2(97.0, SAPPHIRE_CASCADE_STEPS * run * 2.0));
-        vec3 sky = sapphireCascadeSky(vec3(ride.rd.x, -ride.rd.y, ride.rd.z));
-        float fresnel = 0.3 + 0.6 * pow(1.0 - abs(ride.rd.y), 4.0);
-        colour = mix(water * 0.35, sky, fresnel) * (0.8 + 0.4 * ripple);
-        colour += foamColour * exp(-toFall * 2.5) * (0.5 + 0.6 * ripple) * (0.8 + audioSwell() + kick());
-    } else if (kind == 3.0) {
-        // Wet rock in layers, lit by the falls' glow.
-        // Craggy blocks of rock, each face its own shade, dark in the cracks between them.
-        vec3 crag = cellular2(vec2(q.z / run * 3.0, at.y * 1.6), vec2(SAPPHIRE_CASCADE_STEPS * 3.0, 97.0));
-        float crack = smoothstep(0.0, 0.12, crag.y);
-        vec3 rock = mix(vec3(0.2, 0.17, 0.15), paletteStop(0) * 0.3, 0.2) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
-        // Moss on some of the blocks, and the falls' glow on the rock beside them.
-        float moss = step(0.75, fract(crag.z * 7.0));
-        rock = mix(rock, mix(paletteStop(3), vec3(0.2, 0.35, 0.15), 0.5) * 0.35 * crack, moss);
-        float nearFall = exp(-abs(fract(q.z / run) - 0.0) * 3.0);
-        colour = rock + water * 0.15 * (0.6 + nearFall) * (1.0 + kick());
+    // Every surface is shaded for every pixel (their patterns take derivatives), then one shown.
+    vec3 curtain = sapphireCascadeCurtain(q.z, q.y);
+    vec3 wall = sapphireCascadeRock(vec2(q.z / bay * 4.0, q.y * 2.0), light);
+    vec3 ledge = sapphireCascadeRock(vec2(q.z / bay * 4.0, q.x * 2.0 + 40.0), light);
+    // The ledge is wet: puddles mirror the curtain's light.
+    float puddle = smoothstep(0.45, 0.6, noise2Loop(vec2(q.z / bay * 3.0, q.x * 2.0), vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 97.0)));
+    ledge = mix(ledge, mix(paletteStop(1), paletteStop(3), 0.5) * light * 0.9, puddle * 0.7);
+    if (onCurtain) {
+        colour = curtain;
+    } else if (side) {
+        colour = wall;
     } else {
-        colour = sapphireCascadeSky(ride.rd);
+        colour = ride.rd.y < 0.0 ? ledge : wall * 0.5;
     }
-    // Spray glitters in the air near the falls.
-    float spray = step(0.993 - 0.02 * audioTreble(), hash12(floor(ride.rd.xy * 180.0 + vec2(0.0, floor(wrapPhase(phase() * 8.0, 512.0))))));
-    colour += foamColour * spray * (0.3 + audioTreble()) * step(kind, 2.5);
-    vec3 mist = mix(water, foamColour, 0.4) * 0.3;
-    return applyFog(colour, min(t, 40.0) * 0.5, mist);
+    // Drops glint in the air with the treble.
+    vec2 dropAt = vec2(ride.rd.x / max(ride.rd.z, 0.2), ride.rd.y / max(ride.rd.z, 0.2)) * 70.0 + vec2(0.0, sapphireCascadeFlow() * 20.0);
+    float drop = step(0.993 - 0.02 * audioTreble(), hash12(mod(floor(dropAt), 1280.0))) * smoothstep(0.4, 0.1, length(fract(dropAt) - 0.5));
+    colour += mix(paletteStop(4), vec3(0.8), 0.3) * drop * (0.3 + audioTreble());
+    vec3 mist = mix(paletteStop(1), paletteStop(3), 0.5) * 0.35;
+    return applyFog(colour, t, mist);
 }
 
 vec4 sapphireCascadeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float run = sapphireCascadeRun();
-    // Looking up the cascade along its slope.
-    vec3 ro = vec3(0.35, SAPPHIRE_CASCADE_EYE, 0.0);
-    vec3 target = vec3(0.0, SAPPHIRE_CASCADE_EYE + 4.0 * sapphireCascadeRise() / run, 4.0);
-    Ride ride = passageViewRide(ro, lookAtRay(p, ro, target, 1.0), sapphireCascadeDistance(), sapphireCascadePeriod());
+    // Along the ledge near the rock, looking ahead and out towards the falling water.
+    vec3 ro = vec3(-0.55, -0.25, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.9, -0.1, 3.2), 1.0);
+    Ride ride = passageViewRide(ro, rd, sapphireCascadeDistance(), sapphireCascadePeriod());
     return finish(sapphireCascadeWorld(ride), fragCoord);
 }
 
 vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
-    // The track climbs the gorge along the cascade's mean slope, above the falls' lips.
-    sapphireCascadeAlong = mod(sapphireCascadeDistance(), sapphireCascadePeriod());
-    Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(0.0, 1.05), 0.95,
-                 sapphireCascadeSlope);
-    vec3 colour = sapphireCascadeWorld(ride);
-    vec3 shown;
-    COASTER_TRACK(ride, colour, sapphireCascadeSlope, shown);
-    return finish(shown, fragCoord);
+    // The track runs along the ledge, swinging up towards the overhang and out by the falls.
+    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8);
+    return finish(coasterTrack(ride, sapphireCascadeWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1292,7 +1274,7 @@ vec4 garnetGalleryFragment(vec2 fragCoord) {
 const float LUMINOUS_NAUTILUS_COUNT = 16.0;   // chambers before the pattern repeats
 const float LUMINOUS_NAUTILUS_RADIUS = 1.15;  // radius at the start of a chamber
 const float LUMINOUS_NAUTILUS_HOLE = 0.5;     // radius of the opening through a septum
-const int LUMINOUS_NAUTILUS_SEEN = 8;
+const int LUMINOUS_NAUTILUS_SEEN = 7;
 
 float luminousNautilusChamber() { return 1.8 * sizeScale(); }
 float luminousNautilusPeriod() { return LUMINOUS_NAUTILUS_COUNT * luminousNautilusChamber(); }
@@ -1303,7 +1285,7 @@ vec2 luminousNautilusBend(float z) {
     float w = TAU * z / luminousNautilusPeriod();
     // One sine serves both ways: the shell sweeps across and climbs as it turns.
     float s = sin(2.0 * w);
-    return vec2(0.9 * s, 0.35 * s * s - 0.18);
+    return vec2(0.65 * s, 0.3 * s * s - 0.15);
 }
 
 float luminousNautilusRadius(float z) {
@@ -1316,7 +1298,8 @@ vec3 luminousNautilusWorld(Ride ride) {
     float chamber = luminousNautilusChamber();
     float t;
     bool hit;
-    RIDE_TRACE(luminousNautilusWall, ride, 0.0, 0.6, 30, 40.0, t, hit);
+    // The bend never carries the wall nearer the shell's mean axis than this.
+    RIDE_TRACE(luminousNautilusWall, ride, 0.45, 0.45, 26, 40.0, t, hit);
     RIDE_SETTLE(luminousNautilusWall, ride, t);
     // The septa: at the start of every chamber, a wall across the passage with an opening in
     // its middle. The first one the ray meets outside its opening stops it.
@@ -1810,7 +1793,7 @@ vec3 photonPetalsBlossom(vec2 p, float k, float depth, float pixel) {
     float petal = smoothstep(edge, edge - 0.12 - pixel / size, r) * smoothstep(0.05, 0.15, r);
     float vein = smoothstep(0.08, 0.0, abs(fract(a * petals / TAU + 0.5) - 0.5) * r * 6.0);
     // Photons racing out along the petals.
-    float wave = 0.5 + 0.5 * sin(TAU * (r * 4.0 - wrapPhase(beatClock() * 0.8 + phase() * 0.3, 1.0)));
+    float wave = 1.0 - abs(2.0 * fract(r * 4.0 - wrapPhase(beatClock() * 0.8 + phase() * 0.3, 1.0)) - 1.0);
     wave *= wave;
     wave *= wave;
     float photons = wave * wave;
@@ -1819,7 +1802,7 @@ vec3 photonPetalsBlossom(vec2 p, float k, float depth, float pixel) {
     vec3 outer = mix(paletteStop(3), paletteStop(0), 0.6 * fract(k * 0.61));
     vec3 colour = mix(inner, outer, clamp(r, 0.0, 1.0));
     vec3 light = colour * petal * (0.5 + 0.45 * audioSwell() + 0.6 * vein + 0.8 * photons * lobe);
-    light += mix(paletteStop(4), colour, 0.6) * exp(-r * 12.0) * (0.5 + 0.6 * kick());
+    light += mix(paletteStop(4), colour, 0.6) / (1.0 + r * r * 150.0) * (0.5 + 0.6 * kick());
     // Near the camera a blossom thins away, so it sweeps past without filling the view.
     return light * smoothstep(0.2, 1.2, depth) * exp(-depth * 0.08) * (0.75 + 0.5 * kick());
 }
