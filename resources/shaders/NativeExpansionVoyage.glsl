@@ -25,6 +25,23 @@ VoyageCamera voyageCamera(vec3 ro, vec3 target, float focal) {
     return VoyageCamera(ro, f, r, cross(f, r), focal);
 }
 
+// A scale near `approx` at which a pattern along a route `period` long fits a whole number of
+// times, so that it joins up where the route's distance wraps; the route then spans
+// voyageCells(period, approx) cells of the pattern.
+float voyageCells(float period, float approx) { return max(floor(period * approx + 0.5), 1.0); }
+float voyageLoop(float period, float approx) { return voyageCells(period, approx) / period; }
+
+// Point stars on a grid of cells, as starField, for a grid that scrolls: the cells repeat after
+// 4096, so a scroll offset wrapped at 4096 moves on without a jump.
+float voyageStars(vec2 grid, float rarity, float twinkle) {
+    vec2 cell = floor(grid);
+    float seed = hash12(mod(cell, 4096.0));
+    vec2 spot = fract(grid) - 0.2 - 0.6 * fract(vec2(seed * 17.0, seed * 31.0));
+    float pixel = max(fwidth(grid.x), 1e-3);
+    float shine = (0.3 + 0.7 * fract(seed * 7.0)) * (0.7 + 0.3 * sin(twinkle + seed * 40.0));
+    return step(rarity, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * shine;
+}
+
 vec3 voyageRay(VoyageCamera cam, vec2 p) { return normalize(cam.f * cam.focal + cam.r * p.x + cam.u * p.y); }
 
 // A world point on the screen (in sceneCoord units) and its depth in front of the camera.
@@ -214,10 +231,11 @@ bool aqueductOpen(float z, float y) {
 vec3 aqueductStone(vec2 w, float blur) {
     float course = 0.42 * aqueductScale();
     float row = floor(w.y / course);
-    float along = w.x / (course * 2.2) + 0.5 * mod(row, 2.0);
+    // Three blocks to an arch, so the courses join up where the pan wraps.
+    float along = w.x / (aqueductSpacing() / 3.0) + 0.5 * mod(row, 2.0);
     float block = floor(along);
     float shade = hash12(vec2(mod(block, 4096.0), row));
-    float joint = min(abs(fract(w.y / course) - 0.5), abs(fract(along) - 0.5) * 2.2);
+    float joint = min(abs(fract(w.y / course) - 0.5), abs(fract(along) - 0.5) * 2.0);
     float mortar = mix(smoothstep(0.44, 0.5, 0.5 - joint), 0.12, blur);
     vec3 stone = mix(paletteStop(2), paletteStop(3), 0.25 + 0.3 * mix(shade, 0.5, blur));
     return stone * (1.0 - 0.45 * mortar);
@@ -256,7 +274,8 @@ vec4 amberAqueductFragment(vec2 fragCoord) {
     if (gt < 1e5) {
         vec3 g = cam.ro + rd * gt;
         float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 1.0);
-        float grass = mix(fbm2Loop(vec2(g.x * 0.6, (g.z + distance) * 0.6), vec2(4096.0, 0.6 * hillPeriod)), 0.5, blur);
+        float k = voyageLoop(hillPeriod, 0.6);
+        float grass = mix(fbm2Loop(vec2(g.x * 0.6, (g.z + distance) * k), vec2(4096.0, voyageCells(hillPeriod, 0.6))), 0.5, blur);
         vec3 field = mix(paletteStop(0) * 0.3, paletteStop(2) * 0.8, 0.35 + 0.5 * grass);
         colour = applyFog(field, gt * 0.35, haze);
     }
@@ -444,14 +463,15 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         nearest = rt;
         vec3 g = cam.ro + rd * rt;
         float blur = voyageBlur(rate * rt / max(-rd.y, 0.02), 1.0);
-        float dash = step(0.5, fract((g.z + distance) / 3.0)) * smoothstep(0.08, 0.03, abs(abs(g.x) - 1.7));
+        float along = (g.z + distance) / overpassSpacing();
+        float dash = step(0.5, fract(along * 5.0)) * smoothstep(0.08, 0.03, abs(abs(g.x) - 1.7));
         float edge = smoothstep(0.08, 0.03, abs(abs(g.x) - 4.0));
         float markings = mix(dash + edge, 0.1, blur);
         vec2 mirrorSurface;
         vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
         vec3 mirrorHit = overpassHit(vec3(g.x, 0.0, g.z), mirrorRd, distance, mirrorSurface);
         vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate * 2.0, mirrorRd);
-        float grain = noise2(vec2(g.x * 6.0, mod(g.z + distance, 512.0) * 2.0));
+        float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
         colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
     }
     // The sky itself is the haze's source; only what stands in front of it fades.
@@ -548,10 +568,10 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
         colour += incandescent(palette(0.4 + 0.3 * cos(angle)), 0.2) * (band + crown) * (0.7 + 1.5 * flare);
     } else {
         // The walls: tiles, and a lit advertising box every few rings.
-        float box = ring * 1.5;
+        float box = ring * 2.0;
         vec2 panel = vec2(abs(fract(s / box) - 0.5) * box, q.y - 0.85);
         float inBox = step(panel.x, 0.45 * box) * step(abs(panel.y), 0.32);
-        float tile = mix(smoothstep(0.42, 0.5, abs(fract(s / 0.3) - 0.5)) + smoothstep(0.42, 0.5, abs(fract(q.y / 0.3) - 0.5)), 0.25, blur);
+        float tile = mix(smoothstep(0.42, 0.5, abs(fract(s / ring * 8.0) - 0.5)) + smoothstep(0.42, 0.5, abs(fract(q.y / 0.3) - 0.5)), 0.25, blur);
         float id = mod(floor(s / box) + (side > 0.0 ? 17.0 : 0.0), 64.0);
         vec3 poster = palette(hash11(id) * 2.0 + 0.3 * panel.y) * (0.5 + 0.5 * noise2(vec2(panel.x * 3.0, panel.y * 5.0 + id)));
         colour = mix(paletteStop(0), vec3(0.5), 0.35) * (0.2 - 0.05 * tile);
@@ -599,7 +619,7 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
 
     // Torchère lamps on the balustrades, every few rings, glowing through the haze.
     vec3 glow = vec3(0.0);
-    float lampGap = ring * 1.5;
+    float lampGap = ring * 2.0;
     for (int i = 0; i < 2; ++i) {
         float lx = i == 0 ? -0.7 : 0.7;
         vec2 across = vec2(lo.x - lx, lo.y - 1.55);
@@ -611,7 +631,7 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
             vec3 rel = lamp - lo;
             float tc = max(dot(rel, ld), 0.0);
             float d = length(rel - ld * tc);
-            float flicker = 1.0 - 0.6 * audioTreble() * step(0.6, hash11(mod(floor((lamp.z + along) / lampGap), 256.0) + floor(wrapPhase(phase() * 9.0, 256.0))));
+            float flicker = 1.0 - 0.6 * audioTreble() * step(0.6, hash11(mod(floor((lamp.z + along) / lampGap + 0.5), ESCALATOR_REPEATS * 0.5) + floor(wrapPhase(phase() * 9.0, 256.0))));
             glow += incandescent(paletteStop(2), 0.35) * (smoothstep(0.09, 0.07, d) + glowFalloff(d, 0.05)) * step(tc, nearest + 0.1) * flicker;
         }
     }
@@ -664,7 +684,8 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     vec3 g = ro + rd * min(gt, 4000.0);
     float gz = g.z + run;
     float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 1.5);
-    float drift = mix(fbm2Loop(vec2(g.x * 0.3, gz * 0.3), vec2(4096.0, SLALOM_GATES * gap * 0.3)), 0.5, blur);
+    float k = voyageLoop(SLALOM_GATES * gap, 0.3);
+    float drift = mix(fbm2Loop(vec2(g.x * 0.3, gz * k), vec2(4096.0, voyageCells(SLALOM_GATES * gap, 0.3))), 0.5, blur);
     float shade = 0.75 + 0.35 * drift;
     float shadow = 0.0;
     float firstGate = floor(run / gap);
@@ -676,10 +697,14 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
         shadow = max(shadow, smoothstep(0.07, 0.01, sdSegment2(g.xz, base, base + toward)));
     }
-    vec3 snow = mix(paletteStop(3), vec3(0.9), 0.55) * shade;
+    vec3 snow = mix(paletteStop(3), vec3(0.9), 0.45) * shade * 0.8;
     snow = mix(snow, mix(paletteStop(0), paletteStop(3), 0.4) * 0.35, shadow * 0.75);
-    vec2 sparkCell = floor(g.xz * 9.0 + vec2(0.0, run * 9.0));
-    float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, 4096.0) + floor(wrapPhase(phase() * 3.0, 256.0)))) * (1.0 - blur);
+    // Glitter: a point of light in some cells of the snow, a few pixels across at most.
+    vec2 sparkGrid = vec2(g.x, gz) * 9.0;
+    vec2 sparkCell = floor(sparkGrid);
+    float sparkSize = max(0.06, 1.5 * length(fwidth(sparkGrid)));
+    float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
+    float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, vec2(4096.0, SLALOM_GATES * gap * 9.0)) + floor(wrapPhase(phase() * 3.0, 256.0)))) * point * (1.0 - blur);
     snow += incandescent(paletteStop(4), 0.5) * spark * (0.4 + audioTreble());
     snow += incandescent(paletteStop(2), 0.2) * 0.15 * pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), sun), 0.0), 8.0);
     float ground = step(gt, 1e5);
@@ -711,7 +736,7 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         float tf = (z - ro.z) / max(rd.z, 1e-3);
         vec3 f = ro + rd * tf;
         float reach = -(f.x - x) * left;
-        float wave = 0.05 * sin(reach * 9.0 - wrapPhase(phase() * 7.0 + id, TAU));
+        float wave = 0.05 * sin(reach * 9.0 - wrapPhase(phase() * 7.0, TAU) + id * TAU * 5.0 / SLALOM_GATES);
         if (tf > 0.0 && tf < nearest && reach > 0.0 && reach < 0.6 && abs(f.y - 1.45 - wave) < 0.22 * (1.0 - reach)) {
             nearest = tf;
             colour = applyFog(tint * (0.85 + 0.3 * sin(reach * 9.0)) + incandescent(tint, 0.3) * flare * 0.9, tf * 0.12, sky * 0.9);
@@ -763,9 +788,11 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float blur = voyageBlur(rate * tw / max(abs(rd.x), 0.08), 0.3 * sc);
     vec2 uv = vec2(wz, w.y) / sc;
     // Layers of old snow, gently tilted, with cracks between blocks of ice.
-    float layers = w.y / sc * 2.0 + 0.3 * sin(wz * TAU * 4.0 / CREVASSE_PERIOD) + 0.4 * noise2Loop(uv * vec2(0.5, 0.3), vec2(CREVASSE_PERIOD * 0.5 / sc, 64.0));
+    float layerK = voyageLoop(CREVASSE_PERIOD, 0.5 / sc);
+    float layers = w.y / sc * 2.0 + 0.3 * sin(wz * TAU * 4.0 / CREVASSE_PERIOD) + 0.4 * noise2Loop(vec2(wz * layerK, w.y / sc * 0.3), vec2(voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0));
     float strata = mix(0.5 + 0.5 * sin(layers * TAU * 0.5), 0.5, blur);
-    vec3 cells = cellular2(vec2(wz * 0.7 / sc, w.y * 0.7 / sc + side * 19.0), vec2(floor(CREVASSE_PERIOD * 0.7 / sc), 64.0));
+    float crackK = voyageLoop(CREVASSE_PERIOD, 0.7 / sc);
+    vec3 cells = cellular2(vec2(wz * crackK, w.y * 0.7 / sc + side * 19.0), vec2(voyageCells(CREVASSE_PERIOD, 0.7 / sc), 4096.0));
     float crack = mix(smoothstep(0.04, 0.0, cells.y), 0.05, blur) * 0.5;
     float depthGlow = 0.5 + 0.5 * sin(cells.z * TAU + wrapPhase(phase() * 0.7, TAU));
     vec3 ice = mix(iceDeep * 0.5, iceLight * 0.8, 0.35 + 0.35 * strata + 0.2 * smoothstep(0.0, top, w.y));
@@ -850,11 +877,11 @@ vec4 velvetVoyageFragment(vec2 fragCoord) {
         float id = firstId + float(k);
         float t = (id * VELOUR_GAP - flight - ro.z) / max(rd.z, 1e-3);
         vec3 q = ro + rd * t;
-        float x = q.x + 0.12 * sin(q.y * 1.3 + sway + id) * smoothstep(3.5, 0.0, q.y);
+        float x = q.x + 0.12 * sin(q.y * 1.3 + sway + id * TAU * 11.0 / VELOUR_LAYERS) * smoothstep(3.5, 0.0, q.y);
         float opening = velourOpening(q.y, mod(id, VELOUR_LAYERS));
         if (abs(x) > opening && q.y > -0.05 && q.y < 4.4 && hitT > 1e5) {
             hitT = t;
-            hitId = id;
+            hitId = mod(id, VELOUR_LAYERS);
             hitX = x;
             hitY = q.y;
             hitOpening = opening;
@@ -886,7 +913,8 @@ vec4 velvetVoyageFragment(vec2 fragCoord) {
         vec3 g = ro + rd * ft;
         float blur = voyageBlur(rate * ft / max(-rd.y, 0.02), 0.25);
         float plank = mix(smoothstep(0.45, 0.5, abs(fract(g.x / 0.25) - 0.5)), 0.15, blur);
-        float grain = mix(noise2(vec2(g.x * 4.0, (g.z + flight) * 0.7)), 0.5, blur);
+        float grainK = voyageLoop(VELOUR_GAP * VELOUR_LAYERS, 0.7);
+        float grain = mix(noise2Loop(vec2(g.x * 4.0, (g.z + flight) * grainK), vec2(4096.0, voyageCells(VELOUR_GAP * VELOUR_LAYERS, 0.7))), 0.5, blur);
         vec3 wood = mix(paletteStop(0), vec3(0.25, 0.14, 0.08), 0.6) * (0.3 + 0.25 * grain) * (1.0 - 0.5 * plank);
         float footlight = exp(-abs(fract((g.z + flight) / VELOUR_GAP) - 0.1) * 6.0);
         wood += palette(0.6) * footlight * (0.1 + 0.6 * flare) * exp(-0.05 * ft);
@@ -958,7 +986,7 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     // Two ranges of hills behind, sliding by at their own pace.
     for (int i = 0; i < 2; ++i) {
         float depth = i == 0 ? 0.25 : 0.55;
-        float rx = mod(race * (1.0 - depth) + p.x * scale * (0.6 + 0.4 * depth), RALLY_PERIOD);
+        float rx = mod(travel() * 1.2 * (1.0 - depth) + p.x * scale * (0.6 + 0.4 * depth), RALLY_PERIOD);
         float top = cameraY - 0.3 + rallyRange(rx, float(i) * 13.0) * (0.8 + 0.6 * depth);
         if (w.y < top) {
             colour = mix(mix(paletteStop(0), paletteStop(2), 0.4) * (0.12 + 0.14 * depth), colour, 0.5 - 0.35 * depth);
@@ -972,7 +1000,7 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     float lit = glowFalloff(toOrb, 0.6) * (0.8 + 1.2 * flare);
     if (below > -pixel) {
         float blur = voyageBlur(pixel, 0.05);
-        float strata = mix(0.6 * noise2Loop(vec2(x * 1.5, w.y * 9.0), vec2(RALLY_PERIOD * 1.5, 4096.0)) + 0.4 * (0.5 + 0.5 * sin(below * 18.0 + 2.0 * noise2(vec2(x, w.y)))), 0.5, blur);
+        float strata = mix(0.6 * noise2Loop(vec2(x * 1.5, w.y * 9.0), vec2(RALLY_PERIOD * 1.5, 4096.0)) + 0.4 * (0.5 + 0.5 * sin(below * 18.0 + 2.0 * noise2Loop(vec2(x, w.y), vec2(RALLY_PERIOD, 4096.0)))), 0.5, blur);
         vec3 earth = mix(paletteStop(0) * 0.25, mix(paletteStop(2), vec3(0.4, 0.3, 0.2), 0.5) * 0.4, strata) * exp(-below * 0.8);
         // The dusty running surface along the top, lit by the sky where it faces up.
         float surface = smoothstep(0.1, 0.02, below);
@@ -1031,7 +1059,8 @@ vec3 causewaySky(vec3 rd) {
 vec4 crystalCausewayFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float sc = mix(1.0, sizeScale(), 0.6);
-    float gap = 4.0 * sc;
+    // A whole number of obelisks, and of rows of tiles, along one period of the way.
+    float gap = CAUSEWAY_PERIOD / voyageCells(CAUSEWAY_PERIOD, 1.0 / (4.0 * sc));
     float run = mod(travel() * 1.8, CAUSEWAY_PERIOD);
     float here = causewayBend(run);
     float ahead = causewayBend(run + 8.0);
@@ -1056,15 +1085,17 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
         vec3 sea = mirror * (0.45 + 0.15 * ripple) + paletteStop(0) * 0.04;
         if (abs(across) < CAUSEWAY_HALF) {
             // Hexagonal crystal tiles, each with its own facet tilt glinting towards the sky.
-            vec2 h = vec2(across, gz) / 0.45;
+            float tile = CAUSEWAY_PERIOD / (1.7320508 * 246.0);
+            vec2 h = vec2(across, gz) / tile;
             vec2 r = vec2(1.0, 1.7320508);
             vec2 a = mod(h, r) - 0.5 * r;
             vec2 b = mod(h - 0.5 * r, r) - 0.5 * r;
             vec2 local = dot(a, a) < dot(b, b) ? a : b;
             vec2 id = h - local;
-            float seed = hash12(mod(floor(id * 2.0), 4096.0));
+            // Tile centres lie on half rows; count them round the period so the seeds wrap.
+            float seed = hash12(vec2(floor(id.x * 2.0 + 0.5), mod(floor(id.y / 0.8660254 + 0.5), 492.0)));
             float edge = mix(smoothstep(0.4, 0.5, max(abs(local.x), abs(local.x) * 0.5 + abs(local.y) * 0.866)), 0.3, blur);
-            float glint = pow(max(0.0, sin(seed * 40.0 + wrapPhase(phase() * 1.5, TAU) + gz * 0.2)), 12.0) * (0.4 + 1.2 * audioTreble());
+            float glint = pow(max(0.0, sin(seed * 40.0 + wrapPhase(phase() * 1.5, TAU) + gz * TAU * 6.0 / CAUSEWAY_PERIOD)), 12.0) * (0.4 + 1.2 * audioTreble());
             float wave = exp(-abs(fract(gz / 24.0 - wrapPhase(beatClock() * 0.5, 64.0)) - 0.5) * 10.0) * min(beatClock(), 1.0);
             vec3 crystal = mix(paletteStop(3), paletteStop(4), seed) * (0.35 + 0.2 * seed) + mirror * 0.25;
             crystal += incandescent(palette(seed * 2.0), 0.3) * mix(glint, 0.1, blur) + palette(0.7) * wave * 0.5;
@@ -1098,7 +1129,7 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
             float enter = max(tn.x, tn.y);
             float leave = min(max(t1.x, t2.x), max(t1.y, t2.y));
             float y = ro.y + rd.y * enter;
-            float tall = 2.4 + 1.2 * hash11(mod(id, 512.0) + side);
+            float tall = 2.4 + 1.2 * hash11(mod(id, CAUSEWAY_PERIOD / gap) + side);
             // Above the shaft, the pyramid of the tip narrows to its point.
             vec2 at = ox + dx * enter;
             bool tip = y > tall && y - tall > 0.7 * (1.0 - max(abs(at.x), abs(at.y)) / halfWidth);
@@ -1112,12 +1143,12 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
     }
     if (hitT < 1e5) {
         float y = ro.y + rd.y * hitT;
-        float tall = 2.4 + 1.2 * hash11(mod(hitId, 512.0) + hitSide);
+        float tall = 2.4 + 1.2 * hash11(mod(hitId, CAUSEWAY_PERIOD / gap) + hitSide);
         float cap = 1.0 - smoothstep(tall - 0.6, tall + 0.2, y);
         vec2 facing = hitFace < 0.5 ? vec2(-sign(dx.x), 0.0) : vec2(0.0, -sign(dx.y));
         vec2 normal = transpose(turn) * facing;
         vec3 reflected = causewaySky(reflect(rd, vec3(normal.x, 0.0, normal.y)));
-        vec3 inner = palette(0.3 + hash11(hitId + hitSide) + 0.2 * y / tall) * (0.2 + 1.3 * flare) * (0.4 + 0.6 * cap);
+        vec3 inner = palette(0.3 + hash11(mod(hitId, CAUSEWAY_PERIOD / gap) + hitSide) + 0.2 * y / tall) * (0.2 + 1.3 * flare) * (0.4 + 0.6 * cap);
         vec3 prism = reflected * (0.35 + 0.25 * hitFace) + inner + mix(paletteStop(3), paletteStop(1), 0.5) * 0.12;
         colour = applyFog(prism, hitT * 0.25, sky * 0.8);
     }
@@ -1134,14 +1165,16 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
 // the cabin's light strips and the girders in colour, the treble twinkles the windows, the
 // swell warms the city's glow. Size scales the towers' windows and the girders' spacing.
 
-const float LIFT_PERIOD = 240.0;
+const float LIFT_FLOORS = 128.0;  // rows of windows, or girders, in one period of the climb
 
 // A tower's facade: a grid of windows, some lit, rising with the climb.
+vec2 liftPane() { return vec2(0.9, 1.1) * mix(1.0, sizeScale(), 0.5); }
+
 vec3 liftFacade(vec2 w, float tower, float blur) {
-    vec2 pane = vec2(0.9, 1.1) * mix(1.0, sizeScale(), 0.5);
+    vec2 pane = liftPane();
     vec2 cell = floor(w / pane);
     vec2 local = fract(w / pane) - 0.5;
-    float seed = hash12(vec2(mod(cell.x, 512.0), mod(cell.y, LIFT_PERIOD)) + tower * 17.0);
+    float seed = hash12(vec2(mod(cell.x, 512.0), mod(cell.y, LIFT_FLOORS)) + tower * 17.0);
     float window = smoothstep(0.36, 0.3, abs(local.x)) * smoothstep(0.4, 0.32, abs(local.y));
     float lit = step(0.5, seed);
     float twinkle = 1.0 - 0.5 * audioTreble() * step(0.9, hash11(seed * 91.0 + floor(wrapPhase(phase() * 5.0, 256.0))));
@@ -1152,7 +1185,7 @@ vec3 liftFacade(vec2 w, float tower, float blur) {
 
 vec4 luminousLiftFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float rise = mod(travel() * 1.4, LIFT_PERIOD);
+    float rise = travel() * 1.4;
     float look = 0.25 * sin(wrapPhase(phase() * 0.12, TAU));
     vec3 ro = vec3(0.0);
     vec3 rd = lookAtRay(p, ro, vec3(look * 4.0, -1.3, 4.0), 1.0);
@@ -1184,7 +1217,8 @@ vec4 luminousLiftFragment(vec2 fragCoord) {
         vec3 q = ro + rd * t;
         if (t < nearest && q.x > span.x && q.x < span.y && q.y > -70.0) {
             float blur = voyageBlur(rate * t, 0.9);
-            vec2 w = vec2(q.x, q.y + rise * (0.9 + 0.1 * fi));
+            // Each tower's windows slide at their own pace, wrapped after whole rows.
+            vec2 w = vec2(q.x, q.y + mod(rise * (0.9 + 0.1 * fi), liftPane().y * LIFT_FLOORS));
             colour = applyFog(liftFacade(w, fi, blur), t * 0.15, haze);
             // Their edges catch the light of the city.
             colour += haze * smoothstep(0.4, 0.0, min(q.x - span.x, span.y - q.x)) * 0.8;
@@ -1197,7 +1231,7 @@ vec4 luminousLiftFragment(vec2 fragCoord) {
     float gt = gz / max(rd.z, 1e-3);
     vec3 gq = ro + rd * gt;
     float gap = 3.0 * mix(1.0, sizeScale(), 0.5);
-    float beam = abs(fract((gq.y + rise * 1.0) / gap) - 0.5) * gap;
+    float beam = abs(fract((gq.y + mod(rise, gap * LIFT_FLOORS)) / gap) - 0.5) * gap;
     float girder = smoothstep(0.16, 0.12, beam) * step(rd.z, 1.0);
     vec3 steel = mix(paletteStop(0), vec3(0.3), 0.6) * 0.25 + palette(0.35) * (0.15 + 0.8 * flare) * smoothstep(0.05, 0.0, abs(beam - 0.13));
     colour = mix(colour, steel, girder);
@@ -1410,8 +1444,14 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
 
 const int REGATTA_BOATS = 4;
 
+const float REGATTA_PERIOD = 256.0;  // the sea repeats after this distance along the course
+
+// The swell: three trains of waves, each a whole number of waves to the course's period and a
+// whole number of beats to the clock's.
 float regattaWave(vec2 w, float clock) {
-    return 0.12 * sin(w.x * 0.7 + w.y * 0.9 - clock) + 0.08 * sin(w.x * -1.3 + w.y * 1.7 - 1.3 * clock) + 0.04 * sin(w.y * 3.1 + w.x * 0.4 - 2.1 * clock);
+    const float k = TAU / REGATTA_PERIOD;
+    return 0.12 * sin(w.x * 0.7 + w.y * 37.0 * k - clock) + 0.08 * sin(w.x * -1.3 + w.y * 69.0 * k - 1.25 * clock) +
+           0.04 * sin(w.y * 126.0 * k + w.x * 0.4 - 2.0 * clock);
 }
 
 // The sail of a boat on the screen: a triangle from the foot of the mast to the masthead and the
@@ -1429,8 +1469,8 @@ float regattaSail(vec2 q, vec2 foot, vec2 top, vec2 boom) {
 }
 
 vec4 neonRegattaFragment(vec2 fragCoord) {
-    float clock = wrapPhase(phase() * 1.2 + beatClock() * 0.8, TAU * 8.0);
-    float sail = mod(travel() * 1.2, 256.0);
+    float clock = wrapPhase(phase() * 1.2 + beatClock() * 0.8, TAU * 4.0);
+    float sail = mod(travel() * 1.2, REGATTA_PERIOD);
     float heave = regattaWave(vec2(0.0, 0.0), clock);
     vec2 p = rot2(0.06 * sin(clock * 0.5)) * sceneCoord(fragCoord);
     VoyageCamera cam = voyageCamera(vec3(0.0, 0.7 + heave, 0.0), vec3(0.0, 0.55, 10.0), 1.1);
@@ -1507,7 +1547,7 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     // Buoys at the marks, blinking.
     for (int i = 0; i < 3; ++i) {
         float fi = float(i);
-        vec3 buoy = vec3((fi - 1.0) * 6.0, 0.3, mod(20.0 * fi + 7.0 - sail, 60.0) + 3.0);
+        vec3 buoy = vec3((fi - 1.0) * 6.0, 0.3, mod(20.0 * fi + 7.0 - sail, 64.0) + 3.0);
         vec3 sp = voyageProject(cam, buoy);
         float blink = 0.5 + 0.5 * step(0.5, fract(wrapPhase(phase() * 0.8, 64.0) + fi * 0.33)) + audioTreble();
         colour += incandescent(paletteStop(4), 0.4) * glowFalloff(length(p - sp.xy), 0.01) * blink * 0.6;
@@ -1574,7 +1614,7 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
         float grass = step(RUNWAY_HALF, abs(g.x));
         vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
         vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
-        tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2(vec2(g.x * 3.0, mod(gz, 512.0) * 0.8)));
+        tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2Loop(vec2(g.x * 3.0, gz / gap * 3.0), vec2(4096.0, RUNWAY_LIGHTS * 3.0)));
         tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.5) * 0.12, grass);
         float sparkle = step(0.985 - 0.02 * audioTreble(), hash12(mod(floor(vec2(g.x * 20.0, gz * 20.0)), 4096.0))) * (1.0 - blur) * audioTreble();
         colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, colour);
@@ -1634,9 +1674,11 @@ vec4 electricViaductFragment(vec2 fragCoord) {
     float vt = voyagePlaneY(ro, rd, -40.0);
     if (vt < 1e5) {
         vec3 g = ro + rd * vt;
-        vec2 cell = floor(vec2(g.x, g.z + ride * 0.0) / 6.0);
-        vec2 local = fract(vec2(g.x, g.z) / 6.0) - 0.5;
-        float seed = hash12(mod(cell, 512.0));
+        // The town slides by far below, its blocks a span long so that they wrap with the ride.
+        vec2 town = vec2(g.x / 6.0, (g.z + ride) / span);
+        vec2 cell = floor(town);
+        vec2 local = fract(town) - 0.5;
+        float seed = hash12(mod(cell, vec2(512.0, VIADUCT_SPANS)));
         float blur = voyageBlur(rate * vt / max(-rd.y, 0.05), 6.0);
         float lamp = step(0.6, seed) * mix(glowFalloff(length(local - (hash22(cell) - 0.5) * 0.6), 0.05), 0.05, blur);
         colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + incandescent(palette(seed * 2.0), 0.3) * lamp * 1.2, vt * 0.02, haze);
@@ -1651,7 +1693,7 @@ vec4 electricViaductFragment(vec2 fragCoord) {
             float blur = voyageBlur(rate * dt / max(-rd.y, 0.02), 0.6);
             float gz = g.z + ride;
             float rail = smoothstep(0.05, 0.02, abs(abs(abs(g.x) - 1.25) - 0.72));
-            float sleeper = mix(smoothstep(0.3, 0.2, abs(fract(gz / 0.6) - 0.5)), 0.4, blur) * step(abs(abs(g.x) - 1.25), 1.1);
+            float sleeper = mix(smoothstep(0.3, 0.2, abs(fract(gz / span * 12.0) - 0.5)), 0.4, blur) * step(abs(abs(g.x) - 1.25), 1.1);
             colour = mix(paletteStop(0), vec3(0.3), 0.5) * (0.08 + 0.06 * sleeper) + mix(paletteStop(3), vec3(0.8), 0.5) * rail * 0.4;
             // The wires' flashes light the deck in their colour.
             colour += palette(0.6) * (0.06 + 0.5 * flare) * rail + palette(0.7) * 0.12 * flare;
@@ -1664,7 +1706,7 @@ vec4 electricViaductFragment(vec2 fragCoord) {
     if (pt > 0.0 && pt < nearest && pq.y < 0.8 && pq.y > -1.5) {
         nearest = pt;
         float blur = voyageBlur(rate * pt / max(abs(rd.x), 0.05), 0.8);
-        float joint = mix(smoothstep(0.46, 0.5, abs(fract((pq.z + ride) / 0.8) - 0.5)), 0.1, blur);
+        float joint = mix(smoothstep(0.46, 0.5, abs(fract((pq.z + ride) / span * 8.0) - 0.5)), 0.1, blur);
         vec3 parapet = mix(paletteStop(0), vec3(0.4), 0.5) * (0.18 - 0.08 * joint) * (pq.y > 0.6 ? 1.5 : 1.0);
         colour = applyFog(parapet + palette(0.65) * 0.2 * flare, pt * 0.2, haze);
     }
@@ -1714,15 +1756,16 @@ vec4 electricViaductFragment(vec2 fragCoord) {
 // windows and the track's lights in colour, the swell lifts the planet's air glow. Size scales
 // the planet and its ring.
 
-const float ORBIT_TILT = 0.32;
+const float ORBIT_TILT = 0.2;
 
 vec4 orbitExpressFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float radius = mix(1.0, sizeScale(), 0.35);
     float ringRadius = 1.55 * radius;
     float train = mod(travel() * 0.08, TAU);
-    float orbit = mod(phase() * 0.03 + train * 0.35, TAU);
-    vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * 3.2 + vec3(0.0, 0.9 + 0.25 * sin(orbit * 2.0), 0.0);
+    float orbit = mod(phase() * 0.03 + travel() * 0.028, TAU);
+    // The camera stays well above the ring's plane, so the ring never closes to a line.
+    vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * (1.2 + 1.8 * radius) + vec3(0.0, 1.5 * radius + 0.25 * sin(orbit * 2.0), 0.0);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.1, 0.0), 1.25);
     float flare = kick();
     vec3 sun = normalize(vec3(0.8, 0.4, -0.3));
@@ -1746,7 +1789,7 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
         float land = fbm2Loop(vec2(surf.x / TAU * 12.0, surf.y * 4.0), vec2(12.0, 4096.0));
         float day = smoothstep(-0.15, 0.25, dot(n, sun));
         vec3 ground = mix(mix(paletteStop(0), paletteStop(1), 0.6) * 0.5, mix(paletteStop(2), paletteStop(4), 0.4) * 0.7, smoothstep(0.45, 0.6, land));
-        float cities = step(0.55, land) * step(0.8, noise2Loop(vec2(surf.x / TAU * 96.0, surf.y * 40.0), vec2(96.0, 4096.0)));
+        float cities = step(0.55, land) * smoothstep(0.8, 0.9, noise2Loop(vec2(surf.x / TAU * 256.0, surf.y * 100.0), vec2(256.0, 4096.0)));
         colour = ground * (0.08 + 0.9 * day) + incandescent(paletteStop(2), 0.4) * cities * (1.0 - day) * 0.8;
         colour = mix(colour, air * 0.7, pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * (0.6 + 0.3 * audioSwell()));
     }
@@ -1773,8 +1816,8 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
             float carriage = behindHead / length_ * 8.0;
             float gapBetween = smoothstep(0.0, 0.06, fract(carriage)) * smoothstep(1.0, 0.94, fract(carriage));
             float windows = step(0.5, fract(carriage * 6.0));
-            vec3 body = mix(paletteStop(3), vec3(0.8), 0.4) * 0.55 * gapBetween;
-            body += incandescent(palette(0.6 + 0.05 * floor(carriage)), 0.3) * windows * gapBetween * (0.5 + 1.3 * flare) * smoothstep(0.02 * radius, 0.0, band);
+            vec3 body = mix(paletteStop(1), vec3(0.8), 0.3) * 0.7 * gapBetween;
+            body += incandescent(palette(0.6 + 0.05 * floor(carriage)), 0.4) * windows * gapBetween * (0.9 + 1.5 * flare) * smoothstep(0.025 * radius, 0.0, band);
             body += incandescent(paletteStop(4), 0.5) * smoothstep(0.15, 0.0, behindHead) * 1.2;
             track = body;
         }
@@ -1818,8 +1861,8 @@ vec4 moltenHighwayFragment(vec2 fragCoord) {
         float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.8 * sizeScale());
         if (abs(g.x) < MOLTEN_HALF) {
             // Crust plates drifting on the melt, seams glowing between them.
-            float cells = 1.2 / sizeScale();
-            vec3 plates = cellular2(vec2(g.x, g.z + flow) * cells, vec2(4096.0, floor(MOLTEN_PERIOD * cells)));
+            float cells = voyageLoop(MOLTEN_PERIOD, 1.2 / sizeScale());
+            vec3 plates = cellular2(vec2(g.x, g.z + flow) * cells, vec2(4096.0, voyageCells(MOLTEN_PERIOD, 1.2 / sizeScale())));
             float seam = mix(smoothstep(0.12, 0.0, plates.y), 0.35, blur);
             float heat = 0.35 + 0.65 * plates.z;
             vec3 crust = mix(paletteStop(0) * 0.08, vec3(0.05, 0.03, 0.02), 0.5) * (0.6 + 0.6 * heat);
@@ -1831,7 +1874,7 @@ vec4 moltenHighwayFragment(vec2 fragCoord) {
             colour = lava;
         } else {
             // Basalt fields beyond the barriers, lit red near the flow.
-            float rock = mix(noise2Loop(vec2(g.x, g.z + drive) * 1.3, vec2(4096.0, MOLTEN_PERIOD * 1.3)), 0.5, blur);
+            float rock = mix(noise2Loop(vec2(g.x * 1.3, (g.z + drive) * voyageLoop(MOLTEN_PERIOD, 1.3)), vec2(4096.0, voyageCells(MOLTEN_PERIOD, 1.3))), 0.5, blur);
             colour = mix(vec3(0.02), paletteStop(0) * 0.15, rock) + ember * 0.35 * exp(-(abs(g.x) - MOLTEN_HALF) * 0.8);
         }
         colour = applyFog(colour, gt * 0.25, smoke + ember * 0.15);
@@ -1841,12 +1884,12 @@ vec4 moltenHighwayFragment(vec2 fragCoord) {
     float bt = (side * MOLTEN_HALF - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
     vec3 bq = ro + rd * bt;
     float bz = bq.z + drive;
-    float sag = 0.12 * pow(abs(fract(bz / 3.0) - 0.5) * 2.0, 2.0);
+    float sag = 0.12 * pow(abs(fract(bz / 4.0) - 0.5) * 2.0, 2.0);
     float rail = abs(bq.y - 0.55 - sag);
-    float post = step(abs(fract(bz / 3.0) - 0.5), 0.03) * step(bq.y, 0.6);
+    float post = step(abs(fract(bz / 4.0) - 0.5), 0.025) * step(bq.y, 0.6);
     if (bt > 0.0 && bt < nearest && (rail < 0.12 || post > 0.5)) {
         nearest = bt;
-        float glow = 0.6 + 0.4 * sin(bz * 0.7 + wrapPhase(phase() * 1.5, TAU));
+        float glow = 0.6 + 0.4 * sin(bz * TAU * 14.0 / MOLTEN_PERIOD + wrapPhase(phase() * 1.5, TAU));
         colour = applyFog(mix(paletteStop(1), ember, 0.5) * (0.4 + 0.6 * glow) * (1.0 - 0.5 * smoothstep(0.06, 0.12, rail)), bt * 0.25, smoke);
     }
     // Embers rising through the air.
@@ -1910,7 +1953,7 @@ vec4 violetFlightFragment(vec2 fragCoord) {
         float blur = voyageBlur(footprint, row);
         float bloom = mix(smoothstep(0.85, 0.35, inRow), 0.6, blur);
         float tufts = mix(noise2Loop(vec2(across * 4.0, gz * 3.0), vec2(4096.0, VIOLET_PERIOD * 3.0)), 0.5, voyageBlur(footprint, 0.3));
-        float breeze = 0.5 + 0.5 * sin(gz * 0.35 - g.x * 0.2 - wrapPhase(phase() * 1.3 + beatClock() * 2.0, TAU));
+        float breeze = 0.5 + 0.5 * sin(gz * TAU * 14.0 / VIOLET_PERIOD - g.x * 0.2 - wrapPhase(phase() * 1.3 + beatClock() * 2.0, TAU));
         vec3 flower = mix(paletteStop(1), paletteStop(0), 0.3 + 0.3 * tufts) * (0.45 + 0.35 * breeze);
         flower += palette(0.2 + 0.2 * tufts) * flare * 0.6 * breeze;
         vec3 earth = mix(vec3(0.25, 0.16, 0.1), paletteStop(2), 0.3) * 0.35;
@@ -1950,7 +1993,7 @@ vec3 launchCanopy(vec2 w, float blur) {
     float size = 0.45 + 0.2 * crowns.z;
     float dome = sqrt(max(1.0 - pow(crowns.x / size, 2.0), 0.0));
     float shade = 0.35 + 0.65 * dome;
-    float glade = smoothstep(0.78, 0.83, noise2Loop(w * 0.11, vec2(64.0 * 0.11)));
+    float glade = smoothstep(0.78, 0.83, noise2Loop(w * 0.125, vec2(8.0)));
     vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.25 + 0.6 * crowns.z) * (0.08 + 0.6 * shade * step(0.0, dome - 0.001));
     leaf = mix(leaf, mix(paletteStop(0), paletteStop(1), 0.5) * 0.3, blur);
     vec3 meadow = mix(paletteStop(2), paletteStop(1), 0.5) * 0.45;
@@ -1965,7 +2008,7 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     float level = fract(climb);
     float zoom = exp2(level);
     float scale = 7.0 / mix(1.0, sizeScale(), 0.5);
-    vec2 drift = vec2(0.3, 0.1) * wrapPhase(phase() * 0.02, 64.0);
+    vec2 drift = vec2(wrapPhase(phase() * 0.006, 64.0), wrapPhase(phase() * 0.002, 64.0));
     vec2 w = p * scale * zoom;
     float pixel = length(fwidth(w));
     vec3 fine = launchCanopy(w + drift, voyageBlur(pixel, 1.0));
@@ -2018,8 +2061,9 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
 const float CORAL_PERIOD = 128.0;
 
 // Caustics: the bright net that the rippled surface focuses onto the bottom.
+// w is (across, along the drift); the net repeats along it after the drift's period.
 float coralCaustics(vec2 w, float clock) {
-    vec2 a = vec2(w.x + 0.4 * sin(w.y * 1.3 + clock), w.y + 0.4 * sin(w.x * 1.1 - clock * 0.8));
+    vec2 a = vec2(w.x + 0.4 * sin(w.y * TAU * 26.0 / CORAL_PERIOD + clock), w.y + 0.4 * sin(w.x * 1.1 - clock * 0.8));
     vec3 cells = cellular2(a * 2.5, vec2(4096.0, floor(CORAL_PERIOD * 2.5)));
     return pow(1.0 - smoothstep(0.0, 0.15, cells.y), 3.0);
 }
@@ -2027,7 +2071,7 @@ float coralCaustics(vec2 w, float clock) {
 // The reef wall's distance out from its base line at height y, along z: bulging coral heads.
 float coralWall(float z, float y) {
     float sc = sizeScale();
-    float heads = noise2Loop(vec2(z * 0.8 / sc, y * 0.8 / sc), vec2(floor(CORAL_PERIOD * 0.8 / sc), 4096.0));
+    float heads = noise2Loop(vec2(z * voyageLoop(CORAL_PERIOD, 0.8 / sc), y * 0.8 / sc), vec2(voyageCells(CORAL_PERIOD, 0.8 / sc), 4096.0));
     return 2.0 + 0.4 * y + 0.9 * heads;
 }
 
@@ -2053,7 +2097,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         vec3 g = ro + rd * gt;
         float gz = g.z + drift;
         float blur = voyageBlur(rate * gt / max(-rd.y, 0.03), 0.5);
-        float ripple = mix(0.5 + 0.5 * sin(gz * 5.0 + g.x * 1.5 + 2.0 * noise2(g.xz)), 0.5, blur);
+        float ripple = mix(0.5 + 0.5 * sin(gz * TAU * 102.0 / CORAL_PERIOD + g.x * 1.5 + 2.0 * noise2Loop(vec2(g.x, gz), vec2(4096.0, CORAL_PERIOD))), 0.5, blur);
         float caustic = mix(coralCaustics(vec2(g.x, gz), clock), 0.3, blur);
         vec3 sand = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
         sand += incandescent(paletteStop(4), 0.4) * caustic * 0.35 * (0.7 + 0.5 * audioSwell());
@@ -2073,12 +2117,12 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
             nearest = t;
             float qz = q.z + drift;
             float blur = voyageBlur(rate * t / max(-rd.x, 0.1), 0.2 * sizeScale());
-            vec3 heads = cellular2(vec2(qz, q.y) * 1.1 / sizeScale(), vec2(floor(CORAL_PERIOD * 1.1 / sizeScale()), 4096.0));
+            vec3 heads = cellular2(vec2(qz * voyageLoop(CORAL_PERIOD, 1.1 / sizeScale()), q.y * 1.1 / sizeScale()), vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
             float dome = 1.0 - smoothstep(0.0, 0.7, heads.x);
-            float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2(vec2(qz, q.y) * 9.0)), 0.5, blur);
+            float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2Loop(vec2(qz, q.y) * 9.0, vec2(CORAL_PERIOD * 9.0, 4096.0))), 0.5, blur);
             vec3 coral = palette(heads.z * 2.0 + 0.2) * (0.22 + 0.4 * dome) * (0.9 + 0.1 * polyps);
             coral += palette(heads.z * 2.0 + 0.6) * flare * 0.5 * dome;
-            float caustic = mix(coralCaustics(vec2(qz, q.y * 2.0), clock), 0.3, blur);
+            float caustic = mix(coralCaustics(vec2(q.y * 2.0, qz), clock), 0.3, blur);
             coral += incandescent(paletteStop(4), 0.3) * caustic * 0.2 * smoothstep(0.0, 3.0, q.y);
             colour = coral;
         }
@@ -2170,7 +2214,7 @@ vec4 azureAscentFragment(vec2 fragCoord) {
     float inside = smoothstep(ASCENT_GAP * 0.9, ASCENT_GAP, level) + smoothstep(0.3, 0.0, level);
     colour = mix(colour, mix(sky, vec3(0.8), 0.5) * 0.9, 0.6 * inside);
     // Ice crystals glittering in the clear air.
-    float glint = starField(p * 70.0 + vec2(0.0, wrapPhase(climb * 3.0, 4096.0)), 0.97 - 0.03 * audioTreble(), wrapPhase(phase() * 6.0, TAU));
+    float glint = voyageStars(p * 70.0 + vec2(0.0, wrapPhase(climb * 3.0, 4096.0)), 0.97 - 0.03 * audioTreble(), wrapPhase(phase() * 6.0, TAU));
     colour += vec3(0.8) * glint * (0.3 + audioTreble());
     return finish(colour, fragCoord);
 }
@@ -2201,14 +2245,14 @@ vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int 
         float t = (z - ro.z) / max(rd.z, 1e-3);
         vec3 q = ro + rd * t;
         float u = q.x / CRUISE_HALF;
-        float swing = 0.06 * sin(wrapPhase(phase() * 2.0, TAU) + id + u * 3.0) * (1.0 + 2.0 * audioTreble());
+        float swing = 0.06 * sin(wrapPhase(phase() * 2.0, TAU) + id * TAU * 11.0 / CRUISE_STRINGS + u * 3.0) * (1.0 + 2.0 * audioTreble());
         float sag = 4.2 - 1.4 * (1.0 - u * u);
         float string_ = abs(q.y - sag);
         float lanternAt = (floor(q.x / 0.7) + 0.5) * 0.7;
         float lanternY = 4.2 - 1.4 * (1.0 - pow(lanternAt / CRUISE_HALF, 2.0)) - 0.25 + swing;
         vec2 d = vec2((q.x - lanternAt) * 1.3, q.y - lanternY);
         float scale = t * 0.02 + 0.001;
-        float seed = hash11(mod(id * 13.0 + floor(q.x / 0.7), 512.0));
+        float seed = hash11(mod(id, CRUISE_STRINGS) * 13.0 + floor(q.x / 0.7));
         vec3 tint = palette(seed * 2.0);
         float body = smoothstep(0.16, 0.12, length(d));
         float glow = glowFalloff(length(d), 0.18);
@@ -2252,13 +2296,14 @@ vec4 festivalCruiseFragment(vec2 fragCoord) {
     float side = rd.x < 0.0 ? -1.0 : 1.0;
     float bt = (side * (CRUISE_HALF + 0.5) - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
     vec3 b = ro + rd * bt;
-    float roof = 2.8 + 2.0 * hash11(mod(floor((b.z + cruise) / 3.0), 256.0) + side * 3.0);
+    float stallWidth = 0.5 * gap;  // two stalls to a string of lanterns, so they wrap with the cruise
+    float roof = 2.8 + 2.0 * hash11(mod(floor((b.z + cruise) / stallWidth), 2.0 * CRUISE_STRINGS) + side * 3.0);
     if (bt > 0.0 && b.y > 0.4 && b.y < roof) {
         nearest = bt;
         float bz = b.z + cruise;
-        float stall = floor(bz / 3.0);
-        float inStall = fract(bz / 3.0);
-        vec3 tint = palette(hash11(mod(stall, 256.0) + side) * 2.0);
+        float stall = floor(bz / stallWidth);
+        float inStall = fract(bz / stallWidth);
+        vec3 tint = palette(hash11(mod(stall, 2.0 * CRUISE_STRINGS) + side) * 2.0);
         float opening = step(0.1, inStall) * step(inStall, 0.9) * step(b.y, 1.9);
         float awning = step(1.9, b.y) * step(b.y, 2.3) * step(0.5, fract(inStall * 6.0));
         vec3 facade = mix(paletteStop(0), vec3(0.3), 0.4) * 0.1;
@@ -2270,7 +2315,8 @@ vec4 festivalCruiseFragment(vec2 fragCoord) {
     float wt = voyagePlaneY(ro, rd, 0.0);
     if (wt < nearest) {
         vec3 g = ro + rd * wt;
-        float ripple = noise2(vec2(g.x * 2.0, (g.z + cruise) * 0.6) + vec2(0.0, wrapPhase(phase() * 0.5, 512.0)));
+        float ripples = voyageCells(CRUISE_STRINGS * gap, 0.6);
+        float ripple = noise2Loop(vec2(g.x * 2.0, (g.z + cruise) / (CRUISE_STRINGS * gap) * ripples + wrapPhase(phase() * 0.5, ripples)), vec2(4096.0, ripples));
         vec3 mirrored = vec3(rd.x + 0.04 * (ripple - 0.5), -rd.y, rd.z);
         // The water blurs the far strings' reflections into the near ones: three are enough.
         vec3 reflection = cruiseLanterns(g, mirrored, cruise, gap, flare, 3);
@@ -2415,7 +2461,6 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float radius = 1.1 * mix(1.0, sizeScale(), 0.6);
     float climb = mod(travel() * 0.9, SODA_LAYERS * SODA_GAP);
-    float fizz = wrapPhase(phase() * 1.6 + beatClock() * 2.0, 512.0);
     float tumble = wrapPhase(phase() * 0.25, TAU);
     vec3 ro = vec3(0.0);
     float look = wrapPhase(phase() * 0.05, TAU);
@@ -2460,10 +2505,10 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
     for (int i = 0; i < 3; ++i) {
         float layer = 1.4 + 1.6 * float(i);
         vec3 c = ro + rd * layer;
-        vec2 grid = vec2(c.x * 5.0 + c.z * 3.0, c.y * 5.0 - fizz * (2.0 - 0.4 * float(i)));
+        vec2 grid = vec2(c.x * 5.0 + c.z * 3.0, c.y * 5.0 - wrapPhase((phase() * 1.6 + beatClock() * 2.0) * (2.0 - 0.4 * float(i)), 4096.0));
         vec2 cell = floor(grid);
         float seed = hash12(mod(cell, 4096.0) + float(i) * 41.0);
-        vec2 local = fract(grid) - 0.5 - (hash22(cell + 7.0) - 0.5) * 0.5;
+        vec2 local = fract(grid) - 0.5 - (hash22(mod(cell, 4096.0) + 7.0) - 0.5) * 0.5;
         float size = 0.08 + 0.12 * fract(seed * 13.0);
         float d = length(local);
         float ring = smoothstep(size, size * 0.75, d) * smoothstep(size * 0.45, size * 0.75, d);
@@ -2485,7 +2530,6 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
 
 vec4 starlightPursuitFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float chase = mod(travel() * 0.6, 512.0);
     float t = phase();
     float flare = kick();
     float sc = mix(1.0, sizeScale(), 0.5);
@@ -2498,14 +2542,14 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     // The sky: the Milky Way's band, dust lanes across it, and stars near and far.
     vec2 sky = rot2(0.5) * rd.xy / rd.z;
     float band = exp(-pow(sky.y * 2.2 + 0.2 * sin(sky.x * 2.0), 2.0));
-    float dust = fbm2(sky * 3.0 + vec2(chase * 0.01, 0.0));
+    float dust = fbm2(sky * 3.0);
     vec3 colour = paletteStop(0) * 0.05 + mix(paletteStop(3), paletteStop(4), dust) * band * (0.18 + 0.25 * dust) * smoothstep(0.3, 0.55, dust + 0.2);
     colour += vec3(0.8) * starField(sky * 140.0, 0.85, wrapPhase(t * 2.0, TAU));
     // Nearer stars slide past as we follow, each layer at its own pace.
     for (int i = 0; i < 2; ++i) {
         float depth = 2.0 + 3.0 * float(i);
-        vec2 grid = (p - lean) * (30.0 - 8.0 * float(i)) + vec2(wrapPhase(chase * 4.0 / depth, 4096.0), float(i) * 17.0);
-        colour += mix(vec3(0.9), paletteStop(2), 0.3) * starField(grid, 0.88, wrapPhase(t * 3.0 + float(i), TAU)) * 0.8;
+        vec2 grid = (p - lean) * (30.0 - 8.0 * float(i)) + vec2(wrapPhase(travel() * 2.4 / depth, 4096.0), float(i) * 17.0);
+        colour += mix(vec3(0.9), paletteStop(2), 0.3) * voyageStars(grid, 0.88, wrapPhase(t * 3.0 + float(i), TAU)) * 0.8;
     }
     // The tails: from the head away from the sun (off the top right), past the camera.
     vec2 away = normalize(vec2(-0.55, -0.8));
