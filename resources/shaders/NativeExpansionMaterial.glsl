@@ -74,18 +74,18 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Molten Glass (341)
 //
-// A gather of molten glass turning on the end of a blowpipe in front of the furnace's mouth: a
-// heavy glowing blob, white-hot at its heart and cooling to a deep colour at its skin, sagging
-// and slowly dripping as it turns, a wet highlight on it. Size scales the gather. The kick makes
-// it glow hotter, the swell makes it sag, the beat clock turns it.
+// A gather of molten glass turning on the end of a blowpipe in front of the glory hole, the
+// furnace's round mouth full of flame: a heavy glowing blob, white-hot at its heart and cooling
+// to a deep colour at its skin, ropes of hotter glass wound through it as it turns, sagging
+// under its weight, a wet highlight and the furnace's glow mirrored on it. Size scales the
+// gather. The kick makes it glow hotter, the swell makes it sag, the beat clock turns it.
 
-// The gather's outline at angle a: a round blob that sags under its weight and bulges as it
-// turns.
+// The gather's outline at angle a: a round blob that sags under its weight and bulges gently
+// as it turns.
 float glassOutline(float a, float turn, float size) {
-    float sag = (0.12 + 0.06 * audioSwell()) * max(-sin(a), 0.0);
-    float bulge = 0.05 * sin(2.0 * a + turn) + 0.03 * sin(3.0 * a - 1.7 * turn);
-    float drip = 0.07 * pow(max(-sin(a), 0.0), 6.0) * (0.6 + 0.4 * sin(turn * 0.5));
-    return size * (0.3 + sag + bulge + drip);
+    float sag = (0.08 + 0.05 * audioSwell()) * max(-sin(a), 0.0);
+    float bulge = 0.025 * sin(2.0 * a + turn) + 0.015 * sin(3.0 * a - turn);
+    return size * (0.3 + sag + bulge);
 }
 
 vec4 moltenGlassFragment(vec2 fragCoord) {
@@ -94,19 +94,25 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float size = min(0.75 + 0.25 * sizeScale(), 1.3);
     float turn = wrapPhase(t * 0.6 + beatClock() * 0.8, TAU);
     float heat = 0.6 + 0.5 * kick() + 0.1 * audioSwell();
-    // The furnace mouth behind: a round opening full of flame.
-    vec2 mouth = p - vec2(0.45, 0.1);
+    vec3 light = normalize(vec3(-0.5, 0.7, 0.5));
+    // The glory hole behind: a round mouth in the furnace's dark brick face, full of flame.
+    vec2 mouth = p - vec2(0.5, 0.12);
+    float mouthR = 0.36;
+    float rm = length(mouth);
     float flames = fbm2Loop(vec2(mouth.x * 3.0 + 8.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)), vec2(256.0, 64.0));
-    vec3 fire = mix(paletteStop(0), palette(0.7), flames) * smoothstep(0.55, 0.35, length(mouth));
-    vec3 colour = paletteStop(0) * 0.1 + fire * (0.5 + 0.3 * heat) + palette(0.6) * 0.12 * glowFalloff(length(mouth), 0.5);
+    // Seen past the gather, out of focus: its edge is soft.
+    vec3 fire = mix(palette(0.55), incandescent(palette(0.8), 0.3), flames) * (0.35 + 0.3 * heat);
+    vec3 face = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.25 + vec3(0.02), noise2(p * 6.0));
+    vec3 colour = face + palette(0.6) * 0.15 * heat * glowFalloff(max(rm - mouthR, 0.0), 0.25);
+    colour = mix(colour, fire, smoothstep(mouthR + 0.04, mouthR - 0.12, rm));
     // The blowpipe from the left.
-    vec2 centre = vec2(-0.05, 0.0);
+    vec2 centre = vec2(-0.08, -0.02);
     vec2 q = p - centre;
     float pipeR = 0.018;
     if (q.x < 0.0 && abs(q.y) < pipeR) {
         float u = q.y / pipeR;
         vec3 pn = vec3(0.0, u, sqrt(1.0 - u * u));
-        vec3 steel = mix(paletteStop(3), vec3(0.6), 0.5) * (0.2 + 0.6 * max(dot(pn, normalize(vec3(0.3, 0.7, 0.6))), 0.0));
+        vec3 steel = mix(paletteStop(3), vec3(0.6), 0.5) * (0.2 + 0.6 * max(dot(pn, light), 0.0));
         // The pipe glows where it enters the hot glass.
         colour = steel + palette(0.8) * heat * exp(q.x * 12.0);
     }
@@ -118,17 +124,20 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
         float inward = r / outline;
         float z = sqrt(max(1.0 - inward * inward, 0.0));
         vec3 n = normalize(vec3(q / max(r, 1e-4) * inward, z));
-        // Heat: white at the core, through the palette's warm colours to a dark skin; swirls of
-        // hotter glass are wound in as it turns.
-        // Round the gather the swirl's lattice closes on itself, so it has no seam and no jump.
-        float swirl = noise2Loop(vec2((a + turn) / TAU * 6.0, r * 8.0), vec2(6.0, 4096.0)) * 0.3;
-        float core = clamp(z * heat + swirl - 0.1, 0.0, 1.2);
-        vec3 glow = palette(0.4 + 0.5 * core);
-        vec3 glass = glow * (0.35 + 0.8 * core) + incandescent(glow, 0.4) * smoothstep(0.75, 1.1, core) * 0.35;
-        vec3 light = normalize(vec3(-0.5, 0.7, 0.5));
-        float spec = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 50.0);
-        float rim = pow(1.0 - z, 2.0);
-        glass += vec3(1.0) * spec * 0.7 + palette(0.9) * rim * 0.3;
+        // Ropes of hotter glass wound round the gather as it turns; round it the lattice closes
+        // on itself, so there is no seam and no jump.
+        float rope = noise2Loop(vec2((a + turn) / TAU * 6.0, r * 9.0 / size), vec2(6.0, 4096.0));
+        float streak = 0.5 + 0.5 * sin((a + turn) * 3.0 + r * 30.0 / size + rope * 4.0);
+        // Heat: white at the core, through the palette's warm colours to a dark skin.
+        float core = clamp(pow(z, 1.5) * heat + 0.25 * streak * z - 0.05, 0.0, 1.1);
+        vec3 glow = mix(paletteStop(0) * 0.6 + palette(0.7) * 0.3, palette(0.55 + 0.35 * core), smoothstep(0.0, 0.35, core));
+        vec3 glass = glow * (0.3 + 0.9 * core) + incandescent(palette(0.85), 0.5) * smoothstep(0.7, 1.1, core) * 0.45;
+        // The wet surface: the lamp's highlight and the furnace's glow mirrored on the side
+        // that faces it.
+        vec3 r3 = reflect(vec3(0.0, 0.0, -1.0), n);
+        float spec = pow(max(dot(r3, light), 0.0), 50.0);
+        float mirror = smoothstep(0.2, 0.9, dot(r3, normalize(vec3(0.8, 0.2, 0.3))));
+        glass += vec3(1.0) * spec * 0.7 + palette(0.7) * mirror * 0.35 * heat;
         float aa = fwidth(r - outline) + 1e-4;
         colour = mix(colour, glass, smoothstep(0.0, aa * 1.5, outline - r));
     }
@@ -347,7 +356,7 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         float line = smoothstep(0.03, 0.015, abs(x));
         float dash = step(fract(z * 0.5), 0.5) * line;
         dash = mix(dash, 0.5 * line, smoothstep(0.2, 0.8, dz));
-        ground = mix(ground, mix(palette(0.8), vec3(1.0), 0.5), dash * road);
+        ground = mix(ground, mix(palette(0.8), vec3(0.8, 0.75, 0.6), 0.5) * 0.75, dash * road);
         float edgeLine = smoothstep(0.04, 0.02, abs(abs(x) - 0.95));
         ground = mix(ground, vec3(0.85), edgeLine * 0.6);
         // The mirage: near the horizon the road mirrors the sky, wavering.
