@@ -127,12 +127,17 @@ TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryBut
     Harness h({1440, 940});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get()));
     QApplication::setActiveWindow(h.view.get());
+    // The key goes where the keyboard sends it: to the focused widget, or to the window while a
+    // step change has left nothing focused.
+    const auto keyboardTarget = [&h]() -> QWidget* {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused : h.view.get();
+    };
 
     // Tab reaches the buttons (Back is hidden on the first step), and each shows it has the focus.
     std::vector<QString> reached;
     for (int i = 0; i < 2; ++i) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : h.view.get(),
-                        Qt::Key_Tab);
+        QTest::keyClick(keyboardTarget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         reached.push_back(focused->objectName());
@@ -149,7 +154,7 @@ TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryBut
     // Return continues wherever the focus is, and starts creating on the last step.
     h.find("onboardingSkip")->setFocus(Qt::TabFocusReason);
     for (int step = 1; step <= TessaluvineOnboardingView::kLastStep; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), step % 2 ? Qt::Key_Return : Qt::Key_Enter);
+        QTest::keyClick(keyboardTarget(), step % 2 ? Qt::Key_Return : Qt::Key_Enter);
         QApplication::processEvents();
         EXPECT_EQ(h.view->step(), step);
     }
