@@ -46,13 +46,13 @@ float serpentRadius() { return 0.75 * sizeScale(); }
 // The centre line of the body at distance z: waves run down it with the phase.
 vec2 serpentSpine(float z) {
     float t = wrapPhase(phase() * 0.35 + beatClock() * 0.4, TAU);
-    float wide = sizeScale() * (1.0 + 0.4 * audioSwell());
+    float wide = 1.0 + 0.4 * audioSwell();
     return wide * vec2(0.9 * sin(z * 0.25 - t) + 0.25 * sin(z * 0.625 + 1.0 + t), 0.45 * sin(z * 0.375 + 2.0 - 0.7 * t));
 }
 
 float serpentWall(vec3 q) {
     // The kick's squeeze runs away down the body.
-    float squeeze = 1.0 - 0.16 * kick() * (0.5 + 0.5 * sin(q.z * 0.75 - wrapPhase(beatClock() * 4.0, TAU)));
+    float squeeze = 1.0 - 0.16 * kick() * abs(fract(q.z * (0.75 / TAU) - wrapPhase(beatClock() * 0.64, 1.0)) - 0.5) * 2.0;
     return serpentRadius() * squeeze - length(q.xy - serpentSpine(q.z));
 }
 
@@ -75,7 +75,7 @@ vec2 serpentScale(vec2 g) {
 vec3 serpentWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(serpentWall, ride, 0.2 * serpentRadius(), 0.6, 36, 40.0, t, hit);
+    RIDE_TRACE(serpentWall, ride, 0.2 * serpentRadius(), 0.6, 26, 40.0, t, hit);
     RIDE_SETTLE(serpentWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = q.xy - serpentSpine(q.z);
@@ -390,22 +390,24 @@ float coilTurns(float z) {
     return (z - coilCameraAlong) / (coilPitch() * squeeze) + coilCameraAlong / coilPitch();
 }
 
-float coilMap(vec3 q) {
+// From q to the wire's centre line, across the wire: out from the axis and along it.
+vec2 coilAcross(vec3 q) {
     float a = atan(q.y, q.x) / TAU;
     float along = (fract(coilTurns(q.z) - a + 0.5) - 0.5) * coilPitch();
     // The wire climbs as it winds; measure across it, not along the axis.
     float lean = coilPitch() / (TAU * coilRadius());
-    vec2 across = vec2(length(q.xy) - coilRadius(), along * inversesqrt(1.0 + lean * lean));
-    return length(across) - coilWire();
+    return vec2(length(q.xy) - coilRadius(), along * inversesqrt(1.0 + lean * lean));
 }
+
+float coilMap(vec3 q) { return length(coilAcross(q)) - coilWire(); }
 
 // What the chrome mirrors and the gaps show: a glowing horizon and a dark sky.
 vec3 coilSpace(vec3 rd) {
     float horizon = exp(-abs(rd.y) * 5.0);
     vec3 colour = mix(paletteStop(0) * 0.25, palette(0.6 + 0.3 * rd.x + wrapPhase(phase() * 0.03, 2.0)), horizon);
     colour += paletteStop(4) * pow(max(rd.y, 0.0), 2.0) * 0.3;
-    // Bands on the horizon, to give the chrome something to mirror.
-    colour *= 0.75 + 0.25 * sin(atan(rd.x, rd.y) * 10.0);
+    // Bands above and below the horizon, to give the chrome something to mirror.
+    colour *= 0.75 + 0.25 * sin(rd.y * 14.0);
     return colour;
 }
 
@@ -413,14 +415,16 @@ vec3 coilWorld(Ride ride) {
     coilCameraAlong = ride.along;
     float t = 0.02;
     bool hit;
-    float far = 14.0 * sizeScale();
-    RIDE_MARCH(coilMap, ride, 60, far, t, hit);
+    float far = 6.0 * sizeScale();
+    RIDE_MARCH(coilMap, ride, 32, far, t, hit);
     if (!hit) {
         return coilSpace(ride.rd) * (1.0 + 0.6 * kick());
     }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
-    BORE_NORMAL(coilMap, q, n);
+    // The wire is round: its normal points away from its centre line.
+    vec2 across = coilAcross(q);
+    n = normalize(vec3(normalize(q.xy) * across.x, across.y));
     vec3 mirrored = reflect(ride.rd, n);
     float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0);
     vec3 chrome = coilSpace(mirrored) * (0.6 + 0.6 * fresnel);
@@ -465,7 +469,7 @@ vec4 coilRunCoasterFragment(vec2 fragCoord) {
 // treble makes the brass glint. Size scales the passage.
 
 const float BELLOWS_PERIOD = 48.0;  // the folds and frames repeat within it
-const float BELLOWS_FOLD = 0.75;    // the length of one fold
+const float BELLOWS_FOLD = 1.0;     // the length of one fold
 const vec2 BELLOWS_HALF = vec2(1.5, 0.95);
 
 float bellowsScale() { return sizeScale(); }
@@ -486,17 +490,40 @@ float bellowsMap(vec3 q) {
     return min(room.x, room.y) * bellowsScale();
 }
 
+// How far a ride's ray goes to the pleated wall. The wall lies between the box shrunk by the
+// deepest fold and the box grown by it: the ray leaves the inner box exactly, then steps by the
+// wall's distance over the fastest it can close on the wall (across, and along the folds' slope).
+float bellowsTrace(Ride ride) {
+    const float deepest = 0.19;
+    const float far = 40.0;
+    vec2 inner = BELLOWS_HALF * (1.0 - deepest) * bellowsScale();
+    vec2 heading = sign(ride.rd.xy + 1e-9);
+    vec2 toInner = (heading * inner - ride.ro.xy) / (ride.rd.xy + heading * 1e-5);
+    float t = clamp(min(toInner.x, toInner.y), 0.0, far);
+    float slope = BELLOWS_HALF.x * deepest * 4.0 / BELLOWS_FOLD;
+    float closing = max(abs(ride.rd.x), abs(ride.rd.y)) + slope * abs(ride.rd.z);
+    for (int i = 0; i < 22; ++i) {
+        float d = bellowsMap(rideLocal(ride, ride.ro + ride.rd * t));
+        if (abs(d) < 0.002 * t + 0.0005) {
+            break;
+        }
+        t = min(t + d * 0.9 / max(closing, 0.05), far);
+    }
+    return t;
+}
+
 vec3 bellowsWorld(Ride ride) {
-    float t;
-    bool hit;
-    // The wall's slope along the passage: the widest half width times the deepest fold, over a
-    // quarter of a fold.
-    RIDE_TRACE(bellowsMap, ride, 0.7 * BELLOWS_HALF.y * bellowsScale(), BELLOWS_HALF.x * 0.19 * 4.0 / BELLOWS_FOLD, 48, 40.0, t, hit);
+    float t = bellowsTrace(ride);
     RIDE_SETTLE(bellowsMap, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    BORE_NORMAL(bellowsMap, q, n);
     vec3 w = q / bellowsScale();
+    // The wall nearest the point, and its normal: it faces the passage, tipped by the fold's
+    // slope along it.
+    float grow = 1.0 + bellowsDepth(w.z) * bellowsFold(w.z);
+    float growSlope = bellowsDepth(w.z) * 4.0 / BELLOWS_FOLD * sign(fract(w.z / BELLOWS_FOLD) - 0.5);
+    vec2 room = BELLOWS_HALF * grow - abs(w.xy);
+    vec3 n = room.x < room.y ? normalize(vec3(-sign(w.x), 0.0, BELLOWS_HALF.x * growSlope))
+                             : normalize(vec3(0.0, -sign(w.y), BELLOWS_HALF.y * growSlope));
     float foldRate = fwidth(w.z / BELLOWS_FOLD);
     float crowd = smoothstep(0.25, 0.7, foldRate);
     // Leather with a grain; brass frames on every eighth crest.
@@ -561,8 +588,8 @@ float branchScale() { return sizeScale(); }
 
 // The direction (across the bore) in which fork k leaves.
 vec2 branchHeading(float k) {
-    float a = hash11(mod(k, BRANCH_PERIOD / BRANCH_EVERY) * 7.31 + 0.5) * TAU;
-    return vec2(cos(a), sin(a));
+    vec2 h = hash22(vec2(mod(k, BRANCH_PERIOD / BRANCH_EVERY) * 7.31 + 0.5, 3.7)) - 0.5;
+    return h * inversesqrt(max(dot(h, h), 1e-4));
 }
 
 // The free space of the branch of fork k (negative inside), and how far along it the point is.
@@ -580,6 +607,10 @@ float branchMap(vec3 q) {
     // The main bore narrows a little before each fork.
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
     float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    // The branches only add free space: well inside the main bore its own wall is a safe step.
+    if (main < -0.15) {
+        return -main * branchScale();
+    }
     float space = min(main, min(branchSpace(w, k), branchSpace(w, k - 1.0)));
     return -space * branchScale();
 }
@@ -587,8 +618,8 @@ float branchMap(vec3 q) {
 vec3 branchWorld(Ride ride) {
     float t = 0.02;
     bool hit;
-    float far = 18.0 * branchScale();
-    RIDE_MARCH(branchMap, ride, 56, far, t, hit);
+    float far = 14.0 * branchScale();
+    RIDE_MARCH(branchMap, ride, 32, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -596,7 +627,9 @@ vec3 branchWorld(Ride ride) {
     vec3 w = q / branchScale();
     // Veins along the bore: a wandering pattern stretched along its length.
     float a = passageAngle(w.xy);
-    float vein = abs(fbm2Loop(vec2(a * 10.0, w.z * 0.6), vec2(10.0, BRANCH_PERIOD * 0.6)) - 0.5);
+    vec2 veinAt = vec2(a * 10.0, w.z * 0.6);
+    vec2 veinPeriod = vec2(10.0, BRANCH_PERIOD * 0.6);
+    float vein = abs(0.67 * noise2Loop(veinAt, veinPeriod) + 0.33 * noise2Loop(veinAt * 2.0 + 5.0, veinPeriod * 2.0) - 0.5);
     float veinWidth = 0.02 + fwidth(vein);
     float lit = smoothstep(veinWidth, 0.0, vein);
     float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
@@ -611,6 +644,8 @@ vec3 branchWorld(Ride ride) {
     float pulse = 0.6 + 0.4 * sin(wrapPhase(beatClock() * PI + phase() * 0.8, TAU));
     float side = smoothstep(0.7, 1.4, length(w.xy));
     vec3 glow = palette(hash11(floor(w.z / BRANCH_EVERY) + 3.0) + 0.5) * (0.3 + 0.5 * pulse * side);
+    // The walls of the branches take on their glow, so each fork shows where it leads.
+    colour += glow * side * 0.45 * (0.6 + 0.4 * pulse);
     vec3 haze = mix(paletteStop(3) * 0.15, glow, 0.5);
     return applyFog(colour, t / branchScale(), haze);
 }
@@ -646,35 +681,60 @@ const float SHAFT_HALF = 1.2;
 
 float shaftScale() { return sizeScale(); }
 
-// The girders span the far half of the shaft, one above the other: every other one across x,
-// the rest across y, each at its own offset from the walls.
-float shaftGirders(vec3 w) {
-    float k = floor(w.z / 3.0);
-    float zz = w.z - (k + 0.5) * 3.0;
+// Girder k spans the far half of the shaft: every other one across x, the rest across y, each
+// at its own offset from the walls. Returns its centre (z relative to `along`) and half size.
+void shaftGirder(float k, float along, out vec3 centre, out vec3 extent) {
     float offset = 0.35 + 0.5 * hash11(mod(k, SHAFT_PERIOD / 3.0) + 0.3);
-    vec3 beam = mod(k, 2.0) < 0.5 ? vec3(w.x, w.y - offset, zz) : vec3(w.y, w.x - offset, zz);
-    return sdBox(beam, vec3(SHAFT_HALF, 0.05, 0.1));
+    float z = (k + 0.5) * 3.0 - along;
+    bool acrossX = mod(k, 2.0) < 0.5;
+    centre = acrossX ? vec3(0.0, offset, z) : vec3(offset, 0.0, z);
+    extent = acrossX ? vec3(SHAFT_HALF, 0.05, 0.1) : vec3(0.05, SHAFT_HALF, 0.1);
 }
 
-float shaftMap(vec3 q) {
-    vec3 w = q / shaftScale();
-    vec2 room = SHAFT_HALF - abs(w.xy);
-    return min(min(room.x, room.y), shaftGirders(w)) * shaftScale();
+// Where a ray (in shaft units, `along` the shaft's distance at the camera) first meets the shaft:
+// x the distance, yzw the normal; a girder hit has its normal's length 2 (told apart below).
+vec4 shaftHit(vec3 o, vec3 d, float along) {
+    vec2 heading = sign(d.xy + 1e-9);
+    vec2 toWalls = (heading * SHAFT_HALF - o.xy) / (d.xy + heading * 1e-5);
+    float best = min(toWalls.x, toWalls.y);
+    vec3 normal = toWalls.x < toWalls.y ? vec3(-heading.x, 0.0, 0.0) : vec3(0.0, -heading.y, 0.0);
+    // The girders between the camera and the wall, nearest first: the first one hit ends it.
+    float first = floor(along / 3.0);
+    float last = floor((along + best * max(d.z, 0.0)) / 3.0);
+    for (int i = 0; i < 12; ++i) {
+        float k = first + float(i);
+        if (k > last) {
+            break;
+        }
+        vec3 centre;
+        vec3 extent;
+        shaftGirder(k, along, centre, extent);
+        vec3 inv = 1.0 / (d + sign(d + 1e-9) * 1e-5);
+        vec3 a = (centre - extent - o) * inv;
+        vec3 b = (centre + extent - o) * inv;
+        vec3 near = min(a, b);
+        vec3 far = max(a, b);
+        float tIn = max(max(near.x, near.y), near.z);
+        float tOut = min(min(far.x, far.y), far.z);
+        if (tIn < tOut && tIn > 0.0 && tIn < best) {
+            best = tIn;
+            normal = 2.0 * (tIn == near.x ? vec3(-sign(d.x), 0.0, 0.0) : tIn == near.y ? vec3(0.0, -sign(d.y), 0.0) : vec3(0.0, 0.0, -sign(d.z)));
+            break;
+        }
+    }
+    return vec4(best, normal);
 }
 
 vec3 shaftSky() { return mix(paletteStop(4), vec3(1.0), 0.35) * (0.8 + 0.5 * audioSwell()); }
 
 vec3 shaftWorld(Ride ride) {
-    float t = 0.02;
-    bool hit;
-    float far = 30.0 * shaftScale();
-    RIDE_MARCH(shaftMap, ride, 48, far, t, hit);
-    t = min(t, far);
+    // The shaft is a box and the girders are boxes: every hit is found exactly.
+    vec4 found = shaftHit(ride.ro / shaftScale(), ride.rd, ride.along / shaftScale());
+    float t = min(found.x * shaftScale(), 30.0 * shaftScale());
+    bool girder = dot(found.yzw, found.yzw) > 2.0;
+    vec3 n = normalize(found.yzw);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    BORE_NORMAL(shaftMap, q, n);
     vec3 w = q / shaftScale();
-    bool girder = shaftGirders(w) < 0.01 + 0.002 * t;
     vec3 colour;
     // Daylight falls down the shaft from the sky; it lights what faces down and the walls dimly.
     vec3 daylight = shaftSky() * (0.25 + 0.75 * max(-n.z, 0.0));
@@ -741,7 +801,7 @@ vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
 
 const float VEIL_PERIOD = 48.0;
 const float VEIL_SPACING = 1.5;
-const int VEIL_LAYERS = 9;
+const int VEIL_LAYERS = 7;
 const vec2 VEIL_HALL = vec2(3.2, 1.7);
 const float VEIL_FLOOR = -1.0;  // the hall's half width and the rail's height
 
@@ -929,8 +989,13 @@ float mobiusMap(vec3 p) {
     if (bound > 0.1) {
         return bound;
     }
-    float a;
-    vec2 uv = mobiusLocal(p, a);
+    // The half-turn of the twist from the point's bearing by half-angle formulas (no atan).
+    float r = max(length(p.xz), 1e-5);
+    float c = p.x / r;
+    float ch = sqrt(max(0.5 + 0.5 * c, 0.0));
+    float sh = (p.z >= 0.0 ? 1.0 : -1.0) * sqrt(max(0.5 - 0.5 * c, 0.0));
+    vec2 rv = vec2(r - MOBIUS_RADIUS, p.y);
+    vec2 uv = vec2(ch * rv.x + sh * rv.y, -sh * rv.x + ch * rv.y);
     vec2 d = abs(uv) - vec2(mobiusHalfWidth(), 0.03);
     // The half twist per turn tilts the band gently: a small safety factor keeps steps short of it.
     return 0.9 * (length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));

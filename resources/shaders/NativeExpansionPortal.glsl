@@ -53,7 +53,7 @@ float chainmailRadius() { return 0.95; }
 float chainmailRings() { return floor(CHAINMAIL_AROUND / sizeScale() + 0.5); }
 
 float chainmailWall(vec3 q) {
-    float wave = 0.035 * sin(q.z * 1.5 + 3.0 * passageAngle(q.xy) * TAU - wrapPhase(phase() * 1.5, TAU));
+    float wave = 0.035 * sin(q.z * 1.5 - wrapPhase(phase() * 1.5, TAU));
     return chainmailRadius() * (1.0 + wave) - length(q.xy);
 }
 
@@ -81,7 +81,7 @@ vec2 chainmailMail(vec2 g) {
 vec3 chainmailWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.4, 32, 40.0, t, hit);
+    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.1, 32, 40.0, t, hit);
     RIDE_SETTLE(chainmailWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     // The mail's waves are shallow: the wall faces the axis.
@@ -598,13 +598,14 @@ vec4 zipperRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD);
     // Low over the teeth, a little to one side, looking down the zip to the horizon.
-    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.32);
+    // The height keeps to the teeth's size, so bigger teeth are seen whole from higher up.
+    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.12 + zipperTooth());
     ride.rd = portalAim(p, vec3(-0.04, -0.22, 1.0), 0.9);
     return finish(zipperWorld(ride), fragCoord);
 }
 
 vec4 zipperRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD, vec2(0.0, ZIPPER_GROUND + 1.0), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD, vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8);
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
@@ -718,7 +719,7 @@ vec2 basketWeave(vec2 g) {
 vec3 basketWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(basketWall, ride, 0.4, 0.3, 44, 40.0, t, hit);
+    RIDE_TRACE(basketWall, ride, 0.4, 0.15, 32, 40.0, t, hit);
     RIDE_SETTLE(basketWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -796,8 +797,11 @@ float louvreTilt(float z) {
     return 0.5 + 0.15 * sin(wrapPhase(phase() * 0.5, TAU)) + 0.25 * audioSwell() + 0.4 * kick() * wave;
 }
 
+// The turn of the slats where a ray meets them: taken once per ray (the layer of slats is thin).
+mat2 louvreTurn = mat2(1.0);
+
 // Slats of one louvred wall: (depth into the wall, height along it) in wall coordinates.
-float louvreSlats(vec2 w, float tilt) {
+float louvreSlats(vec2 w) {
     float s = louvreSpacing();
     // The slats turn less than far enough to reach past their neighbours: only the two that
     // bracket the point can be nearest.
@@ -805,7 +809,7 @@ float louvreSlats(vec2 w, float tilt) {
     float best = 1e3;
     for (int i = 0; i <= 1; ++i) {
         vec2 local = vec2(w.x, w.y - (k + float(i)) * s);
-        local = rot2(tilt) * local;
+        local = louvreTurn * local;
         vec2 d = abs(local) - vec2(0.55 * s, 0.012);
         best = min(best, length(max(d, 0.0)) + min(max(d.x, d.y), 0.0));
     }
@@ -813,11 +817,10 @@ float louvreSlats(vec2 w, float tilt) {
 }
 
 float louvreMap(vec3 q) {
-    float tilt = louvreTilt(q.z);
     float s = louvreSpacing();
     // The walls' slats stand in a layer just outside the tunnel; the roof's likewise.
-    float walls = louvreSlats(vec2(abs(q.x) - LOUVRE_HALF.x - 0.5 * s, q.y), tilt);
-    float roof = louvreSlats(vec2(q.y - LOUVRE_HALF.y - 0.5 * s, q.x), tilt);
+    float walls = louvreSlats(vec2(abs(q.x) - LOUVRE_HALF.x - 0.5 * s, q.y));
+    float roof = louvreSlats(vec2(q.y - LOUVRE_HALF.y - 0.5 * s, q.x));
     float floorPlane = q.y + LOUVRE_HALF.y;
     // Beyond the slats lies the daylight outside: a bound that stops the march.
     float outside = min(LOUVRE_HALF.x + 1.2 * s - abs(q.x), LOUVRE_HALF.y + 1.2 * s - q.y);
@@ -839,6 +842,7 @@ vec3 louvreWorld(Ride ride) {
     float toFloor = d.y < -1e-5 ? (-LOUVRE_HALF.y - o.y) / d.y : 1e4;
     float far = 30.0;
     float t = min(min(max(toWall, 0.0), toRoof), min(toFloor, far));
+    louvreTurn = rot2(louvreTilt(ride.along + t * d.z));
     bool hit = true;
     if (toFloor > t) {
         t = max(t - 0.02, 0.0);
