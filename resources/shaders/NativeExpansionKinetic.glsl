@@ -162,7 +162,7 @@ vec4 pinArtFragment(vec2 fragCoord) {
 // the wires.
 
 const float RAIN_SPACING = 0.3;
-const float RAIN_HALF = 7.0;    // the grid is 15 × 15 drops
+const float RAIN_HALF = 6.0;    // the grid is 13 × 13 drops
 const float RAIN_DROP = 0.085;  // drop radius
 const float RAIN_CEILING = 1.8;
 
@@ -213,7 +213,8 @@ vec4 kineticRainFragment(vec2 fragCoord) {
         vec2 stepDir = sign(d);
         vec2 next = (cell + max(stepDir, 0.0) - o) / d;
         vec2 delta = abs(1.0 / d);
-        for (int i = 0; i < 34; ++i) {
+        // A ray crosses at most 2 × 13 columns of the grid.
+        for (int i = 0; i < 27; ++i) {
             if (any(lessThan(cell, lo)) || any(greaterThanEqual(cell, hi))) {
                 break;
             }
