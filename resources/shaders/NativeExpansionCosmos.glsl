@@ -2,12 +2,17 @@
 // the forward zoom of the canvas moves them). Each scene is `vec4 <stem>Fragment(vec2)`, built on
 // the helper kit of the prelude. Size ("Structure scale") scales each scene's main body.
 
+// Three octaves of value noise: the soft gas of a sky, cheaper than the kit's five.
+float cosmosGas(vec2 p) {
+    return 0.55 * noise2(p) + 0.3 * noise2(rot2(0.6) * p * 2.03 + 17.0) + 0.15 * noise2(p * 4.1 - 9.0) + 0.06;
+}
+
 // The sky behind a scene: a faint two-colour glow of distant gas and point stars. `tint` picks
 // the palette stretch, `glow` how much gas shows.
 vec3 cosmosSky(vec2 p, float tint, float glow) {
     float t = phase();
     vec2 drift = 0.3 * vec2(sin(wrapPhase(t * 0.021, TAU)), cos(wrapPhase(t * 0.017, TAU)));
-    float gas = fbm2(p * 2.2 + drift + tint * 7.0);
+    float gas = cosmosGas(p * 2.2 + drift + tint * 7.0);
     vec3 colour = mix(paletteStop(0), palette(tint + 0.6), gas) * (0.05 + glow * gas * gas);
     float stars = starField(p * 90.0 + 13.0 * tint, 0.9, wrapPhase(t * 2.0, TAU));
     stars += starField(p * 41.0 + 5.0, 0.96, wrapPhase(t * 1.3, TAU));
@@ -250,7 +255,8 @@ vec4 supernovaShellFragment(vec2 fragCoord) {
 // the kick lights the star-forming knots and the cores, the swell brightens the discs.
 
 // Light of a spiral galaxy at q in its disc's own plane (radius about 1); wind turns the arms.
-vec3 galaxyDisc(vec2 q, float wind, float tint) {
+// Its colours: the disc's inner and outer, the bulge's and the knots'.
+vec3 galaxyDisc(vec2 q, float wind, vec3 inner, vec3 outer, vec3 core, vec3 knotColour) {
     float r = length(q);
     float a = atan(q.y, q.x);
     float arms = 0.5 + 0.5 * cos(2.0 * (a - log(max(r, 0.02)) * 2.4 - wind));
@@ -259,9 +265,9 @@ vec3 galaxyDisc(vec2 q, float wind, float tint) {
     float bulge = exp(-r * r * 60.0);
     vec2 knots = vec2(a * 4.0 + r * 10.0, r * 30.0);
     float knot = arms * step(0.86, hash12(floor(knots))) * smoothstep(0.5, 0.1, length(fract(knots) - 0.5));
-    vec3 colour = palette(tint + 0.5 * r) * disc * (0.4 + 1.4 * arms);
-    colour += incandescent(palette(tint + 0.1), 0.5) * bulge * 1.4;
-    colour += palette(tint + 1.4) * knot * disc * 3.0 * (0.3 + 1.2 * kick());
+    vec3 colour = mix(inner, outer, min(r, 1.0)) * disc * (0.4 + 1.4 * arms);
+    colour += core * bulge * 1.4;
+    colour += knotColour * knot * disc * 3.0 * (0.3 + 1.2 * kick());
     return colour;
 }
 
@@ -281,7 +287,9 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
         float heading = (k == 0 ? 0.4 : -0.9) + 0.2 * sin(swing);
         vec2 q = rot2(-heading) * (p - centre);
         vec2 disc = vec2(q.x, q.y / tilt) / scale;
-        colour += galaxyDisc(disc, wind * (k == 0 ? 1.0 : -1.0), 0.2 + 0.7 * float(k)) * glowUp;
+        vec3 inner = paletteStop(k == 0 ? 1 : 3);
+        vec3 outer = paletteStop(k == 0 ? 2 : 4);
+        colour += galaxyDisc(disc, wind * (k == 0 ? 1.0 : -1.0), inner, outer, incandescent(inner, 0.5), paletteStop(k == 0 ? 4 : 2)) * glowUp;
         // The tidal tail: a faint plume curving out from the far side of the disc.
         vec2 tq = rot2(-swing * 0.5 - side * 1.2) * (p - centre) / scale;
         float ta = atan(tq.y, tq.x);
@@ -290,7 +298,7 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
         float spiralR = 1.0 + 1.6 * span;
         float tail = exp(-pow((tr - spiralR) / (0.12 + 0.25 * span), 2.0)) * (1.0 - span) * step(0.0, ta);
         float grain = 0.6 + 0.4 * noise2(tq * 12.0);
-        colour += palette(0.4 + 0.7 * float(k) + span) * tail * grain * 0.35 * glowUp;
+        colour += mix(paletteStop(k == 0 ? 2 : 4), paletteStop(k == 0 ? 3 : 1), span) * tail * grain * 0.35 * glowUp;
     }
     return finish(colour, fragCoord);
 }
@@ -597,14 +605,15 @@ vec4 cosmicWebFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float s = sizeScale();
-    vec3 colour = paletteStop(0) * 0.04 + palette(0.3) * 0.05 * fbm2(p * 1.5);
+    vec3 colour = paletteStop(0) * 0.04 + palette(0.3) * 0.05 * noise2(p * 1.5);
+    vec3 clusterColour = incandescent(palette(1.5), 0.35) * (0.6 + 1.4 * kick());
     float thick = 1.0 + 0.6 * audioSwell();
     for (int k = 2; k >= 0; --k) {
         float fk = float(k);
         float depth = 1.0 + fk * 0.7;
         float turn = wrapPhase(t * (0.03 - 0.012 * fk), TAU) + fk * 1.7;
         vec2 q = rot2(turn) * p * (3.2 * depth / s) + fk * 11.0;
-        vec2 bend = 0.25 * vec2(fbm2(q * 0.6 + 4.0), fbm2(q * 0.6 - 4.0));
+        vec2 bend = 0.3 * vec2(noise2(q * 0.6 + 4.0), noise2(q * 0.6 - 4.0));
         vec3 d = cosmicWebCells(q + bend);
         float edge = d.y - d.x;
         float node = d.z - d.x;
@@ -614,9 +623,9 @@ vec4 cosmicWebFragment(vec2 fragCoord) {
         float halo = exp(-edge * 4.0) * 0.18 * (0.3 + wisp);
         float cluster = exp(-node * node / 0.01) * exp(-edge * 8.0);
         float fade = 1.0 / depth;
-        vec3 tint = palette(0.3 + 0.45 * fk + 0.3 * wisp);
+        vec3 tint = mix(paletteStop(k + 1), paletteStop(k + 2), wisp);
         colour += tint * (thread * 0.8 + halo) * fade;
-        colour += incandescent(palette(1.5 + 0.2 * fk), 0.35) * cluster * fade * (0.6 + 1.4 * kick());
+        colour += clusterColour * cluster * fade;
         vec2 grain = (q + bend) * 20.0;
         float galaxy = step(0.9, hash12(floor(grain) + fk)) * smoothstep(0.4, 0.0, length(fract(grain) - 0.5));
         colour += vec3(1.0) * galaxy * thread * fade * (0.3 + audioTreble());

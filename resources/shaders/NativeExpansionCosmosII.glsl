@@ -2,11 +2,16 @@
 // structure (these scenes do not travel). Each scene is `vec4 <stem>Fragment(vec2)`, built on the
 // helper kit of the prelude. Size ("Structure scale") scales each scene's main body.
 
+// Three octaves of value noise: the soft gas of a sky, cheaper than the kit's five.
+float cosmosGas(vec2 p) {
+    return 0.55 * noise2(p) + 0.3 * noise2(rot2(0.6) * p * 2.03 + 17.0) + 0.15 * noise2(p * 4.1 - 9.0) + 0.06;
+}
+
 // The sky behind a scene: dark gas in two palette colours and point stars in two layers.
 vec3 cosmosDeepSky(vec2 p, float tint) {
     float t = phase();
     vec2 drift = 0.25 * vec2(cos(wrapPhase(t * 0.019, TAU)), sin(wrapPhase(t * 0.023, TAU)));
-    float gas = fbm2(p * 1.7 - drift + tint * 5.0);
+    float gas = cosmosGas(p * 1.7 - drift + tint * 5.0);
     vec3 colour = mix(paletteStop(0) * 0.5, palette(tint + 0.4), gas * gas) * (0.06 + 0.22 * gas * gas);
     float stars = starField(p * 85.0 + 9.0 * tint, 0.9, wrapPhase(t * 1.7, TAU));
     stars += starField(p * 37.0 - 3.0, 0.95, wrapPhase(t * 1.1, TAU));
@@ -330,23 +335,20 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
 // A planet in its radiation belts, seen from an orbit that climbs and dips: two nested
 // doughnuts of glowing trapped particles ring the planet, the inner one denser, both threaded by
 // the particles' spiral paths, and aurora crowns sit on the poles. The kick lights the belts
-// and the crowns, the beat clock spins the particles round, the swell thickens the belts.
+// and the crowns, the beat clock sends waves of particles out through them, the swell thickens the belts.
 
-// Density of the two belts at a point (planet radius 1, axis y) and where it lies round them.
-float radiationBelts(vec3 x, float spin, out float hue) {
-    float rxz = length(x.xz);
-    float r = length(x);
-    float lat = x.y / max(r, 1e-3);
+// Density of the inner and the outer belt at a point (planet radius 1, axis y).
+vec2 radiationBelts(vec3 x, float spin, float thick) {
+    float r2 = dot(x, x);
+    float lat2 = x.y * x.y / max(r2, 1e-6);
     // The belts follow the field's shells: r = L cos²(latitude).
-    float shell = r / max(1.0 - lat * lat, 0.05);
-    float thick = 1.0 + 0.5 * audioSwell();
+    float shell = sqrt(r2) / max(1.0 - lat2, 0.05);
     float inner = exp(-pow((shell - 1.8) / (0.25 * thick), 2.0));
     float outer = exp(-pow((shell - 3.4) / (0.5 * thick), 2.0)) * 0.55;
-    float around = atan(x.z, x.x);
-    // Particles drift round the planet in bunches.
-    float strands = 0.7 + 0.3 * sin(around * 9.0 - spin);
-    hue = inner > outer ? 0.0 : 0.7;
-    return (inner + outer) * strands * smoothstep(1.05, 1.3, r) * smoothstep(0.95, 0.6, abs(lat));
+    // Waves of trapped particles ripple out through the shells.
+    float waves = 0.7 + 0.3 * sin(shell * 7.0 - spin);
+    float keep = smoothstep(1.1, 1.7, r2) * smoothstep(0.9, 0.36, lat2);
+    return vec2(inner, outer) * waves * keep;
 }
 
 vec4 magnetosphereIIFragment(vec2 fragCoord) {
@@ -364,24 +366,27 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     float b = dot(ro, rd);
     float disc = b * b - dot(ro, ro) + 1.0;
     float tPlanet = disc > 0.0 ? -b - sqrt(disc) : 1e9;
-    // March through the belts' glow, front half of the volume only up to the planet.
-    float tStart = max(length(ro) - 5.5, 0.0);
-    float tEnd = min(length(ro) + 5.5, tPlanet);
-    const int STEPS = 28;
-    float dt = (tEnd - tStart) / float(STEPS);
-    vec3 glow = vec3(0.0);
+    // March through the belts' glow within the ball that holds them, up to the planet.
+    float hold = b * b - dot(ro, ro) + 5.5 * 5.5;
+    float tStart = hold > 0.0 ? max(-b - sqrt(hold), 0.0) : 0.0;
+    float tEnd = hold > 0.0 ? min(-b + sqrt(hold), tPlanet) : 0.0;
+    const int STEPS = 18;
+    float dt = max(tEnd - tStart, 0.0) / float(STEPS);
+    float thick = 1.0 + 0.5 * audioSwell();
+    float jitter = hash12(fragCoord);
+    vec2 belts = vec2(0.0);
     for (int i = 0; i < STEPS; ++i) {
-        float at = tStart + (float(i) + hash12(fragCoord + float(i))) * dt;
-        float hue;
-        float d = radiationBelts(ro + rd * at, spin, hue);
-        glow += palette(0.6 + hue) * d * dt;
+        belts += radiationBelts(ro + rd * (tStart + (float(i) + jitter) * dt), spin, thick) * dt;
     }
+    vec3 glow = palette(0.6) * belts.x + palette(1.3) * belts.y;
     colour += glow * 0.45 * (0.8 + 0.9 * kick());
     if (tPlanet < 1e8) {
         vec3 n = normalize(ro + rd * tPlanet);
         vec3 sun = normalize(vec3(0.8, 0.3, 0.5));
         float lit = max(dot(n, sun), 0.0);
-        float clouds = fbm3(n * 4.0 + vec3(0.0, 0.0, wrapPhase(t * 0.02, 64.0)));
+        vec3 m = n;
+        m.xz = rot2(wrapPhase(t * 0.02, TAU)) * m.xz;  // the planet turns
+        float clouds = 0.65 * noise3(m * 4.0) + 0.35 * noise3(m * 9.0);
         vec3 surface = mix(paletteStop(0) * 0.7 + 0.1, palette(0.3 + clouds), 0.7) * (0.08 + 0.9 * lit);
         float crown = exp(-pow((abs(n.y) - 0.88) / 0.04, 2.0));
         surface += palette(1.6) * crown * (0.5 + 1.5 * kick());
@@ -422,25 +427,33 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     float flowIn = wrapPhase(t * 0.2 + beatClock() * 0.5, 64.0);
     float thick = 1.0 + 0.5 * audioSwell();
     vec3 colour = cosmosDeepSky(p * 0.7, 0.2);
+    vec3 galaxyColour = mix(vec3(1.0), palette(1.4), 0.4) * (0.5 + audioTreble());
+    vec3 rootColour = palette(0.3);
+    vec3 tipColour = palette(0.8);
+    float flare = 0.8 * kick();
     for (int k = 0; k < 7; ++k) {
         float fk = float(k);
         vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
         vec3 bendDir = normalize(cross(dir, vec3(0.3, 1.0, 0.2)));
         float len = (3.2 + 1.5 * hash11(fk * 9.1)) * scale;
+        vec3 tint = paletteStop(k - 5 * (k / 5));
         vec3 last = vec3(0.0);
-        for (int j = 1; j <= 3; ++j) {
-            float u = float(j) / 3.0;
+        // Each filament bends once: two straight pieces.
+        for (int j = 1; j <= 2; ++j) {
+            float u = float(j) / 2.0;
             vec3 next = dir * len * u + bendDir * len * 0.25 * u * u;
             vec2 hit = rayToSegment(ro, rd, last, next);
-            float along = (float(j - 1) + hit.y) / 3.0;
+            float along = (float(j - 1) + hit.y) / 2.0;
             float width = (0.05 + 0.12 * along) * thick * scale;
-            float gas = exp(-hit.x * hit.x / (width * width)) * (1.0 - 0.6 * along);
-            float haze = exp(-hit.x / (3.0 * width)) * 0.15 * (1.0 - along);
-            colour += palette(0.3 + 0.5 * along + 0.1 * fk) * (gas * 0.55 + haze) * (0.8 + 0.8 * kick() * (1.0 - along));
+            float d2 = hit.x * hit.x;
+            float gas = exp(-d2 / (width * width)) * (1.0 - 0.6 * along);
+            float haze = 0.15 * (1.0 - along) * width * width * 9.0 / (d2 + width * width * 9.0);
+            vec3 gasColour = mix(mix(rootColour, tipColour, along), tint, 0.35);
+            colour += gasColour * (gas * 0.55 + haze) * (0.8 + flare * (1.0 - along));
             // Galaxies strung along the filament, sliding in towards the knot.
-            float slot = along * 24.0 + flowIn;
-            float galaxy = pow(0.5 + 0.5 * cos(TAU * slot), 24.0) * exp(-hit.x * hit.x / (0.0016 * scale * scale));
-            colour += mix(vec3(1.0), palette(1.4), 0.4) * galaxy * (0.5 + audioTreble());
+            float slot = abs(fract(along * 24.0 + flowIn) - 0.5);
+            float galaxy = smoothstep(0.12, 0.0, slot) * exp(-d2 / (0.0016 * scale * scale));
+            colour += galaxyColour * galaxy;
             last = next;
         }
     }
