@@ -294,8 +294,8 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     // The rocket sways and shakes on the beat; it always stays near the middle of the frame.
     float sway = wrapPhase(t * 0.4, TAU);
     float shake = 0.02 * sin(wrapPhase(beatClock() * 20.0, TAU)) * kick();
-    vec3 centre = vec3(0.25 * sin(sway) * s, 0.12 * sin(sway * 1.3) * s, 0.0) + shake;
-    float pitch = 0.55 + 0.08 * sin(sway * 0.7);
+    vec3 centre = vec3(0.25 * sin(sway) * s, 0.12 * sin(sway * 2.0) * s, 0.0) + shake;
+    float pitch = 0.55 + 0.08 * cos(sway);
     float roll = 0.25 * sin(sway);
     // The rocket's axis: pitched up from the camera's forward.
     vec3 axis = normalize(vec3(0.15 * sin(sway), sin(pitch), cos(pitch)));
@@ -334,7 +334,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     vec3 tail = centre - axis * 0.78 * s;
     float length_ = (1.6 + 0.8 * audioSwell() + 0.8 * kick()) * s;
     vec2 flameHit = rocketRayToSegment(ro, rd, tail, tail - axis * length_);
-    float flicker = 0.8 + 0.2 * noise2(vec2(flameHit.y * 8.0 - wrapPhase(t * 14.0, 256.0), 0.0));
+    float flicker = 0.8 + 0.2 * noise2Loop(vec2(flameHit.y * 8.0 - wrapPhase(t * 14.0, 256.0), 0.0), vec2(256.0, 4096.0));
     float width = (0.14 + 0.16 * flameHit.y) * s * flicker;
     float flame = glowFalloff(flameHit.x, width) * (1.0 - flameHit.y * 0.7);
     vec3 flameColour = mix(incandescent(paletteStop(2), 0.55), palette(0.3), flameHit.y);
@@ -399,134 +399,98 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Prismatic Overdrive (204)
 //
-// Overdrive down a black glass highway towards a light on the horizon: rows of tall glass
-// prisms flank the road and split that light into rainbow fans thrown across the asphalt
-// behind them, while speed streaks rush along the surface. Size scales the prisms. The kick
-// flares the fans and the prism edges, the beat clock surges the speed, the swell widens the
-// fans, the treble lights the streaks.
+// Overdrive along the crest of an endless glass prism laid over a dark sea: the road runs on
+// the ridge, the prism's two faces fall away on either side like a glass roof, banded with the
+// spectrum of the light ahead as it passes through them, and beyond its feet the split light
+// lies on the water in two rainbow fans that widen outwards. Size scales the prism. The kick
+// flares the spectrum, the beat clock surges the speed, the swell widens the fans, the treble
+// lights the speed streaks in the glass.
 
 const float PRISM_PERIOD = 240.0;
-const float PRISM_GAP = 5.0;
-const float PRISM_ROW = 3.6;  // from the road's centre to each row of prisms
+const float PRISM_SLOPE = 0.75;  // fall of the faces per unit across
 
-float prismSize() { return 0.55 * mix(1.0, sizeScale(), 0.6); }
-
-// A ray in the ground plane against a triangle (a, b, c): the distance along the ray to its
-// nearest edge crossing (1e4 when none) and that edge's outward normal.
-float prismTriangleHit(vec2 o, vec2 d, vec2 a, vec2 b, vec2 c, out vec2 normal) {
-    float best = 1e4;
-    normal = vec2(0.0);
-    vec2 centre = (a + b + c) / 3.0;
-    for (int k = 0; k < 3; ++k) {
-        vec2 e0 = k == 0 ? a : (k == 1 ? b : c);
-        vec2 e1 = k == 0 ? b : (k == 1 ? c : a);
-        vec2 e = e1 - e0;
-        float den = d.x * e.y - d.y * e.x;
-        if (abs(den) < 1e-6) {
-            continue;
-        }
-        vec2 w = e0 - o;
-        float t = (w.x * e.y - w.y * e.x) / den;
-        float s = (w.x * d.y - w.y * d.x) / den;
-        if (t > 0.0 && t < best && s >= 0.0 && s <= 1.0) {
-            best = t;
-            vec2 n = normalize(vec2(e.y, -e.x));
-            normal = dot(n, 0.5 * (e0 + e1) - centre) < 0.0 ? -n : n;
-        }
-    }
-    return best;
-}
+float prismHeight() { return 2.2 * mix(1.0, sizeScale(), 0.7); }
 
 vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
+    float t = phase();
     float distance = mod(travel() * 5.0, PRISM_PERIOD);
-    float size = prismSize();
-    float height = 3.2 * size + 1.0;
-    vec3 ro = vec3(0.3 * sin(wrapPhase(phase() * 0.3, TAU)), 0.7, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.55, 10.0), 1.15);
+    float H = prismHeight();
+    float sway = 0.12 * sin(wrapPhase(t * 0.3, TAU));
+    vec3 ro = vec3(sway, 0.9, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.6, 10.0), 1.1);
     float flare = kick();
+    float speed = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
 
     // The sky: dark, with the light of the horizon ahead and its glow.
-    vec3 sky = mix(palette(0.5) * 0.25 + 0.03, paletteStop(0) * 0.05, smoothstep(0.0, 0.4, rd.y));
-    float toward = max(dot(rd, vec3(0.0, 0.0, 1.0)), 0.0);
-    sky += incandescent(palette(0.9), 0.3) * (pow(toward, 200.0) * 1.2 + pow(toward, 8.0) * 0.25);
+    vec3 sky = mix(palette(0.5) * 0.3 + 0.04, paletteStop(0) * 0.06 + 0.01, smoothstep(-0.05, 0.4, rd.y));
+    float toward = max(rd.z, 0.0);
+    sky += incandescent(palette(0.9), 0.3) * (pow(toward, 300.0) * 1.0 + pow(toward, 10.0) * 0.25);
     vec3 colour = sky;
-
-    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
-    vec3 g = ro + rd * tGround;
-    float gz = g.z + distance;
-    float blur = driveBlur(tGround, rd.y, 0.4);
-    if (rd.y < -1e-3) {
-        // Black glass: the sky mirrored, speed streaks along the lanes.
-        vec3 road = vec3(0.015) + sky * 0.25 * pow(1.0 - abs(rd.y), 4.0);
-        float lane = abs(fract(g.x / 1.2) - 0.5);
-        float streakSeed = hash11(mod(floor(g.x / 0.3), 512.0));
-        float streakZ = fract(gz * 0.05 + streakSeed - wrapPhase(phase() * 0.3 + beatClock() * 0.4, 1.0));
-        float streak = smoothstep(0.1, 0.0, abs(fract(g.x / 0.3) - 0.5) - 0.35) * smoothstep(0.0, 0.7, streakZ) * step(streakZ, 0.8);
-        road += palette(streakSeed * 2.0) * mix(streak, 0.05, blur) * (0.1 + 0.5 * audioTreble()) * step(0.6, streakSeed);
-        road += vec3(0.3) * mix(smoothstep(0.03, 0.0, abs(lane - 0.5) - 0.005) * step(0.5, fract(gz * 0.2)), 0.02, blur);
-        // Rainbow fans: each prism splits the light from ahead into a fan that falls behind it.
-        float side = sign(g.x);
-        float cell = floor(gz / PRISM_GAP + 0.5);
-        for (int k = 0; k < 2; ++k) {
-            float c = cell + float(k);
-            vec2 foot = vec2(side * PRISM_ROW, c * PRISM_GAP);
-            vec2 rel = vec2(g.x, gz) - foot;
-            float behind = -rel.y;
-            if (behind > 0.0) {
-                float spread = (0.35 + 0.25 * audioSwell()) * behind;
-                float across = -side * rel.x;  // towards the road from the prism
-                float f = across / max(spread, 1e-3);
-                float fan = smoothstep(0.0, 0.1, f) * smoothstep(1.0, 0.85, f) * exp(-behind * 0.12);
-                road += palette(f * 1.6 + 0.1) * fan * (0.45 + 0.9 * flare) * (1.0 - 0.5 * blur);
-            }
-        }
-        colour = applyFog(road, tGround * 0.3, palette(0.5) * 0.15);
+    if (rd.y >= -1e-4) {
+        return finish(colour, fragCoord);
     }
-    // The prisms: vertical triangular columns, found cell by cell along each row.
+    // The roof: y = -PRISM_SLOPE |x| down to the sea at y = -H, on the side the ray turns to.
     float side = rd.x < 0.0 ? -1.0 : 1.0;
-    float tNear = (side * PRISM_ROW - side * 1.2 * size - ro.x) / (abs(rd.x) > 1e-5 ? rd.x : side * 1e-5);
-    float tFar = (side * PRISM_ROW + side * 1.2 * size - ro.x) / (abs(rd.x) > 1e-5 ? rd.x : side * 1e-5);
-    float zStart = ro.z + rd.z * max(tNear, 0.0) + distance;
-    float zEnd = ro.z + rd.z * min(tFar, 200.0) + distance;
-    float first = floor(zStart / PRISM_GAP + 0.5) - 1.0;
-    // Only the cells whose prisms the ray passes among, and none beyond the road it meets.
-    float cells = tNear < tGround ? min(floor(zEnd / PRISM_GAP + 0.5) + 1.0 - first, 7.0) : 0.0;
-    vec2 o = vec2(ro.x, ro.z + distance);
-    vec2 d2 = normalize(rd.xz);
-    float scale = length(rd.xz);
-    for (int i = 0; i < 7; ++i) {
-        if (float(i) > cells) {
-            break;
+    float denom = rd.y + PRISM_SLOPE * side * rd.x;
+    float tRoof = denom < -1e-5 ? -(ro.y + PRISM_SLOPE * side * ro.x) / denom : 1e4;
+    vec3 hit = ro + rd * tRoof;
+    // A ray that starts over the other face may cross the ridge first.
+    if (hit.x * side < 0.0) {
+        float other = rd.y - PRISM_SLOPE * side * rd.x;
+        tRoof = other < -1e-5 ? -(ro.y - PRISM_SLOPE * side * ro.x) / other : 1e4;
+        hit = ro + rd * tRoof;
+        side = -side;
+    }
+    float tSea = (-H - ro.y) / rd.y;
+    bool onRoof = tRoof < tSea && hit.y > -H;
+    if (onRoof) {
+        float z = hit.z + distance;
+        float across = abs(hit.x);
+        float blur = driveBlur(tRoof, rd.y, 0.3);
+        // The road on the ridge: dark glass with dashed lanes and edge lights.
+        float road = 0.45;
+        if (across < road) {
+            vec3 deck = vec3(0.02) + sky * 0.2 * pow(1.0 - abs(rd.y), 3.0);
+            float dash = mix(step(0.5, fract(z * 0.25)) * smoothstep(0.02, 0.01, abs(hit.x)), 0.05, blur);
+            float edge = glowFalloff(road - across, 0.02);
+            deck += vec3(0.5) * dash + palette(0.2) * edge * (0.6 + 0.8 * flare);
+            colour = applyFog(deck, tRoof * 0.3, palette(0.5) * 0.15);
+        } else {
+            // A face of the prism: the spectrum runs down it, deeper in the glass further
+            // down; streaks race along it; the sky glances off it.
+            float depth = (across - road) / (H / PRISM_SLOPE);
+            float band = depth * 1.6 + 0.15 * sin(z * (TAU * 6.0 / PRISM_PERIOD) + side);
+            vec3 spectrum = palette(band) * (0.35 + 0.9 * flare);
+            vec3 n = normalize(vec3(side * PRISM_SLOPE, 1.0, 0.0));
+            float fresnel = 0.08 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+            vec3 glass = spectrum * (0.4 + 0.6 * smoothstep(0.0, 0.3, depth)) + driveSky(reflect(rd, n), normalize(vec3(0.0, 0.05, 1.0)), 0.5, 0.8) * fresnel * 0.5;
+            float lane = floor(depth * 12.0);
+            float streakZ = fract(z * 0.04 + hash11(lane + side * 20.0) - speed);
+            float streak = smoothstep(0.0, 0.6, streakZ) * step(streakZ, 0.7) * smoothstep(0.4, 0.2, abs(fract(depth * 12.0) - 0.5));
+            glass += palette(band + 0.5) * mix(streak, 0.05, blur) * (0.15 + 0.8 * audioTreble());
+            // Glass ribs every so often along the prism, catching the light.
+            float rib = mix(smoothstep(0.08, 0.0, abs(fract(z / 6.0) - 0.5) * 6.0), 0.02, blur);
+            glass += incandescent(palette(band), 0.4) * rib * 0.5;
+            colour = applyFog(glass, tRoof * 0.3, palette(0.5) * 0.15);
         }
-        float c = mod(first + float(i), PRISM_PERIOD / PRISM_GAP);
-        vec2 foot = vec2(side * PRISM_ROW, (first + float(i)) * PRISM_GAP);
-        float r = 1.1 * size;
-        float turn = 0.3 * sin(c * 1.7);
-        vec2 a = foot + r * vec2(sin(turn), cos(turn));
-        vec2 b = foot + r * vec2(sin(turn + TAU / 3.0), cos(turn + TAU / 3.0));
-        vec2 cc = foot + r * vec2(sin(turn - TAU / 3.0), cos(turn - TAU / 3.0));
-        vec2 n2;
-        float t2 = prismTriangleHit(o, d2, a, b, cc, n2);
-        float t = t2 / max(scale, 1e-4);
-        float y = ro.y + rd.y * t;
-        if (t2 < 1e4 && t < tGround && y < height) {
-            vec3 n = vec3(n2.x, 0.0, n2.y);
-            float facing = max(dot(-rd, n), 0.0);
-            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 4.0);
-            // Inside the glass the light disperses: the palette runs up the face and across it.
-            float dispersion = y * 0.35 / size + dot(n, rd) * 1.5 + c * 0.13;
-            // The face towards the light ahead glows through; the faces turned away stay darker.
-            float lit = 0.35 + 0.65 * smoothstep(-0.5, 0.8, -n.z);
-            vec3 glass = palette(dispersion) * (0.3 + 0.4 * flare) * lit + sky * fresnel * 0.8;
-            // Lit edges: the columns' corners and their top.
-            vec2 hit2 = o + d2 * t2;
-            float corner = min(min(length(hit2 - a), length(hit2 - b)), length(hit2 - cc));
-            float edge = smoothstep(0.08 * size, 0.0, corner) + smoothstep(0.08, 0.0, height - y);
-            glass += incandescent(palette(dispersion + 0.5), 0.3) * edge * (0.5 + 1.2 * flare);
-            colour = applyFog(glass, t * 0.3, palette(0.5) * 0.15);
-            break;
-        }
+    } else {
+        // The sea beyond the prism's feet: dark water with the split light lying on it in a
+        // fan of colour that widens away from the prism.
+        vec3 at = ro + rd * tSea;
+        float z = at.z + distance;
+        float foot = H / PRISM_SLOPE;
+        float out_ = abs(at.x) - foot;
+        float blur = driveBlur(tSea, rd.y, 0.4);
+        float spread = (6.0 + 4.0 * audioSwell()) * (0.5 + 0.5 * H);
+        float f = out_ / spread;
+        float ripple = mix(noise2Loop(vec2(at.x * 1.5, z * 0.75), vec2(4096.0, PRISM_PERIOD * 0.75)), 0.5, blur);
+        float fan = smoothstep(0.0, 0.05, f) * smoothstep(1.0, 0.8, f);
+        vec3 sea = paletteStop(0) * 0.05 + sky * 0.25 * pow(1.0 - abs(rd.y), 3.0);
+        sea += palette(f * 1.8) * fan * (0.3 + 0.35 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
+        // Where the light leaves the prism's foot it burns along the waterline.
+        sea += incandescent(palette(0.9), 0.3) * glowFalloff(max(out_, 0.0), 0.06 + 0.02 * tSea) * 0.5;
+        colour = applyFog(sea, tSea * 0.25, palette(0.5) * 0.15);
     }
     return finish(colour, fragCoord);
 }
@@ -639,11 +603,17 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
             vec3 ql = q / s;
             vec3 paint = mix(paletteStop(1), vec3(0.85, 0.05, 0.05), 0.55);
             float tyre = step(0.6, abs(ql.x)) * step(ql.y, 0.5);
+            // Twin racing stripes over the top, a dark canopy over the cockpit.
+            float stripe = smoothstep(0.02, 0.0, abs(abs(ql.x) - 0.12) - 0.05) * step(0.35, n.y) * step(ql.y, 0.62);
+            paint = mix(paint, mix(vec3(0.85), paletteStop(3), 0.3), stripe);
+            float canopy = step(0.4, ql.y) * step(length((ql - vec3(0.0, 0.5, -0.2)) / vec3(0.35, 0.2, 0.6)), 1.05) * step(ql.y, 0.75);
+            paint = mix(paint, vec3(0.02, 0.025, 0.03), canopy);
             paint = mix(paint, vec3(0.03), tyre);
             float diffuse = max(dot(n, sun), 0.0);
             vec3 reflected = driveSky(reflect(rd, n), sun, 0.2, 0.7);
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
-            vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7;
+            float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 48.0);
+            vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7 + vec3(1.0, 0.9, 0.8) * spec * 0.6 * (1.0 - tyre);
             // Tail lights across the rear, flaring on the kick.
             float tail = smoothstep(-1.72, -1.8, ql.z) * smoothstep(0.1, 0.06, length(vec2(abs(ql.x) - 0.5, (ql.y - 0.3) * 1.5)));
             body += incandescent(paletteStop(1), 0.2) * tail * (0.8 + 1.2 * flare);
@@ -663,7 +633,7 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
         vec2 rel = at.xz - car.xz;
         float psi = slipStream(rel, flow - float(k));
         float lines = psi * 3.0 + float(k) * 0.25;
-        float along = fract(rel.y * 0.35 / s + flow * 0.3 + hash11(floor(lines) + float(k)));
+        float along = fract(rel.y * 0.35 / s + flow * (2.0 / TAU) + hash11(floor(lines) + float(k)));
         float thin = abs(fract(lines) - 0.5);
         float width = max(fwidth(lines), 1e-3);
         float line = smoothstep(0.5 * width + 0.06, 0.06, thin) * smoothstep(0.0, 0.3, along) * smoothstep(1.0, 0.6, along);
@@ -881,24 +851,33 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         float distant = smoothstep(15.0, 60.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), distant));
         float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(-rd, n), 0.0), 5.0);
-        vec3 deep = mix(paletteStop(0), paletteStop(3), 0.5) * 0.2 + palette(0.5) * 0.06;
-        vec3 water = mix(deep, driveSky(reflect(rd, n), sun, 0.55, 0.9), fresnel);
-        // Light through the thin water near the top of each swell.
+        // Each swell its own hue: the sea runs through the palette from swell to swell, dark in
+        // the troughs and lit through the thin water near the tops.
         float rise = clamp(h / s / (0.9 + 0.5 * audioSwell()), 0.0, 1.0);
-        water += palette(0.45) * 0.3 * rise * rise * (1.0 - distant);
+        float hue = xz.y * (20.0 / riptidePeriod()) * 0.5 + xz.x * 0.03;
+        vec3 deep = palette(hue) * (0.1 + 0.25 * rise) + paletteStop(0) * 0.04;
+        vec3 water = mix(deep, driveSky(reflect(rd, n), sun, 0.55, 0.9), fresnel * 0.8);
+        water += palette(hue + 0.25) * 0.25 * rise * rise * (1.0 - distant);
+        // The sun's glitter path across the swells: fine points of light.
+        float glitterRows = 4.0 * RIPTIDE_PERIOD;
+        vec2 gc = vec2(xz.x * 4.0, xz.y * glitterRows / riptidePeriod());
+        vec2 gcell = vec2(floor(gc.x), mod(floor(gc.y), glitterRows));
+        float sparkle = step(0.85, hash12(gcell + floor(wrapPhase(t * 6.0, 256.0)))) * smoothstep(0.35, 0.1, length(fract(gc) - 0.5));
+        float path = pow(max(dot(reflect(rd, n), sun), 0.0), 24.0);
+        water += incandescent(paletteStop(2), 0.3) * path * (0.35 + 1.2 * sparkle * (1.0 - distant));
         water += palette(0.6) * 0.1 * pow(max(dot(n, sun), 0.0), 4.0);
         // Foam on the crests, banded in the palette's rainbow along each crest.
-        float crest = smoothstep(0.7, 0.95, rise) * (1.0 - distant);
+        float crest = smoothstep(0.78, 0.97, rise) * (1.0 - distant);
         float band = xz.x * 0.15 + xz.y * (6.0 / riptidePeriod());
-        vec3 foam = palette(band + 0.2 * noise2Loop(vec2(xz.x * 0.7, xz.y * 0.7 / s), vec2(4096.0, RIPTIDE_PERIOD * 0.7))) * (0.55 + 0.9 * flare);
-        water = mix(water, foam, crest * 0.85);
+        vec3 foam = mix(palette(band + 0.2 * noise2Loop(vec2(xz.x * 0.7, xz.y * 0.7 / s), vec2(4096.0, RIPTIDE_PERIOD * 0.7))), vec3(0.9), 0.2) * (0.7 + 0.9 * flare);
+        water = mix(water, foam, crest * 0.9);
         // The rip: a winding channel of thin foam streaks streaming out to sea.
         float channel = exp(-pow(q.x - riptideChannel(xz.y), 2.0) * 0.8);
         float stream = (xz.y - wrapPhase(t * 4.0 + beatClock() * 6.0, riptidePeriod())) / s;
-        float streaks = noise2Loop(vec2(q.x * 9.0, stream * 0.4), vec2(4096.0, RIPTIDE_PERIOD * 0.4));
-        float blur = driveBlur(tm, rd.y, 0.12);
-        streaks = mix(smoothstep(0.6, 0.85, streaks), 0.2, blur);
-        water += palette(band * 2.0 + 1.0) * streaks * channel * 0.45;
+        float streaks = noise2Loop(vec2(q.x * 16.0, stream * 0.4), vec2(4096.0, RIPTIDE_PERIOD * 0.4));
+        float blur = driveBlur(tm, rd.y, 0.06);
+        streaks = mix(smoothstep(0.72, 0.9, streaks), 0.1, blur);
+        water += mix(palette(band * 2.0 + 1.0), vec3(0.85), 0.3) * streaks * channel * 0.35;
         // Spray sparkles with the treble.
         float spark = step(0.985, hash12(floor(xz * 8.0) + floor(wrapPhase(t * 8.0, 256.0))));
         water += vec3(0.8) * spark * crest * audioTreble() * (1.0 - blur);

@@ -117,7 +117,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     }
     // Fireflies over the leaves with the treble.
     vec2 fg = p * 14.0 + vec2(0.0, wrapPhase(t * 0.3, 64.0));
-    vec2 fc = floor(fg);
+    vec2 fc = mod(floor(fg), vec2(4096.0, 64.0));
     float blink = step(0.6, sin(wrapPhase(t * 3.0, TAU) + hash12(fc) * 20.0));
     float fly = smoothstep(0.12, 0.0, length(fract(fg) - 0.5 - 0.3 * (hash22(fc) - 0.5))) * step(0.85, hash12(fc + 9.0));
     colour += incandescent(palette(0.1), 0.3) * fly * blink * audioTreble() * step(p.y, 0.1);
@@ -331,7 +331,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
         if (!hit || tMist < tm) {
             vec3 at = ro + rd * tMist;
             vec2 mc = vec2(at.x * 0.15 + wrapPhase(t * 0.05, 64.0), mod(at.z, PILLAR_PERIOD) * 0.15);
-            float billow = 0.65 * noise2Loop(mc, vec2(4096.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(4096.0, PILLAR_PERIOD * 0.3));
+            float billow = 0.65 * noise2Loop(mc, vec2(64.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(128.0, PILLAR_PERIOD * 0.3));
             vec3 mist = mistColour * (0.6 + 0.5 * billow);
             colour = applyFog(mist, tMist * 0.3, palette(0.25) * 0.6 + 0.07);
         } else {
@@ -352,9 +352,10 @@ vec4 pillarForestFragment(vec2 fragCoord) {
 // beat clock surges the train, the treble glints on the overhead wires.
 
 const float EXPRESS_PERIOD = 256.0;
+const float EXPRESS_MAST = 1.28;  // the masts' spacing: a whole number of them per period
 
-// A silhouette layer: a ridge line of noise along x (whole cells per period), its height and
-// wobble given. Returns the ridge height at x.
+// A silhouette layer: a ridge line of noise along x (scale × EXPRESS_PERIOD must be whole, so
+// the ridge repeats with the ride), its height given. Returns the ridge height at x.
 float expressRidge(float x, float scale, float height, float seed) {
     float cells = EXPRESS_PERIOD * scale;
     return height * fbm2Loop(vec2(x * scale, seed), vec2(cells, 4096.0));
@@ -371,6 +372,8 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     float y = p.y;
     vec3 colour = mix(palette(0.25) * 0.65 + 0.08, palette(0.8) * 0.25 + 0.03, smoothstep(-0.1, 0.5, y));
     colour += incandescent(paletteStop(2), 0.3) * 0.5 * glowFalloff(length(p - vec2(0.35, 0.05)), 0.05);
+    // The evening sky flushes with colour on the kick.
+    colour += palette(0.15) * 0.18 * flare * smoothstep(-0.2, 0.4, y);
     // Layers from far to near; each moves at a speed falling with its distance.
     for (int i = 0; i < 4; ++i) {
         float fi = float(i);
@@ -379,13 +382,13 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
         float x = p.x * (1.0 + 0.25 * fi) / size + mod(ride * speed, EXPRESS_PERIOD);
         float base = -0.05 - 0.12 * fi;
         float height = (0.32 - 0.06 * fi) * (1.0 + (fi == 1.0 ? 0.3 * audioSwell() : 0.0));
-        float ridge = base + expressRidge(x, 0.6 + 0.5 * fi, height, fi * 7.0);
+        float ridge = base + expressRidge(x, 0.625 + 0.5 * fi, height, fi * 7.0);
         float inside = smoothstep(0.003, -0.003, y - ridge);
         // Nearer layers darker and more saturated; farther ones lost in the haze.
         float haze = 1.0 - fi / 3.0;
         vec3 land = mix(mix(paletteStop(3), palette(0.6 + 0.1 * fi), 0.5) * (0.2 + 0.12 * fi), palette(0.25) * 0.6 + 0.08, haze * 0.7);
         // Lit from the sun side: the ridge's slope facing it is brighter.
-        float lean = expressRidge(x + 0.02, 0.6 + 0.5 * fi, height, fi * 7.0) - expressRidge(x, 0.6 + 0.5 * fi, height, fi * 7.0);
+        float lean = expressRidge(x + 0.02, 0.625 + 0.5 * fi, height, fi * 7.0) - expressRidge(x, 0.625 + 0.5 * fi, height, fi * 7.0);
         land *= 0.8 + 6.0 * clamp(lean, -0.05, 0.05);
         land *= 0.7 + 0.3 * smoothstep(ridge - 0.25, ridge, y);
         colour = mix(colour, land, inside);
@@ -400,16 +403,16 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     }
     // The catenary: masts racing past and the wires sagging between them.
     float mastX = p.x / size + mod(ride * 1.6, EXPRESS_PERIOD);
-    float mastCell = fract(mastX / 1.3);
-    float mast = smoothstep(0.025, 0.015, abs(mastCell - 0.5) * 1.3) * step(y, 0.42);
-    float arm = smoothstep(0.015, 0.005, abs(y - 0.38)) * step(abs(mastCell - 0.5) * 1.3, 0.18);
+    float mastCell = fract(mastX / EXPRESS_MAST);
+    float mast = smoothstep(0.025, 0.015, abs(mastCell - 0.5) * EXPRESS_MAST) * step(y, 0.42);
+    float arm = smoothstep(0.015, 0.005, abs(y - 0.38)) * step(abs(mastCell - 0.5) * EXPRESS_MAST, 0.18);
     vec3 steel = vec3(0.06) + paletteStop(0) * 0.1;
     colour = mix(colour, steel, max(mast, arm));
     float sag = 0.36 - 0.05 * (1.0 - pow(abs(mastCell - 0.5) * 2.0, 2.0));
     float wire = smoothstep(0.004, 0.0015, abs(y - sag));
     colour = mix(colour, steel, wire * 0.8);
-    colour += palette(0.9) * wire * audioTreble() * 0.5 * step(0.7, fract(mastX * 2.3 - wrapPhase(t * 2.0, 64.0)));
-    float lamp = glowFalloff(length(vec2((mastCell - 0.5) * 1.3, y - 0.4)), 0.012) * (0.3 + 1.4 * flare);
+    colour += palette(0.9) * wire * audioTreble() * 0.5 * step(0.7, fract(mastX * 2.5 - wrapPhase(t * 2.0, 64.0)));
+    float lamp = glowFalloff(length(vec2((mastCell - 0.5) * EXPRESS_MAST, y - 0.4)), 0.012) * (0.3 + 1.4 * flare);
     colour += palette(0.1) * lamp;
     // The ballast bed rushing by at the bottom, a blur of streaks.
     float bed = smoothstep(-0.37, -0.39, y);
@@ -476,7 +479,7 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     vec3 marsh = mix(paletteStop(3), vec3(0.15, 0.28, 0.12), 0.6) * (0.2 + 0.08 * ripples);
     vec3 land = mix(sand, marsh, clamp(water2.y * (0.6 + 0.6 * veg), 0.0, 1.0));
     float shadowRows = floor(DELTA_PERIOD * 0.04);
-    float cloud = noise2Loop(vec2(w.x * 0.04 + wrapPhase(t * 0.02, 64.0), w.y * shadowRows / DELTA_PERIOD), vec2(4096.0, shadowRows));
+    float cloud = noise2Loop(vec2(w.x * 0.04 + wrapPhase(t * 0.02, 64.0), w.y * shadowRows / DELTA_PERIOD), vec2(64.0, shadowRows));
     float shade = 1.0 - 0.4 * smoothstep(0.5, 0.7, cloud);
     // The water: the sky's colour and the sun's glitter, deeper mid-channel.
     vec3 mirrored = flightSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
@@ -681,10 +684,10 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     } else if (kind == 1) {
         // A pool: green-blue water with the sky in it, ripples spreading from the fall ahead.
         float toFall = (hitTier + 1.0) * L - at.z;
-        float ripple = 0.5 + 0.5 * sin(toFall * 6.0 + flow * 4.0);
+        float ripple = 0.5 + 0.5 * sin(toFall * 6.0 + flow * (TAU / 8.0));
         vec3 rn = normalize(vec3(0.0, 1.0, 0.08 * ripple * exp(-toFall * 0.5)));
         vec3 water = mix(palette(0.45) * 0.25, flightSky(reflect(rd, rn), sun, 0.4, 0.8), 0.5);
-        float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0)));
+        float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
         water = mix(water, vec3(0.75, 0.8, 0.85) * 0.8, foam * 0.8);
         float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
         water += vec3(0.6) * glint * audioTreble() * (1.0 - blur);
@@ -700,7 +703,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     } else if (kind == 2) {
         // A fall: sheets of water streaming down, streaked and tinted, flaring on the kick.
         float fallY = at.y - hitTier * S;
-        float streak = noise2Loop(vec2(at.x * 7.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 0.7 * 2.0));
+        float streak = noise2Loop(vec2(at.x * 7.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 2.5));
         streak = mix(streak, 0.5, blur);
         vec3 fall = mix(palette(0.4) * 0.45, vec3(0.8, 0.85, 0.9), 0.3 + 0.5 * streak);
         // The lip of the fall glassy and bright, the foot lost in spray.
@@ -717,7 +720,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
         float miss = length(oc - rd * along);
         if (along < nearest + 1.0) {
             float mist = exp(-miss * miss * 0.6) * (0.25 + 0.35 * audioSwell());
-            colour += mix(vec3(0.8), palette(0.5), 0.3) * mist * (0.6 + 0.4 * noise2(vec2(miss * 3.0, flow)));
+            colour += mix(vec3(0.8), palette(0.5), 0.3) * mist * (0.6 + 0.4 * noise2Loop(vec2(miss * 3.0, flow), vec2(4096.0, 64.0)));
         }
     }
     return finish(colour, fragCoord);
@@ -766,7 +769,7 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
     // The atmosphere's rim: a thin glowing halo just outside the limb, brighter towards dawn.
     float rim = exp(-max(r - R, 0.0) / (0.015 * R / 0.62)) * step(R * 0.98, r);
     float dawnSide = max(dot(normalize(vec3(q, 0.0)), sunDir), 0.0);
-    colour += mix(palette(0.4), incandescent(paletteStop(2), 0.3), dawnSide) * rim * (0.35 + 0.6 * dawnSide + 0.3 * audioSwell());
+    colour += mix(palette(0.4), incandescent(paletteStop(2), 0.3), dawnSide) * rim * (0.35 + 0.6 * dawnSide + 0.3 * audioSwell() + 0.5 * flare);
     if (r < R) {
         vec3 n = vec3(q / R, sqrt(max(1.0 - r * r / (R * R), 0.0)));
         // The globe turns about a tilted axis.
@@ -796,7 +799,9 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
         // A soft glow over each populous coast.
         surface += cityColour * 0.08 * coast * isLand * (1.0 - dawn);
         // Clouds, faint on the night side; storms flash with lightning on the kick.
-        float cloud = smoothstep(0.5, 0.7, fbm3(g * 4.0 + vec3(0.0, 0.0, wrapPhase(t * 0.02, 64.0))));
+        vec3 drifted = g;
+        drifted.xz = rot2(wrapPhase(t * 0.004, TAU)) * drifted.xz;  // the clouds turn a little faster than the ground
+        float cloud = smoothstep(0.5, 0.7, fbm3(drifted * 4.0));
         surface = mix(surface, vec3(0.6) * dawn + palette(0.4) * 0.04, cloud * 0.6);
         float storm = smoothstep(0.68, 0.8, noise3(g * 9.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)) * 1.7));
         surface += palette(0.6) * cloud * storm * flare * 0.9;
@@ -838,7 +843,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
     float flare = kick();
     // The comet ahead, drifting within the view as the chase closes and falls back.
     float drift = wrapPhase(t * 0.11, TAU);
-    vec3 nucleus = vec3(0.3 * sin(drift) - 0.2, 0.15 * sin(drift * 1.7) + 0.12, 3.2 + 0.5 * sin(drift * 0.8));
+    vec3 nucleus = vec3(0.3 * sin(drift) - 0.2, 0.15 * sin(drift * 2.0) + 0.12, 3.2 + 0.5 * cos(drift));
     vec3 ro = vec3(0.0);
     vec3 rd = normalize(vec3(p, 1.3));
     // The tails point away from the sun, which lies ahead and to the left.
@@ -846,7 +851,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
     float reach = (5.0 + 2.0 * audioSwell()) * s;
     // Deep space: a faint nebula in the palette behind the stars.
     vec2 np = p * 1.5 + vec2(wrapPhase(travel() * 0.003, 64.0), 0.0);
-    float nebula = fbm2(np + 3.0);
+    float nebula = fbm2Loop(np + 3.0, vec2(64.0, 4096.0));
     vec3 colour = paletteStop(0) * 0.05 + 0.02 + palette(0.6 + 0.5 * nebula) * 0.14 * smoothstep(0.35, 0.8, nebula);
     colour += vec3(0.85) * starField(p * 80.0, 0.9, wrapPhase(t, TAU));
     // Dust grains rushing past: layers of specks in depth, moving towards the camera.
@@ -856,7 +861,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
         float z = 0.5 + depth * 7.0;
         vec2 grid = p * z * 6.0 + float(i) * 7.3;
         vec2 cell = floor(grid);
-        float seed = hash12(cell + float(i) * 13.0 + floor(rush / 8.0 * 3.0 - float(i) / 3.0 + 0.0) * 3.1);
+        float seed = hash12(cell + float(i) * 13.0 + mod(floor(rush / 8.0 * 3.0 - float(i) / 3.0), 24.0) * 3.1);
         vec2 spot = fract(grid) - 0.5 - 0.3 * (hash22(cell) - 0.5);
         float grain = smoothstep(0.05 * z, 0.0, length(spot)) * step(0.93, seed);
         float fade = smoothstep(0.0, 0.2, depth) * smoothstep(1.0, 0.8, depth);

@@ -238,7 +238,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         // Storm clouds drifting over it all, flickering with lightning on the kick.
         float cloudRows = 12.0;
         vec2 cg = vec2(g.x * 0.05 + wrapPhase(t * 0.01, 64.0), g.y * (cloudRows / ORBIT_PERIOD));
-        float cloud = smoothstep(0.5, 0.75, fbm2Loop(cg, vec2(4096.0, cloudRows)));
+        float cloud = smoothstep(0.5, 0.75, fbm2Loop(cg, vec2(64.0, cloudRows)));
         float bolt = smoothstep(0.6, 0.85, noise2(g * 0.3 + floor(wrapPhase(beatClock() * 3.0, 64.0)) * 3.7));
         ground = mix(ground, vec3(0.03, 0.035, 0.05) + palette(0.4) * 0.03, cloud * 0.75);
         ground += palette(0.6) * cloud * bolt * (0.05 + 1.2 * flare);
