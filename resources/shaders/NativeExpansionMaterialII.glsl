@@ -398,7 +398,7 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
     float rock = wrapPhase(t * 0.4 + beatClock() * 0.5, TAU);
     vec2 tipAngle = vec2(0.35 * sin(rock) + 0.25 * kick(), 0.25 * sin(rock * 0.7 + 1.0));
     // The card: a rectangle on a plane tipped by the two angles, seen in perspective.
-    vec3 ro = vec3(0.0, 0.0, -2.0);
+    vec3 ro = vec3(0.0, 0.0, -2.5);
     vec3 rd = normalize(vec3(p, 1.6));
     vec3 normal = normalize(vec3(sin(tipAngle.x), sin(tipAngle.y), -1.0));
     float tPlane = -dot(ro, normal) / dot(rd, normal);
@@ -406,7 +406,9 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
     vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), normal)) * -1.0;
     vec3 up = cross(normal, right) * -1.0;
     vec2 uv = vec2(dot(x, right), dot(x, up));
-    vec3 colour = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.3, smoothstep(-0.6, 0.6, p.y));
+    // The table: dark felt under a lamp's soft pool.
+    float felt = 0.85 + 0.15 * noise2(p * 90.0);
+    vec3 colour = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.35 + paletteStop(1) * 0.08, glowFalloff(length(p - vec2(0.1, 0.1)), 0.6)) * felt;
     vec2 halfSize = vec2(0.44, 0.62);
     vec2 d = abs(uv) - halfSize + 0.05;
     float card = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - 0.05;
@@ -418,21 +420,22 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
         vec3 light = normalize(vec3(0.4, 0.7, -1.0));
         vec3 h = normalize(light + view);
         // Embossed stars: five-pointed bumps in rows; their slopes tilt the normal.
-        vec2 g = uv / (0.12 * sizeScale());
-        vec2 cell = floor(g);
+        vec2 g = uv / (0.17 * sizeScale());
         vec2 f = fract(g) - 0.5;
         float a = atan(f.y, f.x);
-        float star = length(f) - 0.22 * (0.65 + 0.35 * cos(5.0 * a));
-        float bump = smoothstep(0.06, -0.06, star);
-        vec2 slope = slopeOf(bump, g) * 0.15;
+        float star = length(f) - 0.26 * (0.7 + 0.3 * cos(5.0 * a + 1.5708));
+        // A rounded bevel round each star, so its sides slope smoothly into the flat foil.
+        float bump = smoothstep(0.07, -0.05, star);
+        vec2 slope = slopeOf(bump, g) * 0.35;
         vec3 n = normalize(normal - right * slope.x - up * slope.y);
         // The grating's rainbow: the hue follows the half vector along the grating.
         float order = dot(h, right) * 4.0 + dot(h, up) * 2.0 + dot(n - normal, right + up) * 3.0;
         vec3 rainbow = palette(order + 0.2 * kick());
-        float facing = abs(dot(n, h));
-        float glint = pow(facing, 60.0) * (0.8 + 1.2 * audioTreble());
-        vec3 foil = rainbow * (0.35 + 0.65 * facing) + vec3(1.0) * glint * 0.7;
-        foil *= 0.85 + 0.15 * bump;
+        float facing = abs(dot(normal, h));
+        float glint = pow(abs(dot(n, h)), 60.0) * (0.8 + 1.2 * audioTreble());
+        // The embossing catches the lamp on one side of each star and shades the other.
+        float emboss = clamp(dot(n - normal, light) * 3.0, -1.0, 1.0);
+        vec3 foil = rainbow * (0.45 + 0.55 * facing) * (1.0 + 0.45 * emboss) + vec3(1.0) * glint * 0.7;
         // The white border round the foil.
         float border = smoothstep(-0.05 - aa, -0.05, card);
         vec3 face = mix(foil, vec3(0.85) * (0.5 + 0.5 * abs(dot(normal, light))), border);
