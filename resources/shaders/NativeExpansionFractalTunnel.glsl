@@ -242,14 +242,15 @@ float helixMap(vec3 q) {
     return helixCoils(q, which);
 }
 
-vec3 helixNormal(vec3 q) {
-    const vec2 e = vec2(0.002, -0.002);
+// The coils' normal at q, where their distance is d: three more probes, one along each axis.
+vec3 helixNormal(vec3 q, float d) {
+    const float e = 0.002;
     vec3 w;
-    return normalize(e.xyy * helixCoils(q + e.xyy, w) + e.yyx * helixCoils(q + e.yyx, w) + e.yxy * helixCoils(q + e.yxy, w) +
-                     e.xxx * helixCoils(q + e.xxx, w));
+    return normalize(vec3(helixCoils(q + vec3(e, 0.0, 0.0), w), helixCoils(q + vec3(0.0, e, 0.0), w),
+                          helixCoils(q + vec3(0.0, 0.0, e), w)) - d);
 }
 
-vec3 helixWorld(Ride ride) {
+vec3 helixWorld(Ride ride, int steps) {
     // The sleeve is a plain cylinder: where the ray meets it is solved outright, and the coils
     // are marched only up to there.
     float radius = HELIX_SLEEVE * helixScale();
@@ -260,13 +261,13 @@ vec3 helixWorld(Ride ride) {
     float t = 0.05;
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there.
-    RIDE_MARCH(helixMap, ride, 34, min(sleeveT, 12.0 * helixScale()), t, hit);
+    RIDE_MARCH(helixMap, ride, steps, min(sleeveT, 12.0 * helixScale()), t, hit);
     t = hit ? t : sleeveT;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 which;
     float coils = hit ? helixCoils(q, which) : 1.0;
     float sleeve = hit ? 1.0 : 0.0;
-    vec3 n = hit ? helixNormal(q) : vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
+    vec3 n = hit ? helixNormal(q, coils) : vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
     vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
     float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
     float spec = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
@@ -292,13 +293,14 @@ float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride), fragCoord);
+    return finish(helixWorld(ride, 34), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track runs round the clear core inside the coils.
     Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale());
-    return finish(coasterTrack(ride, helixWorld(ride)), fragCoord);
+    // The track covers much of the rider's view: the coils past it take fewer steps.
+    return finish(coasterTrack(ride, helixWorld(ride, 28)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
