@@ -371,6 +371,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.8 + 1.4 * kick());
     vec3 ground = sand * (0.22 + 0.9 * lit) + amber * road * (0.45 + 0.6 * lit);
     float glitter = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(g * 24.0), AMBER_APERTURE_PERIOD * 24.0))) * road * passageStripeFade(fwidth(g.y * 24.0));
+    glitter *= smoothstep(0.3, 0.1, length(fract(g * 24.0) - 0.5));
     ground += paletteStop(4) * glitter * (0.3 + 1.5 * audioTreble());
     ground = applyFog(ground, z * 0.3, mix(amber, paletteStop(3), 0.3) * 0.45);
 
@@ -1670,7 +1671,8 @@ float liquidLabyrinthWall(vec3 q) {
     float waves = sin(wz * 24.0 - flow + q.y * 1.7) * sin(wz * 10.0 + q.y * 2.3 + 0.5 * flow);
     float bulge = (0.18 + 0.12 * kick()) * waves;
     float lean = 0.35 * max(q.y - LIQUID_LABYRINTH_RIVER, 0.0);
-    return (LIQUID_LABYRINTH_WIDTH + lean + bulge - abs(x)) * 0.7;
+    // The walls end in a level brim: the gorge is open to the sky.
+    return max((LIQUID_LABYRINTH_WIDTH + lean + bulge - abs(x)) * 0.7, q.y - 3.0);
 }
 
 vec3 liquidLabyrinthSky(vec3 rd) {
@@ -1687,6 +1689,9 @@ vec3 liquidLabyrinthLiquid(vec3 q, vec3 n, vec3 rd) {
     vec3 colour = mix(body, env, fresnel);
     float highlight = pow(max(dot(reflected, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0);
     colour += mix(paletteStop(4), vec3(0.8), 0.3) * highlight * 0.6;
+    // Bands of colour run through the liquid with its waves.
+    float band = 0.5 + 0.5 * sin(TAU * q.z / liquidLabyrinthPeriod() * 36.0 + 3.0 * q.y - liquidLabyrinthFlow());
+    colour += palette(0.3 + 0.4 * band + 0.3 * n.x) * band * band * (0.15 + 0.35 * kick());
     return colour * (1.0 + 0.6 * kick());
 }
 
@@ -1704,7 +1709,7 @@ vec3 liquidLabyrinthWorld(Ride ride) {
         }
         t += d;
         // Above the rim of the gorge the ray is out under the sky.
-        if (t > far || at.y > 3.5) {
+        if (t > far || (at.y > 3.1 && ride.rd.y > 0.0)) {
             break;
         }
     }
@@ -1819,6 +1824,7 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
     // The blossoms, translucent, each adding its light.
     float first = floor(along / gap) + 1.0;
     float pixel = 1.0 / (uResolution.y * zoomLevel() * rd.z);  // a pixel's width at unit depth
+    vec3 blossoms = vec3(0.0);
     for (int i = 0; i < PHOTON_PETALS_SEEN; ++i) {
         float index = first + float(i);
         float depth = index * gap - along;
@@ -1830,8 +1836,10 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
         if (dot(fromHeart, fromHeart) > reach * reach) {
             continue;
         }
-        colour += photonPetalsBlossom(fromHeart, k, depth, depth * pixel);
+        blossoms += photonPetalsBlossom(fromHeart, k, depth, depth * pixel);
     }
+    // Where blossoms overlap their light adds up: a soft shoulder keeps it coloured.
+    colour += blossoms / (1.0 + 0.35 * max(max(blossoms.r, blossoms.g), blossoms.b));
     // Sparks drift through the air with the treble.
     vec2 sparkAt = sky * 90.0;
     float sparks = step(0.995 - 0.02 * audioTreble(), hash12(floor(sparkAt) + floor(wrapPhase(phase() * 5.0, 256.0))));
