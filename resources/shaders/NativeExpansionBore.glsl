@@ -20,6 +20,17 @@ vec3 boreShade(vec3 albedo, vec3 n, vec3 rd, vec3 l, vec3 lightColour, float shi
     return lightColour * (albedo * diffuse + highlight);
 }
 
+// Where a ride's ray leaves the tube of radius r about `centre` (across the passage), for a ray
+// that starts inside it: a march may start there when no wall lies inside that tube.
+float boreLeave(Ride ride, vec2 centre, float r) {
+    vec2 o = ride.ro.xy - centre;
+    vec2 d = ride.rd.xy;
+    float a = max(dot(d, d), 1e-6);
+    float b = dot(o, d);
+    float c = dot(o, o) - r * r;
+    return c < 0.0 ? (-b + sqrt(max(b * b - a * c, 0.0))) / a : 0.0;
+}
+
 // A camera ray whose forward direction is `forward`, up kept near +y.
 vec3 boreAim(vec2 p, vec3 forward, float focal) {
     vec3 f = normalize(forward);
@@ -293,9 +304,11 @@ float twinBoreMap(vec3 q) {
 }
 
 vec3 twinBoreWorld(Ride ride) {
-    float t = 0.02;
     bool hit;
     float far = 30.0 * twinBoreScale();
+    // The near bore is open within the road's depth below its centre: march from where the ray
+    // leaves that round space.
+    float t = min(boreLeave(ride, vec2(-TWIN_BORE_APART, 0.0) * twinBoreScale(), 0.7 * twinBoreScale()), 0.9 * far);
     RIDE_MARCH(twinBoreMap, ride, 64, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
@@ -413,7 +426,8 @@ vec3 coilSpace(vec3 rd) {
 
 vec3 coilWorld(Ride ride) {
     coilCameraAlong = ride.along;
-    float t = 0.02;
+    // Inside the coils nothing stands: the march starts where the ray leaves that space.
+    float t = min(boreLeave(ride, vec2(0.0), coilRadius() - 1.05 * coilWire()), 5.0 * sizeScale());
     bool hit;
     float far = 6.0 * sizeScale();
     RIDE_MARCH(coilMap, ride, 32, far, t, hit);
@@ -616,9 +630,11 @@ float branchMap(vec3 q) {
 }
 
 vec3 branchWorld(Ride ride) {
-    float t = 0.02;
     bool hit;
     float far = 14.0 * branchScale();
+    // No wall lies nearer the axis than the narrowed main bore: the march starts where the ray
+    // leaves that.
+    float t = min(boreLeave(ride, vec2(0.0), 0.72 * branchScale()), 0.9 * far);
     RIDE_MARCH(branchMap, ride, 32, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
