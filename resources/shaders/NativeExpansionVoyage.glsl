@@ -790,14 +790,22 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     // Layers of old snow, gently tilted, with cracks between blocks of ice.
     float layerK = voyageLoop(CREVASSE_PERIOD, 0.5 / sc);
     float layers = w.y / sc * 2.0 + 0.3 * sin(wz * TAU * 4.0 / CREVASSE_PERIOD) + 0.4 * noise2Loop(vec2(wz * layerK, w.y / sc * 0.3), vec2(voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0));
-    float strata = mix(0.5 + 0.5 * sin(layers * TAU * 0.5), 0.5, blur);
-    float crackK = voyageLoop(CREVASSE_PERIOD, 0.7 / sc);
-    vec3 cells = cellular2(vec2(wz * crackK, w.y * 0.7 / sc + side * 19.0), vec2(voyageCells(CREVASSE_PERIOD, 0.7 / sc), 4096.0));
-    float crack = mix(smoothstep(0.04, 0.0, cells.y), 0.05, blur) * 0.5;
-    float depthGlow = 0.5 + 0.5 * sin(cells.z * TAU + wrapPhase(phase() * 0.7, TAU));
-    vec3 ice = mix(iceDeep * 0.5, iceLight * 0.8, 0.35 + 0.35 * strata + 0.2 * smoothstep(0.0, top, w.y));
-    ice += palette(0.3 + cells.z) * (0.1 + 0.6 * flare) * depthGlow * (1.0 - 0.5 * crack);
-    ice = mix(ice, iceDeep * 0.2, crack * 0.7);
+    // Thin dark bands where old snow was buried.
+    float strata = mix(smoothstep(0.42, 0.49, abs(fract(layers * 0.5) - 0.5)), 0.1, blur);
+    // Melt flutes running down the walls, catching the light from above on one flank.
+    float fluteK = voyageCells(CREVASSE_PERIOD, 2.5 / sc);
+    float flute = mix(sin(wz * TAU * fluteK / CREVASSE_PERIOD + 1.5 * noise2Loop(vec2(wz * layerK, w.y * 0.2), vec2(voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0))), 0.0, blur);
+    // Sparse cracks between blocks of ice.
+    float crackK = voyageLoop(CREVASSE_PERIOD, 0.35 / sc);
+    vec3 cells = cellular2(vec2(wz * crackK, w.y * 0.35 / sc + side * 19.0), vec2(voyageCells(CREVASSE_PERIOD, 0.35 / sc), 4096.0));
+    float crack = mix(smoothstep(0.025, 0.0, cells.y), 0.03, blur);
+    // The glow inside the ice: soft clouds of colour deep in it, brightest on the kick.
+    float inner = noise2Loop(vec2(wz * layerK * 2.0, w.y * 0.6 / sc - wrapPhase(phase() * 0.2, 64.0)), vec2(2.0 * voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0));
+    float height = smoothstep(0.0, top, w.y);
+    vec3 ice = mix(iceDeep * 0.45, iceLight * 0.85, 0.3 + 0.45 * height + 0.06 * flute + 0.15 * inner);
+    ice *= 1.0 - 0.3 * strata;
+    ice += palette(0.3 + 0.4 * inner) * (smoothstep(0.35, 0.8, inner) * (0.12 + 0.7 * flare) + 0.15 * flare);
+    ice = mix(ice, iceDeep * 0.25, crack * 0.8);
     vec3 colour = ice;
     float nearest = tw;
     // The sky above the lip of the crevasse.
@@ -1768,7 +1776,10 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
     vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * (1.2 + 1.8 * radius) + vec3(0.0, 1.5 * radius + 0.25 * sin(orbit * 2.0), 0.0);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.1, 0.0), 1.25);
     float flare = kick();
-    vec3 sun = normalize(vec3(0.8, 0.4, -0.3));
+    // The sun stands off to one side behind the camera, so the view is of a gibbous world with
+    // its night side and city lights along one limb, wherever the orbit has taken us.
+    vec3 toCamera = normalize(vec3(ro.x, 0.0, ro.z));
+    vec3 sun = normalize(toCamera * 0.5 + vec3(-toCamera.z, 0.0, toCamera.x) * 0.8 + vec3(0.0, 0.4, 0.0));
     mat2 tilt = rot2(ORBIT_TILT);
 
     vec3 colour = paletteStop(0) * 0.03;
@@ -1792,8 +1803,10 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
         float cities = step(0.55, land) * smoothstep(0.8, 0.9, noise2Loop(vec2(surf.x / TAU * 256.0, surf.y * 100.0), vec2(256.0, 4096.0)));
         colour = ground * (0.08 + 0.9 * day) + incandescent(paletteStop(2), 0.4) * cities * (1.0 - day) * 0.8;
         colour = mix(colour, air * 0.7, pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * (0.6 + 0.3 * audioSwell()));
+        // The kick lights the air over the day side in colour.
+        colour += palette(0.4) * 0.25 * flare * day * pow(1.0 - max(dot(n, -rd), 0.0), 1.5);
     }
-    colour += air * glowFalloff(max(closest - radius, 0.0), 0.05 * radius) * (0.35 + 0.3 * audioSwell()) * step(radius, closest);
+    colour += mix(air, palette(0.4), flare) * glowFalloff(max(closest - radius, 0.0), 0.05 * radius) * (0.35 + 0.3 * audioSwell() + 0.6 * flare) * step(radius, closest);
     // The ring of track: a band in the tilted plane, in front of or behind the planet.
     vec3 rot = vec3(ro.x, tilt * ro.yz);
     vec3 rdr = vec3(rd.x, tilt * rd.yz);
@@ -1808,7 +1821,7 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
         float ties = mix(step(0.5, fract(angle * 96.0 / TAU)), 0.5, smoothstep(0.3, 0.8, rate * 96.0 / TAU / max(r, 1e-3) * 4.0));
         vec3 track = mix(paletteStop(0), vec3(0.35), 0.5) * (0.2 + 0.15 * ties) + mix(paletteStop(3), vec3(0.8), 0.4) * rails * 0.6;
         float lamps = pow(0.5 + 0.5 * sin(angle * 48.0 - wrapPhase(phase() * 2.0, TAU)), 8.0);
-        track += palette(0.2) * lamps * 0.5 * (0.5 + flare) * smoothstep(0.03 * radius, 0.0, band - 0.035 * radius);
+        track += palette(0.2) * lamps * 0.5 * (0.4 + 2.0 * flare) * smoothstep(0.03 * radius, 0.0, band - 0.035 * radius);
         // The train: eight carriages along the ring, windows lit.
         float behindHead = mod(train * 3.0 - angle, TAU);
         float length_ = 1.6;
@@ -1951,11 +1964,16 @@ vec4 violetFlightFragment(vec2 fragCoord) {
         float inRow = abs(fract(across) - 0.5) * 2.0;
         float footprint = rate * gt / max(-rd.y, 0.02);
         float blur = voyageBlur(footprint, row);
-        float bloom = mix(smoothstep(0.85, 0.35, inRow), 0.6, blur);
+        // Each row a line of rounded bushes: ragged at the edges, lit on top, bristling with
+        // flower spikes; all fading to their mean where the rows crowd.
         float tufts = mix(noise2Loop(vec2(across * 4.0, gz * 3.0), vec2(4096.0, VIOLET_PERIOD * 3.0)), 0.5, voyageBlur(footprint, 0.3));
+        float spikes = mix(noise2Loop(vec2(across * 14.0, gz * 12.0), vec2(4096.0, VIOLET_PERIOD * 12.0)), 0.5, voyageBlur(footprint, 0.08));
+        float edge = 0.7 + 0.25 * tufts;
+        float bloom = mix(smoothstep(edge + 0.1, edge - 0.15, inRow), 0.6, blur);
+        float mound = mix(sqrt(max(1.0 - inRow * inRow / (edge * edge), 0.0)), 0.6, blur);
         float breeze = 0.5 + 0.5 * sin(gz * TAU * 14.0 / VIOLET_PERIOD - g.x * 0.2 - wrapPhase(phase() * 1.3 + beatClock() * 2.0, TAU));
-        vec3 flower = mix(paletteStop(1), paletteStop(0), 0.3 + 0.3 * tufts) * (0.45 + 0.35 * breeze);
-        flower += palette(0.2 + 0.2 * tufts) * flare * 0.6 * breeze;
+        vec3 flower = mix(paletteStop(1), paletteStop(0), 0.25 + 0.3 * tufts) * (0.25 + 0.35 * mound + 0.25 * breeze) * (0.75 + 0.5 * spikes);
+        flower += palette(0.2 + 0.2 * tufts) * flare * (0.25 + 0.6 * breeze);
         vec3 earth = mix(vec3(0.25, 0.16, 0.1), paletteStop(2), 0.3) * 0.35;
         vec3 field = mix(earth, flower, bloom);
         // The sun catches the tops of the rows.
@@ -2532,7 +2550,7 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float flare = kick();
-    float sc = mix(1.0, sizeScale(), 0.5);
+    float sc = 1.6 * mix(1.0, sizeScale(), 0.5);
     // The comet jinks within the view on two slow waves; the camera leans after it.
     vec2 jink = vec2(sin(wrapPhase(t * 0.23, TAU)) * 0.32, sin(wrapPhase(t * 0.31, TAU) + 1.0) * 0.16);
     vec2 head = jink;
@@ -2556,7 +2574,7 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     vec2 q = p - head;
     float along = dot(q, away);
     float across = dot(q, vec2(-away.y, away.x));
-    float curve = 0.35 * along * along;
+    float curve = 0.3 * along * along / sc;
     float shimmer = 0.8 + 0.2 * sin(along * 40.0 - wrapPhase(t * 6.0, TAU)) * (0.5 + audioTreble());
     float veil = (0.12 + 0.1 * audioSwell()) * sc;
     float dustTail = exp(-pow((across - curve) / (0.02 * sc + veil * max(along, 0.0)), 2.0)) * smoothstep(-0.02, 0.08, along) * exp(-max(along, 0.0) * 0.8);
@@ -2567,6 +2585,7 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     // The head: a bright nucleus in its glowing coma.
     float r = length(q);
     colour += incandescent(paletteStop(1), 0.3) * glowFalloff(r, 0.05 * sc) * (0.5 + 0.9 * flare);
-    colour += incandescent(paletteStop(2), 0.6) * glowFalloff(r, 0.012 * sc) * 1.2;
+    colour += incandescent(paletteStop(2), 0.6) * glowFalloff(r, 0.01 * sc) * 1.2;
+    colour += palette(0.5) * glowFalloff(r, 0.2 * sc) * 0.15 * (1.0 + flare);
     return finish(colour, fragCoord);
 }
