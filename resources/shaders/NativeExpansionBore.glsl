@@ -643,8 +643,8 @@ vec3 branchWorld(Ride ride) {
     vec3 w = q / branchScale();
     // Veins along the bore: a wandering pattern stretched along its length.
     float a = passageAngle(w.xy);
-    vec2 veinAt = vec2(a * 10.0, w.z * 0.6);
-    vec2 veinPeriod = vec2(10.0, BRANCH_PERIOD * 0.6);
+    vec2 veinAt = vec2(a * 10.0, w.z * 0.625);
+    vec2 veinPeriod = vec2(10.0, BRANCH_PERIOD * 0.625);
     float vein = abs(0.67 * noise2Loop(veinAt, veinPeriod) + 0.33 * noise2Loop(veinAt * 2.0 + 5.0, veinPeriod * 2.0) - 0.5);
     float veinWidth = 0.02 + fwidth(vein);
     float lit = smoothstep(veinWidth, 0.0, vein);
@@ -768,7 +768,7 @@ vec3 shaftWorld(Ride ride) {
         vec2 brickRate = fwidth(brick);
         vec2 mortar = smoothstep(vec2(0.05), vec2(0.08) + brickRate, 0.5 - abs(fract(brick) - 0.5));
         float bricks = mix(mortar.x * mortar.y, 0.8, smoothstep(0.3, 0.8, max(brickRate.x, brickRate.y)));
-        vec3 wallColour = mix(paletteStop(1), paletteStop(0), 0.5 + 0.3 * hash12(mod(floor(brick), 256.0))) * (0.5 + 0.5 * bricks);
+        vec3 wallColour = mix(paletteStop(1), paletteStop(0), 0.5 + 0.3 * hash12(mod(floor(brick), vec2(256.0, SHAFT_PERIOD * 20.0)))) * (0.5 + 0.5 * bricks);
         // Windows: a grid on each wall, a few lit, some in the colour of the kick.
         vec2 pane = vec2(across * 2.5 + 0.5, w.z * 2.0);
         vec2 cell = floor(pane);
@@ -948,7 +948,9 @@ vec3 pipeWorld(Ride ride) {
     // Where along its pipe the hit is, and which pipe.
     float along = nearest.y < 0.5 ? w.x : nearest.y < 1.5 ? w.y : w.z;
     vec3 c = floor(w / PIPE_CELL);
-    float pipeId = hash12(mod(nearest.y < 0.5 ? c.yz : nearest.y < 1.5 ? c.xz : c.xy, 64.0) + nearest.y * 17.0);
+    // Pipe ids wrap with the pattern distance (cells along z repeat after the period).
+    vec3 wrapped = vec3(mod(c.xy, 64.0), mod(c.z, PIPE_PERIOD / PIPE_CELL));
+    float pipeId = hash12((nearest.y < 0.5 ? wrapped.yz : nearest.y < 1.5 ? wrapped.xz : wrapped.xy) + nearest.y * 17.0);
     float flow = along * 0.25 - wrapPhase(phase() * 0.4 + pipeId * 3.0, 1.0) - beatClock() * 0.5 * (0.5 + pipeId);
     float slug = exp(-abs(fract(flow) - 0.5) * 12.0);
     vec3 liquid = palette(pipeId * 1.6 + wrapPhase(phase() * 0.03, 2.0)) * (0.25 + 0.9 * slug + 1.4 * kick() * slug);

@@ -182,7 +182,8 @@ vec3 featherWorld(Ride ride) {
         // Round the walls and vault from the floor, so the rows of feathers follow the arch.
         float up = q.y > FEATHER_SPRING ? FEATHER_SPRING + (atan(abs(q.x) + 0.85, q.y - FEATHER_SPRING) * -2.0 + 2.0 * atan(2.0, 0.0)) : q.y;
         float round = sign(q.x) * (up - FEATHER_FLOOR);
-        vec2 g = vec2(q.z * 3.0 / scale, -round * 2.2 / scale);
+        // A whole number of feathers along the period, so the pattern wraps without a jump.
+        vec2 g = vec2(q.z * floor(3.0 * FEATHER_PERIOD / scale + 0.5) / FEATHER_PERIOD, -round * 2.2 / scale);
         // The treble ruffles the plumes.
         g.x += 0.06 * audioTreble() * sin(g.y * 5.0 + wrapPhase(phase() * 9.0, TAU));
         vec3 plume = featherPlume(g);
@@ -357,13 +358,13 @@ vec4 herringboneHit(vec3 ro, vec3 rd) {
 
 // The lamps of the ceiling at (x, z): their glow.
 float herringboneLamps(vec2 xz) {
-    vec2 cell = vec2(xz.x / 1.3, xz.y / 2.0);
-    vec2 d = (fract(cell) - 0.5) * vec2(1.3, 2.0);
+    vec2 cell = vec2(xz.x / 1.3, xz.y / (2.0 * sizeScale()));
+    vec2 d = (fract(cell) - 0.5) * vec2(1.3, 2.0 * sizeScale());
     return exp(-dot(d, d) * 30.0);
 }
 
 vec3 herringboneLampColour(float z) {
-    float chase = exp(-abs(fract(z / 16.0 - beatClock() * 0.5) - 0.5) * 10.0) * min(beatClock(), 1.0);
+    float chase = exp(-abs(fract(z / (16.0 * sizeScale()) - beatClock() * 0.5) - 0.5) * 10.0) * min(beatClock(), 1.0);
     return mix(mix(paletteStop(2), vec3(1.0), 0.4), paletteStop(4), 0.3 + 0.5 * kick()) * (1.0 + 1.2 * kick() + 0.8 * chase);
 }
 
@@ -372,7 +373,9 @@ vec3 herringboneWorld(Ride ride) {
     float t = min(hit.x, 60.0);
     vec3 at = ride.ro + ride.rd * t;
     float z = at.z + ride.along;
-    float scale = 0.15 * sizeScale();
+    // Blocks a whole number of pattern repeats along the period (the staircase repeats every
+    // √2 blocks along the hall), so the floor wraps without a jump.
+    float scale = HERRINGBONE_PERIOD * sizeScale() / (sqrt(2.0) * 224.0);
     vec3 colour;
     if (hit.y < 0.5) {
         vec2 g = vec2(at.x, z) / scale;
@@ -402,7 +405,7 @@ vec3 herringboneWorld(Ride ride) {
         colour = brick * wash * (1.0 + 0.5 * kick());
     } else {
         float lamp = herringboneLamps(vec2(at.x, z));
-        float coffer = smoothstep(0.1, 0.0, min(abs(fract(at.x / 1.3) - 0.5), abs(fract(z / 2.0) - 0.5)) - 0.4);
+        float coffer = smoothstep(0.1, 0.0, min(abs(fract(at.x / 1.3) - 0.5), abs(fract(z / (2.0 * sizeScale())) - 0.5)) - 0.4);
         colour = paletteStop(0) * 0.12 * (0.6 + 0.4 * coffer) + herringboneLampColour(z) * lamp * 1.5;
     }
     vec3 haze = mix(paletteStop(2), paletteStop(0), 0.5) * 0.25;
@@ -458,7 +461,7 @@ float laceThreads(vec2 g, float rate) {
 }
 
 vec3 laceBehind(vec3 rd, float z) {
-    return palette(0.3 * rd.x + 0.3 * rd.y + z * 0.05 + wrapPhase(phase() * 0.04, 2.0)) * (0.4 + 0.6 * kick() + 0.2 * audioSwell());
+    return palette(0.3 * rd.x + 0.3 * rd.y + z * (1.0 / 24.0) + wrapPhase(phase() * 0.04, 2.0)) * (0.4 + 0.6 * kick() + 0.2 * audioSwell());
 }
 
 vec3 laceWorld(Ride ride) {
@@ -510,7 +513,7 @@ vec4 laceFunnelCoasterFragment(vec2 fragCoord) {
 // the beat clock; on the kick the seam flares in colour; the treble glints on the teeth. Size
 // scales the teeth.
 
-const float ZIPPER_PERIOD = 64.0;
+const float ZIPPER_PERIOD = 64.0;  // times the size: the teeth, weave and stitches divide it
 const float ZIPPER_GROUND = -0.5;
 
 float zipperTooth() { return 0.2 * sizeScale(); }
@@ -573,14 +576,14 @@ vec3 zipperWorld(Ride ride) {
     vec3 colour;
     if (gap > 0.0 && x < 0.0) {
         // The open seam glows from beneath.
-        colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * 0.3)) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
+        colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * TAU / (8.0 * sizeScale()))) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
     } else {
         // The tapes: woven cloth along the teeth; beyond them lies the garment's cloth.
-        float weaveAt = z * 20.0 / sizeScale();
+        float weaveAt = z * (TAU * 3.0) / sizeScale();
         float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, fwidth(weaveAt)));
         float onTape = smoothstep(5.0 * tooth + 0.02, 5.0 * tooth, x);
         vec3 tape = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.8, onTape) * weave;
-        float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0)) * (1.0 - crowd);
+        float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0 / sizeScale())) * (1.0 - crowd);
         tape = mix(tape, paletteStop(3), stitch * 0.7);
         // The teeth: metal domes, dark where they meet, glinting on their crowns.
         vec3 metal = mix(paletteStop(2), vec3(0.9, 0.8, 0.55), 0.4) * (0.1 + 0.7 * mix(dome, 0.5, crowd));
@@ -596,7 +599,7 @@ float zipperDistance() { return surgingTravel(0.5); }
 
 vec4 zipperRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD);
+    Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD * sizeScale());
     // Low over the teeth, a little to one side, looking down the zip to the horizon.
     // The height keeps to the teeth's size, so bigger teeth are seen whole from higher up.
     ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.12 + zipperTooth());
@@ -605,7 +608,7 @@ vec4 zipperRunFragment(vec2 fragCoord) {
 }
 
 vec4 zipperRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD, vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * sizeScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8);
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
@@ -746,7 +749,7 @@ vec3 basketWorld(Ride ride) {
         vec3 bumped = portalBump(n, slope, 0.1);
         vec3 wicker = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * weave.y) * 0.8;
         // Grain along each strip.
-        wicker *= 0.8 + 0.2 * sin((weave.y > 0.5 ? g.y : g.x) * 40.0) * (1.0 - crowd);
+        wicker *= 0.8 + 0.2 * sin((weave.y > 0.5 ? g.y : g.x) * (TAU * 6.0)) * (1.0 - crowd);
         colour = portalLit(wicker * relief, bumped, ride, t, 10.0, 0.15, 1.4);
         // Daylight through the gaps of the weave.
         float gap = mix(smoothstep(0.2, 0.0, weave.x), 0.15, crowd);
