@@ -480,52 +480,94 @@ float carouselPrism(vec3 q, float seat) {
     return sdTriangularPrism(s.zyx + vec3(0.0, 0.08, 0.0), vec2(0.36, 0.1)) - 0.008;
 }
 
-// x: distance, y: material (0 platform, 1 canopy, 2 pole, 3 prism).
-vec2 carouselField(vec3 p) {
-    float platform = sdCappedCylinder(p + vec3(0.0, 0.55, 0.0), 1.45, 0.05);
-    float canopyY = p.y - 1.15;
-    float canopy = max(sdCappedCylinder(p - vec3(0.0, 1.15, 0.0), 1.5, 0.35), canopyY * 0.8 + length(p.xz) * 0.35 - 0.28);
-    canopy = max(canopy, -(p.y - 0.95));
-    float centre = sdCappedCylinder(p - vec3(0.0, 0.3, 0.0), 0.14, 0.9);
-    vec2 best = vec2(platform, 0.0);
-    if (canopy < best.x) best = vec2(canopy, 1.0);
-    if (centre < best.x) best = vec2(centre, 2.0);
-    // The riders keep to a ring round the pole: away from it their seats need not be found.
-    float ring = abs(length(p.xz) - 1.0) - 0.4;
-    if (ring > best.x) {
-        return best;
-    }
+// The riders alone (poles and prisms), the only part of the carousel that is marched: x the
+// distance, y the material (2 pole, 3 prism).
+vec2 carouselRiders(vec3 p) {
     float seat;
     vec3 q = carouselSeat(p, seat);
     float pole = sdCappedCylinder(q - vec3(0.0, 0.3, 0.0), 0.018, 0.85);
     float prism = carouselPrism(q, seat);
-    if (pole < best.x) best = vec2(pole, 2.0);
-    if (prism < best.x) best = vec2(prism, 3.0);
+    return prism < pole ? vec2(prism, 3.0) : vec2(pole, 2.0);
+}
+
+// The nearest hit of the ray on the carousel's solids of revolution, found exactly: the deck
+// (a disc and its rim), the canopy (a cone above the plane of its hem) and the centre column.
+// xyz: the normal, w: the distance (1e3 if missed); material in `part` (0 deck, 1 canopy,
+// 2 column).
+vec4 carouselSolids(vec3 ro, vec3 rd, out float part) {
+    vec4 best = vec4(0.0, 1.0, 0.0, 1e3);
+    part = -1.0;
+    float a2 = max(dot(rd.xz, rd.xz), 1e-8);
+    float b = dot(ro.xz, rd.xz);
+    float c2 = dot(ro.xz, ro.xz);
+    // The deck's top, y = −0.5 within r 1.45, and its rim down to −0.6.
+    if (rd.y < 0.0) {
+        float t = (-0.5 - ro.y) / rd.y;
+        vec3 x = ro + rd * t;
+        if (t > 0.0 && dot(x.xz, x.xz) < 1.45 * 1.45 && t < best.w) {
+            best = vec4(0.0, 1.0, 0.0, t);
+            part = 0.0;
+        }
+    }
+    float rim = b * b - a2 * (c2 - 1.45 * 1.45);
+    if (rim > 0.0) {
+        float t = (-b - sqrt(rim)) / a2;
+        vec3 x = ro + rd * t;
+        if (t > 0.0 && x.y < -0.5 && x.y > -0.6 && t < best.w) {
+            best = vec4(normalize(vec3(x.x, 0.0, x.z)), t);
+            part = 0.0;
+        }
+    }
+    // The canopy: the cone y = 1.5 − 0.4375 r above its hem at y = 0.95.
+    const float k = 0.4375 * 0.4375;
+    vec3 o = ro - vec3(0.0, 1.5, 0.0);
+    float qa = k * a2 - rd.y * rd.y;
+    float qb = k * b - o.y * rd.y;
+    float qc = k * c2 - o.y * o.y;
+    float disc = qb * qb - qa * qc;
+    if (disc > 0.0 && abs(qa) > 1e-6) {
+        float s = sqrt(disc);
+        for (int i = 0; i < 2; ++i) {
+            float t = (-qb + (i == 0 ? -s : s)) / qa;
+            vec3 x = ro + rd * t;
+            if (t > 0.0 && x.y < 1.5 && x.y > 0.95 && t < best.w) {
+                float r = max(length(x.xz), 1e-4);
+                best = vec4(normalize(vec3(x.x / r * 0.4375, 1.0, x.z / r * 0.4375)), t);
+                part = 1.0;
+            }
+        }
+    }
+    if (rd.y > 0.0) {
+        float t = (0.95 - ro.y) / rd.y;
+        vec3 x = ro + rd * t;
+        if (t > 0.0 && dot(x.xz, x.xz) < 1.257 * 1.257 && t < best.w) {
+            best = vec4(0.0, -1.0, 0.0, t);
+            part = 1.0;
+        }
+    }
+    // The centre column.
+    float column = b * b - a2 * (c2 - 0.14 * 0.14);
+    if (column > 0.0) {
+        float t = (-b - sqrt(column)) / a2;
+        vec3 x = ro + rd * t;
+        if (t > 0.0 && x.y > -0.6 && x.y < 1.2 && t < best.w) {
+            best = vec4(normalize(vec3(x.x, 0.0, x.z)), t);
+            part = 2.0;
+        }
+    }
     return best;
 }
 
-// The normal of the carousel at a point found on material m. Only the prisms need their field's
-// gradient; the rest are plain solids of revolution.
-vec3 carouselNormal(vec3 p, float m) {
-    float r = max(length(p.xz), 1e-4);
-    vec3 radial = vec3(p.x / r, 0.0, p.z / r);
-    if (m < 0.5) {
-        return p.y > -0.51 ? vec3(0.0, 1.0, 0.0) : radial;
-    }
-    if (m < 1.5) {
-        float cone = (p.y - 1.15) * 0.8 + r * 0.35 - 0.28;
-        float under = 0.95 - p.y;
-        float rim = r - 1.5;
-        if (under > cone && under > rim) {
-            return vec3(0.0, -1.0, 0.0);
-        }
-        return rim > cone ? radial : normalize(vec3(radial.x * 0.35, 0.8, radial.z * 0.35));
-    }
-    if (m < 2.5) {
-        return radial;
-    }
+// The normal of a rider at p.
+vec3 carouselRiderNormal(vec3 p, float m) {
     float seat;
     vec3 q = carouselSeat(p, seat);
+    if (m < 2.5) {
+        // A pole: round about its own axis.
+        vec3 g = vec3(q.x, 0.0, q.z);
+        g.xz = rot2(seat * (TAU / CAROUSEL_SEATS) - carouselSpin()) * g.xz;
+        return normalize(g + vec3(0.0, 1e-4, 0.0));
+    }
     const vec2 e = vec2(0.002, -0.002);
     vec3 g = e.xyy * carouselPrism(q + e.xyy, seat) + e.yyx * carouselPrism(q + e.yyx, seat) +
              e.yxy * carouselPrism(q + e.yxy, seat) + e.xxx * carouselPrism(q + e.xxx, seat);
@@ -552,19 +594,21 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         vec3 g = ro + rd * ((-0.6 - ro.y) / rd.y);
         colour = paletteStop(0) * 0.1 + palette(0.3) * 0.2 * exp(-max(length(g.xz) - 1.4, 0.0) * 1.2);
     }
-    // The carousel stands inside a drum of radius 1.55 from the ground to the canopy's peak:
-    // the march runs only across it.
+    // The solids of revolution are met exactly; only the riders, which keep to a ring round the
+    // column between the deck and the canopy's hem, are marched, and only up to the solid hit.
+    float part;
+    vec4 solid = carouselSolids(ro, rd, part);
     float b = dot(ro.xz, rd.xz);
     float a2 = max(dot(rd.xz, rd.xz), 1e-6);
-    float disc = b * b - a2 * (dot(ro.xz, ro.xz) - 1.55 * 1.55);
+    float disc = b * b - a2 * (dot(ro.xz, ro.xz) - 1.42 * 1.42);
     float t = 0.0;
     float tEnd = -1.0;
     if (disc > 0.0) {
         float s = sqrt(disc);
         vec2 side = vec2(-b - s, -b + s) / a2;
-        vec2 slab = (vec2(-0.62, 1.55) - ro.y) / rd.y;
+        vec2 slab = (vec2(-0.5, 0.95) - ro.y) / rd.y;
         t = max(max(side.x, min(slab.x, slab.y)), 0.0);
-        tEnd = min(side.y, max(slab.x, slab.y));
+        tEnd = min(min(side.y, max(slab.x, slab.y)), solid.w);
     }
     bool hit = false;
     vec2 f = vec2(0.0);
@@ -572,16 +616,23 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         if (t > tEnd) {
             break;
         }
-        f = carouselField(ro + rd * t);
+        f = carouselRiders(ro + rd * t);
         if (f.x < 0.001 * (1.0 + t)) {
             hit = true;
             break;
         }
         t += f.x;
     }
+    vec3 n = solid.xyz;
+    if (hit) {
+        n = carouselRiderNormal(ro + rd * t, f.y);
+    } else if (part >= 0.0) {
+        t = solid.w;
+        f.y = part;
+        hit = true;
+    }
     if (hit) {
         vec3 pos = ro + rd * t;
-        vec3 n = carouselNormal(pos, f.y);
         vec3 light = normalize(vec3(-0.4, 0.9, -0.3));
         float diffuse = max(dot(n, light), 0.0);
         vec3 r = reflect(rd, n);
@@ -608,7 +659,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             vec3 cloth = mix(paletteStop(1), paletteStop(4), stripe) * 0.8;
             colour = cloth * (0.3 + 0.7 * max(dot(n, normalize(vec3(0.2, -0.3, -1.0))) * 0.3 + diffuse, 0.0));
             float bulbs = 0.5 + 0.5 * cos(a * 24.0 - wrapPhase(beatClock() * 4.0, TAU));
-            colour += palette(0.6) * smoothstep(0.03, 0.0, abs(pos.y - 0.85)) * (0.4 + 0.8 * bulbs * (0.4 + kick()));
+            colour += palette(0.6) * smoothstep(0.04, 0.0, pos.y - 0.95) * (0.4 + 0.8 * bulbs * (0.4 + kick()));
         } else if (f.y < 2.5) {
             // Brass poles.
             vec3 brass = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.4);
@@ -852,43 +903,100 @@ float tenseCapsule(vec3 p, vec3 a, vec3 b, float radius) {
     return length(pa - ba * h) - radius;
 }
 
-// x: distance to the struts, y: to the cables, of module k (its own frame, its foot at y=0).
-vec2 tenseModule(vec3 p, float k, bool withCables) {
+// Module k's shape at the moment: the radius of its triangles and its height.
+vec2 tenseShape(float k) {
     float squeeze = tenseSqueeze(k);
-    float height = tenseModuleHeight() * (1.0 - squeeze);
-    float radius = 0.52 * (1.0 + 0.6 * squeeze);
-    float struts = 1e3;
-    float cables = 1e3;
-    for (int i = 0; i < 3; ++i) {
-        float a = float(i) * (TAU / 3.0);
-        vec3 foot = vec3(cos(a), 0.0, sin(a)) * radius;
-        vec3 top = vec3(cos(a + TENSE_TWIST), 0.0, sin(a + TENSE_TWIST)) * radius + vec3(0.0, height, 0.0);
-        vec3 nextFoot = vec3(cos(a + TAU / 3.0), 0.0, sin(a + TAU / 3.0)) * radius;
-        vec3 nextTop = vec3(cos(a + TAU / 3.0 + TENSE_TWIST), 0.0, sin(a + TAU / 3.0 + TENSE_TWIST)) * radius + vec3(0.0, height, 0.0);
-        struts = min(struts, tenseCapsule(p, foot, top, 0.022));
-        if (withCables) {
-            cables = min(cables, tenseCapsule(p, foot, nextFoot, 0.0));
-            cables = min(cables, tenseCapsule(p, top, nextTop, 0.0));
-            cables = min(cables, tenseCapsule(p, foot, nextTop, 0.0));
-        }
-    }
-    return vec2(struts, cables);
+    return vec2(0.52 * (1.0 + 0.6 * squeeze), tenseModuleHeight() * (1.0 - squeeze));
 }
 
-// The tower: module k stands on module k − 1, turned by the twist; p's own level and the
-// nearest neighbour can hold its nearest strut.
-vec2 tenseTower(vec3 p, bool withCables) {
+// Corner i of a module's foot (top = false) or top triangle, in the module's own frame (its
+// foot at y = 0).
+vec3 tenseCorner(float i, bool top, vec2 shape) {
+    float a = i * (TAU / 3.0) + (top ? TENSE_TWIST : 0.0);
+    return vec3(cos(a) * shape.x, top ? shape.y : 0.0, sin(a) * shape.x);
+}
+
+// The shapes of all the modules at the moment, found once a pixel.
+struct TenseTower {
+    vec2 shapes[5];
+};
+
+TenseTower tenseTowerNow() {
+    TenseTower tower;
+    for (int k = 0; k < 5; ++k) {
+        tower.shapes[k] = tenseShape(float(k));
+    }
+    return tower;
+}
+
+// Distance to the struts of a module of the given shape (its own frame).
+float tenseModule(vec3 p, vec2 shape) {
+    float struts = 1e3;
+    for (int i = 0; i < 3; ++i) {
+        struts = min(struts, tenseCapsule(p, tenseCorner(float(i), false, shape), tenseCorner(float(i), true, shape), 0.022));
+    }
+    return struts;
+}
+
+// Module k's frame: the tower turns each module by the twist and stacks it on the one below.
+float tenseTurn(float k) { return k * (TENSE_TWIST - TAU / 6.0); }
+float tenseFoot(float k) { return (k - TENSE_LEVELS * 0.5) * tenseModuleHeight(); }
+
+// The struts of the tower: module k stands on module k − 1; p's own level and the nearest
+// neighbour can hold its nearest strut.
+float tenseTower(vec3 p, TenseTower tower) {
     float h = tenseModuleHeight();
     float level = clamp(floor(p.y / h + TENSE_LEVELS * 0.5), 0.0, TENSE_LEVELS - 1.0);
     float other = clamp(level + (fract(p.y / h + TENSE_LEVELS * 0.5) > 0.5 ? 1.0 : -1.0), 0.0, TENSE_LEVELS - 1.0);
-    vec2 best = vec2(1e3);
+    float best = 1e3;
     for (int i = 0; i < 2; ++i) {
         float k = i == 0 ? level : other;
-        vec3 q = p - vec3(0.0, (k - TENSE_LEVELS * 0.5) * h, 0.0);
-        q.xz = rot2(k * (TENSE_TWIST - TAU / 6.0)) * q.xz;
-        best = min(best, tenseModule(q, k, withCables));
+        vec3 q = p - vec3(0.0, tenseFoot(k), 0.0);
+        q.xz = rot2(tenseTurn(k)) * q.xz;
+        best = min(best, tenseModule(q, tower.shapes[int(k)]));
     }
     return best;
+}
+
+// How much a hair-thin cable from a to b covers the pixel of the ray (ro, rd), if it passes in
+// front of `nearest`: by how close the ray comes to it, against the pixel's footprint there.
+float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
+    vec3 u = b - a;
+    vec3 w = ro - a;
+    float along = dot(rd, u);
+    float d = dot(rd, w);
+    float s = clamp((dot(u, w) - along * d) / max(dot(u, u) - along * along, 1e-6), 0.0, 1.0);
+    float t = s * along - d;
+    if (t <= 0.0 || t > nearest) {
+        return 0.0;
+    }
+    float miss = length(w + rd * t - u * s);
+    return smoothstep(pixel * t, 0.0, miss - 0.004);
+}
+
+// The cables of every module: its foot and top triangles and the diagonals between them.
+float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel, TenseTower tower) {
+    float cover = 0.0;
+    for (int level = 0; level < int(TENSE_LEVELS); ++level) {
+        float k = float(level);
+        mat2 back = rot2(-tenseTurn(k));
+        vec3 lift = vec3(0.0, tenseFoot(k), 0.0);
+        vec2 shape = tower.shapes[level];
+        for (int i = 0; i < 3; ++i) {
+            vec3 foot = tenseCorner(float(i), false, shape);
+            vec3 top = tenseCorner(float(i), true, shape);
+            vec3 nextFoot = tenseCorner(float(i + 1), false, shape);
+            vec3 nextTop = tenseCorner(float(i + 1), true, shape);
+            foot.xz = back * foot.xz;
+            top.xz = back * top.xz;
+            nextFoot.xz = back * nextFoot.xz;
+            nextTop.xz = back * nextTop.xz;
+            cover = max(cover, tenseCable(ro, rd, foot + lift, nextFoot + lift, nearest, pixel));
+            cover = max(cover, tenseCable(ro, rd, top + lift, nextTop + lift, nearest, pixel));
+            cover = max(cover, tenseCable(ro, rd, foot + lift, nextTop + lift, nearest, pixel));
+        }
+    }
+    return cover;
 }
 
 vec3 tenseSky(vec3 rd) {
@@ -925,29 +1033,28 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         float t = max((-b - s) / a2, 0.0);
         float tEnd = (-b + s) / a2;
         float pixel = 1.5 / (uResolution.y * zoomLevel());
+        TenseTower tower = tenseTowerNow();
         bool hit = false;
-        for (int i = 0; i < 40; ++i) {
-            vec2 f = tenseTower(ro + rd * t, true);
-            cableCover = max(cableCover, smoothstep(1.5 * pixel * t, 0.0, f.y - 0.004));
-            if (f.x < 0.001 * t) {
+        for (int i = 0; i < 30; ++i) {
+            float f = tenseTower(ro + rd * t, tower);
+            if (f < 0.001 * t) {
                 hit = true;
                 break;
             }
-            t += min(f.x, f.y + 0.02);
+            t += f;
             if (t > tEnd) {
                 break;
             }
         }
-        float top = TENSE_LEVELS * 0.5 * tenseModuleHeight() + 0.2;
+        // The cables are too fine to march: each is met by the ray's closest approach to it.
+        cableCover = tenseCables(ro, rd, hit ? t : 1e3, pixel, tower);
         vec3 cableColour = incandescent(palette(0.75 + 0.2 * kick()), 0.25) * (0.6 + 0.7 * audioTreble() + 0.5 * kick());
-        vec3 pos0 = ro + rd * t;
-        colour = mix(colour, cableColour, cableCover * step(abs(pos0.y), top + 1.0));
+        colour = mix(colour, cableColour, cableCover);
         if (hit) {
             vec3 pos = ro + rd * t;
             const vec2 e = vec2(0.002, -0.002);
-            // Only the struts are shaded: their gradient needs no cables.
-            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy, false).x + e.yyx * tenseTower(pos + e.yyx, false).x +
-                               e.yxy * tenseTower(pos + e.yxy, false).x + e.xxx * tenseTower(pos + e.xxx, false).x);
+            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy, tower) + e.yyx * tenseTower(pos + e.yyx, tower) +
+                               e.yxy * tenseTower(pos + e.yxy, tower) + e.xxx * tenseTower(pos + e.xxx, tower));
             vec3 light = normalize(vec3(0.5, 0.8, -0.4));
             vec3 r = reflect(rd, n);
             float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);
