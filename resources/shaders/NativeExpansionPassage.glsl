@@ -1217,14 +1217,21 @@ vec3 garnetGalleryFloor(float z, float across) {
     vec2 seam = abs(fract(board) - 0.5);
     float line = smoothstep(0.46 - rate, 0.5, max(seam.x * 0.6, seam.y)) * passageStripeFade(rate);
     vec3 wood = mix(vec3(0.18, 0.1, 0.07), paletteStop(0) * 0.3, 0.3) * (0.8 + 0.3 * hash12(mod(floor(board), vec2(48.0, 97.0))));
-    return wood * (1.0 - 0.5 * line);
+    // The skylight's light lies down the middle of the floor and flares with the kick.
+    float skylight = exp(-across * across * 5.0) * (0.35 + 0.9 * kick());
+    return wood * (1.0 - 0.5 * line) * (0.8 + skylight) + mix(paletteStop(4), paletteStop(3), 0.5) * skylight * 0.12;
 }
 
 // The ceiling: a skylight strip down the middle, coffers either side.
 vec3 garnetGalleryCeiling(float z, float across) {
     float sky = smoothstep(0.3, 0.25, abs(across));
     vec3 coffer = vec3(0.1, 0.08, 0.09) * (0.7 + 0.3 * step(0.1, abs(fract(z / garnetGalleryBay() * 2.0) - 0.5)));
-    return mix(coffer, mix(paletteStop(4), paletteStop(3), 0.5) * (0.7 + 0.4 * kick()), sky);
+    // Glazing bars across the skylight, fading where they crowd.
+    float pane = z / garnetGalleryBay() * 3.0;
+    float rate = fwidth(pane);
+    float bar = smoothstep(0.44 - rate, 0.5, abs(fract(pane) - 0.5)) * passageStripeFade(rate);
+    vec3 glass = mix(paletteStop(4), paletteStop(3), 0.5) * (0.7 + 0.4 * kick()) * (1.0 - 0.7 * bar);
+    return mix(coffer, glass, sky);
 }
 
 // The hall from ro: the surface a ray meets and the distance to it.
