@@ -57,7 +57,8 @@ const std::set<std::string_view> kCompleteFiles = {"NativeFlow.glsl",
                                                    "NativeExpansionPortal.glsl",
                                                    "NativeExpansionFlight.glsl",
                                                    "NativeExpansionFlightII.glsl",
-                                                   "NativeExpansionFestival.glsl"};
+                                                   "NativeExpansionFestival.glsl",
+                                                   "NativeExpansionPassage.glsl"};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
