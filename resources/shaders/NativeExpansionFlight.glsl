@@ -224,26 +224,29 @@ vec4 strataGlideFragment(vec2 fragCoord) {
 
 const float PILLAR_CELL = 6.0;
 const float PILLAR_PERIOD = 240.0;
+// The widest pillar: with its foot's jitter (half a unit) it leaves the lane along the cell
+// edges 0.6 wide on either side, clear of the flight's weave.
+const float PILLAR_MAX_RADIUS = 1.9;
 
 // A pillar's radius and height in a cell of the grid.
 vec2 pillarShape(vec2 id) {
     vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
     float r = (0.9 + 0.6 * h.x) * mix(1.0, sizeScale(), 0.4);
-    return vec2(min(r, 2.2), 2.8 + 10.0 * h.y);
+    return vec2(min(r, PILLAR_MAX_RADIUS), 2.8 + 10.0 * h.y);
 }
 
 // The pillar's foot within its cell, from the same hash (the column stays clear of the
 // cell's edges).
 vec2 pillarCentre(vec2 id) {
     vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
-    return (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.2;
+    return (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.0;
 }
 
 float pillarColumn(vec3 q, vec2 id) {
     vec2 h = hash22(vec2(id.x, mod(id.y, PILLAR_PERIOD / PILLAR_CELL)));
-    float r = min((0.9 + 0.6 * h.x) * mix(1.0, sizeScale(), 0.4), 2.2);
+    float r = min((0.9 + 0.6 * h.x) * mix(1.0, sizeScale(), 0.4), PILLAR_MAX_RADIUS);
     float top = 2.8 + 10.0 * h.y;
-    vec2 c = (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.2;
+    vec2 c = (id + 0.5) * PILLAR_CELL + (fract(h * 13.0) - 0.5) * 1.0;
     // The column narrows towards its crown.
     r *= 1.0 - 0.1 * smoothstep(top - 2.0, top, q.y);
     return max(length(q.xz - c) - r, q.y - top);
@@ -253,7 +256,7 @@ float pillarColumn(vec3 q, vec2 id) {
 // flight runs along those edges). Every other pillar stands at least PILLAR_CLEAR inside its
 // cell, so the distance to the cell's other edges, plus that, bounds the step: a stride that
 // reaches an edge carries just past it.
-const float PILLAR_CLEAR = 0.2;
+const float PILLAR_CLEAR = 0.6;
 
 float pillarField(vec3 q) {
     vec2 id = floor(q.xz / PILLAR_CELL);
@@ -270,7 +273,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     float t = phase();
     float distance = mod(travel() * 2.5, PILLAR_PERIOD);
     // The lane between two columns of pillars, weaving a little within it.
-    float weave = 0.8 * sin(wrapPhase(t * 0.2, TAU));
+    float weave = 0.4 * sin(wrapPhase(t * 0.2, TAU));
     vec3 ro = vec3(weave, 4.5 + 1.2 * sin(wrapPhase(t * 0.13, TAU)), distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -0.8, 8.0), 1.1);
     rd.xy = rot2(-0.12 * cos(wrapPhase(t * 0.2, TAU))) * rd.xy;
@@ -282,15 +285,16 @@ vec4 pillarForestFragment(vec2 fragCoord) {
 
     float tm = 0.1;
     bool hit = false;
-    float far = 50.0;
-    for (int i = 0; i < 40; ++i) {
+    float far = 44.0;
+    for (int i = 0; i < 30; ++i) {
         vec3 q = ro + rd * tm;
         float d = pillarField(q);
         if (d < 0.003 * tm) {
             hit = true;
             break;
         }
-        tm += d;
+        // Across the columns the distance is exact: strides may run a little long.
+        tm += d * 1.15;
         // Below the mist nothing shows; above the tallest crown the ray only climbs away.
         if (tm > far || q.y < mistTop - 1.5 || (q.y > 13.0 && rd.y > 0.0)) {
             break;
