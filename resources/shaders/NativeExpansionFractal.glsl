@@ -100,12 +100,14 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float size = sizeScale();
-    float width = (0.085 + 0.012 * audioSwell()) * sqrt(size);
-    float bead = 2.2 * width;  // the length of one bead along the ribbon
+    float base = 0.085 * sqrt(size);
+    // The swell fattens the ribbons only: the braid's length and the wrap of its travel stay put.
+    float width = base * (1.0 + 0.14 * audioSwell());
+    float bead = 2.2 * base;  // the length of one bead along the ribbon
     float along = p.x + mod(travel() * 0.25, bead * BRAID_BEADS);
     float beadAt = along / bead;
     float twist = TAU * beadAt / BRAID_TWIST;
-    float amplitude = 2.2 * width;
+    float amplitude = 2.2 * base;
     // The nearest ribbon that covers the pixel.
     int strand = -1;
     float nearest = -2.0;
@@ -133,7 +135,7 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
         }
     }
     vec3 colour = mix(paletteStop(0) * 0.25, palette(0.7) * 0.12, p.y + 0.5);
-    colour += palette(0.9) * 0.06 * fbm2(p * 3.0 + vec2(mod(travel() * 0.05, 64.0), 0.0));
+    colour += palette(0.9) * 0.06 * fbm2Loop(p * 3.0 + vec2(mod(travel() * 0.05, 64.0), 0.0), vec2(64.0));
     if (strand >= 0) {
         float fs = float(strand);
         float index = floor(beadAt);
@@ -184,15 +186,11 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
 // its points settle; the boundaries glow. The kick tightens the whirl and flares the beads,
 // the beat clock turns the vortex, the swell deepens the relief.
 
-const float NEWTON_LEVEL = 0.405465;  // log 1.5: how much smaller the pattern repeats
+const float NEWTON_LEVEL = 0.2027326;  // log √1.5: how much smaller the pattern nearly repeats
 
-vec4 newtonVortexFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float t = phase();
+// The vortex at a depth of the fall. Call it in uniform control flow (it takes derivatives).
+vec3 newtonPicture(vec2 p, float depth, float twist, float spin) {
     float r = max(length(p), 1e-4);
-    float twist = 0.55 + 0.25 * kick();
-    float spin = wrapPhase(t * 0.08 + beatClock() * 0.15, TAU);
-    float depth = mod(travel() * 0.12, NEWTON_LEVEL);
     float logR = log(r / sizeScale()) - depth - 1.2;
     float angle = atan(p.y, p.x) + twist * log(r) + spin;
     vec2 z = exp(logR) * vec2(cos(angle), sin(angle));
@@ -227,8 +225,22 @@ vec4 newtonVortexFragment(vec2 fragCoord) {
     float boundary = smoothstep(4.0, 12.0, n);
     colour += palette(root * 0.55 + 0.9) * boundary * (0.35 + 0.6 * kick());
     colour += palette(1.6) * settle * 0.3;
+    return colour;
+}
+
+vec4 newtonVortexFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float twist = 0.55 + 0.25 * kick();
+    float spin = wrapPhase(phase() * 0.08 + beatClock() * 0.15, TAU);
+    float depth = mod(travel() * 0.12, NEWTON_LEVEL);
+    vec3 colour = newtonPicture(p, depth, twist, spin);
+    // The pattern repeats only nearly: the end of each level fades into the start of the next.
+    float blend = smoothstep(0.6 * NEWTON_LEVEL, NEWTON_LEVEL, depth);
+    if (blend > 0.0) {
+        colour = mix(colour, newtonPicture(p, depth - NEWTON_LEVEL, twist, spin), blend);
+    }
     // The eye of the vortex: detail there is finer than a pixel, so it glows instead.
-    float eye = smoothstep(0.06, 0.0, r * zoomLevel());
+    float eye = smoothstep(0.06, 0.0, length(p) * zoomLevel());
     colour = mix(colour, palette(1.0 + spin / TAU) * 0.7, eye);
     return finish(colour, fragCoord);
 }
