@@ -1462,6 +1462,15 @@ float regattaWave(vec2 w, float clock) {
            0.04 * sin(w.y * 126.0 * k + w.x * 0.4 - 2.0 * clock);
 }
 
+// The slope of the swell (d/dx, d/dz), from the same three trains of waves.
+vec2 regattaSlope(vec2 w, float clock) {
+    const float k = TAU / REGATTA_PERIOD;
+    float a = 0.12 * cos(w.x * 0.7 + w.y * 37.0 * k - clock);
+    float b = 0.08 * cos(w.x * -1.3 + w.y * 69.0 * k - 1.25 * clock);
+    float c = 0.04 * cos(w.y * 126.0 * k + w.x * 0.4 - 2.0 * clock);
+    return vec2(0.7 * a - 1.3 * b + 0.4 * c, 37.0 * k * a + 69.0 * k * b + 126.0 * k * c);
+}
+
 // The sail of a boat on the screen: a triangle from the foot of the mast to the masthead and the
 // boom's end. Negative inside; outside, the distance past the nearest edge's line (enough for a
 // glow along the edges).
@@ -1489,8 +1498,9 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
 
     // Night sky with the glow of the shore along the horizon.
     vec3 colour = mix(palette(0.4) * 0.2, paletteStop(0) * 0.04, smoothstep(0.0, 0.3, rd.y));
-    colour += vec3(0.7) * starField(vec2(atan(rd.x, rd.z), rd.y) * 120.0, 0.93, wrapPhase(phase() * 1.5, TAU)) * smoothstep(0.02, 0.1, rd.y);
-    float shore = smoothstep(0.012, 0.0, abs(rd.y - 0.004)) * (0.5 + 0.5 * noise2(vec2(atan(rd.x, rd.z) * 80.0, 0.0)));
+    float bearing = atan(rd.x, rd.z);
+    colour += vec3(0.7) * starField(vec2(bearing, rd.y) * 120.0, 0.93, wrapPhase(phase() * 1.5, TAU)) * smoothstep(0.02, 0.1, rd.y);
+    float shore = smoothstep(0.012, 0.0, abs(rd.y - 0.004)) * (0.5 + 0.5 * noise2(vec2(bearing * 80.0, 0.0)));
     colour += incandescent(paletteStop(2), 0.3) * shore * 0.6;
 
     // The water: a swell of waves, lit by the mirrored sky and the sails.
@@ -1498,12 +1508,9 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     bool onWater = wt < 1e5;
     vec3 g = cam.ro + rd * min(wt, 2000.0);
     float blur = voyageBlur(rate * wt / max(-rd.y, 0.02), 2.0);
-    float e = 0.05;
-    vec2 wp = vec2(g.x, g.z + sail);
     float swell = 1.0 + audioSwell();
-    float hx = (regattaWave(wp + vec2(e, 0.0), clock) - regattaWave(wp - vec2(e, 0.0), clock)) / (2.0 * e);
-    float hz = (regattaWave(wp + vec2(0.0, e), clock) - regattaWave(wp - vec2(0.0, e), clock)) / (2.0 * e);
-    vec3 n = normalize(vec3(-hx * swell * (1.0 - blur), 1.0, -hz * swell * (1.0 - blur)));
+    vec2 slope = regattaSlope(vec2(g.x, g.z + sail), clock) * swell * (1.0 - blur);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec3 mirrored = reflect(rd, n);
     vec3 water = mix(palette(0.4) * 0.2, paletteStop(0) * 0.05, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.03;
     water += incandescent(paletteStop(2), 0.3) * smoothstep(0.03, 0.0, abs(mirrored.y - 0.01)) * 0.25;
@@ -1515,41 +1522,44 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     float s = mix(1.0, sizeScale(), 0.6);
     for (int i = 0; i < REGATTA_BOATS; ++i) {
         float fi = float(i);
-        float lead = wrapPhase(phase() * 0.07 * (1.0 + 0.3 * fi) + beatClock() * 0.05, 1.0);
-        vec3 base = vec3((fi - 1.5) * 3.4 + 1.2 * sin(fi * 2.3 + lead * TAU), 0.0, 7.0 + 4.0 * fi - 4.0 * sin(lead * TAU));
-        base.y = regattaWave(vec2(base.x, base.z + sail), clock);
-        float heel = 0.25 + 0.1 * sin(clock + fi);
-        vec3 up = vec3(sin(heel), cos(heel), 0.0);
+        // Each boat gains and loses on the others, weaving a little; it rides the swell and heels.
+        float lead = TAU * wrapPhase(phase() * 0.07 * (1.0 + 0.3 * fi) + beatClock() * 0.05, 1.0);
+        vec2 turn = vec2(cos(lead), sin(lead));
+        vec2 offset = vec2(cos(fi * 2.3), sin(fi * 2.3));
+        vec3 base = vec3((fi - 1.5) * 3.4 + 1.2 * (offset.y * turn.x + offset.x * turn.y), 0.0, 7.0 + 4.0 * fi - 4.0 * turn.y);
+        base.y = 0.12 * sin(base.x * 0.7 + (base.z + sail) * 37.0 * TAU / REGATTA_PERIOD - clock);
+        float heel = 0.25 + 0.1 * turn.x;
+        vec3 up = normalize(vec3(heel, 1.0, 0.0));
         vec3 tip = base + up * 2.6 * s;
         vec3 boomEnd = base + up * 0.35 * s + vec3(-0.0, 0.0, -1.4 * s);
         vec3 sp0 = voyageProject(cam, base + up * 0.3 * s);
         vec3 sp1 = voyageProject(cam, tip);
         vec3 sp2 = voyageProject(cam, boomEnd + vec3(0.9 * s, 0.0, 0.0));
         vec3 tint = palette(0.15 + 0.35 * fi);
+        // Everything a boat draws lies in the box round its sail, its hull and its reflection;
+        // pixels outside it skip the boat.
         vec2 low = min(min(sp0.xy, sp1.xy), sp2.xy) - 0.06;
         vec2 high = max(max(sp0.xy, sp1.xy), sp2.xy) + 0.06;
-        bool nearSail = all(greaterThan(p, low)) && all(lessThan(p, high));
-        float dSail = 1.0;
-        if (nearSail) {
-            dSail = regattaSail(p, sp0.xy, sp1.xy, sp2.xy);
-        }
-        float fill = smoothstep(pixel, -pixel, dSail);
-        float edge = glowFalloff(abs(dSail), 0.004 + 0.003 * (1.0 + flare)) ;
-        float depthFade = exp(-sp0.z * 0.03);
-        vec3 sailColour = tint * (0.35 + 0.6 * flare) * (0.6 + 0.4 * smoothstep(sp0.y, sp1.y, p.y));
-        colour = mix(colour, sailColour * depthFade, fill);
-        colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade;
-        // The hull: a dark sliver on the water under the sail.
-        float hullHalf = 0.9 * s * cam.focal / sp0.z;
-        vec2 hullAt = vec2(sp0.x, sp0.y - 0.25 * s * cam.focal / sp0.z);
-        float hull = sdSegment2(p, hullAt - vec2(hullHalf, 0.0), hullAt + vec2(hullHalf, 0.0)) - 0.12 * s * cam.focal / sp0.z;
-        colour = mix(colour, vec3(0.02) + tint * 0.1, smoothstep(pixel, -pixel, hull));
-        // The sail's reflection, stretched and broken by the swell.
-        vec2 mirrorP = vec2(p.x + 0.02 * sin(p.y * 90.0 + clock * 3.0), 2.0 * sp0.y - p.y);
-        bool nearMirror = all(greaterThan(mirrorP, low)) && all(lessThan(mirrorP, high));
-        if (onWater && nearMirror) {
+        float reach = 1.2 * s * cam.focal / sp0.z;
+        vec2 boxLow = vec2(min(low.x, sp0.x - reach), min(2.0 * sp0.y - high.y - 0.03, sp0.y - reach));
+        vec2 boxHigh = vec2(max(high.x, sp0.x + reach), high.y);
+        if (all(greaterThan(p, boxLow)) && all(lessThan(p, boxHigh))) {
+            float dSail = regattaSail(p, sp0.xy, sp1.xy, sp2.xy);
+            float fill = smoothstep(pixel, -pixel, dSail);
+            float edge = glowFalloff(abs(dSail), 0.004 + 0.003 * (1.0 + flare));
+            float depthFade = exp(-sp0.z * 0.03);
+            vec3 sailColour = tint * (0.35 + 0.6 * flare) * (0.6 + 0.4 * smoothstep(sp0.y, sp1.y, p.y));
+            colour = mix(colour, sailColour * depthFade, fill);
+            colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade;
+            // The hull: a dark sliver on the water under the sail.
+            float hullHalf = 0.9 * s * cam.focal / sp0.z;
+            vec2 hullAt = vec2(sp0.x, sp0.y - 0.25 * s * cam.focal / sp0.z);
+            float hull = sdSegment2(p, hullAt - vec2(hullHalf, 0.0), hullAt + vec2(hullHalf, 0.0)) - 0.12 * s * cam.focal / sp0.z;
+            colour = mix(colour, vec3(0.02) + tint * 0.1, smoothstep(pixel, -pixel, hull));
+            // The sail's reflection, stretched and broken by the swell.
+            vec2 mirrorP = vec2(p.x + 0.02 * sin(p.y * 90.0 + clock * 3.0), 2.0 * sp0.y - p.y);
             float dMirror = regattaSail(mirrorP, sp0.xy, sp1.xy, sp2.xy);
-            colour += tint * 0.3 * smoothstep(0.02, -0.01, dMirror) * step(p.y, sp0.y) * (0.5 + flare) * depthFade;
+            colour += tint * 0.3 * smoothstep(0.02, -0.01, dMirror) * step(p.y, sp0.y) * (0.5 + flare) * depthFade * float(onWater);
         }
     }
     // Buoys at the marks, blinking.
@@ -2109,20 +2119,8 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     float shafts = pow(0.5 + 0.5 * sin(rd.x * 14.0 + rd.y * 5.0 + sin(clock * 0.5) * 0.6), 6.0);
     colour += incandescent(paletteStop(4), 0.3) * shafts * (0.12 + 0.2 * audioSwell()) * smoothstep(-0.3, 0.4, rd.y);
     float nearest = 60.0;
-    // The sand: a slope falling away from the reef, rippled, under caustics.
-    float gt = voyagePlaneY(ro, rd, 0.0);
-    if (gt < nearest) {
-        vec3 g = ro + rd * gt;
-        float gz = g.z + drift;
-        float blur = voyageBlur(rate * gt / max(-rd.y, 0.03), 0.5);
-        float ripple = mix(0.5 + 0.5 * sin(gz * TAU * 102.0 / CORAL_PERIOD + g.x * 1.5 + 2.0 * noise2Loop(vec2(g.x, gz), vec2(4096.0, CORAL_PERIOD))), 0.5, blur);
-        float caustic = mix(coralCaustics(vec2(g.x, gz), clock), 0.3, blur);
-        vec3 sand = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
-        sand += incandescent(paletteStop(4), 0.4) * caustic * 0.35 * (0.7 + 0.5 * audioSwell());
-        colour = sand;
-        nearest = gt;
-    }
     // The reef wall on the left, settled onto its bulges in a few steps.
+    float wallT = 1e6;
     if (rd.x < 0.0) {
         float t = 0.5;
         for (int i = 0; i < 5; ++i) {
@@ -2130,20 +2128,39 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
             float gap = q.x + coralWall(q.z + drift, max(q.y, 0.0));
             t = max(t + gap / max(-rd.x + 0.3 * abs(rd.y), 0.1) * 0.8, 0.05);
         }
-        vec3 q = ro + rd * t;
-        if (t < nearest && q.y < 7.0) {
-            nearest = t;
-            float qz = q.z + drift;
-            float blur = voyageBlur(rate * t / max(-rd.x, 0.1), 0.2 * sizeScale());
-            vec3 heads = cellular2(vec2(qz * voyageLoop(CORAL_PERIOD, 1.1 / sizeScale()), q.y * 1.1 / sizeScale()), vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
-            float dome = 1.0 - smoothstep(0.0, 0.7, heads.x);
-            float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2Loop(vec2(qz, q.y) * 9.0, vec2(CORAL_PERIOD * 9.0, 4096.0))), 0.5, blur);
-            vec3 coral = palette(heads.z * 2.0 + 0.2) * (0.22 + 0.4 * dome) * (0.9 + 0.1 * polyps);
-            coral += palette(heads.z * 2.0 + 0.6) * flare * 0.5 * dome;
-            float caustic = mix(coralCaustics(vec2(q.y * 2.0, qz), clock), 0.3, blur);
-            coral += incandescent(paletteStop(4), 0.3) * caustic * 0.2 * smoothstep(0.0, 3.0, q.y);
-            colour = coral;
-        }
+        wallT = ro.y + rd.y * t < 7.0 ? t : 1e6;
+    }
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    // One net of caustics serves whichever surface the ray meets: the sand's (across, along)
+    // or the wall's (up, along).
+    vec2 causticAt = vec2(0.0);
+    float causticWeight = 0.0;
+    float blur = 0.0;
+    if (wallT < min(gt, nearest)) {
+        nearest = wallT;
+        vec3 q = ro + rd * wallT;
+        float qz = q.z + drift;
+        blur = voyageBlur(rate * wallT / max(-rd.x, 0.1), 0.2 * sizeScale());
+        vec3 heads = cellular2(vec2(qz * voyageLoop(CORAL_PERIOD, 1.1 / sizeScale()), q.y * 1.1 / sizeScale()), vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
+        float dome = 1.0 - smoothstep(0.0, 0.7, heads.x);
+        float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2Loop(vec2(qz, q.y) * 9.0, vec2(CORAL_PERIOD * 9.0, 4096.0))), 0.5, blur);
+        colour = palette(heads.z * 2.0 + 0.2) * (0.22 + 0.4 * dome) * (0.9 + 0.1 * polyps);
+        colour += palette(heads.z * 2.0 + 0.6) * flare * 0.5 * dome;
+        causticAt = vec2(q.y * 2.0, qz);
+        causticWeight = 0.2 * smoothstep(0.0, 3.0, q.y);
+    } else if (gt < nearest) {
+        // The sand: a slope falling away from the reef, rippled.
+        nearest = gt;
+        vec3 g = ro + rd * gt;
+        float gz = g.z + drift;
+        blur = voyageBlur(rate * gt / max(-rd.y, 0.03), 0.5);
+        float ripple = mix(0.5 + 0.5 * sin(gz * TAU * 102.0 / CORAL_PERIOD + g.x * 1.5 + 2.0 * noise2Loop(vec2(g.x, gz), vec2(4096.0, CORAL_PERIOD))), 0.5, blur);
+        colour = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
+        causticAt = vec2(g.x, gz);
+        causticWeight = 0.35 * (0.7 + 0.5 * audioSwell());
+    }
+    if (causticWeight > 0.0) {
+        colour += incandescent(paletteStop(4), 0.35) * mix(coralCaustics(causticAt, clock), 0.3, blur) * causticWeight;
     }
     colour = applyFog(colour, nearest * 0.9, water);
     // Marine snow drifting through the light.
@@ -2248,7 +2265,7 @@ vec4 azureAscentFragment(vec2 fragCoord) {
 
 const float CRUISE_STRINGS = 64.0;
 const float CRUISE_HALF = 5.0;  // from the river's middle to the banks
-const int CRUISE_LOOK = 6;
+const int CRUISE_LOOK = 5;
 
 // The lanterns seen along a ray: the strings across the river, each sagging between the banks.
 vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int strings) {
@@ -2336,8 +2353,8 @@ vec4 festivalCruiseFragment(vec2 fragCoord) {
         float ripples = voyageCells(CRUISE_STRINGS * gap, 0.6);
         float ripple = noise2Loop(vec2(g.x * 2.0, (g.z + cruise) / (CRUISE_STRINGS * gap) * ripples + wrapPhase(phase() * 0.5, ripples)), vec2(4096.0, ripples));
         vec3 mirrored = vec3(rd.x + 0.04 * (ripple - 0.5), -rd.y, rd.z);
-        // The water blurs the far strings' reflections into the near ones: three are enough.
-        vec3 reflection = cruiseLanterns(g, mirrored, cruise, gap, flare, 3);
+        // The water blurs the far strings' reflections into the near ones: two are enough.
+        vec3 reflection = cruiseLanterns(g, mirrored, cruise, gap, flare, 2);
         colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.05 + reflection * 0.45 * (0.6 + 0.4 * ripple);
         colour += incandescent(paletteStop(2), 0.2) * 0.1 * smoothstep(CRUISE_HALF - 2.0, CRUISE_HALF, abs(g.x)) * (0.6 + 0.4 * ripple);
         nearest = wt;
@@ -2389,7 +2406,7 @@ vec4 quantumSledFragment(vec2 fragCoord) {
     // radius less the distance from the axis; a ray that rises over the lip sees the sky.
     float t = 0.02;
     bool over = false;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 40; ++i) {
         vec3 q = ro + rd * t;
         if (q.y > SLED_RADIUS + 0.35) {
             over = true;
@@ -2399,7 +2416,7 @@ vec4 quantumSledFragment(vec2 fragCoord) {
         if (d < 0.002 * t + 0.001) {
             break;
         }
-        t += max(d * 0.85, 0.005 + 0.01 * t);
+        t += max(d * 0.9, 0.01 + 0.015 * t);
         if (t > 60.0) {
             break;
         }
