@@ -1861,6 +1861,15 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
 // Passages from Astral Torque to Neon Maelstrom, with their coaster rides.
 // ---------------------------------------------------------------------------------------------
 
+// The normal of a distance field `map` at p, from four samples at the corners of a tetrahedron
+// of size eps: as good as six samples along the axes for shading, and two map calls cheaper.
+#define TETRA_NORMAL(map, p, eps, n)                                                          \
+    {                                                                                         \
+        vec2 k_ = vec2(1.0, -1.0);                                                            \
+        n = normalize(k_.xyy * map((p) + k_.xyy * (eps)) + k_.yyx * map((p) + k_.yyx * (eps)) + \
+                      k_.yxy * map((p) + k_.yxy * (eps)) + k_.xxx * map((p) + k_.xxx * (eps))); \
+    }
+
 // ---------------------------------------------------------------------------------------------
 // Astral Torque (263) and Astral Torque Coaster (422)
 //
@@ -1902,10 +1911,8 @@ vec3 celestialCoilWorld(Ride ride) {
     RIDE_TRACE(celestialCoilWall, ride, celestialCoilRadius() * 0.86, 0.45, 40, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     // The wall's normal, from the wall function across and along the passage.
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(celestialCoilWall(q + e.xyy) - celestialCoilWall(q - e.xyy),
-                            celestialCoilWall(q + e.yxy) - celestialCoilWall(q - e.yxy),
-                            celestialCoilWall(q + e.yyx) - celestialCoilWall(q - e.yyx)));
+    vec3 n;
+    TETRA_NORMAL(celestialCoilWall, q, 0.01, n);
     float strandPlace = celestialCoilStrand(q);
     float s = fract(strandPlace);
     float wire = smoothstep(0.22, 0.02, abs(s - 0.5));
@@ -2118,10 +2125,8 @@ vec3 plasmaPassageWorld(Ride ride) {
     RIDE_SETTLE(plasmaPassageWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float z = mod(q.z, PLASMA_PASSAGE_PERIOD);
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(plasmaPassageWall(q + e.xyy) - plasmaPassageWall(q - e.xyy),
-                            plasmaPassageWall(q + e.yxy) - plasmaPassageWall(q - e.yxy),
-                            plasmaPassageWall(q + e.yyx) - plasmaPassageWall(q - e.yyx)));
+    vec3 n;
+    TETRA_NORMAL(plasmaPassageWall, q, 0.01, n);
     float around = passageAngle(q.xy) * PLASMA_PASSAGE_SIDES;
     vec2 arcs = plasmaPassageArcs(vec2(around, z));
     float panel = fract(around);
@@ -2189,14 +2194,16 @@ vec3 ceruleanShellLocal(vec3 q, vec3 scallop) {
     return vec3(q.y - 0.1, q.x - scallop.x * CERULEAN_SHELL_HINGE, q.z - scallop.y);
 }
 
-// Distance to one valve, a ribbed fan cupped like a bowl, in the scallop's frame.
+// Distance to one valve, a fan cupped like a bowl, in the scallop's frame: it spreads 1.1
+// radians either side of its middle line.
+const vec2 CERULEAN_SHELL_EDGE = vec2(-0.891207, 0.453596);  // outward normal of the fan's edge
+
 float ceruleanShellValve(vec3 l) {
     float r = length(l.xy);
-    float a = atan(l.y, l.x);
-    float cup = -0.4 * (1.0 - pow(2.0 * r / CERULEAN_SHELL_SIZE - 1.0, 2.0));
-    float ribs = 0.02 * cos(a * 18.0);
-    float shell = abs(l.z - cup - ribs) * 0.6 - 0.05;
-    float fan = max(r - CERULEAN_SHELL_SIZE, (abs(a) - 1.1) * r);
+    float across = 2.0 * r / CERULEAN_SHELL_SIZE - 1.0;
+    float cup = -0.4 * (1.0 - across * across);
+    float shell = abs(l.z - cup) * 0.6 - 0.05;
+    float fan = max(r - CERULEAN_SHELL_SIZE, dot(vec2(l.x, abs(l.y)), CERULEAN_SHELL_EDGE));
     return max(shell, fan);
 }
 
@@ -2204,6 +2211,14 @@ float ceruleanShellValve(vec3 l) {
 vec3 ceruleanShellParts(vec3 q) {
     vec3 scallop = ceruleanShellScallop(q.z);
     vec3 l = ceruleanShellLocal(q, scallop);
+    // Far from the box that holds the scallop, that box is near enough.
+    float bound = sdBox(l - vec3(0.5 * CERULEAN_SHELL_SIZE, 0.0, 0.0), vec3(0.55, 0.95, 0.6) * CERULEAN_SHELL_SIZE);
+    // Never step past the cell's end, where the next scallop begins.
+    float toEnd = 0.5 * CERULEAN_SHELL_CELL - abs(mod(q.z, CERULEAN_SHELL_CELL) - 0.5 * CERULEAN_SHELL_CELL) + 0.3;
+    float sand = q.y;
+    if (bound > 0.2) {
+        return vec3(sand, min(bound, toEnd), min(bound, toEnd));
+    }
     // The back valve stands upright, cupped away from the ride; the front one tips towards it
     // about the hinge.
     float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
@@ -2212,16 +2227,14 @@ vec3 ceruleanShellParts(vec3 q) {
     float lower = min(back, front);
     float upper = lower;
     float pearl = length(l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12)) - 0.22;
-    // Never step past the cell's end, where the next scallop begins.
-    float toEnd = 0.5 * CERULEAN_SHELL_CELL - abs(mod(q.z, CERULEAN_SHELL_CELL) - 0.5 * CERULEAN_SHELL_CELL) + 0.3;
-    float sand = q.y + 0.04 * sin(q.x * 5.0 + 2.0 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)));
     return vec3(sand, min(min(lower, upper), toEnd), min(pearl, toEnd));
 }
 
+// The shells and their pearls; the flat sea floor is met on its own.
 float ceruleanShellMap(vec3 q) {
     float scale = ceruleanShellScale();
     vec3 parts = ceruleanShellParts(q / scale) * scale;
-    return min(parts.x, min(parts.y, parts.z));
+    return min(parts.y, parts.z);
 }
 
 // Caustics: the bright net the rippling surface throws on everything below it.
@@ -2245,39 +2258,51 @@ vec3 ceruleanShellWater(vec3 rd) {
 vec3 ceruleanShellWorld(Ride ride) {
     float scale = ceruleanShellScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
-    float t = 0.02;
-    bool hit;
-    RIDE_MARCH(ceruleanShellMap, ride, 80, 30.0, t, hit);
+    float tSand = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    // The scallops stand only beside the way and below their tops: the search starts where the
+    // ray leaves the clear middle and ends where it rises over them.
+    float clear = (CERULEAN_SHELL_HINGE - 0.95 * CERULEAN_SHELL_SIZE) * scale;
+    float top = (0.1 + CERULEAN_SHELL_SIZE + 0.1) * scale;
+    float tTop = ride.rd.y > 0.0 ? max(top - ride.ro.y, 0.0) / ride.rd.y : 1e4;
+    float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
+    float far = min(min(tSand, tTop), 30.0);
+    float t = max(tSide, 0.02);
+    bool hit = false;
+    if (t < far) {
+        RIDE_MARCH(ceruleanShellMap, ride, 40, far, t, hit);
+    }
+    bool onSand = !hit && tSand < 30.0;
+    t = hit ? t : min(tSand, 30.0);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CERULEAN_SHELL_PERIOD);
     vec3 parts = ceruleanShellParts(q);
     float caustic = ceruleanShellCaustics(q);
+    vec3 scallop = ceruleanShellScallop(q.z);
+    vec3 l = ceruleanShellLocal(q, scallop);
+    float r = length(l.xy) / CERULEAN_SHELL_SIZE;
+    float bands = 0.5 + 0.5 * sin(r * 40.0);
+    bands = mix(bands, 0.5, smoothstep(0.3, 0.8, fwidth(r * 40.0 / TAU)));
     vec3 water = ceruleanShellWater(ride.rd);
     vec3 colour = water;
-    if (hit) {
-        vec2 e = vec2(0.01, 0.0);
-        vec3 n = normalize(vec3(ceruleanShellMap(q * scale + e.xyy) - ceruleanShellMap(q * scale - e.xyy),
-                                ceruleanShellMap(q * scale + e.yxy) - ceruleanShellMap(q * scale - e.yxy),
-                                ceruleanShellMap(q * scale + e.yyx) - ceruleanShellMap(q * scale - e.yyx)));
+    if (hit || onSand) {
+        vec3 n = vec3(0.0, 1.0, 0.0);
+        if (hit) {
+            TETRA_NORMAL(ceruleanShellMap, q * scale, 0.01, n);
+        }
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
         float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
         vec3 sunlight = mix(paletteStop(2), vec3(1.0), 0.5) * (0.8 + 0.4 * audioSwell());
-        vec3 scallop = ceruleanShellScallop(q.z);
-        vec3 l = ceruleanShellLocal(q, scallop);
-        if (parts.z <= min(parts.x, parts.y)) {
+        if (hit && parts.z <= parts.y) {
             // The pearl: lustrous, glowing from within on the kick.
             float facing = max(dot(n, -ride.rd), 0.0);
             colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * pow(1.0 - facing, 2.0);
             colour += incandescent(palette(drift + 0.6), 0.4) * (0.5 + 1.5 * kick());
             colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0) * (0.5 + 1.5 * audioTreble());
-        } else if (parts.y <= parts.x) {
+        } else if (hit) {
             // The shell: cerulean ribs radiating from the hinge, growth bands across them, and a
             // pale glowing mantle inside.
             float a = atan(l.y, l.x);
-            float r = length(l.xy) / CERULEAN_SHELL_SIZE;
             float rib = 0.5 + 0.5 * cos(a * 18.0);
-            float bands = 0.5 + 0.5 * sin(r * 40.0);
-            bands = mix(bands, 0.5, smoothstep(0.3, 0.8, fwidth(r * 40.0 / TAU)));
             vec3 shell = mix(paletteStop(1), paletteStop(2), 0.3 * rib + 0.2 * bands) * (0.7 + 0.3 * rib);
             // The inner faces, turned to the pearl, are pale nacre.
             bool inside = dot(n, normalize(vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12) - l)) > 0.2;
@@ -2287,7 +2312,8 @@ vec3 ceruleanShellWorld(Ride ride) {
             colour += vec3(0.8) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 24.0) * 0.3;
         } else {
             // Rippled sand under the nets of light.
-            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.4 * lit;
+            float ripple = 0.85 + 0.15 * sin(q.x * 5.0 + 2.0 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)));
+            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.4 * lit * ripple;
             colour = sand + mix(sunlight, paletteStop(2), 0.4) * caustic * 0.6;
             // The pearls' glow on the sand about each scallop.
             colour += palette(drift + 0.6) * 0.3 * kick() * exp(-length(l.yz) * 1.2);
@@ -2947,10 +2973,8 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = emeraldEchoSky(ride.rd);
     if (hit) {
-        vec2 e = vec2(0.02, 0.0);
-        vec3 n = normalize(vec3(emeraldEchoMap(q + e.xyy) - emeraldEchoMap(q - e.xyy),
-                                emeraldEchoMap(q + e.yxy) - emeraldEchoMap(q - e.yxy),
-                                emeraldEchoMap(q + e.yyx) - emeraldEchoMap(q - e.yyx)));
+        vec3 n;
+        TETRA_NORMAL(emeraldEchoMap, q, 0.01, n);
         float z = mod(q.z, EMERALD_ECHO_PERIOD);
         float echo = emeraldEchoBands(t * ride.rd.z);
         vec3 skyLight = emeraldEchoSky(vec3(0.0, 1.0, 0.0));
@@ -3049,10 +3073,8 @@ vec3 solarSerpentWorld(Ride ride) {
     }
     if (onSerpent) {
         vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-        vec2 e = vec2(0.01, 0.0);
-        vec3 n = normalize(vec3(solarSerpentBody(q + e.xyy) - solarSerpentBody(q - e.xyy),
-                                solarSerpentBody(q + e.yxy) - solarSerpentBody(q - e.yxy),
-                                solarSerpentBody(q + e.yyx) - solarSerpentBody(q - e.yyx)));
+        vec3 n;
+        TETRA_NORMAL(solarSerpentBody, q, 0.01, n);
         vec2 across = q.xy - solarSerpentSpine(q.z);
         float around = atan(across.y, across.x);
         float z = mod(q.z, SOLAR_SERPENT_PERIOD);
@@ -3276,10 +3298,8 @@ vec3 candyCathedralWorld(Ride ride) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(candyCathedralMap(q * scale + e.xyy) - candyCathedralMap(q * scale - e.xyy),
-                            candyCathedralMap(q * scale + e.yxy) - candyCathedralMap(q * scale - e.yxy),
-                            candyCathedralMap(q * scale + e.yyx) - candyCathedralMap(q * scale - e.yyx)));
+    vec3 n;
+    TETRA_NORMAL(candyCathedralMap, q * scale, 0.01, n);
     float drift = wrapPhase(phase() * 0.03, 2.0);
     vec3 toCamera = -ride.rd;
     vec3 light = normalize(vec3(sign(q.x) * -0.5 + 0.01, 0.7, 0.3));
@@ -3367,45 +3387,64 @@ const float DISCO_HELIX_HEIGHT = 1.7;  // the helix's axis above the floor
 const float DISCO_HELIX_RADIUS = 0.9;
 const float DISCO_HELIX_BALL = 0.16;
 
-// The two balls of pair k, in the helix's own units.
-void discoHelixPair(float k, out vec3 a, out vec3 b) {
-    float z = k * DISCO_HELIX_PAIR;
+// (cos, sin) of the turn of the helix from one pair to the next.
+const vec2 DISCO_HELIX_STEP = vec2(0.923880, 0.382683);
+
+// The direction of pair k's first ball from the axis, as (cos, sin).
+vec2 discoHelixAround(float k) {
     float angle = TAU * mod(k, DISCO_HELIX_TURN / DISCO_HELIX_PAIR) / (DISCO_HELIX_TURN / DISCO_HELIX_PAIR) + discoHelixSpin();
-    vec2 offset = DISCO_HELIX_RADIUS * vec2(cos(angle), sin(angle));
+    return vec2(cos(angle), sin(angle));
+}
+
+// The two balls of the pair at distance z whose first ball lies `around` the axis.
+void discoHelixBalls(float z, vec2 around, out vec3 a, out vec3 b) {
+    vec2 offset = DISCO_HELIX_RADIUS * around;
     a = vec3(offset.x, DISCO_HELIX_HEIGHT + offset.y, z);
     b = vec3(-offset.x, DISCO_HELIX_HEIGHT - offset.y, z);
 }
 
+// The two balls of pair k, in the helix's own units.
+void discoHelixPair(float k, out vec3 a, out vec3 b) { discoHelixBalls(k * DISCO_HELIX_PAIR, discoHelixAround(k), a, b); }
+
 // Distance to the balls (x) and to the bars of light (y), in the helix's own units.
 vec2 discoHelixParts(vec3 q) {
     float k0 = floor(q.z / DISCO_HELIX_PAIR + 0.5);
+    vec2 around = discoHelixAround(k0);
     vec2 d = vec2(1e3);
-    for (int i = -1; i <= 1; ++i) {
-        vec3 a;
-        vec3 b;
-        discoHelixPair(k0 + float(i), a, b);
-        d.x = min(d.x, min(length(q - a), length(q - b)) - DISCO_HELIX_BALL);
+    vec3 a;
+    vec3 b;
+    // The nearest pair and its neighbours, turned from it without more sines; of the
+    // neighbours, only the balls of the strand on the point's side of the axis.
+    float strand = dot(q.xy - vec2(0.0, DISCO_HELIX_HEIGHT), around) > 0.0 ? 1.0 : -1.0;
+    vec2 onSide = around * strand * DISCO_HELIX_RADIUS + vec2(0.0, DISCO_HELIX_HEIGHT);
+    vec2 before = coasterTurn(around, vec2(DISCO_HELIX_STEP.x, -DISCO_HELIX_STEP.y)) * strand * DISCO_HELIX_RADIUS;
+    vec2 after = coasterTurn(around, DISCO_HELIX_STEP) * strand * DISCO_HELIX_RADIUS;
+    float zk = k0 * DISCO_HELIX_PAIR;
+    d.x = min(length(q - vec3(onSide, zk)),
+              min(length(q - vec3(before + vec2(0.0, DISCO_HELIX_HEIGHT), zk - DISCO_HELIX_PAIR)),
+                  length(q - vec3(after + vec2(0.0, DISCO_HELIX_HEIGHT), zk + DISCO_HELIX_PAIR)))) - DISCO_HELIX_BALL;
+    discoHelixBalls(zk, around, a, b);
+    // Every other pair carries bars of light from each ball halfway to the axis, leaving the
+    // middle clear.
+    if (mod(k0, 2.0) < 0.5) {
         vec3 axis = vec3(0.0, DISCO_HELIX_HEIGHT, a.z);
-        // Only every other pair carries bars.
-        float barred = mod(k0 + float(i), 2.0) < 0.5 ? 0.0 : 1e3;
-        // The bars reach from each ball halfway to the axis, leaving the middle clear.
-        vec3 ha = mix(a, axis, 0.5);
-        vec3 hb = mix(b, axis, 0.5);
         vec3 pa = q - a;
-        vec3 ba = ha - a;
+        vec3 ba = 0.5 * (axis - a);
         float barA = length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
         vec3 pb = q - b;
-        vec3 bb = hb - b;
+        vec3 bb = 0.5 * (axis - b);
         float barB = length(pb - bb * clamp(dot(pb, bb) / dot(bb, bb), 0.0, 1.0));
-        d.y = min(d.y, min(barA, barB) - 0.022 + barred);
+        d.y = min(barA, barB) - 0.022;
     }
     return d;
 }
 
 float discoHelixMap(vec3 q) {
     float scale = discoHelixScale();
-    vec2 d = discoHelixParts(q / scale) * scale;
-    return min(d.x, d.y);
+    vec2 d = discoHelixParts(q / scale);
+    // The bars of the pairs either side lie at least as far as their pairs along the helix.
+    float inPair = abs(q.z / scale - DISCO_HELIX_PAIR * floor(q.z / scale / DISCO_HELIX_PAIR + 0.5));
+    return min(d.x, min(d.y, DISCO_HELIX_PAIR - inPair)) * scale;
 }
 
 // The club as a mirror sees it: dark, with coloured spotlights sweeping.
@@ -3423,9 +3462,19 @@ vec3 discoHelixWorld(Ride ride) {
     float scale = discoHelixScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float tFloor = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 60.0;
-    float t = 0.02;
-    bool hit;
-    RIDE_MARCH(discoHelixMap, ride, 64, min(tFloor, 40.0), t, hit);
+    // Only the stretch of the ray inside the cylinder that holds the helix is searched.
+    vec2 o = ride.ro.xy - vec2(0.0, DISCO_HELIX_HEIGHT * scale);
+    float reach = (DISCO_HELIX_RADIUS + DISCO_HELIX_BALL + 0.05) * scale;
+    float a2 = max(dot(ride.rd.xy, ride.rd.xy), 1e-6);
+    float b2 = dot(o, ride.rd.xy);
+    float disc = b2 * b2 - a2 * (dot(o, o) - reach * reach);
+    float enter = disc > 0.0 ? max((-b2 - sqrt(disc)) / a2, 0.02) : 1e4;
+    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 40.0)) : 0.0;
+    float t = enter;
+    bool hit = false;
+    if (enter < leave) {
+        RIDE_MARCH(discoHelixMap, ride, 32, leave, t, hit);
+    }
     // The floor is found for every pixel: its tiles take derivatives.
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
     vec2 tile = vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD)) * 1.6;
@@ -3559,10 +3608,8 @@ vec3 rainbowReactorWorld(Ride ride) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall);
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(rainbowReactorMap(q + e.xyy) - rainbowReactorMap(q - e.xyy),
-                            rainbowReactorMap(q + e.yxy) - rainbowReactorMap(q - e.yxy),
-                            rainbowReactorMap(q + e.yyx) - rainbowReactorMap(q - e.yyx)));
+    vec3 n;
+    TETRA_NORMAL(rainbowReactorMap, q, 0.01, n);
     float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
     float climb = wrapPhase(phase() * 0.25 + beatClock() * 0.6, 2.0);
     float flare = 0.8 + 1.2 * kick();
@@ -3667,6 +3714,14 @@ vec3 crystalCarouselParts(vec3 q) {
     vec3 hub = crystalCarouselHub(q.z);
     vec2 d = vec2(q.x - hub.x, q.z - hub.y);
     float r = length(d);
+    // Never step past the cell's end, where the next carousel begins.
+    float toCell = abs(mod(q.z, CRYSTAL_CAROUSEL_CELL) - 0.5 * CRYSTAL_CAROUSEL_CELL);
+    float limit = 0.5 * CRYSTAL_CAROUSEL_CELL - toCell + 0.3;
+    // Far from the drum that holds the carousel, that drum is near enough.
+    float bound = max(r - CRYSTAL_CAROUSEL_RADIUS - 0.15, q.y - 3.2);
+    if (bound > 0.2) {
+        return vec3(q.y, min(bound, limit), min(bound, limit));
+    }
     float platform = max(r - CRYSTAL_CAROUSEL_RADIUS, abs(q.y - 0.15) - 0.15);
     float pole = max(r - 0.1, q.y - 2.6);
     float canopy = max(max(r - CRYSTAL_CAROUSEL_RADIUS - 0.1, q.y - 3.1 + 0.3 * r), 2.5 - q.y);
@@ -3676,24 +3731,33 @@ vec3 crystalCarouselParts(vec3 q) {
     float hex = max(h.x * 0.866 + h.y * 0.5, h.y) - 0.17;
     float crystal = max(hex, abs(rider.y) - 0.42 + 0.6 * max(hex + 0.17, 0.0));
     float pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
-    // Never step past the cell's end, where the next carousel begins.
-    float toCell = abs(mod(q.z, CRYSTAL_CAROUSEL_CELL) - 0.5 * CRYSTAL_CAROUSEL_CELL);
-    float limit = 0.5 * CRYSTAL_CAROUSEL_CELL - toCell + 0.3;
     return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
 }
 
+// The carousels; the flat ground is met on its own.
 float crystalCarouselMap(vec3 q) {
     float scale = crystalCarouselScale();
     vec3 parts = crystalCarouselParts(q / scale) * scale;
-    return min(parts.x, min(parts.y, parts.z));
+    return min(parts.y, parts.z);
 }
 
 vec3 crystalCarouselWorld(Ride ride) {
     float scale = crystalCarouselScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
-    float t = 0.02;
-    bool hit;
-    RIDE_MARCH(crystalCarouselMap, ride, 80, 40.0, t, hit);
+    float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    // Nothing stands above the canopies nor in the middle of the promenade: the search starts
+    // where the ray leaves the promenade and ends where it rises over the canopies.
+    float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
+    float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
+    float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
+    float far = min(min(tGround, tTop), 40.0);
+    float t = max(tSide, 0.02);
+    bool hit = false;
+    if (t < far) {
+        RIDE_MARCH(crystalCarouselMap, ride, 40, far, t, hit);
+    }
+    bool onGround = !hit && tGround < 40.0;
+    t = hit ? t : min(tGround, 40.0);
     vec3 sky = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.08, smoothstep(-0.1, 0.5, ride.rd.y));
     sky += vec3(0.8) * starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 60.0, 0.85, wrapPhase(phase() * 2.0, TAU)) * step(0.0, ride.rd.y);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
@@ -3707,19 +3771,19 @@ vec3 crystalCarouselWorld(Ride ride) {
     float rate = max(fwidth(flag.x), fwidth(flag.y));
     vec2 inFlag = abs(fract(flag) - 0.5);
     float joint = mix(smoothstep(0.42, 0.48, max(inFlag.x, inFlag.y)), 0.2, smoothstep(0.2, 0.6, rate));
-    if (!hit) {
+    if (!hit && !onGround) {
         return sky;
     }
-    vec2 e = vec2(0.01, 0.0);
-    vec3 n = normalize(vec3(crystalCarouselMap(q * scale + e.xyy) - crystalCarouselMap(q * scale - e.xyy),
-                            crystalCarouselMap(q * scale + e.yxy) - crystalCarouselMap(q * scale - e.yxy),
-                            crystalCarouselMap(q * scale + e.yyx) - crystalCarouselMap(q * scale - e.yyx)));
+    vec3 n = vec3(0.0, 1.0, 0.0);
+    if (hit) {
+        TETRA_NORMAL(crystalCarouselMap, q * scale, 0.01, n);
+    }
     vec3 toCamera = -ride.rd;
     float facing = max(dot(n, toCamera), 0.0);
     float flare = 0.7 + 1.3 * kick();
     float glowNear = exp(-max(r - CRYSTAL_CAROUSEL_RADIUS, 0.0) * 0.8);
     vec3 colour;
-    if (parts.z <= min(parts.x, parts.y)) {
+    if (hit && parts.z <= parts.y) {
         // Crystal: a bright core, colour by the facet's lean, white flashes on the edges.
         vec4 rider = crystalCarouselRider(q, hub);
         vec3 tint = palette(rider.w * 0.25 + drift + 0.4 * n.y);
@@ -3727,7 +3791,7 @@ vec3 crystalCarouselWorld(Ride ride) {
         colour = tint * (0.35 + 0.6 * facing) + mix(tint, vec3(1.0), 0.5) * fresnel * 0.8;
         colour += incandescent(tint, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
         colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
-    } else if (parts.y <= parts.x) {
+    } else if (hit) {
         if (q.y > 2.45) {
             // The canopy: stripes round it and bulbs along its rim.
             float stripe = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 16.0));
