@@ -909,33 +909,26 @@ vec2 tenseShape(float k) {
     return vec2(0.52 * (1.0 + 0.6 * squeeze), tenseModuleHeight() * (1.0 - squeeze));
 }
 
-// Corner i of a module's foot (top = false) or top triangle, in the module's own frame (its
-// foot at y = 0).
-vec3 tenseCorner(float i, bool top, vec2 shape) {
-    float a = i * (TAU / 3.0) + (top ? TENSE_TWIST : 0.0);
-    return vec3(cos(a) * shape.x, top ? shape.y : 0.0, sin(a) * shape.x);
-}
+// The directions of a module's corners from its axis: the foot triangle's at 0°, 120° and
+// 240°, the top triangle's turned by the twist (150°), so strut i runs from foot i to top i.
+const vec2 TENSE_FOOT0 = vec2(1.0, 0.0);
+const vec2 TENSE_FOOT1 = vec2(-0.5, 0.8660254);
+const vec2 TENSE_FOOT2 = vec2(-0.5, -0.8660254);
+const vec2 TENSE_TOP0 = vec2(-0.8660254, 0.5);
+const vec2 TENSE_TOP1 = vec2(0.0, -1.0);
+const vec2 TENSE_TOP2 = vec2(0.8660254, 0.5);
 
-// The shapes of all the modules at the moment, found once a pixel.
-struct TenseTower {
-    vec2 shapes[5];
-};
-
-TenseTower tenseTowerNow() {
-    TenseTower tower;
-    for (int k = 0; k < 5; ++k) {
-        tower.shapes[k] = tenseShape(float(k));
-    }
-    return tower;
+// A corner of a module of the given shape, in the module's own frame (its foot at y = 0).
+vec3 tenseCorner(vec2 direction, bool top, vec2 shape) {
+    return vec3(direction.x * shape.x, top ? shape.y : 0.0, direction.y * shape.x);
 }
 
 // Distance to the struts of a module of the given shape (its own frame).
 float tenseModule(vec3 p, vec2 shape) {
-    float struts = 1e3;
-    for (int i = 0; i < 3; ++i) {
-        struts = min(struts, tenseCapsule(p, tenseCorner(float(i), false, shape), tenseCorner(float(i), true, shape), 0.022));
-    }
-    return struts;
+    float a = tenseCapsule(p, tenseCorner(TENSE_FOOT0, false, shape), tenseCorner(TENSE_TOP0, true, shape), 0.022);
+    float b = tenseCapsule(p, tenseCorner(TENSE_FOOT1, false, shape), tenseCorner(TENSE_TOP1, true, shape), 0.022);
+    float c = tenseCapsule(p, tenseCorner(TENSE_FOOT2, false, shape), tenseCorner(TENSE_TOP2, true, shape), 0.022);
+    return min(a, min(b, c));
 }
 
 // Module k's frame: the tower turns each module by the twist and stacks it on the one below.
@@ -944,7 +937,7 @@ float tenseFoot(float k) { return (k - TENSE_LEVELS * 0.5) * tenseModuleHeight()
 
 // The struts of the tower: module k stands on module k − 1; p's own level and the nearest
 // neighbour can hold its nearest strut.
-float tenseTower(vec3 p, TenseTower tower) {
+float tenseTower(vec3 p) {
     float h = tenseModuleHeight();
     float level = clamp(floor(p.y / h + TENSE_LEVELS * 0.5), 0.0, TENSE_LEVELS - 1.0);
     float other = clamp(level + (fract(p.y / h + TENSE_LEVELS * 0.5) > 0.5 ? 1.0 : -1.0), 0.0, TENSE_LEVELS - 1.0);
@@ -953,7 +946,7 @@ float tenseTower(vec3 p, TenseTower tower) {
         float k = i == 0 ? level : other;
         vec3 q = p - vec3(0.0, tenseFoot(k), 0.0);
         q.xz = rot2(tenseTurn(k)) * q.xz;
-        best = min(best, tenseModule(q, tower.shapes[int(k)]));
+        best = min(best, tenseModule(q, tenseShape(k)));
     }
     return best;
 }
@@ -975,26 +968,28 @@ float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
 }
 
 // The cables of every module: its foot and top triangles and the diagonals between them.
-float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel, TenseTower tower) {
+float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel) {
     float cover = 0.0;
     for (int level = 0; level < int(TENSE_LEVELS); ++level) {
         float k = float(level);
         mat2 back = rot2(-tenseTurn(k));
         vec3 lift = vec3(0.0, tenseFoot(k), 0.0);
-        vec2 shape = tower.shapes[level];
-        for (int i = 0; i < 3; ++i) {
-            vec3 foot = tenseCorner(float(i), false, shape);
-            vec3 top = tenseCorner(float(i), true, shape);
-            vec3 nextFoot = tenseCorner(float(i + 1), false, shape);
-            vec3 nextTop = tenseCorner(float(i + 1), true, shape);
-            foot.xz = back * foot.xz;
-            top.xz = back * top.xz;
-            nextFoot.xz = back * nextFoot.xz;
-            nextTop.xz = back * nextTop.xz;
-            cover = max(cover, tenseCable(ro, rd, foot + lift, nextFoot + lift, nearest, pixel));
-            cover = max(cover, tenseCable(ro, rd, top + lift, nextTop + lift, nearest, pixel));
-            cover = max(cover, tenseCable(ro, rd, foot + lift, nextTop + lift, nearest, pixel));
-        }
+        vec2 shape = tenseShape(k);
+        vec3 f0 = tenseCorner(back * TENSE_FOOT0, false, shape) + lift;
+        vec3 f1 = tenseCorner(back * TENSE_FOOT1, false, shape) + lift;
+        vec3 f2 = tenseCorner(back * TENSE_FOOT2, false, shape) + lift;
+        vec3 t0 = tenseCorner(back * TENSE_TOP0, true, shape) + lift;
+        vec3 t1 = tenseCorner(back * TENSE_TOP1, true, shape) + lift;
+        vec3 t2 = tenseCorner(back * TENSE_TOP2, true, shape) + lift;
+        cover = max(cover, tenseCable(ro, rd, f0, f1, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, f1, f2, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, f2, f0, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, t0, t1, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, t1, t2, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, t2, t0, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, f0, t1, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, f1, t2, nearest, pixel));
+        cover = max(cover, tenseCable(ro, rd, f2, t0, nearest, pixel));
     }
     return cover;
 }
@@ -1033,10 +1028,9 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         float t = max((-b - s) / a2, 0.0);
         float tEnd = (-b + s) / a2;
         float pixel = 1.5 / (uResolution.y * zoomLevel());
-        TenseTower tower = tenseTowerNow();
         bool hit = false;
         for (int i = 0; i < 30; ++i) {
-            float f = tenseTower(ro + rd * t, tower);
+            float f = tenseTower(ro + rd * t);
             if (f < 0.001 * t) {
                 hit = true;
                 break;
@@ -1047,14 +1041,14 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
             }
         }
         // The cables are too fine to march: each is met by the ray's closest approach to it.
-        cableCover = tenseCables(ro, rd, hit ? t : 1e3, pixel, tower);
+        cableCover = tenseCables(ro, rd, hit ? t : 1e3, pixel);
         vec3 cableColour = incandescent(palette(0.75 + 0.2 * kick()), 0.25) * (0.6 + 0.7 * audioTreble() + 0.5 * kick());
         colour = mix(colour, cableColour, cableCover);
         if (hit) {
             vec3 pos = ro + rd * t;
             const vec2 e = vec2(0.002, -0.002);
-            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy, tower) + e.yyx * tenseTower(pos + e.yyx, tower) +
-                               e.yxy * tenseTower(pos + e.yxy, tower) + e.xxx * tenseTower(pos + e.xxx, tower));
+            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy) + e.yyx * tenseTower(pos + e.yyx) +
+                               e.yxy * tenseTower(pos + e.yxy) + e.xxx * tenseTower(pos + e.xxx));
             vec3 light = normalize(vec3(0.5, 0.8, -0.4));
             vec3 r = reflect(rd, n);
             float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);
