@@ -212,7 +212,9 @@ vec3 ringworldWorld(Ride ride) {
     vec2 landAt = vec2(at.x, s);
     float h = ringworldHeight(landAt);
     vec2 slope = slopeOf(h, landAt);
-    float crowd = smoothstep(0.02, 0.2, fwidth(s));
+    // The rate of s measured on a copy that wraps elsewhere, so the wrap does not read as steep.
+    float crowd = smoothstep(0.02, 0.2, min(fwidth(s), fwidth(mod(s + 0.5 * RINGWORLD_PERIOD, RINGWORLD_PERIOD))));
+    vec3 sky = ringworldSky(d);
     vec3 colour;
     if (wall) {
         float up = (RINGWORLD_RADIUS - wallRadius) / RINGWORLD_RIM;
@@ -239,7 +241,7 @@ vec3 ringworldWorld(Ride ride) {
         // The band edge: a dark shore along the foot of the rims.
         colour *= smoothstep(0.0, 0.25, halfWidth - abs(at.x));
     } else {
-        colour = ringworldSky(d);
+        colour = sky;
     }
     // Air over the near land; the far arch fades into the haze of the sky.
     vec3 air = mix(paletteStop(4), paletteStop(1), 0.5) * 0.35;
@@ -335,16 +337,17 @@ vec3 twinBoreWorld(Ride ride) {
     vec3 albedo;
     float shine = 30.0;
     float spec = 0.4;
+    // Pattern rates first, for every pixel (derivatives need uniform control flow).
+    float dashRate = fwidth(w.z * 0.5);
+    vec2 tile = vec2(atan(w.y, w.x - side * TWIN_BORE_APART) * 6.0, w.z * 4.0);
+    vec2 tileRate = fwidth(tile);
     if (road) {
         float dash = step(0.5, fract(w.z * 0.5)) * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART));
-        float dashRate = fwidth(w.z * 0.5);
         dash = mix(dash, 0.5 * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART)), smoothstep(0.3, 0.8, dashRate));
         albedo = mix(vec3(0.16), vec3(0.9, 0.85, 0.6), dash);
         spec = 0.6;
         shine = 60.0;
     } else {
-        vec2 tile = vec2(atan(w.y, w.x - side * TWIN_BORE_APART) * 6.0, w.z * 4.0);
-        vec2 tileRate = fwidth(tile);
         vec2 edge = 0.5 - abs(fract(tile) - 0.5);
         vec2 face = smoothstep(vec2(0.03), vec2(0.05) + tileRate, edge);
         float tiles = mix(face.x * face.y, 0.8, smoothstep(0.2, 0.6, max(tileRate.x, tileRate.y)));
@@ -754,12 +757,9 @@ vec3 shaftWorld(Ride ride) {
     vec3 colour;
     // Daylight falls down the shaft from the sky; it lights what faces down and the walls dimly.
     vec3 daylight = shaftSky() * (0.25 + 0.75 * max(-n.z, 0.0));
-    if (girder) {
-        vec3 steel = mix(paletteStop(0), vec3(0.4), 0.5);
-        colour = steel * (daylight * 0.7 + 0.1);
-        colour += mix(paletteStop(2), vec3(1.0), 0.3) * pow(max(dot(reflect(ride.rd, n), vec3(0.0, 0.0, 1.0)), 0.0), 12.0) * 0.6;
-    } else {
-        // Which wall, and where on it: across (-1…1) and up.
+    {
+        // The walls, worked out for every pixel (their patterns take derivatives); a girder in
+        // front replaces them below. Which wall, and where on it: across (-1…1) and up.
         bool xWall = abs(w.x) > abs(w.y);
         float across = xWall ? w.y : w.x;
         float wallId = xWall ? (w.x > 0.0 ? 0.0 : 1.0) : (w.y > 0.0 ? 2.0 : 3.0);
@@ -784,6 +784,11 @@ vec3 shaftWorld(Ride ride) {
         // Bands of light that climb the walls with the beat clock.
         float band = exp(-abs(fract(w.z / 12.0 - beatClock() * 0.25) - 0.5) * 20.0) * min(beatClock(), 1.0);
         colour += paletteStop(2) * band * 0.3;
+    }
+    if (girder) {
+        vec3 steel = mix(paletteStop(0), vec3(0.4), 0.5);
+        colour = steel * (daylight * 0.7 + 0.1);
+        colour += mix(paletteStop(2), vec3(1.0), 0.3) * pow(max(dot(reflect(ride.rd, n), vec3(0.0, 0.0, 1.0)), 0.0), 12.0) * 0.6;
     }
     return applyFog(colour, t / shaftScale() * 0.6, shaftSky() * 0.8);
 }
@@ -1057,19 +1062,21 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
             break;
         }
     }
-    vec3 colour = mobiusSky(rd);
+    vec3 sky = mobiusSky(rd);
+    vec3 colour = sky;
+    // The lane's place on the band, for every pixel (its rates take derivatives).
+    vec3 at = ro + rd * t;
+    float a;
+    vec2 uv = mobiusLocal(at, a);
+    float across = abs(uv.x) / mobiusHalfWidth();
+    // Chevrons along the lane, symmetric across it so the twist's seam never shows.
+    float s = a / TAU * MOBIUS_CHEVRONS;
+    float rate = wrappedRate(a / TAU) * MOBIUS_CHEVRONS + fwidth(across);
     if (hit) {
-        vec3 at = ro + rd * t;
         vec3 n;
         BORE_NORMAL(mobiusMap, at, n);
         n = dot(n, rd) > 0.0 ? -n : n;
-        float a;
-        vec2 uv = mobiusLocal(at, a);
-        float across = abs(uv.x) / mobiusHalfWidth();
-        // Chevrons along the lane, symmetric across it so the twist's seam never shows.
-        float s = a / TAU * MOBIUS_CHEVRONS;
         float chev = fract(s + across * 0.8 - beatClock() * 0.8 - wrapPhase(phase() * 0.5, 1.0));
-        float rate = fwidth(s) + fwidth(across);
         float chevron = mix(smoothstep(0.5, 0.45, abs(chev - 0.5) * 2.0 - 0.2) , 0.4, smoothstep(0.2, 0.6, rate)) * step(across, 0.6);
         vec3 deck = mix(paletteStop(0) * 0.4, paletteStop(3) * 0.6, 0.5 + 0.5 * across);
         vec3 lane = palette(s / MOBIUS_CHEVRONS * 2.0 + wrapPhase(phase() * 0.05, 2.0));
@@ -1080,8 +1087,8 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
         colour = albedo * daylight + boreShade(albedo, n, rd, -rd, vec3(0.4), 30.0, 0.4) + albedo * 0.1;
         // Lights along both edges, flaring on the kick.
         float edge = smoothstep(0.9, 1.0, across);
-        colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * 0.5)) * edge * (0.6 + 1.6 * kick());
-        colour = applyFog(colour, t, mobiusSky(rd) * 0.6);
+        colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * (TAU / 8.0))) * edge * (0.6 + 1.6 * kick());
+        colour = applyFog(colour, t, sky * 0.6);
     }
     return finish(colour, fragCoord);
 }

@@ -173,26 +173,27 @@ vec3 featherWorld(Ride ride) {
     float ribRate = fwidth(q.z * 0.5);
     float rib = mix(smoothstep(0.05 + ribRate, 0.04, abs(ribAt - 0.5)), 0.1, smoothstep(0.2, 0.5, ribRate));
     float ribGlow = exp(-abs(fract(q.z / 16.0 - beatClock() * 0.25) - 0.5) * 16.0) * min(beatClock(), 1.0);
+    // The feathers, worked out for every pixel (their rates take derivatives). Round the walls
+    // and vault from the floor, so the rows of feathers follow the arch.
+    float up = q.y > FEATHER_SPRING ? FEATHER_SPRING + (atan(abs(q.x) + 0.85, q.y - FEATHER_SPRING) * -2.0 + 2.0 * atan(2.0, 0.0)) : q.y;
+    float round = sign(q.x) * (up - FEATHER_FLOOR);
+    // A whole number of feathers along the period, so the pattern wraps without a jump.
+    vec2 g = vec2(q.z * floor(3.0 * FEATHER_PERIOD / scale + 0.5) / FEATHER_PERIOD, -round * 2.2 / scale);
+    // The treble ruffles the plumes.
+    g.x += 0.06 * audioTreble() * sin(g.y * 5.0 + wrapPhase(phase() * 9.0, TAU));
+    vec3 plume = featherPlume(g);
+    float rate = max(fwidth(g.x), fwidth(g.y));
+    float crowd = smoothstep(0.2, 0.6, rate);
+    float shape = mix(plume.x, 0.55, crowd);
+    vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
     if (floorHit) {
         // Polished stone: dark, with a runner of the palette and the vault's glow mirrored.
         float runner = smoothstep(0.42, 0.4, abs(q.x));
         vec3 stone = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.4, runner);
         colour = stone * (0.5 + 0.8 / (1.0 + 0.1 * t * t)) + paletteStop(2) * (0.1 + 0.3 * kick()) * exp(-abs(q.x) * 2.0);
     } else {
-        // Round the walls and vault from the floor, so the rows of feathers follow the arch.
-        float up = q.y > FEATHER_SPRING ? FEATHER_SPRING + (atan(abs(q.x) + 0.85, q.y - FEATHER_SPRING) * -2.0 + 2.0 * atan(2.0, 0.0)) : q.y;
-        float round = sign(q.x) * (up - FEATHER_FLOOR);
-        // A whole number of feathers along the period, so the pattern wraps without a jump.
-        vec2 g = vec2(q.z * floor(3.0 * FEATHER_PERIOD / scale + 0.5) / FEATHER_PERIOD, -round * 2.2 / scale);
-        // The treble ruffles the plumes.
-        g.x += 0.06 * audioTreble() * sin(g.y * 5.0 + wrapPhase(phase() * 9.0, TAU));
-        vec3 plume = featherPlume(g);
-        float rate = max(fwidth(g.x), fwidth(g.y));
-        float crowd = smoothstep(0.2, 0.6, rate);
-        float shape = mix(plume.x, 0.55, crowd);
-        vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
         vec3 bumped = portalBump(n, slope, 0.08);
-        vec3 vane = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(g.y * 0.7 + g.x * 0.3));
+        vec3 vane = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(g.y * 0.7));
         vec3 albedo = vane * (0.25 + 0.75 * shape);
         colour = portalLit(albedo, bumped, ride, t, 16.0, 0.35, 1.4);
         // Peacock eyes: rings of colour that light on the kick.
@@ -342,7 +343,9 @@ vec4 herringboneBlock(vec2 g) {
         step = cell.y + (r > 2.5 ? 1.0 : 0.0);
         lengthwise = 0.0;
     }
-    float id = hash12(vec2(mod(band, 512.0), mod(step, 512.0)) + lengthwise * 0.37);
+    // Ids repeat with the pattern along the hall (a period shifts the bands by 112, the steps
+    // by 224).
+    float id = hash12(vec2(mod(band, 112.0), mod(step, 224.0)) + lengthwise * 0.37);
     return vec4(joint, id, lengthwise, 0.0);
 }
 
@@ -376,11 +379,17 @@ vec3 herringboneWorld(Ride ride) {
     // Blocks a whole number of pattern repeats along the period (the staircase repeats every
     // √2 blocks along the hall), so the floor wraps without a jump.
     float scale = HERRINGBONE_PERIOD * sizeScale() / (sqrt(2.0) * 224.0);
+    // Pattern rates of the floor and the walls, for every pixel (derivatives need uniform
+    // control flow).
+    vec2 gFloor = vec2(at.x, z) / scale;
+    vec2 gWall = vec2(z, at.y * 2.0) / scale;
+    float floorRate = max(fwidth(gFloor.x), fwidth(gFloor.y));
+    float wallRate = max(fwidth(gWall.x), fwidth(gWall.y));
     vec3 colour;
     if (hit.y < 0.5) {
-        vec2 g = vec2(at.x, z) / scale;
+        vec2 g = gFloor;
         vec4 block = herringboneBlock(g);
-        float rate = max(fwidth(g.x), fwidth(g.y));
+        float rate = floorRate;
         float crowd = smoothstep(0.15, 0.5, rate);
         float joint = mix(smoothstep(0.0, 0.06 + rate, block.x), 0.85, crowd);
         vec3 wood = mix(paletteStop(0), paletteStop(1), 0.3 + 0.4 * mix(block.y, 0.5, crowd)) * 0.6 * joint;
@@ -395,9 +404,8 @@ vec3 herringboneWorld(Ride ride) {
         float pool = herringboneLamps(vec2(at.x, z)) * 0.0 + 0.5 + 0.5 * exp(-abs(at.x) * 0.5);
         colour = wood * pool * 1.4 + herringboneLampColour(z) * (0.7 * reflection + sparkle);
     } else if (hit.y < 1.5) {
-        vec2 g = vec2(z, at.y * 2.0) / scale;
-        vec4 block = herringboneBlock(g.yx);
-        float rate = max(fwidth(g.x), fwidth(g.y));
+        vec4 block = herringboneBlock(gWall.yx);
+        float rate = wallRate;
         float crowd = smoothstep(0.15, 0.5, rate);
         float joint = mix(smoothstep(0.0, 0.08 + rate, block.x), 0.8, crowd);
         vec3 brick = mix(paletteStop(1), paletteStop(3), 0.3 * mix(block.y, 0.5, crowd)) * 0.5 * joint;
@@ -551,6 +559,13 @@ vec3 zipperWorld(Ride ride) {
     float tIn = max(max(near.x, near.y), near.z);
     float tOut = min(min(farFaces.x, farFaces.y), farFaces.z);
     float tGround = ride.rd.y < -1e-3 ? (ZIPPER_GROUND - ride.ro.y) / ride.rd.y : 1e4;
+    // The ground's pattern rates, for every pixel before any leaves (derivatives need uniform
+    // control flow); above the horizon they are only taken, not used.
+    vec3 at = ride.ro + ride.rd * min(tGround, 1e3);
+    float z = at.z + ride.along;
+    float rate = fwidth(z / (2.0 * tooth));
+    float weaveAt = z * (TAU * 3.0) / sizeScale();
+    float weaveRate = fwidth(weaveAt);
     if (tIn < tOut && tIn > 0.0 && tIn < tGround) {
         vec3 n = tIn == near.x ? vec3(-sign(ride.rd.x), 0.0, 0.0) : tIn == near.y ? vec3(0.0, -sign(ride.rd.y), 0.0) : vec3(0.0, 0.0, -sign(ride.rd.z));
         vec3 chrome = mix(paletteStop(3), vec3(0.9), 0.4);
@@ -563,11 +578,8 @@ vec3 zipperWorld(Ride ride) {
         return sky;
     }
     float t = tGround;
-    vec3 at = ride.ro + ride.rd * t;
-    float z = at.z + ride.along;
     float gap = zipperGap(at.z);
     float x = abs(at.x) - 0.5 * gap;
-    float rate = fwidth(z / (2.0 * tooth));
     float crowd = smoothstep(0.2, 0.6, rate);
     vec2 left = zipperTeeth(at, z, -1.0, gap, tooth);
     vec2 right = zipperTeeth(at, z, 1.0, gap, tooth);
@@ -579,8 +591,7 @@ vec3 zipperWorld(Ride ride) {
         colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * TAU / (8.0 * sizeScale()))) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
     } else {
         // The tapes: woven cloth along the teeth; beyond them lies the garment's cloth.
-        float weaveAt = z * (TAU * 3.0) / sizeScale();
-        float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, fwidth(weaveAt)));
+        float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, weaveRate));
         float onTape = smoothstep(5.0 * tooth + 0.02, 5.0 * tooth, x);
         vec3 tape = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.8, onTape) * weave;
         float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0 / sizeScale())) * (1.0 - crowd);
@@ -729,6 +740,15 @@ vec3 basketWorld(Ride ride) {
     PORTAL_NORMAL(basketWall, q, n);
     bool floorHit = q.y < BASKET_FLOOR + 0.01 + 0.002 * t;
     vec3 daylight = mix(paletteStop(4), vec3(1.0), 0.3) * (0.7 + 0.3 * audioSwell()) + paletteStop(2) * 1.5 * kick();
+    // The weave's place and rates, for every pixel (derivatives need uniform control flow).
+    float a = passageAngle(q.xy);
+    float around = floor(24.0 / sizeScale() + 0.5);
+    vec2 g = vec2(a * around, q.z * floor(BASKET_PERIOD * 4.0 / sizeScale() + 0.5) / BASKET_PERIOD);
+    vec2 weave = basketWeave(g);
+    float rate = max(wrappedRate(a) * around, fwidth(g.y));
+    float crowd = smoothstep(0.2, 0.6, rate);
+    float relief = mix(weave.x, 0.7, crowd);
+    vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
     vec3 colour;
     if (floorHit) {
         float earth = fbm2Loop(vec2(q.x * 3.0, q.z * 3.0), vec2(1e4, BASKET_PERIOD * 3.0));
@@ -738,14 +758,6 @@ vec3 basketWorld(Ride ride) {
         float spots = smoothstep(0.6, 0.75, noise2Loop(vec2(q.x * 4.0, q.z * 4.0), vec2(1e4, BASKET_PERIOD * 4.0)));
         colour += daylight * spots * 0.25 * soil * 4.0;
     } else {
-        float a = passageAngle(q.xy);
-        float around = floor(24.0 / sizeScale() + 0.5);
-        vec2 g = vec2(a * around, q.z * floor(BASKET_PERIOD * 4.0 / sizeScale() + 0.5) / BASKET_PERIOD);
-        vec2 weave = basketWeave(g);
-        float rate = max(wrappedRate(a) * around, fwidth(g.y));
-        float crowd = smoothstep(0.2, 0.6, rate);
-        float relief = mix(weave.x, 0.7, crowd);
-        vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
         vec3 bumped = portalBump(n, slope, 0.1);
         vec3 wicker = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * weave.y) * 0.8;
         // Grain along each strip.
@@ -857,14 +869,15 @@ vec3 louvreWorld(Ride ride) {
     vec3 colour;
     bool outside = abs(q.x) > LOUVRE_HALF.x + 1.1 * s || q.y > LOUVRE_HALF.y + 1.1 * s;
     bool floorHit = q.y < -LOUVRE_HALF.y + 0.01 + 0.002 * t;
+    // The rate of the floor's bars, for every pixel (derivatives need uniform control flow).
+    float barRate = fwidth(q.x / s);
     if (outside) {
         colour = louvreDaylight(ride.rd);
     } else if (floorHit) {
         // Bars of daylight fall on the floor through the slats of the roof.
         float tilt = louvreTilt(q.z);
         float bars = 0.5 + 0.5 * sin((q.x / s) * TAU + tilt * 3.0);
-        float rate = fwidth(q.x / s);
-        bars = mix(smoothstep(0.3, 0.7, bars), 0.5, smoothstep(0.3, 0.8, rate)) * (0.4 + 0.6 * tilt);
+        bars = mix(smoothstep(0.3, 0.7, bars), 0.5, smoothstep(0.3, 0.8, barRate)) * (0.4 + 0.6 * tilt);
         vec3 tiles = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.3, step(0.5, fract(q.z * 0.5)));
         colour = tiles * (0.3 + 0.3 / (1.0 + 0.05 * t * t)) + louvreDaylight(vec3(0.0, 1.0, 0.0)) * bars * 0.45 * tiles * 3.0;
     } else {
