@@ -98,29 +98,35 @@ vec4 iridescentRacewayFragment(vec2 fragCoord) {
         colour = applyFog(ground, tGround * 0.35, palette(0.15) * 0.5 + 0.06);
     }
 
-    // Starting arches: a ring of lit bulbs across the track every RACEWAY_ARCH_GAP.
+    // Starting arches: a ring of lit bulbs across the track every RACEWAY_ARCH_GAP. The nearest
+    // of the next three that the ray passes through is found first, and only it is shaded.
     float next = (floor(distance / RACEWAY_ARCH_GAP) + 1.0) * RACEWAY_ARCH_GAP;
-    for (int i = 0; i < 3; ++i) {
-        float archZ = next + float(i) * RACEWAY_ARCH_GAP;
-        float local = archZ - distance;
-        float tArch = rd.z > 1e-3 ? local / rd.z : 1e4;
-        vec3 at = ro + rd * tArch;
-        float radius = width * 1.6;
-        vec2 q = vec2(at.x - racewayCentre(mod(archZ, RACEWAY_PERIOD)), at.y);
+    float radius = width * 1.6;
+    float thickness = 0.1 * width;
+    float tArch = 1e4;
+    float archZ = 0.0;
+    vec2 q = vec2(0.0);
+    for (int i = 2; i >= 0; --i) {
+        float z = next + float(i) * RACEWAY_ARCH_GAP;
+        float ti = rd.z > 1e-3 ? (z - distance) / rd.z : 1e4;
+        vec3 at = ro + rd * ti;
+        vec2 qi = vec2(at.x - racewayCentre(mod(z, RACEWAY_PERIOD)), at.y);
+        bool through = ti < tGround && qi.y > 0.0 && abs(length(qi) - radius) < thickness * 1.8;
+        tArch = through ? ti : tArch;
+        archZ = through ? z : archZ;
+        q = through ? qi : q;
+    }
+    if (tArch < 1e4) {
         float ring = abs(length(q) - radius);
-        float thickness = 0.1 * width;
-        if (tArch < tGround && tArch > 0.0 && q.y > 0.0 && ring < thickness * 1.8) {
-            float angle = atan(q.y, q.x);
-            float shade = 1.0 - ring / thickness;
-            vec3 steel = racewayGlaze(vec2(angle * 3.0, archZ), 0.5 + 0.5 * q.x / radius, 0.0) * (0.35 + 0.5 * shade);
-            float chase = wrapPhase(phase() * 0.7 + beatClock() * 1.5, 64.0);
-            float bulb = smoothstep(0.35, 0.0, length(vec2(fract(angle * 5.0 - chase) - 0.5, ring / thickness * 0.6)));
-            vec3 lit = palette(floor(angle * 5.0 - chase) * 0.37) * bulb * (0.6 + 1.4 * flare);
-            vec3 arch = mix(steel, lit + steel * 0.3, bulb) * step(ring, thickness);
-            arch += lit * 0.3 * glowFalloff(ring - thickness, 0.05);
-            colour = applyFog(arch + colour * (1.0 - step(ring, thickness)), tArch * 0.35, palette(0.15) * 0.5 + 0.06);
-            break;
-        }
+        float angle = atan(q.y, q.x);
+        float shade = 1.0 - ring / thickness;
+        vec3 steel = racewayGlaze(vec2(angle * 3.0, archZ), 0.5 + 0.5 * q.x / radius, 0.0) * (0.35 + 0.5 * shade);
+        float chase = wrapPhase(phase() * 0.7 + beatClock() * 1.5, 64.0);
+        float bulb = smoothstep(0.35, 0.0, length(vec2(fract(angle * 5.0 - chase) - 0.5, ring / thickness * 0.6)));
+        vec3 lit = palette(floor(angle * 5.0 - chase) * 0.37) * bulb * (0.6 + 1.4 * flare);
+        vec3 arch = mix(steel, lit + steel * 0.3, bulb) * step(ring, thickness);
+        arch += lit * 0.3 * glowFalloff(ring - thickness, 0.05);
+        colour = applyFog(arch + colour * (1.0 - step(ring, thickness)), tArch * 0.35, palette(0.15) * 0.5 + 0.06);
     }
     return finish(colour, fragCoord);
 }
@@ -181,12 +187,12 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
     vec3 colour = sky;
 
     float tGround = rd.y < -1e-3 ? (CATAPULT_GROUND - ro.y) / rd.y : 1e3;
-    float far = min(tGround, 70.0);
+    float far = min(tGround, 60.0);
     float t = 0.0;
     bool hit = false;
     float glow = 0.0;
     vec3 local = vec3(0.0, 0.0, distance);
-    for (int i = 0; i < 56; ++i) {
+    for (int i = 0; i < 48; ++i) {
         vec3 q = ro + rd * t + local;
         float d = catapultField(q);
         glow += catapultCharge(q.z) * 0.02 / (1.0 + d * d * 40.0);
@@ -827,7 +833,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
     bool hit = false;
     float lastT = tm;
     float lastAbove = 1.0;
-    for (int i = 0; i < 44; ++i) {
+    for (int i = 0; i < 36; ++i) {
         if (tm > far) {
             break;
         }
@@ -841,7 +847,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         }
         lastT = tm;
         lastAbove = above;
-        tm += max(above * 0.65, 0.02 * tm);
+        tm += max(above * 0.7, 0.03 * tm);
     }
     if (rd.y < 0.0 && !hit) {
         tm = min(-ro.y / rd.y, far);
