@@ -220,8 +220,11 @@ float fuchsiaFurnaceFlame(float z, float height) {
 // The surface seen at flue distance z, across coordinate `across` (-1…1 of the wall), on wall
 // 0…3 (left, right, floor, vault).
 vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
-    vec3 hot = mix(paletteStop(2), paletteStop(3), 0.4);
+    // The fire's colours by role: a hot core, a body of flame, and the furnace's own glow in
+    // the mortar and at the flames' tips.
+    vec3 hot = paletteStop(2);
     vec3 ember = paletteStop(1);
+    vec3 glow = paletteStop(3);
     float height = wall < 1.5 ? 0.5 + 0.5 * across : 1.0;
     // Running-bond brickwork: courses along the flue, every other one offset by half a brick.
     float brick = fuchsiaFurnaceBrick();
@@ -234,9 +237,9 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     float shade = hash12(mod(floor(grid), vec2(FUCHSIA_FURNACE_COURSES, 97.0)));
     float heat = pow(1.0 - height, 1.5) * (0.7 + 0.5 * audioSwell());
     vec3 stone = mix(vec3(0.16, 0.07, 0.09), paletteStop(0) * 0.5, 0.3 + 0.3 * shade);
-    vec3 colour = stone * (0.5 + heat) + hot * mortar * heat * 1.3;
+    vec3 colour = stone * (0.5 + heat) + glow * mortar * heat * 1.3;
     float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height) * step(wall, 1.5);
-    vec3 fire = mix(paletteStop(0), mix(ember, hot, flame), 0.4 + 0.6 * flame);
+    vec3 fire = mix(glow, mix(ember, hot, flame * flame), smoothstep(0.2, 0.9, flame));
     colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
     colour *= wall > 2.5 ? 0.35 : 1.0;  // soot on the vault
     // Sparks drift up from the coals with the treble.
@@ -247,10 +250,10 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     // The coal bed: lumps with glowing cracks between them, flaring on the kick.
     vec2 at = vec2(z / fuchsiaFurnaceBrick() * 1.5, across * 4.0);
     vec3 lump = cellular2(at, vec2(FUCHSIA_FURNACE_COURSES * 1.5, 97.0));
-    float glow = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
+    float smoulder = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
     float crack = smoothstep(0.18, 0.0, lump.y);
-    vec3 coal = mix(vec3(0.05, 0.03, 0.04), ember * 0.6, glow * 0.5) * (1.0 - lump.x * 0.6);
-    coal += hot * crack * (0.9 + 1.8 * kick()) + ember * glow * 0.25 * (1.0 + audioSwell());
+    vec3 coal = mix(vec3(0.05, 0.03, 0.04), glow * 0.5, smoulder * 0.5) * (1.0 - lump.x * 0.6);
+    coal += mix(ember, glow, 0.5) * crack * (0.9 + 1.6 * kick()) + ember * smoulder * 0.25 * (1.0 + audioSwell());
     return wall > 1.5 && wall < 2.5 ? coal : colour;
 }
 
@@ -574,7 +577,7 @@ vec3 electricHelicoidWorld(Ride ride) {
         }
         t += dist * 0.8;
     }
-    vec3 glowColour = mix(paletteStop(2), paletteStop(4), 0.4);
+    vec3 glowColour = mix(paletteStop(0), paletteStop(4), 0.35);
     float charge = 0.5 + 1.3 * kick();
     vec3 colour;
     if (hit) {
@@ -886,7 +889,7 @@ vec4 magentaConduitBoard(vec2 g, float rate) {
     float row = mod(cell.y, MAGENTA_CONDUIT_ROWS);
     float seed = hash12(vec2(cell.x, row));
     vec3 board = mix(vec3(0.03, 0.05, 0.05), paletteStop(0) * 0.25, 0.5);
-    vec3 trace = paletteStop(2);
+    vec3 trace = paletteStop(3);
     vec3 colour = board;
     float glow = 0.0;
     // The conduits: lanes every other column, each a raised pipe along the board.
@@ -1170,7 +1173,7 @@ vec4 garnetGalleryGem(vec2 p, float id) {
     float facet = floor(a / TAU * sides * 2.0 + 0.5);
     float table = step(edge, 0.3);
     float light = table > 0.5 ? 0.55 : 0.25 + 0.6 * hash11(facet + id * 7.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)));
-    vec3 red = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * hash11(id));
+    vec3 red = mix(paletteStop(0), paletteStop(3), 0.35 * hash11(id)) * 1.5;
     vec3 colour = red * light * (0.7 + 1.4 * kick());
     float fire = pow(max(1.0 - abs(edge - 0.3) * 12.0, 0.0), 2.0);
     colour += mix(paletteStop(4), red, 0.4) * fire * (0.4 + 0.8 * kick());
@@ -1585,10 +1588,11 @@ vec3 goldenGyreWorld(Ride ride) {
     float c = dot(o, o) - reach * reach;
     float disc = b * b - a * c;
     float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
-    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 40.0) : -1.0;
+    // Beyond a few gyros the fog has them; the gyre behind shows there.
+    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 28.0) : -1.0;
     float t = enter;
     bool hit = false;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 44; ++i) {
         if (t > leave) {
             break;
         }
@@ -1599,7 +1603,7 @@ vec3 goldenGyreWorld(Ride ride) {
         }
         t += dist;
     }
-    vec3 gold = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * audioSwell());
+    vec3 gold = mix(paletteStop(2), paletteStop(1), 0.3 + 0.3 * audioSwell());
     // The gyre behind: gold dust swirling round the chain's far end.
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.15);
     float radius = length(sky);
@@ -1622,7 +1626,7 @@ vec3 goldenGyreWorld(Ride ride) {
         float glint = pow(max(dot(reflected, light), 0.0), 30.0);
         float ahead = 0.5 + 0.5 * reflected.z;
         vec3 ring = gold * (0.15 + 0.6 * diffuse + 0.5 * ahead) + mix(paletteStop(4), gold, 0.3) * glint * (0.6 + 1.2 * audioTreble());
-        vec3 rotor = mix(paletteStop(4), paletteStop(1), 0.4) * (0.3 + 0.7 * diffuse + 0.3 * ahead) * (0.7 + 1.1 * kick());
+        vec3 rotor = mix(paletteStop(2), paletteStop(3), 0.5) * (0.5 + 0.5 * diffuse + 0.3 * ahead) * (0.8 + 1.1 * kick());
         colour = id > 2.5 ? rotor : ring * (id == 1.0 ? 0.85 : (id == 2.0 ? 1.1 : 1.0));
         colour = applyFog(colour, t, paletteStop(0) * 0.15);
     }
