@@ -1364,16 +1364,35 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.2 * sway, 0.0, 5.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
-    vec3 hall = mix(paletteStop(0), paletteStop(1), 0.4) * 0.12;
-    vec3 colour = hall * (0.6 + 0.4 * smoothstep(-0.2, 0.3, rd.y));
+    vec3 hall = mix(paletteStop(0), paletteStop(1), 0.45) * 0.2 + vec3(0.015);
     float nearest = 1e6;
 
-    // The floor of the hall below the rollers, and the side rails.
+    // The hall: a roof of light panels in rows across it, walls either side, a polished floor
+    // below the rollway catching the rollers' glow.
+    float bay = pitch * 8.0;
+    float ct = voyagePlaneY(ro, rd, 4.0);
+    vec3 c = ro + rd * min(ct, 400.0);
+    float roofBlur = voyageBlur(rate * ct / max(rd.y, 0.05), bay);
+    float panel = mix(smoothstep(0.2, 0.1, abs(fract((c.z + glide) / bay) - 0.5)) * smoothstep(2.6, 2.2, abs(c.x)), 0.2, roofBlur);
+    vec3 colour = hall * (0.8 + 0.4 * smoothstep(-0.2, 0.3, rd.y)) + incandescent(paletteStop(2), 0.3) * panel * 0.45 * step(0.0, rd.y) * exp(-ct * 0.04);
+    float wallSide = rd.x < 0.0 ? -1.0 : 1.0;
+    float wt = (wallSide * 5.0 - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : wallSide * 1e-4);
+    wt = wt > 0.0 ? wt : 1e6;
+    vec3 wq = ro + rd * wt;
+    if (wt > 0.0 && wt < ct && wq.y > -0.5) {
+        float window = smoothstep(0.3, 0.25, abs(fract((wq.z + glide) / bay) - 0.5)) * step(0.8, wq.y) * step(wq.y, 3.0);
+        colour = hall * 1.1 + incandescent(paletteStop(4), 0.2) * 0.45 * window * exp(-wt * 0.04);
+        nearest = wt;
+    }
     float ft = voyagePlaneY(ro, rd, -0.5);
     if (ft < nearest) {
         vec3 g = ro + rd * ft;
-        colour = mix(paletteStop(0), vec3(0.2), 0.5) * 0.07;
-        colour += paletteStop(1) * 0.2 * exp(-abs(fract((g.z + glide) / pitch) - 0.5) * 8.0) * step(abs(g.x), ROLLWAY_HALF);
+        float tiles = mix(smoothstep(0.46, 0.5, max(abs(fract(g.x) - 0.5), abs(fract((g.z + glide) / bay * 8.0) - 0.5))), 0.15, voyageBlur(rate * ft / max(-rd.y, 0.05), 1.0));
+        colour = hall * (0.9 - 0.35 * tiles);
+        // Pools of light under the roof's panels, and the panels mirrored in the polish.
+        float pool = exp(-pow((fract((g.z + glide) / bay) - 0.5) * 3.0, 2.0)) * smoothstep(5.0, 2.0, abs(g.x));
+        colour += incandescent(paletteStop(2), 0.3) * pool * 0.3;
+        colour += paletteStop(1) * 0.25 * exp(-abs(fract((g.z + glide) / pitch) - 0.5) * 8.0) * step(abs(g.x), ROLLWAY_HALF);
         nearest = ft;
     }
     float side = rd.x < 0.0 ? -1.0 : 1.0;
@@ -1678,7 +1697,7 @@ vec4 electricViaductFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(-0.6, 2.2, 10.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
-    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.25;
+    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.45) * 0.35 + vec3(0.02);
 
     // The night sky with a low moon.
     vec3 moon = normalize(vec3(-0.5, 0.12, 1.0));
