@@ -98,6 +98,13 @@ vec3 serpentWorld(Ride ride) {
     float crowd = smoothstep(0.2, 0.6, max(wrappedRate(a) * SERPENT_AROUND, fwidth(g.y)));
     float dome = mix(sqrt(clamp(edge / 0.3, 0.0, 1.0)), 0.7, crowd);
     float seam = mix(smoothstep(0.05, 0.0, edge), 0.15, crowd);
+    // Along the floor runs the belly: broad pale plates across the body, one per row pair.
+    float belly = smoothstep(0.13, 0.1, abs(a - 0.25));
+    float plate = fract(q.z * (SERPENT_ROWS * 0.25 / SERPENT_PERIOD));
+    float plateRate = fwidth(q.z * (SERPENT_ROWS * 0.25 / SERPENT_PERIOD));
+    float plateCrowd = smoothstep(0.2, 0.6, plateRate);
+    dome = mix(dome, mix(sqrt(plate), 0.7, plateCrowd), belly);
+    seam = mix(seam, mix(smoothstep(0.08 + plateRate, 0.0, plate), 0.15, plateCrowd), belly);
     // The wall of a round tube about a drifting spine: its normal points at the spine, tipped
     // by the spine's slope along the body.
     vec2 inward = -normalize(xy);
@@ -110,7 +117,9 @@ vec3 serpentWorld(Ride ride) {
     float diamond = abs(fract(a * 4.0) - 0.5) * 2.0 + abs(fract(q.z * (16.0 / SERPENT_PERIOD)) - 0.5) * 2.0;
     float blotch = smoothstep(0.75, 0.65, diamond);
     vec3 skin = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(a * TAU * 2.0));
-    skin = mix(skin, paletteStop(0) * 0.35, blotch) * (0.55 + 0.45 * dome) * (1.0 - 0.8 * seam);
+    skin = mix(skin, paletteStop(0) * 0.35, blotch * (1.0 - belly));
+    skin = mix(skin, mix(paletteStop(4), vec3(0.9, 0.85, 0.7), 0.5), belly * 0.8);
+    skin *= (0.55 + 0.45 * dome) * (1.0 - 0.8 * seam);
     vec3 toCamera = normalize(ride.ro - (ride.ro + ride.rd * t));
     float facing = max(dot(n, toCamera), 0.0);
     // The oily sheen: its colour turns with the angle of view.
