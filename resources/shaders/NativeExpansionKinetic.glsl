@@ -149,6 +149,15 @@ vec4 pinArtFragment(vec2 fragCoord) {
         // Pins deep in the board sink into its shadow.
         colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.12);
     }
+    // Where the pins shrink to a few pixels they would break into moiré: the board settles to
+    // the relief they make together, shaded by its slope.
+    float pitchOnScreen = PIN_PITCH * uResolution.y * zoomLevel();
+    float relief = pinHeight(p, forms) / PIN_REACH;
+    vec2 slope = slopeOf(relief, p) * PIN_REACH;
+    vec3 broad = normalize(vec3(-slope * 6.0, 1.0));
+    vec3 tint = palette(0.15 + 0.8 * relief + 0.3 * kick());
+    vec3 mean = mix(paletteStop(0) * 0.15, tint * (0.3 + 0.6 * max(dot(broad, light), 0.0)), 0.45 + 0.3 * relief);
+    colour = mix(colour, mean, smoothstep(6.0, 3.0, pitchOnScreen));
     return finish(colour, fragCoord);
 }
 
