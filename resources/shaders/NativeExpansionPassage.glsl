@@ -2125,7 +2125,7 @@ vec2 plasmaPassageArcs(vec2 w) {
 vec3 plasmaPassageWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(plasmaPassageWall, ride, plasmaPassageRadius() * 0.9, 0.5, 32, 40.0, t, hit);
+    RIDE_TRACE(plasmaPassageWall, ride, plasmaPassageRadius() * 0.9, 0.5, 24, 40.0, t, hit);
     RIDE_SETTLE(plasmaPassageWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float z = mod(q.z, PLASMA_PASSAGE_PERIOD);
@@ -2273,7 +2273,7 @@ vec3 ceruleanShellWorld(Ride ride) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 40, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, 32, far, t, hit);
     }
     bool onSand = !hit && tSand < 30.0;
     t = hit ? t : min(tSand, 30.0);
@@ -2533,7 +2533,16 @@ float arcticRacewayBend(float z) {
 
 vec2 arcticRacewayAxis(float z) { return vec2(arcticRacewayBend(z), 0.0); }
 
-vec3 arcticRacewaySky(vec3 rd, float along) {
+// The ice mountains' ridge over the horizon at an azimuth: three octaves of noise.
+float arcticRacewayRidge(float azimuth) {
+    float x = azimuth * 4.0;
+    float h = 0.55 * noise2(vec2(x, 3.0)) + 0.3 * noise2(vec2(x * 2.1, 7.0)) + 0.15 * noise2(vec2(x * 4.3, 11.0));
+    return 0.02 + 0.14 * h * h;
+}
+
+// The sky in a direction; `mountains` adds the ridge on the horizon (the ice's mirror leaves it
+// out: it lies below the horizon there).
+vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
     float up = max(rd.y, 0.0);
     vec3 sky = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.12, smoothstep(0.0, 0.5, up));
     // Aurora curtains on a layer high over the plain, drifting with the phase.
@@ -2545,18 +2554,21 @@ vec3 arcticRacewaySky(vec3 rd, float along) {
     float shimmer = 0.8 + 0.2 * sin(layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) * audioTreble();
     vec3 aurora = palette(1.0 + 0.4 * curtain + up * 1.5 + wrapPhase(phase() * 0.03, 2.0));
     sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell());
+    if (!mountains) {
+        return sky;
+    }
     // Ice mountains on the horizon, their faces catching the aurora.
     float azimuth = atan(rd.x, rd.z);
-    float ridge = 0.02 + 0.14 * pow(fbm2(vec2(azimuth * 4.0, 3.0)), 2.0);
+    float ridge = arcticRacewayRidge(azimuth);
     float rock = smoothstep(ridge + 0.003, ridge - 0.003, rd.y);
-    float face = fbm2(vec2(azimuth * 30.0, rd.y * 40.0));
+    float face = noise2(vec2(azimuth * 30.0, rd.y * 40.0));
     vec3 ice = mix(paletteStop(0), vec3(0.6, 0.75, 0.95), 0.5) * (0.2 + 0.5 * face * (ridge - rd.y) / ridge + 0.25 * (rd.y / ridge));
     return mix(sky, ice, rock);
 }
 
 vec3 arcticRacewayWorld(Ride ride) {
     float half_ = arcticRacewayHalf();
-    vec3 colour = arcticRacewaySky(ride.rd, ride.along);
+    vec3 colour = arcticRacewaySky(ride.rd, ride.along, true);
     float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * min(tGround, 200.0));
     float across = q.x - arcticRacewayBend(q.z);
@@ -2573,7 +2585,7 @@ vec3 arcticRacewayWorld(Ride ride) {
         float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(q.xz * 40.0 + 0.5)));
         vec3 snow = mix(paletteStop(3), vec3(0.8, 0.9, 1.0), 0.8) * lit * 0.6 + vec3(sparkle) * (0.3 + audioTreble()) * smoothstep(5.0, 1.5, tGround);
         // Black ice: the sky mirrored in it, the road lines painted on it.
-        vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along);
+        vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along, false);
         float fresnel = 0.25 + 0.75 * pow(1.0 - max(-ride.rd.y, 0.0), 5.0);
         vec3 road = mix(paletteStop(0), vec3(0.05, 0.07, 0.1), 0.6) * 0.35 + mirrored * fresnel * 0.9;
         float crowd = smoothstep(0.3, 0.8, dashRate);
@@ -2594,7 +2606,7 @@ vec3 arcticRacewayWorld(Ride ride) {
     float first = ceil(ride.along / ARCTIC_RACEWAY_POLES);
     float glow = 0.0;
     vec3 glowColour = vec3(0.0);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 6; ++k) {
         float slot = first + float(k);
         float zk = slot * ARCTIC_RACEWAY_POLES;
         float chase = pow(0.5 + 0.5 * cos(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU)), 6.0);
@@ -2973,7 +2985,7 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
     ride.rd = lookAtRay(p, ride.ro, vec3(emeraldEchoBend(along + 4.0), 0.9 * scale, 4.0), 1.05);
     float t = 0.05;
     bool hit;
-    RIDE_MARCH(emeraldEchoMap, ride, 72, 40.0, t, hit);
+    RIDE_MARCH(emeraldEchoMap, ride, 56, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = emeraldEchoSky(ride.rd);
     if (hit) {
@@ -3298,7 +3310,7 @@ vec3 candyCathedralWorld(Ride ride) {
     float scale = candyCathedralScale();
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralMap, ride, 80, 40.0, t, hit);
+    RIDE_MARCH(candyCathedralMap, ride, 56, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
@@ -3608,7 +3620,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 80, 40.0, t, hit);
+    RIDE_MARCH(rainbowReactorMap, ride, 56, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall);
@@ -3758,7 +3770,7 @@ vec3 crystalCarouselWorld(Ride ride) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 40, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, 32, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
