@@ -20,17 +20,12 @@ vec2 cSqrt(vec2 z) {
 // edge. The set's parameter drifts slowly, reshaping the filigree; the kick nudges it and
 // flares the seam, the beat clock turns the colours, the treble lights the fine threads.
 
-const float JULIA_DIVE_START = 3.0;  // levels below the whole set where each cycle of the dive begins
+const float JULIA_DIVE_START = 9.0;  // levels below the whole set where each cycle of the dive begins
 
-vec4 juliaDiveFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+// The dive at a level: the view round the fixed point beta, scaled and turned by lambda to the
+// level. Call it in uniform control flow (it takes derivatives).
+vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda) {
     float t = phase();
-    float drift = wrapPhase(t * 0.05, TAU);
-    vec2 c = vec2(-0.12, 0.745) + 0.03 * vec2(cos(drift), sin(drift)) + vec2(0.0, 0.012 * kick());
-    // The fixed point where the rabbit's three arms meet; it repels, with this multiplier.
-    vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
-    vec2 lambda = 2.0 * beta;  // one level of the dive: the set repeats scaled and turned by it
-    float level = JULIA_DIVE_START + fract(travel() * 0.12);
     float scale = 1.3 / sizeScale() * exp(-level * log(length(lambda)));
     float turn = -level * atan(lambda.y, lambda.x);
     vec2 z = beta + cMul(vec2(cos(turn), sin(turn)), p) * scale;
@@ -41,7 +36,11 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
     bool escaped = false;
     float trap = 1e9;
     float critical = 1e9;
-    for (int i = 0; i < 48; ++i) {
+    // The last three points of the orbit: inside the set it settles on a cycle of three.
+    vec2 back1 = vec2(1e3);
+    vec2 back2 = vec2(1e3);
+    vec2 back3 = vec2(1e3);
+    for (int i = 0; i < 56; ++i) {
         dz = 2.0 * cMul(z, dz);
         z = cMul(z, z) + c;
         m = dot(z, z);
@@ -52,32 +51,66 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
             n = float(i) - log2(log2(m));
             break;
         }
+        float home = dot(z - back3, z - back3);
+        if (home < 1e-6) {
+            // Settled on the cycle: inside. A smooth count from how far past the tolerance the
+            // orbit landed (it closes in on the cycle quadratically).
+            n = float(i) + 1.0 - log2(max(log(home) / log(1e-6), 1.0));
+            break;
+        }
+        back3 = back2;
+        back2 = back1;
+        back1 = z;
     }
     // One level deeper every point takes one step more: counting from the level keeps the bands
-    // in place as the dive wraps round.
+    // in place from one level to the next.
     float band = (n - level) * 0.18 + wrapPhase(beatClock() * 0.1, 2.0);
-    vec3 light = normalize(vec3(cos(wrapPhase(t * 0.2, TAU)), sin(wrapPhase(t * 0.2, TAU)), 1.4));
+    // Inside: a plateau whose height is how close the orbit passed the fixed point and the
+    // critical point, lit from a turning lamp.
+    float h = escaped ? 0.0 : exp(-trap * 2.0) + 0.25 * sqrt(sqrt(critical));
+    // How long an inside point takes to settle rings the plateaus with terraces, nested like
+    // the set's own bulbs (again counted from the level).
+    float settle = escaped ? 0.0 : (n - level) / 6.0;
+    vec2 slope = slopeOf(h, p);
+    float bandRate = fwidth(band);
+    float settleRate = fwidth(settle);
     vec3 colour;
     if (escaped) {
         float distance = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20);
         float edge = distance / max(pixel, 1e-20);
         float ripple = 0.5 + 0.5 * cos(TAU * band);
-        float fade = smoothstep(0.9, 0.2, fwidth(band));
+        float fade = smoothstep(0.9, 0.2, bandRate);
         colour = palette(band) * (0.12 + 0.25 * mix(0.5, ripple, fade));
         colour *= 0.5 + 0.5 * smoothstep(40.0, 2.0, edge);
         // The seam: a glow hugging the set, flaring on the kick.
         colour += incandescent(palette(band + 0.6), 0.25) * exp(-edge * 0.35) * (0.7 + 1.0 * kick());
         colour += palette(band + 1.0) * exp(-edge * 0.08) * 0.25 * (0.4 + audioTreble());
     } else {
-        // Inside: a plateau shaded by how close the orbit passed the fixed point and the
-        // critical point (a smooth height), lit from the turning lamp.
-        float h = exp(-trap * 2.0) + 0.25 * sqrt(sqrt(critical));
-        vec2 slope = slopeOf(h, p);
+        vec3 light = normalize(vec3(cos(wrapPhase(t * 0.2, TAU)), sin(wrapPhase(t * 0.2, TAU)), 1.4));
         vec3 normal = normalize(vec3(-slope * 0.04, 1.0));
         float diffuse = max(dot(normal, light), 0.0);
         float spec = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
-        vec3 base = palette(1.3 + 0.5 * h + 0.1 * atan(z.y, z.x));
-        colour = base * (0.35 + 0.75 * diffuse) + mix(base, vec3(1.0), 0.4) * spec * 0.4;
+        float terrace = mix(0.5 + 0.5 * cos(TAU * settle), 0.5, smoothstep(0.3, 0.8, settleRate));
+        vec3 base = palette(1.2 + 0.5 * h + 0.12 * settle);
+        colour = base * (0.3 + 0.55 * diffuse + 0.25 * terrace) + mix(base, vec3(1.0), 0.4) * spec * 0.4;
+    }
+    return colour;
+}
+
+vec4 juliaDiveFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float drift = wrapPhase(phase() * 0.05, TAU);
+    vec2 c = vec2(-0.12, 0.745) + 0.03 * vec2(cos(drift), sin(drift)) + vec2(0.0, 0.012 * kick());
+    // The fixed point where the rabbit's three arms meet; it repels, with this multiplier.
+    vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
+    vec2 lambda = 2.0 * beta;  // one level of the dive: the set nearly repeats scaled and turned by it
+    float within = fract(travel() * 0.12);
+    vec3 colour = juliaDivePicture(p, JULIA_DIVE_START + within, c, beta, lambda);
+    // The set repeats only nearly from one level to the next: the end of each level fades into
+    // the start of the next.
+    float blend = smoothstep(0.65, 1.0, within);
+    if (blend > 0.0) {
+        colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda), blend);
     }
     colour *= 1.0 - 0.3 * smoothstep(0.4, 1.0, length(p * zoomLevel()));
     return finish(colour, fragCoord);
