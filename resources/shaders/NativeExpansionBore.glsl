@@ -968,9 +968,12 @@ vec3 pipeWorld(Ride ride) {
     float flow = along * 0.25 - wrapPhase(phase() * 0.4 + pipeId * 3.0, 1.0) - beatClock() * 0.5 * (0.5 + pipeId);
     float slug = exp(-abs(fract(flow) - 0.5) * 12.0);
     vec3 liquid = palette(pipeId * 1.6 + wrapPhase(phase() * 0.03, 2.0)) * (0.25 + 0.9 * slug + 1.4 * kick() * slug);
-    // Looking through the middle of a pipe shows more liquid than its rim.
-    vec3 colour = liquid * facing * facing + pipeBackdrop(reflect(ride.rd, n)) * (0.2 + 0.8 * fresnel);
-    colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.3, 0.8, -0.5))), 0.0), 30.0 + 90.0 * audioTreble()) * 0.7;
+    // Clear glass round a core of liquid: through the pipe's sides the space behind shows,
+    // tinted; its middle shows the liquid; its rims catch the light.
+    vec3 behind = pipeBackdrop(ride.rd) * mix(vec3(0.7), paletteStop(3), 0.3) + liquid * 0.15;
+    float core = smoothstep(0.45, 0.75, facing);
+    vec3 colour = mix(behind, liquid, core) + pipeBackdrop(reflect(ride.rd, n)) * fresnel * 0.8 + vec3(0.9) * fresnel * 0.3;
+    colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.3, 0.8, -0.5))), 0.0), 30.0 + 90.0 * audioTreble()) * 0.9;
     // Brass couplings where the pipes cross.
     float coupling = smoothstep(0.3, 0.26, abs(mod(along, PIPE_CELL) - 1.0));
     float rate = fwidth(along);
