@@ -204,8 +204,15 @@ vec4 strataGlideFragment(vec2 fragCoord) {
             // The river: the sky mirrored, rippling, its shine rising with the swell.
             float calm = 1.0 - flightBlur(tm, rd.y, 0.8);
             vec3 rn = normalize(vec3(0.04 * calm * sin(q.z * 3.0 - wrapPhase(t * 3.0, TAU)), 1.0, 0.04 * calm * sin(q.x * 4.0)));
-            vec3 water = flightSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.6 + palette(0.45) * (0.1 + 0.35 * audioSwell());
-            float glint = step(0.96, hash12(floor(vec2(q.x * 10.0, q.z * 10.0)) + floor(wrapPhase(t * 8.0, 256.0))));
+            vec3 water = flightSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.5 + palette(0.45) * (0.08 + 0.3 * audioSwell());
+            // Current lines streaming down the river, and pale shallows along its banks.
+            float bank = smoothstep(0.5 * s, 1.5 * s, strataHalfWidth(0.0, q.z) - abs(q.x - strataCentre(q.z)));
+            float current = noise2Loop(vec2((q.x - strataCentre(q.z)) * 6.0, q.z * 0.5 - wrapPhase(t * 1.5, STRATA_PERIOD * 0.5)), vec2(4096.0, STRATA_PERIOD * 0.5));
+            water += vec3(0.5) * mix(smoothstep(0.65, 0.85, current), 0.1, blur) * 0.25;
+            water = mix(mix(palette(0.1), vec3(0.6, 0.55, 0.45), 0.5) * 0.4, water, bank);
+            vec2 gg = vec2(q.x, q.z) * 20.0;
+            float glint = step(0.96, hash12(vec2(floor(gg.x), mod(floor(gg.y), STRATA_PERIOD * 20.0)) + floor(wrapPhase(t * 8.0, 256.0))));
+            glint *= smoothstep(0.4, 0.1, length(fract(gg) - 0.5));
             water += vec3(0.7) * glint * audioTreble() * (1.0 - blur);
             lit = water;
         }
@@ -665,7 +672,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     float blur = flightBlur(nearest, 0.5, 0.2);
     float tierId = mod(tierNow + hitTier, CASCADE_CYCLE);
     // Each fall pours over only part of its ledge, where the tier lets it; rock either side.
-    float spill = CASCADE_GORGE * (0.45 + 0.35 * hash11(tierId + 1.0));
+    float spill = CASCADE_GORGE * (0.3 + 0.3 * hash11(tierId + 1.0));
     float spillAt = (hash11(tierId + 7.0) - 0.5) * (CASCADE_GORGE - spill);
     float inSpill = smoothstep(0.15, -0.15, abs(at.x - spillAt) - spill);
     if (kind == 2 && inSpill < 0.5) {
@@ -699,17 +706,20 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     } else if (kind == 3) {
         // Bare ledge beside the fall: wet dark rock, its lip catching the light.
         float lipY = at.y - hitTier * S;
-        float grain = mix(noise2(vec2(at.x * 3.0, lipY * 3.0 + tierId * 5.0)), 0.5, blur);
-        vec3 ledge = mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * (0.3 + 0.4 * grain);
+        // Wet streaks run down it; moss grows along its top.
+        float grain = mix(noise2(vec2(at.x * 8.0, lipY * 1.5 + tierId * 5.0)), 0.5, blur);
+        vec3 ledge = mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * (0.3 + 0.35 * grain);
         ledge += vec3(0.15) * smoothstep(S - 0.15, S, lipY);
-        ledge = mix(ledge, paletteStop(3) * 0.3, smoothstep(0.6, 0.75, grain));
+        ledge = mix(ledge, mix(paletteStop(3), vec3(0.2, 0.35, 0.15), 0.5) * 0.4, smoothstep(S - 0.5, S - 0.2, lipY) * smoothstep(0.3, 0.6, grain));
         colour = applyFog(ledge, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
     } else if (kind == 2) {
         // A fall: sheets of water streaming down, streaked and tinted, flaring on the kick.
         float fallY = at.y - hitTier * S;
-        float streak = noise2Loop(vec2(at.x * 7.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 2.5));
+        float streak = noise2Loop(vec2(at.x * 9.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 2.5));
         streak = mix(streak, 0.5, blur);
-        vec3 fall = mix(palette(0.4) * 0.45, vec3(0.8, 0.85, 0.9), 0.3 + 0.5 * streak);
+        // Ropes of white water over the darker sheet behind them.
+        float rope = smoothstep(0.45, 0.75, streak);
+        vec3 fall = mix(palette(0.4) * 0.3 + 0.05, vec3(0.85, 0.9, 0.95), 0.15 + 0.8 * rope);
         // The lip of the fall glassy and bright, the foot lost in spray.
         fall += vec3(0.25) * smoothstep(S - 0.25, S, fallY) + palette(0.5) * 0.15 * smoothstep(0.6, 0.0, fallY);
         fall += palette(0.6 + 0.2 * streak) * flare * 0.45;

@@ -265,14 +265,18 @@ const float DECK_CEILING = 3.2;
 
 float deckScale() { return mix(1.0, sizeScale(), 0.6); }
 
-// How open the ceiling is at (x, z): 1 in a hole, 0 in solid cloud; `soft` widens the hole's
-// ragged edge (the shafts take it soft, so their light has no hard walls).
-float deckHole(vec2 xz, float rows, float soft) {
+// How open the ceiling is at (x, z): 1 in a hole, 0 in solid cloud. The shafts take only the
+// holes' broad shape (`ragged` false), so their light has no hard or grainy walls.
+float deckHole(vec2 xz, float rows, bool ragged) {
     float s = deckScale();
     vec2 c = vec2(xz.x * 0.3 / s, xz.y * rows / DECK_PERIOD);
-    float n = 0.7 * noise2Loop(c, vec2(4096.0, rows)) + 0.3 * noise2Loop(c * 2.0 + 3.0, vec2(4096.0, rows * 2.0));
+    float n = 0.7 * noise2Loop(c, vec2(4096.0, rows));
     float open = 0.72 - 0.06 * audioSwell();
-    return smoothstep(open - soft, open + 0.06 + soft, n);
+    if (!ragged) {
+        return smoothstep(open - 0.2, open + 0.05, n + 0.15);
+    }
+    n += 0.3 * noise2Loop(c * 2.0 + 3.0, vec2(4096.0, rows * 2.0));
+    return smoothstep(open, open + 0.06, n);
 }
 
 vec4 cloudSeaIIFragment(vec2 fragCoord) {
@@ -305,9 +309,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         // Light falling through the holes above lands in bright pools on the floor.
         vec2 above = xz + sun.xz / sun.y * (DECK_CEILING - DECK_FLOOR);
-        float pool = deckHole(above, rows, 0.05);
+        float pool = deckHole(above, rows, false);
         float wrapLit = clamp((dot(n, sun) + 0.5) / 1.5, 0.0, 1.0);
-        vec3 shade = palette(0.75) * 0.25 + vec3(0.12, 0.13, 0.18);
+        vec3 shade = palette(0.75) * 0.2 + vec3(0.24, 0.26, 0.32);
         vec3 white = mix(vec3(0.95, 0.93, 0.9), palette(0.2), 0.25);
         vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
         floorColour *= 0.7 + 0.5 * billow;
@@ -316,9 +320,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         colour = applyFog(floorColour, tFloor * 0.3, colour);
     } else if (tCeil < 90.0) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
-        float hole = deckHole(xz, rows, 0.0);
+        float hole = deckHole(xz, rows, true);
         vec3 n = normalize(vec3(-slope.x, -1.0, -slope.y));
-        vec3 under = mix(vec3(0.1, 0.11, 0.16), palette(0.75) * 0.2, 0.5) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
+        vec3 under = mix(vec3(0.2, 0.21, 0.27), palette(0.75) * 0.25, 0.4) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
         under *= 0.6 + 0.6 * billow;
         float rim = hole * (1.0 - hole) * 4.0;
         vec3 sky = mix(palette(0.55) * 0.7 + 0.2, glow * 1.1, 0.5);
@@ -328,17 +332,14 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // Shafts: light through the holes, sampled at a few heights in the gap along the ray.
     float shafts = 0.0;
     float reach = min(tHit, 24.0);
-    // Sample positions shift a little from pixel to pixel, so the samples' steps read as a
-    // fine grain rather than as bands.
-    float jitter = 0.3 + 0.4 * hash12(fragCoord);
-    for (int i = 0; i < 8; ++i) {
-        float ts = reach * (float(i) + jitter) / 8.0;
+    for (int i = 0; i < 10; ++i) {
+        float ts = reach * (float(i) + 0.5) / 10.0;
         vec3 sp = ro + rd * ts;
         // Trace back up along the sunlight to the ceiling: is there a hole there?
         vec2 source = vec2(sp.x, sp.z + distance) + sun.xz / sun.y * (DECK_CEILING - sp.y);
-        shafts += deckHole(source, rows, 0.08) * exp(-ts * 0.04);
+        shafts += deckHole(source, rows, false) * exp(-ts * 0.04);
     }
-    shafts *= reach / 8.0 * 0.16;
+    shafts *= reach / 10.0 * 0.12;
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.3 + 0.4 * flare);
     colour += shaftColour * shafts * (0.8 + 1.2 * flare);
     // Ice glittering in the light.
