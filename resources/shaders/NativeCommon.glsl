@@ -860,12 +860,19 @@ float dancerDistance(Dancer d, vec3 p, float girth) {
     body = smin(body, sdCapsule(p, mix(d.pelvis, d.neck, 0.55), d.neck - (d.neck - d.pelvis) * 0.12, 0.14 * girth), 0.08);
     body = min(body, length(p - d.head) - 0.105 * girth);
     body = smin(body, sdCapsule(p, d.shoulder[0], d.shoulder[1], 0.055 * girth), 0.05);
+    // Each limb lies within a ball round its middle joint; a limb whose ball is further than the
+    // body found so far cannot be nearer, and is skipped.
     for (int i = 0; i < 2; ++i) {
-        float arm = min(sdCapsule(p, d.shoulder[i], d.elbow[i], 0.048 * girth),
-                        sdCapsule(p, d.elbow[i], d.hand[i], 0.038 * girth));
-        float leg = min(sdCapsule(p, d.hip[i], d.knee[i], 0.075 * girth),
-                        sdCapsule(p, d.knee[i], d.foot[i], 0.052 * girth));
-        body = min(body, min(arm, leg));
+        if (length(p - d.elbow[i]) - 0.3 - 0.05 * girth < body) {
+            float arm = min(sdCapsule(p, d.shoulder[i], d.elbow[i], 0.048 * girth),
+                            sdCapsule(p, d.elbow[i], d.hand[i], 0.038 * girth));
+            body = min(body, arm);
+        }
+        if (length(p - d.knee[i]) - 0.45 - 0.08 * girth < body) {
+            float leg = min(sdCapsule(p, d.hip[i], d.knee[i], 0.075 * girth),
+                            sdCapsule(p, d.knee[i], d.foot[i], 0.052 * girth));
+            body = min(body, leg);
+        }
     }
     return body;
 }

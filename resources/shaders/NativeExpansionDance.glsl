@@ -119,9 +119,11 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
         vec3 pos = ro + rd * tFloor;
         float pool = exp(-dot(pos.xz, pos.xz) * 0.9);
         // The dancer's shadow, cast straight down by the spotlight above her.
+        // Her body and skirt over the pelvis, her feet under her.
         vec3 q = pos / form;
-        float shade = min(dancerDistance(d, vec3(q.x, 0.5, q.z), 1.0), dancerDistance(d, vec3(q.x, 1.2, q.z), 1.0));
-        float shadow = 1.0 - 0.7 * smoothstep(0.15, 0.0, shade);
+        float shade = length(q.xz - d.pelvis.xz) - 0.3;
+        shade = min(shade, min(length(q.xz - d.foot[0].xz), length(q.xz - d.foot[1].xz)) - 0.08);
+        float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, shade);
         float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
         boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
         vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.35;
@@ -141,7 +143,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
         float far = span.y;
         bool hit = false;
         float skirt = 1.0;
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < 32; ++i) {
             float dist = sambaMap((ro + rd * t) / form, d, clock, skirt) * form;
             if (dist < 0.003 * t) {
                 hit = true;
@@ -367,7 +369,7 @@ vec4 carnivalPulseFragment(vec2 fragCoord) {
 // the ribbons' width. The beat clock drives the sticks, the kick snaps the ribbons into tighter
 // spirals and flashes their sheen, the swell widens their loops.
 
-const int RUMBA_SEGMENTS = 22;
+const int RUMBA_SEGMENTS = 18;
 const float RUMBA_TRAIL = 3.2;  // how far back in the stick's path the ribbon's end lies, radians
 
 // Where ribbon `k`'s stick tip is when its loop stands at angle u: a figure of eight.
@@ -597,10 +599,12 @@ void tangoCouple(float clock, out Dancer lead, out Dancer follow) {
 float tangoMap(vec3 p, Dancer lead, Dancer follow) {
     float a = dancerDistance(lead, p, 1.1);
     float b = dancerDistance(follow, p, 1.0);
-    float body = smin(a, b, 0.12);
-    // Streams running down the water.
-    float stream = sin(p.y * 24.0 + wrapPhase(phase() * 6.0, TAU) + 3.0 * sin(p.x * 9.0 + p.z * 7.0));
-    return body + (0.004 + 0.008 * audioTreble()) * stream;
+    return smin(a, b, 0.12);
+}
+
+// Streams running down the water: a ripple of the surface, for its shading only.
+float tangoStream(vec3 p) {
+    return sin(p.y * 24.0 + wrapPhase(phase() * 6.0, TAU) + 3.0 * sin(p.x * 9.0 + p.z * 7.0));
 }
 
 vec4 liquidTangoFragment(vec2 fragCoord) {
@@ -643,7 +647,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < 32; ++i) {
             vec3 q = (ro + rd * t) / form;
             q.xz = spin * q.xz;
             float dist = tangoMap(q, lead, follow) * form;
@@ -662,6 +666,10 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             const float e = 0.004;
             vec3 n = normalize(DANCE_K0 * tangoMap(q + DANCE_K0 * e, lead, follow) + DANCE_K1 * tangoMap(q + DANCE_K1 * e, lead, follow) +
                                DANCE_K2 * tangoMap(q + DANCE_K2 * e, lead, follow) + DANCE_K3 * tangoMap(q + DANCE_K3 * e, lead, follow));
+            // Bend the normal by the streams' slope down the surface.
+            float stream = tangoStream(q);
+            float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
+            n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0) + n * 0.0);
             n.xz = n.xz * spin;
             float facing = max(dot(n, -rd), 0.0);
             float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
@@ -762,7 +770,7 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < 32; ++i) {
             float dist = pirouetteMap((ro + rd * t) / form, d, spin) * form;
             if (dist < 0.003 * t) {
                 hit = true;

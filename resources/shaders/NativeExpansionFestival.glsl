@@ -12,14 +12,42 @@ float festivalClock(float rate, float beatRate) {
 // largest still fits the picture.
 float festivalForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
 
+// A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
+// spine leaning back by `lean` (radians from upright, towards -x), each limb as the angles of its
+// two bones measured from straight down, counter-clockwise: arms (upper left, fore left, upper
+// right, fore right), legs likewise.
+Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
+    Dancer d;
+    vec2 up = vec2(-sin(lean), cos(lean));
+    d.pelvis = vec3(pelvis, 0.0);
+    d.neck = vec3(pelvis + up * 0.55, 0.0);
+    d.head = vec3(pelvis + up * 0.72, 0.0);
+    for (int i = 0; i < 2; ++i) {
+        vec2 arm = i == 0 ? arms.xy : arms.zw;
+        vec2 leg = i == 0 ? legs.xy : legs.zw;
+        vec2 shoulder = pelvis + up * 0.51;
+        vec2 elbow = shoulder + 0.3 * vec2(sin(arm.x), -cos(arm.x));
+        vec2 hand = elbow + 0.28 * vec2(sin(arm.y), -cos(arm.y));
+        vec2 knee = pelvis + 0.45 * vec2(sin(leg.x), -cos(leg.x));
+        vec2 foot = knee + 0.45 * vec2(sin(leg.y), -cos(leg.y));
+        d.shoulder[i] = vec3(shoulder, 0.0);
+        d.elbow[i] = vec3(elbow, 0.0);
+        d.hand[i] = vec3(hand, 0.0);
+        d.hip[i] = vec3(pelvis, 0.0);
+        d.knee[i] = vec3(knee, 0.0);
+        d.foot[i] = vec3(foot, 0.0);
+    }
+    return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Radiant Rondo (280)
 //
 // A ring dance round a bonfire at night, seen from above the circle: dancers hand in hand
 // circle the blaze, stepping in and out, the fire's radiance throwing their long shadows out
 // across the trampled grass like the spokes of a wheel. Size scales the ring. The beat clock
-// turns the ring and steps the dancers, the kick makes the fire blaze and the dancers leap, the
-// swell widens the circle.
+// turns the ring and steps the dancers in unison, the kick makes the fire blaze and the dancers
+// leap, the swell widens the circle.
 
 const int RONDO_DANCERS = 9;
 
@@ -52,12 +80,23 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         colour += incandescent(fire, 0.3 * flame) * flame * 1.6;
     }
     colour += fire * glowFalloff(r, 0.12) * 0.8 * blaze;
+    // The dancers step in unison: one pose serves the whole ring. Arms out to the neighbours'
+    // hands, one foot kicking up and out in turn, a leap on the kick.
+    float lift = sin(clock * 2.0);
+    float leap = 0.1 * kick() * max(lift, 0.0);
+    float kickL = 0.1 + 0.3 * max(lift, 0.0);
+    float kickR = 0.1 + 0.3 * max(-lift, 0.0);
+    Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS + leap), 0.06 * lift, vec4(-1.35, -1.5, 1.35, 1.5),
+                                vec4(-kickL, -kickL * 0.4, kickR, kickR * 0.4));
     // The dancers, standing up from the ground, drawn far to near.
     for (int k = 0; k < RONDO_DANCERS; ++k) {
         int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
         float a = turn + (float(i) + 0.5) * TAU / float(RONDO_DANCERS);
         vec2 at = radius * vec2(cos(a), sin(a));
-        float step_ = clock * 2.0 + float(i) * 0.7;
+        // Only dancers standing near this pixel's column can cover it.
+        if (abs(p.x - at.x * form) > 0.16 * form) {
+            continue;
+        }
         // Feet on the ground in the picture, the figure standing upright from there.
         vec2 feet = vec2(at.x, at.y * tilt - 0.08) * form;
         float scale = 0.12 * form * (1.0 - 0.25 * at.y);
@@ -65,12 +104,6 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         if (abs(q.x) > 1.2 || q.y < -0.4 || q.y > 2.2) {
             continue;
         }
-        float lift = sin(step_);
-        float leap = 0.1 * kick() * max(lift, 0.0);
-        Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS + leap / scale * form * 0.2, 0.0), 0.0, 0.06 * lift,
-                                         vec3(1.35, 0.0, 0.2), vec3(1.35, 0.0, 0.2),
-                                         vec3(0.1 + 0.15 * max(lift, 0.0), 0.0, 0.3 * max(lift, 0.0)),
-                                         vec3(0.1 + 0.15 * max(-lift, 0.0), 0.0, 0.3 * max(-lift, 0.0))));
         float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
         // Lit by the fire on the side facing it (the near side shows its lit front).
         float facing = clamp(-at.y / radius * 0.5 + 0.5, 0.0, 1.0);
@@ -136,7 +169,7 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     float figure = min(min(torso, head), arc);
     float px = fwidth(p.x) / (0.9 * form);
     vec3 dress = mix(paletteStop(1), paletteStop(2), 0.3) * (0.45 + 0.35 * smoothstep(0.05, -0.05, b.x));
-    vec3 skin = mix(paletteStop(0), paletteStop(4), 0.45) * 0.6;
+    vec3 skin = mix(paletteStop(4), vec3(0.9), 0.3) * 0.75;
     vec3 shape = head < 0.0 ? paletteStop(0) * 0.2 + palette(0.3) * 0.15 : (arc < 0.0 ? skin : dress);
     colour = mix(colour, shape, smoothstep(px, 0.0, figure));
     // A rose in her hair.
@@ -483,7 +516,7 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
 // all. Size scales the ride. The beat clock spins the crown, the kick flings the seats out and
 // flashes the bulbs, the treble sets the bulbs twinkling.
 
-const int SWING_SEATS = 12;
+const int SWING_SEATS = 9;
 
 const float SWING_FOCAL = 1.3;
 
@@ -643,34 +676,6 @@ vec4 solarSwayFragment(vec2 fragCoord) {
         }
     }
     return finish(colour, fragCoord);
-}
-
-// A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
-// spine leaning back by `lean` (radians from upright, towards -x), each limb as the angles of its
-// two bones measured from straight down, counter-clockwise: arms (upper left, fore left, upper
-// right, fore right), legs likewise.
-Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
-    Dancer d;
-    vec2 up = vec2(-sin(lean), cos(lean));
-    d.pelvis = vec3(pelvis, 0.0);
-    d.neck = vec3(pelvis + up * 0.55, 0.0);
-    d.head = vec3(pelvis + up * 0.72, 0.0);
-    for (int i = 0; i < 2; ++i) {
-        vec2 arm = i == 0 ? arms.xy : arms.zw;
-        vec2 leg = i == 0 ? legs.xy : legs.zw;
-        vec2 shoulder = pelvis + up * 0.51;
-        vec2 elbow = shoulder + 0.3 * vec2(sin(arm.x), -cos(arm.x));
-        vec2 hand = elbow + 0.28 * vec2(sin(arm.y), -cos(arm.y));
-        vec2 knee = pelvis + 0.45 * vec2(sin(leg.x), -cos(leg.x));
-        vec2 foot = knee + 0.45 * vec2(sin(leg.y), -cos(leg.y));
-        d.shoulder[i] = vec3(shoulder, 0.0);
-        d.elbow[i] = vec3(elbow, 0.0);
-        d.hand[i] = vec3(hand, 0.0);
-        d.hip[i] = vec3(pelvis, 0.0);
-        d.knee[i] = vec3(knee, 0.0);
-        d.foot[i] = vec3(foot, 0.0);
-    }
-    return d;
 }
 
 // ---------------------------------------------------------------------------------------------
