@@ -592,7 +592,7 @@ vec3 electricHelicoidWorld(Ride ride) {
         // Current over the blade: forked filaments drifting outwards along it.
         float around = atan(q.y, q.x) / TAU;
         vec2 at = vec2(around * 24.0, r * 6.0 - wrapPhase(phase() * 1.5, 64.0));
-        float wire = abs(noise2Loop(at + floor(q.z / electricHelicoidPitch()) * 3.0, vec2(24.0, 64.0)) - 0.5);
+        float wire = abs(noise2Loop(at + mod(floor(q.z / electricHelicoidPitch()), ELECTRIC_HELICOID_TURNS) * 3.0, vec2(24.0, 64.0)) - 0.5);
         float width = 0.03 + 0.05 * audioTreble();
         float filament = smoothstep(width + fwidth(wire), width * 0.3, wire);
         colour += glowColour * filament * charge * 0.9;
@@ -704,7 +704,7 @@ vec3 ultramarineArcadeWorld(Ride ride) {
     // Each bay's lantern hangs in its arch; the chase runs along them.
     float index = floor(q.z / bay);
     vec3 lantern = vec3(sign(q.x) * ULTRAMARINE_ARCADE_SIDE, ULTRAMARINE_ARCADE_SPRING + 0.25, (index + 0.5) * bay);
-    float chase = pow(0.5 + 0.5 * cos(TAU * (mod(index, ULTRAMARINE_ARCADE_COUNT) / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0))), 6.0);
+    float chase = pow(0.5 + 0.5 * cos(TAU * (mod(index, ULTRAMARINE_ARCADE_COUNT) / 8.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.1, 1.0))), 6.0);
     float power = 0.5 + 0.8 * chase + 1.2 * kick();
     vec3 toLamp = lantern - q;
     float lampLight = power / (1.0 + dot(toLamp, toLamp) * 1.5);
@@ -748,7 +748,7 @@ vec3 ultramarineArcadeWorld(Ride ride) {
         float ahead = dot(globe - ride.ro, ride.rd);
         float miss = length(globe - ride.ro - ride.rd * ahead);
         float k = mod(nearest, ULTRAMARINE_ARCADE_COUNT);
-        float glow = pow(0.5 + 0.5 * cos(TAU * (k / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0))), 6.0);
+        float glow = pow(0.5 + 0.5 * cos(TAU * (k / 8.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.1, 1.0))), 6.0);
         float seen = cross > 0.0 && ahead > 0.0 && ahead < t + 0.3 ? 1.0 : 0.0;
         colour += mix(lamp, paletteStop(4), 0.3) * glowFalloff(miss, 0.04 + 0.004 * ahead) * (0.5 + 0.8 * glow + 1.2 * kick()) * seen;
     }
@@ -897,7 +897,7 @@ vec4 magentaConduitBoard(vec2 g, float rate) {
     float pipe = lane ? 1.0 - smoothstep(0.16, 0.2 + rate, abs(local.x)) : 0.0;
     float crown = lane ? sqrt(max(1.0 - local.x * local.x / 0.04, 0.0)) : 0.0;
     // Packets race along each conduit, each lane at its own place.
-    float packetAt = g.y / 6.0 - wrapPhase(phase() * 0.5 + beatClock() * 0.8, MAGENTA_CONDUIT_ROWS) + hash11(cell.x) * 7.0;
+    float packetAt = g.y / 8.0 - wrapPhase(phase() * 0.5 + beatClock() * 0.8, MAGENTA_CONDUIT_ROWS) + hash11(cell.x) * 7.0;
     float packet = pow(max(1.0 - abs(fract(packetAt) - 0.5) * 7.0, 0.0), 2.0);
     float bus = 0.35 + 0.9 * kick();
     colour = mix(colour, trace * (0.25 + 0.5 * crown) * (0.6 + bus), pipe);
@@ -1050,8 +1050,8 @@ vec3 sapphireCascadeCurtain(float z, float y) {
     float flow = sapphireCascadeFlow();
     float cells = SAPPHIRE_CASCADE_BAYS * 10.0;
     vec2 at = vec2(z / sapphireCascadePeriod() * cells, y * 1.2 + flow * 2.5);
-    float streak = noise2Loop(at * vec2(1.0, 0.2), vec2(cells, 25.6));
-    float fine = noise2Loop(at * vec2(3.0, 0.6) + 7.0, vec2(cells * 3.0, 76.8));
+    float streak = noise2Loop(at * vec2(1.0, 0.2), vec2(cells, 32.0));
+    float fine = noise2Loop(at * vec2(3.0, 0.6) + 7.0, vec2(cells * 3.0, 96.0));
     float sheet = smoothstep(0.3, 0.7, 0.65 * streak + 0.35 * fine);
     vec3 daylight = mix(paletteStop(3), paletteStop(4), 0.5);
     vec3 water = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * streak);
@@ -1337,7 +1337,7 @@ vec3 luminousNautilusWorld(Ride ride) {
     float f = fract(q.z / chamber);
     float index = mod(floor(q.z / chamber), LUMINOUS_NAUTILUS_COUNT);
     // A glow runs through the chambers with the beat clock.
-    float run = pow(0.5 + 0.5 * cos(TAU * (index / 8.0 - beatClock() * 0.5)), 6.0) * min(beatClock(), 1.0);
+    float run = pow(0.5 + 0.5 * cos(TAU * (index / 8.0 - wrapPhase(beatClock() * 0.5, 1.0))), 6.0) * min(beatClock(), 1.0);
     vec3 nacreBase = mix(vec3(0.7, 0.68, 0.72), paletteStop(0), 0.3);
     vec3 colour;
     if (septum >= 0.0) {
@@ -1359,7 +1359,7 @@ vec3 luminousNautilusWorld(Ride ride) {
         colour = pearl * (0.12 + 0.55 * facing) * (1.0 - 0.3 * line);
         // Light from the septum ahead spills along the wall near it, and glows with the run.
         colour += palette(index / 8.0 + 0.6) * exp(-(1.0 - f) * chamber * 2.5) * (0.3 + 0.7 * kick() + 0.5 * run);
-        float sparkle = step(0.99 - 0.03 * audioTreble(), hash12(floor(vec2(passageAngle(c) * 120.0, q.z * 30.0))));
+        float sparkle = step(0.99 - 0.03 * audioTreble(), hash12(vec2(floor(passageAngle(c) * 120.0), floor(f * 30.0) + index * 31.0)));
         colour += paletteStop(4) * sparkle * (0.3 + audioTreble());
     }
     vec3 fogColour = mix(paletteStop(1), paletteStop(3), 0.5) * 0.15;
@@ -1461,7 +1461,7 @@ vec4 indigoInfinityFragment(vec2 fragCoord) {
         float miss = abs(z - post * spacing) * length(rd.xz) / max(abs(rd.x), 0.05) * abs(rd.x);
         float inHeight = smoothstep(INDIGO_INFINITY_HEIGHT + 0.05, INDIGO_INFINITY_HEIGHT, at.y) * step(0.0, at.y);
         float id = mod(post, INDIGO_INFINITY_COUNT);
-        float chase = pow(0.5 + 0.5 * cos(TAU * (id / 8.0 - beatClock() * 0.5 - wrapPhase(phase() * 0.08, 1.0))), 6.0);
+        float chase = pow(0.5 + 0.5 * cos(TAU * (id / 8.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.08, 1.0))), 6.0);
         vec3 light = mix(paletteStop(2), paletteStop(3), fract(id * 0.375)) * (0.5 + 0.9 * chase + 1.3 * kick());
         glow += light * glowFalloff(miss, 0.025 + 0.002 * tp) * inHeight * pow(0.8, abs(n));
     }
@@ -1489,7 +1489,7 @@ vec4 indigoInfinityFragment(vec2 fragCoord) {
         colour = mix(indigo * 0.35, paletteStop(0) * 0.05, smoothstep(0.0, 0.6, rd.y)) + vec3(0.85) * stars * 0.6;
         float edgeY = ro.y + rd.y * overT - INDIGO_INFINITY_TOP;
         float edge = exp(-edgeY * 30.0) * pow(0.8, overImages);
-        float sparkle = step(0.9 - 0.2 * audioTreble(), hash12(vec2(floor((ro.z + rd.z * overT + along) * 6.0), overImages)));
+        float sparkle = step(0.9 - 0.2 * audioTreble(), hash12(vec2(mod(floor((rd.z * overT + along) / spacing * 4.0), INDIGO_INFINITY_COUNT * 4.0), overImages)));
         colour += mix(paletteStop(3), paletteStop(4), 0.5) * edge * (0.7 + sparkle * (0.4 + audioTreble()));
     }
     colour += glow;
