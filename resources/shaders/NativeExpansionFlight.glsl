@@ -281,8 +281,9 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     float distance = mod(travel() * 2.5, PILLAR_PERIOD);
     // The lane between two columns of pillars, weaving a little within it.
     float weave = 0.4 * sin(wrapPhase(t * 0.2, TAU));
-    vec3 ro = vec3(weave, 4.5 + 1.2 * sin(wrapPhase(t * 0.13, TAU)), distance);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -0.8, 8.0), 1.1);
+    // Up among the crowns of the middling pillars, looking down the lane to the mist.
+    vec3 ro = vec3(weave, 7.0 + 1.2 * sin(wrapPhase(t * 0.13, TAU)), distance);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -2.6, 8.0), 1.1);
     rd.xy = rot2(-0.12 * cos(wrapPhase(t * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(0.5, 0.45, 0.6));
     vec3 sky = flightSky(rd, sun, 0.25, 0.75);
