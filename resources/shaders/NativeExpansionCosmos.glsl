@@ -309,7 +309,7 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
 // At the edge of the sun: its seething surface curves across the bottom of the frame, and
 // great loops of plasma arch from it into the dark, threaded along the field that holds them.
 // A fringe of spicules flickers along the limb and the corona glows above. The swell lifts the
-// loops, the kick makes one of them erupt and flares the limb, the treble stirs the spicules.
+// loops, the kick makes one of them erupt and flares the limb, the treble lengthens the spicules.
 
 float prominenceLoop(vec2 local, float width, float height) {
     vec2 e = local / vec2(width, height);
@@ -331,7 +331,7 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
     vec3 hot = paletteStop(2);
     vec3 colour = cosmosSky(p, 0.4, 0.15);
     // The corona: a soft glow falling off above the limb, streaked into rays.
-    float rays = 0.6 + 0.4 * noise2(vec2(along * 6.0, height * 1.5 - wrapPhase(t * 0.1, 64.0)));
+    float rays = 0.6 + 0.4 * noise2Loop(vec2(along * 6.0, height * 1.5 - wrapPhase(t * 0.1, 64.0)), vec2(1e4, 64.0));
     colour += palette(0.3) * exp(-max(height, 0.0) * 5.0) * rays * (0.35 + 0.3 * kick());
 
     // The loops: arches of plasma standing on the limb.
@@ -346,7 +346,7 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
         vec2 local = vec2(along - at, height);
         float loop = prominenceLoop(local, w, h);
         float thread = atan(local.y / h, local.x / w);
-        float strands = 0.5 + 0.5 * noise2(vec2(thread * 12.0 - wrapPhase(t * 0.8, TAU) * 3.0, loop * 90.0 / s));
+        float strands = 0.5 + 0.5 * noise2Loop(vec2(thread * 12.0 - wrapPhase(t * 2.4, 16.0), loop * 90.0 / s), vec2(16.0, 1e4));
         float thickness = (0.018 + 0.01 * fk) * s;
         float body = exp(-loop * loop / (thickness * thickness));
         loops += mix(palette(0.5 + 0.2 * fk), incandescent(hot, 0.3), strands) * body * (0.5 + strands) * (0.9 + 0.8 * kick());
@@ -354,8 +354,8 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
     colour += loops * step(0.0, height);
 
     // Spicules: a fringe of bright hairs along the limb.
-    float hair = noise2(vec2(along * 70.0, wrapPhase(t * 1.5, 256.0) * (1.0 + audioTreble())));
-    float fringe = exp(-max(height, 0.0) / (0.01 + 0.02 * hair)) * step(0.0, height);
+    float hair = noise2Loop(vec2(along * 70.0, wrapPhase(t * 1.5, 256.0)), vec2(1e4, 256.0));
+    float fringe = exp(-max(height, 0.0) / (0.01 + (0.015 + 0.015 * audioTreble()) * hair)) * step(0.0, height);
     colour += incandescent(hot, 0.2) * fringe * 0.8;
 
     // The surface: convection cells under limb darkening, with the kick brightening it.
@@ -480,7 +480,9 @@ vec4 ringPlaneRunFragment(vec2 fragCoord) {
         vec3 pos = ro + rd * tPlanet;
         vec3 n = (pos - planet * pr) / pr;
         float lat = n.y;
-        float bands = 0.5 + 0.3 * sin(lat * 22.0 + 2.0 * fbm2(vec2(atan(n.z, n.x) * 2.0 + wrapPhase(t * 0.02, TAU), lat * 6.0)));
+        // Round the planet the storm bands' noise repeats once a turn, and turns with the phase.
+        float turn = fract(atan(n.z, n.x) / TAU + wrapPhase(t * 0.003, 1.0)) * 12.0;
+        float bands = 0.5 + 0.3 * sin(lat * 22.0 + 2.0 * fbm2Loop(vec2(turn, lat * 6.0), vec2(12.0, 1e4)));
         vec3 surface = palette(0.3 + 0.5 * bands);
         float lit = max(dot(n, sunDir), 0.0);
         colour = surface * (0.06 + 1.0 * lit);
@@ -540,7 +542,7 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     float stream = w.y * (1.0 - 16.0 / wr2);
     float inside = step(wr2, 16.0);
     float flowAt = w.x * 0.35 - wrapPhase(t * 1.2 + beatClock() * 1.5, 256.0);
-    float streaks = noise2(vec2(flowAt, stream * 1.3)) * noise2(vec2(flowAt * 0.5 + 3.0, stream * 0.7));
+    float streaks = noise2Loop(vec2(flowAt, stream * 1.3), vec2(256.0, 1e4)) * noise2Loop(vec2(flowAt * 0.5 + 3.0, stream * 0.7), vec2(128.0, 1e4));
     vec3 wind = palette(0.2 + 0.2 * stream) * streaks * (1.0 - inside) * 0.5 * (0.8 + 0.6 * gust);
     colour += wind;
     // The bow shock: a bright parabola in front of the bubble.

@@ -82,7 +82,7 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
     // The dunes: a plane of rippled sand below the horizon, shaded from both suns.
     if (p.y < horizon) {
         float depth = 0.08 / max(horizon - p.y, 1e-3);
-        vec2 g = vec2(p.x * depth * 6.0, depth * 4.0 + wrapPhase(t * 0.05, 64.0));
+        vec2 g = vec2(p.x * depth * 6.0, depth * 4.0);
         float h = twinDuneHeight(g / s);
         float ripples = sin(g.x * 9.0 + g.y * 14.0 + 2.0 * h) * smoothstep(1.0, 0.2, fwidth(g.y * 14.0));
         vec2 slope = slopeOf(h + 0.15 * ripples, g);
@@ -196,7 +196,7 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     float body = exp(-length(q * vec2(1.0, 1.6)) * 9.0);
     float cores = exp(-dot(q - coreA, q - coreA) * 500.0) + 0.8 * exp(-dot(q - coreB, q - coreB) * 600.0);
     float churn = wrapPhase(beatClock() * 0.3 + t * 0.05, TAU);
-    float dust = smoothstep(0.45, 0.7, fbm2(rot2(churn * 0.1) * q * 14.0 + vec2(sin(churn), cos(churn)) * 0.3));
+    float dust = smoothstep(0.45, 0.7, fbm2(rot2(0.1 * sin(churn)) * q * 14.0 + vec2(sin(churn), cos(churn)) * 0.3));
     vec3 glow = palette(0.2 + 2.0 * length(q)) * body * 1.6 + incandescent(palette(0.1), 0.4) * cores * 1.4;
     colour += glow * (1.0 - 0.6 * dust) * (1.0 + 0.4 * kick());
     // Starburst knots in the overlap, pink in the palette's last stop.
@@ -214,7 +214,7 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
 // its spin, darkening at the limb, and all round the limb a ring of flickering flames with
 // tall prominences standing out of it. On the beat clock a coronal mass ejection balloons off
 // the limb and sails away. The kick flares the disc and the flames, the swell raises them, the
-// treble flickers the spicules.
+// treble lifts the flames.
 
 vec4 solarProminenceIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -230,11 +230,11 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     float streamers = 0.5 + 0.5 * noise2Loop(vec2(a / TAU * 12.0, 0.0), vec2(12.0, 1.0));
     colour += palette(0.4) * exp(-(r - sunR) / (0.12 * s)) * (0.2 + 0.35 * streamers) * step(sunR, r) * (0.8 + 0.5 * kick());
 
-    // Flames round the limb: a ragged ring that flickers with the treble.
+    // Flames round the limb: a ragged ring that licks higher with the treble.
     float height = (r - sunR) / sunR;
     float angle = a / TAU * 48.0;
-    float lick = noise2Loop(vec2(angle, wrapPhase(t * 0.8, 48.0) * (1.0 + 0.5 * audioTreble())), vec2(48.0, 48.0));
-    float flameTop = (0.05 + 0.08 * lick) * (1.0 + 0.6 * audioSwell());
+    float lick = noise2Loop(vec2(angle, wrapPhase(t * 0.8, 48.0)), vec2(48.0, 48.0));
+    float flameTop = (0.05 + (0.07 + 0.04 * audioTreble()) * lick) * (1.0 + 0.6 * audioSwell());
     float flame = smoothstep(flameTop, 0.0, height) * step(-0.03, height);
     colour += mix(paletteStop(1), incandescent(hot, 0.3), 1.0 - height / max(flameTop, 1e-3)) * flame * (1.0 + 0.6 * kick());
 
@@ -249,7 +249,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         vec2 e = local / vec2(w, h);
         float d = (length(e) - 1.0) * min(w, h);
         float arch = exp(-d * d / 0.0009) * step(0.0, local.y);
-        float threads = 0.5 + 0.5 * noise2(vec2(atan(e.y, e.x) * 10.0 - wrapPhase(t * 0.6, TAU) * 2.0, d * 80.0));
+        float threads = 0.5 + 0.5 * noise2Loop(vec2(atan(e.y, e.x) * 10.0 - wrapPhase(t * 1.2, 16.0), d * 80.0), vec2(16.0, 1e4));
         colour += mix(palette(0.6), incandescent(hot, 0.2), threads) * arch * (0.6 + threads) * (0.8 + 0.7 * kick());
     }
 

@@ -415,7 +415,8 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
     if (!hit && rd.y < 0.0) {
         // The pool mirrors the sky's glow and the blossoms' light in soft, rippling streaks.
         vec3 at = ro + rd * tPool;
-        float ripple = noise2(vec2(at.x * 3.0, at.z * 1.5 - wrapPhase(phase() * 0.4, 64.0)));
+        // Ripples repeat with the avenue (64 blossoms) and with their own drift.
+        float ripple = noise2Loop(vec2(at.x * 3.0, at.z * 1.25 - wrapPhase(phase() * 0.4, 64.0)), vec2(1e4, 256.0));
         vec3 pool = palette(0.3 + 0.1 * ripple) * 0.12;
         float first = floor(at.z / BLOOM_GAP);
         for (int k = 0; k < 2; ++k) {
