@@ -176,7 +176,8 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float pulse = 0.55 + 0.45 * sin(TAU * (along * 3.0 - wrapPhase(t * 0.8 + beatClock() * 1.5, 64.0)));
         float sparkle = step(0.93 - 0.1 * audioTreble(), hash12(floor(vec2(along * 60.0, k + side) + floor(wrapPhase(t * 10.0, 256.0)))));
         float ribbon = glowFalloff(across, width) * (1.0 - along) * smoothstep(0.0, 0.05, along);
-        birds += palette(0.2 + 0.12 * k + 0.05 * side) * ribbon * 0.35 * flare * (pulse + sparkle * audioTreble());
+        vec3 ribbonTint = mix(paletteStop(1), paletteStop(2), 0.3 * k + 0.1 * side);
+        birds += ribbonTint * ribbon * 0.35 * flare * (pulse + sparkle * audioTreble());
         // Dark plumage, its edge lit by the low sun and, on the kick, by the ribbons' colour.
         vec3 feather = mix(paletteStop(0) * 0.12, paletteStop(1) * 0.3, smoothstep(-0.06 * span, 0.0, d));
         vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.006 * span + 0.001) * 0.35 * flare;
@@ -1546,7 +1547,7 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
         vec2 turn = vec2(cos(lead), sin(lead));
         vec2 offset = vec2(cos(fi * 2.3), sin(fi * 2.3));
         vec3 base = vec3((fi - 1.5) * 3.4 + 1.2 * (offset.y * turn.x + offset.x * turn.y), 0.0, 7.0 + 4.0 * fi - 4.0 * turn.y);
-        base.y = 0.12 * sin(base.x * 0.7 + (base.z + sail) * 37.0 * TAU / REGATTA_PERIOD - clock);
+        base.y = 0.12 * turn.x;
         float heel = 0.25 + 0.1 * turn.x;
         vec3 up = normalize(vec3(heel, 1.0, 0.0));
         vec3 tip = base + up * 2.6 * s;
@@ -1554,7 +1555,6 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
         vec3 sp0 = voyageProject(cam, base + up * 0.3 * s);
         vec3 sp1 = voyageProject(cam, tip);
         vec3 sp2 = voyageProject(cam, boomEnd + vec3(0.9 * s, 0.0, 0.0));
-        vec3 tint = palette(0.15 + 0.35 * fi);
         // Everything a boat draws lies in the box round its sail, its hull and its reflection;
         // pixels outside it skip the boat.
         vec2 low = min(min(sp0.xy, sp1.xy), sp2.xy) - 0.06;
@@ -1563,6 +1563,7 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
         vec2 boxLow = vec2(min(low.x, sp0.x - reach), min(2.0 * sp0.y - high.y - 0.03, sp0.y - reach));
         vec2 boxHigh = vec2(max(high.x, sp0.x + reach), high.y);
         if (all(greaterThan(p, boxLow)) && all(lessThan(p, boxHigh))) {
+            vec3 tint = palette(0.15 + 0.35 * fi);
             float dSail = regattaSail(p, sp0.xy, sp1.xy, sp2.xy);
             float fill = smoothstep(pixel, -pixel, dSail);
             float edge = glowFalloff(abs(dSail), 0.004 + 0.003 * (1.0 + flare));
