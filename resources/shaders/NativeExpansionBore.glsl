@@ -217,7 +217,8 @@ vec3 ringworldWorld(Ride ride) {
     float dayAngle = s * (8.0 / RINGWORLD_RADIUS) - wrapPhase(phase() * 0.15, TAU);
     float day = 0.3 + 0.7 * smoothstep(-0.3, 0.4, sin(dayAngle));
     float gap = exp(-abs(fract(s / RINGWORLD_PERIOD * 8.0 - beatClock() * 0.25) - 0.5) * 30.0) * min(beatClock(), 1.0);
-    vec3 sunlight = mix(vec3(1.0), paletteStop(4), 0.35 + 0.4 * kick()) * (day * (1.0 + 0.6 * kick()) + 0.8 * gap);
+    // The swell brightens the day: the drop shines brighter than the breakdown.
+    vec3 sunlight = mix(vec3(1.0), paletteStop(4), 0.35 + 0.4 * kick()) * (day * (0.85 + 0.6 * kick() + 0.5 * audioSwell()) + 0.8 * gap);
     vec2 landAt = vec2(at.x, s);
     float h = ringworldHeight(landAt);
     vec2 slope = slopeOf(h, landAt);
@@ -1095,11 +1096,11 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
         vec3 sun = normalize(vec3(0.4, 0.8, 0.3));
         vec3 albedo = mix(deck, lane, chevron * 0.8);
         // Both faces of the band are lit: the sun on one, its light thrown back from the other.
-        float daylight = 0.35 + 0.65 * abs(dot(n, sun));
+        float daylight = (0.35 + 0.65 * abs(dot(n, sun))) * (0.85 + 0.5 * audioSwell());
         colour = albedo * daylight + boreShade(albedo, n, rd, -rd, vec3(0.4), 30.0, 0.4) + albedo * 0.1;
         // Lights along both edges, flaring on the kick.
         float edge = smoothstep(0.9, 1.0, across);
-        colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * (TAU / 8.0))) * edge * (0.6 + 1.6 * kick());
+        colour += mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(s * (TAU / 8.0))) * edge * (0.6 + 1.6 * kick() + 0.6 * audioSwell());
         colour = applyFog(colour, t, sky * 0.6);
     }
     return finish(colour, fragCoord);

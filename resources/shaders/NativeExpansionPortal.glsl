@@ -195,7 +195,7 @@ vec3 featherWorld(Ride ride) {
         vec3 bumped = portalBump(n, slope, 0.08);
         vec3 vane = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(g.y * 0.7));
         vec3 albedo = vane * (0.25 + 0.75 * shape);
-        colour = portalLit(albedo, bumped, ride, t, 16.0, 0.35, 1.4);
+        colour = portalLit(albedo, bumped, ride, t, 16.0, 0.35, 1.2 + 0.6 * audioSwell());
         // Peacock eyes: rings of colour that light on the kick.
         vec3 eyeColour = mix(paletteStop(4), paletteStop(2), 0.5) * (0.4 + 1.8 * kick());
         colour += eyeColour * plume.y * (1.0 - crowd);
