@@ -44,7 +44,7 @@ vec3 boreAim(vec2 p, vec3 forward, float focal) {
 //
 // Gliding down the gullet of a giant serpent: a round bore that writhes from side to side as
 // waves run down the body, its wall covered with overlapping scales in a pattern of dark
-// diamonds. The scales shine with an oily sheen that shifts colour with the angle. On the kick
+// diamonds, a pale belly of broad plates along its floor. The scales shine with an oily sheen that shifts colour with the angle. On the kick
 // a squeeze runs down the body and the sheen flares; the beat clock hurries the writhing along,
 // the swell throws the bends wider, the treble makes the scale tips glint. Size scales the bore.
 
@@ -148,7 +148,7 @@ vec4 serpentBoreFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Ringworld Drift (301) and Ringworld Drift Coaster (436)
 //
-// Drifting low over the land of a ringworld: a band of seas and continents walled by tall rims,
+// Drifting low over the land of a ringworld: a band of seas and continents walled by rims,
 // which curves up ahead into an arch that climbs across the starry sky, narrowing as it goes.
 // Shadow squares sweep day and night along the band. The camera drifts from rim to rim. On the
 // kick the daylight flares in colour and the rim lights pulse; a bright gap between the shadows
@@ -826,9 +826,9 @@ vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
 //
 // Passing through a long hall hung with veils: curtain after curtain of sheer fabric hangs
 // across the way, parted in the middle, lit from behind by a glow at the hall's end, so the
-// layers stack into a deepening haze of colour. The folds sway, sequins glint. On the kick the
-// veils part wider and glow; ripples run across the fabric with the beat clock; the treble makes
-// the sequins sparkle. Size scales the folds of the fabric.
+// layers stack into a deepening haze of colour, mirrored in the polished floor. The folds sway,
+// sequins glint. On the kick the veils part wider and glow; ripples run across the fabric with
+// the beat clock; the treble makes the sequins sparkle. Size scales the folds of the fabric.
 
 const float VEIL_PERIOD = 48.0;
 const float VEIL_SPACING = 1.5;
