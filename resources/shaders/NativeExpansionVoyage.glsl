@@ -61,13 +61,14 @@ float voyagePlaneY(vec3 ro, vec3 rd, float height) {
 // Fuchsia Flyway (220)
 //
 // Flying with a flock along its flyway at dusk: the camera follows a V of birds from behind and
-// above, high over a sea of clouds lit by a low sun, each bird drawing a glowing ribbon of
-// wake back past the camera. The wings beat with the phase and faster with the beat clock,
+// above, high over a delta of marshes where a winding river and its lagoons mirror the sunset
+// sky, each bird drawing a glowing ribbon of wake back past the camera. The wings beat with the phase and faster with the beat clock,
 // the kick flares the ribbons and the birds' rims, the swell lifts the sun's glow, the treble
 // sparkles along the ribbons. Size scales the birds and their spacing.
 
-const float FLYWAY_CLOUD_SCALE = 0.32;
-const float FLYWAY_CLOUD_CELLS = 64.0;  // the cloud sea repeats after this many noise cells
+const float FLYWAY_LAND_SCALE = 0.32;
+const float FLYWAY_LAND_CELLS = 64.0;  // the delta repeats after this many noise cells
+const float FLYWAY_PERIOD = FLYWAY_LAND_CELLS / FLYWAY_LAND_SCALE;
 const int FLYWAY_BIRDS = 5;
 
 vec3 flywaySky(vec3 rd, vec3 sun) {
@@ -79,9 +80,9 @@ vec3 flywaySky(vec3 rd, vec3 sun) {
     return colour;
 }
 
-// The billows of the cloud sea: `octaves` octaves of looping noise, the rest left at their mean.
+// The lie of the land: `octaves` octaves of looping noise, the rest left at their mean.
 float flywayBillows(vec2 uv, int octaves) {
-    vec2 period = vec2(FLYWAY_CLOUD_CELLS);
+    vec2 period = vec2(FLYWAY_LAND_CELLS);
     float sum = 0.0;
     float amplitude = 0.5;
     for (int i = 0; i < 3; ++i) {
@@ -93,19 +94,32 @@ float flywayBillows(vec2 uv, int octaves) {
     return sum + 0.0625;
 }
 
-vec3 flywayClouds(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
-    float t = (ro.y) / max(-rd.y, 0.015);
+// The river's course across the delta at distance z along the flyway.
+float flywayRiver(float z) {
+    float w = TAU / FLYWAY_PERIOD;
+    return 5.0 * sin(z * w * 2.0) + 2.5 * sin(z * w * 5.0 + 1.0);
+}
+
+// The delta below: marsh and reed beds, cut by the winding river and its lagoons, whose water
+// mirrors the sunset sky and the sun's glitter.
+vec3 flywayDelta(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
+    float t = ro.y / max(-rd.y, 0.015);
     vec3 hit = ro + rd * t;
-    vec2 uv = vec2(hit.x, hit.z + distance) * FLYWAY_CLOUD_SCALE;
-    float h = flywayBillows(uv, 3);
-    // The light side of each billow: the broad noise a little further towards the sun.
-    float toward = flywayBillows(uv + normalize(sun.xz) * 0.18, 2);
-    float blur = voyageBlur(rate * t / max(-rd.y, 0.015) * FLYWAY_CLOUD_SCALE, 0.5);
-    h = mix(h, 0.5, blur);
-    float lit = mix(clamp(0.5 + 4.0 * (toward - h), 0.0, 1.0), 0.5, blur);
-    vec3 shadow = mix(paletteStop(0), paletteStop(1), 0.5) * 0.35;
-    vec3 sunlit = incandescent(mix(paletteStop(2), paletteStop(3), 0.4), 0.35);
-    vec3 colour = mix(shadow, sunlit, lit * smoothstep(0.25, 0.75, h)) * (0.55 + 0.6 * h);
+    float z = hit.z + distance;
+    vec2 uv = vec2(hit.x, z) * FLYWAY_LAND_SCALE;
+    float blur = voyageBlur(rate * t / max(-rd.y, 0.015) * FLYWAY_LAND_SCALE, 0.5);
+    float land = mix(flywayBillows(uv, 3), 0.5, blur);
+    float lagoon = smoothstep(0.6, 0.64, flywayBillows(uv * 0.5 + 9.0, 2));
+    float river = smoothstep(1.2, 0.9, abs(hit.x - flywayRiver(z)) + 0.6 * (land - 0.5));
+    float water = max(lagoon, river);
+    float tussock = mix(noise2Loop(uv * 6.0, vec2(FLYWAY_LAND_CELLS * 6.0)), 0.5, voyageBlur(rate * t / max(-rd.y, 0.015) * FLYWAY_LAND_SCALE * 6.0, 0.5));
+    vec3 marsh = mix(mix(paletteStop(0), vec3(0.06, 0.08, 0.04), 0.5), mix(paletteStop(1), paletteStop(2), 0.3) * 0.4, smoothstep(0.3, 0.7, land)) * (0.7 + 0.5 * tussock);
+    // Reeds darken the banks.
+    marsh *= 1.0 - 0.4 * smoothstep(0.0, 0.3, water) * (1.0 - water);
+    vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
+    vec3 reflection = flywaySky(mirrored, sun) * 0.9 + paletteStop(3) * 0.08;
+    reflection += incandescent(paletteStop(2), 0.4) * pow(max(dot(mirrored, sun), 0.0), 60.0) * 0.8;
+    vec3 colour = mix(marsh, reflection, water * (1.0 - 0.4 * blur));
     float haze = 1.0 - exp(-t * (0.01 + 0.05 * fogAmount()));
     return mix(colour, flywaySky(vec3(rd.x, 0.02, rd.z), sun), haze);
 }
@@ -135,7 +149,7 @@ float flywayBird(vec2 q, float span, float flap) {
 vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float distance = mod(travel() * 1.6, FLYWAY_CLOUD_CELLS / FLYWAY_CLOUD_SCALE);
+    float distance = mod(travel() * 1.6, FLYWAY_PERIOD);
     vec3 sun = normalize(vec3(0.35, 0.1, 1.0));
     // The camera drifts over the flock, the flock sways and dips on its own.
     vec2 drift = vec2(sin(wrapPhase(t * 0.21, TAU)), sin(wrapPhase(t * 0.17, TAU) + 1.0));
@@ -144,8 +158,8 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
 
     vec3 colour = flywaySky(rd, sun);
-    vec3 clouds = flywayClouds(cam.ro, rd, sun, distance, rate);
-    colour = mix(colour, clouds, smoothstep(0.0, -0.02, rd.y));
+    vec3 delta = flywayDelta(cam.ro, rd, sun, distance, rate);
+    colour = mix(colour, delta, smoothstep(0.0, -0.02, rd.y));
 
     // The flock: a V led from the front, each bird beating its wings a little out of step.
     float s = sizeScale();
@@ -2577,52 +2591,88 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Starlight Pursuit (244)
 //
-// A chase through deep space behind a comet: its blazing head jinks ahead of us, its dust
-// tail fans back past the camera in a broad curving veil and its ion tail streams straight
-// and blue; the Milky Way arches across the sky and nearer stars slide past as we follow. The
-// beat clock surges the chase, the kick flares the comet's head and tails in colour, the
-// treble sets the tails shimmering, the swell widens the veil. Size scales the comet.
+// A night chase across a salt flat so still that it mirrors the whole starry sky: the Milky Way
+// arches overhead and again underfoot, far mountains stand doubled on the horizon, and ahead
+// runs the quarry, a fallen star bounding over the salt and trailing light along its track,
+// which the camera follows as it weaves. Near at hand the salt's crust shows its ridges. The
+// beat clock bounds the quarry and surges the chase, the kick flares it in colour and throws a
+// ring of light out across the salt, the swell brightens the Milky Way, the treble twinkles the
+// stars. Size scales the quarry and its trail.
+
+const float PURSUIT_PERIOD = 256.0;
+
+// The quarry's course across the flat at distance z: the line the chase follows.
+float pursuitCourse(float z) {
+    float w = TAU / PURSUIT_PERIOD;
+    return 3.0 * sin(z * w * 3.0) + 1.4 * sin(z * w * 7.0 + 2.0);
+}
+
+// The night sky in a direction: stars, and the Milky Way's band with its dust lanes.
+vec3 pursuitSky(vec3 rd) {
+    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.4) * 0.3, paletteStop(0) * 0.05, smoothstep(0.0, 0.45, abs(rd.y)));
+    // The band rises from the horizon ahead and arches over to the left.
+    vec3 band = normalize(vec3(0.8, 0.45, -0.12));
+    float across = dot(rd, band);
+    vec2 sky = vec2(atan(rd.x, rd.z), asin(clamp(rd.y, -1.0, 1.0)));
+    float dust = fbm2Loop(sky * vec2(6.0 / PI, 4.0) + 3.0, vec2(12.0, 4096.0));
+    float milky = exp(-across * across * 14.0) * (0.35 + 0.65 * smoothstep(0.35, 0.7, dust));
+    colour += mix(paletteStop(2), paletteStop(4), dust) * milky * (0.45 + 0.3 * audioSwell());
+    colour += vec3(0.85) * starField(sky * vec2(90.0, 90.0), 0.86 - 0.1 * milky, wrapPhase(phase() * 2.0, TAU)) * (0.6 + 0.4 * audioTreble());
+    return colour;
+}
 
 vec4 starlightPursuitFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float t = phase();
+    float chase = mod(travel() * 1.6, PURSUIT_PERIOD);
+    float sc = mix(1.0, sizeScale(), 0.5);
     float flare = kick();
-    float sc = 1.6 * mix(1.0, sizeScale(), 0.5);
-    // The comet jinks within the view on two slow waves; the camera leans after it.
-    vec2 jink = vec2(sin(wrapPhase(t * 0.23, TAU)) * 0.32, sin(wrapPhase(t * 0.31, TAU) + 1.0) * 0.16);
-    vec2 head = jink;
-    vec2 lean = jink * 0.4;
-    vec3 rd = normalize(vec3(p - lean, 1.2));
+    // The camera runs the quarry's course a little behind it, looking where it goes.
+    float lead = 7.0;
+    vec3 ro = vec3(pursuitCourse(chase), 0.9, 0.0);
+    vec3 quarry = vec3(pursuitCourse(chase + lead), 0.0, lead);
+    float bound = abs(sin(wrapPhase(phase() * 2.5 + beatClock() * PI, TAU)));
+    quarry.y = (0.25 + 0.5 * bound) * sc;
+    vec3 rd = lookAtRay(p, ro, vec3(mix(ro.x, quarry.x, 0.7), 0.75, lead), 1.1);
+    float rate = length(fwidth(rd));
 
-    // The sky: the Milky Way's band, dust lanes across it, and stars near and far.
-    vec2 sky = rot2(0.5) * rd.xy / rd.z;
-    float band = exp(-pow(sky.y * 2.2 + 0.2 * sin(sky.x * 2.0), 2.0));
-    float dust = fbm2(sky * 3.0);
-    vec3 colour = paletteStop(0) * 0.05 + mix(paletteStop(3), paletteStop(4), dust) * band * (0.18 + 0.25 * dust) * smoothstep(0.3, 0.55, dust + 0.2);
-    colour += vec3(0.8) * starField(sky * 140.0, 0.85, wrapPhase(t * 2.0, TAU));
-    // Nearer stars slide past as we follow, each layer at its own pace.
-    for (int i = 0; i < 2; ++i) {
-        float depth = 2.0 + 3.0 * float(i);
-        vec2 grid = (p - lean) * (30.0 - 8.0 * float(i)) + vec2(wrapPhase(travel() * 2.4 / depth, 4096.0), float(i) * 17.0);
-        colour += mix(vec3(0.9), paletteStop(2), 0.3) * voyageStars(grid, 0.88, wrapPhase(t * 3.0 + float(i), TAU)) * 0.8;
+    vec3 colour = pursuitSky(rd);
+    // Far mountains on the horizon, doubled in the mirror.
+    float bearing = atan(rd.x, rd.z);
+    float peaks = fbm2Loop(vec2(bearing * 8.0 / PI, 1.0), vec2(16.0, 64.0));
+    float ridge = 0.01 + 0.07 * peaks * peaks;
+    if (abs(rd.y) < ridge) {
+        // Dark slopes, faintly lit by the sky towards their feet.
+        colour = mix(paletteStop(0), vec3(0.04), 0.6) * 0.35 + mix(paletteStop(0), paletteStop(3), 0.4) * 0.12 * (1.0 - abs(rd.y) / ridge);
     }
-    // The tails: from the head away from the sun (off the top right), past the camera.
-    vec2 away = normalize(vec2(-0.55, -0.8));
-    vec2 q = p - head;
-    float along = dot(q, away);
-    float across = dot(q, vec2(-away.y, away.x));
-    float curve = 0.3 * along * along / sc;
-    float shimmer = 0.8 + 0.2 * sin(along * 40.0 - wrapPhase(t * 6.0, TAU)) * (0.5 + audioTreble());
-    float veil = (0.12 + 0.1 * audioSwell()) * sc;
-    float dustTail = exp(-pow((across - curve) / (0.02 * sc + veil * max(along, 0.0)), 2.0)) * smoothstep(-0.02, 0.08, along) * exp(-max(along, 0.0) * 0.8);
-    float ionTail = exp(-pow(across / (0.006 * sc + 0.03 * max(along, 0.0)), 2.0)) * smoothstep(-0.02, 0.05, along) * exp(-max(along, 0.0) * 0.5);
-    float striae = 0.7 + 0.3 * sin(across * 160.0 / sc + along * 8.0 - wrapPhase(t * 1.5 + beatClock() * 2.0, TAU));
-    colour += mix(incandescent(paletteStop(2), 0.2), palette(0.3), 0.3 + 0.4 * flare) * dustTail * striae * shimmer * (0.6 + 0.8 * flare);
-    colour += mix(paletteStop(4), paletteStop(3), 0.3) * ionTail * shimmer * (0.7 + 1.0 * flare);
-    // The head: a bright nucleus in its glowing coma.
-    float r = length(q);
-    colour += incandescent(paletteStop(1), 0.3) * glowFalloff(r, 0.05 * sc) * (0.5 + 0.9 * flare);
-    colour += incandescent(paletteStop(2), 0.6) * glowFalloff(r, 0.01 * sc) * 1.2;
-    colour += palette(0.5) * glowFalloff(r, 0.2 * sc) * 0.15 * (1.0 + flare);
+    // The salt flat: a mirror, its crust's ridges showing near at hand, the quarry's trail on it.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < 1e5 && -rd.y > ridge) {
+        vec3 g = ro + rd * gt;
+        float gz = g.z + chase;
+        float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.8);
+        vec3 cells = cellular2(vec2(g.x * 1.2, gz * voyageLoop(PURSUIT_PERIOD, 1.2)), vec2(4096.0, voyageCells(PURSUIT_PERIOD, 1.2)));
+        float crust = mix(smoothstep(0.05, 0.0, cells.y), 0.0, blur) * exp(-gt * 0.12);
+        vec3 mirror = pursuitSky(vec3(rd.x, -rd.y, rd.z)) * 0.85;
+        colour = mix(mirror, mix(paletteStop(4), vec3(0.8), 0.5) * 0.2, crust * 0.6);
+        // The trail: light left on the salt along the course behind the quarry.
+        float behind = lead - g.z;
+        float onCourse = abs(g.x - pursuitCourse(gz));
+        float trail = smoothstep(0.12 * sc, 0.0, onCourse) * exp(-max(behind, 0.0) * 0.25) * step(0.0, behind) * step(g.z, lead);
+        colour += palette(0.3 + 0.02 * behind) * trail * (0.6 + 0.8 * flare);
+        // The kick's ring racing out over the salt from the quarry.
+        float ringAge = fract(beatClock());
+        float ring = exp(-abs(length(g.xz - quarry.xz) - ringAge * 9.0) * 4.0) * (1.0 - ringAge) * min(beatClock(), 1.0);
+        colour += palette(0.6) * ring * (0.3 + 0.9 * flare);
+    }
+    // The quarry and its reflection: a blazing core in a wide glow.
+    for (int i = 0; i < 2; ++i) {
+        vec3 at = i == 0 ? quarry : vec3(quarry.x, -quarry.y, quarry.z);
+        vec3 rel = at - ro;
+        float tc = max(dot(rel, rd), 0.0);
+        float d = length(rel - rd * tc) / max(tc, 0.5);
+        float strength = i == 0 ? 1.0 : 0.6;
+        colour += incandescent(paletteStop(1), 0.3) * glowFalloff(d, 0.03 * sc) * (0.6 + 1.0 * flare) * strength;
+        colour += incandescent(paletteStop(2), 0.7) * glowFalloff(d, 0.006 * sc) * 1.1 * strength;
+    }
     return finish(colour, fragCoord);
 }
