@@ -2322,7 +2322,7 @@ vec3 ceruleanShellWorld(Ride ride) {
             // The pearls' glow on the sand about each scallop.
             colour += palette(drift + 0.6) * 0.3 * kick() * exp(-length(l.yz) * 1.2);
         }
-        colour = applyFog(colour, t * 1.6, ceruleanShellWater(vec3(ride.rd.x, 0.0, ride.rd.z)));
+        colour = applyFog(colour, t * 0.8 / scale, ceruleanShellWater(vec3(ride.rd.x, 0.0, ride.rd.z)));
     }
     // Shafts of light slanting down through the water.
     float shaft = pow(0.5 + 0.5 * sin(ride.rd.x * 14.0 + ride.rd.z * 4.0 + sin(wrapPhase(phase() * 0.3, TAU)) * 2.0), 6.0);
@@ -3742,10 +3742,10 @@ vec3 crystalCarouselParts(vec3 q) {
     float pole = max(r - 0.1, q.y - 2.6);
     float canopy = max(max(r - CRYSTAL_CAROUSEL_RADIUS - 0.1, q.y - 3.1 + 0.3 * r), 2.5 - q.y);
     vec4 rider = crystalCarouselRider(q, hub);
-    // A six-sided prism standing upright, pointed at both ends.
-    vec2 h = abs(rider.xz);
-    float hex = max(h.x * 0.866 + h.y * 0.5, h.y) - 0.17;
-    float crystal = max(hex, abs(rider.y) - 0.42 + 0.6 * max(hex + 0.17, 0.0));
+    // A cut gem: an octahedron drawn out upright, turning on its rod.
+    vec2 spun = rot2(wrapPhase(phase() * 1.2, TAU) + rider.w) * rider.xz;
+    vec3 gem = abs(vec3(spun.x, rider.y, spun.y));
+    float crystal = (gem.x + gem.y * 0.55 + gem.z - 0.3) * 0.55;
     float pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
     return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
 }
@@ -3809,9 +3809,15 @@ vec3 crystalCarouselWorld(Ride ride) {
         colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
     } else if (hit) {
         if (q.y > 2.45) {
-            // The canopy: stripes round it and bulbs along its rim.
-            float stripe = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 16.0));
-            colour = mix(paletteStop(1), vec3(0.9), stripe * 0.6) * (0.35 + 0.5 * max(n.y, 0.0) + 0.3 * facing);
+            // The canopy: a roof of faceted crystal panes, each leaning its own way, with bulbs
+            // along its rim.
+            float pane = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 12.0);
+            float paneId = floor((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 12.0);
+            float lean = hash11(mod(paneId, 12.0) + 5.0);
+            float leaded = smoothstep(0.06, 0.0, min(pane, 1.0 - pane)) + smoothstep(0.05, 0.0, abs(fract(r * 1.5) - 0.5) - 0.45);
+            vec3 glass = palette(lean * 0.8 + drift + 0.3 * pow(1.0 - facing, 2.0));
+            colour = glass * (0.3 + 0.5 * max(n.y, 0.0) + 0.5 * pow(1.0 - facing, 3.0) + 0.3 * lean);
+            colour = mix(colour, mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * 0.5, clamp(leaded, 0.0, 1.0));
             float bulbs = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 48.0);
             float chase = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
             float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * smoothstep(0.12, 0.0, abs(q.y - 2.52)) * smoothstep(CRYSTAL_CAROUSEL_RADIUS - 0.15, CRYSTAL_CAROUSEL_RADIUS, r);
