@@ -74,18 +74,20 @@ vec3 saffronSpindleWorld(Ride ride) {
     // The rings at the pinches light the yarn near them; the kick flares them.
     float pinch = min(f, 1.0 - f) * len;
     float flare = 0.6 + 1.2 * kick();
-    float ringLight = exp(-pinch * 2.2) * (0.6 + 0.8 * kick());
+    float ringLight = exp(-pinch * 3.0) * (0.5 + 0.7 * kick());
     float sheen = pow(facing, 18.0) * profile;
     // The belly lies in the shade of the winding; the light gathers towards the pinches.
     float belly = sin(PI * f);
-    vec3 colour = yarn * (0.12 + 0.5 * facing * (1.0 - 0.45 * belly) + 0.55 * ringLight) * (0.25 + 0.75 * profile);
-    colour += mix(paletteStop(4), paletteStop(1), 0.5) * sheen * 0.35;
+    vec3 colour = yarn * (0.12 + 0.42 * facing * (1.0 - 0.45 * belly) + 0.3 * ringLight) * (0.25 + 0.75 * profile);
+    colour += mix(paletteStop(4), paletteStop(1), 0.5) * sheen * 0.2;
     // Stray fibres glint with the treble.
+    // Each glint is a short bright stretch along a thread's crown.
     float fibre = step(0.985 - 0.05 * audioTreble(), hash12(vec2(thread, floor(f * 48.0) + spindle * 64.0)));
-    colour += paletteStop(4) * fibre * profile * (0.3 + 1.2 * audioTreble());
+    float stretch = 1.0 - abs(2.0 * fract(f * 48.0) - 1.0);
+    colour += mix(paletteStop(4), paletteStop(2), 0.5) * fibre * pow(profile, 6.0) * stretch * stretch * (0.3 + 1.2 * audioTreble());
     // The ring itself: a band of light round the pinch.
     vec3 ringColour = palette(spindle / 8.0 + wrapPhase(phase() * 0.04, 2.0));
-    colour += ringColour * smoothstep(0.12, 0.0, pinch) * flare * 0.8;
+    colour += ringColour * (smoothstep(0.05, 0.0, pinch) * flare * 0.7 + ringLight * 0.2);
 
     vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.4) * 0.16;
     colour = applyFog(colour, t, fogColour);
