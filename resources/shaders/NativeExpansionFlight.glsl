@@ -294,7 +294,11 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     float tm = 0.1;
     bool hit = false;
     float far = 44.0;
-    for (int i = 0; i < 30; ++i) {
+    // Nothing below the mist shows: the march ends where the ray sinks into it.
+    if (rd.y < 0.0) {
+        far = min(far, (mistTop - 1.0 - ro.y) / rd.y);
+    }
+    for (int i = 0; i < 24; ++i) {
         vec3 q = ro + rd * tm;
         float d = pillarField(q);
         if (d < 0.003 * tm) {
@@ -302,7 +306,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
             break;
         }
         // Across the columns the distance is exact: strides may run a little long.
-        tm += d * 1.15;
+        tm += d * 1.25;
         // Below the mist nothing shows; above the tallest crown the ray only climbs away.
         if (tm > far || q.y < mistTop - 1.5 || (q.y > 13.0 && rd.y > 0.0)) {
             break;
@@ -993,7 +997,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     bool hit = false;
     float lastT = tm;
     float lastAbove = 1.0;
-    for (int i = 0; i < 22; ++i) {
+    for (int i = 0; i < 18; ++i) {
         if (tm > 80.0) {
             break;
         }
@@ -1007,7 +1011,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         }
         lastT = tm;
         lastAbove = above;
-        tm += max(above * 0.9, 0.07 * tm);
+        tm += max(above * 0.95, 0.09 * tm);
     }
     if (rd.y < 0.0 && !hit) {
         tm = 80.0;
