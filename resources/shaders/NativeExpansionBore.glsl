@@ -175,7 +175,8 @@ vec2 ringworldRise(float z) {
 // The land at (across, around) in world units: height 0…1 and whether it is sea.
 float ringworldHeight(vec2 land) {
     vec2 g = vec2(land.x * 0.64, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
-    return fbm2Loop(g, vec2(1e4, RINGWORLD_CELLS));
+    // Broad continents, and fine ground for the land close under a low camera.
+    return fbm2Loop(g, vec2(1e4, RINGWORLD_CELLS)) + 0.008 * (noise2Loop(g * 32.0, vec2(1e4, RINGWORLD_CELLS * 32.0)) - 0.5);
 }
 
 vec3 ringworldSky(vec3 rd) {
@@ -232,8 +233,8 @@ vec3 ringworldWorld(Ride ride) {
         float strip = smoothstep(0.04, 0.0, abs(up - 0.85)) * (0.5 + 1.5 * kick() + 0.6 * audioBass());
         colour = stone * sunlight + paletteStop(2) * strip;
     } else if (land) {
-        float sea = smoothstep(0.47, 0.45, h);
-        vec3 ground = mix(paletteStop(2), paletteStop(3), smoothstep(0.5, 0.75, h));
+        float sea = smoothstep(0.5, 0.44, h);
+        vec3 ground = mix(paletteStop(2) * 0.7, paletteStop(3), smoothstep(0.48, 0.75, h));
         ground = mix(ground, vec3(0.85), smoothstep(0.72, 0.8, h) * 0.6);
         vec3 water = paletteStop(1) * (0.35 + 0.3 * h);
         // Hills lit slantwise by the sun over the ring's axis.
@@ -241,8 +242,11 @@ vec3 ringworldWorld(Ride ride) {
         colour = mix(ground * relief, water, sea) * sunlight;
         // Glints on the sea and cities on the night side.
         colour += sea * mix(vec3(1.0), paletteStop(4), 0.5) * 0.25 * day * (1.0 - crowd);
-        vec2 cityCell = floor(landAt * 3.0);
-        float city = step(0.93 - 0.05 * audioTreble(), hash12(mod(cityCell, vec2(1e4, RINGWORLD_PERIOD * 3.0)))) * (1.0 - sea) * (1.0 - day);
+        // Cities: points of light on a grid of a whole number of cells round the ring.
+        vec2 cityAt = vec2(at.x * 3.0, s * (RINGWORLD_CELLS * 3.0 / RINGWORLD_PERIOD));
+        vec2 cityCell = floor(cityAt);
+        float citySpot = smoothstep(0.3, 0.1, length(fract(cityAt) - 0.5));
+        float city = step(0.93 - 0.05 * audioTreble(), hash12(mod(cityCell, vec2(1e4, RINGWORLD_CELLS * 3.0)))) * citySpot * (1.0 - sea) * (1.0 - day);
         float twinkle = 0.6 + 0.4 * sin(hash12(cityCell) * 40.0 + wrapPhase(phase() * 3.0, TAU));
         colour += paletteStop(4) * city * twinkle * (0.8 + audioTreble()) * (1.0 - crowd);
         // Clouds drifting over the land.
