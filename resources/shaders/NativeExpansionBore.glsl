@@ -560,8 +560,9 @@ vec3 bellowsWorld(Ride ride) {
     // Leather with a grain; brass frames on every eighth crest.
     float grain = noise2Loop(vec2((w.x + w.y) * 12.0, w.z * 12.0), vec2(1e4, BELLOWS_PERIOD * 12.0));
     vec3 leather = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * grain) * 0.8;
-    float crest = fract(w.z / BELLOWS_FOLD / 8.0 + 0.5 / 8.0);
-    float frame = smoothstep(0.03 + foldRate / 8.0, 0.0, abs(crest - 0.5 / 8.0) - 0.01) * (1.0 - crowd);
+    // Distance in folds from the nearest framed crest (crests lie half a fold past each valley).
+    float crest = abs(fract((w.z / BELLOWS_FOLD - 0.5) / 8.0 + 0.5) - 0.5) * 8.0;
+    float frame = smoothstep(0.09 + foldRate, 0.06, crest) * (1.0 - crowd);
     vec2 corner = abs(w.xy) / BELLOWS_HALF;
     float stitch = smoothstep(0.06, 0.02, abs(min(corner.x, corner.y) - max(corner.x, corner.y) + 0.0)) *
                    step(0.5, fract(w.z * 8.0)) * (1.0 - crowd);
@@ -570,10 +571,12 @@ vec3 bellowsWorld(Ride ride) {
     vec3 at = ride.ro + ride.rd * t;
     vec3 toCamera = normalize(ride.ro - at);
     // The camera's lamp, and a warm light far ahead down the passage.
-    vec3 lamp = vec3(1.0) * (1.0 + 0.8 * kick()) / (1.0 + 0.04 * t * t);
+    vec3 lamp = vec3(0.7) * (1.0 + 0.8 * kick()) / (1.0 + 0.04 * t * t);
     vec3 ahead = palette(wrapPhase(phase() * 0.04, 2.0) + 0.7) * (0.9 + 0.8 * audioSwell());
     vec3 colour = boreShade(albedo, n, ride.rd, toCamera, lamp, 20.0 + 60.0 * frame, 0.15 + 0.9 * frame * (1.0 + audioTreble()));
-    colour += boreShade(albedo, n, ride.rd, vec3(0.0, 0.0, 1.0), ahead, 12.0, 0.2) * 0.8;
+    // The far light reaches only the faces of the folds that turn towards it: light and shade
+    // alternate fold by fold.
+    colour += boreShade(albedo, n, ride.rd, vec3(0.0, 0.0, 1.0), ahead, 12.0, 0.2) * 1.6;
     colour += albedo * 0.06;
     // The creases of the outer folds lie in shadow; the inner crests catch the light.
     float fold = mix(bellowsFold(w.z), 0.0, crowd);
