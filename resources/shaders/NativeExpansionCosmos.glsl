@@ -432,14 +432,17 @@ vec4 quasarJetFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Ring Plane Run (356)
 //
-// Skimming past the rings of a giant planet: the ring plane stretches away below the camera
-// in bands and gaps that curve round the planet, whose banded globe fills the sky ahead,
-// its night side dark. The ring's boulders stream sideways as
-// they orbit, inner ones faster. The beat clock sweeps the ring's glints, the kick flashes the
-// ice in colour, the swell lifts the camera a little.
+// Inside the rings of a giant planet: ice boulders of every size drift past the camera in the
+// thin plane of the ring, near ones large and quick, far ones a glittering line, and beyond
+// them the banded planet hangs with its rings seen almost edge on, a bright ellipse across its
+// face. The boulders stream sideways as they orbit, tumbling in the sunlight. The beat clock
+// hurries the stream, the kick flashes the ice in colour, the swell lifts the camera a little
+// above the plane, the treble glints on the boulders. Size scales the boulders.
 
 const float RING_INNER = 1.25;  // planet radii
 const float RING_OUTER = 2.4;
+const float RING_SLAB = 0.2;    // half the thickness of the ring plane, in world units
+const float RING_CELLS = 64.0;  // the stream of boulders repeats after this many cells
 
 // Density of the rings at radius rho (planet radii): bands and gaps, the Cassini-like gap wide.
 float ringDensity(float rho, float pixel) {
@@ -451,60 +454,76 @@ float ringDensity(float rho, float pixel) {
     return band * smoothstep(RING_INNER, RING_INNER + 0.04, rho) * smoothstep(RING_OUTER, RING_OUTER - 0.06, rho) * (1.0 - 0.9 * gap);
 }
 
+// The planet and its rings, nearly edge on, beyond the boulders.
+vec3 ringPlanet(vec2 p, vec2 centre, float radius, float tilt, vec3 sun, vec3 colour) {
+    vec2 q = (p - centre) / radius;
+    vec2 ringAt = vec2(q.x, q.y / tilt);
+    float rho = length(ringAt);
+    float density = ringDensity(rho, fwidth(rho));
+    vec3 ringColour = palette(0.8 + 0.3 * density) * density * (0.5 + 0.5 * max(sun.y, 0.0) + 0.4 * sun.x * sign(q.x));
+    float ringCover = clamp(density * 1.4, 0.0, 1.0);
+    // The far half of the ring lies behind the planet, the near half crosses its face.
+    bool front = q.y < 0.0;
+    colour = mix(colour, ringColour, front ? 0.0 : ringCover);
+    float r2 = dot(q, q);
+    float edge = smoothstep(1.0 + fwidth(q.x) * 1.5, 1.0, sqrt(r2));
+    vec3 n = vec3(q, sqrt(max(1.0 - r2, 0.0)));
+    float t = phase();
+    // Round the planet the storm bands' noise repeats once a turn, and turns with the phase.
+    float turn = fract(atan(n.x, n.z) / TAU + wrapPhase(t * 0.003, 1.0)) * 12.0;
+    float bands = 0.5 + 0.3 * sin(n.y * 22.0 + 2.2 * noise2Loop(vec2(turn, n.y * 6.0), vec2(12.0, 1e4)));
+    vec3 surface = palette(0.3 + 0.5 * bands) * (0.05 + 1.0 * max(dot(n, sun), 0.0));
+    surface += palette(1.4) * pow(1.0 - n.z, 3.0) * 0.3;  // the limb's haze
+    colour = mix(colour, surface, edge);
+    return mix(colour, ringColour, front ? ringCover : 0.0);
+}
+
 vec4 ringPlaneRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float scale = sizeScale();
-    vec3 planet = vec3(0.45, 0.0, 2.75);
-    float height = 0.3 + 0.03 * audioSwell();
-    vec3 ro = vec3(0.0, height, 0.0);
-    vec3 rd = normalize(vec3(p.x, p.y - 0.1, 0.9));
-    vec3 sunDir = normalize(vec3(-0.8, 0.35, -0.3));
+    float size = sizeScale();
+    vec3 sun = normalize(vec3(-0.7, 0.45, 0.55));
+    vec2 centre = vec2(0.28, 0.1);
+    float height = 0.03 + 0.03 * audioSwell();  // the camera above the ring plane
     vec3 colour = cosmosSky(p, 0.5, 0.12);
-    float pr = 1.0 / scale;  // planet radius, the rings keep their distance in planet radii
-    vec3 rel = ro - planet * pr;
+    colour = ringPlanet(p, centre, 0.36, 0.05 + height, sun, colour);
+    // The dust of the ring plane glows along its line.
+    float line = p.y - centre.y;
+    vec3 haze = palette(0.7) * 0.18;
+    colour += haze * (exp(-abs(line + height * 0.2) * 30.0) + 0.4 * exp(-abs(line) * 4.0)) * (1.0 + 1.2 * kick());
 
-    // The planet.
-    float b = dot(rel, rd);
-    float c = dot(rel, rel) - pr * pr;
-    float disc = b * b - c;
-    float tPlanet = disc > 0.0 ? -b - sqrt(disc) : 1e9;
-    // The ring plane (y = 0).
-    float tRing = rd.y < 0.0 ? -ro.y / rd.y : 1e9;
-    vec3 hitRing = ro + rd * tRing;
-    float rho = length((hitRing - planet * pr).xz) / pr;
-    float pixel = fwidth(rho);
-    float density = tRing < 1e8 ? ringDensity(rho, pixel) : 0.0;
-
-    if (tPlanet < 1e8) {
-        vec3 pos = ro + rd * tPlanet;
-        vec3 n = (pos - planet * pr) / pr;
-        float lat = n.y;
-        // Round the planet the storm bands' noise repeats once a turn, and turns with the phase.
-        float turn = fract(atan(n.z, n.x) / TAU + wrapPhase(t * 0.003, 1.0)) * 12.0;
-        float bands = 0.5 + 0.3 * sin(lat * 22.0 + 2.0 * fbm2Loop(vec2(turn, lat * 6.0), vec2(12.0, 1e4)));
-        vec3 surface = palette(0.3 + 0.5 * bands);
-        float lit = max(dot(n, sunDir), 0.0);
-        colour = surface * (0.06 + 1.0 * lit);
-        colour += palette(1.4) * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * 0.3;  // the limb's haze
-    }
-    if (tRing < tPlanet) {
-        // The boulders orbit: inner ones faster (a whole number of turns of the pattern).
-        vec2 rel2 = (hitRing - planet * pr).xz;
-        float around = atan(rel2.y, rel2.x) / TAU;
-        float speed = 0.02 / (rho * sqrt(rho));
-        float orbit = around * 2048.0 + wrapPhase(t * speed * 2048.0, 2048.0);
-        float clumps = noise2Loop(vec2(orbit, rho * 120.0), vec2(2048.0, 4096.0));
-        clumps = mix(clumps, 0.5, smoothstep(0.2, 1.0, max(fwidth(orbit), fwidth(rho * 120.0))));
-        vec3 ice = palette(0.8 + 0.4 * density + 0.2 * clumps);
-        float sunLit = 0.35 + 0.65 * max(sunDir.y, 0.0);
-        // Glints sweeping with the beat clock, flashing on the kick.
-        float glint = pow(0.5 + 0.5 * sin(rho * 30.0 - wrapPhase(beatClock() * 2.0, TAU)), 8.0);
-        vec3 ringColour = ice * density * sunLit * (0.7 + 0.6 * clumps);
-        ringColour += palette(1.6) * density * glint * (0.15 + 0.9 * kick());
-        ringColour = applyFog(ringColour, tRing * scale, palette(0.5) * 0.1);
-        float cover = clamp(density * 1.6, 0.0, 1.0);
-        colour = mix(colour, ringColour, cover);
+    // The boulders, in four layers from far to near; all stream sideways at one speed in the
+    // world, so the near ones race past and the far ones creep.
+    float cell = 0.12 * size;
+    float stream = wrapPhase(t * 0.12 + beatClock() * 0.25, cell * RING_CELLS);
+    for (int k = 3; k >= 0; --k) {
+        float fk = float(k);
+        float depth = 0.45 + fk * fk * 0.8;
+        vec2 world = vec2(p.x * depth + stream + fk * 3.1, line * depth + height);
+        vec2 grid = world / cell;
+        vec2 id = floor(grid);
+        vec2 key = mod(id, vec2(RING_CELLS, 64.0)) + fk * 17.0;
+        float seed = hash12(key);
+        vec2 offset = 0.25 * (hash22(key + 3.0) - 0.5);
+        float radius = (0.12 + 0.22 * fract(seed * 7.0)) * step(0.35, seed);
+        // Only within the thin slab of the ring.
+        radius *= smoothstep(RING_SLAB, RING_SLAB * 0.6, abs((id.y + 0.5) * cell));
+        vec2 d = (fract(grid) - 0.5 - offset) / max(radius, 1e-3);
+        float r = length(d);
+        float pixel = max(fwidth(grid.x) / max(radius, 1e-3), 1e-3);
+        float cover = smoothstep(1.0 + pixel, 1.0 - pixel, r) * step(0.01, radius);
+        vec3 n = vec3(d, sqrt(max(1.0 - r * r, 0.0)));
+        // Each boulder tumbles: a darker face of it turns round with the phase.
+        float spin = wrapPhase(t * (0.3 + seed), TAU);
+        float face = 0.75 + 0.25 * dot(n.xy, vec2(cos(spin), sin(spin)));
+        float diffuse = max(dot(n, sun), 0.0) * face;
+        float glint = pow(max(dot(reflect(-sun, n), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
+        vec3 ice = mix(paletteStop(3), paletteStop(4), fract(seed * 13.0)) * (0.08 + 0.85 * diffuse);
+        ice += mix(vec3(1.0), palette(1.5), 0.5) * glint * (0.3 + 0.8 * audioTreble());
+        ice += palette(1.6 + seed) * (0.3 + diffuse) * kick() * 0.9;
+        // Far boulders melt into the ring's glow; those smaller than a pixel glitter there.
+        ice = mix(ice, haze * 1.5, fk / 4.0);
+        colour = mix(colour, ice, cover * smoothstep(3.0, 0.5, pixel));
     }
     return finish(colour, fragCoord);
 }
