@@ -382,7 +382,7 @@ vec4 ribbonRumbaFragment(vec2 fragCoord) {
     float width = 0.03 * clamp(sizeScale(), 0.3, 3.0);
     // The mat and the spotlight falling on it.
     vec3 colour = mix(paletteStop(0) * 0.45, paletteStop(1) * 0.3, smoothstep(-0.6, 0.6, p.y));
-    colour *= 0.6 + 0.8 * exp(-dot(p, p) * 1.5);
+    colour *= 0.6 + 0.8 * exp(-dot(p, p) * 1.5) * (1.0 + 0.6 * kick());
     colour += palette(0.4) * 0.06 * sin(p.y * 30.0 + p.x * 2.0) * smoothstep(0.5, 0.1, fwidth(p.y * 30.0));
     float tighten = 1.0 + 0.6 * kick();
     for (int k = 0; k < 3; ++k) {

@@ -257,7 +257,7 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
     float px = fwidth(q.x);
     // The baize: felt nap and the lamp's pool.
     vec3 colour = mix(paletteStop(0), paletteStop(3), 0.35) * (0.35 + 0.15 * noise2(p * 220.0) * smoothstep(0.8, 0.3, fwidth(p.x * 220.0)));
-    colour *= 0.55 + 0.8 * exp(-dot(p, p) * 2.0);
+    colour *= 0.55 + 0.8 * exp(-dot(p, p) * 2.0) * (1.0 + 0.6 * kick());
     // The shuffle's cycle: the cards leave the two halves in turn, flipping through the air into
     // the middle pile, which then arches in a bridge and springs flat.
     float cycle = fract(clock / TAU);
@@ -694,6 +694,7 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     float sand = -0.22;
     // Dusk sky, the sea's band at the horizon and the sand.
     vec3 colour = mix(paletteStop(2) * 0.6, paletteStop(0) * 0.3, smoothstep(0.0, 0.6, p.y));
+    colour += palette(0.15) * 0.25 * kick() * smoothstep(0.6, 0.0, p.y);  // the torches' flare lights the dusk
     float sea = smoothstep(-0.02, -0.03, p.y - 0.0) * smoothstep(sand, sand + 0.01, p.y);
     vec3 seaColour = mix(paletteStop(1), paletteStop(2), 0.4) * (0.45 + 0.15 * sin(p.y * 120.0 + p.x * 6.0 + wrapPhase(phase(), TAU)) * smoothstep(0.5, 0.1, fwidth(p.y * 120.0)));
     seaColour += paletteStop(2) * 0.35 * exp(-abs(p.x) * 4.0) * smoothstep(sand, 0.0, p.y);  // the sunset's path on the sea
@@ -906,7 +907,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.35, 1.25, 1.75) / form;
     vec3 rd = lookAtRay(p, ro, vec3(0.15, 0.0, -0.05), 1.3);
     // The plinth: dark brushed metal all round.
-    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.15, smoothstep(-0.5, 0.5, p.y));
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.15, smoothstep(-0.5, 0.5, p.y)) * (1.0 + 0.8 * kick());
     float t = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     vec3 light = normalize(GROOVE_LIGHT);
     if (t < 1e4) {
