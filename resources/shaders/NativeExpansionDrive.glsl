@@ -751,15 +751,15 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
         float truss = step(abs(at.x), width) * step(abs(at.y - gantryTop), 0.2 * size);
         float posts = step(abs(abs(at.x) - width), 0.2 * size) * step(at.y, gantryTop);
         if (tg > 0.0 && tg < tGround && truss + posts > 0.0) {
-            float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (1.5 * AUTOBAHN_LANE) + 0.5) - 0.5) * 1.5 * AUTOBAHN_LANE) * truss;
+            float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (2.0 * AUTOBAHN_LANE)) - 0.5) * 2.0 * AUTOBAHN_LANE) * truss;
             vec3 metal = vec3(0.06) + palette(0.6) * 0.08 * step(at.y, gantryTop - 0.1 * size);
             float flicker = 1.0 - 0.5 * audioTreble() * step(0.5, hash11(floor(wrapPhase(t * 10.0, 256.0)) + gantry));
             colour = applyFog(metal + palette(0.8) * emitter * (0.5 + flare) * flicker, tg * 0.15, palette(0.6) * 0.12);
         }
-        // Beams: five emitters across the road firing down to it, swept along by the music.
-        for (int l = 0; l < 5; ++l) {
+        // Beams: four emitters across the road firing down to it, swept along by the music.
+        for (int l = 0; l < 4; ++l) {
             float fl = float(l);
-            float x = (fl - 2.0) * 1.5 * AUTOBAHN_LANE;
+            float x = (fl - 1.5) * 2.0 * AUTOBAHN_LANE;
             vec3 a = vec3(x, gantryTop, local);
             float reach = 6.0 * sin(sweep + fl * 0.8 + gantry * 1.3);
             vec3 b = vec3(x + 0.8 * sin(sweep * 2.0 + fl), 0.0, local + reach);

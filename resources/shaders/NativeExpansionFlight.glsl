@@ -298,7 +298,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     if (rd.y < 0.0) {
         far = min(far, (mistTop - 1.0 - ro.y) / rd.y);
     }
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 22; ++i) {
         vec3 q = ro + rd * tm;
         float d = pillarField(q);
         if (d < 0.003 * tm) {
@@ -314,18 +314,11 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     }
     vec3 q = ro + rd * tm;
     if (hit) {
-        // The pillar hit: the nearest of the four round the point.
-        vec2 base = floor(q.xz / PILLAR_CELL - 0.5);
-        vec2 id = base;
-        float best = 1e4;
-        for (int k = 0; k < 4; ++k) {
-            vec2 cand = base + vec2(float(k & 1), float(k >> 1));
-            float d = pillarColumn(q, cand);
-            if (d < best) {
-                best = d;
-                id = cand;
-            }
-        }
+        // The pillar hit: of the two the field looks at, the nearer.
+        vec2 id = floor(q.xz / PILLAR_CELL);
+        float side = q.x - id.x * PILLAR_CELL < 0.5 * PILLAR_CELL ? -1.0 : 1.0;
+        vec2 other = id + vec2(side, 0.0);
+        id = pillarColumn(q, other) < pillarColumn(q, id) ? other : id;
         vec2 shape = pillarShape(id);
         vec2 c = pillarCentre(id);
         vec3 n = normalize(vec3(q.x - c.x, 0.0, q.z - c.y));
