@@ -1876,6 +1876,14 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
                       k_.yxy * map((p) + k_.yxy * (eps)) + k_.xxx * map((p) + k_.xxx * (eps))); \
     }
 
+// A wave like sin(x), within two hundredths of it, from a folded triangle: for distance fields
+// that need one at every step of a search, where the built-in sine is dear on software
+// rendering.
+float cheapSine(float x) {
+    float tri = 1.0 - 4.0 * abs(fract(x / TAU + 0.25) - 0.5);
+    return tri * (1.5 - 0.5 * tri * tri);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Astral Torque (263) and Astral Torque Coaster (422)
 //
@@ -2190,7 +2198,7 @@ vec3 ceruleanShellScallop(float z) {
     float cell = floor(z / CERULEAN_SHELL_CELL);
     float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
     float seed = hash11(mod(cell, CERULEAN_SHELL_PERIOD / CERULEAN_SHELL_CELL) + 3.0);
-    float breathe = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.8, TAU) + seed * TAU);
+    float breathe = 0.5 + 0.5 * cheapSine(wrapPhase(phase() * 0.8, TAU) + seed * TAU);
     float gape = 0.15 + 0.45 * breathe * (1.0 - 0.8 * kick());
     return vec3(side, (cell + 0.5) * CERULEAN_SHELL_CELL, gape);
 }
@@ -2228,7 +2236,8 @@ vec3 ceruleanShellParts(vec3 q) {
     // The back valve stands upright, cupped away from the ride; the front one tips towards it
     // about the hinge.
     float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
-    vec2 turned = rot2(scallop.z) * l.xz;
+    vec2 tip = coasterSinCos(scallop.z);
+    vec2 turned = vec2(tip.y * l.x - tip.x * l.z, tip.x * l.x + tip.y * l.z);
     float front = ceruleanShellValve(vec3(turned.x, l.y, turned.y));
     float lower = min(back, front);
     float upper = lower;
@@ -3622,7 +3631,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 56, 40.0, t, hit);
+    RIDE_MARCH(rainbowReactorMap, ride, 44, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall);
@@ -3723,7 +3732,7 @@ vec4 crystalCarouselRider(vec3 q, vec3 hub) {
     float local = angle - index * sector;
     float r = length(d);
     vec2 p = vec2(r * cos(local) - 1.35, r * sin(local));
-    float bob = 0.25 * sin(index * 2.4 + wrapPhase(phase() * 1.6, TAU));
+    float bob = 0.25 * cheapSine(index * 2.4 + wrapPhase(phase() * 1.6, TAU));
     return vec4(p.x, q.y - 1.05 - bob, p.y, mod(index, CRYSTAL_CAROUSEL_RIDERS));
 }
 
@@ -3744,9 +3753,8 @@ vec3 crystalCarouselParts(vec3 q) {
     float pole = max(r - 0.1, q.y - 2.6);
     float canopy = max(max(r - CRYSTAL_CAROUSEL_RADIUS - 0.1, q.y - 3.1 + 0.3 * r), 2.5 - q.y);
     vec4 rider = crystalCarouselRider(q, hub);
-    // A cut gem: an octahedron drawn out upright, turning on its rod.
-    vec2 spun = rot2(wrapPhase(phase() * 1.2, TAU) + rider.w) * rider.xz;
-    vec3 gem = abs(vec3(spun.x, rider.y, spun.y));
+    // A cut gem: an octahedron drawn out upright on its rod.
+    vec3 gem = abs(rider.xyz);
     float crystal = (gem.x + gem.y * 0.55 + gem.z - 0.3) * 0.55;
     float pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
     return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
