@@ -61,13 +61,14 @@ float voyagePlaneY(vec3 ro, vec3 rd, float height) {
 // Fuchsia Flyway (220)
 //
 // Flying with a flock along its flyway at dusk: the camera follows a V of birds from behind and
-// above, high over a delta of marshes where a winding river and its lagoons mirror the sunset
-// sky, each bird drawing a glowing ribbon of wake back past the camera. The wings beat with the phase and faster with the beat clock,
+// above as it follows a coast at sunset: the sea on one side mirrors the sky, its surf rolling
+// in line after line onto the beach, dunes and heath on the other, and each bird draws a
+// glowing ribbon of wake back past the camera. The wings beat with the phase and faster with the beat clock,
 // the kick flares the ribbons and the birds' rims, the swell lifts the sun's glow, the treble
 // sparkles along the ribbons. Size scales the birds and their spacing.
 
 const float FLYWAY_LAND_SCALE = 0.32;
-const float FLYWAY_LAND_CELLS = 64.0;  // the delta repeats after this many noise cells
+const float FLYWAY_LAND_CELLS = 64.0;  // the coast repeats after this many noise cells
 const float FLYWAY_PERIOD = FLYWAY_LAND_CELLS / FLYWAY_LAND_SCALE;
 const int FLYWAY_BIRDS = 5;
 
@@ -94,32 +95,36 @@ float flywayBillows(vec2 uv, int octaves) {
     return sum + 0.0625;
 }
 
-// The river's course across the delta at distance z along the flyway.
-float flywayRiver(float z) {
+// Where the shore runs across the flyway at distance z: the sea lies beyond it (x greater).
+float flywayShore(float z) {
     float w = TAU / FLYWAY_PERIOD;
-    return 5.0 * sin(z * w * 2.0) + 2.5 * sin(z * w * 5.0 + 1.0);
+    return 2.0 + 4.0 * sin(z * w * 2.0) + 1.5 * sin(z * w * 5.0 + 1.0);
 }
 
-// The delta below: marsh and reed beds, cut by the winding river and its lagoons, whose water
-// mirrors the sunset sky and the sun's glitter.
-vec3 flywayDelta(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
+// The coast below: the sea mirroring the sunset with lines of surf running in to the beach, a
+// band of sand, and dunes and heath inland.
+vec3 flywayCoast(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     float t = ro.y / max(-rd.y, 0.015);
     vec3 hit = ro + rd * t;
     float z = hit.z + distance;
     vec2 uv = vec2(hit.x, z) * FLYWAY_LAND_SCALE;
-    float blur = voyageBlur(rate * t / max(-rd.y, 0.015) * FLYWAY_LAND_SCALE, 0.5);
+    float footprint = rate * t / max(-rd.y, 0.015);
+    float blur = voyageBlur(footprint * FLYWAY_LAND_SCALE, 0.5);
     float land = mix(flywayBillows(uv, 3), 0.5, blur);
-    float lagoon = smoothstep(0.6, 0.64, flywayBillows(uv * 0.5 + 9.0, 2));
-    float river = smoothstep(1.2, 0.9, abs(hit.x - flywayRiver(z)) + 0.6 * (land - 0.5));
-    float water = max(lagoon, river);
-    float tussock = mix(noise2Loop(uv * 6.0, vec2(FLYWAY_LAND_CELLS * 6.0)), 0.5, voyageBlur(rate * t / max(-rd.y, 0.015) * FLYWAY_LAND_SCALE * 6.0, 0.5));
-    vec3 marsh = mix(mix(paletteStop(0), vec3(0.06, 0.08, 0.04), 0.5), mix(paletteStop(1), paletteStop(2), 0.3) * 0.4, smoothstep(0.3, 0.7, land)) * (0.7 + 0.5 * tussock);
-    // Reeds darken the banks.
-    marsh *= 1.0 - 0.4 * smoothstep(0.0, 0.3, water) * (1.0 - water);
+    float fromShore = hit.x - flywayShore(z) + 0.8 * (land - 0.5);
+    // Inland: heath and dunes, their crests catching the low sun.
+    vec3 heath = mix(mix(paletteStop(0), vec3(0.06, 0.07, 0.04), 0.5), mix(paletteStop(1), paletteStop(2), 0.3) * 0.45, smoothstep(0.3, 0.7, land));
+    vec3 sand = mix(paletteStop(2), vec3(0.75, 0.6, 0.45), 0.5) * 0.55;
+    vec3 colour = mix(heath, sand, smoothstep(-1.6, -0.9, fromShore));
+    // The sea: the mirrored sky and the sun's road, and surf lines rolling in to the shore.
     vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
-    vec3 reflection = flywaySky(mirrored, sun) * 0.9 + paletteStop(3) * 0.08;
-    reflection += incandescent(paletteStop(2), 0.4) * pow(max(dot(mirrored, sun), 0.0), 60.0) * 0.8;
-    vec3 colour = mix(marsh, reflection, water * (1.0 - 0.4 * blur));
+    vec3 sea = flywaySky(mirrored, sun) * 0.8 + paletteStop(3) * 0.06;
+    sea += incandescent(paletteStop(2), 0.4) * pow(max(dot(mirrored, sun), 0.0), 60.0) * 0.8;
+    float swellLines = fromShore * 1.6 + wrapPhase(phase() * 0.5 + beatClock() * 0.5, 64.0);
+    float surf = smoothstep(0.75, 1.0, fract(swellLines)) * exp(-max(fromShore, 0.0) * 0.35);
+    surf = mix(surf, 0.1 * exp(-max(fromShore, 0.0) * 0.35), voyageBlur(footprint * 1.6, 1.0));
+    sea = mix(sea, mix(paletteStop(4), vec3(0.9), 0.5) * 0.8, surf);
+    colour = mix(colour, sea, smoothstep(-0.05, 0.05, fromShore));
     float haze = 1.0 - exp(-t * (0.01 + 0.05 * fogAmount()));
     return mix(colour, flywaySky(vec3(rd.x, 0.02, rd.z), sun), haze);
 }
@@ -158,8 +163,8 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
 
     vec3 colour = flywaySky(rd, sun);
-    vec3 delta = flywayDelta(cam.ro, rd, sun, distance, rate);
-    colour = mix(colour, delta, smoothstep(0.0, -0.02, rd.y));
+    vec3 coast = flywayCoast(cam.ro, rd, sun, distance, rate);
+    colour = mix(colour, coast, smoothstep(0.0, -0.02, rd.y));
 
     // The flock: a V led from the front, each bird beating its wings a little out of step.
     float s = sizeScale();
@@ -763,92 +768,96 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Glacial Sprint (225)
 //
-// A sprint along the floor of a glacier's crevasse: blue walls of layered ice lean over us,
-// cracked and glowing from within, a ragged strip of sky far overhead, crystals of ice hanging
-// in the air. The view bobs with every stride and the crevasse winds. The beat clock quickens
-// the stride, the kick lights the ice from within in colour, the treble sets the crystals
-// glittering, the swell brightens the sky. Size scales the ice's layers and cracks.
+// A sprint across the open back of a glacier under a hard blue sky: wind-carved snow streams
+// under our feet, crevasses cut across the way one after another, blue at their lips and deep
+// indigo far down inside, and we leap each one as it comes, the view rising and dropping with
+// the jump and bobbing with every stride; seracs and white peaks stand along the horizon. The
+// beat clock quickens the stride and the run, the kick lights the crevasses' depths in colour,
+// the treble glitters the snow, the swell brightens the sky. Size scales the crevasses'
+// spacing.
 
-const float CREVASSE_PERIOD = 96.0;
+const float GLACIER_SLOTS = 48.0;  // crevasses in one period of the run
 
-float crevasseCentre(float z) { return 0.7 * sin(z * TAU * 3.0 / CREVASSE_PERIOD) + 0.3 * sin(z * TAU * 7.0 / CREVASSE_PERIOD); }
-float crevasseHalf(float y) { return 1.0 + 0.22 * y; }
+float glacierGap() { return 9.0 * mix(1.0, sizeScale(), 0.6); }
+
+// Crevasse `id`: where it crosses the way (its middle, along the run) and its half width.
+vec2 glacierSlot(float id) {
+    float k = mod(id, GLACIER_SLOTS);
+    return vec2((id + 0.5 + 0.3 * (hash11(k * 1.7) - 0.5)) * glacierGap(), 0.8 + 0.6 * hash11(k * 3.1));
+}
+
+// How high the runner is in the leap over the nearest crevasse at distance z along the run.
+float glacierLeap(float z) {
+    float id = floor(z / glacierGap());
+    float leap = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        vec2 slot = glacierSlot(id + float(i) - 1.0);
+        float u = (z - slot.x) / (slot.y + 1.4);
+        leap = max(leap, 0.7 * max(1.0 - u * u, 0.0));
+    }
+    return leap;
+}
+
+vec3 glacierSky(vec3 rd) {
+    vec3 colour = mix(mix(paletteStop(4), vec3(0.85), 0.4), mix(paletteStop(3), paletteStop(0), 0.5) * 0.6, smoothstep(0.0, 0.5, rd.y));
+    vec3 sun = normalize(vec3(-0.4, 0.35, 1.0));
+    return colour * (0.85 + 0.25 * audioSwell()) + incandescent(paletteStop(4), 0.5) * pow(max(dot(rd, sun), 0.0), 80.0) * 0.6;
+}
 
 vec4 glacialSprintFragment(vec2 fragCoord) {
-    float sc = sizeScale();
-    float run = mod(travel() * 1.8, CREVASSE_PERIOD);
+    float run = mod(travel() * 2.0, GLACIER_SLOTS * glacierGap());
     float stride = wrapPhase(phase() * 5.0 + beatClock() * 5.0, TAU);
     float bob = abs(sin(stride));
-    vec2 p = rot2(0.03 * sin(stride)) * sceneCoord(fragCoord);
-    float here = crevasseCentre(run);
-    float ahead = crevasseCentre(run + 4.0);
-    vec3 ro = vec3(here, 1.3 + 0.1 * bob, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(ahead, 2.3, 4.0), 0.9);
+    vec2 p = rot2(0.025 * sin(stride)) * sceneCoord(fragCoord);
+    vec3 ro = vec3(0.0, 1.5 + 0.07 * bob + glacierLeap(run), 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.34 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
-    vec3 iceDeep = mix(paletteStop(0), paletteStop(1), 0.5);
-    vec3 iceLight = mix(paletteStop(3), vec3(0.85), 0.3);
+    vec3 sky = glacierSky(rd);
+    vec3 colour = sky;
 
-    // The walls: the plane of each side, settled onto the winding crevasse by a few steps.
-    float side = rd.x - (ahead - here) / 4.0 * rd.z < 0.0 ? -1.0 : 1.0;
-    float tw = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        vec3 q = ro + rd * tw;
-        float gap = side * (q.x - crevasseCentre(q.z + run)) - crevasseHalf(max(q.y, 0.0));
-        tw = max(tw - gap / max(abs(rd.x) + 0.25 * abs(rd.y), 0.05), 0.05);
+    // Peaks and seracs along the horizon.
+    float bearing = atan(rd.x, rd.z);
+    float peaks = fbm2Loop(vec2(bearing * 10.0 / PI, 2.0), vec2(20.0, 64.0));
+    float skyline = 0.01 + 0.12 * peaks * peaks;
+    if (rd.y < skyline && rd.y > -0.01) {
+        // Snowy slopes, lit on the sun's side, paler with distance.
+        float lit = smoothstep(-0.2, 0.2, sin(bearing * 23.0 + 4.0 * peaks));
+        colour = mix(mix(paletteStop(3), vec3(0.8), 0.5) * (0.6 + 0.25 * lit) * (0.8 + 0.2 * rd.y / skyline), sky, 0.3);
     }
-    vec3 w = ro + rd * tw;
-    float wz = w.z + run;
-    float top = 11.0 + 2.5 * fbm2Loop(vec2(wz * 0.25, side * 7.0), vec2(CREVASSE_PERIOD * 0.25, 64.0));
-    float blur = voyageBlur(rate * tw / max(abs(rd.x), 0.08), 0.3 * sc);
-    vec2 uv = vec2(wz, w.y) / sc;
-    // Layers of old snow, gently tilted, with cracks between blocks of ice.
-    float layerK = voyageLoop(CREVASSE_PERIOD, 0.5 / sc);
-    float layers = w.y / sc * 2.0 + 0.3 * sin(wz * TAU * 4.0 / CREVASSE_PERIOD) + 0.4 * noise2Loop(vec2(wz * layerK, w.y / sc * 0.3), vec2(voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0));
-    // Thin dark bands where old snow was buried.
-    float strata = mix(smoothstep(0.42, 0.49, abs(fract(layers * 0.5) - 0.5)), 0.1, blur);
-    // Melt flutes running down the walls, catching the light from above on one flank.
-    float fluteK = voyageCells(CREVASSE_PERIOD, 2.5 / sc);
-    float flute = mix(sin(wz * TAU * fluteK / CREVASSE_PERIOD + 1.5 * noise2Loop(vec2(wz * layerK, w.y * 0.2), vec2(voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0))), 0.0, blur);
-    // Sparse cracks between blocks of ice.
-    float crackK = voyageLoop(CREVASSE_PERIOD, 0.35 / sc);
-    vec3 cells = cellular2(vec2(wz * crackK, w.y * 0.35 / sc + side * 19.0), vec2(voyageCells(CREVASSE_PERIOD, 0.35 / sc), 4096.0));
-    float crack = mix(smoothstep(0.025, 0.0, cells.y), 0.03, blur);
-    // The glow inside the ice: soft clouds of colour deep in it, brightest on the kick.
-    float inner = noise2Loop(vec2(wz * layerK * 2.0, w.y * 0.6 / sc - wrapPhase(phase() * 0.2, 64.0)), vec2(2.0 * voyageCells(CREVASSE_PERIOD, 0.5 / sc), 64.0));
-    float height = smoothstep(0.0, top, w.y);
-    vec3 ice = mix(iceDeep * 0.45, iceLight * 0.85, 0.3 + 0.45 * height + 0.06 * flute + 0.15 * inner);
-    ice *= 1.0 - 0.3 * strata;
-    ice += palette(0.3 + 0.4 * inner) * (smoothstep(0.35, 0.8, inner) * (0.12 + 0.7 * flare) + 0.15 * flare);
-    ice = mix(ice, iceDeep * 0.25, crack * 0.8);
-    vec3 colour = ice;
-    float nearest = tw;
-    // The sky above the lip of the crevasse.
-    if (w.y > top || tw > 60.0) {
-        float glow = 0.5 + 0.5 * audioSwell();
-        colour = mix(incandescent(paletteStop(4), 0.35), paletteStop(3), clamp(rd.y, 0.0, 1.0)) * (0.8 + 0.3 * glow);
-        nearest = 60.0;
-    }
-    // The floor: trodden snow in the blue light of the walls.
-    float ft = voyagePlaneY(ro, rd, 0.0);
-    if (ft < nearest) {
-        nearest = ft;
-        vec3 g = ro + rd * ft;
-        float fblur = voyageBlur(rate * ft / max(-rd.y, 0.02), 0.5);
-        float snow = mix(noise2Loop(vec2(g.x * 3.0, (g.z + run) * 3.0), vec2(4096.0, CREVASSE_PERIOD * 3.0)), 0.5, fblur);
-        colour = mix(iceDeep * 0.4, iceLight * 0.75, 0.45 + 0.3 * snow);
-    }
-    colour = applyFog(colour, nearest * 0.5, iceDeep * 0.55);
-    // Ice crystals hanging in the air, glittering in the light from above.
-    for (int i = 0; i < 3; ++i) {
-        float layer = 1.5 + float(i) * 1.7;
-        vec3 c = ro + rd * layer;
-        vec2 cell = floor(vec2(c.x * 9.0, c.y * 9.0) + vec2(0.0, float(i) * 31.0));
-        float seed = hash12(mod(cell + floor(vec2(0.0, (run + layer) * 3.0)), 4096.0));
-        vec2 spot = fract(vec2(c.x * 9.0, c.y * 9.0)) - 0.5;
-        float point = glowFalloff(length(spot), 0.06 + 0.02 * float(i));
-        float shine = step(0.93 - 0.05 * audioTreble(), seed) * point * (0.5 + 0.5 * sin(seed * 80.0 + wrapPhase(phase() * 4.0, TAU)));
-        colour += incandescent(palette(seed * 2.0), 0.4) * shine * (0.3 + 0.8 * audioTreble()) * step(layer, nearest);
+    // The glacier's surface, and the crevasses cut across it.
+    float gt = voyagePlaneY(ro, rd, 0.0);
+    if (gt < 1e5) {
+        vec3 g = ro + rd * gt;
+        float gz = g.z + run;
+        float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.4);
+        float sastrugi = mix(noise2Loop(vec2(g.x * 0.8, gz * voyageLoop(GLACIER_SLOTS * glacierGap(), 3.0)), vec2(4096.0, voyageCells(GLACIER_SLOTS * glacierGap(), 3.0))), 0.5, blur);
+        vec3 snow = mix(mix(paletteStop(3), vec3(0.9), 0.5) * 0.62, mix(paletteStop(4), vec3(0.95), 0.5) * 0.75, 0.3 + 0.4 * sastrugi);
+        vec2 glitter = vec2(g.x, gz) * 12.0;
+        float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
+        float sparkle = step(0.985 - 0.015 * audioTreble(), hash12(mod(floor(glitter), vec2(4096.0, GLACIER_SLOTS * glacierGap() * 12.0)))) * point * (1.0 - blur);
+        snow += vec3(0.6) * sparkle * (0.3 + audioTreble());
+        colour = mix(snow, sky, 1.0 - exp(-gt * (0.004 + 0.03 * fogAmount())));
+        // The crevasse under this point, if any: look down into it to its far wall.
+        float id = floor(gz / glacierGap());
+        for (int i = 0; i < 3; ++i) {
+            vec2 slot = glacierSlot(id - 1.0 + float(i));
+            float skew = 0.12 * g.x;
+            float across = gz - slot.x - skew;
+            if (abs(across) < slot.y) {
+                float far = slot.x + skew + slot.y * sign(rd.z) - run;
+                float tw = (far - ro.z) / max(abs(rd.z), 1e-3);
+                float depth = max(-(ro.y + rd.y * tw), 0.0);
+                // The far wall: pale blue ice at the lip darkening to indigo far down, streaked
+                // where meltwater ran; a bright rim of snow along the near lip.
+                float streaks = 0.85 + 0.15 * sin(g.x * 9.0 + 3.0 * noise2(vec2(g.x * 2.0, depth)));
+                vec3 inside = mix(mix(paletteStop(4), paletteStop(1), 0.45) * 0.8, mix(paletteStop(0), paletteStop(1), 0.4) * 0.06, smoothstep(0.0, 2.5, depth)) * streaks;
+                inside += palette(0.3 + 0.1 * depth) * flare * 0.5 * exp(-depth * 0.3);
+                float rim = smoothstep(0.12, 0.0, abs(across + slot.y * sign(rd.z)));
+                vec3 slotColour = mix(inside, mix(paletteStop(4), vec3(0.95), 0.6), rim);
+                colour = mix(slotColour, sky, 1.0 - exp(-gt * (0.004 + 0.03 * fogAmount())));
+            }
+        }
     }
     return finish(colour, fragCoord);
 }
@@ -856,94 +865,98 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Velour Velocity (226)
 //
-// A rush through a theatre's curtains: layer after layer of deep velvet drapes hang across the
-// way, each parted and swept back, and the camera flies through the openings towards the glow
-// of a stage beyond, over polished boards. The velvet's folds catch a soft sheen at their
-// grazing edges, gold fringe trims the hems. The beat clock sets the drapes swaying, the swell
-// opens them wider, the kick flares the footlights in colour, the treble glitters the fringe.
-// Size scales the folds.
+// Racing low over an endless land of draped velour: the cloth lies in broad soft folds that
+// roll away to the horizon, its pile catching a sheen along every fold that turns from the
+// light, and two glowing pucks race ahead over it, each brushing a wake of flattened pile that
+// shows lighter behind it. Gusts ruffle the pile in bands that sweep across the cloth. The beat
+// clock surges the race and the gusts, the kick flares the pucks and their wakes in colour, the
+// swell deepens the folds, the treble glints on the pile. Size scales the folds.
 
-const float VELOUR_GAP = 3.2;      // between two curtains
-const float VELOUR_LAYERS = 64.0;  // curtains in one period of the flight
-const int VELOUR_LOOK = 6;
+const float VELOUR_PERIOD = 192.0;
 
-// A curtain's opening at height y: narrow near the top, swept wide near the floor.
-float velourOpening(float y, float id) {
-    float swept = clamp(1.0 - y / 3.6, 0.0, 1.0);
-    float breathe = 0.15 * audioSwell() + 0.08 * sin(wrapPhase(phase() * 0.9, TAU) + id);
-    return 0.35 + breathe + 1.3 * swept * swept + 0.25 * hash11(id);
+float velourFoldScale() { return mix(1.0, sizeScale(), 0.6); }
+
+// The cloth's height at (x, z): two crossing sets of broad folds, each a whole number of
+// waves along the route's period.
+float velourHeight(vec2 w) {
+    float s = velourFoldScale();
+    float k = TAU / VELOUR_PERIOD;
+    float depth = 0.5 + 0.25 * audioSwell();
+    float folds = sin(w.x * 0.45 / s + w.y * k * floor(14.0 / s + 0.5)) + 0.6 * sin(w.x * -0.3 / s + w.y * k * floor(22.0 / s + 0.5) + 1.3);
+    return depth * s * folds;
+}
+
+// The line a puck races along, across the cloth, at distance z.
+float velourLane(float z, float lane) {
+    float k = TAU / VELOUR_PERIOD;
+    return lane * 1.6 + 1.1 * sin(z * k * 5.0 + lane * 2.0) + 0.5 * sin(z * k * 11.0 + lane);
 }
 
 vec4 velvetVoyageFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float flight = mod(travel() * 1.6, VELOUR_GAP * VELOUR_LAYERS);
-    float weave = sin(wrapPhase(phase() * 0.35, TAU));
-    vec3 ro = vec3(0.25 * weave, 1.4, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.1 * weave, 1.5, 6.0), 1.05);
-    float rate = length(fwidth(rd));
-    float fold = 0.32 * mix(1.0, sizeScale(), 0.7);
+    float race = mod(travel() * 2.4, VELOUR_PERIOD);
     float flare = kick();
-    float sway = wrapPhase(phase() * 1.1 + beatClock() * 1.5, TAU);
+    float lift = 2.1 * velourFoldScale();
+    vec3 ro = vec3(0.3 * sin(wrapPhase(phase() * 0.2, TAU)), lift, 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.42, 1.0), 1.1);
+    float rate = length(fwidth(rd));
+    vec3 light = normalize(vec3(-0.5, 0.45, 0.75));
+    vec3 sky = mix(mix(paletteStop(2), paletteStop(4), 0.5) * 0.6, paletteStop(0) * 0.12, smoothstep(0.0, 0.5, rd.y));
 
-    // Beyond the last curtain: the glow of the stage.
-    vec3 stage = mix(paletteStop(4), paletteStop(2), 0.5) * (0.35 + 0.25 * smoothstep(1.2, -0.2, abs(rd.x) * 3.0 + rd.y));
-    vec3 colour = stage;
-    float nearest = 40.0;
-    float firstId = floor(flight / VELOUR_GAP);
-    // The nearest curtain the ray meets off its opening; it is shaded once after the search.
-    float hitT = 1e6;
-    float hitId = 0.0;
-    float hitX = 0.0;
-    float hitY = 0.0;
-    float hitOpening = 0.0;
-    for (int k = 1; k <= VELOUR_LOOK; ++k) {
-        float id = firstId + float(k);
-        float t = (id * VELOUR_GAP - flight - ro.z) / max(rd.z, 1e-3);
+    vec3 colour = sky;
+    // March the ray down onto the cloth: steps shrink as it nears the folds.
+    float t = max((ro.y - 1.6 * velourFoldScale()) / max(-rd.y, 0.05), 0.0);
+    // The folds rise by at most about half a unit per unit across, so a step of nearly the
+    // height above them never passes through one.
+    for (int i = 0; i < 28; ++i) {
         vec3 q = ro + rd * t;
-        float x = q.x + 0.12 * sin(q.y * 1.3 + sway + id * TAU * 11.0 / VELOUR_LAYERS) * smoothstep(3.5, 0.0, q.y);
-        float opening = velourOpening(q.y, mod(id, VELOUR_LAYERS));
-        if (abs(x) > opening && q.y > -0.05 && q.y < 4.4 && hitT > 1e5) {
-            hitT = t;
-            hitId = mod(id, VELOUR_LAYERS);
-            hitX = x;
-            hitY = q.y;
-            hitOpening = opening;
+        float above = q.y - velourHeight(vec2(q.x, q.z + race));
+        if (above < 0.002 * t || t > 90.0) {
+            break;
         }
+        t += above * 0.85;
     }
-    if (hitT < 1e5) {
-        nearest = hitT;
-        float u = (abs(hitX) - hitOpening) / fold;
-        float blur = voyageBlur(rate * hitT / max(rd.z, 0.2), fold);
-        // The folds as a wave across the drape; its slope gives the velvet's sheen.
-        float slope = mix(cos(u * TAU), 0.0, blur);
-        float facing = mix(0.5 + 0.5 * sin(u * TAU), 0.5, blur);
-        float sheen = pow(abs(slope), 3.0);
-        float gather = smoothstep(0.0, 0.8, u);
-        vec3 velvet = palette(0.05 + 0.08 * mod(hitId, 3.0)) * (0.18 + 0.35 * facing) * (0.6 + 0.4 * gather);
-        velvet += incandescent(palette(0.15), 0.15) * sheen * 0.45;
-        // The gold fringe along the hem of the opening.
-        float fringe = smoothstep(0.08, 0.0, abs(hitX) - hitOpening);
-        float glitter = step(0.8 - 0.2 * audioTreble(), hash12(floor(vec2(hitY * 40.0, mod(hitId, VELOUR_LAYERS))) + floor(wrapPhase(phase() * 8.0, 256.0))));
-        velvet = mix(velvet, incandescent(paletteStop(2), 0.2) * (0.45 + 0.5 * glitter * audioTreble()), fringe);
-        // Footlights wash the lower folds in colour on the kick.
-        velvet += palette(0.6 + 0.1 * hitId) * (0.08 + 0.8 * flare) * exp(-hitY * 1.6);
-        colour = velvet;
+    // A ray still short of the cloth when the steps run out is close enough to it to shade.
+    if (rd.y < 0.0 || t < 90.0) {
+        vec3 q = ro + rd * t;
+        vec2 w = vec2(q.x, q.z + race);
+        float e = 0.04 + 0.002 * t;
+        float h = velourHeight(w);
+        vec3 n = normalize(vec3(h - velourHeight(w + vec2(e, 0.0)), e, h - velourHeight(w + vec2(0.0, e))));
+        // Velvet: dull where it faces us, a bright sheen where the pile turns edge-on.
+        float facing = max(dot(n, -rd), 0.0);
+        float sheen = pow(1.0 - facing, 3.0);
+        float diffuse = max(dot(n, light), 0.0);
+        float blur = voyageBlur(rate * t / max(-rd.y, 0.1), 0.3);
+        // Gusts ruffle the pile in bands sweeping across the cloth.
+        float gust = 0.5 + 0.5 * sin(w.y * TAU * 24.0 / VELOUR_PERIOD - w.x * 0.4 - wrapPhase(phase() * 1.2 + beatClock() * 2.0, TAU));
+        float pile = mix(noise2Loop(vec2(w.x * 9.0, w.y * 9.0), vec2(4096.0, VELOUR_PERIOD * 9.0)), 0.5, blur);
+        vec3 cloth = palette(0.1 + 0.15 * gust) * (0.22 + 0.45 * diffuse) * (0.85 + 0.3 * pile);
+        cloth += incandescent(palette(0.25), 0.2) * sheen * (0.5 + 0.3 * gust + 0.4 * audioTreble());
+        // The pucks' wakes: the pile brushed flat, lighter, along each lane behind its puck.
+        for (int i = 0; i < 2; ++i) {
+            float lane = i == 0 ? -1.0 : 1.0;
+            float ahead = 9.0 + 3.0 * lane + 2.0 * sin(wrapPhase(phase() * 0.3, TAU) + lane);
+            float behind = ahead - q.z;
+            float off = abs(q.x - velourLane(w.y, lane));
+            float wake = smoothstep(0.45 * velourFoldScale(), 0.1, off) * step(0.0, behind) * exp(-behind * 0.08);
+            cloth = mix(cloth, cloth * 1.5 + palette(0.5 + 0.3 * lane) * 0.15 * (0.5 + flare), wake);
+        }
+        colour = mix(cloth, sky, 1.0 - exp(-t * (0.01 + 0.04 * fogAmount())));
     }
-    // The boards of the stage floor, polished, reflecting the footlights.
-    float ft = voyagePlaneY(ro, rd, 0.0);
-    if (ft < nearest) {
-        nearest = ft;
-        vec3 g = ro + rd * ft;
-        float blur = voyageBlur(rate * ft / max(-rd.y, 0.02), 0.25);
-        float plank = mix(smoothstep(0.45, 0.5, abs(fract(g.x / 0.25) - 0.5)), 0.15, blur);
-        float grainK = voyageLoop(VELOUR_GAP * VELOUR_LAYERS, 0.7);
-        float grain = mix(noise2Loop(vec2(g.x * 4.0, (g.z + flight) * grainK), vec2(4096.0, voyageCells(VELOUR_GAP * VELOUR_LAYERS, 0.7))), 0.5, blur);
-        vec3 wood = mix(paletteStop(0), vec3(0.25, 0.14, 0.08), 0.6) * (0.3 + 0.25 * grain) * (1.0 - 0.5 * plank);
-        float footlight = exp(-abs(fract((g.z + flight) / VELOUR_GAP) - 0.1) * 6.0);
-        wood += palette(0.6) * footlight * (0.1 + 0.6 * flare) * exp(-0.05 * ft);
-        colour = wood + stage * 0.2 * (1.0 - blur);
+    // The pucks themselves, glowing as they skim the folds.
+    for (int i = 0; i < 2; ++i) {
+        float lane = i == 0 ? -1.0 : 1.0;
+        float ahead = 9.0 + 3.0 * lane + 2.0 * sin(wrapPhase(phase() * 0.3, TAU) + lane);
+        float z = ahead + race;
+        vec3 puck = vec3(velourLane(z, lane), 0.0, ahead);
+        puck.y = velourHeight(vec2(puck.x, z)) + 0.25;
+        vec3 rel = puck - ro;
+        float tc = max(dot(rel, rd), 0.0);
+        float d = length(rel - rd * tc) / max(tc, 0.5);
+        vec3 tint = palette(0.5 + 0.3 * lane);
+        colour += incandescent(tint, 0.3) * (glowFalloff(d, 0.012) * (0.8 + 1.2 * flare) + glowFalloff(d, 0.004)) * step(tc, t + 1.0);
     }
-    colour = applyFog(colour, nearest * 0.6, stage * 0.5);
     return finish(colour, fragCoord);
 }
 
