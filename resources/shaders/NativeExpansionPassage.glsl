@@ -1287,7 +1287,7 @@ vec4 garnetGalleryFragment(vec2 fragCoord) {
 const float LUMINOUS_NAUTILUS_COUNT = 16.0;   // chambers before the pattern repeats
 const float LUMINOUS_NAUTILUS_RADIUS = 1.15;  // radius at the start of a chamber
 const float LUMINOUS_NAUTILUS_HOLE = 0.5;     // radius of the opening through a septum
-const int LUMINOUS_NAUTILUS_SEEN = 7;
+const int LUMINOUS_NAUTILUS_SEEN = 6;
 
 float luminousNautilusChamber() { return 1.8 * sizeScale(); }
 float luminousNautilusPeriod() { return LUMINOUS_NAUTILUS_COUNT * luminousNautilusChamber(); }
@@ -1312,7 +1312,7 @@ vec3 luminousNautilusWorld(Ride ride) {
     float t;
     bool hit;
     // The bend never carries the wall nearer the shell's mean axis than this.
-    RIDE_TRACE(luminousNautilusWall, ride, 0.45, 0.45, 26, 40.0, t, hit);
+    RIDE_TRACE(luminousNautilusWall, ride, 0.45, 0.45, 22, 40.0, t, hit);
     RIDE_SETTLE(luminousNautilusWall, ride, t);
     // The septa: at the start of every chamber, a wall across the passage with an opening in
     // its middle. The first one the ray meets outside its opening stops it.
@@ -1349,7 +1349,7 @@ vec3 luminousNautilusWorld(Ride ride) {
         float sheen = 0.5 + 0.5 * sin(length(across) * 6.0 + 6.0 * (1.0 - ride.rd.z) + septum);
         vec3 pearl = mix(nacreBase, palette(septum / 8.0 + sheen), 0.35 + 0.3 * audioSwell());
         colour = pearl * (0.25 + 0.2 * rings * passageStripeFade(fwidth(length(across) * 40.0 / TAU)));
-        colour += palette(septum / 8.0 + 0.6) * rim * (0.5 + 0.9 * kick() + 0.6 * run);
+        colour += palette(septum / 8.0 + 0.6) * rim * (0.4 + 1.4 * kick() + 0.6 * run);
     } else {
         // The wall: nacre with growth lines round it, its sheen turning with the view.
         vec3 n = normalize(vec3(-c / max(r, 1e-4), 0.14 * PI * LUMINOUS_NAUTILUS_RADIUS / chamber * cos(PI * f)));
@@ -1360,7 +1360,7 @@ vec3 luminousNautilusWorld(Ride ride) {
         vec3 pearl = mix(nacreBase, palette(index / 8.0 + 0.5 * sheen), 0.3 + 0.35 * audioSwell());
         colour = pearl * (0.12 + 0.55 * facing) * (1.0 - 0.3 * line);
         // Light from the septum ahead spills along the wall near it, and glows with the run.
-        colour += palette(index / 8.0 + 0.6) * exp(-(1.0 - f) * chamber * 2.5) * (0.3 + 0.7 * kick() + 0.5 * run);
+        colour += palette(index / 8.0 + 0.6) * exp(-(1.0 - f) * chamber * 2.5) * (0.25 + 1.1 * kick() + 0.5 * run);
         float sparkle = step(0.99 - 0.03 * audioTreble(), hash12(vec2(floor(passageAngle(c) * 120.0), floor(f * 30.0) + index * 31.0)));
         colour += paletteStop(4) * sparkle * (0.3 + audioTreble());
     }
@@ -1410,7 +1410,7 @@ const float INDIGO_INFINITY_TOP = 2.3;     // height of the mirrors
 const float INDIGO_INFINITY_POST = 0.55;   // the posts stand this far right of the middle
 const float INDIGO_INFINITY_HEIGHT = 1.5;  // height of a post
 const float INDIGO_INFINITY_COUNT = 32.0;  // posts before the row repeats
-const int INDIGO_INFINITY_IMAGES = 10;     // reflections a ray looks through at most
+const int INDIGO_INFINITY_IMAGES = 8;     // reflections a ray looks through at most
 
 float indigoInfinitySpacing() { return 1.6 * sizeScale(); }
 float indigoInfinityPeriod() { return INDIGO_INFINITY_COUNT * indigoInfinitySpacing(); }
@@ -1591,10 +1591,10 @@ vec3 goldenGyreWorld(Ride ride) {
     float disc = b * b - a * c;
     float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
     // Beyond a few gyros the fog has them; the gyre behind shows there.
-    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 28.0) : -1.0;
+    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 18.0) : -1.0;
     float t = enter;
     bool hit = false;
-    for (int i = 0; i < 44; ++i) {
+    for (int i = 0; i < 40; ++i) {
         if (t > leave) {
             break;
         }
