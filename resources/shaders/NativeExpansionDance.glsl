@@ -67,6 +67,11 @@ Dancer sambaPose(float clock, float form) {
 // out with the hips.
 float sambaSkirt(vec3 p, Dancer d, float clock) {
     vec3 q = p - d.pelvis - vec3(0.0, 0.08, 0.0);
+    // Far from the skirt's widest reach its ruffles need not be worked out.
+    float reach = max(length(q.xz) - 0.45, max(q.y - 0.02, -q.y - 0.42));
+    if (reach > 0.05) {
+        return reach;
+    }
     q.x -= 0.06 * sin(clock - 0.6) * clamp(-q.y * 3.0, 0.0, 1.0);
     float down = clamp(-q.y / 0.42, 0.0, 1.0);
     float a = atan(q.z, q.x);
@@ -708,6 +713,11 @@ Dancer pirouettePose(float spin) {
 // The tutu: a thin faceted disc round the hips, its rim lifting with the swell.
 float pirouetteTutu(vec3 p, Dancer d, float spin) {
     vec3 q = p - d.pelvis - vec3(0.0, 0.02, 0.0);
+    // Far from the tutu's disc its facets need not be worked out.
+    float reach = max(length(q.xz) - 0.47, abs(q.y - 0.07) - 0.1);
+    if (reach > 0.05) {
+        return reach;
+    }
     q.xz = rot2(spin) * q.xz;
     float r = polygonRadius(q.xz, 12.0);
     float lift = (0.06 + 0.08 * audioSwell()) * smoothstep(0.1, 0.45, r);

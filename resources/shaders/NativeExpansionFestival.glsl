@@ -50,6 +50,11 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
 // leap, the swell widens the circle.
 
 const int RONDO_DANCERS = 9;
+// Turns of i ninths of a circle as (cos, sin), the dancers' places round the ring.
+const vec2 RONDO_PLACES[9] = vec2[9](vec2(1.0, 0.0), vec2(cos(TAU / 9.0), sin(TAU / 9.0)), vec2(cos(TAU * 2.0 / 9.0), sin(TAU * 2.0 / 9.0)),
+                                     vec2(cos(TAU * 3.0 / 9.0), sin(TAU * 3.0 / 9.0)), vec2(cos(TAU * 4.0 / 9.0), sin(TAU * 4.0 / 9.0)),
+                                     vec2(cos(TAU * 5.0 / 9.0), sin(TAU * 5.0 / 9.0)), vec2(cos(TAU * 6.0 / 9.0), sin(TAU * 6.0 / 9.0)),
+                                     vec2(cos(TAU * 7.0 / 9.0), sin(TAU * 7.0 / 9.0)), vec2(cos(TAU * 8.0 / 9.0), sin(TAU * 8.0 / 9.0)));
 
 vec4 radiantRondoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -89,10 +94,12 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS + leap), 0.06 * lift, vec4(-1.35, -1.5, 1.35, 1.5),
                                 vec4(-kickL, -kickL * 0.4, kickR, kickR * 0.4));
     // The dancers, standing up from the ground, drawn far to near.
+    vec2 first = vec2(cos(turn + PI / float(RONDO_DANCERS)), sin(turn + PI / float(RONDO_DANCERS)));
     for (int k = 0; k < RONDO_DANCERS; ++k) {
         int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
-        float a = turn + (float(i) + 0.5) * TAU / float(RONDO_DANCERS);
-        vec2 at = radius * vec2(cos(a), sin(a));
+        // The dancer's place round the ring: the first place turned by i ninths of a turn.
+        vec2 step_ = RONDO_PLACES[i];
+        vec2 at = radius * vec2(first.x * step_.x - first.y * step_.y, first.x * step_.y + first.y * step_.x);
         // Only dancers standing near this pixel's column can cover it.
         if (abs(p.x - at.x * form) > 0.16 * form) {
             continue;
@@ -384,14 +391,20 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     float nearest = 1e5;
     vec3 ball = vec3(0.0);
-    // The balls a ray can meet lie in the cells round where it reaches the floor and the two
-    // cells towards the camera (a ball stands above its cell).
+    // The balls a ray can meet lie in the cell where it reaches the floor, the two cells
+    // towards the camera (a ball hops high above its cell) and those beside them.
     vec3 floorHit = ro + rd * min(tFloor, 40.0);
     vec2 home = floor(floorHit.xz / POLKA_CELL);
     float shade = 1.0;
-    for (int j = 0; j <= 1; ++j) {
-        for (int i = -1; i <= 1; ++i) {
-            vec2 cell = home + vec2(float(i), float(j));
+    // Of the cells beside it, only the one on the nearer side can reach over.
+    // Judged where the ray passes a ball's middle height, as a hopping ball seen off the axis
+    // leans outwards over the floor.
+    float middle = ro.x + rd.x * (ro.y - radius - 0.45) / max(-rd.y, 1e-3);
+    home.x = floor(middle / POLKA_CELL);
+    float beside = fract(middle / POLKA_CELL) < 0.5 ? -1.0 : 1.0;
+    for (int j = 0; j <= 2; ++j) {
+        for (int i = 0; i <= 1; ++i) {
+            vec2 cell = home + vec2(float(i) * beside, float(j));
             float seed = hash12(mod(cell, 64.0));
             // Hop, step, close, step: a high hop then three small ones, each row a beat behind.
             float beat = clock * 2.0 + cell.y * PI * 0.5;
