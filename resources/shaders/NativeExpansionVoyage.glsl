@@ -2513,15 +2513,19 @@ vec4 quantumSledFragment(vec2 fragCoord) {
 
 const float SODA_LAYERS = 64.0;  // slices in one period of the climb
 const float SODA_GAP = 2.2;      // the height between two sinking slices
-const int SODA_LOOK = 6;
+const int SODA_LOOK = 5;
 
 // Where slice `id` hangs across the glass, and how it is turned as it tumbles.
 vec3 sodaCentre(float id) { return vec3((hash11(id * 3.1) - 0.5) * 3.0, 0.0, 1.8 + 2.2 * hash11(id * 7.7)); }
 
-vec3 sodaNormal(float id, float tumble) {
-    float tilt = 0.5 + 0.6 * hash11(id * 1.9);
-    float turn = TAU * hash11(id * 5.3) + tumble * (hash11(id * 9.1) - 0.5) * 2.0;
-    return normalize(vec3(sin(tilt) * cos(turn), cos(tilt), sin(tilt) * sin(turn) - 0.6));
+// `tumble` is the (cos, sin) of the tumbling angle; each slice turns with it one way or the other.
+// The slice's tilt and heading come from hashes directly, without trigonometry, since every
+// pixel works them out for every slice.
+vec3 sodaNormal(float id, vec2 tumble) {
+    float lean = 0.45 + 0.45 * hash11(id * 1.9);
+    vec2 heading = normalize(hash22(vec2(id, 5.3)) - 0.5 + 1e-3);
+    heading = coasterTurn(heading, hash11(id * 9.1) < 0.5 ? tumble : vec2(tumble.x, -tumble.y));
+    return normalize(vec3(lean * heading.x, sqrt(1.0 - lean * lean), lean * heading.y - 0.6));
 }
 
 // A citrus wheel at polar coordinates (r 0…1, angle): rind, pith, and segments of flesh between
@@ -2543,7 +2547,8 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float radius = 1.1 * mix(1.0, sizeScale(), 0.6);
     float climb = mod(travel() * 0.9, SODA_LAYERS * SODA_GAP);
-    float tumble = wrapPhase(phase() * 0.25, TAU);
+    float tumbleAngle = wrapPhase(phase() * 0.25, TAU);
+    vec2 tumble = vec2(cos(tumbleAngle), sin(tumbleAngle));
     vec3 ro = vec3(0.0);
     float look = wrapPhase(phase() * 0.05, TAU);
     vec3 rd = lookAtRay(p, ro, vec3(0.5 * sin(look), 0.8, 1.0), 1.0);
