@@ -126,6 +126,18 @@ vec2 plexusStar(vec2 cell, float layer, float t) {
     return cell + 0.5 + (h - 0.5) * 0.5 + wobble;
 }
 
+// The line joining two stars a and b as it reaches the pixel at q: lines fade out as the stars
+// drift apart, and none joins stars `reach` or further apart.
+float plexusLink(vec2 q, vec2 a, vec2 b, float reach, float width) {
+    float len = length(b - a);
+    return smoothstep(width, 0.0, sdSegment2(q, a, b)) * smoothstep(reach, reach * 0.5, len);
+}
+
+// A star keeps within PLEXUS_SPILL of its own cell, and a line is at most PLEXUS_SPILL + its
+// width wide: the lines between two neighbouring cells touch the middle cell only this near its
+// side.
+const float PLEXUS_SPILL = 0.06;
+
 vec4 plexusConstellationsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = wrapPhase(phase() * 0.2, TAU);
@@ -134,42 +146,41 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
     float f = fract(distance / PLEXUS_GAP);
     vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.04, p.y + 0.5);
     float reach = 1.25 + 0.35 * audioSwell();
+    float glowWidth = 0.05 * sizeScale();
     for (int i = 1; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * PLEXUS_GAP;
         float layer = mod(first + float(i), PLEXUS_CYCLE);
         vec2 q = p * depth * 5.0 + vec2(layer * 3.7, layer * 1.3);
         vec2 cell = floor(q);
         vec2 stars[9];
+        float nearest = 1e9;
         for (int j = 0; j < 9; ++j) {
             stars[j] = plexusStar(cell + vec2(float(j % 3 - 1), float(j / 3 - 1)), layer, t);
+            vec2 d = q - stars[j];
+            nearest = min(nearest, dot(d, d));
         }
-        float web = 0.0;
-        // Lines from the centre star to all neighbours, and around the ring of neighbours.
-        for (int j = 0; j < 9; ++j) {
-            if (j == 4) {
-                continue;
-            }
-            float len = length(stars[j] - stars[4]);
-            if (len >= reach) {
-                continue;  // too far apart to be joined
-            }
-            float d = sdSegment2(q, stars[4], stars[j]);
-            web += smoothstep(0.03 * depth + 0.01, 0.0, d) * smoothstep(reach, reach * 0.5, len);
+        float width = 0.03 * depth + 0.01;
+        // Lines from the centre star to all neighbours...
+        float web = plexusLink(q, stars[4], stars[0], reach, width) + plexusLink(q, stars[4], stars[1], reach, width) +
+                    plexusLink(q, stars[4], stars[2], reach, width) + plexusLink(q, stars[4], stars[3], reach, width) +
+                    plexusLink(q, stars[4], stars[5], reach, width) + plexusLink(q, stars[4], stars[6], reach, width) +
+                    plexusLink(q, stars[4], stars[7], reach, width) + plexusLink(q, stars[4], stars[8], reach, width);
+        // ...and around the ring of neighbours, each pair only where it can reach this cell.
+        vec2 inCell = q - cell;
+        float side = width + PLEXUS_SPILL;
+        if (inCell.y < side) {
+            web += plexusLink(q, stars[0], stars[1], reach, width) + plexusLink(q, stars[1], stars[2], reach, width);
         }
-        const int ring[8] = int[8](0, 1, 2, 5, 8, 7, 6, 3);
-        for (int j = 0; j < 8; ++j) {
-            vec2 a = stars[ring[j]];
-            vec2 b = stars[ring[(j + 1) % 8]];
-            float len = length(a - b);
-            if (len >= reach) {
-                continue;
-            }
-            web += smoothstep(0.03 * depth + 0.01, 0.0, sdSegment2(q, a, b)) * smoothstep(reach, reach * 0.5, len);
+        if (inCell.y > 1.0 - side) {
+            web += plexusLink(q, stars[6], stars[7], reach, width) + plexusLink(q, stars[7], stars[8], reach, width);
         }
-        float star = 0.0;
-        for (int j = 0; j < 9; ++j) {
-            star = max(star, glowFalloff(length(q - stars[j]), 0.05 * sizeScale()));
+        if (inCell.x < side) {
+            web += plexusLink(q, stars[0], stars[3], reach, width) + plexusLink(q, stars[3], stars[6], reach, width);
         }
+        if (inCell.x > 1.0 - side) {
+            web += plexusLink(q, stars[2], stars[5], reach, width) + plexusLink(q, stars[5], stars[8], reach, width);
+        }
+        float star = glowFalloff(sqrt(nearest), glowWidth);
         float fade = smoothstep(0.2, 0.9, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         vec3 tint = palette(layer * 0.23 + 0.3);
         colour += tint * min(web, 1.0) * fade * (0.35 + 0.9 * kick());
