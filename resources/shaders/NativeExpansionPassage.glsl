@@ -2118,7 +2118,7 @@ vec2 plasmaPassageArcs(vec2 w) {
         float live = step(0.55 - 0.5 * kick(), hash11(seed * 91.0 + float(k)));
         float start = seed * PLASMA_PASSAGE_SIDES;
         // The arc's path: a jagged line across the span, the jags redrawn with each flicker.
-        float jag = (noise2(vec2(within * 9.0, seed * 50.0)) - 0.5) * 0.9 + (noise2(vec2(within * 23.0, seed * 70.0)) - 0.5) * 0.35;
+        float jag = (noise2(vec2(within * 9.0, seed * 50.0)) - 0.5) * 0.9 + 0.12 * sin(within * 61.0 + seed * 40.0);
         float across = start + 0.8 * sin(within * PI) * (seed - 0.5) + jag * sin(within * PI);
         float off = abs(mod(w.x - across + 0.5 * PLASMA_PASSAGE_SIDES, PLASMA_PASSAGE_SIDES) - 0.5 * PLASMA_PASSAGE_SIDES);
         // A fork off the main path, opened by the treble.
@@ -2257,10 +2257,13 @@ float ceruleanShellCaustics(vec3 q) {
     float drift = wrapPhase(phase() * 0.35, 8.0);
     vec2 place = vec2(q.x * 1.4 + drift, mod(q.z, CERULEAN_SHELL_PERIOD) * 1.4 - 0.5 * drift);
     vec3 net = cellular2(place + 0.3 * q.y, vec2(1e3, 1.4 * CERULEAN_SHELL_PERIOD));
-    // A second, finer net drifting the other way: where the two cross the light gathers.
-    vec3 fine = cellular2(place * 1.7 + vec2(-drift, 0.7 * drift), vec2(1e3, 2.38 * CERULEAN_SHELL_PERIOD));
+    // A second, finer weave of light drifting the other way, from folded waves that repeat
+    // with the sea floor's pattern: where it crosses the net the light gathers.
+    float along = TAU / (1.4 * CERULEAN_SHELL_PERIOD);
+    float weave = cheapSine(place.x * 3.1 + 1.3 * cheapSine(place.y * along * 20.0 + drift)) *
+                  cheapSine(place.y * along * 26.0 - 1.1 * cheapSine(place.x * 1.9 - drift));
     float rate = fwidth(place.x) + fwidth(place.y);
-    float lines = smoothstep(0.1, 0.0, net.y) * 0.6 + smoothstep(0.08, 0.0, fine.y) * 0.5;
+    float lines = smoothstep(0.1, 0.0, net.y) * 0.6 + smoothstep(0.7, 1.0, abs(weave)) * 0.5;
     return mix(lines * lines + 0.3 * lines, 0.15, smoothstep(0.15, 0.5, rate));
 }
 
@@ -2585,7 +2588,9 @@ vec3 arcticRacewayWorld(Ride ride) {
     float across = q.x - arcticRacewayBend(q.z);
     float z = mod(q.z, ARCTIC_RACEWAY_PERIOD);
     // Snow drifts, shaded by their slope (called for every pixel: it takes derivatives).
-    float drift = fbm2Loop(vec2(q.x * 0.8, z * 0.8), vec2(64.0, 0.8 * ARCTIC_RACEWAY_PERIOD));
+    vec2 driftAt = vec2(q.x * 0.8, z * 0.8);
+    vec2 driftPeriod = vec2(64.0, 0.8 * ARCTIC_RACEWAY_PERIOD);
+    float drift = 0.65 * noise2Loop(driftAt, driftPeriod) + 0.35 * noise2Loop(driftAt * 2.0 + 3.0, driftPeriod * 2.0);
     vec2 slope = slopeOf(drift, q.xz);
     float dashRate = fwidth(z * 0.5);
     if (tGround < 200.0) {
@@ -2617,7 +2622,7 @@ vec3 arcticRacewayWorld(Ride ride) {
     float first = ceil(ride.along / ARCTIC_RACEWAY_POLES);
     float glow = 0.0;
     vec3 glowColour = vec3(0.0);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 4; ++k) {
         float slot = first + float(k);
         float zk = slot * ARCTIC_RACEWAY_POLES;
         float chase = pow(0.5 + 0.5 * cos(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU)), 6.0);
@@ -2963,7 +2968,8 @@ float emeraldEchoBend(float z) {
 float emeraldEchoMap(vec3 q) {
     float scale = emeraldEchoScale();
     float z = mod(q.z, EMERALD_ECHO_PERIOD);
-    float rough = noise2Loop(vec2(q.y * 1.5, z * 1.5), vec2(64.0, 1.5 * EMERALD_ECHO_PERIOD));
+    float rough = 0.5 + 0.3 * cheapSine(q.y * 2.3 + z * (TAU * 11.0 / EMERALD_ECHO_PERIOD)) +
+                  0.2 * cheapSine(q.y * 4.1 - z * (TAU * 23.0 / EMERALD_ECHO_PERIOD) + 1.3);
     float half_ = scale * (0.75 + 0.22 * q.y + 0.3 * rough);
     float wall = max(abs(q.x - emeraldEchoBend(q.z)) - half_, q.y - EMERALD_ECHO_RIM * scale);
     return min(-wall * 0.7, q.y);
@@ -3050,8 +3056,8 @@ float solarSerpentSwim() { return wrapPhase(phase() * 0.7 + beatClock() * 0.9, T
 // The serpent's spine at distance z: swaying across and rising out of the surface in humps.
 vec2 solarSerpentSpine(float z) {
     float swim = solarSerpentSwim();
-    float sway = 0.7 + 0.8 * sin(z * (TAU * 3.0 / SOLAR_SERPENT_PERIOD) - 0.5 * swim);
-    float rise = 0.15 + 0.75 * sin(z * (TAU * 6.0 / SOLAR_SERPENT_PERIOD) - swim);
+    float sway = 0.7 + 0.8 * cheapSine(z * (TAU * 3.0 / SOLAR_SERPENT_PERIOD) - 0.5 * swim);
+    float rise = 0.15 + 0.75 * cheapSine(z * (TAU * 6.0 / SOLAR_SERPENT_PERIOD) - swim);
     return vec2(sway, rise * sizeScale());
 }
 
@@ -3321,7 +3327,7 @@ vec3 candyCathedralWorld(Ride ride) {
     float scale = candyCathedralScale();
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralMap, ride, 56, 40.0, t, hit);
+    RIDE_MARCH(candyCathedralMap, ride, 40, 30.0 * scale, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
@@ -3496,7 +3502,7 @@ vec3 discoHelixWorld(Ride ride) {
     float b2 = dot(o, ride.rd.xy);
     float disc = b2 * b2 - a2 * (dot(o, o) - reach * reach);
     float enter = disc > 0.0 ? max((-b2 - sqrt(disc)) / a2, 0.02) : 1e4;
-    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 40.0)) : 0.0;
+    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 16.0 * scale)) : 0.0;
     float t = enter;
     bool hit = false;
     if (enter < leave) {
@@ -3546,7 +3552,10 @@ vec3 discoHelixWorld(Ride ride) {
             colour += floorColour * 0.3 * max(-r.y, 0.0);
         }
     }
-    return applyFog(colour, depth, paletteStop(0) * 0.12);
+    // The search ends a little way down the helix: the balls fade into the club before it.
+    vec3 club = paletteStop(0) * 0.12;
+    colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(10.0 * scale, 16.0 * scale, depth)) : colour;
+    return applyFog(colour, depth, club);
 }
 
 float discoHelixDistance() { return surgingTravel(0.35); }
@@ -3631,7 +3640,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 44, 40.0, t, hit);
+    RIDE_MARCH(rainbowReactorMap, ride, 36, 24.0 * rainbowReactorScale(), t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall);
@@ -3731,7 +3740,8 @@ vec4 crystalCarouselRider(vec3 q, vec3 hub) {
     float index = floor(angle / sector + 0.5);
     float local = angle - index * sector;
     float r = length(d);
-    vec2 p = vec2(r * cos(local) - 1.35, r * sin(local));
+    vec2 sc = coasterSinCos(local);  // the angle within a rider's sector is small
+    vec2 p = vec2(r * sc.y - 1.35, r * sc.x);
     float bob = 0.25 * cheapSine(index * 2.4 + wrapPhase(phase() * 1.6, TAU));
     return vec4(p.x, q.y - 1.05 - bob, p.y, mod(index, CRYSTAL_CAROUSEL_RIDERS));
 }
@@ -3776,11 +3786,11 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tGround, tTop), 40.0);
+    float far = min(min(tGround, tTop), 28.0 * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 32, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, 28, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
