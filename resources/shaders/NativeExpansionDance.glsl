@@ -214,7 +214,10 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float scale = 0.27 * danceForm();
     float clock = danceClock(1.6, 2.5);
-    float step3 = mod(floor(clock / (PI * 0.5)), 3.0);  // three frames, a quarter turn each
+    // Crouch, leap, land, and hold the crouch: four frames a quarter turn each, so the sequence
+    // keeps its place when the clock wraps (a whole number of sequences per wrap).
+    float step4 = mod(floor(clock / (PI * 0.5)), 4.0);
+    float step3 = step4 > 2.5 ? 0.0 : step4;
     float beat = fract(clock / (PI * 0.5));
     // The sign in its own units: the dancer's feet at y = 0, centred.
     vec2 q = p / scale + vec2(0.0, 0.95);
@@ -537,7 +540,7 @@ vec4 elasticJiveFragment(vec2 fragCoord) {
     // The jukebox: concentric arches glowing in bands, their lamps chasing on the kick.
     vec2 arch = p - vec2(0.0, horizon - 0.05);
     float r = length(arch * vec2(0.75, 1.0));
-    float band = r * 9.0 - wrapPhase(phase() * 0.6, 9.0) * 0.0;
+    float band = r * 9.0;
     float stripe = fract(band);
     float lamps = 0.6 + 0.4 * sin(wrapPhase(clock * 2.0, TAU * 4.0) - floor(band) * 1.3) * kick();
     vec3 wall = mix(paletteStop(1), paletteStop(3), 0.5) * 0.3;
@@ -822,7 +825,7 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
 // molten wax swells, rises, splits and sinks back in glowing blobs, the lamps rocking on their
 // bases with the hips of the dance, their glow pooling warm on the wall and the polished top.
 // Size scales the lamps. The beat clock drives the sway and the wax, the kick swells the blobs
-// and flares the glow, the swell hurries the wax.
+// and flares the glow, the swell fattens the wax.
 
 // The glass of a lamp at q (its base at the origin, height 1): a tapered rocket; > 0 outside.
 float mamboGlass(vec2 q) {
@@ -837,11 +840,12 @@ float mamboWax(vec2 q, float seed, float clock) {
     float swell = 1.0 + 0.35 * kick();
     for (int i = 0; i < 4; ++i) {
         float fi = float(i);
-        float rate = 0.35 + 0.2 * hash11(seed + fi);
+        // Rates in eighths, so every blob's cycle keeps its place when the clock wraps.
+        float rate = 0.25 + 0.125 * floor(hash11(seed + fi) * 3.0);
         float cycle = wrapPhase(clock * rate + fi * 1.9 + seed, TAU);
         float height = 0.5 - 0.45 * cos(cycle);
         vec2 at = vec2(0.05 * sin(cycle * 2.0 + fi), height);
-        float size = (0.05 + 0.03 * hash11(seed + fi * 3.0)) * swell;
+        float size = (0.05 + 0.03 * hash11(seed + fi * 3.0)) * swell * (1.0 + 0.25 * audioSwell());
         vec2 d = (q - at) / vec2(1.0, 1.4);
         field += size * size / max(dot(d, d), 1e-5);
     }
@@ -852,7 +856,7 @@ float mamboWax(vec2 q, float seed, float clock) {
 
 vec4 moltenMamboFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float clock = danceClock(1.0, 1.6) + wrapPhase(beatClock() * 0.2 * audioSwell(), TAU);
+    float clock = danceClock(1.0, 1.6);
     float form = 0.8 * danceForm();
     float top = -0.32;
     // The room: a dark wall lit by the lamps, a polished sideboard below.

@@ -800,7 +800,7 @@ vec4 violetVogueFragment(vec2 fragCoord) {
         vec3 gloss = mix(paletteStop(0), paletteStop(1), 0.5) * (0.2 + 0.25 * exp(-abs(x) * 3.0));
         vec3 aside = paletteStop(0) * 0.12;
         colour = mix(aside, gloss, onRunway);
-        float lamp = fract(z * 1.5 - wrapPhase(clock * 0.25, 1.0));
+        float lamp = fract(z * 1.5 - wrapPhase(clock / TAU, 1.0));
         float lights = smoothstep(0.05, 0.0, abs(abs(x) - 0.62)) * smoothstep(0.3, 0.0, abs(lamp - 0.5) - 0.2) * smoothstep(0.5, 0.1, fwidth(z * 1.5));
         colour += palette(0.35) * lights * 0.9;
         colour = applyFog(colour, z * 0.5, paletteStop(0) * 0.25);
@@ -876,7 +876,7 @@ vec4 discoRippleFragment(vec2 fragCoord) {
             float wave = clock / PI + fi / 3.0;
             float launch = floor(wave);
             float age = fract(wave);
-            float seed = hash11(mod(launch, 64.0) * 3.0 + fi);
+            float seed = hash11(mod(launch, 16.0) * 3.0 + fi);  // 16 launches a wrap of the clock
             vec2 origin = vec2(seed - 0.5, fract(seed * 17.0) - 0.7) * 5.0;
             float ring = exp(-pow((length(centre - origin) - age * 5.0) * 1.6, 2.0)) * (1.0 - age);
             lift += ring;
@@ -928,7 +928,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
         vec2 q = pos.xz;
         float r = length(q);
         float pixel = fwidth(r);
-        float spin = wrapPhase(clock * 0.6, TAU);
+        float spin = wrapPhase(clock * 0.5, TAU);
         vec3 gold = mix(palette(0.25), paletteStop(4), 0.3) * 1.2;
         if (r < 1.06) {
             // The platter's rim under the record, then the record itself.
@@ -1013,8 +1013,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
 vec3 auroraCurtains(vec2 s, float clock) {
     vec3 light = vec3(0.0);
     // The waltz: a strong first beat and two light ones, as the curtains sway.
-    float bar = clock / 3.0;
-    float sway = sin(bar) + 0.35 * sin(bar * 3.0);
+    float sway = sin(clock) + 0.35 * sin(clock * 3.0);
     for (int i = 0; i < 3; ++i) {
         float fi = float(i);
         float base = 0.12 + 0.07 * fi + 0.05 * sin(s.x * (1.5 + fi * 0.7) + sway * 0.6 + fi * 2.0);
@@ -1023,7 +1022,7 @@ vec3 auroraCurtains(vec2 s, float clock) {
         if (above < -0.02 || above > height * 2.0) {
             continue;
         }
-        float rays = 0.55 + 0.45 * noise2(vec2(s.x * 40.0 + fi * 7.0 + sway * 2.0, wrapPhase(clock * 0.3, 64.0)));
+        float rays = 0.55 + 0.45 * noise2(vec2(s.x * 40.0 + fi * 7.0 + sway * 2.0, wrapPhase(phase() * 0.3, 64.0)));
         float curtain = smoothstep(-0.02, 0.01, above) * exp(-above / height * 2.5);
         light += palette(0.45 + 0.22 * fi + 0.4 * above / height) * curtain * rays;
     }
@@ -1032,7 +1031,7 @@ vec3 auroraCurtains(vec2 s, float clock) {
 
 vec4 auroraWaltzFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float clock = festivalClock(1.0, 1.5);
+    float clock = festivalClock(0.35, 0.5);
     float form = festivalForm();
     float horizon = -0.12;
     vec2 s = vec2(p.x / form, p.y - horizon);
@@ -1057,8 +1056,8 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
         colour = mix(colour, paletteStop(0) * 0.1, smoothstep(4.0, 14.0, depth) * 0.3);
     }
     // The couple: waltzing round each other as they go round a wide circle on the ice.
-    float round_ = wrapPhase(clock * 0.12, TAU);
-    float turn = wrapPhase(clock * 0.66, TAU);
+    float round_ = wrapPhase(clock * 0.375, TAU);
+    float turn = wrapPhase(clock * 1.875, TAU);
     vec2 centre = vec2(0.6 * cos(round_), 3.2 + 0.7 * sin(round_));
     for (int i = 0; i < 2; ++i) {
         float side = float(i) * 2.0 - 1.0;
@@ -1259,13 +1258,16 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
 
 vec4 sapphireStompFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float clock = festivalClock(1.6, 2.4);
+    float clock = festivalClock(2.0, 3.2);
     float form = festivalForm();
     float horizon = 0.05;
     vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.15, smoothstep(horizon, 0.6, p.y));
     // Three boots in a row; one stomps on each count.
-    float count = floor(clock / PI);
-    float beat = fract(clock / PI);
+    // A count lasts 4π/3 of the clock: three boots make a round, and a whole number of rounds
+    // fits the clock's wrap, so the stomps keep their order across it.
+    const float COUNT = PI * 4.0 / 3.0;
+    float count = floor(clock / COUNT);
+    float beat = fract(clock / COUNT);
     float stomping = mod(count, 3.0);
     vec3 sapphire = mix(palette(0.45), paletteStop(1), 0.3);
     // Haze over the floor, lit by the crystal from below.
@@ -1309,7 +1311,7 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
     // after its stomp, rises, hangs and slams down again three counts later.
     for (int i = 0; i < 3; ++i) {
         float fi = float(i);
-        float cycle = fract((clock / PI - fi) / 3.0);
+        float cycle = fract((clock / COUNT - fi) / 3.0);
         float lift = smoothstep(0.35, 0.6, cycle) * (1.0 - smoothstep(0.88, 1.0, cycle));
         float slam = 1.0 + 0.3 * kick();
         vec2 base = vec2((fi - 1.0) * 0.55 * form, -0.16 + 0.3 * lift / slam);
@@ -1543,7 +1545,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         if (abs(r - radius) > 0.11) {
             continue;
         }
-        float turn = wrapPhase(clock * 0.25 * (mod(fk, 2.0) * 2.0 - 1.0) * (1.0 + 0.3 * fk), TAU);
+        float turn = wrapPhase(clock * (0.25 + 0.125 * fk) * (mod(fk, 2.0) * 2.0 - 1.0), TAU);
         float slot = (a - turn) / TAU * count;
         float id = floor(slot);
         float within = fract(slot) - 0.5;
@@ -1626,7 +1628,7 @@ vec4 festivalFinaleFragment(vec2 fragCoord) {
     vec2 s = (p - vec2(0.0, -0.42)) / vec2(1.0, 1.15);
     float archR = 0.62;
     float arch = abs(length(s) - archR) - 0.025;
-    float bulbs = smoothstep(0.3, 0.1, abs(fract(atan(s.y, s.x) / PI * 30.0 - wrapPhase(clock * 0.5, 1.0)) - 0.5));
+    float bulbs = smoothstep(0.3, 0.1, abs(fract(atan(s.y, s.x) / PI * 30.0 - wrapPhase(clock / PI, 1.0)) - 0.5));
     vec3 archColour = palette(0.1 + 0.5 * kick());
     colour = mix(colour, archColour * (0.3 + 0.9 * bulbs) * (0.8 + 0.6 * kick()), smoothstep(fwidth(p.x), 0.0, arch) * step(-0.42, p.y));
     colour += archColour * glowFalloff(max(arch, 0.0), 0.03) * 0.4 * step(-0.42, p.y) * (0.6 + 0.8 * kick());
