@@ -1316,17 +1316,28 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
         float slam = 1.0 + 0.3 * kick();
         vec2 base = vec2((fi - 1.0) * 0.55 * form, -0.16 + 0.3 * lift / slam);
         vec2 q = (p - base) / (0.3 * form);
-        float sole = max(abs(q.x) - 0.62, abs(q.y) - 0.06);
-        float heel = max(abs(q.x + 0.45) - 0.17, abs(q.y - 0.05) - 0.11);
-        float upper = max(abs(q.x + 0.15) - 0.47, max(-q.y, q.y - 0.55 + 0.35 * smoothstep(-0.1, 0.45, q.x)));
-        float shaft = max(abs(q.x + 0.3) - 0.3, max(-q.y + 0.2, q.y - 2.5));
-        float boot = min(min(sole, heel), min(upper, shaft));
-        vec3 leather = mix(paletteStop(0), paletteStop(4), 0.3) * (0.25 + 0.35 * smoothstep(0.6, -0.4, q.x));
-        leather += vec3(0.12) * smoothstep(0.04, 0.0, abs(q.y - 0.55 + 0.35 * smoothstep(-0.1, 0.45, q.x))) * step(0.0, q.x);
+        // A work boot side-on, toe to the right: a lugged sole, a heel block, a rounded toe cap
+        // over the foot and a laced shaft rising out of the picture.
+        float sole = max(abs(q.x - 0.02) - 0.64, abs(q.y) - 0.065);
+        float lugs = max(abs(fract(q.x * 6.0) - 0.5) - 0.3, -q.y - 0.03);
+        sole = max(sole, -lugs);
+        float heel = max(abs(q.x + 0.46) - 0.18, abs(q.y - 0.06) - 0.1);
+        float toeCap = length((q - vec2(0.1, 0.06)) / vec2(0.55, 0.32)) - 1.0;
+        toeCap = max(toeCap * 0.3, -q.y + 0.04);
+        float shaft = max(abs(q.x + 0.3 + 0.04 * q.y) - 0.32, max(0.05 - q.y, q.y - 3.0));
+        float upper = min(toeCap, shaft);
+        float boot = min(min(sole, heel), upper);
+        vec3 hide = mix(paletteStop(2), paletteStop(4), 0.35);
+        vec3 leather = hide * (0.28 + 0.3 * smoothstep(0.5, -0.5, q.x)) * (0.8 + 0.2 * smoothstep(1.5, 0.0, q.y));
+        // The toe cap's shine and the laces up the front of the shaft.
+        leather += vec3(0.35) * pow(max(1.0 - length((q - vec2(0.35, 0.25)) / vec2(0.2, 0.08)), 0.0), 2.0);
+        float laces = smoothstep(0.03, 0.0, abs(fract(q.y * 5.0) - 0.5) - 0.35) * smoothstep(0.04, 0.0, abs(q.x - 0.0 + 0.04 * q.y) - 0.03) * step(0.3, q.y);
+        leather = mix(leather, mix(paletteStop(4), vec3(0.9), 0.5) * 0.7, laces);
+        vec3 rubber = paletteStop(0) * 0.12 + vec3(0.03);
+        leather = mix(leather, rubber, smoothstep(0.01, -0.01, min(sole, heel) - min(upper, 1.0) * 0.0) * step(q.y, 0.065 + 0.1 * step(q.x, -0.28)));
         leather += sapphire * 0.45 * smoothstep(0.35, -0.1, q.y) * (0.6 + 0.8 * kick() * (1.0 - lift));  // the floor's glow
-        leather = mix(leather, vec3(0.04), smoothstep(0.025, 0.0, abs(q.y - 0.06)) * step(abs(q.x), 0.62));
         // Its outline catches the crystal's light.
-        leather += incandescent(sapphire, 0.2) * smoothstep(0.05, 0.0, abs(boot + 0.025)) * 0.6;
+        leather += incandescent(sapphire, 0.2) * smoothstep(0.05, 0.0, abs(boot + 0.025)) * 0.5;
         colour = mix(colour, leather, smoothstep(fwidth(q.x), 0.0, boot));
     }
     return finish(colour, fragCoord);
