@@ -3098,9 +3098,10 @@ vec3 solarSerpentWorld(Ride ride) {
     vec3 cells = cellular2(vec2(g.x * 1.8, gz * 1.8) + 0.15 * vec2(sin(wrapPhase(phase() * 0.7, TAU) + gz), cos(wrapPhase(phase() * 0.6, TAU) + g.x)), vec2(1e3, 1.8 * SOLAR_SERPENT_PERIOD));
     float crowd = smoothstep(0.2, 0.6, fwidth(g.x * 1.8) + fwidth(gz * 1.8));
     if (!onSerpent && tSurface < 300.0) {
-        float granule = mix(smoothstep(0.0, 0.5, cells.x * 0.6 + cells.y), 0.55, crowd);
-        vec3 surface = palette(0.15 + 0.3 * granule + 0.06 * cells.z + drift);
-        surface = incandescent(surface, 0.15 * granule) * (0.25 + 0.75 * granule) * (0.7 + 0.5 * audioSwell());
+        // Bright cells of rising plasma, darker towards their edges, between narrow dark lanes.
+        float granule = mix(smoothstep(0.0, 0.2, cells.y) * (1.0 - 0.5 * cells.x), 0.5, crowd);
+        vec3 surface = palette(0.1 + 0.35 * granule + 0.05 * cells.z + drift);
+        surface = incandescent(surface, 0.25 * granule * granule) * (0.2 + 0.8 * granule) * (0.7 + 0.5 * audioSwell());
         colour = applyFog(surface, tSurface * 0.5, solarSerpentSky(vec3(ride.rd.x, 0.0, ride.rd.z)));
         t = tSurface;
     }
@@ -3586,9 +3587,9 @@ vec4 discoHelixCoasterFragment(vec2 fragCoord) {
 // beat clock; the kick flares the core and the coils, the swell lights the hall. Size scales
 // the hall.
 
-const float RAINBOW_REACTOR_ORBIT = 3.8;   // the ride's distance from the core
-const float RAINBOW_REACTOR_CORE = 1.1;
-const float RAINBOW_REACTOR_WALL = 7.0;
+const float RAINBOW_REACTOR_ORBIT = 4.4;   // the ride's distance from the core
+const float RAINBOW_REACTOR_CORE = 1.0;
+const float RAINBOW_REACTOR_WALL = 7.6;
 const float RAINBOW_REACTOR_CEILING = 4.6;
 const float RAINBOW_REACTOR_SPOKES = 12.0;
 
@@ -3684,7 +3685,9 @@ vec3 rainbowReactorWorld(Ride ride) {
         colour += palette(lamp * 2.0 + drift) * dot_ * (0.6 + 0.8 * kick());
     }
     colour += plasmaLight * 0.08 * coreLight;
-    return applyFog(colour, t, palette(climb + 0.6) * 0.15);
+    // The glowing core and coils shine through the haze of the hall.
+    float haze = nearest == parts.y || nearest == parts.z ? 0.4 * t : t;
+    return applyFog(colour, haze, palette(climb + 0.6) * 0.25 * (0.8 + 0.4 * kick()));
 }
 
 vec4 rainbowReactorFragment(vec2 fragCoord) {
@@ -3692,7 +3695,7 @@ vec4 rainbowReactorFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod());
     // Walking the gallery round the core, looking ahead and in towards it.
     ride.ro = vec3(0.0, 1.3, 0.0) * scale;
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(2.6, 1.8, 2.1) * scale, 1.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(3.9, 2.0, 1.2) * scale, 1.0);
     return finish(rainbowReactorWorld(ride), fragCoord);
 }
 
