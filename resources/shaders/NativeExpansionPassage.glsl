@@ -3328,7 +3328,7 @@ vec3 candyCathedralWorld(Ride ride) {
     float scale = candyCathedralScale();
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralMap, ride, 40, 30.0 * scale, t, hit);
+    RIDE_MARCH(candyCathedralMap, ride, 36, 30.0 * scale, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
@@ -3503,11 +3503,11 @@ vec3 discoHelixWorld(Ride ride) {
     float b2 = dot(o, ride.rd.xy);
     float disc = b2 * b2 - a2 * (dot(o, o) - reach * reach);
     float enter = disc > 0.0 ? max((-b2 - sqrt(disc)) / a2, 0.02) : 1e4;
-    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 16.0 * scale)) : 0.0;
+    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 14.0 * scale)) : 0.0;
     float t = enter;
     bool hit = false;
     if (enter < leave) {
-        RIDE_MARCH(discoHelixMap, ride, 32, leave, t, hit);
+        RIDE_MARCH(discoHelixMap, ride, 28, leave, t, hit);
     }
     // The floor is found for every pixel: its tiles take derivatives.
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
@@ -3555,7 +3555,7 @@ vec3 discoHelixWorld(Ride ride) {
     }
     // The search ends a little way down the helix: the balls fade into the club before it.
     vec3 club = paletteStop(0) * 0.12;
-    colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(10.0 * scale, 16.0 * scale, depth)) : colour;
+    colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(9.0 * scale, 14.0 * scale, depth)) : colour;
     return applyFog(colour, depth, club);
 }
 
@@ -3598,34 +3598,47 @@ float rainbowReactorPeriod() { return TAU * RAINBOW_REACTOR_ORBIT * rainbowReact
 float rainbowReactorDistance() { return surgingTravel(0.35); }
 float rainbowReactorAlong() { return mod(rainbowReactorDistance(), rainbowReactorPeriod()); }
 
-// A passage point in the hall's own terms: distance from the core's axis, angle round it
-// (radians, turning as the ride goes round), height; in the hall's units.
-vec3 rainbowReactorHall(vec3 q) {
-    float scale = rainbowReactorScale();
-    vec2 h = vec2(RAINBOW_REACTOR_ORBIT * scale - q.x, q.z - rainbowReactorAlong());
-    float angle = atan(h.y, h.x) + rainbowReactorAlong() / (RAINBOW_REACTOR_ORBIT * scale);
-    return vec3(length(h) / scale, angle, q.y / scale);
+// Where a passage point lies from the core's axis, across the hall (world units).
+vec2 rainbowReactorFromCore(vec3 q) {
+    return vec2(RAINBOW_REACTOR_ORBIT * rainbowReactorScale() - q.x, q.z - rainbowReactorAlong());
 }
 
-// Distances to the hall's parts (hall units): x floor, ceiling and wall; y core; z coils; w
-// girders.
-vec4 rainbowReactorParts(vec3 hall) {
-    float rho = hall.x;
-    float y = hall.z;
+// The angle round the core of a point that lies `h` from its axis, radians, turning as the ride
+// goes round.
+float rainbowReactorAngle(vec2 h) {
+    return atan(h.y, h.x) + rainbowReactorAlong() / (RAINBOW_REACTOR_ORBIT * rainbowReactorScale());
+}
+
+// A passage point in the hall's own terms: distance from the core's axis, angle round it,
+// height; in the hall's units.
+vec3 rainbowReactorHall(vec3 q) {
+    vec2 h = rainbowReactorFromCore(q);
+    return vec3(length(h) / rainbowReactorScale(), rainbowReactorAngle(h), q.y / rainbowReactorScale());
+}
+
+// Distances to the hall's parts (hall units) of a point at distance rho from the core's axis
+// and height y, lying h from the axis: x floor, ceiling and wall; y core; z coils; w girders.
+vec4 rainbowReactorParts(float rho, float y, vec2 h) {
     float shell = min(min(y, RAINBOW_REACTOR_CEILING - y), RAINBOW_REACTOR_WALL - rho);
     float core = rho - RAINBOW_REACTOR_CORE;
     float coilY = mod(y, 1.2) - 0.6;
     float coil = length(vec2(rho - RAINBOW_REACTOR_CORE - 0.18, coilY)) - 0.11;
-    float sector = TAU / RAINBOW_REACTOR_SPOKES;
-    float local = (mod(hall.y, sector) - 0.5 * sector) * rho;
-    vec2 girder = abs(vec2(local, y - 4.1)) - vec2(0.12, 0.16);
-    float spoke = length(max(girder, 0.0)) + min(max(girder.x, girder.y), 0.0);
+    // The girders run under the ceiling; only near them is the angle round the core needed.
+    float spoke = abs(y - 4.1) - 0.16;
+    if (spoke < 0.3) {
+        float sector = TAU / RAINBOW_REACTOR_SPOKES;
+        float local = (mod(rainbowReactorAngle(h), sector) - 0.5 * sector) * rho;
+        vec2 girder = abs(vec2(local, y - 4.1)) - vec2(0.12, 0.16);
+        spoke = length(max(girder, 0.0)) + min(max(girder.x, girder.y), 0.0);
+    }
     return vec4(shell, core, coil, spoke);
 }
 
 float rainbowReactorMap(vec3 q) {
-    vec4 parts = rainbowReactorParts(rainbowReactorHall(q));
-    return min(min(parts.x, parts.y), min(parts.z, parts.w)) * rainbowReactorScale() * 0.8;
+    float scale = rainbowReactorScale();
+    vec2 h = rainbowReactorFromCore(q);
+    vec4 parts = rainbowReactorParts(length(h) / scale, q.y / scale, h);
+    return min(min(parts.x, parts.y), min(parts.z, parts.w)) * scale * 0.8;
 }
 
 vec2 rainbowReactorAxis(float z) {
@@ -3644,7 +3657,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     RIDE_MARCH(rainbowReactorMap, ride, 36, 24.0 * rainbowReactorScale(), t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
-    vec4 parts = rainbowReactorParts(hall);
+    vec4 parts = rainbowReactorParts(hall.x, hall.z, rainbowReactorFromCore(q));
     vec3 n;
     TETRA_NORMAL(rainbowReactorMap, q, 0.01, n);
     float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
@@ -3765,11 +3778,17 @@ vec3 crystalCarouselParts(vec3 q) {
     float platform = max(r - CRYSTAL_CAROUSEL_RADIUS, abs(q.y - 0.15) - 0.15);
     float pole = max(r - 0.1, q.y - 2.6);
     float canopy = max(max(r - CRYSTAL_CAROUSEL_RADIUS - 0.1, q.y - 3.1 + 0.3 * r), 2.5 - q.y);
-    vec4 rider = crystalCarouselRider(q, hub);
-    // A cut gem: an octahedron drawn out upright on its rod.
-    vec3 gem = abs(rider.xyz);
-    float crystal = (gem.x + gem.y * 0.55 + gem.z - 0.3) * 0.55;
-    float pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
+    // The riders and their rods stand on a ring: away from it, the ring is near enough.
+    float ring = abs(r - 1.35);
+    float crystal = max(ring - 0.4, abs(q.y - 1.05) - 0.75);
+    float pillar = max(ring - 0.03, q.y - 2.6);
+    if (min(crystal, pillar) < 0.2) {
+        vec4 rider = crystalCarouselRider(q, hub);
+        // A cut gem: an octahedron drawn out upright on its rod.
+        vec3 gem = abs(rider.xyz);
+        crystal = (gem.x + gem.y * 0.55 + gem.z - 0.3) * 0.55;
+        pillar = max(length(rider.xz) - 0.02, q.y - 2.6);
+    }
     return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
 }
 
