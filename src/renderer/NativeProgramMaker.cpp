@@ -213,7 +213,25 @@ NativeProgramBuild NativeProgramMaker::build(GlFunctions& gl, const NativeProgra
     }
     bindProgramSlots(gl, result.program);
     warm(gl, result.program);
+    if (!result.loaded) {
+        result.program = relinkedLean(gl, result.program, key);
+    }
     return result;
+}
+
+GLuint NativeProgramMaker::relinkedLean(GlFunctions& gl, GLuint program, const std::string& key) {
+    // The driver keeps the code its compiler just made for the warm-up draw in a roomy form, about
+    // a megabyte per program on a software driver; the same program loaded back from its stored
+    // binary finds that code in the driver's own cache and holds a small fraction of it. Without
+    // a stored binary the first program stays.
+    const auto lean = load(gl, key);
+    if (!lean) {
+        return program;
+    }
+    gl.glDeleteProgram(program);
+    bindProgramSlots(gl, *lean);
+    warm(gl, *lean);
+    return *lean;
 }
 
 RenderResult<GLuint> NativeProgramMaker::link(GlFunctions& gl, Library& library,

@@ -74,6 +74,7 @@ private:
     RenderResult<GLuint> link(GlFunctions& gl, Library& library, const NativeProgramJob& job,
                               const std::string& key);
     std::optional<GLuint> load(GlFunctions& gl, const std::string& key);
+    GLuint relinkedLean(GlFunctions& gl, GLuint program, const std::string& key);
     static std::optional<ProgramBinaryCache::Binary> binaryOf(GlFunctions& gl, GLuint program);
     static std::optional<GLuint> programFrom(GlFunctions& gl,
                                              const ProgramBinaryCache::Binary& binary);
