@@ -2287,7 +2287,7 @@ vec3 ceruleanShellWorld(Ride ride) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 32, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, 28, far, t, hit);
     }
     bool onSand = !hit && tSand < 30.0;
     t = hit ? t : min(tSand, 30.0);
@@ -3002,7 +3002,7 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
     ride.rd = lookAtRay(p, ride.ro, vec3(emeraldEchoBend(along + 4.0), 0.9 * scale, 4.0), 1.05);
     float t = 0.05;
     bool hit;
-    RIDE_MARCH(emeraldEchoMap, ride, 56, 40.0, t, hit);
+    RIDE_MARCH(emeraldEchoMap, ride, 44, 30.0 * scale, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = emeraldEchoSky(ride.rd);
     if (hit) {
@@ -3507,7 +3507,7 @@ vec3 discoHelixWorld(Ride ride) {
     float t = enter;
     bool hit = false;
     if (enter < leave) {
-        RIDE_MARCH(discoHelixMap, ride, 28, leave, t, hit);
+        RIDE_MARCH(discoHelixMap, ride, 24, leave, t, hit);
     }
     // The floor is found for every pixel: its tiles take derivatives.
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
@@ -3654,7 +3654,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 36, 24.0 * rainbowReactorScale(), t, hit);
+    RIDE_MARCH(rainbowReactorMap, ride, 30, 18.0 * rainbowReactorScale(), t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall.x, hall.z, rainbowReactorFromCore(q));
@@ -3808,11 +3808,11 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tGround, tTop), 28.0 * scale);
+    float far = min(min(tGround, tTop), 24.0 * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 28, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, 24, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
