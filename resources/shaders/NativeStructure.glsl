@@ -16,13 +16,17 @@ float reefPeriod() { return TAU * reefScale() * 128.0; }
 
 float reefField(vec3 p) {
     float scale = reefScale();
-    vec3 q = p / scale;
-    // Thin walls of a gyroid: a porous, branching coral.
-    float gyroid = abs(dot(sin(q), cos(q.yzx))) * scale * 0.4 - 0.12 * scale;
     // It grows in mounds of varying height, taller with the swell.
     float mound = 0.5 + 0.5 * sin(p.x * 1.1 + 0.5) * sin(p.z * (TAU * 8.0 / reefPeriod()));
     float height = 0.15 + 0.65 * mound + 0.25 * audioSwell();
-    float coral = max(gyroid, p.y - height);
+    float coral = p.y - height;
+    // Thin walls of a gyroid: a porous, branching coral. The gyroid's sum never exceeds 1.5, so
+    // its term stays below 0.48 × scale: higher above the mound the top alone bounds the coral.
+    if (coral < 0.48 * scale) {
+        vec3 q = p / scale;
+        float gyroid = abs(dot(sin(q), cos(q.yzx))) * scale * 0.4 - 0.12 * scale;
+        coral = max(gyroid, coral);
+    }
     return min(coral, p.y + 0.02);
 }
 
@@ -63,7 +67,17 @@ vec4 chromeReefFragment(vec2 fragCoord) {
         steps = 0;
     }
     bool hit = false;
-    RAYMARCH(reefMarch, ro, rd, steps, far, dist, hit);
+    for (int i = 0; i < steps; ++i) {
+        float d = reefMarch(ro + rd * dist);
+        if (d < 0.003 * dist) {
+            hit = true;
+            break;
+        }
+        dist += d;
+        if (dist > far) {
+            break;
+        }
+    }
     vec3 colour = water * 0.5;
     if (hit) {
         vec3 pos = ro + rd * dist;
