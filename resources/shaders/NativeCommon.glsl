@@ -115,8 +115,13 @@ vec3 palette(float t) {
     float x = mod(t, 2.0);
     x = x > 1.0 ? 2.0 - x : x;
     float f = x * 4.0;
-    int i = int(min(floor(f), 3.0));
-    return mix(uPalette[i].rgb, uPalette[i + 1].rgb, smoothstep(0.0, 1.0, f - float(i)));
+    float i = min(floor(f), 3.0);
+    // The two stops are picked by weights of 0 or 1, not by an index: an index that differs
+    // between the pixels of a block costs a gather per pixel on a software rasteriser.
+    vec4 w = vec4(equal(vec4(i), vec4(0.0, 1.0, 2.0, 3.0)));
+    vec3 from = w.x * uPalette[0].rgb + w.y * uPalette[1].rgb + w.z * uPalette[2].rgb + w.w * uPalette[3].rgb;
+    vec3 to = w.x * uPalette[1].rgb + w.y * uPalette[2].rgb + w.z * uPalette[3].rgb + w.w * uPalette[4].rgb;
+    return mix(from, to, smoothstep(0.0, 1.0, f - i));
 }
 
 float hash11(float p) {
