@@ -54,6 +54,11 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
     float scale = sizeScale();
     float highest = scale * (0.5 + 0.06 * audioTreble() +
                              0.25 + (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.2);
+    // Each row further back is dimmed by the same factor: one exponential for the nearest row,
+    // then a product per row.
+    float thinning = 0.08 + 0.3 * fogAmount();
+    float rowHaze = exp(-TOPO_GAP * thinning);
+    float clear = exp(-(1.0 - f) * TOPO_GAP * thinning);
     for (float i = 0.0; i < TOPO_ROWS; i += 1.0) {
         float depth = (i + 1.0 - f) * TOPO_GAP;
         float bound = highest > eye ? depth : TOPO_ROWS * TOPO_GAP;
@@ -64,7 +69,8 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
         float x = p.x * depth;
         float h = topoHeight(x, row, depth);
         float y = horizonY + (h - eye) / (depth + 0.6);
-        float fade = exp(-depth * (0.08 + 0.3 * fogAmount())) * smoothstep(0.0, 0.5, depth);
+        float fade = clear * smoothstep(0.0, 0.5, depth);
+        clear *= rowHaze;
         float width = lineWidth * (1.0 + 1.5 / depth);
         float line = smoothstep(width, 0.0, abs(p.y - y));
         if (line > 0.0) {
@@ -242,7 +248,8 @@ vec3 glassRod(float across, vec3 glass) {
 // One tree drawn in its own plane: x across, y up from the ground (metres). Returns colour and
 // coverage. The branches fan out from the fork at evenly spaced angles, so only the two whose
 // angles bracket the point's can hold its nearest branch and crystal: those two are drawn.
-vec4 crystalTree(vec2 q, float id) {
+// rodTint, the colour every glass limb leans towards, is the same for every tree.
+vec4 crystalTree(vec2 q, float id, vec3 rodTint) {
     float sway = (0.05 + 0.12 * audioSwell()) * sin(wrapPhase(phase() * 0.8, TAU) + id * 2.0);
     float crystal = 0.16 * sizeScale();
     vec2 fork = vec2(sway * 0.3, 0.85 + 0.3 * hash11(id));
@@ -288,7 +295,7 @@ vec4 crystalTree(vec2 q, float id) {
     float wood = smoothstep(0.008, 0.0, limb.x);
     // Light climbs the trunk and the branches with the beat clock.
     float sap = pow(0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU)), 6.0) * min(beatClock(), 1.0);
-    vec3 rod = glassRod(limb.y, mix(glass, palette(0.2), 0.3)) * (0.8 + 0.8 * sap);
+    vec3 rod = glassRod(limb.y, mix(glass, rodTint, 0.3)) * (0.8 + 0.8 * sap);
     vec3 result = mix(rod * wood, stone, crystalMask);
     float coverage = max(wood * 0.92, crystalMask);
     return vec4(result + glass * glow * (1.0 - coverage), max(coverage, glow * 0.45));
@@ -336,6 +343,7 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
     float reachable = 2.5 / max(abs(p.x), 1e-3);
     reachable = min(reachable, p.y > 0.0 ? (2.2 - eye) / p.y : (eye + 0.05) / max(-p.y, 1e-3));
     int nearest = int(clamp(floor(reachable / ORCHARD_GAP - 1.0 + f), -1.0, 5.0));
+    vec3 rodTint = palette(0.2);
     for (int i = nearest; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * ORCHARD_GAP;
         float row = mod(first + float(i), ORCHARD_CYCLE);
@@ -343,7 +351,7 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
         float fade = smoothstep(0.2, 0.8, depth);
         float id = row * 2.0 + 0.5 + 0.5 * side;
         vec2 local = vec2((q.x - side * (1.1 + 0.2 * hash11(id + 0.5))) * side, q.y);
-        vec4 tree = crystalTree(local, id);
+        vec4 tree = crystalTree(local, id, rodTint);
         vec3 lit = applyFog(tree.rgb, depth * 0.9, sky * 0.5);
         colour = mix(colour, lit, clamp(tree.a, 0.0, 1.0) * fade);
     }
