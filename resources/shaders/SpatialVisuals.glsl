@@ -503,15 +503,39 @@ vec3 haloEngine(vec2 p) {
     vec3 refB = cross(axisDir, refA);
     float denomRing = dot(rd, axisDir);
     float ringGain = 0.5 + 1.0 * audioSwell() + 0.6 * audioTreble();
+    float meanRadius = 0.55 + 0.05 * musicKick();
+    // Where along the axle the ray can pass within reach of a ring's glow: the square of the
+    // distance from the axle at which the ray crosses a ring's plane is a quadratic in the
+    // ray's distance to that plane (u), so the rings worth a look lie between its two roots.
+    // Only those are visited.
+    float reach = meanRadius + 0.25;
+    float e = dot(origin, axisDir);
+    vec3 across = rd - axisDir * denomRing;
+    vec3 off = axisDir * e - origin;
+    float qa = dot(across, across);
+    float qb = dot(across, off);
+    float qc = dot(off, off) - reach * reach;
+    float nearAlong = 0.0;
+    float farAlong = 1e9;
+    if (denomRing > 1e-3 && qa > 1e-8) {
+        float disc = qb * qb - qa * qc;
+        float root = sqrt(max(disc, 0.0));
+        // With no root the ray never comes near enough: an empty span.
+        nearAlong = disc < 0.0 ? 1e9 : denomRing * (-qb - root) / qa - e;
+        farAlong = disc < 0.0 ? -1e9 : denomRing * (-qb + root) / qa - e;
+    }
     // Three trains reach far enough down the axle for the fading ones behind to go unmissed.
     for (int g = 0; g < 3; ++g) {
         float group = firstGroup + float(g);
         float seed = mod(group, 64.0);
-        for (int k = 0; k < 12; ++k) {
+        float front = float(g) * groupLength - offset + 0.6;
+        int firstRing = int(clamp(ceil((nearAlong - front) / spacing), 0.0, 12.0));
+        int lastRing = int(clamp(floor((farAlong - front) / spacing), -1.0, 11.0));
+        for (int k = firstRing; k <= lastRing; ++k) {
             if (k >= rings) {
                 break;
             }
-            float along = float(g) * groupLength - offset + 0.6 + float(k) * spacing;
+            float along = front + float(k) * spacing;
             if (along < 0.05) {
                 continue;
             }
@@ -523,10 +547,15 @@ vec3 haloEngine(vec2 p) {
             vec3 hit = ro + rd * hitT;
             vec3 radial = hit - centre;
             float r = length(radial);
-            float radius = 0.55 + 0.05 * musicKick() + 0.04 * sin(float(k) * 1.3 + seed);
+            // Too far from this ring for its glow to show: first against the widest a ring of
+            // the train can be, which spares most rings their own radius.
+            if (abs(r - meanRadius) > 0.24) {
+                continue;
+            }
+            float radius = meanRadius + 0.04 * sin(float(k) * 1.3 + seed);
             float d = abs(r - radius);
             if (d > 0.2) {
-                continue;  // too far from this ring for its glow to show
+                continue;
             }
             // Each ring spins; its light comes in segments.
             float angle = atan(dot(radial, refB), dot(radial, refA));
