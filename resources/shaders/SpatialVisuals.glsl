@@ -48,15 +48,18 @@ vec3 auroraFold(vec2 p) {
 }
 
 // Pearl Terrain: skimming low over a field of iridescent pearls.
-float pearlTerrainMap(vec3 p) {
+// The pearl of the cell under p: its centre (xyz) and radius (w).
+vec4 pearlOfCell(vec3 p) {
     vec2 cell = floor(p.xz);
-    vec2 local = fract(p.xz) - 0.5;
     float h = hash12(mod(cell, 97.0));
     float lift = 0.25 * noise2(cell * 0.35 + spatialTime() * 0.15) + 0.2 * audioBass() * h;
     float r = 0.2 * clamp(sizeScale(), 0.4, 2.2) * (0.7 + 0.3 * h);
-    float pearl = length(vec3(local.x, p.y - lift - r * 0.6, local.y)) - r;
+    return vec4(cell.x + 0.5, lift + r * 0.6, cell.y + 0.5, r);
+}
+float pearlTerrainMap(vec3 p) {
+    vec4 pearl = pearlOfCell(p);
     float ground = p.y + 0.05;
-    return min(min(pearl, ground), 0.45);
+    return min(min(length(p - pearl.xyz) - pearl.w, ground), 0.45);
 }
 vec3 pearlTerrain(vec2 p) {
     float tr = mod(spatialTravel() * 0.8, 97.0);
@@ -72,10 +75,10 @@ vec3 pearlTerrain(vec2 p) {
         return sky;
     }
     vec3 pos = ro + rd * t;
-    vec2 e = vec2(0.002, 0.0);
-    vec3 n = normalize(vec3(pearlTerrainMap(pos + e.xyy) - pearlTerrainMap(pos - e.xyy),
-                            pearlTerrainMap(pos + e.yxy) - pearlTerrainMap(pos - e.yxy),
-                            pearlTerrainMap(pos + e.yyx) - pearlTerrainMap(pos - e.yyx)));
+    // The normal of what was hit, exactly: a pearl's points away from its centre, the
+    // ground's straight up.
+    vec4 pearl = pearlOfCell(pos);
+    vec3 n = length(pos - pearl.xyz) - pearl.w < pos.y + 0.05 ? normalize(pos - pearl.xyz) : vec3(0.0, 1.0, 0.0);
     float fresnel = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
     vec3 iridescent = palette(fresnel * 1.3 + dot(n, vec3(0.3, 0.8, 0.2)) + pos.x * 0.05);
     float diffuse = max(dot(n, normalize(vec3(-0.4, 0.8, -0.3))), 0.0);
