@@ -3726,12 +3726,13 @@ vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
 // Crystal Carousel (278) and Crystal Carousel Coaster (434)
 //
 // A night-time promenade between carousels: on either side, one after another, a carousel
-// turns under its striped canopy, its riders prisms of crystal that rise and fall as they go
-// round; bulbs ring the canopies and the platforms. Each carousel turns the other way from the
-// one before; the kick lights the bulbs and the crystals' cores, the beat clock spins the
-// carousels faster, the treble flashes on the crystals' facets. Size scales the carousels.
+// turns under its roof of crystal panes, its riders cut gems that rise and fall as they go
+// round; bulbs ring the roofs and the platforms. Each carousel turns the other way from the
+// one before and from the one across; the kick lights the bulbs and the crystals' cores, the
+// beat clock spins the carousels faster, the treble flashes on the crystals' facets. Size
+// scales the carousels.
 
-const float CRYSTAL_CAROUSEL_CELL = 7.0;  // one carousel on each side in this length
+const float CRYSTAL_CAROUSEL_CELL = 7.0;  // one carousel on either side in this length
 const float CRYSTAL_CAROUSEL_PERIOD = 56.0;
 const float CRYSTAL_CAROUSEL_OFFSET = 2.9;  // carousels' centres from the promenade's middle
 const float CRYSTAL_CAROUSEL_RADIUS = 2.0;
@@ -3739,12 +3740,13 @@ const float CRYSTAL_CAROUSEL_RIDERS = 8.0;
 
 float crystalCarouselScale() { return sizeScale(); }
 
-// The carousel of the cell holding z: its centre across (x) and along (y), and how far it has
-// turned (z, radians).
-vec3 crystalCarouselHub(float z) {
-    float cell = floor(z / CRYSTAL_CAROUSEL_CELL);
-    float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
-    float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU) * side;
+// The carousel on the side of the promenade holding (x, z): its centre across (x) and along
+// (y), and how far it has turned (z, radians).
+vec3 crystalCarouselHub(vec2 xz) {
+    float cell = floor(xz.y / CRYSTAL_CAROUSEL_CELL);
+    float side = xz.x < 0.0 ? -1.0 : 1.0;
+    float way = mod(cell, 2.0) < 0.5 ? side : -side;
+    float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU) * way;
     return vec3(side * CRYSTAL_CAROUSEL_OFFSET, (cell + 0.5) * CRYSTAL_CAROUSEL_CELL, turn);
 }
 
@@ -3764,12 +3766,12 @@ vec4 crystalCarouselRider(vec3 q, vec3 hub) {
 
 // Distances (carousel units): x ground, y platform, pole and canopy, z crystal riders.
 vec3 crystalCarouselParts(vec3 q) {
-    vec3 hub = crystalCarouselHub(q.z);
+    vec3 hub = crystalCarouselHub(q.xz);
     vec2 d = vec2(q.x - hub.x, q.z - hub.y);
     float r = length(d);
     // Never step past the cell's end, where the next carousel begins.
     float toCell = abs(mod(q.z, CRYSTAL_CAROUSEL_CELL) - 0.5 * CRYSTAL_CAROUSEL_CELL);
-    float limit = 0.5 * CRYSTAL_CAROUSEL_CELL - toCell + 0.3;
+    float limit = min(0.5 * CRYSTAL_CAROUSEL_CELL - toCell + 0.3, abs(q.x) + 0.6);
     // Far from the drum that holds the carousel, that drum is near enough.
     float bound = max(r - CRYSTAL_CAROUSEL_RADIUS - 0.15, q.y - 3.2);
     if (bound > 0.2) {
@@ -3821,7 +3823,7 @@ vec3 crystalCarouselWorld(Ride ride) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CRYSTAL_CAROUSEL_PERIOD);
     vec3 parts = crystalCarouselParts(q);
-    vec3 hub = crystalCarouselHub(q.z);
+    vec3 hub = crystalCarouselHub(q.xz);
     vec2 fromHub = vec2(q.x - hub.x, q.z - hub.y);
     float r = length(fromHub);
     // The promenade's ground: flagstones lit by the carousels (found for every pixel).
