@@ -2,11 +2,6 @@
 // the forward zoom of the canvas moves them). Each scene is `vec4 <stem>Fragment(vec2)`, built on
 // the helper kit of the prelude. Size ("Structure scale") scales each scene's main body.
 
-// Three octaves of value noise: the soft gas of a sky, cheaper than the kit's five.
-float cosmosGas(vec2 p) {
-    return 0.55 * noise2(p) + 0.3 * noise2(rot2(0.6) * p * 2.03 + 17.0) + 0.15 * noise2(p * 4.1 - 9.0) + 0.06;
-}
-
 // The sky behind a scene: a faint two-colour glow of distant gas and point stars. `tint` picks
 // the palette stretch, `glow` how much gas shows.
 vec3 cosmosSky(vec2 p, float tint, float glow) {
@@ -17,14 +12,6 @@ vec3 cosmosSky(vec2 p, float tint, float glow) {
     float stars = starField(p * 90.0 + 13.0 * tint, 0.9, wrapPhase(t * 2.0, TAU));
     stars += starField(p * 41.0 + 5.0, 0.96, wrapPhase(t * 1.3, TAU));
     return colour + mix(vec3(1.0), palette(tint + 1.2), 0.35) * stars * (0.8 + 0.6 * audioTreble());
-}
-
-// A point of screen position, 0…1 how strongly a thin curve at signed distance d shows, kept
-// at least a pixel wide so that no line breaks up at any resolution.
-float cosmosLine(float d, float width) {
-    float pixel = max(fwidth(d), 1e-4);
-    float w = max(width, pixel);
-    return smoothstep(w + pixel, w - pixel, abs(d)) * min(1.0, width / pixel + 0.35);
 }
 
 // Light of a shaded ball of radius r at c (screen units), lit from `light`: x its lit colour
@@ -93,7 +80,7 @@ vec4 pulsarBeaconFragment(vec2 fragCoord) {
     float r = length(p);
     for (int k = 0; k < 3; ++k) {
         float age = fract(beatClock() * 0.5 + float(k) / 3.0);
-        float ring = cosmosLine(r - age * 0.9 * s, 0.004) * (1.0 - age) * min(beatClock(), 1.0);
+        float ring = strokeCover(r - age * 0.9 * s, 0.004) * (1.0 - age) * min(beatClock(), 1.0);
         colour += palette(0.9 + age) * ring * 0.6;
     }
     // The star: a tiny hot ball with a halo.
@@ -238,7 +225,7 @@ vec4 supernovaShellFragment(vec2 fragCoord) {
     colour += incandescent(cool, 0.5) * knot * audioTreble() * 2.0;
     // The shock fronts racing out on the beat.
     float age = fract(beatClock() * 0.5);
-    float shock = cosmosLine(r - radius * (1.0 + 0.8 * age), 0.006 * s);
+    float shock = strokeCover(r - radius * (1.0 + 0.8 * age), 0.006 * s);
     colour += palette(0.7 + age) * shock * (1.0 - age) * min(beatClock(), 1.0) * 0.8;
     // The remnant at the heart, a glow that pulses with the kick.
     colour += incandescent(palette(0.4), 0.4) * glowFalloff(r, 0.03 * s) * (0.6 + 0.8 * kick());

@@ -2,11 +2,6 @@
 // structure (these scenes do not travel). Each scene is `vec4 <stem>Fragment(vec2)`, built on the
 // helper kit of the prelude. Size ("Structure scale") scales each scene's main body.
 
-// Three octaves of value noise: the soft gas of a sky, cheaper than the kit's five.
-float cosmosGas(vec2 p) {
-    return 0.55 * noise2(p) + 0.3 * noise2(rot2(0.6) * p * 2.03 + 17.0) + 0.15 * noise2(p * 4.1 - 9.0) + 0.06;
-}
-
 // The sky behind a scene: dark gas in two palette colours and point stars in two layers.
 vec3 cosmosDeepSky(vec2 p, float tint) {
     float t = phase();
@@ -16,13 +11,6 @@ vec3 cosmosDeepSky(vec2 p, float tint) {
     float stars = starField(p * 85.0 + 9.0 * tint, 0.9, wrapPhase(t * 1.7, TAU));
     stars += starField(p * 37.0 - 3.0, 0.95, wrapPhase(t * 1.1, TAU));
     return colour + mix(vec3(1.0), palette(tint + 1.1), 0.3) * stars * (0.7 + 0.6 * audioTreble());
-}
-
-// 0…1 coverage of a thin curve at signed distance d, at least a pixel wide at any resolution.
-float cosmosStroke(float d, float width) {
-    float pixel = max(fwidth(d), 1e-4);
-    float w = max(width, pixel);
-    return smoothstep(w + pixel, w - pixel, abs(d)) * min(1.0, width / pixel + 0.35);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,7 +119,7 @@ vec4 supernovaShellIIFragment(vec2 fragCoord) {
     for (int k = 0; k < 2; ++k) {
         vec2 c = axis * (k == 0 ? 0.15 : -0.15) * s + rot2(-turn) * vec2(k == 0 ? 0.03 : -0.03, 0.0);
         vec2 ring = supernovaRing(p, c, 0.27 * s, tilt, turn);
-        float band = cosmosStroke(ring.x, 0.004 * s) + 0.4 * exp(-abs(ring.x) / (0.01 * s));
+        float band = strokeCover(ring.x, 0.004 * s) + 0.4 * exp(-abs(ring.x) / (0.01 * s));
         float knots = step(0.93, hash11(floor(ring.y * 40.0 / TAU + 40.0) + float(k) * 50.0)) * audioTreble();
         colour += palette(1.3 + 0.2 * float(k)) * band * (0.35 + 0.5 * kick() + knots * 1.5);
     }
@@ -259,7 +247,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     vec2 dir = vec2(cos(launch), sin(launch));
     vec2 bubbleAt = dir * sunR * (1.0 + 2.5 * age);
     float bubbleR = sunR * (0.2 + 1.1 * age);
-    float shell = cosmosStroke(length(p - bubbleAt) - bubbleR, 0.006 * s) * step(0.0, dot(p - dir * sunR, dir));
+    float shell = strokeCover(length(p - bubbleAt) - bubbleR, 0.006 * s) * step(0.0, dot(p - dir * sunR, dir));
     colour += palette(1.2 + age) * shell * (1.0 - age) * min(beatClock(), 1.0);
 
     // The disc: granules, spots that ride round with the spin, limb darkening.
@@ -404,19 +392,6 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
 // knot slowly so the filaments swing round in depth. The kick lights the cluster and the gas near it, the beat
 // clock hurries the galaxies in, the swell thickens the gas, the treble sparkles.
 
-// Closest approach of a ray (ro, rd) to the segment a–b: x the distance, y where on the segment.
-vec2 rayToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
-    vec3 ab = b - a;
-    vec3 ao = ro - a;
-    float abab = dot(ab, ab);
-    float abrd = dot(ab, rd);
-    float denom = abab - abrd * abrd;
-    float s = clamp((dot(ao, ab) - dot(ao, rd) * abrd) / max(denom, 1e-6), 0.0, 1.0);
-    vec3 onSeg = a + ab * s;
-    float along = max(dot(onSeg - ro, rd), 0.0);
-    return vec2(length(ro + rd * along - onSeg), s);
-}
-
 vec4 cosmicWebIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -442,7 +417,7 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
         for (int j = 1; j <= 2; ++j) {
             float u = float(j) / 2.0;
             vec3 next = dir * len * u + bendDir * len * 0.25 * u * u;
-            vec2 hit = rayToSegment(ro, rd, last, next);
+            vec2 hit = rayToSegment(ro, rd, last, next).xy;
             float along = (float(j - 1) + hit.y) / 2.0;
             float width = (0.05 + 0.12 * along) * thick * scale;
             float d2 = hit.x * hit.x;
@@ -458,7 +433,7 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
         }
     }
     // The cluster at the knot.
-    vec2 toKnot = rayToSegment(ro, rd, vec3(0.0), vec3(0.0, 1e-3, 0.0));
+    vec2 toKnot = rayToSegment(ro, rd, vec3(0.0), vec3(0.0, 1e-3, 0.0)).xy;
     colour += incandescent(palette(1.0), 0.35) * glowFalloff(toKnot.x, 0.12 * scale) * (0.7 + 1.3 * kick());
     colour += palette(0.9) * exp(-toKnot.x / (0.6 * scale)) * 0.3;
     return finish(colour, fragCoord);

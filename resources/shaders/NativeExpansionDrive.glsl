@@ -2,25 +2,6 @@
 // `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. Every scene travels: it
 // moves along its course with travel(). Size scales the structures of each world.
 
-// A pixel's footprint on a surface at distance t, seen at a grazing angle whose sine is `facing`:
-// the blur that fades stripes to their mean colour where they crowd.
-float driveBlur(float t, float facing, float period) {
-    float rate = t / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03));
-    return smoothstep(0.15, 0.5, rate / period);
-}
-
-// A dusk sky shared by the open-air courses: a palette gradient from the horizon up, a low sun
-// and its glow. `sun` is a unit direction.
-vec3 driveSky(vec3 rd, vec3 sun, float horizonTint, float zenithTint) {
-    float up = clamp(rd.y, -0.2, 1.0);
-    vec3 horizon = palette(horizonTint) * 0.55 + 0.06;
-    vec3 zenith = palette(zenithTint) * 0.18 + 0.02;
-    vec3 colour = mix(horizon, zenith, smoothstep(0.0, 0.55, up));
-    float toward = max(dot(rd, sun), 0.0);
-    colour += incandescent(paletteStop(2), 0.25) * (pow(toward, 600.0) * 0.8 + pow(toward, 16.0) * 0.18);
-    return colour;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Iridescent Raceway (201)
 //
@@ -56,7 +37,7 @@ vec4 iridescentRacewayFragment(vec2 fragCoord) {
     vec3 ro = vec3(racewayCentre(distance), 1.0 + 0.2 * width, 0.0);
     vec3 rd = lookAtRay(p, ro, vec3(racewayCentre(distance + 8.0), 0.2, 8.0), 1.3);
     vec3 sun = normalize(vec3(0.4, 0.1, 1.0));
-    vec3 sky = driveSky(rd, sun, 0.15, 0.75);
+    vec3 sky = openSky(rd, sun, 0.15, 0.75);
     vec3 colour = sky;
     float flare = kick();
 
@@ -67,7 +48,7 @@ vec4 iridescentRacewayFragment(vec2 fragCoord) {
     float z = hit.z + distance;
     float u = hit.x - racewayCentre(z);
     float au = abs(u);
-    float blur = driveBlur(tGround, rd.y, 0.5);
+    float blur = FOOTPRINT_BLUR(tGround, rd.y, 0.5);
     if (rd.y < -1e-3) {
         float grazing = 1.0 - abs(rd.y);
         vec3 ground;
@@ -76,7 +57,7 @@ vec4 iridescentRacewayFragment(vec2 fragCoord) {
             vec3 glaze = racewayGlaze(vec2(u, z), grazing, blur);
             float fresnel = pow(grazing, 5.0);
             ground = vec3(0.025) + glaze * (0.22 + 0.35 * fresnel + 0.4 * flare);
-            ground += driveSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.15, 0.75) * fresnel * 0.5;
+            ground += openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.15, 0.75) * fresnel * 0.5;
             float dash = step(0.55, fract(z * 0.25)) * smoothstep(0.06, 0.03, au);
             ground = mix(ground, vec3(0.55, 0.55, 0.5), mix(dash, 0.1 * smoothstep(0.2, 0.0, au), blur) * 0.8);
             // Glints in the glaze with the treble.
@@ -233,7 +214,7 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
     } else if (tGround < 1e3) {
         // The ground: dark plates with glowing seams and the rings' light thrown on them.
         vec3 g = ro + rd * tGround + local;
-        float blur = driveBlur(tGround, rd.y, 1.5);
+        float blur = FOOTPRINT_BLUR(tGround, rd.y, 1.5);
         vec2 seam = abs(fract(g.xz / 3.0) - 0.5);
         float line = mix(smoothstep(0.47, 0.5, max(seam.x, seam.y)), 0.1, blur);
         float cell = floor(g.z / CATAPULT_GAP + 0.5);
@@ -280,18 +261,6 @@ float rocketField(vec3 q) {
     return min(rocket, nozzle) * s;
 }
 
-// Distance from the ray to a segment, and the segment parameter of the closest point.
-vec2 rocketRayToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
-    vec3 ba = b - a;
-    vec3 oa = ro - a;
-    float bb = dot(ba, ba);
-    float bd = dot(ba, rd);
-    float denom = bb - bd * bd;
-    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
-    float tr = max(dot(a + ba * h - ro, rd), 0.0);
-    return vec2(length(ro + rd * tr - a - ba * h), h);
-}
-
 vec4 tangerineRocketFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -310,7 +279,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
 
     // Sky: tangerine at the horizon, deep above; the sun low ahead.
     vec3 sun = normalize(vec3(-0.5, 0.06, 1.0));
-    vec3 sky = driveSky(rd, sun, 0.3, 0.85);
+    vec3 sky = openSky(rd, sun, 0.3, 0.85);
     vec3 colour = sky;
     // Decks of cloud below, falling away as the rocket climbs; each deck streams back.
     for (int i = 0; i < 2; ++i) {
@@ -339,7 +308,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     // The flame: a glowing cone behind the nozzle, flickering; it flares on the kick.
     vec3 tail = centre - axis * 0.78 * s;
     float length_ = (1.6 + 0.8 * audioSwell() + 0.8 * kick()) * s;
-    vec2 flameHit = rocketRayToSegment(ro, rd, tail, tail - axis * length_);
+    vec2 flameHit = rayToSegment(ro, rd, tail, tail - axis * length_).xy;
     float flicker = 0.8 + 0.2 * noise2Loop(vec2(flameHit.y * 8.0 - wrapPhase(t * 14.0, 256.0), 0.0), vec2(256.0, 4096.0));
     float width = (0.14 + 0.16 * flameHit.y) * s * flicker;
     float flame = glowFalloff(flameHit.x, width) * (1.0 - flameHit.y * 0.7);
@@ -393,7 +362,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
             float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 40.0);
             float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
             vec3 body = paint * (0.25 + 0.9 * diffuse) + sky * rim * 0.5 + vec3(1.0, 0.85, 0.7) * spec * 0.6;
-            body = mix(body, driveSky(reflect(rd, n), sun, 0.3, 0.85) * 1.2, porthole);
+            body = mix(body, openSky(reflect(rd, n), sun, 0.3, 0.85) * 1.2, porthole);
             // The flame lights the tail.
             body += flameColour * smoothstep(-0.3, -0.8, ql.y) * (0.4 + 0.6 * kick());
             colour = body;
@@ -453,7 +422,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     if (onRoof) {
         float z = hit.z + distance;
         float across = abs(hit.x);
-        float blur = driveBlur(tRoof, rd.y, 0.3);
+        float blur = FOOTPRINT_BLUR(tRoof, rd.y, 0.3);
         // The road on the ridge: dark glass with dashed lanes and edge lights.
         float road = 0.45;
         if (across < road) {
@@ -470,7 +439,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             vec3 spectrum = palette(band) * (0.35 + 0.9 * flare);
             vec3 n = normalize(vec3(side * PRISM_SLOPE, 1.0, 0.0));
             float fresnel = 0.08 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
-            vec3 glass = spectrum * (0.4 + 0.6 * smoothstep(0.0, 0.3, depth)) + driveSky(reflect(rd, n), normalize(vec3(0.0, 0.05, 1.0)), 0.5, 0.8) * fresnel * 0.5;
+            vec3 glass = spectrum * (0.4 + 0.6 * smoothstep(0.0, 0.3, depth)) + openSky(reflect(rd, n), normalize(vec3(0.0, 0.05, 1.0)), 0.5, 0.8) * fresnel * 0.5;
             float lane = floor(depth * 12.0);
             float streakZ = fract(z * 0.04 + hash11(lane + side * 20.0) - speed);
             float streak = smoothstep(0.0, 0.6, streakZ) * step(streakZ, 0.7) * smoothstep(0.4, 0.2, abs(fract(depth * 12.0) - 0.5));
@@ -487,7 +456,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         float z = at.z + distance;
         float foot = H / PRISM_SLOPE;
         float out_ = abs(at.x) - foot;
-        float blur = driveBlur(tSea, rd.y, 0.4);
+        float blur = FOOTPRINT_BLUR(tSea, rd.y, 0.4);
         float spread = (6.0 + 4.0 * audioSwell()) * (0.5 + 0.5 * H);
         float f = out_ / spread;
         float ripple = mix(noise2Loop(vec2(at.x * 1.5, z * 0.75), vec2(4096.0, PRISM_PERIOD * 0.75)), 0.5, blur);
@@ -555,19 +524,19 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.7 * drift, 0.2 * s, 6.0 * s), 1.25);
     float flare = kick();
     vec3 sun = normalize(vec3(0.6, 0.12, 1.0));
-    vec3 colour = driveSky(rd, sun, 0.2, 0.7);
+    vec3 colour = openSky(rd, sun, 0.2, 0.7);
 
     float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
     vec3 g = ro + rd * tGround;
     float nearest = tGround;
     if (rd.y < -1e-3) {
         float gz = g.z + distance;
-        float blur = driveBlur(tGround, rd.y, 0.5);
+        float blur = FOOTPRINT_BLUR(tGround, rd.y, 0.5);
         float dash = step(0.5, fract(gz * 0.15)) * smoothstep(0.08, 0.04, abs(abs(g.x) - 1.9));
         float edge = smoothstep(0.08, 0.04, abs(abs(g.x) - 5.5));
         float grain = mix(noise2Loop(vec2(g.x * 8.0, gz * 2.0), vec2(4096.0, SLIP_PERIOD * 2.0)), 0.5, blur);
         vec3 road = vec3(0.05) + palette(0.2) * 0.04 * grain + vec3(0.45) * mix(dash + edge, 0.1, blur);
-        road += driveSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.2, 0.7) * 0.15 * pow(1.0 - abs(rd.y), 3.0);
+        road += openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.2, 0.7) * 0.15 * pow(1.0 - abs(rd.y), 3.0);
         // The car's shadow, and the glow of its tail lights on the road behind it.
         vec2 rel = g.xz - car.xz;
         road *= 1.0 - 0.7 * smoothstep(1.4 * s, 0.8 * s, length(rel * vec2(1.0, 0.45)));
@@ -616,7 +585,7 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
             paint = mix(paint, vec3(0.02, 0.025, 0.03), canopy);
             paint = mix(paint, vec3(0.03), tyre);
             float diffuse = max(dot(n, sun), 0.0);
-            vec3 reflected = driveSky(reflect(rd, n), sun, 0.2, 0.7);
+            vec3 reflected = openSky(reflect(rd, n), sun, 0.2, 0.7);
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
             float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 48.0);
             vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7 + vec3(1.0, 0.9, 0.8) * spec * 0.6 * (1.0 - tyre);
@@ -665,18 +634,6 @@ const float AUTOBAHN_PERIOD = 240.0;
 const float AUTOBAHN_LANE = 1.6;
 const float AUTOBAHN_GANTRY = 24.0;
 
-// The closest approach of a ray to a segment: (distance, distance along the ray).
-vec2 autobahnBeam(vec3 ro, vec3 rd, vec3 a, vec3 b) {
-    vec3 ba = b - a;
-    vec3 oa = ro - a;
-    float bb = dot(ba, ba);
-    float bd = dot(ba, rd);
-    float denom = bb - bd * bd;
-    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
-    float tr = max(dot(a + ba * h - ro, rd), 0.0);
-    return vec2(length(ro + rd * tr - a - ba * h), tr);
-}
-
 vec4 laserAutobahnFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -692,7 +649,7 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
     float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
     vec3 g = ro + rd * tGround;
     float gz = g.z + distance;
-    float blur = driveBlur(tGround, rd.y, 0.4);
+    float blur = FOOTPRINT_BLUR(tGround, rd.y, 0.4);
     if (rd.y < -1e-3) {
         float lanes = 4.0 * AUTOBAHN_LANE;
         vec3 ground;
@@ -766,7 +723,7 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
             if (!nearFan) {
                 break;
             }
-            vec2 beam = autobahnBeam(ro, rd, a, b);
+            vec2 beam = rayToSegment(ro, rd, a, b).xz;
             if (beam.y < tGround + 1.0) {
                 float core = glowFalloff(beam.x, 0.02 * size) + 0.15 * glowFalloff(beam.x, 0.15 * size);
                 beams += palette(fl * 0.25 + 0.1) * core * exp(-beam.y * 0.03);
@@ -823,7 +780,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(riptideChannel(distance + 10.0), 0.0, 10.0), 1.2);
     float flare = kick();
     vec3 sun = normalize(vec3(-0.3, 0.25, 1.0));
-    vec3 sky = driveSky(rd, sun, 0.55, 0.9);
+    vec3 sky = openSky(rd, sun, 0.55, 0.9);
     vec3 colour = sky;
 
     // The sea, marched as a height field down from its highest crest.
@@ -868,7 +825,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         float rise = clamp(h / s / (0.9 + 0.5 * audioSwell()), 0.0, 1.0);
         float hue = xz.y * (20.0 / riptidePeriod()) * 0.5 + xz.x * 0.03;
         vec3 deep = palette(hue) * (0.1 + 0.25 * rise) + paletteStop(0) * 0.04;
-        vec3 water = mix(deep, driveSky(reflect(rd, n), sun, 0.55, 0.9), fresnel * 0.8);
+        vec3 water = mix(deep, openSky(reflect(rd, n), sun, 0.55, 0.9), fresnel * 0.8);
         water += palette(hue + 0.25) * 0.25 * rise * rise * (1.0 - distant);
         // The sun's glitter path across the swells: fine points of light.
         float glitterRows = 4.0 * RIPTIDE_PERIOD;
@@ -887,7 +844,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         float channel = exp(-pow(q.x - riptideChannel(xz.y), 2.0) * 0.8);
         float stream = (xz.y - wrapPhase(t * 4.0 + beatClock() * 6.0, riptidePeriod())) / s;
         float streaks = noise2Loop(vec2(q.x * 16.0, stream * 0.4), vec2(4096.0, RIPTIDE_PERIOD * 0.4));
-        float blur = driveBlur(tm, rd.y, 0.06);
+        float blur = FOOTPRINT_BLUR(tm, rd.y, 0.06);
         streaks = mix(smoothstep(0.72, 0.9, streaks), 0.1, blur);
         water += mix(palette(band * 2.0 + 1.0), vec3(0.85), 0.3) * streaks * channel * 0.35;
         // Spray sparkles with the treble.
@@ -1126,7 +1083,7 @@ vec4 discoTransitFragment(vec2 fragCoord) {
     } else if (abs(n.y) > 0.5 && at.y < 0.01) {
         // The floor: speckled lino with a sheen and the spots on it.
         float speck = hash12(floor(at.xz * 40.0));
-        float blur = driveBlur(tw, rd.y, 0.05);
+        float blur = FOOTPRINT_BLUR(tw, rd.y, 0.05);
         colour = paletteStop(0) * 0.12 + vec3(0.05) * mix(speck, 0.5, blur) + spots * 0.8;
         colour += palette(0.6) * 0.1 * smoothstep(0.5, 0.0, abs(at.x));
     } else if (abs(n.y) > 0.5) {

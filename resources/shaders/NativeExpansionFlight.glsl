@@ -2,25 +2,6 @@
 // `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. Every scene travels: it
 // flies on with travel(). Size scales the structures of each world.
 
-// A pixel's footprint on a surface at distance t, seen at a grazing angle whose sine is `facing`:
-// the blur that fades fine patterns to their mean colour where they crowd.
-float flightBlur(float t, float facing, float period) {
-    float rate = t / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03));
-    return smoothstep(0.15, 0.5, rate / period);
-}
-
-// An open sky: a palette gradient from the horizon up, a sun and its glow (`sun` a unit
-// direction); below the horizon the haze colour continues.
-vec3 flightSky(vec3 rd, vec3 sun, float horizonTint, float zenithTint) {
-    float up = clamp(rd.y, -0.2, 1.0);
-    vec3 horizon = palette(horizonTint) * 0.6 + 0.07;
-    vec3 zenith = palette(zenithTint) * 0.2 + 0.03;
-    vec3 colour = mix(horizon, zenith, smoothstep(0.0, 0.6, up));
-    float toward = max(dot(rd, sun), 0.0);
-    colour += incandescent(paletteStop(2), 0.25) * (pow(toward, 600.0) * 0.8 + pow(toward, 16.0) * 0.2);
-    return colour;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Canopy Flight (330)
 //
@@ -65,7 +46,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(2.6 * bank, 1.2 * cell, 6.0), 1.2);
     rd.xy = rot2(-0.2 * bank) * rd.xy;
     vec3 sun = normalize(vec3(0.7, 0.18, 0.8));
-    vec3 sky = flightSky(rd, sun, 0.3, 0.8);
+    vec3 sky = openSky(rd, sun, 0.3, 0.8);
     vec3 colour = sky;
     float flare = kick();
 
@@ -102,7 +83,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         float far01 = smoothstep(10.0, 50.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01 * 0.7));
         // Leaves: a fine mottle over each crown, lost to its mean in the distance.
-        float blur = flightBlur(tm, max(n.y, 0.2), 0.15 * cell);
+        float blur = FOOTPRINT_BLUR(tm, max(n.y, 0.2), 0.15 * cell);
         float leaves = mix(noise2Loop(xz * 9.0 / cell, vec2(4096.0, rows * 9.0)), 0.5, blur);
         leaves = leaves * leaves * 1.6;
         float occlusion = clamp(h / (1.5 * cell), 0.0, 1.0);
@@ -164,7 +145,7 @@ vec4 strataGlideFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(strataCentre(distance + 7.0), 1.3 * s, distance + 7.0), 1.15);
     rd.xy = rot2(-0.5 * slope) * rd.xy;
     vec3 sun = normalize(vec3(-0.4, 0.7, 0.5));
-    vec3 sky = flightSky(rd, sun, 0.2, 0.7);
+    vec3 sky = openSky(rd, sun, 0.2, 0.7);
     vec3 colour = sky;
     float flare = kick();
 
@@ -191,7 +172,7 @@ vec4 strataGlideFragment(vec2 fragCoord) {
                                  strataField(q + vec3(0.0, 0.0, e))) - d0);
         float layer = 0.6 * s;
         float band = q.y / layer;
-        float blur = flightBlur(tm, max(abs(n.x), 0.2), 0.3 * layer);
+        float blur = FOOTPRINT_BLUR(tm, max(abs(n.x), 0.2), 0.3 * layer);
         float stratum = floor(band);
         float grain = mix(noise2Loop(vec2(q.z * 2.0, q.y * 14.0 / s), vec2(STRATA_PERIOD * 2.0, 4096.0)), 0.5, blur);
         vec3 rock = palette(stratum * 0.27 + 0.1) * (0.45 + 0.35 * grain);
@@ -202,9 +183,9 @@ vec4 strataGlideFragment(vec2 fragCoord) {
         lit += palette(stratum * 0.27 + 0.6) * flare * 0.35 * (0.5 + 0.5 * sin(stratum * 1.9 + wrapPhase(beatClock() * 2.0, TAU)));
         if (q.y < 0.0) {
             // The river: the sky mirrored, rippling, its shine rising with the swell.
-            float calm = 1.0 - flightBlur(tm, rd.y, 0.8);
+            float calm = 1.0 - FOOTPRINT_BLUR(tm, rd.y, 0.8);
             vec3 rn = normalize(vec3(0.04 * calm * sin(q.z * 3.0 - wrapPhase(t * 3.0, TAU)), 1.0, 0.04 * calm * sin(q.x * 4.0)));
-            vec3 water = flightSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.5 + palette(0.45) * (0.08 + 0.3 * audioSwell());
+            vec3 water = openSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.5 + palette(0.45) * (0.08 + 0.3 * audioSwell());
             // Current lines streaming down the river, and pale shallows along its banks.
             float bank = smoothstep(0.5 * s, 1.5 * s, strataHalfWidth(0.0, q.z) - abs(q.x - strataCentre(q.z)));
             float current = noise2Loop(vec2((q.x - strataCentre(q.z)) * 6.0, q.z * 0.5 - wrapPhase(t * 1.5, STRATA_PERIOD * 0.5)), vec2(4096.0, STRATA_PERIOD * 0.5));
@@ -286,7 +267,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -2.6, 8.0), 1.1);
     rd.xy = rot2(-0.12 * cos(wrapPhase(t * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(0.5, 0.45, 0.6));
-    vec3 sky = flightSky(rd, sun, 0.25, 0.75);
+    vec3 sky = openSky(rd, sun, 0.25, 0.75);
     float mistTop = 1.2 + 0.8 * audioSwell();
     vec3 mistColour = mix(palette(0.3), vec3(0.9), 0.4) * 0.7 + palette(0.6) * 0.4 * kick();
     vec3 colour = sky;
@@ -469,7 +450,7 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     vec3 ro = vec3(3.0 * sin(wrapPhase(t * 0.08, TAU)), 16.0, 0.0);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 14.0), 1.0);
     vec3 sun = normalize(vec3(0.2, 0.5, 1.0));
-    vec3 sky = flightSky(rd, sun, 0.55, 0.9);
+    vec3 sky = openSky(rd, sun, 0.55, 0.9);
     vec3 colour = sky;
     float flare = kick();
     float tg = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
@@ -478,7 +459,7 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     vec2 w = vec2(g.x, mod(g.z + distance, DELTA_PERIOD));
     vec2 water2 = deltaWater(w, rows);
     float wet = water2.x;
-    float blur = flightBlur(tg, rd.y, 0.3);
+    float blur = FOOTPRINT_BLUR(tg, rd.y, 0.3);
     // The land: pale sand with patches of marsh, rippled by the wind; shadows of clouds drift.
     float vegRows = floor(DELTA_PERIOD * 1.1);
     float veg = mix(noise2Loop(vec2(w.x * 1.1, w.y * vegRows / DELTA_PERIOD), vec2(4096.0, vegRows)), 0.5, blur * 0.5);
@@ -491,7 +472,7 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     float cloud = noise2Loop(vec2(w.x * 0.04 + wrapPhase(t * 0.02, 64.0), w.y * shadowRows / DELTA_PERIOD), vec2(64.0, shadowRows));
     float shade = 1.0 - 0.4 * smoothstep(0.5, 0.7, cloud);
     // The water: the sky's colour and the sun's glitter, deeper mid-channel.
-    vec3 mirrored = flightSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
+    vec3 mirrored = openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
     vec3 water = mix(palette(0.5) * 0.6, mirrored * 1.4 + 0.12, 0.6);
     vec2 sparkGrid = w * 10.0;
     vec2 sparkCell = floor(sparkGrid);
@@ -585,7 +566,7 @@ vec4 auroraOverpassFragment(vec2 fragCoord) {
         vec3 mr = vec3(rd.x, -rd.y, rd.z);
         vec3 mirrored = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, mr.y));
         mirrored += auroraCurtains(mr, drift) * (0.7 + 1.4 * flare);
-        float blur = flightBlur(tl, rd.y, 0.5);
+        float blur = FOOTPRINT_BLUR(tl, rd.y, 0.5);
         float fissure = noise2Loop(w * 0.7, vec2(4096.0, AURORA_PERIOD * 0.7));
         float crack = mix(smoothstep(0.025, 0.0, abs(fissure - 0.5)), 0.05, blur);
         float snow = smoothstep(0.55, 0.8, noise2Loop(w * 0.3, vec2(4096.0, AURORA_PERIOD * 0.3)));
@@ -626,7 +607,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.0, camY + 0.6, f * L + 5.0), 1.1);
     float flare = kick();
     vec3 sun = normalize(vec3(0.3, 0.8, 0.4));
-    vec3 colour = flightSky(rd, sun, 0.4, 0.8);
+    vec3 colour = openSky(rd, sun, 0.4, 0.8);
     float flow = wrapPhase(t * 1.5 + beatClock() * 2.0, 64.0);
 
     // The gorge walls: planes beside the river, ragged with noise.
@@ -667,7 +648,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
         }
     }
     vec3 at = ro + rd * nearest;
-    float blur = flightBlur(nearest, 0.5, 0.2);
+    float blur = FOOTPRINT_BLUR(nearest, 0.5, 0.2);
     float tierId = mod(tierNow + hitTier, CASCADE_CYCLE);
     // Each fall pours over only part of its ledge, where the tier lets it; rock either side.
     float spill = CASCADE_GORGE * (0.3 + 0.3 * hash11(tierId + 1.0));
@@ -695,7 +676,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
         float toFall = (hitTier + 1.0) * L - at.z;
         float ripple = 0.5 + 0.5 * sin(toFall * 6.0 + flow * (TAU / 8.0));
         vec3 rn = normalize(vec3(0.0, 1.0, 0.08 * ripple * exp(-toFall * 0.5)));
-        vec3 water = mix(palette(0.45) * 0.25, flightSky(reflect(rd, rn), sun, 0.4, 0.8), 0.5);
+        vec3 water = mix(palette(0.45) * 0.25, openSky(reflect(rd, rn), sun, 0.4, 0.8), 0.5);
         float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
         water = mix(water, vec3(0.75, 0.8, 0.85) * 0.8, foam * 0.8);
         float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
@@ -836,18 +817,6 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
 
 float cometScale() { return mix(1.0, sizeScale(), 0.4); }
 
-// Distance from a ray to a segment (x), the segment parameter (y), and the depth along the ray (z).
-vec3 cometToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
-    vec3 ba = b - a;
-    vec3 oa = ro - a;
-    float bb = dot(ba, ba);
-    float bd = dot(ba, rd);
-    float denom = bb - bd * bd;
-    float h = denom > 1e-6 ? clamp((dot(oa, ba) - dot(oa, rd) * bd) / denom, 0.0, 1.0) : 0.0;
-    float tr = max(dot(a + ba * h - ro, rd), 0.0);
-    return vec3(length(ro + rd * tr - a - ba * h), h, tr);
-}
-
 vec4 cometChaseFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -885,7 +854,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
         float fk = float(k);
         vec3 bend = normalize(away + vec3(0.15 * fk, 0.05 * fk, 0.0));
         vec3 b = a + bend * reach * 0.3;
-        vec3 seg = cometToSegment(ro, rd, a, b);
+        vec3 seg = rayToSegment(ro, rd, a, b);
         float along = (fk + seg.y) / 4.0;
         float width = (0.1 + 0.7 * along) * s;
         float dust = exp(-seg.x * seg.x / (width * width)) * (1.0 - 0.8 * along) * 0.55;
@@ -893,7 +862,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
         a = b;
     }
     // The ion tail: straight and narrow, streaked, in the palette's cooler end.
-    vec3 ion = cometToSegment(ro, rd, nucleus, nucleus + normalize(away + vec3(-0.1, 0.0, 0.0)) * reach * 1.4);
+    vec3 ion = rayToSegment(ro, rd, nucleus, nucleus + normalize(away + vec3(-0.1, 0.0, 0.0)) * reach * 1.4);
     float streaks = 0.6 + 0.4 * sin(ion.y * 40.0 - wrapPhase(t * 6.0 + beatClock() * 6.0, TAU));
     float ionWidth = (0.03 + 0.15 * ion.y) * s;
     colour += palette(0.6) * exp(-ion.x * ion.x / (ionWidth * ionWidth)) * (1.0 - ion.y) * streaks * (0.5 + 1.0 * flare);
@@ -982,7 +951,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 1.9 * s, 8.0), 1.1);
     rd.xy = rot2(0.08 * sin(wrapPhase(t * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(0.3, 0.06, 1.0));
-    vec3 sky = flightSky(rd, sun, 0.2, 0.75);
+    vec3 sky = openSky(rd, sun, 0.2, 0.75);
     vec3 colour = sky;
     float flare = kick();
     float top = 3.6 * s;

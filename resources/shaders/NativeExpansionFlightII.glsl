@@ -2,13 +2,6 @@
 // `vec4 <stem>Fragment(vec2)`, built on the helper kit of the prelude. Every scene travels: it
 // flies on with travel(). Size scales the structures of each world.
 
-// A pixel's footprint on a surface at distance t, seen at a grazing angle whose sine is `facing`:
-// the blur that fades fine patterns to their mean colour where they crowd.
-float flightTwoBlur(float t, float facing, float period) {
-    float rate = t / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03));
-    return smoothstep(0.15, 0.5, rate / period);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Cascade Climb II (370)
 //
@@ -97,7 +90,7 @@ vec4 cascadeClimbIIFragment(vec2 fragCoord) {
         float gap = cliffLedgeGap();
         float band = fract(xy.y / gap);
         float ledgeTop = smoothstep(0.1, 0.16, band) * smoothstep(0.22, 0.16, band);
-        float blur = flightTwoBlur(tm, 0.7, 0.2);
+        float blur = FOOTPRINT_BLUR(tm, 0.7, 0.2);
         // Wet dark rock, moss on the ledges and in the cracks.
         float grain = 0.6 * noise2Loop(xy * 1.5, vec2(4096.0, CLIFF_PERIOD * 1.5)) + 0.4 * noise2Loop(xy * 4.0 + 2.0, vec2(4096.0, CLIFF_PERIOD * 4.0));
         grain = mix(grain, 0.5, blur);
@@ -192,7 +185,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         // The ground's coordinates: arc lengths across and along the orbit, scrolled with it.
         vec2 g = vec2(atan(n.x, n.y), atan(n.z, n.y)) * ORBIT_PLANET + vec2(0.0, distance);
         float grazing = max(dot(-rd, n), 0.02);
-        float blur = flightTwoBlur(tp, grazing, 0.4 * s);
+        float blur = FOOTPRINT_BLUR(tp, grazing, 0.4 * s);
         // Every pattern repeats a whole number of times along the orbit's period.
         float rows = ORBIT_PERIOD * 0.0625;
         float land = fbm2Loop(g * 0.0625, vec2(4096.0, rows)) - 0.4;
@@ -300,7 +293,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     float tHit = min(min(tFloor, tCeil), 90.0);
     vec3 at = ro + rd * tHit;
     vec2 xz = vec2(at.x, at.z + distance);
-    float blur = flightTwoBlur(tHit, rd.y, 0.5 * s);
+    float blur = FOOTPRINT_BLUR(tHit, rd.y, 0.5 * s);
     // Billows on either deck: a height pattern shaded by its slope across the pixels.
     vec2 bc = vec2(xz.x * 0.4 / s, xz.y * floor(DECK_PERIOD * 0.4 / s) / DECK_PERIOD);
     float billow = fbm2Loop(bc, vec2(4096.0, floor(DECK_PERIOD * 0.4 / s)));

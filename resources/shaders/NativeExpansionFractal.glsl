@@ -2,7 +2,6 @@
 // built on the helper kit of the prelude. Every scene travels: travel() carries it deeper.
 // Size ("Structure scale") scales the fractal's forms. Iterations stay within a few dozen.
 
-vec2 cMul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
 vec2 cDiv(vec2 a, vec2 b) { return vec2(a.x * b.x + a.y * b.y, a.y * b.x - a.x * b.y) / max(dot(b, b), 1e-20); }
 vec2 cSqrt(vec2 z) {
     float r = length(z);

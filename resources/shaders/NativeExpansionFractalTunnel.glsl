@@ -3,8 +3,6 @@
 // Ride (see the prelude). Size ("Structure scale") scales each passage. Iterations stay within a
 // few dozen and every march is bounded.
 
-vec2 cMul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
-
 // ---------------------------------------------------------------------------------------------
 // Mandelbrot Wormhole (365) and Mandelbrot Wormhole Coaster (453)
 //

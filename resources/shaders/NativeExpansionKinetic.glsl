@@ -905,13 +905,6 @@ float tenseSqueeze(float k) {
     return 0.1 * sin(wrapPhase(phase() * 1.2 + beatClock() * 2.0, TAU) - k * 1.1) * (0.4 + 0.6 * kick()) + 0.06 * kick();
 }
 
-float tenseCapsule(vec3 p, vec3 a, vec3 b, float radius) {
-    vec3 pa = p - a;
-    vec3 ba = b - a;
-    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-    return length(pa - ba * h) - radius;
-}
-
 // Module k's shape at the moment: the radius of its triangles and its height.
 vec2 tenseShape(float k) {
     float squeeze = tenseSqueeze(k);
@@ -934,9 +927,9 @@ vec3 tenseCorner(vec2 direction, bool top, vec2 shape) {
 
 // Distance to the struts of a module of the given shape (its own frame).
 float tenseModule(vec3 p, vec2 shape) {
-    float a = tenseCapsule(p, tenseCorner(TENSE_FOOT0, false, shape), tenseCorner(TENSE_TOP0, true, shape), 0.022);
-    float b = tenseCapsule(p, tenseCorner(TENSE_FOOT1, false, shape), tenseCorner(TENSE_TOP1, true, shape), 0.022);
-    float c = tenseCapsule(p, tenseCorner(TENSE_FOOT2, false, shape), tenseCorner(TENSE_TOP2, true, shape), 0.022);
+    float a = sdCapsule(p, tenseCorner(TENSE_FOOT0, false, shape), tenseCorner(TENSE_TOP0, true, shape), 0.022);
+    float b = sdCapsule(p, tenseCorner(TENSE_FOOT1, false, shape), tenseCorner(TENSE_TOP1, true, shape), 0.022);
+    float c = sdCapsule(p, tenseCorner(TENSE_FOOT2, false, shape), tenseCorner(TENSE_TOP2, true, shape), 0.022);
     return min(a, min(b, c));
 }
 
