@@ -2849,7 +2849,7 @@ vec3 neonMaelstromSky(vec3 rd) {
     float up = max(rd.y, 0.0);
     vec3 sky = mix(paletteStop(4) * 0.2, vec3(0.01, 0.01, 0.03), smoothstep(0.0, 0.35, up));
     float cloud = fbm2(vec2(atan(rd.x, rd.z) * 3.0, up * 6.0 - wrapPhase(phase() * 0.05, 64.0)));
-    sky += palette(0.6 + cloud + wrapPhase(phase() * 0.03, 2.0)) * cloud * cloud * 0.35 * (0.6 + 0.8 * audioSwell()) * smoothstep(0.5, 0.05, up);
+    sky += palette(0.6 + cloud + wrapPhase(phase() * 0.03, 2.0)) * cloud * cloud * 0.35 * (0.6 + 0.8 * audioSwell() + 1.2 * kick()) * smoothstep(0.5, 0.05, up);
     return sky;
 }
 
@@ -2919,7 +2919,7 @@ vec3 neonMaelstromWorld(Ride ride) {
         float inCell = smoothstep(2.4, 1.0, r);
         water += neon * ripple * ripple * 0.12 * (1.0 - funnel) * inCell;
         // The neon lights the water about each whirlpool.
-        water += palette(eye.z * 2.0 + 0.5) * 0.3 * glowFalloff(r, 1.2 * w) * inCell * (0.7 + 0.6 * audioSwell());
+        water += palette(eye.z * 2.0 + 0.5) * 0.3 * glowFalloff(r, 1.2 * w) * inCell * (0.7 + 0.6 * audioSwell() + 1.5 * kick());
         // Swell on the open sea catches the glow of the horizon.
         water += paletteStop(4) * 0.1 * waves * (1.0 - inCell);
         // The glowing eye at the bottom.
@@ -3026,7 +3026,7 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
             float fromCamera = max(dot(fn, -ride.rd), 0.0);
             float height = clamp(q.y / (EMERALD_ECHO_RIM * scale), 0.0, 1.0);
             vec3 crystal = palette(0.08 + facets.z * 0.3 + height * 0.25) * (0.18 + 0.55 * fromSky * (0.4 + 0.6 * height));
-            crystal *= 0.8 + 0.8 * kick() * fromCamera;
+            crystal *= 0.8 + 0.3 * kick() + 0.8 * kick() * fromCamera;
             float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, fwidth(q.z * 3.5)));
             crystal += skyLight * edge * (0.15 + 0.7 * audioTreble());
             crystal += vec3(1.0) * pow(max(dot(reflect(ride.rd, fn), normalize(vec3(0.2, 0.9, 0.4))), 0.0), 24.0) * 0.4;
