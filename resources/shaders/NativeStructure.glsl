@@ -213,14 +213,17 @@ float spaceFrameField(vec3 p) {
     vec3 q = mod(p + 0.5 * spacing, spacing) - 0.5 * spacing;
     vec3 a = abs(q);
     float r = 0.03 * spacing;
-    float struts = min(min(length(q.xy), length(q.yz)), length(q.xz)) - r;
+    // The nearest strut and the nearest brace each have the least square distance: one root
+    // for each.
+    float struts = sqrt(min(min(dot(q.xy, q.xy), dot(q.yz, q.yz)), dot(q.xz, q.xz))) - r;
     // Face braces: diagonals in the xz and yz faces.
     vec2 dx = vec2(abs(q.x - q.z), abs(q.x + q.z)) * 0.70710678;
     vec2 dy = vec2(abs(q.y - q.z), abs(q.y + q.z)) * 0.70710678;
-    float braceXZ = length(vec2(min(dx.x, dx.y), a.y - 0.5 * spacing)) - r * 0.7;
-    float braceYZ = length(vec2(min(dy.x, dy.y), a.x - 0.5 * spacing)) - r * 0.7;
+    vec2 braceXZ = vec2(min(dx.x, dx.y), a.y - 0.5 * spacing);
+    vec2 braceYZ = vec2(min(dy.x, dy.y), a.x - 0.5 * spacing);
+    float braces = sqrt(min(dot(braceXZ, braceXZ), dot(braceYZ, braceYZ))) - r * 0.7;
     float nodes = length(q) - r * 2.6;
-    return min(min(struts, nodes), min(braceXZ, braceYZ));
+    return min(min(struts, nodes), braces);
 }
 
 vec4 spaceFrameFragment(vec2 fragCoord) {
