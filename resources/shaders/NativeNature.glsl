@@ -240,7 +240,7 @@ vec2 crystalLimb(vec2 q, vec2 a, vec2 b, float w) {
 // A glass rod seen across: dark in the middle, bright at the rims, a highlight off-centre.
 vec3 glassRod(float across, vec3 glass) {
     float facing = sqrt(max(1.0 - across * across, 0.0));
-    float fresnel = pow(1.0 - facing, 2.0);
+    float fresnel = (1.0 - facing) * (1.0 - facing);
     float highlight = smoothstep(0.2, 0.0, abs(across + 0.45));
     return glass * (0.18 + 0.35 * facing) + mix(glass, vec3(1.0), 0.4) * fresnel * 1.1 + vec3(0.9) * highlight * 0.55;
 }
@@ -294,7 +294,10 @@ vec4 crystalTree(vec2 q, float id, vec3 rodTint) {
     float glow = glowFalloff(max(crystals, 0.0), 0.1 + 0.1 * kick()) * (0.35 + 0.9 * kick()) * reach;
     float wood = smoothstep(0.008, 0.0, limb.x);
     // Light climbs the trunk and the branches with the beat clock.
-    float sap = pow(0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU)), 6.0) * min(beatClock(), 1.0);
+    // The sixth power of the wave, by products: a pulse narrow enough to read as light climbing.
+    float wave = 0.5 + 0.5 * sin(q.y * 6.0 - wrapPhase(beatClock() * 3.0, TAU));
+    float wave2 = wave * wave;
+    float sap = wave2 * wave2 * wave2 * min(beatClock(), 1.0);
     vec3 rod = glassRod(limb.y, mix(glass, rodTint, 0.3)) * (0.8 + 0.8 * sap);
     vec3 result = mix(rod * wood, stone, crystalMask);
     float coverage = max(wood * 0.92, crystalMask);
