@@ -2287,7 +2287,7 @@ vec3 ceruleanShellWorld(Ride ride) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 28, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, 24, far, t, hit);
     }
     bool onSand = !hit && tSand < 30.0;
     t = hit ? t : min(tSand, 30.0);
@@ -3077,7 +3077,9 @@ vec3 solarSerpentWorld(Ride ride) {
     float t = 0.05;
     float glow = 1e3;
     bool onSerpent = false;
-    for (int i = 0; i < 56; ++i) {
+    // The serpent never rises above its highest hump: a ray climbing past that has missed it.
+    float highest = (0.9 + 0.3) * sizeScale() + 0.1;
+    for (int i = 0; i < 44; ++i) {
         vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
         float d = solarSerpentBody(q);
         glow = min(glow, d);
@@ -3086,7 +3088,7 @@ vec3 solarSerpentWorld(Ride ride) {
             break;
         }
         t += max(d, 0.01);
-        if (t > min(tSurface, 30.0)) {
+        if (t > min(tSurface, 30.0) || (q.y > highest && ride.rd.y > 0.0)) {
             break;
         }
     }
@@ -3507,7 +3509,7 @@ vec3 discoHelixWorld(Ride ride) {
     float t = enter;
     bool hit = false;
     if (enter < leave) {
-        RIDE_MARCH(discoHelixMap, ride, 24, leave, t, hit);
+        RIDE_MARCH(discoHelixMap, ride, 20, leave, t, hit);
     }
     // The floor is found for every pixel: its tiles take derivatives.
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
@@ -3654,7 +3656,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 30, 18.0 * rainbowReactorScale(), t, hit);
+    RIDE_MARCH(rainbowReactorMap, ride, 26, 16.0 * rainbowReactorScale(), t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec4 parts = rainbowReactorParts(hall.x, hall.z, rainbowReactorFromCore(q));
@@ -3810,11 +3812,11 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tGround, tTop), 24.0 * scale);
+    float far = min(min(tGround, tTop), 20.0 * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 24, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, 20, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
