@@ -2,6 +2,30 @@
 // (none of them travels). Each scene is a function `vec4 <stem>Fragment(vec2 fragCoord)` built on
 // the helper kit of the prelude.
 
+// The nearest point before tMax where a ray meets the cone round the y axis whose apex is at
+// height apexY and whose side climbs or falls `slope` per unit of radius ((y − apexY)² =
+// slope²·r²), between the heights low and high; tMax if it meets none there.
+float coneBandHit(vec3 ro, vec3 rd, float apexY, float slope, float low, float high, float tMax) {
+    float k = slope * slope;
+    float oy = ro.y - apexY;
+    float qa = k * dot(rd.xz, rd.xz) - rd.y * rd.y;
+    float qb = k * dot(ro.xz, rd.xz) - oy * rd.y;
+    float qc = k * dot(ro.xz, ro.xz) - oy * oy;
+    float disc = qb * qb - qa * qc;
+    if (disc <= 0.0 || abs(qa) <= 1e-6) {
+        return tMax;
+    }
+    float s = sqrt(disc);
+    for (int i = 0; i < 2; ++i) {
+        float t = (-qb + (i == 0 ? -s : s)) / qa;
+        float y = ro.y + rd.y * t;
+        if (t > 0.0 && t < tMax && y > low && y < high) {
+            tMax = t;
+        }
+    }
+    return tMax;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pin Art (320)
 //
@@ -528,23 +552,12 @@ vec4 carouselSolids(vec3 ro, vec3 rd, out float part) {
         }
     }
     // The canopy: the cone y = 1.5 − 0.4375 r above its hem at y = 0.95.
-    const float k = 0.4375 * 0.4375;
-    vec3 o = ro - vec3(0.0, 1.5, 0.0);
-    float qa = k * a2 - rd.y * rd.y;
-    float qb = k * b - o.y * rd.y;
-    float qc = k * c2 - o.y * o.y;
-    float disc = qb * qb - qa * qc;
-    if (disc > 0.0 && abs(qa) > 1e-6) {
-        float s = sqrt(disc);
-        for (int i = 0; i < 2; ++i) {
-            float t = (-qb + (i == 0 ? -s : s)) / qa;
-            vec3 x = ro + rd * t;
-            if (t > 0.0 && x.y < 1.5 && x.y > 0.95 && t < best.w) {
-                float r = max(length(x.xz), 1e-4);
-                best = vec4(normalize(vec3(x.x / r * 0.4375, 1.0, x.z / r * 0.4375)), t);
-                part = 1.0;
-            }
-        }
+    float tCanopy = coneBandHit(ro, rd, 1.5, 0.4375, 0.95, 1.5, best.w);
+    if (tCanopy < best.w) {
+        vec3 x = ro + rd * tCanopy;
+        float r = max(length(x.xz), 1e-4);
+        best = vec4(normalize(vec3(x.x / r * 0.4375, 1.0, x.z / r * 0.4375)), tCanopy);
+        part = 1.0;
     }
     if (rd.y > 0.0) {
         float t = (0.95 - ro.y) / rd.y;
@@ -734,23 +747,10 @@ vec4 coneSplashFragment(vec2 fragCoord) {
     float tHit = 1e3;
     vec3 n = vec3(0.0, 1.0, 0.0);
     int part = -1;  // 0 the baffle, 1 the liquid in the cone, 2 a drop
-    float k = SPLASH_DEPTH * SPLASH_DEPTH;
-    // (x² + z²)·k = (y + depth)² along the ray.
-    vec3 o = ro + vec3(0.0, SPLASH_DEPTH, 0.0);
-    float qa = k * dot(rd.xz, rd.xz) - rd.y * rd.y;
-    float qb = k * dot(ro.xz, rd.xz) - o.y * rd.y;
-    float qc = k * dot(ro.xz, ro.xz) - o.y * o.y;
-    float disc = qb * qb - qa * qc;
-    if (disc > 0.0 && abs(qa) > 1e-6) {
-        float s = sqrt(disc);
-        for (int i = 0; i < 2; ++i) {
-            float t = (-qb + (i == 0 ? -s : s)) / qa;
-            vec3 x = ro + rd * t;
-            if (t > 0.0 && t < tHit && x.y > -SPLASH_DEPTH && x.y < 0.0) {
-                tHit = t;
-                part = 1;
-            }
-        }
+    float tCone = coneBandHit(ro, rd, -SPLASH_DEPTH, SPLASH_DEPTH, -SPLASH_DEPTH, 0.0, tHit);
+    if (tCone < tHit) {
+        tHit = tCone;
+        part = 1;
     }
     if (rd.y < 0.0) {
         float t = -ro.y / rd.y;
