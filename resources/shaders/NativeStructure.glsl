@@ -41,7 +41,8 @@ vec3 reefWater(vec3 dir) {
     vec3 colour = mix(deep, shallow, smoothstep(0.2, 1.0, up));
     // The bright surface far above, with shafts of light.
     float shafts = 0.5 + 0.5 * sin(dir.x * 5.0 + dir.z * 3.0);
-    colour += mix(paletteStop(2), vec3(1.0), 0.6) * pow(max(dir.y, 0.0), 3.0) * (0.5 + 0.5 * shafts);
+    float overhead = max(dir.y, 0.0);
+    colour += mix(paletteStop(2), vec3(1.0), 0.6) * overhead * overhead * overhead * (0.5 + 0.5 * shafts);
     return colour;
 }
 
@@ -86,7 +87,8 @@ vec4 chromeReefFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(reefField(pos + vec3(e, 0.0, 0.0)), reefField(pos + vec3(0.0, e, 0.0)),
                                 reefField(pos + vec3(0.0, 0.0, e))) - d);
         vec3 reflected = reflect(rd, n);
-        float fresnel = 0.5 + 0.5 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+        float rim = 1.0 - max(dot(-rd, n), 0.0);
+        float fresnel = 0.5 + 0.5 * rim * rim * rim;
         vec3 chrome = reefWater(reflected) * fresnel * (0.6 + 0.9 * palette(0.2 + pos.y * 1.2 + n.y * 0.3));
         // Caustics: moving light cells on everything that faces up.
         // Only what faces up catches them: the cells are looked up only there.
@@ -260,7 +262,13 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
                                 spaceFrameField(pos + vec3(0.0, 0.0, e))) - d);
         vec3 light = normalize(vec3(0.4, 0.7, -0.5));
         float diffuse = max(dot(n, light), 0.0);
-        float highlight = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
+        // Powers by repeated squaring: the highlight's 32nd, the pulse's 12th.
+        float highlight = max(dot(reflect(rd, n), light), 0.0);
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
         vec3 q = mod(pos + 0.5 * spacing, spacing) - 0.5 * spacing;
         float node = smoothstep(0.09 * spacing, 0.05 * spacing, length(q));
         vec3 steel = mix(vec3(0.12), palette(0.1 + pos.z * 0.01 / spacing), 0.4);
@@ -268,7 +276,10 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
         colour += incandescent(paletteStop(3), 0.3) * node * (0.2 + 1.3 * kick());
         // Pulses race along the members with the beat clock.
         float along = (pos.x + pos.y + pos.z) / spacing;
-        float pulse = pow(0.5 + 0.5 * sin(along * 2.0 - wrapPhase(t * 2.0 + beatClock() * 4.0, TAU)), 12.0);
+        float pulse = 0.5 + 0.5 * sin(along * 2.0 - wrapPhase(t * 2.0 + beatClock() * 4.0, TAU));
+        pulse *= pulse * pulse;    // 3rd
+        pulse *= pulse;            // 6th
+        pulse *= pulse;            // 12th
         colour += palette(0.7 + along * 0.05) * pulse * 0.9;
         colour = applyFog(colour, dist * 0.5 / spacing, space);
     }
