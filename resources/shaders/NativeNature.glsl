@@ -124,17 +124,27 @@ vec3 duneSky(vec3 rd, vec3 sunDir) {
     float up = max(rd.y, 0.0);
     vec3 sky = mix(mix(palette(0.4), paletteStop(0), 0.4) * 0.45, paletteStop(0) * 0.08, pow(up, 0.6));
     float sun = max(dot(rd, sunDir), 0.0);
-    sky += incandescent(paletteStop(2), 0.5) * (pow(sun, 300.0) * 1.5 + pow(sun, 10.0) * 0.25);
+    // The sun's whole powers by repeated squaring: 4, 10 and 300.
+    float sun2 = sun * sun;
+    float sun4 = sun2 * sun2;
+    float sun8 = sun4 * sun4;
+    float sun32 = sun8 * sun8;
+    sun32 *= sun32;
+    float sun256 = sun32 * sun32;
+    sun256 *= sun256;
+    sun256 *= sun256;
+    sky += incandescent(paletteStop(2), 0.5) * (sun256 * sun32 * sun8 * sun4 * 1.5 + sun8 * sun2 * 0.25);
     // The halo: a ring of spectral colour about 22 degrees from the sun.
     float angle = acos(clamp(dot(rd, sunDir), -1.0, 1.0));
-    float ring = exp(-pow((angle - 0.38) / 0.035, 2.0));
+    float fromRing = (angle - 0.38) / 0.035;
+    float ring = exp(-fromRing * fromRing);
     sky += palette((angle - 0.38) * 12.0 + 0.5) * ring * 0.35 * (0.7 + 0.6 * kick());
     // Long bands of cloud on a plane above, lit warm on the sun's side.
     vec2 deck = rd.xz / (up + 0.12);
     float drift = 3.0 * sin(wrapPhase(phase() * 0.006, TAU));
     float cloud = fbm2(vec2(deck.x * 0.35 + drift, deck.y * 1.4)) ;
     float band = smoothstep(0.45, 0.75, cloud) * smoothstep(0.0, 0.08, up) * exp(-up * 2.5);
-    sky = mix(sky, mix(palette(0.7), incandescent(paletteStop(2), 0.3), pow(sun, 4.0)) * 0.55, band * 0.8);
+    sky = mix(sky, mix(palette(0.7), incandescent(paletteStop(2), 0.3), sun4) * 0.55, band * 0.8);
     vec2 sc = floor(rd.xy / max(rd.z + 1.2, 0.2) * 140.0);
     sky += vec3(0.7) * step(0.994, hash12(sc)) * smoothstep(0.25, 0.5, up) * (0.4 + 0.6 * audioTreble());
     return sky;
