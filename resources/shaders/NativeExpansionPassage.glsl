@@ -3828,6 +3828,7 @@ vec3 crystalCarouselWorld(Ride ride) {
     vec3 hub = crystalCarouselHub(q.xz);
     vec2 fromHub = vec2(q.x - hub.x, q.z - hub.y);
     float r = length(fromHub);
+    float turned = (atan(fromHub.y, fromHub.x) + hub.z) / TAU;  // turns round the carousel
     // The promenade's ground: flagstones lit by the carousels (found for every pixel).
     vec2 flag = vec2(q.x, q.z) * 2.0;
     float rate = max(fwidth(flag.x), fwidth(flag.y));
@@ -3857,15 +3858,15 @@ vec3 crystalCarouselWorld(Ride ride) {
         if (q.y > 2.45) {
             // The canopy: a roof of faceted crystal panes, each leaning its own way, with bulbs
             // along its rim.
-            float pane = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 12.0);
-            float paneId = floor((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 12.0);
+            float pane = fract(turned * 12.0);
+            float paneId = floor(turned * 12.0);
             float lean = hash11(mod(paneId, 12.0) + 5.0);
             float leaded = smoothstep(0.06, 0.0, min(pane, 1.0 - pane)) + smoothstep(0.05, 0.0, abs(fract(r * 1.5) - 0.5) - 0.45);
             vec3 glass = palette(lean * 0.8 + drift + 0.3 * pow(1.0 - facing, 2.0));
             colour = glass * (0.3 + 0.5 * max(n.y, 0.0) + 0.5 * pow(1.0 - facing, 3.0) + 0.3 * lean);
             colour = mix(colour, mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * 0.5, clamp(leaded, 0.0, 1.0));
-            float bulbs = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 48.0);
-            float chase = step(0.5, fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
+            float bulbs = fract(turned * 48.0);
+            float chase = step(0.5, fract(turned * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
             float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * smoothstep(0.12, 0.0, abs(q.y - 2.52)) * smoothstep(CRYSTAL_CAROUSEL_RADIUS - 0.15, CRYSTAL_CAROUSEL_RADIUS, r);
             colour += incandescent(palette(0.8 + drift), 0.4) * bulb * (0.5 + 0.8 * chase) * flare;
         } else if (r < 0.2 || q.y > 0.32) {
@@ -3875,7 +3876,7 @@ vec3 crystalCarouselWorld(Ride ride) {
             // The platform: polished boards with bulbs round its edge.
             float boards = fract(r * 3.0);
             colour = mix(paletteStop(4), paletteStop(0), 0.5) * (0.3 + 0.3 * boards) * (0.5 + 0.5 * facing);
-            float bulbs = fract((atan(fromHub.y, fromHub.x) + hub.z) / TAU * 40.0);
+            float bulbs = fract(turned * 40.0);
             float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * step(CRYSTAL_CAROUSEL_RADIUS - 0.05, r);
             colour += incandescent(palette(0.3 + drift), 0.4) * bulb * flare;
         }
