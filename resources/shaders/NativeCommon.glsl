@@ -16,6 +16,7 @@
 //                travel()                     distance flown forward (travelling scenes)
 //                beatClock()                  music clock: surges with the beat, 0 at rest
 //                wrapPhase(x, period)         x modulo period, for long sessions
+//   arithmetic   square(x)                    x·x (pow(x, 2.0) is undefined for x < 0)
 //   audio        audioPulse() audioSwell() audioMomentum() audioBass() audioLowMid()
 //                audioHighMid() audioTreble()   all 0…1 and already × music response
 //   noise        hash11 hash12 hash22 hash13 noise2 noise3 fbm2 fbm3
@@ -96,6 +97,7 @@ float phase() { return uPhase; }
 float travel() { return uMotion.x; }
 float beatClock() { return uMotion.y; }
 float wrapPhase(float x, float period) { return mod(x, period); }
+float square(float x) { return x * x; }
 
 mat2 rot2(float a) {
     float c = cos(a);

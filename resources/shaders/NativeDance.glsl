@@ -207,7 +207,7 @@ vec3 mirrorCeiling(vec3 ro, vec3 dir, float distance, float wave, float rate, fl
     float lamp = mix(smoothstep(0.3, 0.18, length(local)), 0.16, blur);
     float twinkle = 1.0 + 0.8 * audioTreble() * step(0.7, fract(h * 13.0 + floor(wrapPhase(phase() * 6.0, 64.0)) * 0.37));
     // The light rolls along the hall: rows of lamps brighten in turn.
-    float roll = 0.35 + 0.65 * mix(pow(0.5 + 0.5 * sin(g.y * (TAU * 8.0 / MIRROR_CYCLE) - wave), 2.0), 0.375, blur);
+    float roll = 0.35 + 0.65 * mix(square(0.5 + 0.5 * sin(g.y * (TAU * 8.0 / MIRROR_CYCLE) - wave)), 0.375, blur);
     float fire = roll * (0.8 + 1.2 * kick());
     vec3 tint = mix(palette(h * 1.4 + cell.x * 0.07), palette(0.5), blur);
     twinkle = mix(twinkle, 1.0, blur);

@@ -120,7 +120,7 @@ vec4 neonTrailsFragment(vec2 fragCoord) {
             float blur = smoothstep(0.05, 0.3, rate * rt / max(-rd.y, 0.02));
             float dash = mix(step(0.5, fract(z * 0.25)) * smoothstep(0.03, 0.0, abs(abs(u) - LANE) - 0.01), 0.02, blur);
             float edge = mix(smoothstep(0.04, 0.0, abs(abs(u) - 3.0 * LANE)), 0.03, blur);
-            float pool = exp(-pow((fract(z / 6.0) - 0.5) * 6.0, 2.0) * 0.6) * exp(-pow(abs(u) - 3.2, 2.0) * 0.5);
+            float pool = exp(-square((fract(z / 6.0) - 0.5) * 6.0) * 0.6) * exp(-square(abs(u) - 3.2) * 0.5);
             // Asphalt grain, fading to its mean in the distance.
             float grain = mix(noise2Loop(vec2(u * 14.0, z * 5.0), vec2(4096.0, ROAD_PERIOD * 5.0)), 0.5, blur);
             vec3 road = vec3(0.02) + palette(0.4) * 0.03 * (0.5 + grain) + vec3(0.25) * (dash + edge) * exp(-rt * 0.08);

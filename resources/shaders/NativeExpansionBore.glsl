@@ -344,7 +344,7 @@ vec3 twinBoreWorld(Ride ride) {
     float pulseAt = side < 0.0 ? w.z * 0.25 - beatClock() * 0.5 : w.z * 0.25 + beatClock() * 0.5;
     float pulse = exp(-abs(fract(pulseAt - wrapPhase(phase() * 0.2, 1.0)) - 0.5) * 16.0);
     // Pools of light under each fixture along the crown.
-    float pool = 0.45 + 0.8 * exp(-pow((fract(w.z / 1.5) - 0.8) * 1.5, 2.0) * 6.0);
+    float pool = 0.45 + 0.8 * exp(-square((fract(w.z / 1.5) - 0.8) * 1.5) * 6.0);
     vec3 light = lampColour * flare * pool * (0.9 + 0.6 * pulse * min(beatClock() + 0.3, 1.0)) / (1.0 + 0.6 * lampDistance * lampDistance);
     // Materials: tiles on the walls, asphalt with a dashed line on the road.
     bool road = w.y < TWIN_BORE_ROAD + 0.01;
@@ -435,7 +435,7 @@ float coilMap(vec3 q) { return length(coilAcross(q)) - coilWire(); }
 vec3 coilSpace(vec3 rd) {
     float horizon = exp(-abs(rd.y) * 5.0);
     vec3 colour = mix(paletteStop(0) * 0.25, palette(0.6 + 0.3 * rd.x + wrapPhase(phase() * 0.03, 2.0)), horizon);
-    colour += paletteStop(4) * pow(max(rd.y, 0.0), 2.0) * 0.3;
+    colour += paletteStop(4) * square(max(rd.y, 0.0)) * 0.3;
     // Bands above and below the horizon, to give the chrome something to mirror.
     colour *= 0.75 + 0.25 * sin(rd.y * 14.0);
     return colour;

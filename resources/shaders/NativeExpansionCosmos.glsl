@@ -122,7 +122,7 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     vec2 rq = p - dwarfAt.xy;
     rq.y /= incline;
     float rr = length(rq) / s;
-    float ringBand = exp(-pow((rr - 0.11) / (0.03 + 0.01 * audioSwell()), 2.0));
+    float ringBand = exp(-square((rr - 0.11) / (0.03 + 0.01 * audioSwell())));
     float ringAngle = atan(rq.y, rq.x);
     float clumps = 0.6 + 0.4 * sin(ringAngle * 7.0 - wrapPhase(t * 3.0, TAU));
     vec3 ringColour = palette(1.5 + 0.3 * clumps) * ringBand * clumps * (0.6 + 0.6 * kick());
@@ -283,7 +283,7 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
         float tr = length(tq);
         float span = clamp(ta / PI, 0.0, 1.0);
         float spiralR = 1.0 + 1.6 * span;
-        float tail = exp(-pow((tr - spiralR) / (0.12 + 0.25 * span), 2.0)) * (1.0 - span) * step(0.0, ta);
+        float tail = exp(-square((tr - spiralR) / (0.12 + 0.25 * span))) * (1.0 - span) * step(0.0, ta);
         float grain = 0.6 + 0.4 * noise2(tq * 12.0);
         colour += mix(paletteStop(k == 0 ? 2 : 4), paletteStop(k == 0 ? 3 : 1), span) * tail * grain * 0.35 * glowUp;
     }
@@ -347,7 +347,7 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
 
     // The surface: convection cells under limb darkening, with the kick brightening it.
     if (height < 0.0) {
-        float mu = sqrt(max(1.0 - pow(r / sunR, 2.0), 0.0));
+        float mu = sqrt(max(1.0 - square(r / sunR), 0.0));
         vec2 surf = vec2(along, height / max(mu, 0.15)) * 26.0 / s;
         vec3 cells = cellular2(surf + vec2(0.0, 0.3 * sin(wrapPhase(t * 0.2, TAU))), vec2(4096.0));
         // Bright granules parted by dark lanes; where they crowd near the limb, their mean.
@@ -400,8 +400,8 @@ vec4 quasarJetFragment(vec2 fragCoord) {
         float beaming = k == 0 ? 1.0 : 0.45;
         float width = (0.012 + 0.06 * max(u, 0.0)) * (1.0 + 0.5 * audioSwell());
         float helix = 0.4 * width * sin(u * 28.0 - wrapPhase(t * 3.0, TAU));
-        float core = exp(-pow((v - helix) / width, 2.0)) * step(0.0, u) * exp(-u * 0.9);
-        float sheath = exp(-pow(v / (2.5 * width), 2.0)) * step(0.0, u) * exp(-u * 1.4);
+        float core = exp(-square((v - helix) / width)) * step(0.0, u) * exp(-u * 0.9);
+        float sheath = exp(-square(v / (2.5 * width))) * step(0.0, u) * exp(-u * 1.4);
         // Knots racing outwards, spaced along the jet.
         float knotAt = u * 3.0 - wrapPhase(beatClock() * 1.2 + t * 0.3, 64.0);
         float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 12.0);
@@ -574,7 +574,7 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     vec4 ball = cosmosBall(q, vec2(0.0), 1.0, vec3(-1.0, 0.3, 0.6));
     vec3 surface = palette(0.6 + 0.2 * noise2(ball.zw * 4.0)) * (0.08 + 0.9 * ball.x);
     colour = mix(colour, surface, ball.y);
-    float aurora = exp(-pow((abs(q.y) - 0.85) / 0.12, 2.0)) * smoothstep(1.25, 0.9, length(q));
+    float aurora = exp(-square((abs(q.y) - 0.85) / 0.12)) * smoothstep(1.25, 0.9, length(q));
     colour += palette(1.7) * aurora * (0.3 + 1.2 * gust) * (0.7 + 0.3 * sin(q.x * 14.0 + wrapPhase(t * 3.0, TAU)));
     return finish(colour, fragCoord);
 }
@@ -654,7 +654,7 @@ vec3 einsteinSource(vec2 b, float wind, float size) {
     vec2 q = b / size;
     float r = length(q);
     float a = atan(q.y, q.x);
-    float arms = pow(0.5 + 0.5 * cos(2.0 * (a - 2.2 * log(max(r, 0.03)) - wind)), 2.0);
+    float arms = square(0.5 + 0.5 * cos(2.0 * (a - 2.2 * log(max(r, 0.03)) - wind)));
     float light = exp(-r * 1.6) * (0.3 + 1.5 * arms) + 2.5 * exp(-r * r * 12.0);
     return mix(palette(1.3 + 0.3 * r), incandescent(paletteStop(4), 0.3), exp(-r * 3.0)) * light;
 }

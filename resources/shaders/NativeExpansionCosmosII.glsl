@@ -132,7 +132,7 @@ vec4 supernovaShellIIFragment(vec2 fragCoord) {
     float blast = fract(wrapPhase(t * 0.05 + beatClock() * 0.25, 1.0) - bead / beadCount);
     float lit = 0.3 + 0.9 * exp(-blast * 5.0) + 1.2 * kick();
     vec2 local = vec2((fract(around) - 0.5) * TAU * 0.17 * s / beadCount * tilt * 4.0, inner.x);
-    float beadGlow = exp(-dot(local, local) / pow(0.009 * s, 2.0));
+    float beadGlow = exp(-dot(local, local) / square(0.009 * s));
     colour += incandescent(palette(0.35 + 0.3 * hash11(bead)), 0.25) * beadGlow * lit;
     colour += palette(0.4) * exp(-abs(inner.x) / (0.012 * s)) * (0.35 + 0.6 * kick());
 
@@ -140,7 +140,7 @@ vec4 supernovaShellIIFragment(vec2 fragCoord) {
     vec2 d = rot2(turn) * p;
     d.y *= 0.6;
     float lumps = fbm2(d * 30.0 / s + vec2(0.0, 0.3 * sin(wrapPhase(t * 0.1, TAU))));
-    float debris = exp(-dot(d, d) / pow((0.035 + 0.01 * audioSwell()) * s, 2.0)) * (0.5 + lumps);
+    float debris = exp(-dot(d, d) / square((0.035 + 0.01 * audioSwell()) * s)) * (0.5 + lumps);
     colour += mix(palette(0.8), paletteStop(1), lumps) * debris * (1.3 + 1.2 * kick());
     return finish(colour, fragCoord);
 }
@@ -171,7 +171,7 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
         float span = clamp((a + PI) / TAU, 0.0, 1.0);  // 0 at the tail's root, 1 at its tip
         float arc = 0.08 + 0.42 * span;
         float width = (0.02 + 0.06 * span) * spread;
-        float tail = exp(-pow((r - arc) / width, 2.0)) * (1.0 - span * 0.7) * smoothstep(0.0, 0.1, span) * smoothstep(1.0, 0.75, span);
+        float tail = exp(-square((r - arc) / width)) * (1.0 - span * 0.7) * smoothstep(0.0, 0.1, span) * smoothstep(1.0, 0.75, span);
         float grain = 0.6 + 0.4 * noise2(tq * 20.0);
         colour += palette(0.5 + 0.6 * float(k) + 0.3 * span) * tail * grain * (0.55 + 0.3 * kick());
         float sparkle = step(0.97, hash12(floor(tq * 140.0))) * tail * audioTreble();
@@ -331,8 +331,8 @@ vec2 radiationBelts(vec3 x, float spin, float thick) {
     float lat2 = x.y * x.y / max(r2, 1e-6);
     // The belts follow the field's shells: r = L cos²(latitude).
     float shell = sqrt(r2) / max(1.0 - lat2, 0.05);
-    float inner = exp(-pow((shell - 1.8) / (0.25 * thick), 2.0));
-    float outer = exp(-pow((shell - 3.4) / (0.5 * thick), 2.0)) * 0.55;
+    float inner = exp(-square((shell - 1.8) / (0.25 * thick)));
+    float outer = exp(-square((shell - 3.4) / (0.5 * thick))) * 0.55;
     // Waves of trapped particles ripple out through the shells.
     float waves = 0.7 + 0.3 * sin(shell * 7.0 - spin);
     float keep = smoothstep(1.1, 1.7, r2) * smoothstep(0.9, 0.36, lat2);
@@ -376,7 +376,7 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
         m.xz = rot2(wrapPhase(t * 0.02, TAU)) * m.xz;  // the planet turns
         float clouds = 0.65 * noise3(m * 4.0) + 0.35 * noise3(m * 9.0);
         vec3 surface = mix(paletteStop(0) * 0.7 + 0.1, palette(0.3 + clouds), 0.7) * (0.08 + 0.9 * lit);
-        float crown = exp(-pow((abs(n.y) - 0.88) / 0.04, 2.0));
+        float crown = exp(-square((abs(n.y) - 0.88) / 0.04));
         surface += palette(1.6) * crown * (0.5 + 1.5 * kick());
         colour = surface + glow * 0.2;
     }

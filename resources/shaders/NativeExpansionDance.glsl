@@ -96,7 +96,7 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     float fold = x * 5.0 + sway + ripple + 0.3 * sin(x * 1.7);
     vec3 n = normalize(vec3(-0.6 * cos(fold), 0.0, 1.0));
     float facing = abs(dot(n, -rd));
-    float velvet = 0.35 + 0.9 * pow(1.0 - facing, 2.0);
+    float velvet = 0.35 + 0.9 * square(1.0 - facing);
     float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
     // The spotlight's pool on the curtain, wider on the kick.
     float pool = exp(-dot(pos.xy - vec2(0.0, 1.1), pos.xy - vec2(0.0, 1.1)) * (0.35 - 0.15 * kick()));
@@ -167,7 +167,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
                                DANCE_K2 * sambaMap(pos + DANCE_K2 * e, d, clock, s0) + DANCE_K3 * sambaMap(pos + DANCE_K3 * e, d, clock, s0));
             float onSkirt = step(skirt, 0.004);
             float facing = max(dot(n, -rd), 0.0);
-            float velvet = 0.25 + 1.1 * pow(1.0 - facing, 2.0);
+            float velvet = 0.25 + 1.1 * square(1.0 - facing);
             float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
             vec3 costume = mix(paletteStop(2), paletteStop(4), onSkirt * 0.6);
             vec3 lit = costume * velvet * (0.35 + 0.9 * key);
@@ -320,7 +320,7 @@ vec4 carnivalPlumes(float angle, float r, float layer, float clock, float open_)
     colour = mix(colour, incandescent(base, 0.5), quill * 0.7);
     // The pulse: a band of light racing out from the heart along every plume on the kick.
     float pulse = fract(clock / PI);
-    colour += palette(0.7 + 0.3 * layer) * kick() * exp(-pow((along - pulse * 1.2) * 8.0, 2.0)) * 0.8;
+    colour += palette(0.7 + 0.3 * layer) * kick() * exp(-square((along - pulse * 1.2) * 8.0)) * 0.8;
     return vec4(colour, cover);
 }
 

@@ -841,7 +841,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         vec3 foam = mix(palette(band + 0.2 * noise2Loop(vec2(xz.x * 0.7, xz.y * 0.7 / s), vec2(4096.0, RIPTIDE_PERIOD * 0.7))), vec3(0.9), 0.2) * (0.7 + 0.9 * flare);
         water = mix(water, foam, crest * 0.9);
         // The rip: a winding channel of thin foam streaks streaming out to sea.
-        float channel = exp(-pow(q.x - riptideChannel(xz.y), 2.0) * 0.8);
+        float channel = exp(-square(q.x - riptideChannel(xz.y)) * 0.8);
         float stream = (xz.y - wrapPhase(t * 4.0 + beatClock() * 6.0, riptidePeriod())) / s;
         float streaks = noise2Loop(vec2(q.x * 16.0, stream * 0.4), vec2(4096.0, RIPTIDE_PERIOD * 0.4));
         float blur = FOOTPRINT_BLUR(tm, rd.y, 0.06);
@@ -1074,7 +1074,7 @@ vec4 discoTransitFragment(vec2 fragCoord) {
     if (n.y > 1.5) {
         // Chrome poles: the car mirrored down their length, a spot or two caught.
         vec3 pn = normalize(vec3(n.x, 0.0, n.z));
-        float fres = pow(1.0 - max(dot(-rd, pn), 0.0), 2.0);
+        float fres = square(1.0 - max(dot(-rd, pn), 0.0));
         colour = palette(0.3 + at.y * 0.2) * 0.25 + vec3(0.5) * fres * 0.4 + spots * 0.5;
     } else if (abs(n.y) > 0.5 && at.y > TRANSIT_HEIGHT - 0.01) {
         // The ceiling: a strip of light panels, glowing with the swell.

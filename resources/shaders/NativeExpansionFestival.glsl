@@ -146,7 +146,7 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, 0.5 + 0.5 * sin(p.x * 40.0) * smoothstep(0.5, 0.1, fwidth(p.x * 40.0)));
     colour *= 0.5 + 0.9 * exp(-r * r * 1.2);
     float click = fract(clock / PI);
-    colour += palette(0.8) * kick() * exp(-pow((r - 0.45 - click * 0.6) * 12.0, 2.0)) * 0.6;
+    colour += palette(0.8) * kick() * exp(-square((r - 0.45 - click * 0.6) * 12.0)) * 0.6;
     // The tiers of frills, outermost first: each a wavy ring that flutters round its edge.
     const int TIERS = 5;
     for (int i = 0; i < TIERS; ++i) {
@@ -747,7 +747,7 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     colour = mix(colour, silhouette + flameColour * rim, smoothstep(fwidth(p.x), 0.0, body));
     // The liquid bar: a glassy rod of water streaming from one torch to the other, sagging a
     // little, rippling with the swell and splashing drops on the kick.
-    float sag = 0.025 * form * (1.0 - pow(p.x / span, 2.0));
+    float sag = 0.025 * form * (1.0 - square(p.x / span));
     float ripple = 0.003 * form * (1.0 + 1.5 * audioSwell()) * sin(p.x * 25.0 - wrapPhase(phase() * 8.0, TAU));
     float across = (p.y - barY + sag - ripple) / (0.018 * form);
     float bar = max(abs(across) - 1.0, abs(p.x) - span);
@@ -878,7 +878,7 @@ vec4 discoRippleFragment(vec2 fragCoord) {
             float age = fract(wave);
             float seed = hash11(mod(launch, 16.0) * 3.0 + fi);  // 16 launches a wrap of the clock
             vec2 origin = vec2(seed - 0.5, fract(seed * 17.0) - 0.7) * 5.0;
-            float ring = exp(-pow((length(centre - origin) - age * 5.0) * 1.6, 2.0)) * (1.0 - age);
+            float ring = exp(-square((length(centre - origin) - age * 5.0) * 1.6)) * (1.0 - age);
             lift += ring;
             light += palette(fi * 0.35 + seed) * ring;
         }
@@ -1075,7 +1075,7 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
             colour = mix(colour, coat + rim, smoothstep(fwidth(p.x), 0.0, body));
         }
         // The skater's reflection, a faint smear under it.
-        colour += palette(0.5) * 0.15 * exp(-pow((p.x - screen.x) / (0.02 * scale / 0.1), 2.0) - pow((p.y - screen.y + 0.04 * scale / 0.1) / 0.02, 2.0));
+        colour += palette(0.5) * 0.15 * exp(-square((p.x - screen.x) / (0.02 * scale / 0.1)) - square((p.y - screen.y + 0.04 * scale / 0.1) / 0.02));
     }
     return finish(colour, fragCoord);
 }
@@ -1227,7 +1227,7 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
     // The parade ground at night under floodlights, the ground lit in front.
     vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, smoothstep(-0.5, 0.5, p.y));
     colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.3) * 0.3, smoothstep(-0.25, -0.3, p.y));
-    colour += palette(0.6) * 0.12 * exp(-pow(p.y - 0.35, 2.0) * 20.0);
+    colour += palette(0.6) * 0.12 * exp(-square(p.y - 0.35) * 20.0);
     // The back row of bass drummers, smaller and dimmer, offset half a place.
     float backScale = 0.8 * form;
     float backSpacing = 0.3 * backScale / 0.8 * 1.4;
@@ -1330,7 +1330,7 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
         vec3 hide = mix(paletteStop(2), paletteStop(4), 0.35);
         vec3 leather = hide * (0.28 + 0.3 * smoothstep(0.5, -0.5, q.x)) * (0.8 + 0.2 * smoothstep(1.5, 0.0, q.y));
         // The toe cap's shine and the laces up the front of the shaft.
-        leather += vec3(0.35) * pow(max(1.0 - length((q - vec2(0.35, 0.25)) / vec2(0.2, 0.08)), 0.0), 2.0);
+        leather += vec3(0.35) * square(max(1.0 - length((q - vec2(0.35, 0.25)) / vec2(0.2, 0.08)), 0.0));
         float laces = smoothstep(0.03, 0.0, abs(fract(q.y * 5.0) - 0.5) - 0.35) * smoothstep(0.04, 0.0, abs(q.x - 0.0 + 0.04 * q.y) - 0.03) * step(0.3, q.y);
         leather = mix(leather, mix(paletteStop(4), vec3(0.9), 0.5) * 0.7, laces);
         vec3 rubber = paletteStop(0) * 0.12 + vec3(0.03);
@@ -1576,7 +1576,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         vec3 costume = palette(0.2 + 0.25 * fk + 0.1 * mod(id, 2.0));
         float glow = 0.6 + 0.4 * sin(clock * 2.0 + fk * 1.3);
         // The kick's flash runs out through the rings.
-        glow += 1.2 * kick() * exp(-pow((fk / 2.0 - flash) * 4.0, 2.0));
+        glow += 1.2 * kick() * exp(-square((fk / 2.0 - flash) * 4.0));
         float px = fwidth(r);
         colour = mix(colour, paletteStop(4) * 0.5 * glow, smoothstep(px, 0.0, leg));
         colour = mix(colour, costume * (0.4 + 0.35 * glow) * (0.6 + 0.4 * cos(da * 8.0 * 0.5 + 0.5)), smoothstep(px, 0.0, skirt));

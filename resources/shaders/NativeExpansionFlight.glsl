@@ -387,7 +387,7 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
             float tx = x * 6.0;
             float tid = floor(tx);
             float tree = step(0.5, hash11(mod(tid, EXPRESS_PERIOD * 6.0))) * smoothstep(0.35, 0.25, abs(fract(tx) - 0.5));
-            float crown = ridge + 0.06 * tree * (1.0 - pow(abs(fract(tx) - 0.5) * 2.8, 2.0));
+            float crown = ridge + 0.06 * tree * (1.0 - square(abs(fract(tx) - 0.5) * 2.8));
             colour = mix(colour, land * 0.7, smoothstep(0.003, -0.003, y - crown) * tree);
         }
     }
@@ -398,7 +398,7 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     float arm = smoothstep(0.015, 0.005, abs(y - 0.38)) * step(abs(mastCell - 0.5) * EXPRESS_MAST, 0.18);
     vec3 steel = vec3(0.06) + paletteStop(0) * 0.1;
     colour = mix(colour, steel, max(mast, arm));
-    float sag = 0.36 - 0.05 * (1.0 - pow(abs(mastCell - 0.5) * 2.0, 2.0));
+    float sag = 0.36 - 0.05 * (1.0 - square(abs(mastCell - 0.5) * 2.0));
     float wire = smoothstep(0.004, 0.0015, abs(y - sag));
     colour = mix(colour, steel, wire * 0.8);
     colour += palette(0.9) * wire * audioTreble() * 0.5 * step(0.7, fract(mastX * 2.5 - wrapPhase(t * 2.0, 64.0)));
@@ -748,7 +748,7 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
     // Stars wheeling slowly with the orbit, a band of the galaxy.
     vec2 sp = rot2(wrapPhase(t * 0.01, TAU)) * p;
     vec3 colour = paletteStop(0) * 0.03 + 0.01;
-    colour += palette(0.7) * 0.06 * exp(-pow(sp.y * 2.0 + 0.3 * sp.x, 2.0) * 8.0);
+    colour += palette(0.7) * 0.06 * exp(-square(sp.y * 2.0 + 0.3 * sp.x) * 8.0);
     colour += vec3(0.85) * starField(sp * 90.0, 0.85, wrapPhase(t * 2.0, TAU));
     // A small moon beyond the planet, on its own orbit.
     float moonA = wrapPhase(t * 0.05 + 1.0, TAU);

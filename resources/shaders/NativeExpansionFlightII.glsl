@@ -167,7 +167,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
     vec2 starGrid = vec2(atan(rd.x, rd.z), rd.y) * 120.0;
     colour += vec3(0.85) * starField(starGrid, 0.88, wrapPhase(t * 2.0, TAU));
     // The limb's elevation seen from orbit: rays below it meet the planet.
-    float horizonDip = -sqrt(max(1.0 - pow(ORBIT_PLANET / (ORBIT_PLANET + ORBIT_ALTITUDE), 2.0), 0.0));
+    float horizonDip = -sqrt(max(1.0 - square(ORBIT_PLANET / (ORBIT_PLANET + ORBIT_ALTITUDE)), 0.0));
     float aboveLimb = rd.y - horizonDip;
     float airglow = exp(-abs(aboveLimb - 0.012) / 0.006) * 0.7 + exp(-max(aboveLimb, 0.0) / 0.05) * 0.15;
     colour += palette(0.4) * airglow * (0.6 + 0.6 * audioSwell());

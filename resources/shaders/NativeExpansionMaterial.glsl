@@ -172,7 +172,7 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
     float theta = crystalDirector(p, t) + swing;
     // Between crossed polarisers the light passes as sin²(2θ), coloured by the film's thickness.
     float thickness = 0.5 + 0.35 * fbm2(p * 2.0 + 3.0) + 0.2 * audioSwell();
-    float pass = pow(sin(2.0 * theta), 2.0);
+    float pass = square(sin(2.0 * theta));
     vec3 colour = palette(thickness * 2.0) * (0.12 + 0.9 * pass);
     // The droplets: bubbles of the film's other phase, domed, each with its cross and rings.
     vec2 uv = p / (0.22 * sizeScale()) + vec2(0.0, wrapPhase(t * 0.03, 64.0));
@@ -188,7 +188,7 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
         // Inside, the director runs round the centre: a dark cross where it lies along a polariser,
         // coloured rings where the thickness climbs towards the middle.
         float inner = atan(grad.y, grad.x) + swing + cells.z * 3.0;
-        float cross = pow(sin(2.0 * inner), 2.0);
+        float cross = square(sin(2.0 * inner));
         vec3 rings = palette(z * 3.0 + cells.z * 2.0 + 0.3 * kick());
         vec3 drop = rings * (0.2 + 1.0 * cross);
         vec3 light = normalize(vec3(-0.4, 0.5, 0.8));
@@ -537,7 +537,7 @@ vec4 opalFireFragment(vec2 fragCoord) {
 
 // The pot's radius at height y (−1 foot … 1 lip), or below zero outside it.
 float rakuProfile(float y) {
-    float belly = 0.62 * exp(-pow((y + 0.15) / 0.7, 2.0));
+    float belly = 0.62 * exp(-square((y + 0.15) / 0.7));
     float neck = 0.28 + 0.06 * smoothstep(0.7, 0.95, y);
     return max(belly, neck * smoothstep(-0.1, 0.5, y)) * step(-0.9, y) * step(y, 0.95);
 }

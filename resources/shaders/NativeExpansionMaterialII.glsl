@@ -250,10 +250,10 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     // How far along the flow: the arc of the hill, roughly, for the ripples and surges to run on.
     float along = p.x - height;
     float billow = 0.6 + 0.8 * noise2Loop(vec2(along * 8.0 - flowClock * 2.5, across * 25.0), vec2(160.0, 4096.0));
-    float layer = exp(-pow(max(across, 0.0) / (thickness * billow), 2.0)) * smoothstep(-0.02, 0.0, across);
+    float layer = exp(-square(max(across, 0.0) / (thickness * billow))) * smoothstep(-0.02, 0.0, across);
     layer *= step(hole.x, p.x) * smoothstep(0.9, 0.7, p.x);
     // Falling from the hole onto the top ledge.
-    float spout = exp(-pow((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness, 2.0)) * step(p.y, hole.y) * step(height, p.y + 0.02);
+    float spout = exp(-square((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness)) * step(p.y, hole.y) * step(height, p.y + 0.02);
     // The pool of mist in the basin, fed from the last fall.
     float mist = smoothstep(-0.4, -0.6, p.y) * (0.5 + 0.5 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.25, p.y * 5.0), vec2(16.0, 4096.0))) * smoothstep(1.2, 0.3, abs(p.x - 0.6));
     // Ripples run down the flow; the kick sends a denser surge after them.

@@ -900,7 +900,7 @@ vec4 magentaConduitBoard(vec2 g, float rate) {
     float crown = lane ? sqrt(max(1.0 - local.x * local.x / 0.04, 0.0)) : 0.0;
     // Packets race along each conduit, each lane at its own place.
     float packetAt = g.y / 8.0 - wrapPhase(phase() * 0.5 + beatClock() * 0.8, MAGENTA_CONDUIT_ROWS) + hash11(cell.x) * 7.0;
-    float packet = pow(max(1.0 - abs(fract(packetAt) - 0.5) * 7.0, 0.0), 2.0);
+    float packet = square(max(1.0 - abs(fract(packetAt) - 0.5) * 7.0, 0.0));
     float bus = 0.35 + 0.9 * kick();
     colour = mix(colour, trace * (0.25 + 0.5 * crown) * (0.6 + bus), pipe);
     colour += mix(trace, paletteStop(4), 0.5) * packet * pipe * 1.4;
@@ -1177,7 +1177,7 @@ vec4 garnetGalleryGem(vec2 p, float id) {
     float light = table > 0.5 ? 0.55 : 0.25 + 0.6 * hash11(facet + id * 7.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)));
     vec3 red = mix(paletteStop(0), paletteStop(3), 0.35 * hash11(id)) * 1.5;
     vec3 colour = red * light * (0.7 + 1.4 * kick());
-    float fire = pow(max(1.0 - abs(edge - 0.3) * 12.0, 0.0), 2.0);
+    float fire = square(max(1.0 - abs(edge - 0.3) * 12.0, 0.0));
     colour += mix(paletteStop(4), red, 0.4) * fire * (0.4 + 0.8 * kick());
     float spark = step(0.96 - 0.1 * audioTreble(), hash12(vec2(facet, id + floor(wrapPhase(phase() * 3.0, 64.0)))));
     colour += paletteStop(4) * spark * (0.2 + 0.9 * audioTreble()) * (1.0 - table);
@@ -2313,7 +2313,7 @@ vec3 ceruleanShellWorld(Ride ride) {
         if (hit && parts.z <= parts.y) {
             // The pearl: lustrous, glowing from within on the kick.
             float facing = max(dot(n, -ride.rd), 0.0);
-            colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * pow(1.0 - facing, 2.0);
+            colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * square(1.0 - facing);
             colour += incandescent(palette(drift + 0.6), 0.4) * (0.5 + 1.5 * kick());
             colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0) * (0.5 + 1.5 * audioTreble());
         } else if (hit) {
@@ -3180,7 +3180,7 @@ vec3 chromeCometSpace(vec3 d) {
     float drift = wrapPhase(phase() * 0.02, 2.0);
     vec2 sky = vec2(atan(d.x, d.z) / TAU + 0.5, d.y * 0.5 + 0.5);
     float cloud = fbm2Loop(vec2(sky.x * 12.0, sky.y * 6.0), vec2(12.0, 64.0));
-    float band = exp(-pow((d.y - 0.3 * d.x) * 2.2, 2.0));
+    float band = exp(-square((d.y - 0.3 * d.x) * 2.2));
     vec3 colour = paletteStop(0) * 0.06 + palette(cloud + drift + 0.3) * cloud * cloud * band * 0.7;
     return colour;
 }
@@ -3850,7 +3850,7 @@ vec3 crystalCarouselWorld(Ride ride) {
         // Crystal: a bright core, colour by the facet's lean, white flashes on the edges.
         vec4 rider = crystalCarouselRider(q, hub);
         vec3 tint = palette(rider.w * 0.25 + drift + 0.4 * n.y);
-        float fresnel = pow(1.0 - facing, 2.0);
+        float fresnel = square(1.0 - facing);
         colour = tint * (0.35 + 0.6 * facing) + mix(tint, vec3(1.0), 0.5) * fresnel * 0.8;
         colour += incandescent(tint, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
         colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
@@ -3862,7 +3862,7 @@ vec3 crystalCarouselWorld(Ride ride) {
             float paneId = floor(turned * 12.0);
             float lean = hash11(mod(paneId, 12.0) + 5.0);
             float leaded = smoothstep(0.06, 0.0, min(pane, 1.0 - pane)) + smoothstep(0.05, 0.0, abs(fract(r * 1.5) - 0.5) - 0.45);
-            vec3 glass = palette(lean * 0.8 + drift + 0.3 * pow(1.0 - facing, 2.0));
+            vec3 glass = palette(lean * 0.8 + drift + 0.3 * square(1.0 - facing));
             colour = glass * (0.3 + 0.5 * max(n.y, 0.0) + 0.5 * pow(1.0 - facing, 3.0) + 0.3 * lean);
             colour = mix(colour, mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * 0.5, clamp(leaded, 0.0, 1.0));
             float bulbs = fract(turned * 48.0);

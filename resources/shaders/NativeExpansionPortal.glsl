@@ -680,7 +680,7 @@ vec3 knitWorld(Ride ride) {
     vec3 wool = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * fuzz) * (0.35 + 0.65 * relief);
     vec3 colour = portalLit(wool, bumped, ride, t, 6.0, 0.05, 1.6);
     // Soft fuzz catches the light on the rims of the stitches.
-    colour += wool * pow(1.0 - max(dot(bumped, -ride.rd), 0.0), 2.0) * (0.3 + 0.5 * audioTreble());
+    colour += wool * square(1.0 - max(dot(bumped, -ride.rd), 0.0)) * (0.3 + 0.5 * audioTreble());
     colour += paletteStop(4) * relief * 0.45 * kick();
     vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * 0.3;
     return applyFog(colour, t, haze);

@@ -95,7 +95,7 @@ vec3 quiltWorld(Ride ride) {
     float button = length(corner);
     float buttonSize = 0.07;
     float onButton = smoothstep(buttonSize + seamWidth, buttonSize, button);
-    float dome = sqrt(max(1.0 - pow(button / buttonSize, 2.0), 0.0));
+    float dome = sqrt(max(1.0 - square(button / buttonSize), 0.0));
     vec3 buttonColour = mix(paletteStop(3), vec3(1.0), 0.2) * (0.3 + 0.7 * dome) + vec3(1.0) * pow(dome, 12.0) * (0.3 + 0.9 * audioTreble());
     colour = mix(colour, buttonColour, onButton);
 

@@ -1418,7 +1418,7 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
         float tiles = mix(smoothstep(0.46, 0.5, max(abs(fract(g.x) - 0.5), abs(fract((g.z + glide) / bay * 8.0) - 0.5))), 0.15, voyageBlur(rate * ft / max(-rd.y, 0.05), 1.0));
         colour = hall * (0.9 - 0.35 * tiles);
         // Pools of light under the roof's panels, and the panels mirrored in the polish.
-        float pool = exp(-pow((fract((g.z + glide) / bay) - 0.5) * 3.0, 2.0)) * smoothstep(5.0, 2.0, abs(g.x));
+        float pool = exp(-square((fract((g.z + glide) / bay) - 0.5) * 3.0)) * smoothstep(5.0, 2.0, abs(g.x));
         colour += incandescent(paletteStop(2), 0.3) * pool * 0.3;
         colour += paletteStop(1) * 0.25 * exp(-abs(fract((g.z + glide) / pitch) - 0.5) * 8.0) * step(abs(g.x), ROLLWAY_HALF);
         nearest = ft;
@@ -1954,7 +1954,7 @@ vec4 moltenHighwayFragment(vec2 fragCoord) {
     float bt = (side * MOLTEN_HALF - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
     vec3 bq = ro + rd * bt;
     float bz = bq.z + drive;
-    float sag = 0.12 * pow(abs(fract(bz / 4.0) - 0.5) * 2.0, 2.0);
+    float sag = 0.12 * square(abs(fract(bz / 4.0) - 0.5) * 2.0);
     float rail = abs(bq.y - 0.55 - sag);
     float post = step(abs(fract(bz / 4.0) - 0.5), 0.025) * step(bq.y, 0.6);
     if (bt > 0.0 && bt < nearest && (rail < 0.12 || post > 0.5)) {
@@ -2034,7 +2034,7 @@ vec4 violetFlightFragment(vec2 fragCoord) {
         vec3 earth = mix(vec3(0.25, 0.16, 0.1), paletteStop(2), 0.3) * 0.35;
         vec3 field = mix(earth, flower, bloom);
         // The sun catches the tops of the rows.
-        field += incandescent(paletteStop(2), 0.2) * 0.25 * bloom * pow(toSun, 2.0);
+        field += incandescent(paletteStop(2), 0.2) * 0.25 * bloom * square(toSun);
         colour = applyFog(field, gt * 0.12, sky);
     }
     // Petals blown across the view.
@@ -2066,7 +2066,7 @@ vec3 launchCanopy(vec2 w, float blur) {
     vec3 crowns = cellular2(w, vec2(64.0));
     // Round crowns around the feature points, each its own size, with shadow between them.
     float size = 0.45 + 0.2 * crowns.z;
-    float dome = sqrt(max(1.0 - pow(crowns.x / size, 2.0), 0.0));
+    float dome = sqrt(max(1.0 - square(crowns.x / size), 0.0));
     float shade = 0.35 + 0.65 * dome;
     float glade = smoothstep(0.78, 0.83, noise2Loop(w * 0.125, vec2(8.0)));
     vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.25 + 0.6 * crowns.z) * (0.08 + 0.6 * shade * step(0.0, dome - 0.001));
@@ -2104,10 +2104,10 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     float across = length(p - nozzle - axis * along);
     float width = mix(0.09, 0.006, sqrt(along));
     float flicker = 0.85 + 0.15 * noise2(vec2(along * 30.0 - wrapPhase(phase() * 18.0, 512.0), across * 40.0));
-    float core = exp(-pow(across / width, 2.0)) * flicker;
+    float core = exp(-square(across / width)) * flicker;
     vec3 flame = mix(incandescent(paletteStop(3), 0.5), palette(0.3 + along), 0.5 * flare);
     vec3 smoke = mix(paletteStop(4), vec3(0.8), 0.5) * 0.6;
-    colour = mix(colour, smoke, exp(-pow(across / (width * 2.2), 2.0)) * 0.5 * smoothstep(0.2, 0.6, along));
+    colour = mix(colour, smoke, exp(-square(across / (width * 2.2))) * 0.5 * smoothstep(0.2, 0.6, along));
     colour += flame * core * (1.0 - 0.6 * along) * (0.9 + 1.4 * flare);
     colour += incandescent(paletteStop(2), 0.3) * glowFalloff(length(p - nadir), 0.025) * (0.5 + 0.8 * flare);
     colour = mix(colour, incandescent(paletteStop(3), 0.5), smoothstep(0.05, 0.03, length((p - nozzle) * vec2(1.0, 1.8))));
@@ -2331,7 +2331,7 @@ vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int 
         float sag = 4.2 - 1.4 * (1.0 - u * u);
         float string_ = abs(q.y - sag);
         float lanternAt = (floor(q.x / 0.7) + 0.5) * 0.7;
-        float lanternY = 4.2 - 1.4 * (1.0 - pow(lanternAt / CRUISE_HALF, 2.0)) - 0.25 + swing;
+        float lanternY = 4.2 - 1.4 * (1.0 - square(lanternAt / CRUISE_HALF)) - 0.25 + swing;
         vec2 d = vec2((q.x - lanternAt) * 1.3, q.y - lanternY);
         float scale = t * 0.02 + 0.001;
         float seed = hash11(mod(id, CRUISE_STRINGS) * 13.0 + floor(q.x / 0.7));
