@@ -30,6 +30,33 @@ float noise2(vec2 p);
 #define FOOTPRINT_BLUR(t, facing, period)                                                       \
     smoothstep(0.15, 0.5, (t) / (max(uResolution.y, 1.0) * zoomLevel() * max(abs(facing), 0.03)) / (period))
 
+// Marches a height field along a ray from `t`: at most `steps` samples, none beyond `far`, over
+// ground whose height under the ray's point `q` is the expression HEIGHT (written in `q`). Each
+// stride is `stride` times the height above the ground and at least `minStride` times the
+// distance; a stride that went below the ground settles between the last two samples. Sets `hit`
+// where the ground was reached (closer than `tolerance` times the distance). A macro because a
+// GLSL function cannot take the height function.
+#define HEIGHT_FIELD_MARCH(ro, rd, steps, far, tolerance, stride, minStride, t, hit, HEIGHT)    \
+    {                                                                                          \
+        float lastT_ = t;                                                                      \
+        float lastAbove_ = 1.0;                                                                \
+        for (int i_ = 0; i_ < (steps); ++i_) {                                                 \
+            if (t > (far)) {                                                                   \
+                break;                                                                         \
+            }                                                                                  \
+            vec3 q = (ro) + (rd) * t;                                                          \
+            float above_ = q.y - (HEIGHT);                                                     \
+            if (above_ < (tolerance) * t) {                                                    \
+                t = i_ > 0 ? mix(lastT_, t, lastAbove_ / max(lastAbove_ - above_, 1e-4)) : t;  \
+                hit = true;                                                                    \
+                break;                                                                         \
+            }                                                                                  \
+            lastT_ = t;                                                                        \
+            lastAbove_ = above_;                                                               \
+            t += max(above_ * (stride), (minStride) * t);                                      \
+        }                                                                                      \
+    }
+
 // An open sky at dusk for courses and flights in the open air: a palette gradient from the
 // horizon up, a low sun and its glow (`sun` a unit direction); below the horizon the haze colour
 // continues.

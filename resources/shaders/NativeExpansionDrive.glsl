@@ -788,24 +788,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     float far = 80.0;
     bool hit = false;
-    float lastT = tm;
-    float lastAbove = 1.0;
-    for (int i = 0; i < 36; ++i) {
-        if (tm > far) {
-            break;
-        }
-        vec3 q = ro + rd * tm;
-        float above = q.y - riptideHeight(vec2(q.x, q.z + distance));
-        if (above < 0.002 * tm) {
-            // Long strides overshoot: settle between the last two samples.
-            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
-            hit = true;
-            break;
-        }
-        lastT = tm;
-        lastAbove = above;
-        tm += max(above * 0.7, 0.03 * tm);
-    }
+    HEIGHT_FIELD_MARCH(ro, rd, 36, far, 0.002, 0.7, 0.03, tm, hit, riptideHeight(vec2(q.x, q.z + distance)));
     if (rd.y < 0.0 && !hit) {
         tm = min(-ro.y / rd.y, far);
         hit = true;

@@ -54,24 +54,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     float far = 50.0;
     bool hit = false;
-    float lastT = tm;
-    float lastAbove = 1.0;
-    for (int i = 0; i < 30; ++i) {
-        if (tm > far) {
-            break;
-        }
-        vec3 q = ro + rd * tm;
-        float above = q.y - canopyHeight(vec2(q.x, q.z + distance), rows);
-        if (above < 0.002 * tm) {
-            // Long strides overshoot: settle between the last two samples.
-            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
-            hit = true;
-            break;
-        }
-        lastT = tm;
-        lastAbove = above;
-        tm += max(above * 0.65, 0.04 * tm);
-    }
+    HEIGHT_FIELD_MARCH(ro, rd, 30, far, 0.002, 0.65, 0.04, tm, hit, canopyHeight(vec2(q.x, q.z + distance), rows));
     // The crowns' slope from the change across neighbouring pixels (found for every pixel, so
     // the derivatives are whole).
     vec3 q = ro + rd * min(tm, far);
@@ -957,24 +940,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float top = 3.6 * s;
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     bool hit = false;
-    float lastT = tm;
-    float lastAbove = 1.0;
-    for (int i = 0; i < 18; ++i) {
-        if (tm > 80.0) {
-            break;
-        }
-        vec3 q = ro + rd * tm;
-        float above = q.y - cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1);
-        if (above < 0.003 * tm) {
-            // Long strides overshoot: settle between the last two samples.
-            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
-            hit = true;
-            break;
-        }
-        lastT = tm;
-        lastAbove = above;
-        tm += max(above * 0.95, 0.09 * tm);
-    }
+    HEIGHT_FIELD_MARCH(ro, rd, 18, 80.0, 0.003, 0.95, 0.09, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
     if (rd.y < 0.0 && !hit) {
         tm = 80.0;
         hit = true;
