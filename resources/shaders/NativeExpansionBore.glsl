@@ -14,9 +14,9 @@
 
 // Diffuse and Blinn-Phong specular light on a surface of normal n seen along rd, from the light
 // direction l.
-vec3 boreShade(vec3 albedo, vec3 n, vec3 rd, vec3 l, vec3 lightColour, float shine, float spec) {
+vec3 boreShade(vec3 albedo, vec3 n, vec3 rd, vec3 l, vec3 lightColour, float shine, float specular) {
     float diffuse = max(dot(n, l), 0.0);
-    float highlight = pow(max(dot(n, normalize(l - rd)), 0.0), shine) * spec;
+    float highlight = pow(max(dot(n, normalize(l - rd)), 0.0), shine) * specular;
     return lightColour * (albedo * diffuse + highlight);
 }
 
@@ -350,7 +350,7 @@ vec3 twinBoreWorld(Ride ride) {
     bool road = w.y < TWIN_BORE_ROAD + 0.01;
     vec3 albedo;
     float shine = 30.0;
-    float spec = 0.4;
+    float specular = 0.4;
     // Pattern rates first, for every pixel (derivatives need uniform control flow).
     float dashRate = fwidth(w.z * 0.5);
     vec2 tile = vec2(atan(w.y, w.x - side * TWIN_BORE_APART) * 6.0, w.z * 4.0);
@@ -359,7 +359,7 @@ vec3 twinBoreWorld(Ride ride) {
         float dash = step(0.5, fract(w.z * 0.5)) * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART));
         dash = mix(dash, 0.5 * smoothstep(0.05, 0.03, abs(w.x - side * TWIN_BORE_APART)), smoothstep(0.3, 0.8, dashRate));
         albedo = mix(vec3(0.16), vec3(0.9, 0.85, 0.6), dash);
-        spec = 0.6;
+        specular = 0.6;
         shine = 60.0;
     } else {
         vec2 edge = 0.5 - abs(fract(tile) - 0.5);
@@ -367,7 +367,7 @@ vec3 twinBoreWorld(Ride ride) {
         float tiles = mix(face.x * face.y, 0.8, smoothstep(0.2, 0.6, max(tileRate.x, tileRate.y)));
         albedo = mix(vec3(0.85), paletteStop(side < 0.0 ? 1 : 3), 0.35) * (0.35 + 0.65 * tiles);
     }
-    vec3 colour = boreShade(albedo, n, ride.rd, toLamp, light, shine, spec) + albedo * lampColour * 0.05;
+    vec3 colour = boreShade(albedo, n, ride.rd, toLamp, light, shine, specular) + albedo * lampColour * 0.05;
     // The lamps themselves glow along the crown.
     float lampLine = smoothstep(0.12, 0.0, length(w.xy - crown.xy)) * step(0.6, fract(w.z / 1.5));
     colour += lampColour * lampLine * flare;

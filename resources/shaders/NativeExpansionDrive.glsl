@@ -199,8 +199,8 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
         float charge = catapultCharge(cell * CATAPULT_GAP);
         vec3 metal = mix(paletteStop(4), paletteStop(2), 0.3) * 0.2;
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
-        vec3 surface = metal * (0.3 + diffuse) + vec3(0.5) * spec * 0.4;
+        float specular = pow(max(dot(reflect(rd, n), light), 0.0), 32.0);
+        vec3 surface = metal * (0.3 + diffuse) + vec3(0.5) * specular * 0.4;
         // The coils burn cobalt with the charge and the kick; the windings with the treble.
         // Windings: grooves round the ring's tube, shaded in rather than modelled.
         float winding = 0.5 + 0.5 * sin(atan(around.y, around.x) * 40.0);
@@ -359,9 +359,9 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
             paint = mix(paint, paletteStop(3) * 0.9 + 0.1, max(band, fin * 0.8));
             float porthole = smoothstep(0.09, 0.07, length(vec2(atan(ql.z, ql.x) + 1.57, (ql.y - 0.25) * 4.0) * vec2(1.0, 0.25)));
             float diffuse = max(dot(n, sun), 0.0);
-            float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 40.0);
+            float specular = pow(max(dot(reflect(rd, n), sun), 0.0), 40.0);
             float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
-            vec3 body = paint * (0.25 + 0.9 * diffuse) + sky * rim * 0.5 + vec3(1.0, 0.85, 0.7) * spec * 0.6;
+            vec3 body = paint * (0.25 + 0.9 * diffuse) + sky * rim * 0.5 + vec3(1.0, 0.85, 0.7) * specular * 0.6;
             body = mix(body, openSky(reflect(rd, n), sun, 0.3, 0.85) * 1.2, porthole);
             // The flame lights the tail.
             body += flameColour * smoothstep(-0.3, -0.8, ql.y) * (0.4 + 0.6 * kick());
@@ -587,8 +587,8 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
             float diffuse = max(dot(n, sun), 0.0);
             vec3 reflected = openSky(reflect(rd, n), sun, 0.2, 0.7);
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
-            float spec = pow(max(dot(reflect(rd, n), sun), 0.0), 48.0);
-            vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7 + vec3(1.0, 0.9, 0.8) * spec * 0.6 * (1.0 - tyre);
+            float specular = pow(max(dot(reflect(rd, n), sun), 0.0), 48.0);
+            vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7 + vec3(1.0, 0.9, 0.8) * specular * 0.6 * (1.0 - tyre);
             // Tail lights across the rear, flaring on the kick.
             float tail = smoothstep(-1.72, -1.8, ql.z) * smoothstep(0.1, 0.06, length(vec2(abs(ql.x) - 0.5, (ql.y - 0.3) * 1.5)));
             body += incandescent(paletteStop(1), 0.2) * tail * (0.8 + 1.2 * flare);

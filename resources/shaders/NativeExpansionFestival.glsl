@@ -427,8 +427,8 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
                     vec3 n = normalize((ro + rd * t - centre) / vec3(1.0, squash * squash, 1.0));
                     vec3 hue = palette(seed * 2.0 + 0.1);
                     float key = max(dot(n, normalize(vec3(-0.4, 1.0, 0.5))), 0.0);
-                    float spec = pow(max(dot(reflect(rd, n), normalize(vec3(-0.4, 1.0, 0.5))), 0.0), 40.0);
-                    ball = hue * (0.25 + 0.8 * key) + vec3(0.8) * spec * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+                    float specular = pow(max(dot(reflect(rd, n), normalize(vec3(-0.4, 1.0, 0.5))), 0.0), 40.0);
+                    ball = hue * (0.25 + 0.8 * key) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
                 }
             }
             // The ball's shadow on the floor under it, smaller and softer as it rises.

@@ -88,10 +88,10 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda) {
         vec3 light = normalize(vec3(cos(wrapPhase(t * 0.2, TAU)), sin(wrapPhase(t * 0.2, TAU)), 1.4));
         vec3 normal = normalize(vec3(-slope * 0.04, 1.0));
         float diffuse = max(dot(normal, light), 0.0);
-        float spec = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
+        float specular = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
         float terrace = mix(0.5 + 0.5 * cos(TAU * settle), 0.5, smoothstep(0.3, 0.8, settleRate));
         vec3 base = palette(1.2 + 0.5 * h + 0.12 * settle);
-        colour = base * (0.3 + 0.55 * diffuse + 0.25 * terrace) + mix(base, vec3(1.0), 0.4) * spec * 0.4;
+        colour = base * (0.3 + 0.55 * diffuse + 0.25 * terrace) + mix(base, vec3(1.0), 0.4) * specular * 0.4;
     }
     return colour;
 }
@@ -200,8 +200,8 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
         vec3 normal = normalize(vec3(-slope * 0.3, v, sqrt(max(1.0 - v * v, 0.0))));
         vec3 light = normalize(vec3(-0.3, 0.6, 1.0));
         float diffuse = max(dot(normal, light), 0.0);
-        float spec = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
-        colour = fractal * (0.3 + 0.85 * diffuse) + vec3(spec) * 0.35 * mix(ribbon, vec3(1.0), 0.5);
+        float specular = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
+        colour = fractal * (0.3 + 0.85 * diffuse) + vec3(specular) * 0.35 * mix(ribbon, vec3(1.0), 0.5);
         colour *= 0.75 + 0.25 * nearest;
         colour *= shade;
     }
@@ -364,11 +364,11 @@ vec3 drostePicture(vec2 z, float turn) {
     float bevel = cos(u * PI);  // rising then falling across the moulding
     vec3 n = normalize(vec3(axis * -bevel * 0.9, 1.0));
     float diffuse = max(dot(n, light), 0.0);
-    float spec = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
+    float specular = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
     float alongFrame = abs(z.x) > abs(z.y) ? z.y : z.x;
     float beads = 0.6 + 0.4 * smoothstep(0.3, 0.0, abs(fract(alongFrame * 3.0) - 0.5) - 0.15) * step(0.35, u) * step(u, 0.65);
     vec3 gold = mix(paletteStop(1), paletteStop(2), 0.5);
-    vec3 frame = gold * (0.25 + 0.8 * diffuse) * beads + mix(gold, vec3(1.0), 0.5) * spec * 0.6;
+    vec3 frame = gold * (0.25 + 0.8 * diffuse) * beads + mix(gold, vec3(1.0), 0.5) * specular * 0.6;
     // The painting: a sunburst radiating from the middle of the canvas.
     float a = atan(z.y, z.x);
     float rays = 0.5 + 0.5 * cos(a * 12.0 + turn);

@@ -268,14 +268,14 @@ vec3 helixWorld(Ride ride, int steps) {
     vec3 n = hit ? helixNormal(q, coils) : vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
     vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
     float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
-    float spec = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
+    float specular = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
     float ribRate = fwidth(q.z * 2.0);
     vec3 colour;
     if (coils < sleeve) {
         float strand = 0.5 + 0.25 * which.x + 0.12 * which.y + 0.06 * which.z;
         vec3 base = palette(strand * 1.2 + 0.1);
         float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
-        colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * spec * 0.6;
+        colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * specular * 0.6;
         colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
     } else {
         // The sleeve: dark ribs across the passage, warmed by the swell.
@@ -434,12 +434,12 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
         vec3 lamp = normalize(vec3(-0.4, 0.8, -0.5));
         float diffuse = max(dot(n, lamp), 0.0);
         float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
-        float spec = pow(max(dot(reflect(rd, n), lamp), 0.0), 30.0);
+        float specular = pow(max(dot(reflect(rd, n), lamp), 0.0), 30.0);
         float cell = floor(pos.z / BLOOM_GAP + 0.5);
         cell = mod(cell, 64.0);
         vec3 petal = palette(0.2 + 0.3 * mod(cell, 4.0) + 0.25 * n.y);
         colour = petal * (0.25 + 0.85 * diffuse) * (0.9 + 0.5 * audioSwell());
-        colour += mix(petal, vec3(1.0), 0.5) * (spec * 0.5 + rim * (0.3 + 0.9 * audioTreble()));
+        colour += mix(petal, vec3(1.0), 0.5) * (specular * 0.5 + rim * (0.3 + 0.9 * audioTreble()));
         colour += palette(1.4) * rim * kick() * 0.8;
         colour = applyFog(colour, t * 0.5, sky);
     }
@@ -496,9 +496,9 @@ vec4 loxodromeLevel(vec2 z, float flow, float swell, out vec2 inside, out vec3 c
     vec3 n = vec3(inside, sqrt(max(1.0 - r * r, 0.0)));
     vec3 lamp = normalize(vec3(-0.5, 0.6, 0.8));
     float diffuse = max(dot(n, lamp), 0.0);
-    float spec = pow(max(dot(reflect(-lamp, n), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
+    float specular = pow(max(dot(reflect(-lamp, n), vec3(0.0, 0.0, 1.0)), 0.0), 30.0);
     float hue = mod(cell.z, 6.0) / 6.0;
-    colour = palette(hue * 1.6 + 0.1) * (0.25 + 0.7 * diffuse) + vec3(spec) * (0.35 + 0.8 * audioTreble());
+    colour = palette(hue * 1.6 + 0.1) * (0.25 + 0.7 * diffuse) + vec3(specular) * (0.35 + 0.8 * audioTreble());
     colour += palette(hue * 1.6 + 0.9) * pow(r, 4.0) * 0.4;  // the glassy rim
     return vec4(cover, r, pixel, hue);
 }

@@ -164,11 +164,11 @@ vec4 pinArtFragment(vec2 fragCoord) {
         vec3 view = normalize(vec3(-PIN_LEAN * 0.6, 1.0));
         vec3 r = reflect(-view, n);
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(r, light), 0.0), 24.0 + 40.0 * audioTreble());
+        float specular = pow(max(dot(r, light), 0.0), 24.0 + 40.0 * audioTreble());
         // The relief takes its colour from how far out it stands; the kick floods it.
         vec3 tint = palette(0.15 + 0.8 * lift + 0.3 * kick());
         vec3 steel = pinStudio(r) * mix(vec3(1.0), tint, 0.55);
-        vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * spec * 0.7;
+        vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * specular * 0.7;
         metal *= mix(0.55, 1.0, headHit) * (0.7 + 0.4 * lift + 0.35 * kick() * lift);
         // Pins deep in the board sink into its shadow.
         colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.12);
@@ -378,8 +378,8 @@ vec4 plasmaGlobeFragment(vec2 fragCoord) {
         float fresnel = pow(1.0 - z, 3.0);
         vec3 light = normalize(vec3(-0.5, 0.55, 0.7));
         vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
-        float spec = pow(max(dot(n, h), 0.0), 80.0);
-        vec3 glass = inside * (1.0 - 0.5 * fresnel) + mix(paletteStop(3), vec3(1.0), 0.4) * fresnel * 0.5 + vec3(1.0) * spec * 0.8;
+        float specular = pow(max(dot(n, h), 0.0), 80.0);
+        vec3 glass = inside * (1.0 - 0.5 * fresnel) + mix(paletteStop(3), vec3(1.0), 0.4) * fresnel * 0.5 + vec3(1.0) * specular * 0.8;
         float edge = smoothstep(radius, radius - 2.0 * fwidth(r), r);
         colour = mix(colour, glass, edge);
     }
@@ -456,9 +456,9 @@ vec4 jacobsLadderFragment(vec2 fragCoord) {
             vec3 n = vec3(u, 0.0, sqrt(1.0 - u * u));
             vec3 toArc = normalize(vec3(lightAt.x - cx, lightAt.y - p.y, 0.2));
             float diffuse = max(dot(n, toArc), 0.0);
-            float spec = pow(max(dot(reflect(-toArc, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
+            float specular = pow(max(dot(reflect(-toArc, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
             vec3 steel = mix(paletteStop(3), vec3(0.7), 0.5);
-            colour = steel * (0.12 + 0.6 * diffuse * lamp) + arcColour * spec * lamp;
+            colour = steel * (0.12 + 0.6 * diffuse * lamp) + arcColour * specular * lamp;
         }
         // The insulators at the foot: ribbed ceramic.
         vec2 ins = p - vec2(float(s) * ladderHalfWidth(-0.55), -0.62);
@@ -658,7 +658,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         vec3 light = normalize(vec3(-0.4, 0.9, -0.3));
         float diffuse = max(dot(n, light), 0.0);
         vec3 r = reflect(rd, n);
-        float spec = pow(max(dot(r, light), 0.0), 32.0);
+        float specular = pow(max(dot(r, light), 0.0), 32.0);
         float seat;
         vec3 q = carouselSeat(pos, seat);
         float a = atan(pos.z, pos.x) + carouselSpin();
@@ -685,7 +685,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         } else if (f.y < 2.5) {
             // Brass poles.
             vec3 brass = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.4);
-            colour = brass * (0.2 + 0.6 * diffuse) + carouselSky(r) * 0.5 + vec3(1.0) * spec * 0.6;
+            colour = brass * (0.2 + 0.6 * diffuse) + carouselSky(r) * 0.5 + vec3(1.0) * specular * 0.6;
         } else {
             // Glass: the deck seen through it, bent, split into the spectrum towards its edges
             // (where the faces turn from the view), a bright reflection at grazing angles.
@@ -694,7 +694,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             vec3 bent = refract(rd, n, 0.66);
             vec3 through = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * bent.y) * 0.35;
             vec3 split = palette(bent.x * 2.0 + bent.z + 0.4 * seat) * (0.5 + 0.6 * kick()) * (1.2 - facing);
-            colour = mix(through + split, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * spec * 1.2;
+            colour = mix(through + split, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * specular * 1.2;
         }
         colour = applyFog(colour, t * 0.2, carouselSky(rd));
     }
@@ -794,7 +794,7 @@ vec4 coneSplashFragment(vec2 fragCoord) {
         vec3 light = normalize(vec3(-0.5, 0.8, -0.2));
         vec3 r = reflect(rd, n);
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(r, light), 0.0), 60.0);
+        float specular = pow(max(dot(r, light), 0.0), 60.0);
         float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
         vec3 liquid = palette(0.4 + 0.3 * radial + 0.35 * kick());
         vec3 body;
@@ -804,12 +804,12 @@ vec4 coneSplashFragment(vec2 fragCoord) {
             vec3 frame = mix(paletteStop(3), vec3(0.6), 0.4) * 0.5;
             body = mix(paletteStop(0) * 0.3, frame, smoothstep(1.32, 1.3, radial)) * (0.3 + 0.7 * diffuse) + splashRoom(r) * 0.2 + vec3(0.8) * screws * smoothstep(1.32, 1.3, radial);
         } else if (part == 0) {
-            body = paletteStop(0) * 0.25 * (0.2 + 0.8 * diffuse) + vec3(1.0) * spec * 0.3;
+            body = paletteStop(0) * 0.25 * (0.2 + 0.8 * diffuse) + vec3(1.0) * specular * 0.3;
         } else {
             // Liquid over the paper cone, its ribs showing through.
             float ribs = 0.85 + 0.15 * sin(radial * 60.0);
             vec3 paper = mix(paletteStop(0), liquid, 0.5) * ribs * (0.3 + 0.7 * diffuse);
-            body = mix(paper, splashRoom(r), fresnel) + vec3(1.0) * spec * 0.9;
+            body = mix(paper, splashRoom(r), fresnel) + vec3(1.0) * specular * 0.9;
             body += liquid * 0.25 * kick() * (part == 2 ? 2.0 : 1.0);
         }
         colour = applyFog(body, tHit * 0.25, splashRoom(rd) * 0.5);
@@ -878,9 +878,9 @@ vec4 windTunnelFragment(vec2 fragCoord) {
         vec3 n = vec3(d, sqrt(max(1.0 - dot(d, d), 0.0)));
         vec3 light = normalize(vec3(-0.5, 0.7, 0.6));
         vec3 refl = reflect(vec3(0.0, 0.0, -1.0), n);
-        float spec = pow(max(dot(refl, light), 0.0), 40.0);
+        float specular = pow(max(dot(refl, light), 0.0), 40.0);
         vec3 env = mix(paletteStop(0) * 0.3, mix(paletteStop(2), vec3(1.0), 0.5), 0.5 + 0.5 * refl.y);
-        vec3 model = env * (0.3 + 0.7 * max(dot(n, light), 0.0)) + vec3(1.0) * spec * 0.8;
+        vec3 model = env * (0.3 + 0.7 * max(dot(n, light), 0.0)) + vec3(1.0) * specular * 0.8;
         model += palette(0.7) * kick() * 0.3 * (1.0 - n.z);
         colour = mix(colour, model, smoothstep(radius, radius - 1.5 * fwidth(rr), rr));
     }

@@ -62,8 +62,8 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
     // Polished faces reflect a lamp moving along the wall.
     vec3 view = -rd;
     vec3 lamp = normalize(vec3(0.6 * sin(wrapPhase(t * 0.2, TAU)) - 0.3, 0.5, -0.6));
-    float spec = pow(max(dot(reflect(-lamp, n), view), 0.0), 40.0 + 60.0 * audioTreble());
-    colour += vec3(1.0) * spec * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - max(dot(n, view), 0.0), 4.0) * 0.2;
+    float specular = pow(max(dot(reflect(-lamp, n), view), 0.0), 40.0 + 60.0 * audioTreble());
+    colour += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - max(dot(n, view), 0.0), 4.0) * 0.2;
     // Far down the wall, where blocks shrink to a few pixels, the wall settles to its mean.
     float crowd = smoothstep(0.12, 0.4, fwidth(g.x) + fwidth(g.y));
     colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.4 * (0.7 + 0.5 * kick()), crowd);
@@ -135,9 +135,9 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
         // The wet surface: the lamp's highlight and the furnace's glow mirrored on the side
         // that faces it.
         vec3 r3 = reflect(vec3(0.0, 0.0, -1.0), n);
-        float spec = pow(max(dot(r3, light), 0.0), 50.0);
+        float specular = pow(max(dot(r3, light), 0.0), 50.0);
         float mirror = smoothstep(0.2, 0.9, dot(r3, normalize(vec3(0.8, 0.2, 0.3))));
-        glass += vec3(1.0) * spec * 0.7 + palette(0.7) * mirror * 0.35 * heat;
+        glass += vec3(1.0) * specular * 0.7 + palette(0.7) * mirror * 0.35 * heat;
         float aa = fwidth(r - outline) + 1e-4;
         colour = mix(colour, glass, smoothstep(0.0, aa * 1.5, outline - r));
     }
@@ -192,8 +192,8 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
         vec3 rings = palette(z * 3.0 + cells.z * 2.0 + 0.3 * kick());
         vec3 drop = rings * (0.2 + 1.0 * cross);
         vec3 light = normalize(vec3(-0.4, 0.5, 0.8));
-        float spec = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0 + 60.0 * audioTreble());
-        drop += vec3(1.0) * spec * 0.7 + mix(paletteStop(3), vec3(1.0), 0.4) * pow(1.0 - z, 3.0) * 0.4;
+        float specular = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0 + 60.0 * audioTreble());
+        drop += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.4) * pow(1.0 - z, 3.0) * 0.4;
         float aa = fwidth(cells.x) + 1e-4;
         colour = mix(colour, drop, smoothstep(radius, radius - 1.5 * aa, cells.x));
     }
@@ -518,8 +518,8 @@ vec4 opalFireFragment(vec2 fragCoord) {
         fire += palette(fine.z * 2.0 + 0.5) * step(0.85, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble() * 0.8;
         // The milky body, the polished dome's highlight and its rim.
         vec3 body = mix(paletteStop(0), mix(paletteStop(4), vec3(0.8), 0.5), 0.35) * (0.2 + 0.3 * max(dot(n, light), 0.0));
-        float spec = pow(max(dot(n, h), 0.0), 120.0);
-        vec3 stone = body + fire + vec3(1.0) * spec * 0.9;
+        float specular = pow(max(dot(n, h), 0.0), 120.0);
+        vec3 stone = body + fire + vec3(1.0) * specular * 0.9;
         stone *= 0.75 + 0.25 * z;
         float aa = fwidth(r) + 1e-4;
         colour = mix(colour, stone, smoothstep(1.0, 1.0 - 1.5 * aa, r));
@@ -574,12 +574,12 @@ vec4 rakuCrackleFragment(vec2 fragCoord) {
         vec3 light = normalize(vec3(-0.6, 0.5, 0.6));
         float diffuse = max(dot(n, light), 0.0);
         vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
-        float spec = pow(max(dot(r, light), 0.0), 40.0);
+        float specular = pow(max(dot(r, light), 0.0), 40.0);
         vec3 base = mix(glaze * (0.2 + 0.8 * diffuse), lustre * (0.4 + 0.6 * diffuse), lustreZone);
         base = mix(base, vec3(0.03), crack * 0.9);
         // The bare clay at the foot, blackened in the smoke.
         base = mix(base, paletteStop(0) * 0.15 * (0.4 + diffuse), smoothstep(-0.6, -0.7, y));
-        vec3 pot = base + vec3(1.0) * spec * 0.6 * (1.0 - crack);
+        vec3 pot = base + vec3(1.0) * specular * 0.6 * (1.0 - crack);
         float aa = fwidth(p.x) * 1.5;
         colour = mix(colour, pot, smoothstep(radius, radius - aa, abs(p.x)));
     }

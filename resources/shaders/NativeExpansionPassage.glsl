@@ -588,9 +588,9 @@ vec3 electricHelicoidWorld(Ride ride) {
         float r = length(q.xy);
         vec3 light = normalize(vec3(-0.4, 0.8, -0.3));
         float diffuse = max(dot(n, light), 0.0);
-        float spec = pow(max(dot(reflect(ride.rd, n), light), 0.0), 24.0);
+        float specular = pow(max(dot(reflect(ride.rd, n), light), 0.0), 24.0);
         vec3 steel = mix(vec3(0.32, 0.34, 0.4), paletteStop(0), 0.35);
-        colour = steel * (0.22 + 0.8 * diffuse) + mix(paletteStop(4), vec3(0.8), 0.3) * spec * 0.6;
+        colour = steel * (0.22 + 0.8 * diffuse) + mix(paletteStop(4), vec3(0.8), 0.3) * specular * 0.6;
         // Current over the blade: forked filaments drifting outwards along it.
         float around = atan(q.y, q.x) / TAU;
         vec2 at = vec2(around * 24.0, r * 6.0 - wrapPhase(phase() * 1.5, 64.0));

@@ -19,11 +19,11 @@ vec3 portalBump(vec3 n, vec2 slope, float depth) {
 }
 
 // Light of a lamp at the camera and a fill from ahead: diffuse, a specular of `shine` and
-// strength `spec`, falling off with distance t.
-vec3 portalLit(vec3 albedo, vec3 n, Ride ride, float t, float shine, float spec, float lamp) {
+// strength `specular`, falling off with distance t.
+vec3 portalLit(vec3 albedo, vec3 n, Ride ride, float t, float shine, float specular, float lamp) {
     vec3 toCamera = -ride.rd;
     float diffuse = max(dot(n, toCamera), 0.0);
-    float highlight = pow(diffuse, shine) * spec;
+    float highlight = pow(diffuse, shine) * specular;
     float fall = lamp / (1.0 + 0.06 * t * t);
     float fill = 0.25 + 0.25 * max(n.y, 0.0);
     return (albedo * (diffuse * fall + 0.12 * fill) + vec3(highlight * fall));

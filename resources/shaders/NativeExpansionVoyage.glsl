@@ -1463,12 +1463,12 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
         vec3 normal = vec3(0.0, cos(faceAngle), sin(faceAngle));
         vec3 light = normalize(vec3(0.3, 1.0, -0.5));
         float diffuse = max(dot(normal, light), 0.0);
-        float spec = pow(max(dot(reflect(rd, normal), light), 0.0), 24.0);
+        float specular = pow(max(dot(reflect(rd, normal), light), 0.0), 24.0);
         float seed = hash11(mod(hitId, ROLLWAY_ROLLERS));
         vec3 ruby = mix(paletteStop(1), paletteStop(2), 0.3 + 0.2 * seed);
         float edge = smoothstep(0.08, 0.0, min(inFacet, 1.0 - inFacet)) * (1.0 - voyageBlur(rate * hitT, 0.1));
         vec3 rc = ruby * (0.15 + 0.5 * diffuse) + ruby * (0.25 + 1.4 * flare) * (0.5 + 0.5 * sin(seed * 9.0 + spin));
-        rc += incandescent(ruby, 0.5) * spec * (0.6 + 0.8 * audioTreble()) + ruby * edge * 0.3;
+        rc += incandescent(ruby, 0.5) * specular * (0.6 + 0.8 * audioTreble()) + ruby * edge * 0.3;
         // The hubs at the ends.
         colour = mix(rc, mix(paletteStop(3), vec3(0.6), 0.5) * 0.4, smoothstep(ROLLWAY_HALF - 0.15, ROLLWAY_HALF - 0.1, abs(q.x)));
     }
