@@ -24,14 +24,10 @@ QByteArray sha256(const char* data, std::size_t size) {
                                     QCryptographicHash::Sha256);
 }
 
-void putU32(QByteArray& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-void putU64(QByteArray& out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
+// Fixed-width fields are stored little-endian whatever the machine.
+template <typename Unsigned>
+void putLittle(QByteArray& out, Unsigned value) {
+    for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
         out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
     }
 }
@@ -49,32 +45,22 @@ public:
         at_ += count;
         return true;
     }
-    bool u32(std::uint32_t& value) {
+    template <typename Unsigned>
+    bool little(Unsigned& value) {
         const char* p = nullptr;
-        if (!take(4, &p)) {
+        if (!take(sizeof(Unsigned), &p)) {
             return false;
         }
         value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-        }
-        return true;
-    }
-    bool u64(std::uint64_t& value) {
-        const char* p = nullptr;
-        if (!take(8, &p)) {
-            return false;
-        }
-        value = 0;
-        for (int i = 0; i < 8; ++i) {
-            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+            value |= static_cast<Unsigned>(static_cast<unsigned char>(p[i])) << (8 * i);
         }
         return true;
     }
     bool text(std::string& value) {
         std::uint32_t length = 0;
         const char* p = nullptr;
-        if (!u32(length) || !take(length, &p)) {
+        if (!little(length) || !take(length, &p)) {
             return false;
         }
         value.assign(p, length);
@@ -108,7 +94,7 @@ std::string ProgramBinaryCache::key(const std::vector<std::string>& sources) con
     // Lengths first, so that moving text from one source to the next changes the key.
     const auto add = [&hash](const std::string& text) {
         QByteArray length;
-        putU64(length, text.size());
+        putLittle<std::uint64_t>(length, text.size());
         hash.addData(length);
         hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     };
@@ -150,7 +136,7 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::st
     const char* payload = nullptr;
     const bool whole = in.take(sizeof kMagic, &magic) &&
                        std::memcmp(magic, kMagic, sizeof kMagic) == 0 && in.text(identity) &&
-                       in.text(storedKey) && in.u32(binary.format) && in.u64(length) &&
+                       in.text(storedKey) && in.little(binary.format) && in.little(length) &&
                        in.take(kDigestBytes, &digest) && in.take(length, &payload) && in.atEnd();
     if (!whole || identity != identity_ || storedKey != key ||
         sha256(payload, length) != QByteArray(digest, kDigestBytes)) {
@@ -172,12 +158,12 @@ bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
     QByteArray out;
     out.reserve(static_cast<qsizetype>(binary.bytes.size() + 256));
     out.append(kMagic, sizeof kMagic);
-    putU32(out, static_cast<std::uint32_t>(identity_.size()));
+    putLittle(out, static_cast<std::uint32_t>(identity_.size()));
     out.append(identity_.data(), static_cast<qsizetype>(identity_.size()));
-    putU32(out, static_cast<std::uint32_t>(key.size()));
+    putLittle(out, static_cast<std::uint32_t>(key.size()));
     out.append(key.data(), static_cast<qsizetype>(key.size()));
-    putU32(out, binary.format);
-    putU64(out, binary.bytes.size());
+    putLittle<std::uint32_t>(out, binary.format);
+    putLittle<std::uint64_t>(out, binary.bytes.size());
     out.append(sha256(binary.bytes.data(), binary.bytes.size()));
     out.append(binary.bytes.data(), static_cast<qsizetype>(binary.bytes.size()));
     QSaveFile file(QString::fromStdString(pathOf(key).string()));

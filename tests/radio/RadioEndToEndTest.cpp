@@ -1,14 +1,8 @@
 // Radio over a real local library: the radio library reads the folder, songs are analysed on
 // worker threads and play through a real audio controller on a silent output.
 
-#include "RadioFakes.h"
 #include "RadioLibraryMaker.h"
-#include "RadioTestSupport.h"
-
-#include "audio/AudioController.h"
-#include "audio/NullAudioOutput.h"
-#include "radio/RadioAudio.h"
-#include "radio/SongPreparer.h"
+#include "RadioRig.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +18,9 @@ TEST(RadioEndToEndTest, PlaysALocalLibraryAndGivesTheSoundtrackBack) {
     ASSERT_EQ(made->catalog.tracks.size(), 2u);
 
     RadioHarness h;  // the visualizer library and settings; the rest is real
-    RadioLibrary library(libraryOptions(freshFolder()));
-    RadioLibrarySource source(library);
-    ThreadPoolSongPreparer preparer(MainLoop::qt());
-    AudioController audio(MainLoop::qt(), std::make_unique<NullAudioOutput>());
-    RadioController radio(RadioController::Parts{.defaults = *h.store,
-                                                 .library = source,
-                                                 .presets = h.presets(),
-                                                 .preparer = preparer,
-                                                 .loop = MainLoop::qt(),
-                                                 .infoCatalogURL = std::nullopt,
-                                                 .personalRoot = freshFolder(),
-                                                 .random = &h.random});
-    radio.attach(std::make_unique<AudioControllerRadioAudio>(audio));
+    RadioRig rig(h);
+    RadioController& radio = rig.radio;
+    AudioController& audio = rig.audio;
 
     radio.loadCatalog(fileUrl(folder / "stations.json"),
                       std::make_shared<SecurityScopedAccess>(folder));

@@ -13,6 +13,7 @@
 #include "AudioTestSupport.h"
 #include "RadioFakes.h"
 #include "RadioLibraryMaker.h"
+#include "RadioRig.h"
 #include "RadioTestSupport.h"
 
 #include "audio/AudioController.h"
@@ -92,30 +93,6 @@ std::optional<fs::path> makeLibrary(std::mt19937& random) {
 }
 
 // Radio with every part real but the visualizer library and the settings.
-struct RadioRig {
-    explicit RadioRig(RadioHarness& h)
-        : library(libraryOptions(freshFolder())),
-          source(library),
-          preparer(MainLoop::qt()),
-          audio(MainLoop::qt(), std::make_unique<NullAudioOutput>()),
-          radio(RadioController::Parts{.defaults = *h.store,
-                                       .library = source,
-                                       .presets = h.presets(),
-                                       .preparer = preparer,
-                                       .loop = MainLoop::qt(),
-                                       .infoCatalogURL = std::nullopt,
-                                       .personalRoot = freshFolder(),
-                                       .random = &h.random}) {
-        radio.attach(std::make_unique<AudioControllerRadioAudio>(audio));
-    }
-
-    RadioLibrary library;
-    RadioLibrarySource source;
-    ThreadPoolSongPreparer preparer;
-    AudioController audio;
-    RadioController radio;
-};
-
 struct Counts {
     int actions = 0;
     int installs = 0;
