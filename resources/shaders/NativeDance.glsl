@@ -402,36 +402,50 @@ vec4 fireDanceFragment(vec2 fragCoord) {
 // Fountain Show (182)
 //
 // A musical fountain at night: rows of water jets leap and fall in time, each jet tied to a
-// band of the music, lit from below in the colours of the show, their spray drifting as mist
-// over a mirror-dark pool. The camera moves along the fountain. Size scales the jets' width.
-// The bands drive the jets' heights, the kick shoots them up, the treble adds spray.
+// band of the music. A jet rises as a rushing column, and from its crown the water falls back in
+// arcs of spray that break into drops; the nozzles' lamps light the water from below in the
+// colours of the show, mist glows over the crowns, and the dark pool mirrors it all. The camera
+// moves along the fountain. Size scales the jets' width. The bands drive the jets' heights, the
+// kick shoots them up and flares the lamps, the treble adds spray and sparkle.
 
 const float FOUNTAIN_GAP = 1.0;
 const float FOUNTAIN_CYCLE = 64.0;
+const float FOUNTAIN_SPACING = 0.6;  // jets across a row
+const float FOUNTAIN_REACH = 0.55;   // the widest arc of spray, less than a jet's spacing
 
 float fountainBand(float index) {
     float k = mod(index, 4.0);
     return k < 0.5 ? audioBass() : k < 1.5 ? audioLowMid() : k < 2.5 ? audioHighMid() : audioTreble();
 }
 
-// The water of one jet at (x, y) on its row's plane: a column, round in section, that thins and
-// breaks into streaks and drops as it rises, then spreads at the top.
-float fountainPlume(float x, float y, float spread0, float height, float index, float t, bool streaked) {
-    float along = clamp(y / height, 0.0, 1.0);
-    float spread = spread0 * (1.0 + 2.5 * along * along);
-    if (y < 0.0 || y > height * 1.1 || abs(x) > spread) {
+// The water of one jet at (x, y) from its nozzle: the rising column and the arcs of spray that
+// fall from its crown to the pool, broken into drops. `pixel` is a pixel's size there: lines
+// never get thinner than it, and drops too small to see merge into their mean.
+float fountainJet(float x, float y, float width, float height, float seed, float t, float pixel) {
+    float ax = abs(x);
+    if (y < -0.02 || y > height * 1.25 || ax > FOUNTAIN_REACH + 0.05) {
         return 0.0;
     }
-    float across = clamp(abs(x) / spread, 0.0, 1.0);
-    float column = sqrt(1.0 - across * across) * step(0.0, y) * smoothstep(height * 1.1, height * 0.75, y);
-    // Streaks run up the column, so it reads as rushing water that breaks up near the top.
-    if (!streaked) {
-        return column * 0.75;
+    float along = clamp(y / height, 0.0, 1.0);
+    float columnWidth = max(width * (1.0 + 0.6 * along), pixel);
+    float rush = 0.75 + 0.25 * sin(y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0);
+    float column = exp(-square(x / columnWidth)) * smoothstep(height * 1.1, height * 0.85, y) * rush;
+    // Arcs of spray: parabolas from the crown down to the pool at growing distances.
+    float spray = 0.0;
+    float line = max(0.35 * width, 0.8 * pixel);
+    for (int k = 0; k < 4; ++k) {
+        float reach = FOUNTAIN_REACH * (0.4 + 0.2 * float(k));
+        float u = ax / reach;
+        float arc = height * (1.0 - u * u);
+        float slope = 2.0 * height * u / reach;
+        float d = (y - arc) / sqrt(1.0 + slope * slope);
+        // Drops run outwards along the arc; where they crowd under a pixel they merge.
+        float spacing = reach * 0.06;
+        float drops = 0.5 + 0.5 * sin(TAU * (u * reach / spacing) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + float(k)));
+        drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
+        spray += exp(-d * d / (line * line)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
     }
-    float flow = y * 3.0 - wrapPhase(t * 2.0, TAU);
-    float streaks = 0.5 + 0.5 * sin(x / spread * 7.0 + index * 5.0 + 1.5 * sin(flow + index));
-    float broken = mix(0.9, 0.35 + 0.9 * streaks * (0.6 + 0.4 * sin(flow * 2.3 + index * 3.0)), smoothstep(0.35, 0.95, along));
-    return column * broken;
+    return column + spray * (0.55 + 0.6 * audioTreble());
 }
 
 vec4 fountainShowFragment(vec2 fragCoord) {
@@ -441,50 +455,46 @@ vec4 fountainShowFragment(vec2 fragCoord) {
     float first = floor(distance / FOUNTAIN_GAP);
     float f = fract(distance / FOUNTAIN_GAP);
     float pool = -0.12;
-    // The night sky and the pool: the pool glows from its underwater lights.
-    vec3 colour = mix(paletteStop(0) * 0.06, paletteStop(0) * 0.015, smoothstep(pool, 0.5, p.y));
-    float below = smoothstep(0.0, -0.02, p.y - pool);
-    colour += palette(0.5) * 0.06 * below * (1.0 + 0.5 * kick());
-    float width = 0.05 * sizeScale();
-    // The surface ripples: a gentle sway of the mirrored jets, a fraction of a jet's width.
-    float ripple = width * (0.2 * sin(p.y * 45.0 + wrapPhase(t * 2.0, TAU)) + 0.1 * sin(p.y * 110.0 - wrapPhase(t * 3.0, TAU)));
-    // Rows further away than these merge into a glowing band of spray on the far side of the pool.
-    colour += palette(0.3 + 0.1 * sin(wrapPhase(t * 0.5, TAU))) * 0.12 * exp(-abs(p.y - pool - 0.03) * 14.0) * (0.8 + 0.4 * kick());
     float shift = 0.1 * sin(wrapPhase(t * 0.5, TAU));
+    // The night over the fountain: a sky lit from below by the show, the dark line of trees
+    // behind the pool, the pool's glow from its underwater lamps.
+    vec3 glow = palette(0.3 + shift) * (0.8 + 0.5 * kick());
+    vec3 colour = mix(glow * 0.22, paletteStop(0) * 0.03, smoothstep(pool, 0.55, p.y));
+    float trees = pool + 0.06 + 0.05 * noise2(vec2(p.x * 6.0 + wrapPhase(distance * 0.5, 64.0), 0.5)) + 0.03 * noise2(vec2(p.x * 19.0, 2.0));
+    colour = mix(colour, glow * 0.03, smoothstep(0.004, -0.004, p.y - trees) * step(pool, p.y));
+    float below = smoothstep(0.0, -0.01, p.y - pool);
+    colour = mix(colour, glow * 0.1 * (0.6 + 0.4 * smoothstep(-0.6, pool, p.y)), below);
+    float width = 0.022 * sizeScale();
+    float pixelScale = 1.0 / (uResolution.y * zoomLevel());
+    // The surface ripples: a sway of the mirrored water, a fraction of a jet's width.
+    float ripple = 0.012 * sin(p.y * 50.0 + wrapPhase(t * 2.0, TAU)) + 0.005 * sin(p.y * 120.0 + p.x * 9.0 - wrapPhase(t * 3.0, TAU));
     for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * FOUNTAIN_GAP;
         float row = mod(first + float(i), FOUNTAIN_CYCLE);
         float fade = smoothstep(0.2, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
-        // World coordinates on this row's plane; jets stand every 0.5 across. A plume spreads
-        // past its own place at the top: the jet on the nearer side is drawn as well.
-        vec2 q = vec2(p.x * depth, (p.y - pool) * depth);
-        float own = floor(q.x / 0.5 + 0.5);
-        float nearer = q.x < own * 0.5 ? -1.0 : 1.0;
-        // Only near the edge of its place can the neighbour's spread reach.
-        int jets = abs(q.x - own * 0.5) > 0.25 - width * 3.5 ? 2 : 1;
-        for (int k = 0; k < jets; ++k) {
-            float jet = own + float(k) * nearer;
-            float x = q.x - jet * 0.5;
+        vec2 q = vec2(p.x * depth + row * 0.23, (p.y - pool) * depth);
+        float pixel = depth * pixelScale;
+        float own = floor(q.x / FOUNTAIN_SPACING + 0.5);
+        vec3 rowLight = vec3(0.0);
+        vec3 rowMirror = vec3(0.0);
+        for (int k = -1; k <= 1; ++k) {
+            float jet = own + float(k);
+            float x = q.x - jet * FOUNTAIN_SPACING;
             float index = jet + row * 3.0;
             float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
-            float height = 0.25 + 0.45 * show + 0.7 * fountainBand(index) + 0.3 * kick();
+            float height = 0.3 + 0.35 * show + 0.6 * fountainBand(index) + 0.3 * kick();
             vec3 light = palette(index * 0.17 + shift);
-            float y = q.y;
-            float water = fountainPlume(x, y, width, height, index, t, true);
-            float along = clamp(y / height, 0.0, 1.0);
-            vec3 lit = incandescent(light, 0.3 * (1.0 - along)) * (0.75 + 0.45 * kick());
-            // Mist around the top of each plume.
-            float mist = glowFalloff(length(vec2(x, y - height) * vec2(4.0, 2.5)), 0.5) * (0.15 + 0.35 * audioTreble());
-            // The lamp at the nozzle lights the water around it.
-            float nozzle = glowFalloff(length(vec2(x, y * 3.0)), 0.06);
-            // Water in front hides the jets behind it, so overlapping plumes never pile up to white.
-            colour = mix(colour, lit, clamp(water * 0.85, 0.0, 1.0) * fade) + light * (mist + nozzle * 0.25) * fade;
-            // The pool mirrors the jets, darker and swaying with the ripples.
-            if (p.y < pool) {
-                float mirrored = fountainPlume(x + ripple * (1.0 - y / height), -y, width * 1.3, height, index, t, false);
-                colour += light * mirrored * 0.3 * fade * (0.7 + 0.5 * kick());
+            float water = fountainJet(x, q.y, width, height, hash11(mod(index, 256.0)), t, pixel);
+            float along = clamp(q.y / height, 0.0, 1.0);
+            rowLight += incandescent(light, 0.45 * (1.0 - along)) * water;
+            // Mist round the crown and the lamp at the nozzle.
+            rowLight += light * glowFalloff(length(vec2(x * 1.4, q.y - height * 0.9)), 0.25 * height) * (0.08 + 0.25 * audioTreble());
+            rowLight += light * glowFalloff(length(vec2(x, q.y * 2.0)), 0.05) * (0.3 + 0.5 * kick());
+            if (q.y < 0.0) {
+                rowMirror += light * fountainJet(x + ripple * depth, -q.y, width * 1.4, height, 3.7, t, pixel * 2.0);
             }
         }
+        colour += (rowLight * (0.8 + 0.4 * kick()) + rowMirror * 0.22) * fade;
     }
     return finish(colour, fragCoord);
 }
@@ -520,28 +530,31 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     }
     float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
-    float len = 0.18 * sizeScale();
+    float len = min(0.16 * sizeScale(), 0.22);
     for (int i = 3; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
         vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
         float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
         float slot = floor(q.x / 0.45);
-        // Glowsticks, swinging above the heads. Each stands in a cell of its own, wider than the
-        // stick's reach by the span of its glow, so the pixel's own cell holds every stick that
-        // can light it.
+        // Glowsticks, swung overhead: a dancer with a stick raises one arm and waves it. A stick
+        // reaches at most into the neighbouring dancer's place, so the dancers either side of
+        // the pixel's own hold every stick that can light it.
         vec3 glow = vec3(0.0);
-        float cellWidth = 2.0 * len + 0.45;
-        float stickCell = floor(q.x / cellWidth);
-        float stickX = q.x - (stickCell + 0.5) * cellWidth;
-        {
-            float n = stickCell;
-            float x = stickX;
+        float arms = 1e3;
+        for (int k = -1; k <= 1; ++k) {
+            float n = slot + float(k);
+            float x = q.x - (n + 0.5) * 0.45;
             float h = hash12(vec2(mod(n, 256.0), row + 0.5));
             float fs = step(0.5, fract(h * 5.0));
             float has = step(0.3 - 0.2 * audioTreble(), fract(h * 3.0));
-            vec2 handPos = vec2(0.0, 1.75 + 0.2 * h + 0.1 * fs + 0.06 * kick() * step(0.5, fract(h * 7.0)));
+            float dancer = hash12(vec2(mod(n, 256.0), row));
+            float top = 1.45 + 0.2 * dancer + 0.06 * kick() * step(0.5, fract(dancer * 7.0));
             float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
+            float side = fs * 2.0 - 1.0;
+            vec2 shoulder = vec2(side * 0.13, top - 0.2);
+            vec2 handPos = shoulder + vec2(side * 0.08 + 0.08 * sin(a), 0.4 + 0.04 * cos(a));
+            arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             vec2 dir = vec2(sin(a), cos(a));
             float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
             // A motion streak behind the stick.
@@ -550,19 +563,32 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec3 stick = palette(h * 2.0 + fs * 0.5);
             glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
         }
-        // Silhouettes: head and shoulders, side by side so the row is one dark band, rimmed by
-        // the stage light behind them and lit by their own sticks.
+        // The dancers: head and shoulders, side by side so the row is one dark band, their round
+        // forms rimmed by the stage light behind them and lit from the front by their own sticks.
+        // Nearer rows hide the rows behind them.
         {
             float x = q.x - (slot + 0.5) * 0.45;
             float h = hash12(vec2(mod(slot, 256.0), row));
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
-            float head = length(vec2(x, q.y - top - 0.05)) - 0.1;
-            float shoulders = max(abs(x) - 0.23 + 0.1 * smoothstep(top - 0.25, top - 0.05, q.y), q.y - top + 0.1);
-            float sd = min(head, shoulders);
-            float body = smoothstep(0.01, 0.0, sd);
-            float rim = smoothstep(-0.04, 0.0, head) * smoothstep(top, top + 0.15, q.y);
-            vec3 skin = paletteStop(0) * 0.02 + palette(0.3 + 0.2 * sin(sway)) * rim * 0.3 * (0.6 + 0.6 * kick()) + glow * 0.06;
-            colour = mix(colour, skin, body * fade);
+            vec2 hp = vec2(x + 0.03 * sin(swing + h * TAU), q.y - top - 0.02);
+            float head = length(hp) - 0.1;
+            // Shoulders: a rounded block below the head, reaching down out of the picture.
+            vec2 sp = vec2(x, q.y - (top - 0.95));
+            vec2 box = abs(sp) - vec2(0.14, 0.75);
+            float shoulders = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.08;
+            float sd = min(smin(head, shoulders, 0.05), arms);
+            float pixel = depth / (uResolution.y * zoomLevel());
+            float body = smoothstep(pixel, -pixel, sd);
+            // A round head and a rounded torso facing the camera.
+            vec2 hn = hp / 0.1;
+            float across = clamp(x / 0.22, -1.0, 1.0);
+            vec3 n = head < shoulders ? vec3(hn, sqrt(max(1.0 - dot(hn, hn), 0.0)))
+                                      : vec3(across, 0.25, sqrt(max(1.0 - across * across, 0.0)));
+            n = normalize(n);
+            vec3 stage = palette(0.3 + 0.2 * sin(sway)) * (0.6 + 0.7 * kick());
+            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            vec3 skin = paletteStop(0) * 0.05 + stage * rim * 0.8 + glow * 0.12 * n.z;
+            colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.12, 0.25, depth));
         }
         colour += glow * fade * (0.8 + 0.5 * kick());
     }

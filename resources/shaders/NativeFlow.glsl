@@ -283,33 +283,48 @@ vec4 windowpaneDrizzleFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Ink Bloom (80)
 //
-// Drops of ink bloom in still water: each cloud unfurls from a point into feathered tendrils,
-// darker at its rim, while the camera sinks past one bloom after another. Size scales the
-// blooms. The kick makes them burst wider, the swell feeds them, the treble lights their rims.
+// Drops of ink bloom in a backlit tank of still water: each cloud unfurls from a point into
+// feathered, curling tendrils with a rounded, lit body, darker and denser at its heart, while the
+// camera sinks past one bloom after another. Size scales the blooms. The kick bursts them wider
+// and flashes the backlight in the palette's colour, the swell and the bands feed them, the
+// treble lights their rims.
 
 const float INK_GAP = 1.1;
 const float INK_CYCLE = 64.0;
 
+// One bloom at q: its colour (rgb) and cover (a). Called for every pixel (the shading takes
+// screen derivatives).
 vec4 inkCloud(vec2 q, float id, float t, float depth) {
-    vec2 centre = (hash22(vec2(id, 3.7)) - 0.5) * vec2(1.8, 0.9) * depth * 0.6;
-    float scale = 1.1 * sizeScale() * (0.7 + 0.6 * hash11(id + 0.3));
+    vec2 centre = (hash22(vec2(id, 3.7)) - 0.5) * vec2(1.6, 0.7) * depth * 0.55;
+    float scale = 0.75 * sizeScale() * (0.7 + 0.6 * hash11(id + 0.3));
     vec2 d = (q - centre) / scale;
     // Each bloom unfurls over its life and starts anew, its phase set by its id.
     float life = fract(t * 0.05 + hash11(id + 5.5));
-    float grow = (0.35 + 0.65 * sqrt(life)) * (1.0 + 0.3 * kick());
+    float feed = 0.5 * (audioLowMid() + audioHighMid()) + 0.5 * audioSwell();
+    float grow = (0.35 + 0.65 * sqrt(life)) * (1.0 + 0.35 * kick() + 0.2 * feed);
     // Curling tendrils: the plume's outline and inner threads are twice-warped noise.
     vec2 seed = vec2(id * 4.1, id * 2.3);
     vec2 warp = vec2(noise2(d * 2.0 + seed + life), noise2(d * 2.0 - seed + 3.3 - life)) - 0.5;
     vec2 w = d + warp * (0.9 + 0.6 * life);
     float threads = fbm2(w * 2.5 + seed);
-    float plume = length(w) / grow + (0.5 - threads) * 0.9 - 0.25 * audioSwell();
-    float body = smoothstep(0.95, 0.35, plume);
-    float rim = smoothstep(0.12, 0.0, abs(plume - 0.85));
+    float plume = length(w) / grow + (0.5 - threads) * 0.9;
+    float body = smoothstep(0.95, 0.3, plume);
+    // The body's relief: the cloud is thick where the plume is low; light from the upper left
+    // models it, a rim of light wraps its edge.
+    vec2 grad = vec2(dFdx(plume), dFdy(plume)) * uResolution.y * 0.3 * zoomLevel() / depth;
+    vec3 n = normalize(vec3(grad, 1.0));
+    const vec3 light = vec3(-0.48, 0.6, 0.64);
+    float diffuse = max(dot(n, light), 0.0);
+    float specular = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
+    float rim = smoothstep(0.14, 0.0, abs(plume - 0.85));
     float filaments = pow(1.0 - abs(2.0 * threads - 1.0), 3.0);
-    float fade = smoothstep(1.0, 0.7, life) * smoothstep(0.0, 0.06, life);
+    float fade = smoothstep(1.0, 0.85, life) * smoothstep(0.0, 0.04, life);
     vec3 ink = palette(hash11(id + 1.1) * 2.0 + threads * 0.6);
-    vec3 colour = ink * (0.15 + 0.9 * filaments) + incandescent(ink, 0.35) * rim * (0.25 + 0.9 * audioTreble());
-    return vec4(colour, clamp(body * 0.9 + rim * 0.3, 0.0, 1.0) * fade);
+    float heart = smoothstep(0.7, 0.1, plume);
+    vec3 colour = ink * (0.25 + 0.95 * diffuse) * (1.0 - 0.45 * heart) * (0.75 + 0.5 * filaments);
+    colour += mix(ink, vec3(1.0), 0.5) * specular * 0.45 * body;
+    colour += incandescent(ink, 0.35) * rim * (0.2 + 0.9 * audioTreble());
+    return vec4(colour, clamp(body * 0.95 + rim * 0.3, 0.0, 1.0) * fade);
 }
 
 vec4 inkBloomFragment(vec2 fragCoord) {
@@ -318,14 +333,21 @@ vec4 inkBloomFragment(vec2 fragCoord) {
     float distance = mod(travel(), INK_GAP * INK_CYCLE);
     float f = fract(distance / INK_GAP);
     float first = floor(distance / INK_GAP);
-    vec3 water = mix(paletteStop(0) * 0.04, paletteStop(3) * 0.09, smoothstep(-0.5, 0.7, p.y));
+    // The tank's backlight: a soft bright panel behind the water, its colour from the palette,
+    // flashing on the kick.
+    float back = exp(-dot(p - vec2(0.15, 0.35), p - vec2(0.15, 0.35)) * 1.6);
+    vec3 lamp = mix(palette(wrapPhase(phase() * 0.03, 2.0) + 1.3), vec3(1.0), 0.35);
+    vec3 water = mix(paletteStop(0) * 0.12, lamp * 0.5, back) * (0.8 + 0.55 * kick());
     vec3 colour = water;
-    for (int i = 2; i >= 0; --i) {
+    for (int i = 3; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * INK_GAP;
         float id = mod(first + float(i), INK_CYCLE);
         vec4 cloud = inkCloud(p * depth, id, t, depth);
-        cloud.a *= smoothstep(0.2, 1.0, depth);
-        colour = mix(colour, applyFog(cloud.rgb, depth * 1.5, water), cloud.a);
+        // The nearest bloom thins away before it can veil the whole view; the farthest emerges.
+        cloud.a *= smoothstep(0.8, 1.6, depth) * smoothstep(4.4, 3.6, depth);
+        // Far blooms are veiled by the water and lit through by the lamp behind them.
+        vec3 shaded = applyFog(cloud.rgb + lamp * 0.25 * back * (1.0 - cloud.a), depth * 0.7, water);
+        colour = mix(colour, shaded, cloud.a);
     }
     return finish(colour, fragCoord);
 }

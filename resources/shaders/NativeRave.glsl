@@ -78,14 +78,24 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Wand Orbs (185)
 //
-// Orbiters in a hazy dark hall: performers one behind the other, two at a time, each spin two wands with a
-// glowing glass orb at either end, tracing spirograph loops. Every orb is lit from inside by a
-// changing LED pattern and tints the haze around it, and the long exposure leaves dotted trails
-// of their paths. Size scales the orbs. The beat clock drives the loops, the kick brightens the
-// orbs and widens the loops, the treble makes their LEDs chase.
+// Orbiters in a hazy dark hall: performers one behind the other, two at a time, each spin two
+// wands with a glowing glass orb at either end, tracing spirograph loops. Every orb is lit from
+// inside by a changing LED pattern and lights the haze around it, and the
+// long exposure paints its whole loop behind it in dotted light that fades with age. Size scales
+// the orbs. The beat clock drives the loops, the kick brightens the orbs and widens the loops,
+// the treble makes their LEDs chase.
 
 const float ORB_GAP = 0.8;
 const float ORB_CYCLE = 64.0;
+
+// Where an orb is at loop angle s: its wand's centre rides a big loop (mirrored in x for the left
+// wand) while the wand spins k times as fast about it; `end` picks the end of the wand.
+vec2 wandOrbAt(float s, float side, float end, float swing, float k, float id) {
+    return vec2(side * swing * cos(s), swing * sin(s)) + end * 0.14 * vec2(cos(k * s + id), sin(k * s + id));
+}
+vec2 wandOrbVelocity(float s, float side, float end, float swing, float k, float id) {
+    return vec2(-side * swing * sin(s), swing * cos(s)) + end * 0.14 * k * vec2(-sin(k * s + id), cos(k * s + id));
+}
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -93,71 +103,67 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.5, ORB_GAP * ORB_CYCLE);
     float first = floor(distance / ORB_GAP);
     float f = fract(distance / ORB_GAP);
-    // The hall: haze in the palette's dark colours, a glow on the floor below the performers.
-    vec3 colour = mix(paletteStop(4) * 0.08, paletteStop(0) * 0.05, smoothstep(-0.5, 0.5, p.y));
-    colour += palette(0.3) * 0.06 * (0.5 + 0.5 * noise2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
-    // The big loop turns the same way for every performer: its direction, and the turn between
-    // two dots of the trail, are found once.
-    vec2 loop = vec2(cos(spin), sin(spin));
-    mat2 trailStep = rot2(-0.25);
-    float radius = 0.1 * sizeScale();
-    float swing = 0.32 + 0.06 * kick();
+    // The hall: haze in the palette's dark colours, lit from above and drifting.
+    vec3 colour = mix(palette(0.35) * 0.12, paletteStop(0) * 0.04, smoothstep(-0.5, 0.6, p.y));
+    colour += palette(0.3) * 0.08 * (0.5 + 0.5 * noise2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
+    float radius = 0.075 * clamp(sizeScale(), 0.5, 2.0);
+    float swing = 0.3 + 0.07 * kick();
+    float pixelScale = 1.0 / (uResolution.y * zoomLevel());
     // The nearer performer stands at arm's length and fades as it passes the camera; the one
     // behind it takes its place.
     for (int i = 1; i >= 0; --i) {
-        float depth = (float(i) + 1.6 - f) * ORB_GAP;
+        float depth = (float(i) + 1.3 - f) * ORB_GAP;
         float id = mod(first + float(i), ORB_CYCLE);
         // Performers stand near the middle, so their loops stay in the frame.
-        vec2 q = p * depth - (hash22(vec2(id, 7.0)) - 0.5) * vec2(0.5, 0.16);
-        float fade = smoothstep(0.5, 0.8, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
-        // Each wand's centre rides a big loop; the wand spins fast about it (whole multiples),
-        // carrying an orb at either end.
+        vec2 centre = (hash22(vec2(id, 7.0)) - 0.5) * vec2(0.4, 0.1);
+        vec2 q = p * depth - centre;
+        float pixel = depth * pixelScale;
+        float fade = smoothstep(0.35, 0.7, depth) * exp(-depth * 0.25 * (0.5 + fogAmount()));
+        vec2 at = q;
         float k = 3.0 + floor(hash11(id) * 3.0);
-        vec2 wheel = 0.14 * vec2(cos(spin * k + id), sin(spin * k + id));
-        mat2 wheelStep = rot2(-0.25 * k);
-        // The LEDs' colours: one for each wand and one its orbs lean towards, found once.
         vec3 ledLeft = palette(id * 0.4 + 0.2);
         vec3 ledRight = palette(id * 0.4 + 0.8);
         vec3 ledTip = palette(id * 0.4 + 0.5);
+        vec3 light = vec3(0.0);
         for (int o = 0; o < 4; ++o) {
             float side = float(o / 2) * 2.0 - 1.0;  // which wand
             float end = float(o % 2) * 2.0 - 1.0;   // which end of it
-            // The big loop of the left wand runs the other way: its sine is mirrored.
-            vec2 mirror = vec2(side, 1.0);
-            vec2 big = swing * loop;
-            vec2 small = wheel * end;
-            vec2 path = big * mirror + small;
-            // The trail: the same curve a little earlier, drawn as dots.
-            // The trail lies within 0.4 of the orb: pixels further away skip it. Only the leading
-            // orb of each wand is a blinking LED that leaves dots.
-            float trail = 0.0;
-            vec2 previous = path;
-            int dotsOfTrail = end > 0.0 && length(q - path) < 0.4 ? 3 : 1;
-            for (int s = 1; s < dotsOfTrail; ++s) {
-                big = trailStep * big;
-                small = wheelStep * small;
-                vec2 earlier = big * mirror + small;
-                float dots = 0.5 + 0.5 * cos(length(q - previous) * 160.0);
-                trail = max(trail, glowFalloff(sdSegment2(q, previous, earlier), 0.012) * (1.0 - float(s) / 3.0) * dots);
-                previous = earlier;
-            }
             vec3 led = mix(side < 0.0 ? ledLeft : ledRight, ledTip, 0.25 + 0.25 * end);
-            colour += led * trail * 0.8 * fade;
-            vec2 d = q - path;
+            // The painted loop: the nearest point of the orb's curve to this pixel, found from
+            // the big loop's angle and two Newton steps; its age is how long ago the orb was there.
+            float s = atan(at.y, at.x * side);
+            for (int n = 0; n < 2; ++n) {
+                vec2 d = wandOrbAt(s, side, end, swing, k, id) - at;
+                vec2 v = wandOrbVelocity(s, side, end, swing, k, id);
+                s -= dot(d, v) / max(dot(v, v), 1e-4);
+            }
+            vec2 v = wandOrbVelocity(s, side, end, swing, k, id);
+            float d = length(wandOrbAt(s, side, end, swing, k, id) - at);
+            float age = mod(spin - s, TAU) / TAU;
+            float spacing = length(v) * TAU / 36.0;
+            float dots = 0.5 + 0.5 * cos(s * 36.0);
+            dots = mix(0.5, smoothstep(0.2, 0.8, dots), smoothstep(2.0, 4.0, spacing / pixel));
+            float width = max(0.009, pixel * 0.8);
+            float trail = exp(-d * d / (width * width)) * square(max(1.0 - age / 0.8, 0.0)) * (0.3 + 0.7 * dots);
+            light += led * trail * 0.9;
             // The orb lights the haze around it.
-            colour += led * glowFalloff(length(d), radius * 2.5) * 0.22 * fade * (0.5 + 0.6 * kick());
+            vec2 rel = at - wandOrbAt(spin, side, end, swing, k, id);
+            light += led * glowFalloff(length(rel), radius * 3.0) * 0.3 * (0.5 + 0.7 * kick());
             // The orb: a glass sphere with its LEDs inside, a bright core and a highlight.
-            float r = length(d) / radius;
+            float r = length(rel) / radius;
             if (r < 1.0) {
                 float z = sqrt(1.0 - r * r);
-                vec3 n = vec3(d / radius, z);
-                float pattern = 0.5 + 0.5 * sin(atan(d.y, d.x) * 4.0 + z * 6.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
+                vec3 nrm = vec3(rel / radius, z);
+                float pattern = 0.5 + 0.5 * sin(atan(rel.y, rel.x) * 4.0 + z * 6.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
                 vec3 glass = led * (0.35 + 0.75 * pattern) * (0.6 + 0.8 * kick()) * (0.5 + 0.5 * z);
                 glass += incandescent(led, 0.5) * pow(z, 6.0) * 0.5;
-                glass += vec3(1.0) * pow(max(dot(n, normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0) * 0.8;
-                colour = mix(colour, glass, fade * smoothstep(1.0, 0.92, r));
+                glass += vec3(1.0) * pow(max(dot(nrm, normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0) * 0.8;
+                float cover = smoothstep(1.0, 1.0 - 2.0 * pixel / radius, r);
+                light = mix(light, glass, cover);
+                colour *= 1.0 - cover * fade;
             }
         }
+        colour += light * fade;
     }
     return finish(colour, fragCoord);
 }

@@ -843,7 +843,7 @@ void laserBoreBeamLayout(out vec2 at[6], out vec3 light[6]) {
         float k = float(i);
         float a = k * TAU / 6.0 + spin * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
         at[i] = 0.62 * vec2(cos(a), sin(a));
-        light[i] = palette(k / 6.0 + 0.1) * (0.3 + 1.1 * laserBoreBand(k) + 1.1 * audioPulse());
+        light[i] = palette(k / 6.0 + 0.1) * (0.6 + 0.9 * laserBoreBand(k) + 1.0 * audioPulse());
     }
 }
 
@@ -897,32 +897,44 @@ vec3 laserBoreWorld(Ride ride) {
     bool hit;
     RIDE_TRACE(laserBoreWall, ride, laserBoreRadius(), 0.0, 24, 30.0, tWall, hit);
     vec3 wallPoint = rideLocal(ride, ride.ro + ride.rd * tWall);
-    // The wall: dark metal, with scan rings sliding along it on the beat clock.
+    // The wall: ribbed, brushed metal panels, with scan rings sliding along it on the beat clock.
     float ring = fract(wallPoint.z / 6.0 - beatClock() * 0.5 - phase() * 0.1);
     float scan = exp(-abs(ring - 0.5) * 60.0) * (0.4 + audioSwell());
-    float seams = smoothstep(0.96, 1.0, abs(cos(passageAngle(wallPoint.xy) * TAU * 6.0)));
-    // Brushed metal panels that catch the beams' light: each beam lights the wall nearest to
-    // it, and the brushing smears a streak of its colour along the bore.
+    float angle = passageAngle(wallPoint.xy);
+    float seamRate = wrappedRate(angle * 6.0) + 1e-4;
+    float seams = smoothstep(0.9, 1.0, abs(cos(angle * TAU * 6.0))) * smoothstep(0.4, 0.1, seamRate);
+    // Ribs every 1.5 units: each catches light on the face towards the camera and shades the
+    // other; far ribs merge into their mean.
+    float ribPhase = fract(wallPoint.z / 1.5);
+    float ribRate = fwidth(wallPoint.z / 1.5);
+    float ribFace = smoothstep(0.7, 0.85, ribPhase) - smoothstep(0.9, 1.0, ribPhase);
+    float ribShade = mix(0.85 + 0.6 * ribFace - 0.35 * smoothstep(0.0, 0.15, ribPhase) * smoothstep(0.3, 0.15, ribPhase), 0.92, smoothstep(0.15, 0.45, ribRate));
+    // Each beam lights the wall nearest to it, and the brushing smears a streak of its colour
+    // along the bore.
     vec2 at[6];
     vec3 light[6];
     laserBoreBeamLayout(at, light);
     vec3 spill = vec3(0.0);
+    vec3 streak = vec3(0.0);
     for (int i = 0; i < 6; ++i) {
         vec2 rel = wallPoint.xy - at[i];
-        spill += light[i] / (1.0 + 6.0 * dot(rel, rel));
+        float r2 = dot(rel, rel);
+        spill += light[i] / (1.0 + 4.0 * r2);
+        streak += light[i] / (1.0 + 60.0 * r2);
     }
-    float angle = passageAngle(wallPoint.xy);
     float panel = 0.75 + 0.25 * hash12(mod(vec2(floor(angle * 24.0), floor(wallPoint.z / 1.5)), vec2(24.0, LASER_BORE_PERIOD / 1.5)));
-    float brushed = 0.8 + 0.2 * noise2Loop(vec2(angle * 240.0, wallPoint.z * 0.5), vec2(240.0, LASER_BORE_PERIOD * 0.5));
-    vec3 metal = mix(vec3(0.05, 0.05, 0.06), paletteStop(0) * 0.12, 0.5) * panel * brushed;
-    vec3 colour = metal * (1.0 + seams) + spill * 0.16 * panel * brushed + paletteStop(1) * scan;
-    colour = applyFog(colour, tWall, paletteStop(0) * 0.06);
+    float brushed = 0.85 + 0.15 * noise2Loop(vec2(angle * 240.0, wallPoint.z * 0.5), vec2(240.0, LASER_BORE_PERIOD * 0.5));
+    vec3 metal = mix(vec3(0.1, 0.1, 0.115), paletteStop(0) * 0.3, 0.5) * panel * brushed;
+    vec3 colour = (metal + spill * 0.32 * panel * brushed) * ribShade * (1.0 + 0.5 * seams) + streak * 0.18 * brushed;
+    colour += paletteStop(1) * scan;
+    colour *= 0.85 + 0.45 * kick();
+    colour = applyFog(colour, tWall, paletteStop(0) * 0.08);
     // The haze: light gathered from the beams along the ray, in steps with a dithered start.
     colour += laserBoreHaze(ride, min(tWall, 30.0)) * 0.9;
     // The fans: the ray meets each cross-section once; take the nearest few ahead.
     float rz = max(ride.rd.z, 1e-3);
     float first = floor(ride.along / LASER_BORE_CHORD) + 1.0;
-    float fanLevel = 0.35 + 1.4 * audioTreble() + 0.8 * audioPulse();
+    float fanLevel = 0.6 + 1.2 * audioTreble() + 0.8 * audioPulse();
     for (int i = 0; i < 6; ++i) {
         float cell = first + float(i);
         float tFan = (cell * LASER_BORE_CHORD - ride.along) / rz;

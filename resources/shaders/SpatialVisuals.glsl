@@ -572,89 +572,141 @@ vec3 haloEngine(vec2 p) {
     return colour;
 }
 
-// Tidal Glass: under the sea looking up at the surface: the tide rolls across it like
-// molten glass, the sky shows through a bright window overhead, beyond it the surface mirrors
-// the deep, and caustic light plays on the underside as the camera swims forward.
-const float TIDE_PERIOD = 48.0;  // the surface repeats along the swim after this
-float tideHeight(vec2 xz) {
-    float k = TAU / TIDE_PERIOD;
-    float t = wrapPhase(spatialTime() * 0.5, TAU);
-    float amp = 0.035 + 0.04 * audioSwell();
-    return amp * (sin(xz.x * 2.3 + xz.y * k * 40.0 - t * 2.0) + 0.6 * sin(-xz.x * 3.4 + xz.y * k * 61.0 - t * 3.0) +
-                  0.3 * sin(xz.x * 6.1 + xz.y * k * 97.0 + t * 5.0));
+// Tidal Glass: under the sea looking up at the surface as the camera swims forward: the tide
+// rolls across the underside like molten glass, the sky and the sun show through Snell's bright
+// window overhead, its rim split into colour, and beyond it the surface mirrors the sunlit sea
+// floor and its caustic net. Shafts of sunlight fan down from the window through the water. The
+// swell raises the tide, the kick flares the sun, its shafts and the caustics, the treble
+// sparkles on the wave crests.
+const float TIDE_PERIOD = 48.0;  // the surface and the floor repeat along the swim after this
+const float TIDE_FLOOR = 3.2;    // depth of the sand below the surface
+
+// Height of the surface at xz and its slope (d/dx, d/dz): four swells crossing at angles, each
+// a whole number of waves per period along the swim.
+vec3 tideSurface(vec2 xz, float t) {
+    const float k = TAU / TIDE_PERIOD;
+    float amp = 0.22 + 0.3 * audioSwell();
+    vec3 hs = vec3(0.0);
+    // x wavenumber, waves per period along z, amplitude, speed
+    const vec4 swells[4] = vec4[4](vec4(1.1, 26.0, 0.12, 1.1), vec4(-1.9, 37.0, 0.07, 1.5),
+                                    vec4(3.3, 58.0, 0.035, 2.2), vec4(-5.2, 89.0, 0.018, 3.1));
+    for (int i = 0; i < 4; ++i) {
+        vec4 w = swells[i];
+        float a = w.x * xz.x + w.y * k * xz.y - wrapPhase(t * w.w, TAU);
+        // Crests sharper than troughs: the swell of glass rolls, it does not undulate.
+        float s = sin(a);
+        float c = cos(a);
+        hs += amp * w.z * vec3(s - 0.25 * s * s, (c - 0.5 * s * c) * w.x, (c - 0.5 * s * c) * w.y * k);
+    }
+    return hs;
 }
-// The caustic net: bright lines of light focused by the waves, moving with them.
+
+// The caustic net on the sand: bright lines where the waves focus the sun, as two warped
+// layers of cells whose thin bright edges move with the tide.
 float tideCaustic(vec2 c, float t) {
     float net = 0.0;
     for (int i = 0; i < 2; ++i) {
         c += vec2(sin(c.y * 1.1 + t * 0.7), cos(c.x * 1.3 - t * 0.6)) * 0.5;
-        net += 1.0 / (1.0 + 10.0 * abs(sin(c.x) * sin(c.y)));
+        net += 1.0 / (1.0 + 12.0 * abs(sin(c.x) * sin(c.y)));
     }
     return net;
 }
 
-// The sky seen through the surface: a gradient with drifting cloud and the sun.
+vec3 tideSunDir() { return normalize(vec3(0.3, 0.6, 0.75)); }
+
+// The sky through the window: a bright gradient, drifting cloud and the sun.
 vec3 tideSky(vec3 dir, float t) {
     float up = max(dir.y, 0.0);
-    vec3 sky = mix(mix(palette(0.6), vec3(0.9), 0.2) * 0.75, paletteStop(3) * 0.5 + paletteStop(0) * 0.15, pow(up, 0.6));
-    vec2 deck = dir.xz / (up + 0.2);
-    float cloud = fbm2(deck * 2.0 + vec2(t * 0.03, 0.0));
-    sky = mix(sky * 0.8, mix(vec3(0.95), palette(0.2), 0.2), smoothstep(0.45, 0.75, cloud) * 0.7);
-    sky += mix(paletteStop(2), vec3(1.0), 0.5) * pow(max(dot(dir, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0) * (0.8 + 1.5 * musicKick());
+    vec3 sky = mix(mix(palette(0.55), vec3(1.0), 0.3) * 0.85, paletteStop(3) * 0.7 + 0.1, sqrt(up));
+    vec2 deck = dir.xz / (up + 0.25);
+    float cloud = fbm2(deck * 1.6 + vec2(wrapPhase(t * 0.03, 64.0), 0.0));
+    sky = mix(sky, mix(vec3(1.0), palette(0.2), 0.15), smoothstep(0.5, 0.8, cloud) * 0.6);
+    float sun = max(dot(dir, tideSunDir()), 0.0);
+    sky += mix(paletteStop(2), vec3(1.0), 0.6) * (pow(sun, 300.0) * 2.5 + pow(sun, 24.0) * 0.35) * (0.7 + 0.8 * musicKick());
     return sky;
+}
+
+// The sunlit sand at floor point xz, seen from `dist` away through the water.
+vec3 tideFloor(vec2 xz, float t, float dist, vec3 water) {
+    float ripples = sin(xz.y * 5.0 + sin(xz.x * 1.3) * 1.5);
+    ripples *= smoothstep(1.0, 0.3, fwidth(xz.y * 5.0));
+    vec3 sand = mix(palette(0.35), vec3(0.8, 0.72, 0.58), 0.35) * (0.5 + 0.12 * ripples);
+    float caustic = tideCaustic(xz * 1.4, t * 1.2);
+    vec3 light = mix(palette(0.6), vec3(1.0), 0.5);
+    sand += light * square(caustic * 0.5) * (0.5 + 0.7 * musicKick());
+    return mix(sand, water, 1.0 - exp(-dist * (0.05 + 0.15 * fogAmount())));
 }
 
 vec3 tidalGlass(vec2 p) {
     float t = spatialTime();
-    float travel = mod(spatialTravel() * 0.5, TIDE_PERIOD);
-    vec3 ro = vec3(0.0, -1.0, 0.0);
-    vec3 rd = normalize(vec3(p.x, p.y + 0.7, 1.0));
-    vec3 deep = mix(paletteStop(0), paletteStop(3), 0.4) * 0.12;
-    vec3 colour = deep;
-    float hitT = 1e9;
-    if (rd.y > 0.0) {
-        hitT = -ro.y / rd.y;
-        vec3 hit = ro + rd * hitT;
-        vec2 xz = vec2(hit.x, hit.z + travel);
-        float e = 0.03;
-        float h = tideHeight(xz);
-        vec3 n = normalize(vec3(tideHeight(xz - vec2(e, 0.0)) - h, e, tideHeight(xz - vec2(0.0, e)) - h));
-        // From water into air: inside Snell's window the sky, outside it the surface mirrors
-        // the deep, lit from within by the caustic net.
+    float swim = mod(spatialTravel() * 0.5, TIDE_PERIOD);
+    float kickLevel = clamp(musicKick(), 0.0, 1.2);
+    // The camera swims a little below the surface, looking ahead and up at the window.
+    vec3 ro = vec3(0.15 * sin(wrapPhase(t * 0.13, TAU)), -1.0, 0.0);
+    vec3 rd = normalize(vec3(p.x, p.y, 1.0));
+    rd.yz = rot2(-0.6) * rd.yz;
+    vec3 water = mix(paletteStop(0), paletteStop(3), 0.55) * 0.32 + palette(0.6) * 0.06;
+    // Deeper water is darker: the gradient the light fades through.
+    vec3 deep = water * mix(0.45, 1.2, smoothstep(-0.6, 0.5, rd.y));
+    vec3 colour;
+    vec3 sunUnder = refract(-tideSunDir(), vec3(0.0, 1.0, 0.0), 1.0 / 1.33);  // the sun's light below
+    if (rd.y > 0.02) {
+        float hitT = -ro.y / rd.y;
+        vec2 xz = ro.xz + rd.xz * hitT + vec2(0.0, swim);
+        vec3 hs = tideSurface(xz, t);
+        // One step of parallax: the ray meets the crest a little sooner or later.
+        hitT = (hs.x - ro.y) / rd.y;
+        xz = ro.xz + rd.xz * hitT + vec2(0.0, swim);
+        hs = tideSurface(xz, t);
+        // Distant slopes fade to their mean so the ripples never alias into noise.
+        float far = smoothstep(14.0, 3.0, hitT);
+        vec3 n = normalize(vec3(-hs.y * far, 1.0, -hs.z * far));
         vec3 transmitted = refract(rd, -n, 1.33);
-        bool through = dot(transmitted, transmitted) > 0.0;
-        float window = through ? smoothstep(0.0, 0.3, transmitted.y) : 0.0;
-        // The mirrored deep: the glassy swell of the underside catches the window's light on
-        // the slopes that face it.
-        float sheen = pow(max(dot(reflect(rd, -n), normalize(vec3(0.0, -0.3, 1.0))), 0.0), 6.0);
-        vec3 mirror = deep * 1.8 + palette(0.3) * 0.12 * clamp(0.5 + 6.0 * dot(n.xz, vec2(0.8, 0.6)), 0.0, 1.0) +
-                      mix(palette(0.6), vec3(1.0), 0.3) * sheen * 0.25;
-        vec3 surface = mix(mirror, tideSky(through ? transmitted : rd, t), window);
-        // The rim of the window glows where the light bends hardest.
-        float rim = through ? smoothstep(0.0, 0.06, transmitted.y) * exp(-transmitted.y * 10.0) : 0.0;
-        surface += mix(palette(0.8), vec3(1.0), 0.3) * rim * 0.35;
-        surface += palette(0.7) * tideCaustic(xz * 2.0, t) * 0.15 * (1.0 + audioTreble()) * (1.0 - window * 0.7);
-        float fog = 1.0 - exp(-hitT * (0.08 + 0.25 * fogAmount()));
-        colour = mix(surface, deep * 2.0, fog);
+        float cosI = dot(rd, n);
+        // Inside the window the sky; towards its rim more and more is mirrored, and beyond it
+        // all of it: the surface shows the sunlit floor below.
+        float window = dot(transmitted, transmitted) > 0.0 ? smoothstep(0.0, 0.35, dot(transmitted, n)) : 0.0;
+        vec3 mirrorDir = reflect(rd, -n);
+        float floorT = (ro.y - hs.x + TIDE_FLOOR) / max(-mirrorDir.y, 0.05);
+        vec2 floorXz = xz + mirrorDir.xz * floorT;
+        vec3 mirrored = tideFloor(floorXz, t, hitT + floorT, deep);
+        // The underside itself glows with light the crests focus: a net that rolls with the tide.
+        float net = tideCaustic(xz * 1.1 + hs.yz * 0.8, t);
+        mirrored += palette(0.25 + 0.3 * hs.x) * square(net * 0.5) * far * (0.25 + 0.4 * kickLevel);
+        // The glassy swell catches the window's light on the slopes that face it.
+        float sheen = pow(max(dot(mirrorDir, normalize(vec3(0.0, -0.35, 1.0))), 0.0), 8.0);
+        mirrored += mix(palette(0.6), vec3(1.0), 0.3) * sheen * 0.3;
+        vec3 surface = mix(mirrored, tideSky(window > 0.0 ? transmitted : vec3(0.0, 1.0, 0.0), t), window);
+        // The rim of the window splits the light into colour where it bends hardest.
+        float rim = window > 0.0 ? exp(-dot(transmitted, n) * 9.0) * smoothstep(0.0, 0.04, dot(transmitted, n)) : 0.0;
+        surface += palette(0.8 + 2.0 * cosI) * rim * 0.9;
+        // Treble glitter on the crests.
+        float crest = smoothstep(0.1, 0.2, hs.x) * far;
+        surface += vec3(1.0) * crest * audioTreble() * 0.5 * hash12(floor(xz * 40.0));
+        colour = mix(surface, deep, 1.0 - exp(-hitT * (0.06 + 0.2 * fogAmount())));
+        colour *= 1.0 + 0.25 * kickLevel * (1.0 - window);
     } else {
-        // The sea floor: rippled sand under dancing caustics.
-        float floorT = (ro.y + 3.0) / -rd.y;
-        vec3 hit = ro + rd * floorT;
-        vec2 xz = vec2(hit.x, hit.z + travel);
-        float ripples = sin(xz.y * 5.0 + sin(xz.x * 1.3) * 1.5) * smoothstep(1.0, 0.3, fwidth(xz.y * 5.0));
-        vec3 sand = mix(paletteStop(1), vec3(0.6, 0.55, 0.45), 0.5) * (0.22 + 0.06 * ripples);
-        float caustic = tideCaustic(xz * 1.5, t * 1.2);
-        sand += mix(palette(0.6), vec3(1.0), 0.4) * pow(caustic * 0.5, 2.0) * 0.35 * (0.7 + 0.8 * musicKick());
-        float fog = 1.0 - exp(-floorT * (0.1 + 0.25 * fogAmount()));
-        colour = mix(sand, deep * 2.0, fog);
+        float floorT = (TIDE_FLOOR + ro.y) / max(-rd.y, 0.02);
+        colour = tideFloor(ro.xz + rd.xz * floorT + vec2(0.0, swim), t, floorT, deep);
     }
-    // Shafts of light slanting down through the water.
-    float shafts = pow(0.5 + 0.5 * sin(rd.x * 24.0 + sin(rd.x * 7.0 + t * 0.3) * 2.0 + t * 0.4), 6.0);
-    colour += palette(0.6) * shafts * 0.12 * smoothstep(-0.6, 0.5, rd.y) * (0.6 + musicKick());
+    // Shafts of sunlight: lines along the sun's light below, converging in the picture where
+    // they come from; seen from beside a shaft, the view angle round that point picks it.
+    vec3 axis = -sunUnder;
+    vec3 side = normalize(cross(axis, vec3(0.0, 0.0, 1.0)));
+    vec3 up2 = cross(side, axis);
+    vec2 around = vec2(dot(rd, side), dot(rd, up2));
+    float spread = length(around);
+    float angle = atan(around.y, around.x);
+    float beams = noise2(vec2(angle * 9.0, wrapPhase(t * 0.25, 64.0))) * noise2(vec2(angle * 23.0 + 4.0, wrapPhase(t * 0.4, 64.0)));
+    // Near their point the shafts crowd into less than a pixel: there they merge into a glow.
+    float crowd = smoothstep(0.02, 0.2, spread);
+    beams = mix(0.12, square(beams) * 2.5, crowd);
+    float toward = max(dot(rd, axis), 0.0);
+    colour += mix(palette(0.6), vec3(1.0), 0.4) * beams * (0.25 + 0.75 * toward) * (0.25 + 0.55 * kickLevel) * smoothstep(1.0, 0.3, spread);
     // Motes drifting past.
-    vec2 m = p * 10.0 + vec2(0.0, travel * 2.0);
+    vec2 m = p * 10.0 + vec2(0.0, swim * 2.0);
     float mote = step(0.95 - 0.1 * audioTreble(), hash12(mod(floor(m), 96.0))) * smoothstep(0.2, 0.0, length(fract(m) - 0.5));
-    colour += vec3(0.6, 0.8, 0.9) * mote * 0.4;
+    colour += vec3(0.6, 0.8, 0.9) * mote * 0.3;
     return colour;
 }
 
