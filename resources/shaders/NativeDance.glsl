@@ -419,8 +419,8 @@ float fountainBand(float index) {
 }
 
 // The water of one jet at (x, y) from its nozzle: the rising column and the arcs of spray that
-// fall from its crown to the pool, broken into drops. `pixel` is a pixel's size there: lines
-// never get thinner than it, and drops too small to see merge into their mean.
+// fall from its crown to the pool, broken into drops. `pixel` is a pixel's size
+// there: lines never get thinner than it, and drops too small to see merge into their mean.
 float fountainJet(float x, float y, float width, float height, float seed, float t, float pixel) {
     float ax = abs(x);
     if (y < -0.02 || y > height * 1.25 || ax > FOUNTAIN_REACH + 0.05) {
@@ -430,22 +430,23 @@ float fountainJet(float x, float y, float width, float height, float seed, float
     float columnWidth = max(width * (1.0 + 0.6 * along), pixel);
     float rush = 0.75 + 0.25 * sin(y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0);
     float column = exp(-square(x / columnWidth)) * smoothstep(height * 1.1, height * 0.85, y) * rush;
-    // Arcs of spray: parabolas from the crown down to the pool at growing distances.
-    float spray = 0.0;
+    // Arcs of spray: parabolas y = height (1 - (x / reach)²) from the crown down to the pool,
+    // four reaches apart. The reach of the parabola through this point names the nearest arc,
+    // and the reach's change across the picture turns the gap into a distance.
+    float drop = max(1.0 - y / height, 0.02);
+    float reach = ax / sqrt(drop);
+    float slope = length(vec2(1.0, 0.5 * ax / (height * drop))) / sqrt(drop);
+    float arc = clamp(floor((reach / FOUNTAIN_REACH - 0.4) / 0.2 + 0.5), 0.0, 3.0);
+    float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
+    float d = (reach - arcReach) / slope;
+    float u = ax / arcReach;
+    // Drops run outwards along the arc; where they crowd under a pixel they merge.
+    float spacing = arcReach * 0.06;
+    float drops = 0.5 + 0.5 * sin(TAU * (u / 0.06) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + arc));
+    drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
     float line = max(0.35 * width, 0.8 * pixel);
-    for (int k = 0; k < 4; ++k) {
-        float reach = FOUNTAIN_REACH * (0.4 + 0.2 * float(k));
-        float u = ax / reach;
-        float arc = height * (1.0 - u * u);
-        float slope = 2.0 * height * u / reach;
-        float d = (y - arc) / sqrt(1.0 + slope * slope);
-        // Drops run outwards along the arc; where they crowd under a pixel they merge.
-        float spacing = reach * 0.06;
-        float drops = 0.5 + 0.5 * sin(TAU * (u * reach / spacing) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + float(k)));
-        drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
-        spray += exp(-d * d / (line * line)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
-    }
-    return column + spray * (0.55 + 0.6 * audioTreble());
+    float arcs = exp(-d * d / (line * line)) * step(u, 1.0) * step(y, height) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
+    return column + arcs * (0.55 + 0.6 * audioTreble());
 }
 
 vec4 fountainShowFragment(vec2 fragCoord) {
@@ -477,8 +478,11 @@ vec4 fountainShowFragment(vec2 fragCoord) {
         float own = floor(q.x / FOUNTAIN_SPACING + 0.5);
         vec3 rowLight = vec3(0.0);
         vec3 rowMirror = vec3(0.0);
-        for (int k = -1; k <= 1; ++k) {
-            float jet = own + float(k);
+        // The widest spray stays short of the next jet: this jet and the nearer neighbour hold
+        // all the water that can reach the pixel.
+        float nearer = q.x < own * FOUNTAIN_SPACING ? -1.0 : 1.0;
+        for (int k = 0; k < 2; ++k) {
+            float jet = own + float(k) * nearer;
             float x = q.x - jet * FOUNTAIN_SPACING;
             float index = jet + row * 3.0;
             float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
@@ -490,9 +494,9 @@ vec4 fountainShowFragment(vec2 fragCoord) {
             // Mist round the crown and the lamp at the nozzle.
             rowLight += light * glowFalloff(length(vec2(x * 1.4, q.y - height * 0.9)), 0.25 * height) * (0.08 + 0.25 * audioTreble());
             rowLight += light * glowFalloff(length(vec2(x, q.y * 2.0)), 0.05) * (0.3 + 0.5 * kick());
-            if (q.y < 0.0) {
-                rowMirror += light * fountainJet(x + ripple * depth, -q.y, width * 1.4, height, 3.7, t, pixel * 2.0);
-            }
+            // The pool mirrors the columns, swaying with the ripples.
+            float mirrorWidth = max(width * 1.4, 2.0 * pixel);
+            rowMirror += light * exp(-square((x + ripple * depth) / mirrorWidth)) * smoothstep(-height, 0.0, q.y) * step(q.y, 0.0);
         }
         colour += (rowLight * (0.8 + 0.4 * kick()) + rowMirror * 0.22) * fade;
     }
@@ -530,20 +534,21 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     }
     float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
-    float len = min(0.16 * sizeScale(), 0.22);
-    for (int i = 3; i >= 0; --i) {
+    float len = min(0.16 * sizeScale(), 0.2);
+    for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
         vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
         float fade = smoothstep(0.25, 0.9, depth) * exp(-depth * 0.35 * (0.5 + fogAmount()));
         float slot = floor(q.x / 0.45);
         // Glowsticks, swung overhead: a dancer with a stick raises one arm and waves it. A stick
-        // reaches at most into the neighbouring dancer's place, so the dancers either side of
-        // the pixel's own hold every stick that can light it.
+        // and its glow stay short of the next dancer's middle, so the pixel's own dancer and the
+        // nearer neighbour hold every stick that can light it.
         vec3 glow = vec3(0.0);
         float arms = 1e3;
-        for (int k = -1; k <= 1; ++k) {
-            float n = slot + float(k);
+        float nearer = fract(q.x / 0.45) < 0.5 ? -1.0 : 1.0;
+        for (int k = 0; k < 2; ++k) {
+            float n = slot + float(k) * nearer;
             float x = q.x - (n + 0.5) * 0.45;
             float h = hash12(vec2(mod(n, 256.0), row + 0.5));
             float fs = step(0.5, fract(h * 5.0));
@@ -552,8 +557,8 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float top = 1.45 + 0.2 * dancer + 0.06 * kick() * step(0.5, fract(dancer * 7.0));
             float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
             float side = fs * 2.0 - 1.0;
-            vec2 shoulder = vec2(side * 0.13, top - 0.2);
-            vec2 handPos = shoulder + vec2(side * 0.08 + 0.08 * sin(a), 0.4 + 0.04 * cos(a));
+            vec2 shoulder = vec2(side * 0.1, top - 0.2);
+            vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * sin(a), 0.4 + 0.04 * cos(a));
             arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             vec2 dir = vec2(sin(a), cos(a));
             float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);

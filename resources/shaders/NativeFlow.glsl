@@ -292,6 +292,15 @@ vec4 windowpaneDrizzleFragment(vec2 fragCoord) {
 const float INK_GAP = 1.1;
 const float INK_CYCLE = 64.0;
 
+// The threads inside a bloom: three octaves of noise (finer ones would be lost in the folds).
+float inkThreads(vec2 p) {
+    float sum = 0.5 * noise2(p);
+    p = rot2(0.6) * p * 2.03 + 17.0;
+    sum += 0.25 * noise2(p);
+    p = rot2(0.6) * p * 2.03 + 17.0;
+    return sum + 0.125 * noise2(p) + 0.0625;
+}
+
 // One bloom at q: its colour (rgb) and cover (a). Called for every pixel (the shading takes
 // screen derivatives).
 vec4 inkCloud(vec2 q, float id, float t, float depth) {
@@ -306,7 +315,7 @@ vec4 inkCloud(vec2 q, float id, float t, float depth) {
     vec2 seed = vec2(id * 4.1, id * 2.3);
     vec2 warp = vec2(noise2(d * 2.0 + seed + life), noise2(d * 2.0 - seed + 3.3 - life)) - 0.5;
     vec2 w = d + warp * (0.9 + 0.6 * life);
-    float threads = fbm2(w * 2.5 + seed);
+    float threads = inkThreads(w * 2.5 + seed);
     float plume = length(w) / grow + (0.5 - threads) * 0.9;
     float body = smoothstep(0.95, 0.3, plume);
     // The body's relief: the cloud is thick where the plume is low; light from the upper left
@@ -339,12 +348,12 @@ vec4 inkBloomFragment(vec2 fragCoord) {
     vec3 lamp = mix(palette(wrapPhase(phase() * 0.03, 2.0) + 1.3), vec3(1.0), 0.35);
     vec3 water = mix(paletteStop(0) * 0.12, lamp * 0.5, back) * (0.8 + 0.55 * kick());
     vec3 colour = water;
-    for (int i = 3; i >= 0; --i) {
-        float depth = (float(i) + 1.0 - f) * INK_GAP;
+    for (int i = 2; i >= 0; --i) {
+        float depth = (float(i) + 1.6 - f) * INK_GAP;
         float id = mod(first + float(i), INK_CYCLE);
         vec4 cloud = inkCloud(p * depth, id, t, depth);
         // The nearest bloom thins away before it can veil the whole view; the farthest emerges.
-        cloud.a *= smoothstep(0.8, 1.6, depth) * smoothstep(4.4, 3.6, depth);
+        cloud.a *= smoothstep(0.75, 1.5, depth) * smoothstep(3.96, 3.3, depth);
         // Far blooms are veiled by the water and lit through by the lamp behind them.
         vec3 shaded = applyFog(cloud.rgb + lamp * 0.25 * back * (1.0 - cloud.a), depth * 0.7, water);
         colour = mix(colour, shaded, cloud.a);

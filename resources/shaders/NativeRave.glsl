@@ -81,20 +81,20 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 // Orbiters in a hazy dark hall: performers one behind the other, two at a time, each spin two
 // wands with a glowing glass orb at either end, tracing spirograph loops. Every orb is lit from
 // inside by a changing LED pattern and lights the haze around it, and the
-// long exposure paints its whole loop behind it in dotted light that fades with age. Size scales
+// long exposure paints the leading orb's whole loop behind it in dotted light that fades with age. Size scales
 // the orbs. The beat clock drives the loops, the kick brightens the orbs and widens the loops,
 // the treble makes their LEDs chase.
 
 const float ORB_GAP = 0.8;
 const float ORB_CYCLE = 64.0;
 
-// Where an orb is at loop angle s: its wand's centre rides a big loop (mirrored in x for the left
-// wand) while the wand spins k times as fast about it; `end` picks the end of the wand.
-vec2 wandOrbAt(float s, float side, float end, float swing, float k, float id) {
-    return vec2(side * swing * cos(s), swing * sin(s)) + end * 0.14 * vec2(cos(k * s + id), sin(k * s + id));
-}
-vec2 wandOrbVelocity(float s, float side, float end, float swing, float k, float id) {
-    return vec2(-side * swing * sin(s), swing * cos(s)) + end * 0.14 * k * vec2(-sin(k * s + id), cos(k * s + id));
+// Where an orb is at loop angle s (xy) and how fast it moves there (zw): its wand's centre
+// rides a big loop (mirrored in x for the left wand) while the wand spins k times as fast about
+// it; `end` picks the end of the wand.
+vec4 wandOrbAt(float s, float side, float end, float swing, float k, float id) {
+    vec2 big = vec2(cos(s), sin(s));
+    vec2 small = vec2(cos(k * s + id), sin(k * s + id)) * end * 0.14;
+    return vec4(vec2(side * big.x, big.y) * swing + small, vec2(-side * big.y, big.x) * swing + k * vec2(-small.y, small.x));
 }
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
@@ -105,7 +105,8 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
     float f = fract(distance / ORB_GAP);
     // The hall: haze in the palette's dark colours, lit from above and drifting.
     vec3 colour = mix(palette(0.35) * 0.12, paletteStop(0) * 0.04, smoothstep(-0.5, 0.6, p.y));
-    colour += palette(0.3) * 0.08 * (0.5 + 0.5 * noise2(p * 2.0 + vec2(wrapPhase(phase() * 0.04, 64.0), 0.0)));
+    float drift = wrapPhase(phase() * 0.25, TAU);
+    colour += palette(0.3) * 0.08 * (0.5 + 0.25 * sin(p.x * 2.3 + drift + 1.7 * sin(p.y * 1.9 - drift)) + 0.25 * sin(p.y * 3.1 - drift));
     float radius = 0.075 * clamp(sizeScale(), 0.5, 2.0);
     float swing = 0.3 + 0.07 * kick();
     float pixelScale = 1.0 / (uResolution.y * zoomLevel());
@@ -125,44 +126,55 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
         vec3 ledRight = palette(id * 0.4 + 0.8);
         vec3 ledTip = palette(id * 0.4 + 0.5);
         vec3 light = vec3(0.0);
+        // Where the orbs are now: the big loop and the wand's spin are shared by all four.
+        vec2 big = vec2(cos(spin), sin(spin)) * swing;
+        vec2 small = vec2(cos(k * spin + id), sin(k * spin + id)) * 0.14;
+        // The nearest orb to this pixel: the only one that can cover it.
+        vec2 nearestRel = vec2(1e3);
+        vec3 nearestLed = ledTip;
         for (int o = 0; o < 4; ++o) {
             float side = float(o / 2) * 2.0 - 1.0;  // which wand
             float end = float(o % 2) * 2.0 - 1.0;   // which end of it
             vec3 led = mix(side < 0.0 ? ledLeft : ledRight, ledTip, 0.25 + 0.25 * end);
-            // The painted loop: the nearest point of the orb's curve to this pixel, found from
-            // the big loop's angle and two Newton steps; its age is how long ago the orb was there.
-            float s = atan(at.y, at.x * side);
-            for (int n = 0; n < 2; ++n) {
-                vec2 d = wandOrbAt(s, side, end, swing, k, id) - at;
-                vec2 v = wandOrbVelocity(s, side, end, swing, k, id);
-                s -= dot(d, v) / max(dot(v, v), 1e-4);
-            }
-            vec2 v = wandOrbVelocity(s, side, end, swing, k, id);
-            float d = length(wandOrbAt(s, side, end, swing, k, id) - at);
+            vec2 rel = at - (vec2(side * big.x, big.y) + end * small);
+            // The orb lights the haze around it.
+            light += led * glowFalloff(length(rel), radius * 3.0) * 0.3 * (0.5 + 0.7 * kick());
+            bool nearer = dot(rel, rel) < dot(nearestRel, nearestRel);
+            nearestRel = nearer ? rel : nearestRel;
+            nearestLed = nearer ? led : nearestLed;
+        }
+        // The painted loop of each wand's leading orb: the nearest point of its curve to this
+        // pixel, found from the big loop's angle and a Newton step; its age is how long ago the
+        // orb was there.
+        for (int w = 0; w < 2; ++w) {
+            float side = float(w) * 2.0 - 1.0;
+            float s = atan(at.y, side * at.x);
+            vec4 near = wandOrbAt(s, side, 1.0, swing, k, id);
+            s -= dot(near.xy - at, near.zw) / max(dot(near.zw, near.zw), 1e-4);
+            near = wandOrbAt(s, side, 1.0, swing, k, id);
+            float d = length(near.xy - at);
             float age = mod(spin - s, TAU) / TAU;
-            float spacing = length(v) * TAU / 36.0;
+            float spacing = length(near.zw) * TAU / 36.0;
             float dots = 0.5 + 0.5 * cos(s * 36.0);
             dots = mix(0.5, smoothstep(0.2, 0.8, dots), smoothstep(2.0, 4.0, spacing / pixel));
-            float width = max(0.009, pixel * 0.8);
+            float width = max(0.01, pixel * 0.8);
             float trail = exp(-d * d / (width * width)) * square(max(1.0 - age / 0.8, 0.0)) * (0.3 + 0.7 * dots);
-            light += led * trail * 0.9;
-            // The orb lights the haze around it.
-            vec2 rel = at - wandOrbAt(spin, side, end, swing, k, id);
-            light += led * glowFalloff(length(rel), radius * 3.0) * 0.3 * (0.5 + 0.7 * kick());
-            // The orb: a glass sphere with its LEDs inside, a bright core and a highlight.
-            float r = length(rel) / radius;
-            if (r < 1.0) {
-                float z = sqrt(1.0 - r * r);
-                vec3 nrm = vec3(rel / radius, z);
-                float pattern = 0.5 + 0.5 * sin(atan(rel.y, rel.x) * 4.0 + z * 6.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
-                vec3 glass = led * (0.35 + 0.75 * pattern) * (0.6 + 0.8 * kick()) * (0.5 + 0.5 * z);
-                glass += incandescent(led, 0.5) * pow(z, 6.0) * 0.5;
-                glass += vec3(1.0) * pow(max(dot(nrm, normalize(vec3(-0.4, 0.5, 0.8))), 0.0), 30.0) * 0.8;
-                float cover = smoothstep(1.0, 1.0 - 2.0 * pixel / radius, r);
-                light = mix(light, glass, cover);
-                colour *= 1.0 - cover * fade;
-            }
+            light += mix(side < 0.0 ? ledLeft : ledRight, ledTip, 0.5) * trail * 1.1;
         }
+        // The orb: a glass sphere with its LEDs inside, a bright core and a highlight.
+        float r = min(length(nearestRel) / radius, 1.0);
+        float z = sqrt(1.0 - r * r);
+        vec3 nrm = vec3(nearestRel / radius, z);
+        float pattern = 0.5 + 0.5 * sin(atan(nearestRel.y, nearestRel.x) * 4.0 + z * 6.0 + wrapPhase(phase() * 3.0 + audioTreble() * 4.0, TAU));
+        vec3 glass = nearestLed * (0.35 + 0.75 * pattern) * (0.6 + 0.8 * kick()) * (0.5 + 0.5 * z);
+        glass += incandescent(nearestLed, 0.5) * z * z * z * z * z * z * 0.5;
+        float highlight = max(dot(nrm, vec3(-0.4, 0.5, 0.8) * 0.9370425), 0.0);
+        highlight *= highlight;
+        highlight *= highlight;
+        glass += vec3(1.0) * highlight * highlight * highlight * highlight * 0.8;
+        float cover = smoothstep(1.0, 1.0 - 2.0 * pixel / radius, length(nearestRel) / radius);
+        light = mix(light, glass, cover);
+        colour *= 1.0 - cover * fade;
         colour += light * fade;
     }
     return finish(colour, fragCoord);
