@@ -3796,6 +3796,40 @@ vec3 crystalCarouselParts(vec3 q) {
     return vec3(q.y, min(min(min(platform, pole), min(canopy, pillar)), limit), min(crystal * 0.7, limit));
 }
 
+// The normal of the carousel part met at q (carousel units), found from the part's own shape:
+// cheaper than sampling the whole field four times. `rider` is crystalCarouselRider(q, hub).
+vec3 crystalCarouselNormal(vec3 q, vec3 parts, vec3 hub, vec4 rider) {
+    vec2 d = vec2(q.x - hub.x, q.z - hub.y);
+    float r = max(length(d), 1e-4);
+    vec3 radial = vec3(d.x / r, 0.0, d.y / r);
+    // The rider's frame: its sector's middle direction (outwards) and the way round.
+    float middle = rider.w * TAU / CRYSTAL_CAROUSEL_RIDERS - hub.z;
+    vec3 outwards = vec3(cos(middle), 0.0, sin(middle));
+    vec3 round = vec3(-outwards.z, 0.0, outwards.x);
+    if (parts.z <= parts.y) {
+        // A facet of the drawn-out octahedron.
+        vec3 g = sign(rider.xyz) * vec3(1.0, 0.55, 1.0);
+        return normalize(g.x * outwards + vec3(0.0, g.y, 0.0) + g.z * round);
+    }
+    float ring = abs(r - 1.35);
+    if (q.y > 2.45 && r > 0.2 && ring > 0.05) {
+        // The canopy: a shallow cone over the roof, its rim and its underside.
+        float roof = q.y - 3.1 + 0.3 * r;
+        float rim = r - CRYSTAL_CAROUSEL_RADIUS - 0.1;
+        float under = 2.5 - q.y;
+        return roof >= max(rim, under) ? normalize(vec3(0.3 * radial.x, 1.0, 0.3 * radial.z))
+                                       : (rim >= under ? radial : vec3(0.0, -1.0, 0.0));
+    }
+    if (q.y < 0.32 && r > 0.2) {
+        // The platform: its top or its edge.
+        return r - CRYSTAL_CAROUSEL_RADIUS > abs(q.y - 0.15) - 0.15 ? radial : vec3(0.0, 1.0, 0.0);
+    }
+    // The pole, or a rider's rod.
+    vec2 rod = rider.xz;
+    float rodLength = max(length(rod), 1e-4);
+    return r < 0.2 ? radial : normalize(outwards * rod.x / rodLength + round * rod.y / rodLength);
+}
+
 // The carousels; the flat ground is met on its own.
 float crystalCarouselMap(vec3 q) {
     float scale = crystalCarouselScale();
@@ -3837,10 +3871,8 @@ vec3 crystalCarouselWorld(Ride ride) {
     if (!hit && !onGround) {
         return sky;
     }
-    vec3 n = vec3(0.0, 1.0, 0.0);
-    if (hit) {
-        TETRA_NORMAL(crystalCarouselMap, q * scale, 0.01, n);
-    }
+    vec4 rider = crystalCarouselRider(q, hub);
+    vec3 n = hit ? crystalCarouselNormal(q, parts, hub, rider) : vec3(0.0, 1.0, 0.0);
     vec3 toCamera = -ride.rd;
     float facing = max(dot(n, toCamera), 0.0);
     float flare = 0.7 + 1.3 * kick();
@@ -3848,7 +3880,6 @@ vec3 crystalCarouselWorld(Ride ride) {
     vec3 colour;
     if (hit && parts.z <= parts.y) {
         // Crystal: a bright core, colour by the facet's lean, white flashes on the edges.
-        vec4 rider = crystalCarouselRider(q, hub);
         vec3 tint = palette(rider.w * 0.25 + drift + 0.4 * n.y);
         float fresnel = square(1.0 - facing);
         colour = tint * (0.35 + 0.6 * facing) + mix(tint, vec3(1.0), 0.5) * fresnel * 0.8;

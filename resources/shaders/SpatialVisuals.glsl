@@ -56,29 +56,57 @@ vec4 pearlOfCell(vec3 p) {
     float r = 0.2 * clamp(sizeScale(), 0.4, 2.2) * (0.7 + 0.3 * h);
     return vec4(cell.x + 0.5, lift + r * 0.6, cell.y + 0.5, r);
 }
-float pearlTerrainMap(vec3 p) {
-    vec4 pearl = pearlOfCell(p);
-    float ground = p.y + 0.05;
-    return min(min(length(p - pearl.xyz) - pearl.w, ground), 0.45);
-}
 vec3 pearlTerrain(vec2 p) {
     float tr = mod(spatialTravel() * 0.8, 97.0);
     // The camera rises with the pearls' size, so large pearls still read as a field.
     float lift = clamp(sizeScale(), 0.4, 2.2);
     vec3 ro = vec3(0.3 * sin(spatialTime() * 0.2), 0.45 + 0.3 * lift, tr);
     vec3 rd = normalize(vec3(p.x, p.y - 0.2 - 0.08 * lift, 1.0));
-    float t = 0.05;
-    bool hit;
-    RAYMARCH(pearlTerrainMap, ro, rd, 64, 18.0, t, hit);
+    // Each pearl lies wholly inside its own cell of the ground, so the ray visits the cells under
+    // it in order (a grid walk) and meets at most one pearl in each: the first pearl met is the
+    // nearest. The walk runs only through the slab the pearls fill, up to the ground.
+    float top = 0.45 + 0.32 * lift;
+    float tGround = rd.y < 0.0 ? (ro.y + 0.05) / -rd.y : 1e4;
+    float far = min(tGround, 18.0);
+    float t = ro.y > top ? (rd.y < 0.0 ? (ro.y - top) / -rd.y : 1e4) : 0.0;
+    bool hit = false;
+    vec4 pearl = vec4(0.0);
+    if (t < far) {
+        vec2 at = ro.xz + rd.xz * t;
+        vec2 cell = floor(at);
+        vec2 stepDir = vec2(rd.x < 0.0 ? -1.0 : 1.0, rd.z < 0.0 ? -1.0 : 1.0);
+        vec2 delta = 1.0 / max(abs(rd.xz), 1e-5);
+        vec2 next = t + (stepDir * (cell + 0.5 - at) + 0.5) * delta;
+        for (int i = 0; i < 40; ++i) {
+            pearl = pearlOfCell(vec3(cell.x + 0.5, 0.0, cell.y + 0.5));
+            vec3 oc = ro - pearl.xyz;
+            float b = dot(oc, rd);
+            float h = b * b - dot(oc, oc) + pearl.w * pearl.w;
+            float tPearl = -b - sqrt(max(h, 0.0));
+            if (h > 0.0 && tPearl > 0.0 && tPearl < far) {
+                t = tPearl;
+                hit = true;
+                break;
+            }
+            float exitT = min(next.x, next.y);
+            if (exitT > far) {
+                break;
+            }
+            bool acrossX = next.x < next.y;
+            cell += acrossX ? vec2(stepDir.x, 0.0) : vec2(0.0, stepDir.y);
+            next += acrossX ? vec2(delta.x, 0.0) : vec2(0.0, delta.y);
+        }
+    }
+    bool onGround = !hit && tGround < 18.0;
+    t = hit ? t : tGround;
     vec3 sky = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.25, clamp(p.y + 0.3, 0.0, 1.0));
-    if (!hit) {
+    if (!hit && !onGround) {
         return sky;
     }
     vec3 pos = ro + rd * t;
     // The normal of what was hit, exactly: a pearl's points away from its centre, the
     // ground's straight up.
-    vec4 pearl = pearlOfCell(pos);
-    vec3 n = length(pos - pearl.xyz) - pearl.w < pos.y + 0.05 ? normalize(pos - pearl.xyz) : vec3(0.0, 1.0, 0.0);
+    vec3 n = hit ? normalize(pos - pearl.xyz) : vec3(0.0, 1.0, 0.0);
     float fresnel = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
     vec3 iridescent = palette(fresnel * 1.3 + dot(n, vec3(0.3, 0.8, 0.2)) + pos.x * 0.05);
     float diffuse = max(dot(n, normalize(vec3(-0.4, 0.8, -0.3))), 0.0);
