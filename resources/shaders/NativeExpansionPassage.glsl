@@ -1579,6 +1579,33 @@ float goldenGyreMap(vec3 q) {
     return goldenGyreMap(q, id);
 }
 
+// The normal of part id of the nearest gyro at q, from the part's own shape: each ring's torus
+// normal in its turned frame, turned back (the turns are rotations, so their transposes undo them).
+vec3 goldenGyreNormal(vec3 q, float id) {
+    float spacing = goldenGyreSpacing();
+    float k = floor(q.z / spacing + 0.5);
+    vec3 local = vec3(q.xy, q.z - k * spacing);
+    bool odd = mod(k, 2.0) >= 1.0;
+    vec3 a = local;
+    a.xz = goldenGyreQuarter(odd ? a.xz * goldenGyreOuter : goldenGyreOuter * a.xz, k);
+    vec3 b = local;
+    b.yz = goldenGyreQuarter(odd ? b.yz * goldenGyreMiddle : goldenGyreMiddle * b.yz, k + 1.0);
+    vec3 c = local;
+    c.xy = goldenGyreQuarter(odd ? c.xy * goldenGyreInner : goldenGyreInner * c.xy, k + 2.0);
+    // The outer ring lies in its frame's xy plane, the middle one in xz, the inner one in yz.
+    vec3 ga = vec3(a.xy * (1.0 - GOLDEN_GYRE_RINGS.x / max(length(a.xy), 1e-4)), a.z);
+    vec3 gb = vec3(b.x, 0.0, b.z) * (1.0 - GOLDEN_GYRE_RINGS.y / max(length(b.xz), 1e-4)) + vec3(0.0, b.y, 0.0);
+    vec3 gc = vec3(c.x, c.yz * (1.0 - GOLDEN_GYRE_RINGS.z / max(length(c.yz), 1e-4)));
+    vec2 back = goldenGyreQuarter(ga.xz, -k);
+    ga.xz = odd ? goldenGyreOuter * back : back * goldenGyreOuter;
+    back = goldenGyreQuarter(gb.yz, -k - 1.0);
+    gb.yz = odd ? goldenGyreMiddle * back : back * goldenGyreMiddle;
+    back = goldenGyreQuarter(gc.xy, -k - 2.0);
+    gc.xy = odd ? goldenGyreInner * back : back * goldenGyreInner;
+    vec3 n = id < 0.5 ? ga : (id < 1.5 ? gb : (id < 2.5 ? gc : local));
+    return normalize(n);
+}
+
 vec3 goldenGyreWorld(Ride ride) {
     goldenGyreSpin();
     // The gyros lie within a cylinder round the chain: march only where the ray is inside it.
@@ -1618,9 +1645,7 @@ vec3 goldenGyreWorld(Ride ride) {
         vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
         float id;
         goldenGyreMap(q, id);
-        const vec2 e = vec2(0.002, -0.002);
-        vec3 n = normalize(e.xyy * goldenGyreMap(q + e.xyy) + e.yyx * goldenGyreMap(q + e.yyx) +
-                           e.yxy * goldenGyreMap(q + e.yxy) + e.xxx * goldenGyreMap(q + e.xxx));
+        vec3 n = goldenGyreNormal(q, id);
         vec3 light = normalize(vec3(0.3, 0.7, -0.5));
         float diffuse = max(dot(n, light), 0.0);
         vec3 reflected = reflect(ride.rd, n);
@@ -3618,6 +3643,22 @@ vec3 rainbowReactorHall(vec3 q) {
     return vec3(length(h) / rainbowReactorScale(), rainbowReactorAngle(h), q.y / rainbowReactorScale());
 }
 
+// The turn of the girders as the ride goes round, set by rainbowReactorWorld before it searches.
+mat2 rainbowReactorTurn = mat2(1.0);
+
+// How far across from the nearest girder a point lies that is h from the core's axis (hall
+// units): the twelve girders are mirror images of each other across the lines halfway between
+// them (and the one through the axis at 0° and 90°), so folding h into one twelfth of the turn
+// leaves the girder at 15° to measure from, without finding the angle round the core.
+float rainbowReactorSpokeOffset(vec2 h) {
+    vec2 f = abs(rainbowReactorTurn * h) / rainbowReactorScale();
+    const vec2 across60 = vec2(-0.8660254, 0.5);  // normal of the 60° line
+    const vec2 across30 = vec2(-0.5, 0.8660254);  // normal of the 30° line
+    f -= 2.0 * max(dot(f, across60), 0.0) * across60;
+    f -= 2.0 * max(dot(f, across30), 0.0) * across30;
+    return dot(f, vec2(-0.2588190, 0.9659258));  // across the 15° line
+}
+
 // Distances to the hall's parts (hall units) of a point at distance rho from the core's axis
 // and height y, lying h from the axis: x floor, ceiling and wall; y core; z coils; w girders.
 vec4 rainbowReactorParts(float rho, float y, vec2 h) {
@@ -3626,13 +3667,8 @@ vec4 rainbowReactorParts(float rho, float y, vec2 h) {
     float coilY = mod(y, 1.2) - 0.6;
     float coil = length(vec2(rho - RAINBOW_REACTOR_CORE - 0.18, coilY)) - 0.11;
     // The girders run under the ceiling; only near them is the angle round the core needed.
-    float spoke = abs(y - 4.1) - 0.16;
-    if (spoke < 0.3) {
-        float sector = TAU / RAINBOW_REACTOR_SPOKES;
-        float local = (mod(rainbowReactorAngle(h), sector) - 0.5 * sector) * rho;
-        vec2 girder = abs(vec2(local, y - 4.1)) - vec2(0.12, 0.16);
-        spoke = length(max(girder, 0.0)) + min(max(girder.x, girder.y), 0.0);
-    }
+    vec2 girder = abs(vec2(rainbowReactorSpokeOffset(h), y - 4.1)) - vec2(0.12, 0.16);
+    float spoke = length(max(girder, 0.0)) + min(max(girder.x, girder.y), 0.0);
     return vec4(shell, core, coil, spoke);
 }
 
@@ -3654,15 +3690,33 @@ vec2 rainbowReactorAxis(float z) {
 
 vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
+    float turn = rainbowReactorAlong() / (RAINBOW_REACTOR_ORBIT * rainbowReactorScale());
+    rainbowReactorTurn = rot2(turn);
     float t = 0.02;
     bool hit;
     RIDE_MARCH(rainbowReactorMap, ride, 26, 16.0 * rainbowReactorScale(), t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
-    vec4 parts = rainbowReactorParts(hall.x, hall.z, rainbowReactorFromCore(q));
-    vec3 n;
-    TETRA_NORMAL(rainbowReactorMap, q, 0.01, n);
+    vec2 fromCore = rainbowReactorFromCore(q);
+    vec4 parts = rainbowReactorParts(hall.x, hall.z, fromCore);
     float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
+    // The normal from the shape of the part met: the hall's round walls and core, the coils'
+    // tubes and the girders' boxes.
+    vec3 radial = vec3(-fromCore.x, 0.0, fromCore.y) / max(length(fromCore), 1e-4);
+    vec3 round = vec3(fromCore.y, 0.0, fromCore.x) / max(length(fromCore), 1e-4);
+    float shellFloor = hall.z;
+    float shellCeiling = RAINBOW_REACTOR_CEILING - hall.z;
+    vec3 n = shellFloor <= min(shellCeiling, RAINBOW_REACTOR_WALL - hall.x) ? vec3(0.0, 1.0, 0.0)
+             : shellCeiling <= RAINBOW_REACTOR_WALL - hall.x            ? vec3(0.0, -1.0, 0.0)
+                                                                          : -radial;
+    n = nearest == parts.y ? radial : n;
+    vec2 tube = normalize(vec2(hall.x - RAINBOW_REACTOR_CORE - 0.18, mod(hall.z, 1.2) - 0.6));
+    n = nearest == parts.z ? radial * tube.x + vec3(0.0, tube.y, 0.0) : n;
+    float across = rainbowReactorSpokeOffset(fromCore);
+    vec2 girder = abs(vec2(across, hall.z - 4.1)) - vec2(0.12, 0.16);
+    float sector = TAU / RAINBOW_REACTOR_SPOKES;
+    vec3 girderSide = round * sign(mod(hall.y, sector) - 0.5 * sector);
+    n = nearest == parts.w ? (girder.x > girder.y ? girderSide : vec3(0.0, sign(hall.z - 4.1), 0.0)) : n;
     float climb = wrapPhase(phase() * 0.25 + beatClock() * 0.6, 2.0);
     float flare = 0.8 + 1.2 * kick();
     // The core lights the hall: brighter nearer it and facing it.
@@ -3752,18 +3806,35 @@ vec3 crystalCarouselHub(vec2 xz) {
     return vec3(side * CRYSTAL_CAROUSEL_OFFSET, (cell + 0.5) * CRYSTAL_CAROUSEL_CELL, turn);
 }
 
-// A rider's place round its carousel: the local point, and which rider it is.
-vec4 crystalCarouselRider(vec3 q, vec3 hub) {
+// How high a rider has risen on its rod.
+float crystalCarouselBob(float index) { return 0.25 * cheapSine(index * 2.4 + wrapPhase(phase() * 1.6, TAU)); }
+
+// The cosine and sine of the carousels' turn, set by crystalCarouselWorld before it searches.
+vec2 crystalCarouselSpin = vec2(1.0, 0.0);
+
+// A rider's place round its carousel: the local point (x outwards, y up, z the way round from
+// the rider's middle) and which rider it is, without finding the angle round the carousel: the
+// riders are mirror images of each other across the lines through them and halfway between
+// them, so folding the point into one sixteenth of the turn leaves the rider at 0°, and the
+// folds taken tell which rider it is and on which side of it the point lies.
+vec4 crystalCarouselRiderFolded(vec3 q, vec3 hub) {
     vec2 d = vec2(q.x - hub.x, q.z - hub.y);
-    float sector = TAU / CRYSTAL_CAROUSEL_RIDERS;
-    float angle = atan(d.y, d.x) + hub.z;
-    float index = floor(angle / sector + 0.5);
-    float local = angle - index * sector;
-    float r = length(d);
-    vec2 sc = coasterSinCos(local);  // the angle within a rider's sector is small
-    vec2 p = vec2(r * sc.y - 1.35, r * sc.x);
-    float bob = 0.25 * cheapSine(index * 2.4 + wrapPhase(phase() * 1.6, TAU));
-    return vec4(p.x, q.y - 1.05 - bob, p.y, mod(index, CRYSTAL_CAROUSEL_RIDERS));
+    vec2 cs = vec2(crystalCarouselSpin.x, hub.z < 0.0 ? -crystalCarouselSpin.y : crystalCarouselSpin.y);
+    d = vec2(cs.x * d.x - cs.y * d.y, cs.y * d.x + cs.x * d.y);
+    vec2 f = abs(d);
+    bool swapped = f.y > f.x;
+    f = swapped ? f.yx : f;
+    const vec2 across = vec2(-0.3826834, 0.9238795);  // normal of the 22.5° line
+    float beyond = dot(f, across);
+    f -= 2.0 * max(beyond, 0.0) * across;
+    // The rider in the first quarter (0…2), then placed in its quarter.
+    float inQuarter = swapped ? (beyond > 0.0 ? 1.0 : 2.0) : (beyond > 0.0 ? 1.0 : 0.0);
+    float index = d.x < 0.0 ? (d.y < 0.0 ? 4.0 + inQuarter : 4.0 - inQuarter) : (d.y < 0.0 ? 8.0 - inQuarter : inQuarter);
+    index = mod(index, CRYSTAL_CAROUSEL_RIDERS);
+    // Every fold taken was a mirror: an odd number of them puts the point behind its rider.
+    float mirrors = (d.x < 0.0 ? 1.0 : 0.0) + (d.y < 0.0 ? 1.0 : 0.0) + (swapped ? 1.0 : 0.0) + (beyond > 0.0 ? 1.0 : 0.0);
+    float behind = mod(mirrors, 2.0) > 0.5 ? -1.0 : 1.0;
+    return vec4(f.x - 1.35, q.y - 1.05 - crystalCarouselBob(index), f.y * behind, index);
 }
 
 // Distances (carousel units): x ground, y platform, pole and canopy, z crystal riders.
@@ -3787,7 +3858,7 @@ vec3 crystalCarouselParts(vec3 q) {
     float crystal = max(ring - 0.4, abs(q.y - 1.05) - 0.75);
     float pillar = max(ring - 0.03, q.y - 2.6);
     if (min(crystal, pillar) < 0.2) {
-        vec4 rider = crystalCarouselRider(q, hub);
+        vec4 rider = crystalCarouselRiderFolded(q, hub);
         // A cut gem: an octahedron drawn out upright on its rod.
         vec3 gem = abs(rider.xyz);
         crystal = (gem.x + gem.y * 0.55 + gem.z - 0.3) * 0.55;
@@ -3797,7 +3868,7 @@ vec3 crystalCarouselParts(vec3 q) {
 }
 
 // The normal of the carousel part met at q (carousel units), found from the part's own shape:
-// cheaper than sampling the whole field four times. `rider` is crystalCarouselRider(q, hub).
+// cheaper than sampling the whole field four times. `rider` is crystalCarouselRiderFolded(q, hub).
 vec3 crystalCarouselNormal(vec3 q, vec3 parts, vec3 hub, vec4 rider) {
     vec2 d = vec2(q.x - hub.x, q.z - hub.y);
     float r = max(length(d), 1e-4);
@@ -3848,6 +3919,8 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
     float far = min(min(tGround, tTop), 20.0 * scale);
     float t = max(tSide, 0.02);
+    float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU);
+    crystalCarouselSpin = vec2(cos(turn), sin(turn));
     bool hit = false;
     if (t < far) {
         RIDE_MARCH(crystalCarouselMap, ride, 20, far, t, hit);
@@ -3862,7 +3935,10 @@ vec3 crystalCarouselWorld(Ride ride) {
     vec3 hub = crystalCarouselHub(q.xz);
     vec2 fromHub = vec2(q.x - hub.x, q.z - hub.y);
     float r = length(fromHub);
-    float turned = (atan(fromHub.y, fromHub.x) + hub.z) / TAU;  // turns round the carousel
+    vec4 rider = crystalCarouselRiderFolded(q, hub);
+    // Turns round the carousel: the rider's place and the small angle from it.
+    float within = rider.z / max(rider.x + 1.35, 1e-3);
+    float turned = (rider.w / CRYSTAL_CAROUSEL_RIDERS + within * (1.0 - within * within / 3.0) / TAU);
     // The promenade's ground: flagstones lit by the carousels (found for every pixel).
     vec2 flag = vec2(q.x, q.z) * 2.0;
     float rate = max(fwidth(flag.x), fwidth(flag.y));
@@ -3871,53 +3947,55 @@ vec3 crystalCarouselWorld(Ride ride) {
     if (!hit && !onGround) {
         return sky;
     }
-    vec4 rider = crystalCarouselRider(q, hub);
     vec3 n = hit ? crystalCarouselNormal(q, parts, hub, rider) : vec3(0.0, 1.0, 0.0);
     vec3 toCamera = -ride.rd;
     float facing = max(dot(n, toCamera), 0.0);
     float flare = 0.7 + 1.3 * kick();
     float glowNear = exp(-max(r - CRYSTAL_CAROUSEL_RADIUS, 0.0) * 0.8);
+    // Which part was met; each part's look is found with one shared palette lookup for its
+    // surface and one for its bulbs (a software renderer pays for every branch).
+    bool crystal = hit && parts.z <= parts.y;
+    bool canopy = hit && !crystal && q.y > 2.45;
+    bool brass = hit && !crystal && !canopy && (r < 0.2 || q.y > 0.32);
+    bool platform = hit && !crystal && !canopy && !brass;
+    float pane = fract(turned * 12.0);
+    float lean = hash11(mod(floor(turned * 12.0), 12.0) + 5.0);
+    vec3 surface = palette(crystal ? rider.w * 0.25 + drift + 0.4 * n.y : lean * 0.8 + drift + 0.3 * square(1.0 - facing));
+    float bulbs = fract(turned * (canopy ? 48.0 : 40.0));
+    vec3 bulbLight = incandescent(palette((canopy ? 0.8 : 0.3) + drift), 0.4) * smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * flare;
+    vec3 glow = palette(0.6 + drift);
+    vec3 brassColour = mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5);
     vec3 colour;
-    if (hit && parts.z <= parts.y) {
+    if (crystal) {
         // Crystal: a bright core, colour by the facet's lean, white flashes on the edges.
-        vec3 tint = palette(rider.w * 0.25 + drift + 0.4 * n.y);
         float fresnel = square(1.0 - facing);
-        colour = tint * (0.35 + 0.6 * facing) + mix(tint, vec3(1.0), 0.5) * fresnel * 0.8;
-        colour += incandescent(tint, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
+        colour = surface * (0.35 + 0.6 * facing) + mix(surface, vec3(1.0), 0.5) * fresnel * 0.8;
+        colour += incandescent(surface, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
         colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
-    } else if (hit) {
-        if (q.y > 2.45) {
-            // The canopy: a roof of faceted crystal panes, each leaning its own way, with bulbs
-            // along its rim.
-            float pane = fract(turned * 12.0);
-            float paneId = floor(turned * 12.0);
-            float lean = hash11(mod(paneId, 12.0) + 5.0);
-            float leaded = smoothstep(0.06, 0.0, min(pane, 1.0 - pane)) + smoothstep(0.05, 0.0, abs(fract(r * 1.5) - 0.5) - 0.45);
-            vec3 glass = palette(lean * 0.8 + drift + 0.3 * square(1.0 - facing));
-            colour = glass * (0.3 + 0.5 * max(n.y, 0.0) + 0.5 * pow(1.0 - facing, 3.0) + 0.3 * lean);
-            colour = mix(colour, mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * 0.5, clamp(leaded, 0.0, 1.0));
-            float bulbs = fract(turned * 48.0);
-            float chase = step(0.5, fract(turned * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
-            float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * smoothstep(0.12, 0.0, abs(q.y - 2.52)) * smoothstep(CRYSTAL_CAROUSEL_RADIUS - 0.15, CRYSTAL_CAROUSEL_RADIUS, r);
-            colour += incandescent(palette(0.8 + drift), 0.4) * bulb * (0.5 + 0.8 * chase) * flare;
-        } else if (r < 0.2 || q.y > 0.32) {
-            // The brass pole and the riders' rods.
-            colour = mix(paletteStop(3), vec3(0.9, 0.7, 0.4), 0.5) * (0.3 + 0.7 * facing);
-        } else {
-            // The platform: polished boards with bulbs round its edge.
-            float boards = fract(r * 3.0);
-            colour = mix(paletteStop(4), paletteStop(0), 0.5) * (0.3 + 0.3 * boards) * (0.5 + 0.5 * facing);
-            float bulbs = fract(turned * 40.0);
-            float bulb = smoothstep(0.3, 0.1, abs(bulbs - 0.5)) * step(CRYSTAL_CAROUSEL_RADIUS - 0.05, r);
-            colour += incandescent(palette(0.3 + drift), 0.4) * bulb * flare;
-        }
+    } else if (canopy) {
+        // The canopy: a roof of faceted crystal panes, each leaning its own way, with bulbs
+        // along its rim.
+        float leaded = smoothstep(0.06, 0.0, min(pane, 1.0 - pane)) + smoothstep(0.05, 0.0, abs(fract(r * 1.5) - 0.5) - 0.45);
+        float grazing = 1.0 - facing;
+        colour = surface * (0.3 + 0.5 * max(n.y, 0.0) + 0.5 * grazing * grazing * grazing + 0.3 * lean);
+        colour = mix(colour, brassColour * 0.5, clamp(leaded, 0.0, 1.0));
+        float chase = step(0.5, fract(turned * 6.0 - wrapPhase(beatClock() * 0.5 + phase() * 0.2, 1.0)));
+        colour += bulbLight * smoothstep(0.12, 0.0, abs(q.y - 2.52)) * smoothstep(CRYSTAL_CAROUSEL_RADIUS - 0.15, CRYSTAL_CAROUSEL_RADIUS, r) * (0.5 + 0.8 * chase);
+    } else if (brass) {
+        // The brass pole and the riders' rods.
+        colour = brassColour * (0.3 + 0.7 * facing);
+    } else if (platform) {
+        // The platform: polished boards with bulbs round its edge.
+        float boards = fract(r * 3.0);
+        colour = mix(paletteStop(4), paletteStop(0), 0.5) * (0.3 + 0.3 * boards) * (0.5 + 0.5 * facing);
+        colour += bulbLight * step(CRYSTAL_CAROUSEL_RADIUS - 0.05, r);
     } else {
         vec3 stone = mix(paletteStop(0), vec3(0.4), 0.5) * 0.45;
         colour = mix(stone, vec3(0.02), joint);
         // Light spilled from the carousels on the ground about them.
-        colour += palette(0.6 + drift) * 0.35 * glowNear * (0.5 + 2.0 * kick() + 0.5 * audioSwell());
+        colour += glow * 0.35 * glowNear * (0.5 + 2.0 * kick() + 0.5 * audioSwell());
     }
-    return applyFog(colour, t, paletteStop(0) * 0.2 + palette(0.6 + drift) * 0.25 * kick());
+    return applyFog(colour, t, paletteStop(0) * 0.2 + glow * 0.25 * kick());
 }
 
 float crystalCarouselDistance() { return surgingTravel(0.35); }
