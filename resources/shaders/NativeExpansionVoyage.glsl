@@ -670,7 +670,7 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
 // spacing of the gates.
 
 const float SLALOM_GATES = 64.0;  // gates in one period of the run
-const int SLALOM_LOOK = 8;
+const int SLALOM_LOOK = 6;
 
 vec4 solarSlalomFragment(vec2 fragCoord) {
     float sc = mix(1.0, sizeScale(), 0.6);
@@ -703,10 +703,16 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     float gt = voyagePlaneY(ro, rd, 0.0);
     vec3 g = ro + rd * min(gt, 4000.0);
     float gz = g.z + run;
-    float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 1.5);
+    float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 5.0);
     float k = voyageLoop(SLALOM_GATES * gap, 0.3);
-    float drift = mix(fbm2Loop(vec2(g.x * 0.3, gz * k), vec2(4096.0, voyageCells(SLALOM_GATES * gap, 0.3))), 0.5, blur);
-    float shade = 0.75 + 0.35 * drift;
+    // Carved snow: broad mounds whose slopes, from neighbouring pixels, catch the low sun ahead
+    // (only the broad mounds: the finer drifts would flicker in the slope).
+    float mounds = noise2Loop(vec2(g.x * 0.45, gz * voyageLoop(SLALOM_GATES * gap, 0.45)), vec2(4096.0, voyageCells(SLALOM_GATES * gap, 0.45)));
+    float drift = 0.6 * mounds + 0.4 * noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
+    vec2 slope = slopeOf(mounds * 0.9, vec2(g.x, gz)) * (1.0 - voyageBlur(rate * gt / max(-rd.y, 0.02), 1.5));
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    drift = mix(drift, 0.5, blur);
+    float shade = 0.7 + 0.25 * drift + 0.5 * clamp(dot(n, sun) * 2.0, -0.35, 0.35);
     float shadow = 0.0;
     float firstGate = floor(run / gap);
     for (int k = -1; k < SLALOM_LOOK; ++k) {
@@ -724,42 +730,53 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     vec2 sparkCell = floor(sparkGrid);
     float sparkSize = max(0.06, 1.5 * length(fwidth(sparkGrid)));
     float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
-    float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, vec2(4096.0, SLALOM_GATES * gap * 9.0)) + floor(wrapPhase(phase() * 3.0, 256.0)))) * point * (1.0 - blur);
+    float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, vec2(4096.0, SLALOM_GATES * gap * 9.0)) + floor(wrapPhase(phase() * 3.0, 256.0)))) * point *
+                  (1.0 - voyageBlur(rate * gt / max(-rd.y, 0.02), 0.12));
     snow += incandescent(paletteStop(4), 0.5) * spark * (0.4 + audioTreble());
-    snow += incandescent(paletteStop(2), 0.2) * 0.15 * pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), sun), 0.0), 8.0);
+    // The glare of the sun on the snow ahead, a path of light towards it.
+    float glare = max(dot(reflect(rd, n), sun), 0.0);
+    snow += incandescent(paletteStop(2), 0.3) * (0.25 * pow(glare, 8.0) + 0.5 * pow(glare, 60.0)) * (0.8 + 0.5 * flare);
     float ground = step(gt, 1e5);
     colour = mix(colour, applyFog(snow, gt * 0.12, sky * 0.9), ground);
     float nearest = gt;
 
-    // The gates: a pole with its flag, alternating sides and colours.
+    // The gates: two poles with a banner stretched between them, alternating sides and colours.
+    // The banners are backlit by the sun ahead, glowing through their fabric.
     for (int k = 0; k < SLALOM_LOOK; ++k) {
         float id = firstGate + float(k);
         float z = id * gap - run + gap;
         float left = mod(id, 2.0) < 0.5 ? 1.0 : -1.0;
-        float x = 1.1 * left;
-        vec2 oc = ro.xz - vec2(x, z);
-        vec2 dc = rd.xz;
-        float a = dot(dc, dc);
-        float b = dot(oc, dc);
-        float c = dot(oc, oc) - 0.0036;
-        float disc = b * b - a * c;
         vec3 tint = paletteStop(left > 0.0 ? 1 : 4);
-        if (disc > 0.0) {
-            float tp = (-b - sqrt(disc)) / a;
+        // The inner pole stands at the turn; the outer one a banner's width beyond it.
+        for (int j = 0; j < 2; ++j) {
+            float x = left * (1.1 + 1.3 * float(j));
+            vec2 oc = ro.xz - vec2(x, z);
+            vec2 dc = rd.xz;
+            float a = dot(dc, dc);
+            float b = dot(oc, dc);
+            float c = dot(oc, oc) - 0.0081;
+            float disc = b * b - a * c;
+            float tp = (-b - sqrt(max(disc, 0.0))) / a;
             float y = ro.y + rd.y * tp;
-            if (tp > 0.0 && tp < nearest && y > 0.0 && y < 1.8) {
+            if (disc > 0.0 && tp > 0.0 && tp < nearest && y > 0.0 && y < 2.3) {
                 nearest = tp;
                 float band = step(0.5, fract(y * 3.0));
-                colour = mix(tint * 0.8, vec3(0.7), band) * 0.8;
+                // The pole is lit from behind: a bright rim along its edge towards the sun.
+                float edge = sqrt(max(1.0 - disc / (a * 0.0081), 0.0));
+                colour = mix(tint * 0.7, vec3(0.75), band) * (0.45 + 0.5 * edge);
+                colour = applyFog(colour, tp * 0.12, sky * 0.9);
             }
         }
         float tf = (z - ro.z) / max(rd.z, 1e-3);
         vec3 f = ro + rd * tf;
-        float reach = -(f.x - x) * left;
-        float wave = 0.05 * sin(reach * 9.0 - wrapPhase(phase() * 7.0, TAU) + id * TAU * 5.0 / SLALOM_GATES);
-        if (tf > 0.0 && tf < nearest && reach > 0.0 && reach < 0.6 && abs(f.y - 1.45 - wave) < 0.22 * (1.0 - reach)) {
+        float reach = (f.x - 1.1 * left) * left;
+        float wave = 0.06 * sin(reach * 5.0 - wrapPhase(phase() * 7.0, TAU) + id * TAU * 5.0 / SLALOM_GATES);
+        if (tf > 0.0 && tf < nearest && reach > 0.04 && reach < 1.26 && f.y > 1.1 + wave && f.y < 2.0 + wave) {
             nearest = tf;
-            colour = applyFog(tint * (0.85 + 0.3 * sin(reach * 9.0)) + incandescent(tint, 0.3) * flare * 0.9, tf * 0.12, sky * 0.9);
+            float seam = smoothstep(0.05, 0.0, abs(f.y - 1.55 - wave));
+            vec3 banner = tint * (0.55 + 0.45 * sin(reach * 5.0 + 1.0)) + incandescent(tint, 0.5) * 0.5 * pow(max(dot(rd, sun), 0.0), 4.0);
+            banner = mix(banner, vec3(0.9), seam * 0.6) + incandescent(tint, 0.3) * flare * 0.9;
+            colour = applyFog(banner, tf * 0.12, sky * 0.9);
         }
     }
     return finish(colour, fragCoord);
@@ -798,46 +815,71 @@ float glacierLeap(float z) {
     return leap;
 }
 
+vec3 glacierSun() { return normalize(vec3(-0.55, 0.22, 0.8)); }
+
 vec3 glacierSky(vec3 rd) {
-    vec3 colour = mix(mix(paletteStop(4), vec3(0.85), 0.4), mix(paletteStop(3), paletteStop(0), 0.5) * 0.6, smoothstep(0.0, 0.5, rd.y));
-    vec3 sun = normalize(vec3(-0.4, 0.35, 1.0));
-    return colour * (0.85 + 0.25 * audioSwell()) + incandescent(paletteStop(4), 0.5) * pow(max(dot(rd, sun), 0.0), 80.0) * 0.6;
+    vec3 colour = mix(mix(paletteStop(4), vec3(0.9), 0.5), mix(paletteStop(3), paletteStop(0), 0.5) * 0.55, smoothstep(0.0, 0.45, rd.y));
+    float sun = max(dot(rd, glacierSun()), 0.0);
+    return colour * (0.85 + 0.25 * audioSwell()) + incandescent(paletteStop(4), 0.6) * (pow(sun, 300.0) * 1.5 + pow(sun, 12.0) * 0.25);
+}
+
+// The ice walls of seracs that line the run on either side (x = ±GLACIER_WALL): blocks of
+// jagged height standing shoulder to shoulder, one every GLACIER_BLOCK along the run.
+const float GLACIER_WALL = 7.0;
+const float GLACIER_BLOCK = 2.5;
+
+float glacierSeracHeight(float block, float side) {
+    float h = hash11(mod(block, 4096.0) * 1.37 + side * 11.0);
+    return 1.2 + 3.2 * h * h + 0.8 * hash11(mod(block, 4096.0) * 0.71 + side * 5.0);
 }
 
 vec4 glacialSprintFragment(vec2 fragCoord) {
-    float run = mod(travel() * 2.0, GLACIER_SLOTS * glacierGap());
+    float period = GLACIER_SLOTS * glacierGap();
+    float run = mod(travel() * 2.0, period);
     float stride = wrapPhase(phase() * 5.0 + beatClock() * 5.0, TAU);
     float bob = abs(sin(stride));
     vec2 p = rot2(0.025 * sin(stride)) * sceneCoord(fragCoord);
     vec3 ro = vec3(0.0, 1.5 + 0.07 * bob + glacierLeap(run), 0.0);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.34 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.17 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
+    vec3 sun = glacierSun();
+    vec3 sunlight = mix(paletteStop(4), vec3(1.0), 0.65) * (0.95 + 0.2 * audioSwell());
+    vec3 shade = mix(mix(paletteStop(1), vec3(0.35, 0.5, 0.85), 0.5), vec3(0.8), 0.3) * 0.55;
     vec3 sky = glacierSky(rd);
     vec3 colour = sky;
+    float haze = 0.004 + 0.03 * fogAmount();
 
-    // Peaks and seracs along the horizon.
+    // White peaks along the horizon, lit on the sun's side and blue in shadow.
     float bearing = atan(rd.x, rd.z);
-    float peaks = fbm2Loop(vec2(bearing * 10.0 / PI, 2.0), vec2(20.0, 64.0));
-    float skyline = 0.01 + 0.12 * peaks * peaks;
+    vec2 ridgeAt = vec2(bearing * 10.0 / PI, 2.0);
+    float peaks = fbm2Loop(ridgeAt, vec2(20.0, 64.0));
+    float skyline = 0.01 + 0.16 * peaks * peaks;
+    float face = clamp(dFdx(peaks) / max(abs(dFdx(bearing * 10.0 / PI)), 1e-4) * 0.6, -1.0, 1.0);
     if (rd.y < skyline && rd.y > -0.01) {
-        // Snowy slopes, lit on the sun's side, paler with distance.
-        float lit = smoothstep(-0.2, 0.2, sin(bearing * 23.0 + 4.0 * peaks));
-        colour = mix(mix(paletteStop(3), vec3(0.8), 0.5) * (0.6 + 0.25 * lit) * (0.8 + 0.2 * rd.y / skyline), sky, 0.3);
+        float lit = smoothstep(-0.3, 0.3, -face * sign(sun.x) + 0.2);
+        vec3 mountain = mix(shade * 1.2, sunlight * 0.85, lit) * (0.85 + 0.15 * rd.y / skyline);
+        colour = mix(mountain, sky, 0.35);
     }
-    // The glacier's surface, and the crevasses cut across it.
-    float gt = voyagePlaneY(ro, rd, 0.0);
-    if (gt < 1e5) {
-        vec3 g = ro + rd * gt;
-        float gz = g.z + run;
-        float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.4);
-        float sastrugi = mix(noise2Loop(vec2(g.x * 0.8, gz * voyageLoop(GLACIER_SLOTS * glacierGap(), 3.0)), vec2(4096.0, voyageCells(GLACIER_SLOTS * glacierGap(), 3.0))), 0.5, blur);
-        vec3 snow = mix(mix(paletteStop(3), vec3(0.9), 0.5) * 0.62, mix(paletteStop(4), vec3(0.95), 0.5) * 0.75, 0.3 + 0.4 * sastrugi);
-        vec2 glitter = vec2(g.x, gz) * 12.0;
-        float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
-        float sparkle = step(0.985 - 0.015 * audioTreble(), hash12(mod(floor(glitter), vec2(4096.0, GLACIER_SLOTS * glacierGap() * 12.0)))) * point * (1.0 - blur);
-        snow += vec3(0.6) * sparkle * (0.3 + audioTreble());
-        colour = mix(snow, sky, 1.0 - exp(-gt * (0.004 + 0.03 * fogAmount())));
+
+    // The glacier's surface: wind-carved ridges of snow (sastrugi) lit by the low sun, blue in
+    // their shadows. Found for every pixel: the ridges' slope comes from neighbouring pixels.
+    float gt = min(voyagePlaneY(ro, rd, 0.0), 2000.0);
+    vec3 g = ro + rd * gt;
+    float gz = g.z + run;
+    float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.6);
+    vec2 windCoord = vec2(g.x * 0.8, gz * voyageLoop(period, 2.2));
+    float ridges = noise2Loop(windCoord + vec2(0.0, 0.35 * noise2Loop(windCoord * 2.0, vec2(4096.0, voyageCells(period, 4.4)))), vec2(4096.0, voyageCells(period, 2.2)));
+    vec2 slope = slopeOf(ridges * 0.22, vec2(g.x, gz)) * (1.0 - blur);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    float sunLit = clamp(dot(n, sun) * 2.2 + 0.1, 0.0, 1.0);
+    vec3 snow = mix(shade, sunlight * 0.78, sunLit);
+    vec2 glitter = vec2(g.x, gz) * 12.0;
+    float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
+    float sparkle = step(0.985 - 0.015 * audioTreble(), hash12(mod(floor(glitter), vec2(4096.0, period * 12.0)))) * point * (1.0 - blur) * sunLit;
+    snow += vec3(0.7) * sparkle * (0.3 + audioTreble());
+    if (gt < 1999.0) {
+        colour = mix(snow, sky, 1.0 - exp(-gt * haze));
         // The crevasse under this point, if any: look down into it to its far wall.
         float id = floor(gz / glacierGap());
         for (int i = 0; i < 3; ++i) {
@@ -848,16 +890,44 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
                 float far = slot.x + skew + slot.y * sign(rd.z) - run;
                 float tw = (far - ro.z) / max(abs(rd.z), 1e-3);
                 float depth = max(-(ro.y + rd.y * tw), 0.0);
-                // The far wall: pale blue ice at the lip darkening to indigo far down, streaked
-                // where meltwater ran; a bright rim of snow along the near lip.
-                float streaks = 0.85 + 0.15 * sin(g.x * 9.0 + 3.0 * noise2(vec2(g.x * 2.0, depth)));
-                vec3 inside = mix(mix(paletteStop(4), paletteStop(1), 0.45) * 0.8, mix(paletteStop(0), paletteStop(1), 0.4) * 0.06, smoothstep(0.0, 2.5, depth)) * streaks;
-                inside += palette(0.3 + 0.1 * depth) * flare * 0.5 * exp(-depth * 0.3);
-                float rim = smoothstep(0.12, 0.0, abs(across + slot.y * sign(rd.z)));
-                vec3 slotColour = mix(inside, mix(paletteStop(4), vec3(0.95), 0.6), rim);
-                colour = mix(slotColour, sky, 1.0 - exp(-gt * (0.004 + 0.03 * fogAmount())));
+                // The far wall: glowing blue ice at the lip darkening to indigo far down, with
+                // icicles hanging from the lip; a bright cornice of snow along the near lip.
+                float x = ro.x + rd.x * tw;
+                float icicles = smoothstep(0.0, 0.5, depth - 0.25 * (0.5 + 0.5 * sin(x * 7.0)) * (0.5 + 0.5 * sin(x * 2.3)));
+                vec3 lip = mix(paletteStop(4), vec3(0.55, 0.85, 1.0), 0.5) * 1.1;
+                vec3 inside = mix(lip, mix(paletteStop(0), paletteStop(1), 0.4) * 0.08, smoothstep(0.0, 3.0, depth));
+                inside = mix(sunlight * 0.9, inside, icicles);
+                inside += palette(0.3 + 0.1 * depth) * flare * 0.9 * exp(-depth * 0.35);
+                float rim = smoothstep(0.15, 0.0, abs(across + slot.y * sign(rd.z)));
+                vec3 slotColour = mix(inside, sunlight * 0.95, rim);
+                colour = mix(slotColour, sky, 1.0 - exp(-gt * haze));
             }
         }
+    }
+
+    // The serac walls either side: the ray meets the wall on its side of the run; the block
+    // there stands to its own jagged height. Faces towards the sun shine, the others glow blue.
+    float side = rd.x < 0.0 ? -1.0 : 1.0;
+    float tWall = (GLACIER_WALL - side * ro.x) / max(abs(rd.x), 1e-4);
+    vec3 w = ro + rd * tWall;
+    float wz = w.z + run;
+    float block = floor(wz / GLACIER_BLOCK);
+    // Each block's top leans and breaks off in a jagged edge.
+    float u = fract(wz / GLACIER_BLOCK);
+    float height = glacierSeracHeight(block, side) * (1.0 - 0.35 * abs(u - hash11(mod(block, 4096.0) + 0.5)));
+    if (w.y < height && w.y > 0.0 && tWall < gt) {
+        vec3 faceNormal = vec3(-side, 0.0, 0.0);
+        float lit = max(dot(faceNormal, sun), 0.0);
+        float strata = 0.5 + 0.5 * sin(w.y * 6.0 + 0.7 * sin(wz * 1.3));
+        strata = mix(strata, 0.5, voyageBlur(rate * tWall, 1.0));
+        float crack = smoothstep(0.06 + rate * tWall, 0.0, min(fract(wz / GLACIER_BLOCK), 1.0 - fract(wz / GLACIER_BLOCK)) * GLACIER_BLOCK);
+        vec3 ice = mix(mix(paletteStop(1), vec3(0.3, 0.6, 0.95), 0.5) * 0.55, sunlight * 0.9, lit * 0.9 + 0.1);
+        ice *= 0.85 + 0.15 * strata;
+        ice = mix(ice, ice * 0.45, crack);
+        // Snow caps the blocks; the kick lights the ice from within.
+        ice = mix(ice, sunlight * 0.95, smoothstep(height - 0.25, height - 0.1, w.y));
+        ice += palette(0.3 + 0.05 * block) * flare * 0.35 * (1.0 - w.y / height);
+        colour = mix(ice, sky, 1.0 - exp(-tWall * haze));
     }
     return finish(colour, fragCoord);
 }
@@ -2270,6 +2340,10 @@ vec4 azureAscentFragment(vec2 fragCoord) {
     float cover = 0.0;
     vec3 clouds = vec3(0.0);
     float thick = 0.6 - 0.1 * audioSwell();
+    // The clouds' bellies are lit through from above: dark and blue-grey where the deck is
+    // thick, silver towards its thin edges, and modelled by the lumps of their undersides.
+    vec3 belly = mix(mix(paletteStop(0), paletteStop(1), 0.5), vec3(0.45, 0.5, 0.6), 0.5) * 0.55;
+    vec3 silver = mix(incandescent(paletteStop(2), 0.7), vec3(1.0), 0.3) * 0.95;
     for (int k = 0; k < ASCENT_DECKS; ++k) {
         float height = float(k + 1) * ASCENT_GAP - level;
         float t = height / max(rd.y, 1e-3);
@@ -2278,13 +2352,24 @@ vec4 azureAscentFragment(vec2 fragCoord) {
         float rate = fwidth(t) * 0.18;
         float alpha = smoothstep(thick - 0.05 - rate, thick + 0.12, density) * step(0.0, rd.y);
         float rim = smoothstep(thick + 0.12, thick, density) * alpha;
-        vec3 under = mix(sky, vec3(0.9), 0.55) * (0.6 + 0.35 * density);
-        under += incandescent(palette(0.3 + 0.2 * float(k)), 0.3) * rim * (0.3 + 1.0 * flare);
+        float body = smoothstep(thick, thick + 0.3, density);
+        vec2 lumps = slopeOf(density, w) * 5.0 * (1.0 - smoothstep(0.05, 0.3, rate));
+        float facing = clamp(0.5 + dot(lumps, normalize(sun.xz + 1e-4)) * 0.8, 0.0, 1.0);
+        vec3 under = mix(silver, belly, body) * (0.7 + 0.5 * facing);
+        under += incandescent(palette(0.3 + 0.2 * float(k)), 0.3) * rim * (0.3 + 1.2 * flare);
         under = mix(under, sky, 1.0 - exp(-t * 0.01 * (1.0 + 2.0 * fogAmount())));
         clouds += under * alpha * (1.0 - cover);
         cover += alpha * (1.0 - cover);
     }
     colour = clouds + colour * (1.0 - cover);
+    // Shafts of sunlight fanning down through the holes in the decks, converging on the sun.
+    vec3 sunSide = normalize(cross(sun, vec3(0.0, 1.0, 0.0)));
+    vec2 around = vec2(dot(rd, sunSide), dot(rd, cross(sunSide, sun)));
+    float spread = length(around);
+    float angle = atan(around.y, around.x);
+    float beams = noise2(vec2(angle * 8.0, wrapPhase(phase() * 0.2, 64.0))) * noise2(vec2(angle * 19.0 + 3.0, wrapPhase(phase() * 0.3, 64.0)));
+    beams = mix(0.15, square(beams) * 2.5, smoothstep(0.02, 0.2, spread));
+    colour += mix(silver, vec3(1.0), 0.3) * beams * (1.0 - 0.6 * cover) * smoothstep(1.2, 0.1, spread) * (0.25 + 0.5 * flare);
     // Below us the deck we just left, falling away.
     if (rd.y < 0.0) {
         float t = -level / rd.y;
