@@ -251,6 +251,10 @@ void VisualizerRenderer::keepPicture(GLuint destinationFbo, int width, int heigh
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, destinationFbo);
 }
 
+GLuint VisualizerRenderer::targetFramebuffer() const {
+    return context_ ? context_->target.framebuffer() : 0;
+}
+
 bool VisualizerRenderer::drawsPreset(int scene) const {
     return projectM_ && projectM_->draws(scene);
 }

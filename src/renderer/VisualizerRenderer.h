@@ -103,6 +103,10 @@ public:
     RenderStatus readOffscreen(std::span<std::uint8_t> bgra, int bytesPerRow);
     QImage offscreenImage();
 
+    // The framebuffer of the renderer's target, which every pass of a frame draws into; 0 before
+    // the first frame.
+    GLuint targetFramebuffer() const;
+
     // The animation time of the last frame.
     float animationTime() const { return time_; }
 

@@ -97,7 +97,24 @@ RenderStatus GeometryPass::encode(const FrameParameters& frame) {
     } else {
         drawPoints(canvas, matrix);
     }
+    restoreTarget();
     return std::nullopt;
+}
+
+// Every other pass draws into the shared target as the program worker's warm-up draw did: colour
+// only, no depth test, no blending, no culling, fixed point size. The driver builds its code for
+// a draw per such state; a depth buffer left attached would make it build every scene's code
+// anew, on the main thread, at the first frame after a geometry scene.
+void GeometryPass::restoreTarget() {
+    GlFunctions& gl = context_.gl;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, context_.target.framebuffer());
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glCullFace(GL_BACK);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
 RenderStatus GeometryPass::prepareTarget(bool triangles, int width, int height) {
@@ -111,13 +128,11 @@ RenderStatus GeometryPass::prepareTarget(bool triangles, int width, int height) 
         gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                      depth_.name());
         if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            restoreTarget();
             return RenderError(strings::kCannotAllocateDepth);
         }
     }
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (!triangles) {
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    }
     gl.glViewport(0, 0, width, height);
     gl.glClearColor(0.002F, 0.002F, 0.007F, 1.0F);
     gl.glClearDepth(1.0);
@@ -209,8 +224,6 @@ void GeometryPass::drawTriangles(const CanvasFrame& canvas, const Mat4& matrix,
     }
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glBindVertexArray(0);
-    gl.glDisable(GL_CULL_FACE);
-    gl.glDisable(GL_DEPTH_TEST);
 }
 
 void GeometryPass::drawPoints(const CanvasFrame& canvas, const Mat4& matrix) {
@@ -231,7 +244,6 @@ void GeometryPass::drawPoints(const CanvasFrame& canvas, const Mat4& matrix) {
     gl.glBindVertexArray(pointArray_.name());
     gl.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(canvas.pointOrder.size()));
     gl.glBindVertexArray(0);
-    gl.glDisable(GL_BLEND);
     gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
     gl.glActiveTexture(GL_TEXTURE0 + kVertexUnit);
     gl.glBindTexture(GL_TEXTURE_BUFFER, 0);

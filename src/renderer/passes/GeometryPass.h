@@ -43,6 +43,7 @@ private:
     std::vector<const void*> offsets_;
 
     RenderStatus prepareTarget(bool triangles, int width, int height);
+    void restoreTarget();
     void upload(const CanvasFrame& canvas);
     void setPlacement(const gl::Program& program, const CanvasFrame& canvas, const Mat4& matrix);
     const gl::Program& trianglesFor(CanvasShading shading) const;

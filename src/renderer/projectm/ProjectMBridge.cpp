@@ -14,12 +14,20 @@ ProjectMBridge::ProjectMBridge(PresetLookup lookup, EngineFactory makeEngine)
     }
 }
 
+const std::optional<ProjectMBridge::PresetLocation>& ProjectMBridge::locate(int scene) const {
+    if (lookedUp_ != scene) {
+        location_ = lookup_ ? lookup_(scene) : std::nullopt;
+        lookedUp_ = scene;
+    }
+    return location_;
+}
+
 bool ProjectMBridge::hasPreset(int scene) const {
-    return lookup_ && lookup_(scene).has_value();
+    return locate(scene).has_value();
 }
 
 RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& request) {
-    const auto location = lookup_ ? lookup_(request.scene) : std::nullopt;
+    const auto& location = locate(request.scene);
     if (!location) {
         return Unexpected(RenderError(projectm_strings::kPresetCouldNotLoad));
     }

@@ -33,7 +33,13 @@ public:
     bool hasEngine() const { return engine_ != nullptr; }
 
 private:
+    // The location of a scene, looked up once per scene shown: the canvas asks for it on every
+    // tick and every frame, and the catalogue builds it from paths each time.
+    const std::optional<PresetLocation>& locate(int scene) const;
+
     PresetLookup lookup_;
+    mutable std::optional<int> lookedUp_;  // the scene of `location_`
+    mutable std::optional<PresetLocation> location_;
     EngineFactory makeEngine_;
     std::unique_ptr<ProjectMEngine> engine_;
 };

@@ -179,5 +179,32 @@ TEST(ProjectMBridge, EngineFailuresAreReportedOnEveryAttempt) {
     EXPECT_FALSE(bridge.hasEngine());
 }
 
+TEST(ProjectMBridge, LooksAPresetUpOncePerSceneShown) {
+    std::vector<int> lookups;
+    ProjectMBridge bridge(
+        [&](int scene) -> std::optional<ProjectMBridge::PresetLocation> {
+            lookups.push_back(scene);
+            if (scene != 5) {
+                return std::nullopt;
+            }
+            return ProjectMBridge::PresetLocation{"/presets/a.milk", {"/presets"}};
+        },
+        []() -> ProjectMResult<std::unique_ptr<ProjectMEngine>> {
+            return Unexpected(ProjectMError{"no engine here"});
+        });
+    ProjectMDrawing::Request shown;
+    shown.scene = 5;
+    // A preset's ticks and frames ask again and again; a native scene's ticks too.
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_TRUE(bridge.hasPreset(5));
+        EXPECT_EQ(bridge.frame(shown).error().text, "no engine here");
+    }
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_FALSE(bridge.hasPreset(9));
+    }
+    EXPECT_TRUE(bridge.hasPreset(5));
+    EXPECT_EQ(lookups, (std::vector<int>{5, 9, 5}));
+}
+
 }  // namespace
 }  // namespace tess
