@@ -355,7 +355,7 @@ const float OVERPASS_BRIDGES = 32.0;  // bridges in one period of the road
 const int OVERPASS_LOOK = 5;          // bridges searched ahead
 const float OVERPASS_DECK = 3.0;      // underside of a deck
 const float OVERPASS_SLAB = 0.6;      // thickness of a deck
-const float OVERPASS_GLASS = 0.9;     // height of the parapet on it
+const float OVERPASS_GLASS = 1.3;     // height of the parapet on it
 const float OVERPASS_WIDTH = 1.4;     // length of a deck along the road
 const float OVERPASS_PIER = 4.6;      // the piers' distance from the road's middle
 
@@ -364,7 +364,7 @@ float overpassSpacing() { return 14.0 * mix(1.0, sizeScale(), 0.6); }
 // The light of a parapet at (x, height within the glass 0…1) on bridge `id`: lanes of photons
 // streaking across, each lane its own way.
 vec3 overpassPhotons(float x, float h, float id, float blur) {
-    float lanes = 3.0;
+    float lanes = 4.0;
     float lane = floor(h * lanes);
     float inLane = fract(h * lanes) - 0.5;
     float direction = mod(lane + id, 2.0) < 0.5 ? 1.0 : -1.0;
@@ -470,7 +470,7 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * overpassSpacing());
     float lane = sin(wrapPhase(phase() * 0.15, TAU));
-    VoyageCamera cam = voyageCamera(vec3(1.5 * lane, 1.0, 0.0), vec3(1.1 * lane, 2.7, 12.0), 1.25);
+    VoyageCamera cam = voyageCamera(vec3(1.5 * lane, 1.3, 0.0), vec3(1.1 * lane, 2.0, 12.0), 1.1);
     vec3 rd = voyageRay(cam, p);
     float rate = length(fwidth(rd));
     vec2 surface;
@@ -493,10 +493,22 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate * 2.0, mirrorRd);
         float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
         colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
+        // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
+        // tail lights on our side of the road going away, white headlights on the other coming
+        // on, in runs that stream with the traffic.
+        float laneIndex = clamp(floor(g.x / 1.7 + 2.0), 0.0, 3.0);
+        float laneX = (laneIndex - 1.5) * 1.7;
+        float coming = laneIndex < 1.5 ? 1.0 : -1.0;
+        float width = max(0.07, 1.2 * rate * rt);
+        float trail = exp(-square((g.x - laneX) / width)) * exp(-square((g.x - laneX) / (width * 4.0))) * 0.6 + exp(-square((g.x - laneX) / width)) * 0.4;
+        float flow = (g.z + distance) * 0.35 - coming * wrapPhase(phase() * 2.0 + beatClock() * 3.0, 512.0) * 0.35;
+        float runs = smoothstep(0.2, 0.5, noise2Loop(vec2(laneIndex * 7.0, flow), vec2(64.0, OVERPASS_BRIDGES * overpassSpacing() * 0.35)));
+        vec3 lights = coming > 0.0 ? mix(vec3(1.0, 0.95, 0.85), paletteStop(4), 0.3) : mix(vec3(1.0, 0.15, 0.1), paletteStop(0), 0.3);
+        colour += lights * trail * mix(runs, 0.5, blur) * (0.7 + 0.6 * kick()) * exp(-rt * 0.02);
     }
     // The sky itself is the haze's source; only what stands in front of it fades.
     if (nearest < 1e5) {
-        colour = applyFog(colour, nearest * 0.25, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.5);
+        colour = applyFog(colour, nearest * 0.45, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.6);
     }
     return finish(colour, fragCoord);
 }
@@ -1613,8 +1625,12 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     float flare = kick();
     float pixel = max(fwidth(p.x), 1e-4);
 
-    // Night sky with the glow of the shore along the horizon.
-    vec3 colour = mix(palette(0.4) * 0.2, paletteStop(0) * 0.04, smoothstep(0.0, 0.3, rd.y));
+    // Night sky with a low moon and the glow of the shore along the horizon.
+    vec3 moonDir = normalize(vec3(-0.35, 0.16, 1.0));
+    vec3 moonLight = mix(paletteStop(4), vec3(1.0), 0.6);
+    vec3 colour = mix(palette(0.4) * 0.34, paletteStop(0) * 0.07, smoothstep(0.0, 0.35, rd.y));
+    float toMoon = max(dot(rd, moonDir), 0.0);
+    colour += moonLight * (smoothstep(0.99965, 0.99975, toMoon) * 0.9 + pow(toMoon, 40.0) * 0.25 + pow(toMoon, 6.0) * 0.08);
     float bearing = atan(rd.x, rd.z);
     colour += vec3(0.7) * starField(vec2(bearing, rd.y) * 120.0, 0.93, wrapPhase(phase() * 1.5, TAU)) * smoothstep(0.02, 0.1, rd.y);
     float shore = smoothstep(0.012, 0.0, abs(rd.y - 0.004)) * (0.5 + 0.5 * noise2(vec2(bearing * 80.0, 0.0)));
@@ -1629,8 +1645,13 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     vec2 slope = regattaSlope(vec2(g.x, g.z + sail), clock) * swell * (1.0 - blur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec3 mirrored = reflect(rd, n);
-    vec3 water = mix(palette(0.4) * 0.2, paletteStop(0) * 0.05, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.03;
+    vec3 water = mix(palette(0.4) * 0.3, paletteStop(0) * 0.07, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.04;
     water += incandescent(paletteStop(2), 0.3) * smoothstep(0.03, 0.0, abs(mirrored.y - 0.01)) * 0.25;
+    // The moon's path: a road of glints across the swell towards it, shaken by the waves.
+    float glint = max(dot(mirrored, moonDir), 0.0);
+    water += moonLight * (pow(glint, 90.0) * 1.4 + pow(glint, 12.0) * 0.12) * (0.8 + 0.4 * audioSwell());
+    // The crests catch the sails' colours.
+    water += palette(0.15 + 0.35 * floor(fract((g.x + 6.8) / 13.6) * 4.0)) * 0.06 * max(n.x * 4.0 + 0.2, 0.0) * (1.0 - blur) * (0.5 + flare);
     if (onWater) {
         colour = water;
     }
@@ -1665,7 +1686,10 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
             float fill = smoothstep(pixel, -pixel, dSail);
             float edge = glowFalloff(abs(dSail), 0.004 + 0.003 * (1.0 + flare));
             float depthFade = exp(-sp0.z * 0.03);
-            vec3 sailColour = tint * (0.35 + 0.6 * flare) * (0.6 + 0.4 * smoothstep(sp0.y, sp1.y, p.y));
+            // The sail is lit from within: brightest along the luff, its cloth panelled.
+            float luff = glowFalloff(sdSegment2(p, sp0.xy, sp1.xy), 0.02);
+            float panels = 0.85 + 0.15 * smoothstep(0.3, 0.5, abs(fract((p.y - sp0.y) / max(sp1.y - sp0.y, 1e-3) * 6.0) - 0.5));
+            vec3 sailColour = tint * (0.6 + 0.7 * flare) * (0.65 + 0.35 * smoothstep(sp0.y, sp1.y, p.y)) * panels + incandescent(tint, 0.4) * luff * 0.4;
             colour = mix(colour, sailColour * depthFade, fill);
             colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade;
             // The hull: a dark sliver on the water under the sail.
@@ -1676,7 +1700,7 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
             // The sail's reflection, stretched and broken by the swell.
             vec2 mirrorP = vec2(p.x + 0.02 * sin(p.y * 90.0 + clock * 3.0), 2.0 * sp0.y - p.y);
             float dMirror = regattaSail(mirrorP, sp0.xy, sp1.xy, sp2.xy);
-            colour += tint * 0.3 * smoothstep(0.02, -0.01, dMirror) * step(p.y, sp0.y) * (0.5 + flare) * depthFade * float(onWater);
+            colour += tint * 0.45 * smoothstep(0.02, -0.01, dMirror) * step(p.y, sp0.y) * (0.6 + flare) * depthFade * float(onWater);
         }
     }
     // Buoys at the marks, blinking.
@@ -2134,13 +2158,18 @@ vec4 violetFlightFragment(vec2 fragCoord) {
 // glades of meadow; `blur` fades the crowns to their mean where they crowd.
 vec3 launchCanopy(vec2 w, float blur) {
     vec3 crowns = cellular2(w, vec2(64.0));
-    // Round crowns around the feature points, each its own size, with shadow between them.
+    // Round crowns around the feature points, each its own size, with shadow between them,
+    // modelled by the low sun from the upper left: the slope of each dome (from neighbouring
+    // pixels) turns it towards the sun or away.
     float size = 0.45 + 0.2 * crowns.z;
     float dome = sqrt(max(1.0 - square(crowns.x / size), 0.0));
-    float shade = 0.35 + 0.65 * dome;
+    vec2 slope = slopeOf(dome * size, w) * (1.0 - blur);
+    float sunward = clamp(0.55 + dot(slope, vec2(-0.6, 0.55)) * 0.9, 0.0, 1.0);
+    float shade = (0.25 + 0.75 * sunward) * (0.45 + 0.55 * dome);
     float glade = smoothstep(0.78, 0.83, noise2Loop(w * 0.125, vec2(8.0)));
-    vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.25 + 0.6 * crowns.z) * (0.08 + 0.6 * shade * step(0.0, dome - 0.001));
-    leaf = mix(leaf, mix(paletteStop(0), paletteStop(1), 0.5) * 0.3, blur);
+    vec3 leaf = mix(paletteStop(0), paletteStop(1), 0.25 + 0.6 * crowns.z) * (0.06 + 0.85 * shade * step(0.0, dome - 0.001));
+    leaf += mix(paletteStop(2), vec3(1.0), 0.5) * 0.12 * square(sunward) * dome * (1.0 - blur);
+    leaf = mix(leaf, mix(paletteStop(0), paletteStop(1), 0.5) * 0.32, blur);
     vec3 meadow = mix(paletteStop(2), paletteStop(1), 0.5) * 0.45;
     return mix(leaf, meadow, glade);
 }
@@ -2180,6 +2209,12 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     colour = mix(colour, smoke, exp(-square(across / (width * 2.2))) * 0.5 * smoothstep(0.2, 0.6, along));
     colour += flame * core * (1.0 - 0.6 * along) * (0.9 + 1.4 * flare);
     colour += incandescent(paletteStop(2), 0.3) * glowFalloff(length(p - nadir), 0.025) * (0.5 + 0.8 * flare);
+    // The launch pad far below: a ring of exhaust cloud rolling outwards from it, lit from
+    // inside by the fire.
+    float ringRadius = 0.05 + 0.04 * fract(wrapPhase(phase() * 0.2, 1.0));
+    float billow = 0.75 + 0.25 * noise2(vec2(atan(p.y, p.x) * 6.0, wrapPhase(phase() * 0.5, 64.0)));
+    float ring = exp(-square((length(p - nadir) - ringRadius * billow) / 0.02));
+    colour = mix(colour, mix(smoke, incandescent(paletteStop(3), 0.4), 0.35 + 0.4 * flare), ring * 0.75);
     colour = mix(colour, incandescent(paletteStop(3), 0.5), smoothstep(0.05, 0.03, length((p - nozzle) * vec2(1.0, 1.8))));
     // The rocket's flank along the left of the view: a curved hull, panel lines and lights.
     float pixelP = max(fwidth(p.x), 1e-4);
@@ -2188,7 +2223,9 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     float round_ = clamp((edge - p.x) / 0.4, 0.0, 1.0);
     float panel = smoothstep(0.01, 0.0, abs(fract(p.y * 4.0) - 0.5) - 0.48);
     float light = step(0.5, fract(p.y * 2.0 + 0.25)) * smoothstep(0.02, 0.0, abs(p.x - edge + 0.06)) * (0.5 + 0.5 * audioTreble() + 0.5 * flare);
-    vec3 skin = mix(paletteStop(4), vec3(0.7), 0.5) * (0.25 + 0.45 * sqrt(1.0 - round_)) * (1.0 - 0.4 * panel);
+    // Polished skin: a long highlight where the hull turns towards the sun.
+    float sheen = exp(-square((round_ - 0.3) / 0.12));
+    vec3 skin = mix(paletteStop(4), vec3(0.7), 0.5) * (0.25 + 0.45 * sqrt(1.0 - round_)) * (1.0 - 0.4 * panel) + vec3(0.6) * sheen * 0.5;
     colour = mix(colour, skin + incandescent(paletteStop(2), 0.4) * light, hull);
     return finish(colour, fragCoord);
 }
