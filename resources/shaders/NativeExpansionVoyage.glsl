@@ -1454,7 +1454,8 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
 //
 // Skimming along a rollway of ruby rollers: a long conveyor of faceted red cylinders turning
 // between steel side rails, each roller glowing from within, gems riding on them towards the
-// horizon, a dark hall around. The camera glides low over the turning rollers. The beat clock
+// horizon, a dark hall around. The camera glides above the right-hand rail, looking across the
+// turning rollers. The beat clock
 // spins the rollers faster, the kick lights them from within in colour, the treble glints on
 // their facets. Size scales the rollers and their pitch.
 
@@ -1470,8 +1471,10 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
     float glide = mod(travel() * 1.5, ROLLWAY_ROLLERS * pitch);
     float spin = wrapPhase(phase() * 2.0 + beatClock() * 3.0, TAU);
     float sway = sin(wrapPhase(phase() * 0.25, TAU));
-    vec3 ro = vec3(0.5 * sway, 1.4 + 0.1 * sway, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.2 * sway, 0.0, 5.0), 1.0);
+    // Above the right-hand rail, looking down and across the rollers towards the far left, so
+    // the rollway runs off to a vanishing point left of the view's middle.
+    vec3 ro = vec3(1.3 + 0.3 * sway, 2.1 + 0.1 * sway, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.2 + 0.2 * sway, 0.0, 5.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 hall = mix(paletteStop(0), paletteStop(1), 0.45) * 0.2 + vec3(0.015);
@@ -1717,10 +1720,10 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Radiant Runway (233)
 //
-// The take-off run down a runway before dawn: the camera races low along the centre line
-// between rows of edge lights, the touchdown lamps and the centre-line lights stream towards
+// The take-off run down a runway before dawn, seen from the left-hand seat: the camera races
+// low beside the centre line between rows of edge lights, the touchdown lamps and the centre-line lights stream towards
 // us, sequenced flashers race ahead down the approach, and the sky radiates from a sun about
-// to rise at the runway's end. The beat clock surges the run and the flashers, the kick
+// to rise off to the right of the runway's end. The beat clock surges the run and the flashers, the kick
 // flares the lights in colour, the swell raises the dawn, the treble sparkles the wet tarmac.
 // Size scales the spacing of the lights.
 
@@ -1746,11 +1749,13 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     float gap = 3.0 * mix(1.0, sizeScale(), 0.6);
     float run = mod(travel() * 3.0, RUNWAY_LIGHTS * gap);
     float wobble = sin(wrapPhase(phase() * 0.5, TAU));
-    vec3 ro = vec3(0.15 * wobble, 0.7 + 0.03 * wobble, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.9, 10.0), 1.2);
+    // From the left-hand seat, off the centre line: the runway runs away to the right of the
+    // view, and the dawn breaks off to its right.
+    vec3 ro = vec3(-1.5 + 0.15 * wobble, 0.8 + 0.03 * wobble, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.9, 0.75, 10.0), 1.2);
     float rate = length(fwidth(rd));
     float flare = kick();
-    vec3 sun = normalize(vec3(0.0, -0.02, 1.0));
+    vec3 sun = normalize(vec3(0.55, -0.02, 1.0));
 
     // The dawn: rays fanning from a sun just below the runway's end.
     vec3 rel = normalize(rd - sun * dot(rd, sun) + vec3(0.0, 1e-4, 0.0));
