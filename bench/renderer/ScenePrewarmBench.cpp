@@ -8,8 +8,13 @@
 //   GUI CPU          CPU time of the main thread in the first 20 s (target at most 3 s);
 //   stalls           the longest gap between ticks of a 5 ms timer on the main thread, during the
 //                    first 20 s and during 50 random visualizer switches (target at most 50 ms);
+//                    three of the first ten switches go to geometry scenes, and the longest stall
+//                    of a switch after one is printed on its own (target at most 80 ms);
 //   idle memory      resident memory once every program is built (target at most 400 MB);
-//   prewarm CPU      process CPU until every program is built, second start against the first.
+//   peak memory      the process's peak resident memory (VmHWM) once every program is built
+//                    (first start: target at most 600 MB);
+//   prewarm          wall time and process CPU until every program is built, second start
+//                    against the first.
 //
 // Run the release build under a display:
 //
@@ -29,6 +34,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +115,31 @@ private:
     qint64 worst_ = 0;
 };
 
+bool isGeometry(int scene) {
+    const auto geometry = NativeEffects::geometryScenes();
+    return std::find(geometry.begin(), geometry.end(), scene) != geometry.end();
+}
+
+// The scenes of the switches: random active scenes, with geometry scenes (a different one each
+// time) at the second, fifth and ninth switch, so that most switches follow one.
+std::vector<int> switchOrder() {
+    std::mt19937 random(20260101);
+    std::vector<int> scenes;
+    std::vector<int> geometry;
+    for (const int scene : NativeEffects::activeIDs()) {
+        (isGeometry(scene) ? geometry : scenes).push_back(scene);
+    }
+    std::shuffle(geometry.begin(), geometry.end(), random);
+    std::vector<int> order;
+    std::size_t nextGeometry = 0;
+    for (int i = 0; i < kSwitches; ++i) {
+        const bool early = i == 1 || i == 4 || i == 8;
+        order.push_back(early && !geometry.empty() ? geometry[nextGeometry++ % geometry.size()]
+                                                   : scenes[random() % scenes.size()]);
+    }
+    return order;
+}
+
 int runBare(int argc, char** argv) {
     prepareApplicationOpenGL();
     QApplication app(argc, argv);
@@ -141,28 +172,39 @@ int runApplication(int argc, char** argv) {
     std::optional<qint64> prewarmedAt;
     int switches = 0;
     double worstSwitch = 0.0;
-    std::mt19937 random(20260101);
-    std::vector<int> scenes;
-    for (const int scene : NativeEffects::activeIDs()) {
-        scenes.push_back(scene);
-    }
+    double worstAfterGeometry = 0.0;  // switches to other scenes once a geometry scene showed
+    double worstIntoGeometry = 0.0;
+    bool geometryShown = false;
+    const std::vector<int> order = switchOrder();
     QTimer poll;
     QTimer switcher;
     QObject::connect(&switcher, &QTimer::timeout, canvas, [&] {
+        // The stall since the last switch is that switch's.
+        const double stall = stalls.takeWorst();
+        if (switches > 0) {
+            const int shown = canvas->state()->scene();
+            const bool geometry = isGeometry(shown);
+            // What each switch cost, for a closer look (stderr).
+            std::fprintf(stderr, "switch to %d%s: longest stall %.1f ms\n", shown,
+                         geometry ? " (geometry)" : "", stall);
+            worstSwitch = std::max(worstSwitch, stall);
+            if (geometry) {
+                worstIntoGeometry = std::max(worstIntoGeometry, stall);
+            } else if (geometryShown) {
+                worstAfterGeometry = std::max(worstAfterGeometry, stall);
+            }
+            geometryShown = geometryShown || geometry;
+        }
         if (switches == kSwitches) {
             switcher.stop();
-            print("stall_switch_ms", std::max(worstSwitch, stalls.takeWorst()));
+            print("stall_switch_ms", worstSwitch);
+            print("stall_after_geometry_ms", worstAfterGeometry);
+            print("stall_into_geometry_ms", worstIntoGeometry);
             QCoreApplication::quit();
             return;
         }
-        if (switches > 0) {
-            // What each switch cost, for a closer look (stderr).
-            std::fprintf(stderr, "switch to %d: longest stall %.1f ms\n", canvas->state()->scene(),
-                         stalls.peekWorst());
-        }
-        worstSwitch = std::max(worstSwitch, stalls.takeWorst());
+        canvas->state()->setScene(order[static_cast<std::size_t>(switches)]);
         ++switches;
-        canvas->state()->setScene(scenes[random() % scenes.size()]);
     });
     QObject::connect(&poll, &QTimer::timeout, canvas, [&] {
         const double elapsed = static_cast<double>(started.nsecsElapsed()) * 1e-9;
@@ -178,6 +220,7 @@ int runApplication(int argc, char** argv) {
             print("prewarm_process_cpu", bench::cpuSeconds());
             print("programs_linked", worker->linkedCount());
             print("programs_loaded", worker->loadedCount());
+            print("peak_rss_mb", static_cast<double>(bench::procStatusBytes("VmHWM:")) / 1048576.0);
         }
         if (!cpuTaken && elapsed >= kCpuWindowSeconds) {
             cpuTaken = true;
@@ -287,6 +330,12 @@ void BM_PrewarmCpuFirstStart(benchmark::State& state) {
 void BM_PrewarmCpuSecondStart(benchmark::State& state) {
     report(state, runs().second, "prewarm_process_cpu");
 }
+void BM_PrewarmWallFirstStart(benchmark::State& state) {
+    report(state, runs().first, "prewarm_seconds");
+}
+void BM_PrewarmWallSecondStart(benchmark::State& state) {
+    report(state, runs().second, "prewarm_seconds");
+}
 void BM_FirstFrameSecondStart(benchmark::State& state) {
     report(state, runs().second, "first_frame_s");
 }
@@ -296,6 +345,8 @@ BENCHMARK(BM_FirstFrameFirstStart)->Iterations(1)->UseManualTime()->Unit(benchma
 BENCHMARK(BM_GuiCpu20sFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrewarmCpuFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrewarmCpuSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrewarmWallFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrewarmWallSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,6 +47,10 @@ void NativeProgramMaker::release(GlFunctions& gl) {
     }
     vertexSource_.reset();
     common_.reset();
+    releaseWarmUp();
+}
+
+void NativeProgramMaker::releaseWarmUp() {
     warmTarget_.reset();
     warmArray_ = {};
     warmBlock_ = {};

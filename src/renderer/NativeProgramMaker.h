@@ -54,6 +54,9 @@ public:
     NativeProgramBuild build(GlFunctions& gl, const NativeProgramJob& job);
     // Deletes the shader objects and the warm-up target; the context must be current.
     void release(GlFunctions& gl);
+    // Deletes only what belongs to the current context alone (the warm-up target), before that
+    // context goes; the shader objects stay for the group's next context.
+    void releaseWarmUp();
 
     // The driver's identity in the current context: vendor, renderer and version.
     static std::string driverIdentity(GlFunctions& gl);

@@ -12,6 +12,16 @@
 
 namespace tess {
 
+namespace {
+
+// The driver keeps the code of every warm-up draw, a few megabytes each on a software driver,
+// until the context that drew is deleted. The worker draws in a new context after this many
+// programs, so the first start's memory stays near that of an idle application while it
+// builds every scene's program.
+constexpr int kProgramsPerContext = 24;
+
+}  // namespace
+
 ProgramWorker::ProgramWorker(std::weak_ptr<ShaderAssets> assets, Options options)
     : assets_(std::move(assets)),
       options_(std::move(options)),
@@ -202,6 +212,7 @@ void ProgramWorker::run(QOpenGLContext* context) {
     // The context lives on this thread now and is deleted here, where it is current.
     std::unique_ptr<QOpenGLContext> own(context);
     GlFunctions* gl = own->makeCurrent(surface_.get()) ? currentGl() : nullptr;
+    int drawnHere = 0;  // warm-up draws in this context
     while (true) {
         NativeProgramJob job;
         {
@@ -218,6 +229,7 @@ void ProgramWorker::run(QOpenGLContext* context) {
             building_ = job.id();
         }
         NativeProgramBuild build = maker_.build(*gl, job);
+        drawnHere += build.program != 0 ? 1 : 0;
         {
             std::lock_guard lock(mutex_);
             building_.reset();
@@ -227,6 +239,11 @@ void ProgramWorker::run(QOpenGLContext* context) {
             finished_.push_back(std::move(build));
         }
         finishedChanged_.notify_all();
+        if (drawnHere == kProgramsPerContext) {
+            drawnHere = 0;
+            own = renewed(std::move(own));
+            gl = currentGl();
+        }
     }
     if (gl != nullptr) {
         // Nothing left to link: the shader objects and the warm-up target only cost memory.
@@ -237,6 +254,24 @@ void ProgramWorker::run(QOpenGLContext* context) {
     // context could use; the memory of all the builds goes back to the system with it.
     own.reset();
     returnFreedMemory();
+}
+
+std::unique_ptr<QOpenGLContext> ProgramWorker::renewed(std::unique_ptr<QOpenGLContext> used) {
+    // The new context joins the group through the old one, which keeps the group alive until
+    // then; the programs and shader objects belong to the group and stay.
+    auto fresh = std::make_unique<QOpenGLContext>();
+    fresh->setFormat(rendererSurfaceFormat());
+    fresh->setShareContext(used.get());
+    if (!fresh->create() || fresh->shareGroup() != used->shareGroup()) {
+        return used;
+    }
+    maker_.releaseWarmUp();
+    used->doneCurrent();
+    used.reset();
+    returnFreedMemory();
+    // Should it not become current, there are no functions to build with: the loop ends.
+    fresh->makeCurrent(surface_.get());
+    return fresh;
 }
 
 std::shared_ptr<ProgramWorker> programWorkerFor(const std::shared_ptr<ShaderAssets>& assets,

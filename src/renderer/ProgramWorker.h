@@ -69,6 +69,9 @@ public:
 private:
     bool startThread();  // main thread, with the lock not held
     void run(QOpenGLContext* context);
+    // A new context of the group in place of `used`, made current; `used` itself when none can
+    // be made. Worker thread.
+    std::unique_ptr<QOpenGLContext> renewed(std::unique_ptr<QOpenGLContext> used);
 
     std::weak_ptr<ShaderAssets> assets_;
     Options options_;
