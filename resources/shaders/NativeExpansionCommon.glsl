@@ -83,6 +83,15 @@ vec3 rayToSegment(vec3 ro, vec3 rd, vec3 a, vec3 b) {
     return vec3(length(ro + rd * tr - a - ba * h), h, tr);
 }
 
+// n, as the compiler cannot tell: the bound of a small loop that must stay a loop. A software
+// rasteriser runs the body of a branch that no pixel of a block takes, masked, once per turn of
+// an unrolled loop; a rolled loop it leaves after one. A macro because it reads the block.
+#define ROLLED(n) ((n) + min(uScene, 0))
+
+// The i-th corner (0…3) of the tetrahedron of offsets for a normal from four samples of a
+// distance: n = Σ corner · d(p + corner · e), summed in a loop of ROLLED(4).
+vec3 tetraCorner(int i) { return vec3(float(((i + 3) >> 1) & 1), float((i >> 1) & 1), float(i & 1)) * 2.0 - 1.0; }
+
 // The product of two complex numbers (x real, y imaginary), for the fractal files.
 vec2 cMul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
 

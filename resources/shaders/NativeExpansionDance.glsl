@@ -29,11 +29,30 @@ vec2 danceBounds(vec3 ro, vec3 rd, float radius, float top) {
     return vec2(max(max(side.x, min(slab.x, slab.y)), 0.0), min(side.y, max(slab.x, slab.y)));
 }
 
-// The tetrahedron of offsets for a normal from four samples of a distance.
-const vec3 DANCE_K0 = vec3(1.0, -1.0, -1.0);
-const vec3 DANCE_K1 = vec3(-1.0, -1.0, 1.0);
-const vec3 DANCE_K2 = vec3(-1.0, 1.0, -1.0);
-const vec3 DANCE_K3 = vec3(1.0, 1.0, 1.0);
+// The box that holds a posed dancer: its joints, widened by `margin` for the body round them.
+void dancerBox(Dancer d, float margin, out vec3 lo, out vec3 hi) {
+    lo = min(min(d.head, d.neck), d.pelvis);
+    hi = max(max(d.head, d.neck), d.pelvis);
+    for (int i = 0; i < 2; ++i) {
+        lo = min(lo, min(min(d.shoulder[i], d.elbow[i]), min(d.hand[i], d.knee[i])));
+        lo = min(lo, d.foot[i]);
+        hi = max(hi, max(max(d.shoulder[i], d.elbow[i]), max(d.hand[i], d.knee[i])));
+        hi = max(hi, d.foot[i]);
+    }
+    lo -= margin;
+    hi += margin;
+}
+
+// Where the ray ro + rd·t crosses the box lo…hi: (entry, exit); exit < entry: missed. Rays that
+// miss a dancer's box need not be marched, and those that cross it only over that stretch.
+vec2 danceBoxSpan(vec3 ro, vec3 rd, vec3 lo, vec3 hi) {
+    vec3 inv = 1.0 / mix(rd, vec3(1e-5), lessThan(abs(rd), vec3(1e-5)));
+    vec3 a = (lo - ro) * inv;
+    vec3 b = (hi - ro) * inv;
+    vec3 near = min(a, b);
+    vec3 far = max(a, b);
+    return vec2(max(max(near.x, near.y), max(near.z, 0.0)), min(min(far.x, far.y), far.z));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Velvet Samba (210)
@@ -114,7 +133,6 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     vec3 target = vec3(0.0, 0.9 * form, 0.0);
     vec3 ro = target + vec3(4.1 * sin(orbit), 0.3, 4.1 * cos(orbit)) * (0.7 + 0.3 * form);
     vec3 rd = lookAtRay(p, ro, target, 1.4);
-    Dancer d = sambaPose(clock, form);
 
     // The stage: curtain at z = -2.2, floor at y = 0.
     float tCurtain = rd.z < 0.0 ? (-2.2 - ro.z) / rd.z : 1e5;
@@ -123,11 +141,11 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     if (tFloor < tCurtain) {
         vec3 pos = ro + rd * tFloor;
         float pool = exp(-dot(pos.xz, pos.xz) * 0.9);
-        // The dancer's shadow, cast straight down by the spotlight above her.
-        // Her body and skirt over the pelvis, her feet under her.
+        // The dancer's shadow, cast straight down by the spotlight above her: her skirt over her
+        // swinging hips, her feet stepping under her.
         vec3 q = pos / form;
-        float shade = length(q.xz - d.pelvis.xz) - 0.3;
-        shade = min(shade, min(length(q.xz - d.foot[0].xz), length(q.xz - d.foot[1].xz)) - 0.08);
+        vec2 hips = vec2(0.09 * sin(clock), 0.0);
+        float shade = length((q.xz - hips) * vec2(1.0, 1.4)) - 0.34;
         float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, shade);
         float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
         boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
@@ -142,43 +160,59 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     }
 
     // The dancer: march only the rays that pass her.
+    // Her pose is worked out only where a ray may meet her.
     vec2 span = danceBounds(ro, rd, 0.8 * form, 2.15 * form);
     if (span.y > span.x) {
-        float t = span.x;
-        float far = span.y;
-        bool hit = false;
-        float skirt = 1.0;
-        for (int i = 0; i < 32; ++i) {
-            float dist = sambaMap((ro + rd * t) / form, d, clock, skirt) * form;
-            if (dist < 0.003 * t) {
-                hit = true;
-                break;
+        Dancer d = sambaPose(clock, form);
+        vec3 lo;
+        vec3 hi;
+        dancerBox(d, 0.16, lo, hi);
+        // The skirt flares round the hips, beyond the joints.
+        lo = min(lo, d.pelvis - vec3(0.5, 0.45, 0.5));
+        hi = max(hi, d.pelvis + vec3(0.5, 0.12, 0.5));
+        vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
+        span = vec2(max(span.x, box.x), min(span.y, box.y));
+        if (span.y > span.x) {
+            float t = span.x;
+            float far = span.y;
+            bool hit = false;
+            float skirt = 1.0;
+            for (int i = 0; i < 24; ++i) {
+                float dist = sambaMap((ro + rd * t) / form, d, clock, skirt) * form;
+                if (dist < 0.008 * t) {
+                    hit = true;
+                    break;
+                }
+                t += dist;
+                if (t > far) {
+                    break;
+                }
             }
-            t += dist;
-            if (t > far) {
-                break;
+            if (hit) {
+                vec3 pos = (ro + rd * t) / form;
+                float s0;
+                const float e = 0.003;
+                vec3 n = vec3(0.0);
+                for (int k = 0; k < ROLLED(4); ++k) {
+                    vec3 corner = tetraCorner(k);
+                    n += corner * sambaMap(pos + corner * e, d, clock, s0);
+                }
+                n = normalize(n);
+                float onSkirt = step(skirt, 0.004);
+                float facing = max(dot(n, -rd), 0.0);
+                float velvet = 0.25 + 1.1 * square(1.0 - facing);
+                float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
+                vec3 costume = mix(paletteStop(2), paletteStop(4), onSkirt * 0.6);
+                vec3 lit = costume * velvet * (0.35 + 0.9 * key);
+                lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
+                // Sequins on the skirt: a grid of glints that the treble wakes.
+                float angle = atan(pos.z - d.pelvis.z, pos.x - d.pelvis.x);
+                vec2 cell = vec2(angle * 8.0, pos.y * 30.0);
+                float seed = hash12(floor(cell) + 7.0);
+                float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
+                lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
+                colour = lit;
             }
-        }
-        if (hit) {
-            vec3 pos = (ro + rd * t) / form;
-            float s0;
-            const float e = 0.003;
-            vec3 n = normalize(DANCE_K0 * sambaMap(pos + DANCE_K0 * e, d, clock, s0) + DANCE_K1 * sambaMap(pos + DANCE_K1 * e, d, clock, s0) +
-                               DANCE_K2 * sambaMap(pos + DANCE_K2 * e, d, clock, s0) + DANCE_K3 * sambaMap(pos + DANCE_K3 * e, d, clock, s0));
-            float onSkirt = step(skirt, 0.004);
-            float facing = max(dot(n, -rd), 0.0);
-            float velvet = 0.25 + 1.1 * square(1.0 - facing);
-            float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
-            vec3 costume = mix(paletteStop(2), paletteStop(4), onSkirt * 0.6);
-            vec3 lit = costume * velvet * (0.35 + 0.9 * key);
-            lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
-            // Sequins on the skirt: a grid of glints that the treble wakes.
-            float angle = atan(pos.z - d.pelvis.z, pos.x - d.pelvis.x);
-            vec2 cell = vec2(angle * 8.0, pos.y * 30.0);
-            float seed = hash12(floor(cell) + 7.0);
-            float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
-            lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
-            colour = lit;
         }
     }
     return finish(colour, fragCoord);
@@ -624,9 +658,6 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     vec3 target = vec3(0.0, 0.85, 0.0) * form;
     vec3 ro = vec3(0.0, 1.55, 4.3) * (0.7 + 0.3 * form);
     vec3 rd = lookAtRay(p, ro, target, 1.5);
-    Dancer lead;
-    Dancer follow;
-    tangoCouple(clock, lead, follow);
     mat2 spin = rot2(circle);
 
     // The room: a dark wall with the lamp's glow, and a wet floor.
@@ -650,49 +681,71 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
         colour = applyFog(floorColour * (0.6 + 0.8 * pool), tFloor * 0.3, colour);
     }
     // The couple: march only the rays that pass them.
+    // Their poses are worked out only where a ray may meet them.
     vec2 span = danceBounds(ro, rd, 0.9 * form, 2.1 * form);
     if (span.y > span.x) {
-        float t = span.x;
-        float far = span.y;
-        bool hit = false;
-        for (int i = 0; i < 32; ++i) {
-            vec3 q = (ro + rd * t) / form;
-            q.xz = spin * q.xz;
-            float dist = tangoMap(q, lead, follow) * form;
-            if (dist < 0.003 * t) {
-                hit = true;
-                break;
+        Dancer lead;
+        Dancer follow;
+        tangoCouple(clock, lead, follow);
+        vec3 lo;
+        vec3 hi;
+        vec3 lo2;
+        vec3 hi2;
+        dancerBox(lead, 0.2, lo, hi);
+        dancerBox(follow, 0.2, lo2, hi2);
+        vec3 roLocal = ro / form;
+        vec3 rdLocal = rd / form;
+        roLocal.xz = spin * roLocal.xz;
+        rdLocal.xz = spin * rdLocal.xz;
+        vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
+        span = vec2(max(span.x, box.x), min(span.y, box.y));
+        if (span.y > span.x) {
+            float t = span.x;
+            float far = span.y;
+            bool hit = false;
+            for (int i = 0; i < 24; ++i) {
+                vec3 q = (ro + rd * t) / form;
+                q.xz = spin * q.xz;
+                float dist = tangoMap(q, lead, follow) * form;
+                if (dist < 0.008 * t) {
+                    hit = true;
+                    break;
+                }
+                t += dist;
+                if (t > far) {
+                    break;
+                }
             }
-            t += dist * 0.9;
-            if (t > far) {
-                break;
+            if (hit) {
+                vec3 q = (ro + rd * t) / form;
+                q.xz = spin * q.xz;
+                const float e = 0.004;
+                vec3 n = vec3(0.0);
+                for (int k = 0; k < ROLLED(4); ++k) {
+                    vec3 corner = tetraCorner(k);
+                    n += corner * tangoMap(q + corner * e, lead, follow);
+                }
+                n = normalize(n);
+                // Bend the normal by the streams' slope down the surface.
+                float stream = tangoStream(q);
+                float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
+                n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0) + n * 0.0);
+                n.xz = n.xz * spin;
+                float facing = max(dot(n, -rd), 0.0);
+                float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
+                vec3 pos = ro + rd * t;
+                vec3 toLamp = normalize(TANGO_LAMP - pos);
+                vec3 mirrored = reflect(rd, n);
+                // Water: the room seen through it, tinted and darker in its depths, the room and
+                // the lamp mirrored on it.
+                vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.35 * facing;
+                vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
+                vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirrored.y));
+                vec3 water = mix(through, room, fresnel);
+                water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirrored, toLamp), 0.0), 30.0) * 1.4;
+                water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
+                colour = water;
             }
-        }
-        if (hit) {
-            vec3 q = (ro + rd * t) / form;
-            q.xz = spin * q.xz;
-            const float e = 0.004;
-            vec3 n = normalize(DANCE_K0 * tangoMap(q + DANCE_K0 * e, lead, follow) + DANCE_K1 * tangoMap(q + DANCE_K1 * e, lead, follow) +
-                               DANCE_K2 * tangoMap(q + DANCE_K2 * e, lead, follow) + DANCE_K3 * tangoMap(q + DANCE_K3 * e, lead, follow));
-            // Bend the normal by the streams' slope down the surface.
-            float stream = tangoStream(q);
-            float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
-            n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0) + n * 0.0);
-            n.xz = n.xz * spin;
-            float facing = max(dot(n, -rd), 0.0);
-            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
-            vec3 pos = ro + rd * t;
-            vec3 toLamp = normalize(TANGO_LAMP - pos);
-            vec3 mirrored = reflect(rd, n);
-            // Water: the room seen through it, tinted and darker in its depths, the room and
-            // the lamp mirrored on it.
-            vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.35 * facing;
-            vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
-            vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirrored.y));
-            vec3 water = mix(through, room, fresnel);
-            water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirrored, toLamp), 0.0), 30.0) * 1.4;
-            water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
-            colour = water;
         }
     }
     return finish(colour, fragCoord);
@@ -750,7 +803,6 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     vec3 target = vec3(0.0, 0.9, 0.0) * form;
     vec3 ro = target + vec3(sin(orbit), 0.22, cos(orbit)) * 4.0 * (0.7 + 0.3 * form);
     vec3 rd = lookAtRay(p, ro, target, 1.4);
-    Dancer d = pirouettePose(spin);
 
     // The stage: a round cyclorama of radius 5 and its floor, with the beams wheeling on both.
     vec3 colour;
@@ -778,41 +830,57 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     colour += mix(paletteStop(4), vec3(1.0), 0.3) * 0.12 * smoothstep(0.8, 0.0, cone.x) * fogAmount() * 3.0;
 
     // The glass dancer: march only the rays that pass her.
+    // Her pose is worked out only where a ray may meet her.
     vec2 span = danceBounds(ro, rd, 0.62 * form, 2.3 * form);
     if (span.y > span.x) {
-        float t = span.x;
-        float far = span.y;
-        bool hit = false;
-        for (int i = 0; i < 32; ++i) {
-            float dist = pirouetteMap((ro + rd * t) / form, d, spin) * form;
-            if (dist < 0.003 * t) {
-                hit = true;
-                break;
+        Dancer d = pirouettePose(spin);
+        vec3 lo;
+        vec3 hi;
+        dancerBox(d, 0.15, lo, hi);
+        // The tutu flares round the hips, beyond the joints.
+        lo = min(lo, d.pelvis - vec3(0.5, 0.1, 0.5));
+        hi = max(hi, d.pelvis + vec3(0.5, 0.25, 0.5));
+        vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
+        span = vec2(max(span.x, box.x), min(span.y, box.y));
+        if (span.y > span.x) {
+            float t = span.x;
+            float far = span.y;
+            bool hit = false;
+            for (int i = 0; i < 24; ++i) {
+                float dist = pirouetteMap((ro + rd * t) / form, d, spin) * form;
+                if (dist < 0.008 * t) {
+                    hit = true;
+                    break;
+                }
+                t += dist;
+                if (t > far) {
+                    break;
+                }
             }
-            t += dist;
-            if (t > far) {
-                break;
+            if (hit) {
+                vec3 pos = (ro + rd * t) / form;
+                const float e = 0.004;
+                vec3 n = vec3(0.0);
+                for (int k = 0; k < ROLLED(4); ++k) {
+                    vec3 corner = tetraCorner(k);
+                    n += corner * pirouetteMap(pos + corner * e, d, spin);
+                }
+                n = normalize(n);
+                // Cut glass: the normal snapped to facets round her, turning with her.
+                float az = atan(n.z, n.x) - spin;
+                float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
+                vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
+                float facing = abs(dot(cut, -rd));
+                float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
+                vec3 mirrored = reflect(rd, cut);
+                // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
+                vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
+                vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
+                float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
+                glass += incandescent(disperse, 0.3) * spark;
+                glass += palette(0.9) * kick() * 0.3 * fresnel;
+                colour = glass;
             }
-        }
-        if (hit) {
-            vec3 pos = (ro + rd * t) / form;
-            const float e = 0.004;
-            vec3 n = normalize(DANCE_K0 * pirouetteMap(pos + DANCE_K0 * e, d, spin) + DANCE_K1 * pirouetteMap(pos + DANCE_K1 * e, d, spin) +
-                               DANCE_K2 * pirouetteMap(pos + DANCE_K2 * e, d, spin) + DANCE_K3 * pirouetteMap(pos + DANCE_K3 * e, d, spin));
-            // Cut glass: the normal snapped to facets round her, turning with her.
-            float az = atan(n.z, n.x) - spin;
-            float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
-            vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
-            float facing = abs(dot(cut, -rd));
-            float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
-            vec3 mirrored = reflect(rd, cut);
-            // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
-            vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
-            vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
-            float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
-            glass += incandescent(disperse, 0.3) * spark;
-            glass += palette(0.9) * kick() * 0.3 * fresnel;
-            colour = glass;
         }
     }
     return finish(colour, fragCoord);

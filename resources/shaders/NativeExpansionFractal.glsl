@@ -22,8 +22,9 @@ vec2 cSqrt(vec2 z) {
 const float JULIA_DIVE_START = 9.0;  // levels below the whole set where each cycle of the dive begins
 
 // The dive at a level: the view round the fixed point beta, scaled and turned by lambda to the
-// level. Call it in uniform control flow (it takes derivatives).
-vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda) {
+// level, iterating at most `iterations` times. Call it in uniform control flow (it takes
+// derivatives).
+vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int iterations) {
     float t = phase();
     float scale = 1.3 / sizeScale() * exp(-level * log(length(lambda)));
     float turn = -level * atan(lambda.y, lambda.x);
@@ -39,7 +40,7 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda) {
     vec2 back1 = vec2(1e3);
     vec2 back2 = vec2(1e3);
     vec2 back3 = vec2(1e3);
-    for (int i = 0; i < 56; ++i) {
+    for (int i = 0; i < iterations; ++i) {
         dz = 2.0 * cMul(z, dz);
         z = cMul(z, z) + c;
         m = dot(z, z);
@@ -104,12 +105,12 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
     vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
     vec2 lambda = 2.0 * beta;  // one level of the dive: the set nearly repeats scaled and turned by it
     float within = fract(travel() * 0.12);
-    vec3 colour = juliaDivePicture(p, JULIA_DIVE_START + within, c, beta, lambda);
+    vec3 colour = juliaDivePicture(p, JULIA_DIVE_START + within, c, beta, lambda, 48);
     // The set repeats only nearly from one level to the next: the end of each level fades into
-    // the start of the next.
-    float blend = smoothstep(0.65, 1.0, within);
+    // the start of the next, drawn with fewer iterations while it fades in.
+    float blend = smoothstep(0.75, 1.0, within);
     if (blend > 0.0) {
-        colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda), blend);
+        colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda, 36), blend);
     }
     colour *= 1.0 - 0.3 * smoothstep(0.4, 1.0, length(p * zoomLevel()));
     return finish(colour, fragCoord);

@@ -256,7 +256,13 @@ vec3 helixWorld(Ride ride, int steps) {
     float b = dot(ride.ro.xy, ride.rd.xy);
     float cc = dot(ride.ro.xy, ride.ro.xy) - radius * radius;
     float sleeveT = min((-b + sqrt(max(b * b - a * cc, 0.0))) / max(a, 1e-6), 24.0);
-    float t = 0.05;
+    // No strand lies nearer the axis than the clear core: a ray from inside it starts where it
+    // leaves the core.
+    float core = 0.95 * HELIX_INNER * helixScale();
+    float ob = dot(ride.ro.xy, ride.rd.xy);
+    float oc = dot(ride.ro.xy, ride.ro.xy) - core * core;
+    float t = oc < 0.0 ? max((-ob + sqrt(max(ob * ob - a * oc, 0.0))) / max(a, 1e-6), 0.05) : 0.05;
+    t = min(t, sleeveT);
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there.
     RIDE_MARCH(helixMap, ride, steps, min(sleeveT, 12.0 * helixScale()), t, hit);
@@ -291,7 +297,7 @@ float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride, 34), fragCoord);
+    return finish(helixWorld(ride, 30), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
@@ -428,9 +434,12 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
     }
     if (hit) {
         vec3 pos = ro + rd * t;
-        const vec2 e = vec2(0.003, -0.003);
-        vec3 n = normalize(e.xyy * bloomMap(pos + e.xyy) + e.yyx * bloomMap(pos + e.yyx) + e.yxy * bloomMap(pos + e.yxy) +
-                           e.xxx * bloomMap(pos + e.xxx));
+        vec3 n = vec3(0.0);
+        for (int k = 0; k < ROLLED(4); ++k) {
+            vec3 corner = tetraCorner(k);
+            n += corner * bloomMap(pos + corner * 0.003);
+        }
+        n = normalize(n);
         vec3 lamp = normalize(vec3(-0.4, 0.8, -0.5));
         float diffuse = max(dot(n, lamp), 0.0);
         float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);

@@ -972,7 +972,7 @@ float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
 // The cables of every module: its foot and top triangles and the diagonals between them.
 float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel) {
     float cover = 0.0;
-    for (int level = 0; level < int(TENSE_LEVELS); ++level) {
+    for (int level = 0; level < ROLLED(int(TENSE_LEVELS)); ++level) {
         float k = float(level);
         mat2 back = rot2(-tenseTurn(k));
         vec3 lift = vec3(0.0, tenseFoot(k), 0.0);
@@ -1048,9 +1048,12 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         colour = mix(colour, cableColour, cableCover);
         if (hit) {
             vec3 pos = ro + rd * t;
-            const vec2 e = vec2(0.002, -0.002);
-            vec3 n = normalize(e.xyy * tenseTower(pos + e.xyy) + e.yyx * tenseTower(pos + e.yyx) +
-                               e.yxy * tenseTower(pos + e.yxy) + e.xxx * tenseTower(pos + e.xxx));
+            vec3 n = vec3(0.0);
+            for (int k = 0; k < ROLLED(4); ++k) {
+                vec3 corner = tetraCorner(k);
+                n += corner * tenseTower(pos + corner * 0.002);
+            }
+            n = normalize(n);
             vec3 light = normalize(vec3(0.5, 0.8, -0.4));
             vec3 r = reflect(rd, n);
             float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);
