@@ -610,10 +610,11 @@ vec4 bellowsPassageCoasterFragment(vec2 fragCoord) {
 //
 // A bore that keeps forking, like the airways of a lung or the galleries of a root: every few
 // lengths a side branch splits off the way ahead and curves away into its own glow, the ridge
-// between them standing out as the camera passes. The glistening walls are threaded with veins
-// that run along the branches. The kick sends light racing down the veins, a glow pulses out of
-// the branches with the beat clock, and the treble sparkles on the wet walls. Size scales the
-// bore.
+// between them standing out as the camera passes. The glistening walls are ringed with ribs of
+// cartilage and threaded with veins that run along the branches; a lamp beside the camera
+// throws the ribs into relief. The kick sends light racing down the veins and pulses the ribs,
+// a glow pulses out of the branches with the beat clock, and the treble sparkles on the wet
+// walls. Size scales the bore.
 
 const float BRANCH_PERIOD = 64.0;  // a fork every 8
 const float BRANCH_EVERY = 8.0;
@@ -635,14 +636,20 @@ float branchSpace(vec3 w, float k) {
     return w.z < k * BRANCH_EVERY + 2.0 ? 1e3 : space;
 }
 
+// The ribs of cartilage round the bore: rounded hoops every half length, swelling on the kick.
+float branchRib(float z) {
+    float hoop = abs(fract(z * 2.0) - 0.5) * 2.0;
+    return -(0.05 + 0.03 * kick()) * smoothstep(0.55, 1.0, hoop);
+}
+
 float branchMap(vec3 q) {
     vec3 w = q / branchScale();
     float k = floor((w.z - 2.0) / BRANCH_EVERY);
     // The main bore narrows a little before each fork.
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
-    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell)) + branchRib(w.z);
     // The branches only add free space: well inside the main bore its own wall is a safe step.
-    if (main < -0.15) {
+    if (main < -0.2) {
         return -main * branchScale();
     }
     float space = min(main, min(branchSpace(w, k), branchSpace(w, k - 1.0)));
@@ -669,13 +676,21 @@ vec3 branchWorld(Ride ride) {
     float veinWidth = 0.02 + fwidth(vein);
     float lit = smoothstep(veinWidth, 0.0, vein);
     float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
-    vec3 tissue = mix(paletteStop(0), paletteStop(1), 0.4 + 0.4 * sin(w.z * (TAU / 16.0) + a * TAU)) * 0.7;
+    float rib = smoothstep(0.55, 1.0, abs(fract(w.z * 2.0) - 0.5) * 2.0);
+    float ribRate = fwidth(w.z * 2.0);
+    rib = mix(rib, 0.3, smoothstep(0.2, 0.6, ribRate));
+    vec3 tissue = mix(paletteStop(0), paletteStop(1), 0.35 + 0.35 * sin(w.z * (TAU / 16.0) + a * TAU));
+    tissue = mix(tissue, mix(paletteStop(3), vec3(0.9), 0.3), 0.45 * rib) * 0.8;
     vec3 at = ride.ro + ride.rd * t;
-    vec3 toCamera = normalize(ride.ro - at);
-    vec3 lamp = vec3(1.0) * 1.3 / (1.0 + 0.08 * t * t / (branchScale() * branchScale()));
-    vec3 colour = boreShade(tissue, n, ride.rd, toCamera, lamp, 40.0, 0.6 + 0.8 * audioTreble());
-    colour += tissue * 0.05;
-    colour += mix(paletteStop(2), paletteStop(4), rush) * lit * (0.25 + 0.6 * rush + 1.4 * kick());
+    // A lamp beside the camera, above and to its left: the ribs' near faces catch it, their far
+    // faces fall into shade.
+    vec3 lampAt = ride.ro + vec3(-0.35, 0.3, 0.2) * branchScale();
+    vec3 toLamp = normalize(lampAt - at);
+    float falloff = 1.0 / (1.0 + 0.06 * t * t / (branchScale() * branchScale()));
+    vec3 lamp = mix(vec3(1.0), paletteStop(4), 0.3) * 1.6 * falloff;
+    vec3 colour = boreShade(tissue, n, ride.rd, toLamp, lamp, 40.0, 0.5 + 0.8 * audioTreble());
+    colour += tissue * 0.06 + paletteStop(3) * 0.12 * max(-dot(n, toLamp), 0.0) * falloff;
+    colour += mix(paletteStop(2), paletteStop(4), rush) * lit * (0.15 + 0.5 * rush + 1.2 * kick()) * (1.0 - 0.6 * rib);
     // Each branch glows from deep inside, pulsing with the beat clock; the main way stays dim.
     float pulse = 0.6 + 0.4 * sin(wrapPhase(beatClock() * PI + phase() * 0.8, TAU));
     float side = smoothstep(0.7, 1.4, length(w.xy));

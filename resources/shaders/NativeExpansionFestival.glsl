@@ -45,9 +45,11 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
 //
 // A ring dance round a bonfire at night, seen from above the circle: dancers hand in hand
 // circle the blaze, stepping in and out, the fire's radiance throwing their long shadows out
-// across the trampled grass like the spokes of a wheel. Size scales the ring. The beat clock
-// turns the ring and steps the dancers in unison, the kick makes the fire blaze and the dancers
-// leap, the swell widens the circle.
+// across the trampled grass like the spokes of a wheel. Each dancer wears a costume of its own
+// colour and is lit warm on the side that faces the fire; the ring steps in a wave, neighbour
+// after neighbour, kicking a foot out on the count. Size scales the ring. The beat clock turns
+// the ring and steps the dancers, the kick makes the fire blaze and the dancers leap, the swell
+// widens the circle.
 
 const int RONDO_DANCERS = 9;
 // Turns of i ninths of a circle as (cos, sin), the dancers' places round the ring.
@@ -55,6 +57,20 @@ const vec2 RONDO_PLACES[9] = vec2[9](vec2(1.0, 0.0), vec2(cos(TAU / 9.0), sin(TA
                                      vec2(cos(TAU * 3.0 / 9.0), sin(TAU * 3.0 / 9.0)), vec2(cos(TAU * 4.0 / 9.0), sin(TAU * 4.0 / 9.0)),
                                      vec2(cos(TAU * 5.0 / 9.0), sin(TAU * 5.0 / 9.0)), vec2(cos(TAU * 6.0 / 9.0), sin(TAU * 6.0 / 9.0)),
                                      vec2(cos(TAU * 7.0 / 9.0), sin(TAU * 7.0 / 9.0)), vec2(cos(TAU * 8.0 / 9.0), sin(TAU * 8.0 / 9.0)));
+
+// Dancer i's step in the ring's wave: arms down and out to the neighbours' hands, swinging with
+// the step, one foot kicking out in turn, a leap on the kick.
+Dancer rondoPose(float clock, float i) {
+    float step_ = clock * 2.0 - i * (TAU / 3.0);
+    float lift = sin(step_);
+    float leap = (0.04 + 0.12 * kick()) * max(lift, 0.0);
+    float swing = 0.25 * cos(step_);
+    float kickL = 0.08 + 0.55 * max(lift, 0.0);
+    float kickR = 0.08 + 0.55 * max(-lift, 0.0);
+    return festivalFlatPose(vec2(0.0, DANCER_PELVIS + leap), 0.08 * lift,
+                            vec4(-0.75 - swing, -0.95 - swing, 0.75 - swing, 0.95 - swing),
+                            vec4(-kickL, -kickL * 0.3 + 0.25 * max(lift, 0.0), kickR, kickR * 0.3 - 0.25 * max(-lift, 0.0)));
+}
 
 vec4 radiantRondoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -65,12 +81,16 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     vec2 g = vec2(p.x, (p.y + 0.08) / tilt) / form;
     float radius = 0.72 + 0.06 * audioSwell();
     float r = length(g);
-    float blaze = 0.8 + 0.6 * kick() + 0.1 * sin(wrapPhase(phase() * 13.0, TAU));
-    // Grass lit by the fire, falling off with distance.
-    float grass = 0.75 + 0.25 * noise2(g * 18.0) * smoothstep(0.6, 0.2, fwidth(g.x * 18.0));
-    vec3 ground = mix(paletteStop(0), paletteStop(1), 0.4) * grass * 0.35;
+    float blaze = 0.8 + 0.7 * kick() + 0.1 * sin(wrapPhase(phase() * 13.0, TAU));
+    // Grass lit by the fire, falling off with distance; trampled to earth round the ring's path.
+    float blades = noise2(g * 18.0);
+    float grass = 0.7 + 0.3 * mix(blades, 0.5, smoothstep(0.2, 0.6, fwidth(g.x * 18.0)));
+    float path = exp(-square((r - radius) * 7.0));
+    vec3 ground = mix(mix(paletteStop(1), paletteStop(3), 0.5 + 0.3 * noise2(g * 3.0)), paletteStop(0), 0.5 * path) * grass * 0.4;
     vec3 fire = palette(0.15);
-    vec3 colour = ground * (0.35 + 1.6 * blaze * exp(-r * 1.6));
+    vec3 colour = ground * (0.25 + 1.8 * blaze * exp(-r * 1.4));
+    // The night beyond the firelight fades to a dark horizon at the top of the picture.
+    colour = mix(colour, mix(paletteStop(0), paletteStop(4), 0.25) * 0.12, smoothstep(2.0, 3.5, g.y));
     // The shadows: each dancer blocks the firelight in a spoke behind it.
     float turn = wrapPhase(clock * 0.25, TAU);
     float angle = atan(g.y, g.x);
@@ -78,47 +98,60 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     float spoke = abs(fract(slot) - 0.5) * TAU / float(RONDO_DANCERS) * r;
     float shadow = smoothstep(0.06, 0.03, spoke) * smoothstep(radius - 0.05, radius + 0.05, r) * exp(-(r - radius) * 1.5);
     colour *= 1.0 - 0.7 * shadow;
-    // The fire: a bright heart of tongues and a glowing bed of embers.
+    // The fire: a bright heart of tongues and a glowing bed of embers, sparks rising on the kick.
     if (r < 0.45) {
         float tongues = noise2(vec2(angle * 3.0, r * 6.0 - wrapPhase(phase() * 2.0, 64.0))) * 0.7 + 0.3 * noise2(vec2(angle * 7.0, r * 13.0 - wrapPhase(phase() * 3.0, 64.0)));
         float flame = smoothstep(0.25 * blaze, 0.0, r - 0.08 * tongues);
-        colour += incandescent(fire, 0.3 * flame) * flame * 1.6;
+        colour += incandescent(fire, 0.25 * flame) * flame * 1.3;
     }
-    colour += fire * glowFalloff(r, 0.12) * 0.8 * blaze;
-    // The dancers step in unison: one pose serves the whole ring. Arms out to the neighbours'
-    // hands, one foot kicking up and out in turn, a leap on the kick.
-    float lift = sin(clock * 2.0);
-    float leap = 0.1 * kick() * max(lift, 0.0);
-    float kickL = 0.1 + 0.3 * max(lift, 0.0);
-    float kickR = 0.1 + 0.3 * max(-lift, 0.0);
-    Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS + leap), 0.06 * lift, vec4(-1.35, -1.5, 1.35, 1.5),
-                                vec4(-kickL, -kickL * 0.4, kickR, kickR * 0.4));
-    // The dancers, standing up from the ground, drawn far to near.
+    colour += fire * glowFalloff(r, 0.12) * 0.7 * blaze;
+    // The flames stand up from the fire's bed in the picture.
+    vec2 f = (p - vec2(0.0, -0.08 * form)) / form;
+    float tall = 0.35 * (0.7 + 0.5 * blaze);
+    float lick = noise2(vec2(f.x * 9.0, f.y * 5.0 - wrapPhase(phase() * 4.0, 64.0)));
+    float flameUp = smoothstep(0.0, 0.05, f.y) * smoothstep(0.14 * (1.0 - f.y / tall), 0.0, abs(f.x) - 0.05 * lick) * smoothstep(tall, 0.0, f.y + 0.1 * lick);
+    colour += mix(fire, palette(0.35), f.y / tall) * flameUp * 1.1;
+    // The dancers, standing up from the ground, drawn far to near. Each keeps the nearest edge
+    // of its body so that after the loop the bodies can be shaded round from their outline.
     vec2 first = vec2(cos(turn + PI / float(RONDO_DANCERS)), sin(turn + PI / float(RONDO_DANCERS)));
+    float body = 1e3;
+    float bodyScale = 1.0;
+    vec3 costume = vec3(0.0);
+    vec2 toFire = vec2(0.0, 1.0);
     for (int k = 0; k < RONDO_DANCERS; ++k) {
         int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
         // The dancer's place round the ring: the first place turned by i ninths of a turn.
         vec2 step_ = RONDO_PLACES[i];
         vec2 at = radius * vec2(first.x * step_.x - first.y * step_.y, first.x * step_.y + first.y * step_.x);
         // Only dancers standing near this pixel's column can cover it.
-        if (abs(p.x - at.x * form) > 0.16 * form) {
+        if (abs(p.x - at.x * form) > 0.2 * form) {
             continue;
         }
         // Feet on the ground in the picture, the figure standing upright from there.
         vec2 feet = vec2(at.x, at.y * tilt - 0.08) * form;
-        float scale = 0.12 * form * (1.0 - 0.25 * at.y);
+        float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - feet) / scale;
-        if (abs(q.x) > 1.2 || q.y < -0.4 || q.y > 2.2) {
+        if (abs(q.x) > 1.3 || q.y < -0.4 || q.y > 2.2) {
             continue;
         }
-        float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
-        // Lit by the fire on the side facing it (the near side shows its lit front).
-        float facing = clamp(-at.y / radius * 0.5 + 0.5, 0.0, 1.0);
-        vec3 lit = mix(paletteStop(0) * 0.15, incandescent(fire, 0.1) * 0.9, 0.25 + 0.6 * facing * blaze * 0.8);
-        float rim = smoothstep(0.012 * form, 0.0, abs(body + 0.006 * form));
-        lit += palette(0.2) * rim * (0.5 + 0.5 * blaze);
-        colour = mix(colour, lit, smoothstep(fwidth(p.x), 0.0, body));
+        float d = dancerDistance(rondoPose(clock, float(i)), vec3(q, 0.0), 1.5) * scale;
+        // Near figures stand in front of far ones.
+        if (d < 0.0 || d < body) {
+            body = d;
+            bodyScale = scale;
+            costume = palette(0.35 + 0.45 * float(i) * (2.0 / 9.0));
+            toFire = normalize(-vec2(at.x, at.y * tilt) + vec2(0.0, 0.6));
+        }
     }
+    // The bodies shaded round from their outline: the surface rises from the edge inwards, its
+    // slope taken from the change of the edge distance across neighbouring pixels.
+    vec2 slope = vec2(dFdx(body), dFdy(body)) / max(length(vec2(dFdx(p.x), dFdy(p.y))), 1e-5);
+    float depth = clamp(-body / (0.05 * bodyScale), 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * (1.0 - depth), 0.6 + depth));
+    float lit = max(dot(n, normalize(vec3(toFire, 0.5))), 0.0);
+    vec3 skin = costume * (0.12 + 0.9 * lit * blaze) + incandescent(fire, 0.3) * pow(lit, 6.0) * 0.5 * blaze;
+    skin += palette(0.2) * smoothstep(0.4, 0.0, depth) * 0.15 * (1.0 - lit);
+    colour = mix(colour, skin, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
 }
 

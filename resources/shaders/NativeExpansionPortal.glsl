@@ -441,10 +441,13 @@ vec4 herringboneHallCoasterFragment(vec2 fragCoord) {
 // Lace Funnel (315) and Lace Funnel Coaster (448)
 //
 // Falling through funnel after funnel of white lace: each narrows ahead like the throat of a
-// trumpet and opens into the next, and through the holes of the lace a glowing space of colour
-// shows. The lace is a doily pattern of rings of petals and mesh. On the kick the glow behind
-// flares, a ring of light drops down the funnels with the beat clock, the treble sharpens the
-// threads. Size scales the lace pattern.
+// trumpet and opens into the next, its throat edged with a thick scalloped border, and through
+// the holes of the lace a glowing space of colour shows. The lace is a doily pattern of rings of
+// petals and mesh, its threads round and lit by a lamp that falls with the camera, their
+// shadows cast on the glow behind. The camera falls close to one side, looking across the
+// throats, so the funnels stack off centre. On the kick the glow behind flares, a ring of light
+// drops down the funnels with the beat clock, the treble sharpens the threads. Size scales the
+// lace pattern.
 
 const float LACE_LENGTH = 3.0;   // one funnel
 const float LACE_PERIOD = 48.0;
@@ -469,7 +472,7 @@ float laceThreads(vec2 g, float rate) {
 }
 
 vec3 laceBehind(vec3 rd, float z) {
-    return palette(0.3 * rd.x + 0.3 * rd.y + z * (1.0 / 24.0) + wrapPhase(phase() * 0.04, 2.0)) * (0.4 + 0.6 * kick() + 0.2 * audioSwell());
+    return palette(0.3 * rd.x + 0.3 * rd.y + z * (1.0 / 24.0) + wrapPhase(phase() * 0.04, 2.0)) * (0.25 + 0.55 * kick() + 0.15 * audioSwell());
 }
 
 vec3 laceWorld(Ride ride) {
@@ -485,10 +488,27 @@ vec3 laceWorld(Ride ride) {
     g.y = q.z / (LACE_LENGTH / floor(LACE_LENGTH * around / (TAU * 0.9) + 0.5));
     float rate = max(wrappedRate(a) * around, fwidth(g.y));
     float threads = laceThreads(g, rate);
-    vec3 white = mix(vec3(0.8), paletteStop(4), 0.25);
-    vec3 lit = portalLit(white, n, ride, t, 12.0, 0.15, 1.0);
-    lit += white * 0.08;
-    vec3 behind = laceBehind(ride.rd, q.z);
+    // The border at each funnel's throat, round the opening into the next: a solid band of lace
+    // with a scalloped edge.
+    float throat = 1.0 - fract(q.z / LACE_LENGTH);
+    float scallop = 0.1 + 0.035 * cos(a * around * TAU);
+    float border = smoothstep(scallop + 0.01 + fwidth(throat), scallop, throat);
+    threads = max(threads, border);
+    // The threads are round: bright along their middles, falling off to their edges.
+    float round_ = mix(0.55 + 0.45 * threads, 1.0, border);
+    vec3 white = mix(vec3(0.82), paletteStop(4), 0.25);
+    // A lamp falling with the camera, a little above it: the funnel's walls turn from it as
+    // they narrow, so each throat darkens into the next.
+    vec3 at = ride.ro + ride.rd * t;
+    vec3 toLamp = normalize(ride.ro + vec3(0.2, 0.35, -0.3) - at);
+    float fall = 1.1 / (1.0 + 0.08 * t * t);
+    float diffuse = max(dot(n, toLamp), 0.0);
+    float gloss = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 14.0);
+    vec3 edging = mix(white, paletteStop(3), 0.35) * 0.8;
+    vec3 lit = mix(white, edging, border) * round_ * (0.1 + diffuse * fall) + vec3(0.35) * gloss * fall * border;
+    // Through the holes: the glow behind, darkened where the lace's shadow falls on it.
+    float shade = laceThreads(g + vec2(0.12, 0.18), rate);
+    vec3 behind = laceBehind(ride.rd, q.z) * (1.0 - 0.45 * shade * (1.0 - border));
     vec3 colour = mix(behind, lit, threads * (0.85 + 0.15 * audioTreble()));
     // A ring of light drops down through the funnels.
     float ring = exp(-abs(fract(q.z / 12.0 - beatClock() * 0.25) - 0.5) * 24.0) * min(beatClock(), 1.0);
@@ -502,8 +522,11 @@ float laceDistance() { return surgingTravel(0.4); }
 vec4 laceFunnelFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, laceDistance(), LACE_PERIOD);
-    // Falling with a slow spin, as down a drain.
-    ride.rd.xy = rot2(wrapPhase(phase() * 0.2, TAU)) * ride.rd.xy;
+    // Falling with a slow spin, as down a drain, close to one side and looking across the
+    // throats: the way ahead opens off centre.
+    mat2 spin = rot2(wrapPhase(phase() * 0.2, TAU));
+    ride.ro.xy = spin * vec2(0.3, -0.22);
+    ride.rd = normalize(vec3(spin * (p + vec2(-0.32, 0.22)), 0.95));
     return finish(laceWorld(ride), fragCoord);
 }
 
