@@ -204,10 +204,11 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
 // Incense Drift (343)
 //
 // An incense stick smouldering in its holder in a dim room: from the glowing tip a thread of
-// smoke rises straight, then wavers, splits and curls into slow ribbons that spread and fade,
-// lit from the side by a warm lamp so each ribbon has a bright and a shadowed edge. Size scales
-// the plume. The swell makes the smoke billow, the kick brightens the ember and sends a ripple up
-// the thread, the treble makes it flicker.
+// smoke rises straight, then wavers, splits and curls into slow ribbons that spread and fill the
+// air above, lit from the side by a warm lamp so each ribbon has a bright and a shadowed edge
+// and the smoke glows where it is thickest. Size scales the plume. The swell makes the smoke
+// billow wider, the kick brightens the ember, sends a ripple up the thread and lights the cloud
+// in colour, the treble makes the fine curls flicker.
 
 // One strand of smoke: its centre across at height y.
 float incenseStrand(float y, float k, float t) {
@@ -217,46 +218,70 @@ float incenseStrand(float y, float k, float t) {
     return sway + curl;
 }
 
+// The smoke's density at q (plume units, y up from the tip): strands that widen as they rise
+// and break into ridged, curling ribbons that drift up with the phase.
+float incenseSmoke(vec2 q, float t, float billow) {
+    float y = max(q.y, 0.0);
+    float drift = wrapPhase(t * 0.25, 64.0);
+    // The ribbons: ridges of warped noise, stretched along the rise.
+    vec2 w = vec2(q.x * 2.2, y * 1.6 - drift);
+    vec2 warp = vec2(noise2Loop(w * 0.9 + vec2(3.1, 0.0), vec2(4096.0, 57.6)), noise2Loop(w * 0.9 + vec2(0.0, 7.7), vec2(4096.0, 57.6)));
+    float n = 0.65 * noise2Loop(w + 1.6 * warp, vec2(4096.0, 102.4)) + 0.35 * noise2Loop(w * 2.1 + 1.2 * warp, vec2(4096.0, 215.04));
+    float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 3.0);
+    float density = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        float k = float(i);
+        float x = incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
+        float width = (0.01 + 0.3 * y * y * billow) * (1.0 + 0.35 * k);
+        float d = (q.x - x) / width;
+        density += exp(-d * d) * exp(-y * (0.35 + 0.2 * k)) * (1.0 - 0.2 * k);
+    }
+    // Near the tip the thread is smooth; higher up it breaks into ribbons.
+    float broken = smoothstep(0.05, 0.5, y);
+    return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.2 + 1.6 * ribbons, broken);
+}
+
 vec4 incenseDriftFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float scale = min(0.8 + 0.2 * sizeScale(), 1.3);
     vec2 q = p / scale;
-    vec2 tip = vec2(-0.05, -0.3);
-    // The room: a plaster wall warmed by a lamp on the right.
-    float plaster = 0.9 + 0.1 * noise2(p * 30.0);
-    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.35) * 0.6, smoothstep(-0.7, 0.7, p.x + 0.3 * p.y)) * plaster;
+    vec2 tip = vec2(-0.1, -0.28);
+    // The room: a plaster wall warmed by a lamp high on the right.
+    float plaster = 0.9 + 0.1 * noise2(p * 30.0) * smoothstep(0.6, 0.2, fwidth(p.x * 30.0));
+    vec2 lampAt = vec2(0.8, 0.45);
+    float lampGlow = glowFalloff(length(p - lampAt), 0.6);
+    vec3 colour = mix(paletteStop(0) * 0.18, palette(0.35) * 0.55, lampGlow) * plaster;
     // The ember's flare on the kick washes the wall round it with colour.
-    colour += palette(0.8) * 0.3 * kick() * glowFalloff(length(p - vec2(-0.05, -0.3) * scale), 0.3);
+    colour += palette(0.8) * 0.3 * kick() * glowFalloff(length(q - tip), 0.3);
     // The stick, leaning, from its holder up to the tip.
-    vec2 foot = vec2(-0.25, -0.55);
+    vec2 foot = vec2(-0.24, -0.43);
     float stick = sdSegment2(q, foot, tip);
     colour = mix(colour, mix(paletteStop(1), vec3(0.3, 0.2, 0.1), 0.5) * 0.5, smoothstep(0.009, 0.005, stick));
     // The holder: a small glazed dish.
-    vec2 dish = (q - vec2(-0.27, -0.58)) / vec2(0.2, 0.04);
+    vec2 dish = (q - vec2(-0.25, -0.445)) / vec2(0.13, 0.028);
     if (length(dish) < 1.0) {
         vec3 n = normalize(vec3(dish.x, 0.6, sqrt(max(1.0 - dot(dish, dish), 0.0))));
         colour = mix(paletteStop(2), paletteStop(0), 0.5) * (0.25 + 0.6 * max(dot(n, normalize(vec3(0.7, 0.5, 0.5))), 0.0));
     }
     float ember = glowFalloff(length(q - tip), 0.012) * (0.7 + 0.9 * kick());
-    // The smoke: three strands leaving the tip together, widening and fading as they rise.
-    float y = q.y - tip.y;
+    // The smoke, lit from the lamp's side: where the density falls off towards the lamp the
+    // ribbon's edge faces it and catches the light, the far edges fall into shade.
     float billow = 1.0 + 0.6 * audioSwell();
-    float density = 0.0;
-    float lit = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        float k = float(i);
-        float x = tip.x + incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
-        float width = (0.007 + 0.12 * y * y * billow) * (1.0 + 0.3 * k);
-        float d = (q.x - x) / width;
-        float strand = exp(-d * d) * smoothstep(0.0, 0.03, y) * exp(-y * (0.6 + 0.3 * k)) * (1.0 - 0.2 * k);
-        strand *= 0.8 + 0.2 * audioTreble() * noise2Loop(vec2(y * 40.0, wrapPhase(t * 8.0, 64.0)), vec2(4096.0, 64.0));
-        density += strand;
-        // Lit from the lamp side: the right edge of each ribbon is bright, the left in shadow.
-        lit += strand * (0.55 + 0.45 * clamp(d, -1.0, 1.0));
-    }
-    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.9), 0.45 - 0.2 * kick());
-    colour = mix(colour, smoke * (0.35 + 1.0 * lit / max(density, 1e-3)), clamp(density * 1.2, 0.0, 0.9));
+    vec2 s = q - tip;
+    float density = incenseSmoke(s, t, billow);
+    vec2 toLamp = normalize(lampAt - p);
+    float towardLamp = incenseSmoke(s + toLamp * 0.03, t, billow);
+    float facing = clamp(0.55 + 2.5 * (density - towardLamp) / max(density + 0.2, 0.2), 0.0, 1.0);
+    float cover = clamp(density * 1.1, 0.0, 0.92);
+    vec3 smoke = mix(palette(0.6 + 0.25 * kick()), vec3(0.9), 0.4 - 0.2 * kick());
+    vec3 shadowSide = mix(paletteStop(0), paletteStop(4), 0.4) * 0.25;
+    vec3 lit = mix(shadowSide, smoke, facing) * (0.5 + 0.6 * lampGlow + 0.4 * kick());
+    // The treble wakes a flicker in the fine curls.
+    lit *= 0.9 + 0.25 * audioTreble() * noise2Loop(vec2(s.y * 40.0, wrapPhase(t * 8.0, 64.0)), vec2(4096.0, 64.0));
+    colour = mix(colour, lit, cover);
+    // The thick of the cloud scatters the lamp's warmth.
+    colour += palette(0.35) * 0.12 * smoothstep(0.2, 1.2, density) * lampGlow;
     colour += incandescent(palette(0.8), 0.4) * ember;
     return finish(colour, fragCoord);
 }
