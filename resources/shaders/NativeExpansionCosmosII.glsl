@@ -148,50 +148,93 @@ vec4 supernovaShellIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Galaxy Collision II (384)
 //
-// The late stage of a merger: the two galaxies' cores already overlap in one tangled body, lit
-// by knots of newborn stars and split by lanes of dust, while two long tidal tails sweep out from
-// it in opposite arcs like a beetle's antennae. The whole pair turns slowly. The kick fires the
-// starburst knots, the beat clock churns the dust, the swell spreads the tails' glow, the treble
-// sparkles along them.
+// Two spiral galaxies in the middle of their collision, seen from the side of their orbit: a
+// large one tilted towards us on the left, its arms already torn loose, and a smaller one seen
+// nearly edge-on on the right, plunging past it, a dark lane of dust across its disc. A bridge of
+// stars pulled out of both arcs between them, and two long tidal tails sweep away from the pair
+// in opposite directions. The pair circles slowly. The kick fires knots of newborn stars along
+// the arms and the bridge, the beat clock winds the arms, the swell spreads the tails' glow, the
+// treble sparkles along them.
+
+// A spiral disc in its own plane (q in disc units, the disc about 1 across): its light, with
+// `winding` turning the arms. Two trailing arms over an exponential disc and a bright bulge,
+// dust lanes on the arms' inner edges and knots of young stars along them.
+vec3 collisionDisc(vec2 q, float winding, float tint, float seed) {
+    float r = length(q);
+    float a = atan(q.y, q.x);
+    float spiral = a - 2.2 * log(max(r, 0.02)) - winding;
+    float arm = pow(0.5 + 0.5 * cos(2.0 * spiral), 4.0);
+    float lane = pow(0.5 + 0.5 * cos(2.0 * spiral + 0.7), 10.0);
+    float disc = exp(-r * 2.3) * smoothstep(1.1, 0.6, r);
+    float bulge = exp(-r * r * 60.0);
+    float clumps = 0.6 + 0.6 * cosmosGas(q * 9.0 + seed);
+    vec3 colour = palette(tint) * disc * (0.25 + 1.1 * arm * clumps) * (1.0 - 0.7 * lane * smoothstep(0.05, 0.2, r));
+    colour += incandescent(palette(tint + 0.9), 0.5) * bulge * 1.3;
+    // Knots of newborn stars sit on the arms.
+    vec2 kq = q * 22.0 + seed;
+    vec2 cell = floor(kq);
+    float knot = step(0.82, hash12(cell)) * smoothstep(0.35, 0.05, length(fract(kq) - 0.5 - 0.3 * (hash22(cell) - 0.5)));
+    colour += incandescent(paletteStop(4), 0.25) * knot * arm * disc * (0.8 + 2.6 * kick());
+    return colour;
+}
+
+// A tidal stream: a bright, grainy band about the arc from `from` through `bend` to `to` (a
+// quadratic curve, walked in eight segments), fading towards its end.
+vec3 collisionStream(vec2 q, vec2 from, vec2 bend, vec2 to, float width, float tint) {
+    float best = 1e3;
+    float along = 0.0;
+    vec2 last = from;
+    for (int i = 1; i <= 8; ++i) {
+        float u = float(i) / 8.0;
+        vec2 at = mix(mix(from, bend, u), mix(bend, to, u), u);
+        vec2 pa = q - last;
+        vec2 ba = at - last;
+        float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+        float d = length(pa - ba * h);
+        if (d < best) {
+            best = d;
+            along = (float(i) - 1.0 + h) / 8.0;
+        }
+        last = at;
+    }
+    float w = width * (1.0 + 1.5 * along);
+    float band = exp(-square(best / w)) * (1.0 - 0.75 * along);
+    float grain = 0.55 + 0.7 * cosmosGas(q * 18.0 + tint * 7.0);
+    return palette(tint + 0.4 * along) * band * grain;
+}
 
 vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float s = sqrt(sizeScale());
-    float turn = wrapPhase(t * 0.03, TAU);
-    vec2 q = rot2(turn) * p / s;
     vec3 colour = cosmosDeepSky(p, 1.2);
-    float spread = 1.0 + 0.4 * audioSwell();
+    // The pair circles slowly: the whole picture turns a little and the two draw apart and
+    // together; the picture stays framed at every size.
+    float orbit = wrapPhase(t * 0.04, TAU);
+    vec2 q = rot2(0.25 * sin(orbit)) * p / (0.85 * s);
+    vec2 big = vec2(-0.3, -0.06) + 0.03 * vec2(cos(orbit), sin(orbit));
+    vec2 small_ = vec2(0.33, 0.12) - 0.04 * vec2(cos(orbit), sin(orbit));
+    float spread = 1.0 + 0.5 * audioSwell();
+    float winding = wrapPhase(t * 0.12 + beatClock() * 0.25, TAU);
 
-    // The tails: two arcs winding out of the body in opposite directions.
-    for (int k = 0; k < 2; ++k) {
-        vec2 tq = k == 0 ? q : -q;
-        float r = length(tq);
-        float a = atan(tq.y, tq.x);
-        float span = clamp((a + PI) / TAU, 0.0, 1.0);  // 0 at the tail's root, 1 at its tip
-        float arc = 0.08 + 0.42 * span;
-        float width = (0.02 + 0.06 * span) * spread;
-        float tail = exp(-square((r - arc) / width)) * (1.0 - span * 0.7) * smoothstep(0.0, 0.1, span) * smoothstep(1.0, 0.75, span);
-        float grain = 0.6 + 0.4 * noise2(tq * 20.0);
-        colour += palette(0.5 + 0.6 * float(k) + 0.3 * span) * tail * grain * (0.55 + 0.3 * kick());
-        float sparkle = step(0.97, hash12(floor(tq * 140.0))) * tail * audioTreble();
-        colour += vec3(1.0) * sparkle;
-    }
+    // The tails and the bridge, behind the discs.
+    vec3 streams = collisionStream(q, big, big + vec2(-0.35, -0.3), big + vec2(0.1, -0.55), 0.03 * spread, 0.55);
+    streams += collisionStream(q, small_, small_ + vec2(0.25, 0.3), small_ + vec2(-0.15, 0.42), 0.025 * spread, 1.05);
+    streams += 1.2 * collisionStream(q, big + vec2(0.12, 0.05), vec2(0.05, 0.22), small_ + vec2(-0.06, 0.0), 0.022 * spread, 0.8);
+    colour += streams * (0.6 + 0.3 * kick());
+    float sparkle = step(0.975, hash12(floor(q * 150.0))) * min(length(streams), 1.0) * audioTreble();
+    colour += vec3(0.9) * sparkle;
 
-    // The body: two overlapping cores in a shared glow.
-    vec2 coreA = vec2(0.05, 0.02);
-    vec2 coreB = vec2(-0.06, -0.03);
-    float body = exp(-length(q * vec2(1.0, 1.6)) * 9.0);
-    float cores = exp(-dot(q - coreA, q - coreA) * 500.0) + 0.8 * exp(-dot(q - coreB, q - coreB) * 600.0);
-    float churn = wrapPhase(beatClock() * 0.3 + t * 0.05, TAU);
-    float dust = smoothstep(0.45, 0.7, fbm2(rot2(0.1 * sin(churn)) * q * 14.0 + vec2(sin(churn), cos(churn)) * 0.3));
-    vec3 glow = palette(0.2 + 2.0 * length(q)) * body * 1.6 + incandescent(palette(0.1), 0.4) * cores * 1.4;
-    colour += glow * (1.0 - 0.6 * dust) * (1.0 + 0.4 * kick());
-    // Starburst knots in the overlap, pink in the palette's last stop.
-    vec2 kq = q * 26.0;
-    vec2 cell = floor(kq);
-    float knot = step(0.8, hash12(cell)) * smoothstep(0.35, 0.05, length(fract(kq) - 0.5 - 0.2 * (hash22(cell) - 0.5)));
-    colour += incandescent(paletteStop(4), 0.2) * knot * exp(-length(q) * 7.0) * (0.8 + 2.4 * kick());
+    // The large galaxy, tilted towards us.
+    vec2 a = rot2(0.5) * (q - big);
+    a.y /= 0.55;
+    colour += collisionDisc(a / 0.5, winding, 0.3, 3.0) * 1.2;
+    // The small one, nearly edge-on, its dust lane dark across the middle of the disc.
+    vec2 b = rot2(-0.45) * (q - small_);
+    vec2 bd = vec2(b.x, b.y / 0.25) / 0.3;
+    vec3 edge = collisionDisc(bd, -winding * 1.3, 0.9, 11.0) * 1.4;
+    float dustLane = exp(-square((b.y - 0.006) / 0.01)) * smoothstep(0.3, 0.08, abs(b.x));
+    colour = colour * (1.0 - 0.75 * dustLane) + edge * (1.0 - 0.8 * dustLane);
     return finish(colour, fragCoord);
 }
 
