@@ -189,8 +189,10 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
 // A backflow incense fountain: a glazed ceramic hillside of rounded ledges, and from a hole near
 // its top the smoke of a cone burning inside pours out and flows down like water, hugging each
 // ledge, slipping over its lip in a soft fall and pooling in a milky mist in the basin below; a
-// second, darker hill stands behind. Size scales the hill. The swell thickens the flow, the kick
-// pushes a surge of smoke down it, the treble makes it ripple.
+// second, darker hill stands behind. The smoke rolls in lumps that tumble down the ledges, and
+// the lamp that lights the glaze swings slowly from side to side. Size scales the hill. The swell
+// thickens the flow, the kick pushes a bright surge of smoke down it and puffs the mist, the
+// treble makes it ripple.
 
 const float FOUNTAIN_STEP = 0.3;  // the width of a ledge
 const float FOUNTAIN_DROP = 0.16; // the height of the fall from one ledge to the next
@@ -209,9 +211,10 @@ float fountainHill(float x) {
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) - vec2(0.0, 0.07);
     float t = phase();
-    float flowClock = wrapPhase(t * 0.35 + beatClock() * 0.6, 64.0);
+    float flowClock = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
     float rippleClock = wrapPhase(t * 2.1 + beatClock() * 3.6, TAU);
-    vec3 light = normalize(vec3(-0.6, 0.7, 0.5));
+    float swing = sin(wrapPhase(t * 0.15, TAU));
+    vec3 light = normalize(vec3(-0.6 * swing - 0.2, 0.7, 0.5));
     // A dim wall behind, lit softly from the left, and a darker hill in front of it.
     vec3 colour = mix(paletteStop(0) * 0.2, palette(0.3) * 0.35, smoothstep(0.8, -0.6, p.x - 0.3 * p.y));
     float back = 0.1 + 0.25 * cos(p.x * 2.2 + 0.8) - 0.05 * sin(p.x * 7.0);
@@ -230,17 +233,15 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         vec3 n = normalize(mix(top, body, smoothstep(0.0, 0.08, below)));
         vec3 glaze = mix(mix(paletteStop(1), vec3(0.5), 0.35), paletteStop(0), 0.35 + 0.25 * noise2(p * 9.0));
         float speckle = step(0.93, hash12(floor(p * 220.0)));
-        colour = glaze * (0.2 + 0.7 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
+        colour = glaze * (0.12 + 0.6 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
         colour += vec3(1.0) * 0.35 * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
     }
     // The basin below the hill.
-    if (p.y < -0.5) {
-        colour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y));
-    }
+    colour = mix(colour, mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y)), smoothstep(-0.48, -0.52, p.y));
     // The smoke hugs the hill: a layer measured across the surface (so it stays as thick over
     // a fall as along a ledge), lifting off a little where it spills over a lip.
     vec2 hole = vec2(-0.5, 0.42);
-    float thickness = 0.035 + 0.025 * audioSwell();
+    float thickness = 0.055 + 0.035 * audioSwell();
     float across = 1e3;
     for (int k = -4; k <= 4; ++k) {
         float x = p.x + float(k) * 0.012;
@@ -249,20 +250,23 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     across *= p.y > height ? 1.0 : -1.0;
     // How far along the flow: the arc of the hill, roughly, for the ripples and surges to run on.
     float along = p.x - height;
-    float billow = 0.6 + 0.8 * noise2Loop(vec2(along * 8.0 - flowClock * 2.5, across * 25.0), vec2(160.0, 4096.0));
+    // Lumps of smoke tumble down the flow, each rolling over as it goes.
+    float lumps = noise2Loop(vec2(along * 7.0 - flowClock * 3.0, across * 18.0 - flowClock * 0.5), vec2(192.0, 4096.0));
+    float billow = 0.45 + 1.3 * lumps * lumps;
     float layer = exp(-square(max(across, 0.0) / (thickness * billow))) * smoothstep(-0.02, 0.0, across);
     layer *= step(hole.x, p.x) * smoothstep(0.9, 0.7, p.x);
     // Falling from the hole onto the top ledge.
     float spout = exp(-square((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness)) * step(p.y, hole.y) * step(height, p.y + 0.02);
     // The pool of mist in the basin, fed from the last fall.
-    float mist = smoothstep(-0.4, -0.6, p.y) * (0.5 + 0.5 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.25, p.y * 5.0), vec2(16.0, 4096.0))) * smoothstep(1.2, 0.3, abs(p.x - 0.6));
+    float mistTop = -0.32 + 0.05 * kick() + 0.04 * sin(p.x * 5.0 - flowClock * 0.8);
+    float mist = smoothstep(mistTop, mistTop - 0.2, p.y) * (0.45 + 0.55 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.4, p.y * 5.0 + flowClock * 0.15), vec2(16.0, 4096.0))) * smoothstep(1.4, 0.2, abs(p.x - 0.5));
     // Ripples run down the flow; the kick sends a denser surge after them.
     float ripple = 0.75 + 0.25 * sin(along * 40.0 - rippleClock) * (0.5 + audioTreble());
     float surge = 1.0 + 0.9 * kick() * smoothstep(0.3, 0.0, abs(fract(along * 0.8 - flowClock * 0.5) - 0.5));
-    vec3 smoke = mix(palette(0.6), vec3(0.92), 0.5);
-    float density = clamp((layer + spout) * ripple * surge * 0.8 + mist * 0.6, 0.0, 0.92);
-    // Lit from the left: the smoke's upper edge takes the light.
-    float lit = 0.55 + 0.45 * smoothstep(0.0, thickness, across) + 0.3 * kick();
+    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.92), 0.45);
+    float density = clamp((layer + spout) * ripple * surge * 0.9 + mist * 0.75, 0.0, 0.94);
+    // Lit from the lamp: the smoke's upper edge and the tops of its lumps take the light.
+    float lit = 0.45 + 0.4 * smoothstep(0.0, thickness, across) + 0.3 * lumps + 0.3 * kick();
     colour = mix(colour, smoke * lit, density);
     // The burning cone's glow at the hole.
     colour += palette(0.85) * glowFalloff(length(p - hole), 0.02) * (0.4 + 0.6 * kick());
