@@ -222,9 +222,11 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
 //
 // A riffle shuffle in close-up on a green baize table: a deck of satin-backed cards split in
 // two, the halves riffled together card by card, then bridged in an arch that springs back
-// flat, over and over, the satin backs catching the lamp in sliding sheens. Size scales the
-// cards. The beat clock drives the shuffle, the kick springs the bridge and flashes the sheen,
-// the treble glints on the gilt edges.
+// flat, over and over, the satin backs catching the lamp in sliding sheens. The cards fill the
+// table's lamplit middle and cast soft shadows on the baize; the table's padded leather rail
+// curves across the top of the picture. Size scales the cards. The beat clock drives the
+// shuffle, the kick springs the bridge and flashes the sheen, the treble glints on the gilt
+// edges.
 
 const int SHUFFLE_CARDS = 12;
 const vec2 SHUFFLE_CARD = vec2(0.15, 0.22);  // half the card's width and height
@@ -271,6 +273,11 @@ vec3 shuffleDraw(vec3 colour, vec2 q, float fi, float riffle, float bridge, floa
     colour *= 1.0 - 0.3 * smoothstep(0.05, 0.0, under.z);
     colour = mix(colour, mix(vec3(0.75), paletteStop(4), 0.2) * (0.6 + 0.2 * sin(q.y * 900.0) * smoothstep(0.5, 0.2, px * 900.0)), smoothstep(px, 0.0, under.z) * step(0.5, layers));
     vec3 card = shuffleCard(q, c, tilt, flip);
+    // The card's soft shadow on whatever lies below it, thrown down and to the right by the
+    // lamp; a card in the air throws it further.
+    float lifted = 0.015 + 0.08 * (c.y - 0.006 * fi);
+    vec3 shade = shuffleCard(q - vec2(lifted, -lifted) * 0.8, c, tilt, flip);
+    colour *= 1.0 - 0.45 * smoothstep(0.04 + lifted, -0.01, shade.z);
     if (card.z > px) {
         return colour;
     }
@@ -278,7 +285,9 @@ vec3 shuffleDraw(vec3 colour, vec2 q, float fi, float riffle, float bridge, floa
     vec3 satin = palette(0.6);
     float weave = sin((at.x + at.y) * 260.0) * smoothstep(0.6, 0.2, fwidth((at.x + at.y) * 260.0 / TAU));
     float sheen = pow(0.5 + 0.5 * cos(at.x * 9.0 + at.y * 4.0 - tilt * 6.0 + fi * 0.4 + clock), 6.0);
-    vec3 back = satin * (0.45 + 0.1 * weave) + incandescent(satin, 0.35) * sheen * (0.5 + 0.6 * kick());
+    // The card bows a little as it flies: lit along one side, shaded along the other.
+    float bow = 0.75 + 0.35 * clamp(at.x / SHUFFLE_CARD.x * sign(tilt + 1e-4) * min(abs(tilt) * 6.0, 1.0), -1.0, 1.0);
+    vec3 back = satin * (0.45 + 0.1 * weave) * bow + incandescent(satin, 0.35) * sheen * (0.5 + 0.6 * kick());
     back = mix(back, paletteStop(1) * 0.8, smoothstep(0.012, 0.0, abs(length(at * vec2(1.4, 1.0)) - 0.1)) * 0.7);
     if (flip < 0.0) {
         vec3 face = mix(vec3(0.85), paletteStop(4), 0.15);
@@ -293,11 +302,26 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.0, 1.5);
     float form = festivalForm();
-    vec2 q = p / (0.8 * form);
+    vec2 q = (p + vec2(0.0, 0.1)) / (0.95 * min(form, 1.1));
     float px = fwidth(q.x);
     // The baize: felt nap and the lamp's pool.
     vec3 colour = mix(paletteStop(0), paletteStop(3), 0.35) * (0.35 + 0.15 * noise2(p * 220.0) * smoothstep(0.8, 0.3, fwidth(p.x * 220.0)));
-    colour *= 0.55 + 0.8 * exp(-dot(p, p) * 2.0) * (1.0 + 0.6 * kick());
+    colour *= 0.5 + 0.9 * exp(-dot(p, p) * 2.5) * (1.0 + 0.5 * kick());
+    // The table's padded rail curving across the top: a rounded roll of leather lit from above.
+    float railEdge = 0.37 - 0.12 * p.x * p.x;
+    float across = (p.y - railEdge) / 0.12;
+    if (across > 0.0) {
+        float roll = clamp(across, 0.0, 1.0);
+        float facing = sin(roll * PI * 0.9 + 0.2);
+        vec3 leather = mix(paletteStop(1), paletteStop(0), 0.55) * (0.15 + 0.55 * facing * facing);
+        leather += vec3(0.9) * 0.25 * pow(max(facing, 0.0), 24.0) * (1.0 + 0.5 * kick());
+        float stitch = smoothstep(0.015, 0.0, abs(across - 0.82)) * step(0.5, fract(p.x * 40.0)) * smoothstep(0.6, 0.3, fwidth(p.x * 40.0));
+        leather = mix(leather, palette(0.9) * 0.5, stitch * 0.6);
+        colour = mix(colour * 0.5, leather, smoothstep(0.0, px * 8.0, across));
+    } else {
+        // The rail's shadow on the felt just below it.
+        colour *= 1.0 - 0.4 * exp(across * 6.0);
+    }
     // The shuffle's cycle: the cards leave the two halves in turn, flipping through the air into
     // the middle pile, which then arches in a bridge and springs flat.
     float cycle = fract(clock / TAU);
