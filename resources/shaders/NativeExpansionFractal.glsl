@@ -285,8 +285,10 @@ vec4 newtonVortexFragment(vec2 fragCoord) {
 // of a logarithmic spiral that winds into the centre. Travel carries the birds in along the
 // arms, shrinking as they go, so the flock pours endlessly into the spiral's eye. Each bird
 // beats its wings (its parameter breathes) at its own moment. Fire colours run along the arms.
-// The kick flares the birds' plumage, the beat clock quickens the wingbeats, the treble
-// brightens the feather tips.
+// The birds stand in relief, their bodies raised and glossy, their feathers rising towards them
+// in ridges, each cell a bevelled tile, all lit by a lamp that circles the spiral's eye. The
+// kick flares the birds' plumage, the beat clock quickens the wingbeats, the treble brightens
+// the feather tips.
 
 const float PHOENIX_ARMS = 7.0;    // cells round one turn
 const float PHOENIX_CYCLE = 16.0;  // the birds' wingbeats repeat after this many cells along an arm
@@ -311,11 +313,13 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     float n = 0.0;
     float m = 0.0;
     bool escaped = false;
+    float trap = 1e3;
     for (int i = 0; i < 36; ++i) {
         vec2 next = cMul(z, z) + vec2(pc, 0.0) + q * prev;
         prev = z;
         z = next;
         m = dot(z, z);
+        trap = min(trap, m);
         if (m > 64.0) {
             escaped = true;
             n = float(i) - log2(log2(m));
@@ -323,20 +327,34 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
         }
     }
     float arm = out_ * 0.08 - flow * 0.08;
-    vec3 colour;
+    float feather = escaped ? smoothstep(2.0, 18.0, n) : 1.0;
+    float body = escaped ? 0.0 : 0.5 + 0.5 * sin(atan(z.y, z.x) * 2.0 + length(z) * 4.0);
+    // Inside, the bird's body domes up where its orbit stays close to the origin.
+    float dome = escaped ? 0.0 : exp(-trap * 6.0);
+    // The relief: each cell a bevelled tile, the feathers rising towards the bird, its body
+    // raised above them. Its slope comes from neighbouring pixels, scaled to the cell's size
+    // on screen so that birds near the eye are lit like those outside.
+    float edge = max(abs(local.x), abs(local.y));
+    float bevel = smoothstep(0.5, 0.4, edge);
+    float h = bevel * (0.35 + 0.5 * feather * feather + (escaped ? 0.0 : 0.6 * dome + 0.1 * body));
+    float cellSize = r * TAU / PHOENIX_ARMS;
+    vec2 slope = slopeOf(h, p) * cellSize * 0.12;
+    vec3 normal = normalize(vec3(-slope, 1.0));
+    float lampTurn = wrapPhase(t * 0.25, TAU);
+    vec3 light = normalize(vec3(cos(lampTurn), sin(lampTurn), 1.1));
+    float diffuse = max(dot(normal, light), 0.0);
+    float gloss = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
+    vec3 base;
     if (escaped) {
-        float feather = smoothstep(2.0, 18.0, n);
-        colour = palette(0.15 + 0.5 * feather + arm) * (0.12 + 1.1 * feather * feather);
-        colour += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.4 + 0.8 * audioTreble());
+        base = palette(0.15 + 0.5 * feather + arm) * (0.18 + 0.9 * feather * feather);
+        base += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.3 + 0.7 * audioTreble());
     } else {
-        // The bird's body: a glowing plumage shaded by where its orbit settled.
-        float body = 0.5 + 0.5 * sin(atan(z.y, z.x) * 2.0 + length(z) * 4.0);
-        colour = palette(1.2 + 0.3 * body + arm) * (0.45 + 0.4 * body);
+        base = palette(1.2 + 0.3 * body + arm) * (0.5 + 0.35 * body);
     }
-    colour *= 1.0 + 0.9 * kick() * (escaped ? 0.6 : 1.0);
-    // Each cell a little inset, so the birds read one by one.
-    float frame = smoothstep(0.5, 0.44, max(abs(local.x), abs(local.y)));
-    colour *= 0.55 + 0.45 * frame;
+    vec3 colour = base * (0.3 + 0.95 * diffuse) + mix(base, vec3(1.0), 0.5) * gloss * (escaped ? 0.25 : 0.6);
+    colour *= 1.0 + 0.8 * kick() * (escaped ? 0.5 : 1.0);
+    // The grooves between the tiles.
+    colour *= 0.45 + 0.55 * bevel;
     // Towards the eye the cells shrink below a pixel: fade to their mean, a glowing eye.
     float crowd = smoothstep(0.3, 1.0, fwidth(log(r)) * PHOENIX_ARMS / TAU * 4.0);
     colour = mix(colour, palette(0.5 + arm) * 0.5, crowd);
