@@ -273,9 +273,9 @@ vec4 ringworldDriftFragment(vec2 fragCoord) {
     // A slow drift from rim to rim, looking a little up the arch and into the drift.
     float drift = sin(wrapPhase(phase() * 0.12, TAU));
     ride.ro.x = 0.45 * ringworldHalfWidth() * drift;
-    // Looking across the band and up: the arch rises from the horizon on the left and climbs
-    // across the sky.
-    ride.rd = boreAim(p, vec3(0.6 + 0.1 * drift, 1.1, 1.0), 0.62);
+    // Looking ahead along the band and up: the land runs away in front and climbs into the arch
+    // that rises ahead, narrowing as it crosses the sky.
+    ride.rd = boreAim(p, vec3(0.25 * drift, 0.55, 1.0), 0.7);
     return finish(ringworldWorld(ride), fragCoord);
 }
 
