@@ -593,9 +593,10 @@ float bellowsDistance() { return surgingTravel(0.3); }
 vec4 bellowsPassageFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, bellowsDistance(), BELLOWS_PERIOD * bellowsScale());
-    // Low and to the right, looking a little up and left: the vanishing point sits off centre.
-    ride.ro.xy = vec2(0.45, -0.4) * bellowsScale();
-    ride.rd = boreAim(p, vec3(-0.14, 0.1, 1.0), 0.95);
+    // Low against the right-hand wall, looking left across the passage at the far wall's folds
+    // as they run past: the way ahead opens at the picture's right.
+    ride.ro.xy = vec2(0.95, -0.45) * bellowsScale();
+    ride.rd = boreAim(p, vec3(-0.8, 0.15, 1.0), 0.95);
     return finish(bellowsWorld(ride), fragCoord);
 }
 

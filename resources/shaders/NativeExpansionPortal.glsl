@@ -293,10 +293,12 @@ float tartanDistance() { return surgingTravel(0.35); }
 vec4 tartanTubeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, tartanDistance(), TARTAN_PERIOD);
-    // The camera slowly circles the tube's axis while looking along it.
+    // Close to the wall and looking across the tube at the far side as it runs past: the cloth
+    // fills the picture in perspective and the way ahead opens at the picture's edge. The
+    // camera slowly circles the axis, so the far side turns from floor to wall to roof.
     float circle = wrapPhase(phase() * 0.12, TAU);
-    ride.ro.xy = 0.55 * vec2(cos(circle), sin(circle));
-    ride.rd = portalAim(p, vec3(-0.35 * cos(circle), -0.35 * sin(circle), 1.0), 0.95);
+    ride.ro.xy = 0.6 * vec2(cos(circle), sin(circle));
+    ride.rd = portalAim(p, vec3(-1.0 * cos(circle), -1.0 * sin(circle), 0.75), 0.95);
     return finish(tartanWorld(ride), fragCoord);
 }
 
@@ -714,8 +716,10 @@ float knitDistance() { return surgingTravel(0.3); }
 vec4 cableKnitTubeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, knitDistance(), KNIT_PERIOD);
-    ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + vec2(0.0, -0.25);
-    ride.rd = portalAim(p, vec3(0.0, 0.12, 1.0), 0.95);
+    // Low in the tube and looking up at its crown: the knit arches overhead and the way ahead
+    // opens low in the picture.
+    ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + vec2(0.0, -0.45);
+    ride.rd = portalAim(p, vec3(0.0, 0.8, 1.0), 0.95);
     return finish(knitWorld(ride), fragCoord);
 }
 

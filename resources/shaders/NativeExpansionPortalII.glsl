@@ -107,7 +107,12 @@ vec3 quiltWorld(Ride ride) {
 float quiltDistance() { return surgingTravel(0.3); }
 
 vec4 quiltedPipeFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), quiltDistance(), QUILT_PERIOD);
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, quiltDistance(), QUILT_PERIOD);
+    // High and to the left, looking down and right across the pipe: the padded wall runs past
+    // close by and the way ahead opens off centre.
+    ride.ro.xy = vec2(-0.45, 0.4) * QUILT_RADIUS;
+    ride.rd = lookAtRay(p, ride.ro, ride.ro + vec3(0.45, -0.3, 1.0), 0.95);
     return finish(quiltWorld(ride), fragCoord);
 }
 
