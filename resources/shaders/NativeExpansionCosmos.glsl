@@ -92,8 +92,9 @@ vec4 pulsarBeaconFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Twin Suns (351)
 //
-// A close binary seen from space: a swollen giant and a small hot star circle their common
-// centre. Gas streams off the giant in a curling bridge and winds into a glowing ring around
+// A close binary seen from close by: a swollen giant fills the left of the picture, its
+// mottled face and corona close up, and a small hot star swings round it, across its face and
+// behind it. Gas streams off the giant in a curling bridge and winds into a glowing ring around
 // its companion; the nearer star hides the farther. The kick flares both coronas, the swell
 // thickens the stream, the beat clock hurries the orbit, the treble sparkles in the ring.
 
@@ -110,10 +111,12 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     float t = phase();
     float orbit = wrapPhase(t * 0.25 + beatClock() * 0.12, TAU);
     const float incline = 0.32;  // cos of the orbit's tilt: a flat ellipse on screen
-    vec3 giantAt = vec3(-0.19 * cos(orbit), -0.19 * incline * sin(orbit), sin(orbit)) * s;
-    vec3 dwarfAt = vec3(0.32 * cos(orbit), 0.32 * incline * sin(orbit), -sin(orbit)) * s;
-    float giantR = 0.19 * s;
-    float dwarfR = 0.065 * s;
+    // The common centre sits left of the middle; the giant barely moves about it.
+    vec3 centre = vec3(-0.28, 0.03, 0.0) * s;
+    vec3 giantAt = centre + vec3(-0.06 * cos(orbit), -0.06 * incline * sin(orbit), sin(orbit)) * s;
+    vec3 dwarfAt = centre + vec3(0.62 * cos(orbit), 0.62 * incline * sin(orbit), -sin(orbit)) * s;
+    float giantR = 0.36 * s;
+    float dwarfR = 0.07 * s;
     vec3 giantTint = paletteStop(1);
     vec3 dwarfTint = paletteStop(4);
     vec3 colour = cosmosSky(p, 0.8, 0.3);
