@@ -166,11 +166,16 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     vec3 stripe = sub < 0.5 ? vec3(1.0, 0.15, 0.1) : (sub < 1.5 ? vec3(0.1, 1.0, 0.2) : vec3(0.15, 0.2, 1.0));
     vec3 wanted = palette(band * 1.5 + rows * 0.5 + 0.3 * kick());
     float pass = dot(stripe, wanted) / max(dot(stripe, vec3(1.0)), 1e-3);
-    float gap = smoothstep(0.0, 0.08, fract(f.x * 3.0)) * smoothstep(1.0, 0.92, fract(f.x * 3.0)) * smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
-    vec3 lit = stripe * pass * gap * (0.08 + 1.4 * on);
+    // The gaps between the cells fade to their mean where the rows crowd below a few pixels
+    // apart, as the sub-pixels do where their stripes crowd: nothing beats against the screen's
+    // own pixels.
+    float rowCrowd = smoothstep(0.12, 0.35, fwidth(pixel.y));
+    float gapX = smoothstep(0.0, 0.08, fract(f.x * 3.0)) * smoothstep(1.0, 0.92, fract(f.x * 3.0));
+    float gapY = mix(smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y), 0.82, rowCrowd);
+    vec3 lit = stripe * pass * gapX * gapY * (0.2 + 1.3 * on) * (0.85 + 0.3 * audioTreble());
     // Far off the sub-pixels blur into the colour they make together.
-    float crowd = smoothstep(0.2, 0.6, fwidth(pixel.x * 3.0) * (0.6 + 0.4 * (1.0 - audioTreble())));
-    vec3 mean = wanted * (0.05 + 0.6 * on) * 0.5;
+    float crowd = max(smoothstep(0.12, 0.35, fwidth(pixel.x * 3.0)), rowCrowd);
+    vec3 mean = wanted * (0.12 + 0.55 * on) * 0.5;
     vec3 colour = mix(lit, mean, crowd);
     // The cover glass: a window's soft reflection, stronger at grazing angles.
     vec3 r = reflect(rd, vec3(0.0, 1.0, 0.0));
@@ -178,7 +183,10 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     vec3 window = mix(paletteStop(3), vec3(1.0), 0.5) * smoothstep(0.2, 0.6, r.y) * smoothstep(0.9, 0.3, abs(r.x));
     colour += window * fresnel + paletteStop(0) * 0.08;
     colour = applyFog(colour, dist * 0.3, paletteStop(0) * 0.15);
-    vec3 room = paletteStop(0) * 0.12 + palette(0.5) * 0.2 * smoothstep(0.0, 0.4, p.y) * (0.6 + 0.4 * kick());
+    // Beyond the panel: the room, lit by the window the glass mirrors and by the panel's own glow.
+    vec3 room = paletteStop(0) * 0.18 + palette(0.5) * 0.3 * smoothstep(-0.1, 0.4, p.y) * (0.6 + 0.4 * kick());
+    room += mix(paletteStop(3), vec3(1.0), 0.4) * 0.25 * smoothstep(0.5, 0.0, abs(p.x - 0.3)) * smoothstep(0.05, 0.35, p.y);
+    room += palette(0.3 + 0.3 * kick()) * 0.2 * exp(-max(p.y, 0.0) * 6.0) * (0.5 + 0.8 * audioBass());
     colour = mix(colour, room, beyond);
     return finish(colour, fragCoord);
 }
