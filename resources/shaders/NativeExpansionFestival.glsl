@@ -900,9 +900,10 @@ vec4 violetVogueFragment(vec2 fragCoord) {
 //
 // A floor of glass hexagons lit from below, seen from the edge of the dance floor: where the
 // dancers land, rings of light ripple out cell by cell, each lit hexagon rising a little and
-// falling back as the ring passes, the rings crossing and mixing their colours. Size scales
-// the hexagons. The beat clock launches the rings, the kick lifts them higher and brighter, the
-// treble sparkles in the glass.
+// falling back as the ring passes, the rings crossing and mixing their colours. Beyond the
+// floor the club's back wall glows, swept by the beams of moving lights. Size scales the
+// hexagons. The beat clock launches the rings and swings the beams, the kick lifts the rings
+// higher and brighter, the treble sparkles in the glass.
 
 // Hexagonal cells of unit spacing: the centre of the cell holding p (xy), and p relative to it.
 vec4 rippleHex(vec2 p) {
@@ -919,6 +920,16 @@ vec4 discoRippleFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.0, 2.6, 5.0);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, -1.0), 1.2);
     vec3 colour = mix(paletteStop(0) * 0.2, palette(0.6) * 0.2, smoothstep(0.4, -0.2, rd.y));
+    // The club beyond the floor: a glow along the floor's far edge and beams of moving lights
+    // fanning down from the rig above, swinging with the beat clock.
+    float aside = rd.x / max(0.2 - rd.y, 0.05);
+    colour += palette(0.4 + 0.2 * sin(clock * 0.5)) * 0.35 * exp(-max(rd.y + 0.42, 0.0) * 7.0);
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        float swing = sin(clock * 0.5 + fi * 1.7) * 0.8 + (fi - 1.5) * 0.9;
+        float beam = exp(-square((aside - swing) * 3.0)) * smoothstep(-0.45, 0.3, rd.y);
+        colour += palette(fi * 0.3 + 0.2) * beam * (0.2 + 0.35 * kick());
+    }
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     if (tFloor < 1e4) {
         vec3 pos = ro + rd * tFloor;
@@ -943,15 +954,18 @@ vec4 discoRippleFragment(vec2 fragCoord) {
         // The hexagon: a bevelled glass cap, lit from below, its rim dark.
         float edge = 0.5 - max(abs(local.x), dot(abs(local), vec2(0.5, 0.8660254)));
         float w = fwidth(pos.x / cellSize) + fwidth(pos.z / cellSize);
-        float bevel = smoothstep(0.0, 0.06 + w, edge);
+        // Where the cells crowd towards the far edge their rims, bevels and shading fade to
+        // their mean, so nothing beats against the screen's pixels.
+        float crowd = smoothstep(0.12, 0.4, w);
+        float bevel = mix(smoothstep(0.0, 0.06 + w, edge), 0.8, crowd);
         float glow = 0.12 + 1.2 * lift;
-        vec3 glass = mix(paletteStop(0) * 0.25, paletteStop(3) * 0.45, 0.5 + 0.5 * local.y) * 0.6;
-        vec3 cell = glass + light * 1.1 + palette(0.8) * 0.05;
+        vec3 glass = mix(paletteStop(0) * 0.3, paletteStop(3) * 0.5, mix(0.5 + 0.5 * local.y, 0.5, crowd)) * 0.7;
+        vec3 cell = glass + light * 1.1 + palette(0.8) * 0.06;
         cell *= 0.55 + 0.45 * bevel;
         // Raised cells show their lit rim facing the camera.
-        cell += light * smoothstep(0.12, 0.0, edge) * step(0.0, local.y) * 0.8;
-        cell = mix(cell, paletteStop(0) * 0.05, (1.0 - bevel) * 0.6 * (1.0 - smoothstep(0.2, 0.6, w)));
-        float sparkle = step(0.97 - 0.05 * audioTreble(), hash12(mod(floor(pos.xz * 30.0), 256.0))) * smoothstep(0.5, 0.1, fwidth(pos.x * 30.0));
+        cell += light * smoothstep(0.12, 0.0, edge) * step(0.0, local.y) * 0.8 * (1.0 - crowd);
+        cell = mix(cell, paletteStop(0) * 0.05, (1.0 - bevel) * 0.6 * (1.0 - crowd));
+        float sparkle = step(0.97 - 0.05 * audioTreble(), hash12(mod(floor(pos.xz * 30.0), 256.0))) * smoothstep(0.25, 0.08, fwidth(pos.x * 30.0) + fwidth(pos.z * 30.0));
         cell += vec3(0.5) * sparkle * (0.3 + audioTreble());
         colour = applyFog(cell * (0.8 + 0.2 * glow), tFloor * 0.25, colour);
     }
