@@ -36,7 +36,7 @@ float coneBandHit(vec3 ro, vec3 rd, float apexY, float slope, float low, float h
 // the middle and presses the hand harder, the swell spreads the fingers, the treble sharpens the
 // glints.
 
-const float PIN_PITCH = 0.035;
+const float PIN_PITCH = 0.04;
 // How far a pin slides out of the board, and how far its head shifts on screen per unit it
 // stands out: together they keep every head within a pitch of its hole, so only the four holes
 // below and left of a pixel can show there.
@@ -65,7 +65,7 @@ PinForms pinFormsNow() {
     float size = min(sizeScale(), 1.6);
     PinForms forms;
     forms.wrist = vec2(0.3 * sin(wrapPhase(t * 0.13, TAU)), -0.1 + 0.08 * sin(wrapPhase(t * 0.21, TAU)));
-    forms.toHand = rot2(0.35 * sin(wrapPhase(t * 0.17, TAU))) / (0.9 + 0.35 * size);
+    forms.toHand = rot2(0.35 * sin(wrapPhase(t * 0.17, TAU))) / (0.62 + 0.22 * size);
     float spread = 0.1 + 0.08 * audioSwell();
     for (int i = 0; i < 4; ++i) {
         float k = float(i);
@@ -168,10 +168,11 @@ vec4 pinArtFragment(vec2 fragCoord) {
         // The relief takes its colour from how far out it stands; the kick floods it.
         vec3 tint = palette(0.15 + 0.8 * lift + 0.3 * kick());
         vec3 steel = pinStudio(r) * mix(vec3(1.0), tint, 0.55);
-        vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * specular * 0.7;
-        metal *= mix(0.55, 1.0, headHit) * (0.7 + 0.4 * lift + 0.35 * kick() * lift);
-        // Pins deep in the board sink into its shadow.
-        colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.12);
+        vec3 metal = steel * (0.35 + 0.65 * diffuse) + vec3(1.0) * specular * (0.25 + 0.6 * lift);
+        // Pins pushed out stand in the light; those left in the board sink into its shadow, so
+        // the shapes pressing from behind read at a glance.
+        metal *= mix(0.55, 1.0, headHit) * (0.4 + 0.9 * smoothstep(0.05, 0.7, lift) + 0.35 * kick() * lift);
+        colour = applyFog(metal, (1.0 - lift) * 3.0, paletteStop(0) * 0.1);
     }
     // Where the pins shrink to a few pixels they would break into moiré: the board settles to
     // the relief they make together, shaded by its slope.
@@ -180,8 +181,10 @@ vec4 pinArtFragment(vec2 fragCoord) {
     vec2 slope = slopeOf(relief, p) * PIN_REACH;
     vec3 broad = normalize(vec3(-slope * 6.0, 1.0));
     vec3 tint = palette(0.15 + 0.8 * relief + 0.3 * kick());
-    vec3 mean = mix(paletteStop(0) * 0.15, tint * (0.3 + 0.6 * max(dot(broad, light), 0.0)), 0.45 + 0.3 * relief);
-    colour = mix(colour, mean, smoothstep(6.0, 3.0, pitchOnScreen));
+    vec3 mean = mix(paletteStop(0) * 0.12, tint * (0.3 + 0.6 * max(dot(broad, light), 0.0)), 0.2 + 0.7 * smoothstep(0.05, 0.7, relief));
+    // The relief they make together also shades the pins a little, so the forms read as one
+    // surface as well as pin by pin.
+    colour = mix(colour, mean * 1.3, max(smoothstep(6.0, 3.0, pitchOnScreen), 0.3));
     return finish(colour, fragCoord);
 }
 
