@@ -40,6 +40,19 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     return d;
 }
 
+// A flat figure shaded round from its outline: `body` is the signed distance to its edge
+// (picture units, negative inside), `thick` how far in from the edge its surface takes to rise,
+// `toLight` the picture direction the light comes from. The slope comes from the change of the
+// edge distance across neighbouring pixels. Returns the lit colour of `costume`; cover the
+// picture with it by smoothstep(fwidth(p.x), 0.0, body). Call it in uniform control flow.
+vec3 festivalRound(float body, float thick, vec2 toLight, vec3 costume, vec3 lightColour) {
+    vec2 slope = vec2(dFdx(body), dFdy(body)) / max(fwidth(body), 1e-6);
+    float depth = clamp(-body / max(thick, 1e-4), 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * (1.0 - depth), 0.6 + depth));
+    float lit = max(dot(n, normalize(vec3(toLight, 0.5))), 0.0);
+    return costume * (0.12 + 0.9 * lit) * lightColour + mix(lightColour, vec3(1.0), 0.3) * pow(lit, 8.0) * 0.4;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Radiant Rondo (280)
 //
@@ -143,14 +156,8 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
             toFire = normalize(-vec2(at.x, at.y * tilt) + vec2(0.0, 0.6));
         }
     }
-    // The bodies shaded round from their outline: the surface rises from the edge inwards, its
-    // slope taken from the change of the edge distance across neighbouring pixels.
-    vec2 slope = vec2(dFdx(body), dFdy(body)) / max(length(vec2(dFdx(p.x), dFdy(p.y))), 1e-5);
-    float depth = clamp(-body / (0.05 * bodyScale), 0.0, 1.0);
-    vec3 n = normalize(vec3(slope * (1.0 - depth), 0.6 + depth));
-    float lit = max(dot(n, normalize(vec3(toFire, 0.5))), 0.0);
-    vec3 skin = costume * (0.12 + 0.9 * lit * blaze) + incandescent(fire, 0.3) * pow(lit, 6.0) * 0.5 * blaze;
-    skin += palette(0.2) * smoothstep(0.4, 0.0, depth) * 0.15 * (1.0 - lit);
+    // The bodies shaded round from their outline, lit by the fire.
+    vec3 skin = festivalRound(body, 0.05 * bodyScale, toFire, costume, mix(vec3(1.0), incandescent(fire, 0.3), 0.5) * blaze);
     colour = mix(colour, skin, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
 }
@@ -515,8 +522,10 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
 // A dancer on a round table in a dark club, slowly turning through the bolero, while a neon
 // spiral winds up round her from the floor: the music builds and the spiral lights one more
 // turn at a time, climbing until it crowns her, then goes dark and starts again, its glow
-// reddening the smoke. Size scales the dancer and the spiral. The beat clock climbs the spiral,
-// the kick flares the lit tube, the swell lifts her arms.
+// reddening the smoke. She is lit by the spiral, her costume shaded round and glowing at its
+// edges, her arms sweeping and her hips swaying with each step. Size scales the dancer and the
+// spiral. The beat clock climbs the spiral and steps her, the kick flares the lit tube, the
+// swell lifts her arms.
 
 vec4 neonBoleroFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -564,12 +573,18 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     // The dancer, dark against the glow, her edges lit by it.
     float turn = wrapPhase(clock * 0.5, TAU);
     float lift = 0.35 * audioSwell();
-    Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS * 0.62, 0.0), turn, 0.1 * sin(clock), vec3(2.3 + lift, 0.2, 0.9),
-                                     vec3(1.2 + lift, 0.6, 1.4), vec3(0.15, 0.3 * sin(clock), 0.2), vec3(0.1, -0.2 * sin(clock), 0.3)));
+    float step_ = sin(clock * 2.0);
+    float sweep = 0.5 + 0.5 * sin(clock);
+    Dancer d = dancerFlat(dancerPose(vec3(0.06 * step_, DANCER_PELVIS * 0.62 - 0.03 * abs(step_), 0.0), turn, 0.15 * step_,
+                                     vec3(1.6 + 0.9 * sweep + lift, 0.2, 0.9 - 0.4 * sweep), vec3(2.4 - 0.9 * sweep + lift, 0.6, 0.5 + 0.8 * sweep),
+                                     vec3(0.15 + 0.2 * max(step_, 0.0), 0.3 * sin(clock), 0.2 + 0.5 * max(step_, 0.0)),
+                                     vec3(0.1 + 0.2 * max(-step_, 0.0), -0.2 * sin(clock), 0.3 + 0.5 * max(-step_, 0.0))));
     vec2 dq = q / 0.62;
-    float body = dancerDistance(d, vec3(dq, 0.0), 1.2) * 0.62 * 0.5 * form;
+    float body = dancerDistance(d, vec3(dq, 0.0), 1.25) * 0.62 * 0.5 * form;
     float inside = smoothstep(fwidth(p.x), 0.0, body);
-    vec3 figure = paletteStop(0) * 0.08 + neon * 0.9 * smoothstep(0.02, 0.0, abs(body + 0.004)) * (0.4 + 0.6 * build);
+    vec3 costume = mix(paletteStop(3), paletteStop(4), 0.35 + 0.3 * sweep);
+    vec3 figure = festivalRound(body, 0.03 * form, vec2(0.55, -0.3), costume, neon * (0.35 + 0.9 * build) + vec3(0.08));
+    figure += neon * 0.9 * smoothstep(0.02, 0.0, abs(body + 0.004)) * (0.4 + 0.6 * build);
     // The back of the spiral passes behind her, the front before her.
     colour = mix(colour, figure, inside * (front > 0.0 ? 1.0 - core * lit : 1.0));
     colour = mix(colour, incandescent(neon, 0.4) * 1.4, core * lit * (front > 0.0 ? 1.0 : 1.0 - inside));
