@@ -53,6 +53,13 @@ vec3 festivalRound(float body, float thick, vec2 toLight, vec3 costume, vec3 lig
     return costume * (0.12 + 0.9 * lit) * lightColour + mix(lightColour, vec3(1.0), 0.3) * pow(lit, 8.0) * 0.4;
 }
 
+// The same figure shaded by depth alone, for figures drawn inside loops, where neighbouring
+// pixels may not be at hand: the surface rises from its edge, darkest at the outline.
+vec3 festivalFilled(float body, float thick, vec3 costume) {
+    float depth = clamp(-body / max(thick, 1e-4), 0.0, 1.0);
+    return costume * (0.2 + 0.8 * sqrt(depth));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Radiant Rondo (280)
 //
@@ -814,7 +821,8 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
                                 vec4(1.2 + 0.2 * step_, 0.1, 1.0 - 0.2 * step_, -0.1));
     vec2 q = (p - vec2(cross, sand)) / scale;
     float body = dancerDistance(d, vec3(q, 0.0), 1.25) * scale;
-    vec3 silhouette = paletteStop(0) * 0.07;
+    // The dancer lit by the torches' flames, costume shaded round from its outline.
+    vec3 silhouette = festivalRound(body, 0.025 * form, vec2(-0.4, 0.5), mix(paletteStop(3), paletteStop(4), 0.4), flameColour * (0.6 + 0.5 * kick()) + vec3(0.05));
     float rim = smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.8 + 0.5 * kick());
     colour = mix(colour, silhouette + flameColour * rim, smoothstep(fwidth(p.x), 0.0, body));
     // The liquid bar: a glassy rod of water streaming from one torch to the other, sagging a
@@ -904,7 +912,8 @@ vec4 violetVogueFragment(vec2 fragCoord) {
     float scale = 0.3 * form;
     vec2 q = (p - figureAt) / scale;
     float body = dancerDistance(d, vec3(q, 0.0), 1.1) * scale;
-    vec3 shape = paletteStop(0) * 0.05 + violet * 0.06;
+    // The spotlight from above lights the costume, shaded round from its outline.
+    vec3 shape = festivalRound(body, 0.03 * form, vec2(0.2, 1.0), mix(paletteStop(3), paletteStop(4), 0.5), mix(violet, vec3(1.0), 0.3) * (0.7 + 0.6 * kick()));
     float rim = smoothstep(0.01, 0.0, abs(body + 0.005)) * (0.7 + 0.6 * kick());
     colour = mix(colour, shape + incandescent(violet, 0.3) * rim, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
@@ -1157,7 +1166,7 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
                                              vec3(1.3 - 0.3 * side, 0.0, 0.4), vec3(0.1, 0.0, 0.1), vec3(0.35 * side + 0.1, 0.0, 0.0)));
             float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
             vec3 rim = incandescent(palette(0.5), 0.2) * smoothstep(0.008, 0.0, abs(body + 0.004)) * (1.0 + 0.8 * kick());
-            vec3 coat = mix(paletteStop(2), paletteStop(0), 0.5) * (0.25 + 0.2 * smoothstep(0.0, 1.6, q.y));
+            vec3 coat = festivalFilled(body, 0.03 * scale, mix(paletteStop(2), paletteStop(3), 0.4 + 0.3 * side)) * (0.5 + 0.4 * smoothstep(0.0, 1.6, q.y));
             colour = mix(colour, coat + rim, smoothstep(fwidth(p.x), 0.0, body));
         }
         // The skater's reflection, a faint smear under it.
@@ -1583,7 +1592,8 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
         d.hand[1] += drop;
         float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
         vec3 rim = arc * smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.7 + 0.6 * strike);
-        colour = mix(colour, paletteStop(0) * 0.05 + rim, smoothstep(fwidth(p.x), 0.0, body));
+        vec3 stageLit = festivalFilled(body, 0.03 * scale, palette(0.3 + 0.25 * hash11(float(i) + 5.0))) * (0.45 + 0.6 * strike);
+        colour = mix(colour, stageLit + rim, smoothstep(fwidth(p.x), 0.0, body));
     }
     // Fountains of sparks along the stage's edge.
     for (int i = 0; i < 5; ++i) {
