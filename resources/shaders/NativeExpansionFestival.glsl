@@ -1248,10 +1248,11 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Crimson Cadence (294)
 //
-// A marching drumline seen from just in front: a row of snare drummers in crimson jackets with
-// gold braid and tall plumed shakos, sticks rising and cracking down in cadence, the drumheads
-// shivering where they are struck, and behind them a row of bass drummers, their great drums
-// booming.
+// A marching drumline seen from just in front and to one side: a row of snare drummers in
+// crimson jackets with gold braid and tall plumed shakos, sticks rising and cracking down in
+// cadence, the drumheads shivering where they are struck, and behind them a row of bass
+// drummers, their great drums booming; both lines run away from the camera across the parade
+// ground into the floodlit haze.
 // Size scales the drummers. The beat clock beats the cadence, the kick booms the bass drums
 // and flashes their heads, the treble sets the plumes trembling.
 
@@ -1315,30 +1316,56 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     return colour;
 }
 
+// A line of drummers running away from the camera at an angle: the colour with the drummer of
+// the pixel's place along the line drawn over it, and the nearer neighbour over that (a nearer
+// drummer stands larger and may overlap the next). `depth` is the line's distance at its start,
+// `start` how far left it begins; far drummers fade into the haze.
+vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, float start, bool bass, float seed) {
+    const float FOCAL = 1.3;
+    const vec2 RUN = vec2(0.9, 0.4359);  // the line's direction across and away (cos, sin)
+    float spacing = 0.42 * form;
+    // Where along the line the pixel's column meets it.
+    float u = (p.x * depth / FOCAL - start) / max(RUN.x - p.x / FOCAL * RUN.y, 0.05);
+    float first = floor(u / spacing);
+    for (int k = 0; k < 2; ++k) {
+        float id = first - float(k);
+        float along = (id + 0.5) * spacing;
+        if (along < 0.0) {
+            continue;
+        }
+        float z = depth + along * RUN.y;
+        float scale = FOCAL / z * form;
+        vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form) / z);
+        vec2 l = (p - centre) / scale;
+        if (abs(l.x) > 0.3) {
+            continue;
+        }
+        float player = hash11(mod(id, 64.0) + seed);
+        float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(mod(id, 64.0) + floor(clock / PI)))) : 0.0;
+        vec3 drummer = cadenceDrummer(colour, l, fwidth(p.x) / scale, clock + 0.15 * id, player, bass, boom);
+        // The floodlights light the near drummers; the far ones sink into the haze.
+        float haze = smoothstep(2.0, 9.0, z);
+        colour = mix(drummer * (1.15 - 0.3 * haze), colour, haze * 0.85);
+    }
+    return colour;
+}
+
 vec4 crimsonCadenceFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(2.0, 3.0);
-    float form = festivalForm();
-    // The parade ground at night under floodlights, the ground lit in front.
-    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, smoothstep(-0.5, 0.5, p.y));
-    colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.3) * 0.3, smoothstep(-0.25, -0.3, p.y));
-    colour += palette(0.6) * 0.12 * exp(-square(p.y - 0.35) * 20.0);
-    // The back row of bass drummers, smaller and dimmer, offset half a place.
-    float backScale = 0.8 * form;
-    float backSpacing = 0.3 * backScale / 0.8 * 1.4;
-    float bx = p.x / backSpacing + 0.5;
-    float bid = floor(bx);
-    vec2 bl = vec2((fract(bx) - 0.5) * backSpacing, p.y - 0.1 * form) / backScale;
-    float boom = kick() * (0.5 + 0.5 * step(0.5, hash11(mod(bid, 64.0) + floor(clock / PI))));
-    vec3 back = cadenceDrummer(colour, bl, fwidth(p.x) / backScale, clock + 0.4, hash11(mod(bid, 64.0)), true, boom);
-    colour = mix(colour, back * 0.7, 0.85);
-    // The front row of snare drummers.
-    float frontScale = 1.05 * form;
-    float spacing = 0.3 * frontScale;
-    float fx = p.x / spacing;
-    float fid = floor(fx);
-    vec2 l = vec2((fract(fx) - 0.5) * spacing, p.y + 0.2 * form) / frontScale;
-    colour = cadenceDrummer(colour, l, fwidth(p.x) / frontScale, clock, hash11(mod(fid, 64.0) + 3.0), false, 0.0);
+    float form = clamp(festivalForm(), 0.8, 1.3);
+    // The parade ground at night under floodlights: the ground lit in front, its far edge lost
+    // in the floodlit haze at the horizon.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.22, smoothstep(-0.5, 0.5, p.y));
+    float ground = smoothstep(0.02, -0.02, p.y + 0.04);
+    vec3 field = mix(paletteStop(0), paletteStop(3), 0.3) * (0.2 + 0.35 * smoothstep(-0.05, -0.5, p.y));
+    colour = mix(colour, field, ground);
+    colour += palette(0.6) * 0.22 * exp(-square(p.y + 0.04) * 60.0) * (1.0 + 0.3 * kick());
+    // The floodlights' beams from the left, through the haze.
+    colour += palette(0.7) * 0.08 * smoothstep(0.6, 0.0, abs(p.y - 0.25 - 0.4 * p.x)) * smoothstep(-0.04, 0.3, p.y);
+    // The back line of bass drummers, then the front line of snares.
+    colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0);
+    colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0);
     return finish(colour, fragCoord);
 }
 
