@@ -1130,7 +1130,7 @@ float modulatorLight(vec3 x, vec3 l, Modulator m, float size) {
     if (grille.z > 0.0 && grille.z < 1.0) {
         block = max(block, modulatorGrille(grille.xy + vec2(0.0, 0.45 * size), size));
     }
-    return 1.0 - 0.85 * block;
+    return 1.0 - 0.95 * block;
 }
 
 vec4 shadowModulatorFragment(vec2 fragCoord) {
@@ -1141,8 +1141,10 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(0.1, -0.1, 0.6), 1.3);
     vec3 lampA = vec3(-1.6, 0.9, -1.4);
     vec3 lampB = vec3(1.5, 0.4, -1.6);
-    vec3 colourA = palette(0.3) * (0.9 + 0.7 * kick());
-    vec3 colourB = palette(0.85) * (0.9 + 0.7 * kick());
+    // Two saturated lamps: each colour is squared towards its strongest channel, so where the
+    // lamps overlap the wall is coloured, not washed to white.
+    vec3 colourA = palette(0.3) * palette(0.3) * 1.7 * (0.9 + 0.7 * kick());
+    vec3 colourB = palette(0.85) * palette(0.85) * 1.7 * (0.9 + 0.7 * kick());
     // The room: the wall at z = 1.2, the floor at y = −0.9.
     float tWall = (1.2 - ro.z) / rd.z;
     float tFloor = rd.y < 0.0 ? (-0.9 - ro.y) / rd.y : 1e3;
@@ -1152,9 +1154,12 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
     vec3 toA = normalize(lampA - x);
     vec3 toB = normalize(lampB - x);
     vec3 surface = tWall < tFloor ? vec3(0.8) : mix(paletteStop(0), vec3(0.6), 0.4);
-    vec3 colour = surface * paletteStop(0) * 0.3;
-    colour += surface * colourA * max(dot(n, toA), 0.0) * modulatorLight(x, lampA, m, size) * 0.75;
-    colour += surface * colourB * max(dot(n, toB), 0.0) * modulatorLight(x, lampB, m, size) * 0.75;
+    vec3 colour = surface * paletteStop(0) * 0.12;
+    // Each lamp's pool falls off across the wall, so the room darkens towards its corners.
+    float fallA = 2.2 / (1.0 + 0.6 * dot(lampA - x, lampA - x));
+    float fallB = 2.2 / (1.0 + 0.6 * dot(lampB - x, lampB - x));
+    colour += surface * colourA * max(dot(n, toA), 0.0) * modulatorLight(x, lampA, m, size) * fallA;
+    colour += surface * colourB * max(dot(n, toB), 0.0) * modulatorLight(x, lampB, m, size) * fallB;
     colour = applyFog(colour, tRoom * 0.3, paletteStop(0) * 0.1);
     // The sculpture itself: nearer element wins.
     vec3 disc = modulatorPlane(ro, rd, m.disc);
