@@ -4,12 +4,17 @@
 
 // ---- shared by the bores of this file ----
 // The normal of a surface given by `map` (a distance, positive in the free space) at q: the
-// gradient points from the surface into the free space, towards whoever sees it.
+// gradient points from the surface into the free space, towards whoever sees it. Summed in a
+// rolled loop, so that where no pixel of a block takes the branch it stands in it costs one
+// sample, not four.
 #define BORE_NORMAL(map, q, n)                                                              \
     {                                                                                       \
-        const vec2 e_ = vec2(0.004, -0.004);                                                \
-        n = normalize(e_.xyy * map((q) + e_.xyy) + e_.yyx * map((q) + e_.yyx) +             \
-                      e_.yxy * map((q) + e_.yxy) + e_.xxx * map((q) + e_.xxx));             \
+        n = vec3(0.0);                                                                      \
+        for (int k_ = 0; k_ < ROLLED(4); ++k_) {                                            \
+            vec3 corner_ = tetraCorner(k_);                                                 \
+            n += corner_ * map((q) + corner_ * 0.004);                                      \
+        }                                                                                   \
+        n = normalize(n);                                                                   \
     }
 
 // Diffuse and Blinn-Phong specular light on a surface of normal n seen along rd, from the light
