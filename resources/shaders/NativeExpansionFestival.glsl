@@ -461,21 +461,22 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
     vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.3, smoothstep(-0.2, 0.3, rd.y));
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     float nearest = 1e5;
-    vec3 ball = vec3(0.0);
     // The balls a ray can meet lie in the cell where it reaches the floor, the two cells
     // towards the camera (a ball hops high above its cell) and those beside them.
     vec3 floorHit = ro + rd * min(tFloor, 40.0);
     vec2 home = floor(floorHit.xz / POLKA_CELL);
     float shade = 1.0;
-    // Of the cells beside it, only the one on the nearer side can reach over.
     // Judged where the ray passes a ball's middle height, as a hopping ball seen off the axis
-    // leans outwards over the floor.
+    // leans outwards over the floor; the cells either side can reach over too. Only the nearest
+    // ball is shaded, once, after the search.
     float middle = ro.x + rd.x * (ro.y - radius - 0.45) / max(-rd.y, 1e-3);
     home.x = floor(middle / POLKA_CELL);
-    float beside = fract(middle / POLKA_CELL) < 0.5 ? -1.0 : 1.0;
+    vec3 hitCentre = vec3(0.0);
+    float hitSquash = 1.0;
+    float hitSeed = 0.0;
     for (int j = 0; j <= 2; ++j) {
-        for (int i = 0; i <= 1; ++i) {
-            vec2 cell = home + vec2(float(i) * beside, float(j));
+        for (int i = -1; i <= 1; ++i) {
+            vec2 cell = home + vec2(float(i), float(j));
             float seed = hash12(mod(cell, 64.0));
             // Hop, step, close, step: a high hop then three small ones, each row a beat behind.
             float beat = clock * 2.0 + cell.y * PI * 0.5;
@@ -495,11 +496,9 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
                 float t = (-b - sqrt(disc)) / a;
                 if (t > 0.0 && t < nearest) {
                     nearest = t;
-                    vec3 n = normalize((ro + rd * t - centre) / vec3(1.0, squash * squash, 1.0));
-                    vec3 hue = palette(seed * 2.0 + 0.1);
-                    float key = max(dot(n, normalize(vec3(-0.4, 1.0, 0.5))), 0.0);
-                    float specular = pow(max(dot(reflect(rd, n), normalize(vec3(-0.4, 1.0, 0.5))), 0.0), 40.0);
-                    ball = hue * (0.25 + 0.8 * key) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+                    hitCentre = centre;
+                    hitSquash = squash;
+                    hitSeed = seed;
                 }
             }
             // The ball's shadow on the floor under it, smaller and softer as it rises.
@@ -518,6 +517,12 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
         colour = applyFog(tiles * shade * (0.7 + 0.3 * exp(-dot(floorHit.xz, floorHit.xz) * 0.02)), tFloor * 0.4, colour);
     }
     if (nearest < 1e4) {
+        vec3 n = normalize((ro + rd * nearest - hitCentre) / vec3(1.0, hitSquash * hitSquash, 1.0));
+        vec3 hue = palette(hitSeed * 2.0 + 0.1);
+        vec3 key = normalize(vec3(-0.4, 1.0, 0.5));
+        float lit = max(dot(n, key), 0.0);
+        float specular = pow(max(dot(reflect(rd, n), key), 0.0), 40.0);
+        vec3 ball = hue * (0.25 + 0.8 * lit) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
         colour = applyFog(ball, nearest * 0.4, colour);
     }
     return finish(colour, fragCoord);
