@@ -45,7 +45,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     vec3 ro = vec3(2.0 * bank, 1.9 * cell + 0.6, 0.0);
     vec3 rd = lookAtRay(p, ro, vec3(2.6 * bank, 1.2 * cell, 6.0), 1.2);
     rd.xy = rot2(-0.2 * bank) * rd.xy;
-    vec3 sun = normalize(vec3(0.7, 0.18, 0.8));
+    vec3 sun = normalize(vec3(0.7, 0.38, 0.8));
     vec3 sky = openSky(rd, sun, 0.3, 0.8);
     vec3 colour = sky;
     float flare = kick();
@@ -62,6 +62,9 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     float h = canopyHeight(xz, rows);
     vec2 slope = slopeOf(h, xz);
     if (hit) {
+        // Where neighbouring pixels fall on different crowns the slope is a step, not a slope:
+        // it is held to what a crown's side can be, so the crowns' rims do not speckle.
+        slope /= max(1.0, length(slope) / 2.5);
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         float far01 = smoothstep(10.0, 50.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01 * 0.7));
@@ -70,14 +73,18 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         float leaves = mix(noise2Loop(xz * 9.0 / cell, vec2(4096.0, rows * 9.0)), 0.5, blur);
         leaves = leaves * leaves * 1.6;
         float occlusion = clamp(h / (1.5 * cell), 0.0, 1.0);
-        vec3 leaf = mix(paletteStop(3), paletteStop(4), hash12(floor(xz / cell))) * (0.5 + 0.5 * leaves);
+        // Every crown its own green, and here and there one in flower in the palette's colours.
+        float kind = hash12(floor(xz / cell));
+        vec3 leaf = mix(mix(paletteStop(3), paletteStop(4), kind), palette(kind * 4.0), 0.25 + 0.5 * step(0.8, fract(kind * 13.0))) * (0.5 + 0.5 * leaves);
         float diffuse = max(dot(n, sun), 0.0);
         vec3 sunlight = mix(vec3(1.0, 0.85, 0.6), paletteStop(2), 0.3);
-        vec3 lit = leaf * (0.1 + 1.2 * diffuse * sunlight) * (0.25 + 0.75 * occlusion);
-        lit += sky * 0.12 * n.y;
+        vec3 lit = leaf * (0.18 + 1.5 * diffuse * sunlight) * (0.3 + 0.7 * occlusion);
+        lit += sky * 0.2 * max(n.y, 0.0);
+        // The evening sun rims the crowns' edges towards it.
+        lit += sunlight * 0.35 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * diffuse;
         // Sunlit crown tops catch a coloured light on the kick.
-        lit += palette(0.15 + 0.3 * hash12(floor(xz / cell) + 3.0)) * smoothstep(0.7, 1.0, occlusion) * flare * 0.5;
-        colour = applyFog(lit, tm * 0.5, palette(0.3) * 0.6 + 0.07);
+        lit += palette(0.15 + 0.3 * hash12(floor(xz / cell) + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
+        colour = applyFog(lit, tm * 0.3, palette(0.3) * 0.6 + 0.1);
     }
     // Fireflies over the leaves with the treble.
     vec2 fg = p * 14.0 + vec2(0.0, wrapPhase(t * 0.3, 64.0));
@@ -430,9 +437,12 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     float rows = floor(DELTA_PERIOD * 0.09 / deltaScale());
     rows = max(rows, 4.0);
     float distance = mod(travel() * 4.0, DELTA_PERIOD);
-    vec3 ro = vec3(3.0 * sin(wrapPhase(t * 0.08, TAU)), 16.0, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 14.0), 1.0);
-    vec3 sun = normalize(vec3(0.2, 0.5, 1.0));
+    // Flying lower than a survey: the delta spreads to a hazy horizon across the top of the view.
+    // The plane banks slowly as it follows the river.
+    float bank = sin(wrapPhase(t * 0.08, TAU));
+    vec3 ro = vec3(3.0 * bank, 10.0, 0.0);
+    vec3 rd = lookAtRay(rot2(0.18 * bank) * p, ro, vec3(0.0, 0.0, 26.0), 1.0);
+    vec3 sun = normalize(vec3(0.45, 0.3, 1.0));
     vec3 sky = openSky(rd, sun, 0.55, 0.9);
     vec3 colour = sky;
     float flare = kick();
@@ -448,15 +458,17 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     float veg = mix(noise2Loop(vec2(w.x * 1.1, w.y * vegRows / DELTA_PERIOD), vec2(4096.0, vegRows)), 0.5, blur * 0.5);
     float rippleRows = floor(DELTA_PERIOD * 3.0);
     float ripples = mix(noise2Loop(vec2(w.x * 3.0, w.y * rippleRows / DELTA_PERIOD), vec2(4096.0, rippleRows)), 0.5, blur);
-    vec3 sand = mix(paletteStop(2), vec3(0.8, 0.7, 0.5), 0.6) * (0.3 + 0.1 * ripples);
-    vec3 marsh = mix(paletteStop(3), vec3(0.15, 0.28, 0.12), 0.6) * (0.2 + 0.08 * ripples);
+    vec3 sand = mix(paletteStop(2), vec3(0.85, 0.75, 0.55), 0.6) * (0.42 + 0.1 * ripples);
+    vec3 marsh = mix(paletteStop(3), vec3(0.2, 0.42, 0.15), 0.5) * (0.28 + 0.1 * ripples);
     vec3 land = mix(sand, marsh, clamp(water2.y * (0.6 + 0.6 * veg), 0.0, 1.0));
     float shadowRows = floor(DELTA_PERIOD * 0.04);
     float cloud = noise2Loop(vec2(w.x * 0.04 + wrapPhase(t * 0.02, 64.0), w.y * shadowRows / DELTA_PERIOD), vec2(64.0, shadowRows));
     float shade = 1.0 - 0.4 * smoothstep(0.5, 0.7, cloud);
     // The water: the sky's colour and the sun's glitter, deeper mid-channel.
     vec3 mirrored = openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
-    vec3 water = mix(palette(0.5) * 0.6, mirrored * 1.4 + 0.12, 0.6);
+    // Water reads darker than the bars: deep mid-channel, the sky's light only at a glance.
+    float glance = pow(1.0 - max(-rd.y, 0.0), 4.0);
+    vec3 water = mix(palette(0.5) * 0.22, mirrored * 1.1 + 0.05, 0.3 + 0.5 * glance);
     vec2 sparkGrid = w * 10.0;
     vec2 sparkCell = floor(sparkGrid);
     float sparkSeed = hash12(vec2(sparkCell.x, mod(sparkCell.y, DELTA_PERIOD * 10.0)) + floor(wrapPhase(t * 5.0, 256.0)));
@@ -465,6 +477,12 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     water += palette(0.1 + 0.3 * sparkSeed) * glitter * (0.3 + 0.8 * audioTreble() + 1.8 * flare);
     // The sun's broad sheen on the water towards the light.
     water += incandescent(paletteStop(2), 0.3) * 0.3 * pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), sun), 0.0), 8.0);
+    // Relief: the bars stand up out of the water, their slopes (from neighbouring pixels) lit
+    // by the low morning sun, the side away from it in shadow.
+    float relief = (1.0 - wet) * (0.6 + 0.4 * veg) + 0.15 * ripples;
+    vec2 slope = slopeOf(relief * 0.6 * deltaScale(), w) * (1.0 - blur);
+    float lit = clamp(0.7 + dot(slope, normalize(sun.xz)) * 3.0, 0.35, 1.4);
+    land *= lit;
     vec3 ground = mix(land, water, wet) * shade;
     // The banks: a dark rim of wet sand along every channel.
     ground *= 1.0 - 0.35 * (wet * (1.0 - wet) * 4.0) * (1.0 - blur);

@@ -163,13 +163,13 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
     float dawn = pow(max(dot(normalize(vec3(rd.x, 0.0, rd.z)), dawnDir), 0.0), 6.0) * (0.6 + 0.5 * audioSwell());
 
     // Space: stars, the airglow hugging the limb, the dawn's glow along it.
-    vec3 colour = paletteStop(0) * 0.02 + 0.01;
+    vec3 colour = paletteStop(0) * 0.04 + 0.015;
     vec2 starGrid = vec2(atan(rd.x, rd.z), rd.y) * 120.0;
     colour += vec3(0.85) * starField(starGrid, 0.88, wrapPhase(t * 2.0, TAU));
     // The limb's elevation seen from orbit: rays below it meet the planet.
     float horizonDip = -sqrt(max(1.0 - square(ORBIT_PLANET / (ORBIT_PLANET + ORBIT_ALTITUDE)), 0.0));
     float aboveLimb = rd.y - horizonDip;
-    float airglow = exp(-abs(aboveLimb - 0.012) / 0.006) * 0.7 + exp(-max(aboveLimb, 0.0) / 0.05) * 0.15;
+    float airglow = exp(-abs(aboveLimb - 0.012) / 0.008) * 0.9 + exp(-max(aboveLimb, 0.0) / 0.08) * 0.25;
     colour += palette(0.4) * airglow * (0.6 + 0.6 * audioSwell());
     colour += incandescent(paletteStop(2), 0.3) * dawn * exp(-max(aboveLimb, 0.0) / 0.04) * 0.9;
 
@@ -191,10 +191,12 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         float land = fbm2Loop(g * 0.0625, vec2(4096.0, rows)) - 0.4;
         float isLand = smoothstep(-0.01, 0.02, land);
         // The ocean mirrors the moon in a long glitter path; the land is dark.
-        vec3 ocean = paletteStop(0) * 0.06 + palette(0.45) * 0.06;
+        vec3 ocean = paletteStop(0) * 0.08 + palette(0.45) * 0.1;
         float moonPath = exp(-abs(g.x + 2.0 * sin(g.y * (TAU / ORBIT_PERIOD))) * 0.25) * (0.5 + 0.5 * noise2Loop(g * vec2(2.0, 0.5), vec2(4096.0, ORBIT_PERIOD * 0.5)));
-        ocean += mix(vec3(0.5, 0.55, 0.6), palette(0.45), 0.4) * 0.25 * moonPath * (1.0 - blur * 0.5);
-        vec3 ground = mix(ocean, vec3(0.025, 0.027, 0.03) + paletteStop(3) * 0.04, isLand);
+        ocean += mix(vec3(0.5, 0.55, 0.6), palette(0.45), 0.4) * 0.45 * moonPath * (1.0 - blur * 0.5);
+        // Moonlit land: darker than the sea's glitter, its hills picked out by the moon.
+        vec3 moonlitLand = (vec3(0.05, 0.055, 0.06) + paletteStop(3) * 0.1) * (0.7 + 0.9 * clamp(land * 2.0, 0.0, 0.6));
+        vec3 ground = mix(ocean, moonlitLand, isLand);
         // Cities: clusters along the coasts and inland, joined by roads of light.
         float coast = smoothstep(0.12, 0.0, abs(land));
         float people = (0.4 * coast + 0.6 * smoothstep(0.1, 0.3, fbm2Loop(g * 0.25, vec2(4096.0, ORBIT_PERIOD * 0.25)))) * isLand;
@@ -226,14 +228,15 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         road = mix(road, 0.08, blur);
         float twinkle = 0.85 + 0.15 * sin(wrapPhase(t * 6.0, TAU) + seed * 40.0) * (0.5 + audioTreble());
         vec3 sodium = mix(vec3(1.0, 0.7, 0.35), palette(seed * 2.0), 0.3);
-        float lights = (city * twinkle * 1.4 + sprawl + road * 0.3) * people;
+        float lights = (city * twinkle * 2.0 + sprawl * 1.4 + road * 0.7) * people * (0.9 + 0.3 * flare);
         ground += sodium * lights * mix(1.0, 0.5, blur);
         // Storm clouds drifting over it all, flickering with lightning on the kick.
         float cloudRows = 12.0;
         vec2 cg = vec2(g.x * 0.05 + wrapPhase(t * 0.01, 64.0), g.y * (cloudRows / ORBIT_PERIOD));
         float cloud = smoothstep(0.5, 0.75, fbm2Loop(cg, vec2(64.0, cloudRows)));
         float bolt = smoothstep(0.6, 0.85, noise2(g * 0.3 + floor(wrapPhase(beatClock() * 3.0, 64.0)) * 3.7));
-        ground = mix(ground, vec3(0.03, 0.035, 0.05) + palette(0.4) * 0.03, cloud * 0.75);
+        // Their tops are silvered by the moon.
+        ground = mix(ground, vec3(0.12, 0.13, 0.16) + palette(0.4) * 0.06, cloud * 0.7);
         ground += palette(0.6) * cloud * bolt * (0.05 + 1.2 * flare);
         // Haze thickens towards the limb and takes the airglow's colour; the dawn tints it.
         float limbHaze = pow(1.0 - grazing, 4.0);
@@ -304,7 +307,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec2 above = xz + sun.xz / sun.y * (DECK_CEILING - DECK_FLOOR);
         float pool = deckHole(above, rows, false);
         float wrapLit = clamp((dot(n, sun) + 0.5) / 1.5, 0.0, 1.0);
-        vec3 shade = palette(0.75) * 0.2 + vec3(0.24, 0.26, 0.32);
+        vec3 shade = palette(0.75) * 0.25 + vec3(0.2, 0.22, 0.3);
         vec3 white = mix(vec3(0.95, 0.93, 0.9), palette(0.2), 0.25);
         vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
         floorColour *= 0.7 + 0.5 * billow;
@@ -318,8 +321,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec3 under = mix(vec3(0.2, 0.21, 0.27), palette(0.75) * 0.25, 0.4) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
         under *= 0.6 + 0.6 * billow;
         float rim = hole * (1.0 - hole) * 4.0;
-        vec3 sky = mix(palette(0.55) * 0.7 + 0.2, glow * 1.1, 0.5);
-        vec3 ceilingColour = mix(under, sky, hole) + glow * rim * 0.6;
+        // Through the holes: the blue above, brightest towards the sun, with high cloud.
+        vec3 sky = mix(palette(0.55) * 0.6 + 0.1, glow * 1.1, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.85 + 0.3 * billow);
+        vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.8;
         colour = applyFog(ceilingColour, tCeil * 0.3, colour);
     }
     // Shafts: light through the holes, sampled at a few heights in the gap along the ray.
@@ -333,8 +337,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         shafts += deckHole(source, rows, false) * exp(-ts * 0.04);
     }
     shafts *= reach / 10.0 * 0.12;
-    vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.3 + 0.4 * flare);
-    colour += shaftColour * shafts * (0.8 + 1.2 * flare);
+    vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.35 + 0.5 * flare);
+    // The kick floods the shafts with colour rather than white.
+    colour += shaftColour * shafts * (0.8 + 0.5 * flare);
     // Ice glittering in the light.
     vec2 ig = p * 40.0 + vec2(0.0, wrapPhase(t * 0.5, 64.0));
     float ice = step(0.975, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
