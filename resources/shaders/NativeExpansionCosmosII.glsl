@@ -432,15 +432,17 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
 // One knot of the cosmic web from close by: a massive cluster of galaxies glows at the centre
 // and seven great filaments of gas reach out from it into space in every direction, bending as
 // they go, with galaxies strung along them sliding inwards to the knot. The camera circles the
-// knot slowly so the filaments swing round in depth. The kick lights the cluster and the gas near it, the beat
-// clock hurries the galaxies in, the swell thickens the gas, the treble sparkles.
+// knot slowly so the filaments swing round in depth. The gas is fibrous and broad, thinning as
+// it reaches out, and a faint glow of the thinner medium between the filaments fills the
+// space round the knot. The kick lights the cluster and the gas near it, the beat clock hurries
+// the galaxies in, the swell thickens the gas, the treble sparkles.
 
 vec4 cosmicWebIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float scale = sizeScale();
     float orbit = wrapPhase(t * 0.04, TAU);
-    vec3 ro = 6.0 * vec3(cos(orbit), 0.35 + 0.15 * sin(wrapPhase(t * 0.03, TAU)), sin(orbit));
+    vec3 ro = 4.8 * vec3(cos(orbit), 0.35 + 0.15 * sin(wrapPhase(t * 0.03, TAU)), sin(orbit));
     vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.2);
     float flowIn = wrapPhase(t * 0.2 + beatClock() * 0.5, 64.0);
     float thick = 1.0 + 0.5 * audioSwell();
@@ -448,7 +450,12 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     vec3 galaxyColour = mix(vec3(1.0), palette(1.4), 0.4) * (0.5 + audioTreble());
     vec3 rootColour = palette(0.3);
     vec3 tipColour = palette(0.8);
-    float flare = 0.8 * kick();
+    float flare = 0.5 * kick();
+    // The gas is fibrous: one drifting texture of the picture streaks every filament.
+    vec2 drift = vec2(wrapPhase(t * 0.02, 64.0), 0.0);
+    float fibres = 0.45 + 1.1 * cosmosGas(p * 5.0 + drift);
+    // The thin medium between the filaments, brightest round the knot.
+    colour += mix(rootColour, tipColour, 0.5) * 0.1 * fibres * exp(-length(p) * 1.5) * (0.7 + 0.5 * audioSwell());
     for (int k = 0; k < 7; ++k) {
         float fk = float(k);
         vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
@@ -462,12 +469,12 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
             vec3 next = dir * len * u + bendDir * len * 0.25 * u * u;
             vec2 hit = rayToSegment(ro, rd, last, next).xy;
             float along = (float(j - 1) + hit.y) / 2.0;
-            float width = (0.05 + 0.12 * along) * thick * scale;
+            float width = (0.09 + 0.22 * along) * thick * scale;
             float d2 = hit.x * hit.x;
             float gas = exp(-d2 / (width * width)) * (1.0 - 0.6 * along);
-            float haze = 0.15 * (1.0 - along) * width * width * 9.0 / (d2 + width * width * 9.0);
+            float haze = 0.2 * (1.0 - 0.7 * along) * width * width * 9.0 / (d2 + width * width * 9.0);
             vec3 gasColour = mix(mix(rootColour, tipColour, along), tint, 0.35);
-            colour += gasColour * (gas * 0.55 + haze) * (0.8 + flare * (1.0 - along));
+            colour += gasColour * (gas * 0.45 * fibres + haze * 0.8) * (0.8 + flare * (1.0 - along));
             // Galaxies strung along the filament, sliding in towards the knot.
             float slot = abs(fract(along * 24.0 + flowIn) - 0.5);
             float galaxy = smoothstep(0.12, 0.0, slot) * exp(-d2 / (0.0016 * scale * scale));
