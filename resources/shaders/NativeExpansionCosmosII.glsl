@@ -316,15 +316,17 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
 // A radio galaxy from the side: a pinpoint core spits two needle-thin jets straight out
 // across the frame, each ending in a bright hotspot where it slams into the gas of
 // intergalactic space and spills back into a huge billowing lobe. Knots race out along the
-// jets on the beat clock; the lobes churn. The kick flares the core, the hotspots and the lobes, the swell
-// inflates the lobes, the treble glitters in the jets.
+// jets on the beat clock; the lobes churn. The whole source fits the picture at every size,
+// zoom and roll. The kick flares the core, the hotspots and the lobes, the swell inflates the
+// lobes, the treble glitters in the jets.
 
 vec4 quasarJetIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float s = sqrt(sizeScale());
+    float s = sqrt(clamp(sizeScale(), 0.8, 1.4));
     float bend = 0.03 * sin(wrapPhase(t * 0.05, TAU));
-    vec2 q = p / s;
+    // The lobes reach about 0.8 out: scaled to stay within the picture's shorter side.
+    vec2 q = p / (0.56 * s);
     vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
     float churn = wrapPhase(t * 0.04, TAU);
     for (int k = 0; k < 2; ++k) {
@@ -335,18 +337,18 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         vec2 lobeAt = vec2(0.52, 0.0);
         vec2 l = vec2(u, v) - lobeAt;
         float inflate = 1.0 + 0.25 * audioSwell();
-        vec2 lobeShape = l / (vec2(0.2, 0.15) * inflate);
+        vec2 lobeShape = l / (vec2(0.26, 0.2) * inflate);
         float billow = fbm2(l * 9.0 + vec2(sin(churn), cos(churn)) * 0.8 + side * 5.0);
         float lobe = smoothstep(1.0, 0.4, length(lobeShape) - 0.35 * billow);
         vec3 lobeColour = palette(0.9 + 0.5 * billow + 0.3 * float(k));
-        colour += lobeColour * lobe * (0.25 + 0.5 * billow) * (1.0 + 0.9 * kick());
+        colour += lobeColour * lobe * (0.3 + 0.6 * billow) * (1.0 + 0.8 * kick());
         // The jet: a needle from the core to the hotspot.
-        float jet = exp(-v * v / (0.00004 + 0.00002 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
+        float jet = exp(-v * v / (0.00015 + 0.00008 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
         float knotAt = u * 9.0 - wrapPhase(beatClock() * 1.5 + t * 0.4, 64.0);
         float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 10.0);
         vec3 jetColour = palette(1.5 + u);
         colour += jetColour * jet * (0.6 + 1.5 * knot);
-        colour += jetColour * exp(-abs(v) / 0.012) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.15;
+        colour += jetColour * exp(-abs(v) / 0.03) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.25;
         float glitter = step(0.9, hash12(floor(vec2(u * 200.0, float(k))))) * jet * audioTreble();
         colour += vec3(1.0) * glitter;
         // The hotspot where the jet strikes.
