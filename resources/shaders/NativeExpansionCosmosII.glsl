@@ -494,9 +494,10 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Einstein Ring II (389)
 //
-// A whole cluster of galaxies as the lens: three golden giant ellipticals drift slowly round
-// each other, and behind them a field of faint blue galaxies is bent into arcs that stretch,
-// merge and break as the lenses move; a quasar behind the middle splits into a cross of bright
+// A whole cluster of galaxies as the lens, seen wide and off centre: three golden giant
+// ellipticals drift slowly round each other among smaller cluster members, and behind them a
+// dense field of faint blue galaxies is bent into arcs that stretch, merge and break across the
+// whole picture as the lenses move; a quasar behind the middle splits into a cross of bright
 // images. The kick flashes the quasar's images in colour, the swell strengthens the lensing,
 // the beat clock turns the far galaxies.
 
@@ -504,31 +505,44 @@ vec4 einsteinRingIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float s = sqrt(sizeScale());
-    float strength = (0.018 + 0.003 * audioSwell()) * s * s;
+    float strength = (0.024 + 0.004 * audioSwell()) * s * s;
+    // The cluster's heart sits left of and above the middle; its lensing reaches across the
+    // picture.
+    vec2 heart = vec2(-0.22, 0.06) * s;
     vec2 beta = p;
     vec3 lenses = vec3(0.0);
     for (int k = 0; k < 3; ++k) {
         float fk = float(k);
         float ang = wrapPhase(t * 0.05, TAU) + fk * TAU / 3.0;
-        vec2 at = vec2(cos(ang), sin(ang)) * 0.09 * s * (1.0 + 0.2 * sin(wrapPhase(t * 0.07, TAU) + fk));
+        vec2 at = heart + vec2(cos(ang), sin(ang)) * 0.12 * s * (1.0 + 0.2 * sin(wrapPhase(t * 0.07, TAU) + fk));
         vec2 d = p - at;
         float mass = k == 0 ? 1.4 : 1.0;
         beta -= strength * mass * d / max(dot(d, d), 1e-4);
         float r = length(d * vec2(1.0, 1.4));
         lenses += mix(paletteStop(1), paletteStop(2), 0.4 + 0.2 * fk) * (exp(-r / 0.02) * 1.2 + exp(-r / 0.07) * 0.2);
     }
-    vec3 colour = cosmosDeepSky(p, 1.0) * 0.7 + palette(1.2) * 0.04;
-    // The far field of small galaxies, turned slowly by the beat clock.
-    vec2 field = rot2(wrapPhase(beatClock() * 0.05, TAU)) * beta * 9.0 / s;
+    // Smaller members of the cluster: soft golden smudges scattered round its heart.
+    vec2 memberGrid = (p - heart) * 7.0 / s;
+    vec2 member = floor(memberGrid);
+    vec2 memberAt = fract(memberGrid) - 0.5 - 0.6 * (hash22(member + 11.0) - 0.5);
+    float members = step(0.6, hash12(member + 3.0)) * exp(-dot(memberAt, memberAt) * 60.0) * exp(-length(p - heart) * 2.0);
+    lenses += mix(paletteStop(1), paletteStop(2), 0.5) * members * 0.8;
+    vec3 colour = cosmosDeepSky(p, 1.0) * 0.7 + palette(1.2) * 0.05;
+    // A faint glow of the cluster's hot gas round its heart.
+    colour += palette(0.9) * 0.12 * exp(-length(p - heart) * 3.0);
+    // The dense far field of small galaxies, turned slowly by the beat clock, each a little
+    // elongated so the lens's shear shows as arcs.
+    vec2 field = rot2(wrapPhase(beatClock() * 0.05, TAU)) * (beta - heart) * 12.0 / s;
     vec2 cell = floor(field);
     vec2 local = fract(field) - 0.5 - 0.5 * (hash22(cell) - 0.5);
-    float faint = step(0.45, hash12(cell)) * exp(-dot(local, local) * 50.0);
+    local = rot2(hash12(cell + 9.0) * TAU) * local * vec2(1.0, 1.8);
+    float faint = step(0.35, hash12(cell)) * exp(-dot(local, local) * 45.0);
     colour += palette(1.3 + 0.4 * hash12(cell + 5.0)) * faint * 0.9;
-    // One bright blue galaxy behind the middle, stretched into the big arcs.
-    vec2 src = beta - 0.04 * s * vec2(sin(wrapPhase(t * 0.09, TAU)), cos(wrapPhase(t * 0.06, TAU)));
-    colour += palette(1.5) * exp(-length(src) / (0.03 * s)) * 0.9;
+    // One bright blue galaxy behind the heart, stretched into the big arcs.
+    vec2 src = beta - heart - 0.05 * s * vec2(sin(wrapPhase(t * 0.09, TAU)), cos(wrapPhase(t * 0.06, TAU)));
+    colour += palette(1.5) * exp(-length(src) / (0.035 * s)) * 0.9;
     // The quasar: a point source whose images flash on the kick.
-    vec2 quasar = beta - 0.015 * s * vec2(cos(wrapPhase(t * 0.13, TAU)), sin(wrapPhase(t * 0.1, TAU)));
+    vec2 quasar = beta - heart - 0.015 * s * vec2(cos(wrapPhase(t * 0.13, TAU)), sin(wrapPhase(t * 0.1, TAU)));
     colour += incandescent(paletteStop(4), 0.3) * exp(-dot(quasar, quasar) / (0.00004 * s * s)) * (0.8 + 1.6 * kick());
     colour += lenses;
     return finish(colour, fragCoord);
