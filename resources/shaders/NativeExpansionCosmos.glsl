@@ -191,7 +191,9 @@ float supernovaGas(vec3 n, float churn) {
 }
 
 vec4 supernovaShellFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // Close up and off centre: the shell fills the right of the picture, its near rim arcing
+    // through the middle.
+    vec2 p = (sceneCoord(fragCoord) - vec2(0.32, -0.06)) * 0.62;
     float s = sizeScale();
     float t = phase();
     float radius = (0.3 + 0.015 * sin(wrapPhase(t * 0.3, TAU)) + 0.02 * audioSwell()) * sqrt(s);
@@ -663,7 +665,8 @@ vec3 einsteinSource(vec2 b, float wind, float size) {
 }
 
 vec4 einsteinRingFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The lens sits left of the middle, the field of stretched galaxies open to its right.
+    vec2 p = sceneCoord(fragCoord) + vec2(0.3, -0.04);
     float t = phase();
     float s = sizeScale();
     float ringR = (0.2 + 0.02 * audioSwell()) * sqrt(s);

@@ -104,7 +104,8 @@ vec2 supernovaRing(vec2 p, vec2 c, float r, float tilt, float turn) {
 }
 
 vec4 supernovaShellIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The remnant stands left of the middle, its light echo arcing across the right.
+    vec2 p = sceneCoord(fragCoord) + vec2(0.26, 0.02);
     float t = phase();
     float s = sqrt(sizeScale());
     float turn = 0.35 + 0.08 * sin(wrapPhase(t * 0.05, TAU));
@@ -390,9 +391,10 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     float scale = sizeScale();
     float orbit = wrapPhase(t * 0.06, TAU);
     float climb = 0.35 + 0.25 * sin(wrapPhase(t * 0.045, TAU));
-    float away = 9.5 / sqrt(scale);
+    float away = 6.8 / sqrt(scale);
     vec3 ro = away * vec3(cos(orbit) * cos(climb), sin(climb), sin(orbit) * cos(climb));
-    vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.3);
+    // Close by, the planet to the left of the picture and its field streaming away across it.
+    vec3 rd = lookAtRay(p + vec2(0.33, 0.04), ro, vec3(0.0), 1.3);
     float spin = wrapPhase(t * 1.5 + beatClock() * 2.0, TAU);
     vec3 colour = cosmosDeepSky(p, 0.9);
     // The planet: where the ray meets the unit sphere, the belts stop.
