@@ -144,7 +144,7 @@ float featherMap(vec3 q) {
 
 // Feathers at g (one feather across, rows of a third of its length): the plume's shading and
 // whether an eye sits there.
-vec3 featherPlume(vec2 g) {
+vec3 featherPlume(vec2 g, float rate) {
     float row = floor(g.y);
     float shift = 0.5 * mod(row, 2.0);
     vec2 d = vec2(fract(g.x + shift) - 0.5, fract(g.y));
@@ -152,7 +152,9 @@ vec3 featherPlume(vec2 g) {
     float widthAt = 0.48 * sin(PI * clamp(d.y, 0.0, 1.0));
     float inside = smoothstep(widthAt, widthAt - 0.08, abs(d.x));
     float quill = smoothstep(0.04, 0.0, abs(d.x));
-    float barbs = 0.5 + 0.5 * sin((abs(d.x) * 3.0 + d.y) * 40.0);
+    // The barbs, a few hundredths of a feather apart, fade to their mean long before the
+    // feathers themselves crowd (`rate`: the feather pattern's change across a pixel).
+    float barbs = mix(0.5 + 0.5 * sin((abs(d.x) * 3.0 + d.y) * 40.0), 0.5, smoothstep(0.008, 0.025, rate));
     float seed = hash12(vec2(mod(floor(g.x + shift), 64.0), mod(row, 256.0)));
     float eye = step(0.7, seed) * smoothstep(0.2, 0.1, length((d - vec2(0.0, 0.35)) * vec2(1.6, 1.0)));
     return vec3(inside * (0.6 + 0.4 * barbs) + quill * 0.3, eye, d.y);
@@ -181,8 +183,8 @@ vec3 featherWorld(Ride ride) {
     vec2 g = vec2(q.z * floor(3.0 * FEATHER_PERIOD / scale + 0.5) / FEATHER_PERIOD, -round * 2.2 / scale);
     // The treble ruffles the plumes.
     g.x += 0.06 * audioTreble() * sin(g.y * 5.0 + wrapPhase(phase() * 9.0, TAU));
-    vec3 plume = featherPlume(g);
     float rate = max(fwidth(g.x), fwidth(g.y));
+    vec3 plume = featherPlume(g, rate);
     float crowd = smoothstep(0.2, 0.6, rate);
     float shape = mix(plume.x, 0.55, crowd);
     vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
