@@ -323,7 +323,13 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     // The burner rail and its flames.
     if (p.y < floorY) {
         float u = clamp((floorY - p.y) / 0.05, 0.0, 1.0);
-        colour = mix(paletteStop(3), vec3(0.5), 0.4) * (0.5 - 0.35 * u) * (p.y > floorY - 0.06 ? 1.0 : 0.3);
+        vec3 rail = mix(paletteStop(3), vec3(0.5), 0.4) * (0.5 - 0.35 * u);
+        // Below the rail, the hearth's stone floor, warmed by the flames and mirroring their
+        // glow: a rolled or wide view never looks into a dark hole.
+        float below = floorY - 0.06 - p.y;
+        vec3 hearth = mix(paletteStop(0), paletteStop(3), 0.35) * (0.3 + 0.1 * noise2(q * 20.0));
+        hearth += palette(0.75) * 0.3 * flare * exp(-below * 3.0) * (0.6 + 0.4 * cos(across / spacing * TAU));
+        colour = p.y > floorY - 0.06 ? rail : hearth;
     }
     float flameH = (0.06 + 0.02 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
     float flame = smoothstep(0.02, 0.0, abs(across) - 0.015 * (1.0 - (p.y - floorY) / max(flameH, 1e-3))) * step(floorY, p.y) * step(p.y, floorY + flameH);
