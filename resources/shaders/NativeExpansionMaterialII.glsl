@@ -468,7 +468,9 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
 // A polished slab of boulder opal under a sweeping lamp: dark brown ironstone threaded with
 // seams and pools of precious opal, whose fire flashes in patches of spectral colour that come
 // and go as the light moves; the polish shows a bright reflection of the lamp gliding over it.
-// The slab drifts slowly past. Size scales the seams. The kick makes the fire flare, the swell
+// Each patch of fire is a smooth grain of colour with a soft edge, floating in the opal's deep,
+// glassy body; the ironstone round it is smooth and waxy. The slab drifts slowly past. Size
+// scales the seams. The kick makes the fire flare, the swell
 // widens the seams, the treble makes the small flakes glitter.
 
 vec4 opalFireIIFragment(vec2 fragCoord) {
@@ -477,9 +479,9 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
     vec2 uv = p / (0.5 * sizeScale()) + vec2(1.5 * sin(wrapPhase(t * 0.02, TAU)), 0.0);
     // The seams: where a slow noise crosses its middle, bent by a second one.
     float field = fbm2(uv * 1.3 + 0.6 * vec2(noise2(uv * 2.0), noise2(uv * 2.0 + 7.0)));
-    float seamWidth = 0.05 + 0.03 * audioSwell();
+    float seamWidth = 0.08 + 0.04 * audioSwell();
     float seam = smoothstep(seamWidth, seamWidth * 0.4, abs(field - 0.5));
-    float pool = smoothstep(0.68, 0.74, field);
+    float pool = smoothstep(0.6, 0.68, field);
     float opal = max(seam, pool);
     // The polish: a faint relief between stone and opal for the light to run over.
     float relief = opal * 0.3 + 0.1 * noise2(uv * 12.0);
@@ -488,12 +490,15 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
     vec3 light = normalize(vec3(0.8 * sin(wrapPhase(t * 0.25, TAU)), 0.4 * cos(wrapPhase(t * 0.19, TAU)), 1.0));
     vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
     // Ironstone: dark brown, grainy.
-    vec3 stone = mix(paletteStop(0), vec3(0.3, 0.18, 0.08), 0.6) * (0.35 + 0.3 * noise2(uv * 30.0)) * (0.4 + 0.6 * max(dot(n, light), 0.0));
+    vec3 stone = mix(paletteStop(0), vec3(0.3, 0.18, 0.08), 0.6) * (0.4 + 0.2 * noise2(uv * 6.0) + 0.08 * noise2(uv * 14.0)) * (0.4 + 0.6 * max(dot(n, light), 0.0));
     // Fire: patches each flash one colour when the light stands at their angle.
     vec3 patches = cellular2(uv * 6.0, vec2(384.0));
     vec2 tilt = (hash22(vec2(patches.z * 131.0, 1.0)) - 0.5) * 1.4;
     float flash = exp(-dot(h.xy - tilt, h.xy - tilt) * 5.0);
-    vec3 fire = palette(patches.z * 2.0 + dot(h.xy, vec2(1.2, 0.7))) * (0.2 + flash * (1.4 + 1.2 * kick()));
+    // A soft edge round each grain of fire, and the opal's deep body between them.
+    float grain = smoothstep(0.0, 0.25, patches.y);
+    vec3 body = mix(paletteStop(1), paletteStop(3), 0.5) * 0.25;
+    vec3 fire = mix(body, palette(patches.z * 2.0 + dot(h.xy, vec2(1.2, 0.7))) * (0.35 + flash * (1.2 + 1.0 * kick())), 0.35 + 0.65 * grain);
     vec3 fine = cellular2(uv * 24.0, vec2(1536.0));
     fire += palette(fine.z * 2.0) * step(0.8, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble();
     vec3 colour = mix(stone, fire, opal);
