@@ -1057,8 +1057,13 @@ vec3 sapphireCascadeCurtain(float z, float y) {
     float sheet = smoothstep(0.3, 0.7, 0.65 * streak + 0.35 * fine);
     vec3 daylight = mix(paletteStop(3), paletteStop(4), 0.5);
     vec3 water = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * streak);
-    // Thin spots let the daylight through; thick ones glow with the water's own colour.
-    vec3 colour = mix(daylight * 0.9, water * 0.8, sheet) * (0.8 + 0.9 * kick());
+    // Thin spots let the daylight through; thick ones glow with the water's own colour. Surges
+    // of water roll down the curtain as bright swollen bands, and the daylight behind it is
+    // strongest high up, fading towards the spray at the foot.
+    float surge = smoothstep(0.55, 0.85, noise2Loop(vec2(at.x * 0.25, y * 0.8 + flow * 3.2), vec2(cells * 0.25, 64.0)));
+    float behind = 0.75 + 0.35 * smoothstep(-1.0, 1.2, y);
+    vec3 colour = mix(daylight * behind, water * 0.75, sheet) * (0.8 + 0.9 * kick());
+    colour += mix(water, vec3(1.0), 0.55) * surge * (0.35 + 0.3 * audioSwell()) * (0.5 + 0.5 * fine);
     float foam = smoothstep(-0.4, -1.0, y) * (0.5 + 0.5 * fine) * (0.7 + 0.8 * audioSwell());
     colour = mix(colour, mix(vec3(0.8, 0.85, 0.9), paletteStop(4), 0.3), clamp(foam, 0.0, 0.85));
     return colour;
@@ -1069,10 +1074,13 @@ vec3 sapphireCascadeCurtain(float z, float y) {
 vec3 sapphireCascadeRock(vec2 uv, float light) {
     vec3 crag = cellular2(uv, vec2(SAPPHIRE_CASCADE_BAYS * 4.0, 97.0));
     float crack = smoothstep(0.0, 0.12, crag.y);
-    vec3 rock = mix(vec3(0.2, 0.18, 0.17), paletteStop(0) * 0.4, 0.3) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
-    // Wet sheen: the curtain's light caught on the rock's faces.
-    vec3 sheen = mix(paletteStop(1), paletteStop(3), 0.5) * light * (0.3 + 0.7 * crag.z) * crack;
-    return rock * (0.5 + 1.0 * light) + sheen * 0.7;
+    vec3 rock = mix(vec3(0.27, 0.25, 0.24), paletteStop(0) * 0.5, 0.3) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
+    // Wet sheen: the curtain's light caught on the rock's faces, and a bright glint where a
+    // face is turned right to it.
+    vec3 waterLight = mix(paletteStop(1), paletteStop(3), 0.5);
+    vec3 sheen = waterLight * light * (0.3 + 0.7 * crag.z) * crack;
+    float glint = pow(crag.z, 6.0) * crack * light;
+    return rock * (0.5 + 1.0 * light) + sheen * 0.7 + mix(waterLight, vec3(1.0), 0.5) * glint * 0.6;
 }
 
 vec3 sapphireCascadeWorld(Ride ride) {
@@ -1808,7 +1816,7 @@ vec4 liquidLabyrinthCoasterFragment(vec2 fragCoord) {
 // sparks. Size scales the blossoms.
 
 const float PHOTON_PETALS_COUNT = 24.0;  // blossoms before the pattern repeats
-const int PHOTON_PETALS_SEEN = 6;
+const int PHOTON_PETALS_SEEN = 5;
 
 float photonPetalsGap() { return 1.5; }
 float photonPetalsSize() { return 0.65 + 0.3 * sizeScale(); }
@@ -1844,7 +1852,20 @@ vec3 photonPetalsBlossom(vec2 p, float k, float depth, float pixel) {
     vec3 inner = mix(paletteStop(1), paletteStop(2), fract(k * 0.37));
     vec3 outer = mix(paletteStop(3), paletteStop(0), 0.6 * fract(k * 0.61));
     vec3 colour = mix(inner, outer, clamp(r, 0.0, 1.0));
-    vec3 light = colour * petal * (0.5 + 0.45 * audioSwell() + 0.6 * vein + 0.8 * photons * lobe);
+    // Each petal is cupped: it rises to a ridge along its middle and folds down between petals,
+    // lit from the upper left; its thin edge glows with the light passing through it, and a
+    // sheen runs along the ridge.
+    float across = abs(fract(a * petals / TAU + 0.5) - 0.5) * 2.0;
+    float ridge = 1.0 - across * across;
+    vec2 outwards = vec2(cos(a + turn), sin(a + turn));
+    float facing = 0.65 + 0.35 * dot(outwards, vec2(-0.6, 0.8)) * min(r * 1.5, 1.0);
+    float shade = (0.3 + 0.7 * ridge) * facing;
+    float rim = smoothstep(0.3, 0.0, (edge - r) / max(edge, 1e-3)) * petal;
+    float sheen = pow(ridge * smoothstep(0.35, 0.0, abs(r - 0.35 - 0.2 * fract(wrapPhase(phase() * 0.1, 1.0) + k * 0.3))), 3.0);
+    vec3 light = colour * petal * shade * (0.55 + 0.45 * audioSwell() + 0.5 * vein + 0.8 * photons * lobe);
+    light += incandescent(colour, 0.4) * rim * 0.6 + mix(colour, vec3(1.0), 0.6) * sheen * petal * 0.5;
+    // The blossom's glow on the night air around it, gone by the edge of its reach.
+    light += colour * 0.12 * smoothstep(1.25, 0.2, r) * (1.0 - petal) * (0.7 + 0.6 * kick());
     light += mix(paletteStop(4), colour, 0.6) / (1.0 + r * r * 150.0) * (0.5 + 0.6 * kick());
     // Near the camera a blossom thins away, so it sweeps past without filling the view.
     return light * smoothstep(0.2, 1.2, depth) * exp(-depth * 0.08) * (0.75 + 0.5 * kick());
@@ -1857,7 +1878,8 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
     vec3 rd = normalize(vec3(p, 1.0));
     // The night behind: stars and a faint nebula.
     vec2 sky = rd.xy / rd.z;
-    vec3 colour = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.2, fbm2(sky * 2.0 + 3.0));
+    float nebula = 0.65 * noise2(sky * 2.0 + 3.0) + 0.35 * noise2(sky * 4.6 + 11.0);
+    vec3 colour = mix(paletteStop(0) * 0.08, paletteStop(1) * 0.2, nebula);
     colour += vec3(0.85) * starField(sky * 60.0, 0.88, wrapPhase(phase() * 2.0, TAU)) * 0.7;
     // The blossoms, translucent, each adding its light.
     float first = floor(along / gap) + 1.0;
@@ -1874,7 +1896,9 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
         if (dot(fromHeart, fromHeart) > reach * reach) {
             continue;
         }
-        blossoms += photonPetalsBlossom(fromHeart, k, depth, depth * pixel);
+        // The farthest blossom comes out of the night gradually as it draws near.
+        float emerge = smoothstep(float(PHOTON_PETALS_SEEN) * gap, float(PHOTON_PETALS_SEEN - 1) * gap, depth);
+        blossoms += photonPetalsBlossom(fromHeart, k, depth, depth * pixel) * emerge;
     }
     // Where blossoms overlap their light adds up: a soft shoulder keeps it coloured.
     colour += blossoms / (1.0 + 0.35 * max(max(blossoms.r, blossoms.g), blossoms.b));
@@ -2852,7 +2876,8 @@ const float NEON_MAELSTROM_PERIOD = 48.0;  // eight rows of whirlpools
 const float NEON_MAELSTROM_CELL = 6.0;     // one whirlpool in each cell of the sea
 const float NEON_MAELSTROM_ARMS = 6.0;
 
-float neonMaelstromWidth() { return 0.85 * sizeScale(); }
+// A funnel and its lights must end inside its cell of the sea, so the width stops growing there.
+float neonMaelstromWidth() { return min(1.05 * sizeScale(), 1.1); }
 float neonMaelstromDepth() { return 0.8 * sizeScale(); }
 
 // The centre of the whirlpool of the sea cell holding (x, z), and the cell's seed.
@@ -2872,7 +2897,7 @@ float neonMaelstromHeight(vec2 xz, vec2 eye) {
 
 vec3 neonMaelstromSky(vec3 rd) {
     float up = max(rd.y, 0.0);
-    vec3 sky = mix(paletteStop(4) * 0.2, vec3(0.01, 0.01, 0.03), smoothstep(0.0, 0.35, up));
+    vec3 sky = mix(paletteStop(4) * 0.3, vec3(0.015, 0.015, 0.04), smoothstep(0.0, 0.35, up));
     float cloud = fbm2(vec2(atan(rd.x, rd.z) * 3.0, up * 6.0 - wrapPhase(phase() * 0.05, 64.0)));
     sky += palette(0.6 + cloud + wrapPhase(phase() * 0.03, 2.0)) * cloud * cloud * 0.35 * (0.6 + 0.8 * audioSwell() + 1.2 * kick()) * smoothstep(0.5, 0.05, up);
     return sky;
@@ -2937,16 +2962,17 @@ vec3 neonMaelstromWorld(Ride ride) {
         vec3 neon = palette(eye.z * 2.0 + floor(mod(arg / TAU, 4.0)) * 0.35 + wrapPhase(phase() * 0.04, 2.0));
         vec3 mirrored = neonMaelstromSky(reflect(ride.rd, n));
         float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 4.0);
-        vec3 water = vec3(0.015, 0.02, 0.04) + mirrored * fresnel * 0.7;
+        vec3 water = vec3(0.02, 0.025, 0.05) + palette(0.5) * 0.04 + mirrored * fresnel * 0.8;
         float armShow = (smoothstep(2.6 * w, 0.4 * w, r) * 0.7 + 0.5 * smoothstep(0.02, 0.3, funnel)) * (0.8 + 1.4 * kick());
         water += neon * arm * armShow * 1.3;
         // Every light of a whirlpool ends within its cell of the sea, so no cell's edge shows.
         float inCell = smoothstep(2.4, 1.0, r);
         water += neon * ripple * ripple * 0.12 * (1.0 - funnel) * inCell;
         // The neon lights the water about each whirlpool.
-        water += palette(eye.z * 2.0 + 0.5) * 0.3 * glowFalloff(r, 1.2 * w) * inCell * (0.7 + 0.6 * audioSwell() + 1.5 * kick());
+        water += palette(eye.z * 2.0 + 0.5) * 0.45 * glowFalloff(r, 1.6 * w) * inCell * (0.7 + 0.6 * audioSwell() + 1.5 * kick());
         // Swell on the open sea catches the glow of the horizon.
-        water += paletteStop(4) * 0.1 * waves * (1.0 - inCell);
+        // Swell on the open sea catches the storm's glow, and near a whirlpool its neon.
+        water += mix(paletteStop(4), palette(eye.z * 2.0 + 0.5), 0.5 * inCell) * (0.08 + 0.22 * waves * waves);
         // The glowing eye at the bottom.
         water += incandescent(neon, 0.3) * exp(-r * r / (0.05 * w * w)) * (0.8 + 1.5 * kick());
         colour = applyFog(water, t * 0.3, neonMaelstromSky(vec3(ride.rd.x, 0.02, ride.rd.z)));
