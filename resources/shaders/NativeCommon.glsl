@@ -33,7 +33,9 @@
 //                slopeOf(h, s)                gradient of h over s, from pixel derivatives
 //                incandescent(colour, heat)   a colour pushed towards white
 //   rides        Ride straightRide(p, distance, period)   along a passage's axis
-//                Ride coasterRide(p, distance, period, [centre,] room)   on a coaster track
+//                Ride coasterRide(p, distance, period, [centre,] room, coaster)   on a coaster
+//                track; coasterOf(kind, paint, gauge, seat, lift) picks the track (TRACK_RAILS,
+//                _BEAM, _LATTICE, _RIBBON, _SUSPENDED), coasterWatching(...) a subject to watch
 //                coasterTrack(ride, colour)   the ride's track drawn over the world
 //                COASTER_RIDE / COASTER_TRACK   the same for a passage whose axis wanders
 //                coasterPath(ride, ahead) coasterCamera(...)   the track itself
@@ -337,6 +339,40 @@ vec3 incandescent(vec3 colour, float heat) { return mix(colour, vec3(1.0), clamp
 // up its walls (the car banks with it), climbs and drops, and dives on the kick, so the passage's
 // far end swings about the picture. One world function taking a Ride serves a scene and its
 // coaster variant; the scene draws the track over its world with coasterTrack.
+
+// The kinds of track a coaster can ride.
+const int TRACK_RAILS = 0;      // twin steel rails on sleepers
+const int TRACK_BEAM = 1;       // one box beam under the car, a monorail
+const int TRACK_LATTICE = 2;    // a wooden track: timber rails on close cross-ties, braced
+const int TRACK_RIBBON = 3;     // a glowing ribbon of light
+const int TRACK_SUSPENDED = 4;  // a rail overhead with the car hanging beneath it, seen from below
+
+// What a coaster chooses for its ride (see coasterOf): the kind of track, its colour, its
+// width, the rider's height above it, how far in from the room's edge it runs, and a subject of
+// the world the rider keeps in view.
+struct Coaster {
+    int kind;      // TRACK_…
+    float paint;   // palette position of the track's colour
+    float gauge;   // half the track's width, room units
+    float seat;    // the rider's height above the track, room units: the higher the seat, the
+                   // more of the lower frame the track takes
+    float lift;    // how much nearer the room's centre than usual the track runs (its height
+                   // above the floor of the room), room units
+    vec4 subject;  // xyz: a point of the world the rider keeps in view, in passage coordinates
+                   // with z ahead of the camera; w: how firmly, 0…1
+};
+
+Coaster coasterOf(int kind, float paint, float gauge, float seat, float lift) {
+    return Coaster(kind, paint, gauge, seat, lift, vec4(0.0, 0.0, 1.0, 0.0));
+}
+
+// The same coaster, its rider keeping `at` (passage coordinates, z ahead of the camera) in view:
+// `hold` 1 looks straight at it, 0 along the track.
+Coaster coasterWatching(Coaster coaster, vec3 at, float hold) {
+    coaster.subject = vec4(at.xy, max(at.z, 0.1), clamp(hold, 0.0, 1.0));
+    return coaster;
+}
+
 struct Ride {
     vec3 ro;       // camera position; z is 0 at the camera
     vec3 rd;       // ray direction
@@ -347,6 +383,7 @@ struct Ride {
     float drop;    // coaster: how deep the track dives ahead on the kick, in room units
     vec4 waves;    // coaster: the line's swing and wiggle at the car, as (cos, sin) pairs
     vec2 hill;     // coaster: the line's hill at the car, as (cos, sin)
+    Coaster coaster;  // coaster: the track and the rider's seat
 };
 
 // Forward motion of a passage scene: travel plus a surge with the beat clock, both scaled by
@@ -355,19 +392,24 @@ float surgingTravel(float surge) { return travel() + surge * beatClock() * zoomS
 
 Ride straightRide(vec2 p, float distance, float period) {
     return Ride(vec3(0.0), normalize(vec3(p, 0.95)), mod(distance, period), vec2(0.0), 0.0, 0.0, 0.0,
-                vec4(1.0, 0.0, 1.0, 0.0), vec2(1.0, 0.0));
+                vec4(1.0, 0.0, 1.0, 0.0), vec2(1.0, 0.0), coasterOf(TRACK_RAILS, 0.0, 0.0, 0.0, 0.0));
 }
 
 // The coaster's track is measured in track units, one room radius each, so a narrow passage and
 // a wide one ride the same line at its own scale. Every frequency is a whole multiple of 1/24, so
-// the line repeats after COASTER_PERIOD and the ride wraps its place there without a jump.
+// the line repeats after COASTER_PERIOD and the ride wraps its place there without a jump; every
+// pattern along the track repeats a whole number of times in it.
 const float COASTER_PERIOD = 48.0 * PI;
 const float COASTER_TIES = 600.0;  // sleepers per period (about four per track unit)
-const float COASTER_SEAT = 0.15;   // the camera's height above the track, room units
 const float COASTER_LOOK = 1.4;    // the camera aims at the seat this far ahead, track units
-const float COASTER_GAUGE = 0.09;  // half the distance between the rails, room units
 const float COASTER_LEAD = 0.8;    // how much further than the track the rider looks into a swing
-const float COASTER_TIP = 0.26;    // how far the view tips down over the track
+const float COASTER_TIP = 0.26;    // how far the view tips down over the track from a seat of 0.15
+const float COASTER_HANG = 0.15;   // a hanging car's height above the line it follows, room units
+// Near the camera the track is drawn no wider on screen than it is this far away (room units),
+// and it is clipped at the near plane, where the car's nose is: seen close by, a wide lens or a
+// rolled view would otherwise stretch the nearest rails into horns across the picture.
+const float COASTER_FULL = 1.8;
+const float COASTER_NEAR = 0.1;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -379,6 +421,11 @@ const float COASTER_HILL = 17.0 / 24.0;
 
 float coasterSwing(vec4 waves) { return 0.95 * waves.y + 0.3 * waves.w; }
 float coasterLift(vec2 hill) { return 0.8 - 0.3 * (0.5 + 0.42 * hill.y * (1.0 - 0.7 * hill.x)); }
+
+// The rider's height above the line the car follows, and the height of the track's surface
+// above that line: a hanging car follows a line below its rail.
+float coasterSeat(Coaster coaster) { return coaster.kind == TRACK_SUSPENDED ? COASTER_HANG : coaster.seat; }
+float coasterRise(Coaster coaster) { return coaster.kind == TRACK_SUSPENDED ? COASTER_HANG + coaster.seat : 0.0; }
 
 // (cos, sin) of a turned by the angle whose (cos, sin) is b.
 vec2 coasterTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
@@ -425,7 +472,7 @@ vec2 coasterSinCos(float x) {
 // dives, deepest a little ahead of the car (see coasterDive), which pitches down into the drop and
 // climbs out as the kick fades.
 vec4 coasterAt(Ride ride, vec4 waves, vec2 hill, float dive) {
-    float r = coasterLift(hill) + ride.drop * dive;
+    float r = coasterLift(hill) - ride.coaster.lift + ride.drop * dive;
     vec2 bank = coasterSinCos(coasterSwing(waves));
     return vec4(r * bank.x, -r * bank.y, bank);
 }
@@ -448,6 +495,7 @@ vec4 coasterPath(Ride ride, float ahead) {
 // The camera of a coaster ride: sat above the track, banked with it and aimed along it.
 // `axis` is where the passage's centre lies at the camera and `aimAxis` where it lies at the aim.
 void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out vec3 rd) {
+    float seat = coasterSeat(ride.coaster);
     vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
     vec4 aimWaves = ride.waves;
     vec2 aimHill = ride.hill;
@@ -456,16 +504,21 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
     vec2 upHere = vec2(-here.z, here.w);
     vec2 upAim = vec2(-aim.z, aim.w);
     // The car sinks a little into the drop as it starts.
-    ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * (COASTER_SEAT - 0.4 * ride.drop)), 0.0);
+    ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * (seat - 0.4 * ride.drop)), 0.0);
     // The rider looks a little down at the track ahead, and into the swing, further than the
     // track itself turns: the passage's far end swings well off the middle of the picture.
-    vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * COASTER_SEAT)) - ro.xy;
+    vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * seat)) - ro.xy;
     vec3 forward = normalize(vec3(across * (1.0 + COASTER_LEAD), COASTER_LOOK * ride.room));
+    // A rider who watches a subject of the world turns towards it, far ahead.
+    vec3 subject = normalize(vec3(ride.coaster.subject.xy - ro.xy, ride.coaster.subject.z));
+    forward = normalize(mix(forward, subject, ride.coaster.subject.w));
     vec3 right = normalize(cross(vec3(upHere, 0.0), forward));
     vec3 up = cross(forward, right);
-    // Seated in the front car the view tips down over the track: the passage's far end rides
-    // high in the picture and the track runs up the middle to meet it.
-    forward = normalize(forward - COASTER_TIP * up);
+    // Seated in the front car the view tips down over the track, the further the higher the
+    // seat: the passage's far end rides high in the picture and the track runs up to meet it.
+    // Hanging beneath a rail, the view tips up a little towards it.
+    float tip = ride.coaster.kind == TRACK_SUSPENDED ? -0.12 : COASTER_TIP * seat / 0.15;
+    forward = normalize(forward - tip * up);
     up = cross(forward, right);
     rd = normalize(forward * 0.9 + right * p.x + up * p.y);
 }
@@ -475,16 +528,18 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
 float coasterStart() { return fract(float(uScene) * 0.618034) * COASTER_PERIOD; }
 
 // A coaster ride through a passage whose centre line is `axis(z)` (a function of the pattern
-// distance that repeats after the period; passageAxis for a straight passage). The track runs
-// round a room of radius `room` centred at `centre` across the passage: keep the room inside
-// the passage's free space, so that nothing of the world stands between the camera and its track.
-#define COASTER_RIDE(ride, p_, distance_, period_, centre_, room_, axis_)                    \
+// distance that repeats after the period; passageAxis for a straight passage), on the track the
+// coaster chose. The track runs round a room of radius `room` centred at `centre` across the
+// passage: keep the room inside the passage's free space, so that nothing of the world stands
+// between the camera and its track.
+#define COASTER_RIDE(ride, p_, distance_, period_, centre_, room_, axis_, coaster_)          \
     {                                                                                        \
         (ride).along = mod((distance_), (period_));                                          \
         (ride).centre = (centre_);                                                           \
         (ride).room = max((room_), 0.05);                                                    \
         (ride).line = mod((distance_) / (ride).room + coasterStart(), COASTER_PERIOD);       \
         (ride).drop = 0.17 * kick();                                                         \
+        (ride).coaster = (coaster_);                                                         \
         coasterWaves((ride).line, (ride).waves, (ride).hill);                                \
         coasterCamera((p_), (ride), axis_((ride).along),                                     \
                       axis_((ride).along + COASTER_LOOK * (ride).room), (ride).ro, (ride).rd);  \
@@ -492,14 +547,14 @@ float coasterStart() { return fract(float(uScene) * 0.618034) * COASTER_PERIOD; 
 
 vec2 passageAxis(float z) { return vec2(0.0); }
 
-Ride coasterRide(vec2 p, float distance, float period, vec2 centre, float room) {
+Ride coasterRide(vec2 p, float distance, float period, vec2 centre, float room, Coaster coaster) {
     Ride ride;
-    COASTER_RIDE(ride, p, distance, period, centre, room, passageAxis);
+    COASTER_RIDE(ride, p, distance, period, centre, room, passageAxis, coaster);
     return ride;
 }
 
-Ride coasterRide(vec2 p, float distance, float period, float room) {
-    return coasterRide(p, distance, period, vec2(0.0), room);
+Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coaster) {
+    return coasterRide(p, distance, period, vec2(0.0), room, coaster);
 }
 
 const float COASTER_STEP = 0.45;  // track units between the finest samples of the track's search
@@ -514,27 +569,31 @@ const float COASTER_STEP_DIVE = exp(-COASTER_STEP / COASTER_LOOK);
 const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
-// the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`: the ray's height f above the track's surface and its place w across
-// it (room units) where it passes that cross-section, at distance t along the ray; `out_` is
-// the squared distance of that point from the room's centre, in room radii.
-#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, dive_, f_, w_, t_, out_)    \
+// the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`: the ray's height f above
+// the track's surface (`rise_` above the line; `sense_` turns f so that the camera's side of the
+// surface is positive) and its place w across it (room units) where it passes that
+// cross-section, at distance t along the ray; `out_` is the squared distance of that point from
+// the room's centre, in room radii.
+#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, dive_, rise_, sense_, f_, w_, t_, out_)  \
     {                                                                                        \
         vec4 place_ = coasterAt((ride), (waves_), (hill_), (ahead_) / COASTER_LOOK * (dive_)); \
         t_ = (ahead_) * (ride).room / max((ride).rd.z, 1e-4);                                \
         vec2 room_ = ((ride).ro.xy + (ride).rd.xy * t_ - (ride).centre -                     \
                       axis_((ride).along + (ahead_) * (ride).room)) / (ride).room;           \
         vec2 off_ = room_ - place_.xy;                                                       \
-        f_ = dot(off_, vec2(-place_.z, place_.w));                                           \
+        f_ = (sense_) * (dot(off_, vec2(-place_.z, place_.w)) - (rise_));                    \
         w_ = dot(off_, place_.wz);                                                           \
         out_ = dot(room_, room_);                                                            \
     }
 
 // Where a ride's ray meets its coaster track: x the distance along the ray (0 when it misses), y
 // across the track in room units, z along it in track units. The track's surface is the band
-// through the line that faces the room's centre. The search walks the track from the car, each
-// sample a cross-section of the passage, first in strides until the ray has passed below that
-// surface, then within the last stride in steps; between two samples the track is taken
-// straight. A ray that has left the room, in which the whole track runs, has missed it.
+// through the line that faces the room's centre (for a hanging car, the band of its rail above).
+// The search walks the track from the car, each sample a cross-section of the passage, first in
+// strides until the ray has passed through that surface, then within the last stride in steps;
+// between two samples the track is taken straight, and one more sample where that straight
+// track meets the ray takes out the bend (which would show as a kink in the nearest rails). A ray
+// that has left the room, in which the whole track runs, has missed it.
 #define COASTER_TRACK_HIT(ride, axis_, result_)                                              \
     {                                                                                        \
         result_ = vec3(0.0, 1.0, 0.0);                                                       \
@@ -542,7 +601,10 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
         vec2 hill_ = (ride).hill;                                                            \
         float dive_ = exp(1.0);                                                              \
         float ahead_ = 0.0;                                                                  \
-        float lastF_ = COASTER_SEAT - 0.4 * (ride).drop;                                     \
+        float rise_ = coasterRise((ride).coaster);                                           \
+        float camera_ = coasterSeat((ride).coaster) - 0.4 * (ride).drop - rise_;             \
+        float sense_ = camera_ < 0.0 ? -1.0 : 1.0;                                           \
+        float lastF_ = abs(camera_);                                                         \
         vec2 last_ = vec2(0.0);                                                              \
         float nextF_ = 1.0;                                                                  \
         vec2 next_ = vec2(0.0);                                                              \
@@ -553,7 +615,7 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
             coasterOn(nextWaves_, nextHill_, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);     \
             float f_, w_, t_, out_;                                                          \
             COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + 3.0 * COASTER_STEP, nextWaves_, nextHill_, \
-                                 dive_ * COASTER_STRIDE_DIVE, f_, w_, t_, out_);                \
+                                 dive_ * COASTER_STRIDE_DIVE, rise_, sense_, f_, w_, t_, out_);  \
             if (f_ < 0.0) {                                                                  \
                 crossed_ = true;                                                             \
                 nextF_ = f_;                                                                 \
@@ -576,7 +638,8 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
                 coasterOn(waves_, hill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);             \
                 dive_ *= COASTER_STEP_DIVE;                                                  \
                 float f_, w_, t_, out_;                                                      \
-                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, dive_, f_, w_, t_, out_);  \
+                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, dive_, rise_, sense_, \
+                                     f_, w_, t_, out_);                                      \
                 if (f_ < 0.0) {                                                              \
                     nextF_ = f_;                                                             \
                     next_ = vec2(t_, w_);                                                    \
@@ -587,47 +650,156 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
                 lastF_ = f_;                                                                 \
                 last_ = vec2(t_, w_);                                                        \
             }                                                                                \
+            float midAhead_ = mix(ahead_, nextAhead_, lastF_ / max(lastF_ - nextF_, 1e-6));  \
+            vec4 midWaves_ = (ride).waves;                                                   \
+            vec2 midHill_ = (ride).hill;                                                     \
+            coasterOn(midWaves_, midHill_, coasterWaveStep(midAhead_), coasterHillStep(midAhead_));  \
+            float f_, w_, t_, out_;                                                          \
+            COASTER_TRACK_SAMPLE(ride, axis_, midAhead_, midWaves_, midHill_, exp(1.0 - midAhead_ / COASTER_LOOK), \
+                                 rise_, sense_, f_, w_, t_, out_);                           \
+            if (f_ < 0.0) {                                                                  \
+                nextF_ = f_;                                                                 \
+                next_ = vec2(t_, w_);                                                        \
+                nextAhead_ = midAhead_;                                                      \
+            } else {                                                                         \
+                lastF_ = f_;                                                                 \
+                last_ = vec2(t_, w_);                                                        \
+                ahead_ = midAhead_;                                                          \
+            }                                                                                \
             float k_ = lastF_ / max(lastF_ - nextF_, 1e-6);                                  \
             vec2 at_ = mix(last_, next_, k_);                                                \
             result_ = vec3(at_.x, at_.y, (ride).line + mix(ahead_, nextAhead_, k_));         \
         }                                                                                    \
     }
 
-// The track drawn over a world's colour: two painted steel rails on sleepers, seen against the world
-// between them. Lights chase along the rails with the phase and race with the beat clock, and
-// the kick flares them. Fine sleepers fade to their mean where they crowd, and the track fades
-// into the world with distance. Call it in uniform control flow (it takes derivatives).
-vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
-    float t = hit.x;
-    float w = hit.y;
-    float s = hit.z;
+// Anti-aliased cover of a band |x| < halfWidth, x changing by `rate` per pixel: a band thinner than a
+// pixel fades to its share of the pixel.
+float coasterBand(float x, float halfWidth, float rate) {
+    return clamp((halfWidth + 0.5 * rate - abs(x)) / rate, 0.0, 1.0) * min(1.0, 2.0 * halfWidth / rate);
+}
+
+// A pattern repeating along the track, `count` times per period, at track distance s: its place
+// within one repeat (0…1) and, in y, how much it crowds (its repeat on screen in pixels, inverted).
+vec2 coasterRepeat(float s, float count) {
+    float x = s * (count / COASTER_PERIOD);
+    return vec2(fract(x), fwidth(x));
+}
+
+// Blocks across the track repeating along it (sleepers, cross-ties, joints, brackets): `share` of
+// each repeat filled, faded to that share where they crowd on screen.
+float coasterBlocks(vec2 repeat, float share) {
+    float ds = max(repeat.y, 1e-4);
+    float sharp = smoothstep(0.5 * ds, -0.5 * ds, abs(repeat.x - 0.5) - 0.5 * share);
+    return mix(sharp, share, smoothstep(0.35, 0.9, ds));
+}
+
+// Lights chasing along the track with the phase, racing with the beat clock: 1 on a light.
+float coasterChase(float s, float count, float width) {
+    float at = s * (count / COASTER_PERIOD) - wrapPhase(phase() * 0.8 + beatClock() * 1.5, count);
+    float rate = max(fwidth(at), 1e-4);
+    float light = smoothstep(1.0 - width - rate, 1.0 - width + rate, 1.0 - abs(2.0 * fract(at) - 1.0));
+    return mix(light, width, smoothstep(0.3, 0.8, rate));
+}
+
+// The track seen at a point of its surface, w across it (room units) and s along it (track
+// units), its widths scaled by `thin` near the camera: its colour (rgb) and cover (a). Call it
+// in uniform control flow (it takes derivatives).
+vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin) {
     float dw = max(fwidth(w), 1e-4);
-    float sleeper = s * (COASTER_TIES / COASTER_PERIOD);
-    float ds = fwidth(sleeper);
-    if (t <= 0.0) {
+    float gauge = coaster.gauge;
+    vec3 paint = palette(coaster.paint);
+    vec3 accent = palette(coaster.paint + 0.5);
+    float flare = 0.7 + 0.5 * kick();
+    if (coaster.kind == TRACK_BEAM) {
+        // A box beam: a broad top, rounded off towards its lit edges, with joints across it and
+        // a dashed strip of lights down its middle.
+        float halfWidth = gauge * thin;
+        float body = coasterBand(w, halfWidth, dw);
+        float across = clamp(abs(w) / halfWidth, 0.0, 1.0);
+        vec3 top = mix(paint, vec3(0.12), 0.6) * (0.45 + 0.55 * (1.0 - across * across));
+        float lip = coasterBand(abs(w) - 0.88 * halfWidth, 0.06 * halfWidth, dw);
+        float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06 * thin);
+        float strip = coasterBand(w, 0.1 * halfWidth, dw) * coasterChase(s, 288.0, 0.35);
+        vec3 colour = top * (1.0 - 0.7 * joint) + paint * lip * 0.9 + accent * 1.2 * strip * flare;
+        return vec4(colour, body);
+    }
+    if (coaster.kind == TRACK_LATTICE) {
+        // Timber: two flat rails on close cross-ties, braced crosswise in the gaps between them.
+        float halfWidth = 0.2 * gauge * thin;
+        float rails = coasterBand(abs(w) - gauge, halfWidth, dw);
+        vec3 timber = mix(paint, vec3(0.42, 0.27, 0.15), 0.55);
+        vec2 tieRepeat = coasterRepeat(s, 1200.0);
+        float ties = coasterBlocks(tieRepeat, 0.38 * thin) * coasterBand(w, gauge + 0.3 * gauge * thin, dw);
+        float u = w / gauge * 0.75;
+        float braceRate = max(fwidth(u), tieRepeat.y);
+        float brace = max(coasterBand(fract(tieRepeat.x * 0.5 + u) - 0.5, 0.05, braceRate),
+                          coasterBand(fract(tieRepeat.x * 0.5 - u) - 0.5, 0.05, braceRate));
+        brace = mix(brace, 0.2, smoothstep(0.3, 0.8, braceRate)) * coasterBand(w, gauge, dw);
+        float cover = max(max(rails, ties), 0.8 * brace);
+        float edge = coasterBand(abs(w) - gauge + 0.7 * halfWidth, 0.25 * halfWidth, dw) * coasterChase(s, 96.0, 0.2);
+        vec3 colour = timber * (0.35 + 0.4 * rails + 0.15 * ties) + accent * edge * 1.4 * flare;
+        return vec4(colour, cover);
+    }
+    if (coaster.kind == TRACK_RIBBON) {
+        // A ribbon of light: chevrons of its colour stream along it, brighter at its edges.
+        float halfWidth = gauge * thin;
+        float body = coasterBand(w, halfWidth, dw);
+        float edge = coasterBand(abs(w) - 0.9 * halfWidth, 0.1 * halfWidth, dw);
+        float chevron = coasterChase(s + 0.5 * abs(w) / gauge * (COASTER_PERIOD / 192.0), 192.0, 0.3);
+        vec3 colour = mix(paint, accent, 0.35 * chevron) * (0.5 + 0.9 * chevron * flare) + paint * edge * flare;
+        return vec4(colour, body * (0.55 + 0.4 * max(chevron, edge)));
+    }
+    if (coaster.kind == TRACK_SUSPENDED) {
+        // The rail overhead seen from below: a dark girder with lit flanges and a row of lamps
+        // beneath, held by brackets reaching out across it.
+        float halfWidth = 0.8 * gauge * thin;
+        float girder = coasterBand(w, halfWidth, dw);
+        float flange = coasterBand(abs(w) - 0.85 * halfWidth, 0.15 * halfWidth, dw);
+        float bracket = coasterBlocks(coasterRepeat(s, 100.0), 0.08 * thin) * coasterBand(w, 3.0 * halfWidth, dw);
+        float lamp = coasterBand(w, 0.2 * halfWidth, dw) * coasterChase(s, 192.0, 0.25);
+        vec3 steel = mix(paint, vec3(0.1), 0.6);
+        vec3 colour = steel * (0.6 + 0.6 * flange) + mix(paint, vec3(0.7), 0.2) * flange * 0.4 + accent * lamp * 1.4 * flare;
+        return vec4(colour, max(girder, 0.9 * bracket));
+    }
+    // Twin steel rails on sleepers, lights chasing along the rails.
+    float halfWidth = 0.16 * gauge * thin;
+    float offRail = abs(abs(w) - gauge);
+    float rail = coasterBand(offRail, halfWidth, dw);
+    float sleeper = coasterBlocks(coasterRepeat(s, COASTER_TIES), 0.24 * thin) * coasterBand(w, gauge + 0.2 * gauge * thin, dw);
+    float crown = 1.0 - clamp(offRail / halfWidth, 0.0, 1.0);
+    vec3 steel = mix(paint, vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
+    vec3 lit = accent * coasterChase(s, 96.0, 0.2) * flare;
+    vec3 colour = mix(mix(accent, vec3(0.2), 0.6) * 0.5, steel + lit, rail);
+    return vec4(colour, max(rail, sleeper));
+}
+
+// Seen from the track the walls come close, where the world's own flash on the kick burns
+// brightest: on the kick the brightest parts of the world take the track's colour, so the flash
+// stays a colour rather than white.
+vec3 coasterTemper(Ride ride, vec3 colour) {
+    float peak = max(max(colour.r, colour.g), colour.b);
+    vec3 tint = palette(ride.coaster.paint + 0.5);
+    tint = tint * tint / max(square(max(max(tint.r, tint.g), tint.b)), 1e-3);
+    float heat = kick() * smoothstep(0.4, 1.0, peak);
+    return mix(colour, tint * min(peak, 0.6), 0.75 * heat);
+}
+
+// The track drawn over a world's colour, of the ride's kind. Near the camera it keeps the width
+// on screen it has a little further off, and it is clipped at the near plane; it fades into the
+// world with distance. Call it in uniform control flow (it takes derivatives).
+vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
+    float t = hit.x / ride.room;
+    float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
+    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin);
+    colour = coasterTemper(ride, colour);
+    if (hit.x <= 0.0) {
         return colour;
     }
-    float railWidth = 0.014;
-    float offRail = abs(abs(w) - COASTER_GAUGE);
-    float rail = clamp((railWidth + 0.5 * dw - offRail) / dw, 0.0, 1.0) * min(1.0, 2.0 * railWidth / dw);
-    float inTie = abs(fract(sleeper) - 0.5);
-    float tie = smoothstep(0.5 * ds, -0.5 * ds, inTie - 0.12) * smoothstep(0.02 + dw, 0.02, abs(w) - COASTER_GAUGE);
-    tie = mix(tie, 0.24 * step(abs(w), COASTER_GAUGE + 0.02), smoothstep(0.4, 1.0, ds));
-    // The sleepers right under the car would be broad dark slabs across the picture.
-    tie *= smoothstep(0.25, 0.6, t / ride.room);
-    // The rails: rounded steel with a light on their crowns, and chasing lights.
-    float crown = 1.0 - clamp(offRail / railWidth, 0.0, 1.0);
-    float chaseAt = s * (96.0 / COASTER_PERIOD) - wrapPhase(phase() * 0.8 + beatClock() * 1.5, 96.0);
-    float chase = smoothstep(0.8, 1.0, 1.0 - abs(2.0 * fract(chaseAt) - 1.0));
-    vec3 steel = mix(paletteStop(3), vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
-    vec3 lit = mix(paletteStop(1), paletteStop(4), fract(chaseAt * 0.25)) * chase * (0.8 + 1.6 * kick());
-    vec3 railColour = steel + lit;
-    vec3 tieColour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.55;
     float reach = float(3 * COASTER_STRIDES) * COASTER_STEP;
-    float haze = t / ride.room * (0.05 + 0.15 * fogAmount());
-    float fade = smoothstep(reach, 0.7 * reach, s - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
-    colour = mix(colour, tieColour, tie * fade);
-    return mix(colour, railColour, rail * fade);
+    float haze = t * (0.05 + 0.15 * fogAmount());
+    float fade = smoothstep(reach, 0.7 * reach, hit.z - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
+    fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
+    return mix(colour, track.rgb, track.a * fade);
 }
 
 #define COASTER_TRACK(ride, colour_, axis_, shown_)                                          \

@@ -288,7 +288,7 @@ vec4 ringworldDriftCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride;
     ringworldCameraAlong = mod(ringworldDistance(), RINGWORLD_PERIOD);
-    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise);
+    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05));
     vec3 colour;
     COASTER_TRACK(ride, ringworldWorld(ride), ringworldRise, colour);
     return finish(colour, fragCoord);
@@ -397,7 +397,7 @@ vec4 twinBoreFragment(vec2 fragCoord) {
 
 vec4 twinBoreCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), twinBoreDistance(), TWIN_BORE_PERIOD * twinBoreScale(),
-                            vec2(-TWIN_BORE_APART, 0.05) * twinBoreScale(), 0.66 * twinBoreScale());
+                            vec2(-TWIN_BORE_APART, 0.05) * twinBoreScale(), 0.66 * twinBoreScale(), coasterOf(TRACK_RAILS, 0.7, 0.1, 0.17, 0.0));
     return finish(coasterTrack(ride, twinBoreWorld(ride)), fragCoord);
 }
 
@@ -490,7 +490,7 @@ vec4 coilRunFragment(vec2 fragCoord) {
 }
 
 vec4 coilRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius(), coasterOf(TRACK_RIBBON, 0.9, 0.1, 0.14, 0.1));
     return finish(coasterTrack(ride, coilWorld(ride)), fragCoord);
 }
 
@@ -607,7 +607,7 @@ vec4 bellowsPassageFragment(vec2 fragCoord) {
 
 vec4 bellowsPassageCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), bellowsDistance(), BELLOWS_PERIOD * bellowsScale(),
-                            0.72 * BELLOWS_HALF.y * bellowsScale());
+                            0.72 * BELLOWS_HALF.y * bellowsScale(), coasterOf(TRACK_LATTICE, 0.5, 0.09, 0.19, 0.05));
     return finish(coasterTrack(ride, bellowsWorld(ride)), fragCoord);
 }
 
@@ -719,7 +719,7 @@ vec4 branchingBoreFragment(vec2 fragCoord) {
 }
 
 vec4 branchingBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale());
+    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale(), coasterOf(TRACK_SUSPENDED, 0.15, 0.08, 0.18, 0.1));
     return finish(coasterTrack(ride, branchWorld(ride)), fragCoord);
 }
 
@@ -845,7 +845,7 @@ vec4 skywardShaftFragment(vec2 fragCoord) {
 vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
     // The track winds round the near corner's half, clear of the girders.
     Ride ride = coasterRide(sceneCoord(fragCoord), shaftDistance(), SHAFT_PERIOD * shaftScale(),
-                            vec2(-0.42, -0.42) * SHAFT_HALF * shaftScale(), 0.38 * SHAFT_HALF * shaftScale());
+                            vec2(-0.42, -0.42) * SHAFT_HALF * shaftScale(), 0.38 * SHAFT_HALF * shaftScale(), coasterOf(TRACK_RAILS, 0.4, 0.07, 0.13, 0.15));
     return finish(coasterTrack(ride, shaftWorld(ride)), fragCoord);
 }
 
@@ -939,7 +939,7 @@ vec4 veilPassageFragment(vec2 fragCoord) {
 }
 
 vec4 veilPassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), veilDistance(), VEIL_PERIOD, vec2(0.0, -0.1), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), veilDistance(), VEIL_PERIOD, vec2(0.0, -0.1), 0.8, coasterOf(TRACK_LATTICE, 0.8, 0.12, 0.13, 0.0));
     return finish(coasterTrack(ride, veilWorld(ride)), fragCoord);
 }
 

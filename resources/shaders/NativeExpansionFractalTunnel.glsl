@@ -90,7 +90,7 @@ vec4 mandelbrotWormholeFragment(vec2 fragCoord) {
 
 vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
     // The track runs round inside the narrowest throat.
-    Ride ride = coasterRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD, 0.55 * mandelWormholeRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD, 0.55 * mandelWormholeRadius(), coasterOf(TRACK_RIBBON, 0.2, 0.1, 0.15, 0.05));
     return finish(coasterTrack(ride, mandelWormholeWorld(ride)), fragCoord);
 }
 
@@ -179,7 +179,7 @@ vec4 burningShipAbyssFragment(vec2 fragCoord) {
 
 vec4 burningShipAbyssCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf());
+    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf(), coasterOf(TRACK_SUSPENDED, 0.75, 0.08, 0.17, 0.0));
     return finish(shipEmbers(p, coasterTrack(ride, shipWorld(ride))), fragCoord);
 }
 
@@ -302,7 +302,7 @@ vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track runs round the clear core inside the coils.
-    Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale());
+    Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale(), coasterOf(TRACK_RAILS, 0.45, 0.1, 0.14, 0.1));
     // The track covers much of the rider's view: the coils past it take fewer steps.
     return finish(coasterTrack(ride, helixWorld(ride, 28)), fragCoord);
 }

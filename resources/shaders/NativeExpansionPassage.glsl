@@ -9,8 +9,10 @@
 // a passage world: the world sees it as any other ride, its pattern distance wrapped after the
 // period. The camera sits at z = 0 like every ride's.
 Ride passageViewRide(vec3 ro, vec3 rd, float distance, float period) {
-    return Ride(vec3(ro.xy, 0.0), rd, mod(distance, period), vec2(0.0), 0.0, 0.0, 0.0, vec4(1.0, 0.0, 1.0, 0.0),
-                vec2(1.0, 0.0));
+    Ride ride = straightRide(vec2(0.0), distance, period);
+    ride.ro = vec3(ro.xy, 0.0);
+    ride.rd = rd;
+    return ride;
 }
 
 // A stripe pattern of x (one stripe per unit) faded to its mean where its period on screen
@@ -103,7 +105,7 @@ vec4 saffronSpindleFragment(vec2 fragCoord) {
 
 vec4 saffronSpindleCoasterFragment(vec2 fragCoord) {
     // The track runs round the core, inside the narrowest pinch.
-    Ride ride = coasterRide(sceneCoord(fragCoord), saffronSpindleDistance(), saffronSpindlePeriod(), 0.42);
+    Ride ride = coasterRide(sceneCoord(fragCoord), saffronSpindleDistance(), saffronSpindlePeriod(), 0.42, coasterOf(TRACK_LATTICE, 0.3, 0.09, 0.15, 0.05));
     return finish(coasterTrack(ride, saffronSpindleWorld(ride)), fragCoord);
 }
 
@@ -190,7 +192,7 @@ vec4 opalineIrisFragment(vec2 fragCoord) {
 
 vec4 opalineIrisCoasterFragment(vec2 fragCoord) {
     // The track runs round inside the narrowest opening.
-    Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55);
+    Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55, coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0));
     return finish(coasterTrack(ride, opalineIrisWorld(ride)), fragCoord);
 }
 
@@ -287,7 +289,7 @@ vec4 fuchsiaFurnaceFragment(vec2 fragCoord) {
 }
 
 vec4 fuchsiaFurnaceCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod(), vec2(0.0, 0.1), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod(), vec2(0.0, 0.1), 0.8, coasterOf(TRACK_RAILS, 0.6, 0.1, 0.14, 0.1));
     return finish(coasterTrack(ride, fuchsiaFurnaceWorld(ride)), fragCoord);
 }
 
@@ -630,7 +632,7 @@ vec4 electricHelicoidFragment(vec2 fragCoord) {
 
 vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
     // The track runs beside the screw, swinging up over its side and down towards the floor.
-    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.3, -0.2), 0.85);
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.3, -0.2), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(0.0, 0.0, 4.0), 0.5));
     return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
 }
 
@@ -768,7 +770,7 @@ vec4 ultramarineArcadeFragment(vec2 fragCoord) {
 
 vec4 ultramarineArcadeCoasterFragment(vec2 fragCoord) {
     // The track runs down the middle, swinging up towards the arches on either side.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ultramarineArcadeDistance(), ultramarineArcadePeriod(), vec2(0.0, 1.4), 0.95);
+    Ride ride = coasterRide(sceneCoord(fragCoord), ultramarineArcadeDistance(), ultramarineArcadePeriod(), vec2(0.0, 1.4), 0.95, coasterOf(TRACK_BEAM, 0.2, 0.09, 0.17, 0.0));
     return finish(coasterTrack(ride, ultramarineArcadeWorld(ride)), fragCoord);
 }
 
@@ -863,7 +865,7 @@ vec4 auroraCorkscrewFragment(vec2 fragCoord) {
 vec4 auroraCorkscrewCoasterFragment(vec2 fragCoord) {
     // The track runs inside the corkscrew, banking up into the ribbon's turns.
     Ride ride = coasterRide(sceneCoord(fragCoord), auroraCorkscrewDistance(), auroraCorkscrewPeriod(),
-                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3);
+                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterOf(TRACK_RIBBON, 0.45, 0.12, 0.18, 0.1));
     return finish(coasterTrack(ride, auroraCorkscrewWorld(ride)), fragCoord);
 }
 
@@ -953,7 +955,7 @@ vec4 magentaConduitFragment(vec2 fragCoord) {
 
 vec4 magentaConduitCoasterFragment(vec2 fragCoord) {
     // The track swings over the board, banking down towards it and back up.
-    Ride ride = coasterRide(sceneCoord(fragCoord), magentaConduitDistance(), magentaConduitPeriod(), vec2(0.0, 1.15), 0.95);
+    Ride ride = coasterRide(sceneCoord(fragCoord), magentaConduitDistance(), magentaConduitPeriod(), vec2(0.0, 1.15), 0.95, coasterOf(TRACK_RAILS, 0.1, 0.08, 0.2, 0.0));
     return finish(coasterTrack(ride, magentaConduitWorld(ride)), fragCoord);
 }
 
@@ -1148,7 +1150,7 @@ vec4 sapphireCascadeFragment(vec2 fragCoord) {
 
 vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
     // The track runs along the ledge, swinging up towards the overhang and out by the falls.
-    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8, coasterWatching(coasterOf(TRACK_SUSPENDED, 0.5, 0.09, 0.22, 0.1), vec3(1.3, -0.2, 3.0), 0.45));
     return finish(coasterTrack(ride, sapphireCascadeWorld(ride)), fragCoord);
 }
 
@@ -1396,7 +1398,7 @@ vec4 luminousNautilusCoasterFragment(vec2 fragCoord) {
     // The track winds round inside the openings, following the shell's bend.
     Ride ride;
     COASTER_RIDE(ride, sceneCoord(fragCoord), luminousNautilusDistance(), luminousNautilusPeriod(), vec2(0.0), 0.42,
-                 luminousNautilusBend);
+                 luminousNautilusBend, coasterOf(TRACK_LATTICE, 0.7, 0.11, 0.13, 0.0));
     vec3 colour = luminousNautilusWorld(ride);
     vec3 shown;
     COASTER_TRACK(ride, colour, luminousNautilusBend, shown);
@@ -1680,7 +1682,7 @@ vec4 goldenGyreFragment(vec2 fragCoord) {
 
 vec4 goldenGyreCoasterFragment(vec2 fragCoord) {
     // The track runs round the rotors, inside the innermost rings.
-    Ride ride = coasterRide(sceneCoord(fragCoord), goldenGyreDistance(), goldenGyrePeriod(), 0.6);
+    Ride ride = coasterRide(sceneCoord(fragCoord), goldenGyreDistance(), goldenGyrePeriod(), 0.6, coasterOf(TRACK_BEAM, 0.95, 0.07, 0.13, 0.1));
     return finish(coasterTrack(ride, goldenGyreWorld(ride)), fragCoord);
 }
 
@@ -1798,7 +1800,7 @@ vec4 liquidLabyrinthFragment(vec2 fragCoord) {
 vec4 liquidLabyrinthCoasterFragment(vec2 fragCoord) {
     // The track follows the gorge's bends, swinging up its liquid walls.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), liquidLabyrinthDistance(), liquidLabyrinthPeriod(), vec2(0.0, 0.0), 0.9, liquidLabyrinthAxis);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), liquidLabyrinthDistance(), liquidLabyrinthPeriod(), vec2(0.0, 0.0), 0.9, liquidLabyrinthAxis, coasterOf(TRACK_RIBBON, 0.25, 0.1, 0.12, 0.0));
     vec3 colour = liquidLabyrinthWorld(ride);
     vec3 shown;
     COASTER_TRACK(ride, colour, liquidLabyrinthAxis, shown);
@@ -2012,7 +2014,7 @@ vec4 celestialCoilFragment(vec2 fragCoord) {
 }
 
 vec4 celestialCoilCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.66 * celestialCoilRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.66 * celestialCoilRadius(), coasterOf(TRACK_SUSPENDED, 0.05, 0.06, 0.14, 0.05));
     return finish(coasterTrack(ride, celestialCoilWorld(ride)), fragCoord);
 }
 
@@ -2128,7 +2130,7 @@ vec4 scarletSiphonFragment(vec2 fragCoord) {
 vec4 scarletSiphonCoasterFragment(vec2 fragCoord) {
     // The track runs round the upper pipe, above the liquid, and swings down towards it.
     float radius = scarletSiphonRadius();
-    Ride ride = coasterRide(sceneCoord(fragCoord), scarletSiphonDistance(), SCARLET_SIPHON_PERIOD, vec2(0.0, 0.35 * radius), 0.45 * radius);
+    Ride ride = coasterRide(sceneCoord(fragCoord), scarletSiphonDistance(), SCARLET_SIPHON_PERIOD, vec2(0.0, 0.35 * radius), 0.45 * radius, coasterOf(TRACK_RAILS, 0.85, 0.12, 0.16, 0.05));
     return finish(coasterTrack(ride, scarletSiphonWorld(ride)), fragCoord);
 }
 
@@ -2221,7 +2223,7 @@ vec4 plasmaPassageFragment(vec2 fragCoord) {
 }
 
 vec4 plasmaPassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD, 0.62 * plasmaPassageRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD, 0.62 * plasmaPassageRadius(), coasterOf(TRACK_RIBBON, 0.65, 0.14, 0.16, 0.15));
     return finish(coasterTrack(ride, plasmaPassageWorld(ride)), fragCoord);
 }
 
@@ -2406,7 +2408,7 @@ vec4 ceruleanShellFragment(vec2 fragCoord) {
 
 vec4 ceruleanShellCoasterFragment(vec2 fragCoord) {
     float scale = ceruleanShellScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD * scale, vec2(0.0, 0.8) * scale, 0.55 * scale);
+    Ride ride = coasterRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD * scale, vec2(0.0, 0.8) * scale, 0.55 * scale, coasterOf(TRACK_LATTICE, 0.15, 0.08, 0.2, 0.1));
     return finish(coasterTrack(ride, ceruleanShellWorld(ride)), fragCoord);
 }
 
@@ -2494,7 +2496,7 @@ vec4 iridescentDescentFragment(vec2 fragCoord) {
 }
 
 vec4 iridescentDescentCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf());
+    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf(), coasterOf(TRACK_BEAM, 0.55, 0.11, 0.19, 0.05));
     return finish(coasterTrack(ride, iridescentDescentWorld(ride)), fragCoord);
 }
 
@@ -2724,7 +2726,7 @@ vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
     // The track runs over the road, round a room that stands on the ice.
     float room = 0.9;
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.12), room, arcticRacewayAxis);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.12), room, arcticRacewayAxis, coasterOf(TRACK_RAILS, 0.35, 0.07, 0.12, 0.15));
     vec3 shown;
     COASTER_TRACK(ride, arcticRacewayWorld(ride), arcticRacewayAxis, shown);
     return finish(shown, fragCoord);
@@ -2859,7 +2861,7 @@ vec4 violetVelocityFragment(vec2 fragCoord) {
 
 vec4 violetVelocityCoasterFragment(vec2 fragCoord) {
     float room = 0.75 * violetVelocityScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room);
+    Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room, coasterOf(TRACK_BEAM, 0.75, 0.08, 0.11, 0.15));
     return finish(coasterTrack(ride, violetVelocityWorld(ride)), fragCoord);
 }
 
@@ -2992,7 +2994,7 @@ vec4 neonMaelstromFragment(vec2 fragCoord) {
 
 vec4 neonMaelstromCoasterFragment(vec2 fragCoord) {
     float room = 0.8 * sizeScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.25), room);
+    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.7), room, coasterWatching(coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.2, 0.05), vec3(0.5 * NEON_MAELSTROM_CELL, 0.0, 6.0), 0.65));
     return finish(coasterTrack(ride, neonMaelstromWorld(ride)), fragCoord);
 }
 
@@ -3198,7 +3200,7 @@ vec4 solarSerpentFragment(vec2 fragCoord) {
 vec4 solarSerpentCoasterFragment(vec2 fragCoord) {
     // The track runs on the far side of the serpent, clear of its sway.
     float room = 0.7;
-    Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room);
+    Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room, coasterOf(TRACK_SUSPENDED, 0.35, 0.08, 0.12, 0.15));
     return finish(coasterTrack(ride, solarSerpentWorld(ride)), fragCoord);
 }
 
@@ -3319,7 +3321,7 @@ vec4 chromeCometFragment(vec2 fragCoord) {
 }
 
 vec4 chromeCometCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD, vec2(0.0, -0.3), 1.1 * sizeScale());
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD, vec2(0.0, -0.3), 1.1 * sizeScale(), coasterWatching(coasterOf(TRACK_RAILS, 0.5, 0.09, 0.18, 0.0), chromeCometNucleus(), 0.6));
     return finish(coasterTrack(ride, chromeCometWorld(ride)), fragCoord);
 }
 
@@ -3449,7 +3451,7 @@ vec4 candyCathedralFragment(vec2 fragCoord) {
 
 vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
     float scale = candyCathedralScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale);
+    Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15));
     return finish(coasterTrack(ride, candyCathedralWorld(ride)), fragCoord);
 }
 
@@ -3626,7 +3628,7 @@ vec4 discoHelixFragment(vec2 fragCoord) {
 vec4 discoHelixCoasterFragment(vec2 fragCoord) {
     // The track runs through the helix's clear middle.
     float scale = discoHelixScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale, vec2(0.0, DISCO_HELIX_HEIGHT) * scale, 0.42 * scale);
+    Ride ride = coasterRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale, vec2(0.0, DISCO_HELIX_HEIGHT) * scale, 0.42 * scale, coasterOf(TRACK_SUSPENDED, 0.65, 0.1, 0.2, 0.05));
     return finish(coasterTrack(ride, discoHelixWorld(ride)), fragCoord);
 }
 
@@ -3798,7 +3800,7 @@ vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
     float scale = rainbowReactorScale();
     float room = 0.95 * scale;
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.1, 0.15, 0.0), vec3(RAINBOW_REACTOR_ORBIT, 1.8, 1.8) * scale, 0.7));
     vec3 shown;
     COASTER_TRACK(ride, rainbowReactorWorld(ride), rainbowReactorAxis, shown);
     return finish(shown, fragCoord);
@@ -4037,6 +4039,6 @@ vec4 crystalCarouselFragment(vec2 fragCoord) {
 
 vec4 crystalCarouselCoasterFragment(vec2 fragCoord) {
     float scale = crystalCarouselScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale);
+    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale, coasterOf(TRACK_LATTICE, 0.5, 0.07, 0.12, 0.05));
     return finish(coasterTrack(ride, crystalCarouselWorld(ride)), fragCoord);
 }

@@ -118,7 +118,7 @@ vec4 chainmailBoreFragment(vec2 fragCoord) {
 }
 
 vec4 chainmailBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chainmailDistance(), CHAINMAIL_PERIOD, 0.62);
+    Ride ride = coasterRide(sceneCoord(fragCoord), chainmailDistance(), CHAINMAIL_PERIOD, 0.62, coasterOf(TRACK_RAILS, 0.55, 0.09, 0.16, 0.05));
     return finish(coasterTrack(ride, chainmailWorld(ride)), fragCoord);
 }
 
@@ -221,7 +221,7 @@ vec4 featherVaultFragment(vec2 fragCoord) {
 }
 
 vec4 featherVaultCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72);
+    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72, coasterOf(TRACK_SUSPENDED, 0.85, 0.08, 0.18, 0.0));
     return finish(coasterTrack(ride, featherWorld(ride)), fragCoord);
 }
 
@@ -305,7 +305,7 @@ vec4 tartanTubeFragment(vec2 fragCoord) {
 }
 
 vec4 tartanTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), tartanDistance(), TARTAN_PERIOD, 0.66);
+    Ride ride = coasterRide(sceneCoord(fragCoord), tartanDistance(), TARTAN_PERIOD, 0.66, coasterOf(TRACK_LATTICE, 0.2, 0.1, 0.15, 0.1));
     return finish(coasterTrack(ride, tartanWorld(ride)), fragCoord);
 }
 
@@ -437,7 +437,7 @@ vec4 herringboneHallFragment(vec2 fragCoord) {
 
 vec4 herringboneHallCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), herringboneDistance(), HERRINGBONE_PERIOD * sizeScale(),
-                            vec2(0.0, 0.15), 0.7);
+                            vec2(0.0, 0.15), 0.7, coasterOf(TRACK_BEAM, 0.65, 0.09, 0.17, 0.05));
     return finish(coasterTrack(ride, herringboneWorld(ride)), fragCoord);
 }
 
@@ -535,7 +535,7 @@ vec4 laceFunnelFragment(vec2 fragCoord) {
 }
 
 vec4 laceFunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), laceDistance(), LACE_PERIOD, 0.36);
+    Ride ride = coasterRide(sceneCoord(fragCoord), laceDistance(), LACE_PERIOD, 0.36, coasterOf(TRACK_RIBBON, 0.35, 0.1, 0.14, 0.0));
     return finish(coasterTrack(ride, laceWorld(ride)), fragCoord);
 }
 
@@ -646,7 +646,7 @@ vec4 zipperRunFragment(vec2 fragCoord) {
 }
 
 vec4 zipperRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * sizeScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * sizeScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, coasterOf(TRACK_RAILS, 0.05, 0.12, 0.2, 0.12));
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
@@ -726,7 +726,7 @@ vec4 cableKnitTubeFragment(vec2 fragCoord) {
 }
 
 vec4 cableKnitTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), knitDistance(), KNIT_PERIOD, 0.5);
+    Ride ride = coasterRide(sceneCoord(fragCoord), knitDistance(), KNIT_PERIOD, 0.5, coasterOf(TRACK_LATTICE, 0.75, 0.08, 0.12, 0.0));
     return finish(coasterTrack(ride, knitWorld(ride)), fragCoord);
 }
 
@@ -817,7 +817,7 @@ vec4 basketWeaveBurrowFragment(vec2 fragCoord) {
 }
 
 vec4 basketWeaveBurrowCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), basketDistance(), BASKET_PERIOD, vec2(0.0, 0.1), 0.5);
+    Ride ride = coasterRide(sceneCoord(fragCoord), basketDistance(), BASKET_PERIOD, vec2(0.0, 0.1), 0.5, coasterOf(TRACK_BEAM, 0.95, 0.07, 0.13, 0.12));
     return finish(coasterTrack(ride, basketWorld(ride)), fragCoord);
 }
 
@@ -934,6 +934,6 @@ vec4 louvreTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 louvreTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), louvreDistance(), LOUVRE_PERIOD, 0.72);
+    Ride ride = coasterRide(sceneCoord(fragCoord), louvreDistance(), LOUVRE_PERIOD, 0.72, coasterOf(TRACK_SUSPENDED, 0.45, 0.07, 0.15, 0.1));
     return finish(coasterTrack(ride, louvreWorld(ride)), fragCoord);
 }

@@ -107,7 +107,7 @@ float ledCorridorAcross(vec3 q) { return min(LED_CORRIDOR_HALF.x - abs(q.x), LED
 vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
     // The coaster runs round the middle of the corridor and banks up towards its walls. The
     // pattern distance wraps with the LED pattern, so nothing jumps after hours of travel.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch(), 0.85);
+    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch(), 0.85, coasterOf(TRACK_BEAM, 0.8, 0.08, 0.15, 0.0));
     // The ray leaves the box through the nearer of the walls it heads for.
     vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
     vec2 exits = (LED_CORRIDOR_HALF - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
@@ -185,7 +185,7 @@ vec4 plasmaBoreFragment(vec2 fragCoord) {
 }
 
 vec4 plasmaBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD, 0.68 * plasmaBoreRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD, 0.68 * plasmaBoreRadius(), coasterOf(TRACK_RIBBON, 0.15, 0.12, 0.16, 0.05));
     return finish(coasterTrack(ride, plasmaBoreWorld(ride)), fragCoord);
 }
 
@@ -568,7 +568,7 @@ vec4 magmaTubeFragment(vec2 fragCoord) {
 vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The track runs round the upper part of the tube, clear of the river.
-    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius());
+    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius(), coasterOf(TRACK_SUSPENDED, 0.3, 0.08, 0.16, 0.1));
     return finish(coasterTrack(ride, magmaTubeWorld(ride, p)), fragCoord);
 }
 
@@ -656,7 +656,7 @@ vec4 dataConduitFragment(vec2 fragCoord) {
 }
 
 vec4 dataConduitCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD, 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD, 0.8, coasterOf(TRACK_RAILS, 0.55, 0.09, 0.15, 0.0));
     return finish(coasterTrack(ride, dataConduitWorld(ride)), fragCoord);
 }
 
@@ -811,7 +811,7 @@ vec4 helixStairFragment(vec2 fragCoord) {
 vec4 helixStairCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The track winds round the open well, inside the inner ends of the steps.
-    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4);
+    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4, coasterOf(TRACK_LATTICE, 0.4, 0.1, 0.18, 0.05));
     return finish(coasterTrack(ride, helixStairWorld(ride)), fragCoord);
 }
 
@@ -956,7 +956,7 @@ vec4 laserBoreFragment(vec2 fragCoord) {
 }
 
 vec4 laserBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD, 0.9);
+    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD, 0.9, coasterOf(TRACK_RIBBON, 0.7, 0.07, 0.12, 0.15));
     return finish(coasterTrack(ride, laserBoreWorld(ride)), fragCoord);
 }
 
@@ -1030,7 +1030,7 @@ vec4 twistCheckerFragment(vec2 fragCoord) {
 }
 
 vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72);
+    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72, coasterOf(TRACK_RAILS, 0.95, 0.12, 0.2, 0.1));
     return finish(coasterTrack(ride, twistCheckerWorld(ride)), fragCoord);
 }
 
@@ -1095,7 +1095,7 @@ vec4 foamTubeFragment(vec2 fragCoord) {
 }
 
 vec4 foamTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.25, 0.1, 0.12, 0.12));
     return finish(coasterTrack(ride, foamTubeWorld(ride)), fragCoord);
 }
 
@@ -1340,6 +1340,6 @@ vec4 spectrumBoreFragment(vec2 fragCoord) {
 }
 
 vec4 spectrumBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING, 0.45);
+    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING, 0.45, coasterOf(TRACK_SUSPENDED, 0.6, 0.07, 0.2, 0.05));
     return finish(coasterTrack(ride, spectrumBoreWorld(ride)), fragCoord);
 }

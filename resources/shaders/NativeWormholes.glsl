@@ -65,7 +65,7 @@ vec4 stormEyeFragment(vec2 fragCoord) {
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius(), coasterOf(TRACK_SUSPENDED, 0.9, 0.08, 0.2, 0.0));
     return finish(coasterTrack(ride, stormEyeWorld(ride)), fragCoord);
 }
 
@@ -162,7 +162,7 @@ vec4 sonarPipeFragment(vec2 fragCoord) {
 
 vec4 sonarPipeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod(), 0.8);
+    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod(), 0.8, coasterOf(TRACK_RAILS, 0.2, 0.09, 0.15, 0.05));
     return finish(coasterTrack(ride, sonarPipeWorld(ride)) + sonarPipeGraticule(p), fragCoord);
 }
 
@@ -367,7 +367,7 @@ vec4 phylloTubeFragment(vec2 fragCoord) {
 }
 
 vec4 phylloTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), phylloTubeDistance(), phylloTubePeriod(), 0.8 * phylloTubeRadius());
+    Ride ride = coasterRide(sceneCoord(fragCoord), phylloTubeDistance(), phylloTubePeriod(), 0.8 * phylloTubeRadius(), coasterOf(TRACK_LATTICE, 0.35, 0.1, 0.17, 0.0));
     return finish(coasterTrack(ride, phylloTubeWorld(ride)), fragCoord);
 }
 
@@ -460,7 +460,7 @@ vec4 teslaTubeFragment(vec2 fragCoord) {
 }
 
 vec4 teslaTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD, 0.75);
+    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD, 0.75, coasterOf(TRACK_RIBBON, 0.75, 0.08, 0.13, 0.1));
     return finish(coasterTrack(ride, teslaTubeWorld(ride)), fragCoord);
 }
 
@@ -541,7 +541,7 @@ vec4 foldTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 foldTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD, 0.62);
+    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD, 0.62, coasterOf(TRACK_BEAM, 0.5, 0.09, 0.16, 0.05));
     return finish(coasterTrack(ride, foldTunnelWorld(ride)), fragCoord);
 }
 
@@ -615,7 +615,7 @@ vec4 vectorTubeFragment(vec2 fragCoord) {
 vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
     // The track follows the snaking tube.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD, vec2(0.0), 0.75, vectorTubeSnake);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD, vec2(0.0), 0.75, vectorTubeSnake, coasterOf(TRACK_RAILS, 0.65, 0.12, 0.12, 0.12));
     vec3 colour;
     COASTER_TRACK(ride, vectorTubeWorld(ride), vectorTubeSnake, colour);
     return finish(colour, fragCoord);
@@ -888,7 +888,7 @@ vec4 mirrorballTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 mirrorballTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD, 0.8);
+    Ride ride = coasterRide(sceneCoord(fragCoord), mirrorballTunnelDistance(), MIRRORBALL_TUNNEL_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.15, 0.1, 0.21, 0.0));
     return finish(coasterTrack(ride, mirrorballTunnelWorld(ride)), fragCoord);
 }
 
@@ -949,7 +949,7 @@ vec4 chromaPipeFragment(vec2 fragCoord) {
 }
 
 vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72);
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72, coasterOf(TRACK_RIBBON, 0.3, 0.13, 0.18, 0.0));
     return finish(coasterTrack(ride, chromaPipeWorld(ride)), fragCoord);
 }
 
@@ -1039,7 +1039,7 @@ vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
     // The track follows the slide's swoops and swings up its sides, bobsleigh fashion, clear of
     // the water and low enough that the white lip of the rim stays beside the car.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0, -0.1), 0.6, rainbowSlideSwoop);
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0, -0.1), 0.6, rainbowSlideSwoop, coasterOf(TRACK_RIBBON, 1.0, 0.1, 0.1, 0.15));
     vec3 world = rainbowSlideWorld(ride);
     // Banked over the channel the bright water and the sky can fill most of the picture: their
     // highlights roll off, so a light look stays coloured rather than white.
@@ -1133,7 +1133,7 @@ vec4 pulseArteriesFragment(vec2 fragCoord) {
 }
 
 vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale());
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_LATTICE, 0.85, 0.08, 0.12, 0.12));
     return finish(coasterTrack(ride, pulseArteriesWorld(ride, fragCoord)), fragCoord);
 }
 
@@ -1255,7 +1255,7 @@ vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
     vec2 centre = (block + 0.5) * pixel;
     vec2 p = sceneCoord(centre);
     float distance = surgingTravel(0.35);
-    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.8) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.1, 0.07, 0.2, 0.1)) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
     vec3 colour = coaster ? coasterTrack(ride, pixelTunnelWorld(ride, block)) : pixelTunnelWorld(ride, block);
     // The screen: a dark gap between the pixels.
     vec2 inPixel = fract(fragCoord / pixel);
@@ -1363,6 +1363,6 @@ vec4 geodePassageFragment(vec2 fragCoord) {
 }
 
 vec4 geodePassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7);
+    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7, coasterOf(TRACK_RAILS, 0.45, 0.07, 0.18, 0.0));
     return finish(coasterTrack(ride, geodePassageWorld(ride)), fragCoord);
 }
