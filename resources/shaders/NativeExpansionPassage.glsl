@@ -676,7 +676,9 @@ vec3 ultramarineArcadeSky(vec3 rd) {
     sky += vec3(0.85) * stars * (0.35 + 0.9 * audioTreble());
     // The sea below the horizon, with a glitter of the sky.
     float sea = smoothstep(0.0, -0.02, rd.y);
-    vec3 water = paletteStop(1) * 0.18 * (0.7 + 0.3 * sin(rd.x / max(-rd.y, 0.02) * 3.0));
+    // Its swell runs in lines towards the horizon; where they crowd they merge.
+    float swell = rd.x / max(-rd.y, 0.02) * 3.0;
+    vec3 water = paletteStop(1) * 0.18 * (0.7 + 0.3 * sin(swell) * (1.0 - smoothstep(0.5, 1.5, fwidth(swell))));
     return mix(sky, water, sea);
 }
 
@@ -686,6 +688,9 @@ vec3 ultramarineArcadeWorld(Ride ride) {
     float far = min(min(floorT, roofT), 30.0);
     float t = 0.02;
     bool hit = false;
+    // How near the ray came to the stone, as an angle: a ray that grazed an arch's edge shows
+    // part of it, so the edges against the sky do not step.
+    float graze = 1e4;
     for (int i = 0; i < 48; ++i) {
         vec3 at = ride.ro + ride.rd * t;
         float d = ultramarineArcadeWalls(rideLocal(ride, at));
@@ -693,6 +698,7 @@ vec3 ultramarineArcadeWorld(Ride ride) {
             hit = true;
             break;
         }
+        graze = min(graze, d / t);
         t += d;
         // Past the outer face of a row the ray has left the arcade for the sky.
         if (t > far || abs(at.x) > ULTRAMARINE_ARCADE_SIDE + 0.2) {
@@ -702,7 +708,11 @@ vec3 ultramarineArcadeWorld(Ride ride) {
     float bay = ultramarineArcadeBay();
     vec3 stone = mix(vec3(0.55, 0.56, 0.62), paletteStop(3), 0.25);
     vec3 lamp = paletteStop(2);
-    bool escaped = !hit && t <= far;
+    // A ray that missed the stone left the arcade between the arches if it crossed the rows'
+    // outer face before meeting the floor or the vault: decided from that face, not from where
+    // the search happened to stop, so the floor's edge is a clean line.
+    float tOut = abs(ride.rd.x) > 1e-4 ? (sign(ride.rd.x) * (ULTRAMARINE_ARCADE_SIDE + 0.12) - ride.ro.x) / ride.rd.x : 1e4;
+    bool escaped = !hit && tOut > 0.0 && tOut < min(floorT, roofT);
     t = hit ? t : (escaped ? t : far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     // Each bay's lantern hangs in its arch; the chase runs along them.
@@ -730,12 +740,16 @@ vec3 ultramarineArcadeWorld(Ride ride) {
         colour += paletteStop(1) * 0.12 * max(n.y, 0.0);
     } else if (escaped) {
         colour = ultramarineArcadeSky(ride.rd);
+        float edge = 1.0 - smoothstep(0.0, 1.5 / (uResolution.y * zoomLevel()), graze);
+        colour = mix(colour, stone * 0.45 + lamp * stone * lampLight * 1.2, edge);
     } else if (floorT < roofT) {
-        // Blue and white tiles, polished: the lanterns' light pools on them.
+        // Blue and white tiles, polished: the lanterns' light pools on them. The checker is
+        // filtered over the pixel's footprint (a box filter of its square wave), so its edges
+        // stay smooth and far tiles settle to their mean.
         vec2 tile = vec2(q.x, q.z) / (0.25 * bay);
-        float rate = max(fwidth(tile.x), fwidth(tile.y));
-        float check = mod(floor(tile.x) + floor(tile.y), 2.0);
-        check = mix(check, 0.5, smoothstep(0.3, 0.8, rate));
+        vec2 w = max(fwidth(tile), 1e-4);
+        vec2 i = 2.0 * (abs(fract((tile - 0.5 * w) * 0.5) - 0.5) - abs(fract((tile + 0.5 * w) * 0.5) - 0.5)) / w;
+        float check = 0.5 - 0.5 * i.x * i.y;
         vec3 tiles = mix(paletteStop(1) * 0.5, mix(vec3(0.7), paletteStop(3), 0.2), check);
         colour = tiles * (0.1 + lampLight * 0.9) + lamp * lampLight * 0.15;
     } else {
@@ -3575,6 +3589,10 @@ vec3 discoHelixWorld(Ride ride) {
     vec2 inTile = abs(fract(tile) - 0.5);
     float grout = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.15, smoothstep(0.2, 0.6, rate));
     vec3 floorColour = palette(seed * 2.0 + drift) * (0.12 + 0.7 * on * (0.6 + 0.9 * kick()));
+    // Far off, where a pixel spans several tiles, each lit its own colour, the floor settles to
+    // their mean rather than picking one at random.
+    vec3 meanTile = 0.2 * (paletteStop(0) + paletteStop(1) + paletteStop(2) + paletteStop(3) + paletteStop(4)) * (0.12 + 0.38 * (0.6 + 0.9 * kick()));
+    floorColour = mix(floorColour, meanTile, smoothstep(0.25, 0.7, rate));
     floorColour = mix(floorColour, vec3(0.02), grout);
     // Spots of light thrown by the balls, wheeling over the floor.
     vec2 spin = rot2(discoHelixSpin()) * vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD) - 0.5 * DISCO_HELIX_PERIOD);
