@@ -2578,14 +2578,22 @@ vec4 quantumSledFragment(vec2 fragCoord) {
 
     // The chute: a round trough whose axis winds. From inside it the distance to the wall is the
     // radius less the distance from the axis; a ray that rises over the lip sees the sky.
+    // The lip is a level line: where a ray crosses it is found exactly, so the rim against the
+    // sky is a clean curve however the search steps.
+    float lip = SLED_RADIUS + 0.35;
+    float tLip = rd.y > 1e-4 ? (lip - ro.y) / rd.y : 1e4;
     float t = 0.02;
     bool over = false;
     for (int i = 0; i < 40; ++i) {
-        vec3 q = ro + rd * t;
-        if (q.y > SLED_RADIUS + 0.35) {
-            over = true;
+        if (t > tLip) {
+            // A long step can pass both the wall and the lip: if the lip's crossing lies beyond
+            // the wall, the wall was met first.
+            vec3 l = ro + rd * tLip;
+            over = SLED_RADIUS - length(vec2(l.x - sledCentre(l.z + run), l.y - SLED_RADIUS)) > 0.0;
+            t = over ? t : tLip;
             break;
         }
+        vec3 q = ro + rd * t;
         float d = SLED_RADIUS - length(vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS));
         if (d < 0.002 * t + 0.001) {
             break;
@@ -2595,6 +2603,13 @@ vec4 quantumSledFragment(vec2 fragCoord) {
             break;
         }
     }
+    // The least step can carry the search past the wall: settle back onto it, so the ice does
+    // not show the steps as terraces.
+    for (int i = 0; i < 3; ++i) {
+        vec3 q = ro + rd * t;
+        t += SLED_RADIUS - length(vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS));
+    }
+    over = over || t > tLip + 1e-3;
     vec3 q = ro + rd * t;
     vec2 around = vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS);
     float angle = atan(around.x, -around.y);
