@@ -1,17 +1,29 @@
 // Start-up: from starting the process to the first frame drawn on the canvas, for the
 // application (which also loads and analyses the built-in song) and for a reference process that
 // shows only an empty QOpenGLWidget window of the same size and OpenGL format. Each application
-// run is a fresh user who has been through the onboarding, so the editor shows at once. Each is
-// started afresh several times; the medians and their ratio are printed (target: at most 1.5 x).
-// The application's time until a frame is drawn with the built-in song installed is printed too.
-// Run the release build under a display:
+// run is a user who has been through the onboarding, so the editor shows at once, in two kinds:
+//
+//   first start      its own empty cache folder: no program binaries and no driver shader cache,
+//                    so the scene on screen is compiled before its first frame (target at most
+//                    2.5 x the reference with an empty cache of its own);
+//   returning start  the cache folder of a start that ran until every scene's program was built
+//                    (target at most 1.5 x the reference with a cache its own earlier run left).
+//
+// Each is started afresh several times; the medians and their ratios are printed, as is the
+// time until a frame is drawn with the built-in song ready. Run the release build under a
+// display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
 //   build/release/bin/app_startup_bench
 
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
+#include "audio/AudioDecoder.h"
+#include "audio/BundledSoundtrack.h"
+#include "audio/SoundtrackAnalyzer.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
+#include "renderer/ProgramWorker.h"
+#include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 
 #include <QAbstractButton>
@@ -57,6 +69,27 @@ int runEmpty(int argc, char** argv) {
     });
     window.show();
     return QApplication::exec();
+}
+
+// Child that readies a returning user's caches: quits once every scene's program is built.
+int runPrime(int argc, char** argv) {
+    tess::prepareApplicationOpenGL();
+    tess::TessaluvineApp app(argc, argv);
+    auto* canvas = app.mainWindow().findChild<tess::VisualizerView*>(QStringLiteral("canvas"));
+    if (canvas == nullptr) {
+        std::fprintf(stderr, "no canvas in the main window\n");
+        return 1;
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, canvas, [canvas] {
+        tess::VisualizerRenderer* renderer = canvas->renderer();
+        tess::ProgramWorker* worker = renderer != nullptr ? renderer->programWorker() : nullptr;
+        if (canvas->framesDrawn() > 0 && worker != nullptr && worker->pending() == 0) {
+            QCoreApplication::quit();
+        }
+    });
+    poll.start(100);
+    return app.run();
 }
 
 int runApplication(int argc, char** argv) {
@@ -145,13 +178,21 @@ struct Times {
     bool newWindow = false;
 };
 
-std::optional<Times> measure(const char* self, const char* mode) {
+// Runs a child. `cacheHome` is the cache folder it starts with: none for an empty one of its own.
+std::optional<Times> measure(const char* self, const char* mode,
+                             const std::optional<QString>& cacheHome = std::nullopt,
+                             int timeoutMs = 120000) {
     QTemporaryDir home;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A fresh user each time: no stored settings, looks or favorites.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    // The program binaries and the driver's shader cache live in the cache folder.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"),
+               cacheHome.value_or(home.filePath(QStringLiteral("cache"))));
+    env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
+    QDir().mkpath(cacheHome.value_or(home.filePath(QStringLiteral("cache"))));
     // The onboarding is done already: a first run would show it in place of the editor and its
     // canvas, and the measurement is of the editor's start.
     if (std::strcmp(mode, "onboarding") != 0 &&
@@ -162,7 +203,7 @@ std::optional<Times> measure(const char* self, const char* mode) {
     child.setProcessEnvironment(env);
     const long long start = nowNanos();
     child.start(QString::fromLocal8Bit(self), {QStringLiteral("--child"), QString::fromUtf8(mode)});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+    if (!child.waitForFinished(timeoutMs) || child.exitCode() != 0) {
         std::fprintf(stderr, "%s run failed: %s\n", mode, child.readAllStandardError().constData());
         return std::nullopt;
     }
@@ -190,6 +231,61 @@ std::optional<Times> measure(const char* self, const char* mode) {
     return times;
 }
 
+// Where the built-in song's time goes: its decoding and its analysis, which the application runs
+// on a thread of its own from the start, measured here on their own.
+void printSongWork() {
+    const auto song = tess::BundledSoundtrack::url();
+    if (!song) {
+        return;
+    }
+    std::vector<double> decoding;
+    std::vector<double> analysis;
+    for (int run = 0; run < 3; ++run) {
+        const auto decodeStart = nowNanos();
+        const auto decoded = tess::AudioDecoder::decode(*song);
+        const auto analysisStart = nowNanos();
+        if (!decoded || !tess::SoundtrackAnalyzer::analyze(*decoded)) {
+            return;
+        }
+        decoding.push_back(double(analysisStart - decodeStart) / 1e6);
+        analysis.push_back(double(nowNanos() - analysisStart) / 1e6);
+    }
+    std::printf(
+        "built-in song on its own thread, median of 3: decoding %.1f ms, analysis %.1f ms\n",
+        median(decoding), median(analysis));
+}
+
+// Medians of one kind of start.
+struct Starts {
+    std::vector<double> frame;
+    std::vector<double> song;
+
+    void add(const Times& times) {
+        frame.push_back(times.frame);
+        if (times.song) {
+            song.push_back(*times.song);
+        }
+    }
+};
+
+void printStarts(const char* title, const Starts& reference, const Starts& application,
+                 double target) {
+    const double e = median(reference.frame);
+    const double a = median(application.frame);
+    std::printf("%s, process start to first canvas frame, median of %zu runs\n", title,
+                application.frame.size());
+    std::printf("  empty QOpenGLWidget window (reference)  %8.1f ms\n", e);
+    std::printf(
+        "  application                             %8.1f ms  (%.2f x reference, target <= "
+        "%.1f x)\n",
+        a, a / e, target);
+    if (!application.song.empty()) {
+        const double s = median(application.song);
+        std::printf("  application, built-in song ready        %8.1f ms  (%.2f x reference)\n", s,
+                    s / e);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,43 +296,47 @@ int main(int argc, char** argv) {
         // The application opens its arguments as project files: the child's own arguments are
         // not for it.
         int appArgc = 1;
+        if (std::strcmp(argv[2], "prime") == 0) {
+            return runPrime(appArgc, argv);
+        }
         return std::strcmp(argv[2], "onboarding") == 0 ? runOnboarding(appArgc, argv)
                                                        : runApplication(appArgc, argv);
     }
     QCoreApplication app(argc, argv);
-    std::vector<double> empty;
-    std::vector<double> application;
-    std::vector<double> song;
+    // A returning user's caches: those of a start that built every program, and of an empty
+    // window that ran before.
+    QTemporaryDir returningCache;
+    QTemporaryDir referenceCache;
+    if (!measure(argv[0], "prime", returningCache.path(), 30 * 60 * 1000) ||
+        !measure(argv[0], "empty", referenceCache.path())) {
+        return 1;
+    }
+    Starts firstReference;
+    Starts first;
+    Starts returningReference;
+    Starts returning;
     std::vector<double> gaps;
     int newWindows = 0;
     for (int run = 0; run < kRuns; ++run) {
-        const auto reference = measure(argv[0], "empty");
-        const auto full = measure(argv[0], "app");
+        const auto emptyFirst = measure(argv[0], "empty");
+        const auto appFirst = measure(argv[0], "app");
+        const auto emptyReturning = measure(argv[0], "empty", referenceCache.path());
+        const auto appReturning = measure(argv[0], "app", returningCache.path());
         const auto firstRun = measure(argv[0], "onboarding");
-        if (!reference || !full || !firstRun || !firstRun->gap) {
+        if (!emptyFirst || !appFirst || !emptyReturning || !appReturning || !firstRun ||
+            !firstRun->gap) {
             return 1;
         }
+        firstReference.add(*emptyFirst);
+        first.add(*appFirst);
+        returningReference.add(*emptyReturning);
+        returning.add(*appReturning);
         gaps.push_back(*firstRun->gap);
         newWindows += firstRun->newWindow ? 1 : 0;
-        empty.push_back(reference->frame);
-        application.push_back(full->frame);
-        if (full->song) {
-            song.push_back(*full->song);
-        }
     }
-    const double e = median(empty);
-    const double a = median(application);
-    std::printf("process start to first canvas frame, median of %d runs\n", kRuns);
-    std::printf("empty QOpenGLWidget window (reference)  %8.1f ms\n", e);
-    std::printf(
-        "application                             %8.1f ms  (%.2f x reference, target <= "
-        "1.5 x)\n",
-        a, a / e);
-    if (!song.empty()) {
-        const double s = median(song);
-        std::printf("application, built-in song ready        %8.1f ms  (%.2f x reference)\n", s,
-                    s / e);
-    }
+    printStarts("returning start (caches of an earlier run)", returningReference, returning, 1.5);
+    printStarts("first start (empty cache folder)", firstReference, first, 2.5);
+    printSongWork();
     std::printf(
         "first run: \"Skip onboarding\" to the editor's first frame  %8.1f ms  (%d of %d "
         "runs in a new native window)\n",

@@ -10,7 +10,13 @@
 //
 // Ratios printed at the end: the paused CPU against the playing CPU (target at most 0.1 x), and
 // the playing canvas's time per frame against the bare window's (its frame rate relative to what
-// the display path allows on this machine). Run the release build under a display:
+// the display path allows on this machine).
+//
+// Then, at window sizes of 1920 × 1059 and 1080 × 762, the live canvas's process CPU per drawn
+// frame (playing) against the offscreen renderer drawing the same scene at the canvas's pixel
+// size (target at most 1.3 x), and what a bare QOpenGLWidget window of the window's size costs
+// per presented frame: the part of a live frame that is Qt composing and presenting the window.
+// Run the release build under a display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
 //   build/release/bin/live_canvas_bench [--seconds N]
@@ -18,14 +24,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -37,7 +49,10 @@
 #include "app/AppCommands.h"
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
+#include "onboarding/TessaluvineOnboardingPresentation.h"
+#include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
+#include "visuals/NativeEffects.h"
 
 namespace {
 
@@ -101,11 +116,13 @@ private:
     QTimer ticks_;
 };
 
+QSize gWindowSize = MainWindow::kDefaultSize;
+
 int runBare(int argc, char** argv) {
     prepareApplicationOpenGL();
     QApplication app(argc, argv);
     BareCanvas window;
-    window.resize(MainWindow::kDefaultSize);
+    window.resize(gWindowSize);
     window.show();
     std::optional<WindowMeter> meter;
     // A second to settle before the window opens.
@@ -117,6 +134,7 @@ int runBare(int argc, char** argv) {
 int runApplication(int argc, char** argv, bool playing) {
     prepareApplicationOpenGL();
     TessaluvineApp app(argc, argv);
+    app.mainWindow().resize(gWindowSize);
     auto* canvas = app.mainWindow().findChild<VisualizerView*>(QStringLiteral("canvas"));
     auto* status = app.mainWindow().findChild<QLabel*>(QStringLiteral("statusMessage"));
     if (canvas == nullptr || status == nullptr) {
@@ -135,6 +153,9 @@ int runApplication(int argc, char** argv, bool playing) {
         }
         // Two seconds for the scene's first frames and the song to start, then the window.
         QTimer::singleShot(2000, canvas, [&] {
+            const qreal ratio = canvas->devicePixelRatioF();
+            std::printf("canvas %ld %ld\n", std::lround(canvas->width() * ratio),
+                        std::lround(canvas->height() * ratio));
             meter.emplace(gSeconds, [canvas] { return canvas->framesDrawn(); });
         });
     });
@@ -142,30 +163,185 @@ int runApplication(int argc, char** argv, bool playing) {
     return app.run();
 }
 
+// A raster window of the window's size whose canvas-sized child shows a new picture at every tick
+// of a 60 Hz timer: what presenting a canvas's frame costs without OpenGL composing the window
+// (a canvas that read its frames back and painted them would present them so).
+class RasterCanvas : public QWidget {
+public:
+    explicit RasterCanvas(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(&ticks_, &QTimer::timeout, this, [this] { update(); });
+        ticks_.setTimerType(Qt::PreciseTimer);
+        ticks_.start(1000 / 60);
+    }
+    int frames = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.size() != size()) {
+            picture_ = QImage(size(), QImage::Format_RGB32);
+        }
+        picture_.fill(QColor::fromRgb(3 * (frames % 80), 20, 90));
+        QPainter(this).drawImage(0, 0, picture_);
+        ++frames;
+    }
+
+private:
+    QTimer ticks_;
+    QImage picture_;
+};
+
+int runRaster(int argc, char** argv, QSize canvas) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(gWindowSize);
+    auto* child = new RasterCanvas(&window);
+    child->setGeometry(QRect(QPoint(0, 0), canvas));
+    window.show();
+    std::optional<WindowMeter> meter;
+    QTimer::singleShot(1000, &app,
+                       [&] { meter.emplace(gSeconds, [child] { return child->frames; }); });
+    return QApplication::exec();
+}
+
+// The offscreen renderer drawing the default scene at the window size given (a canvas's pixel
+// size), one frame after another, with moving audio.
+int runOffscreen(int argc, char** argv, bool readBack) {
+    prepareApplicationOpenGL();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(gWindowSize.width()) *
+                                     static_cast<std::size_t>(gWindowSize.height()) * 4);
+    QApplication app(argc, argv);
+    VisualizerRenderer renderer;
+    if (renderer.prepareOffscreen(gWindowSize.width(), gWindowSize.height()) ||
+        renderer.prepareScene(NativeEffects::defaultScene)) {
+        std::fprintf(stderr, "the offscreen renderer cannot draw\n");
+        return 1;
+    }
+    FrameInputs look;
+    look.scene = NativeEffects::defaultScene;
+    int frames = 0;
+    const auto draw = [&] {
+        AudioFeatures audio;
+        const float beat = static_cast<float>(frames % 30) / 30.0F;
+        audio.bands.fill(0.5F + 0.4F * beat);
+        audio.pulse = 1.0F - beat;
+        auto status = renderer.renderOffscreen(look, audio, frames / 60.0);
+        if (!status && readBack) {
+            status = renderer.readOffscreen(pixels, gWindowSize.width() * 4);
+        }
+        frames += status ? 0 : 1;
+    };
+    for (int warm = 0; warm < 10; ++warm) {
+        draw();
+    }
+    const double cpuStart = bench::cpuSeconds();
+    const int framesStart = frames;
+    QElapsedTimer wall;
+    wall.start();
+    while (static_cast<double>(wall.nsecsElapsed()) * 1e-9 < gSeconds) {
+        draw();
+    }
+    printWindow({bench::cpuSeconds() - cpuStart, static_cast<double>(wall.nsecsElapsed()) * 1e-9,
+                 frames - framesStart});
+    return 0;
+}
+
+struct Measured {
+    Window window;
+    QSize canvas;  // the live canvas's pixel size, when the child has one
+};
+
+std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas = {});
+
 std::optional<Window> measure(const char* mode) {
+    const auto measured = measureAt(mode, MainWindow::kDefaultSize);
+    return measured ? std::optional(measured->window) : std::nullopt;
+}
+
+std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas) {
     QTemporaryDir home;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A fresh user each time: no stored settings, looks or favorites; the default scene.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    // Who has been through the onboarding: the editor and its canvas show at once.
+    QDir().mkpath(home.filePath(QStringLiteral("config/Tessaluvine")));
+    QFile settings(home.filePath(QStringLiteral("config/Tessaluvine/settings.json")));
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write(QByteArray("{\"") + TessaluvineOnboarding::completedKey + "\": true}\n") <
+            0) {
+        std::fprintf(stderr, "cannot write the run's settings\n");
+        return std::nullopt;
+    }
+    settings.close();
     env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
     child.setProcessEnvironment(env);
     child.start(QString::fromLocal8Bit(gSelf),
-                {QStringLiteral("--child"), QString::fromUtf8(mode), QString::number(gSeconds)});
+                {QStringLiteral("--child"), QString::fromUtf8(mode), QString::number(gSeconds),
+                 QString::number(size.width()), QString::number(size.height()),
+                 QString::number(canvas.width()), QString::number(canvas.height())});
     if (!child.waitForFinished(static_cast<int>((gSeconds + 120.0) * 1000.0)) ||
         child.exitCode() != 0) {
         std::fprintf(stderr, "%s run failed: %s\n", mode, child.readAllStandardError().constData());
         return std::nullopt;
     }
+    Measured measured;
+    bool windowSeen = false;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const auto parts = line.split(' ');
         if (parts.size() == 4 && parts[0] == "window") {
-            return Window{parts[1].toDouble(), parts[2].toDouble(), parts[3].toInt()};
+            measured.window = Window{parts[1].toDouble(), parts[2].toDouble(), parts[3].toInt()};
+            windowSeen = true;
+        } else if (parts.size() == 3 && parts[0] == "canvas") {
+            measured.canvas = QSize(parts[1].toInt(), parts[2].toInt());
         }
     }
-    std::fprintf(stderr, "%s run printed no measurement\n", mode);
-    return std::nullopt;
+    if (!windowSeen) {
+        std::fprintf(stderr, "%s run printed no measurement\n", mode);
+        return std::nullopt;
+    }
+    return measured;
+}
+
+double cpuMsPerFrame(const Window& w) {
+    return w.cpuSeconds * 1e3 / std::max(w.frames, 1);
+}
+
+// The live canvas against the offscreen renderer at the canvas's pixel size, and the bare
+// window's cost of presenting a frame at the window's size.
+void compareLiveAndOffscreen(QSize windowSize) {
+    const auto live = measureAt("playing", windowSize);
+    if (!live || live->canvas.isEmpty()) {
+        std::fprintf(stderr, "no live measurement at %dx%d\n", windowSize.width(),
+                     windowSize.height());
+        return;
+    }
+    const auto offscreen = measureAt("offscreen", live->canvas);
+    const auto readBack = measureAt("readback", live->canvas);
+    const auto bare = measureAt("bare", windowSize);
+    const auto raster = measureAt("raster", windowSize, live->canvas);
+    if (!offscreen || !readBack || !bare || !raster) {
+        return;
+    }
+    const double l = cpuMsPerFrame(live->window);
+    const double o = cpuMsPerFrame(offscreen->window);
+    const double b = cpuMsPerFrame(bare->window);
+    std::printf(
+        "window %dx%d, canvas %dx%d px: live %.1f ms CPU per frame (%.1f fps), offscreen "
+        "%.1f ms: %.2f x (target <= 1.3 x); a bare window of the window's size %.1f ms "
+        "per presented frame (%.1f fps), the rest %.1f ms\n",
+        windowSize.width(), windowSize.height(), live->canvas.width(), live->canvas.height(), l,
+        live->window.frames / live->window.wallSeconds, o, l / o, b,
+        bare->window.frames / bare->window.wallSeconds, l - o - b);
+    const double r = cpuMsPerFrame(readBack->window);
+    const double p = cpuMsPerFrame(raster->window);
+    std::printf(
+        "  without OpenGL composing the window: offscreen with the frame read back %.1f ms, "
+        "a raster window presenting a canvas-sized picture %.1f ms: together %.2f x "
+        "offscreen\n",
+        r, p, (r + p) / o);
+    std::fflush(stdout);
 }
 
 // Process CPU seconds over the window (reported as the benchmark's time), frames per second and
@@ -209,8 +385,17 @@ int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         gSeconds = std::atof(argv[3]);
+        if (argc >= 6) {
+            gWindowSize = QSize(std::atoi(argv[4]), std::atoi(argv[5]));
+        }
         const std::string mode = argv[2];
         int childArgc = 1;
+        if (mode == "offscreen" || mode == "readback") {
+            return runOffscreen(childArgc, argv, mode == "readback");
+        }
+        if (mode == "raster" && argc >= 8) {
+            return runRaster(childArgc, argv, QSize(std::atoi(argv[6]), std::atoi(argv[7])));
+        }
         return mode == "bare" ? runBare(childArgc, argv)
                               : runApplication(childArgc, argv, mode == "playing");
     }
@@ -231,5 +416,8 @@ int main(int argc, char** argv) {
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const QSize size : {QSize(1920, 1059), QSize(1080, 762)}) {
+        compareLiveAndOffscreen(size);
+    }
     return 0;
 }

@@ -25,8 +25,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QOpenGLWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -115,6 +117,21 @@ private:
     qint64 worst_ = 0;
 };
 
+// Entries of the driver's shader cache under the cache folder: a switch that adds one had the
+// driver compile on the main thread, whatever the machine's load made its stall.
+int driverCacheEntries() {
+    const QString folder =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CACHE_HOME")) +
+        QStringLiteral("/mesa_shader_cache");
+    int count = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString name = QFileInfo(files.next()).fileName();
+        count += name != QStringLiteral("index") && !name.endsWith(QStringLiteral(".tmp")) ? 1 : 0;
+    }
+    return count;
+}
+
 bool isGeometry(int scene) {
     const auto geometry = NativeEffects::geometryScenes();
     return std::find(geometry.begin(), geometry.end(), scene) != geometry.end();
@@ -175,23 +192,29 @@ int runApplication(int argc, char** argv) {
     double worstAfterGeometry = 0.0;  // switches to other scenes once a geometry scene showed
     double worstIntoGeometry = 0.0;
     bool geometryShown = false;
+    int compiledAfterGeometry = 0;  // driver cache entries those switches added
+    int cacheEntries = 0;
     const std::vector<int> order = switchOrder();
     QTimer poll;
     QTimer switcher;
     QObject::connect(&switcher, &QTimer::timeout, canvas, [&] {
         // The stall since the last switch is that switch's.
         const double stall = stalls.takeWorst();
+        const int entries = driverCacheEntries();
+        const int added = entries - cacheEntries;
+        cacheEntries = entries;
         if (switches > 0) {
             const int shown = canvas->state()->scene();
             const bool geometry = isGeometry(shown);
             // What each switch cost, for a closer look (stderr).
-            std::fprintf(stderr, "switch to %d%s: longest stall %.1f ms\n", shown,
-                         geometry ? " (geometry)" : "", stall);
+            std::fprintf(stderr, "switch to %d%s: longest stall %.1f ms, %d driver cache entries\n",
+                         shown, geometry ? " (geometry)" : "", stall, added);
             worstSwitch = std::max(worstSwitch, stall);
             if (geometry) {
                 worstIntoGeometry = std::max(worstIntoGeometry, stall);
             } else if (geometryShown) {
                 worstAfterGeometry = std::max(worstAfterGeometry, stall);
+                compiledAfterGeometry += added;
             }
             geometryShown = geometryShown || geometry;
         }
@@ -200,6 +223,7 @@ int runApplication(int argc, char** argv) {
             print("stall_switch_ms", worstSwitch);
             print("stall_after_geometry_ms", worstAfterGeometry);
             print("stall_into_geometry_ms", worstIntoGeometry);
+            print("cache_entries_after_geometry", compiledAfterGeometry);
             QCoreApplication::quit();
             return;
         }
@@ -250,11 +274,13 @@ std::optional<Figures> runChild(const char* mode, const QString& home) {
     env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
     env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
     child.setProcessEnvironment(env);
+    // What each switch cost goes to our error stream, for a closer look.
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long spawned = nowNanos();
     child.start(QString::fromLocal8Bit(gSelf),
                 {QStringLiteral("--child"), QString::fromUtf8(mode)});
-    if (!child.waitForFinished(15 * 60 * 1000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "%s run failed: %s\n", mode, child.readAllStandardError().constData());
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s run failed\n", mode);
         return std::nullopt;
     }
     Figures figures;
