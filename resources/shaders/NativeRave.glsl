@@ -255,8 +255,11 @@ vec4 lightBarsFragment(vec2 fragCoord) {
     float first = floor(distance / BAR_GAP);
     float f = fract(distance / BAR_GAP);
     float chase = wrapPhase(t * 2.0 + beatClock() * 3.0, TAU);
-    vec3 colour = paletteStop(0) * 0.02;
     float eye = 0.5;
+    // The hall's haze glows with the stage far down it, brighter on the kick.
+    vec3 colour = paletteStop(0) * 0.03 + palette(0.3 + 0.1 * sin(wrapPhase(t * 0.2, TAU))) * 0.12 * exp(-length(p - vec2(0.0, 0.15)) * 2.0) * (0.7 + 0.8 * kick());
+    // The glossy floor: where each pixel below the eye meets it, how far down the hall.
+    float floorZ = p.y < -1e-3 ? eye / -p.y : 1e4;
     for (int i = 4; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * BAR_GAP;
         float id = mod(first + float(i), BAR_CYCLE);
@@ -284,15 +287,18 @@ vec4 lightBarsFragment(vec2 fragCoord) {
         vec2 origin = vec2(0.0, 1.7);
         vec2 dir = vec2(sin(beamAngle), -cos(beamAngle));
         float bd = abs(dot(q - origin, vec2(dir.y, -dir.x)));
-        float beam = glowFalloff(bd, 0.05 * depth) * step(0.0, dot(q - origin, dir)) * (0.1 + 0.4 * audioSwell());
+        float beam = glowFalloff(bd, 0.05 * depth) * step(0.0, dot(q - origin, dir)) * (0.2 + 0.5 * audioSwell());
         arch += palette(id * 0.17 + 0.5) * beam;
         colour += arch * fade;
         // The glossy floor mirrors the arch.
         if (q.y < 0.0) {
             vec2 m = vec2(q.x, -q.y);
             float md = sdSegment2(vec2(abs(m.x), m.y), vec2(1.5, 0.0), vec2(1.5, 1.5));
-            colour += palette(id * 0.17) * glowFalloff(md, 0.1) * 0.08 * fade;
+            colour += palette(id * 0.17) * glowFalloff(md, 0.1) * 0.16 * fade;
         }
+        // The arch's light pools on the floor about its feet.
+        float pool = exp(-abs(floorZ - depth) * 2.5) * exp(-square(abs(p.x * floorZ) - 1.5) * 1.5);
+        colour += tint * pool * 0.25 * (0.4 + 0.8 * max(on, kick())) * fade;
     }
     return finish(colour, fragCoord);
 }
