@@ -145,6 +145,10 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
     float first = floor(distance / PLEXUS_GAP);
     float f = fract(distance / PLEXUS_GAP);
     vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.04, p.y + 0.5);
+    // A nebula behind the web: drifting clouds of the palette's colours, lit up on the kick.
+    vec2 drift = vec2(wrapPhase(phase() * 0.02, 64.0), wrapPhase(phase() * 0.013, 64.0));
+    float gas = noise2(p * 1.6 + drift) * noise2(p * 3.3 - drift + 5.0);
+    colour += mix(paletteStop(1), paletteStop(3), noise2(p * 0.9 - drift)) * smoothstep(0.0, 0.5, gas) * 0.3 * (0.7 + 0.6 * kick() + 0.3 * audioSwell());
     float reach = 1.25 + 0.35 * audioSwell();
     float glowWidth = 0.05 * sizeScale();
     for (int i = 1; i >= 0; --i) {
@@ -183,7 +187,7 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
         float star = glowFalloff(sqrt(nearest), glowWidth);
         float fade = smoothstep(0.2, 0.9, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         vec3 tint = palette(layer * 0.23 + 0.3);
-        colour += tint * min(web, 1.0) * fade * (0.35 + 0.9 * kick());
+        colour += tint * min(web, 1.0) * fade * (0.5 + 1.0 * kick());
         colour += incandescent(tint, 0.6) * star * fade * (0.7 + 0.8 * audioTreble());
     }
     return finish(colour, fragCoord);
