@@ -190,7 +190,7 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
     float dist = 0.01;
     bool hit;
     RAYMARCH(mengerField, ro, rd, 56, 14.0 * size, dist, hit);
-    vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * (0.05 + 0.08 * audioSwell());
+    vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * (0.1 + 0.1 * audioSwell());
     vec3 colour = haze;
     vec3 pos = ro + rd * dist;
     if (hit) {
@@ -201,10 +201,10 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
         // Stone lit from above through the vault, warmer where it faces the light.
         vec3 light = normalize(vec3(0.3, 1.0, 0.2));
         float diffuse = max(dot(n, light), 0.0);
-        vec3 stone = mix(vec3(0.2), palette(0.1 + pos.y * 0.2 / size), 0.35);
+        vec3 stone = mix(vec3(0.5), palette(0.1 + pos.y * 0.2 / size), 0.35);
         // Occlusion from how deep the point sits in the sponge's holes.
         float occlusion = clamp(mengerField(pos + n * 0.08 * size) / (0.08 * size), 0.0, 1.0);
-        colour = stone * (0.1 + 0.9 * diffuse) * (0.35 + 0.65 * occlusion);
+        colour = stone * (0.16 + 0.9 * diffuse) * (0.35 + 0.65 * occlusion);
         // Light sweeping along the nave with the beat clock.
         float sweep = pow(0.5 + 0.5 * sin(pos.z / size * 1.5 - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU)), 8.0);
         colour += palette(0.7 + pos.z * 0.01) * sweep * 0.35 * occlusion;
@@ -213,9 +213,10 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
         colour += palette(0.4 + pos.z * 0.03 / size) * pool * (0.12 + 0.5 * kick());
         colour = applyFog(colour, dist * 0.6 / size, haze);
     }
-    // Windows: the bright sky through holes in the vault, seen as coloured glow.
+    // Windows: the bright sky through holes in the vault, and the far end of the nave, seen
+    // as coloured glow.
     float up = max(rd.y, 0.0);
-    colour += palette(0.5 + p.x * 0.3) * up * up * (hit ? 0.0 : 1.0) * (0.6 + 1.2 * kick());
+    colour += palette(0.5 + p.x * 0.3) * (0.3 + up) * (hit ? 0.0 : 1.0) * (0.6 + 1.0 * kick());
     return finish(colour, fragCoord);
 }
 
