@@ -245,11 +245,13 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
 // The whole sun, turning: its disc mottled with granules and dark spots that ride round with
 // its spin, darkening at the limb, and all round the limb a ring of flickering flames with
 // tall prominences standing out of it. On the beat clock a coronal mass ejection balloons off
-// the limb and sails away. The kick flares the disc and the flames, the swell raises them, the
-// treble lifts the flames.
+// the limb and sails away. The sun stands large in the lower right of the picture, and a small
+// dark planet crosses its face in a slow transit. The kick flares the disc and the flames, the
+// swell raises them, the treble lifts the flames.
 
 vec4 solarProminenceIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // Large and low to the right: the limb and its flames arc across the middle of the picture.
+    vec2 p = (sceneCoord(fragCoord) - vec2(0.3, -0.16)) * 0.62;
     float t = phase();
     float s = sqrt(sizeScale());
     float sunR = 0.22 * s;
@@ -308,6 +310,12 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
         colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
     }
+    // The transiting planet: a dark disc drifting across the face, rimmed by its thin air.
+    float transit = fract(t * 0.01) * 2.0 - 1.0;
+    vec2 planetAt = vec2(transit * 1.6, 0.35 * transit + 0.04) * sunR;
+    float planet = length(p - planetAt) - 0.12 * sunR;
+    colour = mix(colour, paletteStop(0) * 0.04, smoothstep(fwidth(p.x), 0.0, planet));
+    colour += palette(1.3) * 0.4 * exp(-abs(planet) / (0.008 * sunR / 0.22)) * step(r, sunR * 1.02);
     return finish(colour, fragCoord);
 }
 
