@@ -116,6 +116,37 @@ vec2 shipExit(Ride ride) {
     return vec2(min(min(exits.x, exits.y), 40.0), wall);
 }
 
+// The Burning Ship's escape at parameter c: x the smooth count of steps, y 1 where it escaped.
+vec2 shipEscape(vec2 c) {
+    vec2 z = vec2(0.0);
+    for (int i = 0; i < 36; ++i) {
+        z = abs(z);
+        z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
+        float m = dot(z, z);
+        if (m > 64.0) {
+            return vec2(float(i) - log2(log2(m)), 1.0);
+        }
+    }
+    return vec2(0.0, 0.0);
+}
+
+// The fleet's paint for an escape: slow escapes are the fire of the rigging, fast ones the
+// smoky sky, the set itself the dark hulls. `rate` is the count's change across a pixel.
+vec3 shipPaint(vec2 escape, float rate, float heat, float along) {
+    if (escape.y < 0.5) {
+        // The ships themselves: dark hulls with a glint of the fire on them.
+        return palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
+    }
+    float n = escape.x;
+    float fire = smoothstep(4.0, 22.0, n);
+    fire = mix(fire, 0.3, smoothstep(0.5, 1.5, rate));
+    // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
+    float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.3, 1.0, rate));
+    vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands) * (0.16 + 0.14 * bands + 0.2 * audioSwell());
+    vec3 colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
+    return colour * (1.0 + 0.6 * kick() * fire + 0.3 * heat);
+}
+
 vec3 shipWorld(Ride ride) {
     vec2 exit = shipExit(ride);
     float t = exit.x;
@@ -125,36 +156,14 @@ vec3 shipWorld(Ride ride) {
     // Along the shaft the fleet is mirrored back and forth, so it never runs out.
     float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
     vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall, -0.095 + 0.11 * along);
-    float pixel = max(length(fwidth(c)), 1e-7);
-    vec2 z = vec2(0.0);
-    float n = 0.0;
-    float m = 0.0;
-    bool escaped = false;
-    for (int i = 0; i < 36; ++i) {
-        z = abs(z);
-        z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
-        m = dot(z, z);
-        if (m > 64.0) {
-            escaped = true;
-            n = float(i) - log2(log2(m));
-            break;
-        }
-    }
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
-    vec3 colour;
-    if (escaped) {
-        // Slow escapes are the fire of the rigging; fast ones the smoky hull of the sky.
-        float fire = smoothstep(4.0, 22.0, n);
-        fire = mix(fire, 0.3, smoothstep(0.5, 1.5, fwidth(n)));
-        // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
-        float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.3, 1.0, fwidth(n)));
-        vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands) * (0.16 + 0.14 * bands + 0.2 * audioSwell());
-        colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
-        colour *= 1.0 + 0.6 * kick() * fire + 0.3 * heat;
-    } else {
-        // The ships themselves: dark hulls with a glint of the fire on them.
-        colour = palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
-    }
+    // Two samples half a pixel apart: the rigging is finer than a pixel in places, where a
+    // single sample breaks into speckle.
+    vec2 half_ = 0.25 * (dFdx(c) + dFdy(c));
+    vec2 first = shipEscape(c - half_);
+    vec2 second = shipEscape(c + half_);
+    float rate = fwidth(first.x);
+    vec3 colour = 0.5 * (shipPaint(first, rate, heat, along) + shipPaint(second, rate, heat, along));
     // Deeper down the shaft is darker: into the abyss.
     colour *= 0.3 + 0.9 * exp(-0.07 * t);
     vec3 abyss = mix(paletteStop(0), paletteStop(1), 0.35) * 0.1;
