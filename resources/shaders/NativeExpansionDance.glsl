@@ -444,7 +444,11 @@ vec4 ribbonRumbaFragment(vec2 fragCoord) {
         vec2 wave2 = vec2(cos(2.0 * head + fk), sin(2.0 * head + fk));
         vec2 prev = centre + reach * vec2(wave1.y, wave2.y);
         vec2 tip = prev;
-        for (int i = 1; i <= RUMBA_SEGMENTS; ++i) {
+        // The whole ribbon stays within its loop's reach of the centre (and a little below):
+        // pixels beyond it need not walk its segments.
+        vec2 fromCentre = abs(p - centre - vec2(0.0, -0.06));
+        bool near = all(lessThan(fromCentre, reach + vec2(0.12, 0.2)));
+        for (int i = 1; i <= RUMBA_SEGMENTS && near; ++i) {
             float s = float(i) / float(RUMBA_SEGMENTS);
             wave1 = back1 * wave1;
             wave2 = back2 * wave2;
