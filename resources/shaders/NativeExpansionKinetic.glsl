@@ -249,20 +249,26 @@ vec4 kineticRainFragment(vec2 fragCoord) {
         vec2 stepDir = sign(d);
         vec2 next = (cell + max(stepDir, 0.0) - o) / d;
         vec2 delta = abs(1.0 / d);
+        // How far the ray climbs while it crosses a column: a drop can only be met where the ray
+        // passes within that of the band the drops hang in (no level leaves ±0.95).
+        float climb = 0.2 + RAIN_SPACING * abs(rd.y) / max(length(rd.xz), 0.1);
         // A ray crosses at most 2 × 13 columns of the grid.
         for (int i = 0; i < 27; ++i) {
             if (any(lessThan(cell, lo)) || any(greaterThanEqual(cell, hi))) {
                 break;
             }
             vec2 at = cell * RAIN_SPACING;
-            vec3 c = vec3(at.x, rainLevel(cell), at.y);
-            vec3 oc = ro - c;
-            float b = dot(oc, rd);
-            float h = b * b - dot(oc, oc) + RAIN_DROP * RAIN_DROP;
             // The wire: where the ray passes the column's axis, if that is above the drop.
             vec2 ocx = ro.xz - at;
             float tw = -dot(ocx, rd.xz) / max(dot(rd.xz, rd.xz), 1e-6);
             float yw = ro.y + rd.y * tw;
+            // Outside the band the drop's level need not be worked out: above it the wire is all
+            // there is, below it nothing (the drop and its wire lie above the ray).
+            float level = abs(yw) < 0.95 + climb ? rainLevel(cell) : (yw > 0.0 ? -10.0 : 10.0);
+            vec3 c = vec3(at.x, level, at.y);
+            vec3 oc = ro - c;
+            float b = dot(oc, rd);
+            float h = b * b - dot(oc, oc) + RAIN_DROP * RAIN_DROP;
             float miss = length(ocx + rd.xz * tw);
             if (tw > 0.0 && yw > c.y && yw < RAIN_CEILING && (h < 0.0 || tw < -b - sqrt(max(h, 0.0)))) {
                 wire = max(wire, smoothstep(1.5 * pixel * tw, 0.0, miss - 0.003));
