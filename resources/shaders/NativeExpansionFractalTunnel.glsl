@@ -273,8 +273,9 @@ vec3 helixWorld(Ride ride, int steps) {
     float t = oc < 0.0 ? max((-ob + sqrt(max(ob * ob - a * oc, 0.0))) / max(a, 1e-6), 0.05) : 0.05;
     t = min(t, sleeveT);
     bool hit;
-    // Far down the helix the coils are lost in the haze: the march gives up there.
-    RIDE_MARCH(helixMap, ride, steps, min(sleeveT, 12.0 * helixScale()), t, hit);
+    // Far down the helix the coils are lost in the haze: the march gives up there, and after
+    // twenty steps at most (a ray that has not met a strand by then shows the sleeve behind).
+    RIDE_MARCH(helixMap, ride, min(steps, 20), min(sleeveT, 9.0 * helixScale()), t, hit);
     t = hit ? t : sleeveT;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 which;
@@ -306,7 +307,7 @@ float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride, 30), fragCoord);
+    return finish(helixWorld(ride, 20), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
