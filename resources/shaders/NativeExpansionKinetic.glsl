@@ -946,6 +946,18 @@ float tenseModule(vec3 p, vec2 shape) {
 float tenseTurn(float k) { return k * (TENSE_TWIST - TAU / 6.0); }
 float tenseFoot(float k) { return (k - TENSE_LEVELS * 0.5) * tenseModuleHeight(); }
 
+// Every module's shape and turn at this moment, worked out once a pixel before the march rather
+// than at every step of it (tensePrepare fills them).
+vec2 tenseShapes[5];
+mat2 tenseTurns[5];
+
+void tensePrepare() {
+    for (int i = 0; i < 5; ++i) {
+        tenseShapes[i] = tenseShape(float(i));
+        tenseTurns[i] = rot2(tenseTurn(float(i)));
+    }
+}
+
 // The struts of the tower: module k stands on module k − 1; p's own level and the nearest
 // neighbour can hold its nearest strut.
 float tenseTower(vec3 p) {
@@ -955,9 +967,10 @@ float tenseTower(vec3 p) {
     float best = 1e3;
     for (int i = 0; i < 2; ++i) {
         float k = i == 0 ? level : other;
+        int at = int(k);
         vec3 q = p - vec3(0.0, tenseFoot(k), 0.0);
-        q.xz = rot2(tenseTurn(k)) * q.xz;
-        best = min(best, tenseModule(q, tenseShape(k)));
+        q.xz = tenseTurns[at] * q.xz;
+        best = min(best, tenseModule(q, tenseShapes[at]));
     }
     return best;
 }
@@ -979,13 +992,18 @@ float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
 }
 
 // The cables of every module: its foot and top triangles and the diagonals between them.
-float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel) {
+// Only the modules whose heights the ray crosses inside the mast's cylinder (between heights
+// yLo and yHi) can hold a cable it meets: a level ray crosses one or two, not all five.
+float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel, float yLo, float yHi) {
     float cover = 0.0;
-    for (int level = 0; level < ROLLED(int(TENSE_LEVELS)); ++level) {
+    float h = tenseModuleHeight();
+    int first = max(int(floor(yLo / h + TENSE_LEVELS * 0.5)) - 1, 0);
+    int last = min(int(floor(yHi / h + TENSE_LEVELS * 0.5)), int(TENSE_LEVELS) - 1);
+    for (int level = first; level <= last; ++level) {
         float k = float(level);
-        mat2 back = rot2(-tenseTurn(k));
+        mat2 back = transpose(tenseTurns[level]);
         vec3 lift = vec3(0.0, tenseFoot(k), 0.0);
-        vec2 shape = tenseShape(k);
+        vec2 shape = tenseShapes[level];
         vec3 f0 = tenseCorner(back * TENSE_FOOT0, false, shape) + lift;
         vec3 f1 = tenseCorner(back * TENSE_FOOT1, false, shape) + lift;
         vec3 f2 = tenseCorner(back * TENSE_FOOT2, false, shape) + lift;
@@ -1016,6 +1034,7 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
     float dist = 3.1 / (0.85 + 0.15 * clamp(scale, 0.8, 2.4));
     vec3 ro = vec3(dist * sin(orbit), -0.6, -dist * cos(orbit));
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1, 0.0), 1.2);
+    tensePrepare();
     vec3 colour = tenseSky(rd);
     // The floor below the mast with its reflection of the light.
     float floorY = -TENSE_LEVELS * 0.5 * tenseModuleHeight() - 0.05;
@@ -1052,7 +1071,9 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
             }
         }
         // The cables are too fine to march: each is met by the ray's closest approach to it.
-        cableCover = tenseCables(ro, rd, hit ? t : 1e3, pixel);
+        float yIn = ro.y + rd.y * max((-b - s) / a2, 0.0);
+        float yOut = ro.y + rd.y * tEnd;
+        cableCover = tenseCables(ro, rd, hit ? t : 1e3, pixel, min(yIn, yOut), max(yIn, yOut));
         vec3 cableColour = incandescent(palette(0.75 + 0.2 * kick()), 0.25) * (0.6 + 0.7 * audioTreble() + 0.5 * kick());
         colour = mix(colour, cableColour, cableCover);
         if (hit) {
