@@ -655,7 +655,7 @@ float branchMap(vec3 q) {
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
     float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell)) + branchRib(w.z);
     // The branches only add free space: well inside the main bore its own wall is a safe step.
-    if (main < -0.2) {
+    if (main < -0.15) {
         return -main * branchScale();
     }
     float space = min(main, min(branchSpace(w, k), branchSpace(w, k - 1.0)));

@@ -66,8 +66,8 @@ vec3 festivalFilled(float body, float thick, vec3 costume) {
 // A ring dance round a bonfire at night, seen from above the circle: dancers hand in hand
 // circle the blaze, stepping in and out, the fire's radiance throwing their long shadows out
 // across the trampled grass like the spokes of a wheel. Each dancer wears a costume of its own
-// colour and is lit warm on the side that faces the fire; the ring steps in a wave, neighbour
-// after neighbour, kicking a foot out on the count. Size scales the ring. The beat clock turns
+// colour and is lit warm on the side that faces the fire; the ring steps together, neighbours
+// kicking out opposite feet on the count. Size scales the ring. The beat clock turns
 // the ring and steps the dancers, the kick makes the fire blaze and the dancers leap, the swell
 // widens the circle.
 
@@ -106,7 +106,7 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     float blades = noise2(g * 18.0);
     float grass = 0.7 + 0.3 * mix(blades, 0.5, smoothstep(0.2, 0.6, fwidth(g.x * 18.0)));
     float path = exp(-square((r - radius) * 7.0));
-    vec3 ground = mix(mix(paletteStop(1), paletteStop(3), 0.5 + 0.3 * noise2(g * 3.0)), paletteStop(0), 0.5 * path) * grass * 0.4;
+    vec3 ground = mix(mix(paletteStop(1), paletteStop(3), 0.5 + 0.3 * sin(g.x * 2.3 + 1.7 * sin(g.y * 1.9))), paletteStop(0), 0.5 * path) * grass * 0.4;
     vec3 fire = palette(0.15);
     vec3 colour = ground * (0.25 + 1.8 * blaze * exp(-r * 1.4));
     // The night beyond the firelight fades to a dark horizon at the top of the picture.
@@ -134,6 +134,9 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // The dancers, standing up from the ground, drawn far to near. Each keeps the nearest edge
     // of its body so that after the loop the bodies can be shaded round from their outline.
     vec2 first = vec2(cos(turn + PI / float(RONDO_DANCERS)), sin(turn + PI / float(RONDO_DANCERS)));
+    // One pose serves the ring, worked out once; every other dancer steps it mirrored, kicking
+    // out the other foot.
+    Dancer pose = rondoPose(clock, 0.0);
     float body = 1e3;
     float bodyScale = 1.0;
     vec3 costume = vec3(0.0);
@@ -154,7 +157,8 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         if (abs(q.x) > 1.3 || q.y < -0.4 || q.y > 2.2) {
             continue;
         }
-        float d = dancerDistance(rondoPose(clock, float(i)), vec3(q, 0.0), 1.5) * scale;
+        q.x *= (i & 1) == 0 ? 1.0 : -1.0;
+        float d = dancerDistance(pose, vec3(q, 0.0), 1.5) * scale;
         // Near figures stand in front of far ones.
         if (d < 0.0 || d < body) {
             body = d;
