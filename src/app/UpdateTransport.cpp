@@ -36,7 +36,8 @@ void HttpsUpdateTransport::fetch(const QUrl& url, Done done) {
     QThreadPool::globalInstance()->start([shared, loop, options, url, done = std::move(done)] {
         HttpsFetcher fetcher(HttpsFetcher::Options{options.trustedAuthorities});
         std::string body;
-        const HttpsFetcher::Request request{url, options.idleTimeout,
+        const HttpsFetcher::Request request{url,
+                                            {options.idleTimeout, options.deadline, std::nullopt},
                                             std::int64_t(UpdateFeed::kMaxBytes)};
         const auto outcome = fetcher.get(request, shared->cancel, [&body](std::string_view piece) {
             body.append(piece);

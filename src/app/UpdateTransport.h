@@ -29,14 +29,16 @@ public:
 };
 
 // The feed over HTTPS, on a worker thread: status 200 only, redirects never to plain HTTP, at most
-// the feed's size limit, and an idle time-out. Answers that arrive after the transport is gone are
-// dropped.
+// the feed's size limit, an idle time-out and an overall deadline (so a server that trickles a
+// byte now and then ends the check as a silent one does). Answers that arrive after the
+// transport is gone are dropped.
 class HttpsUpdateTransport final : public UpdateTransport {
 public:
     struct Options {
         // The authorities a server certificate may chain to; empty: the system's.
         QList<QSslCertificate> trustedAuthorities;
         std::chrono::milliseconds idleTimeout{20000};
+        std::chrono::milliseconds deadline{30000};
     };
 
     explicit HttpsUpdateTransport(MainLoop& loop);

@@ -1,5 +1,7 @@
 #include "export/KeptVideos.h"
 
+#include "platform/DocumentFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,20 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A free name in `folder`: the destination's name, numbered when taken.
-fs::path freeName(const fs::path& folder, const fs::path& destination) {
-    const fs::path first = folder / destination.filename();
-    std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(first, ignored))) {
-        return first;
+constexpr int kMaxNames = 1000;
+
+// The name of the n-th attempt: the destination's name, then numbered.
+std::string nameOf(const fs::path& destination, int attempt) {
+    if (attempt == 1) {
+        return destination.filename().string();
     }
-    for (int n = 2;; ++n) {
-        const fs::path candidate = folder / (destination.stem().string() + " " + std::to_string(n) +
-                                             destination.extension().string());
-        if (!fs::exists(fs::symlink_status(candidate, ignored))) {
-            return candidate;
-        }
-    }
+    return destination.stem().string() + " " + std::to_string(attempt) +
+           destination.extension().string();
 }
 
 std::vector<std::string> entryNames(int folder) {
@@ -64,13 +61,21 @@ std::optional<fs::path> KeptVideos::keep(const fs::path& scratch, const fs::path
     if (::mkdir(kept.c_str(), 0700) != 0 && errno != EEXIST) {
         return std::nullopt;
     }
-    const fs::path target = freeName(kept, destination);
-    std::error_code error;
-    fs::rename(video, target, error);
-    if (error) {
+    // The folder itself, never a link in its place; and never over a file already kept.
+    struct stat info {};
+    if (::lstat(kept.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
-    return target;
+    for (int attempt = 1; attempt <= kMaxNames; ++attempt) {
+        const fs::path target = kept / nameOf(destination, attempt);
+        if (renameNoReplace(video, target)) {
+            return target;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 void KeptVideos::sweep(const fs::path& scratch, std::chrono::system_clock::time_point now) {

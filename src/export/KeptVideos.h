@@ -17,8 +17,9 @@ public:
 
     static std::filesystem::path folder(const std::filesystem::path& scratch);
 
-    // Moves `video` into the folder under the destination's name (numbered when taken); the kept
-    // file, or none when it could not be kept.
+    // Moves `video` into the folder under the destination's name (numbered when taken), never
+    // through a link in the folder's place nor over a kept file; the kept file, or none when it
+    // could not be kept. The video keeps the mode it was made with.
     static std::optional<std::filesystem::path> keep(const std::filesystem::path& scratch,
                                                      const std::filesystem::path& video,
                                                      const std::filesystem::path& destination);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tess {
 
@@ -21,6 +24,15 @@ public:
     static bool isAudioFileName(const std::filesystem::path& path);
     // "*.mp3 *.m4a …", for a file panel's name filter.
     static std::string patterns();
+
+    // The extension of the list that the content of a file really is, judged by its first bytes
+    // (after any ID3 tag): "ogg" for Ogg Vorbis in a file named .m4a. Nothing when the bytes are
+    // none of the formats (or the file cannot be read).
+    static std::optional<std::string> contentExtension(const std::filesystem::path& path);
+    // The same for the first bytes of a file; an ID3 tag in front says so through `tagLength`,
+    // and the bytes after it must be judged again.
+    static std::optional<std::string> contentExtensionOfHead(std::string_view head,
+                                                             std::size_t* tagLength = nullptr);
 };
 
 }  // namespace tess

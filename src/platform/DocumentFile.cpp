@@ -47,24 +47,6 @@ std::string describe(const char* what, const fs::path& file, int error) {
 
 constexpr int kMaxAsideAttempts = 1000;
 
-// Renames without ever replacing an existing file. False with errno set on failure.
-bool renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // The file system cannot refuse to replace: check first (a small race, but no other writer
-    // of these names exists).
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -97,6 +79,23 @@ MovedAside firstFreeName(const std::function<fs::path(int)>& candidate,
 }
 
 }  // namespace
+
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // The file system cannot refuse to replace: check first (a small race, but no other writer
+    // of these names exists).
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 BoundedRead readBounded(const fs::path& file, std::uintmax_t maxBytes) {
     BoundedRead result;
@@ -154,33 +153,6 @@ BoundedRead readBounded(const fs::path& file, std::uintmax_t maxBytes) {
     result.status = BoundedRead::Status::ok;
     result.bytes = std::move(bytes);
     return result;
-}
-
-std::optional<std::string> writeAtomically(const fs::path& file, std::string_view bytes) {
-    // Built by appending: GCC 12 warns falsely about operator+ chains here.
-    std::string pattern = file.parent_path().string();
-    pattern.append("/.").append(file.filename().string()).append(".XXXXXX");
-    FileDescriptor fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0) {
-        return describe("save", file, errno);
-    }
-    const fs::path temporary = pattern;
-    if (!writeAll(fd.get(), bytes)) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return describe("save", file, error);
-    }
-    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return describe("save", file, error);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return describe("save", file, error);
-    }
-    return std::nullopt;
 }
 
 MovedAside moveAside(const fs::path& file, const std::function<fs::path(int attempt)>& candidate) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,7 +13,8 @@ namespace tess {
 
 // Reading and writing the application's small documents with the safety they need: only regular
 // files are read, with a size limit that is checked before anything is read; writes replace a
-// file whole or not at all; damaged files are kept aside under a name nothing else uses.
+// file whole or not at all (AtomicFile); damaged files are kept aside under a name nothing else
+// uses.
 struct BoundedRead {
     enum class Status { ok, missing, tooLarge, unreadable };
     Status status = Status::missing;
@@ -28,10 +31,9 @@ struct BoundedRead {
 // in the file's place is refused without waiting for it.
 BoundedRead readBounded(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-// Writes `bytes` to a temporary file beside `file` and renames it into place. Returns the
-// reason when it failed; the previous file is then untouched.
-std::optional<std::string> writeAtomically(const std::filesystem::path& file,
-                                           std::string_view bytes);
+// Renames `from` to `to` without ever replacing an existing entry at `to` (a link itself, never
+// its target, is renamed). False with errno set on failure (EEXIST when `to` is taken).
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The outcome of keeping a file aside: where it went, or why it stayed.
 struct MovedAside {

@@ -16,6 +16,11 @@ inline constexpr const char* kFieldMissing = " is missing.";
 inline constexpr const char* kCouldntRead = "Couldn\u2019t read \u201C";
 inline constexpr const char* kNotRegularFile = "it isn\u2019t a regular file";
 
+// Writing a file whole: "Couldn’t save “name”: <reason>".
+inline constexpr const char* kCouldntSave = "Couldn\u2019t save \u201C";
+inline constexpr const char* kReasonSeparator = "\u201D: ";
+inline constexpr const char* kLinkToNothing = "it is a link to a file that doesn\u2019t exist";
+
 // The settings file.
 inline constexpr const char* kSettingsUnexamined = "The settings file could not be examined: ";
 inline constexpr const char* kSettingsDanglingLink =

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cmath>
@@ -427,13 +426,10 @@ bool SettingsStore::write() {
         // create its target, wherever that is.
         return writeFailure("", strings::kSettingsLinkNotFollowed);
     }
-    QSaveFile out(QFile::decodeName(file_.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return writeFailure(strings::kSettingsWriteFailed, out.errorString().toStdString());
-    }
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    if (!out.commit()) {
-        return writeFailure(strings::kSettingsWriteFailed, out.errorString().toStdString());
+    // Owner-only, and through a link to an existing file (the user's arrangement).
+    if (const auto failed = writeFileAtomically(
+            file_, text, {FileAccess::ownerOnly, ExistingEntry::writeThroughLink})) {
+        return writeFailure(strings::kSettingsWriteFailed, failed->reason + ".");
     }
     dirty_ = false;
     writeFailing_ = false;

@@ -1,37 +1,26 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "radiolibrary/RadioFailure.h"
 #include "radiolibrary/Sha256.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class QFileDevice;
-
 namespace tess {
 
-// Writes a file piece by piece while computing its SHA-256. A writer destroyed before commit()
+// Writes a file piece by piece while computing its SHA-256. The file is one of the radio
+// library's own (owner-only) and replaces only a regular file or nothing: it is written under a
+// temporary name beside the destination and commit() puts it in place only when every byte
+// reached the disk, so no reader ever sees a partial file. A writer destroyed before commit()
 // leaves nothing behind.
 class HashingFileWriter {
 public:
-    enum class Placement {
-        // Written under a temporary name in the destination's folder and flushed to disk; commit()
-        // puts it in place, replacing what was there in one step, so no reader ever sees a
-        // partial file.
-        atomic,
-        // Written at the destination itself: for new names in a folder nobody reads yet.
-        direct,
-    };
-
     explicit HashingFileWriter(std::filesystem::path destination,
-                               Placement placement = Placement::atomic);
-    ~HashingFileWriter();
-    HashingFileWriter(const HashingFileWriter&) = delete;
-    HashingFileWriter& operator=(const HashingFileWriter&) = delete;
+                               AtomicFile::Calls calls = AtomicFile::Calls::system());
 
     std::optional<FileError> open();
     // False once a write failed; error() says why.
@@ -42,13 +31,12 @@ public:
     std::optional<FileError> commit();
 
     const std::optional<FileError>& error() const { return error_; }
-    const std::filesystem::path& destination() const { return destination_; }
+    const std::filesystem::path& destination() const { return file_.destination(); }
 
 private:
-    std::filesystem::path destination_;
-    Placement placement_;
-    std::unique_ptr<QFileDevice> file_;
-    bool committed_ = false;
+    std::optional<FileError> failed();
+
+    AtomicFile file_;
     Sha256 hasher_;
     std::int64_t bytes_ = 0;
     std::optional<std::string> digest_;

@@ -3,6 +3,7 @@
 #include "radiolibrary/RadioReference.h"
 #include "radiolibrary/RadioStrings.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,7 +22,7 @@ using Kind = HttpsFetcher::Outcome::Kind;
 // How much the network layer may hold ahead of the reader, and the piece size handed over.
 constexpr qint64 kReadBufferBytes = 1 << 20;
 constexpr std::size_t kPieceBytes = 256 * 1024;
-// How often a running request looks at its cancel token.
+// How often a running request looks at its cancel token and its pace.
 constexpr std::chrono::milliseconds kCancelPoll{10};
 
 // Status 200 from an HTTPS address, after any redirects.
@@ -38,12 +39,15 @@ public:
              const HttpsFetcher::Sink& sink)
         : reply_(reply), request_(request), sink_(sink), piece_(kPieceBytes) {}
 
-    void stop(Kind kind) {
+    void stop(Kind kind, std::string message = {}) {
         if (!stopped_) {
             stopped_ = kind;
+            message_ = std::move(message);
             reply_.abort();
         }
     }
+
+    std::int64_t bytes() const { return bytes_; }
 
     // Takes everything that has arrived, judging the response once before the first piece.
     void drain() {
@@ -81,6 +85,7 @@ public:
         out.bytes = bytes_;
         if (stopped_) {
             out.kind = *stopped_;
+            out.message = message_;
             return out;
         }
         const auto error = reply_.error();
@@ -113,8 +118,39 @@ private:
     const HttpsFetcher::Sink& sink_;
     std::vector<char> piece_;
     std::optional<Kind> stopped_;
+    std::string message_;
     bool headChecked_ = false;
     std::int64_t bytes_ = 0;
+};
+
+// The limits on a request's time: its overall deadline and the floor on its rate, judged from the
+// time the request began.
+class Pace {
+public:
+    explicit Pace(const HttpsFetcher::Limits& limits) : limits_(limits) { clock_.start(); }
+
+    // Why the transfer must end now; nothing while it keeps within its limits.
+    std::optional<const char*> breach(std::int64_t bytes) {
+        const std::chrono::milliseconds elapsed{clock_.elapsed()};
+        if (limits_.deadline && elapsed >= *limits_.deadline) {
+            return radio_strings::kTimedOut;
+        }
+        if (!limits_.floor || elapsed - windowStart_ < limits_.floor->window) {
+            return std::nullopt;
+        }
+        if (bytes - windowBytes_ < limits_.floor->bytes) {
+            return radio_strings::kTooSlow;
+        }
+        windowStart_ = elapsed;
+        windowBytes_ = bytes;
+        return std::nullopt;
+    }
+
+private:
+    const HttpsFetcher::Limits& limits_;
+    QElapsedTimer clock_;
+    std::chrono::milliseconds windowStart_{0};
+    std::int64_t windowBytes_ = 0;
 };
 
 }  // namespace
@@ -139,7 +175,7 @@ HttpsFetcher::Outcome HttpsFetcher::get(const Request& request, const CancelToke
                                 QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                                 QNetworkRequest::AlwaysNetwork);
-    networkRequest.setTransferTimeout(static_cast<int>(request.idleTimeout.count()));
+    networkRequest.setTransferTimeout(static_cast<int>(request.limits.idleTimeout.count()));
     if (!options_.trustedAuthorities.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(options_.trustedAuthorities);
@@ -151,11 +187,14 @@ HttpsFetcher::Outcome HttpsFetcher::get(const Request& request, const CancelToke
     std::unique_ptr<QNetworkReply> reply(manager_->get(networkRequest));
     reply->setReadBufferSize(kReadBufferBytes);
     Transfer transfer(*reply, request, sink);
+    Pace pace(request.limits);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, [&transfer] { transfer.drain(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (cancel.isCancelled()) {
             transfer.stop(Kind::cancelled);
+        } else if (const auto breach = pace.breach(transfer.bytes())) {
+            transfer.stop(Kind::network, *breach);
         }
     });
     poll.start(kCancelPoll);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ namespace tess {
 //   redirect to plain HTTP is refused and reported as a bad response);
 // - only status 200 counts, judged before any of the body is taken;
 // - a body stops as soon as it passes its size limit (announced or received);
-// - a request that receives nothing for its idle time-out fails, however long it has run;
+// - a request that receives nothing for its idle time-out fails, however long it has run; one
+//   may also have an overall deadline, and a floor on its rate so that a server that trickles a
+//   byte now and then fails like a silent one;
 // - a request stops at once when its cancel token is set.
 // Blocks its caller while it runs; belongs to the thread that made it, which must be a Qt thread.
 class HttpsFetcher {
@@ -32,9 +35,25 @@ public:
         QList<QSslCertificate> trustedAuthorities;
     };
 
+    // Fewer than `bytes` received in any `window` since the request began fails it.
+    struct RateFloor {
+        std::int64_t bytes = 0;
+        std::chrono::milliseconds window{0};
+    };
+    // About 4 KB a second over half a minute: a song or a library that arrives slower than this
+    // would keep its listener waiting for good.
+    static constexpr RateFloor kSlowestDownload{4096 * 30, std::chrono::seconds(30)};
+
+    // How long a request may take.
+    struct Limits {
+        std::chrono::milliseconds idleTimeout{30000};
+        std::optional<std::chrono::milliseconds> deadline;  // for the whole request
+        std::optional<RateFloor> floor;
+    };
+
     struct Request {
         QUrl url;
-        std::chrono::milliseconds idleTimeout{30000};
+        Limits limits;
         std::int64_t maxBytes = 0;
     };
 
@@ -43,7 +62,7 @@ public:
             complete,     // status 200, the whole body handed over
             tooLarge,     // the body passed maxBytes
             badResponse,  // not HTTP, status not 200, or a final URL that is not https
-            network,      // no connection, a time-out, a TLS failure, a broken transfer
+            network,      // no connection, a time-out, a TLS failure, a broken transfer, too slow
             cancelled,    // the token was set
             sinkFailed,   // the caller's sink refused a piece
         };

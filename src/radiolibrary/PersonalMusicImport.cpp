@@ -11,6 +11,7 @@
 #include "radiolibrary/RadioCatalog.h"
 #include "radiolibrary/RadioFiles.h"
 #include "radiolibrary/RadioStrings.h"
+#include "radiolibrary/StagingFolder.h"
 
 #include <QString>
 
@@ -24,24 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Result = RadioResult<PersonalImport>;
-
-// Removes the import folder on every way out but success.
-class FolderCleanup {
-public:
-    explicit FolderCleanup(fs::path folder) : folder_(std::move(folder)) {}
-    ~FolderCleanup() {
-        if (!keep_) {
-            radio_files::removeQuietly(folder_);
-        }
-    }
-    FolderCleanup(const FolderCleanup&) = delete;
-    FolderCleanup& operator=(const FolderCleanup&) = delete;
-    void keep() { keep_ = true; }
-
-private:
-    fs::path folder_;
-    bool keep_ = false;
-};
 
 class Importer {
 public:
@@ -108,8 +91,8 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
     }
     const std::string id = radio_files::newUuid();
     const fs::path copy = importFolder_ / (id + "." + AudioFileTypes::lowerExtension(candidate));
-    // A new name in the import folder, which goes away as a whole on failure.
-    HashingFileWriter writer(copy, HashingFileWriter::Placement::direct);
+    // A new name in the staging folder, which goes away as a whole on failure.
+    HashingFileWriter writer(copy);
     if (writer.open()) {
         return skipped;
     }
@@ -172,6 +155,7 @@ Result Importer::run() {
         return Unexpected(PersonalRadioMusic::FolderError::empty());
     }
     const fs::path catalogueFile = importFolder_ / PersonalMusicImport::kCatalogueFileName;
+    // Songs are named relative to the catalogue, so the check holds wherever the folder goes.
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(catalogueFile.string()));
     const auto encoded = catalog.encode();
     if (!encoded) {
@@ -180,8 +164,9 @@ Result Importer::run() {
     if (auto checked = RadioCatalog::decode(*encoded, url); !checked) {
         return Unexpected(checked.error());
     }
-    if (auto failed = writeAtomically(catalogueFile, *encoded)) {
-        return Unexpected(radio_files::writeError(catalogueFile, *failed));
+    if (auto failed = writeFileAtomically(
+            catalogueFile, *encoded, {FileAccess::ownerOnly, ExistingEntry::regularFileOnly})) {
+        return Unexpected(radio_files::writeError(catalogueFile, failed->reason));
     }
     return PersonalImport{url, skipped};
 }
@@ -196,15 +181,22 @@ RadioResult<PersonalImport> PersonalMusicImport::importFolder(const fs::path& fo
                                                               const fs::path& root,
                                                               const CancelToken& cancel) {
     const SecurityScopedAccess access(folder);
-    const fs::path importFolder = root / radio_files::newUuid();
-    if (auto failed = radio_files::createFolder(importFolder)) {
+    // Copied into a staging folder and moved into place whole: an import that fails, is
+    // cancelled or is killed never leaves a partial folder of songs under its real name.
+    auto staging = StagingFolder::create(root);
+    if (!staging) {
+        return Unexpected(staging.error());
+    }
+    auto imported = Importer(folder, (*staging)->path(), cancel).run();
+    if (!imported) {
+        return imported;
+    }
+    const std::string name = radio_files::newUuid();
+    if (auto failed = (*staging)->install(name, /*shared=*/false)) {
         return Unexpected(*failed);
     }
-    FolderCleanup cleanup(importFolder);
-    auto imported = Importer(folder, importFolder, cancel).run();
-    if (imported) {
-        cleanup.keep();
-    }
+    const fs::path catalogue = root / name / kCatalogueFileName;
+    imported->url = QUrl::fromLocalFile(QString::fromStdString(catalogue.string()));
     return imported;
 }
 

@@ -23,8 +23,11 @@ struct PersonalImport {
 // Copies the playable songs of a folder the user chose (subfolders included) into the
 // application's own storage, with a "catalog.json" beside them, so the copy plays like any local
 // catalogue after the chosen folder moves. Each import is one new folder under the root, named
-// by a UUID; each song is copied under a UUID of its own. The chosen folder is only read.
-// Runs on the library's worker; blocks while it works.
+// by a UUID, filled as a StagingFolder and moved into place only when whole (a killed import
+// leaves only a staging folder, which StagingFolder::sweep() removes at the next start); each
+// song is copied under a UUID of its own. The copies are the application's own, readable by
+// their owner only. The chosen folder is only read. Runs on the library's worker; blocks while it
+// works.
 class PersonalMusicImport {
 public:
     static constexpr std::size_t kMaxCandidates = 500;

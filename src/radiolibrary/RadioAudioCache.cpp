@@ -1,5 +1,6 @@
 #include "radiolibrary/RadioAudioCache.h"
 
+#include "platform/AudioFileTypes.h"
 #include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/RadioFiles.h"
 #include "radiolibrary/Sha256.h"
@@ -12,6 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Result = RadioResult<QUrl>;
+
+// The name of entries whose catalogue file name names no audio format (and of every entry made
+// by earlier versions).
+constexpr const char* kDefaultExtension = "m4a";
 
 std::string lowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -26,11 +31,39 @@ QUrl fileUrl(const fs::path& path) {
 }  // namespace
 
 RadioAudioCache::RadioAudioCache(fs::path directory, HttpsFetcher& fetcher,
-                                 std::chrono::milliseconds idleTimeout)
-    : directory_(std::move(directory)), fetcher_(fetcher), idleTimeout_(idleTimeout) {}
+                                 HttpsFetcher::Limits limits, AtomicFile::Calls fileCalls)
+    : directory_(std::move(directory)),
+      fetcher_(fetcher),
+      limits_(limits),
+      fileCalls_(std::move(fileCalls)) {
+    // The cache is made once per run, before any download of this run: whatever is only half
+    // written was left by a run that ended mid-download.
+    AtomicFile::sweepPartials(directory_, std::chrono::seconds(0));
+}
 
 fs::path RadioAudioCache::cacheFile(const RadioTrack& track) const {
-    return directory_ / (lowerAscii(track.sha256) + ".m4a");
+    const std::string named = AudioFileTypes::lowerExtension(
+        QUrl(QString::fromStdString(track.audio)).path().toStdString());
+    const bool audio =
+        std::find(AudioFileTypes::kExtensions.begin(), AudioFileTypes::kExtensions.end(), named) !=
+        AudioFileTypes::kExtensions.end();
+    return directory_ / (lowerAscii(track.sha256) + "." + (audio ? named : kDefaultExtension));
+}
+
+std::optional<fs::path> RadioAudioCache::verifiedEntry(const RadioTrack& track) const {
+    const fs::path own = cacheFile(track);
+    if (cachedFileVerifies(own, track)) {
+        return own;
+    }
+    // The same bytes cached under another name: by a catalogue that names another format, or by
+    // an earlier version (".m4a" for every song).
+    for (const char* extension : AudioFileTypes::kExtensions) {
+        const fs::path other = directory_ / (lowerAscii(track.sha256) + "." + extension);
+        if (other != own && cachedFileVerifies(other, track)) {
+            return other;
+        }
+    }
+    return std::nullopt;
 }
 
 bool RadioAudioCache::valid(std::int64_t size, const std::string& digestHex,
@@ -40,15 +73,19 @@ bool RadioAudioCache::valid(std::int64_t size, const std::string& digestHex,
 
 bool RadioAudioCache::cachedFileVerifies(const fs::path& file, const RadioTrack& track) const {
     // The size first: a file of the wrong length is not read at all.
-    const auto size = radio_files::regularFileSize(file);
+    // A link in an entry's place is no entry.
+    const auto size = radio_files::regularFileSize(file, radio_files::Links::refuse);
     if (!size || !size->has_value() || **size != static_cast<std::uintmax_t>(track.byteCount)) {
         return false;
     }
     Sha256 hasher;
-    const auto read = radio_files::streamFile(file, [&hasher](std::string_view piece) {
-        hasher.add(piece);
-        return true;
-    });
+    const auto read = radio_files::streamFile(
+        file,
+        [&hasher](std::string_view piece) {
+            hasher.add(piece);
+            return true;
+        },
+        radio_files::Links::refuse);
     return read && valid(static_cast<std::int64_t>(*read), hasher.finishHex(), track);
 }
 
@@ -63,9 +100,8 @@ RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUr
     if (auto failed = radio_files::createFolder(directory_)) {
         return Unexpected(*failed);
     }
-    const fs::path cached = cacheFile(track);
-    if (cachedFileVerifies(cached, track)) {
-        return fileUrl(cached);
+    if (const auto cached = verifiedEntry(track)) {
+        return fileUrl(*cached);
     }
     if (source.isLocalFile()) {
         return copyLocal(source.toLocalFile().toStdString(), track, cancel);
@@ -75,12 +111,12 @@ RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUr
 
 RadioResult<QUrl> RadioAudioCache::download(const QUrl& source, const RadioTrack& track,
                                             const CancelToken& cancel) {
-    HashingFileWriter writer(cacheFile(track));
+    HashingFileWriter writer(cacheFile(track), fileCalls_);
     if (auto failed = writer.open()) {
         return Unexpected(*failed);
     }
     const auto outcome =
-        fetcher_.get({source, idleTimeout_, track.byteCount}, cancel,
+        fetcher_.get({source, limits_, track.byteCount}, cancel,
                      [&writer](std::string_view piece) { return writer.write(piece); });
     using Kind = HttpsFetcher::Outcome::Kind;
     switch (outcome.kind) {
@@ -118,7 +154,7 @@ RadioResult<QUrl> RadioAudioCache::copyLocal(const fs::path& source, const Radio
     if (!size->has_value() || **size != static_cast<std::uintmax_t>(track.byteCount)) {
         return Unexpected(RadioError::integrity());
     }
-    HashingFileWriter writer(cacheFile(track));
+    HashingFileWriter writer(cacheFile(track), fileCalls_);
     if (auto failed = writer.open()) {
         return Unexpected(*failed);
     }

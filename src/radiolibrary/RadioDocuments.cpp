@@ -25,8 +25,8 @@ const RadioStation* chooseStation(const RadioStationDirectory& directory) {
 
 }  // namespace
 
-RadioDocuments::RadioDocuments(HttpsFetcher& fetcher, std::chrono::milliseconds idleTimeout)
-    : fetcher_(fetcher), idleTimeout_(idleTimeout) {}
+RadioDocuments::RadioDocuments(HttpsFetcher& fetcher, HttpsFetcher::Limits limits)
+    : fetcher_(fetcher), limits_(limits) {}
 
 RadioResult<std::string> RadioDocuments::document(const QUrl& url, const CancelToken& cancel) {
     using Result = RadioResult<std::string>;
@@ -50,8 +50,8 @@ RadioResult<std::string> RadioDocuments::document(const QUrl& url, const CancelT
     }
     std::string body;
     const auto outcome =
-        fetcher_.get({url, idleTimeout_, static_cast<std::int64_t>(RadioDocument::kMaxBytes)},
-                     cancel, [&body](std::string_view piece) {
+        fetcher_.get({url, limits_, static_cast<std::int64_t>(RadioDocument::kMaxBytes)}, cancel,
+                     [&body](std::string_view piece) {
                          body.append(piece);
                          return true;
                      });

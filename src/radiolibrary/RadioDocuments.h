@@ -29,7 +29,7 @@ public:
     // How long a document request may receive nothing before it fails.
     static constexpr std::chrono::milliseconds kIdleTimeout{30000};
 
-    RadioDocuments(HttpsFetcher& fetcher, std::chrono::milliseconds idleTimeout = kIdleTimeout);
+    explicit RadioDocuments(HttpsFetcher& fetcher, HttpsFetcher::Limits limits = {kIdleTimeout});
 
     // The document's bytes, at most RadioDocument::kMaxBytes.
     RadioResult<std::string> document(const QUrl& url, const CancelToken& cancel);
@@ -44,7 +44,7 @@ private:
     RadioResult<Document> load(const QUrl& url, const CancelToken& cancel);
 
     HttpsFetcher& fetcher_;
-    std::chrono::milliseconds idleTimeout_;
+    HttpsFetcher::Limits limits_;
 };
 
 }  // namespace tess

@@ -64,9 +64,14 @@ FileError writeError(const fs::path& path, const std::string& reason) {
 }
 
 RadioResult<std::uintmax_t> streamFile(const fs::path& path,
-                                       const std::function<bool(std::string_view)>& sink) {
+                                       const std::function<bool(std::string_view)>& sink,
+                                       Links links) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
+                                                 (links == Links::refuse ? O_NOFOLLOW : 0)));
+    if (fd.get() < 0 && errno == ELOOP) {
+        return Unexpected(FileError{fileText(audio_strings::kFileNotRegular, nameOf(path))});
+    }
     if (fd.get() < 0) {
         return Unexpected(readError(path, errno));
     }
@@ -97,9 +102,11 @@ RadioResult<std::uintmax_t> streamFile(const fs::path& path,
     }
 }
 
-RadioResult<std::optional<std::uintmax_t>> regularFileSize(const fs::path& path) {
+RadioResult<std::optional<std::uintmax_t>> regularFileSize(const fs::path& path, Links links) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    const int status =
+        links == Links::refuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+    if (status != 0) {
         return Unexpected(readError(path, errno));
     }
     if (!S_ISREG(info.st_mode)) {

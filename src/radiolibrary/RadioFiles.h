@@ -19,14 +19,20 @@ namespace radio_files {
 FileError readError(const std::filesystem::path& path, int error);
 FileError writeError(const std::filesystem::path& path, const std::string& reason);
 
+// Whether a link in a file's place is followed (a song of a local library) or counts as no
+// regular file at all (an entry of the library's own cache).
+enum class Links { follow, refuse };
+
 // Reads a regular file from start to end in pieces, handing each to `sink` (false stops with a
 // write failure the sink keeps). Returns the number of bytes read. FIFOs and devices are refused
 // without blocking.
 RadioResult<std::uintmax_t> streamFile(const std::filesystem::path& path,
-                                       const std::function<bool(std::string_view)>& sink);
+                                       const std::function<bool(std::string_view)>& sink,
+                                       Links links = Links::follow);
 
 // The size of a regular file; nothing for anything else (a FIFO, a device, a folder).
-RadioResult<std::optional<std::uintmax_t>> regularFileSize(const std::filesystem::path& path);
+RadioResult<std::optional<std::uintmax_t>> regularFileSize(const std::filesystem::path& path,
+                                                           Links links = Links::follow);
 
 // Creates a folder with its missing parents (an existing one is fine).
 std::optional<FileError> createFolder(const std::filesystem::path& folder);

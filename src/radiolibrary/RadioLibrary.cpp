@@ -1,6 +1,7 @@
 #include "radiolibrary/RadioLibrary.h"
 
 #include "platform/Paths.h"
+#include "radiolibrary/StagingFolder.h"
 
 #include <algorithm>
 
@@ -10,8 +11,9 @@ namespace tess {
 struct RadioLibrary::Session {
     explicit Session(const Options& options)
         : fetcher(options.network),
-          documents(fetcher, options.documentIdleTimeout),
-          cache(options.directory, fetcher, options.audioIdleTimeout) {}
+          documents(fetcher, {options.documentIdleTimeout, std::nullopt, options.rateFloor}),
+          cache(options.directory, fetcher,
+                {options.audioIdleTimeout, std::nullopt, options.rateFloor}, options.fileCalls) {}
 
     HttpsFetcher fetcher;
     RadioDocuments documents;
@@ -108,6 +110,14 @@ RadioRequest RadioLibrary::importMusicFolder(const std::filesystem::path& folder
             return PersonalMusicImport::importFolder(folder, root, cancel);
         },
         std::move(done));
+}
+
+void RadioLibrary::sweepStaging(std::vector<std::filesystem::path> roots) {
+    worker_->post([roots = std::move(roots)] {
+        for (const auto& root : roots) {
+            StagingFolder::sweep(root);
+        }
+    });
 }
 
 void RadioLibrary::removePersonalCopy(const std::optional<QUrl>& catalog,

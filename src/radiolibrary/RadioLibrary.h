@@ -51,6 +51,10 @@ public:
         HttpsFetcher::Options network;
         std::chrono::milliseconds documentIdleTimeout = RadioDocuments::kIdleTimeout;
         std::chrono::milliseconds audioIdleTimeout = RadioAudioCache::kIdleTimeout;
+        // Documents and songs slower than this fail; none: no floor.
+        std::optional<HttpsFetcher::RateFloor> rateFloor = HttpsFetcher::kSlowestDownload;
+        // The calls the song cache writes with (tests inject failures).
+        AtomicFile::Calls fileCalls = AtomicFile::Calls::system();
     };
 
     template <class T>
@@ -74,6 +78,9 @@ public:
     RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL, Done<QUrl> done);
     RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                    const std::filesystem::path& root, Done<PersonalImport> done);
+    // Removes the staging folders of imports and copies a killed run left in these folders (see
+    // StagingFolder). Runs in turn with the other operations, so call it at start before any.
+    void sweepStaging(std::vector<std::filesystem::path> roots);
     // Runs in turn with the other operations; failures are ignored.
     void removePersonalCopy(const std::optional<QUrl>& catalog, const std::filesystem::path& root);
 

@@ -35,6 +35,8 @@ inline constexpr const char* kFileCopyError = "The file “%1” couldn’t be c
 
 // A request that received nothing for too long.
 inline constexpr const char* kTimedOut = "The request timed out.";
+inline constexpr const char* kTooSlow =
+    "The server sends too slowly (less than 4 KB a second), so the download was stopped.";
 
 // A request the user abandoned; callers drop it without a message.
 inline constexpr const char* kCancelled = "The operation was cancelled.";

@@ -1,16 +1,17 @@
 #include "radiolibrary/StudioMusicStorage.h"
 
 #include "audio/LocalMediaFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/AudioFileTypes.h"
 #include "platform/Paths.h"
 #include "radiolibrary/RadioFiles.h"
 #include "radiolibrary/RadioStrings.h"
+#include "radiolibrary/StagingFolder.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <QTextBoundaryFinder>
-
-#include <system_error>
 
 namespace tess {
 namespace {
@@ -49,6 +50,10 @@ bool isKeptCharacter(QStringView character) {
     return true;
 }
 
+FileError copyError(const fs::path& source, const std::string& reason) {
+    return {fileText(radio_strings::kFileCopyError, source.filename().string(), reason)};
+}
+
 }  // namespace
 
 fs::path StudioMusicStorage::defaultFolder() {
@@ -84,20 +89,32 @@ std::string StudioMusicStorage::fileName(const std::string& title) {
 Expected<fs::path, FileError> StudioMusicStorage::copy(const fs::path& source,
                                                        const std::string& title,
                                                        const fs::path& folder) {
-    const fs::path subfolder = folder / radio_files::newUuid();
-    const fs::path destination = subfolder / (fileName(title) + source.extension().string());
-    if (auto failed = radio_files::createFolder(subfolder)) {
-        radio_files::removeQuietly(subfolder);
+    // The name says what the content is, whatever the source's name claims.
+    const std::string extension =
+        AudioFileTypes::contentExtension(source).value_or(AudioFileTypes::lowerExtension(source));
+    const std::string name = fileName(title) + (extension.empty() ? "" : "." + extension);
+    auto staging = StagingFolder::create(folder);
+    if (!staging) {
+        return Unexpected(staging.error());
+    }
+    // Every byte checked on its way to the disk; the copy is the user's, to share as any file.
+    AtomicFile copy((*staging)->path() / name);
+    if (!copy.open()) {
+        return Unexpected(copyError(source, copy.error()->reason));
+    }
+    const auto read = radio_files::streamFile(
+        source, [&copy](std::string_view piece) { return copy.write(piece); });
+    if (!read) {
+        return Unexpected(FileError{describe(read.error())});
+    }
+    if (!copy.commit()) {
+        return Unexpected(copyError(source, copy.error()->reason));
+    }
+    const std::string subfolder = radio_files::newUuid();
+    if (auto failed = (*staging)->install(subfolder, /*shared=*/true)) {
         return Unexpected(*failed);
     }
-    std::error_code error;
-    fs::copy_file(source, destination, error);
-    if (error) {
-        radio_files::removeQuietly(subfolder);
-        return Unexpected(FileError{
-            fileText(radio_strings::kFileCopyError, source.filename().string(), error.message())});
-    }
-    return destination;
+    return folder / subfolder / name;
 }
 
 }  // namespace tess

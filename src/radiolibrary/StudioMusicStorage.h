@@ -25,8 +25,11 @@ public:
     // is left.
     static std::string fileName(const std::string& title);
 
-    // Copies `source` to folder/<new UUID>/<fileName(title)><source's extension>. On failure the
-    // new subfolder is removed and nothing else is left behind.
+    // Copies `source` to folder/<new UUID>/<fileName(title)>.<extension>, the extension being
+    // that of the format the content really is (the source's own when the content is none the
+    // application knows). The copy is made in a StagingFolder and moved into place whole: on
+    // failure nothing is left behind, and a copy killed midway leaves only staging that
+    // StagingFolder::sweep() removes.
     static Expected<std::filesystem::path, FileError> copy(const std::filesystem::path& source,
                                                            const std::string& title,
                                                            const std::filesystem::path& folder);

@@ -1,10 +1,14 @@
 #include "renderer/ProgramBinaryCache.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Paths.h"
@@ -73,6 +77,47 @@ private:
     std::size_t at_ = 0;
 };
 
+// The bytes of an entry: a regular file inside the folder, never through a link, and never
+// waiting on a FIFO. Marks the entry as used now.
+std::optional<QByteArray> readEntry(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) <= kMaxEntryBytes) {
+        QByteArray read(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+        qsizetype at = 0;
+        while (at < read.size()) {
+            const ssize_t got =
+                ::read(fd, read.data() + at, static_cast<std::size_t>(read.size() - at));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            at += got;
+        }
+        read.truncate(at);
+        bytes = std::move(read);
+        // The time of last use orders what a trim removes first.
+        ::futimens(fd, nullptr);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Removes an entry only when it is a regular file: a link or anything else in its place is not
+// the cache's to remove.
+bool removeEntry(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::unlink(path.c_str()) == 0;
+}
+
 bool validKey(const std::string& key) {
     return !key.empty() && key.size() <= 128 && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -82,10 +127,20 @@ bool validKey(const std::string& key) {
 }  // namespace
 
 ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, std::string driverIdentity,
-                                       std::uintmax_t boundBytes)
-    : folder_(std::move(folder)), identity_(std::move(driverIdentity)), bound_(boundBytes) {}
+                                       std::uintmax_t boundBytes, AtomicFile::Calls calls)
+    : folder_(std::move(folder)),
+      identity_(std::move(driverIdentity)),
+      bound_(boundBytes),
+      calls_(std::move(calls)) {
+    // Entries a killed run left half written; other processes may be writing theirs now.
+    AtomicFile::sweepPartials(folder_);
+}
 
-std::filesystem::path ProgramBinaryCache::defaultFolder() {
+std::optional<std::filesystem::path> ProgramBinaryCache::defaultFolder() {
+    const char* off = std::getenv(kOffVariable);
+    if (off != nullptr && std::string_view(off) == "off") {
+        return std::nullopt;
+    }
     return Paths::cacheDir() / "programs";
 }
 
@@ -114,19 +169,11 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::st
     if (!validKey(key)) {
         return std::nullopt;
     }
-    const std::filesystem::path path = pathOf(key);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxEntryBytes) {
+    const auto bytes = readEntry(pathOf(key));
+    if (!bytes) {
         return std::nullopt;
     }
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    Reader in(bytes);
+    Reader in(*bytes);
     const char* magic = nullptr;
     std::string identity;
     std::string storedKey;
@@ -145,12 +192,12 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::st
         return std::nullopt;
     }
     binary.bytes.assign(payload, payload + length);
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
     return binary;
 }
 
 bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
-    if (!validKey(key) || binary.bytes.empty() || binary.bytes.size() > kMaxEntryBytes) {
+    if (!writing_ || !validKey(key) || binary.bytes.empty() ||
+        binary.bytes.size() > kMaxEntryBytes) {
         return false;
     }
     std::error_code error;
@@ -166,8 +213,13 @@ bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
     putLittle<std::uint64_t>(out, binary.bytes.size());
     out.append(sha256(binary.bytes.data(), binary.bytes.size()));
     out.append(binary.bytes.data(), static_cast<qsizetype>(binary.bytes.size()));
-    QSaveFile file(QString::fromStdString(pathOf(key).string()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+    AtomicFile file(pathOf(key), {FileAccess::ownerOnly, ExistingEntry::regularFileOnly}, calls_);
+    if (!file.open() || !file.write(std::string_view(out.constData(), out.size())) ||
+        !file.commit()) {
+        // A full or failing disk fails the next write as well: the programs still work, built
+        // again next time, and nothing more is asked of the disk this run. Something else in
+        // one entry's place costs only that entry.
+        writing_ = file.error()->refused;
         return false;
     }
     trim();
@@ -178,8 +230,7 @@ void ProgramBinaryCache::remove(const std::string& key) {
     if (!validKey(key)) {
         return;
     }
-    std::error_code error;
-    std::filesystem::remove(pathOf(key), error);
+    removeEntry(pathOf(key));
 }
 
 void ProgramBinaryCache::trim() {
@@ -193,7 +244,9 @@ void ProgramBinaryCache::trim() {
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
         std::error_code itemError;
-        if (!item.is_regular_file(itemError) || item.path().extension() != kSuffix) {
+        // The entry itself, never what a link names.
+        if (!std::filesystem::is_regular_file(item.symlink_status(itemError)) ||
+            item.path().extension() != kSuffix) {
             continue;
         }
         const auto size = item.file_size(itemError);
@@ -215,8 +268,7 @@ void ProgramBinaryCache::trim() {
         if (total <= goal) {
             break;
         }
-        std::error_code removeError;
-        if (std::filesystem::remove(entry.path, removeError)) {
+        if (removeEntry(entry.path)) {
             total -= entry.size;
         }
     }

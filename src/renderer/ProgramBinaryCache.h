@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,8 +15,11 @@ namespace tess {
 // was built from: the full text of its shader sources and the identity of the driver that linked
 // it. Each file carries that identity and a checksum of its bytes; a damaged, cut-short or
 // foreign file is ignored (and removed), so the caller simply builds the program again. Files
-// are written whole under a temporary name and renamed, so a crash never leaves half an entry.
-// The folder is kept under a size bound by removing the entries used longest ago.
+// are written with AtomicFile (owner-only, every byte on disk before the rename), so a crash
+// never leaves half an entry; after the first write that fails (a full disk), the cache writes
+// nothing more. Only regular files inside the folder are read, replaced or removed: a link, a
+// FIFO or a folder in an entry's place is neither followed nor replaced. The folder is kept
+// under a size bound by removing the entries used longest ago.
 //
 // Safe to use from one thread at a time; several processes may share the folder.
 class ProgramBinaryCache {
@@ -26,11 +31,17 @@ public:
 
     static constexpr std::uintmax_t kDefaultBoundBytes = 128ULL * 1024 * 1024;
 
-    ProgramBinaryCache(std::filesystem::path folder, std::string driverIdentity,
-                       std::uintmax_t boundBytes = kDefaultBoundBytes);
+    // Set to "off", no program cache is used by this process (ShaderCachePolicy sets it when
+    // the cache's disk is nearly full or not writable).
+    static constexpr const char* kOffVariable = "TESSALUVINE_PROGRAM_CACHE";
 
-    // $XDG_CACHE_HOME/Tessaluvine/programs (~/.cache/Tessaluvine/programs by default).
-    static std::filesystem::path defaultFolder();
+    ProgramBinaryCache(std::filesystem::path folder, std::string driverIdentity,
+                       std::uintmax_t boundBytes = kDefaultBoundBytes,
+                       AtomicFile::Calls calls = AtomicFile::Calls::system());
+
+    // $XDG_CACHE_HOME/Tessaluvine/programs (~/.cache/Tessaluvine/programs by default); nothing
+    // when the cache is off for this run.
+    static std::optional<std::filesystem::path> defaultFolder();
 
     // The key of a program built from these source texts, in stage order, by this driver.
     std::string key(const std::vector<std::string>& sources) const;
@@ -39,7 +50,8 @@ public:
     // entry as used now.
     std::optional<Binary> load(const std::string& key);
     // Stores an entry, replacing one under the same key, then trims the folder to its bound.
-    // False when it could not be written (the program still works; it is built again next time).
+    // False when it could not be written (the program still works; it is built again next time)
+    // or when an earlier write failed.
     bool store(const std::string& key, const Binary& binary);
     // Drops an entry the driver refused after all.
     void remove(const std::string& key);
@@ -54,6 +66,8 @@ private:
     std::filesystem::path folder_;
     std::string identity_;
     std::uintmax_t bound_;
+    AtomicFile::Calls calls_;
+    bool writing_ = true;
 };
 
 }  // namespace tess

@@ -8,6 +8,12 @@
 namespace tess::renderer_strings {
 
 inline constexpr std::string_view kGraphicsUnavailable = "OpenGL is unavailable";
+// The status line at start, when the shader caches on disk are off for the run.
+inline constexpr std::string_view kShaderCachesOff =
+    "Shader caches are off for this run, so visualizers take longer to appear the first time: ";
+inline constexpr std::string_view kCacheDiskNearlyFull =
+    "the cache folder\u2019s disk has less than 64 MB free.";
+inline constexpr std::string_view kCacheDiskNotWritable = "the cache folder can\u2019t be written.";
 inline constexpr std::string_view kGpuRenderFailedPrefix = "GPU render failed: ";
 inline constexpr std::string_view kWhiteFlashShaderMissing = "White flash shader is missing";
 inline constexpr std::string_view kGraphicsDeviceUnavailable = "OpenGL device is unavailable";

@@ -42,11 +42,13 @@ struct Outcome {
     std::vector<QUrl> opened;
 };
 
-Outcome checkAgainst(const QUrl& feed) {
+Outcome checkAgainst(const QUrl& feed,
+                     std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
     auto settings = SettingsStore::inMemory();
     HttpsUpdateTransport transport(MainLoop::qt(),
                                    {.trustedAuthorities = LoopbackHttpsServer::authority(),
-                                    .idleTimeout = std::chrono::milliseconds(5000)});
+                                    .idleTimeout = std::chrono::milliseconds(5000),
+                                    .deadline = deadline});
     PromptLog prompt;
     Outcome outcome;
     FeedUpdateBackend backend({.feedAddress = feed.toString().toStdString(),
@@ -123,6 +125,21 @@ TEST(UpdateFeedNetworkTest, TheFeedIsFetchedCheckedAndActedOn) {
         EXPECT_TRUE(o.opened.empty());
     }
     EXPECT_EQ(server.requests("/good.json"), 1);
+}
+
+// A byte every 100 ms never lets the idle time-out strike; the check's deadline ends it (30 s in
+// the application, shorter here).
+TEST(UpdateFeedNetworkTest, ATricklingServerFailsTheCheckAtItsDeadline) {
+    LoopbackHttpsServer server;
+    const QByteArray good =
+        R"({"version":"1.3.0","notes":"New scenes.","download":"https://example.org/get"})";
+    server.serve("/slow.json", Reply::of(good).trickled(std::chrono::milliseconds(100)));
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome o = checkAgainst(server.url("/slow.json"), std::chrono::milliseconds(800));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(o.offered);
+    EXPECT_EQ(o.failure, QStringLiteral("Cannot check for updates: The request timed out."));
+    EXPECT_GT(server.bytesSent("/slow.json"), 2);  // it did trickle
 }
 
 TEST(UpdateFeedNetworkTest, APlainHttpFeedAddressIsNeverRequested) {

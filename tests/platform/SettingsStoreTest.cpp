@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -407,6 +410,42 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndRetried) {
     EXPECT_TRUE(store->flush()) << store->lastError();
     EXPECT_TRUE(store->lastError().empty());
     EXPECT_EQ(nlohmann::json::parse(read(blocked))["Tessaluvine.a"], 1);
+}
+
+// A disk that refuses the bytes midway (a file-size limit stands in for a full disk here: the
+// writes fail for real, at the system): the old file stays whole, the user hears why, and the
+// next write after the disk recovered lands.
+TEST_F(SettingsStoreTest, AWriteTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
+    tess::ManualMainLoop loop;
+    const auto store = SettingsStore::forFile(file(), loop);
+    store->setString("Tessaluvine.kept", "before");
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    const std::string before = read(file());
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> reasons;
+    QObject::connect(store.get(), &SettingsStore::writeFailed,
+                     [&reasons](const std::string& reason) { reasons.push_back(reason); });
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 100 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    store->setString("Tessaluvine.large", std::string(300 * 1024, 'x'));
+    const bool written = store->flush();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read(file()), before);
+    EXPECT_EQ(reasons, std::vector<std::string>{"File too large."});
+    EXPECT_NE(store->lastError().find("File too large"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1) << "no temporary file left";
+    EXPECT_TRUE(store->flush()) << store->lastError();
+    EXPECT_EQ(nlohmann::json::parse(read(file()))["Tessaluvine.large"].get<std::string>().size(),
+              300U * 1024);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -49,6 +50,8 @@ public:
         connect(socket_, &QSslSocket::bytesWritten, this, [this] { pump(); });
         connect(socket_, &QSslSocket::encryptedBytesWritten, this, [this] { pump(); });
         connect(socket_, &QSslSocket::disconnected, socket_, &QObject::deleteLater);
+        trickleTimer_.setSingleShot(true);
+        connect(&trickleTimer_, &QTimer::timeout, this, [this] { trickle(); });
         readHead();
     }
 
@@ -106,6 +109,10 @@ private:
         if (!reply_ || finished_) {
             return;
         }
+        if (reply_->trickle) {
+            trickle();
+            return;
+        }
         while (remaining_ > 0 &&
                socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < kAhead) {
             const qint64 size = std::min(kPiece, remaining_);
@@ -123,6 +130,29 @@ private:
         if (remaining_ > 0) {
             return;
         }
+        finish();
+    }
+
+    // One byte now, the next one an interval later.
+    void trickle() {
+        if (trickleTimer_.isActive()) {
+            return;
+        }
+        if (remaining_ > 0) {
+            const QByteArray piece = file_.isOpen() ? file_.read(1) : reply_->body.mid(offset_, 1);
+            socket_->write(piece);
+            server_.noteSent(path_, piece.size());
+            ++offset_;
+            --remaining_;
+        }
+        if (remaining_ == 0) {
+            finish();
+            return;
+        }
+        trickleTimer_.start(*reply_->trickle);
+    }
+
+    void finish() {
         finished_ = true;
         if (reply_->stall) {
             server_.noteStalled();
@@ -140,6 +170,7 @@ private:
     qint64 offset_ = 0;
     qint64 remaining_ = 0;
     bool finished_ = false;
+    QTimer trickleTimer_;
 };
 
 }  // namespace
@@ -242,6 +273,13 @@ LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::cutAfter(qint64 bytes) co
 LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::stallAfter(qint64 bytes) const {
     Reply reply = cutAfter(bytes);
     reply.stall = true;
+    return reply;
+}
+
+LoopbackHttpsServer::Reply LoopbackHttpsServer::Reply::trickled(
+    std::chrono::milliseconds interval) const {
+    Reply reply = *this;
+    reply.trickle = interval;
     return reply;
 }
 

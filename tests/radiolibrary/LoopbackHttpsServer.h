@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,7 +21,7 @@ namespace tess::testing {
 // An HTTPS server on 127.0.0.1 for the network tests and benchmarks, with the test authority's
 // certificate from tests/fixtures/tls. It runs on its own thread, answers every request on a
 // new connection ("Connection: close"), and can misbehave on purpose: wrong status, redirects,
-// bodies longer or shorter than announced, bodies that stop and stall.
+// bodies longer or shorter than announced, bodies that stop and stall or trickle.
 class LoopbackHttpsServer {
 public:
     struct Reply {
@@ -36,6 +37,8 @@ public:
         std::optional<qint64> stopAfter;
         // Keep the connection open without sending more, after stopAfter bytes.
         bool stall = false;
+        // Send the body one byte at a time, this long apart.
+        std::optional<std::chrono::milliseconds> trickle;
 
         static Reply of(QByteArray body, int status = 200);
         static Reply ofFile(std::filesystem::path file);
@@ -46,6 +49,8 @@ public:
         Reply cutAfter(qint64 bytes) const;
         // The same reply going silent after `bytes` of its body.
         Reply stallAfter(qint64 bytes) const;
+        // The same reply sending one byte of its body every `interval`.
+        Reply trickled(std::chrono::milliseconds interval) const;
     };
 
     LoopbackHttpsServer();

@@ -1,8 +1,10 @@
 // Importing a music folder: which files count, their order, what is skipped, the written
 // catalogue, clean-up on every failure, and removing copies.
 
+#include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
+#include "radiolibrary/StagingFolder.h"
 
 #include "RadioLibraryMaker.h"
 
@@ -12,7 +14,10 @@
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <map>
@@ -327,6 +332,49 @@ TEST(PersonalCopies, AreRemovedOnlyWhenTheyAreImportFoldersDirectlyUnderTheRoot)
     PersonalMusicImport::removeCopy(testing::fileUrl(root / "." / id / "catalog.json"), root / "");
     EXPECT_FALSE(fs::exists(root / id));
     EXPECT_TRUE(fs::exists(root / "not-a-uuid"));
+}
+
+// A run killed in the middle of an import (here: a process that has copied part of a song into
+// its staging folder when it is killed) leaves nothing once the library starts again.
+TEST_F(PersonalImport, AnImportKilledHalfwayLeavesNothingAfterTheNextStart) {
+    testing::writeSong(music_ / "song.wav", 0.5, 1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto staging = StagingFolder::create(root_);
+        HashingFileWriter copy(staging ? (*staging)->path() / "song.wav" : root_ / "x");
+        // Past the writer's buffer, so part of the song is on disk when the process dies.
+        const bool started = staging && !copy.open() && copy.write(std::string(100'000, 'a')) &&
+                             copy.write(std::string(100'000, 'b'));
+        const char said = started ? '1' : '0';
+        [[maybe_unused]] const auto written = ::write(ready[1], &said, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(said, '1');
+    ASSERT_EQ(testing::namesIn(root_).size(), 1U);
+    EXPECT_TRUE(testing::namesIn(root_).front().starts_with(StagingFolder::kPrefix));
+
+    {
+        RadioLibrary library(testing::libraryOptions(base_ / "cache"));
+        library.sweepStaging({root_});
+        const auto imported = testing::await<tess::PersonalImport>(
+            [&](auto done) { return library.importMusicFolder(music_, root_, done); });
+        ASSERT_TRUE(imported) << testing::kindOf(imported.error());
+        const auto names = testing::namesIn(root_);
+        ASSERT_EQ(names.size(), 1U);
+        EXPECT_TRUE(isUuidText(names.front()));
+        EXPECT_EQ(imported->url, testing::fileUrl(root_ / names.front() / "catalog.json"));
+        EXPECT_EQ(testing::namesIn(root_ / names.front()).size(), 2U);  // the song, the catalogue
+    }
 }
 
 }  // namespace

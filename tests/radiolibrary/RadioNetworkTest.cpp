@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace tess {
 namespace {
@@ -263,7 +266,8 @@ TEST_F(RadioNetwork, LocalDocumentsAreReadWithoutBlockingOrOverreading) {
 TEST_F(RadioNetwork, SongIsVerifiedCachedUnderItsDigestAndThenServedFromTheCache) {
     const auto first = audio(track(1));
     ASSERT_TRUE(first) << testing::kindOf(first.error());
-    const fs::path cached = cache_ / (track(1).sha256 + ".m4a");
+    // Named with the extension of the catalogue's file.
+    const fs::path cached = cache_ / (track(1).sha256 + ".wav");
     EXPECT_EQ(*first, testing::fileUrl(cached));
     EXPECT_EQ(testing::readFile(cached), songBytes(1));
     EXPECT_EQ(testing::namesIn(cache_), std::vector<std::string>{cached.filename().string()});
@@ -276,7 +280,7 @@ TEST_F(RadioNetwork, SongIsVerifiedCachedUnderItsDigestAndThenServedFromTheCache
 
 TEST_F(RadioNetwork, DamagedCacheFileIsFetchedAgainAndReplaced) {
     ASSERT_TRUE(audio(track(0)));
-    const fs::path cached = cache_ / (track(0).sha256 + ".m4a");
+    const fs::path cached = cache_ / (track(0).sha256 + ".wav");
     for (const std::string& damaged : {songBytes(0).substr(0, 100), "X" + songBytes(0).substr(1)}) {
         testing::writeFile(cached, damaged);
         const auto again = audio(track(0));
@@ -292,8 +296,8 @@ TEST_F(RadioNetwork, UpperCaseDigestsAndSharedDigestsUseOneLowerCaseFile) {
     std::transform(upper.sha256.begin(), upper.sha256.end(), upper.sha256.begin(), ::toupper);
     const auto a = audio(upper);
     ASSERT_TRUE(a) << testing::kindOf(a.error());
-    EXPECT_EQ(*a, testing::fileUrl(cache_ / (track(0).sha256 + ".m4a")));
-    // The same song listed by another catalogue elsewhere: no request needed.
+    EXPECT_EQ(*a, testing::fileUrl(cache_ / (track(0).sha256 + ".wav")));
+    // The same song listed by another catalogue elsewhere (under another name): no request.
     RadioTrack elsewhere = track(0);
     elsewhere.id = "11111111-2222-4333-8444-555555555555";
     elsewhere.audio = "https://127.0.0.1:1/other.m4a";
@@ -301,6 +305,15 @@ TEST_F(RadioNetwork, UpperCaseDigestsAndSharedDigestsUseOneLowerCaseFile) {
     ASSERT_TRUE(b) << testing::kindOf(b.error());
     EXPECT_EQ(*b, *a);
     EXPECT_EQ(server_.requests(songPath(0)), 1);
+}
+
+TEST_F(RadioNetwork, EntriesOfEarlierVersionsUnderM4aAreStillServed) {
+    const fs::path earlier = cache_ / (track(0).sha256 + ".m4a");
+    testing::writeFile(earlier, songBytes(0));
+    const auto song = audio(track(0));
+    ASSERT_TRUE(song) << testing::kindOf(song.error());
+    EXPECT_EQ(*song, testing::fileUrl(earlier));
+    EXPECT_EQ(server_.requests(songPath(0)), 0);
 }
 
 TEST_F(RadioNetwork, BadSongResponsesFailAndLeaveNothingInTheCache) {
@@ -391,6 +404,30 @@ TEST_F(RadioNetwork, SongDownloadCanBeCancelledMidwayOrTimeOut) {
     EXPECT_TRUE(testing::namesIn(cache_).empty());
 }
 
+// A server that sends a byte now and then never goes silent long enough for the idle time-out;
+// the floor on the rate ends it (the floor's window is short here, 30 s in the application).
+TEST_F(RadioNetwork, TricklingDownloadsFailOnTheirRateFloor) {
+    const QByteArray song = QByteArray::fromStdString(songBytes(1));
+    server_.serve(songPath(1), Reply::of(song).trickled(std::chrono::milliseconds(20)));
+    server_.serve("/catalog.json",
+                  Reply::of(QByteArray(2000, ' ')).trickled(std::chrono::milliseconds(20)));
+    RadioLibrary::Options options = testing::libraryOptions(cache_);
+    options.rateFloor = HttpsFetcher::RateFloor{1000, std::chrono::milliseconds(400)};
+    RadioLibrary floored(options);
+    const auto started = std::chrono::steady_clock::now();
+    const auto slowSong = testing::await<QUrl>([&](auto done) {
+        return floored.localAudio(track(1), server_.url("/catalog.json"), done);
+    });
+    const auto slowLibrary = testing::await<RadioCatalog>(
+        [&](auto done) { return floored.catalog(server_.url("/catalog.json"), done); });
+    ASSERT_FALSE(slowSong);
+    EXPECT_EQ(slowSong.error(), RadioFailure(NetworkError{radio_strings::kTooSlow}));
+    ASSERT_FALSE(slowLibrary);
+    EXPECT_EQ(slowLibrary.error(), RadioFailure(NetworkError{radio_strings::kTooSlow}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(testing::namesIn(cache_).empty());
+}
+
 TEST_F(RadioNetwork, DestroyedLibraryStopsItsWorkAndNeverCallsBack) {
     const QByteArray song = QByteArray::fromStdString(songBytes(1));
     server_.serve(songPath(1), Reply::of(song).stallAfter(100));
@@ -433,8 +470,8 @@ TEST_F(LocalSongs, AreCopiedIntoTheCacheAndLeftUntouched) {
     const std::string before = testing::readFile(folder_ / "a.wav");
     const auto result = audio(song_);
     ASSERT_TRUE(result) << testing::kindOf(result.error());
-    EXPECT_EQ(*result, testing::fileUrl(cache_ / (song_.sha256 + ".m4a")));
-    EXPECT_EQ(testing::readFile(cache_ / (song_.sha256 + ".m4a")), before);
+    EXPECT_EQ(*result, testing::fileUrl(cache_ / (song_.sha256 + ".wav")));
+    EXPECT_EQ(testing::readFile(cache_ / (song_.sha256 + ".wav")), before);
     EXPECT_EQ(testing::readFile(folder_ / "a.wav"), before);
 }
 
@@ -466,6 +503,64 @@ TEST_F(LocalSongs, WrongSizeFifoHugeFileAndLinksOutAreRefused) {
     ASSERT_FALSE(escaped);
     EXPECT_EQ(escaped.error(), RadioFailure(RadioError::invalidCatalog()));
     EXPECT_TRUE(testing::namesIn(cache_).empty());
+}
+
+// The cache writes through the one checked writer: a song whose bytes did not all reach the disk
+// never becomes a verified entry, and the user reads why.
+TEST_F(LocalSongs, ASongTheDiskRefusedNeverEntersTheCache) {
+    for (const int code : {ENOSPC, EIO}) {
+        RadioLibrary::Options options = testing::libraryOptions(cache_);
+        options.fileCalls.fsync = [code](int) {
+            errno = code;
+            return -1;
+        };
+        RadioLibrary failing(options);
+        const auto result = testing::await<QUrl>(
+            [&](auto done) { return failing.localAudio(song_, catalogURL_, done); });
+        ASSERT_FALSE(result);
+        const auto* error = std::get_if<FileError>(&result.error());
+        ASSERT_NE(error, nullptr) << testing::kindOf(result.error());
+        EXPECT_NE(error->message.find(std::strerror(code)), std::string::npos) << error->message;
+        EXPECT_TRUE(testing::namesIn(cache_).empty());
+    }
+    ASSERT_TRUE(audio(song_));
+}
+
+TEST_F(LocalSongs, CacheEntriesThatAreLinksFifosOrFoldersAreNeitherFollowedNorReplaced) {
+    const fs::path entry = cache_ / (song_.sha256 + ".wav");
+    const fs::path outside = root_ / "outside.wav";
+    fs::create_directories(cache_);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    } traps[] = {
+        // Even a link to the very bytes of the song is no entry of the cache.
+        {"link to the song",
+         [&] {
+             testing::writeFile(outside, testing::readFile(folder_ / "a.wav"));
+             fs::create_symlink(outside, entry);
+         },
+         [&] { return fs::is_symlink(entry) && fs::is_regular_file(fs::symlink_status(outside)); }},
+        {"link to nothing", [&] { fs::create_symlink(root_ / "made.wav", entry); },
+         [&] { return !fs::exists(fs::symlink_status(root_ / "made.wav")); }},
+        {"FIFO", [&] { ::mkfifo(entry.c_str(), 0600); },
+         [&] { return fs::is_fifo(fs::symlink_status(entry)); }},
+        {"folder", [&] { fs::create_directory(entry); },
+         [&] { return fs::is_directory(fs::symlink_status(entry)); }},
+    };
+    for (const auto& trap : traps) {
+        SCOPED_TRACE(trap.name);
+        trap.make();
+        const auto result = audio(song_);
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(std::holds_alternative<FileError>(result.error()))
+            << testing::kindOf(result.error());
+        EXPECT_TRUE(trap.unchanged());
+        EXPECT_EQ(testing::namesIn(cache_), std::vector<std::string>{entry.filename().string()});
+        fs::remove_all(entry);
+        fs::remove(outside);
+    }
 }
 
 TEST_F(LocalSongs, TracksNoCatalogueWouldAcceptNeverNameACacheFile) {

@@ -1,14 +1,17 @@
 // The Studio's music list (loading, order, filtering, a chosen song's file) and the copies of
 // chosen songs.
 
+#include "radiolibrary/StagingFolder.h"
 #include "radiolibrary/StudioMusicCatalog.h"
 #include "radiolibrary/StudioMusicStorage.h"
 
+#include "AudioTestSupport.h"
 #include "LoopbackHttpsServer.h"
 #include "RadioLibraryMaker.h"
 #include "RadioTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tess {
 namespace {
@@ -222,6 +225,58 @@ TEST(StudioMusicStorage, EachCopyGetsItsOwnFolderAndFailuresLeaveNothing) {
     ASSERT_FALSE(missing);
     EXPECT_FALSE(missing.error().message.empty());
     EXPECT_TRUE(testing::namesIn(other).empty());
+}
+
+// The song cache names songs by their catalogue, which may be wrong; the copy a project names and
+// the user sees says what the content really is.
+TEST(StudioMusicStorage, CopiesTakeTheExtensionOfTheFormatTheyReallyAre) {
+    const fs::path base = testing::freshFolder();
+    const fs::path studio = base / "StudioMusic";
+    const struct {
+        const char* fixture;
+        const char* extension;
+    } cases[] = {
+        {"sine-44k-mono.ogg", ".ogg"},   {"sine-48k-mono.opus", ".opus"},
+        {"sine-44k-stereo.mp3", ".mp3"}, {"sine-48k-stereo.m4a", ".m4a"},
+        {"sine-22k-mono.flac", ".flac"}, {"sine-44k-mono.aiff", ".aiff"},
+    };
+    for (const auto& c : cases) {
+        // Every one of them cached under a name that claims M4A (or nothing).
+        const fs::path cached = base / "cache" / (std::string(c.fixture) + ".m4a");
+        fs::create_directories(cached.parent_path());
+        fs::copy_file(testing::fixture(c.fixture), cached, fs::copy_options::overwrite_existing);
+        const auto copy = StudioMusicStorage::copy(cached, "Beach", studio);
+        ASSERT_TRUE(copy) << copy.error().message;
+        EXPECT_EQ(copy->filename().string(), std::string("Beach") + c.extension) << c.fixture;
+        EXPECT_EQ(testing::readFile(*copy), testing::readFile(cached));
+    }
+    testing::writeSong(base / "song.wav.m4a", 0.2, 1);
+    const auto wav = StudioMusicStorage::copy(base / "song.wav.m4a", "Waves", studio);
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->filename(), "Waves.wav");
+}
+
+TEST(StudioMusicStorage, CopiesAreTheUsersToShareAndKilledCopiesAreSweptAway) {
+    const fs::path base = testing::freshFolder();
+    const fs::path studio = base / "StudioMusic";
+    testing::writeSong(base / "song.wav", 0.2, 1);
+    const mode_t previous = ::umask(022);
+    const auto copy = StudioMusicStorage::copy(base / "song.wav", "Song", studio);
+    ::umask(previous);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(fs::status(*copy).permissions(), fs::perms(0644));
+    EXPECT_EQ(fs::status(copy->parent_path()).permissions(), fs::perms(0755));
+
+    // A staging folder of a run that was killed goes at the next start; one being filled by a
+    // live copy stays.
+    const fs::path stale = studio / ".staging-0A1B2C3D-ABCD-4EF0-8123-0123456789AB";
+    testing::writeFile(stale / "Half a song.wav", "half");
+    auto live = StagingFolder::create(studio);
+    ASSERT_TRUE(live);
+    StagingFolder::sweep(studio);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists((*live)->path()));
+    EXPECT_TRUE(fs::exists(*copy));
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -97,6 +102,78 @@ TEST(ProgramBinaryCache, TrimsTheLeastRecentlyUsedEntriesToItsBound) {
         total += entry.file_size();
     }
     EXPECT_LE(total, 3500U);
+}
+
+TEST(ProgramBinaryCache, EntriesThatAreLinksFifosOrFoldersAreNeitherFollowedNorReplaced) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path folder = root / "programs";
+    const fs::path outside = root / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    ProgramBinaryCache cache(folder, "driver");
+    // A whole entry elsewhere, which a link may name.
+    ProgramBinaryCache elsewhere(outside, "driver");
+    const std::string key = cache.key({"x"});
+    ASSERT_TRUE(elsewhere.store(key, binaryOf(100, 'e')));
+    const fs::path entry = folder / (key + ".bin");
+    ::mkfifo((outside / "fifo").c_str(), 0600);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    } traps[] = {
+        {"link to nothing", [&] { fs::create_symlink(outside / "created", entry); },
+         [&] { return !fs::exists(fs::symlink_status(outside / "created")); }},
+        {"link to a FIFO", [&] { fs::create_symlink(outside / "fifo", entry); },
+         [&] { return fs::is_fifo(fs::symlink_status(outside / "fifo")); }},
+        {"link to a whole entry", [&] { fs::create_symlink(outside / (key + ".bin"), entry); },
+         [&] { return elsewhere.load(key)->bytes == binaryOf(100, 'e').bytes; }},
+        {"FIFO", [&] { ::mkfifo(entry.c_str(), 0600); },
+         [&] { return fs::is_fifo(fs::symlink_status(entry)); }},
+        {"folder", [&] { fs::create_directory(entry); },
+         [&] { return fs::is_directory(fs::symlink_status(entry)); }},
+    };
+    for (const auto& trap : traps) {
+        SCOPED_TRACE(trap.name);
+        trap.make();
+        const auto before = fs::symlink_status(entry).type();
+        EXPECT_FALSE(cache.load(key).has_value());  // and returns at once, even for a FIFO
+        EXPECT_FALSE(cache.store(key, binaryOf(100, 'n')));
+        cache.remove(key);
+        EXPECT_EQ(fs::symlink_status(entry).type(), before);
+        EXPECT_TRUE(trap.unchanged());
+        fs::remove(entry);
+    }
+    // A refused entry costs only itself: the cache still writes.
+    EXPECT_TRUE(cache.store(cache.key({"y"}), binaryOf(100, 'y')));
+}
+
+TEST(ProgramBinaryCache, StopsWritingAfterItsFirstFailedWrite) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    int syncs = 0;
+    AtomicFile::Calls calls = AtomicFile::Calls::system();
+    calls.fsync = [&syncs](int) {
+        ++syncs;
+        errno = ENOSPC;
+        return -1;
+    };
+    ProgramBinaryCache cache(folder, "driver", ProgramBinaryCache::kDefaultBoundBytes, calls);
+    EXPECT_FALSE(cache.store(cache.key({"a"}), binaryOf(100, 'a')));
+    EXPECT_EQ(syncs, 1);
+    EXPECT_FALSE(cache.store(cache.key({"b"}), binaryOf(100, 'b')));
+    EXPECT_EQ(syncs, 1) << "the disk is not asked again";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0);
+}
+
+TEST(ProgramBinaryCache, TheDefaultFolderIsOffWhenTheRunSaysSo) {
+    ASSERT_EQ(::unsetenv(ProgramBinaryCache::kOffVariable), 0);
+    EXPECT_TRUE(ProgramBinaryCache::defaultFolder().has_value());
+    ASSERT_EQ(::setenv(ProgramBinaryCache::kOffVariable, "off", 1), 0);
+    EXPECT_FALSE(ProgramBinaryCache::defaultFolder().has_value());
+    ::unsetenv(ProgramBinaryCache::kOffVariable);
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                                          std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
     radioLibrary_ = std::make_unique<RadioLibrary>();
+    // Copies a killed run left half made go before anything new is copied.
+    radioLibrary_->sweepStaging(
+        {PersonalMusicImport::defaultRoot(), StudioMusicStorage::defaultFolder()});
     radioSource_ = std::make_unique<RadioLibrarySource>(*radioLibrary_);
     songPreparer_ = std::make_unique<ThreadPoolSongPreparer>(MainLoop::qt());
     radio_ = std::make_unique<RadioController>(
@@ -352,6 +355,12 @@ int TessaluvineApp::run() {
         QTimer::singleShot(0, mainWindow_.get(), [this] { openProjects(startupFiles_); });
     }
     return QApplication::exec();
+}
+
+void TessaluvineApp::showStartNotice(const std::string& notice) {
+    if (!handedOff_) {
+        shell_->setMessage(QString::fromStdString(notice));
+    }
 }
 
 void TessaluvineApp::showSettings() {

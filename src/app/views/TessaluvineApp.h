@@ -66,6 +66,8 @@ public:
 
     // Shows the main window and runs until the application quits; returns the exit status.
     int run();
+    // A sentence for the status line from before the application existed (said once at start).
+    void showStartNotice(const std::string& notice);
 
     MainWindow& mainWindow() { return *mainWindow_; }
     ProjectDocuments& documents() { return *documents_; }
