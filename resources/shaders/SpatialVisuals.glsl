@@ -529,6 +529,9 @@ vec3 haloEngine(vec2 p) {
     vec3 closestRay = ro + rd * max(tRay, 0.0);
     float beam = length(closestAxis - closestRay);
     colour += paletteStop(2) * glowFalloff(beam, 0.01 + 0.01 * musicKick()) * (0.4 + 0.8 * musicKick()) * exp(-max(s, 0.0) * 0.12);
+    // The engine's hall: a haze lit by the axle, deep colour away from it, brightening on the kick.
+    colour += mix(paletteStop(0) * 0.06, paletteStop(1) * 0.14, smoothstep(-0.6, 0.6, p.y));
+    colour += palette(0.3) * glowFalloff(beam, 0.18) * 0.3 * (0.7 + 0.6 * musicKick()) * exp(-max(s, 0.0) * 0.08);
     // The rings' frame and the ray's rate along the axle are the same for every ring.
     vec3 refA = normalize(cross(axisDir, vec3(0.0, 1.0, 0.0)));
     vec3 refB = cross(axisDir, refA);
@@ -645,12 +648,12 @@ vec3 tideSunDir() { return normalize(vec3(0.3, 0.6, 0.75)); }
 // The sky through the window: a bright gradient, drifting cloud and the sun.
 vec3 tideSky(vec3 dir, float t) {
     float up = max(dir.y, 0.0);
-    vec3 sky = mix(mix(palette(0.55), vec3(1.0), 0.3) * 0.85, paletteStop(3) * 0.7 + 0.1, sqrt(up));
+    vec3 sky = mix(mix(palette(0.55), vec3(1.0), 0.3) * 0.72, paletteStop(3) * 0.6 + 0.08, sqrt(up));
     vec2 deck = dir.xz / (up + 0.25);
     float cloud = fbm2(deck * 1.6 + vec2(wrapPhase(t * 0.03, 64.0), 0.0));
     sky = mix(sky, mix(vec3(1.0), palette(0.2), 0.15), smoothstep(0.5, 0.8, cloud) * 0.6);
     float sun = max(dot(dir, tideSunDir()), 0.0);
-    sky += mix(paletteStop(2), vec3(1.0), 0.6) * (pow(sun, 300.0) * 2.5 + pow(sun, 24.0) * 0.35) * (0.7 + 0.8 * musicKick());
+    sky += mix(paletteStop(2), vec3(1.0), 0.6) * (pow(sun, 300.0) * 2.5 + pow(sun, 24.0) * 0.3) * (0.7 + 0.5 * musicKick());
     return sky;
 }
 
