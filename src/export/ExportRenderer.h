@@ -23,7 +23,8 @@ public:
     virtual RenderStatus prepare(int width, int height) = 0;
 
     // Readies the visualizer `scene` (as drawn: a retired scene's replacement) ahead of the first
-    // frame: its program built, its preset found. An error means no frame of it can be drawn.
+    // frame: its program built, its preset loaded as its frames load it. An error means no frame
+    // of it can be drawn.
     virtual RenderStatus prepareScene(int scene) = 0;
 
     // Draws `state` (its scene, look and PCM window) at `time` with the audio `features` and

@@ -19,7 +19,7 @@ public:
 
     RenderStatus prepareScene(int scene) override {
         if (renderer_.drawsPreset(scene)) {
-            return std::nullopt;
+            return renderer_.prepareScene(scene);
         }
         const auto entry = visualsCatalogue().nativeScene(scene);
         if (!entry) {

@@ -43,6 +43,11 @@ public:
     // Renders the preset of `request.scene`; a failure carries the user-facing text.
     virtual RenderResult<Frame> frame(const Request& request) = 0;
 
+    // Loads the preset of `request.scene` as its frames load it, without drawing: a preset that
+    // is missing, unreadable, no preset at all or refused by projectM gives the text its frames
+    // would fail with.
+    virtual RenderStatus prepare(const Request& request) = 0;
+
     // Frees projectM: the renderer calls it on the first frame of any other kind of scene.
     virtual void release() = 0;
 };

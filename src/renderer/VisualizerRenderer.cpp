@@ -182,6 +182,10 @@ RenderStatus VisualizerRenderer::prepareScene(int scene) {
     if (gl_ == nullptr) {
         return RenderError(strings::kGraphicsDeviceUnavailable);
     }
+    if (projectM_->draws(scene)) {
+        const gl::RenderTarget& target = context_->target;
+        return projectM_->prepare(scene, std::max(target.width(), 1), std::max(target.height(), 1));
+    }
     const auto entry = catalogue_.nativeScene(scene);
     if (!entry || entry->kind != SceneKind::shader || !entry->shader) {
         return std::nullopt;
@@ -276,22 +280,23 @@ VisualizerRenderer::LiveFrame VisualizerRenderer::drawLive(const FrameInputs& in
     }
     // Errors left by other users of the context are not this frame's.
     takeGlError(*gl_);
+    const FrameInputs drawn = withSettledPresetLook(inputs, hostSeconds);
     const double previous = lastTime_;
     lastTime_ = hostSeconds;
     const float dt = render_math::liveFrameStep(previous, hostSeconds);
     if (!inputs.paused) {
         sourceClock_ += dt;
     }
-    timelineTime_ = inputs.playbackTime;
+    timelineTime_ = drawn.playbackTime;
     offscreenFrame_ = false;
     if (!timelineTime_) {
-        if (!inputs.paused) {
-            time_ += dt * render_math::clockSpeed(inputs.look.speed);
+        if (!drawn.paused) {
+            time_ += dt * render_math::clockSpeed(drawn.look.speed);
         }
     } else {
-        time_ = render_math::animationTime(*timelineTime_, clampedInputs(inputs));
+        time_ = render_math::animationTime(*timelineTime_, clampedInputs(drawn));
     }
-    if (const auto error = encodeFrame(frameParameters(inputs, width, height, true))) {
+    if (const auto error = encodeFrame(frameParameters(drawn, width, height, true))) {
         takeGlError(*gl_);
         report(error->text);
         return LiveFrame::failed;
@@ -310,6 +315,19 @@ VisualizerRenderer::LiveFrame VisualizerRenderer::drawLive(const FrameInputs& in
     }
     clearError();
     return LiveFrame::drawn;
+}
+
+FrameInputs VisualizerRenderer::withSettledPresetLook(const FrameInputs& inputs,
+                                                      double hostSeconds) {
+    if (!projectM_->draws(inputs.scene)) {
+        presetLook_.reset();
+        return inputs;
+    }
+    const auto settled = presetLook_.settled({inputs.look.speed, inputs.look.chaos}, hostSeconds);
+    FrameInputs drawn = inputs;
+    drawn.look.speed = settled.speed;
+    drawn.look.chaos = settled.chaos;
+    return drawn;
 }
 
 FrameParameters VisualizerRenderer::frameParameters(const FrameInputs& inputs, int width,

@@ -16,6 +16,7 @@
 #include "renderer/FrameSlotRing.h"
 #include "renderer/GlShaders.h"
 #include "renderer/NativeProgramMaker.h"
+#include "renderer/PresetLookSettling.h"
 #include "renderer/ProjectMDrawing.h"
 #include "renderer/RenderError.h"
 #include "renderer/SceneCatalogue.h"
@@ -62,7 +63,8 @@ public:
     bool attached() const { return gl_ != nullptr; }
 
     // Waits until the program of a scene is built (with the driver's warm-up done), so that its
-    // first frame does not wait for it. Context must be current.
+    // first frame does not wait for it; a preset is loaded as its frames load it, at the size of
+    // the offscreen target, and its error given. Context must be current.
     RenderStatus prepareScene(int scene);
     // Has the share group's program worker build the program of every native and spatial scene
     // in the background: the `first` scenes before the rest, the rest in catalogue order.
@@ -116,6 +118,8 @@ private:
     void report(const std::string& text);
     void clearError();
     void releaseGl();
+    // A live preset frame's inputs: the look's speed and chaos once they have settled.
+    FrameInputs withSettledPresetLook(const FrameInputs& inputs, double hostSeconds);
     // The record a frame is drawn from, at the clocks as they stand.
     FrameParameters frameParameters(const FrameInputs& inputs, int width, int height,
                                     bool preview) const;
@@ -151,6 +155,7 @@ private:
     double sourceClock_ = 0.0;
     std::optional<double> timelineTime_;
     bool offscreenFrame_ = false;
+    PresetLookSettling presetLook_;
 };
 
 }  // namespace tess

@@ -54,6 +54,7 @@
 #include "platform/views/FileViewer.h"
 #include "platform/views/SecondaryWindow.h"
 #include "platform/views/UrlOpener.h"
+#include "projectm4/TextureFolder.h"
 #include "radio/RadioController.h"
 #include "radio/RadioScreenAudio.h"
 #include "radio/RadioSongSource.h"
@@ -112,6 +113,9 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
         return;
     }
     instance_->listen();
+    // The projectM folders of runs that ended without removing theirs go now, as stale work
+    // folders and old kept videos do, not only once a preset is next drawn.
+    projectm4::TextureFolder::sweepStale();
 
     // The controllers, once for the run, in the order they build on each other.
     presets_ = std::make_unique<ProjectMPresets>(ProjectMPresets::Options{});

@@ -23,6 +23,15 @@ void ProjectMPass::rest() {
     }
 }
 
+RenderStatus ProjectMPass::prepare(int scene, int width, int height) {
+    ProjectMDrawing::Request request;
+    request.scene = scene;
+    request.targetWidth = width;
+    request.targetHeight = height;
+    active_ = true;
+    return drawing_->prepare(request);
+}
+
 RenderStatus ProjectMPass::encode(const FrameParameters& frame) {
     const FrameInputs& inputs = frame.inputs;
     ProjectMDrawing::Request request;

@@ -19,6 +19,9 @@ public:
     // Whether a preset draws the scene.
     bool draws(int scene) const { return drawing_ && drawing_->hasPreset(scene); }
     RenderStatus encode(const FrameParameters& frame) override;
+    // Loads the preset of `scene` (one that draws() says a preset draws) for a target of
+    // `width` × `height` as its frames will, without drawing: the error its frames would give.
+    RenderStatus prepare(int scene, int width, int height);
     // Frees projectM once a frame of another kind of scene follows presets.
     void rest();
 

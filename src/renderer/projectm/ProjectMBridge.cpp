@@ -26,7 +26,7 @@ bool ProjectMBridge::hasPreset(int scene) const {
     return locate(scene).has_value();
 }
 
-RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& request) {
+RenderResult<ProjectMFrameRequest> ProjectMBridge::engineRequest(const Request& request) {
     const auto& location = locate(request.scene);
     if (!location) {
         return Unexpected(RenderError(projectm_strings::kPresetCouldNotLoad));
@@ -52,12 +52,31 @@ RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& reques
     frameRequest.pcm = request.pcm;
     frameRequest.chaos = request.chaos;
     frameRequest.fps = request.framesPerSecond;
-    auto drawn = engine_->frame(frameRequest);
+    return frameRequest;
+}
+
+RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& request) {
+    const auto frameRequest = engineRequest(request);
+    if (!frameRequest) {
+        return Unexpected(frameRequest.error());
+    }
+    auto drawn = engine_->frame(frameRequest.value());
     if (!drawn) {
         return Unexpected(RenderError(drawn.error().message));
     }
     const ProjectMTexture texture = drawn.value();
     return Frame{texture.texture, texture.width, texture.height};
+}
+
+RenderStatus ProjectMBridge::prepare(const Request& request) {
+    const auto frameRequest = engineRequest(request);
+    if (!frameRequest) {
+        return frameRequest.error();
+    }
+    if (auto failure = engine_->load(frameRequest.value())) {
+        return RenderError(failure->message);
+    }
+    return std::nullopt;
 }
 
 void ProjectMBridge::release() {

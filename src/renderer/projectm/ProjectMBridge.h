@@ -28,6 +28,7 @@ public:
 
     bool hasPreset(int scene) const override;
     RenderResult<Frame> frame(const Request& request) override;
+    RenderStatus prepare(const Request& request) override;
     void release() override;
 
     bool hasEngine() const { return engine_ != nullptr; }
@@ -36,6 +37,8 @@ private:
     // The location of a scene, looked up once per scene shown: the canvas asks for it on every
     // tick and every frame, and the catalogue builds it from paths each time.
     const std::optional<PresetLocation>& locate(int scene) const;
+    // The engine's request for `request`, the engine made when there is none.
+    RenderResult<ProjectMFrameRequest> engineRequest(const Request& request);
 
     PresetLookup lookup_;
     mutable std::optional<int> lookedUp_;  // the scene of `location_`

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "renderer/projectm/MilkdropCompatibility.h"
+#include "renderer/projectm/PresetFile.h"
 #include "renderer/projectm/ProjectMStrings.h"
 
 namespace tess {
@@ -99,6 +100,13 @@ ProjectMResult<bool> ProjectMEngine::ensureInstance(const ProjectMFrameRequest& 
 }
 
 std::optional<ProjectMError> ProjectMEngine::loadPreset(const ProjectMFrameRequest& request) {
+    // A file that is missing, unreadable or no preset at all is refused before projectM, which
+    // would show such a file as an empty, almost black preset.
+    const auto read = PresetFile::read(request.preset);
+    if (!read) {
+        return ProjectMError{read.error()};
+    }
+    const std::string& bytes = read.value();
     const std::string path = request.preset.string();
     timeOrigin_ = request.time;
     activePath_ = path;
@@ -125,13 +133,9 @@ std::optional<ProjectMError> ProjectMEngine::loadPreset(const ProjectMFrameReque
     if (!loadError_) {
         return std::nullopt;
     }
-    const auto rewrite = MilkdropCompatibility::normalizedData(request.preset);
-    if (rewrite.error) {
-        return ProjectMError{*rewrite.error};
-    }
-    if (rewrite.text) {
+    if (const auto rewrite = MilkdropCompatibility::normalizedText(bytes)) {
         loadError_.reset();
-        api_->loadData(instance_, rewrite.text->c_str(), false);
+        api_->loadData(instance_, rewrite->c_str(), false);
     }
     return std::nullopt;
 }
@@ -205,26 +209,39 @@ void ProjectMEngine::addAudio(const ProjectMFrameRequest& request, bool again) {
     api_->pcm(instance_, samples.data(), static_cast<unsigned int>(samples.size() / 2), 2);
 }
 
-ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest& request) {
-    ProjectMContextScope scope(context_);
+std::optional<ProjectMError> ProjectMEngine::ready(const ProjectMFrameRequest& request,
+                                                   const ProjectMContextScope& scope) {
     if (!scope.current()) {
-        return Unexpected(error(projectm_strings::kCannotCreateContext));
+        return error(projectm_strings::kCannotCreateContext);
     }
     if (!context_.sharesWith(scope.previous())) {
-        return Unexpected(error(projectm_strings::kCannotShareSurface));
+        return error(projectm_strings::kCannotShareSurface);
     }
     const auto made = ensureInstance(request);
     if (!made) {
-        return Unexpected(made.error());
+        return made.error();
     }
     if (!activePath_ || *activePath_ != request.preset.string()) {
         if (auto failure = loadPreset(request)) {
-            return Unexpected(*failure);
+            return failure;
         }
     }
     if (loadError_) {
-        return Unexpected(ProjectMError{
-            projectm_strings::presetFailed(request.preset.filename().string(), *loadError_)});
+        return ProjectMError{
+            projectm_strings::presetFailed(request.preset.filename().string(), *loadError_)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ProjectMError> ProjectMEngine::load(const ProjectMFrameRequest& request) {
+    ProjectMContextScope scope(context_);
+    return ready(request, scope);
+}
+
+ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest& request) {
+    ProjectMContextScope scope(context_);
+    if (auto failure = ready(request, scope)) {
+        return Unexpected(*failure);
     }
     const bool reused =
         texture_ != 0 && textureWidth_ == request.width && textureHeight_ == request.height;

@@ -64,6 +64,10 @@ public:
     // with the time and chaos of the previous one returns the texture without drawing.
     ProjectMResult<ProjectMTexture> frame(const ProjectMFrameRequest& request);
 
+    // Loads the preset of `request` as frame() does, without drawing: the error a frame would
+    // give when the file is missing, unreadable, no preset at all or refused by projectM.
+    std::optional<ProjectMError> load(const ProjectMFrameRequest& request);
+
     // The audio samples handed to projectM for a window: each sample times chaos, clamped to
     // −1…1, a non-number giving −1.
     static std::vector<float> scaledPcm(std::span<const float> pcm, float chaos);
@@ -72,6 +76,9 @@ public:
 
 private:
     static void presetFailed(const char* file, const char* message, void* user);
+    // The instance with the request's preset loaded, in the scope's context.
+    std::optional<ProjectMError> ready(const ProjectMFrameRequest& request,
+                                       const ProjectMContextScope& scope);
     ProjectMResult<bool> ensureInstance(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> loadPreset(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> rebuildSurface(int width, int height);

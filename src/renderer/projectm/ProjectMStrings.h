@@ -19,6 +19,8 @@ inline constexpr std::string_view kFramebufferIncomplete = "ProjectM framebuffer
 inline constexpr std::string_view kDidNotInitialize = "ProjectM did not initialize";
 // Why a preset file was not read, in the file system's own style of message.
 inline constexpr std::string_view kNotRegularFile = "Not a regular file";
+// A file that holds no preset: binary, or without one line a preset has.
+inline constexpr std::string_view kNotAPreset = "Not a MilkDrop preset";
 
 inline std::string apiMissing(std::string_view entryPoint) {
     return std::string(kApiMissingPrefix) + std::string(entryPoint);

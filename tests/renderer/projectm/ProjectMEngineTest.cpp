@@ -131,6 +131,10 @@ class ProjectMEngineRules : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testing::projectMTestContext().ok());
+        // The engine reads a preset before projectM gets it: the two presets exist.
+        for (const char* name : {"A.milk", "B.milk"}) {
+            testing::writeText(presets_.path() / name, "[preset00]\nzoom=1.01\n");
+        }
         recorder = &record_;
         auto made = ProjectMEngine::create(fakeApi());
         ASSERT_TRUE(made.has_value()) << made.error().message;
@@ -141,9 +145,12 @@ protected:
         recorder = nullptr;
     }
 
+    std::filesystem::path presetA() const { return presets_.path() / "A.milk"; }
+    std::filesystem::path presetB() const { return presets_.path() / "B.milk"; }
+
     ProjectMFrameRequest request(double time, double sourceTime = 0, float chaos = 0.5F) const {
         ProjectMFrameRequest r;
-        r.preset = "/presets/A.milk";
+        r.preset = presetA();
         r.texturePaths = {"/presets", "/imported", "/bundled/Textures"};
         r.width = 64;
         r.height = 36;
@@ -162,6 +169,7 @@ protected:
     }
 
     Recorder record_;
+    testing::TempFolder presets_;
     std::unique_ptr<ProjectMEngine> engine_;
     std::vector<float> pcm_ = std::vector<float>(2048, 0.25F);
 };
@@ -175,7 +183,7 @@ TEST_F(ProjectMEngineRules, UnchangedTimeAndChaosReturnTheTextureWithoutRenderin
     EXPECT_EQ(first.value(), second.value());
     EXPECT_EQ(record_.renderedAt.size(), 2u) << "time moved once, then stood";
     EXPECT_EQ(record_.created, 1);
-    EXPECT_EQ(record_.loadedFiles, std::vector<std::string>{"/presets/A.milk"});
+    EXPECT_EQ(record_.loadedFiles, std::vector<std::string>{presetA().string()});
     EXPECT_EQ(record_.texturePaths.back(),
               (std::vector<std::string>{"/presets", "/imported", "/bundled/Textures"}));
 }
@@ -246,12 +254,12 @@ TEST_F(ProjectMEngineRules, ChaosZeroFromTheStartKeepsTheInstance) {
 TEST_F(ProjectMEngineRules, SwitchingPresetReplacesTheInstance) {
     ASSERT_TRUE(engine_->frame(request(1.0)).has_value());
     auto b = request(1.1);
-    b.preset = "/presets/B.milk";
+    b.preset = presetB();
     ASSERT_TRUE(engine_->frame(b).has_value());
     EXPECT_EQ(record_.created, 2);
     EXPECT_EQ(record_.destroyed, 1);
     EXPECT_EQ(record_.loadedFiles,
-              (std::vector<std::string>{"/presets/A.milk", "/presets/B.milk"}));
+              (std::vector<std::string>{presetA().string(), presetB().string()}));
 }
 
 TEST_F(ProjectMEngineRules, AudioIsFedOncePerWindow) {
@@ -354,7 +362,7 @@ TEST_F(ProjectMEngineRules, UnreadablePresetPassesTheReadErrorOnThenKeepsFailing
     r.time = 1.1;
     const auto second = engine_->frame(r);
     ASSERT_FALSE(second.has_value());
-    EXPECT_EQ(second.error().message, "gone.milk: Problem reading file");
+    EXPECT_EQ(second.error().message, "gone.milk: No such file or directory");
 }
 
 TEST_F(ProjectMEngineRules, NullInstanceFailsAndIsRetried) {
