@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,6 +112,10 @@ bool convertFrame(const AVFrame& frame, int channels, std::vector<float>& out) {
     return true;
 }
 
+// The most a codec pads its last frame with (AAC pads to 1024 or 2048 samples, Vorbis and Opus
+// less): decoded samples this far past the length the container states are padding.
+constexpr std::int64_t kMaxPaddingFrames = 8192;
+
 // Allowed shortfall of the decoded length against the length the container states: encoder
 // delay and padding (well under a quarter second for every codec we read), and containers that
 // round their stated length.
@@ -173,6 +178,7 @@ private:
     Stop sendNextPacket();
     Stop receiveFrames();
     Stop appendFrame();
+    Stop append(const float* interleaved, std::int64_t frames);
     Result finish();
 
     bool cancelled() const { return options_.isCancelled && options_.isCancelled(); }
@@ -198,6 +204,11 @@ private:
     int channels_ = 0;
     std::unique_ptr<PcmStoreBuilder> builder_;
     std::vector<float> scratch_;
+    // The length the container states in decoded frames, when it states one it has not guessed
+    // (an MP4's edit list, say): samples past it are the encoder's padding and are held back in
+    // `tail_`, and dropped at the end unless more than a codec's padding follows.
+    std::optional<std::int64_t> statedFrames_;
+    std::vector<float> tail_;
 };
 
 Result Decoder::run() {
@@ -326,6 +337,12 @@ Decoder::Stop Decoder::appendFrame() {
         channels_ = frameChannels;
         builder_ = std::make_unique<PcmStoreBuilder>(
             sampleRate_, channels_, options_.memoryLimitBytes, options_.spillFolder);
+        const AVStream& stream = *format_->streams[streamIndex_];
+        if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 &&
+            format_->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+            statedFrames_ =
+                av_rescale_q(stream.duration, stream.time_base, AVRational{1, sampleRate_});
+        }
     }
     const bool fits = sampleRate_ != 0 && frame.sample_rate == sampleRate_ &&
                       frameChannels == channels_ && frame.nb_samples > 0;
@@ -333,8 +350,27 @@ Decoder::Stop Decoder::appendFrame() {
         return std::nullopt;
     }
     consecutiveErrors_ = 0;
-    if (!builder_->append(scratch_.data(), frame.nb_samples)) {
+    return append(scratch_.data(), frame.nb_samples);
+}
+
+Decoder::Stop Decoder::append(const float* interleaved, std::int64_t frames) {
+    const auto channels = static_cast<std::size_t>(channels_);
+    std::int64_t kept = frames;
+    if (statedFrames_) {
+        const std::int64_t room = std::max<std::int64_t>(0, *statedFrames_ - builder_->frames());
+        kept = tail_.empty() ? std::min(frames, room) : 0;
+        tail_.insert(tail_.end(), interleaved + static_cast<std::size_t>(kept) * channels,
+                     interleaved + static_cast<std::size_t>(frames) * channels);
+    }
+    if (kept > 0 && !builder_->append(interleaved, kept)) {
         return fileText(audio_strings::kStoreWriteError, name_, builder_->error());
+    }
+    if (tail_.size() / channels > static_cast<std::size_t>(kMaxPaddingFrames)) {
+        // More than padding: the stated length is wrong, and every sample counts.
+        statedFrames_.reset();
+        std::vector<float> held;
+        held.swap(tail_);
+        return append(held.data(), static_cast<std::int64_t>(held.size() / channels));
     }
     return std::nullopt;
 }

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr double kLongestSoundtrack = 86400.0;
 constexpr double kFrameProgress = 0.85;
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr auto kMuxWatchInterval = std::chrono::milliseconds(100);
 constexpr double kFeatureInterval = 1.0 / 60.0;
 constexpr int kPcmFrames = 1024;
 constexpr const char* kFramesFile = "frames.mp4";
@@ -47,6 +48,9 @@ ExportRun::ExportRun(SocialExportController& controller, ExportRequest request,
 ExportRun::~ExportRun() {
     // end() has joined everything; this only guards against a run dropped without an ending.
     aborted_ = true;
+    if (muxWatch_) {
+        muxWatch_->requestStop();
+    }
     encoder_.reset();
     joinWorker();
 }
@@ -118,7 +122,8 @@ void ExportRun::validate() {
         return prepare();
     }
     // The stated length is checked before the whole file is analysed: a day-long file is
-    // refused at once instead of after minutes of decoding.
+    // refused at once instead of after minutes of decoding. The video takes its length from the
+    // decoded song.
     const auto stated = AudioProbe::probe(*request_.soundtrack);
     if (!stated) {
         return fail(ExportError(stated.error().message));
@@ -126,8 +131,6 @@ void ExportRun::validate() {
     if (auto error = checkDuration(stated->durationSeconds)) {
         return fail(*error);
     }
-    duration_ = stated->durationSeconds;
-    durationEstimated_ = stated->durationEstimated;
     if (cancelled()) {
         return fail(ExportError::cancellation());
     }
@@ -193,13 +196,13 @@ void ExportRun::analysisDone(SoundtrackAnalyzer::Result result) {
         return fail(ExportError(result.error().message));
     }
     analyzer_ = std::move(result.value());
-    if (durationEstimated_) {
-        // A guessed length would put the frames, the sections and the sound out of step.
-        if (auto error = checkDuration(analyzer_->duration())) {
-            return fail(*error);
-        }
-        duration_ = analyzer_->duration();
+    // The song lasts as long as the samples its decoder gives, as the analysis and the Studio
+    // timeline hear it: a container's stated length may count the encoder's priming and padding
+    // (an MP3's header does) or be a guess from the bit rate, and would add silent frames.
+    if (auto error = checkDuration(analyzer_->duration())) {
+        return fail(*error);
     }
+    duration_ = analyzer_->duration();
     if (cancelled()) {
         return fail(ExportError::cancellation());
     }
@@ -362,9 +365,14 @@ void ExportRun::videoFinished() {
     controller_.setStatus(export_strings::kAddingSoundtrack);
     const MuxRequest mux{*request_.soundtrack, 0.0, duration_, folder_->path() / kFramesFile,
                          folder_->path() / kCompleteFile};
+    // The mux hears of a cancel through its watch, which it shares rather than the run: a mux
+    // given up on as stalled may come back after the run is gone.
+    auto watch = std::make_shared<StallWatch>();
+    muxWatch_ = watch;
     SoundtrackMuxer::Hooks hooks;
     hooks.initialProgress = controller_.progress();
-    hooks.cancelled = [this] { return cancelled(); };
+    hooks.cancelled = [watch] { return watch->stopRequested(); };
+    hooks.productive = [watch] { watch->progressed(); };
     hooks.progress = [weak = weak_from_this(), &loop = controller_.loop_](double value) {
         loop.post([weak, value] {
             if (const auto self = weak.lock(); self && !self->ended_) {
@@ -373,11 +381,35 @@ void ExportRun::videoFinished() {
         });
     };
     inBackground<ExportStatus>(
-        [mux, hooks] { return SoundtrackMuxer::mux(mux, hooks); },
+        [mux, hooks, join = controller_.options_.muxSoundtrack] { return join(mux, hooks); },
         [](ExportRun& run, const ExportStatus& status) { run.muxDone(status); });
+    watchMux();
+}
+
+void ExportRun::watchMux() {
+    wait_ = controller_.loop_.singleShot(kMuxWatchInterval, [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (!self || self->ended_) {
+            return;
+        }
+        if (self->cancelled()) {
+            self->muxWatch_->requestStop();
+        }
+        const auto limit = self->controller_.options_.muxStallLimit;
+        if (self->muxWatch_->stalled(self->controller_.loop_.now(), limit)) {
+            self->muxWatch_->requestStop();
+            // A read or write that never returns cannot be waited for: the mux is left to end
+            // on its own, into a work folder that is gone by then, and nothing reaches the
+            // destination.
+            self->worker_.detach();
+            return self->fail(ExportError(export_strings::kSoundtrackTimedOut));
+        }
+        self->watchMux();
+    });
 }
 
 void ExportRun::muxDone(ExportStatus status) {
+    wait_.reset();
     joinWorker();
     if (status) {
         return fail(*status);
@@ -435,6 +467,9 @@ void ExportRun::abort() {
     }
     aborted_ = true;
     // The workers see the flag; the analysis and a copy in progress finish first.
+    if (muxWatch_) {
+        muxWatch_->requestStop();
+    }
     encoder_.reset();
     joinWorker();
     fail(ExportError::cancellation());
@@ -446,6 +481,9 @@ void ExportRun::end() {
     wait_.reset();
     // The encoder and the workers stop before their folder goes, so nothing writes into it later.
     encoder_.reset();
+    if (muxWatch_) {
+        muxWatch_->requestStop();
+    }
     joinWorker();
     folder_.reset();
     renderer_.reset();

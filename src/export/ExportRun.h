@@ -7,6 +7,7 @@
 #include "export/ExportRenderer.h"
 #include "export/RenderSpeed.h"
 #include "export/SectionLooks.h"
+#include "export/StallWatch.h"
 #include "export/VideoFormat.h"
 #include "export/WorkFolder.h"
 #include "studio/StudioSegment.h"
@@ -66,6 +67,9 @@ private:
     void frameStep();
     void finishVideo();
     void videoFinished();
+    // Looks at the mux every little while: passes a cancel on, and gives up on a mux that has
+    // written nothing for the stall limit.
+    void watchMux();
     void muxDone(ExportStatus status);
     void moveIntoPlace(const std::filesystem::path& result);
     void moved(ExportStatus status, std::filesystem::path result);
@@ -95,7 +99,6 @@ private:
     std::unique_ptr<RenderState> state_;
     Destination destination_;
     double duration_ = 0.0;
-    bool durationEstimated_ = false;
 
     std::shared_ptr<SoundtrackAnalyzer> analyzer_;
     std::unique_ptr<WorkFolder> folder_;
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<SectionLooks> looks_;
     std::unique_ptr<RenderSpeed> speed_;
     std::unique_ptr<LoopTimer> wait_;
+    std::shared_ptr<StallWatch> muxWatch_;
     std::optional<double> waitingSince_;
     double lastPreview_ = 0.0;
     bool previewed_ = false;

@@ -46,6 +46,8 @@ inline constexpr std::string_view kVideoEncodingFailed = "Video encoding failed"
 inline constexpr std::string_view kTrackMissing =
     "The soundtrack or rendered video track is missing";
 inline constexpr std::string_view kVideoFormatUnavailable = "Video format is unavailable";
+inline constexpr std::string_view kCannotPrepareComposition =
+    "Cannot prepare soundtrack composition";
 inline constexpr std::string_view kCannotDecodeComposition = "Cannot decode soundtrack composition";
 inline constexpr std::string_view kCannotCreateSoundtrackWriter =
     "Cannot create MP4 soundtrack writer";
@@ -53,6 +55,7 @@ inline constexpr std::string_view kCannotStartSoundtrackWriter = "Cannot start s
 inline constexpr std::string_view kSoundtrackWriterStopped = "Soundtrack writer stopped";
 inline constexpr std::string_view kCannotAppendSoundtrackSample = "Cannot append soundtrack sample";
 inline constexpr std::string_view kSoundtrackEncodingFailed = "Soundtrack encoding failed";
+inline constexpr std::string_view kSoundtrackTimedOut = "Soundtrack encoding timed out";
 
 // Files: the work folder and the destination. %1 is a path, %2 the system's description (filled
 // in with fileText).

@@ -3,6 +3,7 @@
 #include "export/ExportRenderer.h"
 #include "export/FrameSink.h"
 #include "export/H264Writer.h"
+#include "export/SoundtrackMuxer.h"
 #include "export/VideoFormat.h"
 #include "studio/ExportShape.h"
 #include "studio/StudioSegment.h"
@@ -81,6 +82,11 @@ public:
             videoWriter = openH264Writer;
         // How long the renderer waits for a free frame buffer before giving up.
         std::chrono::milliseconds encoderStallLimit{30'000};
+        // Joins the rendered video and the soundtrack; how long it may go without writing a
+        // sample before the export gives up on it.
+        std::function<ExportStatus(const MuxRequest&, const SoundtrackMuxer::Hooks&)>
+            muxSoundtrack = SoundtrackMuxer::mux;
+        std::chrono::milliseconds muxStallLimit{30'000};
         // The x264 speed preset and thread count.
         std::string preset = H264Writer::kExportPreset;
         int encoderThreads = 0;

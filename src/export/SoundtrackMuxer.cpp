@@ -66,6 +66,9 @@ public:
         if (stream_->codecpar->extradata == nullptr || stream_->codecpar->extradata_size <= 0) {
             return failure(export_strings::kVideoFormatUnavailable);
         }
+        if (stream_->time_base.num <= 0 || stream_->time_base.den <= 0) {
+            return failure(export_strings::kCannotPrepareComposition);
+        }
         endPts_ = std::llround(duration * stream_->time_base.den / stream_->time_base.num);
         return std::nullopt;
     }
@@ -476,6 +479,10 @@ private:
 }  // namespace
 
 ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks) {
+    if (!std::isfinite(request.start) || request.start < 0.0 || !std::isfinite(request.duration) ||
+        request.duration <= 0.0) {
+        return failure(export_strings::kCannotPrepareComposition);
+    }
     VideoSource video;
     if (auto error = video.open(request.video, request.duration)) {
         return error;
@@ -490,10 +497,12 @@ ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks)
         return error;
     }
 
+    // Opening the files is a step too.
+    hooks.productive();
     ffmpeg::Packet videoPacket(av_packet_alloc());
     ffmpeg::Packet audioPacket(av_packet_alloc());
     if (!videoPacket || !audioPacket) {
-        return failure(export_strings::kCannotCreateSoundtrackWriter);
+        return failure(export_strings::kCannotPrepareComposition);
     }
     MuxProgress progress(hooks.initialProgress, request.duration, monotonicSeconds());
     bool haveVideo = false;
@@ -514,6 +523,9 @@ ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks)
             }
             haveVideo = next == Next::Packet;
             videoDone = next == Next::End;
+            if (videoDone) {
+                hooks.productive();
+            }
         }
         if (!haveAudio && !audioDone) {
             const Next next = audio.next(*audioPacket, error);
@@ -522,6 +534,9 @@ ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks)
             }
             haveAudio = next == Next::Packet;
             audioDone = next == Next::End;
+            if (audioDone) {
+                hooks.productive();
+            }
         }
         if (!haveVideo && !haveAudio) {
             break;
@@ -535,6 +550,7 @@ ExportStatus SoundtrackMuxer::mux(const MuxRequest& request, const Hooks& hooks)
                                      : writer.write(*audioPacket, audioBase, false, seconds)) {
             return problem;
         }
+        hooks.productive();
         if (const auto value = progress.sampleWritten(seconds, monotonicSeconds())) {
             hooks.progress(*value);
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 
@@ -62,6 +63,16 @@ void writeTone(const fs::path& file, int sampleRate, int channels, double second
         return static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * t));
     });
     writeWav(file, signal, WavFormat::Int16);
+}
+
+void encodeTone(const fs::path& file, double seconds) {
+    const fs::path tone = fs::path(file).replace_extension(".source.wav");
+    writeTone(tone, 44100, 2, seconds);
+    const std::string codec = file.extension() == ".mp3" ? "libmp3lame" : "aac";
+    const std::string command = "ffmpeg -nostdin -v error -y -i '" + tone.string() + "' -c:a " +
+                                codec + " -b:a 128k '" + file.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::remove(tone);
 }
 
 void writeStatedLength(const fs::path& file, std::uint32_t frames) {

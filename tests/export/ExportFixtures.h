@@ -28,6 +28,10 @@ ExportStatus writeVideo(const std::filesystem::path& file, const VideoFormat& fo
 void writeTone(const std::filesystem::path& file, int sampleRate, int channels, double seconds,
                double frequency = 440.0, double amplitude = 0.5, double silentFor = 0.0);
 
+// A tone of `seconds` at 44.1 kHz stereo encoded by the ffmpeg tool into `file`, an MP3 (LAME,
+// whose header counts the encoder's delay and padding) or an M4A (AAC) by its extension.
+void encodeTone(const std::filesystem::path& file, double seconds);
+
 // A copy of the built-in song (an MP3 with a length header) whose header states `frames`
 // MPEG frames of 1152 samples, however long the audio really is.
 void writeStatedLength(const std::filesystem::path& file, std::uint32_t frames);

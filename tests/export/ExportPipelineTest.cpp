@@ -2,6 +2,7 @@
 #include "ExportFixtures.h"
 #include "ExportTestKit.h"
 #include "MediaReadback.h"
+#include "audio/AudioDecoder.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "export/ExportStrings.h"
 #include "platform/MainLoop.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include <fstream>
 
@@ -116,6 +120,42 @@ TEST(ExportPipeline, SoundtrackExportPublishesEveryStep) {
     bench.run(soundtrack, destination);
     EXPECT_EQ(bench.controller->successfulSaveID(), secondSave);
     EXPECT_EQ(bench.controller->exportedURL(), std::nullopt);
+}
+
+// An MP3's header counts the encoder's delay and padding, and an M4A's last AAC frame is padded:
+// the video, its frame count and its sound last exactly as long as the samples the decoder
+// gives, as the analysis and the Studio timeline hear the song.
+TEST(ExportPipeline, AnEncodedSongLastsExactlyItsDecodedSamples) {
+    ExportBench bench("encoded song");
+    // 1.24 s: 29.76 frames at 24 fps, where the MP3 header's length (some 30 ms more) makes 31.
+    constexpr std::int64_t kSamples = 54684;
+    constexpr double kSeconds = static_cast<double>(kSamples) / 44100;
+    for (const std::string name : {"song.mp3", "song.m4a"}) {
+        SCOPED_TRACE(name);
+        const fs::path song = bench.folder / name;
+        testing::encodeTone(song, kSeconds);
+        const auto decoded = AudioDecoder::decode(song);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ((*decoded)->frames(), kSamples);
+
+        smallFormat(*bench.controller);
+        const fs::path destination = bench.folder / (name + ".mp4");
+        bench.run(song, destination);
+        ASSERT_EQ(bench.controller->status().toStdString(), "Saved " + name + ".mp4");
+        EXPECT_EQ(bench.controller->totalFrames(), 30);
+        EXPECT_EQ(bench.log->frames.size(), 30U);
+        bench.log->frames.clear();
+        const auto probed = probe(destination);
+        for (const auto& length :
+             {streamOf(probed, "video")["duration"], streamOf(probed, "audio")["duration"],
+              probed["format"]["duration"]}) {
+            EXPECT_NEAR(std::stod(length.get<std::string>()), kSeconds, 1.0 / 44100) << length;
+        }
+        EXPECT_EQ(testing::decodedPictures(destination).size(), 30U);
+        const auto sound = AudioDecoder::decode(destination);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ((*sound)->frames(), kSamples);
+    }
 }
 
 // Refusals before anything is made: each ends with its message, leaves the scratch folder
@@ -444,6 +484,49 @@ TEST(ExportPipeline, AStalledOrFailingEncoderEndsTheExport) {
                   "Export failed: " + failure.value_or("Video encoder timed out"));
         EXPECT_TRUE(bench.scratchEntries().empty());
     }
+}
+
+// A soundtrack mux that stops writing (its song on a network folder that went away, say) ends the
+// export once it has written nothing for the stall limit: the mux's message, nothing at the
+// destination, no work folder, even while the stuck read never returns; and the next export runs.
+// A mux that keeps writing, however slowly, is waited for.
+TEST(ExportPipeline, AStalledSoundtrackMuxEndsTheExport) {
+    std::promise<void> unblock;
+    const std::shared_future<void> unblocked = unblock.get_future().share();
+    const auto hang = std::make_shared<std::atomic<bool>>(true);
+    SocialExportController::Options options;
+    options.muxStallLimit = std::chrono::milliseconds(1500);
+    options.muxSoundtrack = [hang, unblocked](const MuxRequest& request,
+                                              const SoundtrackMuxer::Hooks& hooks) {
+        std::ofstream(request.output) << "the first samples";
+        hooks.productive();
+        if (*hang) {
+            unblocked.wait();
+            return ExportStatus();
+        }
+        // Ten slow steps, each well inside the limit, longer than it together.
+        for (int step = 0; step < 10; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            hooks.productive();
+        }
+        return SoundtrackMuxer::mux(request, hooks);
+    };
+    ExportBench bench("mux stall", options);
+    smallFormat(*bench.controller);
+    const fs::path soundtrack = bench.folder / "song.wav";
+    testing::writeTone(soundtrack, 44100, 2, 1.0);
+    const fs::path destination = bench.folder / "video.mp4";
+
+    bench.run(soundtrack, destination);
+    EXPECT_EQ(bench.controller->status(), "Export failed: Soundtrack encoding timed out");
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_TRUE(bench.scratchEntries().empty());
+
+    *hang = false;
+    bench.run(soundtrack, destination);
+    EXPECT_EQ(bench.controller->status(), "Saved video.mp4");
+    EXPECT_EQ(testing::streamCount(probe(destination), "audio"), 1);
+    unblock.set_value();
 }
 
 // Studio sections choose each frame's visualizer and look; a visualizer without a stored look
