@@ -642,18 +642,12 @@ float branchSpace(vec3 w, float k) {
     return w.z < k * BRANCH_EVERY + 2.0 ? 1e3 : space;
 }
 
-// The ribs of cartilage round the bore: rounded hoops every half length, swelling on the kick.
-float branchRib(float z) {
-    float hoop = abs(fract(z * 2.0) - 0.5) * 2.0;
-    return -(0.05 + 0.03 * kick()) * smoothstep(0.55, 1.0, hoop);
-}
-
 float branchMap(vec3 q) {
     vec3 w = q / branchScale();
     float k = floor((w.z - 2.0) / BRANCH_EVERY);
     // The main bore narrows a little before each fork.
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
-    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell)) + branchRib(w.z);
+    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
     // The branches only add free space: well inside the main bore its own wall is a safe step.
     if (main < -0.15) {
         return -main * branchScale();
@@ -682,9 +676,15 @@ vec3 branchWorld(Ride ride) {
     float veinWidth = 0.02 + fwidth(vein);
     float lit = smoothstep(veinWidth, 0.0, vein);
     float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
-    float rib = smoothstep(0.55, 1.0, abs(fract(w.z * 2.0) - 0.5) * 2.0);
+    // The ribs of cartilage: rounded hoops every half length, swelling on the kick. They are
+    // shaded into the wall (their slope tips the normal along the bore) rather than marched.
+    float ribAt = fract(w.z * 2.0) - 0.5;
+    float rib = smoothstep(0.55, 1.0, abs(ribAt) * 2.0);
     float ribRate = fwidth(w.z * 2.0);
-    rib = mix(rib, 0.3, smoothstep(0.2, 0.6, ribRate));
+    float ribFade = smoothstep(0.2, 0.6, ribRate);
+    float ribSlope = sign(ribAt) * smoothstep(0.55, 0.8, abs(ribAt) * 2.0) * smoothstep(1.0, 0.85, abs(ribAt) * 2.0);
+    n = normalize(n - vec3(0.0, 0.0, (0.9 + 0.6 * kick()) * ribSlope * (1.0 - ribFade)));
+    rib = mix(rib, 0.3, ribFade);
     vec3 tissue = mix(paletteStop(0), paletteStop(1), 0.35 + 0.35 * sin(w.z * (TAU / 16.0) + a * TAU));
     tissue = mix(tissue, mix(paletteStop(3), vec3(0.9), 0.3), 0.45 * rib) * 0.8;
     vec3 at = ride.ro + ride.rd * t;

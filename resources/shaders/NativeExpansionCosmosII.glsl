@@ -465,7 +465,7 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     float flare = 0.5 * kick();
     // The gas is fibrous: one drifting texture of the picture streaks every filament.
     vec2 drift = vec2(wrapPhase(t * 0.02, 64.0), 0.0);
-    float fibres = 0.45 + 1.1 * cosmosGas(p * 5.0 + drift);
+    float fibres = 0.5 + 1.0 * noise2(p * 5.0 + drift);
     // The thin medium between the filaments, brightest round the knot.
     colour += mix(rootColour, tipColour, 0.5) * 0.1 * fibres * exp(-length(p) * 1.5) * (0.7 + 0.5 * audioSwell());
     for (int k = 0; k < 7; ++k) {

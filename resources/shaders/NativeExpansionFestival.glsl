@@ -128,7 +128,7 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // The flames stand up from the fire's bed in the picture.
     vec2 f = (p - vec2(0.0, -0.08 * form)) / form;
     float tall = 0.35 * (0.7 + 0.5 * blaze);
-    float lick = noise2(vec2(f.x * 9.0, f.y * 5.0 - wrapPhase(phase() * 4.0, 64.0)));
+    float lick = 0.5 + 0.5 * sin(f.x * 23.0 + 3.0 * sin(f.y * 11.0 - wrapPhase(phase() * 4.0, TAU)));
     float flameUp = smoothstep(0.0, 0.05, f.y) * smoothstep(0.14 * (1.0 - f.y / tall), 0.0, abs(f.x) - 0.05 * lick) * smoothstep(tall, 0.0, f.y + 0.1 * lick);
     colour += mix(fire, palette(0.35), f.y / tall) * flameUp * 1.1;
     // The dancers, standing up from the ground, drawn far to near. Each keeps the nearest edge
