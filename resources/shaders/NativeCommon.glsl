@@ -702,14 +702,16 @@ float coasterChase(float s, float count, float width) {
 }
 
 // The track seen at a point of its surface, w across it (room units) and s along it (track
-// units), its widths scaled by `thin` near the camera: its colour (rgb) and cover (a). Call it
-// in uniform control flow (it takes derivatives).
-vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin) {
+// units), its widths scaled by `thin` near the camera: its colour (rgb) and cover (a), and in
+// `bed` how much the world under and beside it lies in its shade. Call it in uniform control
+// flow (it takes derivatives).
+vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, out float bed) {
     float dw = max(fwidth(w), 1e-4);
     float gauge = coaster.gauge;
     vec3 paint = palette(coaster.paint);
     vec3 accent = palette(coaster.paint + 0.5);
     float flare = 0.7 + 0.5 * kick();
+    bed = 0.0;
     if (coaster.kind == TRACK_BEAM) {
         // A box beam: a broad top, rounded off towards its lit edges, with joints across it and
         // a dashed strip of lights down its middle.
@@ -721,6 +723,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin) {
         float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06 * thin);
         float strip = coasterBand(w, 0.1 * halfWidth, dw) * coasterChase(s, 288.0, 0.35);
         vec3 colour = top * (1.0 - 0.7 * joint) + paint * lip * 0.9 + accent * 1.2 * strip * flare;
+        bed = 0.45 * coasterBand(w, 1.6 * halfWidth, dw);
         return vec4(colour, body);
     }
     if (coaster.kind == TRACK_LATTICE) {
@@ -737,7 +740,8 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin) {
         brace = mix(brace, 0.2, smoothstep(0.3, 0.8, braceRate)) * coasterBand(w, gauge, dw);
         float cover = max(max(rails, ties), 0.8 * brace);
         float edge = coasterBand(abs(w) - gauge + 0.7 * halfWidth, 0.25 * halfWidth, dw) * coasterChase(s, 96.0, 0.2);
-        vec3 colour = timber * (0.35 + 0.4 * rails + 0.15 * ties) + accent * edge * 1.4 * flare;
+        vec3 colour = timber * (0.55 + 0.45 * rails + 0.2 * ties) + accent * edge * 1.4 * flare;
+        bed = 0.45 * coasterBand(w, gauge + 0.4 * gauge * thin, dw);
         return vec4(colour, cover);
     }
     if (coaster.kind == TRACK_RIBBON) {
@@ -770,6 +774,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin) {
     vec3 steel = mix(paint, vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
     vec3 lit = accent * coasterChase(s, 96.0, 0.2) * flare;
     vec3 colour = mix(mix(accent, vec3(0.2), 0.6) * 0.5, steel + lit, rail);
+    bed = 0.4 * coasterBand(w, gauge + 0.4 * gauge * thin, dw);
     return vec4(colour, max(rail, sleeper));
 }
 
@@ -790,7 +795,8 @@ vec3 coasterTemper(Ride ride, vec3 colour) {
 vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float t = hit.x / ride.room;
     float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
-    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin);
+    float bed;
+    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin, bed);
     colour = coasterTemper(ride, colour);
     if (hit.x <= 0.0) {
         return colour;
@@ -799,6 +805,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float haze = t * (0.05 + 0.15 * fogAmount());
     float fade = smoothstep(reach, 0.7 * reach, hit.z - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
+    colour *= 1.0 - bed * fade;
     return mix(colour, track.rgb, track.a * fade);
 }
 

@@ -1133,7 +1133,7 @@ vec4 pulseArteriesFragment(vec2 fragCoord) {
 }
 
 vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_LATTICE, 0.85, 0.08, 0.12, 0.12));
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_SUSPENDED, 0.85, 0.09, 0.14, 0.1));
     return finish(coasterTrack(ride, pulseArteriesWorld(ride, fragCoord)), fragCoord);
 }
 
