@@ -459,7 +459,7 @@ const vec4 COASTER_LOOK_WAVES = vec4(cos(COASTER_LOOK * COASTER_SWING), sin(COAS
                                      cos(COASTER_LOOK * COASTER_WIGGLE), sin(COASTER_LOOK * COASTER_WIGGLE));
 const vec2 COASTER_LOOK_HILL = vec2(cos(COASTER_LOOK * COASTER_HILL), sin(COASTER_LOOK * COASTER_HILL));
 
-// Sine and cosine of an angle within about ±1.5 radians, by their series: cheaper than the
+// Sine and cosine of an angle within about ±1.7 radians, by their series: cheaper than the
 // built-in functions, which the track's search would need at every sample.
 vec2 coasterSinCos(float x) {
     float x2 = x * x;
@@ -635,11 +635,13 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
         if (crossed_) {                                                                      \
             float nextAhead_ = ahead_ + 3.0 * COASTER_STEP;                                  \
             for (int j_ = 0; j_ < 2; ++j_) {                                                 \
-                coasterOn(waves_, hill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);             \
-                dive_ *= COASTER_STEP_DIVE;                                                  \
+                vec4 stepWaves_ = waves_;                                                    \
+                vec2 stepHill_ = hill_;                                                      \
+                coasterOn(stepWaves_, stepHill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);     \
+                float stepDive_ = dive_ * COASTER_STEP_DIVE;                                 \
                 float f_, w_, t_, out_;                                                      \
-                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, waves_, hill_, dive_, rise_, sense_, \
-                                     f_, w_, t_, out_);                                      \
+                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, stepWaves_, stepHill_, stepDive_, rise_, \
+                                     sense_, f_, w_, t_, out_);                              \
                 if (f_ < 0.0) {                                                              \
                     nextF_ = f_;                                                             \
                     next_ = vec2(t_, w_);                                                    \
@@ -647,15 +649,18 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
                     break;                                                                   \
                 }                                                                            \
                 ahead_ += COASTER_STEP;                                                      \
+                waves_ = stepWaves_;                                                         \
+                hill_ = stepHill_;                                                           \
+                dive_ = stepDive_;                                                           \
                 lastF_ = f_;                                                                 \
                 last_ = vec2(t_, w_);                                                        \
             }                                                                                \
             float midAhead_ = mix(ahead_, nextAhead_, lastF_ / max(lastF_ - nextF_, 1e-6));  \
-            vec4 midWaves_ = (ride).waves;                                                   \
-            vec2 midHill_ = (ride).hill;                                                     \
-            coasterOn(midWaves_, midHill_, coasterWaveStep(midAhead_), coasterHillStep(midAhead_));  \
+            float turn_ = midAhead_ - ahead_;                                                \
+            coasterOn(waves_, hill_, vec4(coasterSinCos(turn_ * COASTER_SWING).yx, coasterSinCos(turn_ * COASTER_WIGGLE).yx), \
+                      coasterSinCos(turn_ * COASTER_HILL).yx);                               \
             float f_, w_, t_, out_;                                                          \
-            COASTER_TRACK_SAMPLE(ride, axis_, midAhead_, midWaves_, midHill_, exp(1.0 - midAhead_ / COASTER_LOOK), \
+            COASTER_TRACK_SAMPLE(ride, axis_, midAhead_, waves_, hill_, exp(1.0 - midAhead_ / COASTER_LOOK), \
                                  rise_, sense_, f_, w_, t_, out_);                           \
             if (f_ < 0.0) {                                                                  \
                 nextF_ = f_;                                                                 \

@@ -3335,7 +3335,7 @@ vec4 chromeCometFragment(vec2 fragCoord) {
 }
 
 vec4 chromeCometCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD, vec2(0.0, -0.3), 1.1 * sizeScale(), coasterWatching(coasterOf(TRACK_RAILS, 0.5, 0.09, 0.18, 0.0), chromeCometNucleus(), 0.6));
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD, vec2(0.0, -0.3), 1.1 * sizeScale(), coasterWatching(coasterOf(TRACK_RAILS, 0.5, 0.09, 0.18, 0.0), chromeCometNucleus(), 0.75));
     return finish(coasterTrack(ride, chromeCometWorld(ride)), fragCoord);
 }
 
@@ -3818,7 +3818,7 @@ vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
     float scale = rainbowReactorScale();
     float room = 0.95 * scale;
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.1, 0.15, 0.0), vec3(RAINBOW_REACTOR_ORBIT, 1.8, 1.8) * scale, 0.7));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.1, 0.15, 0.0), vec3(RAINBOW_REACTOR_ORBIT, 1.8, 1.0) * scale, 0.85));
     vec3 shown;
     COASTER_TRACK(ride, rainbowReactorWorld(ride), rainbowReactorAxis, shown);
     return finish(shown, fragCoord);

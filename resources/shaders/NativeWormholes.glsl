@@ -1133,7 +1133,7 @@ vec4 pulseArteriesFragment(vec2 fragCoord) {
 }
 
 vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_SUSPENDED, 0.85, 0.09, 0.14, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_RAILS, 0.85, 0.11, 0.19, 0.08));
     return finish(coasterTrack(ride, pulseArteriesWorld(ride, fragCoord)), fragCoord);
 }
 
