@@ -108,8 +108,7 @@ void AppCommands::choose(int offset) {
 }
 
 bool AppCommands::canRequestOnboarding() const {
-    return onboardingAvailable_ && !controllers_.exporting() && !controllers_.presenting() &&
-           !controllers_.radioActive();
+    return onboardingAvailable_;
 }
 
 void AppCommands::requestOnboarding() {
@@ -139,6 +138,10 @@ void AppCommands::setOnboardingShown(bool shown) {
         return;
     }
     onboardingShown_ = shown;
+    // A presentation under the onboarding leaves the keyboard to it (Space continues, not plays).
+    if (controllers_.presentation != nullptr) {
+        controllers_.presentation->holdKeys(shown);
+    }
     Q_EMIT menuInputsChanged();
 }
 

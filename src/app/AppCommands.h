@@ -31,8 +31,9 @@ public:
     // look of the visualizer being left is stored. Nothing while an export runs.
     void choose(int offset);
 
-    // Whether the onboarding can be shown again now: its screens are part of the build, and no
-    // export, presentation or Radio is running (each of which the onboarding would cover up).
+    // Whether the onboarding can be shown again: its screens are part of the build. Nothing that
+    // runs keeps it away: it stands in for whatever fills the window (the editor, Radio, an
+    // export, a presentation), which comes back when it ends.
     bool canRequestOnboarding() const;
     // Pauses the soundtrack and asks for the onboarding, when it can be shown.
     void requestOnboarding();

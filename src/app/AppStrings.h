@@ -203,6 +203,9 @@ inline constexpr const char* kFlashStrength = "Flash strength";
 inline constexpr const char* kStrobeNote =
     "White flashes follow rapid high-frequency attacks in the soundtrack.";
 inline constexpr const char* kShowInFileManager = "Show in File Manager";
+// Neither a file manager nor the folder opened; %1 the file.
+inline constexpr const char* kNothingShowsFile =
+    "No file manager or folder window opened. The file is at %1";
 
 // Project settings sheet.
 inline constexpr const char* kProjectSettingsTitle = "Project settings";
@@ -277,8 +280,12 @@ inline constexpr const char* kProjectOpened = "Project opened";
 inline constexpr const char* kProjectSaved = "Project saved";
 inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
 
-// A failed write of the settings file: the reason, then the file.
-inline constexpr const char* kSettingsCantBeSaved = "Settings can\u2019t be saved: %1 (%2)";
+// A failed write of the settings file: %1 the file, %2 the reason (when it does not name the file
+// itself).
+inline constexpr const char* kSettingsCantBeSaved =
+    "Settings can\u2019t be saved to %1. Check the permissions of its folder.";
+inline constexpr const char* kSettingsCantBeSavedBecause =
+    "Settings can\u2019t be saved to %1 (%2). Check the permissions of its folder.";
 
 // Soundtrack choice and songs from the library.
 inline constexpr const char* kChooseSoundtrack = "Choose the soundtrack for this video";

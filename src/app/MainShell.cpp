@@ -53,9 +53,14 @@ void MainShell::connectHooks() {
     if (c.settings != nullptr) {
         // Changes keep working in memory; the user hears once that they will not last.
         connect(c.settings, &SettingsStore::writeFailed, this, [this](const std::string& reason) {
-            setMessage(QString::fromUtf8(app_strings::kSettingsCantBeSaved)
-                           .arg(QString::fromStdString(reason),
-                                QFile::decodeName(controllers_.settings->file().c_str())));
+            // The file is named once: a reason that names it too ("Existing file … is not
+            // writable") adds nothing but its length.
+            const QString file = QFile::decodeName(controllers_.settings->file().c_str());
+            const QString why = QString::fromStdString(reason);
+            setMessage(
+                why.isEmpty() || why.contains(file)
+                    ? QString::fromUtf8(app_strings::kSettingsCantBeSaved).arg(file)
+                    : QString::fromUtf8(app_strings::kSettingsCantBeSavedBecause).arg(file, why));
         });
     }
 }

@@ -30,6 +30,9 @@ public:
     // The window can take a sheet now: the application is active, the window has the keyboard,
     // and no sheet, dialog or popup is up.
     virtual bool canPresentEditorSheet() const = 0;
+    // While held, the presentation's keys (Escape, Space) reach the window's content as any
+    // other keys: the onboarding stands in for the presentation.
+    virtual void holdKeys(bool held) = 0;
 
 Q_SIGNALS:
     void isPresentedChanged(bool presented);

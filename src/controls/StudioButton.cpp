@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/InsetRoundedPath.h"
@@ -191,10 +192,20 @@ void StudioButton::paintEvent(QPaintEvent*) {
     painter.fillPath(insetRoundedPath(shape, style_.cornerRadius(), 0.0),
                      StudioTheme::color(style_.fill(s)));
     const StudioColor border = style_.border(s);
+    painter.setBrush(Qt::NoBrush);
+    QRectF ringShape = shape;
+    qreal ringRadius = style_.cornerRadius();
+    if (s.focused && style_.treatment == StudioButtonStyle::Treatment::primary) {
+        // On the peach fill a dark ring alone hardly shows: a white edge around it marks the
+        // focus against the fill and the window alike.
+        painter.setPen(QPen(Qt::white, borderWidth));
+        painter.drawPath(insetRoundedPath(shape, ringRadius, borderWidth));
+        ringShape = shape.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+        ringRadius = std::max<qreal>(0.0, ringRadius - borderWidth);
+    }
     if (border.a > 0.0f) {
         painter.setPen(QPen(StudioTheme::color(border), borderWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(insetRoundedPath(shape, style_.cornerRadius(), borderWidth));
+        painter.drawPath(insetRoundedPath(ringShape, ringRadius, borderWidth));
     }
 
     const QColor textColor = StudioTheme::color(style_.text());

@@ -92,7 +92,8 @@ bool StudioPresentationController::canPresentEditorSheet() const {
 
 bool StudioPresentationController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (!presented_ || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)) {
+    if (!presented_ || keysHeld_ ||
+        (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)) {
         return QObject::eventFilter(watched, event);
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);

@@ -37,6 +37,9 @@ public:
     // The timeline may move the live visualizer unless one visualizer alone is presented.
     bool followsStudioTimeline() const { return !presented_ || mode_ == Mode::studio; }
     bool canPresentEditorSheet() const;
+    // While held, Escape and Space pass to the window like any other keys (something else stands
+    // in for the presentation's view for a while); the presentation goes on.
+    void holdKeys(bool held) { keysHeld_ = held; }
 
 Q_SIGNALS:
     void isPresentedChanged(bool presented);
@@ -53,6 +56,7 @@ private:
     void restoreBackground();
 
     bool presented_ = false;
+    bool keysHeld_ = false;
     Mode mode_ = Mode::studio;
     QPointer<PresentationWindow> window_;
     bool ownsFullScreen_ = false;

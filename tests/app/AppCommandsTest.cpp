@@ -121,7 +121,7 @@ TEST_F(AppCommandsTest, MenuInputsFollowTheControllers) {
     EXPECT_GE(changed.count(), 3);
 }
 
-TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingRunning) {
+TEST_F(AppCommandsTest, TheOnboardingRequestIsHonouredWhateverRunsAndPausesTheSoundtrack) {
     ASSERT_TRUE(loadSong());
     QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
     commands_.run(AppCommand::welcome);
@@ -133,13 +133,12 @@ TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingR
         bool exporting;
         bool presenting;
         bool radio;
-        bool allowed;
     };
     const std::vector<Case> cases = {
-        {"idle", false, false, false, true},
-        {"exporting", true, false, false, false},
-        {"presenting", false, true, false, false},
-        {"radio", false, false, true, false},
+        {"idle", false, false, false},
+        {"exporting", true, false, false},
+        {"presenting", false, true, false},
+        {"radio", false, false, true},
     };
     for (const auto& c : cases) {
         exporter.exporting = c.exporting;
@@ -149,10 +148,19 @@ TEST_F(AppCommandsTest, TheOnboardingRequestIsIgnoredWhileItWouldCoverSomethingR
             audio.playPause();
         }
         const int before = requested.count();
+        const MenuItem welcome = applicationMenuItems(commands_.menuInputs()).front();
+        ASSERT_EQ(welcome.command, AppCommand::welcome);
+        EXPECT_TRUE(welcome.enabled) << c.name;
         commands_.run(AppCommand::welcome);
-        EXPECT_EQ(requested.count() - before, c.allowed ? 1 : 0) << c.name;
-        EXPECT_EQ(audio.isPlaying(), !c.allowed) << c.name << ": paused only when shown";
+        EXPECT_EQ(requested.count() - before, 1) << c.name;
+        EXPECT_FALSE(audio.isPlaying()) << c.name;
     }
+
+    // A presentation under the onboarding leaves it the keyboard until the onboarding goes.
+    commands_.setOnboardingShown(true);
+    EXPECT_TRUE(presentation.keysHeld);
+    commands_.setOnboardingShown(false);
+    EXPECT_FALSE(presentation.keysHeld);
 }
 
 TEST_F(AppCommandsTest, WhileTheOnboardingShowsNoCommandReachesTheEditor) {

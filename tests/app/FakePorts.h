@@ -151,6 +151,7 @@ public:
     }
     void dismiss() override { setPresented(false); }
     bool canPresentEditorSheet() const override { return windowCanTakeSheet; }
+    void holdKeys(bool held) override { keysHeld = held; }
     void setPresented(bool value) {
         if (presented != value) {
             presented = value;
@@ -160,6 +161,7 @@ public:
     bool presented = false;
     bool canPresent = true;
     bool windowCanTakeSheet = true;
+    bool keysHeld = false;
     Mode mode = Mode::studio;
     int presentCalls = 0;
     QWidget* attached = nullptr;

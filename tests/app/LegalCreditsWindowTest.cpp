@@ -52,6 +52,19 @@ TEST_F(LegalCreditsWindowTest, ShowsTheCountsAndEveryTextCanBeSelected) {
     EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
+// The updates paragraph tells what this build does: with no feed, what Settings says.
+TEST_F(LegalCreditsWindowTest, TheUpdatesParagraphFollowsWhetherThisBuildChecksAFeed) {
+    for (const bool checks : {false, true}) {
+        LegalCreditsWindow::Sources s = sources();
+        s.checksForUpdates = checks;
+        LegalCreditsWindow window(std::move(s));
+        auto* updates = window.findChild<QLabel*>(QStringLiteral("legalUpdatesParagraph"));
+        ASSERT_NE(updates, nullptr);
+        EXPECT_EQ(updates->text().contains(QStringLiteral("system's packages")), !checks);
+        EXPECT_EQ(updates->text().contains(QStringLiteral("signed updates")), checks);
+    }
+}
+
 TEST_F(LegalCreditsWindowTest, CountsAreReadAgainWhenTheWindowIsShown) {
     LegalCreditsWindow window(sources());
     presets_ = 1840;  // presets imported since the window was made

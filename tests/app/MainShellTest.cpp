@@ -310,15 +310,17 @@ TEST(MainShellSettings, AFailedSettingsWriteIsToldOncePerRunOfFailures) {
     // Works as root too: a file where the folder must be stops every write.
     const auto blockFolder = [&] { std::ofstream(folder.string()) << "in the way"; };
     const auto unblockFolder = [&] { fs::remove(folder); };
-    const QString prefix = QString::fromUtf8("Settings can\u2019t be saved: ");
+    const QString prefix = QString::fromUtf8("Settings can\u2019t be saved to ") +
+                           QString::fromStdString(file.string());
 
     blockFolder();
     settings->setInt("Tessaluvine.test.value", 1);
     EXPECT_FALSE(settings->flush());
     EXPECT_TRUE(shell.message().startsWith(prefix)) << shell.message().toStdString();
-    EXPECT_TRUE(shell.message().contains(QString::fromStdString(file.string())))
-        << "names the file";
-    EXPECT_GT(shell.message().size(), prefix.size() + file.string().size() + 3) << "and why";
+    EXPECT_EQ(shell.message().count(QString::fromStdString(file.string())), 1)
+        << "names the file once";
+    EXPECT_TRUE(shell.message().endsWith(QStringLiteral("Check the permissions of its folder.")))
+        << "and says what to do";
     EXPECT_EQ(settings->intValue("Tessaluvine.test.value"), 1) << "kept in memory";
 
     // Still failing: the user was told already.

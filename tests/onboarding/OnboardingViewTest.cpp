@@ -134,6 +134,18 @@ TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryBut
         return focused != nullptr ? focused : h.view.get();
     };
 
+    // The keyboard starts on the button Return acts on, so Space goes forward, never skips; a
+    // focused Back that goes away on the first step hands the focus back to it.
+    auto* forward = h.find("onboardingContinue");
+    EXPECT_EQ(QApplication::focusWidget(), forward);
+    QTest::keyClick(keyboardTarget(), Qt::Key_Space);
+    EXPECT_EQ(h.view->step(), 1);
+    h.find("onboardingBack")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keyboardTarget(), Qt::Key_Space);
+    EXPECT_EQ(h.view->step(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), forward);
+    EXPECT_EQ(h.finishes, 0);
+
     // Tab reaches the buttons (Back is hidden on the first step), and each shows it has the focus.
     std::vector<QString> reached;
     for (int i = 0; i < 2; ++i) {

@@ -214,7 +214,9 @@ TEST_F(ThanksViewTest, SharingFromASheetOverTheMainWindowAnchorsTheMenuToTheWind
     auto* view = new RavellineThanksView(support(), Milestone::radio, [this] { ++done_; });
     SheetHost::of(&window)->present(view);
 
-    QTest::mouseClick(view->actionButton(Action::share), Qt::LeftButton);
+    QAbstractButton* share = view->actionButton(Action::share);
+    const QPoint underButton = share->mapToGlobal(QPoint(0, share->height()));
+    QTest::mouseClick(share, Qt::LeftButton);
     EXPECT_EQ(store_->stringListValue(keys::kClicks), SettingsStringList{"share"});
     EXPECT_EQ(done_, 1);
     EXPECT_EQ(sharing_.menu(), nullptr) << "the menu waits until the click is over";
@@ -223,6 +225,7 @@ TEST_F(ThanksViewTest, SharingFromASheetOverTheMainWindowAnchorsTheMenuToTheWind
     QMenu* menu = sharing_.menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->parentWidget(), content);
+    EXPECT_LE((menu->pos() - underButton).manhattanLength(), 2) << "opens at the button";
     std::vector<QString> items;
     for (QAction* action : menu->actions()) {
         items.push_back(action->text());

@@ -36,13 +36,19 @@ std::filesystem::path song() {
 
 // Music that plays on a hand-driven clock.
 struct PlayingAudio {
-    PlayingAudio() : audio(loop, std::make_unique<ManualAudioOutput>()) {
+    PlayingAudio() : audio(loop, makeOutput()) {
         EXPECT_TRUE(audio.load(song(), std::nullopt));
         if (!audio.isPlaying()) {
             audio.playPause();
         }
         EXPECT_TRUE(audio.isPlaying());
     }
+    std::unique_ptr<AudioOutput> makeOutput() {
+        auto made = std::make_unique<ManualAudioOutput>();
+        output = made.get();
+        return made;
+    }
+    ManualAudioOutput* output = nullptr;
     ManualMainLoop loop;
     AudioController audio;
 };
@@ -279,6 +285,31 @@ TEST(StudioPresentationController, SpaceIsTakenAfterTheAudioWentAway) {
     EXPECT_TRUE(sendKey(Qt::Key_Space));
     EXPECT_TRUE(sendKey(Qt::Key_Escape));
     EXPECT_FALSE(controller.isPresented());
+}
+
+// Leaving with Escape pauses where the music had got: the playhead neither jumps back nor on.
+TEST(StudioPresentationController, LeavingWithEscapeKeepsThePlayheadWherePlaybackGot) {
+    PlayingAudio music;
+    FakeWindow window(FakeWindow::Arrival::atOnce, false);
+    StudioPresentationController controller;
+    controller.attach(&window);
+    music.audio.pause();
+    music.audio.seek(0.1);
+    ASSERT_TRUE(controller.present(music.audio, Mode::studio));
+    music.audio.playFullSoundtrack();
+    const double rate = music.output->sampleRate();
+    for (int tick = 0; tick < 30; ++tick) {  // half a second, a tick at a time
+        music.output->advance(static_cast<std::int64_t>(rate / 60));
+        music.loop.advance(17ms);
+    }
+    const double reached = music.audio.playbackSeconds;
+    EXPECT_GT(reached, 0.1 * 1.044 + 0.45);
+    EXPECT_TRUE(sendKey(Qt::Key_Escape));
+    EXPECT_FALSE(controller.isPresented());
+    EXPECT_FALSE(music.audio.isPlaying());
+    EXPECT_NEAR(music.audio.playbackSeconds, reached, 1.0 / 60);
+    music.loop.advance(1s);
+    EXPECT_NEAR(music.audio.playbackSeconds, reached, 1.0 / 60) << "and stays there";
 }
 
 TEST(StudioPresentationController, FollowsTheTimelineUnlessOneVisualizerIsPresented) {

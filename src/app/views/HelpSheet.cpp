@@ -5,6 +5,7 @@
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
 #include "app/MainShell.h"
+#include "controls/FittedScrollArea.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "onboarding/TessaluvineCommunity.h"
@@ -46,7 +47,9 @@ HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands,
     sheet->setSpacing(0);
     howTo_ = new QWidget;
     howTo_->setObjectName(QStringLiteral("helpHowTo"));
-    sheet->addWidget(howTo_);
+    // In a low window the column scrolls rather than squeezing its texts.
+    howToArea_ = new FittedScrollArea(howTo_);
+    sheet->addWidget(howToArea_);
     auto* column = new QVBoxLayout(howTo_);
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(18);
@@ -132,11 +135,11 @@ void HelpSheet::showCommunity(bool shown) {
             new RavellineThanksView(*support_, std::nullopt, [this] { shell_.setShowHelp(false); });
         layout()->addWidget(community_);
         community_->show();
-        howTo_->hide();
+        howToArea_->hide();
         setFixedWidth(RavellineThanksView::kWidth);
     } else {
         delete community_.data();
-        howTo_->show();
+        howToArea_->show();
         setFixedWidth(kWidth);
     }
     adjustSize();

@@ -48,6 +48,7 @@ private:
     MainShell& shell_;
     std::optional<RavellineThanksView::Support> support_;
     QWidget* howTo_ = nullptr;
+    QWidget* howToArea_ = nullptr;
     QPointer<RavellineThanksView> community_;
     StudioButton* welcome_ = nullptr;
     StudioButton* privacyToggle_ = nullptr;

@@ -71,9 +71,13 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     textures_ = addText(column, {}, bodyFont());
     textures_->setObjectName(QStringLiteral("legalTextureParagraph"));
     addText(column, shellText(app_strings::kLegalUpdatesHeading), headlineFont());
-    addText(column,
-            shellText(app_strings::kUpdateFrameworkName) + shellText(app_strings::kLegalUpdates),
-            bodyFont());
+    QLabel* updates = addText(
+        column,
+        sources_.checksForUpdates
+            ? shellText(app_strings::kUpdateFrameworkName) + shellText(app_strings::kLegalUpdates)
+            : shellText(app_strings::kSettingsUpdatesFromPackages),
+        bodyFont());
+    updates->setObjectName(QStringLiteral("legalUpdatesParagraph"));
 
     openFolder_ = new StudioButton(shellText(app_strings::kLegalOpenFolder));
     openFolder_->setObjectName(QStringLiteral("legalOpenFolder"));

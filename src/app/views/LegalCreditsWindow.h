@@ -37,6 +37,9 @@ public:
         std::function<void(const QUrl&)> open;
         QString curator;
         QUrl provenancePage;
+        // This build checks a feed for updates; without one, updates come with the system's
+        // packages and the window says so, as Settings does.
+        bool checksForUpdates = false;
     };
 
     explicit LegalCreditsWindow(Sources sources, QWidget* parent = nullptr);

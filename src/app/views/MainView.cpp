@@ -98,6 +98,9 @@ bool MainView::event(QEvent* event) {
             break;
         case QEvent::Show:
             learnWindow();
+            // Made afresh while Radio or a presentation runs (after the onboarding stood in for
+            // it): the screen that was there comes back in place of the editor.
+            showContent();
             Q_EMIT appeared();
             break;
         default:

@@ -5,6 +5,7 @@
 #include "app/MainShell.h"
 #include "app/StatusLine.h"
 #include "app/views/ShellText.h"
+#include "controls/ElidedLabel.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "platform/views/FileViewer.h"
@@ -37,8 +38,12 @@ StatusLineView::StatusLineView(MainShell& shell, FileViewer& files, QWidget* par
     setObjectName(QStringLiteral("statusLine"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 9, 20, 9);
-    main_ = lineLabel(QStringLiteral("statusMessage"));
-    // One line: a long message is cut rather than widening the window.
+    row->setSpacing(16);
+    main_ = new ElidedLabel;
+    main_->setObjectName(QStringLiteral("statusMessage"));
+    main_->setFont(StudioTheme::font(11));
+    // One line: a long message ends in "…" rather than widening the window; its tooltip holds it
+    // whole.
     main_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     export_ = lineLabel(QStringLiteral("statusExport"));
     count_ = lineLabel(QStringLiteral("statusVisualizerCount"));
@@ -73,7 +78,7 @@ StatusLineView::StatusLineView(MainShell& shell, FileViewer& files, QWidget* par
 
 void StatusLineView::refresh() {
     const AppControllers& c = shell_.controllers();
-    main_->setText(shell_.statusText());
+    main_->setFullText(shell_.statusText());
     const QString exportStatus = c.exporter != nullptr ? c.exporter->status() : QString();
     export_->setVisible(!exportStatus.isEmpty());
     export_->setText(exportStatus);

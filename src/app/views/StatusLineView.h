@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace tess {
 
+class ElidedLabel;
 class FileViewer;
 class MainShell;
 
@@ -19,7 +20,7 @@ class StatusLineView : public QWidget {
 public:
     StatusLineView(MainShell& shell, FileViewer& files, QWidget* parent = nullptr);
 
-    QLabel* mainLabel() const { return main_; }
+    ElidedLabel* mainLabel() const { return main_; }
     QLabel* exportLabel() const { return export_; }
     QPushButton* showKeptVideoButton() const { return showKept_; }
     QLabel* countLabel() const { return count_; }
@@ -29,7 +30,7 @@ public:
 private:
     MainShell& shell_;
     FileViewer& files_;
-    QLabel* main_ = nullptr;
+    ElidedLabel* main_ = nullptr;
     QLabel* export_ = nullptr;
     QPushButton* showKept_ = nullptr;
     QLabel* count_ = nullptr;

@@ -44,4 +44,8 @@ bool StudioPresentationPort::canPresentEditorSheet() const {
     return controller_.canPresentEditorSheet();
 }
 
+void StudioPresentationPort::holdKeys(bool held) {
+    controller_.holdKeys(held);
+}
+
 }  // namespace tess

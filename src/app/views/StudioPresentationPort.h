@@ -22,6 +22,7 @@ public:
     bool present(AudioController& audio, Mode mode) override;
     void dismiss() override;
     bool canPresentEditorSheet() const override;
+    void holdKeys(bool held) override;
 
 private:
     StudioPresentationController& controller_;

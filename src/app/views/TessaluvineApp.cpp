@@ -73,6 +73,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -212,6 +213,11 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
 
     panels_ = std::make_unique<DialogFilePanels>(mainWindow_.get(), &SettingsStore::shared());
+    // "Show in File Manager" that opens nothing says where the file is, in the status line.
+    files_ = std::make_unique<DesktopFileViewer>([this](const std::filesystem::path& file) {
+        shell_->setMessage(
+            shellText(app_strings::kNothingShowsFile).arg(QFile::decodeName(file.c_str())));
+    });
     documents_ = std::make_unique<ProjectDocuments>(*shell_, *panels_);
     soundtrackChoice_ =
         std::make_unique<SoundtrackChoice>(*shell_, *panels_, StudioMusicStorage::defaultFolder());
@@ -282,13 +288,13 @@ QWidget* TessaluvineApp::makeOnboarding() {
 // The editor and everything around it, made anew each time the onboarding ends.
 QWidget* TessaluvineApp::makeContent() {
     auto* canvas = new VisualizerView(render_.get(), presetDrawing(presets_->catalogue()));
-    auto* editor = new EditorView(*shell_, *commands_, canvas);
+    auto* editor = new EditorView(*shell_, *commands_, canvas, nullptr, files_.get());
     // After the scene on screen, the scenes a user reaches next are built first.
     canvas->setPreferredScenes([this, strip = editor->visualizerRow()->strip()] {
         return prewarmOrder(studio_->segments(), strip->scenes(), render_->scene());
     });
     // Over the whole editor: the export's progress and the "Video saved" card.
-    new ExportOverlayView(*exporter_, MainLoop::qt(), FileViewer::desktop(), editor);
+    new ExportOverlayView(*exporter_, MainLoop::qt(), *files_, editor);
     auto* content = new MainView(*shell_, *lifecycle_, editor);
     content->setPresentationMaker([this] {
         const StudioPresentationView::Sources sources{
@@ -390,6 +396,7 @@ void TessaluvineApp::showLegalCredits() {
         };
         sources.legalDirectory = [] { return LegalCredits::legalDirectory(Resources::root()); };
         sources.curator = setting("TessaluvinePresetCurator", app_strings::kDefaultPresetCurator);
+        sources.checksForUpdates = !updateBackend_->feedUrl().isEmpty();
         sources.provenancePage = QUrl(
             setting("TessaluvinePresetProvenanceURL", app_strings::kDefaultPresetProvenanceURL));
         legal_ = new LegalCreditsWindow(std::move(sources));

@@ -19,6 +19,7 @@ class AudioController;
 class AudioVisualBridge;
 class BuiltInSongLoader;
 class CommunitySharePresenter;
+class DesktopFileViewer;
 class DialogFilePanels;
 class ExportStarter;
 class InstanceChannel;
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<ThanksSheet> thanksSheet_;
     std::unique_ptr<OnboardingHost> onboardingHost_;
     std::unique_ptr<DialogFilePanels> panels_;
+    std::unique_ptr<DesktopFileViewer> files_;
     std::unique_ptr<ProjectDocuments> documents_;
     std::unique_ptr<SoundtrackChoice> soundtrackChoice_;
     std::unique_ptr<ExportStarter> exportStarter_;

@@ -57,11 +57,24 @@ void setTextColor(QLabel* line, const QColor& color) {
     line->setPalette(palette);
 }
 
-// The editor dimmed to near black under the progress.
+// The editor dimmed to near black under the progress, and darker still right under the
+// progress's own texts, so the editor's texts showing through never run into them.
 class DimLayer final : public QWidget {
 protected:
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            update();  // the plate follows the column
+        }
+        return handled;
+    }
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.82f));
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.82f));
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(childrenRect()).adjusted(-20, -14, 20, 14), 18, 18);
+        painter.fillPath(plate, QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.85f));
     }
 };
 

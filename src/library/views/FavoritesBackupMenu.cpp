@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -111,17 +110,16 @@ void FavoritesBackupMenu::importFavorites() {
                          true);
             return;
         }
-        QString message = qs(vs::kAdded) +
-                          QLocale().toString(static_cast<qlonglong>(result.added)) +
+        QString message = qs(vs::kAdded) + QString::number(static_cast<qlonglong>(result.added)) +
                           qs(vs::kAddedSuffix);
         if (result.unavailable >= 1) {
             message += qs(vs::kSkipped) +
-                       QLocale().toString(static_cast<qlonglong>(result.unavailable)) +
+                       QString::number(static_cast<qlonglong>(result.unavailable)) +
                        qs(vs::kSkippedSuffix);
         }
         if (result.unreadable >= 1) {
             message += qs(vs::kSkipped) +
-                       QLocale().toString(static_cast<qlonglong>(result.unreadable)) +
+                       QString::number(static_cast<qlonglong>(result.unreadable)) +
                        qs(vs::kUnreadableLooksSuffix);
         }
         self->report(message, false);

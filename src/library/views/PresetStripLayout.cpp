@@ -55,4 +55,22 @@ double PresetStripLayout::revealOffset(std::size_t position, double canvasWidth,
     return std::min(starts[position], largest);
 }
 
+double PresetStripLayout::followOffset(std::size_t position, double offset, double canvasWidth,
+                                       double viewportWidth) const {
+    if (position >= starts.size()) {
+        return offset;
+    }
+    const double start = starts[position] - kGap;
+    const double end = starts[position] + widths[position] + kGap;
+    double next = offset;
+    if (end > offset + viewportWidth) {
+        next = end - viewportWidth;
+    }
+    if (start < next) {
+        next = start;
+    }
+    const double largest = std::max(0.0, canvasWidth - viewportWidth);
+    return std::clamp(next, 0.0, largest);
+}
+
 }  // namespace tess

@@ -33,6 +33,11 @@ struct PresetStripLayout {
     // The horizontal scroll offset that brings `position` to the leading edge, clamped to the
     // largest offset.
     double revealOffset(std::size_t position, double canvasWidth, double viewportWidth) const;
+
+    // The scroll offset nearest to `offset` that shows the whole of `position` (with a gap's room
+    // on either side), clamped to the largest offset: `offset` itself while the pill is in view.
+    double followOffset(std::size_t position, double offset, double canvasWidth,
+                        double viewportWidth) const;
 };
 
 }  // namespace tess

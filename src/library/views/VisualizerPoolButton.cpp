@@ -4,8 +4,6 @@
 #include "library/views/LibraryViewStrings.h"
 #include "library/views/VisualizerPoolSettings.h"
 
-#include <QLocale>
-
 namespace tess {
 
 namespace vs = library_view_strings;
@@ -29,7 +27,7 @@ void VisualizerPoolButton::refresh() {
     const bool on = library_.pool().enabled;
     if (on) {
         setText(QString::fromUtf8(vs::kPoolPrefix) +
-                QLocale().toString(static_cast<qlonglong>(library_.eligibleScenes().size())));
+                QString::number(static_cast<qlonglong>(library_.eligibleScenes().size())));
         setSymbol("line.3.horizontal.decrease.circle.fill");
         setAccessibleDescription(QString::fromStdString(library_.poolSummary()));
     } else {

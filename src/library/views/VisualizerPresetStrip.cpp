@@ -1,6 +1,7 @@
 #include "library/views/VisualizerPresetStrip.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -31,7 +32,8 @@ QColor withAlpha(QColor c, float alpha) {
 }  // namespace
 
 PresetStripButton::PresetStripButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::TabFocus);
+    // The strip takes the focus as a whole; its pills only show where the keyboard is.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QColor PresetStripButton::symbolColor() const {
@@ -47,6 +49,12 @@ void PresetStripButton::paintEvent(QPaintEvent*) {
     painter.fillPath(path, isSelected ? withAlpha(accent, 0.13f) : withAlpha(fill, 0.65f));
     painter.setPen(QPen(isSelected ? withAlpha(accent, 0.8f) : StudioTheme::white(0.08f), 1.0));
     painter.drawPath(path);
+    if (showsFocus) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 7, 7);
+        painter.setPen(QPen(StudioTheme::peach(), 2.0));
+        painter.drawPath(ring);
+    }
 
     const QPixmap icon =
         IconProvider::pixmap(symbol, symbolColor(), kIconSize, devicePixelRatioF());
@@ -64,6 +72,7 @@ void PresetStripButton::paintEvent(QPaintEvent*) {
 VisualizerPresetStrip::VisualizerPresetStrip(ProjectMPresets& library, QWidget* parent)
     : QScrollArea(parent), library_(library), canvas_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::TabFocus);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -132,23 +141,31 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
         layout_ = PresetStripLayout::measure(textWidths);
         updateCanvasWidth();
         pendingOffset_.reset();
+        cursor_.reset();
         horizontalScrollBar()->setValue(0);
         for (auto& [position, button] : buttons_) {
             retire(button);
         }
         buttons_.clear();
     }
+    const bool selectionMoved = selected != selected_;
     selected_ = selected;
     accent_ = accent;
     background_ = background;
 
-    if (revealRequest != revealRequest_) {
-        if (const auto it = positions_.find(selected_); it != positions_.end()) {
-            const double offset =
-                layout_.revealOffset(it->second, canvas_->width(), viewport()->width());
-            pendingOffset_ = int(std::lround(offset));
-            applyPendingOffset();
-        }
+    const auto current = positions_.find(selected_);
+    if (current != positions_.end() && revealRequest != revealRequest_) {
+        scrollToOffset(
+            layout_.revealOffset(current->second, canvas_->width(), viewport()->width()));
+    } else if (current != positions_.end() && selectionMoved) {
+        // A visualizer chosen from elsewhere (arrow keys, a random pick, the library) is brought
+        // into view; one already in view leaves the strip where it is.
+        const double from = pendingOffset_ ? *pendingOffset_ : scrollOffset();
+        scrollToOffset(
+            layout_.followOffset(current->second, from, canvas_->width(), viewport()->width()));
+    }
+    if (current != positions_.end() && selectionMoved) {
+        cursor_ = current->second;
     }
     revealRequest_ = revealRequest;
     showVisibleButtons();
@@ -157,6 +174,11 @@ void VisualizerPresetStrip::updateStrip(int selected, const QColor& accent,
             styleButton(button, position);
         }
     }
+}
+
+void VisualizerPresetStrip::scrollToOffset(double offset) {
+    pendingOffset_ = int(std::lround(offset));
+    applyPendingOffset();
 }
 
 void VisualizerPresetStrip::updateCanvasWidth() {
@@ -172,6 +194,12 @@ void VisualizerPresetStrip::resizeEvent(QResizeEvent* event) {
     canvas_->resize(canvas_->width(), height);
     if (viewportWidth_ != viewport()->width()) {
         updateCanvasWidth();
+        // A narrower strip keeps the current visualizer in view.
+        if (const auto current = positions_.find(selected_);
+            current != positions_.end() && !pendingOffset_) {
+            scrollToOffset(layout_.followOffset(current->second, scrollOffset(), canvas_->width(),
+                                                viewport()->width()));
+        }
     }
     applyPendingOffset();
     showVisibleButtons();
@@ -196,6 +224,7 @@ void VisualizerPresetStrip::applyPendingOffset() {
 void VisualizerPresetStrip::styleButton(PresetStripButton* button, std::size_t position) const {
     button->setEnabled(controlsEnabled_);
     button->isSelected = scenes_[position] == selected_;
+    button->showsFocus = hasFocus() && cursor_ == position;
     button->accent = accent_;
     button->fill = background_;
     button->update();
@@ -246,6 +275,99 @@ void VisualizerPresetStrip::retire(PresetStripButton* button) {
     button->hide();
     button->setParent(nullptr);
     button->deleteLater();
+}
+
+namespace {
+
+// The keys the focused strip keeps for itself, ahead of the menus' shortcuts (the arrows step
+// through visualizers, Space plays and pauses).
+bool stripKey(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    switch (event.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool VisualizerPresetStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !scenes_.empty() &&
+        stripKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QScrollArea::event(event);
+}
+
+void VisualizerPresetStrip::keyPressEvent(QKeyEvent* event) {
+    if (scenes_.empty() || !stripKey(*event)) {
+        // Not the strip's: the window's handling goes on (page keys do not scroll it).
+        event->ignore();
+        return;
+    }
+    const std::size_t last = scenes_.size() - 1;
+    const std::size_t at = std::min(cursor_.value_or(0), last);
+    switch (event->key()) {
+        case Qt::Key_Left:
+            moveCursor(at == 0 ? 0 : at - 1);
+            break;
+        case Qt::Key_Right:
+            moveCursor(std::min(at + 1, last));
+            break;
+        case Qt::Key_Home:
+            moveCursor(0);
+            break;
+        case Qt::Key_End:
+            moveCursor(last);
+            break;
+        default:
+            moveCursor(at);
+            pick(scenes_[at]);
+            break;
+    }
+    event->accept();
+}
+
+void VisualizerPresetStrip::focusInEvent(QFocusEvent* event) {
+    QScrollArea::focusInEvent(event);
+    // The ring starts on the current visualizer, else on the first pill in view.
+    if (!cursor_ || *cursor_ >= scenes_.size()) {
+        const auto current = positions_.find(selected_);
+        cursor_ = current != positions_.end()
+                      ? current->second
+                      : layout_.visible(scrollOffset(), scrollOffset() + 1).first;
+    }
+    if (!scenes_.empty()) {
+        moveCursor(std::min(*cursor_, scenes_.size() - 1));
+    }
+}
+
+void VisualizerPresetStrip::focusOutEvent(QFocusEvent* event) {
+    QScrollArea::focusOutEvent(event);
+    for (const auto& [position, button] : buttons_) {
+        styleButton(button, position);
+    }
+}
+
+void VisualizerPresetStrip::moveCursor(std::size_t position) {
+    cursor_ = position;
+    scrollToOffset(
+        layout_.followOffset(position, scrollOffset(), canvas_->width(), viewport()->width()));
+    showVisibleButtons();
+    for (const auto& [at, button] : buttons_) {
+        styleButton(button, at);
+    }
 }
 
 void VisualizerPresetStrip::pick(int scene) {

@@ -17,8 +17,8 @@ namespace tess {
 
 class ProjectMPresets;
 
-// One pill of the strip: icon slot and title, tinted when selected. It looks the same hovered,
-// pressed or disabled.
+// One pill of the strip: icon slot and title, tinted when selected, ringed where the keyboard is
+// while the strip has the focus. It looks the same hovered, pressed or disabled.
 class PresetStripButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -27,6 +27,8 @@ public:
     int scene = -1;
     std::string symbol;
     bool isSelected = false;
+    // The keyboard's place in the focused strip.
+    bool showsFocus = false;
     QColor accent;
     QColor fill;
 
@@ -38,7 +40,10 @@ protected:
 };
 
 // The row of pills for every visualizer the pool allows, scrolling horizontally. Only the pills
-// in view (plus 100 px on each side) exist as widgets; titles are measured once per list.
+// in view (plus 100 px on each side) exist as widgets; titles are measured once per list. The
+// strip is one stop of the focus chain: Left and Right (Home, End) move the ring from pill to
+// pill, Return or Space chooses the ringed one, Tab leaves. A new current visualizer that is out
+// of view (a step with the arrow keys, a random pick) is scrolled into view.
 class VisualizerPresetStrip : public QScrollArea {
     Q_OBJECT
 public:
@@ -62,8 +67,14 @@ public:
     std::map<int, PresetStripButton*> liveButtons() const;
     int scrollOffset() const;
     void scrollTo(int x);
+    // The row position the ring is on while the strip has the focus; none before it had any.
+    std::optional<std::size_t> focusPosition() const { return cursor_; }
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -73,6 +84,8 @@ private:
     void showVisibleButtons();
     void styleButton(PresetStripButton* button, std::size_t position) const;
     void pick(int scene);
+    void moveCursor(std::size_t position);
+    void scrollToOffset(double offset);
     static void retire(PresetStripButton* button);
 
     ProjectMPresets& library_;
@@ -85,6 +98,7 @@ private:
     std::vector<int> scenes_;
     std::unordered_map<int, std::size_t> positions_;
     int selected_ = -1;
+    std::optional<std::size_t> cursor_;
     int revealRequest_ = 0;
     QColor accent_;
     QColor background_;

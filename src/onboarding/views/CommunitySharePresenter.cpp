@@ -26,15 +26,15 @@ QUrl CommunitySharePresenter::emailFor(const QUrl& item) {
     return QUrl(QStringLiteral("mailto:?body=") + QString::fromLatin1(body), QUrl::StrictMode);
 }
 
-void CommunitySharePresenter::show(QWidget* anchor, const QUrl& item) {
-    QTimer::singleShot(0, this, [this, anchor = QPointer<QWidget>(anchor), item] {
+void CommunitySharePresenter::show(QWidget* anchor, const QUrl& item, std::optional<QPoint> at) {
+    QTimer::singleShot(0, this, [this, anchor = QPointer<QWidget>(anchor), item, at] {
         if (anchor != nullptr) {
-            showNow(anchor, item);
+            showNow(anchor, item, at);
         }
     });
 }
 
-void CommunitySharePresenter::showNow(QWidget* anchor, const QUrl& item) {
+void CommunitySharePresenter::showNow(QWidget* anchor, const QUrl& item, std::optional<QPoint> at) {
     forget();
     auto* menu = new QMenu(anchor);
     menu->setObjectName(QStringLiteral("shareMenu"));
@@ -53,8 +53,9 @@ void CommunitySharePresenter::showNow(QWidget* anchor, const QUrl& item) {
         menu->deleteLater();
     });
     menu_ = menu;
-    // Under the anchor, at its leading edge; Qt moves it up when the screen ends first.
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Under the anchor, at its leading edge (or where asked); Qt moves it up when the screen ends
+    // first.
+    menu->popup(at.value_or(anchor->mapToGlobal(QPoint(0, anchor->height()))));
     Q_EMIT menuShown(menu);
 }
 

@@ -5,6 +5,10 @@
 #include <QUrl>
 
 #include <QMenu>
+#include <QPoint>
+
+#include <optional>
+
 class QWidget;
 
 namespace tess {
@@ -23,8 +27,9 @@ public:
     ~CommunitySharePresenter() override;
 
     // Shows the menu for `item` under `anchor` once the current event is over, so the caller may
-    // close what it is in first. Nothing shows when the anchor is gone by then.
-    void show(QWidget* anchor, const QUrl& item);
+    // close what it is in first. Nothing shows when the anchor is gone by then. `at` (global)
+    // places the menu elsewhere than under the anchor: where a button that goes away was.
+    void show(QWidget* anchor, const QUrl& item, std::optional<QPoint> at = std::nullopt);
 
     // The menu that is up; null once it was chosen from or dismissed.
     QMenu* menu() const { return menu_.data(); }
@@ -36,7 +41,7 @@ Q_SIGNALS:
     void menuShown(QMenu* menu);
 
 private:
-    void showNow(QWidget* anchor, const QUrl& item);
+    void showNow(QWidget* anchor, const QUrl& item, std::optional<QPoint> at);
     void forget();
 
     UrlOpener& opener_;

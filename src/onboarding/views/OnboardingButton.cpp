@@ -110,12 +110,21 @@ void OnboardingButton::paintEvent(QPaintEvent*) {
         style_.primary ? StudioTheme::peach() : StudioTheme::white(pressed ? 0.12f : 0.065f);
     painter.fillPath(capsule, fill);
     if (hasFocus()) {
-        // The keyboard's place: a ring inside the capsule, dark on the accent fill.
-        const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        QPainterPath path;
-        path.addRoundedRect(ring, ring.height() / 2, ring.height() / 2);
-        painter.setPen(QPen(style_.primary ? kPrimaryText : StudioTheme::peach(), 2.0));
-        painter.drawPath(path);
+        // The keyboard's place: a ring inside the capsule; on the accent fill a dark ring inside a
+        // white edge, which shows against the fill and the page alike.
+        const auto ring = [&painter, this](double inset, const QColor& color) {
+            const QRectF bounds = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+            QPainterPath path;
+            path.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+            painter.setPen(QPen(color, 2.0));
+            painter.drawPath(path);
+        };
+        if (style_.primary) {
+            ring(1.0, Qt::white);
+            ring(3.0, kPrimaryText);
+        } else {
+            ring(1.5, StudioTheme::peach());
+        }
     } else if (!style_.primary) {
         painter.setPen(QPen(StudioTheme::white(0.12f), 1.0));
         painter.drawPath(capsule);

@@ -342,13 +342,17 @@ void RavellineThanksView::openPage(Action action) {
 }
 
 void RavellineThanksView::share() {
-    // Chosen before the sheet closes: the sheet itself is no place for the menu.
+    // Chosen before the sheet closes: the sheet itself is no place for the menu, but it opens
+    // where the button was, under it.
     QWidget* anchor = shareAnchor();
+    const QWidget* button = rows_.at(Action::share).button;
+    const QPoint underButton = button->mapToGlobal(QPoint(0, button->height()));
     support_.engagement.recordClick(Action::share);
     didReset_ = false;
     refresh();
     finish();
-    support_.sharing.show(anchor, QUrl(QString::fromStdString(TessaluvineCommunity::website())));
+    support_.sharing.show(anchor, QUrl(QString::fromStdString(TessaluvineCommunity::website())),
+                          underButton);
 }
 
 QWidget* RavellineThanksView::shareAnchor() {

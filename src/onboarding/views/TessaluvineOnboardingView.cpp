@@ -10,6 +10,7 @@
 #include "onboarding/views/OnboardingPage.h"
 #include "onboarding/views/OnboardingProgress.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDesktopServices>
 #include <QLabel>
@@ -225,6 +226,11 @@ void TessaluvineOnboardingView::resizeEvent(QResizeEvent* event) {
 
 void TessaluvineOnboardingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The keyboard starts where Return acts, so Space and Return both go forward.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !isAncestorOf(focused)) {
+        forward_->setFocus(Qt::OtherFocusReason);
+    }
     engagement_->observeStorefront();
     Q_EMIT appeared();
 }
@@ -276,9 +282,18 @@ void TessaluvineOnboardingView::goForward() {
 }
 
 void TessaluvineOnboardingView::changeStep(int step) {
+    const QWidget* focused = QApplication::focusWidget();
     step_ = std::clamp(step, 0, kLastStep);
     showPage(!options_.reduceMotion && isVisible());
     refreshNavigation();
+    // The focus stays on Skip, Continue or a Back still shown; from anywhere else (Back on the
+    // first step, a button of the page left behind) it goes to the primary button rather than
+    // to whatever comes next in the chain.
+    const bool stays =
+        focused == skip_ || focused == forward_ || (focused == back_ && back_->isVisible());
+    if (!stays) {
+        forward_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TessaluvineOnboardingView::showPage(bool animated) {

@@ -25,8 +25,9 @@ class SettingsStore;
 // with the logo and "Skip onboarding", the page area with the step's picture and copy, and a
 // footer with the progress and Back / Continue. Side by side when the window is wide, stacked when
 // it is narrow, the footer in one row when a wide window is low; a page too tall for its area is
-// drawn smaller as a whole. Every time it is made it starts at the first step. Tab moves through
-// its buttons; Return presses the primary one.
+// drawn smaller as a whole. Every time it is made it starts at the first step. The keyboard starts
+// on the primary button (Continue, then "Start creating"), so Space and Return both go forward;
+// Tab moves through its buttons; Return presses the primary one wherever the focus is.
 class TessaluvineOnboardingView : public QWidget {
     Q_OBJECT
 

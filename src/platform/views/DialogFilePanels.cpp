@@ -5,11 +5,16 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
+#include <QTreeView>
 
 namespace tess {
 namespace {
+
+// The panel's first size: room for a long name beside its size, type and date.
+constexpr QSize kPanelSize(900, 560);
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -35,7 +40,22 @@ void addMessage(QFileDialog& dialog, const std::string& message) {
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The detail columns (size, type, date) take the width their texts need and the name column the
+// rest, in a panel wide enough for all of them, so none is cut at the panel's first size.
+void fitColumns(QFileDialog& dialog) {
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    const QWidget* parent = dialog.parentWidget();
+    const QSize room = parent != nullptr ? parent->window()->size() : QSize(kPanelSize);
+    dialog.resize(QSize(kPanelSize).boundedTo(room).expandedTo(dialog.minimumSizeHint()));
+}
+
 std::optional<std::filesystem::path> run(QFileDialog& dialog) {
+    fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -84,7 +84,7 @@ CommonSettingsSheet::CommonSettingsSheet(const TimelineSheetParts& parts, Common
     heading->addWidget(sheetLabel(s::qs(s::kCommonTitle), 17, QFont::Bold, Qt::white, true), 1);
     layout->addLayout(heading);
     layout->addWidget(sheetLabel(s::qs(s::kCommonIntro)
-                                     .arg(QLocale().toString(static_cast<qlonglong>(
+                                     .arg(QString::number(static_cast<qlonglong>(
                                          parts_.library.catalogue().availableScenes().size()))),
                                  13, QFont::Normal, StudioTheme::secondaryText()));
     layout->addWidget(buildScrolled());

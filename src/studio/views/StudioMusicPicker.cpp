@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -28,6 +29,8 @@ namespace s = studio_view_strings;
 using Treatment = StudioButtonStyle::Treatment;
 
 constexpr int kPadding = 24;
+// How long the loading page shows at least after "Try again".
+constexpr int kRetryShownMs = 1000;
 
 // The content pages, in the order of Content.
 enum Page { kLoadingPage, kFailurePage, kNoMatchPage, kListPage };
@@ -38,7 +41,11 @@ QWidget* centred(std::initializer_list<QWidget*> widgets) {
     column->setSpacing(10);
     column->addStretch(1);
     for (QWidget* widget : widgets) {
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+        // A text that wraps takes the whole width (its lines centred), so it is never cut to the
+        // one line its preferred size would give it.
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const bool wraps = label != nullptr && label->wordWrap();
+        column->addWidget(widget, 0, wraps ? Qt::Alignment() : Qt::AlignHCenter);
     }
     column->addStretch(1);
     return page;
@@ -203,10 +210,10 @@ QWidget* StudioMusicPicker::buildLoading() {
 QWidget* StudioMusicPicker::buildFailure() {
     failure_ = centredLabel({}, 13, QFont::Normal, StudioTheme::secondaryText());
     failure_->setObjectName(QStringLiteral("studioMusicFailure"));
-    failure_->setMaximumWidth(460);
+    failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* retry = new StudioButton(s::qs(s::kTryAgain), {Treatment::accent, false, false});
     retry->setObjectName(QStringLiteral("studioMusicTryAgain"));
-    connect(retry, &QAbstractButton::clicked, this, [this] { catalog_->load(); });
+    connect(retry, &QAbstractButton::clicked, this, &StudioMusicPicker::retry);
     return centred({symbolLabel("wifi.exclamationmark", StudioTheme::secondaryText(), 40),
                     centredLabel(s::qs(s::kMusicFailed), 17, QFont::Bold, Qt::white), failure_,
                     retry});
@@ -271,14 +278,24 @@ void StudioMusicPicker::refresh() {
     if (catalog_->error()) {
         failure_->setText(QString::fromStdString(*catalog_->error()));
     }
-    const Page page = catalog_->loading() ? kLoadingPage
-                      : catalog_->error() ? kFailurePage
-                      : matching.empty()  ? kNoMatchPage
-                                          : kListPage;
+    const Page page = catalog_->loading() || retrying_ ? kLoadingPage
+                      : catalog_->error()              ? kFailurePage
+                      : matching.empty()               ? kNoMatchPage
+                                                       : kListPage;
     pages_->setCurrentIndex(page);
     preparing_->setVisible(adding_.has_value());
     errorLabel_->setVisible(error_.has_value());
     errorLabel_->setText(error_.value_or(QString()));
+}
+
+void StudioMusicPicker::retry() {
+    retrying_ = true;
+    QTimer::singleShot(kRetryShownMs, this, [this] {
+        retrying_ = false;
+        refresh();
+    });
+    catalog_->load();
+    refresh();
 }
 
 void StudioMusicPicker::add(const RadioTrack& track) {

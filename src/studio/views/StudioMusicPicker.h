@@ -95,6 +95,7 @@ private:
     QWidget* buildNoMatch();
     void rebuildRows();
     void refresh();
+    void retry();
     void stopAddition();
     void finishAddition(std::optional<QString> error);
     void fetched(int generation, const RadioTrack& track, RadioResult<QUrl> file);
@@ -103,6 +104,9 @@ private:
     std::unique_ptr<StudioMusicCatalog> catalog_;
     bool favoritesOnly_ = false;
     bool loadedOnce_ = false;
+    // A retry shows the loading page for a moment at least, so an answer that comes back at once
+    // is still seen to be tried again.
+    bool retrying_ = false;
     std::optional<std::string> adding_;
     std::optional<QString> error_;
     // Each addition's callbacks carry its number; a cancelled one's arrive stale and are dropped.

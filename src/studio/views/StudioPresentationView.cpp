@@ -15,7 +15,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -274,8 +273,8 @@ void StudioPresentationView::refreshTexts() {
         const StudioStore& studio = sources_.studio;
         caption_->setText(
             text(s::kPresentStudioCaption)
-                .arg(QLocale().toString(studio.selectedSegment() + 1),
-                     QLocale().toString(static_cast<qlonglong>(studio.segments().size()))));
+                .arg(QString::number(studio.selectedSegment() + 1),
+                     QString::number(static_cast<qlonglong>(studio.segments().size()))));
     }
     const bool playing = sources_.audio.isPlaying();
     playPause_->setText(text(playing ? s::kPresentPause : s::kPresentPlay));

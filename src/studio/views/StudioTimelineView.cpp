@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -249,7 +248,7 @@ void StudioTimelineView::connectCard(SectionCard* card) {
 void StudioTimelineView::refreshHeader() {
     const bool hasSections = !sources_.studio.segments().empty();
     count_->setVisible(hasSections);
-    count_->setText(QLocale().toString(static_cast<qlonglong>(sources_.studio.segments().size())) +
+    count_->setText(QString::number(static_cast<qlonglong>(sources_.studio.segments().size())) +
                     qs(vs::kSectionsSuffix));
     const std::optional<double>& bpm = sources_.studio.detectedBPM();
     const bool showTempo = hasSections && bpm && std::isfinite(*bpm);

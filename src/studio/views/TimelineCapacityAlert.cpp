@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -52,8 +51,8 @@ QString TimelineCapacityAlert::message() const {
 void TimelineCapacityAlert::refresh() {
     message_->setText(
         s::qs(s::kCapacityMessage)
-            .arg(QLocale().toString(static_cast<qlonglong>(studio_.segments().size())),
-                 QLocale().toString(static_cast<qlonglong>(library_.eligibleScenes().size()))));
+            .arg(QString::number(static_cast<qlonglong>(studio_.segments().size())),
+                 QString::number(static_cast<qlonglong>(library_.eligibleScenes().size()))));
 }
 
 }  // namespace tess

@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -172,7 +171,7 @@ void TimelineRandomizationSheet::refresh() {
     const bool hasSections = !parts_.studio.segments().empty();
     count_->setText(
         s::qs(s::kSectionCount)
-            .arg(QLocale().toString(static_cast<qlonglong>(parts_.studio.segments().size()))));
+            .arg(QString::number(static_cast<qlonglong>(parts_.studio.segments().size()))));
     visualizersHelp_->setText(s::qs(parts_.library.pool().enabled ? s::kVisualizersPoolHelp
                                                                   : s::kVisualizersLibraryHelp));
     barLengths_->setEnabled(parts_.audio.selectedURL().has_value());

@@ -37,6 +37,7 @@ void TimelineStrip::refreshCards() {
 }
 
 void TimelineStrip::centre(int index) {
+    centred_ = index;
     updateRange();
     horizontalScrollBar()->setValue(
         static_cast<int>(std::lround(layout_.centredOffset(index, viewport()->width()))));
@@ -72,6 +73,11 @@ std::vector<SectionCard*> TimelineStrip::visibleCards() const {
 
 void TimelineStrip::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (centred_) {
+        // A narrower window keeps the selected card whole, in the middle.
+        centre(*centred_);
+        return;
+    }
     updateRange();
     layoutCards();
 }
@@ -90,6 +96,7 @@ void TimelineStrip::wheelEvent(QWheelEvent* event) {
         return;
     }
     QScrollBar* bar = horizontalScrollBar();
+    centred_.reset();
     bar->setValue(bar->value() - step);
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "studio/views/SectionCard.h"
@@ -60,6 +61,8 @@ private:
     const AudioController& audio_;
     StateFor stateFor_;
     TimelineStripLayout layout_;
+    // The card last centred, kept in the middle as the strip changes size until the user scrolls.
+    std::optional<int> centred_;
     std::vector<SectionCard*> cards_;
 };
 

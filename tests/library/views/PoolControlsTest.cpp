@@ -83,8 +83,8 @@ TEST_F(PoolControlsTest, PoolButtonShowsTheLimit) {
     EXPECT_EQ(button.accessibleDescription(), QStringLiteral("Off; all visualizers"));
 
     library->setPool(glowPool());
-    EXPECT_EQ(button.text(), QStringLiteral("Pool \u00b7 ") + QLocale().toString(1234))
-        << "grouped by the locale, as every count";
+    // A plain integer in the button, while the popover's match line groups the same count.
+    EXPECT_EQ(button.text(), QStringLiteral("Pool \u00b7 1234"));
     EXPECT_EQ(button.symbol(), "line.3.horizontal.decrease.circle.fill");
     EXPECT_EQ(button.buttonStyle().treatment, Treatment::accent);
     EXPECT_EQ(button.accessibleDescription(), QString::fromStdString(library->poolSummary()));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <random>
@@ -74,6 +78,30 @@ TEST(PresetStripLayoutTest, RevealClampsToTheLargestOffset) {
     EXPECT_DOUBLE_EQ(layout.revealOffset(1, canvas, 500), 178);
     EXPECT_DOUBLE_EQ(layout.revealOffset(3, canvas, 500), 300);  // 800 - 500
     EXPECT_DOUBLE_EQ(layout.revealOffset(3, canvas, 900), 0);
+}
+
+TEST(PresetStripLayoutTest, FollowMovesOnlyAsFarAsItTakesToShowThePill) {
+    const auto layout = PresetStripLayout::measure({100, 100, 100, 100, 100});  // every 178
+    const double canvas = 1200.0;
+    struct Case {
+        std::size_t position;
+        double from;
+        double viewport;
+        double expected;
+    };
+    const Case cases[] = {
+        {1, 0, 500, 0},      // in view: stays
+        {3, 0, 500, 212},    // right of the view: its end (706 + 6) at the right edge
+        {0, 400, 500, 0},    // left of the view: its start at the left edge, clamped at 0
+        {2, 400, 500, 350},  // partly cut on the left: start minus the gap
+        {4, 0, 500, 390},    // the last one
+        {4, 900, 500, 700},  // never past the largest offset
+        {9, 123, 500, 123},  // no such pill: stays
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(layout.followOffset(c.position, c.from, canvas, c.viewport), c.expected)
+            << c.position << " from " << c.from;
+    }
 }
 
 class StripTest : public ::testing::Test {
@@ -210,6 +238,86 @@ TEST_F(StripTest, RevealBeforeTheFirstShowWaitsForTheLayout) {
     hidden.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
     EXPECT_EQ(hidden.scrollOffset(), 10 * 178);
+}
+
+TEST_F(StripTest, ANewCurrentVisualizerOutOfViewIsScrolledIntoView) {
+    update(sceneAt(0), 0);
+    EXPECT_EQ(strip->scrollOffset(), 0);
+    // Steps to the right keep the strip still while the pill is in view, then follow it.
+    update(sceneAt(2), 0);
+    EXPECT_EQ(strip->scrollOffset(), 0);
+    update(sceneAt(6), 0);
+    const int end = 6 * 178 + 172 + 6;
+    EXPECT_EQ(strip->scrollOffset(), end - strip->viewport()->width());
+    EXPECT_TRUE(strip->liveButtons().at(6)->isSelected);
+    // A step back from the first pill wraps to the last.
+    update(sceneAt(149), 0);
+    EXPECT_EQ(strip->scrollOffset(), 149 * 178 + 172 + 6 - strip->viewport()->width());
+}
+
+TEST_F(StripTest, TheStripIsOneFocusStopArrowsMoveTheRingReturnAndSpaceChoose) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* row = new VisualizerPresetStrip(*library, &window);
+    row->setMeasure([](const QString&) { return 100.0; });
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    after->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(before);
+    layout->addWidget(row);
+    layout->addWidget(after);
+    row->setFixedSize(600, 90);
+    const int current = library->eligibleScenes().at(1);
+    row->updateStrip(current, accent, background, true, 0,
+                     [this](int scene) { chosen.push_back(scene); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::TabFocusReason);
+
+    // One Tab into the strip: the ring is on the current visualizer and only there.
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    const auto ringed = [row] {
+        std::vector<int> positions;
+        for (const auto& [position, button] : row->liveButtons()) {
+            if (button->showsFocus) {
+                positions.push_back(position);
+            }
+        }
+        return positions;
+    };
+    EXPECT_EQ(ringed(), std::vector<int>{1});
+    const QImage withRing = row->liveButtons().at(1)->grab().toImage();
+
+    // Arrows move the ring, scrolling with it; nothing is chosen on the way.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(row, Qt::Key_Right);
+    }
+    QTest::keyClick(row, Qt::Key_Left);
+    EXPECT_EQ(ringed(), std::vector<int>{6});
+    EXPECT_GT(row->scrollOffset(), 0);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_NE(row->liveButtons().at(1)->grab().toImage(), withRing);
+
+    // Return and Space choose the ringed pill; the menus' shortcuts do not get the keys.
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Home);
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(chosen, (std::vector<int>{sceneAt(6), sceneAt(0)}));
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(row, &override);
+    EXPECT_TRUE(override.isAccepted());
+
+    // One Tab leaves, whatever pill the ring is on; the ring goes with the focus.
+    QTest::keyClick(row, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_TRUE(ringed().empty());
+    // A click on a pill chooses it without taking the focus.
+    QTest::mouseClick(row->liveButtons().at(2), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(chosen.back(), sceneAt(2));
 }
 
 TEST_F(StripTest, ClicksChooseOnlyWhileEnabled) {

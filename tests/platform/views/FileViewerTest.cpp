@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tess {
@@ -27,6 +29,48 @@ TEST(FileViewer, ItemUriEncodesEveryCharacterThatIsNotPlainInAUri) {
         EXPECT_EQ(uri, QString::fromLatin1(c.uri)) << c.path;
         // And the URI names the same file again.
         EXPECT_EQ(QUrl(uri).toLocalFile(), QString::fromUtf8(c.path)) << c.path;
+    }
+}
+
+// Without a file manager on the bus the folder opens instead; when nothing opens at all, the
+// file is named to whoever tells the user.
+TEST(FileViewer, FallsBackToTheFolderAndReportsTheFileWhenNothingOpens) {
+    const struct {
+        bool fileManagerAnswers;
+        bool folderOpens;
+        bool folderAsked;
+        bool reported;
+    } cases[] = {
+        {true, true, false, false},
+        {false, true, true, false},
+        {false, false, true, true},
+    };
+    const std::filesystem::path file = "/home/ada/My Videos/take #2.mp4";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fileManagerAnswers << c.folderOpens);
+        std::vector<QString> items;
+        std::vector<QUrl> folders;
+        std::vector<std::filesystem::path> reported;
+        DesktopFileViewer viewer(
+            [&reported](const std::filesystem::path& f) { reported.push_back(f); },
+            {.showItem =
+                 [&](const QString& uri, DesktopFileViewer::Answer answer) {
+                     items.push_back(uri);
+                     answer(c.fileManagerAnswers);
+                 },
+             .openFolder =
+                 [&](const QUrl& folder, DesktopFileViewer::Answer answer) {
+                     folders.push_back(folder);
+                     answer(c.folderOpens);
+                 }});
+        viewer.reveal(file);
+        EXPECT_EQ(items, std::vector<QString>{FileViewer::itemUri(file)});
+        EXPECT_EQ(folders.size(), c.folderAsked ? 1u : 0u);
+        if (c.folderAsked) {
+            EXPECT_EQ(folders[0].toLocalFile(), QStringLiteral("/home/ada/My Videos"));
+        }
+        EXPECT_EQ(reported, c.reported ? std::vector<std::filesystem::path>{file}
+                                       : std::vector<std::filesystem::path>{});
     }
 }
 
