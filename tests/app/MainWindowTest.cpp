@@ -196,8 +196,7 @@ TEST_F(MainWindowTest, AtItsMinimumSizeTheWindowShowsEveryToolbarLabelAndTheStat
 TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
     ASSERT_TRUE(loadSong());
     showWindow();
-    std::vector<QWidget*> targets = {editor_->toolbar()->libraryButton(),
-                                     editor_->visualizerRow()->strip(), editor_->canvas(), view_};
+    std::vector<QWidget*> targets = {editor_->toolbar()->libraryButton(), editor_->canvas(), view_};
     for (QWidget* target : targets) {
         target->setFocusPolicy(Qt::StrongFocus);
         target->setFocus();
@@ -206,6 +205,13 @@ TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
         EXPECT_NE(audio.isPlaying(), before) << target->metaObject()->className();
     }
     EXPECT_FALSE(shell_.showVisualizerBrowser()) << "Space did not press the focused button";
+
+    // The focused strip keeps Space for choosing the card its ring is on.
+    VisualizerPresetStrip* strip = editor_->visualizerRow()->strip();
+    strip->setFocus(Qt::TabFocusReason);
+    const bool playing = audio.isPlaying();
+    QTest::keyClick(strip, Qt::Key_Space);
+    EXPECT_EQ(audio.isPlaying(), playing);
 
     // A text field keeps the keys it types: Space in the library's search adds a space.
     editor_->toolbar()->libraryButton()->click();
@@ -364,6 +370,22 @@ TEST_F(MainWindowTest, RadioTakesThePlaceOfTheEditorAndOfAPresentationWhileItRun
     EXPECT_EQ(find<QWidget>("radioScreen1"), nullptr);
     EXPECT_EQ(find<QWidget>("radioScreen2"), nullptr);
     EXPECT_TRUE(editor_->isVisible());
+}
+
+// Content made while Radio or a presentation runs (after the onboarding stood in for it) shows
+// that screen as it comes, not the editor.
+TEST_F(MainWindowTest, ContentMadeWhileRadioRunsShowsRadioAsItAppears) {
+    view_->setRadioScreenMaker([] {
+        auto* screen = new QWidget;
+        screen->setObjectName(QStringLiteral("radioScreen"));
+        return screen;
+    });
+    radio.active = true;  // already running when the content was made: no change to hear of
+    showWindow();
+    auto* screen = find<QWidget>("radioScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(editor_->isVisible());
 }
 
 TEST_F(MainWindowTest, TheToolbarsRadioOpensTheRadioSheetOverTheWindow) {

@@ -187,10 +187,18 @@ TEST_F(StudioMusicPickerTest, LoadsOnShowAndOffersTryAgainAfterAFailure) {
     EXPECT_EQ(text(*picker, "studioMusicFailure"),
               QString::fromStdString(*picker->catalog().error()));
 
-    writeCatalogue(tracks_);
+    // The retry shows that it tries, for a moment at least, even when the answer comes at once.
     click(*picker, "studioMusicTryAgain");
     EXPECT_EQ(picker->content(), Content::loading);
     ASSERT_TRUE(testing::waitUntil([&] { return !picker->catalog().loading(); }));
+    EXPECT_EQ(picker->content(), Content::loading);
+    ASSERT_TRUE(testing::waitUntil([&] { return picker->content() != Content::loading; }));
+    EXPECT_EQ(picker->content(), Content::error);
+
+    writeCatalogue(tracks_);
+    click(*picker, "studioMusicTryAgain");
+    EXPECT_EQ(picker->content(), Content::loading);
+    ASSERT_TRUE(testing::waitUntil([&] { return picker->content() != Content::loading; }));
     EXPECT_EQ(picker->content(), Content::list);
     EXPECT_EQ(visibleTitles(*picker).size(), 3u);
 }

@@ -241,21 +241,23 @@ TEST_F(StripTest, RevealBeforeTheFirstShowWaitsForTheLayout) {
 }
 
 TEST_F(StripTest, ANewCurrentVisualizerOutOfViewIsScrolledIntoView) {
-    update(sceneAt(0), 0);
+    const auto eligible = [this](size_t at) { return library->eligibleScenes().at(at); };
+    update(eligible(0), 0);
     EXPECT_EQ(strip->scrollOffset(), 0);
     // Steps to the right keep the strip still while the pill is in view, then follow it.
-    update(sceneAt(2), 0);
+    update(eligible(2), 0);
     EXPECT_EQ(strip->scrollOffset(), 0);
-    update(sceneAt(6), 0);
+    update(eligible(6), 0);
     const int end = 6 * 178 + 172 + 6;
     EXPECT_EQ(strip->scrollOffset(), end - strip->viewport()->width());
     EXPECT_TRUE(strip->liveButtons().at(6)->isSelected);
     // A step back from the first pill wraps to the last.
-    update(sceneAt(149), 0);
+    update(eligible(149), 0);
     EXPECT_EQ(strip->scrollOffset(), 149 * 178 + 172 + 6 - strip->viewport()->width());
 }
 
 TEST_F(StripTest, TheStripIsOneFocusStopArrowsMoveTheRingReturnAndSpaceChoose) {
+    const auto eligible = [this](size_t at) { return library->eligibleScenes().at(at); };
     QWidget window;
     auto* before = new QPushButton(QStringLiteral("before"), &window);
     auto* row = new VisualizerPresetStrip(*library, &window);
@@ -292,20 +294,22 @@ TEST_F(StripTest, TheStripIsOneFocusStopArrowsMoveTheRingReturnAndSpaceChoose) {
     const QImage withRing = row->liveButtons().at(1)->grab().toImage();
 
     // Arrows move the ring, scrolling with it; nothing is chosen on the way.
-    for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(row, Qt::Key_Right);
+    EXPECT_EQ(ringed(), std::vector<int>{2});
+    EXPECT_NE(row->liveButtons().at(1)->grab().toImage(), withRing) << "the ring went";
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(row, Qt::Key_Right);
     }
     QTest::keyClick(row, Qt::Key_Left);
     EXPECT_EQ(ringed(), std::vector<int>{6});
     EXPECT_GT(row->scrollOffset(), 0);
     EXPECT_TRUE(chosen.empty());
-    EXPECT_NE(row->liveButtons().at(1)->grab().toImage(), withRing);
 
     // Return and Space choose the ringed pill; the menus' shortcuts do not get the keys.
     QTest::keyClick(row, Qt::Key_Return);
     QTest::keyClick(row, Qt::Key_Home);
     QTest::keyClick(row, Qt::Key_Space);
-    EXPECT_EQ(chosen, (std::vector<int>{sceneAt(6), sceneAt(0)}));
+    EXPECT_EQ(chosen, (std::vector<int>{eligible(6), eligible(0)}));
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(row, &override);
     EXPECT_TRUE(override.isAccepted());
@@ -317,7 +321,7 @@ TEST_F(StripTest, TheStripIsOneFocusStopArrowsMoveTheRingReturnAndSpaceChoose) {
     // A click on a pill chooses it without taking the focus.
     QTest::mouseClick(row->liveButtons().at(2), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), after);
-    EXPECT_EQ(chosen.back(), sceneAt(2));
+    EXPECT_EQ(chosen.back(), eligible(2));
 }
 
 TEST_F(StripTest, ClicksChooseOnlyWhileEnabled) {
