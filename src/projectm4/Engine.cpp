@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <libprojectM/PCM.hpp>
 #include <libprojectM/projectM.hpp>
+
+#include "projectm4/VirtualClock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,13 +261,47 @@ void Engine::render(std::uint32_t framebuffer, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
     glViewport(0, 0, renderWidth_, renderHeight_);
-    projectM_->renderFrame();
+    renderFrame();
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scratchFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
         glBlitFramebuffer(0, 0, renderWidth_, renderHeight_, 0, 0, width, height,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
+    saved.restore();
+}
+
+void Engine::renderFrame() {
+    projectM_->renderFrame();
+    lastFrameTime_ = VirtualClock::now();
+}
+
+void Engine::restart(int width, int height) {
+    if (projectM_ == nullptr) {
+        return;
+    }
+    // A fresh engine's sound buffer holds silence until the first samples arrive.
+    const std::vector<float> silence(static_cast<std::size_t>(PCM::maxsamples), 0.0F);
+    projectM_->pcm()->addPCMfloat(silence.data(), PCM::maxsamples);
+    if (!lastFrameTime_) {
+        return;
+    }
+    // Beat detection divides each frame's loudness by its average over the last frames, which a
+    // fresh engine starts from nothing (the first beats of a preset shine brightest); silent
+    // frames at the smallest size empty it, and bring projectM's clock to now.
+    const FramebufferBindings saved = FramebufferBindings::save();
+    StreamCapture quietOut(std::cout);
+    StreamCapture quietErr(std::cerr);
+    projectM_->projectM_resetGL(kMinimumSide, kMinimumSide);
+    ensureScratch(kMinimumSide, kMinimumSide);
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchFramebuffer_);
+    glViewport(0, 0, kMinimumSide, kMinimumSide);
+    for (int frame = 0; frame < kBeatHistoryFrames; ++frame) {
+        renderFrame();
+    }
+    renderWidth_ = kMinimumSide;
+    renderHeight_ = kMinimumSide;
+    resize(width, height);
     saved.restore();
 }
 

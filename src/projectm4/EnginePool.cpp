@@ -30,7 +30,7 @@ std::unique_ptr<Engine> EnginePool::acquire() {
     }
     ++pool.inUse;
     for (auto parked = pool.parked.rbegin(); parked != pool.parked.rend(); ++parked) {
-        // One whose folder cannot be made again stays parked: deleting it is never safe.
+        // One whose folder cannot be made again stays parked: it can never be deleted.
         if ((*parked)->unpark()) {
             std::unique_ptr<Engine> engine = std::move(*parked);
             pool.parked.erase(std::next(parked).base());
@@ -48,8 +48,8 @@ void EnginePool::release(std::unique_ptr<Engine> engine) {
     if (pool.inUse > 0) {
         --pool.inUse;
     }
-    // An engine that never built its projectM instance holds no shared state.
-    if (!engine->started() || (pool.inUse == 0 && pool.parked.empty())) {
+    // An engine that never built its projectM instance holds nothing of projectM's.
+    if (!engine->started()) {
         engine.reset();
         return;
     }

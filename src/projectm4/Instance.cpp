@@ -69,6 +69,8 @@ void Instance::load(const std::string& path, const std::string& reportedName,
         return;
     }
     const bool fresh = !current->started();
+    applyClock();
+    current->restart(width_, height_);
     // A parked engine shows a previous caller's picture; a fresh one starts black anyway.
     const bool clean = !fresh && (startClean_ || !loadedOnce_);
     current->prepareTextures(texturePaths_, text, clean);

@@ -25,6 +25,15 @@ private:
     bool ok_ = false;
 };
 
+// The one context of the test program, current from its first use on: projectM engines outlive
+// their instances (the adapter keeps them for the next) and their GL objects belong to the
+// context they were made in, so, as in the application, every engine draws in one context that
+// lives as long as the process.
+inline GlContext& programGl() {
+    static GlContext* const context = new GlContext();
+    return *context;
+}
+
 // An RGBA8 framebuffer to render into and read back.
 class GlTarget {
 public:

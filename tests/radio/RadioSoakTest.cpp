@@ -10,16 +10,14 @@
 // Not part of the default test run: it is built with TESS_SOAK (the tsan preset has it) and runs
 // for TESS_SOAK_SECONDS (default 120). A sanitizer report fails it.
 
-#include "AudioTestSupport.h"
 #include "RadioFakes.h"
-#include "RadioLibraryMaker.h"
 #include "RadioRig.h"
 #include "RadioTestSupport.h"
+#include "SoakLibrary.h"
 
 #include "audio/AudioController.h"
 #include "audio/AudioStrings.h"
 #include "audio/NullAudioOutput.h"
-#include "platform/JsonWriter.h"
 #include "radio/RadioAudio.h"
 #include "radio/SongPreparer.h"
 
@@ -31,7 +29,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
 
@@ -44,52 +41,6 @@ int soakSeconds() {
     const char* text = std::getenv("TESS_SOAK_SECONDS");
     const int seconds = text != nullptr ? std::atoi(text) : 0;
     return seconds > 0 ? seconds : 120;
-}
-
-// A song of clicks on the beat with a tone between them, so the analysis finds a tempo and the
-// visual schedule changes visualizers on bars.
-void writeBeatSong(const fs::path& path, double seconds, int seed) {
-    fs::create_directories(path.parent_path());
-    const double period = 0.4 + 0.05 * (seed % 4);
-    Signal song = clickTrack(44100, 2, seconds, period);
-    const double pitch = 220.0 + 30.0 * seed;
-    for (std::int64_t frame = 0; frame < song.frames(); ++frame) {
-        const double t = static_cast<double>(frame) / song.sampleRate;
-        const auto tone = static_cast<float>(0.1 * std::sin(2 * M_PI * pitch * t));
-        for (int channel = 0; channel < song.channels; ++channel) {
-            song.samples[static_cast<std::size_t>(frame * song.channels + channel)] += tone;
-        }
-    }
-    writeWav(path, song, WavFormat::Int16);
-}
-
-// Two stations, each a folder of short songs, under one "stations.json"; nothing when a document
-// could not be made.
-std::optional<fs::path> makeLibrary(std::mt19937& random) {
-    const fs::path folder = freshFolder();
-    RadioStationDirectory directory;
-    int seed = 0;
-    for (const char* station : {"north", "south"}) {
-        std::uniform_real_distribution<double> length(2.5, 7.0);
-        for (int i = 0; i < 5; ++i) {
-            writeBeatSong(folder / station / ("song " + std::to_string(i) + ".wav"), length(random),
-                          ++seed);
-        }
-        const auto made = RadioLibraryMaker::make(folder / station, {});
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            return std::nullopt;
-        }
-        directory.stations.push_back(
-            RadioStation{station, station, "Short songs", std::string(station) + "/catalog.json"});
-    }
-    const auto text = JsonWriter::write(directory.toJson(), JsonWriter::Style::pretty).text;
-    if (!text) {
-        ADD_FAILURE() << "the station directory could not be written";
-        return std::nullopt;
-    }
-    std::ofstream(folder / "stations.json") << *text;
-    return folder;
 }
 
 // Radio with every part real but the visualizer library and the settings.
@@ -107,7 +58,7 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
     const unsigned seed = std::random_device{}();
     std::printf("radio soak: %d s, seed %u\n", soakSeconds(), seed);
     std::mt19937 random(seed);
-    const auto made = makeLibrary(random);
+    const auto made = makeSoakLibrary(random, {});
     ASSERT_TRUE(made);
     const fs::path folder = *made;
     const QUrl stations = fileUrl(folder / "stations.json");

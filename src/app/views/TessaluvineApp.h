@@ -75,6 +75,9 @@ public:
     SoundtrackChoice& soundtrackChoice() { return *soundtrackChoice_; }
     ExportStarter& exportStarter() { return *exportStarter_; }
     AppCommands& commands() { return *commands_; }
+    MainShell& shell() { return *shell_; }
+    RadioController& radio() { return *radio_; }
+    ProjectMPresets& presets() { return *presets_; }
     void showSettings();
     void showLegalCredits();
     SettingsWindow* settingsWindow() const;
