@@ -54,6 +54,18 @@ vec2 danceBoxSpan(vec3 ro, vec3 rd, vec3 lo, vec3 hi) {
     return vec2(max(max(near.x, near.y), max(near.z, 0.0)), min(min(far.x, far.y), far.z));
 }
 
+// Narrows a ray's span to the box round a dancer of the given size: her joints with a margin, and
+// a garment that flares `below` and `above` her pelvis.
+vec2 dancerSpan(vec2 span, vec3 ro, vec3 rd, float form, Dancer d, float margin, vec3 below, vec3 above) {
+    vec3 lo;
+    vec3 hi;
+    dancerBox(d, margin, lo, hi);
+    lo = min(lo, d.pelvis - below);
+    hi = max(hi, d.pelvis + above);
+    vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
+    return vec2(max(span.x, box.x), min(span.y, box.y));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Velvet Samba (210)
 //
@@ -164,14 +176,8 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     vec2 span = danceBounds(ro, rd, 0.8 * form, 2.15 * form);
     if (span.y > span.x) {
         Dancer d = sambaPose(clock, form);
-        vec3 lo;
-        vec3 hi;
-        dancerBox(d, 0.16, lo, hi);
         // The skirt flares round the hips, beyond the joints.
-        lo = min(lo, d.pelvis - vec3(0.5, 0.45, 0.5));
-        hi = max(hi, d.pelvis + vec3(0.5, 0.12, 0.5));
-        vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
-        span = vec2(max(span.x, box.x), min(span.y, box.y));
+        span = dancerSpan(span, ro, rd, form, d, 0.16, vec3(0.5, 0.45, 0.5), vec3(0.5, 0.12, 0.5));
         if (span.y > span.x) {
             float t = span.x;
             float far = span.y;
@@ -838,14 +844,8 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     vec2 span = danceBounds(ro, rd, 0.62 * form, 2.3 * form);
     if (span.y > span.x) {
         Dancer d = pirouettePose(spin);
-        vec3 lo;
-        vec3 hi;
-        dancerBox(d, 0.15, lo, hi);
         // The tutu flares round the hips, beyond the joints.
-        lo = min(lo, d.pelvis - vec3(0.5, 0.1, 0.5));
-        hi = max(hi, d.pelvis + vec3(0.5, 0.25, 0.5));
-        vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
-        span = vec2(max(span.x, box.x), min(span.y, box.y));
+        span = dancerSpan(span, ro, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
         if (span.y > span.x) {
             float t = span.x;
             float far = span.y;
