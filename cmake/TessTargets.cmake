@@ -20,19 +20,22 @@ if(TESS_TSAN)
   target_link_options(tess_options INTERFACE -fsanitize=thread)
 endif()
 
-# tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [CORE]
+# tess_test(<name> LABELS <labels...> SOURCES <files...> LIBS <targets...> [GUI] [SHARED_GL] [CORE]
 #           [TIMEOUT <seconds>] [SHARDS <n>])
-#   GUI: the test runs inside a QApplication (widgets, GL); CORE: inside a QCoreApplication.
+#   GUI: the test runs inside a QApplication (widgets, GL); SHARED_GL: the same, with every GL
+#   context sharing objects (projectM beside our renderer); CORE: inside a QCoreApplication.
 #   Otherwise plain GoogleTest. Every test runs with its own home folders, emptied before each run,
 #   and isolated settings, so nothing touches the developer's files. SHARDS: the program runs as n
 #   tests <name>_shard<i>, each with its share of the test cases (GoogleTest sharding), so a long
 #   table spreads over parallel runs and each part stays within the timeout.
 function(tess_test name)
-  cmake_parse_arguments(T "GUI;CORE" "TIMEOUT;SHARDS" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SHARED_GL;CORE" "TIMEOUT;SHARDS" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tess_options ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_GUI)
     target_link_libraries(${name} PRIVATE tess_test_main_gui)
+  elseif(T_SHARED_GL)
+    target_link_libraries(${name} PRIVATE tess_test_main_shared_gl)
   elseif(T_CORE)
     target_link_libraries(${name} PRIVATE tess_test_main_core)
   else()

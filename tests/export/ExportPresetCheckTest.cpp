@@ -9,8 +9,6 @@
 #include "renderer/projectm/ProjectMBridge.h"
 #include "visuals/NativeEffects.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -132,12 +130,3 @@ TEST(ExportPresetCheck, RefusesAPresetThatCannotLoadBeforeTheFirstFrame) {
 
 }  // namespace
 }  // namespace tess
-
-int main(int argc, char** argv) {
-    // As in the application: every context shares objects, so the texture projectM draws in its
-    // own context can be composited by the export's renderer.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include <cmath>
@@ -54,12 +53,3 @@ TEST(PresetScene, DrawsOfflineThroughTheRenderer) {
 
 }  // namespace
 }  // namespace tess
-
-int main(int argc, char** argv) {
-    // As in the application: every context shares objects, so the texture projectM draws in its
-    // own context can be composited by any renderer.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+// GL tests that draw projectM next to our own renderer: as in the application, every context
+// shares objects, so the texture projectM draws in its own context can be composited by any
+// renderer. Sharing must be asked for before the application starts.
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
