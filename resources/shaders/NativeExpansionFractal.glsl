@@ -34,6 +34,7 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
     float m = 0.0;
     float n = 0.0;
     bool escaped = false;
+    bool settled = false;
     float trap = 1e9;
     float critical = 1e9;
     // The last three points of the orbit: inside the set it settles on a cycle of three.
@@ -44,7 +45,7 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
         dz = 2.0 * cMul(z, dz);
         z = cMul(z, z) + c;
         m = dot(z, z);
-        trap = min(trap, length(z - beta));
+        trap = min(trap, dot(z - beta, z - beta));
         critical = min(critical, m);
         if (m > 256.0) {
             escaped = true;
@@ -56,17 +57,24 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
             // Settled on the cycle: inside. A smooth count from how far past the tolerance the
             // orbit landed (it closes in on the cycle quadratically).
             n = float(i) + 1.0 - log2(max(log(home) / log(1e-6), 1.0));
+            settled = true;
             break;
         }
         back3 = back2;
         back2 = back1;
         back1 = z;
     }
+    // An orbit neither gone nor settled when the count runs out lingers by the repelling fixed
+    // point or the set's edge: it is drawn as the seam, not as a plateau.
+    bool undecided = !escaped && !settled;
+    escaped = escaped || undecided;
+    n = undecided ? float(iterations) : n;
     // One level deeper every point takes one step more: counting from the level keeps the bands
     // in place from one level to the next.
     float band = (n - level) * 0.18 + wrapPhase(beatClock() * 0.1, 2.0);
     // Inside: a plateau whose height is how close the orbit passed the fixed point and the
     // critical point, lit from a turning lamp.
+    trap = sqrt(trap);
     float h = escaped ? 0.0 : exp(-trap * 2.0) + 0.25 * sqrt(sqrt(critical));
     // How long an inside point takes to settle rings the plateaus with terraces, nested like
     // the set's own bulbs (again counted from the level).
@@ -77,7 +85,7 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
     vec3 colour;
     if (escaped) {
         float distance = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20);
-        float edge = distance / max(pixel, 1e-20);
+        float edge = undecided ? 1.5 : distance / max(pixel, 1e-20);
         float ripple = 0.5 + 0.5 * cos(TAU * band);
         float fade = smoothstep(0.9, 0.2, bandRate);
         colour = palette(band) * (0.12 + 0.25 * mix(0.5, ripple, fade));
@@ -105,12 +113,15 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
     vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
     vec2 lambda = 2.0 * beta;  // one level of the dive: the set nearly repeats scaled and turned by it
     float within = fract(travel() * 0.12);
-    vec3 colour = juliaDivePicture(p, JULIA_DIVE_START + within, c, beta, lambda, 48);
+    vec3 colour = juliaDivePicture(p, JULIA_DIVE_START + within, c, beta, lambda, 42);
     // The set repeats only nearly from one level to the next: the end of each level fades into
     // the start of the next, drawn with fewer iterations while it fades in.
-    float blend = smoothstep(0.75, 1.0, within);
-    if (blend > 0.0) {
-        colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda, 36), blend);
+    float blend = smoothstep(0.85, 1.0, within);
+    for (int i = 0; i < ROLLED(1); ++i) {
+        if (blend <= 0.0) {
+            break;
+        }
+        colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda, 30), blend);
     }
     colour *= 1.0 - 0.3 * smoothstep(0.4, 1.0, length(p * zoomLevel()));
     return finish(colour, fragCoord);

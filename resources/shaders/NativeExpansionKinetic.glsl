@@ -934,14 +934,6 @@ vec3 tenseCorner(vec2 direction, bool top, vec2 shape) {
     return vec3(direction.x * shape.x, top ? shape.y : 0.0, direction.y * shape.x);
 }
 
-// Distance to the struts of a module of the given shape (its own frame).
-float tenseModule(vec3 p, vec2 shape) {
-    float a = sdCapsule(p, tenseCorner(TENSE_FOOT0, false, shape), tenseCorner(TENSE_TOP0, true, shape), 0.022);
-    float b = sdCapsule(p, tenseCorner(TENSE_FOOT1, false, shape), tenseCorner(TENSE_TOP1, true, shape), 0.022);
-    float c = sdCapsule(p, tenseCorner(TENSE_FOOT2, false, shape), tenseCorner(TENSE_TOP2, true, shape), 0.022);
-    return min(a, min(b, c));
-}
-
 // Module k's frame: the tower turns each module by the twist and stacks it on the one below.
 float tenseTurn(float k) { return k * (TENSE_TWIST - TAU / 6.0); }
 float tenseFoot(float k) { return (k - TENSE_LEVELS * 0.5) * tenseModuleHeight(); }
@@ -958,23 +950,6 @@ void tensePrepare() {
     }
 }
 
-// The struts of the tower: module k stands on module k − 1; p's own level and the nearest
-// neighbour can hold its nearest strut.
-float tenseTower(vec3 p) {
-    float h = tenseModuleHeight();
-    float level = clamp(floor(p.y / h + TENSE_LEVELS * 0.5), 0.0, TENSE_LEVELS - 1.0);
-    float other = clamp(level + (fract(p.y / h + TENSE_LEVELS * 0.5) > 0.5 ? 1.0 : -1.0), 0.0, TENSE_LEVELS - 1.0);
-    float best = 1e3;
-    for (int i = 0; i < 2; ++i) {
-        float k = i == 0 ? level : other;
-        int at = int(k);
-        vec3 q = p - vec3(0.0, tenseFoot(k), 0.0);
-        q.xz = tenseTurns[at] * q.xz;
-        best = min(best, tenseModule(q, tenseShapes[at]));
-    }
-    return best;
-}
-
 // How much a hair-thin cable from a to b covers the pixel of the ray (ro, rd), if it passes in
 // front of `nearest`: by how close the ray comes to it, against the pixel's footprint there.
 float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
@@ -989,6 +964,36 @@ float tenseCable(vec3 ro, vec3 rd, vec3 a, vec3 b, float nearest, float pixel) {
     }
     float miss = length(w + rd * t - u * s);
     return smoothstep(pixel * t, 0.0, miss - 0.004);
+}
+
+// Where the ray (ro, rd) enters the capsule a–b of radius `radius`, or -1 where it misses: the
+// struts are met outright instead of marched, as thin rods slow a march to a crawl.
+float tenseStrutHit(vec3 ro, vec3 rd, vec3 a, vec3 b, float radius) {
+    vec3 ba = b - a;
+    vec3 oa = ro - a;
+    float baba = dot(ba, ba);
+    float bard = dot(ba, rd);
+    float baoa = dot(ba, oa);
+    float rdoa = dot(rd, oa);
+    float oaoa = dot(oa, oa);
+    float qa = baba - bard * bard;
+    float qb = baba * rdoa - baoa * bard;
+    float qc = baba * oaoa - baoa * baoa - radius * radius * baba;
+    float h = qb * qb - qa * qc;
+    if (h < 0.0) {
+        return -1.0;
+    }
+    float t = (-qb - sqrt(h)) / max(qa, 1e-8);
+    float y = baoa + t * bard;
+    if (y > 0.0 && y < baba) {
+        return t;
+    }
+    // Past the ends: the rounded caps.
+    vec3 oc = y <= 0.0 ? oa : ro - b;
+    float cb = dot(rd, oc);
+    float cc = dot(oc, oc) - radius * radius;
+    float ch = cb * cb - cc;
+    return ch > 0.0 ? -cb - sqrt(ch) : -1.0;
 }
 
 // The cables of every module: its foot and top triangles and the diagonals between them.
@@ -1058,18 +1063,37 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         float t = max((-b - s) / a2, 0.0);
         float tEnd = (-b + s) / a2;
         float pixel = 1.5 / (uResolution.y * zoomLevel());
+        // The struts of the modules whose heights the ray crosses inside the mast, met outright;
+        // the nearest wins, and its axis gives the normal.
+        float h = tenseModuleHeight();
+        float yA = ro.y + rd.y * t;
+        float yB = ro.y + rd.y * tEnd;
+        int first = max(int(floor(min(yA, yB) / h + TENSE_LEVELS * 0.5)) - 1, 0);
+        int last = min(int(floor(max(yA, yB) / h + TENSE_LEVELS * 0.5)), int(TENSE_LEVELS) - 1);
         bool hit = false;
-        for (int i = 0; i < 30; ++i) {
-            float f = tenseTower(ro + rd * t);
-            if (f < 0.001 * t) {
-                hit = true;
-                break;
-            }
-            t += f;
-            if (t > tEnd) {
-                break;
+        float nearestT = 1e3;
+        vec3 strutA = vec3(0.0);
+        vec3 strutB = vec3(0.0, 1.0, 0.0);
+        for (int level = first; level <= last; ++level) {
+            mat2 back = transpose(tenseTurns[level]);
+            vec3 lift = vec3(0.0, tenseFoot(float(level)), 0.0);
+            vec2 shape = tenseShapes[level];
+            for (int k = 0; k < 3; ++k) {
+                vec2 footDir = k == 0 ? TENSE_FOOT0 : (k == 1 ? TENSE_FOOT1 : TENSE_FOOT2);
+                vec2 topDir = k == 0 ? TENSE_TOP0 : (k == 1 ? TENSE_TOP1 : TENSE_TOP2);
+                vec3 a = tenseCorner(back * footDir, false, shape) + lift;
+                vec3 b2 = tenseCorner(back * topDir, true, shape) + lift;
+                // A strut narrower than a pixel is met a pixel wide, as the march met it.
+                float th = tenseStrutHit(ro, rd, a, b2, 0.022 + 0.3 * pixel * t);
+                if (th > 0.0 && th < nearestT) {
+                    nearestT = th;
+                    strutA = a;
+                    strutB = b2;
+                    hit = true;
+                }
             }
         }
+        t = hit ? nearestT : t;
         // The cables are too fine to march: each is met by the ray's closest approach to it.
         float yIn = ro.y + rd.y * max((-b - s) / a2, 0.0);
         float yOut = ro.y + rd.y * tEnd;
@@ -1078,11 +1102,8 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
         colour = mix(colour, cableColour, cableCover);
         if (hit) {
             vec3 pos = ro + rd * t;
-            vec3 n = vec3(0.0);
-            for (int k = 0; k < ROLLED(4); ++k) {
-                vec3 corner = tetraCorner(k);
-                n += corner * tenseTower(pos + corner * 0.002);
-            }
+            vec3 axis = strutB - strutA;
+            vec3 n = pos - strutA - axis * clamp(dot(pos - strutA, axis) / dot(axis, axis), 0.0, 1.0);
             n = normalize(n);
             vec3 light = normalize(vec3(0.5, 0.8, -0.4));
             vec3 r = reflect(rd, n);
