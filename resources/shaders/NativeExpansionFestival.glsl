@@ -680,6 +680,13 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     vec2 chainLean = vec2(sin(swing), cos(swing)) * 1.9;
     vec2 dir = vec2(cos(spin), sin(spin));
     mat2 nextSeat = rot2(TAU / float(SWING_SEATS));
+    // The loop only finds the seat in front at this pixel and lays the chains; the seat is shaded
+    // once after it, as the nearest seat covers the others.
+    float seatCover = 0.0;
+    vec2 seatQ = vec2(0.0);
+    float seatAngle = 0.0;
+    float seatSide = 0.0;
+    float seatFade = 1.0;
     for (int i = 0; i < SWING_SEATS; ++i) {
         float a = spin + float(i) * TAU / float(SWING_SEATS);
         if (i > 0) {
@@ -691,21 +698,30 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
         vec3 s = swingProject(seat, ro, r, u, f);
         float chain = sdSegment2(p, h.xy, s.xy);
         float depthFade = smoothstep(12.0, 4.0, s.z);
-        colour = mix(colour, steel * 0.5, smoothstep(0.004 + px, 0.004, chain) * 0.8 * depthFade);
+        float chainCover = smoothstep(0.004 + px, 0.004, chain) * 0.8 * depthFade;
+        // A chain in front of the seat found so far hides it where it crosses.
+        seatCover *= s.z < nearest ? 1.0 - chainCover : 1.0;
+        colour = mix(colour, steel * 0.5, chainCover);
         // The seat: a pearly shell, a little bigger the nearer it swings.
         float size = 0.5 * SWING_FOCAL / s.z;
         vec2 q = (p - s.xy) / size;
         float lean = -0.3 * dir.x;
         q = vec2(q.x + lean * q.y, q.y - lean * q.x);  // a small turn: the seat tips with its chains
         float shell = length(q * vec2(1.0, 1.6) + vec2(0.0, 0.25)) - 0.55;
-        if (shell < px / size && s.z < nearest + 0.5) {
+        float cover = smoothstep(px / size, 0.0, shell);
+        if (cover > 0.0 && s.z < nearest + 0.5) {
             nearest = min(nearest, s.z);
-            float sheen = 0.5 + 0.5 * sin(q.x * 4.0 + q.y * 3.0 + a * 2.0);
-            vec3 pearl = mix(paletteStop(4), palette(0.2 + 0.6 * sheen + 0.2 * dir.x), 0.45) * (0.55 + 0.45 * smoothstep(0.6, -0.2, length(q - vec2(-0.15, 0.15))));
-            pearl += vec3(0.3) * pow(sheen, 8.0);
-            colour = mix(colour, pearl * (0.5 + 0.5 * depthFade), smoothstep(px / size, 0.0, shell));
+            seatCover = max(seatCover, cover);
+            seatQ = q;
+            seatAngle = a;
+            seatSide = dir.x;
+            seatFade = depthFade;
         }
     }
+    float sheen = 0.5 + 0.5 * sin(seatQ.x * 4.0 + seatQ.y * 3.0 + seatAngle * 2.0);
+    vec3 pearl = mix(paletteStop(4), palette(0.2 + 0.6 * sheen + 0.2 * seatSide), 0.45) * (0.55 + 0.45 * smoothstep(0.6, -0.2, length(seatQ - vec2(-0.15, 0.15))));
+    pearl += vec3(0.3) * pow(sheen, 8.0);
+    colour = mix(colour, pearl * (0.5 + 0.5 * seatFade), seatCover);
     return finish(colour, fragCoord);
 }
 
@@ -735,6 +751,9 @@ vec4 solarSwayFragment(vec2 fragCoord) {
         colour = mix(paletteStop(1) * 0.25, paletteStop(2) * 0.35, smoothstep(horizon - 0.3, horizon, p.y)) + sun * 0.15 * exp(-abs(p.x) * 3.0);
     }
     // Rows of flowers, far to near; every flower faces the sun, backlit.
+    float headCover = 0.0;
+    vec3 headQ = vec3(0.0);
+    float headPetals = 1.0;
     for (int row = 0; row < 3; ++row) {
         float fr = float(row);
         float scale = (0.12 + 0.1 * fr * fr) * form;
@@ -757,25 +776,37 @@ vec4 solarSwayFragment(vec2 fragCoord) {
             float stem = abs(p.x - stemX) - 0.012 * scale / 0.12 * 0.5;
             stem = max(stem, max(ground - p.y, p.y - head.y));
             vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * 0.18;
-            colour = mix(colour, green, smoothstep(fwidth(p.x), 0.0, stem));
-            // The head: a ring of petals round a dark seed disc, rimmed by the light behind.
+            float stemCover = smoothstep(fwidth(p.x), 0.0, stem);
+            colour = mix(colour, green, stemCover);
+            headCover *= 1.0 - stemCover;
+            // The head: a ring of petals round a dark seed disc, rimmed by the light behind. The
+            // loop only finds the nearest head at this pixel; it is shaded once after the loop.
             vec2 q = (p - head) / (0.35 * scale);
             float r = length(q);
             float headPixel = fwidth(p.x) / (0.35 * scale);
-            if (r < 1.05) {
-                float a = atan(q.y, q.x);
-                float petals = 0.78 + 0.22 * abs(cos(a * 8.0 + seed * 6.0));
-                float headShape = r - petals;
-                float disc = smoothstep(0.48, 0.44, r);
-                vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.35 + 0.4 * smoothstep(0.45, 1.0, r));
-                petal += sun * 0.5 * smoothstep(0.8, 1.0, r / petals) * (1.0 + 0.5 * kick());
-                float seeds = 0.6 + 0.4 * sin(r * 60.0) * smoothstep(0.6, 0.2, headPixel * 60.0);
-                vec3 centre = paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06;
-                vec3 flower = mix(petal, centre, disc);
-                colour = mix(colour, flower, smoothstep(headPixel * 1.5, 0.0, headShape));
+            float cosine = q.x / max(r, 1e-4);
+            float c2 = cosine * cosine;
+            // |cos 8a| from the cosine alone (a Chebyshev polynomial), the seed turning each
+            // head's petals as a whole by mirroring them.
+            float eight = abs(((128.0 * c2 - 256.0) * c2 + 160.0) * c2 * c2 - 32.0 * c2 + 1.0);
+            float petals = 0.78 + 0.22 * mix(eight, 1.0 - eight, step(0.5, seed));
+            float cover = smoothstep(headPixel * 1.5, 0.0, r - petals);
+            if (cover > 0.0) {
+                // A head further back shows beneath this one's rim in its mean colour.
+                colour = mix(colour, mix(paletteStop(3), paletteStop(2), 0.2) * 0.5, headCover);
+                headCover = cover;
+                headQ = vec3(q, headPixel);
+                headPetals = petals;
             }
         }
     }
+    float r = length(headQ.xy);
+    float disc = smoothstep(0.48, 0.44, r);
+    vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.35 + 0.4 * smoothstep(0.45, 1.0, r));
+    petal += sun * 0.5 * smoothstep(0.8, 1.0, r / headPetals) * (1.0 + 0.5 * kick());
+    float seeds = 0.6 + 0.4 * sin(r * 60.0) * smoothstep(0.6, 0.2, headQ.z * 60.0);
+    vec3 centre = paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06;
+    colour = mix(colour, mix(petal, centre, disc), headCover);
     return finish(colour, fragCoord);
 }
 
