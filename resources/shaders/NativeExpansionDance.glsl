@@ -69,16 +69,32 @@ vec2 dancerSpan(vec2 span, vec3 ro, vec3 rd, float form, Dancer d, float margin,
 // ---------------------------------------------------------------------------------------------
 // Velvet Samba (210)
 //
-// A samba dancer alone on a stage in front of a deep velvet curtain: the bounce of the samba in
-// her knees, hips swinging from side to side, one arm raised and the other sweeping, a ruffled
-// velvet skirt swirling with the hips. Her velvet costume glows at its edges the way velvet does
-// under a spotlight; sequins on the skirt glint. The camera drifts round her. Size scales the
-// dancer. The beat clock drives the steps, the kick deepens the bounce and floods the curtain
-// with colour, the swell lifts her arms, the treble makes the sequins glint.
+// A line of three samba dancers crossing a stage on the diagonal in front of a deep velvet
+// curtain, seen from low at the front corner of the stage so that the line runs away into the
+// picture: the samba bounce in their knees on every beat, hips swinging, one arm raised and the
+// other sweeping, ruffled velvet skirts swirling with the hips. The step runs down the line in
+// canon, and once a bar each dancer in turn spins a full volta. Their velvet costumes glow at
+// the edges the way velvet does under a spotlight; sequins on the skirts glint. Size scales the
+// dancers. The beat clock drives the steps, the kick deepens the bounce and floods the curtain
+// with colour, the swell lifts their arms, the treble makes the sequins glint.
 
 const vec3 SAMBA_LIGHT = vec3(0.45, 0.85, 0.3);  // direction to the key spotlight
+const vec3 SAMBA_STEP = vec3(-1.5, 0.0, -1.1);   // from one dancer of the line to the next
 
-Dancer sambaPose(float clock, float form) {
+// Where dancer i (0 nearest the camera, 2 furthest) of the line stands, before size.
+vec3 sambaPlace(float i) { return (i - 1.0) * SAMBA_STEP; }
+
+// Dancer i's own clock: the step reaches her a little after the dancer in front of her.
+float sambaClockOf(float clock, float i) { return clock - 0.7 * i; }
+
+// Dancer i's volta: once a bar (two turns of the step) she spins round, each a quarter bar after
+// the dancer in front of her. A bar is 4π of the clock, which wraps after whole bars.
+float sambaVolta(float clock, float i) {
+    float bar = fract(clock / (4.0 * PI) - 0.25 * i);
+    return TAU * smoothstep(0.55, 0.85, bar);
+}
+
+Dancer sambaPose(float clock, float turn) {
     float bounce = 0.5 + 0.5 * cos(2.0 * clock);  // twice a step
     float hips = sin(clock);
     float deep = 0.05 + 0.06 * kick();
@@ -89,17 +105,18 @@ Dancer sambaPose(float clock, float form) {
     // The samba step: one foot back on the count, the other rocks forward.
     vec3 legL = vec3(0.08, 0.25 * sin(clock), 0.2 + 0.5 * bounce * max(sin(clock), 0.0));
     vec3 legR = vec3(0.08, -0.25 * sin(clock), 0.2 + 0.5 * bounce * max(-sin(clock), 0.0));
-    Dancer d = dancerPose(pelvis, 0.35 * sin(0.5 * clock), -0.12 * hips, armL, armR, legL, legR);
+    // The line faces the front of the stage, three-quarters to the camera.
+    Dancer d = dancerPose(pelvis, -0.5 + 0.35 * sin(0.5 * clock) + turn, -0.12 * hips, armL, armR, legL, legR);
     d.head = mix(d.head, d.head + vec3(0.0, -0.02, 0.02), bounce);
     return d;
 }
 
 // The ruffled skirt: a flared cone from the waist to mid-thigh, its hem rippling and swinging
-// out with the hips.
-float sambaSkirt(vec3 p, Dancer d, float clock) {
+// out with the hips, flying wider while she spins.
+float sambaSkirt(vec3 p, Dancer d, float clock, float flare) {
     vec3 q = p - d.pelvis - vec3(0.0, 0.08, 0.0);
     // Far from the skirt's widest reach its ruffles need not be worked out.
-    float reach = max(length(q.xz) - 0.45, max(q.y - 0.02, -q.y - 0.42));
+    float reach = max(length(q.xz) - 0.45 - flare, max(q.y - 0.02, -q.y - 0.42));
     if (reach > 0.05) {
         return reach;
     }
@@ -107,15 +124,15 @@ float sambaSkirt(vec3 p, Dancer d, float clock) {
     float down = clamp(-q.y / 0.42, 0.0, 1.0);
     float a = atan(q.z, q.x);
     float ruffle = 0.025 * sin(a * 11.0 + 3.0 * sin(clock)) * down;
-    float radius = 0.13 + 0.2 * down + ruffle;
+    float radius = 0.13 + (0.2 + flare) * down + ruffle;
     float side = length(q.xz) - radius;
-    float ends = max(q.y - 0.02, -q.y - 0.42);
+    float ends = max(q.y - 0.02 + 0.1 * flare * down, -q.y - 0.42 + 0.2 * flare);
     return max(side * 0.7, ends);
 }
 
-float sambaMap(vec3 p, Dancer d, float clock, out float skirt) {
+float sambaMap(vec3 p, Dancer d, float clock, float flare, out float skirt) {
     float body = dancerDistance(d, p, 1.0);
-    skirt = sambaSkirt(p, d, clock);
+    skirt = sambaSkirt(p, d, clock, flare);
     return min(body, skirt);
 }
 
@@ -129,8 +146,9 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     float facing = abs(dot(n, -rd));
     float velvet = 0.35 + 0.9 * square(1.0 - facing);
     float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
-    // The spotlight's pool on the curtain, wider on the kick.
-    float pool = exp(-dot(pos.xy - vec2(0.0, 1.1), pos.xy - vec2(0.0, 1.1)) * (0.35 - 0.15 * kick()));
+    // The spotlights' pools on the curtain behind the line, wider on the kick.
+    vec2 c = pos.xy - vec2(-0.8, 1.1);
+    float pool = exp(-dot(c * vec2(0.45, 1.0), c * vec2(0.45, 1.0)) * (0.35 - 0.15 * kick()));
     vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * sin(fold * 0.5));
     vec3 colour = cloth * velvet * light * (0.35 + 0.85 * pool);
     colour += palette(0.6 + 0.2 * sin(clock * 0.25)) * kick() * 0.35 * pool * velvet;
@@ -141,84 +159,109 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = danceClock(2.2, 3.0);
     float form = danceForm();
-    float orbit = 0.45 * sin(wrapPhase(phase() * 0.12, TAU));
-    vec3 target = vec3(0.0, 0.9 * form, 0.0);
-    vec3 ro = target + vec3(4.1 * sin(orbit), 0.3, 4.1 * cos(orbit)) * (0.7 + 0.3 * form);
-    vec3 rd = lookAtRay(p, ro, target, 1.4);
+    // Low at the front corner of the stage, swaying a little to and fro.
+    float orbit = 0.5 + 0.2 * sin(wrapPhase(phase() * 0.12, TAU));
+    vec3 target = vec3(-0.2, 0.8, -0.2) * form;
+    vec3 ro = target + vec3(6.8 * sin(orbit), 0.35, 6.8 * cos(orbit)) * (0.75 + 0.25 * form);
+    vec3 rd = lookAtRay(p, ro, target, 1.35);
 
-    // The stage: curtain at z = -2.2, floor at y = 0.
-    float tCurtain = rd.z < 0.0 ? (-2.2 - ro.z) / rd.z : 1e5;
+    // The stage: curtain at z = -2.6, floor at y = 0. The floor mirrors the curtain: one look at
+    // the curtain serves both, straight on or in the boards.
+    float tCurtain = rd.z < 0.0 ? (-2.6 - ro.z) / rd.z : 1e5;
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
-    vec3 colour;
-    if (tFloor < tCurtain) {
-        vec3 pos = ro + rd * tFloor;
-        float pool = exp(-dot(pos.xz, pos.xz) * 0.9);
-        // The dancer's shadow, cast straight down by the spotlight above her: her skirt over her
-        // swinging hips, her feet stepping under her.
-        vec3 q = pos / form;
-        vec2 hips = vec2(0.09 * sin(clock), 0.0);
-        float shade = length((q.xz - hips) * vec2(1.0, 1.4)) - 0.34;
-        float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, shade);
-        float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
-        boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
-        vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.35;
-        colour = wood * (0.35 + 1.3 * pool * shadow);
-        // The curtain mirrored in the polished boards.
-        vec3 mirrored = sambaCurtain(vec3(pos.x, 0.4, -2.2), vec3(rd.x, -rd.y, rd.z), clock);
-        colour += mirrored * 0.25 * exp(-(pos.z + 2.2) * 0.8);
-        colour = applyFog(colour, tFloor * 0.4, paletteStop(0) * 0.15);
-    } else {
-        colour = sambaCurtain(ro + rd * tCurtain, rd, clock);
+    bool onFloor = tFloor < tCurtain;
+    vec3 pos = ro + rd * min(tFloor, tCurtain);
+    vec3 seen = onFloor ? vec3(pos.x, 0.4, -2.6) : pos;
+    vec3 curtain = sambaCurtain(seen, onFloor ? vec3(rd.x, -rd.y, rd.z) : rd, clock);
+    vec3 q = pos / form;
+    // A spotlight's pool under each dancer, and her shadow cast straight down in it: her skirt
+    // over her swinging hips.
+    float pool = 0.0;
+    for (int i = 0; i < ROLLED(3); ++i) {
+        vec2 at = q.xz - sambaPlace(float(i)).xz;
+        pool += exp(-dot(at, at) * 1.6);
     }
+    // Only the nearest dancer's shadow can reach a point of the floor.
+    float nearest = clamp(floor(dot(q.xz, SAMBA_STEP.xz) / dot(SAMBA_STEP.xz, SAMBA_STEP.xz) + 1.5), 0.0, 2.0);
+    vec2 under = q.xz - sambaPlace(nearest).xz - vec2(0.09 * sin(sambaClockOf(clock, nearest)), 0.0);
+    float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, length(under * vec2(1.0, 1.4)) - 0.34);
+    float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
+    boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
+    vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.35;
+    vec3 stage = wood * (0.5 + 1.6 * pool * shadow) + curtain * 0.3 * exp(-(pos.z + 2.6) * 0.8);
+    stage = applyFog(stage, tFloor * 0.4, paletteStop(0) * 0.15);
+    vec3 colour = onFloor ? stage : curtain;
 
-    // The dancer: march only the rays that pass her.
-    // Her pose is worked out only where a ray may meet her.
-    vec2 span = danceBounds(ro, rd, 0.8 * form, 2.15 * form);
+    // The dancers stand far enough apart that a ray meets at most the one whose place it passes
+    // nearest: only she is posed and marched.
+    vec3 roLine = ro / form;
+    vec3 rdLine = rd / form;
+    float best = 1e5;
+    float who = 0.0;
+    for (int i = 0; i < ROLLED(3); ++i) {
+        vec2 w = roLine.xz - sambaPlace(float(i)).xz;
+        float along = -dot(w, rdLine.xz) / max(dot(rdLine.xz, rdLine.xz), 1e-6);
+        float miss = length(w + rdLine.xz * max(along, 0.0));
+        who = miss < best ? float(i) : who;
+        best = min(best, miss);
+    }
+    vec3 place = sambaPlace(who) * form;
+    vec3 roOwn = ro - place;
+    vec2 span = danceBounds(roOwn, rd, 0.85 * form, 2.15 * form);
+    float own = sambaClockOf(clock, who);
+    float volta = sambaVolta(clock, who);
+    // While she spins her skirt flies out.
+    float flare = 0.12 * sin(volta * 0.5);
+    Dancer d = sambaPose(own, volta);
+    // The skirt flares round the hips, beyond the joints.
+    span = dancerSpan(span, roOwn, rd, form, d, 0.16, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
     if (span.y > span.x) {
-        Dancer d = sambaPose(clock, form);
-        // The skirt flares round the hips, beyond the joints.
-        span = dancerSpan(span, ro, rd, form, d, 0.16, vec3(0.5, 0.45, 0.5), vec3(0.5, 0.12, 0.5));
-        if (span.y > span.x) {
-            float t = span.x;
-            float far = span.y;
-            bool hit = false;
-            float skirt = 1.0;
-            for (int i = 0; i < 24; ++i) {
-                float dist = sambaMap((ro + rd * t) / form, d, clock, skirt) * form;
-                if (dist < 0.008 * t) {
-                    hit = true;
-                    break;
-                }
-                t += dist;
-                if (t > far) {
-                    break;
-                }
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        float skirt = 1.0;
+        float here = 1.0;
+        for (int i = 0; i < 18; ++i) {
+            here = sambaMap((roOwn + rd * t) / form, d, own, flare, skirt);
+            // The tolerance stays below the skirt's bound (0.05), which far dancers would meet.
+            if (here * form < min(0.008 * t, 0.03 * form)) {
+                hit = true;
+                break;
             }
-            if (hit) {
-                vec3 pos = (ro + rd * t) / form;
-                float s0;
-                const float e = 0.003;
-                vec3 n = vec3(0.0);
-                for (int k = 0; k < ROLLED(4); ++k) {
-                    vec3 corner = tetraCorner(k);
-                    n += corner * sambaMap(pos + corner * e, d, clock, s0);
-                }
-                n = normalize(n);
-                float onSkirt = step(skirt, 0.004);
-                float facing = max(dot(n, -rd), 0.0);
-                float velvet = 0.25 + 1.1 * square(1.0 - facing);
-                float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
-                vec3 costume = mix(paletteStop(2), paletteStop(4), onSkirt * 0.6);
-                vec3 lit = costume * velvet * (0.35 + 0.9 * key);
-                lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
-                // Sequins on the skirt: a grid of glints that the treble wakes.
-                float angle = atan(pos.z - d.pelvis.z, pos.x - d.pelvis.x);
-                vec2 cell = vec2(angle * 8.0, pos.y * 30.0);
-                float seed = hash12(floor(cell) + 7.0);
-                float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
-                lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
-                colour = lit;
+            t += here * form;
+            if (t > far) {
+                break;
             }
+        }
+        if (hit) {
+            vec3 pos = (roOwn + rd * t) / form;
+            float s0;
+            const float e = 0.003;
+            // Three probes beside the hit, against the distance the march met it at; in a loop
+            // the compiler keeps, so that blocks no ray of which met her pass it quickly.
+            vec3 n = vec3(0.0);
+            for (int k = 0; k < ROLLED(3); ++k) {
+                vec3 axis = vec3(equal(ivec3(k), ivec3(0, 1, 2)));
+                n += axis * (sambaMap(pos + axis * e, d, own, flare, s0) - here);
+            }
+            n = normalize(n);
+            float onSkirt = step(skirt, 0.004);
+            float facing = max(dot(n, -rd), 0.0);
+            float velvet = 0.25 + 1.1 * square(1.0 - facing);
+            float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
+            // Each dancer of the line wears her own colour.
+            vec3 costume = mix(palette(0.85 + 0.35 * who), paletteStop(4), onSkirt * 0.5);
+            vec3 lit = costume * velvet * (0.35 + 0.9 * key);
+            lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
+            // Sequins on the skirt: a grid of glints that the treble wakes.
+            // Round the skirt by the sine and cosine of the way round, in place of the angle.
+            vec2 round_ = normalize(pos.xz - d.pelvis.xz + 1e-5);
+            vec2 cell = vec2((round_.y < 0.0 ? 3.0 - round_.x : 1.0 + round_.x) * 8.0, pos.y * 30.0);
+            float seed = hash12(floor(cell) + 7.0 + who * 13.0);
+            float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
+            lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
+            // The furthest dancers sink a little into the stage's haze.
+            colour = applyFog(lit, (t + length(place)) * 0.12, paletteStop(0) * 0.15);
         }
     }
     return finish(colour, fragCoord);
@@ -227,89 +270,133 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Neon Caper (211)
 //
-// An animated neon sign on a brick wall at night: a dancer bent in glass tubing cuts a caper,
-// crouching, leaping with heels clicked and landing wide, each pose a set of tubes that lights
-// in turn as real animated signs do, the unlit glass faintly visible. The tubes wash the bricks
-// in their colours and hum with a flicker. Size scales the sign. The beat clock steps the
-// frames, the kick flares the lit tubes and the bricks round them, the treble sets the spark
-// tubes round the dancer flickering.
+// A row of animated neon signs down a brick wall at night, seen from along the wall so that the
+// row runs away into the picture: in each sign a dancer bent in glass tubing, and the caper
+// travels the row on the beat, one sign lighting after another as real animated signs do: a
+// crouch, a leap with heels clicked, a wide landing, a bow with arms flung up. The unlit glass of
+// the other signs stays faintly visible. The tubes wash the bricks and the wet pavement in their
+// colours and hum with a flicker. Size scales the signs. The beat clock steps the caper down the
+// row, the kick flares the lit tubes and the bricks round them, the treble sets the spark tubes
+// round the lit dancer flickering.
 
-const float CAPER_TUBE = 0.012;  // tube radius, sign units
+const float CAPER_TUBE = 0.012;   // tube radius, sign units
+const float CAPER_SPACING = 3.0;  // from one sign to the next along the wall, sign units
 
-// The three frames of the caper, posed flat: crouch, leap with heels clicked, land wide.
-Dancer caperFrame(int frame) {
-    if (frame == 0) {
+// The four poses of the caper, posed flat: crouch, leap with heels clicked, land wide, bow.
+Dancer caperFrame(float frame) {
+    if (frame < 0.5) {
         return dancerFlat(dancerPose(vec3(0.0, 0.68, 0.0), 0.0, 0.15, vec3(0.5, 0.0, 1.6), vec3(0.9, 0.0, 1.2),
                                      vec3(0.7, 0.0, 1.8), vec3(0.35, 0.0, 1.5)));
     }
-    if (frame == 1) {
+    if (frame < 1.5) {
         return dancerFlat(dancerPose(vec3(-0.05, 1.25, 0.0), 0.0, -0.25, vec3(2.7, 0.0, 0.3), vec3(2.2, 0.0, 0.6),
                                      vec3(-0.9, 0.0, 0.9), vec3(1.3, 0.0, 1.4)));
     }
-    return dancerFlat(dancerPose(vec3(0.05, 0.88, 0.0), 0.0, 0.1, vec3(1.6, 0.0, 0.2), vec3(1.7, 0.0, 0.3),
-                                 vec3(0.55, 0.0, 0.5), vec3(1.1, 0.0, 0.2)));
+    if (frame < 2.5) {
+        return dancerFlat(dancerPose(vec3(0.05, 0.88, 0.0), 0.0, 0.1, vec3(1.6, 0.0, 0.2), vec3(1.7, 0.0, 0.3),
+                                     vec3(0.55, 0.0, 0.5), vec3(1.1, 0.0, 0.2)));
+    }
+    return dancerFlat(dancerPose(vec3(0.0, 0.95, 0.0), 0.0, 0.0, vec3(2.55, 0.0, 0.15), vec3(2.55, 0.0, 0.15),
+                                 vec3(0.12, 0.0, 0.05), vec3(0.12, 0.0, 0.05)));
+}
+
+// The colour of sign k's tubes.
+vec3 caperTint(float k) { return palette(0.15 + 0.3 * k); }
+
+// Bricks of the wall at wall point w (sign units): staggered rows, their mortar fading to its
+// mean where it crowds; returns the brick colour, and in `mortar` how much mortar shows.
+vec3 caperBricks(vec2 w, out float mortar) {
+    vec2 wall = w * vec2(1.6, 3.2);
+    wall.x += 0.5 * mod(floor(wall.y), 2.0);
+    vec2 f = fract(wall);
+    vec2 fw = fwidth(wall);
+    mortar = max(smoothstep(fw.x * 1.5, 0.0, min(f.x, 1.0 - f.x) - 0.04), smoothstep(fw.y * 1.5, 0.0, min(f.y, 1.0 - f.y) - 0.06));
+    mortar = mix(mortar, 0.15, smoothstep(0.15, 0.5, max(fw.x, fw.y)));
+    float tone = 0.75 + 0.25 * hash12(mod(floor(wall), 64.0)) + 0.15 * (noise2(w * 12.0) - 0.5);
+    tone = mix(tone, 0.8, smoothstep(0.3, 0.8, max(fw.x, fw.y)));
+    return mix(paletteStop(0) * 0.7 + vec3(0.05), vec3(0.09), mortar) * tone;
 }
 
 vec4 neonCaperFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float scale = 0.27 * danceForm();
+    float form = danceForm();
     float clock = danceClock(1.6, 2.5);
-    // Crouch, leap, land, and hold the crouch: four frames a quarter turn each, so the sequence
-    // keeps its place when the clock wraps (a whole number of sequences per wrap).
-    float step4 = mod(floor(clock / (PI * 0.5)), 4.0);
-    float step3 = step4 > 2.5 ? 0.0 : step4;
+    // One step of the caper a quarter turn of the clock: four signs, four poses, so the row keeps
+    // its place when the clock wraps (a whole number of rounds per wrap).
+    float step_ = floor(clock / (PI * 0.5));
+    float lit = mod(step_, 4.0);
     float beat = fract(clock / (PI * 0.5));
-    // The sign in its own units: the dancer's feet at y = 0, centred.
-    vec2 q = p / scale + vec2(0.0, 0.95);
+    // The wall is the plane z = 0 (x along it, y up, in sign units scaled by size); the camera
+    // stands out on the pavement near the first sign and looks down the row, drifting a little.
+    float drift = 0.6 * sin(wrapPhase(phase() * 0.1, TAU));
+    vec3 ro = vec3(-2.3 + drift, 1.35, 4.4) / form;
+    vec3 target = vec3(3.4 + 0.5 * drift, 1.1, -0.6) / form;
+    // (lookAtRay's picture x runs towards -x when it looks along -z: turned round, the row runs
+    // to the right of the picture.)
+    vec3 rd = lookAtRay(vec2(-p.x, p.y), ro, target, 1.3);
+    float tWall = rd.z < 0.0 ? -ro.z / rd.z : 1e5;
+    float tGround = rd.y < 0.0 ? (-ro.y) / rd.y : 1e5;
+    bool ground = tGround < tWall;
+    // Seen in the wet pavement the wall stands mirrored: the same wall point, upside down.
+    vec3 hit = ro + rd * min(tWall, tGround);
+    vec3 mirror = ro + vec3(rd.x, -rd.y, rd.z) * tWall;
+    vec2 w = (ground ? vec2(mirror.x, -mirror.y) : hit.xy) * form;
 
-    // Bricks: staggered rows, their mortar fading to its mean where it crowds.
-    vec2 wall = p * vec2(5.5, 11.0);
-    wall.x += 0.5 * mod(floor(wall.y), 2.0);
-    vec2 f = fract(wall);
-    vec2 w = fwidth(wall);
-    float mortar = max(smoothstep(w.x * 1.5, 0.0, min(f.x, 1.0 - f.x) - 0.04), smoothstep(w.y * 1.5, 0.0, min(f.y, 1.0 - f.y) - 0.06));
-    mortar = mix(mortar, 0.15, smoothstep(0.15, 0.5, max(w.x, w.y)));
-    float brickTone = 0.75 + 0.25 * hash12(mod(floor(wall), 64.0)) + 0.15 * (noise2(p * 40.0) - 0.5);
-    vec3 brick = mix(paletteStop(0) * 0.7 + vec3(0.05), vec3(0.09), mortar) * brickTone;
-
-    // The tubes of the three frames: the lit one glows, the others are dim glass.
+    float mortar;
+    vec3 brick = caperBricks(w, mortar);
+    // The sign whose panel holds this point of the wall, and the lit one.
+    float k = clamp(floor(w.x / CAPER_SPACING + 0.5), 0.0, 3.0);
+    vec2 q = w - vec2(k * CAPER_SPACING, 0.35);
+    float on = (k == lit ? 1.0 : 0.0) * smoothstep(0.0, 0.06, beat);
     float flare = 1.0 + 0.9 * kick();
     float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
+    vec3 tint = caperTint(k);
     vec3 colour = brick * 0.22;
     vec3 glow = vec3(0.0);
-    for (int k = 0; k < 3; ++k) {
-        Dancer d = caperFrame(k);
-        float dist = dancerStick(d, q, 0.12) * scale;
-        vec3 tint = palette(0.15 + 0.35 * float(k));
-        bool lit = float(k) == step3;
-        float core = smoothstep(CAPER_TUBE * scale * 2.5, 0.0, dist);
-        if (lit) {
-            float on = smoothstep(0.0, 0.06, beat) * hum * flare;
-            colour = mix(colour, incandescent(tint, 0.35) * 1.6 * on, core);
-            glow += tint * glowFalloff(dist, 0.05 * scale) * 0.9 * on;
-            glow += tint * glowFalloff(dist, 0.35 * scale) * 0.5 * on;
-        } else {
-            colour = mix(colour, tint * 0.18 + vec3(0.03), core * 0.8);
-        }
-    }
-    // A frame of tubing round the sign and sparks that flicker with the treble.
+    // The dancer of this sign: lit, or dim glass.
+    Dancer d = caperFrame(k);
+    float dist = dancerStick(d, q, 0.12);
+    float core = smoothstep(CAPER_TUBE * 2.5, 0.0, dist);
+    float bright = on * hum * flare;
+    colour = mix(colour, mix(tint * 0.3 + vec3(0.04), incandescent(tint, 0.35) * 1.6 * bright, on), core * mix(0.85, 1.0, on));
+    glow += tint * (glowFalloff(dist, 0.05) * 0.9 + glowFalloff(dist, 0.35) * 0.5) * bright;
+    // The sign's frame of tubing, lit with its dancer and dimly between.
     vec2 box = abs(q - vec2(0.0, 1.0)) - vec2(1.15, 1.15);
-    float frame = abs(length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.1) * scale;
-    float frameOn = 0.6 + 0.4 * sin(clock * 2.0);
-    vec3 frameTint = palette(1.1);
-    colour = mix(colour, incandescent(frameTint, 0.3) * 1.3 * frameOn, smoothstep(CAPER_TUBE * scale * 2.5, 0.0, frame));
-    glow += frameTint * glowFalloff(frame, 0.08 * scale) * 0.5 * frameOn;
-    for (int s = 0; s < 5; ++s) {
+    float frame = abs(length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.1);
+    float frameOn = (0.35 + 0.65 * on) * (0.6 + 0.4 * sin(clock * 2.0));
+    vec3 frameTint = palette(1.1 + 0.1 * k);
+    colour = mix(colour, incandescent(frameTint, 0.3) * 1.3 * frameOn, smoothstep(CAPER_TUBE * 2.5, 0.0, frame));
+    glow += frameTint * glowFalloff(frame, 0.08) * 0.5 * frameOn;
+    // Sparks round the lit dancer, flickering with the treble.
+    for (int s = 0; s < ROLLED(5); ++s) {
         float a = float(s) * 1.3 + 0.4;
         vec2 at = vec2(0.0, 1.0) + vec2(cos(a), sin(a)) * vec2(0.85, 0.9);
-        float star = min(sdSegment2(q, at - vec2(0.08, 0.0), at + vec2(0.08, 0.0)), sdSegment2(q, at - vec2(0.0, 0.08), at + vec2(0.0, 0.08))) * scale;
-        float on = step(0.5, fract(hash11(float(s) + floor(clock * 2.0 / PI) * 3.1) + 0.2 * audioTreble())) * (0.3 + audioTreble());
-        vec3 tint = palette(0.9 + 0.2 * float(s));
-        colour = mix(colour, incandescent(tint, 0.3) * on * 1.4, smoothstep(CAPER_TUBE * scale * 2.0, 0.0, star) * step(0.01, on));
-        glow += tint * glowFalloff(star, 0.04 * scale) * 0.5 * on;
+        float star = min(sdSegment2(q, at - vec2(0.08, 0.0), at + vec2(0.08, 0.0)), sdSegment2(q, at - vec2(0.0, 0.08), at + vec2(0.0, 0.08)));
+        float spark = on * step(0.5, fract(hash11(float(s) + step_ * 3.1) + 0.2 * audioTreble())) * (0.3 + audioTreble());
+        vec3 sparkTint = palette(0.9 + 0.2 * float(s));
+        colour = mix(colour, incandescent(sparkTint, 0.3) * spark * 1.4, smoothstep(CAPER_TUBE * 2.0, 0.0, star) * step(0.01, spark));
+        glow += sparkTint * glowFalloff(star, 0.04) * 0.5 * spark;
     }
+    // The lit sign washes the wall round it, across the neighbouring panels too.
+    vec2 toLit = w - vec2(lit * CAPER_SPACING, 1.35);
+    glow += caperTint(lit) * glowFalloff(length(toLit * vec2(0.7, 1.0)), 1.2) * 0.35 * smoothstep(0.0, 0.06, beat) * flare;
     // The wall catches the glow; the bricks' faces show it more than the mortar.
     colour += glow * mix(brick * 2.2 + 0.12, vec3(0.08), mortar * 0.5);
+    if (ground) {
+        // Wet pavement: dark flags, the wall and its signs mirrored in them, rippled a little and
+        // dimmer further from the wall.
+        vec2 flags = hit.xz * form * vec2(1.0, 1.4);
+        vec2 fw = fwidth(flags);
+        vec2 f = abs(fract(flags) - 0.5);
+        float seam = smoothstep(0.47, 0.5, max(f.x, f.y)) * (1.0 - smoothstep(0.2, 0.6, max(fw.x, fw.y)));
+        vec3 stone = mix(paletteStop(0), vec3(0.1), 0.6) * 0.18 * (1.0 - 0.5 * seam);
+        float wet = exp(-hit.z * form * 0.3) * (1.0 - 0.6 * seam);
+        // The bricks hardly show in the puddles; the neon does.
+        colour = stone + (colour - brick * 0.16) * 0.5 * wet;
+    }
+    // Down the street, away from the wall, the night is hazy with the signs' light.
+    vec3 haze = paletteStop(0) * 0.05 + caperTint(lit) * 0.06 * flare;
+    colour = applyFog(colour, min(min(tWall, tGround), 60.0) * 0.15, haze);
     return finish(colour, fragCoord);
 }
 
@@ -629,23 +716,49 @@ vec4 elasticJiveFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Liquid Tango (215)
 //
-// A tango couple made of water: two figures in close embrace whose bodies run together where
-// they touch, walking a slow circle round a dark wet floor under a single lamp, the follower's
-// leg whipping round in a boleo; ripples spread from their steps and their surfaces stream and
-// shimmer. Size scales the couple. The beat clock drives the walk, the kick whips the boleo and
-// rings the floor, the swell draws them closer, the treble sets their surfaces streaming.
+// A tango couple made of water seen from high above a dark wet dance floor, as from a balcony:
+// two figures in close embrace whose bodies run together where they touch, walking the ronda,
+// a wide circle round the floor, a step on every beat; every other bar the follower's leg whips
+// round in a boleo, and at the end of each phrase the leader lunges and she sinks onto his thigh.
+// Rings spread over the floor from each step, and their surfaces stream and shimmer under a
+// single lamp. Size scales the couple. The beat clock drives the walk, the kick whips the boleo
+// and rings the floor, the swell draws them closer, the treble sets their surfaces streaming.
 
-const vec3 TANGO_LAMP = vec3(0.4, 3.2, 1.2);
+const vec3 TANGO_LAMP = vec3(0.4, 4.2, 1.2);
+const float TANGO_RONDA = 1.5;  // the radius of the couple's circle round the floor
 
+// A sixteenth of the circle a step: the clock wraps after sixteen steps, a whole round.
+const float TANGO_STRIDE = TAU / 16.0;
+
+// Where the couple stands on its circle at a moment of the walk (a step is π of the clock).
+vec3 tangoPlace(float walked) {
+    float a = walked * TANGO_STRIDE;
+    return vec3(TANGO_RONDA * cos(a), 0.0, TANGO_RONDA * sin(a));
+}
+
+// How far the couple dips at the moment: 0 walking, 1 at the deepest of the dip.
+float tangoDip(float clock) {
+    float phrase = fract(clock / (16.0 * PI));
+    return smoothstep(0.8, 0.88, phrase) * smoothstep(1.0, 0.94, phrase);
+}
+
+// The couple in its own frame (the embrace along x, the leader at -x), at clock `clock`: the
+// walk, the boleo of every other bar and the sentada that ends each phrase of four bars, where
+// he lunges and she sinks onto his thigh, her free leg stretched along the floor. A bar is four
+// steps (4π); the clock wraps after whole phrases.
 void tangoCouple(float clock, out Dancer lead, out Dancer follow) {
     float walk = sin(clock);
-    float boleo = smoothstep(0.2, 1.0, sin(clock * 2.0)) * (0.6 + 0.6 * kick());
+    float bar = fract(clock / (8.0 * PI));
+    float boleo = smoothstep(0.55, 0.75, bar) * smoothstep(1.0, 0.8, bar) * step(0.5, fract(clock / (16.0 * PI) * 2.0 + 0.25)) * (0.8 + 0.5 * kick());
+    float dip = tangoDip(clock);
     float close_ = 0.2 - 0.04 * audioSwell();
-    lead = dancerPose(vec3(-close_, DANCER_PELVIS - 0.04, 0.0), -PI * 0.5, 0.05, vec3(0.5, 1.2, 0.9),
-                      vec3(0.9, 1.0, 1.6), vec3(0.05, 0.35 * walk, 0.2), vec3(0.05, -0.35 * walk, 0.3));
-    follow = dancerPose(vec3(close_, DANCER_PELVIS - 0.02, 0.0), PI * 0.5, -0.08, vec3(0.7, 1.3, 1.2),
-                        vec3(1.4, 0.9, 0.6), vec3(0.05, -0.3 * walk, 0.15),
-                        vec3(0.2 + 0.3 * boleo, -0.2 - 0.9 * boleo, 0.3 + 1.6 * boleo));
+    walk *= 1.0 - dip;
+    lead = dancerPose(vec3(-close_ - 0.05 * dip, DANCER_PELVIS - 0.04 - 0.22 * dip, 0.0), -PI * 0.5, 0.05, vec3(0.5, 1.2, 0.9),
+                      vec3(0.9, 1.0, 1.6), vec3(0.05, 0.35 * walk + 0.9 * dip, 0.2 + 0.9 * dip),
+                      vec3(0.05, -0.35 * walk - 0.4 * dip, 0.3));
+    follow = dancerPose(vec3(close_ + 0.1 * dip, DANCER_PELVIS - 0.02 - 0.3 * dip, 0.0), PI * 0.5, -0.08, vec3(0.7, 1.3, 1.2),
+                        vec3(1.4 + 1.2 * dip, 0.9 - 0.6 * dip, 0.6 - 0.4 * dip), vec3(0.05, -0.3 * walk + 0.5 * dip, 0.15 + 1.4 * dip),
+                        vec3(0.2 + 0.3 * boleo, -0.2 - 0.9 * boleo + 1.3 * dip, 0.3 + 1.6 * boleo - 0.3 * dip));
 }
 
 float tangoMap(vec3 p, Dancer lead, Dancer follow) {
@@ -663,99 +776,109 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = danceClock(1.5, 2.2);
     float form = danceForm();
-    // The couple walks its circle: the camera stays, the couple turns about the floor's centre.
-    float circle = wrapPhase(phase() * 0.2 + beatClock() * 0.15, TAU);
-    vec3 target = vec3(0.0, 0.85, 0.0) * form;
-    vec3 ro = vec3(0.0, 1.55, 4.3) * (0.7 + 0.3 * form);
-    vec3 rd = lookAtRay(p, ro, target, 1.5);
-    mat2 spin = rot2(circle);
+    // Where the couple has walked to: a step for every π of the clock, walked smoothly between.
+    float walked = clock / PI;
+    vec3 at = tangoPlace(walked) * form;
+    // They face along their way round, the leader walking forwards.
+    float heading = walked * TANGO_STRIDE + PI * 0.5;
+    mat2 spin = rot2(heading);
+    // From the balcony: high above the floor's edge, looking down over the circle, turning slowly
+    // to keep the couple in view.
+    float look = 0.35 * sin(wrapPhase(phase() * 0.07, TAU));
+    vec3 target = vec3(0.0, 0.3, 0.0) * form + at * 0.45;
+    vec3 ro = vec3(4.3 * sin(look), 6.0, 4.3 * cos(look)) * (0.75 + 0.25 * form);
+    vec3 rd = lookAtRay(p, ro, target, 1.45);
 
     // The room: a dark wall with the lamp's glow, and a wet floor.
     vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.35, smoothstep(-0.4, 0.6, rd.y));
-    colour += palette(0.55) * 0.4 * pow(max(dot(rd, normalize(TANGO_LAMP - ro)), 0.0), 40.0);
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
-    if (tFloor < 1e4) {
-        vec3 pos = ro + rd * tFloor;
-        float pool = exp(-dot(pos.xz, pos.xz) * 0.35);
-        // Ripples from the couple's steps, rung again by the kick.
-        float r = length(pos.xz);
-        float ring = sin(r * 18.0 - wrapPhase(phase() * 3.0 + beatClock() * 4.0, TAU * 8.0));
-        float ripple = ring * (0.3 + 0.7 * kick()) * exp(-r * 0.8);
-        float tiles = smoothstep(0.0, 0.03 + fwidth(pos.x), abs(fract(pos.x * 1.5) - 0.5)) * smoothstep(0.0, 0.03 + fwidth(pos.z), abs(fract(pos.z * 1.5) - 0.5));
-        tiles = mix(tiles, 0.85, smoothstep(0.2, 0.6, fwidth(pos.x * 1.5)));
-        vec3 floorColour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.18 + 0.12 * tiles);
-        // The wet floor mirrors the lamp's glow, bent by the ripples.
-        vec3 mirrored = reflect(rd, normalize(vec3(0.04 * ripple, 1.0, 0.04 * ripple)));
-        floorColour += palette(0.55) * 0.55 * pow(max(dot(mirrored, normalize(TANGO_LAMP - pos)), 0.0), 24.0);
-        floorColour += palette(0.35) * (0.5 + 0.5 * ripple) * pool * 0.25;
-        colour = applyFog(floorColour * (0.6 + 0.8 * pool), tFloor * 0.3, colour);
+    vec3 pos = ro + rd * min(tFloor, 60.0);
+    float pool = exp(-dot(pos.xz, pos.xz) * 0.12);
+    // Rings from the couple's last steps, rung again by the kick: each step's ring spreads from
+    // where it was taken.
+    float ripple = 0.0;
+    for (int k = 0; k < ROLLED(2); ++k) {
+        float step_ = floor(walked) - float(k);
+        float age = walked - step_;
+        vec2 from = tangoPlace(step_).xz * form;
+        float r = length(pos.xz - from);
+        float front = age * 0.9 * form;
+        ripple += sin((r - front) * 14.0 / form) * exp(-abs(r - front) * 5.0 / form) * exp(-age * 0.9);
     }
-    // The couple: march only the rays that pass them.
-    // Their poses are worked out only where a ray may meet them.
-    vec2 span = danceBounds(ro, rd, 0.9 * form, 2.1 * form);
+    ripple *= 0.6 + 0.9 * kick();
+    float tiles = smoothstep(0.0, 0.03 + fwidth(pos.x), abs(fract(pos.x * 1.5) - 0.5)) * smoothstep(0.0, 0.03 + fwidth(pos.z), abs(fract(pos.z * 1.5) - 0.5));
+    tiles = mix(tiles, 0.85, smoothstep(0.2, 0.6, fwidth(pos.x * 1.5)));
+    vec3 floorColour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.2 + 0.14 * tiles);
+    // The wet floor mirrors the lamp's glow, bent by the ripples.
+    vec3 mirrored = reflect(rd, normalize(vec3(0.06 * ripple, 1.0, 0.06 * ripple)));
+    floorColour += palette(0.55) * 0.7 * pow(max(dot(mirrored, normalize(TANGO_LAMP - pos)), 0.0), 18.0);
+    floorColour += palette(0.35) * (0.35 + 0.35 * ripple) * pool * 0.45;
+    floorColour += palette(0.8) * max(ripple, 0.0) * 0.18;
+    // The couple's shadow under the lamp.
+    vec2 under = (pos.xz - at.xz) / form;
+    floorColour *= 1.0 - 0.45 * exp(-dot(under, under) * 5.0);
+    colour = tFloor < 1e4 ? applyFog(floorColour * (0.7 + 0.8 * pool), tFloor * 0.12, colour) : colour;
+
+    // The couple: march only the rays that pass them, in the couple's own frame.
+    vec3 roLocal = (ro - at) / form;
+    vec3 rdLocal = rd / form;
+    roLocal.xz = spin * roLocal.xz;
+    rdLocal.xz = spin * rdLocal.xz;
+    vec2 span = danceBounds(roLocal * form, rdLocal * form, 1.0 * form, 2.1 * form);
+    Dancer lead;
+    Dancer follow;
+    tangoCouple(clock, lead, follow);
+    vec3 lo;
+    vec3 hi;
+    vec3 lo2;
+    vec3 hi2;
+    dancerBox(lead, 0.2, lo, hi);
+    dancerBox(follow, 0.2, lo2, hi2);
+    vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
+    span = vec2(max(span.x, box.x), min(span.y, box.y));
     if (span.y > span.x) {
-        Dancer lead;
-        Dancer follow;
-        tangoCouple(clock, lead, follow);
-        vec3 lo;
-        vec3 hi;
-        vec3 lo2;
-        vec3 hi2;
-        dancerBox(lead, 0.2, lo, hi);
-        dancerBox(follow, 0.2, lo2, hi2);
-        vec3 roLocal = ro / form;
-        vec3 rdLocal = rd / form;
-        roLocal.xz = spin * roLocal.xz;
-        rdLocal.xz = spin * rdLocal.xz;
-        vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
-        span = vec2(max(span.x, box.x), min(span.y, box.y));
-        if (span.y > span.x) {
-            float t = span.x;
-            float far = span.y;
-            bool hit = false;
-            for (int i = 0; i < 24; ++i) {
-                vec3 q = (ro + rd * t) / form;
-                q.xz = spin * q.xz;
-                float dist = tangoMap(q, lead, follow) * form;
-                if (dist < 0.008 * t) {
-                    hit = true;
-                    break;
-                }
-                t += dist;
-                if (t > far) {
-                    break;
-                }
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        for (int i = 0; i < 18; ++i) {
+            float dist = tangoMap(roLocal + rdLocal * t, lead, follow) * form;
+            if (dist < 0.007 * t) {
+                hit = true;
+                break;
             }
-            if (hit) {
-                vec3 q = (ro + rd * t) / form;
-                q.xz = spin * q.xz;
-                const float e = 0.004;
-                vec3 n = vec3(0.0);
-                for (int k = 0; k < ROLLED(4); ++k) {
-                    vec3 corner = tetraCorner(k);
-                    n += corner * tangoMap(q + corner * e, lead, follow);
-                }
-                n = normalize(n);
-                // Bend the normal by the streams' slope down the surface.
-                float stream = tangoStream(q);
-                float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
-                n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0) + n * 0.0);
-                n.xz = n.xz * spin;
-                float facing = max(dot(n, -rd), 0.0);
-                float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
-                vec3 pos = ro + rd * t;
-                vec3 toLamp = normalize(TANGO_LAMP - pos);
-                vec3 mirrored = reflect(rd, n);
-                // Water: the room seen through it, tinted and darker in its depths, the room and
-                // the lamp mirrored on it.
-                vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.35 * facing;
-                vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
-                vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirrored.y));
-                vec3 water = mix(through, room, fresnel);
-                water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirrored, toLamp), 0.0), 30.0) * 1.4;
-                water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
-                colour = water;
+            t += dist;
+            if (t > far) {
+                break;
             }
+        }
+        if (hit) {
+            vec3 q = roLocal + rdLocal * t;
+            const float e = 0.004;
+            vec3 n = vec3(0.0);
+            for (int k = 0; k < ROLLED(4); ++k) {
+                vec3 corner = tetraCorner(k);
+                n += corner * tangoMap(q + corner * e, lead, follow);
+            }
+            n = normalize(n);
+            // Bend the normal by the streams' slope down the surface.
+            float stream = tangoStream(q);
+            float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
+            n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0));
+            n.xz = n.xz * spin;
+            float facing = max(dot(n, -rd), 0.0);
+            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
+            vec3 world = ro + rd * t;
+            vec3 toLamp = normalize(TANGO_LAMP - world);
+            vec3 mirror = reflect(rd, n);
+            // Water: the floor seen through it, tinted and darker in its depths, the room and
+            // the lamp mirrored on it.
+            vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.4 * facing;
+            vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
+            vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirror.y));
+            vec3 water = mix(through, room, fresnel);
+            water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirror, toLamp), 0.0), 30.0) * 1.4;
+            water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
+            colour = water;
         }
     }
     return finish(colour, fragCoord);
@@ -764,16 +887,25 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Prism Pirouette (216)
 //
-// A ballerina cut from glass turns pirouettes on a dark stage: up on pointe, arms rounded over
-// her head, one foot drawn up to her knee, her faceted tutu flaring. A white spotlight strikes
-// her from above, and her facets split it into rainbow beams that wheel round the stage's walls
-// and floor as she turns. Size scales the dancer. The beat clock whips the turns, the kick
-// flashes the beams, the swell lifts the tutu, the treble makes the facets sparkle.
+// A ballerina cut from glass turns fouettés round a dark stage, travelling a wide circle, the
+// manège, seen from low at the edge of the stage, so that she sweeps near and far: a turn on
+// every beat on pointe, at the front of each her leg whips out to the side and her arms open,
+// then leg drawn to the knee and arms closed she turns again, her faceted tutu flaring. A white
+// spotlight follows her from above, and her facets split it into rainbow beams that wheel round
+// the stage's walls and floor as she turns. Size scales the dancer. The beat clock whips the
+// turns, the kick flashes the beams, the swell lifts the tutu, the treble makes the facets
+// sparkle.
 
-Dancer pirouettePose(float spin) {
+const float PIROUETTE_MANEGE = 1.7;  // the radius of her circle round the stage
+
+// The fouetté at `whip` (0 turning with the leg drawn in, 1 leg whipped out to the side, arms
+// open, at the front of each turn).
+Dancer pirouettePose(float spin, float whip) {
     float onPointe = 0.08;
-    return dancerPose(vec3(0.0, DANCER_PELVIS + onPointe, 0.0), spin, 0.0, vec3(2.75, 0.35, 1.0), vec3(2.75, 0.35, 1.0),
-                      vec3(0.02, 0.0, 0.0), vec3(1.0, 0.7, 2.4));
+    vec3 arms = mix(vec3(0.8, 1.25, 1.3), vec3(1.35, 0.25, 0.35), whip);
+    vec3 leg = mix(vec3(1.0, 0.7, 2.4), vec3(1.35, 0.2, 0.1), whip);
+    return dancerPose(vec3(0.0, DANCER_PELVIS + onPointe, 0.0), spin, 0.0, arms, arms,
+                      vec3(0.02, 0.0, 0.0), leg);
 }
 
 // The tutu: a thin faceted disc round the hips, its rim lifting with the swell.
@@ -807,84 +939,84 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = danceClock(1.3, 2.4);
     float form = danceForm();
-    // A pirouette: a whip round, then a moment spotting the front.
+    // A fouetté a turn: a whip round, then a moment spotting the front with the leg out.
     float spin = wrapPhase(clock * 2.0 + 0.9 * sin(clock * 2.0), TAU * 16.0);
-    float orbit = 0.3 * sin(wrapPhase(phase() * 0.1, TAU));
-    vec3 target = vec3(0.0, 0.9, 0.0) * form;
-    vec3 ro = target + vec3(sin(orbit), 0.22, cos(orbit)) * 4.0 * (0.7 + 0.3 * form);
-    vec3 rd = lookAtRay(p, ro, target, 1.4);
+    float whip = smoothstep(0.3, 0.9, 0.5 - 0.5 * cos(clock * 2.0));
+    // Her way round the stage: a whole circle in eight turns of the clock, after which it wraps.
+    float round_ = wrapPhase(clock * 0.125, TAU);
+    vec3 at = vec3(PIROUETTE_MANEGE * sin(round_), 0.0, PIROUETTE_MANEGE * 0.6 * cos(round_)) * form;
+    // Low at the edge of the stage, looking up a little, turning to follow her.
+    vec3 ro = vec3(0.6 * sin(wrapPhase(phase() * 0.05, TAU)), 0.5, 5.2) * (0.55 + 0.45 * form);
+    vec3 target = vec3(at.x * 0.6, 1.1 * form, at.z * 0.3);
+    vec3 rd = lookAtRay(p, ro, target, 1.35);
 
-    // The stage: a round cyclorama of radius 5 and its floor, with the beams wheeling on both.
+    // The stage: a round cyclorama of radius 7 and its floor, with the beams wheeling on both
+    // round her.
     vec3 colour;
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     float b0 = dot(ro.xz, rd.xz);
     float a0 = dot(rd.xz, rd.xz);
-    float c0 = dot(ro.xz, ro.xz) - 25.0;
+    float c0 = dot(ro.xz, ro.xz) - 49.0;
     float tWall = (-b0 + sqrt(max(b0 * b0 - a0 * c0, 0.0))) / max(a0, 1e-6);
-    if (tFloor < tWall) {
-        vec3 pos = ro + rd * tFloor;
-        float r = length(pos.xz);
-        vec3 floorColour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.2;
-        floorColour += pirouetteBeams(atan(pos.z, pos.x), spin, 0.5 * smoothstep(0.25, 0.6, r) * exp(-r * 0.25));
-        // The spotlight's pool round her.
-        floorColour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.45 * exp(-r * r * 3.0);
-        colour = applyFog(floorColour, tFloor * 0.3, paletteStop(0) * 0.1);
-    } else {
-        vec3 pos = ro + rd * tWall;
-        float height = smoothstep(4.5, 0.0, abs(pos.y - 1.0));
-        vec3 wall = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.0, 4.0, pos.y));
-        colour = wall + pirouetteBeams(atan(pos.z, pos.x), spin, height);
-    }
+    bool onFloor = tFloor < tWall;
+    vec3 pos = ro + rd * min(tFloor, tWall);
+    vec2 fromHer = pos.xz - at.xz;
+    float r = length(fromHer);
+    float height = smoothstep(4.5, 0.0, abs(pos.y - 1.0));
+    vec3 beams = pirouetteBeams(atan(fromHer.y, fromHer.x), spin, onFloor ? 0.5 * smoothstep(0.25, 0.6, r) * exp(-r * 0.25) : height);
+    vec3 floorColour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.2 + beams;
+    // The spotlight's pool round her.
+    floorColour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.45 * exp(-r * r * 3.0);
+    vec3 wall = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.0, 4.0, pos.y)) + beams;
+    colour = onFloor ? applyFog(floorColour, tFloor * 0.3, paletteStop(0) * 0.1) : wall;
     // The spotlight's cone in the haze above her.
-    vec2 cone = vec2(length((ro + rd * clamp(-dot(ro.xz, rd.xz) / max(a0, 1e-6), 0.0, 20.0)).xz), 0.0);
+    vec3 roHer = ro - at;
+    vec2 cone = vec2(length((roHer + rd * clamp(-dot(roHer.xz, rd.xz) / max(a0, 1e-6), 0.0, 20.0)).xz), 0.0);
     colour += mix(paletteStop(4), vec3(1.0), 0.3) * 0.12 * smoothstep(0.8, 0.0, cone.x) * fogAmount() * 3.0;
 
     // The glass dancer: march only the rays that pass her.
-    // Her pose is worked out only where a ray may meet her.
-    vec2 span = danceBounds(ro, rd, 0.62 * form, 2.3 * form);
+    vec2 span = danceBounds(roHer, rd, 0.75 * form, 2.3 * form);
+    Dancer d = pirouettePose(spin, whip);
+    // The tutu flares round the hips, beyond the joints.
+    span = dancerSpan(span, roHer, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
     if (span.y > span.x) {
-        Dancer d = pirouettePose(spin);
-        // The tutu flares round the hips, beyond the joints.
-        span = dancerSpan(span, ro, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
-        if (span.y > span.x) {
-            float t = span.x;
-            float far = span.y;
-            bool hit = false;
-            for (int i = 0; i < 24; ++i) {
-                float dist = pirouetteMap((ro + rd * t) / form, d, spin) * form;
-                if (dist < 0.008 * t) {
-                    hit = true;
-                    break;
-                }
-                t += dist;
-                if (t > far) {
-                    break;
-                }
+        float t = span.x;
+        float far = span.y;
+        bool hit = false;
+        for (int i = 0; i < 24; ++i) {
+            float dist = pirouetteMap((roHer + rd * t) / form, d, spin) * form;
+            if (dist < min(0.008 * t, 0.03 * form)) {
+                hit = true;
+                break;
             }
-            if (hit) {
-                vec3 pos = (ro + rd * t) / form;
-                const float e = 0.004;
-                vec3 n = vec3(0.0);
-                for (int k = 0; k < ROLLED(4); ++k) {
-                    vec3 corner = tetraCorner(k);
-                    n += corner * pirouetteMap(pos + corner * e, d, spin);
-                }
-                n = normalize(n);
-                // Cut glass: the normal snapped to facets round her, turning with her.
-                float az = atan(n.z, n.x) - spin;
-                float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
-                vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
-                float facing = abs(dot(cut, -rd));
-                float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
-                vec3 mirrored = reflect(rd, cut);
-                // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
-                vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
-                vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
-                float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
-                glass += incandescent(disperse, 0.3) * spark;
-                glass += palette(0.9) * kick() * 0.3 * fresnel;
-                colour = glass;
+            t += dist;
+            if (t > far) {
+                break;
             }
+        }
+        if (hit) {
+            vec3 q = (roHer + rd * t) / form;
+            const float e = 0.004;
+            vec3 n = vec3(0.0);
+            for (int k = 0; k < ROLLED(4); ++k) {
+                vec3 corner = tetraCorner(k);
+                n += corner * pirouetteMap(q + corner * e, d, spin);
+            }
+            n = normalize(n);
+            // Cut glass: the normal snapped to facets round her, turning with her.
+            float az = atan(n.z, n.x) - spin;
+            float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
+            vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
+            float facing = abs(dot(cut, -rd));
+            float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
+            vec3 mirrored = reflect(rd, cut);
+            // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
+            vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
+            vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
+            float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
+            glass += incandescent(disperse, 0.3) * spark;
+            glass += palette(0.9) * kick() * 0.3 * fresnel;
+            colour = glass;
         }
     }
     return finish(colour, fragCoord);
@@ -934,28 +1066,33 @@ vec4 moltenMamboFragment(vec2 fragCoord) {
     // The room: a dark wall lit by the lamps, a polished sideboard below.
     vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.18, smoothstep(-0.2, 0.6, p.y));
     vec3 glow = vec3(0.0);
-    for (int k = 0; k < 3; ++k) {
+    // The lamps stand further apart than they are wide: every lamp lends its glow, but only the
+    // one whose column holds the pixel can draw its glass here.
+    float own = clamp(floor(p.x / (0.55 * form) + 0.5), -1.0, 1.0);
+    for (int k = 0; k < ROLLED(3); ++k) {
         float fk = float(k) - 1.0;
         float lampScale = form * (k == 1 ? 0.72 : 0.58);
         vec2 base = vec2(fk * 0.55 * form, top);
-        // The mamba sway: each lamp rocks on its base, the middle one against the others.
+        vec2 q = (p - base) / lampScale;
+        glow += palette(0.15 + 0.3 * float(k)) * glowFalloff(length(q - vec2(0.0, 0.5)) * lampScale, 0.25 * lampScale) * (0.35 + 0.5 * kick());
+    }
+    {
+        int k = int(own) + 1;
+        float lampScale = form * (k == 1 ? 0.72 : 0.58);
+        vec2 base = vec2(own * 0.55 * form, top);
+        // The mambo sway: each lamp rocks on its base, the middle one against the others.
         float sway = 0.12 * sin(clock * 2.0 + (k == 1 ? PI : 0.0) + 0.5 * sin(clock));
         vec2 q = rot2(sway) * (p - base) / lampScale;
         vec3 hot = palette(0.15 + 0.3 * float(k));
-        glow += hot * glowFalloff(length(q - vec2(0.0, 0.5)) * lampScale, 0.25 * lampScale) * (0.35 + 0.5 * kick());
-        if (abs(q.x) > 0.25 || q.y < -0.3 || q.y > 1.2) {
-            continue;
-        }
         // The metal base and cap.
         float foot = max(abs(q.x) - mix(0.2, 0.13, clamp((q.y + 0.28) / 0.28, 0.0, 1.0)), max(-q.y - 0.28, q.y));
         float cap = max(abs(q.x) - mix(0.09, 0.04, clamp((q.y - 1.0) / 0.15, 0.0, 1.0)), max(1.0 - q.y, q.y - 1.15));
         float metal = min(foot, cap);
-        float pixel = fwidth(q.x);
-        if (metal < pixel) {
-            float shine = 0.5 + 0.5 * cos(q.x * 18.0);
-            vec3 steel = mix(paletteStop(3), vec3(0.7), 0.4) * (0.2 + 0.5 * shine) + hot * 0.25;
-            colour = mix(colour, steel, smoothstep(pixel, 0.0, metal));
-        }
+        // The pixel's width from the picture, which runs on across the columns' borders.
+        float pixel = fwidth(p.x) / lampScale;
+        float shine = 0.5 + 0.5 * cos(q.x * 18.0);
+        vec3 steel = mix(paletteStop(3), vec3(0.7), 0.4) * (0.2 + 0.5 * shine) + hot * 0.25;
+        colour = mix(colour, steel, smoothstep(pixel, 0.0, metal));
         float glass = mamboGlass(q);
         if (glass < pixel) {
             float field = mamboWax(q, float(k) * 7.3, clock);
