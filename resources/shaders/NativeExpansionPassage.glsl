@@ -23,8 +23,8 @@ float passageStripeFade(float rate) { return 1.0 - smoothstep(0.25, 0.55, rate);
 // Saffron Spindle (245) and Saffron Spindle Coaster (411)
 //
 // Flying down the hollow core of a chain of spindles: each chamber swells and tapers to a point
-// like a spindle wound full of saffron yarn, its threads crossing in helical bands that spin
-// about the axis, and a ring of light burns at every pinch between two spindles. The spindles
+// like a spindle cross-wound full of saffron yarn, its threads of both hands crossing in
+// diamonds that spin about the axis, and a ring of light burns at every pinch between two spindles. The spindles
 // spin faster with the beat clock, the kick flares the rings and warms the yarn, the swell
 // brightens it and the treble lights stray fibres. Size scales the chambers.
 
@@ -57,17 +57,24 @@ vec3 saffronSpindleWorld(Ride ride) {
     // The wall's normal, pointing into the passage: the radius grows along the belly's rise.
     vec3 n = normalize(vec3(-q.xy / r, (SAFFRON_SPINDLE_WIDE - SAFFRON_SPINDLE_NARROW) * PI / len * cos(PI * f)));
 
-    // The yarn: threads wound in helical bands whose hand alternates along the spindle, the
-    // whole winding spinning about the axis (each spindle the other way round).
+    // The yarn: cross-wound as on a bobbin, threads of both hands laid over each other so they
+    // close into diamonds, the thread on top alternating from diamond to diamond; the whole
+    // winding spins about the axis (each spindle the other way round).
     float a = passageAngle(q.xy);
-    float hand = mod(floor(f * 6.0), 2.0) * 2.0 - 1.0;
     float turn = mod(spindle, 2.0) * 2.0 - 1.0;
     float spin = wrapPhase(phase() * 0.07 + beatClock() * 0.1, 1.0) * turn;
-    float u = (a + spin) * SAFFRON_SPINDLE_THREADS + hand * f * SAFFRON_SPINDLE_THREADS * 0.5;
-    float rate = SAFFRON_SPINDLE_THREADS * (wrappedRate(a) + 0.5 * fwidth(f));
+    float lay = f * SAFFRON_SPINDLE_THREADS * 0.25;
+    float u1 = (a + spin) * SAFFRON_SPINDLE_THREADS * 0.5 + lay;
+    float u2 = (a + spin) * SAFFRON_SPINDLE_THREADS * 0.5 - lay;
+    float over = mod(floor(u1) + floor(u2), 2.0);
+    float u = mix(u1, u2, over);
+    float rate = SAFFRON_SPINDLE_THREADS * 0.5 * (wrappedRate(a) + 0.5 * fwidth(f));
     float s = fract(u);
     float profile = sqrt(max(1.0 - (2.0 * s - 1.0) * (2.0 * s - 1.0), 0.0));
-    profile = mix(0.785, profile, passageStripeFade(rate));
+    // Where a thread tucks under the crossing one it drops into shadow.
+    float tuck = fract(mix(u2, u1, over));
+    profile *= 0.55 + 0.45 * smoothstep(0.0, 0.2, min(tuck, 1.0 - tuck));
+    profile = mix(0.7, profile, passageStripeFade(rate));
     float thread = mod(floor(u), SAFFRON_SPINDLE_THREADS);
 
     vec3 yarn = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(thread * 2.3 + spindle));
@@ -133,6 +140,15 @@ float opalineIrisOpening(float k) {
     return 0.72 + 0.3 * wave + 0.35 * kick();
 }
 
+// How far a point of a plate (in the plate's own turn) lies out towards the blades, measured
+// so that the opening is where it equals opalineIrisOpening: each blade's edge is an arc that
+// sweeps outwards across its share of the turn and ends in a notch where the next blade lies
+// over it, the pinwheel of a camera's diaphragm.
+float opalineIrisReach(vec2 local) {
+    float u = fract(atan(local.y, local.x) / TAU * OPALINE_IRIS_BLADES);
+    return length(local) / (1.0 + 0.38 * u * u);
+}
+
 // The plate's own turn: neighbours turn opposite ways.
 float opalineIrisTurn(float k) {
     float direction = mod(k, 2.0) * 2.0 - 1.0;
@@ -151,7 +167,7 @@ vec3 opalineIrisWorld(Ride ride) {
         float ti = ((index * gap - ride.along) - ride.ro.z) / max(ride.rd.z, 1e-4);
         vec2 xy = ride.ro.xy + ride.rd.xy * ti;
         float plate = mod(index, OPALINE_IRIS_COUNT);
-        if (polygonRadius(rot2(opalineIrisTurn(plate)) * xy, OPALINE_IRIS_BLADES) > opalineIrisOpening(plate)) {
+        if (opalineIrisReach(rot2(opalineIrisTurn(plate)) * xy) > opalineIrisOpening(plate)) {
             t = ti;
             k = plate;
             local = rot2(opalineIrisTurn(plate)) * xy;
@@ -162,11 +178,13 @@ vec3 opalineIrisWorld(Ride ride) {
     bool hit = k >= 0.0;
     float r = max(length(local), 1e-4);
     float opening = opalineIrisOpening(max(k, 0.0));
-    float edge = polygonRadius(local, OPALINE_IRIS_BLADES) - opening;
-    // Blade seams: curved lines from the opening's corners outwards.
-    float seam = atan(local.y, local.x) / TAU * OPALINE_IRIS_BLADES + 0.55 * log(r / opening);
-    float seamRate = fwidth(seam);
+    float edge = opalineIrisReach(local) - opening;
+    // Blade seams: curved lines from the notches outwards, each blade a plate of its own that
+    // lies over the next: it is shaded darker towards the seam it tucks under.
+    float seam = atan(local.y, local.x) / TAU * OPALINE_IRIS_BLADES - 0.7 * log(r / opening);
+    float seamRate = wrappedRate(seam / OPALINE_IRIS_BLADES) * OPALINE_IRIS_BLADES;
     float seamLine = smoothstep(0.06 + seamRate, 0.0, abs(fract(seam) - 0.5) - 0.44) * passageStripeFade(seamRate);
+    float bladeShade = mix(0.75, 0.55 + 0.6 * fract(seam), passageStripeFade(seamRate));
     // The opal: a milky body with patches of fire whose colour turns with the angle of view.
     vec3 cell = cellular2(local * 3.2 + k * 7.1, vec2(97.0));
     float view = 1.0 - abs(ride.rd.z);
@@ -176,7 +194,7 @@ vec3 opalineIrisWorld(Ride ride) {
     // The light comes down the row through the openings: the rims shine, the outer plate dims.
     float rim = exp(-edge * 5.0);
     float lit = 0.22 + 0.9 * rim * (0.8 + 1.5 * kick()) + 0.25 * exp(-r * 0.6);
-    vec3 colour = (body * 0.45 + fire * patch) * lit;
+    vec3 colour = (body * 0.45 + fire * patch) * lit * bladeShade;
     colour += mix(paletteStop(4), paletteStop(2), 0.4) * smoothstep(0.05, 0.0, edge) * (0.6 + 1.4 * kick());
     colour = mix(colour, colour * 0.35 + paletteStop(3) * (0.2 + 1.2 * audioTreble()) * 0.5, seamLine);
     vec3 fogColour = palette(1.2 + wrapPhase(phase() * 0.02, 2.0)) * 0.12;
@@ -976,21 +994,48 @@ vec4 magentaConduitCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Verdant Spiral (254)
 //
-// Looking straight down into a spiral garden: hedges wind in a logarithmic spiral round a
-// glowing pool at its heart, with a gravel path between them, and the camera sinks towards the
-// heart for ever, the spiral turning beneath it. Lanterns line the path and a chase of light
-// runs inwards along it with the beat clock; the kick lights the lanterns and the pool, the
-// treble opens flowers on the hedges. Size scales the spiral's arms.
+// A spiral garden seen from a hillside above it: hedges wind in a logarithmic spiral round a
+// glowing pool at its heart, with a gravel path between them, laid out on a lawn that runs off
+// to a misty horizon. The heart lies off to one side of the view and the garden draws the eye
+// into it for ever, the spiral turning on the ground. Lanterns line the path and a chase of
+// light runs inwards along it with the beat clock; the kick lights the lanterns and the pool,
+// the treble opens flowers on the hedges. Size scales the spiral's arms.
 
 const float VERDANT_SPIRAL_ARMS = 3.0;
+const float VERDANT_SPIRAL_PITCH = 0.52;  // how far the view looks down from level, radians
 
 float verdantSpiralDistance() { return surgingTravel(0.4); }
 
+// The lawn's colour where the spiral has crowded beyond seeing: hedges and gravel averaged.
+vec3 verdantSpiralMean() {
+    return mix(vec3(0.3, 0.28, 0.25), mix(paletteStop(1), paletteStop(2), 0.6), 0.6) * 0.42;
+}
+
 vec4 verdantSpiralFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float r = max(length(p), 1e-4);
-    float around = atan(p.y, p.x) / TAU;
-    // In log-polar coordinates the spiral is a set of straight stripes, so sinking towards the
+    // The camera on the hillside, swaying a little with the beat clock.
+    float sway = 0.04 * sin(wrapPhase(beatClock() * 0.5 * PI, TAU));
+    float pitch = VERDANT_SPIRAL_PITCH + sway * 0.5;
+    vec3 forward = vec3(0.0, -sin(pitch), cos(pitch));
+    vec3 up = vec3(0.0, cos(pitch), sin(pitch));
+    vec3 rd = normalize(forward + vec3(1.0, 0.0, 0.0) * p.x + up * p.y);
+    vec3 sunDir = normalize(vec3(-0.5, 0.6, 0.8));
+    vec3 mist = mix(paletteStop(4), paletteStop(2), 0.35) * 0.55 + 0.1;
+    float grazing = -rd.y;
+    if (grazing < 0.004) {
+        // Above the lawn's edge: a hazy sky, brighter towards the horizon and the sun.
+        float sky = exp(-max(rd.y, 0.0) * 6.0);
+        vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.3) * 0.35, mist, sky);
+        colour += paletteStop(3) * pow(max(dot(rd, sunDir), 0.0), 12.0) * 0.5;
+        return finish(colour, fragCoord);
+    }
+    float t = 1.0 / grazing;
+    // The heart of the spiral lies ahead and off to the right of the view's centre.
+    vec2 ground = vec2(rd.x, rd.z) * t - vec2(0.42, 1.0 / tan(VERDANT_SPIRAL_PITCH) + 0.1);
+    vec2 g = ground / (0.9 + 0.35 * sizeScale());
+    float r = max(length(g), 1e-4);
+    float around = atan(g.y, g.x) / TAU;
+    // In log-polar coordinates the spiral is a set of straight stripes, so the pull towards the
     // heart is a steady shift that wraps after one arm without a seam.
     float tightness = 1.2 / (0.8 + 0.5 * sizeScale());
     float sink = wrapPhase(verdantSpiralDistance() * 0.18, 1.0);
@@ -1003,35 +1048,38 @@ vec4 verdantSpiralFragment(vec2 fragCoord) {
     float across = abs(s - 0.5) * 2.0;
     float hedge = smoothstep(0.72 + rate, 0.62 - rate, across);
     float mound = sqrt(max(1.0 - across * across / 0.5, 0.0)) * hedge;
-    vec2 slope = slopeOf(mound * 0.06 * r, p);
-    vec3 n = normalize(vec3(-slope, 1.0));
-    vec3 sun = normalize(vec3(-0.5, 0.6, 0.8));
-    float lit = max(dot(n, sun), 0.0);
-    // Leaves: a texture that rides with the spiral, so it sinks with it.
+    vec2 slope = slopeOf(mound * 0.12 * r, g);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    float lit = max(dot(n, sunDir), 0.0);
+    // Leaves: a texture that rides with the spiral, so it turns with it.
     float lengthwise = (log(r) * tightness + sink) * 24.0;
     vec2 leafAt = vec2((around + spin) * 48.0, lengthwise);
     float leaves = noise2Loop(leafAt, vec2(48.0, 24.0));
-    float flowers = step(0.86 - 0.12 * audioTreble(), noise2Loop(leafAt * 2.0 + 3.0, vec2(96.0, 48.0))) * hedge;
-    vec3 green = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * leaves) * (0.25 + 0.9 * lit);
+    float leafFade = 1.0 - smoothstep(0.08, 0.3, rate);
+    leaves = mix(0.5, leaves, leafFade);
+    float flowers = step(0.86 - 0.12 * audioTreble(), noise2Loop(leafAt * 2.0 + 3.0, vec2(96.0, 48.0))) * hedge * leafFade;
+    vec3 green = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * leaves) * (0.3 + 0.95 * lit);
+    // The side of a hedge away from the sun lies in its own shadow.
+    green *= 0.7 + 0.3 * smoothstep(-0.2, 0.2, dot(slope, vec2(sunDir.x, sunDir.z)) * 4.0 + 0.2);
     green += palette(0.8 + leaves) * flowers * (0.4 + 0.9 * audioTreble());
-    vec3 gravel = mix(vec3(0.35, 0.32, 0.28), paletteStop(3), 0.2) * (0.55 + 0.2 * hash12(floor(p * uResolution.y * 0.5)));
+    vec3 gravel = mix(vec3(0.42, 0.38, 0.33), paletteStop(3), 0.2) * (0.6 + 0.25 * mix(0.5, noise2(ground * 60.0), leafFade));
     // Lanterns along the middle of the path, and the chase running inwards.
     float pathMid = 1.0 - smoothstep(0.0, 0.25 + rate, abs(fract(w + 0.5) - 0.5) * 2.0);
     float step8 = (around + spin) * 16.0 - log(r) * 10.0;
     float lanternAt = abs(fract(step8) - 0.5);
     float chase = pow(0.5 + 0.5 * cos(TAU * (log(r) * 0.8 + wrapPhase(beatClock() * 0.5 + phase() * 0.05, 1.0))), 8.0);
-    float lantern = smoothstep(0.12, 0.0, lanternAt) * pathMid * (0.4 + 1.3 * kick() + 0.8 * chase);
-    vec3 path = gravel * (0.35 + 0.5 * chase * min(beatClock(), 1.0) + 0.4 * kick() * pathMid);
+    float lantern = smoothstep(0.12, 0.0, lanternAt) * pathMid * (0.4 + 1.3 * kick() + 0.8 * chase) * leafFade;
+    vec3 path = gravel * (0.45 + 0.5 * chase * min(beatClock(), 1.0) + 0.4 * kick() * pathMid);
     vec3 colour = mix(path, green, hedge);
     colour += paletteStop(3) * lantern;
-    // Far in, the spiral crowds: it fades into the glow of the pool at its heart.
-    vec3 mean = mix(gravel * 0.45, mix(paletteStop(1), paletteStop(2), 0.6) * 0.5, 0.6);
-    colour = mix(colour, mean, smoothstep(0.3, 0.7, rate));
+    // Far off and far in, the spiral crowds: it fades to the lawn's mean colour.
+    colour = mix(colour, verdantSpiralMean(), smoothstep(0.3, 0.7, rate));
     vec3 pool = mix(paletteStop(4), paletteStop(3), 0.4) * (0.8 + 1.0 * kick());
-    colour = mix(colour, pool, exp(-r * 22.0));
-    colour += pool * 0.25 * exp(-r * 6.0);
-    // Shade towards the rim, as if looking down a shallow bowl.
-    colour *= 0.75 + 0.35 * exp(-r * 1.2);
+    colour = mix(colour, pool, exp(-r * 16.0));
+    // The pool lights the hedges round it, more on the swell.
+    colour += pool * (0.2 + 0.25 * audioSwell()) * exp(-r * 4.0);
+    // The mist thickens towards the horizon.
+    colour = mix(colour, mist, 1.0 - exp(-t * (0.04 + 0.12 * fogAmount())));
     return finish(colour, fragCoord);
 }
 
@@ -1062,26 +1110,37 @@ float sapphireCascadePillar(float z, out float across) {
     return step(abs(f), halfSize);
 }
 
-// The falling water at z along, height y (the ledge at -1), seen as a sheet lit from behind.
+// The falling water at z along, height y (the ledge at -1), seen as a sheet lit from behind:
+// streaks of every width torn along the fall and wavering as they drop, thin water letting the
+// daylight through and thick water glowing deep, white crests riding down it; white water
+// where it spills over the lip above, spray at the foot.
 vec3 sapphireCascadeCurtain(float z, float y) {
-    float bay = sapphireCascadeBay();
     float flow = sapphireCascadeFlow();
     float cells = SAPPHIRE_CASCADE_BAYS * 10.0;
-    vec2 at = vec2(z / sapphireCascadePeriod() * cells, y * 1.2 + flow * 2.5);
-    float streak = noise2Loop(at * vec2(1.0, 0.2), vec2(cells, 32.0));
-    float fine = noise2Loop(at * vec2(3.0, 0.6) + 7.0, vec2(cells * 3.0, 96.0));
-    float sheet = smoothstep(0.3, 0.7, 0.65 * streak + 0.35 * fine);
+    float x = z / sapphireCascadePeriod() * cells;
+    // The streaks waver: their line across is bent by a slow noise that falls with the water.
+    float waver = noise2Loop(vec2(x * 0.3, y * 0.4 + flow), vec2(cells * 0.3, 64.0));
+    float broad = noise2Loop(vec2(x + 1.5 * waver, y * 0.15 + flow), vec2(cells, 64.0));
+    float middle = noise2Loop(vec2(x * 3.0 + 2.0 * waver + 5.0, y * 0.45 + flow * 2.0), vec2(cells * 3.0, 128.0));
+    float fineAt = x * 8.0 + 3.0 * waver;
+    float fine = mix(0.5, noise2Loop(vec2(fineAt + 9.0, y * 1.2 + flow * 5.0), vec2(cells * 8.0, 320.0)), passageStripeFade(fwidth(fineAt)));
+    float thick = 0.5 * broad + 0.32 * middle + 0.18 * fine;
     vec3 daylight = mix(paletteStop(3), paletteStop(4), 0.5);
-    vec3 water = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * streak);
-    // Thin spots let the daylight through; thick ones glow with the water's own colour. Surges
-    // of water roll down the curtain as bright swollen bands, and the daylight behind it is
-    // strongest high up, fading towards the spray at the foot.
-    float surge = smoothstep(0.55, 0.85, noise2Loop(vec2(at.x * 0.25, y * 0.8 + flow * 3.2), vec2(cells * 0.25, 64.0)));
-    float behind = 0.75 + 0.35 * smoothstep(-1.0, 1.2, y);
-    vec3 colour = mix(daylight * behind, water * 0.75, sheet) * (0.8 + 0.9 * kick());
-    colour += mix(water, vec3(1.0), 0.55) * surge * (0.35 + 0.3 * audioSwell()) * (0.5 + 0.5 * fine);
-    float foam = smoothstep(-0.4, -1.0, y) * (0.5 + 0.5 * fine) * (0.7 + 0.8 * audioSwell());
-    colour = mix(colour, mix(vec3(0.8, 0.85, 0.9), paletteStop(4), 0.3), clamp(foam, 0.0, 0.85));
+    vec3 deep = mix(paletteStop(1), paletteStop(2), 0.25 + 0.5 * broad);
+    float behind = 0.7 + 0.4 * smoothstep(-1.0, 1.2, y);
+    vec3 colour = mix(daylight * behind, deep * 0.55, smoothstep(0.3, 0.7, thick));
+    // White crests ride down the thick streaks, more of them on the kick.
+    float crest = smoothstep(0.62 - 0.08 * kick(), 0.8, middle * 0.6 + fine * 0.4) * smoothstep(0.35, 0.6, broad);
+    vec3 white = mix(vec3(0.82, 0.88, 0.93), paletteStop(4), 0.25);
+    colour = mix(colour, white, crest * 0.7);
+    // Surges roll down the curtain as bright swollen bands.
+    float surge = smoothstep(0.55, 0.85, noise2Loop(vec2(x * 0.125, y * 0.8 + flow * 3.0), vec2(cells * 0.125, 192.0)));
+    colour += mix(deep, vec3(1.0), 0.55) * surge * (0.25 + 0.3 * audioSwell() + 0.4 * kick()) * (0.5 + 0.5 * fine);
+    colour *= 0.85 + 0.5 * kick();
+    // White water churning over the lip, and spray where the fall strikes the ledge's edge.
+    float lip = smoothstep(0.75, 1.2, y) * (0.45 + 0.55 * middle);
+    float foam = smoothstep(-0.35, -1.0, y) * (0.5 + 0.5 * fine) * (0.7 + 0.8 * audioSwell());
+    colour = mix(colour, white, clamp(lip + foam, 0.0, 0.85));
     return colour;
 }
 
@@ -1091,6 +1150,11 @@ vec3 sapphireCascadeRock(vec2 uv, float light) {
     vec3 crag = cellular2(uv, vec2(SAPPHIRE_CASCADE_BAYS * 4.0, 97.0));
     float crack = smoothstep(0.0, 0.12, crag.y);
     vec3 rock = mix(vec3(0.27, 0.25, 0.24), paletteStop(0) * 0.5, 0.3) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
+    // Moss and weed cling to the wet rock in patches, darker streaks run down where water seeps.
+    float moss = smoothstep(0.35, 0.65, noise2Loop(uv * 0.75, vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 1000.0)));
+    rock = mix(rock, mix(vec3(0.14, 0.34, 0.18), paletteStop(2) * 0.55, 0.35) * (0.55 + 0.6 * crag.z), moss * 0.85);
+    rock = mix(rock, rock * mix(paletteStop(1), vec3(1.0), 0.4) * 1.6, 0.5);
+    rock *= 0.75 + 0.25 * noise2Loop(vec2(uv.x * 6.0, uv.y * 0.5), vec2(SAPPHIRE_CASCADE_BAYS * 24.0, 1000.0));
     // Wet sheen: the curtain's light caught on the rock's faces, and a bright glint where a
     // face is turned right to it.
     vec3 waterLight = mix(paletteStop(1), paletteStop(3), 0.5);
@@ -1157,7 +1221,8 @@ vec4 sapphireCascadeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // Along the ledge near the rock, looking ahead and out towards the falling water.
     vec3 ro = vec3(-0.55, -0.25, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.9, -0.1, 3.2), 1.0);
+    // Turned most of the way to the falling water, the ledge running off to the left.
+    vec3 rd = lookAtRay(p, ro, vec3(1.5, 0.05, 1.3), 1.0);
     Ride ride = passageViewRide(ro, rd, sapphireCascadeDistance(), sapphireCascadePeriod());
     return finish(sapphireCascadeWorld(ride), fragCoord);
 }
@@ -1173,8 +1238,8 @@ vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
 //
 // Strolling down a long picture gallery with garnet-red walls: gilt frames hang in a row along
 // both walls, each showing a cut garnet on a dark ground under its own spotlight, a skylight
-// runs down the ceiling and the polished floor mirrors it all. The camera keeps to the left and
-// looks ahead across the hall, so the gallery's end sits off to the right. The gems turn and
+// runs down the ceiling and the polished floor mirrors it all. The camera keeps to the right and
+// looks across at the left wall's pictures, so the gallery's end sits off to the right. The gems turn and
 // glint with the beat clock, the kick fires their facets, the spotlights breathe with the swell
 // and the treble sets sparks in the stones. Size scales the pictures.
 
@@ -1282,8 +1347,10 @@ vec3 garnetGalleryCast(vec3 ro, vec3 rd, float along, out float t, out float wal
 vec4 garnetGalleryFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float along = mod(garnetGalleryDistance(), garnetGalleryPeriod());
-    vec3 ro = vec3(-0.9, -0.35, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.6, -0.2, 4.0), 1.0);
+    // The visitor keeps to the right and turns to the pictures on the left wall as they pass,
+    // so the row of frames sweeps across the view and the hall's end lies off to the right.
+    vec3 ro = vec3(1.1, -0.3, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.6, -0.05, 3.0), 1.0);
     float t;
     float wall;
     vec3 colour = garnetGalleryCast(ro, rd, along, t, wall);
@@ -1369,10 +1436,10 @@ vec3 luminousNautilusWorld(Ride ride) {
     if (septum >= 0.0) {
         // The septum: concentric growth of nacre round the opening, its rim glowing.
         float rim = exp(-(length(across) - LUMINOUS_NAUTILUS_HOLE) * 16.0);
-        float rings = 0.5 + 0.5 * sin(length(across) * 40.0);
+        float rings = 0.5 + 0.5 * sin(length(across) * 22.0 + 2.0 * sin(atan(across.y, across.x) * 3.0));
         float sheen = 0.5 + 0.5 * sin(length(across) * 6.0 + 6.0 * (1.0 - ride.rd.z) + septum);
         vec3 pearl = mix(nacreBase, palette(septum / 8.0 + sheen), 0.35 + 0.3 * audioSwell());
-        colour = pearl * (0.25 + 0.2 * rings * passageStripeFade(fwidth(length(across) * 40.0 / TAU)));
+        colour = pearl * (0.25 + 0.2 * rings * passageStripeFade(fwidth(length(across) * 22.0 / TAU)));
         colour += palette(septum / 8.0 + 0.6) * rim * (0.4 + 1.4 * kick() + 0.6 * run);
     } else {
         // The wall: nacre with growth lines round it, its sheen turning with the view.
@@ -1399,7 +1466,13 @@ vec4 luminousNautilusFragment(vec2 fragCoord) {
     // Straight through the openings, following the shell's bend.
     float along = mod(luminousNautilusDistance(), luminousNautilusPeriod());
     vec3 ro = vec3(luminousNautilusBend(along), 0.0);
-    vec3 forward = normalize(vec3(luminousNautilusBend(along + 2.0) - ro.xy, 2.0));
+    // The swimmer keeps to the outer side of the chambers and looks in across the shell's
+    // curl, so the septa sweep past as pearly arches on one side, their openings stepping away
+    // in a curve towards the other, never a target at the centre of the view.
+    float look = 0.62 + 0.08 * sin(wrapPhase(phase() * 0.09, TAU));
+    ro.xy += vec2(0.3, 0.12) * LUMINOUS_NAUTILUS_RADIUS;  // within the septa's openings
+    vec3 ahead = normalize(vec3(luminousNautilusBend(along + 2.0) - luminousNautilusBend(along), 2.0));
+    vec3 forward = normalize(ahead + vec3(-look, -0.12, 0.0));
     vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
     vec3 up = cross(forward, right);
     vec2 p = sceneCoord(fragCoord);
@@ -1960,14 +2033,14 @@ float cheapSine(float x) {
 
 const float CELESTIAL_COIL_PERIOD = 24.0;  // every pattern along the passage repeats after this
 const float CELESTIAL_COIL_STRANDS = 5.0;
-const float CELESTIAL_COIL_WINDS = 4.0;  // turns of a strand per period
+const float CELESTIAL_COIL_WINDS = 1.0;  // turns of a strand per period
 
 float celestialCoilRadius() { return 1.0 * sizeScale(); }
 
 // How far the passage is wrung at its distance z, in turns: a wave along it whose size swings
 // with the phase and jumps with the beat clock.
 float celestialCoilTwist(float z) {
-    float wring = 0.22 * sin(wrapPhase(phase() * 0.3, TAU)) + 0.18 * sin(wrapPhase(beatClock() * 0.9, TAU));
+    float wring = 0.3 * sin(wrapPhase(phase() * 0.3, TAU)) + 0.22 * sin(wrapPhase(beatClock() * 0.9, TAU));
     return wring * sin(z * (TAU * 2.0 / CELESTIAL_COIL_PERIOD));
 }
 
@@ -2023,7 +2096,17 @@ vec3 celestialCoilWorld(Ride ride) {
 float celestialCoilDistance() { return surgingTravel(0.4); }
 
 vec4 celestialCoilFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD);
+    // The camera drifts close beside the wall and looks across the passage as it flies, so the
+    // coils sweep past large on one side and the passage's far end hangs off to the other; the
+    // view swings slowly about the passage, wrenched round a little with the beat clock.
+    float swing = wrapPhase(phase() * 0.05 + beatClock() * 0.04, TAU);
+    vec2 offset = rot2(swing) * vec2(0.45, -0.2) * celestialCoilRadius();
+    vec3 forward = normalize(vec3(rot2(swing) * vec2(-0.62, 0.26), 1.0));
+    vec3 right = normalize(cross(vec3(rot2(swing) * vec2(0.0, 1.0), 0.0), forward));
+    vec3 up = cross(forward, right);
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(forward * 0.95 + right * p.x + up * p.y);
+    Ride ride = passageViewRide(vec3(offset, 0.0), rd, celestialCoilDistance(), CELESTIAL_COIL_PERIOD);
     return finish(celestialCoilWorld(ride), fragCoord);
 }
 
@@ -2151,9 +2234,9 @@ vec4 scarletSiphonCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Plasma Passage (269) and Plasma Passage Coaster (427)
 //
-// A six-sided passage of dark glass hung with copper hoop electrodes; plasma arcs crackle
-// between each hoop and the next across the panels, jagged and branching, and throw their
-// light on the glass. The arcs flicker to a new path many times a second, the kick strikes more
+// A six-sided passage of dark glass studded with copper electrodes where its hoops cross the
+// seams, seen from low by one wall; plasma arcs crackle between each ring of studs and the next
+// across the panels, jagged and branching, and throw their light on the glass. The arcs flicker to a new path many times a second, the kick strikes more
 // of them and brightens all, and the treble makes them fork. Size scales the passage.
 
 const float PLASMA_PASSAGE_PERIOD = 24.0;
@@ -2165,7 +2248,7 @@ float plasmaPassageRadius() { return 1.0 * sizeScale(); }
 float plasmaPassageWall(vec3 q) {
     float hoop = abs(mod(q.z, PLASMA_PASSAGE_HOOP) - 0.5 * PLASMA_PASSAGE_HOOP);
     float ridge = smoothstep(0.16, 0.06, hoop);
-    return plasmaPassageRadius() * (1.0 - 0.07 * ridge) - polygonRadius(q.xy, PLASMA_PASSAGE_SIDES);
+    return plasmaPassageRadius() * (1.0 - 0.03 * ridge) - polygonRadius(q.xy, PLASMA_PASSAGE_SIDES);
 }
 
 // The glow of the arcs at wall coordinates (around in panel widths, z along), and how close the
@@ -2180,7 +2263,7 @@ vec2 plasmaPassageArcs(vec2 w) {
     for (int k = 0; k < 3; ++k) {
         float seed = hash12(vec2(spanId * 7.0 + float(k) * 13.0, flicker));
         // More of the arcs strike on the kick.
-        float live = step(0.55 - 0.5 * kick(), hash11(seed * 91.0 + float(k)));
+        float live = step(0.3 - 0.3 * kick(), hash11(seed * 91.0 + float(k)));
         float start = seed * PLASMA_PASSAGE_SIDES;
         // The arc's path: a jagged line across the span, the jags redrawn with each flicker.
         float jag = (noise2(vec2(within * 9.0, seed * 50.0)) - 0.5) * 0.9 + 0.12 * sin(within * 61.0 + seed * 40.0);
@@ -2210,18 +2293,21 @@ vec3 plasmaPassageWorld(Ride ride) {
     vec2 arcs = plasmaPassageArcs(vec2(around, z));
     float panel = fract(around);
     float seam = smoothstep(0.04 + wrappedRate(around / PLASMA_PASSAGE_SIDES) * PLASMA_PASSAGE_SIDES, 0.0, min(panel, 1.0 - panel));
-    float hoop = smoothstep(0.17, 0.1, abs(mod(q.z, PLASMA_PASSAGE_HOOP) - 0.5 * PLASMA_PASSAGE_HOOP));
+    // The electrodes: copper studs where a hoop crosses a seam between two panels; the rest of
+    // each hoop is a faint line of glass, so the passage's far end does not close into frames.
+    float hoop = smoothstep(0.1, 0.05, abs(mod(q.z, PLASMA_PASSAGE_HOOP) - 0.5 * PLASMA_PASSAGE_HOOP));
+    hoop *= 0.15 + 0.85 * smoothstep(0.22, 0.08, min(panel, 1.0 - panel));
     vec3 toCamera = -ride.rd;
     float diffuse = 0.25 + 0.75 * max(dot(n, toCamera), 0.0);
     float shine = pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 24.0);
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float smoke = noise2Loop(vec2(around * 3.0, z * 1.5), vec2(3.0 * PLASMA_PASSAGE_SIDES, 1.5 * PLASMA_PASSAGE_PERIOD));
     vec3 glass = mix(paletteStop(0), paletteStop(1), 0.4 + 0.3 * smoke) * (0.22 + 0.2 * smoke + 0.15 * seam) * diffuse;
-    vec3 copper = mix(paletteStop(2), vec3(0.9, 0.55, 0.3), 0.4) * (0.25 + 0.8 * diffuse) + vec3(shine);
+    vec3 copper = mix(paletteStop(2), vec3(0.9, 0.55, 0.3), 0.4) * (0.15 + 0.45 * diffuse) + vec3(shine) * 0.5;
     vec3 plasma = palette(0.6 + 0.25 * arcs.x + drift);
     float charge = 0.6 + 1.1 * kick() + 0.3 * audioSwell();
     vec3 colour = mix(glass, copper, hoop);
-    colour += plasma * arcs.x * 0.45 * charge;
+    colour += plasma * arcs.x * 0.6 * charge;
     colour += mix(plasma, vec3(1.0), 0.5) * arcs.y * charge;
     // The hoops glow where the arcs meet them.
     colour += plasma * hoop * 0.3 * charge;
@@ -2232,7 +2318,17 @@ vec3 plasmaPassageWorld(Ride ride) {
 float plasmaPassageDistance() { return surgingTravel(0.45); }
 
 vec4 plasmaPassageFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD);
+    // The camera rides low by one wall and looks across at the other, so the panels and their
+    // arcs fill most of the view and the hoops sweep past as arches; it glances up the passage
+    // and back across with the phase.
+    float glance = 0.1 * sin(wrapPhase(phase() * 0.11, TAU));
+    vec2 offset = vec2(-0.45, -0.32) * plasmaPassageRadius();
+    vec3 forward = normalize(vec3(0.62 + glance, 0.2, 1.0));
+    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
+    vec3 up = cross(forward, right);
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(forward * 0.95 + right * p.x + up * p.y);
+    Ride ride = passageViewRide(vec3(offset, 0.0), rd, plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD);
     return finish(plasmaPassageWorld(ride), fragCoord);
 }
 
@@ -2496,7 +2592,7 @@ vec3 iridescentDescentWorld(Ride ride) {
         float ripple = sin(r * 18.0 - wrapPhase(phase() * 4.0, TAU)) * kick() * exp(-r * 1.5);
         float facing = abs(ride.rd.z);
         vec3 film = iridescentDescentFilm(thickness + 0.15 * ripple, facing);
-        float sheen = 0.22 + 0.2 * abs(ripple) + 0.25 * smoothstep(0.7, 1.0, max(abs(s.x), abs(s.y)));
+        float sheen = 0.32 + 0.25 * abs(ripple) + 0.25 * smoothstep(0.7, 1.0, max(abs(s.x), abs(s.y)));
         colour = mix(colour, film * (0.9 + 0.5 * kick()), sheen * exp(-0.08 * tk));
     }
     return colour;
@@ -2505,7 +2601,18 @@ vec3 iridescentDescentWorld(Ride ride) {
 float iridescentDescentDistance() { return surgingTravel(0.4); }
 
 vec4 iridescentDescentFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD);
+    // Falling head first and tumbling slowly: the view leans towards one wall, so its scales
+    // rush past large along one side and the shaft's depth lies off towards the other, and the
+    // lean turns round the shaft as the faller spins.
+    float spin = wrapPhase(phase() * 0.06 + beatClock() * 0.03, TAU);
+    vec2 lean = rot2(spin) * vec2(0.5, 0.16);
+    vec3 forward = normalize(vec3(lean, 1.0));
+    vec3 right = normalize(cross(vec3(rot2(spin) * vec2(0.0, 1.0), 0.0), forward));
+    vec3 up = cross(forward, right);
+    vec2 p = sceneCoord(fragCoord);
+    vec3 rd = normalize(forward * 0.95 + right * p.x + up * p.y);
+    vec2 offset = -rot2(spin) * vec2(0.45, 0.1) * iridescentDescentHalf();
+    Ride ride = passageViewRide(vec3(offset, 0.0), rd, iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD);
     return finish(iridescentDescentWorld(ride), fragCoord);
 }
 
@@ -3015,11 +3122,11 @@ vec4 neonMaelstromCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Emerald Echo (267)
 //
-// A flight down a winding slot canyon cut through emerald crystal, a stream along its floor
-// and a strip of sky above. Sound echoes along it as light: on every beat a band of light runs
-// away down the canyon walls and comes back fainter, as an echo does; calm bands keep running
-// with the phase. The kick lights the crystal facets, the treble glints on their edges. Size
-// scales the canyon.
+// Flying low over a plateau of emerald crystal along a winding slot canyon cut into it, a
+// stream glinting along its floor far below, the canyon snaking away to a hazy horizon. Sound
+// echoes along it as light: on every beat a band of light runs away down the canyon walls and
+// comes back fainter, as an echo does; calm bands keep running with the phase. The kick lights
+// the crystal facets, the treble glints on their edges. Size scales the canyon.
 
 const float EMERALD_ECHO_PERIOD = 48.0;
 const float EMERALD_ECHO_RIM = 2.3;  // height of the canyon's rim over the stream
@@ -3031,19 +3138,23 @@ float emeraldEchoBend(float z) {
     return 1.3 * sin(z * (TAU * 2.0 / EMERALD_ECHO_PERIOD)) + 0.6 * sin(z * (TAU * 5.0 / EMERALD_ECHO_PERIOD) + 2.0);
 }
 
-// Free space of the canyon: the distance (roughly) to its walls or its floor.
+// Free space over the plateau and in the canyon: the distance (roughly) to the crystal or the
+// stream.
 float emeraldEchoMap(vec3 q) {
     float scale = emeraldEchoScale();
     float z = mod(q.z, EMERALD_ECHO_PERIOD);
     float rough = 0.5 + 0.3 * cheapSine(q.y * 2.3 + z * (TAU * 11.0 / EMERALD_ECHO_PERIOD)) +
                   0.2 * cheapSine(q.y * 4.1 - z * (TAU * 23.0 / EMERALD_ECHO_PERIOD) + 1.3);
     float half_ = scale * (0.75 + 0.22 * q.y + 0.3 * rough);
-    float wall = max(abs(q.x - emeraldEchoBend(q.z)) - half_, q.y - EMERALD_ECHO_RIM * scale);
-    return min(-wall * 0.7, q.y);
+    // The crystal is what lies outside the slot and below the rim; the stream's bed below all.
+    float crystal = max((half_ - abs(q.x - emeraldEchoBend(q.z))) * 0.7, q.y - EMERALD_ECHO_RIM * scale);
+    return min(crystal, q.y);
 }
 
 vec3 emeraldEchoSky(vec3 rd) {
-    vec3 sky = mix(paletteStop(3) * 0.6, paletteStop(1) * 0.3, smoothstep(0.0, 0.8, rd.y));
+    vec3 sky = mix(paletteStop(3) * 0.6, paletteStop(1) * 0.3, smoothstep(0.0, 0.5, rd.y));
+    // A pale haze lies along the horizon.
+    sky = mix(sky, mix(paletteStop(3), paletteStop(4), 0.5) * 0.7 + 0.08, exp(-max(rd.y, 0.0) * 14.0) * 0.6);
     return sky + vec3(0.9, 1.0, 0.95) * pow(max(dot(rd, normalize(vec3(0.2, 0.9, 0.4))), 0.0), 30.0) * 0.5;
 }
 
@@ -3065,11 +3176,18 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
     float distance = surgingTravel(0.45);
     Ride ride = straightRide(p, distance, EMERALD_ECHO_PERIOD);
     float along = ride.along;
-    ride.ro = vec3(emeraldEchoBend(along), 0.7 * scale, 0.0);
-    ride.rd = lookAtRay(p, ride.ro, vec3(emeraldEchoBend(along + 4.0), 0.9 * scale, 4.0), 1.05);
-    float t = 0.05;
-    bool hit;
-    RIDE_MARCH(emeraldEchoMap, ride, 44, 30.0 * scale, t, hit);
+    // Above the rim, following the canyon and looking down into it as it winds ahead; the
+    // flight dips towards the slot with the beat clock.
+    float dip = 0.25 * scale * (0.5 + 0.5 * cos(wrapPhase(beatClock() * PI, TAU)));
+    ride.ro = vec3(emeraldEchoBend(along) + 0.4 * scale, (EMERALD_ECHO_RIM + 1.1) * scale - dip, 0.0);
+    ride.rd = lookAtRay(p, ride.ro, vec3(emeraldEchoBend(along + 6.0), 0.7 * scale, 6.0), 1.05);
+    // Everything above the rim is open air: the march starts where the ray comes down to it.
+    float rim = EMERALD_ECHO_RIM * scale;
+    float t = ride.rd.y < -1e-3 ? (ride.ro.y - rim) / -ride.rd.y : 60.0 * scale;
+    bool hit = false;
+    if (t < 40.0 * scale) {
+        RIDE_MARCH(emeraldEchoMap, ride, 56, 40.0 * scale, t, hit);
+    }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = emeraldEchoSky(ride.rd);
     if (hit) {
@@ -3085,8 +3203,11 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
             colour = emeraldEchoSky(r) * 0.25 + mix(paletteStop(0), paletteStop(1), ripple) * 0.3;
             colour += palette(1.0 + wrapPhase(phase() * 0.04, 2.0)) * echo * 0.5;
         } else {
-            // Crystal facets: each cell of the wall faces its own way and has its own green.
-            vec3 facets = cellular2(vec2(q.y * 3.5, z * 3.5), vec2(1e3, 3.5 * EMERALD_ECHO_PERIOD));
+            // Crystal facets: each cell of the wall faces its own way and has its own green; on
+            // the plateau's top the cells lie flat across it.
+            bool top = q.y > rim - 0.03;
+            vec2 cellAt = top ? vec2(q.x * 1.6 + 40.0, z * 1.6) : vec2(q.y * 3.5, z * 3.5);
+            vec3 facets = cellular2(cellAt, top ? vec2(1e3, 1.6 * EMERALD_ECHO_PERIOD) : vec2(1e3, 3.5 * EMERALD_ECHO_PERIOD));
             vec3 tilt = (vec3(hash11(facets.z * 31.0), hash11(facets.z * 57.0), hash11(facets.z * 79.0)) - 0.5) * 0.7;
             vec3 fn = normalize(n + tilt);
             float fromSky = 0.35 + 0.65 * max(dot(fn, normalize(vec3(0.2, 0.9, 0.4))), 0.0);
@@ -3094,13 +3215,18 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
             float height = clamp(q.y / (EMERALD_ECHO_RIM * scale), 0.0, 1.0);
             vec3 crystal = palette(0.08 + facets.z * 0.3 + height * 0.25) * (0.18 + 0.55 * fromSky * (0.4 + 0.6 * height));
             crystal *= 0.8 + 0.3 * kick() + 0.8 * kick() * fromCamera;
-            float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, fwidth(q.z * 3.5)));
+            float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, max(fwidth(cellAt.x), fwidth(cellAt.y))));
             crystal += skyLight * edge * (0.15 + 0.7 * audioTreble());
             crystal += vec3(1.0) * pow(max(dot(reflect(ride.rd, fn), normalize(vec3(0.2, 0.9, 0.4))), 0.0), 24.0) * 0.4;
-            crystal += incandescent(palette(0.9 + wrapPhase(phase() * 0.04, 2.0)), 0.2) * echo * (0.9 + 0.4 * fromCamera);
+            crystal += incandescent(palette(0.9 + wrapPhase(phase() * 0.04, 2.0)), 0.2) * echo * (0.9 + 0.4 * fromCamera) * (top ? 0.35 : 1.0);
+            // The plateau's top is darker near the slot's lip, where the crystal falls away.
+            float lip = abs(q.x - emeraldEchoBend(q.z)) - scale;
+            crystal *= top ? 0.75 + 0.35 * smoothstep(0.0, 1.5 * scale, lip) : 1.0;
             colour = crystal;
         }
-        colour = applyFog(colour, t, mix(paletteStop(3), paletteStop(4), 0.5) * 0.35);
+        // Far off, the plateau fades into the haze of the horizon.
+        colour = applyFog(colour, t * 0.6, mix(paletteStop(3), paletteStop(4), 0.5) * 0.35);
+        colour = mix(colour, emeraldEchoSky(vec3(ride.rd.x, 0.0, ride.rd.z)), smoothstep(12.0, 36.0, t / scale));
     }
     return finish(colour, fragCoord);
 }
