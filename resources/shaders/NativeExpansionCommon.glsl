@@ -20,6 +20,14 @@
 #ifdef FRAGMENT_STAGE
 vec3 palette(float t);
 vec3 paletteStop(int i);
+
+// A wave like sin(x), within two hundredths of it, from a folded triangle: for distance fields
+// and height fields that need one at every step of a search, where the built-in sine is dear on
+// software rendering.
+float cheapSine(float x) {
+    float tri = 1.0 - 4.0 * abs(fract(x * 0.159154943091895 + 0.25) - 0.5);
+    return tri * (1.5 - 0.5 * tri * tri);
+}
 vec3 incandescent(vec3 colour, float heat);
 mat2 rot2(float a);
 float noise2(vec2 p);

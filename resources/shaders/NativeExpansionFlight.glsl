@@ -581,16 +581,32 @@ vec4 auroraOverpassFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Cascade Climb (336)
 //
-// Flying up a gorge of waterfalls: the river comes down a staircase of rock in falls and pools,
-// and the flight climbs it tier after tier, over each pool and up the face of the next fall,
-// the water streaming down, mist boiling at its foot and gorge walls of dark rock on both sides.
-// Size scales the tiers. The kick flares the falls in colour, the swell swells the mist, the
-// beat clock speeds the water, the treble glints on the pools.
+// Flying up a gorge of waterfalls: the river comes down a staircase of worn rock in falls and
+// pools, and the flight climbs it tier after tier, over each pool and up the face of the next
+// fall. Each fall pours in ropes of white water over a ragged lip of leaning rock, bare ledges
+// beside it, mist boiling at its foot; the gorge's walls of bedded rock bulge and recede on
+// both sides, the sky above them. Size scales the tiers. The kick flares the falls in colour,
+// the swell swells the mist, the beat clock speeds the water, the treble glints on the pools.
 
 float cascadeTier() { return 4.0 * mix(1.0, sizeScale(), 0.5); }
 float cascadeRise() { return 1.8 * mix(1.0, sizeScale(), 0.5); }
 const float CASCADE_CYCLE = 64.0;  // tiers before the gorge repeats its variety
 const float CASCADE_GORGE = 2.6;   // half width of the river
+const float CASCADE_LEAN = 0.3;    // how far a fall's face leans back per unit of height
+
+// How far a fall's face stands out from its straight line at x: a ragged lip, its own on every
+// tier (id).
+float cascadeRag(float x, float id) {
+    return 0.3 * cheapSine(x * 1.9 + id * 2.3) + 0.12 * cheapSine(x * 4.7 + id * 5.1);
+}
+
+// How far the gorge's wall bulges into the river at height y and distance z (local to the
+// current tier, whose id is tierNow): bedded rock, a new bulge every little way.
+float cascadeWallBulge(float y, float z, float tierNow) {
+    float w = z + tierNow * cascadeTier();
+    float yy = y + tierNow * cascadeRise();
+    return 0.35 * cheapSine(w * 0.8 + yy * 0.6) + 0.18 * cheapSine(w * 2.1 - yy * 1.3) + 0.08 * cheapSine(yy * 3.1 + w * 0.3);
+}
 
 vec4 cascadeClimbFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -603,43 +619,60 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     float tierNow = floor(climb / L);
     float f = fract(climb / L);
     // Over the pool, then up the face of the fall: a smooth climb on each tier.
-    float camY = S * smoothstep(0.55, 1.0, f) + 1.4;
+    float camY = S * (smoothstep(0.55, 1.0, f) + 0.8);
     vec3 ro = vec3(0.5 * sin(wrapPhase(t * 0.2, TAU)), camY, f * L);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, camY + 0.6, f * L + 5.0), 1.1);
     float flare = kick();
-    vec3 sun = normalize(vec3(0.3, 0.8, 0.4));
-    vec3 colour = openSky(rd, sun, 0.4, 0.8);
+    vec3 sun = normalize(vec3(0.35, 0.8, 0.45));
+    vec3 sky = openSky(rd, sun, 0.4, 0.8);
+    vec3 colour = sky;
+    vec3 haze = palette(0.4) * 0.45 + 0.1;
     float flow = wrapPhase(t * 1.5 + beatClock() * 2.0, 64.0);
 
-    // The gorge walls: planes beside the river, ragged with noise.
+    // The gorge walls: found on their mean line, then settled onto their bulges.
     float side = rd.x < 0.0 ? -1.0 : 1.0;
-    float tw = abs(rd.x) > 1e-4 ? (side * CASCADE_GORGE - ro.x) / rd.x : 1e4;
+    float tw = 1e4;
+    if (abs(rd.x) > 1e-4) {
+        tw = (side * CASCADE_GORGE - ro.x) / rd.x;
+        for (int i = 0; i < 2; ++i) {
+            vec3 w = ro + rd * tw;
+            tw = max((side * (CASCADE_GORGE - cascadeWallBulge(w.y, w.z, tierNow)) - ro.x) / rd.x, 0.0);
+        }
+    }
     // The walls stand a few tiers' height above the river beside them; over their rims, sky.
     vec3 wallAt = ro + rd * tw;
-    float wallTop = floor(max(wallAt.z, 0.0) / L) * S + 3.5 * S + 2.0;
+    float wallTop = floor(max(wallAt.z, 0.0) / L) * S + 3.5 * S + 2.0 + 0.6 * cheapSine(wallAt.z * 1.3 + tierNow);
     tw = wallAt.y < wallTop ? tw : 1e4;
-    // The stair: for each tier ahead, its pool floor and then the face of its fall.
+    // The stair: for each tier ahead, its pool and then the face of its fall.
     float nearest = tw;
     int kind = 0;  // 0 wall, 1 pool, 2 fall
     float hitTier = 0.0;
+    float along = rd.z - CASCADE_LEAN * rd.y;
     for (int k = 0; k < 8; ++k) {
         float fk = float(k);
-        float z0 = fk * L;
-        float z1 = z0 + L;
+        float id = mod(tierNow + fk, CASCADE_CYCLE);
+        float z1 = fk * L + L;
         float y0 = fk * S;
-        // The pool: y = y0 for z in [z0, z1).
+        // The pool: y = y0, from the top of the last face to the foot of this one.
         if (rd.y < -1e-4) {
             float tp = (y0 - ro.y) / rd.y;
-            float zp = ro.z + rd.z * tp;
-            if (tp > 0.0 && tp < nearest && zp >= z0 && zp < z1) {
+            vec3 at = ro + rd * tp;
+            float from = fk * L + cascadeRag(at.x, id - 1.0) + CASCADE_LEAN * S;
+            float to = z1 + cascadeRag(at.x, id);
+            if (tp > 0.0 && tp < nearest && at.z >= from && at.z < to) {
                 nearest = tp;
                 kind = 1;
                 hitTier = fk;
             }
         }
-        // The fall: z = z1 for y in [y0, y0 + S].
-        if (rd.z > 1e-4) {
-            float tf = (z1 - ro.z) / rd.z;
+        // The face: z = z1 + rag(x) + lean·(y − y0) for y in [y0, y0 + S], found on its
+        // straight line and settled onto its ragged one.
+        if (along > 1e-4) {
+            float base = z1 - ro.z + CASCADE_LEAN * (ro.y - y0);
+            float tf = base / along;
+            for (int i = 0; i < 2; ++i) {
+                tf = (base + cascadeRag(ro.x + rd.x * tf, id)) / along;
+            }
             float yf = ro.y + rd.y * tf;
             if (tf > 0.0 && tf < nearest && yf >= y0 && yf < y0 + S) {
                 nearest = tf;
@@ -648,74 +681,78 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
             }
         }
     }
-    vec3 at = ro + rd * nearest;
-    float blur = FOOTPRINT_BLUR(nearest, 0.5, 0.2);
-    float tierId = mod(tierNow + hitTier, CASCADE_CYCLE);
-    // Each fall pours over only part of its ledge, where the tier lets it; rock either side.
-    float spill = CASCADE_GORGE * (0.3 + 0.3 * hash11(tierId + 1.0));
-    float spillAt = (hash11(tierId + 7.0) - 0.5) * (CASCADE_GORGE - spill);
-    float inSpill = smoothstep(0.15, -0.15, abs(at.x - spillAt) - spill);
-    if (kind == 2 && inSpill < 0.5) {
-        kind = 3;
-    }
-    if (kind == 0 && nearest < 1e3) {
-        // Rock walls, dark and wet, streaked with moss; the wall rises with the stair.
-        vec2 rw = vec2(at.z + tierNow * L, at.y + tierNow * S);
-        vec2 rc = vec2(mod(rw.x, L * CASCADE_CYCLE) * 0.8, rw.y * 2.5);
-        float rock = fbm2Loop(rc, vec2(L * CASCADE_CYCLE * 0.8, 4096.0));
-        rock = mix(rock, 0.5, blur);
-        // Ledges of bedded rock: dark seams between layers, moss on the ledges.
-        float seam = smoothstep(0.08, 0.0, abs(fract(rw.y / (0.35 * S) + 0.3 * rock) - 0.5) - 0.4) * (1.0 - blur) * 0.5;
-        vec3 stone = mix(vec3(0.35, 0.32, 0.3), palette(0.7), 0.35);
-        vec3 wall = mix(stone * (0.35 + 0.5 * rock), paletteStop(3) * 0.35, smoothstep(0.55, 0.7, rock));
-        wall *= 1.0 - 0.5 * seam;
-        wall *= 0.55 + 0.45 * max(dot(vec3(-side, 0.0, 0.0), sun), 0.0);
-        wall *= 0.75 + 0.25 * smoothstep(wallTop - 3.0, wallTop, at.y);
-        colour = applyFog(wall, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
-    } else if (kind == 1) {
-        // A pool: green-blue water with the sky in it, ripples spreading from the fall ahead.
-        float toFall = (hitTier + 1.0) * L - at.z;
-        float ripple = 0.5 + 0.5 * sin(toFall * 6.0 + flow * (TAU / 8.0));
-        vec3 rn = normalize(vec3(0.0, 1.0, 0.08 * ripple * exp(-toFall * 0.5)));
-        vec3 water = mix(palette(0.45) * 0.25, openSky(reflect(rd, rn), sun, 0.4, 0.8), 0.5);
-        float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
-        water = mix(water, vec3(0.75, 0.8, 0.85) * 0.8, foam * 0.8);
-        float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
-        water += vec3(0.6) * glint * audioTreble() * (1.0 - blur);
-        colour = applyFog(water, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
-    } else if (kind == 3) {
-        // Bare ledge beside the fall: wet dark rock, its lip catching the light.
-        float lipY = at.y - hitTier * S;
-        // Wet streaks run down it; moss grows along its top.
-        float grain = mix(noise2(vec2(at.x * 8.0, lipY * 1.5 + tierId * 5.0)), 0.5, blur);
-        vec3 ledge = mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * (0.3 + 0.35 * grain);
-        ledge += vec3(0.15) * smoothstep(S - 0.15, S, lipY);
-        ledge = mix(ledge, mix(paletteStop(3), vec3(0.2, 0.35, 0.15), 0.5) * 0.4, smoothstep(S - 0.5, S - 0.2, lipY) * smoothstep(0.3, 0.6, grain));
-        colour = applyFog(ledge, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
-    } else if (kind == 2) {
-        // A fall: sheets of water streaming down, streaked and tinted, flaring on the kick.
-        float fallY = at.y - hitTier * S;
-        float streak = noise2Loop(vec2(at.x * 9.0, fallY * 0.7 + flow * 2.5), vec2(4096.0, 64.0 * 2.5));
-        streak = mix(streak, 0.5, blur);
-        // Ropes of white water over the darker sheet behind them.
-        float rope = smoothstep(0.45, 0.75, streak);
-        vec3 fall = mix(palette(0.4) * 0.3 + 0.05, vec3(0.85, 0.9, 0.95), 0.15 + 0.8 * rope);
-        // The lip of the fall glassy and bright, the foot lost in spray.
-        fall += vec3(0.25) * smoothstep(S - 0.25, S, fallY) + palette(0.5) * 0.15 * smoothstep(0.6, 0.0, fallY);
-        fall += palette(0.6 + 0.2 * streak) * flare * 0.45;
-        colour = applyFog(fall * 0.8, nearest * 0.3, palette(0.4) * 0.5 + 0.08);
-    }
-    // Mist boiling up at the foot of each fall ahead.
-    for (int k = 0; k < 3; ++k) {
-        float fk = float(k);
-        vec3 foot = vec3(0.0, fk * S + 0.3, (fk + 1.0) * L - 0.5);
-        vec3 oc = foot - ro;
-        float along = max(dot(oc, rd), 0.0);
-        float miss = length(oc - rd * along);
-        if (along < nearest + 1.0) {
-            float mist = exp(-miss * miss * 0.6) * (0.25 + 0.35 * audioSwell());
-            colour += mix(vec3(0.8), palette(0.5), 0.3) * mist * (0.6 + 0.4 * noise2Loop(vec2(miss * 3.0, flow), vec2(4096.0, 64.0)));
+    if (nearest < 1e3) {
+        vec3 at = ro + rd * nearest;
+        float id = mod(tierNow + hitTier, CASCADE_CYCLE);
+        float blur = FOOTPRINT_BLUR(nearest, 0.5, 0.2);
+        vec3 n;
+        if (kind == 0) {
+            float e = 0.05;
+            float b0 = cascadeWallBulge(at.y, at.z, tierNow);
+            // Far off, the bulges' shading fades, so it does not fray into noise.
+            vec2 bulge = vec2(cascadeWallBulge(at.y + e, at.z, tierNow) - b0, cascadeWallBulge(at.y, at.z + e, tierNow) - b0) / e;
+            n = normalize(vec3(-side, bulge * (1.0 - blur)));
+        } else if (kind == 1) {
+            n = vec3(0.0, 1.0, 0.0);
+        } else {
+            float e = 0.05;
+            float slope = (cascadeRag(at.x + e, id) - cascadeRag(at.x - e, id)) / (2.0 * e);
+            n = normalize(vec3(slope, CASCADE_LEAN, -1.0));
         }
+        float diffuse = max(dot(n, sun), 0.0);
+        // Each fall pours over only part of its lip, where the tier lets it; rock either side.
+        float spill = CASCADE_GORGE * (0.3 + 0.3 * hash11(id + 1.0));
+        float spillAt = (hash11(id + 7.0) - 0.5) * (CASCADE_GORGE - spill);
+        float inSpill = smoothstep(0.15, -0.15, abs(at.x - spillAt) - spill);
+        // Rock: bedded layers with a grain, moss on what faces up, darker where it is wet.
+        vec2 rw = kind == 0 ? vec2(at.z + tierNow * L, at.y + tierNow * S) : vec2(at.x * 1.3, at.y + tierNow * S);
+        float grain = mix(noise2(vec2(mod(rw.x, L * CASCADE_CYCLE) * 1.1, rw.y * 2.2)) * 0.65 + noise2(vec2(rw.x * 3.3, rw.y * 6.6)) * 0.35, 0.5, blur);
+        float seam = smoothstep(0.1, 0.0, abs(fract(rw.y / (0.3 * S) + 0.4 * grain) - 0.5) - 0.38) * (1.0 - blur);
+        vec3 stone = mix(vec3(0.42, 0.38, 0.34), palette(0.7), 0.3) * (0.45 + 0.55 * grain) * (1.0 - 0.3 * seam);
+        vec3 moss = mix(paletteStop(3), vec3(0.25, 0.45, 0.2), 0.55) * (0.5 + 0.5 * grain);
+        stone = mix(stone, moss, smoothstep(0.5, 0.75, grain) * smoothstep(0.1, 0.5, n.y + 0.3 * seam) * 0.8);
+        vec3 rock = stone * (0.3 + 0.85 * diffuse) + sky * 0.06;
+        vec3 surface = rock;
+        if (kind == 1) {
+            // A pool: green-blue water mirroring the walls low down and the strip of sky above
+            // them, ripples and foam spreading from the fall that feeds it.
+            float toFall = hitTier * L + L + cascadeRag(at.x, id) - at.z;
+            float ripple = sin(toFall * 6.0 + flow * (TAU / 8.0)) * exp(-toFall * 0.35);
+            vec3 mirrorDir = reflect(rd, normalize(vec3(0.0, 1.0, 0.06 * ripple)));
+            float fresnel = 0.2 + 0.7 * pow(1.0 - max(-rd.y, 0.0), 5.0);
+            vec3 mirrored = mix(mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * 0.3, openSky(mirrorDir, sun, 0.4, 0.8), smoothstep(0.2, 0.45, mirrorDir.y + 0.1 * ripple));
+            surface = mix(palette(0.45) * 0.14, mirrored, fresnel);
+            float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
+            surface = mix(surface, vec3(0.78, 0.83, 0.88) * 0.85, foam * 0.8 * (1.0 - 0.5 * blur));
+            float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
+            surface += vec3(0.6) * glint * audioTreble() * (1.0 - blur);
+        } else if (kind == 2 && inSpill > 0.01) {
+            // A fall: ropes of white water streaming down over the leaning rock, the lip glassy
+            // and bright, flaring on the kick.
+            float fallY = at.y - hitTier * S;
+            float ropeAt = at.x * 7.0;
+            float streak = noise2Loop(vec2(ropeAt, fallY * 0.7 + flow * 2.5), vec2(4096.0, 160.0));
+            float fine = noise2Loop(vec2(ropeAt * 3.0 + 5.0, fallY * 1.6 + flow * 5.0), vec2(4096.0, 320.0));
+            streak = mix(0.6 * streak + 0.4 * fine, 0.5, blur);
+            float rope = smoothstep(0.35, 0.7, streak);
+            vec3 fall = mix(palette(0.4) * 0.3 + 0.06, vec3(0.88, 0.92, 0.96), 0.25 + 0.7 * rope) * (0.75 + 0.35 * diffuse);
+            fall += vec3(0.22) * smoothstep(S - 0.3, S, fallY);
+            fall += palette(0.6 + 0.2 * streak) * flare * 0.5;
+            surface = mix(rock, fall, inSpill);
+        }
+        colour = applyFog(surface, nearest * 0.25, haze);
+    }
+    // Mist boiling up at the foot of the next falls.
+    vec3 mistColour = mix(vec3(0.8), palette(0.5), 0.3) * (0.22 + 0.35 * audioSwell());
+    for (int k = 0; k < 2; ++k) {
+        float fk = float(k);
+        vec3 foot = vec3(0.0, fk * S + 0.4, (fk + 1.0) * L - 0.3);
+        vec3 oc = foot - ro;
+        float ahead = max(dot(oc, rd), 0.0);
+        vec3 across = oc - rd * ahead;
+        float miss2 = dot(across, across);
+        float boil = 0.8 + 0.2 * cheapSine(sqrt(miss2) * 5.0 - flow * 3.0);
+        colour += mistColour * exp(-miss2 * 0.5) * boil * step(ahead, nearest + 1.0);
     }
     return finish(colour, fragCoord);
 }
@@ -931,7 +968,10 @@ float cloudSeaHeight(vec2 xz, float rows, int octaves) {
             billow += amplitude * 0.5;
             continue;
         }
-        billow += amplitude * abs(2.0 * noise2Loop(c, period) - 1.0);
+        // A softened fold: the crease between two puffs is rounded, not a razor edge that a
+        // grazing view would break into a comb of pixels.
+        float fold = 2.0 * noise2Loop(c, period) - 1.0;
+        billow += amplitude * sqrt(fold * fold + 0.02);
         c = c * 2.0 + vec2(3.1, 1.7);
         period *= 2.0;
         amplitude *= 0.45;
@@ -958,10 +998,26 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float top = 3.6 * s;
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     bool hit = false;
-    HEIGHT_FIELD_MARCH(ro, rd, 18, 80.0, 0.003, 0.95, 0.09, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
+    HEIGHT_FIELD_MARCH(ro, rd, 26, 80.0, 0.003, 0.85, 0.05, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
+    if (hit) {
+        // The march's last stride may land the hit anywhere within it, which shows as contour
+        // steps across the billows: a few bisections between the stride's ends settle it.
+        float lo = tm - 0.05 * tm - 0.05;
+        float hi = tm + 0.02 * tm;
+        for (int i = 0; i < 4; ++i) {
+            float mid = 0.5 * (lo + hi);
+            vec3 m = ro + rd * mid;
+            bool above = m.y > cloudSeaHeight(vec2(m.x, m.z + distance), rows, 1);
+            lo = above ? mid : lo;
+            hi = above ? hi : mid;
+        }
+        tm = 0.5 * (lo + hi);
+    }
+    // Beyond the march's reach the cloud sea lies under the haze at the horizon: the sky's own
+    // colour there, which the far clouds fade into, so no line parts them.
+    vec3 horizonHaze = openSky(normalize(vec3(rd.x, 0.0, rd.z)), sun, 0.2, 0.75);
     if (rd.y < 0.0 && !hit) {
-        tm = 80.0;
-        hit = true;
+        colour = mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y));
     }
     // The surface's full detail and its slope, from the change across neighbouring pixels
     // (found for every pixel, so the derivatives are whole).
@@ -969,9 +1025,13 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     vec2 xz = vec2(q.x, q.z + distance);
     float h = cloudSeaHeight(xz, rows, 3);
     vec2 slope = slopeOf(h, xz);
+    // Where neighbouring pixels meet the clouds at very different distances (the skyline of a
+    // billow against those behind it) that slope means nothing: the tops are shaded level there.
+    float skyline = smoothstep(0.04, 0.15, fwidth(tm) / max(tm, 1e-3));
     if (hit) {
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-        float far01 = smoothstep(20.0, 70.0, tm);
+        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), skyline));
+        float far01 = smoothstep(10.0, 40.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01));
         // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
         float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
@@ -982,8 +1042,9 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         // Mist pools in the hollows between the puffs.
         cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
         float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
-        cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare);
+        cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
         colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
+        colour = mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), max(smoothstep(12.0, 48.0, tm), skyline * smoothstep(6.0, 20.0, tm)));
     }
     // Ice crystals glinting in the air with the treble.
     vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);

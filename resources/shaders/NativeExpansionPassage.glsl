@@ -2014,14 +2014,6 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
                       k_.yxy * map((p) + k_.yxy * (eps)) + k_.xxx * map((p) + k_.xxx * (eps))); \
     }
 
-// A wave like sin(x), within two hundredths of it, from a folded triangle: for distance fields
-// that need one at every step of a search, where the built-in sine is dear on software
-// rendering.
-float cheapSine(float x) {
-    float tri = 1.0 - 4.0 * abs(fract(x / TAU + 0.25) - 0.5);
-    return tri * (1.5 - 0.5 * tri * tri);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Astral Torque (263) and Astral Torque Coaster (422)
 //
@@ -2413,19 +2405,22 @@ float ceruleanShellMap(vec3 q) {
     return min(parts.y, parts.z);
 }
 
-// Caustics: the bright net the rippling surface throws on everything below it.
+// Caustics: the bright wavering threads the rippling surface throws on everything below it,
+// three sets of bent waves whose crests cross and gather the light where they meet. Every
+// wave along the way repeats with the sea floor's pattern.
 float ceruleanShellCaustics(vec3 q) {
-    float drift = wrapPhase(phase() * 0.35, 8.0);
-    vec2 place = vec2(q.x * 1.4 + drift, mod(q.z, CERULEAN_SHELL_PERIOD) * 1.4 - 0.5 * drift);
-    vec3 net = cellular2(place + 0.3 * q.y, vec2(1e3, 1.4 * CERULEAN_SHELL_PERIOD));
-    // A second, finer weave of light drifting the other way, from folded waves that repeat
-    // with the sea floor's pattern: where it crosses the net the light gathers.
+    float drift = wrapPhase(phase() * 0.35, TAU);
+    vec2 place = vec2(q.x * 1.4, mod(q.z, CERULEAN_SHELL_PERIOD) * 1.4) + 0.3 * q.y;
     float along = TAU / (1.4 * CERULEAN_SHELL_PERIOD);
-    float weave = cheapSine(place.x * 3.1 + 1.3 * cheapSine(place.y * along * 20.0 + drift)) *
-                  cheapSine(place.y * along * 26.0 - 1.1 * cheapSine(place.x * 1.9 - drift));
+    float w1 = cheapSine(place.x * 2.3 + 1.4 * cheapSine(place.y * along * 40.0 + drift));
+    float w2 = cheapSine(place.y * along * 56.0 - 1.3 * cheapSine(place.x * 1.7 - drift));
+    float w3 = cheapSine(place.x * 1.9 + place.y * along * 48.0 + 1.2 * cheapSine(place.x * 1.1 - place.y * along * 32.0 + 2.0 * drift));
+    vec3 crest = vec3(1.0) - abs(vec3(w1, w2, w3));
+    crest *= crest;
+    crest *= crest;
+    float lines = dot(crest * crest, vec3(0.45)) + crest.x * crest.y * crest.z * 1.5;
     float rate = fwidth(place.x) + fwidth(place.y);
-    float lines = smoothstep(0.1, 0.0, net.y) * 0.6 + smoothstep(0.7, 1.0, abs(weave)) * 0.5;
-    return mix(lines * lines + 0.3 * lines, 0.15, smoothstep(0.15, 0.5, rate));
+    return mix(lines, 0.2, smoothstep(0.1, 0.35, rate));
 }
 
 vec3 ceruleanShellWater(vec3 rd) {
@@ -2490,9 +2485,12 @@ vec3 ceruleanShellWorld(Ride ride) {
             colour += sunlight * caustic * 0.3;
             colour += vec3(0.8) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 24.0) * 0.3;
         } else {
-            // Rippled sand under the nets of light.
-            float ripple = 0.85 + 0.15 * sin(q.x * 5.0 + 2.0 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)));
-            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.4 * lit * ripple;
+            // Sand combed into ripples by the current, lit on the side towards the sun, under
+            // the threads of light.
+            float rippleAt = q.x * 4.0 + 1.6 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)) + 0.8 * sin(q.z * (TAU * 11.0 / CERULEAN_SHELL_PERIOD) + q.x);
+            float rippleRate = fwidth(rippleAt);
+            float ripple = 0.78 + 0.3 * mix(sin(rippleAt), 0.0, smoothstep(0.6, 1.6, rippleRate)) + 0.12 * mix(cos(rippleAt), 0.0, smoothstep(0.6, 1.6, rippleRate));
+            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.45 * lit * ripple;
             colour = sand + mix(sunlight, paletteStop(2), 0.4) * caustic * 0.6;
             // The pearls' glow on the sand about each scallop.
             colour += palette(drift + 0.6) * 0.3 * kick() * exp(-length(l.yz) * 1.2);
@@ -2896,11 +2894,16 @@ vec3 violetVelocityWorld(Ride ride) {
     float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
     vec3 g = rideLocal(ride, ride.ro + ride.rd * min(tGround, 300.0));
     float gz = mod(g.z, VIOLET_VELOCITY_PERIOD);
-    vec3 crust = cellular2(vec2(g.x * 1.5, gz * 1.5), vec2(1e4, 1.5 * VIOLET_VELOCITY_PERIOD));
-    float crustRate = fwidth(g.x * 1.5) + fwidth(gz * 1.5);
+    // The crust's grain, smeared into streaks along the travel by the speed: fine across the
+    // way, long along it.
+    vec2 grainAt = vec2(g.x * 7.0, gz * 0.5);
+    float grain = noise2Loop(grainAt, vec2(1e4, 0.5 * VIOLET_VELOCITY_PERIOD));
+    float grainRate = fwidth(grainAt.x) + fwidth(grainAt.y);
+    grain = mix(grain, 0.5, smoothstep(0.3, 0.9, grainRate));
+    vec3 crust = vec3(0.0, 0.0, grain);
     if (tGround < 300.0) {
         depth = tGround;
-        float ridge = mix(smoothstep(0.08, 0.0, crust.y), 0.12, smoothstep(0.2, 0.6, crustRate));
+        float ridge = smoothstep(0.55, 0.85, grain) * (1.0 - smoothstep(0.3, 0.9, grainRate)) + 0.1;
         vec3 mirrored = violetVelocitySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)));
         float fresnel = 0.2 + 0.8 * pow(1.0 - max(-ride.rd.y, 0.0), 4.0);
         vec3 salt = mix(paletteStop(1), paletteStop(3), 0.3 + 0.3 * crust.z) * 0.25;
