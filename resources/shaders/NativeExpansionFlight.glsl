@@ -954,7 +954,7 @@ const float CLOUD_PERIOD = 128.0;
 
 float cloudSeaScale() { return mix(1.0, sizeScale(), 0.6); }
 
-// The cloud tops; `octaves` folds of billow (the march takes one, the shading all three).
+// The cloud tops; `octaves` folds of billow (the march takes one, the shading two).
 float cloudSeaHeight(vec2 xz, float rows, int octaves) {
     float s = cloudSeaScale();
     vec2 c = vec2(xz.x * 0.25 / s, xz.y * rows / CLOUD_PERIOD);
@@ -998,13 +998,13 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float top = 3.6 * s;
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     bool hit = false;
-    HEIGHT_FIELD_MARCH(ro, rd, 26, 80.0, 0.003, 0.85, 0.05, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
+    HEIGHT_FIELD_MARCH(ro, rd, 16, 80.0, 0.003, 0.95, 0.08, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
     if (hit) {
         // The march's last stride may land the hit anywhere within it, which shows as contour
         // steps across the billows: a few bisections between the stride's ends settle it.
-        float lo = tm - 0.05 * tm - 0.05;
+        float lo = tm - 0.08 * tm - 0.05;
         float hi = tm + 0.02 * tm;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 2; ++i) {
             float mid = 0.5 * (lo + hi);
             vec3 m = ro + rd * mid;
             bool above = m.y > cloudSeaHeight(vec2(m.x, m.z + distance), rows, 1);
@@ -1015,7 +1015,9 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     }
     // Beyond the march's reach the cloud sea lies under the haze at the horizon: the sky's own
     // colour there, which the far clouds fade into, so no line parts them.
-    vec3 horizonHaze = openSky(normalize(vec3(rd.x, 0.0, rd.z)), sun, 0.2, 0.75);
+    // (Below the horizon the sky's gradient holds its horizon colour, so the sky of this very
+    // direction serves.)
+    vec3 horizonHaze = sky;
     if (rd.y < 0.0 && !hit) {
         colour = mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y));
     }
@@ -1023,7 +1025,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     // (found for every pixel, so the derivatives are whole).
     vec3 q = ro + rd * min(tm, 80.0);
     vec2 xz = vec2(q.x, q.z + distance);
-    float h = cloudSeaHeight(xz, rows, 3);
+    float h = cloudSeaHeight(xz, rows, 2);
     vec2 slope = slopeOf(h, xz);
     // Where neighbouring pixels meet the clouds at very different distances (the skyline of a
     // billow against those behind it) that slope means nothing: the tops are shaded level there.
