@@ -847,11 +847,12 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Comet Chase (338)
 //
-// Chasing a comet through deep space: its rocky nucleus tumbles ahead inside a glowing coma, a
-// straight ion tail and a broad curving dust tail stream back past the camera, and grains of
-// dust rush by as the chase closes in and falls back. Size scales the comet. The kick flares the
-// coma and the tails in colour, the swell lengthens the tails, the beat clock surges the chase,
-// the treble lights the passing grains.
+// Flying high over a planet's night side beside a comet: the planet's curved limb spans the
+// lower frame, its atmosphere a thin glowing rim and its clouds lit only where the dawn creeps
+// round; above it the comet's rocky nucleus tumbles inside a glowing coma, and its straight ion
+// tail and broad curving dust tail stream away across the whole sky, while grains of dust rush
+// by. Size scales the comet. The kick flares the coma and the tails in colour, the swell
+// lengthens the tails, the beat clock surges the chase, the treble lights the passing grains.
 
 float cometScale() { return mix(1.0, sizeScale(), 0.4); }
 
@@ -862,17 +863,46 @@ vec4 cometChaseFragment(vec2 fragCoord) {
     float flare = kick();
     // The comet ahead, drifting within the view as the chase closes and falls back.
     float drift = wrapPhase(t * 0.11, TAU);
-    vec3 nucleus = vec3(0.3 * sin(drift) - 0.2, 0.15 * sin(drift * 2.0) + 0.12, 3.2 + 0.5 * cos(drift));
+    vec3 nucleus = vec3(0.3 * sin(drift) + 0.55, 0.12 * sin(drift * 2.0) + 0.3, 3.2 + 0.4 * cos(drift));
     vec3 ro = vec3(0.0);
     vec3 rd = normalize(vec3(p, 1.3));
-    // The tails point away from the sun, which lies ahead and to the left.
-    vec3 away = normalize(vec3(0.55, -0.15, -1.0));
+    // The tails point away from the sun, which lies off to the right beyond the planet's limb:
+    // they stream across the sky to the left.
+    vec3 away = normalize(vec3(-1.0, 0.14, 0.2));
     float reach = (5.0 + 2.0 * audioSwell()) * s;
     // Deep space: a faint nebula in the palette behind the stars.
     vec2 np = p * 1.5 + vec2(wrapPhase(travel() * 0.003, 64.0), 0.0);
     float nebula = fbm2Loop(np + 3.0, vec2(64.0, 4096.0));
     vec3 colour = paletteStop(0) * 0.05 + 0.02 + palette(0.6 + 0.5 * nebula) * 0.14 * smoothstep(0.35, 0.8, nebula);
     colour += vec3(0.85) * starField(p * 80.0, 0.9, wrapPhase(t, TAU));
+    // The planet below: a great sphere whose limb arcs across the lower frame, dark but for the
+    // dawn creeping round its edge towards the sun, its clouds drifting under the flight.
+    vec3 sunDir = -away;
+    vec3 planetCentre = vec3(0.0, -9.2, 7.0);
+    float planetRadius = 8.6;
+    vec3 po = ro - planetCentre;
+    float pb = dot(po, rd);
+    float pc = dot(po, po) - planetRadius * planetRadius;
+    float pdisc = pb * pb - pc;
+    // How near the ray passes to the limb, for the atmosphere's glow.
+    float limb = sqrt(max(dot(po, po) - pb * pb, 0.0)) - planetRadius;
+    if (pdisc > 0.0) {
+        vec3 at = po + rd * (-pb - sqrt(pdisc));
+        vec3 n = at / planetRadius;
+        float dawn = smoothstep(-0.25, 0.35, dot(n, sunDir));
+        // The clouds lie on the cap of the planet the flight passes over, drifting beneath it.
+        vec2 lonLat = at.xz * 0.5 + vec2(0.0, wrapPhase(travel() * 0.05, 4096.0));
+        float clouds = noise2(lonLat * vec2(2.0, 3.0)) * 0.6 + noise2(lonLat * vec2(5.0, 8.0) + 3.0) * 0.4;
+        vec3 ground = mix(paletteStop(0) * 0.12, palette(0.35) * 0.3, smoothstep(0.45, 0.7, clouds));
+        colour = ground * (0.12 + 1.2 * dawn) + mix(paletteStop(1), paletteStop(3), 0.5) * 0.05;
+        // City lights on the night side, where the clouds part.
+        float city = step(0.92, hash12(floor(lonLat * 40.0))) * smoothstep(0.5, 0.3, clouds) * (1.0 - dawn);
+        colour += incandescent(paletteStop(2), 0.4) * city * 0.5 * (1.0 - FOOTPRINT_BLUR(length(at - po), 0.3, 0.05));
+    }
+    // The atmosphere: a thin bright rim, brightest towards the dawn, flaring on the kick.
+    float rim = exp(-abs(limb) * 28.0) + 0.35 * exp(-max(limb, 0.0) * 6.0);
+    float towardSun = 0.35 + 0.65 * smoothstep(-0.4, 0.8, dot(rd, sunDir));
+    colour += mix(paletteStop(3), paletteStop(4), 0.4) * rim * towardSun * (0.7 + 0.5 * flare);
     // Dust grains rushing past: layers of specks in depth, moving towards the camera.
     float rush = wrapPhase(travel() * 0.5, 64.0);
     for (int i = 0; i < 3; ++i) {
@@ -931,7 +961,6 @@ vec4 cometChaseFragment(vec2 fragCoord) {
         if (hit) {
             vec3 q = ro + rd * tn - nucleus;
             vec3 n = normalize(q);
-            vec3 sunDir = -away;
             float light = max(dot(n, sunDir), 0.0);
             float pits = noise3(q / nr * 5.0);
             colour = vec3(0.35, 0.33, 0.3) * (0.15 + 0.9 * light) * (0.6 + 0.4 * pits) + palette(0.5) * 0.08;
