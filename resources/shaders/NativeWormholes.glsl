@@ -1053,8 +1053,9 @@ vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Pulse Arteries (130) and Pulse Arteries Coaster (408)
 //
-// Travelling inside a blood vessel: a wet, glossy red wall laced with a net of finer vessels,
-// blood cells tumbling past in the stream, and the whole vessel beating: it contracts on the
+// Travelling inside a blood vessel: a wet, glossy red wall laced with a raised net of finer
+// vessels, lit by a lamp riding with the camera and glowing warm where the vessel runs on out of
+// sight, blood cells tumbling past in the stream, and the whole vessel beating: it contracts on the
 // kick like a heartbeat, and waves of contraction run along it with the beat clock. The swell
 // quickens the stream. Size scales the width of the vessel.
 
@@ -1082,16 +1083,33 @@ vec3 pulseArteriesWorld(Ride ride, vec2 fragCoord) {
     float fine = noise2Loop(uv * 3.0, vec2(72.0, PULSE_ARTERIES_PERIOD * 4.5));
     float ridge = 1.0 - abs(2.0 * n - 1.0 + 0.15 * (fine - 0.5));
     float footprint = wrappedRate(angle) * 24.0 + 0.02;
-    float vessels = smoothstep(0.93 - footprint, 0.985, ridge);
+    float vessels = smoothstep(0.962 - footprint, 0.99, ridge) * (1.0 - smoothstep(0.3, 0.8, footprint));
     float folds = 0.75 + 0.25 * sin(angle * TAU * 5.0 + n * 6.0);
-    vec3 flesh = mix(paletteStop(0) * 0.55, paletteStop(1) * 0.75, 0.3 + 0.5 * n) * folds;
-    vec3 colour = mix(flesh, paletteStop(0) * 0.2, vessels * 0.85);
-    // Wet gloss from a light at the camera, and a warm glow through the thin wall on the beat.
-    float gloss = pow(1.0 - abs(dot(normalize(vec3(-q.xy, 0.0)), ride.rd)), 4.0);
-    colour += mix(paletteStop(2), vec3(1.0), 0.5) * gloss * 0.15;
-    colour += mix(paletteStop(1), paletteStop(2), 0.3) * audioPulse() * 0.35;
-    colour *= 0.5 + 0.8 * exp(-0.15 * tWall);
-    colour = applyFog(colour, tWall, paletteStop(0) * 0.12);
+    // The wall's relief: the flesh swells and folds; the slope of that relief across the wall
+    // tilts its normal, so the wet wall catches the light.
+    float relief = n * 0.6 + folds * 0.3;
+    vec2 slope = slopeOf(relief, vec2(angle * TAU * pulseArteriesRadius(q.z), q.z));
+    float fade = 1.0 - smoothstep(0.2, 0.6, footprint);
+    vec2 radial = q.xy / max(length(q.xy), 1e-4);
+    vec3 inward = vec3(-radial, 0.0);
+    vec3 tangent = vec3(-radial.y, radial.x, 0.0);
+    vec3 normal = normalize(inward - 0.12 * fade * (slope.x * tangent + slope.y * vec3(0.0, 0.0, 1.0)));
+    // Lit by a lamp riding with the camera and by the glow of the vessel ahead.
+    vec3 toCamera = -ride.rd;
+    float diffuse = max(dot(normal, toCamera), 0.0);
+    float shine = pow(max(dot(reflect(ride.rd, normal), toCamera), 0.0), 28.0);
+    vec3 flesh = mix(paletteStop(0) * 0.7, paletteStop(1) * 0.9, 0.3 + 0.5 * n) * (0.8 + 0.2 * folds);
+    vec3 vessel = mix(paletteStop(0), paletteStop(4), 0.3) * 0.55;
+    vec3 colour = mix(flesh, vessel, vessels * 0.7) * (0.3 + 0.85 * diffuse);
+    // Wet gloss, and a warm glow through the thin wall: the blood behind it lights on the beat.
+    colour += mix(paletteStop(2), vec3(1.0), 0.6) * shine * (0.35 + 0.25 * fade);
+    // The finer vessels are glossy too: a thread of light along each.
+    colour += mix(paletteStop(4), vec3(1.0), 0.4) * vessels * diffuse * diffuse * 0.12;
+    float throb = audioPulse();
+    colour += mix(paletteStop(1), paletteStop(2), 0.3) * (0.12 + 0.4 * throb) * (1.0 - 0.6 * vessels) * (0.5 + 0.5 * n);
+    colour *= 0.6 + 0.7 * exp(-0.12 * tWall);
+    vec3 depthGlow = mix(paletteStop(0), paletteStop(2), 0.35) * (0.28 + 0.25 * throb);
+    colour = applyFog(colour, tWall, depthGlow);
     // Blood cells: one layer every slice, each cell a round, dimpled disc facing the stream.
     float flow = wrapPhase(phase() * 0.8 + beatClock() * 0.4, PULSE_ARTERIES_PERIOD);
     float rz = max(ride.rd.z, 1e-3);
@@ -1117,7 +1135,7 @@ vec3 pulseArteriesWorld(Ride ride, vec2 fragCoord) {
             float dimple = 1.0 - 0.55 * exp(-r * r * 6.0);
             vec3 cell = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * r) * dimple * (0.8 + 0.5 * audioPulse());
             cell += vec3(1.0) * 0.25 * smoothstep(0.6, 0.8, r) * smoothstep(1.0, 0.85, r);
-            cell = applyFog(cell, t, paletteStop(0) * 0.12);
+            cell = applyFog(cell, t, mix(paletteStop(0), paletteStop(2), 0.35) * (0.28 + 0.25 * audioPulse()));
             colour = mix(colour, cell, disc);
             break;
         }
