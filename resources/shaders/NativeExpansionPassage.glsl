@@ -2439,11 +2439,11 @@ vec3 ceruleanShellWorld(Ride ride) {
     float top = (0.1 + CERULEAN_SHELL_SIZE + 0.1) * scale;
     float tTop = ride.rd.y > 0.0 ? max(top - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tSand, tTop), 30.0);
+    float far = min(min(tSand, tTop), 20.0 * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 24, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, 18, far, t, hit);
     }
     bool onSand = !hit && tSand < 30.0;
     t = hit ? t : min(tSand, 30.0);
@@ -4092,13 +4092,36 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tGround, tTop), 20.0 * scale);
+    // Beyond a dozen carousel widths the fog has all but swallowed them.
+    float far = min(min(tGround, tTop), 13.0 * scale);
     float t = max(tSide, 0.02);
     float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU);
     crystalCarouselSpin = vec2(cos(turn), sin(turn));
+    // Between the carousels there is only air: the search starts where the ray enters the
+    // drum about the first carousel in its way (upright cylinders about the hubs on the side
+    // it heads to), and is not made at all when it enters none before the fog.
+    if (t < far && abs(ride.rd.x) > 1e-4) {
+        vec3 o = rideLocal(ride, ride.ro) / scale;
+        vec2 dir = ride.rd.xz;
+        float dd = dot(dir, dir);
+        float side = ride.rd.x < 0.0 ? -1.0 : 1.0;
+        float zStart = o.z + ride.rd.z * t / scale;
+        float first = floor(zStart / CRYSTAL_CAROUSEL_CELL) - (ride.rd.z < 0.0 ? 2.0 : 0.0);
+        float enter = 1e4;
+        for (int k = 0; k < 3; ++k) {
+            vec2 rel = o.xz - vec2(side * CRYSTAL_CAROUSEL_OFFSET, (first + float(k) + 0.5) * CRYSTAL_CAROUSEL_CELL);
+            float b = dot(rel, dir);
+            float c = dot(rel, rel) - square(CRYSTAL_CAROUSEL_RADIUS + 0.2);
+            float disc = b * b - dd * c;
+            float s = (-b - sqrt(max(disc, 0.0))) / dd;
+            float leave = (-b + sqrt(max(disc, 0.0))) / dd;
+            enter = disc > 0.0 && leave * scale > t ? min(enter, s * scale) : enter;
+        }
+        t = max(t, enter);
+    }
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 20, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, 16, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
