@@ -142,11 +142,13 @@ vec3 serpentWorld(Ride ride) {
 
 vec4 serpentBoreFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), surgingTravel(0.35), SERPENT_PERIOD);
-    // The camera keeps to the spine and looks along it, so the bends swing the far end about.
+    // The camera glides low along the belly looking up across the body, not along its bends:
+    // the way ahead opens off to the lower right and swings about as the waves run down the
+    // body, while the scales of the flank and back sweep past large.
     vec2 here = serpentSpine(ride.along);
-    vec2 ahead = serpentSpine(ride.along + 1.6);
-    ride.ro.xy = here;
-    ride.rd = boreAim(sceneCoord(fragCoord), vec3(ahead - here, 1.6), 0.95);
+    vec2 ahead = serpentSpine(ride.along + 3.0);
+    ride.ro.xy = here + vec2(0.3, -0.5) * serpentRadius();
+    ride.rd = boreAim(sceneCoord(fragCoord), vec3(0.25 * (ahead - here), 3.0) + vec3(-0.9, 0.75, 0.0), 0.95);
     return finish(serpentWorld(ride), fragCoord);
 }
 
@@ -406,7 +408,7 @@ vec4 twinBoreCoasterFragment(vec2 fragCoord) {
 //
 // Running down the inside of a giant chrome spring: its thick coils wind round the way ahead,
 // and between them the space outside shows, a glowing horizon of the palette that the chrome
-// mirrors. The camera runs close to the coils, off the spring's axis. The spring is squeezed on
+// mirrors. The camera runs beside the spring, outside it. The spring is squeezed on
 // the kick, its coils crowding towards the camera, and springs back; a glint winds along the
 // wire with the beat clock; the treble sharpens the reflections. Size scales the spring.
 
@@ -446,12 +448,15 @@ vec3 coilSpace(vec3 rd) {
     return colour;
 }
 
-vec3 coilWorld(Ride ride) {
+// The spring seen from a ride inside it, or from beside it (`reach` how far the march looks, in
+// spring radii).
+vec3 coilWorld(Ride ride, float reach) {
     coilCameraAlong = ride.along;
-    // Inside the coils nothing stands: the march starts where the ray leaves that space.
+    // Inside the coils nothing stands: the march starts where the ray leaves that space (a
+    // camera outside the spring starts at once).
     float t = min(boreLeave(ride, vec2(0.0), coilRadius() - 1.05 * coilWire()), 5.0 * sizeScale());
     bool hit;
-    float far = 6.0 * sizeScale();
+    float far = reach * sizeScale();
     RIDE_MARCH(coilMap, ride, 32, far, t, hit);
     if (!hit) {
         return coilSpace(ride.rd) * (1.0 + 0.6 * kick());
@@ -470,11 +475,16 @@ vec3 coilWorld(Ride ride) {
     float highlight = pow(max(dot(mirrored, -ride.rd), 0.0), 40.0 + 120.0 * audioTreble());
     vec3 colour = chrome * tint + tint * lamp * 0.35 + vec3(1.0) * highlight * 0.4;
     // A glint winding along the wire with the beat clock; the whole coil flushes on the kick.
-    float turn = coilTurns(q.z) - atan(q.y, q.x) / TAU;
+    // Counted along the wire by its height: that count runs on smoothly round the whole turn,
+    // where the angle would jump on the far side.
+    float turn = coilTurns(q.z);
     float glint = exp(-abs(fract(turn * 0.125 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0)) - 0.5) * 24.0);
     colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0));
     colour += paletteStop(1) * kick() * 0.5 * fresnel;
     vec3 haze = coilSpace(ride.rd) * 0.6;
+    // Towards the end of the march's reach the coils crowd finer than a pixel and fade into the
+    // space behind them, so the spring has no visible end.
+    colour = mix(colour, coilSpace(ride.rd), smoothstep(0.45 * far, far, t));
     return applyFog(colour, t / sizeScale(), haze);
 }
 
@@ -483,15 +493,18 @@ float coilDistance() { return surgingTravel(0.5); }
 vec4 coilRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, coilDistance(), COIL_PERIOD * sizeScale());
-    // Off the axis, near the coils, looking slightly across the spring.
-    ride.ro.xy = vec2(0.42, -0.3) * coilRadius();
-    ride.rd = boreAim(p, vec3(-0.16, 0.1, 1.0), 0.9);
-    return finish(coilWorld(ride), fragCoord);
+    // Running beside the spring, outside it: its chrome coils sweep past large on the right and
+    // wind away into the distance, the glowing horizon behind and between them. The camera rises
+    // and falls a little along it.
+    float bob = sin(wrapPhase(phase() * 0.09, TAU));
+    ride.ro.xy = vec2(-1.9, 0.55 + 0.35 * bob) * coilRadius();
+    ride.rd = boreAim(p, vec3(0.42, -0.1 - 0.06 * bob, 1.0), 0.9);
+    return finish(coilWorld(ride, 14.0), fragCoord);
 }
 
 vec4 coilRunCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius(), coasterOf(TRACK_RIBBON, 0.9, 0.1, 0.14, 0.1));
-    return finish(coasterTrack(ride, coilWorld(ride)), fragCoord);
+    return finish(coasterTrack(ride, coilWorld(ride, 6.0)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,9 +52,26 @@ const float CHAINMAIL_ALONG = 160.0;   // rings along one period
 float chainmailRadius() { return 0.95; }
 float chainmailRings() { return floor(CHAINMAIL_AROUND / sizeScale() + 0.5); }
 
+// The bend of the bore ahead of the camera: its axis at distance s ahead turns off across the
+// passage by chainmailBend · s², from the camera's place chainmailBendFrom. The scene sets them;
+// its coaster rides a straight bore (a zero bend).
+vec2 chainmailBend = vec2(0.0);
+float chainmailBendFrom = 0.0;
+
+// A point of the bent bore taken back to the straight one, where the mail is laid out. Past
+// four units ahead the bore runs on straight in the direction it has turned to, so that its
+// walls never lean so far that a march would step through them.
+vec3 chainmailStraight(vec3 q) {
+    float s = abs(q.z - chainmailBendFrom);
+    q.xy -= chainmailBend * (s < 4.0 ? s * s : 4.0 * (2.0 * s - 4.0));
+    return q;
+}
+
 float chainmailWall(vec3 q) {
+    q = chainmailStraight(q);
     float wave = 0.035 * sin(q.z * 1.5 - wrapPhase(phase() * 1.5, TAU));
-    return chainmailRadius() * (1.0 + wave) - length(q.xy);
+    // A bent wall leans across the rays: its distance is taken a little short.
+    return (chainmailRadius() * (1.0 + wave) - length(q.xy)) * (dot(chainmailBend, chainmailBend) > 0.0 ? 0.7 : 1.0);
 }
 
 // The mail at g (ring cells): the height of the steel (0 in a gap) and the ring's highlight side.
@@ -81,9 +98,12 @@ vec2 chainmailMail(vec2 g) {
 vec3 chainmailWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(chainmailWall, ride, 0.8 * chainmailRadius(), 0.1, 32, 40.0, t, hit);
+    // A bent bore is not clear far round the camera, and its walls lean across the way ahead:
+    // the trace starts nearer and steps as over walls that slope.
+    bool bent = dot(chainmailBend, chainmailBend) > 0.0;
+    RIDE_TRACE(chainmailWall, ride, (bent ? 0.3 : 0.8) * chainmailRadius(), bent ? 0.6 : 0.1, 32, 40.0, t, hit);
     RIDE_SETTLE(chainmailWall, ride, t);
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    vec3 q = chainmailStraight(rideLocal(ride, ride.ro + ride.rd * t));
     // The mail's waves are shallow: the wall faces the axis.
     vec3 n = vec3(-normalize(q.xy), 0.0);
     float a = passageAngle(q.xy);
@@ -103,7 +123,9 @@ vec3 chainmailWorld(Ride ride) {
     vec3 lining = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(q.z * 0.5 + a * TAU * 2.0)) * (0.35 + 1.4 * kick() + 0.2 * audioSwell());
     vec3 colour = mix(lining, lit, steel);
     vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * (0.25 + 0.2 * kick());
-    return applyFog(colour, t, haze);
+    // A ray that has not reached the wall by the trace's last step is looking round the turn:
+    // the wall it was closing on, deeper in the haze.
+    return applyFog(colour, hit ? t : t + 4.0, haze);
 }
 
 float chainmailDistance() { return surgingTravel(0.35); }
@@ -111,9 +133,15 @@ float chainmailDistance() { return surgingTravel(0.35); }
 vec4 chainmailBoreFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, chainmailDistance(), CHAINMAIL_PERIOD);
-    // Low in the bore, looking up along its crown.
-    ride.ro.xy = vec2(0.15, -0.45);
-    ride.rd = portalAim(p, vec3(-0.05, 0.16, 1.0), 0.95);
+    // The bore bends away ahead, the bend slowly swinging round, so its far end hides round the
+    // turn off to one side of the picture; the camera keeps to the outside of the turn and looks
+    // straight on, into the mail of the turn's far wall.
+    float swing = wrapPhase(phase() * 0.05, TAU);
+    vec2 turn = vec2(cos(swing), 0.55 * sin(swing) - 0.45);
+    chainmailBend = 0.08 * normalize(turn);
+    chainmailBendFrom = ride.along;
+    ride.ro.xy = -normalize(turn) * 0.4;
+    ride.rd = portalAim(p, vec3(-normalize(turn) * 0.05, 1.0), 0.95);
     return finish(chainmailWorld(ride), fragCoord);
 }
 
