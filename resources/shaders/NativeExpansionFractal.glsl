@@ -415,8 +415,24 @@ vec3 drostePicture(vec2 z, float turn) {
 }
 
 vec4 drosteFractalFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord) / sizeScale();
+    vec2 screen = sceneCoord(fragCoord);
     float t = phase();
+    // The picture hangs as a canvas seen from below and to one side: the picture plane is turned
+    // away from the camera, so its endless centre sits off to the upper left, wandering a
+    // little, while its nearer frames sweep large across the rest of the view.
+    float sway = wrapPhase(t * 0.06, TAU);
+    vec2 centre = vec2(-0.28 + 0.06 * sin(sway), 0.1 + 0.04 * sin(sway * 2.0 + 1.0));
+    float yaw = 0.55 + 0.08 * cos(sway);
+    // The way to the canvas's centre, turned back into the camera's view: where that centre
+    // would show, shifted to `centre`.
+    vec3 toCentre = vec3(0.0, 0.0, 1.0);
+    toCentre.yz = rot2(0.3) * toCentre.yz;
+    toCentre.xz = rot2(-yaw) * toCentre.xz;
+    vec3 ray = normalize(vec3(screen - centre + toCentre.xy / toCentre.z, 1.0));
+    ray.xz = rot2(yaw) * ray.xz;
+    ray.yz = rot2(-0.3) * ray.yz;
+    // Where the ray meets the canvas plane z = 1 (in front of a camera at the origin).
+    vec2 p = ray.xy / max(ray.z, 0.05) / sizeScale();
     float logRatio = log(DROSTE_RATIO);
     vec2 w = vec2(log(max(length(p), 1e-5)), atan(p.y, p.x));
     // Escher's twist: one turn round the centre is one frame inwards.
@@ -430,8 +446,12 @@ vec4 drosteFractalFragment(vec2 fragCoord) {
     z /= exp(level * logRatio);
     vec3 colour = drostePicture(z, wrapPhase(t * 0.3 + beatClock() * 0.6, TAU));
     colour *= 0.85 + 0.35 * audioSwell();
-    // At the centre frames shrink below a pixel: a soft glow of their mean.
-    float r = length(p) * sizeScale() * zoomLevel();
-    colour = mix(colour, palette(0.9) * 0.45, smoothstep(0.025, 0.0, r));
+    // At the centre frames shrink below a pixel: a soft glow of their mean. The canvas is turned
+    // away, so the frames crowd faster towards its far side: the glow follows the picture's own
+    // change across a pixel.
+    float crowd = length(fwidth(p)) / max(length(p), 1e-5);
+    colour = mix(colour, palette(0.9) * 0.45, smoothstep(0.08, 0.3, crowd));
+    // The canvas is lit from the near side and falls into shade towards the far one.
+    colour *= 0.75 + 0.35 * smoothstep(0.6, -0.4, screen.x - centre.x);
     return finish(colour, fragCoord);
 }

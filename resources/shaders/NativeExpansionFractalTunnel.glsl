@@ -164,6 +164,15 @@ vec3 shipWorld(Ride ride) {
     vec2 second = shipEscape(c + half_);
     float rate = fwidth(first.x);
     vec3 colour = 0.5 * (shipPaint(first, rate, heat, along) + shipPaint(second, rate, heat, along));
+    // Where a pixel spans more of the fractal than two samples can tell (deep down the shaft and
+    // along the walls seen edge-on), the fleet fades to its mean: smoke lit by fire, no speckle.
+    // Where the escape count leaps from pixel to pixel, or the hulls' edge runs finer than the
+    // two samples, the rigging is below a pixel too: there the fleet fades to its mean.
+    float spread = length(fwidth(c));
+    float speckle = max(smoothstep(1.5, 5.0, rate), 0.5 * (abs(first.y - second.y) + min(fwidth(first.y), 1.0)));
+    speckle = max(speckle, smoothstep(0.0015, 0.006, spread));
+    vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
+    colour = mix(colour, mean, speckle * 0.85);
     // Deeper down the shaft is darker: into the abyss.
     colour *= 0.3 + 0.9 * exp(-0.07 * t);
     vec3 abyss = mix(paletteStop(0), paletteStop(1), 0.35) * 0.1;
@@ -183,6 +192,14 @@ float shipDistance() { return surgingTravel(0.3); }
 vec4 burningShipAbyssFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, shipDistance(), SHIP_PERIOD);
+    // Not down the middle of the shaft: low by one corner, looking up across it, so that the far
+    // walls' fleets stand large to the right and above while the abyss opens low on the left.
+    // The view sways a little, as if hanging on a rope.
+    float sway = wrapPhase(phase() * 0.08, TAU);
+    ride.ro.xy = vec2(-0.55, -0.5) * shipHalf() + vec2(0.08 * sin(sway), 0.06 * sin(sway * 1.5)) * shipHalf();
+    vec3 forward = normalize(vec3(0.32 + 0.05 * cos(sway), 0.22, 1.0));
+    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
+    ride.rd = normalize(forward * 0.95 + right * p.x + cross(forward, right) * p.y);
     return finish(shipEmbers(p, shipWorld(ride)), fragCoord);
 }
 
