@@ -562,6 +562,9 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     float lit = 0.0;
     float tube = 1e5;
     float front = 0.0;
+    // Every turn lends its own glow: the nearest alone would switch the glow from one turn's
+    // state to the next halfway between them, a seam across the smoke.
+    float glow = 0.0;
     // Seen from a little above, each turn of the helix is a flat ellipse, its near half below its
     // middle; the turns climb one pitch apart.
     const float RADIUS = 0.95;
@@ -576,6 +579,12 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
         float along = (fk + angle) / TURNS;
         float on = step(along, build) * (0.7 + 0.5 * kick());
         float side = e.y < 0.0 ? 1.0 : -1.0;
+        // Away from the tube the glow comes from the whole turn, as much as of it is lit, not
+        // from the point of it straight across: that would draw hard lines through the smoke out
+        // from the lit end and from where the turn meets the next.
+        float litShare = clamp(build * TURNS - fk, 0.0, 1.0);
+        float glowOn = mix(litShare, step(along, build), exp(-dist / (0.03 * form))) * (0.7 + 0.5 * kick());
+        glow += glowFalloff(dist, 0.05 * form) * glowOn * mix(0.45, 1.0, smoothstep(0.15, -0.15, e.y));
         if (dist < tube) {
             tube = dist;
             lit = on * (side > 0.0 ? 1.0 : 0.45);
@@ -585,7 +594,7 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     float core = smoothstep(0.012 * form, 0.004 * form, tube);
     colour += neon * smoke * 0.35 * build * (0.6 + 0.6 * kick());
     colour = mix(colour, paletteStop(0) * 0.35 + neon * 0.3 * (1.0 - step(table, 0.0)), step(table, 0.0));
-    colour += neon * glowFalloff(tube, 0.05 * form) * lit * 0.7;
+    colour += neon * min(glow, 1.6) * 0.7;
     // The dancer, dark against the glow, her edges lit by it.
     float turn = wrapPhase(clock * 0.5, TAU);
     float lift = 0.35 * audioSwell();
@@ -1383,9 +1392,11 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
         float player = hash11(mod(id, 64.0) + seed);
         float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(mod(id, 64.0) + floor(clock / PI)))) : 0.0;
         vec3 drummer = cadenceDrummer(colour, l, fwidth(p.x) / scale, clock + 0.15 * id, player, bass, boom);
-        // The floodlights light the near drummers; the far ones sink into the haze.
+        // The floodlights light the near drummers; the far ones sink into the haze. Only what the
+        // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
+        // that the cells do not show as streaks down the picture.
         float haze = smoothstep(2.0, 9.0, z);
-        colour = mix(drummer * (1.15 - 0.3 * haze), colour, haze * 0.85);
+        colour = max(colour + (drummer - colour) * (1.15 - 0.3 * haze) * (1.0 - 0.85 * haze), 0.0);
     }
     return colour;
 }
