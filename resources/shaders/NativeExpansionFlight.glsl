@@ -725,6 +725,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
             float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
             surface = mix(surface, vec3(0.78, 0.83, 0.88) * 0.85, foam * 0.8 * (1.0 - 0.5 * blur));
             float glint = step(0.97, hash12(floor(at.xz * 12.0) + floor(wrapPhase(t * 8.0, 256.0))));
+            glint *= smoothstep(0.3, 0.05, length(fract(at.xz * 12.0) - 0.5));
             surface += vec3(0.6) * glint * audioTreble() * (1.0 - blur);
         } else if (kind == 2 && inSpill > 0.01) {
             // A fall: ropes of white water streaming down over the leaning rock, the lip glassy
@@ -737,7 +738,8 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
             float rope = smoothstep(0.35, 0.7, streak);
             vec3 fall = mix(palette(0.4) * 0.3 + 0.06, vec3(0.88, 0.92, 0.96), 0.25 + 0.7 * rope) * (0.75 + 0.35 * diffuse);
             fall += vec3(0.22) * smoothstep(S - 0.3, S, fallY);
-            fall += palette(0.6 + 0.2 * streak) * flare * 0.5;
+            // The kick tints the falling water rather than whitening it further.
+            fall = mix(fall, palette(0.6 + 0.2 * streak) * 1.2, flare * 0.4);
             surface = mix(rock, fall, inSpill);
         }
         colour = applyFog(surface, nearest * 0.25, haze);

@@ -2498,7 +2498,9 @@ vec3 ceruleanShellWorld(Ride ride) {
         colour = applyFog(colour, t * 0.8 / scale, ceruleanShellWater(vec3(ride.rd.x, 0.0, ride.rd.z)));
     }
     // Shafts of light slanting down through the water.
-    float shaft = pow(0.5 + 0.5 * sin(ride.rd.x * 14.0 + ride.rd.z * 4.0 + sin(wrapPhase(phase() * 0.3, TAU)) * 2.0), 6.0);
+    float shaft = 0.5 + 0.5 * cheapSine(ride.rd.x * 14.0 + ride.rd.z * 4.0 + cheapSine(wrapPhase(phase() * 0.3, TAU)) * 2.0);
+    shaft *= shaft * shaft;
+    shaft *= shaft;
     colour += mix(paletteStop(2), vec3(1.0), 0.5) * shaft * smoothstep(-0.3, 0.6, ride.rd.y) * 0.12 * (0.6 + 0.8 * audioSwell()) * min(t, 12.0) / 12.0;
     return colour;
 }
