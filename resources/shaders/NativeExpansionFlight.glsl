@@ -707,10 +707,13 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
         // Rock: bedded layers with a grain, moss on what faces up, darker where it is wet.
         vec2 rw = kind == 0 ? vec2(at.z + tierNow * L, at.y + tierNow * S) : vec2(at.x * 1.3, at.y + tierNow * S);
         float grain = mix(noise2(vec2(mod(rw.x, L * CASCADE_CYCLE) * 1.1, rw.y * 2.2)) * 0.65 + noise2(vec2(rw.x * 3.3, rw.y * 6.6)) * 0.35, 0.5, blur);
-        float seam = smoothstep(0.1, 0.0, abs(fract(rw.y / (0.3 * S) + 0.4 * grain) - 0.5) - 0.38) * (1.0 - blur);
-        vec3 stone = mix(vec3(0.42, 0.38, 0.34), palette(0.7), 0.3) * (0.45 + 0.55 * grain) * (1.0 - 0.3 * seam);
+        float seam = smoothstep(0.38, 0.47, abs(fract(rw.y / (0.3 * S) + 0.15 * grain) - 0.5)) * (1.0 - blur);
+        vec3 stone = mix(vec3(0.42, 0.38, 0.34), palette(0.7), 0.3) * (0.55 + 0.45 * grain) * (1.0 - 0.45 * seam);
         vec3 moss = mix(paletteStop(3), vec3(0.25, 0.45, 0.2), 0.55) * (0.5 + 0.5 * grain);
-        stone = mix(stone, moss, smoothstep(0.5, 0.75, grain) * smoothstep(0.1, 0.5, n.y + 0.3 * seam) * 0.8);
+        // Moss on the ledges and on what faces up; dark wet streaks run down the walls.
+        stone = mix(stone, moss, smoothstep(0.5, 0.75, grain) * smoothstep(0.3, 0.6, n.y) * 0.8);
+        float streak = kind == 0 ? noise2(vec2(rw.x * 5.0, rw.y * 0.3)) : 0.5;
+        stone *= 0.75 + 0.5 * mix(streak, 0.5, blur);
         vec3 rock = stone * (0.3 + 0.85 * diffuse) + sky * 0.06;
         vec3 surface = rock;
         if (kind == 1) {
