@@ -1079,6 +1079,8 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
         float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
         cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
+        // The kick warms the sunward faces of the billows in the palette's colour.
+        cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
         colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
         colour = mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), max(smoothstep(12.0, 48.0, tm), skyline * smoothstep(6.0, 20.0, tm)));
     }
