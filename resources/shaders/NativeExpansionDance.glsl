@@ -111,6 +111,9 @@ Dancer sambaPose(float clock, float turn) {
     return d;
 }
 
+// How far the skirt's ruffles have swung round with her hips, as a turn: set once a pixel.
+mat2 sambaRuffleTurn = mat2(1.0);
+
 // The ruffled skirt: a flared cone from the waist to mid-thigh, its hem rippling and swinging
 // out with the hips, flying wider while she spins.
 float sambaSkirt(vec3 p, Dancer d, float clock, float flare) {
@@ -122,8 +125,12 @@ float sambaSkirt(vec3 p, Dancer d, float clock, float flare) {
     }
     q.x -= 0.06 * sin(clock - 0.6) * clamp(-q.y * 3.0, 0.0, 1.0);
     float down = clamp(-q.y / 0.42, 0.0, 1.0);
-    float a = atan(q.z, q.x);
-    float ruffle = 0.025 * sin(a * 11.0 + 3.0 * sin(clock)) * down;
+    // Twelve ruffles round the hem, swinging round with her hips: cos 12a of the hem's way round
+    // turned by the swing, from its cosine alone (a Chebyshev polynomial, no angle needed).
+    vec2 round_ = sambaRuffleTurn * q.xz / max(length(q.xz), 1e-4);
+    float c2 = round_.x * round_.x;
+    float cos4 = 8.0 * c2 * (c2 - 1.0) + 1.0;
+    float ruffle = 0.025 * cos4 * (4.0 * cos4 * cos4 - 3.0) * down;
     float radius = 0.13 + (0.2 + flare) * down + ruffle;
     float side = length(q.xz) - radius;
     float ends = max(q.y - 0.02 + 0.1 * flare * down, -q.y - 0.42 + 0.2 * flare);
@@ -213,6 +220,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     // While she spins her skirt flies out.
     float flare = 0.12 * sin(volta * 0.5);
     Dancer d = sambaPose(own, volta);
+    sambaRuffleTurn = rot2(0.25 * sin(own));
     // The skirt flares round the hips, beyond the joints.
     span = dancerSpan(span, roOwn, rd, form, d, 0.16, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
     if (span.y > span.x) {
