@@ -47,7 +47,7 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
         m = dot(z, z);
         trap = min(trap, dot(z - beta, z - beta));
         critical = min(critical, m);
-        if (m > 256.0) {
+        if (m > 64.0) {
             escaped = true;
             n = float(i) - log2(log2(m));
             break;

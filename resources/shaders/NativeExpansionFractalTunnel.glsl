@@ -330,8 +330,9 @@ vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track runs round the clear core inside the coils.
     Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale(), coasterOf(TRACK_RAILS, 0.45, 0.1, 0.14, 0.1));
-    // The track covers much of the rider's view: the coils past it take fewer steps.
-    return finish(coasterTrack(ride, helixWorld(ride, 28)), fragCoord);
+    // The track covers much of the rider's view, and the coils round the rider hide those further
+    // on: the march takes fewer steps.
+    return finish(coasterTrack(ride, helixWorld(ride, 16)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
