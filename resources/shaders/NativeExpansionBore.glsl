@@ -482,8 +482,11 @@ vec3 coilWorld(Ride ride, float reach) {
     colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0));
     colour += paletteStop(1) * kick() * 0.5 * fresnel;
     vec3 haze = coilSpace(ride.rd) * 0.6;
-    // Towards the end of the march's reach the coils crowd finer than a pixel and fade into the
-    // space behind them, so the spring has no visible end.
+    // Where the coils crowd to a few pixels a turn they fade to their mean, chrome over the space
+    // behind; towards the end of the march's reach they fade into that space, so the spring has
+    // no visible end.
+    float crowd = smoothstep(0.12, 0.3, t / (uResolution.y * zoomLevel() * 0.9) / coilPitch());
+    colour = mix(colour, mix(coilSpace(ride.rd), tint * 0.45, 0.5), crowd);
     colour = mix(colour, coilSpace(ride.rd), smoothstep(0.45 * far, far, t));
     return applyFog(colour, t / sizeScale(), haze);
 }
