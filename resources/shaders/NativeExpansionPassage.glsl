@@ -2439,7 +2439,11 @@ vec3 ceruleanShellWorld(Ride ride) {
     float top = (0.1 + CERULEAN_SHELL_SIZE + 0.1) * scale;
     float tTop = ride.rd.y > 0.0 ? max(top - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(tSand, tTop), 20.0 * scale);
+    // Nor does anything stand beyond the scallops' backs: the search ends where the ray leaves
+    // the band they stand in.
+    float outer = (CERULEAN_SHELL_HINGE + 0.75) * scale;
+    float tOut = abs(ride.rd.x) > 1e-4 ? max((outer - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
+    float far = min(min(min(tSand, tTop), tOut), 20.0 * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
@@ -4094,8 +4098,11 @@ vec3 crystalCarouselWorld(Ride ride) {
     float tTop = ride.rd.y > 0.0 ? max(3.2 * scale - ride.ro.y, 0.0) / ride.rd.y : 1e4;
     float clear = (CRYSTAL_CAROUSEL_OFFSET - CRYSTAL_CAROUSEL_RADIUS - 0.15) * scale;
     float tSide = abs(ride.rd.x) > 1e-4 ? max((clear - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    // Beyond a dozen carousel widths the fog has all but swallowed them.
-    float far = min(min(tGround, tTop), 13.0 * scale);
+    // Beyond a dozen carousel widths the fog has all but swallowed them, and nothing stands
+    // beyond the carousels' outer edge.
+    float outer = (CRYSTAL_CAROUSEL_OFFSET + CRYSTAL_CAROUSEL_RADIUS + 0.2) * scale;
+    float tOut = abs(ride.rd.x) > 1e-4 ? max((outer - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
+    float far = min(min(min(tGround, tTop), tOut), 13.0 * scale);
     float t = max(tSide, 0.02);
     float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU);
     crystalCarouselSpin = vec2(cos(turn), sin(turn));
