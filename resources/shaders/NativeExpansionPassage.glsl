@@ -2059,7 +2059,10 @@ vec3 celestialCoilWorld(Ride ride) {
     TETRA_NORMAL(celestialCoilWall, q, 0.01, n);
     float strandPlace = celestialCoilStrand(q);
     float s = fract(strandPlace);
-    float wire = smoothstep(0.22, 0.02, abs(s - 0.5));
+    // Where the strands crowd towards the far end they merge into their mean instead of
+    // breaking into specks.
+    float strandRate = wrappedRate(strandPlace / CELESTIAL_COIL_STRANDS) * CELESTIAL_COIL_STRANDS;
+    float wire = mix(smoothstep(0.22, 0.02, abs(s - 0.5)), 0.3, smoothstep(0.25, 0.6, strandRate));
     float z = mod(q.z, CELESTIAL_COIL_PERIOD);
     float a = passageAngle(q.xy);
     float drift = wrapPhase(phase() * 0.03, 2.0);
@@ -2081,8 +2084,8 @@ vec3 celestialCoilWorld(Ride ride) {
     vec3 colour = mix(nebula, strand + vec3(0.9) * shine * 0.5, wire);
     // The far end of the passage is a knot of light, brighter on the swell.
     vec3 core = palette(drift + 1.1) * (0.5 + 0.4 * audioSwell());
-    colour *= 0.45 + 0.8 * exp(-0.1 * t);
-    return applyFog(colour, t, core * 0.4);
+    colour *= 0.5 + 0.8 * exp(-0.1 * t);
+    return applyFog(colour, t * 0.7, core * 0.55);
 }
 
 float celestialCoilDistance() { return surgingTravel(0.4); }
