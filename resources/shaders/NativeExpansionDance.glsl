@@ -229,7 +229,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
         bool hit = false;
         float skirt = 1.0;
         float here = 1.0;
-        for (int i = 0; i < 18; ++i) {
+        for (int i = 0; i < 14; ++i) {
             here = sambaMap((roOwn + rd * t) / form, d, own, flare, skirt);
             // The tolerance stays below the skirt's bound (0.05), which far dancers would meet.
             if (here * form < min(0.008 * t, 0.03 * form)) {
