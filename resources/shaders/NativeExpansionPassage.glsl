@@ -1203,7 +1203,11 @@ vec3 sapphireCascadeWorld(Ride ride) {
     float puddle = smoothstep(0.45, 0.6, noise2Loop(vec2(q.z / bay * 3.0, q.x * 2.0), vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 97.0)));
     ledge = mix(ledge, mix(paletteStop(1), paletteStop(3), 0.5) * light * 0.9, puddle * 0.7);
     if (onCurtain) {
-        colour = curtain;
+        // Between two pillars the water bows out towards the daylight: full and bright in the
+        // middle of the bay, thinning and falling into the pillars' shadow at its sides.
+        float fromPillar = abs(fract(q.z / bay) - 0.5);
+        float bow = sin(PI * clamp((fromPillar - 0.06) / 0.44, 0.0, 1.0));
+        colour = curtain * (0.45 + 0.7 * bow);
     } else if (side) {
         colour = wall;
     } else {
