@@ -844,6 +844,12 @@ float polygonRadius(vec2 q, float sides) {
     return length(q) * cos(local);
 }
 
+// polygonRadius(q, 6.0) without the angle: a hexagon's radius is the largest of q's projections
+// on its three face normals, which is far cheaper inside a march.
+float hexagonRadius(vec2 q) {
+    return max(abs(q.x), max(abs(dot(q, vec2(0.5, 0.8660254))), abs(dot(q, vec2(-0.5, 0.8660254)))));
+}
+
 // Marches a ride's ray to the wall of a passage: map(q) is the distance across the passage from
 // the point q to the wall, positive inside, and changes by at most `slope` per unit along the
 // passage. A ride starts where its ray leaves the tube of radius `inner` around the axis (no wall

@@ -2247,7 +2247,7 @@ float plasmaPassageRadius() { return 1.0 * sizeScale(); }
 float plasmaPassageWall(vec3 q) {
     float hoop = abs(mod(q.z, PLASMA_PASSAGE_HOOP) - 0.5 * PLASMA_PASSAGE_HOOP);
     float ridge = smoothstep(0.16, 0.06, hoop);
-    return plasmaPassageRadius() * (1.0 - 0.03 * ridge) - polygonRadius(q.xy, PLASMA_PASSAGE_SIDES);
+    return plasmaPassageRadius() * (1.0 - 0.03 * ridge) - hexagonRadius(q.xy);
 }
 
 // The glow of the arcs at wall coordinates (around in panel widths, z along), and how close the
