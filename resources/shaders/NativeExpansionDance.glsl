@@ -219,10 +219,14 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     float volta = sambaVolta(clock, who);
     // While she spins her skirt flies out.
     float flare = 0.12 * sin(volta * 0.5);
-    Dancer d = sambaPose(own, volta);
-    sambaRuffleTurn = rot2(0.25 * sin(own));
-    // The skirt flares round the hips, beyond the joints.
-    span = dancerSpan(span, roOwn, rd, form, d, 0.16, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
+    // Her pose is worked out only where a ray may meet her.
+    Dancer d;
+    if (span.y > span.x) {
+        d = sambaPose(own, volta);
+        sambaRuffleTurn = rot2(0.25 * sin(own));
+        // The skirt flares round the hips, beyond the joints.
+        span = dancerSpan(span, roOwn, rd, form, d, 0.16, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
+    }
     if (span.y > span.x) {
         float t = span.x;
         float far = span.y;
@@ -833,22 +837,25 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     roLocal.xz = spin * roLocal.xz;
     rdLocal.xz = spin * rdLocal.xz;
     vec2 span = danceBounds(roLocal * form, rdLocal * form, 1.0 * form, 2.1 * form);
+    // Their poses are worked out only where a ray may meet them.
     Dancer lead;
     Dancer follow;
-    tangoCouple(clock, lead, follow);
-    vec3 lo;
-    vec3 hi;
-    vec3 lo2;
-    vec3 hi2;
-    dancerBox(lead, 0.2, lo, hi);
-    dancerBox(follow, 0.2, lo2, hi2);
-    vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
-    span = vec2(max(span.x, box.x), min(span.y, box.y));
+    if (span.y > span.x) {
+        tangoCouple(clock, lead, follow);
+        vec3 lo;
+        vec3 hi;
+        vec3 lo2;
+        vec3 hi2;
+        dancerBox(lead, 0.2, lo, hi);
+        dancerBox(follow, 0.2, lo2, hi2);
+        vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
+        span = vec2(max(span.x, box.x), min(span.y, box.y));
+    }
     if (span.y > span.x) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        for (int i = 0; i < 18; ++i) {
+        for (int i = 0; i < 14; ++i) {
             float dist = tangoMap(roLocal + rdLocal * t, lead, follow) * form;
             if (dist < 0.007 * t) {
                 hit = true;
@@ -984,9 +991,13 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
 
     // The glass dancer: march only the rays that pass her.
     vec2 span = danceBounds(roHer, rd, 0.75 * form, 2.3 * form);
-    Dancer d = pirouettePose(spin, whip);
-    // The tutu flares round the hips, beyond the joints.
-    span = dancerSpan(span, roHer, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
+    // Her pose is worked out only where a ray may meet her.
+    Dancer d;
+    if (span.y > span.x) {
+        d = pirouettePose(spin, whip);
+        // The tutu flares round the hips, beyond the joints.
+        span = dancerSpan(span, roHer, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
+    }
     if (span.y > span.x) {
         float t = span.x;
         float far = span.y;

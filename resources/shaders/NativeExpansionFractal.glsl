@@ -117,10 +117,7 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
     // The set repeats only nearly from one level to the next: the end of each level fades into
     // the start of the next, drawn with fewer iterations while it fades in.
     float blend = smoothstep(0.85, 1.0, within);
-    for (int i = 0; i < ROLLED(1); ++i) {
-        if (blend <= 0.0) {
-            break;
-        }
+    if (blend > 0.0) {
         colour = mix(colour, juliaDivePicture(p, JULIA_DIVE_START + within - 1.0, c, beta, lambda, 30), blend);
     }
     colour *= 1.0 - 0.3 * smoothstep(0.4, 1.0, length(p * zoomLevel()));
