@@ -9,12 +9,14 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tess {
 
 class RenderState;
+class SoundtrackAnalyzer;
 
 // What the application shell reads of the video export: whether one runs, its status text, the
 // export format (canvas shape, resolution, frame rate), which the canvas and the project settings
@@ -46,12 +48,14 @@ public:
     virtual std::optional<std::filesystem::path> keptVideo() const { return std::nullopt; }
 
     // Renders a video of `audioURL` (15 silent seconds without one) with the look of `render`,
-    // or with the Studio `segments` and the visualizers' `appearances`, and saves it at `to`.
-    // Returns at once; the outcome shows in the published state. Does nothing while one runs.
+    // or with the Studio `segments` and the visualizers' `appearances`, and saves it at `to`;
+    // `analysis` is the song's analysis the window holds already, drawn from instead of a second
+    // one. Returns at once; the outcome shows in the published state. Does nothing while one runs.
     virtual void exportVideo(std::optional<std::filesystem::path> audioURL,
                              const RenderState& render, std::filesystem::path to,
                              std::vector<StudioSegment> segments,
-                             std::map<int, VisualPreset> appearances) = 0;
+                             std::map<int, VisualPreset> appearances,
+                             std::shared_ptr<SoundtrackAnalyzer> analysis) = 0;
 
 Q_SIGNALS:
     void isExportingChanged(bool exporting);

@@ -5,6 +5,7 @@
 #include "app/MainShell.h"
 #include "app/RadioPort.h"
 #include "audio/AudioController.h"
+#include "audio/SoundtrackAnalyzer.h"
 #include "platform/FilePanels.h"
 #include "studio/StudioStore.h"
 #include "visuals/RenderState.h"
@@ -77,8 +78,10 @@ void ExportStarter::startExport() {
     if (c.studio.isStudio()) {
         segments = c.studio.segments();
     }
+    // The song's analysis goes along: the export draws from it instead of analysing again.
+    const auto song = c.audio.retainedSoundtrack();
     c.exporter->exportVideo(c.audio.selectedURL(), c.render, *destination, std::move(segments),
-                            c.studio.presets());
+                            c.studio.presets(), song ? song->analyzer() : nullptr);
 }
 
 }  // namespace tess

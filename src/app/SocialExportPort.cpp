@@ -63,9 +63,10 @@ std::optional<std::filesystem::path> SocialExportPort::keptVideo() const {
 void SocialExportPort::exportVideo(std::optional<std::filesystem::path> audioURL,
                                    const RenderState& render, std::filesystem::path to,
                                    std::vector<StudioSegment> segments,
-                                   std::map<int, VisualPreset> appearances) {
+                                   std::map<int, VisualPreset> appearances,
+                                   std::shared_ptr<SoundtrackAnalyzer> analysis) {
     exporter_.exportVideo(std::move(audioURL), render, std::move(to), std::move(segments),
-                          std::move(appearances));
+                          std::move(appearances), std::move(analysis));
 }
 
 }  // namespace tess

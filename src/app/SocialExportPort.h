@@ -25,7 +25,8 @@ public:
     std::optional<std::filesystem::path> keptVideo() const override;
     void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
                      std::filesystem::path to, std::vector<StudioSegment> segments,
-                     std::map<int, VisualPreset> appearances) override;
+                     std::map<int, VisualPreset> appearances,
+                     std::shared_ptr<SoundtrackAnalyzer> analysis) override;
 
 private:
     SocialExportController& exporter_;

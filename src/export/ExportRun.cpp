@@ -134,6 +134,9 @@ void ExportRun::validate() {
     if (cancelled()) {
         return fail(ExportError::cancellation());
     }
+    if (request_.analysis) {
+        return useAnalysis(request_.analysis);
+    }
     inBackground<SoundtrackAnalyzer::Result>(
         [path = *request_.soundtrack] { return SoundtrackAnalyzer::open(path); },
         [](ExportRun& run, const SoundtrackAnalyzer::Result& result) { run.analysisDone(result); });
@@ -195,7 +198,11 @@ void ExportRun::analysisDone(SoundtrackAnalyzer::Result result) {
     if (!result) {
         return fail(ExportError(result.error().message));
     }
-    analyzer_ = std::move(result.value());
+    useAnalysis(std::move(result.value()));
+}
+
+void ExportRun::useAnalysis(std::shared_ptr<SoundtrackAnalyzer> analysis) {
+    analyzer_ = std::move(analysis);
     // The song lasts as long as the samples its decoder gives, as the analysis and the Studio
     // timeline hear it: a container's stated length may count the encoder's priming and padding
     // (an MP3's header does) or be a guess from the bit rate, and would add silent frames.
@@ -487,7 +494,9 @@ void ExportRun::end() {
     joinWorker();
     folder_.reset();
     renderer_.reset();
+    // The run stays until the next one ends: it keeps no song that the window may drop meanwhile.
     analyzer_.reset();
+    request_.analysis.reset();
     controller_.setIsExporting(false);
     controller_.setEstimatedSecondsRemaining(std::nullopt);
 }

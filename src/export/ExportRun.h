@@ -32,6 +32,8 @@ class SocialExportController;
 // What one export is asked to make, fixed when it starts.
 struct ExportRequest {
     std::optional<std::filesystem::path> soundtrack;
+    // The soundtrack's analysis when the caller had it already; none analyses the file.
+    std::shared_ptr<SoundtrackAnalyzer> analysis;
     std::filesystem::path destination;
     std::vector<StudioSegment> segments;
     std::map<int, VisualPreset> looks;
@@ -63,6 +65,7 @@ private:
     // The steps, in order.
     void validate();
     void analysisDone(SoundtrackAnalyzer::Result result);
+    void useAnalysis(std::shared_ptr<SoundtrackAnalyzer> analysis);
     void prepare();
     void frameStep();
     void finishVideo();

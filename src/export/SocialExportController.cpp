@@ -226,7 +226,8 @@ void SocialExportController::setEstimatedSecondsRemaining(std::optional<double> 
 void SocialExportController::exportVideo(std::optional<fs::path> audioURL,
                                          const RenderState& render, fs::path to,
                                          std::vector<StudioSegment> segments,
-                                         std::map<int, VisualPreset> appearances) {
+                                         std::map<int, VisualPreset> appearances,
+                                         std::shared_ptr<SoundtrackAnalyzer> analysis) {
     if (isExporting_) {
         return;
     }
@@ -245,6 +246,8 @@ void SocialExportController::exportVideo(std::optional<fs::path> audioURL,
     const PixelSize size = dimensions(aspect_, static_cast<int>(resolution_));
     ExportRequest request;
     request.soundtrack = std::move(audioURL);
+    // An analysis without its song names nothing to draw from.
+    request.analysis = request.soundtrack ? std::move(analysis) : nullptr;
     request.destination = std::move(to);
     request.segments = std::move(segments);
     request.looks = std::move(appearances);

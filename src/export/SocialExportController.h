@@ -33,6 +33,7 @@ class ExportRun;
 class MainLoop;
 class RenderState;
 class SettingsStore;
+class SoundtrackAnalyzer;
 
 // The video export of the run: the format the user chose (canvas shape, resolution, frame rate),
 // kept in the settings; one export at a time, rendered offline frame by frame, encoded as H.264,
@@ -135,11 +136,14 @@ public:
 
     // Renders a video of `audioURL` (or 15 silent seconds without one) with the look of `render`,
     // or with the Studio `segments` and the visualizers' `appearances`, and saves it at `to`.
-    // Returns at once; the outcome shows in the published state. Does nothing while an export
-    // runs. (The Swift name is a C++ keyword.)
+    // `analysis` is the song's analysis when the caller holds it already (the song the window
+    // plays): the export draws from it instead of decoding and analysing the file a second time,
+    // which would hold the whole song twice in memory. Returns at once; the outcome shows in the
+    // published state. Does nothing while an export runs. (The Swift name is a C++ keyword.)
     void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
                      std::filesystem::path to, std::vector<StudioSegment> segments = {},
-                     std::map<int, VisualPreset> appearances = {});
+                     std::map<int, VisualPreset> appearances = {},
+                     std::shared_ptr<SoundtrackAnalyzer> analysis = nullptr);
 
     // Asks the running export to stop at its next check; does nothing when none runs.
     void cancel();

@@ -144,6 +144,10 @@ TEST_F(ExportStarterTest, PausesRadioThenTheSoundtrackStoresTheLookAndExports) {
     ASSERT_EQ(exporter.requests.size(), 1u);
     const auto& request = exporter.requests.front();
     EXPECT_EQ(request.audioURL, audio.selectedURL());
+    // The song's analysis the window plays from goes along, so the export does not repeat it.
+    const auto song = audio.retainedSoundtrack();
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(request.analysis, song->analyzer());
     EXPECT_EQ(request.destination, destination_);
     EXPECT_EQ(request.scene, render().scene());
     EXPECT_EQ(request.appearances, studio->presets());
@@ -169,6 +173,7 @@ TEST_F(ExportStarterTest, WithoutASoundtrackTheExportGetsNone) {
     starter_.startExport();
     ASSERT_EQ(exporter.requests.size(), 1u);
     EXPECT_EQ(exporter.requests.front().audioURL, std::nullopt);
+    EXPECT_EQ(exporter.requests.front().analysis, nullptr);
 }
 
 TEST_F(ExportStarterTest, DuringAnExportTheButtonDoesNothing) {

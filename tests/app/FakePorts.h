@@ -102,9 +102,10 @@ public:
     // Records the request with what the other controllers looked like at that moment.
     void exportVideo(std::optional<std::filesystem::path> audioURL, const RenderState& render,
                      std::filesystem::path to, std::vector<StudioSegment> segments,
-                     std::map<int, VisualPreset> appearances) override {
+                     std::map<int, VisualPreset> appearances,
+                     std::shared_ptr<SoundtrackAnalyzer> analysis) override {
         requests.push_back({std::move(audioURL), render.scene(), std::move(to), std::move(segments),
-                            std::move(appearances)});
+                            std::move(appearances), std::move(analysis)});
         if (onExport) {
             onExport();
         }
@@ -123,6 +124,7 @@ public:
         std::filesystem::path destination;
         std::vector<StudioSegment> segments;
         std::map<int, VisualPreset> appearances;
+        std::shared_ptr<SoundtrackAnalyzer> analysis;
     };
     bool exporting = false;
     QString statusText;

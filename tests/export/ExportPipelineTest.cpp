@@ -158,6 +158,41 @@ TEST(ExportPipeline, AnEncodedSongLastsExactlyItsDecodedSamples) {
     }
 }
 
+// The window hands in the analysis of the song it plays: the export draws from it rather than
+// decoding and analysing the file a second time. The analysis given here is of a shorter song
+// than the file, so the frames show which one the export used; without a soundtrack an analysis
+// counts for nothing.
+TEST(ExportPipeline, DrawsFromTheSongsAnalysisItIsGiven) {
+    ExportBench bench("given analysis");
+    smallFormat(*bench.controller);
+    const fs::path soundtrack = bench.folder / "song.wav";
+    testing::writeTone(soundtrack, 44100, 2, 1.0);
+    const fs::path shorter = bench.folder / "shorter.wav";
+    testing::writeTone(shorter, 44100, 2, 0.5);
+    const auto analysis = SoundtrackAnalyzer::open(shorter);
+    ASSERT_TRUE(analysis);
+
+    bench.controller->exportVideo(soundtrack, bench.render, bench.folder / "video.mp4", {}, {},
+                                  *analysis);
+    bench.waitUntilIdle();
+    ASSERT_EQ(bench.controller->status(), "Saved video.mp4");
+    EXPECT_EQ(bench.controller->totalFrames(), 12);
+    ASSERT_EQ(bench.log->frames.size(), 12U);
+    const auto expected = (*analysis)->frame(bench.log->frames[6].time, 0.0, 0.5);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(bench.log->frames[6].features, *expected);
+    // The finished run holds on to no song.
+    EXPECT_EQ(analysis->use_count(), 1);
+
+    bench.log->frames.clear();
+    bench.controller->exportVideo(std::nullopt, bench.render, bench.folder / "silent.mp4", {}, {},
+                                  *analysis);
+    bench.waitUntilIdle();
+    ASSERT_EQ(bench.controller->status(), "Saved silent.mp4");
+    EXPECT_EQ(bench.controller->totalFrames(), 360);
+    EXPECT_EQ(bench.log->frames[6].features, AudioFeatures::silence());
+}
+
 // Refusals before anything is made: each ends with its message, leaves the scratch folder
 // empty and the file already at the destination as it was.
 TEST(ExportPipeline, RefusesBeforeMakingAnything) {
