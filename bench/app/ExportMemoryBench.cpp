@@ -3,8 +3,8 @@
 // a child process of its own (a fresh user whose onboarding is done), which samples its resident
 // memory every 10 ms and prints
 //
-//   idle    the memory with the song and timeline in place and the canvas drawing, before the
-//           export;
+//   idle    the memory with the song and timeline in place, every scene's program built and the
+//           canvas drawing, before the export;
 //   peak    the highest sample from the start of the export to its end;
 //   after   the memory a few seconds after the export ended (targets: peak ≤ idle + 400 MB, after
 //           within 50 MB of idle);
@@ -19,7 +19,9 @@
 //
 //   cases: corridor1080 studio1080 studio2160 corridor2160 (default: the first three);
 //   TESS_EXPORT_MEMORY_SECONDS=20 sets the song's length at 1080p, TESS_EXPORT_MEMORY_4K_SECONDS=6
-//   at 2160p; TESS_EXPORT_MEMORY_NO_CEILING=1 leaves out the ceiling.
+//   at 2160p; TESS_EXPORT_MEMORY_NO_CEILING=1 leaves out the ceiling;
+//   TESS_EXPORT_MEMORY_CACHE=folder keeps the built programs there for later runs (the first run
+//   builds every scene's program before it measures, which takes minutes on a slow machine).
 
 #include "app/ExportPort.h"
 #include "app/ExportStarter.h"
@@ -38,6 +40,8 @@
 #include "platform/FilePanels.h"
 #include "platform/MainLoop.h"
 #include "platform/SettingsStore.h"
+#include "renderer/ProgramWorker.h"
+#include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 #include "studio/StudioStore.h"
 #include "visuals/NativeEffects.h"
@@ -303,6 +307,12 @@ int runCase(const Case& c, const fs::path& song, const fs::path& folder) {
     FixedSavePanel panel(folder / "video.mp4");
     ExportStarter starter(app.shell(), panel);
 
+    auto* canvas = app.mainWindow().findChild<VisualizerView*>(QStringLiteral("canvas"));
+    const auto prewarmed = [canvas] {
+        const VisualizerRenderer* renderer = canvas != nullptr ? canvas->renderer() : nullptr;
+        const ProgramWorker* worker = renderer != nullptr ? renderer->programWorker() : nullptr;
+        return worker != nullptr && worker->pending() == 0;
+    };
     enum class Stage { waitingForSong, settling, exporting, returning, done };
     Stage stage = Stage::waitingForSong;
     QElapsedTimer stageClock;
@@ -311,6 +321,21 @@ int runCase(const Case& c, const fs::path& song, const fs::path& folder) {
     std::int64_t peak = 0;
     double exportSeconds = 0.0;
     int exitCode = 0;
+    // TESS_EXPORT_MEMORY_TRACE=1: the memory at each step of the export, on standard error.
+    if (std::getenv("TESS_EXPORT_MEMORY_TRACE") != nullptr) {
+        QObject::connect(
+            controllers.exporter, &ExportPort::statusChanged, &app.mainWindow(),
+            [&controllers, &sampler] {
+                const QString status = controllers.exporter->status();
+                static int frames = 0;
+                if (status.startsWith(QStringLiteral("Rendering")) && ++frames % 10 != 1) {
+                    return;
+                }
+                std::fprintf(stderr, "trace %7.1f MB (peak %7.1f)  %s\n",
+                             megabytes(residentBytes()), megabytes(sampler.peak()),
+                             qPrintable(status));
+            });
+    }
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app.mainWindow(), [&] {
         AudioController& audio = controllers.audio;
@@ -337,6 +362,12 @@ int runCase(const Case& c, const fs::path& song, const fs::path& folder) {
                 stageClock.start();
                 return;
             case Stage::settling:
+                // The window builds every scene's program in the background after it starts; the
+                // idle memory is the window's once that is done, as a user meets it later on.
+                if (!prewarmed()) {
+                    stageClock.restart();
+                    return;
+                }
                 if (stageClock.elapsed() < kSettleMs) {
                     return;
                 }
@@ -459,7 +490,9 @@ struct Figures {
     double allocatorUsed = 0;
 };
 
-std::optional<Figures> measure(const char* self, const Case& c) {
+// `cache` is the cache folder every case shares: the scenes' programs are built once, by the
+// first case.
+std::optional<Figures> measure(const char* self, const Case& c, const QString& cache) {
     QTemporaryDir home;
     const fs::path folder = home.filePath(QStringLiteral("work")).toStdString();
     fs::create_directories(folder);
@@ -475,7 +508,7 @@ std::optional<Figures> measure(const char* self, const Case& c) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -555,9 +588,12 @@ int main(int argc, char** argv) {
     if (cases.empty()) {
         cases = {&kCases[0], &kCases[1], &kCases[2]};
     }
+    const QTemporaryDir made;
+    const char* kept = std::getenv("TESS_EXPORT_MEMORY_CACHE");
+    const QString cache = kept != nullptr ? QString::fromLocal8Bit(kept) : made.path();
     int failed = 0;
     for (const Case* c : cases) {
-        const auto figures = measure(argv[0], *c);
+        const auto figures = measure(argv[0], *c, cache);
         if (!figures) {
             ++failed;
             continue;

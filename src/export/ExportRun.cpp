@@ -9,6 +9,7 @@
 #include "export/SoundtrackMuxer.h"
 #include "export/Uuid.h"
 #include "platform/MainLoop.h"
+#include "renderer/FrameMemory.h"
 #include "studio/StudioTimeline.h"
 #include "visuals/RenderState.h"
 #include "visuals/SceneId.h"
@@ -497,6 +498,9 @@ void ExportRun::end() {
     // The run stays until the next one ends: it keeps no song that the window may drop meanwhile.
     analyzer_.reset();
     request_.analysis.reset();
+    // The frames, the encoder's pictures and the renderer's read-backs were freed on several
+    // threads, into allocator arenas that keep them for a next use the window never makes.
+    returnFreedMemory();
     controller_.setIsExporting(false);
     controller_.setEstimatedSecondsRemaining(std::nullopt);
 }

@@ -73,9 +73,8 @@ Opened H264Writer::open(const std::filesystem::path& path, const H264Settings& s
     av_opt_set(encoder.priv_data, "preset", settings.preset.c_str(), 0);
     // Frame threads each hold frames of their own; above 1080p the threads share one frame in
     // slices and look fewer frames ahead instead.
-    if (sliced) {
-        av_opt_set(encoder.priv_data, "x264-params", "sliced-threads=1:rc-lookahead=5", 0);
-    }
+    av_opt_set(encoder.priv_data, "x264-params",
+               sliced ? kSlicedParameters : kFrameThreadParameters, 0);
     if (avcodec_open2(&encoder, codec, nullptr) < 0) {
         return Unexpected(failure(export_strings::kCannotCreateEncoder));
     }

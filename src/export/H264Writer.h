@@ -48,6 +48,14 @@ public:
     // export benchmark) and keep the encoder near a quarter of a gigabyte instead of half of one.
     static constexpr int kFrameThreads = 4;
     static constexpr std::int64_t kFrameThreadPixels = 1920 * 1080;
+    // Without B-frames and the macroblock tree the encoder keeps no frames waiting for a later
+    // one to be coded first and no look-ahead statistics per frame: a third of its memory at
+    // 1080p and half of it at 4K (some 140 MB and 280 MB), for a slightly larger picture error at
+    // the same bit rate. An export runs beside the whole application, whose memory it must not
+    // double.
+    static constexpr const char* kFrameThreadParameters = "bframes=0:mbtree=0";
+    static constexpr const char* kSlicedParameters =
+        "sliced-threads=1:rc-lookahead=5:bframes=0:mbtree=0";
     // The video track's clock: ticks per second.
     static constexpr int kTimescale = 60000;
 

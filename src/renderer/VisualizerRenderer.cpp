@@ -472,22 +472,30 @@ RenderStatus VisualizerRenderer::readOffscreen(std::span<std::uint8_t> bgra, int
     const int width = context_->target.width();
     const int height = context_->target.height();
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    if (bytesPerRow < 0 || static_cast<std::size_t>(bytesPerRow) < rowBytes ||
+    if (bytesPerRow < 0 || bytesPerRow % 4 != 0 ||
+        static_cast<std::size_t>(bytesPerRow) < rowBytes ||
         bgra.size() < static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height)) {
         return RenderError(strings::kOfflineRendererUnavailable);
     }
     if (ownContext_) {
         ownContext_->makeCurrent();
     }
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    // Straight into the caller's rows, then turned upright in place: GL rows run from the
+    // bottom, video frames from the top. A whole-frame copy each frame would cost a frame's
+    // memory more (33 MB at 4K) and keep the allocator handing out and taking back large blocks.
     gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->target.framebuffer());
     gl_->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_->glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    gl_->glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / 4);
+    gl_->glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    gl_->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl_->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows run from the bottom; video frames from the top.
-    for (int y = 0; y < height; ++y) {
-        const auto source = rows.data() + rowBytes * static_cast<std::size_t>(height - 1 - y);
-        std::memcpy(bgra.data() + static_cast<std::size_t>(bytesPerRow) * y, source, rowBytes);
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* upper = bgra.data() + static_cast<std::size_t>(bytesPerRow) * top;
+        std::uint8_t* lower = bgra.data() + static_cast<std::size_t>(bytesPerRow) * bottom;
+        std::memcpy(row.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, row.data(), rowBytes);
     }
     if (const auto error = takeGlError(*gl_)) {
         return RenderError(strings::offlineGpuRenderFailed(*error));

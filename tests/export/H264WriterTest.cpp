@@ -44,6 +44,8 @@ TEST_P(H264WriterRates, WritesExactFramesAndTags) {
     EXPECT_EQ(video["color_primaries"], "bt709");
     EXPECT_EQ(video["width"], 64);
     EXPECT_EQ(video["height"], 36);
+    // No B-frames: the encoder holds no frames back to code a later one first (its memory).
+    EXPECT_EQ(video["has_b_frames"], 0);
 
     const std::int64_t total = VideoFormat::totalFrames(rate.duration, rate.fps);
     EXPECT_EQ(std::stoll(video["nb_frames"].get<std::string>()), total);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -483,6 +485,47 @@ TEST_F(RendererGl, OfflineFrameDependsOnlyOnItsTime) {
     const QImage last = render(*sequence, look, beatAudio(), 100 / 30.0);
     auto alone = renderer(32, 32);
     EXPECT_EQ(render(*alone, look, beatAudio(), 100 / 30.0), last);
+}
+
+// A frame read for the encoder is the target's picture upright, in BGRA, in rows of the caller's
+// stride with the padding left as it was, also for an odd number of rows; a stride that is no
+// whole number of pixels is refused.
+TEST_F(RendererGl, OffscreenReadbackIsUprightBgraInTheCallersRows) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 31;
+    constexpr int kStride = kWidth * 4 + 16;
+    auto r = renderer(kWidth, kHeight);
+    ASSERT_EQ(r->renderOffscreen(lookFor(101), beatAudio(), 2.0), std::nullopt);
+    QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kWidth * kHeight * 4));
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, r->targetFramebuffer());
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const auto glRow = [&](int row) {
+        return std::vector<std::uint8_t>(bottomUp.begin() + row * kWidth * 4,
+                                         bottomUp.begin() + (row + 1) * kWidth * 4);
+    };
+    ASSERT_NE(glRow(0), glRow(kHeight - 1)) << "a picture that shows no turn";
+
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kStride * kHeight), 0xAB);
+    ASSERT_EQ(r->readOffscreen(frame, kStride), std::nullopt);
+    for (int y = 0; y < kHeight; ++y) {
+        const std::vector<std::uint8_t> source = glRow(kHeight - 1 - y);
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* bgra = frame.data() + y * kStride + x * 4;
+            const std::uint8_t* rgba = source.data() + x * 4;
+            ASSERT_EQ(bgra[0], rgba[2]) << x << "," << y;
+            ASSERT_EQ(bgra[1], rgba[1]) << x << "," << y;
+            ASSERT_EQ(bgra[2], rgba[0]) << x << "," << y;
+        }
+        for (int pad = kWidth * 4; pad < kStride; ++pad) {
+            ASSERT_EQ(frame[static_cast<std::size_t>(y * kStride + pad)], 0xAB) << y;
+        }
+    }
+    const auto uneven = r->readOffscreen(frame, kWidth * 4 + 2);
+    ASSERT_TRUE(uneven.has_value());
+    EXPECT_EQ(uneven->text, renderer_strings::kOfflineRendererUnavailable);
 }
 
 TEST_F(RendererGl, OffscreenRefusals) {
