@@ -806,17 +806,13 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     vec3 pos = ro + rd * min(tFloor, 60.0);
     float pool = exp(-dot(pos.xz, pos.xz) * 0.12);
-    // Rings from the couple's last steps, rung again by the kick: each step's ring spreads from
-    // where it was taken.
-    float ripple = 0.0;
-    for (int k = 0; k < ROLLED(2); ++k) {
-        float step_ = floor(walked) - float(k);
-        float age = walked - step_;
-        vec2 from = tangoPlace(step_).xz * form;
-        float r = length(pos.xz - from);
-        float front = age * 0.9 * form;
-        ripple += sin((r - front) * 14.0 / form) * exp(-abs(r - front) * 5.0 / form) * exp(-age * 0.9);
-    }
+    // A ring from the couple's last step, rung again by the kick, spreading from where the step
+    // was taken.
+    float stepAt = floor(walked);
+    float age = walked - stepAt;
+    float front = age * 0.9 * form;
+    float r = length(pos.xz - tangoPlace(stepAt).xz * form);
+    float ripple = sin((r - front) * 14.0 / form) * exp(-abs(r - front) * 5.0 / form - age * 0.9);
     ripple *= 0.6 + 0.9 * kick();
     float tiles = smoothstep(0.0, 0.03 + fwidth(pos.x), abs(fract(pos.x * 1.5) - 0.5)) * smoothstep(0.0, 0.03 + fwidth(pos.z), abs(fract(pos.z * 1.5) - 0.5));
     tiles = mix(tiles, 0.85, smoothstep(0.2, 0.6, fwidth(pos.x * 1.5)));
@@ -824,8 +820,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     // The wet floor mirrors the lamp's glow, bent by the ripples.
     vec3 mirrored = reflect(rd, normalize(vec3(0.06 * ripple, 1.0, 0.06 * ripple)));
     floorColour += palette(0.55) * 0.7 * pow(max(dot(mirrored, normalize(TANGO_LAMP - pos)), 0.0), 18.0);
-    floorColour += palette(0.35) * (0.35 + 0.35 * ripple) * pool * 0.45;
-    floorColour += palette(0.8) * max(ripple, 0.0) * 0.18;
+    floorColour += palette(0.35) * ((0.35 + 0.35 * ripple) * pool * 0.45 + max(ripple, 0.0) * 0.18);
     // The couple's shadow under the lamp.
     vec2 under = (pos.xz - at.xz) / form;
     floorColour *= 1.0 - 0.45 * exp(-dot(under, under) * 5.0);
