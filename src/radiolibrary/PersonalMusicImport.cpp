@@ -1,5 +1,6 @@
 #include "radiolibrary/PersonalMusicImport.h"
 
+#include "audio/AudioDecoder.h"
 #include "audio/AudioProbe.h"
 #include "audio/SecurityScopedAccess.h"
 #include "platform/AudioFileTypes.h"
@@ -82,6 +83,20 @@ std::optional<RadioFailure> Importer::enumerate() {
     return std::nullopt;
 }
 
+// The length the list shows. A file whose container states none has it guessed from the bit
+// rate of its first frames (an MP3 of varying bit rate without its header), which can be off by
+// half or more: its decoded samples tell instead. None when they cannot be read.
+std::optional<double> songLength(const fs::path& copy, const AudioProbeResult& probed) {
+    if (!probed.durationEstimated) {
+        return probed.durationSeconds;
+    }
+    const auto decoded = AudioDecoder::decode(copy);
+    if (!decoded || (*decoded)->sampleRate() <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>((*decoded)->frames()) / (*decoded)->sampleRate();
+}
+
 RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candidate) {
     const std::optional<RadioTrack> skipped;
     const auto size = radio_files::regularFileSize(candidate);
@@ -110,16 +125,16 @@ RadioResult<std::optional<RadioTrack>> Importer::importOne(const fs::path& candi
     }
     // From here the copy exists; a skipped song takes it away again.
     const auto probed = AudioProbe::probe(copy);
-    const bool playable =
-        probed && std::isfinite(probed->durationSeconds) && probed->durationSeconds > 0 &&
-        probed->durationSeconds <= RadioTrack::kMaxDuration && probed->audioTracks > 0;
+    const std::optional<double> length = probed ? songLength(copy, *probed) : std::nullopt;
+    const bool playable = probed && length && std::isfinite(*length) && *length > 0 &&
+                          *length <= RadioTrack::kMaxDuration && probed->audioTracks > 0;
     if (!playable) {
         radio_files::removeQuietly(copy);
         return skipped;
     }
-    return std::optional<RadioTrack>(RadioTrack{
-        id, FileNameTitle::ofFile(candidate), radio_strings::kPersonalGenre,
-        probed->durationSeconds, copy.filename().string(), writer.digestHex(), writer.bytes()});
+    return std::optional<RadioTrack>(
+        RadioTrack{id, FileNameTitle::ofFile(candidate), radio_strings::kPersonalGenre, *length,
+                   copy.filename().string(), writer.digestHex(), writer.bytes()});
 }
 
 Result Importer::run() {

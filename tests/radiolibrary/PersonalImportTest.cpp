@@ -1,6 +1,7 @@
 // Importing a music folder: which files count, their order, what is skipped, the written
 // catalogue, clean-up on every failure, and removing copies.
 
+#include "audio/AudioProbe.h"
 #include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/PersonalMusicImport.h"
 #include "radiolibrary/RadioLibrary.h"
@@ -227,6 +228,32 @@ TEST_F(PersonalImport, TakesEveryFormatTheDecoderPlaysAndProbesEachFile) {
     EXPECT_EQ(madeTitles, (std::set<std::string>{"Ogg", "Oga", "Flac", "Opus", "Night Drive"}));
     std::set<fs::path> skipped(made->skipped.begin(), made->skipped.end());
     EXPECT_EQ(skipped, (std::set<fs::path>{"Caf\xe9.ogg", "clip.opus", "notes.ogg"}));
+}
+
+// An MP3 of varying bit rate without its header states no length: the container's guess from
+// its first, quiet frames is far too long, and the catalogue lists what the decoder plays.
+TEST_F(PersonalImport, ASongWhoseLengthIsOnlyGuessedIsListedAtItsDecodedLength) {
+    const fs::path song = music_ / "Unheaded.mp3";
+    const std::string command =
+        "ffmpeg -nostdin -v error -y -f lavfi -i anullsrc=r=44100:cl=stereo:d=0.5 -f lavfi -i "
+        "anoisesrc=d=1.5:a=0.5:r=44100 -filter_complex '[0][1]concat=n=2:v=0:a=1' -ac 2 "
+        "-c:a libmp3lame -q:a 0 -write_xing 0 '" +
+        song.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto stated = AudioProbe::probe(song);
+    ASSERT_TRUE(stated);
+    ASSERT_TRUE(stated->durationEstimated);
+    ASSERT_GT(stated->durationSeconds, 2.2) << "a guess that shows nothing";
+
+    const auto imported = import(music_);
+    ASSERT_TRUE(imported) << testing::kindOf(imported.error());
+    const auto catalog = RadioCatalog::decode(
+        testing::readFile(imported->url.toLocalFile().toStdString()), imported->url);
+    ASSERT_TRUE(catalog) << testing::kindOf(catalog.error());
+    ASSERT_EQ(catalog->tracks.size(), 1U);
+    // The decoder cannot know the encoder's delay without the header: it plays a few
+    // milliseconds more.
+    EXPECT_NEAR(catalog->tracks[0].duration, 2.0, 0.06);
 }
 
 TEST_F(PersonalImport, AtMostFiveHundredCandidatesCountingSubfolders) {
