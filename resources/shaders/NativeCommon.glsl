@@ -509,9 +509,12 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
     // track itself turns: the passage's far end swings well off the middle of the picture.
     vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * seat)) - ro.xy;
     vec3 forward = normalize(vec3(across * (1.0 + COASTER_LEAD), COASTER_LOOK * ride.room));
-    // A rider who watches a subject of the world turns towards it, far ahead.
-    vec3 subject = normalize(vec3(ride.coaster.subject.xy - ro.xy, ride.coaster.subject.z));
-    forward = normalize(mix(forward, subject, ride.coaster.subject.w));
+    // A rider who watches a subject of the world turns towards it, far ahead. (Most riders
+    // watch none; every pixel would pay for the turn.)
+    if (ride.coaster.subject.w > 0.0) {
+        vec3 subject = normalize(vec3(ride.coaster.subject.xy - ro.xy, ride.coaster.subject.z));
+        forward = normalize(mix(forward, subject, ride.coaster.subject.w));
+    }
     vec3 right = normalize(cross(vec3(upHere, 0.0), forward));
     vec3 up = cross(forward, right);
     // Seated in the front car the view tips down over the track, the further the higher the
@@ -577,9 +580,8 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
 #define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, dive_, rise_, sense_, f_, w_, t_, out_)  \
     {                                                                                        \
         vec4 place_ = coasterAt((ride), (waves_), (hill_), (ahead_) / COASTER_LOOK * (dive_)); \
-        t_ = (ahead_) * (ride).room / max((ride).rd.z, 1e-4);                                \
-        vec2 room_ = ((ride).ro.xy + (ride).rd.xy * t_ - (ride).centre -                     \
-                      axis_((ride).along + (ahead_) * (ride).room)) / (ride).room;           \
+        t_ = (ahead_) * reach_;                                                              \
+        vec2 room_ = from_ + drift_ * (ahead_) - axis_((ride).along + (ahead_) * (ride).room) * perRoom_; \
         vec2 off_ = room_ - place_.xy;                                                       \
         f_ = (sense_) * (dot(off_, vec2(-place_.z, place_.w)) - (rise_));                    \
         w_ = dot(off_, place_.wz);                                                           \
@@ -597,6 +599,12 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
 #define COASTER_TRACK_HIT(ride, axis_, result_)                                              \
     {                                                                                        \
         result_ = vec3(0.0, 1.0, 0.0);                                                       \
+        /* Along the ray per track unit ahead, and the ray across the room (room radii) at  \
+           the car and per track unit: divided once, not at every sample. */                 \
+        float perRoom_ = 1.0 / (ride).room;                                                  \
+        float reach_ = (ride).room / max((ride).rd.z, 1e-4);                                 \
+        vec2 from_ = ((ride).ro.xy - (ride).centre) * perRoom_;                              \
+        vec2 drift_ = (ride).rd.xy * (reach_ * perRoom_);                                    \
         vec4 waves_ = (ride).waves;                                                          \
         vec2 hill_ = (ride).hill;                                                            \
         float dive_ = exp(1.0);                                                              \
@@ -710,11 +718,10 @@ float coasterChase(float s, float count, float width) {
 // units), its widths scaled by `thin` near the camera: its colour (rgb) and cover (a), and in
 // `bed` how much the world under and beside it lies in its shade. Call it in uniform control
 // flow (it takes derivatives).
-vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, out float bed) {
+vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent, out float bed) {
     float dw = max(fwidth(w), 1e-4);
     float gauge = coaster.gauge;
     vec3 paint = palette(coaster.paint);
-    vec3 accent = palette(coaster.paint + 0.5);
     float flare = 0.7 + 0.5 * kick();
     bed = 0.0;
     if (coaster.kind == TRACK_BEAM) {
@@ -785,11 +792,10 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, out float b
 
 // Seen from the track the walls come close, where the world's own flash on the kick burns
 // brightest: on the kick the brightest parts of the world take the track's colour, so the flash
-// stays a colour rather than white.
-vec3 coasterTemper(Ride ride, vec3 colour) {
+// stays a colour rather than white. `accent` is the track's accent, palette(paint + 0.5).
+vec3 coasterTemper(vec3 colour, vec3 accent) {
     float peak = max(max(colour.r, colour.g), colour.b);
-    vec3 tint = palette(ride.coaster.paint + 0.5);
-    tint = tint * tint / max(square(max(max(tint.r, tint.g), tint.b)), 1e-3);
+    vec3 tint = accent * accent / max(square(max(max(accent.r, accent.g), accent.b)), 1e-3);
     float heat = kick() * smoothstep(0.4, 1.0, peak);
     return mix(colour, tint * min(peak, 0.6), 0.75 * heat);
 }
@@ -801,8 +807,9 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float t = hit.x / ride.room;
     float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
     float bed;
-    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin, bed);
-    colour = coasterTemper(ride, colour);
+    vec3 accent = palette(ride.coaster.paint + 0.5);
+    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin, accent, bed);
+    colour = coasterTemper(colour, accent);
     if (hit.x <= 0.0) {
         return colour;
     }
