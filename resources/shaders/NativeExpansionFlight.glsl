@@ -988,31 +988,81 @@ const float CLOUD_PERIOD = 128.0;
 
 float cloudSeaScale() { return mix(1.0, sizeScale(), 0.6); }
 
-// The cloud tops; `octaves` folds of billow (the march takes one, the shading two).
-float cloudSeaHeight(vec2 xz, float rows, int octaves) {
+// noise2Loop for the whole-numbered periods the cloud sea uses, with its slope (yz, per unit
+// of p): the cell is wrapped once and its far corners step on from it, which gives the same
+// corners for a third of the cost of wrapping each (the march looks the noise up twice a step).
+vec3 cloudSeaNoise(vec2 p, vec2 period) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    vec2 du = 6.0 * f * (1.0 - f);
+    vec2 a = mod(i, period);
+    vec2 b = a + 1.0;
+    b -= period * step(period, b);
+    float ab = hash12(a);
+    float bb = hash12(vec2(b.x, a.y));
+    float ca = hash12(vec2(a.x, b.y));
+    float db = hash12(b);
+    float twist = ab - bb - ca + db;
+    return vec3(mix(mix(ab, bb, u.x), mix(ca, db, u.x), u.y),
+                du.x * (bb - ab + twist * u.y), du.y * (ca - ab + twist * u.x));
+}
+
+// The cloud tops and their slope (yz, per unit of xz); `octaves` folds of billow (the march
+// takes one, the shading two).
+vec3 cloudSeaHeight(vec2 xz, float rows, int octaves) {
     float s = cloudSeaScale();
-    vec2 c = vec2(xz.x * 0.25 / s, xz.y * rows / CLOUD_PERIOD);
+    vec2 stretch = vec2(0.25 / s, rows / CLOUD_PERIOD);
+    vec2 c = xz * stretch;
     // Billows: folded noise, rounded on top and creased in the hollows between puffs.
-    float billow = 0.0;
+    vec3 billow = vec3(0.0);
     float amplitude = 0.55;
     vec2 period = vec2(4096.0, rows);
+    vec2 grow = stretch;
     for (int i = 0; i < 3; ++i) {
         if (i >= octaves) {
             // The folds left out, at their mean.
-            billow += amplitude * 0.5;
+            billow.x += amplitude * 0.5;
             continue;
         }
         // A softened fold: the crease between two puffs is rounded, not a razor edge that a
         // grazing view would break into a comb of pixels.
-        float fold = 2.0 * noise2Loop(c, period) - 1.0;
-        billow += amplitude * sqrt(fold * fold + 0.02);
+        vec3 n = cloudSeaNoise(c, period);
+        float fold = 2.0 * n.x - 1.0;
+        float soft = sqrt(fold * fold + 0.02);
+        billow += amplitude * vec3(soft, 2.0 * fold / soft * n.yz * grow);
         c = c * 2.0 + vec2(3.1, 1.7);
+        grow *= 2.0;
         period *= 2.0;
         amplitude *= 0.45;
     }
-    vec2 cc = vec2(xz.x * 0.0625 / s, xz.y * (rows * 0.25) / CLOUD_PERIOD);
-    float towers = smoothstep(0.55, 0.85, noise2Loop(cc + 7.0, vec2(4096.0, rows * 0.25)));
-    return s * (billow * 1.5 + towers * 1.6 + 0.5 * audioSwell());
+    vec2 towerStretch = vec2(0.0625 / s, (rows * 0.25) / CLOUD_PERIOD);
+    vec3 tower = cloudSeaNoise(xz * towerStretch + 7.0, vec2(4096.0, rows * 0.25));
+    float k = clamp((tower.x - 0.55) / 0.3, 0.0, 1.0);
+    vec3 towers = vec3(k * k * (3.0 - 2.0 * k), 6.0 * k * (1.0 - k) / 0.3 * tower.yz * towerStretch);
+    return s * (billow * 1.5 + towers * 1.6 + vec3(0.5 * audioSwell(), 0.0, 0.0));
+}
+
+// A cloud top lit by the low sun, faded into the haze with distance: n its normal, h its height,
+// tm its distance along the ray.
+vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, vec3 horizonHaze) {
+    float s = cloudSeaScale();
+    float far01 = smoothstep(10.0, 40.0, tm);
+    n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01));
+    // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
+    float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
+    float hollow = clamp(h / (2.5 * s), 0.0, 1.0);
+    vec3 shadow = mix(palette(0.75) * 0.45, vec3(0.35, 0.38, 0.5), 0.45);
+    vec3 lit = mix(vec3(1.0, 0.92, 0.85), mix(palette(0.2), incandescent(paletteStop(2), 0.5), 0.5), 0.35);
+    vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
+    // Mist pools in the hollows between the puffs.
+    cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
+    float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
+    cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
+    // The kick warms the sunward faces of the billows in the palette's colour.
+    cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
+    vec3 colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
+    return mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), smoothstep(12.0, 48.0, tm));
 }
 
 vec4 cloudSeaFragment(vec2 fragCoord) {
@@ -1031,8 +1081,40 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float flare = kick();
     float top = 3.6 * s;
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
+    // The march keeps the ray's nearest pass over the tops it clears (its height over them
+    // against its distance, with the samples either side): a top that a ray clears by less
+    // than a pixel still covers part of that pixel, so silhouettes are drawn smooth rather
+    // than in pixel steps.
     bool hit = false;
-    HEIGHT_FIELD_MARCH(ro, rd, 16, 80.0, 0.003, 0.95, 0.08, tm, hit, cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1));
+    float lastT = tm;
+    float lastAbove = 1.0;
+    float nearT = -1.0;
+    float near = 1e3;
+    vec4 around = vec4(-1.0);  // the samples before and after the nearest pass (t, above)
+    bool after = false;
+    for (int i = 0; i < 16; ++i) {
+        if (tm > 80.0) {
+            break;
+        }
+        vec3 q = ro + rd * tm;
+        float above = q.y - cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1).x;
+        if (above < 0.003 * tm) {
+            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
+            hit = true;
+            break;
+        }
+        around.zw = after ? vec2(tm, above) : around.zw;
+        after = false;
+        if (above < near * tm) {
+            near = above / tm;
+            nearT = tm;
+            around = vec4(i > 0 ? vec2(lastT, lastAbove) : vec2(-1.0), -1.0, -1.0);
+            after = true;
+        }
+        lastT = tm;
+        lastAbove = above;
+        tm += max(above * 0.95, 0.08 * tm);
+    }
     if (hit) {
         // The march's last stride may land the hit anywhere within it, which shows as contour
         // steps across the billows: a few bisections between the stride's ends settle it.
@@ -1041,11 +1123,25 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         for (int i = 0; i < 2; ++i) {
             float mid = 0.5 * (lo + hi);
             vec3 m = ro + rd * mid;
-            bool above = m.y > cloudSeaHeight(vec2(m.x, m.z + distance), rows, 1);
+            bool above = m.y > cloudSeaHeight(vec2(m.x, m.z + distance), rows, 1).x;
             lo = above ? mid : lo;
             hi = above ? hi : mid;
         }
         tm = 0.5 * (lo + hi);
+    }
+    // The nearest pass, settled between the samples either side of it by a parabola. A ray
+    // that only closed in on the surface it then met (no later sample rose again) passed no top.
+    float nearAbove = near * nearT;
+    nearT = around.z > 0.0 && around.w > nearAbove ? nearT : -1.0;
+    if (nearT > 0.0 && around.x > 0.0) {
+        float d01 = (nearAbove - around.y) / max(nearT - around.x, 1e-4);
+        float d12 = (around.w - nearAbove) / max(around.z - nearT, 1e-4);
+        float curve = (d12 - d01) / max(around.z - around.x, 1e-4);
+        if (curve > 1e-6) {
+            float at = clamp(0.5 * (around.x + nearT) - 0.5 * d01 / curve, around.x, around.z);
+            nearAbove = nearAbove + d01 * (at - nearT) + curve * (at - around.x) * (at - nearT);
+            nearT = at;
+        }
     }
     // Beyond the march's reach the cloud sea lies under the haze at the horizon: the sky's own
     // colour there, which the far clouds fade into, so no line parts them.
@@ -1055,34 +1151,20 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     if (rd.y < 0.0 && !hit) {
         colour = mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y));
     }
-    // The surface's full detail and its slope, from the change across neighbouring pixels
-    // (found for every pixel, so the derivatives are whole).
-    vec3 q = ro + rd * min(tm, 80.0);
-    vec2 xz = vec2(q.x, q.z + distance);
-    float h = cloudSeaHeight(xz, rows, 2);
-    vec2 slope = slopeOf(h, xz);
-    // Where neighbouring pixels meet the clouds at very different distances (the skyline of a
-    // billow against those behind it) that slope means nothing: the tops are shaded level there.
-    float skyline = smoothstep(0.04, 0.15, fwidth(tm) / max(tm, 1e-3));
     if (hit) {
-        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), skyline));
-        float far01 = smoothstep(10.0, 40.0, tm);
-        n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01));
-        // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
-        float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
-        float hollow = clamp(h / (2.5 * s), 0.0, 1.0);
-        vec3 shadow = mix(palette(0.75) * 0.45, vec3(0.35, 0.38, 0.5), 0.45);
-        vec3 lit = mix(vec3(1.0, 0.92, 0.85), mix(palette(0.2), incandescent(paletteStop(2), 0.5), 0.5), 0.35);
-        vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
-        // Mist pools in the hollows between the puffs.
-        cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
-        float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
-        cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
-        // The kick warms the sunward faces of the billows in the palette's colour.
-        cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
-        colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
-        colour = mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), max(smoothstep(12.0, 48.0, tm), skyline * smoothstep(6.0, 20.0, tm)));
+        // The surface's full detail and its slope where the ray meets it.
+        vec3 q = ro + rd * tm;
+        vec3 h = cloudSeaHeight(vec2(q.x, q.z + distance), rows, 2);
+        colour = cloudSeaShade(rd, normalize(vec3(-h.y, 1.0, -h.z)), h.x, tm, sun, flare, horizonHaze);
+    }
+    // A top passed within a pixel covers that share of it, seen edge-on: its normal upright
+    // across the ray.
+    float pixelAngle = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * 1.1);
+    float cover = nearT > 0.0 ? clamp(1.0 - (nearAbove / nearT - 0.003) / pixelAngle, 0.0, 1.0) : 0.0;
+    if (cover > 0.0) {
+        vec3 edgeOn = normalize(vec3(0.0, 1.0, 0.0) - rd * rd.y);
+        vec3 qn = ro + rd * nearT;
+        colour = mix(colour, cloudSeaShade(rd, edgeOn, qn.y - nearAbove, nearT, sun, flare, horizonHaze), cover);
     }
     // Ice crystals glinting in the air with the treble.
     vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);
