@@ -935,14 +935,17 @@ vec4 finish(vec3 colour, vec2 fragCoord) {
 // Point stars on a grid of sky cells (grid: a direction in cells of the caller's choosing): a
 // star in each cell whose hash passes `rarity` (the share of empty cells, 0…1), a pixel or so
 // wide at any resolution, each with its own brightness, twinkling as `twinkle` (radians) turns.
-// Call it in uniform control flow.
-float starField(vec2 grid, float rarity, float twinkle) {
+// Call it in uniform control flow; starFieldSized takes the grid's change across a pixel
+// (max(fwidth(grid.x), 1e-3)) found beforehand, so it can be called where only the sky is seen.
+float starFieldSized(vec2 grid, float pixel, float rarity, float twinkle) {
     vec2 cell = floor(grid);
     float seed = hash12(cell);
     vec2 spot = fract(grid) - 0.2 - 0.6 * fract(vec2(seed * 17.0, seed * 31.0));
-    float pixel = max(fwidth(grid.x), 1e-3);
     float shine = (0.3 + 0.7 * fract(seed * 7.0)) * (0.7 + 0.3 * sin(twinkle + seed * 40.0));
     return step(rarity, seed) * exp(-dot(spot, spot) / (pixel * pixel * 0.5)) * shine;
+}
+float starField(vec2 grid, float rarity, float twinkle) {
+    return starFieldSized(grid, max(fwidth(grid.x), 1e-3), rarity, twinkle);
 }
 // ---- end of sky ----
 

@@ -2460,7 +2460,6 @@ vec3 ceruleanShellWorld(Ride ride) {
     t = hit ? t : min(tSand, 30.0);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CERULEAN_SHELL_PERIOD);
-    vec3 parts = ceruleanShellParts(q);
     float caustic = ceruleanShellCaustics(q);
     vec3 scallop = ceruleanShellScallop(q.z);
     vec3 l = ceruleanShellLocal(q, scallop);
@@ -2471,7 +2470,10 @@ vec3 ceruleanShellWorld(Ride ride) {
     vec3 colour = water;
     if (hit || onSand) {
         vec3 n = vec3(0.0, 1.0, 0.0);
+        // Which part was met: only where something was (water needs none of it).
+        vec3 parts = vec3(0.0, 1.0, 1.0);
         if (hit) {
+            parts = ceruleanShellParts(q);
             TETRA_NORMAL(ceruleanShellMap, q * scale, 0.01, n);
         }
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
@@ -4141,10 +4143,21 @@ vec3 crystalCarouselWorld(Ride ride) {
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
-    vec3 sky = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.08, smoothstep(-0.1, 0.5, ride.rd.y));
-    sky += vec3(0.8) * starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 60.0, 0.85, wrapPhase(phase() * 2.0, TAU)) * step(0.0, ride.rd.y);
+    vec2 starGrid = vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 60.0;
+    float starPixel = max(fwidth(starGrid.x), 1e-3);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CRYSTAL_CAROUSEL_PERIOD);
+    // The promenade's ground: flagstones lit by the carousels (found for every pixel).
+    vec2 flag = vec2(q.x, q.z) * 2.0;
+    float rate = max(fwidth(flag.x), fwidth(flag.y));
+    vec2 inFlag = abs(fract(flag) - 0.5);
+    float joint = mix(smoothstep(0.42, 0.48, max(inFlag.x, inFlag.y)), 0.2, smoothstep(0.2, 0.6, rate));
+    // The sky and its stars, and below the carousels and the ground, each found only where it
+    // is seen (the rates on screen above are found for every pixel).
+    if (!hit && !onGround) {
+        vec3 sky = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.08, smoothstep(-0.1, 0.5, ride.rd.y));
+        return sky + vec3(0.8) * starFieldSized(starGrid, starPixel, 0.85, wrapPhase(phase() * 2.0, TAU)) * step(0.0, ride.rd.y);
+    }
     vec3 parts = crystalCarouselParts(q);
     vec3 hub = crystalCarouselHub(q.xz);
     vec2 fromHub = vec2(q.x - hub.x, q.z - hub.y);
@@ -4153,14 +4166,6 @@ vec3 crystalCarouselWorld(Ride ride) {
     // Turns round the carousel: the rider's place and the small angle from it.
     float within = rider.z / max(rider.x + 1.35, 1e-3);
     float turned = (rider.w / CRYSTAL_CAROUSEL_RIDERS + within * (1.0 - within * within / 3.0) / TAU);
-    // The promenade's ground: flagstones lit by the carousels (found for every pixel).
-    vec2 flag = vec2(q.x, q.z) * 2.0;
-    float rate = max(fwidth(flag.x), fwidth(flag.y));
-    vec2 inFlag = abs(fract(flag) - 0.5);
-    float joint = mix(smoothstep(0.42, 0.48, max(inFlag.x, inFlag.y)), 0.2, smoothstep(0.2, 0.6, rate));
-    if (!hit && !onGround) {
-        return sky;
-    }
     vec3 n = hit ? crystalCarouselNormal(q, parts, hub, rider) : vec3(0.0, 1.0, 0.0);
     vec3 toCamera = -ride.rd;
     float facing = max(dot(n, toCamera), 0.0);
