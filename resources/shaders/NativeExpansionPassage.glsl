@@ -2405,6 +2405,28 @@ vec3 ceruleanShellParts(vec3 q) {
     return vec3(sand, min(min(lower, upper), toEnd), min(pearl, toEnd));
 }
 
+// The valves and the pearl of a known scallop (its cell's ceruleanShellScallop, and the sine and
+// cosine of its gape): ceruleanShellParts met close to them, without finding the scallop again.
+float ceruleanShellNear(vec3 q, vec3 scallop, vec2 tip) {
+    vec3 l = ceruleanShellLocal(q, scallop);
+    float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
+    vec2 turned = vec2(tip.y * l.x - tip.x * l.z, tip.x * l.x + tip.y * l.z);
+    float front = ceruleanShellValve(vec3(turned.x, l.y, turned.y));
+    float pearl = length(l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12)) - 0.22;
+    return min(min(back, front), pearl);
+}
+
+// The normal where a ray met a scallop at q (shell units), from the four samples of a tetrahedron
+// a hundredth of a world unit across, each of the met scallop alone.
+vec3 ceruleanShellNormal(vec3 q, float scale) {
+    vec3 scallop = ceruleanShellScallop(q.z);
+    vec2 tip = coasterSinCos(scallop.z);
+    vec2 k = vec2(1.0, -1.0);
+    float e = 0.01 / scale;
+    return normalize(k.xyy * ceruleanShellNear(q + k.xyy * e, scallop, tip) + k.yyx * ceruleanShellNear(q + k.yyx * e, scallop, tip) +
+                     k.yxy * ceruleanShellNear(q + k.yxy * e, scallop, tip) + k.xxx * ceruleanShellNear(q + k.xxx * e, scallop, tip));
+}
+
 // The shells and their pearls; the flat sea floor is met on its own.
 float ceruleanShellMap(vec3 q) {
     float scale = ceruleanShellScale();
@@ -2474,7 +2496,7 @@ vec3 ceruleanShellWorld(Ride ride) {
         vec3 parts = vec3(0.0, 1.0, 1.0);
         if (hit) {
             parts = ceruleanShellParts(q);
-            TETRA_NORMAL(ceruleanShellMap, q * scale, 0.01, n);
+            n = ceruleanShellNormal(q, scale);
         }
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
         float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
