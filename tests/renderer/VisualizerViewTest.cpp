@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "renderer/ProgramWorker.h"
+#include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
@@ -223,6 +224,52 @@ TEST(VisualizerView, DrawsNothingWhileSuspended) {
     view.setSuspended(false);
     EXPECT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > stopped + 0.05F; }));
     EXPECT_GT(meanLuminance(view.grabFramebuffer()), 3.0);
+}
+
+// The largest difference of any colour channel between two pictures of the same size, alpha aside.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// A canvas that paints read-back frames shows what the renderer drew: the widget's own painting,
+// grabbed, matches the offscreen renderer's frame of the same scene, time and size pixel for
+// pixel, the right way up, with red and blue in their places.
+TEST(VisualizerView, ReadBackPicturesShowWhatTheRendererDrew) {
+    RenderState state;
+    state.setPaused(true);
+    state.audio = AudioFeatures::silence();
+    state.playbackTime = 7.25;
+    state.setScene(22);
+    VisualizerView view(CanvasPath::readback, &state);
+    view.resize(120, 80);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1; }));
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(120, 80));
+
+    const FrameInputs inputs = frameInputs(state);
+    VisualizerRenderer offscreen;
+    ASSERT_FALSE(offscreen.prepareOffscreen(120, 80));
+    ASSERT_FALSE(offscreen.prepareScene(inputs.scene));
+    ASSERT_TRUE(inputs.audio.has_value());
+    ASSERT_FALSE(offscreen.renderOffscreen(inputs, *inputs.audio, *inputs.playbackTime));
+    const QImage drawn = offscreen.offscreenImage();
+    ASSERT_EQ(drawn.size(), shown.size());
+    // The scene is no mirror image of itself, nor the same in red and blue: a picture upside
+    // down or with its channels swapped would differ.
+    ASSERT_GT(largestDifference(drawn, drawn.mirrored(false, true)), 40);
+    ASSERT_GT(largestDifference(drawn, drawn.rgbSwapped()), 40);
+    EXPECT_LE(largestDifference(shown, drawn), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/AppMenuModel.h"
 #include "app/AppStrings.h"
 #include "controls/MenuText.h"
+#include "renderer/CanvasPath.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,7 +42,11 @@ void MainWindow::keepOpenGLSurface() {
     // again as an OpenGL window: a new native window, black until the canvas has drawn, and
     // placed anew by the window manager. The editor's canvas comes after the onboarding, so the
     // window is an OpenGL window from the start: this hidden canvas, never shown, never makes a
-    // context of its own.
+    // context of its own. A canvas that paints read-back pictures keeps the window a raster
+    // window, which is the point of that path: nothing to keep then.
+    if (canvasPath() != CanvasPath::openGLWidget) {
+        return;
+    }
     auto* keeper = new QOpenGLWidget(this);
     keeper->setObjectName(QStringLiteral("openGLSurfaceKeeper"));
     keeper->setAttribute(Qt::WA_DontShowOnScreen);

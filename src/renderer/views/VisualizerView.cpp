@@ -3,15 +3,20 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
 
+#include "renderer/CanvasReadback.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/OffscreenGl.h"
 #include "renderer/RenderStateInputs.h"
+#include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
+#include "renderer/views/CanvasGlWidget.h"
 #include "visuals/RenderState.h"
 
 namespace tess {
@@ -23,10 +28,25 @@ void prepareApplicationOpenGL() {
 }
 
 VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projectM, QWidget* parent)
-    : QOpenGLWidget(parent), state_(state), projectM_(std::move(projectM)) {
-    setFormat(rendererSurfaceFormat());
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+    : VisualizerView(canvasPath(), state, std::move(projectM), parent) {}
+
+VisualizerView::VisualizerView(CanvasPath path, RenderState* state, ProjectMDrawingFactory projectM,
+                               QWidget* parent)
+    : QWidget(parent), path_(path), state_(state), projectM_(std::move(projectM)) {
     setMinimumSize(32, 32);
+    if (path_ == CanvasPath::openGLWidget) {
+        glWidget_ = new CanvasGlWidget({.initialize = [this] { initializeRenderer(); },
+                                        .paint = [this](GLuint fbo) { paintGl(fbo); }},
+                                       this);
+        connect(glWidget_, &QOpenGLWidget::frameSwapped, this, &VisualizerView::framePresented);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(glWidget_);
+    } else {
+        // Every paint covers the whole canvas with its picture.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(1000 / 60);
     connect(&frameTimer_, &QTimer::timeout, this, &VisualizerView::frameTick);
@@ -38,16 +58,19 @@ VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projec
 
 VisualizerView::~VisualizerView() {
     releaseRenderer();
-    // The base class destroys the context after this object is gone; nothing may call back.
-    if (QOpenGLContext* glContext = context()) {
-        disconnect(glContext, nullptr, this, nullptr);
+    // The OpenGL widget destroys its context after this object's destructor; nothing may call
+    // back.
+    if (glWidget_ != nullptr) {
+        if (QOpenGLContext* glContext = glWidget_->context()) {
+            disconnect(glContext, nullptr, this, nullptr);
+        }
     }
 }
 
 void VisualizerView::setState(RenderState* state) {
     state_ = state;
     redraw_.invalidate();
-    update();
+    requestFrame();
 }
 
 void VisualizerView::setSuspended(bool suspended) {
@@ -61,7 +84,7 @@ void VisualizerView::setSuspended(bool suspended) {
     } else if (renderer_) {
         frameTimer_.start();
     }
-    update();
+    requestFrame();
 }
 
 void VisualizerView::setPreferredScenes(std::function<std::vector<int>()> scenes) {
@@ -81,6 +104,22 @@ std::vector<int> VisualizerView::buildOrder() const {
     return order;
 }
 
+bool VisualizerView::makeCurrent() {
+    if (glWidget_ != nullptr) {
+        glWidget_->makeCurrent();
+        return glWidget_->context() != nullptr;
+    }
+    return readback_ && readback_->makeCurrent();
+}
+
+void VisualizerView::doneCurrent() {
+    if (glWidget_ != nullptr) {
+        glWidget_->doneCurrent();
+    } else if (readback_) {
+        readback_->doneCurrent();
+    }
+}
+
 void VisualizerView::releaseRenderer() {
     frameTimer_.stop();
     if (!renderer_) {
@@ -91,7 +130,16 @@ void VisualizerView::releaseRenderer() {
     doneCurrent();
 }
 
-void VisualizerView::initializeGL() {
+void VisualizerView::requestFrame() {
+    if (glWidget_ != nullptr) {
+        glWidget_->update();
+        return;
+    }
+    frameRequested_ = true;
+    update();
+}
+
+void VisualizerView::initializeRenderer() {
     renderer_ = std::make_unique<VisualizerRenderer>(visualsCatalogue(), projectM_);
     renderer_->setErrorSink([this](const std::optional<std::string>& message) {
         if (!state_) {
@@ -100,8 +148,11 @@ void VisualizerView::initializeGL() {
         state_->setErrorMessage(message ? std::optional<QString>(QString::fromStdString(*message))
                                         : std::nullopt);
     });
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VisualizerView::releaseRenderer,
-            Qt::UniqueConnection);
+    if (glWidget_ != nullptr) {
+        // The widget's context goes when the canvas moves to another window; a new one follows.
+        connect(glWidget_->context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                &VisualizerView::releaseRenderer, Qt::UniqueConnection);
+    }
     attached_ = !renderer_->attach();
     redraw_.invalidate();
     if (attached_) {
@@ -114,6 +165,36 @@ void VisualizerView::initializeGL() {
         return;
     }
     frameTimer_.start();
+}
+
+void VisualizerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (glWidget_ != nullptr || renderer_) {
+        return;
+    }
+    // The readback path's context does not depend on the window: it is made once, on the first
+    // show, and the renderer lives in it until the canvas goes.
+    if (!readback_) {
+        readback_ = std::make_unique<CanvasReadback>();
+    }
+    if (!readback_->makeCurrent()) {
+        if (state_) {
+            const std::string_view text = renderer_strings::kGraphicsUnavailable;
+            state_->setErrorMessage(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        return;
+    }
+    initializeRenderer();
+    readback_->doneCurrent();
+    requestFrame();
+}
+
+void VisualizerView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (glWidget_ == nullptr) {
+        requestFrame();
+    }
 }
 
 int VisualizerView::pixelWidth() const {
@@ -155,27 +236,77 @@ void VisualizerView::frameTick() {
         }
         return;
     }
-    update();
+    requestFrame();
 }
 
-void VisualizerView::paintGL() {
+void VisualizerView::paintGl(GLuint fbo) {
     if (suspended_) {
-        QOpenGLFunctions* gl = context()->functions();
+        QOpenGLFunctions* gl = glWidget_->context()->functions();
         gl->glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    if (!renderer_ || !state_) {
+    drawFrame(fbo);
+}
+
+void VisualizerView::paintEvent(QPaintEvent* /*event*/) {
+    if (glWidget_ == nullptr) {
+        paintPicture();
+    }
+}
+
+void VisualizerView::paintPicture() {
+    QPainter painter(this);
+    if (suspended_ || !readback_) {
+        painter.fillRect(rect(), Qt::black);
         return;
+    }
+    // Paints of the window over the canvas (its overlays) show the kept picture; only the frame
+    // loop, a new state or a new size draws.
+    const QImage& kept = readback_->picture();
+    const bool sizeChanged = kept.width() != pixelWidth() || kept.height() != pixelHeight();
+    if ((frameRequested_ || sizeChanged) && renderer_ && state_ && readback_->makeCurrent()) {
+        frameRequested_ = false;
+        const GLuint fbo = readback_->framebuffer(pixelWidth(), pixelHeight());
+        const auto frame = fbo != 0 ? drawFrame(fbo) : VisualizerRenderer::LiveFrame::skipped;
+        if (frame != VisualizerRenderer::LiveFrame::busy &&
+            frame != VisualizerRenderer::LiveFrame::skipped) {
+            readback_->read();
+        }
+        readback_->doneCurrent();
+    }
+    const QImage& picture = readback_->picture();
+    if (picture.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.drawImage(rect(), picture);
+    Q_EMIT framePresented();
+}
+
+QImage VisualizerView::grabFramebuffer() {
+    if (glWidget_ != nullptr) {
+        return glWidget_->grabFramebuffer();
+    }
+    if (suspended_ || !readback_ || readback_->picture().isNull()) {
+        QImage black(std::max(pixelWidth(), 1), std::max(pixelHeight(), 1), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    return readback_->picture();
+}
+
+VisualizerRenderer::LiveFrame VisualizerView::drawFrame(GLuint fbo) {
+    if (!renderer_ || !state_) {
+        return VisualizerRenderer::LiveFrame::skipped;
     }
     const int width = pixelWidth();
     const int height = pixelHeight();
     const FrameInputs inputs = frameInputs(*state_);
     QElapsedTimer spent;
     spent.start();
-    const auto frame =
-        renderer_->drawLive(inputs, static_cast<double>(clock_.nsecsElapsed()) * 1e-9,
-                            defaultFramebufferObject(), width, height);
+    const auto frame = renderer_->drawLive(
+        inputs, static_cast<double>(clock_.nsecsElapsed()) * 1e-9, fbo, width, height);
     waitingForProgram_ = frame == VisualizerRenderer::LiveFrame::pending;
     if (frame != VisualizerRenderer::LiveFrame::drawn) {
         // Nothing new reached the canvas: the next tick tries again.
@@ -183,13 +314,14 @@ void VisualizerView::paintGL() {
         if (frame == VisualizerRenderer::LiveFrame::busy && log_) {
             log_->busy();
         }
-        return;
+        return frame;
     }
     ++framesDrawn_;
     redraw_.drawn(LiveRedraw::Key::of(inputs, width, height));
     if (log_) {
         log_->drawn(static_cast<double>(spent.nsecsElapsed()) * 1e-6);
     }
+    return frame;
 }
 
 }  // namespace tess

@@ -1,23 +1,27 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "renderer/CanvasPath.h"
 #include "renderer/FrameLog.h"
 #include "renderer/LiveRedraw.h"
 #include "renderer/ProjectMDrawing.h"
+#include "renderer/VisualizerRenderer.h"
 #include "visuals/RenderState.h"
 
 namespace tess {
 
-class VisualizerRenderer;
+class CanvasGlWidget;
+class CanvasReadback;
 
 // The live canvas: draws the scene its RenderState names at up to 60 frames per second on its
 // own timer, and publishes render errors on the state's errorMessage. A tick whose frame would
@@ -28,12 +32,19 @@ class VisualizerRenderer;
 //
 // The application sets up OpenGL with prepareApplicationOpenGL() before it creates its
 // QApplication, so every canvas and the export share one set of compiled shaders.
-class VisualizerView : public QOpenGLWidget {
+//
+// The frames reach the screen by the process's CanvasPath: through a QOpenGLWidget filling the
+// canvas, or drawn in a context of the canvas's own and painted as pictures. Either way the
+// renderer is made when the canvas is first shown.
+class VisualizerView : public QWidget {
     Q_OBJECT
 public:
     // `projectM` makes the canvas renderer's projectM door; without it the canvas draws no presets.
     explicit VisualizerView(RenderState* state, ProjectMDrawingFactory projectM = {},
                             QWidget* parent = nullptr);
+    // The same on the path given, whatever the driver (tests cover both paths).
+    VisualizerView(CanvasPath path, RenderState* state, ProjectMDrawingFactory projectM = {},
+                   QWidget* parent = nullptr);
     ~VisualizerView() override;
 
     // Takes effect on the next refresh, without recompiling anything.
@@ -53,11 +64,32 @@ public:
     void setSuspended(bool suspended);
     bool suspended() const { return suspended_; }
 
+    CanvasPath path() const { return path_; }
+    // The picture on the canvas, at its pixel size.
+    QImage grabFramebuffer();
+
+Q_SIGNALS:
+    // A frame reached the window (the canvas drew one, or kept its picture while a program
+    // builds).
+    void framePresented();
+
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Makes the renderer in the current context, which is the canvas's from now on.
+    void initializeRenderer();
+    // One frame into `fbo` of the current context.
+    VisualizerRenderer::LiveFrame drawFrame(GLuint fbo);
+    // The OpenGL path's paint.
+    void paintGl(GLuint fbo);
+    // The readback path's paint: a new frame when one was asked for, then the picture.
+    void paintPicture();
+    void requestFrame();
+    bool makeCurrent();
+    void doneCurrent();
     void releaseRenderer();
     // The scene on screen, then the preferred scenes.
     std::vector<int> buildOrder() const;
@@ -66,8 +98,12 @@ private:
     int pixelHeight() const;
     LiveRedraw::Motion motionOf(const FrameInputs& inputs) const;
 
+    const CanvasPath path_;
     QPointer<RenderState> state_;
     ProjectMDrawingFactory projectM_;
+    CanvasGlWidget* glWidget_ = nullptr;        // the OpenGL path's surface, a child
+    std::unique_ptr<CanvasReadback> readback_;  // the readback path's context, once shown
+    bool frameRequested_ = false;               // the readback path: the next paint draws
     std::unique_ptr<VisualizerRenderer> renderer_;
     QTimer frameTimer_;
     std::function<std::vector<int>()> preferredScenes_;
