@@ -95,14 +95,14 @@ int runPrime(int argc, char** argv) {
 int runApplication(int argc, char** argv) {
     tess::prepareApplicationOpenGL();
     tess::TessaluvineApp app(argc, argv);
-    auto* canvas = app.mainWindow().findChild<QOpenGLWidget*>(QStringLiteral("canvas"));
+    auto* canvas = app.mainWindow().findChild<tess::VisualizerView*>(QStringLiteral("canvas"));
     auto* status = app.mainWindow().findChild<QLabel*>(QStringLiteral("statusMessage"));
     if (canvas == nullptr || status == nullptr) {
         std::fprintf(stderr, "no canvas or status line in the main window\n");
         return 1;
     }
     bool framed = false;
-    QObject::connect(canvas, &QOpenGLWidget::frameSwapped, canvas, [&framed] {
+    QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&framed] {
         if (!framed) {
             std::printf("frame %lld\n", nowNanos());
             framed = true;
@@ -155,13 +155,13 @@ int runOnboarding(int argc, char** argv) {
         before = window.winId();
         pressed = nowNanos();
         skip->click();
-        auto* canvas = window.findChild<QOpenGLWidget*>(QStringLiteral("canvas"));
+        auto* canvas = window.findChild<tess::VisualizerView*>(QStringLiteral("canvas"));
         if (canvas == nullptr) {
             std::fprintf(stderr, "no canvas after the onboarding\n");
             QCoreApplication::exit(1);
             return;
         }
-        QObject::connect(canvas, &QOpenGLWidget::frameSwapped, canvas, [&] {
+        QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&] {
             std::printf("gap %lld\n", nowNanos() - pressed);
             std::printf("window %s\n", window.winId() == before ? "kept" : "new");
             std::fflush(stdout);

@@ -1,7 +1,8 @@
 // The live canvas as a new user meets it: the application at its default 1440 × 940 window with
 // the built-in song loaded and LED Corridor on the canvas. Each measurement starts the application
 // afresh in a child process, waits until the song is ready and then, over a fixed window of time,
-// counts the process's CPU time and the frames the canvas drew:
+// counts the process's CPU time and the frames the canvas drew, once the program worker has built
+// every written scene (its CPU is no frame's):
 //
 //   paused   the song loaded and not playing (a paused song fixes the picture);
 //   playing  the song playing;
@@ -13,9 +14,10 @@
 // the display path allows on this machine).
 //
 // Then, at window sizes of 1920 × 1059 and 1080 × 762, the live canvas's process CPU per drawn
-// frame (playing) against the offscreen renderer drawing the same scene at the canvas's pixel
-// size (target at most 1.3 x), and what a bare QOpenGLWidget window of the window's size costs
-// per presented frame: the part of a live frame that is Qt composing and presenting the window.
+// frame (playing) on each of its paths (a QOpenGLWidget; frames read back and painted by a raster
+// widget) against the offscreen renderer drawing the same scene at the canvas's pixel size
+// (target at most 1.3 x), and what a bare QOpenGLWidget window of the window's size costs per
+// presented frame: the part of a live frame that is Qt composing and presenting the window.
 // Run the release build under a display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
@@ -50,6 +52,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
+#include "renderer/ProgramWorker.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 #include "visuals/NativeEffects.h"
@@ -145,6 +148,12 @@ int runApplication(int argc, char** argv, bool playing) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, canvas, [&] {
         if (status->text() != QStringLiteral("Soundtrack ready")) {
+            return;
+        }
+        // The program worker builds every written scene after the start; its CPU is no frame's.
+        const VisualizerRenderer* renderer = canvas->renderer();
+        const ProgramWorker* worker = renderer != nullptr ? renderer->programWorker() : nullptr;
+        if (worker == nullptr || worker->pending() > 0) {
             return;
         }
         poll.stop();
@@ -251,14 +260,18 @@ struct Measured {
     QSize canvas;  // the live canvas's pixel size, when the child has one
 };
 
-std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas = {});
+// `canvasPath` forces the live canvas's path ("opengl" or "readback"); without it the driver
+// decides.
+std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas = {},
+                                  const char* canvasPath = nullptr);
 
 std::optional<Window> measure(const char* mode) {
     const auto measured = measureAt(mode, MainWindow::kDefaultSize);
     return measured ? std::optional(measured->window) : std::nullopt;
 }
 
-std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas) {
+std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas,
+                                  const char* canvasPath) {
     QTemporaryDir home;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -276,6 +289,9 @@ std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas) {
     }
     settings.close();
     env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
+    if (canvasPath != nullptr) {
+        env.insert(QStringLiteral("TESSALUVINE_CANVAS"), QString::fromUtf8(canvasPath));
+    }
     child.setProcessEnvironment(env);
     child.start(QString::fromLocal8Bit(gSelf),
                 {QStringLiteral("--child"), QString::fromUtf8(mode), QString::number(gSeconds),
@@ -308,11 +324,12 @@ double cpuMsPerFrame(const Window& w) {
     return w.cpuSeconds * 1e3 / std::max(w.frames, 1);
 }
 
-// The live canvas against the offscreen renderer at the canvas's pixel size, and the bare
-// window's cost of presenting a frame at the window's size.
+// The live canvas on each of its paths against the offscreen renderer at the canvas's pixel
+// size, and the bare window's cost of presenting a frame at the window's size.
 void compareLiveAndOffscreen(QSize windowSize) {
-    const auto live = measureAt("playing", windowSize);
-    if (!live || live->canvas.isEmpty()) {
+    const auto live = measureAt("playing", windowSize, {}, "opengl");
+    const auto readBackLive = measureAt("playing", windowSize, {}, "readback");
+    if (!live || live->canvas.isEmpty() || !readBackLive) {
         std::fprintf(stderr, "no live measurement at %dx%d\n", windowSize.width(),
                      windowSize.height());
         return;
@@ -328,18 +345,23 @@ void compareLiveAndOffscreen(QSize windowSize) {
     const double o = cpuMsPerFrame(offscreen->window);
     const double b = cpuMsPerFrame(bare->window);
     std::printf(
-        "window %dx%d, canvas %dx%d px: live %.1f ms CPU per frame (%.1f fps), offscreen "
-        "%.1f ms: %.2f x (target <= 1.3 x); a bare window of the window's size %.1f ms "
-        "per presented frame (%.1f fps), the rest %.1f ms\n",
-        windowSize.width(), windowSize.height(), live->canvas.width(), live->canvas.height(), l,
-        live->window.frames / live->window.wallSeconds, o, l / o, b,
+        "window %dx%d, canvas %dx%d px: offscreen %.1f ms CPU per frame (the reference)\n"
+        "  live through a QOpenGLWidget: %.1f ms (%.1f fps), %.2f x offscreen; a bare "
+        "QOpenGLWidget window of the window's size %.1f ms per presented frame (%.1f fps), the "
+        "rest %.1f ms\n",
+        windowSize.width(), windowSize.height(), live->canvas.width(), live->canvas.height(), o, l,
+        live->window.frames / live->window.wallSeconds, l / o, b,
         bare->window.frames / bare->window.wallSeconds, l - o - b);
+    const double rl = cpuMsPerFrame(readBackLive->window);
+    std::printf(
+        "  live painting read-back frames: %.1f ms (%.1f fps), %.2f x offscreen "
+        "(target <= 1.3 x)\n",
+        rl, readBackLive->window.frames / readBackLive->window.wallSeconds, rl / o);
     const double r = cpuMsPerFrame(readBack->window);
     const double p = cpuMsPerFrame(raster->window);
     std::printf(
-        "  without OpenGL composing the window: offscreen with the frame read back %.1f ms, "
-        "a raster window presenting a canvas-sized picture %.1f ms: together %.2f x "
-        "offscreen\n",
+        "  its parts: offscreen with the frame read back %.1f ms, a raster window presenting a "
+        "canvas-sized picture %.1f ms: together %.2f x offscreen\n",
         r, p, (r + p) / o);
     std::fflush(stdout);
 }
