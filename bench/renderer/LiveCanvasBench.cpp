@@ -6,6 +6,7 @@
 //
 //   paused   the song loaded and not playing (a paused song fixes the picture);
 //   playing  the song playing;
+//   suspended the song playing with the canvas suspended (what the rest of the application costs);
 //   empty    the reference: a bare QOpenGLWidget window of the same size and format asked for
 //            a frame 60 times a second, which shows what presenting frames costs here.
 //
@@ -134,7 +135,8 @@ int runBare(int argc, char** argv) {
     return QApplication::exec();
 }
 
-int runApplication(int argc, char** argv, bool playing) {
+// `canvasShown` false suspends the canvas: what the rest of the application costs meanwhile.
+int runApplication(int argc, char** argv, bool playing, bool canvasShown = true) {
     prepareApplicationOpenGL();
     TessaluvineApp app(argc, argv);
     app.mainWindow().resize(gWindowSize);
@@ -160,6 +162,7 @@ int runApplication(int argc, char** argv, bool playing) {
         if (playing) {
             app.commands().run(AppCommand::playPause);
         }
+        canvas->setSuspended(!canvasShown);
         // Two seconds for the scene's first frames and the song to start, then the window.
         QTimer::singleShot(2000, canvas, [&] {
             const qreal ratio = canvas->devicePixelRatioF();
@@ -357,6 +360,17 @@ void compareLiveAndOffscreen(QSize windowSize) {
         "  live painting read-back frames: %.1f ms (%.1f fps), %.2f x offscreen "
         "(target <= 1.3 x)\n",
         rl, readBackLive->window.frames / readBackLive->window.wallSeconds, rl / o);
+    if (const auto rest = measureAt("suspended", windowSize, {}, "readback")) {
+        // The song plays, analysed and shown around the canvas, while the canvas draws nothing.
+        const double restCores = rest->window.cpuSeconds / rest->window.wallSeconds;
+        const double perFrame =
+            restCores * 1e3 * readBackLive->window.wallSeconds / readBackLive->window.frames;
+        std::printf(
+            "  the rest of the application playing with the canvas suspended: %.2f cores, "
+            "%.1f ms per live frame at its rate; the canvas's own share %.1f ms, %.2f x "
+            "offscreen\n",
+            restCores, perFrame, rl - perFrame, (rl - perFrame) / o);
+    }
     const double r = cpuMsPerFrame(readBack->window);
     const double p = cpuMsPerFrame(raster->window);
     std::printf(
@@ -418,8 +432,10 @@ int main(int argc, char** argv) {
         if (mode == "raster" && argc >= 8) {
             return runRaster(childArgc, argv, QSize(std::atoi(argv[6]), std::atoi(argv[7])));
         }
-        return mode == "bare" ? runBare(childArgc, argv)
-                              : runApplication(childArgc, argv, mode == "playing");
+        if (mode == "bare") {
+            return runBare(childArgc, argv);
+        }
+        return runApplication(childArgc, argv, mode != "paused", mode != "suspended");
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0) {
