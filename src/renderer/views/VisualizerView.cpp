@@ -273,7 +273,8 @@ void VisualizerView::paintPicture() {
             frame != VisualizerRenderer::LiveFrame::skipped) {
             readback_->read();
         }
-        readback_->doneCurrent();
+        // The context stays current, as a QOpenGLWidget's does after its paint: releasing it
+        // costs the windowing system a round trip every frame.
     }
     const QImage& picture = readback_->picture();
     if (picture.isNull()) {
