@@ -5,6 +5,7 @@
 #include "audio/AudioController.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "platform/SettingsStore.h"
+#include "renderer/views/VisualizerView.h"
 #include "visuals/RenderState.h"
 
 #include "ShellHarness.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -40,8 +40,9 @@ protected:
                     [this] {
                         QWidget* content = made(contents_, "content");
                         if (canvasInContent_) {
-                            // As the editor holds its live canvas.
-                            (new QVBoxLayout(content))->addWidget(new QOpenGLWidget);
+                            // As the editor holds its live canvas, on whichever path the
+                            // driver gives it.
+                            (new QVBoxLayout(content))->addWidget(new VisualizerView(&render()));
                         }
                         return content;
                     },
