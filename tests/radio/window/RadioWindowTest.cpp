@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -119,15 +120,20 @@ public:
         waitUntil([this] { return screen() == nullptr; }, patience());
     }
 
+    // Each Radio session has a canvas of its own whose count starts at zero, so the count seen
+    // belongs to the canvas it was read from.
     void countFrames() {
-        if (RadioPlayerView* shown = screen()) {
-            if (auto* canvas = qobject_cast<VisualizerView*>(shown->canvas())) {
-                counts_.framesDrawn += canvas->framesDrawn() - framesSeen_;
-                framesSeen_ = canvas->framesDrawn();
-                return;
-            }
+        RadioPlayerView* shown = screen();
+        auto* canvas = shown != nullptr ? qobject_cast<VisualizerView*>(shown->canvas()) : nullptr;
+        if (canvas != counted_) {
+            counted_ = canvas;
+            framesSeen_ = 0;
         }
-        framesSeen_ = 0;
+        if (canvas == nullptr) {
+            return;
+        }
+        counts_.framesDrawn += canvas->framesDrawn() - framesSeen_;
+        framesSeen_ = canvas->framesDrawn();
     }
 
     // Changes the visualizer until a preset shows (a few tries: the group may hold few).
@@ -202,6 +208,7 @@ private:
     TessaluvineApp& app_;
     std::mt19937& random_;
     Counts& counts_;
+    QPointer<VisualizerView> counted_;
     int framesSeen_ = 0;
 };
 
