@@ -195,6 +195,10 @@ public:
                 radio().seek(0.93);
                 break;
             case 9:
+                // A short pause: a paused canvas draws nothing new, so a long one would leave
+                // the renderer idle for much of the run.
+                radio().togglePlayback();
+                spin(std::uniform_int_distribution<int>(300, 2000)(random_));
                 radio().togglePlayback();
                 break;
             default:
