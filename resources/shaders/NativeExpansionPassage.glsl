@@ -2405,26 +2405,37 @@ vec3 ceruleanShellParts(vec3 q) {
     return vec3(sand, min(min(lower, upper), toEnd), min(pearl, toEnd));
 }
 
-// The valves and the pearl of a known scallop (its cell's ceruleanShellScallop, and the sine and
-// cosine of its gape): ceruleanShellParts met close to them, without finding the scallop again.
-float ceruleanShellNear(vec3 q, vec3 scallop, vec2 tip) {
-    vec3 l = ceruleanShellLocal(q, scallop);
-    float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
-    vec2 turned = vec2(tip.y * l.x - tip.x * l.z, tip.x * l.x + tip.y * l.z);
-    float front = ceruleanShellValve(vec3(turned.x, l.y, turned.y));
-    float pearl = length(l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12)) - 0.22;
-    return min(min(back, front), pearl);
+// One valve's distance (w) and its slope (xyz) in the scallop's frame, as ceruleanShellValve
+// gives the distance: the slope of whichever of the bowl, the fan's rim or its edge is met.
+vec4 ceruleanShellValveSlope(vec3 l) {
+    float r = max(length(l.xy), 1e-5);
+    vec2 radial = l.xy / r;
+    float across = 2.0 * r / CERULEAN_SHELL_SIZE - 1.0;
+    float off = l.z + 0.4 * (1.0 - across * across);
+    vec4 shell = vec4(0.6 * sign(off) * vec3(-1.6 * across / CERULEAN_SHELL_SIZE * radial, 1.0), abs(off) * 0.6 - 0.05);
+    vec4 rim = vec4(radial, 0.0, r - CERULEAN_SHELL_SIZE);
+    vec4 edge = vec4(CERULEAN_SHELL_EDGE.x, sign(l.y) * CERULEAN_SHELL_EDGE.y, 0.0, dot(vec2(l.x, abs(l.y)), CERULEAN_SHELL_EDGE));
+    vec4 fan = rim.w > edge.w ? rim : edge;
+    return shell.w > fan.w ? shell : fan;
 }
 
-// The normal where a ray met a scallop at q (shell units), from the four samples of a tetrahedron
-// a hundredth of a world unit across, each of the met scallop alone.
-vec3 ceruleanShellNormal(vec3 q, float scale) {
+// The normal where a ray met a scallop at q (shell units): the slope of the nearest of its two
+// valves and its pearl, found from their shapes rather than by sampling the field four times.
+vec3 ceruleanShellNormal(vec3 q) {
     vec3 scallop = ceruleanShellScallop(q.z);
     vec2 tip = coasterSinCos(scallop.z);
-    vec2 k = vec2(1.0, -1.0);
-    float e = 0.01 / scale;
-    return normalize(k.xyy * ceruleanShellNear(q + k.xyy * e, scallop, tip) + k.yyx * ceruleanShellNear(q + k.yyx * e, scallop, tip) +
-                     k.yxy * ceruleanShellNear(q + k.yxy * e, scallop, tip) + k.xxx * ceruleanShellNear(q + k.xxx * e, scallop, tip));
+    vec3 l = ceruleanShellLocal(q, scallop);
+    vec4 back = ceruleanShellValveSlope(vec3(l.x, l.y, -l.z));
+    back.z = -back.z;
+    vec2 turned = vec2(tip.y * l.x - tip.x * l.z, tip.x * l.x + tip.y * l.z);
+    vec4 front = ceruleanShellValveSlope(vec3(turned.x, l.y, turned.y));
+    front.xz = vec2(tip.y * front.x + tip.x * front.z, -tip.x * front.x + tip.y * front.z);
+    vec3 fromPearl = l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12);
+    vec4 pearl = vec4(fromPearl, length(fromPearl) - 0.22);
+    vec4 near = back.w < front.w ? back : front;
+    near = pearl.w < near.w ? pearl : near;
+    // The frame's x is up and y across the way.
+    return normalize(near.yxz);
 }
 
 // The shells and their pearls; the flat sea floor is met on its own.
@@ -2496,7 +2507,7 @@ vec3 ceruleanShellWorld(Ride ride) {
         vec3 parts = vec3(0.0, 1.0, 1.0);
         if (hit) {
             parts = ceruleanShellParts(q);
-            n = ceruleanShellNormal(q, scale);
+            n = ceruleanShellNormal(q);
         }
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
         float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
