@@ -222,6 +222,17 @@ const float HELIX_SLEEVE = 2.1;   // the sleeve's radius
 
 float helixScale() { return sizeScale(); }
 
+// (cos, sin) of an angle from two short series on the half angle and a doubling: far cheaper
+// than the library's sine and cosine in a march, and within 3e-4 of them.
+vec2 helixTurn(float angle) {
+    float h = angle * (1.0 / TAU);
+    h = (h - floor(h + 0.5)) * PI;  // half the angle, wrapped to -pi/2…pi/2
+    float h2 = h * h;
+    float s = h * (1.0 + h2 * (-1.0 / 6.0 + h2 * (1.0 / 120.0 - h2 * (1.0 / 5040.0))));
+    float c = 1.0 + h2 * (-0.5 + h2 * (1.0 / 24.0 + h2 * (-1.0 / 720.0 + h2 * (1.0 / 40320.0))));
+    return vec2(c * c - s * s, 2.0 * c * s);
+}
+
 // The coil of coils: distance to the nearest finest strand; `which` says which strand of each
 // level (the sign before each fold).
 float helixCoils(vec3 q, out vec3 which) {
@@ -229,7 +240,7 @@ float helixCoils(vec3 q, out vec3 which) {
     vec2 xy = q.xy / s;
     const float K = TAU / HELIX_PERIOD;
     // The three twists turn at 2, 6 and 16 times one base rate: one sine and cosine make all.
-    vec2 one = vec2(cos(q.z * 2.0 * K), sin(q.z * 2.0 * K));
+    vec2 one = helixTurn(q.z * 2.0 * K);
     xy = mat2(one.x, one.y, -one.y, one.x) * xy;
     which.x = sign(xy.x);
     xy.x = abs(xy.x) - 0.95;
@@ -285,26 +296,29 @@ vec3 helixWorld(Ride ride, int steps) {
     // No strand lies nearer the axis than the clear core: a ray from inside it starts where it
     // leaves the core.
     float core = 0.95 * HELIX_INNER * helixScale();
-    float ob = dot(ride.ro.xy, ride.rd.xy);
     float oc = dot(ride.ro.xy, ride.ro.xy) - core * core;
-    float t = oc < 0.0 ? max((-ob + sqrt(max(ob * ob - a * oc, 0.0))) / max(a, 1e-6), 0.05) : 0.05;
+    float t = oc < 0.0 ? max((-b + sqrt(max(b * b - a * oc, 0.0))) / max(a, 1e-6), 0.05) : 0.05;
     t = min(t, sleeveT);
+    // Nor does any lie further out than the annulus: a ray that has left it has passed them all.
+    float outer = HELIX_OUTER * helixScale() + 0.03;
+    float oo = dot(ride.ro.xy, ride.ro.xy) - outer * outer;
+    float outerT = (-b + sqrt(max(b * b - a * oo, 0.0))) / max(a, 1e-6);
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there, and after
     // twenty steps at most (a ray that has not met a strand by then shows the sleeve behind).
-    RIDE_MARCH(helixMap, ride, min(steps, 20), min(sleeveT, 9.0 * helixScale()), t, hit);
+    RIDE_MARCH(helixMap, ride, min(steps, 20), min(min(sleeveT, outerT), 9.0 * helixScale()), t, hit);
     t = hit ? t : sleeveT;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 which;
-    float coils = hit ? helixCoils(q, which) : 1.0;
-    float sleeve = hit ? 1.0 : 0.0;
-    vec3 n = hit ? helixNormal(q, coils) : vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
-    vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
-    float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
-    float specular = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
     float ribRate = fwidth(q.z * 2.0);
+    vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
     vec3 colour;
-    if (coils < sleeve) {
+    // Each kind of surface is shaded on its own: a block of pixels that sees only one does none
+    // of the other's work.
+    if (hit) {
+        vec3 which;
+        vec3 n = helixNormal(q, helixCoils(q, which));
+        float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
+        float specular = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
         float strand = 0.5 + 0.25 * which.x + 0.12 * which.y + 0.06 * which.z;
         vec3 base = palette(strand * 1.2 + 0.1);
         float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
@@ -312,6 +326,8 @@ vec3 helixWorld(Ride ride, int steps) {
         colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
     } else {
         // The sleeve: dark ribs across the passage, warmed by the swell.
+        vec3 n = vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
+        float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
         float rib = smoothstep(0.3, 0.0, abs(fract(q.z * 2.0) - 0.5) - 0.2);
         rib = mix(rib, 0.5, smoothstep(0.3, 1.0, ribRate));
         colour = palette(1.4) * (0.08 + 0.1 * rib) * (0.6 + 0.9 * audioSwell()) * (0.4 + diffuse);
