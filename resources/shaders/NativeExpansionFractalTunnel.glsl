@@ -266,13 +266,9 @@ float helixCoils(vec3 q, out vec3 which) {
 const float HELIX_INNER = 0.95 - 0.27 - 0.07 - 0.055;  // the coils fill the annulus between these
 const float HELIX_OUTER = 0.95 + 0.27 + 0.07 + 0.055;
 
+// The march runs only between the clear core and the outside of the annulus, so it needs no
+// test for either.
 float helixMap(vec3 q) {
-    // Outside the annulus of the coils the way to it is clear: no need to unwind them.
-    float r = length(q.xy) / helixScale();
-    float clear = max(HELIX_INNER - r, r - HELIX_OUTER);
-    if (clear > 0.05) {
-        return clear * helixScale();
-    }
     vec3 which;
     return helixCoils(q, which);
 }
