@@ -985,6 +985,9 @@ vec4 cometChaseFragment(vec2 fragCoord) {
 // lights a shimmer of ice crystals in the air.
 
 const float CLOUD_PERIOD = 128.0;
+// Past this distance along a ray the haze has swallowed the cloud tops whole: a top met there
+// shows the haze's colour, the same as a ray that meets none, so nothing there is worth a sample.
+const float CLOUD_HAZE_END = 48.0;
 
 float cloudSeaScale() { return mix(1.0, sizeScale(), 0.6); }
 
@@ -1062,7 +1065,7 @@ vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, ve
     // The kick warms the sunward faces of the billows in the palette's colour.
     cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
     vec3 colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
-    return mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), smoothstep(12.0, 48.0, tm));
+    return mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), smoothstep(12.0, CLOUD_HAZE_END, tm));
 }
 
 vec4 cloudSeaFragment(vec2 fragCoord) {
@@ -1093,7 +1096,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     vec4 around = vec4(-1.0);  // the samples before and after the nearest pass (t, above)
     bool after = false;
     for (int i = 0; i < 16; ++i) {
-        if (tm > 80.0) {
+        if (tm > CLOUD_HAZE_END) {
             break;
         }
         vec3 q = ro + rd * tm;
@@ -1128,6 +1131,8 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
             hi = above ? hi : mid;
         }
         tm = 0.5 * (lo + hi);
+        // A top met inside the full haze shows the haze, as a ray that meets none does.
+        hit = tm < CLOUD_HAZE_END;
     }
     // The nearest pass, settled between the samples either side of it by a parabola. A ray
     // that only closed in on the surface it then met (no later sample rose again) passed no top.
@@ -1161,7 +1166,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     // across the ray.
     float pixelAngle = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * 1.1);
     float cover = nearT > 0.0 ? clamp(1.0 - (nearAbove / nearT - 0.003) / pixelAngle, 0.0, 1.0) : 0.0;
-    if (cover > 0.0) {
+    if (cover > 0.0 && nearT < CLOUD_HAZE_END) {
         vec3 edgeOn = normalize(vec3(0.0, 1.0, 0.0) - rd * rd.y);
         vec3 qn = ro + rd * nearT;
         colour = mix(colour, cloudSeaShade(rd, edgeOn, qn.y - nearAbove, nearT, sun, flare, horizonHaze), cover);
