@@ -1011,8 +1011,18 @@ vec3 cloudSeaNoise(vec2 p, vec2 period) {
                 du.x * (bb - ab + twist * u.y), du.y * (ca - ab + twist * u.x));
 }
 
+// One softened fold of billow at noise coordinate c, with its slope scaled by `grow`: the crease
+// between two puffs is rounded, not a razor edge that a grazing view would break into a comb of
+// pixels.
+vec3 cloudSeaFold(vec2 c, vec2 period, vec2 grow) {
+    vec3 n = cloudSeaNoise(c, period);
+    float fold = 2.0 * n.x - 1.0;
+    float soft = sqrt(fold * fold + 0.02);
+    return vec3(soft, 2.0 * fold / soft * n.yz * grow);
+}
+
 // The cloud tops and their slope (yz, per unit of xz); `octaves` folds of billow (the march
-// takes one, the shading two).
+// takes one; the shading adds the second through cloudSeaDetail).
 vec3 cloudSeaHeight(vec2 xz, float rows, int octaves) {
     float s = cloudSeaScale();
     vec2 stretch = vec2(0.25 / s, rows / CLOUD_PERIOD);
@@ -1028,12 +1038,7 @@ vec3 cloudSeaHeight(vec2 xz, float rows, int octaves) {
             billow.x += amplitude * 0.5;
             continue;
         }
-        // A softened fold: the crease between two puffs is rounded, not a razor edge that a
-        // grazing view would break into a comb of pixels.
-        vec3 n = cloudSeaNoise(c, period);
-        float fold = 2.0 * n.x - 1.0;
-        float soft = sqrt(fold * fold + 0.02);
-        billow += amplitude * vec3(soft, 2.0 * fold / soft * n.yz * grow);
+        billow += amplitude * cloudSeaFold(c, period, grow);
         c = c * 2.0 + vec2(3.1, 1.7);
         grow *= 2.0;
         period *= 2.0;
@@ -1044,6 +1049,15 @@ vec3 cloudSeaHeight(vec2 xz, float rows, int octaves) {
     float k = clamp((tower.x - 0.55) / 0.3, 0.0, 1.0);
     vec3 towers = vec3(k * k * (3.0 - 2.0 * k), 6.0 * k * (1.0 - k) / 0.3 * tower.yz * towerStretch);
     return s * (billow * 1.5 + towers * 1.6 + vec3(0.5 * audioSwell(), 0.0, 0.0));
+}
+
+// What the second fold of billow changes on the one-fold tops: they hold both folds left out at
+// the second's mean, the shading's tops the second itself and the third at its own mean.
+vec3 cloudSeaDetail(vec2 xz, float rows) {
+    float s = cloudSeaScale();
+    vec2 grow = vec2(0.5 / s, 2.0 * rows / CLOUD_PERIOD);
+    vec3 fold = cloudSeaFold(xz * grow + vec2(3.1, 1.7), vec2(8192.0, 2.0 * rows), grow);
+    return s * 1.5 * (0.2475 * fold - vec3(0.2475 - 0.111375 * 0.5, 0.0, 0.0));
 }
 
 // A cloud top lit by the low sun, faded into the haze with distance: n its normal, h its height,
@@ -1089,6 +1103,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     // than a pixel still covers part of that pixel, so silhouettes are drawn smooth rather
     // than in pixel steps.
     bool hit = false;
+    float hitAbove = 0.0;
     float lastT = tm;
     float lastAbove = 1.0;
     float nearT = -1.0;
@@ -1102,8 +1117,11 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         vec3 q = ro + rd * tm;
         float above = q.y - cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1).x;
         if (above < 0.003 * tm) {
-            tm = i > 0 ? mix(lastT, tm, lastAbove / max(lastAbove - above, 1e-4)) : tm;
+            hitAbove = above;
             hit = true;
+            // A ray that starts under the tops brackets them at its start.
+            lastT = i > 0 ? lastT : tm;
+            lastAbove = i > 0 ? lastAbove : above;
             break;
         }
         around.zw = after ? vec2(tm, above) : around.zw;
@@ -1118,19 +1136,21 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         lastAbove = above;
         tm += max(above * 0.95, 0.08 * tm);
     }
+    // The tops where the ray meets them, with their slope. The march's last stride may land the
+    // hit anywhere within it, which shows as contour steps across the billows: one more sample
+    // where the stride's ends put the surface, then the same again within the half of the stride
+    // that still holds it, settles it. That sample's tops serve the shading, carried along their
+    // slope to the settled point.
+    vec3 tops = vec3(0.0);
     if (hit) {
-        // The march's last stride may land the hit anywhere within it, which shows as contour
-        // steps across the billows: a few bisections between the stride's ends settle it.
-        float lo = tm - 0.08 * tm - 0.05;
-        float hi = tm + 0.02 * tm;
-        for (int i = 0; i < 2; ++i) {
-            float mid = 0.5 * (lo + hi);
-            vec3 m = ro + rd * mid;
-            bool above = m.y > cloudSeaHeight(vec2(m.x, m.z + distance), rows, 1).x;
-            lo = above ? mid : lo;
-            hi = above ? hi : mid;
-        }
-        tm = 0.5 * (lo + hi);
+        float guess = mix(lastT, tm, clamp(lastAbove / max(lastAbove - hitAbove, 1e-4), 0.0, 1.0));
+        vec3 g = ro + rd * guess;
+        tops = cloudSeaHeight(vec2(g.x, g.z + distance), rows, 1);
+        float gAbove = g.y - tops.x;
+        vec2 from = gAbove > 0.0 ? vec2(guess, gAbove) : vec2(lastT, lastAbove);
+        vec2 to = gAbove > 0.0 ? vec2(tm, hitAbove) : vec2(guess, gAbove);
+        tm = mix(from.x, to.x, clamp(from.y / max(from.y - to.y, 1e-4), 0.0, 1.0));
+        tops.x += dot(tops.yz, rd.xz) * (tm - guess);
         // A top met inside the full haze shows the haze, as a ray that meets none does.
         hit = tm < CLOUD_HAZE_END;
     }
@@ -1159,7 +1179,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     if (hit) {
         // The surface's full detail and its slope where the ray meets it.
         vec3 q = ro + rd * tm;
-        vec3 h = cloudSeaHeight(vec2(q.x, q.z + distance), rows, 2);
+        vec3 h = tops + cloudSeaDetail(vec2(q.x, q.z + distance), rows);
         colour = cloudSeaShade(rd, normalize(vec3(-h.y, 1.0, -h.z)), h.x, tm, sun, flare, horizonHaze);
     }
     // A top passed within a pixel covers that share of it, seen edge-on: its normal upright
