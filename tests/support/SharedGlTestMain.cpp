@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 
 // GL tests that draw projectM next to our own renderer: as in the application, every context
@@ -8,6 +9,9 @@
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Start the accessibility bridge before any GL context exists: without a session bus its
+    // first connection forks, which must not happen while the driver's threads run.
+    QAccessible::isActive();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "renderer/views/VisualizerView.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -27,12 +28,25 @@ void prepareApplicationOpenGL() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void connectAccessibilityEarly() {
+    // Qt's accessibility bridge connects to the session bus when the first widget is shown.
+    // Without a session bus libdbus forks to launch one; a fork while the GL driver's threads
+    // run can leave the child stuck before it execs, and the window's first show waits for it
+    // for ever. Connecting here, before the canvas makes a context, forks while few threads run.
+    static const bool connected = [] {
+        QAccessible::isActive();
+        return true;
+    }();
+    static_cast<void>(connected);
+}
+
 VisualizerView::VisualizerView(RenderState* state, ProjectMDrawingFactory projectM, QWidget* parent)
     : VisualizerView(canvasPath(), state, std::move(projectM), parent) {}
 
 VisualizerView::VisualizerView(CanvasPath path, RenderState* state, ProjectMDrawingFactory projectM,
                                QWidget* parent)
     : QWidget(parent), path_(path), state_(state), projectM_(std::move(projectM)) {
+    connectAccessibilityEarly();
     setMinimumSize(32, 32);
     if (path_ == CanvasPath::openGLWidget) {
         glWidget_ = new CanvasGlWidget({.initialize = [this] { initializeRenderer(); },

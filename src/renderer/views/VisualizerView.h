@@ -121,4 +121,8 @@ private:
 // for the next frames (retainFreedFrameMemory); call before QApplication.
 void prepareApplicationOpenGL();
 
+// Starts Qt's accessibility bridge now rather than at the first show (see the definition for
+// why); every canvas calls it before it makes a GL context. Needs the application object.
+void connectAccessibilityEarly();
+
 }  // namespace tess
