@@ -18,7 +18,7 @@
 // frame (playing) on each of its paths (a QOpenGLWidget; frames read back and painted by a raster
 // widget) against the offscreen renderer drawing the same scene at the canvas's pixel size
 // (target at most 1.3 x), and what a bare QOpenGLWidget window of the window's size costs per
-// presented frame: the part of a live frame that is Qt composing and presenting the window.
+// presented frame: the share of a live frame that is Qt composing and presenting the window.
 // Run the release build under a display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
