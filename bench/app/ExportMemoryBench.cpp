@@ -23,6 +23,8 @@
 //   TESS_EXPORT_MEMORY_CACHE=folder keeps the built programs there for later runs (the first run
 //   builds every scene's program before it measures, which takes minutes on a slow machine).
 
+#include "OnboardingDone.h"
+#include "WavExcerpt.h"
 #include "app/ExportPort.h"
 #include "app/ExportStarter.h"
 #include "app/MainShell.h"
@@ -426,19 +428,6 @@ int runCase(const Case& c, const fs::path& song, const fs::path& folder) {
     return 0;
 }
 
-bool markOnboardingDone(const QString& configFolder) {
-    if (!QDir().mkpath(configFolder)) {
-        return false;
-    }
-    QFile settings(QDir(configFolder).filePath(QStringLiteral("settings.json")));
-    if (!settings.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray document =
-        QByteArray("{\"") + TessaluvineOnboarding::completedKey + "\": true}\n";
-    return settings.write(document) == document.size();
-}
-
 // The first `seconds` of the built-in song as a 16-bit WAV file.
 bool writeExcerpt(const fs::path& out, double seconds) {
     const auto song = BundledSoundtrack::url();
@@ -449,34 +438,7 @@ bool writeExcerpt(const fs::path& out, double seconds) {
     if (!decoded) {
         return false;
     }
-    const auto& store = **decoded;
-    const int channels = store.channels();
-    const auto frames = std::min<std::int64_t>(
-        store.frames(), static_cast<std::int64_t>(seconds * store.sampleRate()));
-    std::vector<float> samples(static_cast<std::size_t>(frames * channels));
-    store.read(0, frames, samples.data());
-    std::ofstream wav(out, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto rate = static_cast<std::uint32_t>(store.sampleRate());
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    wav << "RIFF";
-    u32(36 + bytes);
-    wav << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(rate);
-    u32(rate * static_cast<std::uint32_t>(channels) * 2);
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    wav << "data";
-    u32(bytes);
-    for (const float s : samples) {
-        const auto v = static_cast<std::int16_t>(std::clamp(s, -1.0F, 1.0F) * 32767.0F);
-        wav.write(reinterpret_cast<const char*>(&v), 2);
-    }
-    return static_cast<bool>(wav);
+    return writeWavExcerpt(**decoded, seconds, out);
 }
 
 struct Figures {

@@ -16,6 +16,7 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
 //   build/release/bin/app_startup_bench
 
+#include "OnboardingDone.h"
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
 #include "audio/AudioDecoder.h"
@@ -122,19 +123,6 @@ int runApplication(int argc, char** argv) {
     return app.run();
 }
 
-bool markOnboardingDone(const QString& configFolder) {
-    if (!QDir().mkpath(configFolder)) {
-        return false;
-    }
-    QFile settings(QDir(configFolder).filePath(QStringLiteral("settings.json")));
-    if (!settings.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray document =
-        QByteArray("{\"") + tess::TessaluvineOnboarding::completedKey + "\": true}\n";
-    return settings.write(document) == document.size();
-}
-
 // Child, a first run: once the onboarding shows, "Skip onboarding" is pressed. Prints "gap <ns>"
 // from the press to the editor canvas's first frame (the time the window shows no editor) and
 // "window kept" or "window new" (whether the editor came in the same native window).
@@ -196,7 +184,7 @@ std::optional<Times> measure(const char* self, const char* mode,
     // The onboarding is done already: a first run would show it in place of the editor and its
     // canvas, and the measurement is of the editor's start.
     if (std::strcmp(mode, "onboarding") != 0 &&
-        !markOnboardingDone(home.filePath(QStringLiteral("config/Tessaluvine")))) {
+        !tess::markOnboardingDone(home.filePath(QStringLiteral("config/Tessaluvine")))) {
         std::fprintf(stderr, "cannot write the run's settings\n");
         return std::nullopt;
     }

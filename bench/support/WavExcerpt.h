@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tess {
+
+class PcmStore;
+
+// Writes the first `seconds` of `store` (all of it when shorter) to `out` as a 16-bit PCM WAV
+// file; false when the file could not be written.
+bool writeWavExcerpt(const PcmStore& store, double seconds, const std::filesystem::path& out);
+
+}  // namespace tess
