@@ -410,6 +410,7 @@ const float COASTER_HANG = 0.15;   // a hanging car's height above the line it f
 // rolled view would otherwise stretch the nearest rails into horns across the picture.
 const float COASTER_FULL = 1.8;
 const float COASTER_NEAR = 0.1;
+const float COASTER_SPREAD = 0.25;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -426,6 +427,11 @@ float coasterLift(vec2 hill) { return 0.8 - 0.3 * (0.5 + 0.42 * hill.y * (1.0 - 
 // above that line: a hanging car follows a line below its rail.
 float coasterSeat(Coaster coaster) { return coaster.kind == TRACK_SUSPENDED ? COASTER_HANG : coaster.seat; }
 float coasterRise(Coaster coaster) { return coaster.kind == TRACK_SUSPENDED ? COASTER_HANG + coaster.seat : 0.0; }
+
+// The rider's eye above the line the car follows, the car sunk a little into the kick's drop: by
+// a share of the seat, so a low seat never sinks to the rails (seen from there the two rails fan
+// out across the whole picture).
+float coasterEye(Ride ride) { return coasterSeat(ride.coaster) * (1.0 - 1.2 * ride.drop); }
 
 // (cos, sin) of a turned by the angle whose (cos, sin) is b.
 vec2 coasterTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
@@ -504,7 +510,7 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
     vec2 upHere = vec2(-here.z, here.w);
     vec2 upAim = vec2(-aim.z, aim.w);
     // The car sinks a little into the drop as it starts.
-    ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * (seat - 0.4 * ride.drop)), 0.0);
+    ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * coasterEye(ride)), 0.0);
     // The rider looks a little down at the track ahead, and into the swing, further than the
     // track itself turns: the passage's far end swings well off the middle of the picture.
     vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * seat)) - ro.xy;
@@ -610,7 +616,7 @@ const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
         float dive_ = exp(1.0);                                                              \
         float ahead_ = 0.0;                                                                  \
         float rise_ = coasterRise((ride).coaster);                                           \
-        float camera_ = coasterSeat((ride).coaster) - 0.4 * (ride).drop - rise_;             \
+        float camera_ = coasterEye((ride)) - rise_;                                          \
         float sense_ = camera_ < 0.0 ? -1.0 : 1.0;                                           \
         float lastF_ = abs(camera_);                                                         \
         vec2 last_ = vec2(0.0);                                                              \
@@ -806,9 +812,10 @@ vec3 coasterTemper(vec3 colour, vec3 accent) {
 vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float t = hit.x / ride.room;
     float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
+    float spread = sqrt(1.0 + square(COASTER_SPREAD / max(t, 1e-3)));
     float bed;
     vec3 accent = palette(ride.coaster.paint + 0.5);
-    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, thin, accent, bed);
+    vec4 track = coasterTrackLook(ride.coaster, hit.y * spread, hit.z, thin, accent, bed);
     colour = coasterTemper(colour, accent);
     if (hit.x <= 0.0) {
         return colour;

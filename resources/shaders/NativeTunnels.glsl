@@ -786,11 +786,13 @@ vec3 helixStairWorld(Ride ride) {
     vec3 colour = stone * facing * (0.45 + lampLight);
     colour += palette(id / 32.0 + 0.2) * chase * 0.9;
     colour += paletteStop(2) * lampLight * 0.25;
-    // The outer wall: dark, with a line of slit windows.
+    // The outer wall: dim stone in courses, lit a little by the lamps across the well, with a
+    // line of slit windows.
     if (r > helixStairOuter() - 0.01) {
         float slit = step(0.96, fract(passageAngle(q.xy) * 12.0)) * step(0.5, fract(q.z / (4.0 * helixStairRise())));
         float course = smoothstep(0.0, 0.04, abs(fract(q.z / (2.0 * helixStairRise())) - 0.5) - 0.45);
-        colour = mix(vec3(0.05, 0.045, 0.06), paletteStop(0) * 0.15, 0.5) * (1.0 - 0.5 * course) + paletteStop(3) * slit * 0.6;
+        vec3 wallStone = mix(vec3(0.07, 0.065, 0.08), paletteStop(0) * 0.3, 0.55) * (0.6 + 0.5 * facing) * (1.0 + 0.5 * audioPulse());
+        colour = wallStone * (1.0 - 0.5 * course) + paletteStop(3) * slit * 0.6;
     }
     // The handrail glows.
     float onRail = smoothstep(0.05, 0.02, abs(r - helixStairInner())) * step(abs(n.z), 0.9);
@@ -810,8 +812,10 @@ vec4 helixStairFragment(vec2 fragCoord) {
 
 vec4 helixStairCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // The track winds round the open well, inside the inner ends of the steps.
-    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4, coasterOf(TRACK_LATTICE, 0.4, 0.1, 0.18, 0.05));
+    // The track winds round the open well, inside the inner ends of the steps; the rider keeps
+    // an eye on the spiral climbing ahead rather than the dark outer wall.
+    Coaster coaster = coasterWatching(coasterOf(TRACK_LATTICE, 0.4, 0.07, 0.21, 0.05), vec3(0.0, 0.0, 4.0), 0.4);
+    Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4, coaster);
     return finish(coasterTrack(ride, helixStairWorld(ride)), fragCoord);
 }
 

@@ -162,7 +162,7 @@ vec4 sonarPipeFragment(vec2 fragCoord) {
 
 vec4 sonarPipeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod(), 0.8, coasterOf(TRACK_RAILS, 0.2, 0.09, 0.15, 0.05));
+    Ride ride = coasterRide(p, sonarPipeDistance(), sonarPipePeriod(), 0.8, coasterOf(TRACK_RAILS, 0.2, 0.065, 0.19, 0.05));
     return finish(coasterTrack(ride, sonarPipeWorld(ride)) + sonarPipeGraticule(p), fragCoord);
 }
 
@@ -1151,7 +1151,7 @@ vec4 pulseArteriesFragment(vec2 fragCoord) {
 }
 
 vec4 pulseArteriesCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_RAILS, 0.85, 0.11, 0.19, 0.08));
+    Ride ride = coasterRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD, 0.55 * sizeScale(), coasterOf(TRACK_RAILS, 0.85, 0.075, 0.22, 0.08));
     return finish(coasterTrack(ride, pulseArteriesWorld(ride, fragCoord)), fragCoord);
 }
 
@@ -1381,6 +1381,6 @@ vec4 geodePassageFragment(vec2 fragCoord) {
 }
 
 vec4 geodePassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7, coasterOf(TRACK_RAILS, 0.45, 0.07, 0.18, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7, coasterOf(TRACK_LATTICE, 0.45, 0.06, 0.2, 0.0));
     return finish(coasterTrack(ride, geodePassageWorld(ride)), fragCoord);
 }
