@@ -3995,7 +3995,7 @@ vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
     float scale = rainbowReactorScale();
     float room = 0.95 * scale;
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.0, 1.45 * scale), room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.1, 0.15, 0.0), vec3(RAINBOW_REACTOR_ORBIT, 1.8, 1.0) * scale, 0.85));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.9, 2.4) * scale, room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.13, 0.17, 0.0), vec3(RAINBOW_REACTOR_ORBIT - 1.0, 2.0, 1.4) * scale, 0.75));
     vec3 shown;
     COASTER_TRACK(ride, rainbowReactorWorld(ride), rainbowReactorAxis, shown);
     return finish(shown, fragCoord);
