@@ -735,7 +735,7 @@ vec4 branchingBoreFragment(vec2 fragCoord) {
 }
 
 vec4 branchingBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale(), coasterOf(TRACK_SUSPENDED, 0.15, 0.08, 0.18, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale(), coasterOf(TRACK_BEAM, 0.15, 0.08, 0.2, 0.1));
     return finish(coasterTrack(ride, branchWorld(ride)), fragCoord);
 }
 

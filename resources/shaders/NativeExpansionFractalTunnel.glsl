@@ -205,7 +205,7 @@ vec4 burningShipAbyssFragment(vec2 fragCoord) {
 
 vec4 burningShipAbyssCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf(), coasterOf(TRACK_SUSPENDED, 0.75, 0.08, 0.17, 0.0));
+    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf(), coasterOf(TRACK_LATTICE, 0.75, 0.07, 0.2, 0.0));
     return finish(shipEmbers(p, coasterTrack(ride, shipWorld(ride))), fragCoord);
 }
 

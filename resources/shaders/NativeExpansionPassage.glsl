@@ -2110,7 +2110,7 @@ vec4 celestialCoilFragment(vec2 fragCoord) {
 }
 
 vec4 celestialCoilCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.66 * celestialCoilRadius(), coasterOf(TRACK_SUSPENDED, 0.05, 0.06, 0.14, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.66 * celestialCoilRadius(), coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.18, 0.05));
     return finish(coasterTrack(ride, celestialCoilWorld(ride)), fragCoord);
 }
 

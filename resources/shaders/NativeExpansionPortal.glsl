@@ -962,6 +962,6 @@ vec4 louvreTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 louvreTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), louvreDistance(), LOUVRE_PERIOD, 0.72, coasterOf(TRACK_SUSPENDED, 0.45, 0.07, 0.15, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), louvreDistance(), LOUVRE_PERIOD, 0.72, coasterOf(TRACK_RAILS, 0.45, 0.065, 0.2, 0.1));
     return finish(coasterTrack(ride, louvreWorld(ride)), fragCoord);
 }
