@@ -567,7 +567,7 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 }
 
 const float COASTER_STEP = 0.45;  // track units between the finest samples of the track's search
-const int COASTER_STRIDES = 4;    // the search reaches this many strides of three steps ahead
+const int COASTER_STRIDES = 3;    // the search reaches this many strides of three steps ahead
 const vec4 COASTER_STEP_WAVES = vec4(cos(COASTER_STEP * COASTER_SWING), sin(COASTER_STEP * COASTER_SWING),
                                      cos(COASTER_STEP * COASTER_WIGGLE), sin(COASTER_STEP * COASTER_WIGGLE));
 const vec2 COASTER_STEP_HILL = vec2(cos(COASTER_STEP * COASTER_HILL), sin(COASTER_STEP * COASTER_HILL));
