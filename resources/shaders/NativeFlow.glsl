@@ -414,12 +414,16 @@ vec4 oilMarbleFragment(vec2 fragCoord) {
 const float TANK_CELL = 1.5;    // one pair of sources per cell along the tank
 const float TANK_CYCLE = 64.0;
 
+// The sum takes the sources of the pixel's cell and of the two cells before and after it, so
+// every source less than two cells away along the tank is in it. Each source's waves fade out
+// over that distance: a source leaves the sum (as the tank slides on) only where its waves are gone, with
+// no seam where one set of sources hands over to the next.
 float rippleHeight(vec2 q, float t, float spacing, out vec2 slope) {
     float h = 0.0;
     slope = vec2(0.0);
     float k = TAU / spacing;
     float cell = floor(q.y / TANK_CELL);
-    for (int j = -1; j <= 1; ++j) {
+    for (int j = -2; j <= 2; ++j) {
         float c = cell + float(j);
         for (int s = 0; s < 2; ++s) {
             vec2 rnd = hash22(vec2(mod(c, TANK_CYCLE), float(s)));
@@ -427,7 +431,8 @@ float rippleHeight(vec2 q, float t, float spacing, out vec2 slope) {
             vec2 d = q - source;
             float r = length(d) + 1e-3;
             float w = wrapPhase(t * (2.0 + rnd.y), TAU);
-            float amp = (0.5 + 0.5 * rnd.x) / (1.0 + r * 2.5);
+            float reach = square(max(1.0 - square(d.y * (0.5 / TANK_CELL)), 0.0));
+            float amp = (0.5 + 0.5 * rnd.x) / (1.0 + r * 2.5) * reach;
             float arg = k * r - w;
             h += amp * sin(arg);
             slope += amp * k * cos(arg) * d / r;

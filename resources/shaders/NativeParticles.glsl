@@ -120,36 +120,49 @@ vec4 magneticBalletFragment(vec2 fragCoord) {
 const float PLEXUS_GAP = 1.5;
 const float PLEXUS_CYCLE = 64.0;
 
-vec2 plexusStar(vec2 cell, float layer, float t) {
+// A star's place: it wobbles along its own loop, a mix of the turns of t and 2t given as `turns`
+// (their sines and cosines, found once per pixel: every pixel places eighteen stars), within a
+// quarter of its rest in x and in y; the rest lies within 0.3 of the cell's middle.
+vec2 plexusStar(vec2 cell, float layer, vec4 turns) {
     vec2 h = hash22(mod(cell, 64.0) + layer * 17.0);
-    vec2 wobble = vec2(sin(t * (1.0 + h.x * 2.0) + h.y * TAU), cos(t * (1.0 + h.y * 2.0) + h.x * TAU)) * 0.3;
-    return cell + 0.5 + (h - 0.5) * 0.5 + wobble;
+    vec2 k = fract(h * 7.0) * 2.0 - 1.0;
+    vec2 wobble = 0.175 * vec2(dot(k, turns.xy), dot(vec2(k.y, -k.x), turns.zw));
+    return cell + 0.5 + (h - 0.5) * 0.6 + wobble;
 }
 
 // The line joining two stars a and b as it reaches the pixel at q: lines fade out as the stars
-// drift apart, and none joins stars `reach` or further apart.
-float plexusLink(vec2 q, vec2 a, vec2 b, float reach, float width) {
-    float len = length(b - a);
-    return smoothstep(width, 0.0, sdSegment2(q, a, b)) * smoothstep(reach, reach * 0.5, len);
+// drift apart, and none joins stars `reach` or further apart. Squared distances (no roots): a
+// pixel weighs up to twenty of these.
+float plexusLink(vec2 q, vec2 a, vec2 b, float reach2, float width2) {
+    vec2 ba = b - a;
+    float len2 = dot(ba, ba);
+    vec2 pa = q - a;
+    vec2 off = pa - ba * clamp(dot(pa, ba) / max(len2, 1e-6), 0.0, 1.0);
+    return square(max(1.0 - dot(off, off) / width2, 0.0)) * smoothstep(reach2, 0.25 * reach2, len2);
 }
 
 // A star keeps within PLEXUS_SPILL of its own cell, and a line is at most PLEXUS_SPILL + its
 // width wide: the lines between two neighbouring cells touch the middle cell only this near its
-// side.
+// side. A line between two cells that meet at a corner of the middle cell (one beside it, one
+// above or below it) runs through that corner's half of the cell: where inCell.x + inCell.y (each
+// measured from that corner) stays under 1 + 2 PLEXUS_SPILL.
 const float PLEXUS_SPILL = 0.06;
 
 vec4 plexusConstellationsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = wrapPhase(phase() * 0.2, TAU);
+    vec4 turns = vec4(sin(t), cos(t), sin(2.0 * t), cos(2.0 * t));
     float distance = mod(travel() * 0.7, PLEXUS_GAP * PLEXUS_CYCLE);
     float first = floor(distance / PLEXUS_GAP);
     float f = fract(distance / PLEXUS_GAP);
     vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(1) * 0.04, p.y + 0.5);
     // A nebula behind the web: drifting clouds of the palette's colours, lit up on the kick.
     vec2 drift = vec2(wrapPhase(phase() * 0.02, 64.0), wrapPhase(phase() * 0.013, 64.0));
-    float gas = noise2(p * 1.6 + drift) * noise2(p * 3.3 - drift + 5.0);
-    colour += mix(paletteStop(1), paletteStop(3), noise2(p * 0.9 - drift)) * smoothstep(0.0, 0.5, gas) * 0.3 * (0.7 + 0.6 * kick() + 0.3 * audioSwell());
+    // The clouds' noise repeats where the drift wraps.
+    float gas = noise2Loop(p * 1.6 + drift, vec2(64.0)) * noise2Loop(p * 3.3 - drift + 5.0, vec2(64.0));
+    colour += mix(paletteStop(1), paletteStop(3), noise2Loop(p * 0.9 - drift, vec2(64.0))) * smoothstep(0.0, 0.5, gas) * 0.3 * (0.7 + 0.6 * kick() + 0.3 * audioSwell());
     float reach = 1.25 + 0.35 * audioSwell();
+    float reach2 = reach * reach;
     float glowWidth = 0.05 * sizeScale();
     for (int i = 1; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * PLEXUS_GAP;
@@ -159,32 +172,48 @@ vec4 plexusConstellationsFragment(vec2 fragCoord) {
         vec2 stars[9];
         float nearest = 1e9;
         for (int j = 0; j < 9; ++j) {
-            stars[j] = plexusStar(cell + vec2(float(j % 3 - 1), float(j / 3 - 1)), layer, t);
+            stars[j] = plexusStar(cell + vec2(float(j % 3 - 1), float(j / 3 - 1)), layer, turns);
             vec2 d = q - stars[j];
             nearest = min(nearest, dot(d, d));
         }
         float width = 0.03 * depth + 0.01;
+        float width2 = width * width;
         // Lines from the centre star to all neighbours...
-        float web = plexusLink(q, stars[4], stars[0], reach, width) + plexusLink(q, stars[4], stars[1], reach, width) +
-                    plexusLink(q, stars[4], stars[2], reach, width) + plexusLink(q, stars[4], stars[3], reach, width) +
-                    plexusLink(q, stars[4], stars[5], reach, width) + plexusLink(q, stars[4], stars[6], reach, width) +
-                    plexusLink(q, stars[4], stars[7], reach, width) + plexusLink(q, stars[4], stars[8], reach, width);
-        // ...and around the ring of neighbours, each pair only where it can reach this cell.
+        float web = plexusLink(q, stars[4], stars[0], reach2, width2) + plexusLink(q, stars[4], stars[1], reach2, width2) +
+                    plexusLink(q, stars[4], stars[2], reach2, width2) + plexusLink(q, stars[4], stars[3], reach2, width2) +
+                    plexusLink(q, stars[4], stars[5], reach2, width2) + plexusLink(q, stars[4], stars[6], reach2, width2) +
+                    plexusLink(q, stars[4], stars[7], reach2, width2) + plexusLink(q, stars[4], stars[8], reach2, width2);
+        // ...and between the neighbours, each pair only where it can reach this cell.
         vec2 inCell = q - cell;
         float side = width + PLEXUS_SPILL;
         if (inCell.y < side) {
-            web += plexusLink(q, stars[0], stars[1], reach, width) + plexusLink(q, stars[1], stars[2], reach, width);
+            web += plexusLink(q, stars[0], stars[1], reach2, width2) + plexusLink(q, stars[1], stars[2], reach2, width2);
         }
         if (inCell.y > 1.0 - side) {
-            web += plexusLink(q, stars[6], stars[7], reach, width) + plexusLink(q, stars[7], stars[8], reach, width);
+            web += plexusLink(q, stars[6], stars[7], reach2, width2) + plexusLink(q, stars[7], stars[8], reach2, width2);
         }
         if (inCell.x < side) {
-            web += plexusLink(q, stars[0], stars[3], reach, width) + plexusLink(q, stars[3], stars[6], reach, width);
+            web += plexusLink(q, stars[0], stars[3], reach2, width2) + plexusLink(q, stars[3], stars[6], reach2, width2);
         }
         if (inCell.x > 1.0 - side) {
-            web += plexusLink(q, stars[2], stars[5], reach, width) + plexusLink(q, stars[5], stars[8], reach, width);
+            web += plexusLink(q, stars[2], stars[5], reach2, width2) + plexusLink(q, stars[5], stars[8], reach2, width2);
         }
-        float star = glowFalloff(sqrt(nearest), glowWidth);
+        float corner = 1.0 + 2.0 * PLEXUS_SPILL + 1.5 * width;
+        if (inCell.x + inCell.y < corner) {
+            web += plexusLink(q, stars[1], stars[3], reach2, width2);
+        }
+        if (1.0 - inCell.x + inCell.y < corner) {
+            web += plexusLink(q, stars[1], stars[5], reach2, width2);
+        }
+        if (inCell.x + 1.0 - inCell.y < corner) {
+            web += plexusLink(q, stars[3], stars[7], reach2, width2);
+        }
+        if (2.0 - inCell.x - inCell.y < corner) {
+            web += plexusLink(q, stars[5], stars[7], reach2, width2);
+        }
+        // A star's glow ends before the nearest star outside the nine could be nearer.
+        float d = sqrt(nearest);
+        float star = glowFalloff(d, glowWidth) * smoothstep(1.0 - PLEXUS_SPILL, 0.4, d);
         float fade = smoothstep(0.2, 0.9, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         vec3 tint = palette(layer * 0.23 + 0.3);
         colour += tint * min(web, 1.0) * fade * (0.5 + 1.0 * kick());
