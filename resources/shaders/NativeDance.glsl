@@ -431,22 +431,27 @@ float fountainJet(float x, float y, float width, float height, float seed, float
     float rush = 0.75 + 0.25 * sin(y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0);
     float column = exp(-square(x / columnWidth)) * smoothstep(height * 1.1, height * 0.85, y) * rush;
     // Arcs of spray: parabolas y = height (1 - (x / reach)²) from the crown down to the pool,
-    // four reaches apart. The reach of the parabola through this point names the nearest arc,
-    // and the reach's change across the picture turns the gap into a distance.
+    // four reaches apart. The reach of the parabola through this point falls between two arcs;
+    // each arc's distance is its height above the point over the steepness of its rise (exact at
+    // the crown, where the arcs meet and the reach through the point is no measure at all).
     float drop = max(1.0 - y / height, 0.02);
-    float reach = ax / sqrt(drop);
-    float slope = length(vec2(1.0, 0.5 * ax / (height * drop))) / sqrt(drop);
-    float arc = clamp(floor((reach / FOUNTAIN_REACH - 0.4) / 0.2 + 0.5), 0.0, 3.0);
-    float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
-    float d = (reach - arcReach) / slope;
-    float u = ax / arcReach;
-    // Drops run outwards along the arc; where they crowd under a pixel they merge.
-    float spacing = arcReach * 0.06;
-    float drops = 0.5 + 0.5 * sin(TAU * (u / 0.06) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + arc));
-    drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
+    float between = clamp(floor((ax / sqrt(drop) / FOUNTAIN_REACH - 0.4) / 0.2), 0.0, 3.0);
     float line = max(0.35 * width, 0.8 * pixel);
-    float arcs = exp(-d * d / (line * line)) * step(u, 1.0) * step(y, height) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
-    return column + arcs * (0.55 + 0.6 * audioTreble());
+    float arcs = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        float arc = min(between + float(k), 3.0);
+        float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
+        float bend = height / (arcReach * arcReach);
+        float d = (y - height + bend * ax * ax) / sqrt(1.0 + square(2.0 * bend * ax));
+        float u = ax / arcReach;
+        // Drops run outwards along the arc; where they crowd under a pixel they merge.
+        float spacing = arcReach * 0.06;
+        float drops = 0.5 + 0.5 * sin(TAU * (u / 0.06) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + arc));
+        drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
+        arcs = max(arcs, exp(-d * d / (line * line)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops));
+    }
+    // The water meets the pool's surface in one clean line: nothing of it shows below.
+    return (column + arcs * (0.55 + 0.6 * audioTreble())) * smoothstep(-pixel, pixel, y);
 }
 
 vec4 fountainShowFragment(vec2 fragCoord) {
@@ -491,12 +496,14 @@ vec4 fountainShowFragment(vec2 fragCoord) {
             float water = fountainJet(x, q.y, width, height, hash11(mod(index, 256.0)), t, pixel);
             float along = clamp(q.y / height, 0.0, 1.0);
             rowLight += incandescent(light, 0.45 * (1.0 - along)) * water;
-            // Mist round the crown and the lamp at the nozzle.
-            rowLight += light * glowFalloff(length(vec2(x * 1.4, q.y - height * 0.9)), 0.25 * height) * (0.08 + 0.25 * audioTreble());
-            rowLight += light * glowFalloff(length(vec2(x, q.y * 2.0)), 0.05) * (0.3 + 0.5 * kick());
+            // Mist round the crown and the lamp at the nozzle. Their glow ends before the next
+            // jet but one, which the pixel does not weigh: no edge where the pair changes.
+            float reach = smoothstep(FOUNTAIN_SPACING, 0.5 * FOUNTAIN_SPACING, abs(x));
+            rowLight += light * glowFalloff(length(vec2(x * 1.4, q.y - height * 0.9)), 0.25 * height) * (0.08 + 0.25 * audioTreble()) * reach;
+            rowLight += light * glowFalloff(length(vec2(x, q.y * 2.0)), 0.05) * (0.3 + 0.5 * kick()) * reach;
             // The pool mirrors the columns, swaying with the ripples.
             float mirrorWidth = max(width * 1.4, 2.0 * pixel);
-            rowMirror += light * exp(-square((x + ripple * depth) / mirrorWidth)) * smoothstep(-height, 0.0, q.y) * step(q.y, 0.0);
+            rowMirror += light * exp(-square((x + ripple * depth) / mirrorWidth)) * smoothstep(-height, 0.0, q.y) * smoothstep(pixel, -pixel, q.y);
         }
         colour += (rowLight * (0.8 + 0.4 * kick()) + rowMirror * 0.22) * fade;
     }
