@@ -418,6 +418,19 @@ float fountainBand(float index) {
     return k < 0.5 ? audioBass() : k < 1.5 ? audioLowMid() : k < 2.5 ? audioHighMid() : audioTreble();
 }
 
+// A wave from 0 to 1 and back over each whole number of x, like 0.5 + 0.5 sin(2πx) but cheap.
+float fountainWave(float x) {
+    float tri = 1.0 - 4.0 * abs(fract(x + 0.25) - 0.5);
+    return 0.5 + 0.5 * tri * (1.5 - 0.5 * tri * tri);
+}
+
+// The colour of a jet's lamp: the palette's four brighter stops in turn along a row (picked by
+// weights, not by an index that differs between pixels).
+vec3 fountainLamp(float index) {
+    vec4 w = vec4(equal(vec4(mod(index, 4.0)), vec4(0.0, 1.0, 2.0, 3.0)));
+    return w.x * uPalette[1].rgb + w.y * uPalette[2].rgb + w.z * uPalette[3].rgb + w.w * uPalette[4].rgb;
+}
+
 // The water of one jet at (x, y) from its nozzle: the rising column and the arcs of spray that
 // fall from its crown to the pool, broken into drops. `pixel` is a pixel's size
 // there: lines never get thinner than it, and drops too small to see merge into their mean.
@@ -428,28 +441,25 @@ float fountainJet(float x, float y, float width, float height, float seed, float
     }
     float along = clamp(y / height, 0.0, 1.0);
     float columnWidth = max(width * (1.0 + 0.6 * along), pixel);
-    float rush = 0.75 + 0.25 * sin(y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0);
+    float rush = 0.75 + 0.25 * (2.0 * fountainWave((y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0) / TAU) - 1.0);
     float column = exp(-square(x / columnWidth)) * smoothstep(height * 1.1, height * 0.85, y) * rush;
     // Arcs of spray: parabolas y = height (1 - (x / reach)²) from the crown down to the pool,
-    // four reaches apart. The reach of the parabola through this point falls between two arcs;
-    // each arc's distance is its height above the point over the steepness of its rise (exact at
-    // the crown, where the arcs meet and the reach through the point is no measure at all).
+    // four reaches apart. The reach of the parabola through this point names the nearest arc;
+    // its distance is its height above the point over the steepness of its rise (exact at the
+    // crown, where the arcs meet and the reach through the point is no measure of distance).
     float drop = max(1.0 - y / height, 0.02);
-    float between = clamp(floor((ax / sqrt(drop) / FOUNTAIN_REACH - 0.4) / 0.2), 0.0, 3.0);
+    float arc = clamp(floor((ax / sqrt(drop) / FOUNTAIN_REACH - 0.4) / 0.2 + 0.5), 0.0, 3.0);
+    float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
+    float bend = height / (arcReach * arcReach);
+    float d = (y - height + bend * ax * ax) * inversesqrt(1.0 + square(2.0 * bend * ax));
+    float u = ax / arcReach;
+    // Drops run outwards along the arc; where they crowd under a pixel they merge. The wave is a
+    // rounded triangle: a sine would cost more than the rest of the jet.
+    float spacing = arcReach * 0.06;
+    float drops = fountainWave(u / 0.06 - wrapPhase(t * 7.0, TAU) / TAU + seed * (1.0 + arc) / TAU);
+    drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
     float line = max(0.35 * width, 0.8 * pixel);
-    float arcs = 0.0;
-    for (int k = 0; k < 2; ++k) {
-        float arc = min(between + float(k), 3.0);
-        float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
-        float bend = height / (arcReach * arcReach);
-        float d = (y - height + bend * ax * ax) / sqrt(1.0 + square(2.0 * bend * ax));
-        float u = ax / arcReach;
-        // Drops run outwards along the arc; where they crowd under a pixel they merge.
-        float spacing = arcReach * 0.06;
-        float drops = 0.5 + 0.5 * sin(TAU * (u / 0.06) - wrapPhase(t * 7.0, TAU) + seed * (1.0 + arc));
-        drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
-        arcs = max(arcs, exp(-d * d / (line * line)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops));
-    }
+    float arcs = square(max(1.0 - d * d / (4.0 * line * line), 0.0)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
     // The water meets the pool's surface in one clean line: nothing of it shows below.
     return (column + arcs * (0.55 + 0.6 * audioTreble())) * smoothstep(-pixel, pixel, y);
 }
@@ -464,10 +474,14 @@ vec4 fountainShowFragment(vec2 fragCoord) {
     float shift = 0.1 * sin(wrapPhase(t * 0.5, TAU));
     // The night over the fountain: a sky lit from below by the show, the dark line of trees
     // behind the pool, the pool's glow from its underwater lamps.
-    vec3 glow = palette(0.3 + shift) * (0.8 + 0.5 * kick());
+    vec3 sky = palette(0.3 + shift);
+    vec3 glow = sky * (0.8 + 0.5 * kick());
     vec3 colour = mix(glow * 0.22, paletteStop(0) * 0.03, smoothstep(pool, 0.55, p.y));
-    float trees = pool + 0.06 + 0.05 * noise2(vec2(p.x * 6.0 + wrapPhase(distance * 0.5, 64.0), 0.5)) + 0.03 * noise2(vec2(p.x * 19.0, 2.0));
-    colour = mix(colour, glow * 0.03, smoothstep(0.004, -0.004, p.y - trees) * step(pool, p.y));
+    // The trees' outline repeats as the fountain does, so it runs on where the distance wraps.
+    if (p.y >= pool && p.y < pool + 0.15) {
+        float trees = pool + 0.06 + 0.05 * noise2Loop(vec2(p.x * 6.0 + distance * 0.5, 0.5), vec2(FOUNTAIN_GAP * FOUNTAIN_CYCLE * 0.5, 64.0)) + 0.03 * noise2(vec2(p.x * 19.0, 2.0));
+        colour = mix(colour, glow * 0.03, smoothstep(0.004, -0.004, p.y - trees));
+    }
     float below = smoothstep(0.0, -0.01, p.y - pool);
     colour = mix(colour, glow * 0.1 * (0.6 + 0.4 * smoothstep(-0.6, pool, p.y)), below);
     float width = 0.022 * sizeScale();
@@ -490,9 +504,9 @@ vec4 fountainShowFragment(vec2 fragCoord) {
             float jet = own + float(k) * nearer;
             float x = q.x - jet * FOUNTAIN_SPACING;
             float index = jet + row * 3.0;
-            float show = 0.5 + 0.5 * sin(wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7);
+            float show = fountainWave((wrapPhase(t * 1.1, TAU) + jet * 0.9 + row * 0.7) / TAU);
             float height = 0.3 + 0.35 * show + 0.6 * fountainBand(index) + 0.3 * kick();
-            vec3 light = palette(index * 0.17 + shift);
+            vec3 light = mix(fountainLamp(index), sky, 0.25);
             float water = fountainJet(x, q.y, width, height, hash11(mod(index, 256.0)), t, pixel);
             float along = clamp(q.y / height, 0.0, 1.0);
             rowLight += incandescent(light, 0.45 * (1.0 - along)) * water;
@@ -502,8 +516,10 @@ vec4 fountainShowFragment(vec2 fragCoord) {
             rowLight += light * glowFalloff(length(vec2(x * 1.4, q.y - height * 0.9)), 0.25 * height) * (0.08 + 0.25 * audioTreble()) * reach;
             rowLight += light * glowFalloff(length(vec2(x, q.y * 2.0)), 0.05) * (0.3 + 0.5 * kick()) * reach;
             // The pool mirrors the columns, swaying with the ripples.
-            float mirrorWidth = max(width * 1.4, 2.0 * pixel);
-            rowMirror += light * exp(-square((x + ripple * depth) / mirrorWidth)) * smoothstep(-height, 0.0, q.y) * smoothstep(pixel, -pixel, q.y);
+            if (q.y < pixel) {
+                float mirrorWidth = max(width * 1.4, 2.0 * pixel);
+                rowMirror += light * exp(-square((x + ripple * depth) / mirrorWidth)) * smoothstep(-height, 0.0, q.y) * smoothstep(pixel, -pixel, q.y);
+            }
         }
         colour += (rowLight * (0.8 + 0.4 * kick()) + rowMirror * 0.22) * fade;
     }
