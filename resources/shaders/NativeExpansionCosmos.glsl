@@ -106,17 +106,22 @@ vec3 twinSunsSurface(vec2 n2, vec3 tint, float turn, float heat) {
 }
 
 vec4 twinSunsFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float s = sqrt(sizeScale());
+    // The pair is framed whole at every size and zoom: past the default, size and zoom together
+    // grow it only gently, so the companion's orbit never leaves the picture (nor the middle
+    // half that a forward zoom magnifies).
+    float grow = sqrt(sizeScale()) * zoomLevel();
+    float fit = grow / pow(max(grow, 1.0), 0.8);
+    vec2 p = sceneCoord(fragCoord) * zoomLevel() / fit;
+    float s = 1.0;
     float t = phase();
     float orbit = wrapPhase(t * 0.25 + beatClock() * 0.12, TAU);
     const float incline = 0.32;  // cos of the orbit's tilt: a flat ellipse on screen
-    // The common centre sits left of the middle; the giant barely moves about it.
-    vec3 centre = vec3(-0.28, 0.03, 0.0) * s;
-    vec3 giantAt = centre + vec3(-0.06 * cos(orbit), -0.06 * incline * sin(orbit), sin(orbit)) * s;
-    vec3 dwarfAt = centre + vec3(0.62 * cos(orbit), 0.62 * incline * sin(orbit), -sin(orbit)) * s;
-    float giantR = 0.36 * s;
-    float dwarfR = 0.07 * s;
+    // The common centre sits a little left of the middle; the giant barely moves about it.
+    vec3 centre = vec3(-0.1, 0.02, 0.0) * s;
+    vec3 giantAt = centre + vec3(-0.05 * cos(orbit), -0.05 * incline * sin(orbit), sin(orbit)) * s;
+    vec3 dwarfAt = centre + vec3(0.4 * cos(orbit), 0.4 * incline * sin(orbit), -sin(orbit)) * s;
+    float giantR = 0.2 * s;
+    float dwarfR = 0.05 * s;
     vec3 giantTint = paletteStop(1);
     vec3 dwarfTint = paletteStop(4);
     vec3 colour = cosmosSky(p, 0.8, 0.3);
@@ -125,7 +130,7 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     vec2 rq = p - dwarfAt.xy;
     rq.y /= incline;
     float rr = length(rq) / s;
-    float ringBand = exp(-square((rr - 0.11) / (0.03 + 0.01 * audioSwell())));
+    float ringBand = exp(-square((rr - 0.085) / (0.022 + 0.008 * audioSwell())));
     float ringAngle = atan(rq.y, rq.x);
     float clumps = 0.6 + 0.4 * sin(ringAngle * 7.0 - wrapPhase(t * 3.0, TAU));
     vec3 ringColour = palette(1.5 + 0.3 * clumps) * ringBand * clumps * (0.6 + 0.6 * kick());

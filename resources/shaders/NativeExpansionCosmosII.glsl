@@ -22,8 +22,11 @@ vec3 cosmosDeepSky(vec2 p, float tint) {
 // The kick flares both suns and their glow over the land, the beat clock turns the pair, the
 // swell warms the haze, the treble glitters in the sand.
 
-float twinDuneHeight(vec2 g) {
-    return 0.5 * sin(g.x * 0.9 + 0.6 * sin(g.y * 0.7)) + 0.3 * sin(g.x * 2.3 - g.y * 1.1) + 0.25 * noise2(g * 1.5);
+// The dunes' height at ground point g, the wind having moved them `wind` radians along: whole
+// multiples of it in every wave, so that the wind's angle wraps without a jump.
+float twinDuneHeight(vec2 g, float wind) {
+    return 0.5 * sin(g.x + wind + 0.6 * sin(g.y * 0.7)) + 0.3 * sin(2.0 * (g.x + wind) - g.y * 1.1) +
+           0.12 * sin(3.0 * (g.x + wind) + g.y * 1.7) + 0.15 * noise2(g * 1.5);
 }
 
 vec4 twinSunsIIFragment(vec2 fragCoord) {
@@ -70,9 +73,12 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
     // The dunes: a plane of rippled sand below the horizon, shaded from both suns.
     if (p.y < horizon) {
         float depth = 0.08 / max(horizon - p.y, 1e-3);
+        // The wind drives the sand across the picture: the dunes creep and their ripples run,
+        // gusting with the beat clock.
+        float wind = wrapPhase(t * 0.12 + beatClock() * 0.4, TAU);
         vec2 g = vec2(p.x * depth * 6.0, depth * 4.0);
-        float h = twinDuneHeight(g / s);
-        float ripples = sin(g.x * 9.0 + g.y * 14.0 + 2.0 * h) * smoothstep(1.0, 0.2, fwidth(g.y * 14.0));
+        float h = twinDuneHeight(g / s, wind);
+        float ripples = sin(g.x * 9.0 + g.y * 14.0 + 2.0 * h + wind * 8.0) * smoothstep(1.0, 0.2, fwidth(g.y * 14.0));
         vec2 slope = slopeOf(h + 0.15 * ripples, g);
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         vec3 toA = normalize(vec3(sunA.x - p.x, 0.35, 1.0));
@@ -108,12 +114,20 @@ vec4 supernovaShellIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord) + vec2(0.26, 0.02);
     float t = phase();
     float s = sqrt(sizeScale());
-    float turn = 0.35 + 0.08 * sin(wrapPhase(t * 0.05, TAU));
-    float tilt = 0.45;
+    // The rings precess: they sway round and nod towards us and away, hurried by the beat clock.
+    float precess = wrapPhase(t * 0.09 + beatClock() * 0.35, TAU);
+    float turn = 0.35 + 0.45 * sin(precess);
+    float tilt = 0.45 + 0.18 * sin(precess * 2.0 + 1.0);
     vec3 colour = cosmosDeepSky(p, 0.3);
-    // A faint light echo: the shell of dust the flash lit long ago.
-    float echo = length(p) - 0.46 * s;
-    colour += palette(0.9) * exp(-echo * echo * 60.0) * (0.1 + 0.1 * fbm2(p * 6.0)) * (1.0 + 1.5 * kick());
+    // Light echoes: shells of dust round the remnant lit in turn as the flash's light reaches
+    // them, sweeping outwards one after another and fading as they go.
+    float echoRun = wrapPhase(t * 0.1 + beatClock() * 0.3, 64.0);
+    for (int k = 0; k < 2; ++k) {
+        float age = fract(echoRun + 0.5 * float(k));
+        float echo = length(p * vec2(1.0, 1.15)) - (0.12 + 0.7 * age) * s;
+        float dust = 0.45 + 0.9 * fbm2(p * 5.0 + float(k) * 7.0);
+        colour += palette(0.9 + 0.3 * age) * exp(-echo * echo / square(0.03 + 0.05 * age)) * dust * (1.0 - age) * (0.45 + 0.5 * kick());
+    }
 
     // The outer rings: above and below the inner one, fainter, with twinkling knots.
     vec2 axis = rot2(-turn) * vec2(0.0, 1.0);
@@ -211,29 +225,30 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     vec3 colour = cosmosDeepSky(p, 1.2);
     // The pair circles slowly: the whole picture turns a little and the two draw apart and
     // together; the picture stays framed at every size.
-    float orbit = wrapPhase(t * 0.04, TAU);
-    vec2 q = rot2(0.25 * sin(orbit)) * p / (0.85 * s);
-    vec2 big = vec2(-0.3, -0.06) + 0.03 * vec2(cos(orbit), sin(orbit));
-    vec2 small_ = vec2(0.33, 0.12) - 0.04 * vec2(cos(orbit), sin(orbit));
+    // The beat clock hurries the pair round and winds their arms.
+    float orbit = wrapPhase(t * 0.06 + beatClock() * 0.22, TAU);
+    vec2 q = rot2(0.45 * sin(orbit)) * p / (0.85 * s);
+    vec2 big = vec2(-0.3, -0.06) + 0.06 * vec2(cos(orbit), sin(orbit));
+    vec2 small_ = vec2(0.33, 0.12) - 0.08 * vec2(cos(orbit), sin(orbit));
     float spread = 1.0 + 0.5 * audioSwell();
-    float winding = wrapPhase(t * 0.12 + beatClock() * 0.25, TAU);
+    float winding = wrapPhase(t * 0.3 + beatClock() * 0.6, TAU);
 
     // The tails and the bridge, behind the discs.
     vec3 streams = collisionStream(q, big, big + vec2(-0.35, -0.3), big + vec2(0.1, -0.55), 0.03 * spread, 0.55);
     streams += collisionStream(q, small_, small_ + vec2(0.25, 0.3), small_ + vec2(-0.15, 0.42), 0.025 * spread, 1.05);
     streams += 1.2 * collisionStream(q, big + vec2(0.12, 0.05), vec2(0.05, 0.22), small_ + vec2(-0.06, 0.0), 0.022 * spread, 0.8);
-    colour += streams * (0.6 + 0.3 * kick());
+    colour += streams * (0.9 + 0.4 * kick());
     float sparkle = step(0.975, hash12(floor(q * 150.0))) * min(length(streams), 1.0) * audioTreble();
     colour += vec3(0.9) * sparkle;
 
     // The large galaxy, tilted towards us.
     vec2 a = rot2(0.5) * (q - big);
     a.y /= 0.55;
-    colour += collisionDisc(a / 0.5, winding, 0.3, 3.0) * 1.2;
+    colour += collisionDisc(a / 0.5, winding, 0.3, 3.0) * 1.6;
     // The small one, nearly edge-on, its dust lane dark across the middle of the disc.
     vec2 b = rot2(-0.45) * (q - small_);
     vec2 bd = vec2(b.x, b.y / 0.25) / 0.3;
-    vec3 edge = collisionDisc(bd, -winding * 1.3, 0.9, 11.0) * 1.4;
+    vec3 edge = collisionDisc(bd, -2.0 * winding, 0.9, 11.0) * 1.8;
     float dustLane = exp(-square((b.y - 0.006) / 0.01)) * smoothstep(0.3, 0.08, abs(b.x));
     colour = colour * (1.0 - 0.75 * dustLane) + edge * (1.0 - 0.8 * dustLane);
     return finish(colour, fragCoord);
@@ -335,25 +350,31 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     float s = sqrt(clamp(sizeScale(), 0.8, 1.4));
     float bend = 0.03 * sin(wrapPhase(t * 0.05, TAU));
     // The lobes reach about 0.8 out: scaled to stay within the picture's shorter side.
-    vec2 q = p / (0.56 * s);
+    vec2 q = p / (0.52 * s);
     vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
-    float churn = wrapPhase(t * 0.04, TAU);
+    // The lobes churn and roll, hurried by the beat clock; the whole source turns a little.
+    float churn = wrapPhase(t * 0.15 + beatClock() * 0.5, TAU);
+    q = rot2(0.3 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU))) * q;
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
         float u = q.x * side;
         float v = q.y - bend * u * u * side;
         // The lobe: an inflated, turbulent cloud round the jet's far end.
-        vec2 lobeAt = vec2(0.52, 0.0);
+        vec2 lobeAt = vec2(0.56, 0.02 * side);
         vec2 l = vec2(u, v) - lobeAt;
         float inflate = 1.0 + 0.25 * audioSwell();
-        vec2 lobeShape = l / (vec2(0.26, 0.2) * inflate);
-        float billow = fbm2(l * 9.0 + vec2(sin(churn), cos(churn)) * 0.8 + side * 5.0);
-        float lobe = smoothstep(1.0, 0.4, length(lobeShape) - 0.35 * billow);
+        vec2 lobeShape = l / (vec2(0.4, 0.3) * inflate);
+        // Gas rolls round each lobe: its texture turns about the lobe's middle as it churns.
+        vec2 rolled = rot2(churn * side) * l;
+        float billow = fbm2(rolled * 7.0 + vec2(sin(churn), cos(churn)) * 1.5 + side * 5.0);
+        float lobe = smoothstep(1.05, 0.2, length(lobeShape) - 0.45 * billow);
         vec3 lobeColour = palette(0.9 + 0.5 * billow + 0.3 * float(k));
-        colour += lobeColour * lobe * (0.3 + 0.6 * billow) * (1.0 + 0.8 * kick());
+        colour += lobeColour * lobe * (0.3 + 1.1 * billow * billow) * (1.0 + 0.8 * kick());
+        // Where the backflow from the hotspot meets the lobe's edge, a bright rim.
+        colour += incandescent(lobeColour, 0.2) * exp(-square((length(lobeShape) - 0.35 * billow - 0.75) / 0.12)) * 0.25 * (1.0 + kick());
         // The jet: a needle from the core to the hotspot.
         float jet = exp(-v * v / (0.00015 + 0.00008 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
-        float knotAt = u * 9.0 - wrapPhase(beatClock() * 1.5 + t * 0.4, 64.0);
+        float knotAt = u * 9.0 - wrapPhase(beatClock() * 2.0 + t * 0.8, 64.0);
         float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 10.0);
         vec3 jetColour = palette(1.5 + u);
         colour += jetColour * jet * (0.6 + 1.5 * knot);

@@ -372,75 +372,160 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Chromatic Charleston (283)
 //
-// A flapper's fringe dress in close-up as she dances the Charleston: three tiers of long beaded
-// fringe hanging from the dress, every strand whipping out and swinging back with her swivelling
-// knees and kicks, each strand a colour of the spectrum, a gilded art-deco sunburst behind her.
-// Size scales the fringe. The beat clock drives the swivel, the kick whips the fringe out and
-// flashes the sunburst, the treble glints on the beads.
+// A flapper dancing the Charleston in front of a gilded art-deco sunburst, seen whole from her
+// bobbed hair and feathered headband to her heels: her dress hangs in three tiers of long beaded
+// fringe, every strand a colour of the spectrum, whipping out and swinging back with her
+// swivelling knees; her arms swing across her body against her knees and a long rope of pearls
+// swings at her neck. Size scales the fringe. The beat clock drives the swivel, the kick whips
+// the fringe out, kicks her heel higher and flashes the sunburst, the treble glints on the beads.
+
+// Coverage and round shading (0…1, brightest along the middle) of a limb of radius r about the
+// segment a–b.
+vec2 charlestonLimb(vec2 p, vec2 a, vec2 b, float r, float px) {
+    float d = sdSegment2(p, a, b);
+    return vec2(smoothstep(r + px, r - px, d), sqrt(max(1.0 - square(d / r), 0.0)));
+}
 
 vec4 chromaticCharlestonFragment(vec2 fragCoord) {
-    // Framed from her shoulders to her feet.
-    vec2 p = sceneCoord(fragCoord) * 1.9 + vec2(0.0, -0.05);
+    // Framed whole, a little above the middle; zooming in past a little keeps her in the picture.
+    float zoom = zoomLevel();
+    vec2 p = sceneCoord(fragCoord) * zoom / min(zoom, 1.1) * 2.5 + vec2(0.0, 0.2);
+    float px = fwidth(p.x) + 1e-4;
     float clock = festivalClock(2.2, 3.2);
-    float form = festivalForm();
+    float kickNow = kick();
+    // The swivel: knees in and out, the hips and shoulders answering against each other.
+    float swivel = sin(clock * 2.0);
+    float hipShift = 0.05 * swivel;
     // The art-deco sunburst: rays fanning up from below, stepped arcs round its heart.
-    vec2 s = p - vec2(0.0, -0.7);
+    vec2 s = p - vec2(0.0, -0.9);
     float a = atan(s.x, s.y);
     float rays = smoothstep(0.2, 0.8, abs(fract(a * 6.0 / PI) - 0.5) * 2.0);
     rays = mix(rays, 0.5, smoothstep(0.3, 0.8, fwidth(a * 6.0 / PI)));
-    float arcs = step(0.5, fract(length(s) * 3.0));
+    float arcs = smoothstep(0.45, 0.5, fract(length(s) * 2.0)) * smoothstep(0.3, 0.1, fwidth(length(s) * 2.0));
     vec3 gold = mix(paletteStop(4), paletteStop(3), 0.4);
-    vec3 colour = mix(paletteStop(0) * 0.25, gold * 0.55, rays * 0.7 + 0.15 * arcs) * (0.7 + 0.5 * kick());
-    // The fringe: strands hang in rows from three tiers; each swings as a whip, its swing growing
-    // down its length and lagging behind the hips.
-    float swivel = sin(clock * 2.0);
-    float whip = 0.22 + 0.25 * kick();
-    float spacing = 0.022 * form;
-    // Her legs below the hem: knees swivelling in and out, a foot kicking out to the side.
+    vec3 colour = mix(paletteStop(0) * 0.25, gold * 0.55, rays * 0.6 + 0.15 * arcs) * (0.7 + 0.6 * kickNow);
+    // A spotlight on her.
+    colour *= 0.55 + 0.7 * exp(-dot(p - vec2(0.0, 0.3), p - vec2(0.0, 0.3)) * 0.8);
+    vec3 skin = mix(paletteStop(4), vec3(1.0), 0.55);
+    vec3 stocking = mix(paletteStop(0), paletteStop(4), 0.35);
+    // Her legs below the hem: knees swivelling in and out, a heel kicking out to the side.
     for (int i = 0; i < 2; ++i) {
         float side = float(i) * 2.0 - 1.0;
-        vec2 hip = vec2(side * 0.1, -0.35) * form;
+        vec2 hip = vec2(side * 0.1 + hipShift, -0.3);
         float swing = swivel * side;
-        vec2 knee = hip + vec2(side * 0.06 - 0.07 * swing, -0.22) * form;
-        vec2 foot = knee + vec2(side * (0.05 + 0.1 * max(swing, 0.0) * (1.0 + kick())), -0.24 + 0.08 * max(swing, 0.0)) * form;
-        float leg = min(sdSegment2(p, hip, knee) - 0.045 * form, sdSegment2(p, knee, foot) - 0.035 * form);
-        vec3 stocking = mix(paletteStop(0), paletteStop(4), 0.35) * (0.45 + 0.4 * smoothstep(0.0, -0.035 * form, leg));
-        colour = mix(colour, stocking, smoothstep(fwidth(p.x), 0.0, leg));
+        vec2 knee = hip + vec2(side * 0.06 - 0.08 * swing, -0.27);
+        vec2 foot = knee + vec2(side * (0.05 + 0.12 * max(swing, 0.0) * (1.0 + kickNow)), -0.28 + 0.1 * max(swing, 0.0) * (1.0 + 0.5 * kickNow));
+        vec2 thigh = charlestonLimb(p, hip, knee, 0.05, px);
+        vec2 shin = charlestonLimb(p, knee, foot, 0.038, px);
+        vec2 leg = vec2(max(thigh.x, shin.x), max(thigh.y * thigh.x, shin.y * shin.x));
+        colour = mix(colour, stocking * (0.35 + 0.55 * leg.y), leg.x);
+        // A shoe with a strap.
+        vec2 shoe = charlestonLimb(p, foot, foot + vec2(side * 0.07, -0.01), 0.03, px);
+        colour = mix(colour, paletteStop(0) * 0.3 + gold * 0.25 * shoe.y, shoe.x);
     }
-    // The dress's bodice above the fringe.
-    float bodice = max(abs(p.x) - (0.2 + 0.1 * smoothstep(0.9, 0.45, p.y)) * form, p.y - 1.0);
-    bodice = max(bodice, 0.42 - p.y);
-    colour = mix(colour, gold * 0.35 + paletteStop(0) * 0.2, smoothstep(fwidth(p.x), 0.0, bodice));
+    // Her arms, swung across her body against her knees; the far arm behind the dress.
+    vec2 shoulderL = vec2(-0.17 - hipShift * 0.5, 0.78);
+    vec2 shoulderR = vec2(0.17 - hipShift * 0.5, 0.78);
+    vec2 arms[4];
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        float swing = -swivel * side;
+        float upper = side * (0.35 + 0.55 * (0.5 + 0.5 * swing)) + 0.2 * kickNow * side;
+        float fore = upper + side * (0.6 + 0.8 * (0.5 - 0.5 * swing));
+        vec2 shoulder = i == 0 ? shoulderL : shoulderR;
+        vec2 elbow = shoulder + 0.27 * vec2(sin(upper), -cos(upper));
+        vec2 hand = elbow + 0.25 * vec2(sin(fore), -cos(fore));
+        arms[i * 2] = elbow;
+        arms[i * 2 + 1] = hand;
+    }
+    // The bodice, from the hips to the shoulders, a dropped waist and a straight line.
+    float waist = 0.42;
+    float bodice = max(abs(p.x + hipShift * 0.3 * (p.y - 0.8)) - (0.17 + 0.03 * smoothstep(0.5, 0.75, p.y)), max(p.y - 0.8, waist - 0.04 - p.y));
+    float bodiceCover = smoothstep(px, -px, bodice);
+    vec3 dressTint = mix(gold, paletteStop(2), 0.35);
+    float sequins = step(0.8 - 0.2 * audioTreble(), hash12(floor(p * 70.0))) * smoothstep(0.5, 0.2, fwidth(p.x * 70.0));
+    colour = mix(colour, dressTint * (0.45 + 0.35 * smoothstep(0.0, -0.12, bodice)) + incandescent(dressTint, 0.4) * sequins * 0.4, bodiceCover);
+    // Her neck and head: a bobbed cut of dark hair, a headband with a feather.
+    vec2 head = vec2(-hipShift * 0.8, 1.02);
+    vec2 neck = charlestonLimb(p, vec2(head.x, 0.8), head, 0.04, px);
+    colour = mix(colour, skin * (0.45 + 0.3 * neck.y), neck.x);
+    vec2 hd = (p - head) / vec2(0.105, 0.125);
+    float face = length(hd);
+    vec3 n = vec3(hd, sqrt(max(1.0 - face * face, 0.0)));
+    float faceCover = smoothstep(1.0 + px * 9.0, 1.0 - px * 9.0, face);
+    colour = mix(colour, skin * (0.4 + 0.5 * max(dot(n, normalize(vec3(-0.4, 0.5, 0.8))), 0.0)), faceCover);
+    // The bob: a cap of hair over the crown down to the brow, its sides cut straight at the jaw.
+    vec2 bob = (p - head - vec2(0.0, 0.02)) / vec2(0.135, 0.14);
+    float hairCover = smoothstep(1.0 + px * 8.0, 1.0 - px * 8.0, length(bob)) * step(head.y - 0.1, p.y);
+    hairCover *= max(smoothstep(0.1, 0.2, hd.y), smoothstep(0.62, 0.75, abs(hd.x)));
+    vec3 hair = paletteStop(0) * 0.12 + paletteStop(1) * 0.1 * (0.6 + 0.4 * n.y) * (0.5 + 0.5 * sin(bob.x * 14.0 - bob.y * 6.0));
+    colour = mix(colour, hair, hairCover);
+    // The headband across the brow, and a jewel at its side.
+    float band = smoothstep(0.014 + px, 0.014 - px, abs(p.y - head.y - 0.045 - 0.02 * hd.x)) * step(length(bob), 1.02);
+    colour = mix(colour, gold * (0.8 + 0.6 * kickNow), band);
+    vec2 jewelAt = head + vec2(0.1, 0.05);
+    colour = mix(colour, incandescent(paletteStop(2), 0.3 + 0.4 * kickNow), smoothstep(0.022 + px, 0.022 - px, length(p - jewelAt)));
+    // The feather, a plume curling up from the jewel and fluttering with the swivel.
+    vec2 quillTip = jewelAt + vec2(0.08 + 0.03 * swivel, 0.17);
+    vec2 plumeAt = vec2(sdSegment2(p, jewelAt, quillTip), clamp(dot(p - jewelAt, quillTip - jewelAt) / dot(quillTip - jewelAt, quillTip - jewelAt), 0.0, 1.0));
+    float plume = smoothstep(0.012 + 0.035 * sin(PI * plumeAt.y) + px, 0.01 + 0.035 * sin(PI * plumeAt.y) - px, plumeAt.x);
+    colour = mix(colour, palette(0.3 + 0.2 * swivel) * (0.5 + 0.4 * plumeAt.y) + 0.05, plume);
+    // The fringe: strands hang in rows from three tiers; each swings as a whip, its swing growing
+    // down its length and lagging behind the hips.
+    float whip = 0.18 + 0.12 * kickNow;
+    float spacing = 0.03 * clamp(sizeScale(), 0.6, 2.5);
     for (int t = 0; t < 3; ++t) {
         float tier = float(t);
-        float top = (0.42 - 0.24 * tier) * form;
-        float len = 0.36 * form;
+        float top = waist - 0.22 * tier;
+        float len = 0.34;
         float below = top - p.y;
         if (below < 0.0 || below > len + 0.02) {
             continue;
         }
         float down = below / len;
-        float sway = whip * sin(clock * 2.0 - down * 2.2 - tier * 0.6) * down * down + 0.05 * swivel * down;
+        float sway = whip * sin(clock * 2.0 - down * 1.6 - tier * 0.6) * down * down + 0.4 * hipShift * (1.0 + down);
         // The dress widens down each tier from the waist to the hips.
-        float widthHere = (0.24 + 0.05 * tier + 0.06 * down) * form;
-        float inDress = smoothstep(widthHere + 0.01, widthHere - 0.01, abs(p.x - sway * 0.8));
-        float x = (p.x - sway) / spacing + tier * 0.5;
+        float widthHere = 0.2 + 0.04 * tier + 0.05 * down;
+        float inDress = smoothstep(widthHere + px, widthHere - px, abs(p.x - sway * 0.8 - hipShift));
+        float x = (p.x - sway - hipShift) / spacing + tier * 0.5;
         float strand = floor(x + 0.5);
         float off = abs(x - strand);
-        float width = 0.22;
+        float width = 0.24;
         float pixel = fwidth(x);
         float cover = smoothstep(width + pixel, width, off);
-        cover = mix(cover, 0.45, smoothstep(0.4, 1.2, pixel));  // far-off strands blend to a sheet
+        cover = mix(cover, 0.5, smoothstep(0.4, 1.2, pixel));  // strands too fine to tell apart blend to a sheet
         vec3 hue = palette(strand * 0.07 + tier * 0.3);
         // Beads down the strand: light catches each in turn.
-        float bead = 0.6 + 0.4 * smoothstep(0.2, 0.0, abs(fract(below * 60.0) - 0.5) - 0.2);
-        float glint = step(0.85 - 0.2 * audioTreble(), hash12(vec2(mod(strand, 64.0), floor(below * 60.0) + tier * 37.0)));
-        vec3 fringe = hue * bead * (0.55 + 0.45 * (1.0 - off / width)) + incandescent(hue, 0.4) * glint * 0.6;
+        float beads = below * 45.0;
+        float bead = mix(0.6 + 0.4 * smoothstep(0.2, 0.0, abs(fract(beads) - 0.5) - 0.2), 0.8, smoothstep(0.3, 0.8, fwidth(beads)));
+        float glint = step(0.85 - 0.2 * audioTreble(), hash12(vec2(mod(strand, 64.0), floor(beads) + tier * 37.0)));
+        vec3 fringe = hue * bead * (0.55 + 0.45 * (1.0 - off / width)) + incandescent(hue, 0.4) * glint * (0.3 + 0.6 * audioTreble());
+        // Behind the strands the dress's lining shows dark.
+        vec3 lining = dressTint * 0.18;
+        float hang = inDress * smoothstep(len + 0.02, len - 0.02, below);
+        colour = mix(colour, mix(lining, fringe, cover), hang);
         // The hem band each tier hangs from.
-        float band = smoothstep(0.03, 0.02, abs(below - 0.01));
-        colour = mix(colour * (1.0 - 0.35 * inDress * smoothstep(0.0, 0.1, down)), fringe, inDress * cover * smoothstep(len + 0.02, len - 0.02, below));
-        colour = mix(colour, gold * (0.7 + 0.3 * sin(p.x * 80.0)), band * smoothstep(widthHere + 0.01, widthHere - 0.01, abs(p.x)));
+        float hem = smoothstep(0.02, 0.012, abs(below - 0.01)) * smoothstep(widthHere + px, widthHere - px, abs(p.x - hipShift));
+        colour = mix(colour, gold * (0.7 + 0.3 * sin(p.x * 80.0)), hem);
     }
+    // The arms over the dress, and the pearls swinging at her neck.
+    for (int i = 0; i < 2; ++i) {
+        vec2 shoulder = i == 0 ? shoulderL : shoulderR;
+        vec2 upperArm = charlestonLimb(p, shoulder, arms[i * 2], 0.045, px);
+        vec2 foreArm = charlestonLimb(p, arms[i * 2], arms[i * 2 + 1], 0.036, px);
+        float cover = max(upperArm.x, foreArm.x);
+        float round_ = max(upperArm.y * upperArm.x, foreArm.y * foreArm.x);
+        colour = mix(colour, skin * (0.35 + 0.5 * round_), cover);
+        float handCover = smoothstep(0.04 + px, 0.04 - px, length(p - arms[i * 2 + 1]));
+        colour = mix(colour, skin * 0.8, handCover);
+    }
+    vec2 pearlTop = head - vec2(0.0, 0.2);
+    float pearlSwing = 0.08 * sin(clock * 2.0 - 0.8);
+    vec2 pearlLow = pearlTop + vec2(pearlSwing, -0.32);
+    float rope = min(sdSegment2(p, pearlTop + vec2(-0.05, 0.0), pearlLow), sdSegment2(p, pearlTop + vec2(0.05, 0.0), pearlLow));
+    float pearlAt = fract(dot(p - pearlTop, normalize(pearlLow - pearlTop)) * 55.0);
+    float pearl = smoothstep(0.013 + px, 0.013 - px, rope) * (0.6 + 0.4 * smoothstep(0.5, 0.1, abs(pearlAt - 0.5)));
+    colour = mix(colour, mix(vec3(0.9), paletteStop(4), 0.25) * (0.7 + 0.6 * kickNow), pearl * step(pearlLow.y, p.y));
     return finish(colour, fragCoord);
 }
 

@@ -165,7 +165,9 @@ vec4 strataGlideFragment(vec2 fragCoord) {
         float blur = FOOTPRINT_BLUR(tm, max(abs(n.x), 0.2), 0.3 * layer);
         float stratum = floor(band);
         float grain = mix(noise2Loop(vec2(q.z * 2.0, q.y * 14.0 / s), vec2(STRATA_PERIOD * 2.0, 4096.0)), 0.5, blur);
-        vec3 rock = palette(stratum * 0.27 + 0.1) * (0.45 + 0.35 * grain);
+        // Pale sandstone and dark shale alternate, so the bands read in any palette.
+        float bed = hash11(mod(stratum, 64.0) * 1.37 + 0.4);
+        vec3 rock = mix(palette(stratum * 0.27 + 0.1) * 0.55, mix(palette(stratum * 0.27 + 0.6), vec3(0.85, 0.78, 0.66), 0.35), step(0.45, bed)) * (0.55 + 0.45 * grain) * (0.7 + 0.6 * bed);
         rock = mix(rock, palette(0.5) * 0.5, blur * 0.5);
         float diffuse = max(dot(n, sun), 0.0);
         vec3 lit = rock * (0.3 + 0.8 * diffuse) + sky * 0.1;
@@ -187,7 +189,8 @@ vec4 strataGlideFragment(vec2 fragCoord) {
             water += vec3(0.7) * glint * audioTreble() * (1.0 - blur);
             lit = water;
         }
-        colour = applyFog(lit, tm * 0.35, palette(0.25) * 0.45 + 0.06);
+        // Haze in the canyon: light, and thin enough that the far bends still show.
+        colour = applyFog(lit, tm * 0.12, mix(sky, palette(0.25) * 0.45 + 0.06, 0.5));
     }
     return finish(colour, fragCoord);
 }

@@ -72,6 +72,19 @@ vec4 moltenGlassIIFragment(vec2 fragCoord) {
     // The studio: dark, warmed by the glass; the marver a steel slab reflecting the glow.
     vec3 glowColour = palette(0.75);
     vec3 colour = paletteStop(0) * 0.12 + glowColour * 0.2 * heat * glowFalloff(length(p - vec2(0.0, -0.3)), 0.4);
+    // Behind, the furnace's open mouth: flames lick up inside it and its light flickers over the
+    // studio, roaring up with the beat clock.
+    float roar = wrapPhase(t * 1.6 + beatClock() * 3.0, 256.0);
+    vec2 mouth = (p - vec2(0.34, 0.08)) / vec2(0.12, 0.17);
+    float inMouth = smoothstep(1.0, 0.9, max(abs(mouth.x), abs(mouth.y) * 0.9 + max(mouth.y, 0.0) * 0.2));
+    float flames = fbm2(vec2(mouth.x * 2.5, mouth.y * 1.5 - roar)) * smoothstep(1.1, -0.8, mouth.y);
+    vec3 fire = palette(0.5 + 0.5 * flames) * (0.25 + 1.1 * flames * flames) * heat;
+    float flicker = 0.8 + 0.4 * noise2(vec2(roar * 2.0, 3.0));
+    colour += glowColour * 0.18 * flicker * glowFalloff(length((p - vec2(0.34, 0.05)) * vec2(0.6, 1.0)), 0.3);
+    colour = mix(colour, mix(paletteStop(0) * 0.05, fire, 0.9), inMouth);
+    // The pour sways as the gaffer works the crucible, and the coil's loops follow it.
+    float sway = 0.07 * sin(wrapPhase(t * 0.45 + beatClock() * 0.9, TAU));
+    p.x -= sway * smoothstep(-0.45, 0.5, p.y);
     float table = -0.38;
     if (p.y < table) {
         float depth = 0.12 / (table - p.y + 0.12);
@@ -351,44 +364,50 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float sweep = wrapPhase(t * 0.25 + beatClock() * 0.4, TAU);
-    float horizon = 0.05;
+    float horizon = 0.24;
+    const float eye = 0.8;  // the eye's height over the boards, seen from the stalls' back rows
     vec3 colour = paletteStop(0) * 0.08;
     // The back wall of the stage and the boards in perspective.
     vec2 floorPoint = vec2(0.0);
     bool onFloor = p.y < horizon;
+    float depth = eye / max(horizon - p.y, 1e-3);
+    // Board seams run towards the back; the seams' rate is taken in uniform control flow.
+    float boardAt = p.x * depth * 2.5;
+    float bw = fwidth(boardAt);
     if (onFloor) {
-        float depth = 0.35 / (horizon - p.y);
         floorPoint = vec2(p.x * depth, depth);
-        float board = abs(fract(floorPoint.x * 2.5) - 0.5);
-        float bw = fwidth(floorPoint.x * 2.5);
+        float board = abs(fract(boardAt) - 0.5);
         float seam = smoothstep(0.5 - bw, 0.5, board) * (1.0 - smoothstep(0.2, 0.6, bw));
-        colour = mix(paletteStop(0), vec3(0.3, 0.25, 0.2), 0.4) * (0.25 - 0.1 * seam);
+        float grain = 0.85 + 0.15 * noise2(vec2(boardAt * 3.0, depth * 0.5));
+        colour = mix(paletteStop(0), vec3(0.45, 0.38, 0.3), 0.45) * (0.34 - 0.14 * seam) * grain * mix(1.0, 0.6, smoothstep(2.0, 8.0, depth));
     } else {
-        // The back curtain in soft folds.
-        float folds = 0.8 + 0.2 * sin(p.x * 40.0 + 2.0 * sin(p.x * 7.0));
-        colour = mix(paletteStop(0), paletteStop(1), 0.25) * 0.22 * folds * smoothstep(0.9, 0.0, p.y);
+        // The back curtain in soft folds, lit from below by the stage.
+        float folds = 0.75 + 0.25 * sin(p.x * 40.0 + 2.0 * sin(p.x * 7.0));
+        colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.3 * folds * smoothstep(0.95, 0.0, p.y - horizon);
     }
-    float haze = 0.25 + 0.25 * audioSwell();
-    float bright = 0.8 + 0.6 * kick();
-    float size = 0.55 * min(sizeScale(), 1.8);
+    float haze = 0.3 + 0.3 * audioSwell();
+    float bright = 0.85 + 0.7 * kick();
+    // Pools stay smaller than the stage at every size: a spot is a disc with a soft rim.
+    float size = 0.42 * sqrt(clamp(sizeScale(), 0.6, 2.0));
     for (int i = 0; i < 3; ++i) {
         float k = float(i);
         vec3 gel = palette(k * 0.65 + 0.1) * 1.1;
         // The lantern in the rig, and the spot on the boards its beam lands on.
-        vec2 lamp = vec2(-0.55 + 0.55 * k, 0.48);
-        vec2 spot = vec2(0.9 * sin(sweep + k * 2.1), 2.2 + 0.8 * sin(sweep * 0.7 + k * 1.3));
+        vec2 lamp = vec2(-0.55 + 0.55 * k, 0.46);
+        vec2 spot = vec2(0.85 * sin(sweep + k * 2.1), 2.5 + 0.5 * sin(sweep * 0.7 + k * 1.3));
         // The spot's place on screen.
-        vec2 spotScreen = vec2(spot.x / spot.y, horizon - 0.35 / spot.y);
-        // The pool: a soft ellipse on the boards.
+        vec2 spotScreen = vec2(spot.x / spot.y, horizon - eye / spot.y);
+        // The pool: a disc on the boards, bright in the middle with a soft rim.
         if (onFloor) {
-            float pool = exp(-dot(floorPoint - spot, floorPoint - spot) / (size * size * 1.6));
-            colour += gel * pool * bright * 0.6;
+            float d = length(floorPoint - spot) / size;
+            float pool = smoothstep(1.0, 0.8, d) * (0.75 + 0.25 * smoothstep(0.8, 0.0, d)) + 0.25 * exp(-d * d * 0.8);
+            colour += gel * pool * bright * 0.7;
         }
         // The beam through the haze: a cone from the lamp to the spot on screen.
         vec2 axis = spotScreen - lamp;
         float along = clamp(dot(p - lamp, axis) / dot(axis, axis), 0.0, 1.0);
         float off = length(p - lamp - axis * along);
-        float radius = 0.015 + along * 0.5 * size / spot.y * 1.2;
+        float radius = 0.015 + along * size / spot.y * 0.6;
         float beam = smoothstep(radius, radius * 0.3, off) * haze * (0.4 + 0.6 * along);
         colour += gel * beam * bright * 0.4;
         // The lantern: a dark barrel with its lens glowing.
@@ -397,7 +416,7 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         colour += incandescent(gel, 0.5) * glowFalloff(lens, 0.018) * bright;
     }
     // The rig's bar.
-    colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.53)));
+    colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.51)));
     return finish(colour, fragCoord);
 }
 
