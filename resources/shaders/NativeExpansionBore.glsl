@@ -888,12 +888,15 @@ vec2 veilFabric(vec2 xy, float layer, float footprint) {
     // The parting opens towards the floor and widens on the kick.
     float sway = 0.25 * sin(t + seed * TAU);
     float parting = (0.28 + 0.12 * (VEIL_HALL.y - xy.y) + 0.3 * kick()) * (0.8 + 0.4 * seed);
-    float open = smoothstep(parting, parting + 0.08, abs(xy.x - sway * (VEIL_HALL.y - xy.y) * 0.4));
+    float open = smoothstep(parting, parting + 0.25, abs(xy.x - sway * (VEIL_HALL.y - xy.y) * 0.4));
     float foldsPerUnit = 9.0 / sizeScale();
     float folds = xy.x * foldsPerUnit + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
     float shade = mix(0.5 + 0.5 * sin(folds), 0.5, smoothstep(0.5, 2.0, footprint * foldsPerUnit));
+    // Each veil fills the hall from wall to wall and hangs from the ceiling; gathered where it
+    // meets them.
     float inside = step(abs(xy.x), VEIL_HALL.x) * step(xy.y, VEIL_HALL.y);
-    return vec2(open * inside * (0.35 + 0.35 * shade), shade);
+    float gathered = smoothstep(VEIL_HALL.x - 0.5, VEIL_HALL.x, abs(xy.x)) + smoothstep(VEIL_HALL.y - 0.3, VEIL_HALL.y, xy.y);
+    return vec2(open * inside * (0.35 + 0.35 * shade + 0.2 * min(gathered, 1.0)), shade);
 }
 
 vec3 veilWorld(Ride ride) {
@@ -938,7 +941,22 @@ vec3 veilWorld(Ride ride) {
             break;
         }
     }
-    if (floorT < 1e3) {
+    // The hall round the veils: panelled walls and a coffered ceiling, lit by the glow ahead.
+    float wallT = abs(ride.rd.x) > 1e-4 ? (sign(ride.rd.x) * VEIL_HALL.x - ride.ro.x) / ride.rd.x : 1e4;
+    float ceilT = ride.rd.y > 1e-4 ? (VEIL_HALL.y - ride.ro.y) / ride.rd.y : 1e4;
+    float shellT = min(wallT, ceilT);
+    if (shellT < 1e3 && shellT < floorT) {
+        vec3 at = ride.ro + ride.rd * shellT;
+        float z = at.z + ride.along;
+        vec2 panel = wallT < ceilT ? vec2(z * 0.5, at.y * 1.2) : vec2(z * 0.5, at.x * 0.6);
+        vec2 pf = abs(fract(panel) - 0.5);
+        float panelRate = length(fwidth(panel));
+        float moulding = mix(smoothstep(0.42, 0.47, max(pf.x, pf.y)), 0.2, smoothstep(0.1, 0.4, panelRate));
+        vec3 wall = mix(paletteStop(0) * 0.3 + endGlow * 0.12, palette(0.7) * 0.3, moulding * 0.6);
+        float lamp = exp(-square(fract(z / VEIL_SPACING) - 0.5) * 30.0) * (1.0 - smoothstep(0.2, 0.6, panelRate));
+        wall += endGlow * 0.12 * lamp * (0.8 + 0.6 * kick());
+        colour = applyFog(wall, shellT * 0.8, colour);
+    } else if (floorT < 1e3) {
         colour = colour * 0.45 + paletteStop(0) * 0.12;
     }
     return sum + transmit * colour;

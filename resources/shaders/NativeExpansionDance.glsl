@@ -326,7 +326,9 @@ vec3 caperBricks(vec2 w, out float mortar) {
     mortar = mix(mortar, 0.15, smoothstep(0.15, 0.5, max(fw.x, fw.y)));
     float tone = 0.75 + 0.25 * hash12(mod(floor(wall), 64.0)) + 0.15 * (noise2(w * 12.0) - 0.5);
     tone = mix(tone, 0.8, smoothstep(0.3, 0.8, max(fw.x, fw.y)));
-    return mix(paletteStop(0) * 0.7 + vec3(0.05), vec3(0.09), mortar) * tone;
+    // Old red-brown brick tinted by the palette, so that a dark palette still shows a wall.
+    vec3 face = mix(paletteStop(0), palette(0.35), 0.45) * 0.75 + vec3(0.09, 0.06, 0.05);
+    return mix(face, vec3(0.09), mortar) * tone;
 }
 
 vec4 neonCaperFragment(vec2 fragCoord) {
@@ -363,19 +365,21 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     float flare = 1.0 + 0.9 * kick();
     float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
     vec3 tint = caperTint(k);
-    vec3 colour = brick * 0.22;
+    // A street lamp out of the picture washes the wall from above and the side.
+    vec3 colour = brick * (0.26 + 0.16 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
     vec3 glow = vec3(0.0);
     // The dancer of this sign: lit, or dim glass.
     Dancer d = caperFrame(k);
     float dist = dancerStick(d, q, 0.12);
     float core = smoothstep(CAPER_TUBE * 2.5, 0.0, dist);
     float bright = on * hum * flare;
-    colour = mix(colour, mix(tint * 0.3 + vec3(0.04), incandescent(tint, 0.35) * 1.6 * bright, on), core * mix(0.85, 1.0, on));
-    glow += tint * (glowFalloff(dist, 0.05) * 0.9 + glowFalloff(dist, 0.35) * 0.5) * bright;
+    colour = mix(colour, mix(tint * 0.45 + vec3(0.06), incandescent(tint, 0.35) * 1.6 * bright, on), core * mix(0.85, 1.0, on));
+    // Unlit glass still glows a little, as old signs do between their frames.
+    glow += tint * (glowFalloff(dist, 0.05) * 0.9 + glowFalloff(dist, 0.35) * 0.5) * max(bright, 0.12 * hum);
     // The sign's frame of tubing, lit with its dancer and dimly between.
     vec2 box = abs(q - vec2(0.0, 1.0)) - vec2(1.15, 1.15);
     float frame = abs(length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.1);
-    float frameOn = (0.35 + 0.65 * on) * (0.6 + 0.4 * sin(clock * 2.0));
+    float frameOn = (0.5 + 0.5 * on) * (0.65 + 0.35 * sin(clock * 2.0));
     vec3 frameTint = palette(1.1 + 0.1 * k);
     colour = mix(colour, incandescent(frameTint, 0.3) * 1.3 * frameOn, smoothstep(CAPER_TUBE * 2.5, 0.0, frame));
     glow += frameTint * glowFalloff(frame, 0.08) * 0.5 * frameOn;
@@ -401,13 +405,13 @@ vec4 neonCaperFragment(vec2 fragCoord) {
         vec2 fw = fwidth(flags);
         vec2 f = abs(fract(flags) - 0.5);
         float seam = smoothstep(0.47, 0.5, max(f.x, f.y)) * (1.0 - smoothstep(0.2, 0.6, max(fw.x, fw.y)));
-        vec3 stone = mix(paletteStop(0), vec3(0.1), 0.6) * 0.18 * (1.0 - 0.5 * seam);
+        vec3 stone = mix(paletteStop(0), vec3(0.14), 0.6) * 0.26 * (1.0 - 0.5 * seam);
         float wet = exp(-hit.z * form * 0.3) * (1.0 - 0.6 * seam);
         // The bricks hardly show in the puddles; the neon does.
         colour = stone + (colour - brick * 0.16) * 0.5 * wet;
     }
     // Down the street, away from the wall, the night is hazy with the signs' light.
-    vec3 haze = paletteStop(0) * 0.05 + caperTint(lit) * 0.06 * flare;
+    vec3 haze = paletteStop(0) * 0.08 + palette(0.6) * 0.06 + caperTint(lit) * 0.08 * flare;
     colour = applyFog(colour, min(min(tWall, tGround), 60.0) * 0.15, haze);
     return finish(colour, fragCoord);
 }
