@@ -185,10 +185,10 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         // The ground's coordinates: arc lengths across and along the orbit, scrolled with it.
         vec2 g = vec2(atan(n.x, n.y), atan(n.z, n.y)) * ORBIT_PLANET + vec2(0.0, distance);
         float grazing = max(dot(-rd, n), 0.02);
-        float blur = FOOTPRINT_BLUR(tp, grazing, 0.4 * s);
+        float blur = FOOTPRINT_BLUR(tp, grazing, 0.13 * s);
         // Every pattern repeats a whole number of times along the orbit's period.
         float rows = ORBIT_PERIOD * 0.0625;
-        float land = fbm2Loop(g * 0.0625, vec2(4096.0, rows)) - 0.4;
+        float land = fbm2Loop(g * 0.0625, vec2(4096.0, rows)) - 0.33;
         float isLand = smoothstep(-0.01, 0.02, land);
         // The ocean mirrors the moon in a long glitter path; the land is dark.
         vec3 ocean = paletteStop(0) * 0.08 + palette(0.45) * 0.1;
@@ -199,8 +199,8 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         vec3 ground = mix(ocean, moonlitLand, isLand);
         // Cities: clusters along the coasts and inland, joined by roads of light.
         float coast = smoothstep(0.12, 0.0, abs(land));
-        float people = (0.4 * coast + 0.6 * smoothstep(0.1, 0.3, fbm2Loop(g * 0.25, vec2(4096.0, ORBIT_PERIOD * 0.25)))) * isLand;
-        float cells = 2.0 * max(floor(ORBIT_PERIOD / (1.4 * s)), 1.0);
+        float people = (0.5 * coast + 0.7 * smoothstep(0.0, 0.25, fbm2Loop(g * 0.25, vec2(4096.0, ORBIT_PERIOD * 0.25)))) * isLand;
+        float cells = 2.0 * max(floor(ORBIT_PERIOD / (0.45 * s)), 1.0);
         vec2 cityGrid = g * (cells / ORBIT_PERIOD);
         vec2 cell = vec2(floor(cityGrid.x), mod(floor(cityGrid.y), cells));
         float seed = hash12(cell);
