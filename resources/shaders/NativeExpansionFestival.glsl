@@ -443,7 +443,8 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     float bodice = max(abs(p.x + hipShift * 0.3 * (p.y - 0.8)) - (0.17 + 0.03 * smoothstep(0.5, 0.75, p.y)), max(p.y - 0.8, waist - 0.04 - p.y));
     float bodiceCover = smoothstep(px, -px, bodice);
     vec3 dressTint = mix(gold, paletteStop(2), 0.35);
-    float sequins = step(0.8 - 0.2 * audioTreble(), hash12(floor(p * 70.0))) * smoothstep(0.5, 0.2, fwidth(p.x * 70.0));
+    float sequins = step(0.8 - 0.2 * audioTreble(), hash12(floor(p * 70.0))) * smoothstep(0.5, 0.2, fwidth(p.x * 70.0)) *
+                    smoothstep(0.38, 0.25, length(fract(p * 70.0) - 0.5));
     colour = mix(colour, dressTint * (0.45 + 0.35 * smoothstep(0.0, -0.12, bodice)) + incandescent(dressTint, 0.4) * sequins * 0.4, bodiceCover);
     // Her neck and head: a bobbed cut of dark hair, a headband with a feather.
     vec2 head = vec2(-hipShift * 0.8, 1.02);
