@@ -134,6 +134,23 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // The dancers, standing up from the ground, drawn far to near. Each keeps the nearest edge
     // of its body so that after the loop the bodies can be shaded round from their outline.
     vec2 first = vec2(cos(turn + PI / float(RONDO_DANCERS)), sin(turn + PI / float(RONDO_DANCERS)));
+    // First only the dancers whose figure's box holds this pixel are picked, far to near: no two
+    // boxes of the ring ever overlap a third, so the figures of at most two are measured.
+    ivec2 near = ivec2(0);
+    int covering = 0;
+    for (int k = 0; k < RONDO_DANCERS; ++k) {
+        int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
+        // The dancer's place round the ring: the first place turned by i ninths of a turn.
+        vec2 step_ = RONDO_PLACES[i];
+        vec2 at = radius * vec2(first.x * step_.x - first.y * step_.y, first.x * step_.y + first.y * step_.x);
+        // Feet on the ground in the picture, the figure standing upright from there.
+        float scale = 0.13 * form * (1.0 - 0.25 * at.y);
+        vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
+        if (abs(q.x) <= 1.3 && q.y >= -0.4 && q.y <= 2.2 && covering < 2) {
+            near[covering] = i;
+            ++covering;
+        }
+    }
     // One pose serves the ring, worked out once; every other dancer steps it mirrored, kicking
     // out the other foot.
     Dancer pose = rondoPose(clock, 0.0);
@@ -141,22 +158,12 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     float bodyScale = 1.0;
     vec3 costume = vec3(0.0);
     vec2 toFire = vec2(0.0, 1.0);
-    for (int k = 0; k < RONDO_DANCERS; ++k) {
-        int i = k < 5 ? 4 + k : 8 - k;  // far side first, then near side
-        // The dancer's place round the ring: the first place turned by i ninths of a turn.
+    for (int c = 0; c < covering; ++c) {
+        int i = near[c];
         vec2 step_ = RONDO_PLACES[i];
         vec2 at = radius * vec2(first.x * step_.x - first.y * step_.y, first.x * step_.y + first.y * step_.x);
-        // Only dancers standing near this pixel's column can cover it.
-        if (abs(p.x - at.x * form) > 0.2 * form) {
-            continue;
-        }
-        // Feet on the ground in the picture, the figure standing upright from there.
-        vec2 feet = vec2(at.x, at.y * tilt - 0.08) * form;
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
-        vec2 q = (p - feet) / scale;
-        if (abs(q.x) > 1.3 || q.y < -0.4 || q.y > 2.2) {
-            continue;
-        }
+        vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
         q.x *= (i & 1) == 0 ? 1.0 : -1.0;
         float d = dancerDistance(pose, vec3(q, 0.0), 1.5) * scale;
         // Near figures stand in front of far ones.
