@@ -377,7 +377,8 @@ vec3 overpassPhotons(float x, float h, float id, float blur) {
     float streak = direction > 0.0 ? head : 1.0 - head;
     float dash = present * pow(streak, 3.0) * smoothstep(0.3, 0.08, abs(inLane));
     dash = mix(dash, 0.15 * (0.45 + 0.35 * audioTreble()), blur);
-    vec3 colour = palette(0.3 * lane + 0.25 * id + 0.2 * seed);
+    // Lanes and dashes too fine to tell apart take one mean colour, not a speckle of theirs.
+    vec3 colour = palette(mix(0.3 * lane + 0.2 * seed, 0.55, blur) + 0.25 * id);
     return colour * (dash * (1.4 + 2.2 * kick()) + 0.22);
 }
 
@@ -428,24 +429,33 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
 // The glow of the sky over the city, brightest low down.
 vec3 overpassGlow(vec3 rd) { return mix(incandescent(palette(0.6), 0.15) * 0.9, palette(0.95) * 0.4, smoothstep(0.0, 0.6, rd.y)); }
 
-// The skyline beyond: towers with lit windows against the city's glow.
-vec3 overpassSky(vec3 rd) {
+// The skyline beyond: towers with lit windows against the city's glow. `rate` is the ray's
+// change across a pixel: the towers' tops and the windows' edges are softened over it, and
+// windows too small to tell apart fade to their mean (the skyline is only a few pixels tall).
+vec3 overpassSky(vec3 rd, float rate) {
     vec3 colour = overpassGlow(rd);
     float bearing = atan(rd.x, rd.z) * 24.0;
     float tower = floor(bearing);
-    float height = 0.02 + 0.06 * hash11(mod(tower, 512.0) + 3.0);
-    if (rd.y < height) {
-        vec2 window = vec2(fract(bearing) * 3.0, rd.y * 70.0);
-        float blur = smoothstep(0.3, 0.8, max(fwidth(window.x), fwidth(window.y)));
-        float lit = step(0.55, hash12(floor(window) + tower * 13.0)) * step(0.2, fract(window.x)) * step(0.3, fract(window.y));
-        colour = mix(paletteStop(0), vec3(0.1), 0.5) * 0.2 + incandescent(palette(0.2 + 0.1 * tower), 0.3) * mix(lit, 0.25, blur) * 0.5;
+    float height = 0.02 + 0.08 * hash11(mod(tower, 512.0) + 3.0);
+    if (rd.y < height + rate) {
+        float body = smoothstep(height + rate, height - rate, rd.y);
+        vec2 window = vec2(fract(bearing) * 8.0, rd.y * 200.0);
+        vec2 footprint = rate * vec2(8.0 * 24.0, 200.0);
+        float blur = smoothstep(0.3, 0.7, max(footprint.x, footprint.y));
+        // Each window a lit box in the middle of its cell, its edges a pixel soft; where they
+        // crowd, the tower glows with their mean.
+        vec2 inCell = abs(fract(window) - 0.5);
+        vec2 box = smoothstep(0.3 + 0.5 * footprint, 0.3 - 0.5 * footprint, inCell);
+        float lit = step(0.5, hash12(floor(window) + tower * 13.0)) * box.x * box.y;
+        vec3 towerColour = mix(paletteStop(0), vec3(0.1), 0.5) * 0.2 + incandescent(palette(0.2 + 0.1 * tower), 0.3) * mix(lit, 0.18, blur) * 0.8;
+        colour = mix(colour, towerColour, body);
     }
     return colour;
 }
 
 vec3 overpassShade(vec3 hit, vec2 surface, float rate, vec3 rd) {
     if (hit.y < 0.5) {
-        return overpassSky(rd);
+        return overpassSky(rd, rate);
     }
     float blur = voyageBlur(rate * hit.x, 0.3);
     vec3 concrete = mix(paletteStop(0), vec3(0.45), 0.55);
