@@ -16,21 +16,35 @@ const float CANOPY_PERIOD = 128.0;
 float canopyCell() { return 1.4 * mix(1.0, sizeScale(), 0.7); }
 
 // One layer of crowns: a dome in each cell of a grid, its height and size from the cell's hash.
-float canopyLayer(vec2 xz, float offset, float rows) {
+// x the height, yz its slope along the ground (exact: the slope from the change across pixels
+// jumps where neighbouring pixels fall on different crowns, which tears their outlines).
+vec3 canopyLayer(vec2 xz, float offset, float rows) {
     float cell = canopyCell();
     vec2 g = xz / cell + offset;
     vec2 id = floor(g);
     vec2 local = fract(g) - 0.5;
     float h = hash12(vec2(id.x, mod(id.y, rows)) + offset * 17.0);
     float r = 0.42 + 0.12 * h;
-    float d = length(local - 0.1 * (vec2(h, fract(h * 7.0)) - 0.5));
-    float dome = sqrt(max(r * r - d * d, 0.0));
-    float sway = 0.08 * sin(wrapPhase(phase() * 1.3, TAU) + h * 6.0) * audioSwell();
-    return (dome * (0.9 + 0.5 * h) + 0.35 * h + sway) * cell;
+    vec2 fromTop = local - 0.1 * (vec2(h, fract(h * 7.0)) - 0.5);
+    float d2 = dot(fromTop, fromTop);
+    float dome = sqrt(max(r * r - d2, 0.0));
+    float sway = 0.08 * cheapSine(wrapPhase(phase() * 1.3, TAU) + h * 6.0) * audioSwell();
+    float rise = 0.9 + 0.5 * h;
+    // d(dome)/d(fromTop) = -fromTop / dome, held finite at the crown's rim.
+    vec2 slope = -rise * fromTop / max(dome, 0.06 * r);
+    return vec3((dome * rise + 0.35 * h + sway) * cell, slope);
 }
 
 float canopyHeight(vec2 xz, float rows) {
-    return max(canopyLayer(xz, 0.0, rows), canopyLayer(xz, 0.5, rows) * 0.9) + 0.2 * audioSwell() * canopyCell();
+    return max(canopyLayer(xz, 0.0, rows).x, canopyLayer(xz, 0.5, rows).x * 0.9) + 0.2 * audioSwell() * canopyCell();
+}
+
+// The height and slope of whichever layer's crown is on top, and that layer's offset.
+vec4 canopySurface(vec2 xz, float rows) {
+    vec3 a = canopyLayer(xz, 0.0, rows);
+    vec3 b = canopyLayer(xz, 0.5, rows) * 0.9;
+    vec3 top = a.x > b.x ? a : b;
+    return vec4(top.x + 0.2 * audioSwell() * canopyCell(), top.yz, a.x > b.x ? 0.0 : 0.5);
 }
 
 vec4 canopyFlightFragment(vec2 fragCoord) {
@@ -54,16 +68,28 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     float far = 50.0;
     bool hit = false;
-    HEIGHT_FIELD_MARCH(ro, rd, 30, far, 0.002, 0.65, 0.04, tm, hit, canopyHeight(vec2(q.x, q.z + distance), rows));
-    // The crowns' slope from the change across neighbouring pixels (found for every pixel, so
-    // the derivatives are whole).
+    HEIGHT_FIELD_MARCH(ro, rd, 32, far, 0.002, 0.65, 0.03, tm, hit, canopyHeight(vec2(q.x, q.z + distance), rows));
+    // The march stops within a tolerance, often inside a crown: two Newton steps on the crown's
+    // exact height and slope settle the hit onto its surface, so neighbouring pixels shade the
+    // same crown alike instead of in bands.
+    for (int i = 0; i < 2; ++i) {
+        if (!hit) {
+            break;
+        }
+        vec3 qn = ro + rd * tm;
+        vec4 sn = canopySurface(vec2(qn.x, qn.z + distance), rows);
+        float fall = rd.y - dot(sn.yz, rd.xz);
+        if (fall < -1e-3) {
+            tm -= clamp((qn.y - sn.x) / fall, -0.05 * tm, 0.05 * tm);
+        }
+    }
     vec3 q = ro + rd * min(tm, far);
     vec2 xz = vec2(q.x, q.z + distance);
-    float h = canopyHeight(xz, rows);
-    vec2 slope = slopeOf(h, xz);
+    vec4 surface = canopySurface(xz, rows);
+    float h = surface.x;
+    vec2 slope = surface.yz;
     if (hit) {
-        // Where neighbouring pixels fall on different crowns the slope is a step, not a slope:
-        // it is held to what a crown's side can be, so the crowns' rims do not speckle.
+        // A crown's rim is steep, but held to what lights as a side, not a wall.
         slope /= max(1.0, length(slope) / 2.5);
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         float far01 = smoothstep(10.0, 50.0, tm);
@@ -73,8 +99,10 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         float leaves = mix(noise2Loop(xz * 9.0 / cell, vec2(4096.0, rows * 9.0)), 0.5, blur);
         leaves = leaves * leaves * 1.6;
         float occlusion = clamp(h / (1.5 * cell), 0.0, 1.0);
-        // Every crown its own green, and here and there one in flower in the palette's colours.
-        float kind = hash12(floor(xz / cell));
+        // Every crown its own green (its cell in its own layer), and here and there one in
+        // flower in the palette's colours.
+        vec2 crown = floor(xz / cell + surface.w) + 7.0 * surface.w;
+        float kind = hash12(crown);
         vec3 leaf = mix(mix(paletteStop(3), paletteStop(4), kind), palette(kind * 4.0), 0.25 + 0.5 * step(0.8, fract(kind * 13.0))) * (0.5 + 0.5 * leaves);
         float diffuse = max(dot(n, sun), 0.0);
         vec3 sunlight = mix(vec3(1.0, 0.85, 0.6), paletteStop(2), 0.3);
@@ -83,7 +111,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         // The evening sun rims the crowns' edges towards it.
         lit += sunlight * 0.35 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * diffuse;
         // Sunlit crown tops catch a coloured light on the kick.
-        lit += palette(0.15 + 0.3 * hash12(floor(xz / cell) + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
+        lit += palette(0.15 + 0.3 * hash12(crown + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
         colour = applyFog(lit, tm * 0.3, palette(0.3) * 0.6 + 0.1);
     }
     // Fireflies over the leaves with the treble.
