@@ -38,18 +38,21 @@ vec4 balletField(vec2 q, vec4 magnets[3]) {
     return vec4(field, nearest);
 }
 
+// How much of the pixel at q a bar magnet covers, and where q lies along and across the bar.
+float balletBarCover(vec2 q, vec4 magnet, float depth, out vec2 local) {
+    vec2 axis = magnet.zw;
+    vec2 d = q - magnet.xy;
+    local = vec2(dot(d, axis), dot(d, vec2(-axis.y, axis.x)));
+    float dist = length(vec2(max(abs(local.x) - 0.1, 0.0), local.y)) - 0.032;
+    return smoothstep(0.004 * depth, -0.002 * depth, dist);
+}
+
 // A bar magnet seen from the front: a chrome capsule, one pole of each colour, lit from above.
 vec4 balletBar(vec2 q, vec4 magnet, float depth) {
     vec2 axis = magnet.zw;
-    vec2 d = q - magnet.xy;
-    vec2 local = vec2(dot(d, axis), dot(d, vec2(-axis.y, axis.x)));
-    float halfLength = 0.1;
+    vec2 local;
+    float cover = balletBarCover(q, magnet, depth, local);
     float radius = 0.032;
-    float dist = length(vec2(max(abs(local.x) - halfLength, 0.0), local.y)) - radius;
-    float cover = smoothstep(0.004 * depth, -0.002 * depth, dist);
-    if (cover <= 0.0) {
-        return vec4(0.0);
-    }
     float across = clamp(local.y / radius, -1.0, 1.0);
     vec3 n = vec3(0.0, across, sqrt(max(1.0 - across * across, 0.0)));
     n.xy = axis * n.x + vec2(-axis.y, axis.x) * n.y;
@@ -100,11 +103,20 @@ vec4 magneticBalletFragment(vec2 fragCoord) {
         float glitter = step(0.9 - 0.2 * audioTreble(), hash12(floor(vec2(lines, along) * 3.0)));
         vec3 lineColour = palette(id * 0.29 + float(i) * 0.2 + fract(lines / 8.0));
         colour += lineColour * fade * (line * (0.5 + 0.4 * kick()) + halo * 0.25 + line * spark * 2.0 * (0.7 + 0.6 * glitter));
-        // The dancers themselves, in front of their lines.
+        // The dancers themselves, in front of their lines. Only the bar that shows at this pixel
+        // is shaded: the one covering it most, the last drawn where two cover it alike.
+        vec4 shown = magnets[0];
+        float most = -1.0;
         for (int k = 0; k < 3; ++k) {
-            vec4 bar = balletBar(q, magnets[k], depth);
-            colour = mix(colour, bar.rgb * fade * (1.0 + 0.5 * kick()), bar.a * smoothstep(0.25, 0.9, depth));
+            vec2 local;
+            float cover = balletBarCover(q, magnets[k], depth, local);
+            if (cover >= most) {
+                most = cover;
+                shown = magnets[k];
+            }
         }
+        vec4 bar = balletBar(q, shown, depth);
+        colour = mix(colour, bar.rgb * fade * (1.0 + 0.5 * kick()), bar.a * smoothstep(0.25, 0.9, depth));
     }
     return finish(colour, fragCoord);
 }
