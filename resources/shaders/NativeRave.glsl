@@ -198,40 +198,47 @@ vec4 stringResonanceFragment(vec2 fragCoord) {
     vec3 colour = paletteStop(0) * 0.02;
     float width = 0.0035 * sizeScale();
     vec4 bands = vec4(audioBass(), audioLowMid(), audioHighMid(), audioTreble());
+    // The strings swing in three rhythms, string s in the (1 + s % 3)th: their sines, from one.
+    vec2 beat = vec2(sin(swing), cos(swing));
+    vec3 swings = vec3(beat.x, 2.0 * beat.x * beat.y, beat.x * (3.0 - 4.0 * beat.x * beat.x));
+    float pluck = 0.08 * kick();
     // Four banks of strings: floor, ceiling, left, right; each string along z. A pixel sees the
     // floor or the ceiling, and the left or the right bank: only those two are drawn.
     for (int pair = 0; pair < 2; ++pair) {
         bool horizontal = pair == 0;
         float screen = horizontal ? p.y : p.x;
+        float other = horizontal ? p.x : p.y;
         float side = screen < 0.0 ? -1.0 : 1.0;
         int bank = pair * 2 + (side < 0.0 ? 0 : 1);
         float level = bank == 0 ? bands.x : bank == 1 ? bands.y : bank == 2 ? bands.z : bands.w;
+        // The depth where the bank's strings meet the pixel's ray (the bank lies 0.9 from the
+        // axis): the same for all five.
+        float z = 0.9 / max(abs(screen), 1e-6);
+        if (screen * side <= 0.0 || z < 0.2 || z > 40.0) {
+            continue;
+        }
+        float world = z + distance;
+        float fade = exp(-z * 0.06 * (0.5 + fogAmount()));
+        float w = width * (1.0 + 3.0 / z);
+        // Standing waves of modes 2 to 6 along the strings, each from the two before it.
+        float wave = world * (TAU / STRING_PERIOD) * 4.0;
+        float turn = 2.0 * cos(wave);
+        float before = sin(wave);
+        float standing = sin(2.0 * wave);
         for (int s = 0; s < 5; ++s) {
             float across = (float(s) - 2.0) * 0.36;
-            float offset = 0.9 * side;  // distance of the bank from the axis
-            // The depth where this string meets the pixel's ray.
-            if (screen * side <= 0.0) {
-                continue;
-            }
-            float z = offset / screen;
-            if (z < 0.2 || z > 40.0) {
-                continue;
-            }
-            float world = z + distance;
             // Standing wave: mode by string, amplitude by its band and the kick.
-            float mode = 2.0 + float(s);
-            float amp = (0.02 + 0.12 * level + 0.08 * kick()) * sin(swing * (1.0 + float(s % 3)));
-            float standing = sin(world * mode * (TAU / STRING_PERIOD) * 4.0);
+            float amp = (0.02 + 0.12 * level + pluck) * (s % 3 == 0 ? swings.x : s % 3 == 1 ? swings.y : swings.z);
             float displacement = amp * standing;
             float position = (across + displacement) / z;
-            float other = horizontal ? p.x : p.y;
             float d = abs(other - position);
-            float w = width * (1.0 + 3.0 / z);
             float line = smoothstep(w, 0.0, d) + 0.3 * glowFalloff(d, w * 4.0);
             float belly = abs(standing);
             vec3 tint = palette(float(bank) * 0.45 + float(s) * 0.08);
-            float fade = exp(-z * 0.06 * (0.5 + fogAmount()));
             colour += incandescent(tint, 0.5 * belly * abs(amp) * 6.0) * line * fade * (0.5 + 0.8 * belly * (level + kick()));
+            float next = turn * standing - before;
+            before = standing;
+            standing = next;
         }
     }
     return finish(colour, fragCoord);
