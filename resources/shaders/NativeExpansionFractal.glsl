@@ -313,19 +313,25 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     vec2 local = fract(vec2(around, out_)) - 0.5;
     float index = mod(cell.y - floor(flow) + 4.0 * PHOENIX_CYCLE, PHOENIX_CYCLE);
     float beat = wrapPhase(t * 0.9 + beatClock() * 1.5, TAU) + TAU * (index / PHOENIX_CYCLE * 3.0 + cell.x / PHOENIX_ARMS);
-    // The Phoenix recurrence: z' = z² + p + q·z_prev.
+    // The Phoenix recurrence: z' = z² + p + q·z_prev, with its change against the start (dz):
+    // where the orbit escapes, |z| log|z| / |dz| is how far the bird's edge lies.
     float q = -0.5 + 0.06 * sin(beat);
     float pc = 0.5667;
     vec2 z = vec2(local.y, -local.x) * 3.1;
     vec2 prev = vec2(0.0);
+    vec2 dz = vec2(1.0, 0.0);
+    vec2 dprev = vec2(0.0);
     float n = 0.0;
     float m = 0.0;
     bool escaped = false;
     float trap = 1e3;
     for (int i = 0; i < 36; ++i) {
         vec2 next = cMul(z, z) + vec2(pc, 0.0) + q * prev;
+        vec2 dnext = 2.0 * cMul(z, dz) + q * dprev;
         prev = z;
+        dprev = dz;
         z = next;
+        dz = dnext;
         m = dot(z, z);
         trap = min(trap, m);
         if (m > 64.0) {
@@ -334,17 +340,23 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
             break;
         }
     }
+    // How much of the pixel the bird covers: a pixel is this wide in z, and an escaped point
+    // closer than that to the edge is partly bird, so the outline is smooth, not stepped.
+    float pixelZ = 3.1 * PHOENIX_ARMS / (TAU * r * max(uResolution.y, 1.0) * zoomLevel());
+    float edgeDistance = 0.25 * sqrt(m) * log(m) / max(length(dz), 1e-6);
+    float cover = escaped ? 1.0 - smoothstep(0.0, 1.5 * pixelZ, edgeDistance) : 1.0;
     float arm = out_ * 0.08 - flow * 0.08;
     float feather = escaped ? smoothstep(2.0, 18.0, n) : 1.0;
-    float body = escaped ? 0.0 : 0.5 + 0.5 * sin(atan(z.y, z.x) * 2.0 + length(z) * 4.0);
-    // Inside, the bird's body domes up where its orbit stays close to the origin.
-    float dome = escaped ? 0.0 : exp(-trap * 6.0);
+    // The body's markings from how near its orbit comes to the origin: smooth across the bird
+    // (the last point of an orbit that never escapes changes from pixel to pixel).
+    float dome = exp(-trap * 6.0);
+    float body = 0.5 + 0.5 * cos(sqrt(trap) * 14.0);
     // The relief: each cell a bevelled tile, the feathers rising towards the bird, its body
     // raised above them. Its slope comes from neighbouring pixels, scaled to the cell's size
     // on screen so that birds near the eye are lit like those outside.
     float edge = max(abs(local.x), abs(local.y));
     float bevel = smoothstep(0.5, 0.4, edge);
-    float h = bevel * (0.35 + 0.5 * feather * feather + (escaped ? 0.0 : 0.6 * dome + 0.1 * body));
+    float h = bevel * (0.35 + 0.5 * feather * feather + cover * (0.6 * dome + 0.1 * body));
     float cellSize = r * TAU / PHOENIX_ARMS;
     vec2 slope = slopeOf(h, p) * cellSize * 0.12;
     vec3 normal = normalize(vec3(-slope, 1.0));
@@ -352,15 +364,12 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     vec3 light = normalize(vec3(cos(lampTurn), sin(lampTurn), 1.1));
     float diffuse = max(dot(normal, light), 0.0);
     float gloss = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
-    vec3 base;
-    if (escaped) {
-        base = palette(0.15 + 0.5 * feather + arm) * (0.18 + 0.9 * feather * feather);
-        base += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.3 + 0.7 * audioTreble());
-    } else {
-        base = palette(1.2 + 0.3 * body + arm) * (0.5 + 0.35 * body);
-    }
-    vec3 colour = base * (0.3 + 0.95 * diffuse) + mix(base, vec3(1.0), 0.5) * gloss * (escaped ? 0.25 : 0.6);
-    colour *= 1.0 + 0.8 * kick() * (escaped ? 0.5 : 1.0);
+    vec3 plumage = palette(0.15 + 0.5 * feather + arm) * (0.18 + 0.9 * feather * feather);
+    plumage += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.3 + 0.7 * audioTreble());
+    vec3 bird = palette(1.2 + 0.3 * body + arm) * (0.5 + 0.35 * body);
+    vec3 base = mix(plumage, bird, cover);
+    vec3 colour = base * (0.3 + 0.95 * diffuse) + mix(base, vec3(1.0), 0.5) * gloss * mix(0.25, 0.6, cover);
+    colour *= 1.0 + 0.8 * kick() * mix(0.5, 1.0, cover);
     // The grooves between the tiles.
     colour *= 0.45 + 0.55 * bevel;
     // Towards the eye the cells shrink below a pixel: fade to their mean, a glowing eye.
