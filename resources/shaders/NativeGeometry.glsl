@@ -190,6 +190,10 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
     float dist = 0.01;
     bool hit;
     RAYMARCH(mengerField, ro, rd, 56, 14.0 * size, dist, hit);
+    // A ray that runs out of steps short of the far end is lost among the crowded arches down
+    // the nave: it shows stone in the haze there, not a speck of window light.
+    bool lost = !hit && dist < 14.0 * size;
+    hit = hit || lost;
     vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * (0.1 + 0.1 * audioSwell());
     vec3 colour = haze;
     vec3 pos = ro + rd * dist;
@@ -204,7 +208,7 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
         vec3 stone = mix(vec3(0.5), palette(0.1 + pos.y * 0.2 / size), 0.35);
         // Occlusion from how deep the point sits in the sponge's holes.
         float occlusion = clamp(mengerField(pos + n * 0.08 * size) / (0.08 * size), 0.0, 1.0);
-        colour = stone * (0.16 + 0.9 * diffuse) * (0.35 + 0.65 * occlusion);
+        colour = stone * (0.22 + 0.9 * diffuse) * (0.4 + 0.6 * occlusion) + palette(0.3 + pos.y * 0.1 / size) * 0.05;
         // Light sweeping along the nave with the beat clock.
         float sweep = pow(0.5 + 0.5 * sin(pos.z / size * 1.5 - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU)), 8.0);
         colour += palette(0.7 + pos.z * 0.01) * sweep * 0.35 * occlusion;
@@ -212,6 +216,9 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
         float pool = max(n.y, 0.0) * occlusion * (0.5 + 0.5 * sin(pos.x / size * 3.0 + pos.z / size * 2.0));
         colour += palette(0.4 + pos.z * 0.03 / size) * pool * (0.12 + 0.5 * kick());
         colour = applyFog(colour, dist * 0.6 / size, haze);
+        colour = mix(colour, haze, lost ? 0.5 : 0.0);
+        // The far end of the nave glows with the light beyond it.
+        colour += palette(0.5 + p.x * 0.3) * smoothstep(0.35, 1.0, dist / (14.0 * size)) * 0.5 * (0.6 + 1.0 * kick());
     }
     // Windows: the bright sky through holes in the vault, and the far end of the nave, seen
     // as coloured glow.
