@@ -1977,18 +1977,26 @@ vec4 photonPetalsFragment(vec2 fragCoord) {
     // The blossoms, translucent, each adding its light.
     float first = floor(along / gap) + 1.0;
     float pixel = 1.0 / (uResolution.y * zoomLevel() * rd.z);  // a pixel's width at unit depth
-    vec3 blossoms = vec3(0.0);
+    // First the blossoms within reach of this pixel are listed (three bits each), then only
+    // those are drawn: away from the line of flight a pixel lies in the reach of few of them.
+    // A blossom fully open reaches 1.2 of its size from its heart.
+    float reach = 1.25 * photonPetalsSize();
+    int reached = 0;
+    int count = 0;
     for (int i = 0; i < PHOTON_PETALS_SEEN; ++i) {
         float index = first + float(i);
-        float depth = index * gap - along;
-        vec2 at = rd.xy / rd.z * depth;
-        float k = mod(index, PHOTON_PETALS_COUNT);
-        vec2 fromHeart = at - photonPetalsHeart(k);
-        // A blossom fully open reaches 1.2 of its size from its heart.
-        float reach = 1.25 * photonPetalsSize();
-        if (dot(fromHeart, fromHeart) > reach * reach) {
-            continue;
+        vec2 fromHeart = rd.xy / rd.z * (index * gap - along) - photonPetalsHeart(mod(index, PHOTON_PETALS_COUNT));
+        if (dot(fromHeart, fromHeart) <= reach * reach) {
+            reached |= i << (3 * count);
+            ++count;
         }
+    }
+    vec3 blossoms = vec3(0.0);
+    for (int c = 0; c < count; ++c) {
+        float index = first + float((reached >> (3 * c)) & 7);
+        float depth = index * gap - along;
+        float k = mod(index, PHOTON_PETALS_COUNT);
+        vec2 fromHeart = rd.xy / rd.z * depth - photonPetalsHeart(k);
         // The farthest blossom comes out of the night gradually as it draws near.
         float emerge = smoothstep(float(PHOTON_PETALS_SEEN) * gap, float(PHOTON_PETALS_SEEN - 1) * gap, depth);
         blossoms += photonPetalsBlossom(fromHeart, k, depth, depth * pixel) * emerge;
