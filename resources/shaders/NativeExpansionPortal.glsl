@@ -701,17 +701,18 @@ float knitRelief(vec2 g) {
     if (mod(column, 2.0) < 0.5) {
         // A cable: two strands crossing over each other, a twist every four rows.
         float twist = g.y * (TAU / 4.0) - wrapPhase(beatClock() * 1.5, TAU);
-        float strandA = abs(u - 0.22 * sin(twist));
-        float strandB = abs(u + 0.22 * sin(twist));
-        float over = sin(twist * 2.0 + 1.57) > 0.0 ? strandA : strandB;
-        float under = over == strandA ? strandB : strandA;
-        float top = smoothstep(0.18, 0.0, over);
-        return max(top, 0.7 * smoothstep(0.18, 0.0, under));
+        float strandA = smoothstep(0.18, 0.0, abs(u - 0.22 * sin(twist)));
+        float strandB = smoothstep(0.18, 0.0, abs(u + 0.22 * sin(twist)));
+        // The strand on top stands higher; which one it is turns over smoothly between the
+        // crossings, where the strands lie apart, so neither steps in height.
+        float aOver = smoothstep(-0.4, 0.4, cos(twist * 2.0));
+        return max(strandA * (0.7 + 0.3 * aOver), strandB * (1.0 - 0.3 * aOver));
     }
-    // Knit stitches: a V of two loops per row.
+    // Knit stitches: a V of two loops per row, each loop sinking between the rows so that one
+    // row's V meets the next without a step.
     float v = fract(g.y) - 0.5;
     float leg = abs(abs(u) - 0.2 - 0.25 * v);
-    return 0.85 * smoothstep(0.2, 0.0, leg);
+    return 0.85 * smoothstep(0.2, 0.0, leg) * smoothstep(0.5, 0.36, abs(v));
 }
 
 vec3 knitWorld(Ride ride) {
