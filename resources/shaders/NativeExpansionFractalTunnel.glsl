@@ -173,10 +173,15 @@ vec3 shipWorld(Ride ride) {
     speckle = max(speckle, smoothstep(0.0015, 0.006, spread));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
     colour = mix(colour, mean, speckle * 0.85);
-    // Deeper down the shaft is darker: into the abyss.
-    colour *= 0.3 + 0.9 * exp(-0.07 * t);
+    // The shaft's corners are shadowed creases: where two walls meet, the fleets of both meet
+    // in the shade, not along a bright line of their mean.
+    colour *= 0.25 + 0.75 * smoothstep(1.0, 0.75, abs(across));
+    // Deeper down the shaft is darker: into the abyss, measured in the shaft's own widths so
+    // that a wider shaft is not a darker one.
+    float depth = t / sizeScale();
+    colour *= 0.3 + 0.9 * exp(-0.07 * depth);
     vec3 abyss = mix(paletteStop(0), paletteStop(1), 0.35) * 0.1;
-    return applyFog(colour, t, abyss);
+    return applyFog(colour, depth, abyss);
 }
 
 vec3 shipEmbers(vec2 p, vec3 colour) {
