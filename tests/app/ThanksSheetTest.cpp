@@ -18,14 +18,18 @@
 #include "studio/StudioPresentationController.h"
 
 #include "../onboarding/ThanksSupportHarness.h"
+#include "../support/LayoutChecks.h"
 #include "MainWindowHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -199,6 +203,78 @@ TEST_F(ThanksSheetTest, WithoutSupportTheHelpSheetsRatingAndSupportAreOff) {
     EXPECT_FALSE(help.supportButton()->isEnabled());
     shell_.setShowCommunityInHelp(true);
     EXPECT_EQ(help.communityView(), nullptr);
+}
+
+// In the least window the sheet is lower than its content: the texts and rows above the footer
+// scroll, each whole when scrolled to, none over another, the wheel scrolls them, and the footer
+// with "Back to Studio" stays in view. Both the prompt and the help's support view.
+TEST_F(ThanksSheetTest, InTheLeastWindowEveryRowShowsWholeAndTheWheelScrolls) {
+    window_.resize(1080, 762);
+    QCoreApplication::processEvents();
+    struct Way {
+        const char* name;
+        std::function<RavellineThanksView*()> open;
+    };
+    const std::vector<Way> ways{
+        {"the prompt",
+         [this] {
+             engagement_.setShowsThanks(true);
+             return thanks_->view();
+         }},
+        {"the help's support view",
+         [this]() -> RavellineThanksView* {
+             HelpSheet* help = openHelp();
+             if (help == nullptr) {
+                 return nullptr;
+             }
+             help->supportButton()->click();
+             return help->communityView();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        RavellineThanksView* sheet = way.open();
+        ASSERT_NE(sheet, nullptr);
+        QCoreApplication::processEvents();
+        QWidget* panel = host()->topSheet()->parentWidget();
+        testing::expectInside(window_.rect(), {{"the sheet's panel", panel}});
+        // Nothing of the sheet lies beyond its panel, where it would be cut.
+        testing::expectInside(testing::inWindow(*panel), {{"the sheet", sheet}});
+
+        QScrollArea* scroll = sheet->scrollArea();
+        const QRect viewport = testing::inWindow(*scroll->viewport());
+        testing::expectInside(testing::inWindow(*sheet), {{"the scrolled part", scroll->viewport()},
+                                                          {"Back to Studio", sheet->backButton()}});
+        EXPECT_FALSE(testing::inWindow(*sheet->backButton()).intersects(viewport));
+
+        std::vector<testing::NamedWidget> rows{{"eyebrow", sheet->eyebrowLabel()},
+                                               {"paragraph", sheet->paragraphLabel()}};
+        for (const Action action : RavellineEngagement::allActions()) {
+            if (StudioButton* row = sheet->actionButton(action)) {
+                rows.emplace_back(row->objectName().toUtf8().constData(), row);
+            }
+        }
+        rows.emplace_back("reset note", sheet->resetNote());
+        rows.emplace_back("Reset saved clicks", sheet->resetButton());
+        testing::expectNoOverlap(rows);
+        for (const auto& row : rows) {
+            scroll->ensureWidgetVisible(const_cast<QWidget*>(row.second), 0, 0);
+            testing::expectInside(viewport, {row});
+        }
+
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0) << "the content fits: nothing to scroll";
+        bar->setValue(0);
+        const QPointF at = scroll->viewport()->rect().center();
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        EXPECT_GT(bar->value(), 0);
+
+        sheet->backButton()->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(host()->hasSheet());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "onboarding/views/RavellineThanksView.h"
 
+#include "controls/FittedScrollArea.h"
 #include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
@@ -151,14 +152,21 @@ RavellineThanksView::RavellineThanksView(Support support, std::optional<Mileston
     palette.setColor(QPalette::Highlight, StudioTheme::peach());
     setPalette(palette);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(22);
+    // In a low window the texts and rows scroll, whole, above the footer, which stays in view.
+    auto* body = new QWidget;
+    auto* layout = column(body, kSpacing);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, 0);
     layout->addWidget(makeHeader());
     layout->addWidget(makeCopy());
     layout->addWidget(makeActions());
     layout->addWidget(makeReset());
-    layout->addWidget(makeFooter());
+    scroll_ = new FittedScrollArea(body);
+    scroll_->setObjectName(QStringLiteral("thanksScroll"));
+    auto* sheet = column(this, 0);
+    sheet->addWidget(scroll_);
+    QWidget* footer = makeFooter();
+    footer->layout()->setContentsMargins(kPadding, kSpacing, kPadding, kPadding);
+    sheet->addWidget(footer);
 
     connect(&support_.engagement, &RavellineEngagement::changed, this,
             &RavellineThanksView::refresh);

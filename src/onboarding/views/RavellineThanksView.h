@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 
 namespace tess {
 
@@ -34,6 +35,7 @@ public:
 
     static constexpr int kWidth = 540;
     static constexpr int kPadding = 30;
+    static constexpr int kSpacing = 22;
 
     // What the support actions reach.
     struct Support {
@@ -61,6 +63,8 @@ public:
     QLabel* resetNote() const { return resetNote_; }
     StudioButton* resetButton() const { return reset_; }
     StudioButton* backButton() const { return back_; }
+    // Holds everything above the footer; it scrolls when the window is too low for it.
+    QScrollArea* scrollArea() const { return scroll_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +98,7 @@ private:
     QLabel* resetNote_ = nullptr;
     StudioButton* reset_ = nullptr;
     StudioButton* back_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace tess
