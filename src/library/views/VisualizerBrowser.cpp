@@ -73,6 +73,19 @@ private:
     QLineEdit* field_;
 };
 
+// The list of entries: as tall as kListHeight where the sheet has the room, and shorter, down to
+// a few rows, in a low window, so the controls under it keep their place below the rows.
+class EntryList : public QListView {
+public:
+    EntryList() {
+        setMinimumHeight(VisualizerBrowser::kListMinimumHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        return {QListView::sizeHint().width(), VisualizerBrowser::kListHeight};
+    }
+};
+
 }  // namespace
 
 VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
@@ -114,12 +127,11 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
 
     model_ = new VisualizerListModel(library_, this);
     model_->setSelected(selected_);
-    list_ = new QListView;
+    list_ = new EntryList;
     list_->setModel(model_);
     auto* delegate = new VisualizerRowDelegate(list_);
     list_->setItemDelegate(delegate);
     list_->setUniformItemSizes(true);
-    list_->setFixedHeight(kListHeight);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -38,7 +38,9 @@ public:
                       Appearance appearance, Choose choose, QWidget* parent = nullptr);
 
     static constexpr int kWidth = 680;
+    // The list's height where the window has the room, and the least it shrinks to in a low one.
     static constexpr int kListHeight = 430;
+    static constexpr int kListMinimumHeight = 200;
 
     void setRandom(Random random) { random_ = std::move(random); }
 

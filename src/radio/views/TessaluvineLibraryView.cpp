@@ -15,6 +15,17 @@ namespace s = radio_view_strings;
 using s::qs;
 using Treatment = StudioButtonStyle::Treatment;
 
+// The favorite songs' pane: as tall as kPaneHeight where the window has the room, and lower, down
+// to its list's least height, in a low window, so "Done" stays inside the sheet.
+class FavoritesPane : public QWidget {
+public:
+    // The list's own height plus the pane's insets.
+    static constexpr int kPaneHeight = 560 + 2 * 18;
+
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), kPaneHeight}; }
+    int heightForWidth(int) const override { return kPaneHeight; }
+};
+
 }  // namespace
 
 TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMPresets& presets,
@@ -56,7 +67,7 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
     setFocusProxy(browser_);
 
     if (radio_ != nullptr) {
-        favoritesPane_ = new QWidget;
+        favoritesPane_ = new FavoritesPane;
         auto* pane = new QVBoxLayout(favoritesPane_);
         pane->setContentsMargins(18, 18, 18, 18);
         favorites_ = new FavoriteSongsView(*radio_, [this](const FavoriteRadioSong& song) {
@@ -66,8 +77,6 @@ TessaluvineLibraryView::TessaluvineLibraryView(RadioController* radio, ProjectMP
             }
         });
         pane->addWidget(favorites_);
-        // The list's own height plus the pane's insets.
-        favoritesPane_->setFixedHeight(560 + 2 * 18);
         favoritesPane_->setVisible(false);
         column->addWidget(favoritesPane_);
         connect(radio_, &RadioController::isActiveChanged, this,

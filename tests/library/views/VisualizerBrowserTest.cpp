@@ -98,6 +98,8 @@ TEST_F(BrowserTest, CountMessageAndSurpriseFollowTheMatches) {
             EXPECT_EQ(b->emptyLabel()->text(), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(b->surpriseButton()->isEnabled(), !empty);
+        // Given the height it asks for, as a sheet follows its content, the list keeps its own.
+        b->adjustSize();
         EXPECT_EQ(b->list()->height(), VisualizerBrowser::kListHeight);
         EXPECT_EQ(int(b->listedScenes().size()), b->list()->model()->rowCount());
     }

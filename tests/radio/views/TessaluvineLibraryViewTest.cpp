@@ -1,11 +1,20 @@
 #include "RadioViewHarness.h"
 
 #include "controls/StudioButton.h"
+#include "library/views/FavoritesBackupMenu.h"
+#include "library/views/VisualizerBrowser.h"
+#include "platform/views/SheetHost.h"
 #include "radio/views/FavoriteSongsView.h"
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/TessaluvineLibraryView.h"
 
+#include "../../support/LayoutChecks.h"
+
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 
 #include <memory>
 
@@ -116,6 +125,56 @@ TEST_F(TessaluvineLibraryViewTest, WithoutRadioTheFavoritesTabIsDisabled) {
     EXPECT_EQ(sheet->favoriteSongs(), nullptr);
     sheet->setFavoriteSongsSelected(true);
     EXPECT_FALSE(sheet->favoriteSongsSelected());
+}
+
+// In the least window (the main window's content below its menu bar) the sheet is lower than it
+// would like: its list, or the favorite songs' pane, gives up height, so every control lies inside
+// the sheet and none over another, on both tabs and while a search narrows the list.
+TEST_F(TessaluvineLibraryViewTest, InTheLeastWindowEveryControlShowsInsideTheSheet) {
+    QWidget window;
+    window.resize(1080, 740);
+    window.show();
+    TessaluvineLibraryView::Actions actions{.appearance = {}, .choose = {}, .dismiss = {}};
+    auto* view = new TessaluvineLibraryView(&h.radio(), h.presets(), 0, actions);
+    SheetHost* host = SheetHost::of(&window);
+    host->present(view);
+    h.settle();
+    VisualizerBrowser* browser = view->browser();
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QCoreApplication::processEvents();
+        const QRect panel = inWindow(*view->parentWidget());
+        expectInside(window.rect(), {{"the sheet's panel", view->parentWidget()}});
+        std::vector<NamedWidget> parts{{"Visualizers tab", view->visualizersTab()},
+                                       {"Favorite songs tab", view->favoriteSongsTab()},
+                                       {"Done", view->doneButton()}};
+        if (!view->favoriteSongsSelected()) {
+            parts.insert(parts.end(), {{"count", browser->countLabel()},
+                                       {"search", browser->searchField()},
+                                       {"collection", browser->collectionButton()},
+                                       {"category", browser->categoryButton()},
+                                       {"list", browser->list()},
+                                       {"Back up favorites", browser->backupMenu()},
+                                       {"Surprise me", browser->surpriseButton()}});
+        } else {
+            parts.emplace_back("favorite songs", view->favoriteSongs());
+        }
+        std::vector<NamedWidget> shown;
+        for (const NamedWidget& part : parts) {
+            if (part.second != nullptr && part.second->isVisible()) {
+                shown.push_back(part);
+            }
+        }
+        expectInside(panel, shown);
+        expectNoOverlap(shown);
+    };
+    check("all visualizers");
+    ASSERT_GE(browser->list()->height(), VisualizerBrowser::kListMinimumHeight);
+    browser->setQuery(QStringLiteral("a"));
+    check("a search");
+    view->favoriteSongsTab()->click();
+    check("favorite songs");
+    host->dismissAll();
 }
 
 }  // namespace
