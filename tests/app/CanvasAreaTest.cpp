@@ -2,6 +2,7 @@
 #include "app/MainShell.h"
 #include "app/views/CanvasArea.h"
 #include "app/views/VisualizerRow.h"
+#include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTab.h"
 #include "studio/StudioStore.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace tess {
 namespace {
@@ -122,6 +125,57 @@ TEST_F(CanvasAreaTest, HeaderButtonsFollowModeSoundtrackAndExport) {
     EXPECT_FALSE(row_.isEnabled());
     exporter.setExporting(false);
     EXPECT_TRUE(picture_->isVisible());
+}
+
+// A short area (Studio mode in the least window) lays the header over the picture: the name keeps
+// to the black beside the picture, elided, the whole name its tooltip. A picture as wide as the
+// area leaves no such room: the name lies over it, within the header. An open area gives the
+// header a band of its own and the name the header's room.
+TEST_F(CanvasAreaTest, TheNameStaysInsideItsRoom) {
+    const auto& names = shell_.controllers().library.catalogue().sceneNames();
+    const auto longest =
+        std::max_element(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    ASSERT_NE(longest, names.end());
+    render().setScene(static_cast<int>(longest - names.begin()));
+    const QString name = QString::fromStdString(*longest);
+    studio->setStudio(true);
+    ElidedLabel* label = area_.nameLabel();
+
+    struct Case {
+        const char* what;
+        QSize area;
+        bool besidePicture;
+    };
+    const std::vector<Case> cases = {
+        {"short and wide", {780, 220}, true},
+        {"short, the picture as wide as the area", {400, 260}, false},
+        {"open", {1000, 800}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area_.resize(c.area);
+        QCoreApplication::processEvents();
+        const QRect shown(label->mapTo(&area_, QPoint(0, 0)), label->size());
+        const QRect picture = picture_->geometry();
+        const QRect header(find<QWidget>(area_, "canvasHeader")->geometry());
+        EXPECT_TRUE(header.contains(shown));
+        EXPECT_EQ(label->toolTip(), name);
+        if (c.besidePicture) {
+            ASSERT_TRUE(shown.intersects(QRect(shown.left(), picture.top(), 1, picture.height())))
+                << "the header lies over the picture's rows";
+            EXPECT_LE(shown.right(), picture.left() - CanvasArea::kNameGap);
+            EXPECT_TRUE(label->isElided());
+        }
+        EXPECT_EQ(label->isElided(),
+                  label->fontMetrics().horizontalAdvance(name) > label->contentsRect().width());
+    }
+    // A short name beside the same picture shows whole.
+    area_.resize(780, 220);
+    render().setScene(kNativeA);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(label->isElided());
+    EXPECT_EQ(label->text(), actions_.sceneName());
 }
 
 TEST_F(CanvasAreaTest, TheFavoriteButtonShowsTheStateOfTheVisualizer) {

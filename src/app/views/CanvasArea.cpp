@@ -7,6 +7,7 @@
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
 #include "audio/AudioController.h"
+#include "controls/ElidedLabel.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "studio/ExportShape.h"
@@ -106,7 +107,8 @@ QWidget* CanvasArea::buildHeader() {
     connect(favorite_, &QAbstractButton::clicked, &actions_, &CanvasActions::toggleFavorite);
     row->addWidget(favorite_);
 
-    name_ = panelLabel({}, 18, QFont::Medium);
+    name_ = new ElidedLabel;
+    name_->setFont(StudioTheme::font(18, QFont::Medium));
     name_->setObjectName(QStringLiteral("visualizerName"));
     row->addWidget(name_, 0);
     row->addStretch(1);
@@ -175,7 +177,7 @@ void CanvasArea::refresh() {
     favorite_->setAccessibleName(shellText(favorite ? app_strings::kUnfavoriteVisualizer
                                                     : app_strings::kFavoriteVisualizer));
     favorite_->setEnabled(!exporting);
-    name_->setText(actions_.sceneName());
+    name_->setFullText(actions_.sceneName());
 
     const bool studio = c.studio.isStudio();
     useAtPlayhead_->setVisible(!studio);
@@ -203,6 +205,20 @@ void CanvasArea::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+int CanvasArea::nameRoom(const QRect& header, const QRect& picture) const {
+    // Over the picture the name would be hard to read on a bright frame: where the header lies
+    // over it, the name stays beside it, in the black, elided to that room, as long as the room
+    // takes a few letters. A picture as wide as the area leaves none; the name lies over it then,
+    // on its shadow.
+    if (picture.isEmpty() || picture.top() > header.bottom()) {
+        return QWIDGETSIZE_MAX;
+    }
+    const int nameLeft =
+        header.left() + favorite_->sizeHint().width() + header_->layout()->spacing();
+    const int beside = picture.left() - kNameGap - nameLeft;
+    return beside >= kLeastNameRoom ? beside : QWIDGETSIZE_MAX;
+}
+
 void CanvasArea::relayout() {
     const AppControllers& c = shell_.controllers();
     const SocialAspect aspect = c.exporter != nullptr ? c.exporter->aspect() : SocialAspect::wide;
@@ -214,7 +230,9 @@ void CanvasArea::relayout() {
     const int padding = static_cast<int>(std::lround(layout_.padding));
     const QRect inner = rect().adjusted(padding, padding, -padding, -padding);
     const int headerHeight = header_->sizeHint().height();
-    header_->setGeometry(inner.left(), inner.top(), inner.width(), headerHeight);
+    const QRect header(inner.left(), inner.top(), inner.width(), headerHeight);
+    name_->setMaximumWidth(nameRoom(header, picture));
+    header_->setGeometry(header);
     const int footerHeight = footer_->sizeHint().height();
     footer_->setGeometry(inner.left(), inner.bottom() + 1 - footerHeight, inner.width(),
                          footerHeight);

@@ -9,13 +9,15 @@ class QLabel;
 namespace tess {
 
 class CanvasActions;
+class ElidedLabel;
 class MainShell;
 class StudioButton;
 
 // The canvas area: the live picture at the export's shape, fitted by CanvasPreviewLayout on every
 // resize, with the header (favorite, the visualizer's name, "Use at playhead", "Present") over its
 // top and the footer (shape, output size and frame rate, render error) over its bottom. Short
-// areas lay the header and footer over the picture with a shadow that keeps them readable. While
+// areas lay the header and footer over the picture with a shadow that keeps them readable; the
+// name then keeps to the black beside the picture where there is room for it. While
 // a video exports the picture is hidden, so the area shows black, and the header's buttons are
 // disabled.
 class CanvasArea : public QWidget {
@@ -28,6 +30,12 @@ public:
 
     QWidget* canvas() const { return canvas_; }
     const CanvasPreviewLayout& previewLayout() const { return layout_; }
+    // The visualizer's name in the header, elided to its room (the whole name is its tooltip).
+    ElidedLabel* nameLabel() const { return name_; }
+
+    // The least room beside the picture for the name, and the gap it keeps from the picture.
+    static constexpr int kLeastNameRoom = 96;
+    static constexpr int kNameGap = 12;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +45,8 @@ private:
     QWidget* buildFooter();
     void relayout();
     void refresh();
+    // The widest the name may be in `header` over `picture` (area coordinates).
+    int nameRoom(const QRect& header, const QRect& picture) const;
 
     MainShell& shell_;
     CanvasActions& actions_;
@@ -46,7 +56,7 @@ private:
 
     QWidget* header_ = nullptr;
     StudioButton* favorite_ = nullptr;
-    QLabel* name_ = nullptr;
+    ElidedLabel* name_ = nullptr;
     StudioButton* useAtPlayhead_ = nullptr;
     StudioButton* present_ = nullptr;
 
