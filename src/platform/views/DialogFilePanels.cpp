@@ -68,6 +68,21 @@ std::optional<std::filesystem::path> run(QFileDialog& dialog) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> DialogFilePanels::chooseFolder(QWidget* parent,
+                                                                    const FolderRequest& request) {
+    QFileDialog dialog(parent != nullptr ? parent->window() : nullptr);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(dialog.options() | QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+    if (!request.title.empty()) {
+        dialog.setWindowTitle(qs(request.title));
+    }
+    dialog.setDirectory(folderText(request.start));
+    addMessage(dialog, request.message);
+    return run(dialog);
+}
+
 QString DialogFilePanels::nameFilter(FileKind kind) {
     switch (kind) {
         case FileKind::audio:

@@ -21,6 +21,17 @@ public:
     std::optional<std::filesystem::path> openFile(const OpenPanelRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const SavePanelRequest& request) override;
 
+    // A folder panel: its title on the window bar, its message on the line in the panel, and
+    // the folder it starts in.
+    struct FolderRequest {
+        std::string title;
+        std::string message;
+        std::filesystem::path start;
+    };
+    // Chooses one existing folder, modal over `parent`'s window; none when cancelled.
+    static std::optional<std::filesystem::path> chooseFolder(QWidget* parent,
+                                                             const FolderRequest& request);
+
     // The name filter and the extension a name without one gets, for a kind of file.
     static QString nameFilter(FileKind kind);
     static QString defaultSuffix(FileKind kind);

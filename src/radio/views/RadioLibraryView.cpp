@@ -472,7 +472,9 @@ void RadioLibraryView::openLocal() {
     if (!services_.chooseFolder) {
         return;
     }
-    const auto folder = services_.chooseFolder(window(), qs(s::kOpenLocalLibraryPanel));
+    const auto folder = services_.chooseFolder(
+        window(),
+        {.title = qs(s::kOpenLocalLibraryTitle), .message = qs(s::kOpenLocalLibraryPanel)});
     if (!folder) {
         return;
     }

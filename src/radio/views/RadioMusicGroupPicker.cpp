@@ -82,7 +82,9 @@ void RadioMusicGroupPicker::chooseMusicFolder() {
     if (!services_.chooseFolder) {
         return;
     }
-    const auto folder = services_.chooseFolder(window(), qs(s::kChooseMusicFolderPanel));
+    const auto folder = services_.chooseFolder(
+        window(),
+        {.title = qs(s::kChooseMusicFolderTitle), .message = qs(s::kChooseMusicFolderPanel)});
     if (!folder) {
         return;
     }

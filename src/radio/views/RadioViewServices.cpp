@@ -1,25 +1,20 @@
 #include "radio/views/RadioViewServices.h"
 
 #include "platform/Resources.h"
+#include "platform/views/DialogFilePanels.h"
 #include "platform/views/PanelFolders.h"
-
-#include <QFileDialog>
 
 namespace tess {
 
 RadioViewServices RadioViewServices::desktop() {
     RadioViewServices services;
-    services.chooseFolder = [](QWidget* parent,
-                               const QString& message) -> std::optional<std::filesystem::path> {
+    services.chooseFolder = [](QWidget* parent, const FolderRequest& request) {
         // Music folders are looked for where music lives: the desktop's Music folder, else home.
         const PanelFolders folders;
-        const QString start = QString::fromStdString(folders.startFolder(FileKind::audio).string());
-        const QString folder = QFileDialog::getExistingDirectory(
-            parent, message, start, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
-        if (folder.isEmpty()) {
-            return std::nullopt;
-        }
-        return std::filesystem::path(folder.toStdString());
+        return DialogFilePanels::chooseFolder(parent,
+                                              {.title = request.title.toStdString(),
+                                               .message = request.message.toStdString(),
+                                               .start = folders.startFolder(FileKind::audio)});
     };
     // Info values come as text; a JSON boolean true reads "true". Any other value hides the
     // controls. The bundled Info file doesn't change while the application runs, so it is read

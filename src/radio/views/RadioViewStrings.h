@@ -22,6 +22,7 @@ inline constexpr const char* kLoadLibrary = "Load library";
 inline constexpr const char* kOpenLocalLibrary = "Open local library…";
 inline constexpr const char* kOpenLocalLibraryHint =
     "Choose a folder containing catalog.json and its audio files.";
+inline constexpr const char* kOpenLocalLibraryTitle = "Open local library";
 inline constexpr const char* kOpenLocalLibraryPanel =
     "Choose the radio library folder containing catalog.json and the audio folder";
 inline constexpr const char* kLoadingTitle = "Loading Radio…";
@@ -50,6 +51,7 @@ inline constexpr const char* kMusicSourceAccessible = "Radio music source";
 inline constexpr const char* kAllMusic = "All music";
 inline constexpr const char* kMyMusicFolder = "My music folder";
 inline constexpr const char* kChooseMusicFolder = "Choose music folder…";
+inline constexpr const char* kChooseMusicFolderTitle = "Choose music folder";
 inline constexpr const char* kChooseMusicFolderPanel =
     "Copy an album or music folder for continuous Radio playback. Up to 500 songs; subfolders are "
     "included. These songs stay out of Studio.";

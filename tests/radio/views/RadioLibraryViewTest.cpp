@@ -363,8 +363,9 @@ TEST_F(RadioLibraryViewTest, ALocalLibraryLoadsThroughStationsJsonWhenThereIsOne
             asked.push_back(r.url);
         ASSERT_EQ(asked.size(), 1u) << c.loaded;
         EXPECT_EQ(asked[0], expected);
-        ASSERT_FALSE(h.panelMessages.empty());
-        EXPECT_EQ(h.panelMessages.back(), text(s::kOpenLocalLibraryPanel));
+        ASSERT_FALSE(h.panelRequests.empty());
+        EXPECT_EQ(h.panelRequests.back().title, text(s::kOpenLocalLibraryTitle));
+        EXPECT_EQ(h.panelRequests.back().message, text(s::kOpenLocalLibraryPanel));
         // Finish the load, so the next case can start one.
         radio().loadCatalog(RadioHarness::catalogURL());
         FakeSongSource::answer(h.library.catalogues, h.library.catalogues.size() - 1,

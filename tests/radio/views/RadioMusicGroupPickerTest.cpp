@@ -135,8 +135,10 @@ TEST_F(RadioMusicGroupPickerTest, ChoosingAFolderImportsItUnlessThePanelIsCancel
     h.panelAnswer.reset();
     entry(text(s::kChooseMusicFolder))->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(h.panelMessages.size(), 1u);
-    EXPECT_EQ(h.panelMessages[0], text(s::kChooseMusicFolderPanel));
+    ASSERT_EQ(h.panelRequests.size(), 1u);
+    // A short title for the window bar; the explanation goes in the panel.
+    EXPECT_EQ(h.panelRequests[0].title, text(s::kChooseMusicFolderTitle));
+    EXPECT_EQ(h.panelRequests[0].message, text(s::kChooseMusicFolderPanel));
     EXPECT_TRUE(h.library.imports.empty());
 
     h.panelAnswer = std::filesystem::path("/music/album");

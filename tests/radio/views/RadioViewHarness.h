@@ -56,8 +56,8 @@ public:
     RadioViewHarness() {
         make();
         limitVisualizers(activeScenes(3));
-        services.chooseFolder = [this](QWidget*, const QString& message) {
-            panelMessages.push_back(message);
+        services.chooseFolder = [this](QWidget*, const RadioViewServices::FolderRequest& request) {
+            panelRequests.push_back(request);
             return panelAnswer;
         };
         services.developerMode = [this] { return developer; };
@@ -75,7 +75,7 @@ public:
     RadioViewServices services;
     bool developer = false;
     std::optional<std::filesystem::path> panelAnswer;
-    std::vector<QString> panelMessages;
+    std::vector<RadioViewServices::FolderRequest> panelRequests;
 };
 
 // The Radio screen's view of the fake audio controller Radio plays through. The fake has no
