@@ -115,6 +115,9 @@ inline constexpr const char* kLegalUpdates =
     " provides signed updates for the direct-download edition. Update checks send only the "
     "information needed to deliver the app; system profiling is disabled.";
 inline constexpr const char* kLegalOpenFolder = "Open licenses, notices & provenance";
+// Neither a file manager nor a folder window opened the folder; %1 the folder.
+inline constexpr const char* kNothingOpensFolder =
+    "No file manager or folder window opened. The folder is at %1";
 // Defaults of the settings the window quotes.
 inline constexpr const char* kDefaultPresetCurator = "the projectM Team";
 inline constexpr const char* kDefaultPresetProvenanceURL =

@@ -21,6 +21,10 @@ protected:
         s.textureCount = [] { return 33LL; };
         s.legalDirectory = [this] { return folder_; };
         s.open = [this](const QUrl& url) { opened_.push_back(url); };
+        s.openFolder = [this](const QUrl& folder, DesktopFileViewer::Answer answer) {
+            folders_.push_back(folder);
+            answer(folderOpens_);
+        };
         s.curator = QStringLiteral("the projectM Team");
         s.provenancePage = QUrl(QStringLiteral("https://example.org/presets"));
         return s;
@@ -29,6 +33,8 @@ protected:
     long long presets_ = 1832;
     std::optional<std::filesystem::path> folder_ = std::filesystem::path("/opt/tess/share/Legal");
     std::vector<QUrl> opened_;
+    std::vector<QUrl> folders_;
+    bool folderOpens_ = true;
 };
 
 TEST_F(LegalCreditsWindowTest, ShowsTheCountsAndEveryTextCanBeSelected) {
@@ -72,19 +78,40 @@ TEST_F(LegalCreditsWindowTest, CountsAreReadAgainWhenTheWindowIsShown) {
     EXPECT_TRUE(window.presetParagraph()->text().startsWith(QStringLiteral("1,840 presets")));
 }
 
-TEST_F(LegalCreditsWindowTest, TheLinkAndTheButtonOpenThroughTheDesktop) {
+TEST_F(LegalCreditsWindowTest, TheLinkOpensThePageAndTheButtonTheFolder) {
     LegalCreditsWindow window(sources());
     EXPECT_TRUE(
         window.provenanceLink()->text().contains(QStringLiteral("https://example.org/presets")));
     Q_EMIT window.provenanceLink()->linkActivated(QStringLiteral("https://example.org/presets"));
-    window.openFolderButton()->click();
-    ASSERT_EQ(opened_.size(), 2u);
+    ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0], QUrl(QStringLiteral("https://example.org/presets")));
-    EXPECT_EQ(opened_[1], QUrl::fromLocalFile(QStringLiteral("/opt/tess/share/Legal")));
+
+    window.openFolderButton()->click();
+    ASSERT_EQ(folders_.size(), 1u);
+    EXPECT_EQ(folders_[0], QUrl::fromLocalFile(QStringLiteral("/opt/tess/share/Legal")));
+    EXPECT_TRUE(window.folderNote()->isHidden());
 
     folder_.reset();  // no resource folder at all: the button does nothing
     window.openFolderButton()->click();
-    EXPECT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(folders_.size(), 1u);
+}
+
+// Without a file manager or a handler for folders nothing opens: the window says where the
+// folder is, in a text that can be copied, and a later try that opens it takes the note away.
+TEST_F(LegalCreditsWindowTest, AFolderNothingOpensIsNamedInTheWindow) {
+    folder_ = std::filesystem::path("/opt/tess/share/Legal notices");
+    LegalCreditsWindow window(sources());
+    folderOpens_ = false;
+    window.openFolderButton()->click();
+    QLabel* note = window.folderNote();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("/opt/tess/share/Legal notices")))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    folderOpens_ = true;
+    window.openFolderButton()->click();
+    EXPECT_TRUE(note->isHidden());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/views/SecondaryWindow.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,6 +34,9 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     : QWidget(parent, Qt::Window), sources_(std::move(sources)) {
     if (!sources_.open) {
         sources_.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    if (!sources_.openFolder) {
+        sources_.openFolder = DesktopFileViewer::systemWays().openFolder;
     }
     setObjectName(QString::fromUtf8(kIdentifier));
     setWindowTitle(shellText(app_strings::kLegalTitle));
@@ -83,6 +88,9 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     openFolder_->setObjectName(QStringLiteral("legalOpenFolder"));
     connect(openFolder_, &QAbstractButton::clicked, this, &LegalCreditsWindow::openLegalFolder);
     column->addWidget(openFolder_, 0, Qt::AlignLeft);
+    folderNote_ = addText(column, {}, bodyFont());
+    folderNote_->setObjectName(QStringLiteral("legalFolderNote"));
+    folderNote_->setVisible(false);
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
@@ -121,9 +129,20 @@ void LegalCreditsWindow::showEvent(QShowEvent* event) {
 
 void LegalCreditsWindow::openLegalFolder() {
     const auto folder = sources_.legalDirectory ? sources_.legalDirectory() : std::nullopt;
-    if (folder) {
-        sources_.open(QUrl::fromLocalFile(QString::fromStdString(folder->string())));
+    if (!folder) {
+        return;
     }
+    folderNote_->setVisible(false);
+    // The answer may come once the window has gone.
+    sources_.openFolder(FileViewer::fileUrl(*folder), [window = QPointer<LegalCreditsWindow>(this),
+                                                       where = *folder](bool opened) {
+        if (opened || window == nullptr) {
+            return;
+        }
+        window->folderNote_->setText(
+            shellText(app_strings::kNothingOpensFolder).arg(QFile::decodeName(where.c_str())));
+        window->folderNote_->setVisible(true);
+    });
 }
 
 }  // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/views/FileViewer.h"
+
 #include <QSize>
 #include <QUrl>
 #include <QWidget>
@@ -33,8 +35,11 @@ public:
         std::function<long long()> textureCount;
         // The folder the button opens; nothing leaves the button without effect.
         std::function<std::optional<std::filesystem::path>()> legalDirectory;
-        // Opens a web page or a folder; the desktop's handler by default.
+        // Opens a web page; the desktop's handler by default.
         std::function<void(const QUrl&)> open;
+        // Opens a folder and answers whether anything opened it; by default as "Show in File
+        // Manager" opens a folder.
+        std::function<void(const QUrl& folder, DesktopFileViewer::Answer)> openFolder;
         QString curator;
         QUrl provenancePage;
         // This build checks a feed for updates; without one, updates come with the system's
@@ -51,6 +56,8 @@ public:
     QLabel* textureParagraph() const { return textures_; }
     QLabel* provenanceLink() const { return link_; }
     StudioButton* openFolderButton() const { return openFolder_; }
+    // Says where the folder is when nothing opened it; hidden otherwise.
+    QLabel* folderNote() const { return folderNote_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +71,7 @@ private:
     QLabel* textures_ = nullptr;
     QLabel* link_ = nullptr;
     StudioButton* openFolder_ = nullptr;
+    QLabel* folderNote_ = nullptr;
 };
 
 }  // namespace tess

@@ -13,11 +13,6 @@
 namespace tess {
 namespace {
 
-QUrl fileUrl(const std::filesystem::path& path) {
-    // The path's bytes as the file system names them, not as UTF-8 text.
-    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
-}
-
 void showItemOnBus(const QString& itemUri, DesktopFileViewer::Answer answer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -69,6 +64,11 @@ void openFolderWithDesktop(const QUrl& folder, DesktopFileViewer::Answer answer)
 }
 
 }  // namespace
+
+QUrl FileViewer::fileUrl(const std::filesystem::path& file) {
+    // The path's bytes as the file system names them, not as UTF-8 text.
+    return QUrl::fromLocalFile(QFile::decodeName(file.c_str()));
+}
 
 QString FileViewer::itemUri(const std::filesystem::path& file) {
     return QString::fromLatin1(fileUrl(file).toEncoded(QUrl::FullyEncoded));

@@ -21,6 +21,8 @@ public:
     // The file's address as the file manager's service takes it: a percent-encoded file URI, so
     // names with spaces, "#", "%" or non-ASCII letters reach it unchanged.
     static QString itemUri(const std::filesystem::path& file);
+    // The file's (or folder's) file URL, from the path's bytes as the file system names them.
+    static QUrl fileUrl(const std::filesystem::path& file);
 
     // The desktop's file manager, telling no one when nothing opens; one for the run.
     static FileViewer& desktop();
