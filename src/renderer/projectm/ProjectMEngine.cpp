@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "renderer/projectm/MilkdropCompatibility.h"
 #include "renderer/projectm/PresetFile.h"
@@ -194,6 +195,31 @@ std::optional<ProjectMError> ProjectMEngine::rebuildSurface(int width, int heigh
     return std::nullopt;
 }
 
+ProjectMResult<ProjectMTexture> ProjectMEngine::keepPictureAt(int width, int height) {
+    // The old surface stays until its picture is copied into the new one.
+    const GLuint oldTexture = std::exchange(texture_, 0);
+    const GLuint oldFramebuffer = std::exchange(framebuffer_, 0);
+    const int oldWidth = textureWidth_;
+    const int oldHeight = textureHeight_;
+    const auto failure = rebuildSurface(width, height);
+    QOpenGLExtraFunctions* gl = context_.context().extraFunctions();
+    if (!failure) {
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, oldFramebuffer);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        gl->glBlitFramebuffer(0, 0, oldWidth, oldHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // As after a render: the caller's context reads the texture next.
+        gl->glFinish();
+    }
+    gl->glDeleteFramebuffers(1, &oldFramebuffer);
+    gl->glDeleteTextures(1, &oldTexture);
+    if (failure) {
+        return Unexpected(*failure);
+    }
+    return ProjectMTexture{texture_, textureWidth_, textureHeight_};
+}
+
 void ProjectMEngine::addAudio(const ProjectMFrameRequest& request, bool again) {
     const bool newWindow = !previousSourceTime_ || *previousSourceTime_ != request.sourceTime;
     const bool newChaos = !previousChaos_ || *previousChaos_ != request.chaos;
@@ -245,17 +271,24 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
     }
     const bool reused =
         texture_ != 0 && textureWidth_ == request.width && textureHeight_ == request.height;
-    if (!reused) {
-        if (auto failure = rebuildSurface(request.width, request.height)) {
-            return Unexpected(*failure);
-        }
-    }
-    const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
     const bool held = previousTime_ && *previousTime_ == request.time && previousChaos_ &&
                       *previousChaos_ == request.chaos;
     if (previousTime_ && *previousTime_ != request.time) {
         movedSinceLoad_ = true;
     }
+    if (!reused) {
+        // A held picture (the soundtrack paused) shows on at the new size. Drawn afresh, it
+        // would lose what projectM built up over its frames (its feedback goes with the old
+        // size) and show only this frame's shapes on black until time moves again.
+        const bool settled = movedSinceLoad_ || settledFrames_ >= kSettleFrames;
+        if (held && settled && texture_ != 0) {
+            return keepPictureAt(request.width, request.height);
+        }
+        if (auto failure = rebuildSurface(request.width, request.height)) {
+            return Unexpected(*failure);
+        }
+    }
+    const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
     // A preset chosen while the soundtrack is paused runs on for a moment on the window at the
     // playhead, so it shows the picture it has at that time, not its black first frame.
     const bool settling = reused && held && !movedSinceLoad_ && settledFrames_ < kSettleFrames;

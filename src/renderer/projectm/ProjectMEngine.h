@@ -61,7 +61,8 @@ public:
     static constexpr int kSettleFrames = 30;
 
     // Draws the frame for `request`. Once time has moved since the preset was loaded, a request
-    // with the time and chaos of the previous one returns the texture without drawing.
+    // with the time and chaos of the previous one returns the texture without drawing; at
+    // another size, the texture holds the same picture scaled.
     ProjectMResult<ProjectMTexture> frame(const ProjectMFrameRequest& request);
 
     // Loads the preset of `request` as frame() does, without drawing: the error a frame would
@@ -82,6 +83,8 @@ private:
     ProjectMResult<bool> ensureInstance(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> loadPreset(const ProjectMFrameRequest& request);
     std::optional<ProjectMError> rebuildSurface(int width, int height);
+    // A new surface of the size holding the current picture, scaled; nothing is drawn.
+    ProjectMResult<ProjectMTexture> keepPictureAt(int width, int height);
     void deleteSurface();
     void addAudio(const ProjectMFrameRequest& request, bool again);
 

@@ -401,5 +401,45 @@ TEST_F(ProjectMEngineRules, TextureFollowsTheSizeAndHoldsTheRender) {
     EXPECT_EQ(record_.renderedAt.size(), 4u);
 }
 
+// A paused preset shown at another size keeps its picture, scaled, instead of drawing a fresh
+// frame, which would start from an empty picture; once time moves it draws at the new size. A
+// preset still settling after a load at a standing time draws at the new size at once.
+TEST_F(ProjectMEngineRules, AHeldPictureKeepsShowingAtANewSize) {
+    auto r = request(1.0);
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    r.time = 1.5;
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    const std::size_t drawn = record_.renderedAt.size();
+
+    r.width = 96;
+    r.height = 54;
+    const auto resized = engine_->frame(r);
+    ASSERT_TRUE(resized.has_value()) << resized.error().message;
+    EXPECT_EQ(resized.value().width, 96);
+    EXPECT_EQ(resized.value().height, 54);
+    EXPECT_EQ(record_.renderedAt.size(), drawn) << "nothing drawn while time stands";
+    const auto pixels = testing::readTexture(resized.value().texture, 96, 54);
+    EXPECT_NEAR(pixels[0], 128, 2) << "the picture of frame time 0.5, scaled";
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(engine_->frame(r).value(), resized.value()) << "and it holds";
+    EXPECT_EQ(record_.renderedAt.size(), drawn);
+
+    r.time = 1.75;
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    EXPECT_EQ(record_.renderedAt.size(), drawn + 1);
+
+    // Loaded while paused and still settling: the new size is drawn.
+    auto made = ProjectMEngine::create(fakeApi());
+    ASSERT_TRUE(made.has_value()) << made.error().message;
+    engine_ = std::move(made).value();
+    auto paused = request(5.0);
+    ASSERT_TRUE(engine_->frame(paused).has_value());
+    const std::size_t settling = record_.renderedAt.size();
+    paused.width = 96;
+    paused.height = 54;
+    ASSERT_TRUE(engine_->frame(paused).has_value());
+    EXPECT_EQ(record_.renderedAt.size(), settling + 1);
+}
+
 }  // namespace
 }  // namespace tess
