@@ -23,6 +23,15 @@
 namespace tess {
 namespace {
 
+// Like the Radio screen: takes its window out of full screen as it goes.
+class FullScreenScreen : public QWidget {
+protected:
+    void hideEvent(QHideEvent* event) override {
+        window()->setWindowState(window()->windowState() & ~Qt::WindowFullScreen);
+        QWidget::hideEvent(event);
+    }
+};
+
 // The main window switching between the onboarding and its content, with plain widgets made by
 // counting makers.
 class OnboardingHostTest : public ::testing::Test, protected testing::ShellHarness {
@@ -39,6 +48,9 @@ protected:
                 .content =
                     [this] {
                         QWidget* content = made(contents_, "content");
+                        if (screenInContent_) {
+                            (new QVBoxLayout(content))->addWidget(new FullScreenScreen);
+                        }
                         if (canvasInContent_) {
                             // As the editor holds its live canvas, on whichever path the
                             // driver gives it.
@@ -74,6 +86,7 @@ protected:
     int leavings_ = 0;
     int replays_ = 0;
     bool canvasInContent_ = false;
+    bool screenInContent_ = false;
 };
 
 TEST_F(OnboardingHostTest, AFreshStoreShowsTheOnboardingAndFinishingBringsTheContent) {
@@ -169,6 +182,38 @@ TEST_F(OnboardingHostTest, TheContentWithItsCanvasReplacesTheOnboardingInTheSame
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     EXPECT_EQ(window_->windowHandle(), handle);
     EXPECT_EQ(window_->winId(), nativeWindow) << "the window was made again for the canvas";
+}
+
+// The onboarding asked for over a full-screen Radio screen shows in a window; the content comes
+// back in full screen. A windowed content comes back windowed.
+TEST_F(OnboardingHostTest, TheContentComesBackInFullScreenWhenItWasInFullScreen) {
+    store_->setBool(TessaluvineOnboarding::completedKey, true);
+    screenInContent_ = true;
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "in full screen" : "windowed");
+        if (fullScreen) {
+            window_->showFullScreen();
+        } else {
+            window_->showNormal();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isFullScreen() == fullScreen; }));
+        presentation_->request();
+        settle();
+        ASSERT_EQ(shown(), QStringLiteral("onboarding"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->isFullScreen(); }));
+
+        presentation_->finish();
+        settle();
+        ASSERT_EQ(shown(), QStringLiteral("content"));
+        if (fullScreen) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return window_->isFullScreen(); }));
+        } else {
+            QTest::qWait(50);
+            EXPECT_FALSE(window_->isFullScreen());
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "app/AppCommands.h"
 #include "app/views/MainWindow.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
+#include "studio/views/WidgetPresentationWindow.h"
+
+#include <utility>
 
 namespace tess {
 
@@ -20,8 +23,12 @@ void OnboardingHost::show() {
         return;
     }
     showingOnboarding_ = onboarding;
-    if (onboarding && current_ != nullptr && makers_.contentLeaving) {
-        makers_.contentLeaving();
+    if (onboarding && current_ != nullptr) {
+        // A screen that put the window in full screen (Radio) takes it out as it goes.
+        contentWasFullScreen_ = window_.isFullScreen();
+        if (makers_.contentLeaving) {
+            makers_.contentLeaving();
+        }
     }
     // The editor's commands stop before the editor goes and start once it is back.
     if (onboarding) {
@@ -32,6 +39,10 @@ void OnboardingHost::show() {
     window_.setContent(next);
     if (!onboarding) {
         window_.commands().setOnboardingShown(false);
+        // The content comes back as it was: in full screen when it was.
+        if (std::exchange(contentWasFullScreen_, false) && !window_.isFullScreen()) {
+            WidgetPresentationWindow::of(window_).requestFullScreen(true);
+        }
     }
 }
 

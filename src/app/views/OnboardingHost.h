@@ -15,7 +15,9 @@ class TessaluvineOnboardingPresentation;
 // exactly one of the two is in the window. The content is not merely hidden while the
 // onboarding shows — it goes, and is made afresh when the onboarding ends; the onboarding too is
 // made afresh each time it comes back, so it starts at its first step. While the onboarding shows,
-// the window's commands that act on the editor are held back.
+// the window's commands that act on the editor are held back. A window in full screen when the
+// onboarding came is in full screen again when the content is back, also when the screen that put
+// it there (Radio) took it out as it went.
 class OnboardingHost : public QObject {
     Q_OBJECT
 
@@ -42,6 +44,7 @@ private:
     Makers makers_;
     QPointer<QWidget> current_;
     bool showingOnboarding_ = false;
+    bool contentWasFullScreen_ = false;
 };
 
 }  // namespace tess
