@@ -231,6 +231,7 @@ TEST_F(ExportOverlayViewTest, TheCardGoesAfterTenSeconds) {
 // A rendered frame publishes its values one after the other; the overlay shows them together in
 // one refresh once the frame's turn of the loop is over, while a change of stage shows at once.
 TEST_F(ExportOverlayViewTest, AFramesValuesShowInOneRefresh) {
+    editor.hide();  // no paint shows the values early
     const fs::path tone = bench.folder / "long-tone.wav";
     testing::writeTone(tone, 44100, 2, 10.0);
     const int idle = overlay->refreshCount();
@@ -255,6 +256,33 @@ TEST_F(ExportOverlayViewTest, AFramesValuesShowInOneRefresh) {
     bench.controller->cancel();
     ASSERT_TRUE(runUntil([&] { return !bench.controller->isExporting(); }));
     EXPECT_FALSE(overlay->isVisibleTo(&editor));
+}
+
+// The window paints the export's values together: a paint that comes before the frame's turn is
+// over (the next frame drawn first) shows the frame the rest of the window shows, not the one
+// before.
+TEST_F(ExportOverlayViewTest, APaintShowsTheFramesValuesAtOnce) {
+    editor.hide();  // the paint comes when the test says
+    const fs::path tone = bench.folder / "paint-tone.wav";
+    testing::writeTone(tone, 44100, 2, 10.0);
+    bench.controller->exportVideo(tone, bench.render, bench.folder / "painted.mp4");
+    ASSERT_TRUE(runUntil([&] { return bench.controller->renderedFrames() >= 3; }));
+    ASSERT_TRUE(bench.controller->isExporting());
+    const QString counts = QStringLiteral("%1 / %2 frames")
+                               .arg(bench.controller->renderedFrames())
+                               .arg(bench.controller->totalFrames());
+    ASSERT_NE(line("exportCounts")->text(), counts) << "the frame's turn is not over yet";
+
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(overlay->window(), &paint);
+    EXPECT_EQ(line("exportCounts")->text(), counts);
+    EXPECT_EQ(line("exportStatus")->text(), bench.controller->status());
+    EXPECT_TRUE(line("exportStatus")
+                    ->text()
+                    .contains(QStringLiteral(" %1 of ").arg(bench.controller->renderedFrames())));
+
+    bench.controller->cancel();
+    ASSERT_TRUE(runUntil([&] { return !bench.controller->isExporting(); }));
 }
 
 TEST_F(ExportOverlayViewTest, CancelExportStopsTheExportAndLeavesNothingShown) {

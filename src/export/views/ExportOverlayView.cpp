@@ -298,6 +298,10 @@ void ExportOverlayView::observeFrame() {
         return;
     }
     framePending_ = true;
+    // Shown at the latest when the window paints next: the rest of the window (the status line)
+    // shows the export's values as they come, and the window never paints this frame there
+    // beside the previous one here, as it would when the next frame is drawn before this post.
+    window()->installEventFilter(this);
     loop_.post([view = QPointer<ExportOverlayView>(this)] {
         // Already shown when a change of stage came first.
         if (view != nullptr && view->framePending_) {
@@ -314,6 +318,9 @@ bool ExportOverlayView::event(QEvent* event) {
 }
 
 bool ExportOverlayView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && framePending_ && watched == window()) {
+        observe();
+    }
     if (watched == watchedParent_ && event->type() == QEvent::Resize) {
         setGeometry(watchedParent_->rect());
         raise();
