@@ -23,7 +23,9 @@ public:
     static constexpr int kPaneHeight = 560 + 2 * 18;
 
     QSize sizeHint() const override { return {QWidget::sizeHint().width(), kPaneHeight}; }
-    int heightForWidth(int) const override { return kPaneHeight; }
+    // Its own height, not its content's: a layout asks a widget's layout for the height at a
+    // width, past any override of heightForWidth.
+    bool hasHeightForWidth() const override { return false; }
 };
 
 }  // namespace
@@ -104,7 +106,8 @@ void TessaluvineLibraryView::setFavoriteSongsSelected(bool selected) {
     browser_->setVisible(!selected);
     // Showing the list brings its songs up to date, each time the tab is chosen.
     favoritesPane_->setVisible(selected);
-    adjustSize();
+    // The sheet's frame sizes it anew; a size of its own, past the frame's room, would cut it.
+    updateGeometry();
 }
 
 void TessaluvineLibraryView::activeChanged(bool active) {

@@ -174,6 +174,8 @@ TEST_F(TessaluvineLibraryViewTest, InTheLeastWindowEveryControlShowsInsideTheShe
     check("a search");
     view->favoriteSongsTab()->click();
     check("favorite songs");
+    EXPECT_GT(view->favoriteSongs()->height(), window.height() / 2)
+        << "the pane takes the room the window has";
     host->dismissAll();
 }
 
