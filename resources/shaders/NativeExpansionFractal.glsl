@@ -252,6 +252,10 @@ vec3 newtonPicture(vec2 p, float depth, float twist, float spin) {
         n = float(i);
     }
     float root = mod(floor(atan(z.y, z.x) / (TAU / 3.0) + 0.5) + 3.0, 3.0);
+    // A point this close to the centre is first thrown far out (to about 1/(3|z|²)), then
+    // needs one step per factor of 1.5 to come back: what it takes beyond that marks how near
+    // it lies to a boundary, alike at every depth of the fall.
+    float excess = n + 2.0 * logR / log(1.5) + log(3.0) / log(1.5);
     // Height from how slowly a point settles: basins are low and smooth, boundaries high.
     float h = n * 0.08 * (1.0 + 0.4 * audioSwell());
     vec2 slope = slopeOf(h, p);
@@ -261,11 +265,23 @@ vec3 newtonPicture(vec2 p, float depth, float twist, float spin) {
     float diffuse = max(dot(normal, light), 0.0);
     // Terraces of equal settling time ring each basin, fading where they crowd.
     float terrace = mix(0.5 + 0.5 * cos(TAU * n * 0.5 - spin), 0.5, smoothstep(0.2, 0.6, fwidth(n)));
+    // Each basin in a deepened palette colour (its own square pulls it from white towards its
+    // hue), so pale palettes still read as colour and the kick has headroom to flare.
     vec3 basin = palette(root * 0.55 + 0.1 + 0.03 * n);
-    vec3 colour = basin * (0.15 + 0.45 * diffuse + 0.25 * terrace) * (1.0 - 0.6 * smoothstep(3.0, 14.0, n)) * (1.0 + 0.3 * kick());
-    float boundary = smoothstep(4.0, 12.0, n);
-    colour += palette(root * 0.55 + 0.9) * boundary * (0.35 + 0.6 * kick());
-    colour += palette(1.6) * settle * 0.3;
+    basin *= mix(vec3(1.0), basin, 0.6);
+    vec3 colour = basin * (0.14 + 0.5 * diffuse + 0.22 * terrace) * (1.0 - 0.5 * smoothstep(4.0, 14.0, excess)) * (1.0 + 0.25 * kick());
+    // A soft sheen where the relief turns towards the light.
+    float sheen = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
+    colour += mix(basin, vec3(0.8), 0.3) * sheen * 0.18;
+    // The boundaries glow in one colour whichever basins they part: where the points settle
+    // slowly, and where neighbouring pixels settle on different roots (the basins interleave
+    // finer than a pixel there), so the seams read as smooth lines, not a speckle of both sides.
+    float boundary = smoothstep(7.0, 15.0, excess);
+    colour += palette(root * 0.55 + 0.9) * boundary * (0.25 + 0.35 * kick());
+    vec3 seam = mix(palette(0.9 + spin / TAU), vec3(0.7), 0.15) * (0.45 + 0.4 * kick());
+    float seamCover = max(smoothstep(13.0, 19.0, excess), 0.85 * smoothstep(0.0, 1.0, fwidth(root)));
+    colour = mix(colour, seam, seamCover);
+    colour += palette(1.6) * settle * 0.25;
     return colour;
 }
 
