@@ -503,10 +503,14 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
     float pool = smoothstep(0.6, 0.68, field);
     float opal = max(seam, pool);
     // The polish: a faint relief between stone and opal for the light to run over.
-    float relief = opal * 0.3 + 0.1 * noise2(uv * 12.0);
+    float relief = opal * 0.3 + 0.12 * noise2(rot2(0.6) * uv * 4.0);
     vec2 slope = slopeOf(relief, p) * 0.02;
     vec3 n = normalize(vec3(-slope, 1.0));
-    vec3 light = normalize(vec3(0.8 * sin(wrapPhase(t * 0.25, TAU)), 0.4 * cos(wrapPhase(t * 0.19, TAU)), 1.0));
+    // The lamp hangs a little above the slab and sweeps over it: its light comes in from a
+    // different direction at every point, so its reflection is one bright spot gliding over the
+    // polish (a lamp at infinity would light the whole flat slab at once when overhead).
+    vec2 lampAt = vec2(0.8 * sin(wrapPhase(t * 0.25, TAU)), 0.4 * cos(wrapPhase(t * 0.19, TAU)));
+    vec3 light = normalize(vec3(lampAt - p, 0.9));
     vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
     // Ironstone: dark brown, grainy.
     vec3 stone = mix(paletteStop(0), vec3(0.3, 0.18, 0.08), 0.6) * (0.4 + 0.2 * noise2(uv * 6.0) + 0.08 * noise2(uv * 14.0)) * (0.4 + 0.6 * max(dot(n, light), 0.0));
@@ -521,7 +525,7 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
     vec3 fine = cellular2(uv * 24.0, vec2(1536.0));
     fire += palette(fine.z * 2.0) * step(0.8, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble();
     vec3 colour = mix(stone, fire, opal);
-    colour += vec3(1.0) * pow(max(dot(n, h), 0.0), 200.0) * 0.6;
+    colour += mix(incandescent(paletteStop(2), 0.6), vec3(1.0), 0.3) * pow(max(dot(n, h), 0.0), 900.0) * 0.5;
     // Where the flakes crowd below a pixel or two they settle to their mean.
     colour = mix(colour, mix(stone, palette(0.5) * 0.5, opal), smoothstep(0.3, 0.8, fwidth(uv.x * 24.0)));
     return finish(colour, fragCoord);
