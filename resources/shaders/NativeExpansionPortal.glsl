@@ -900,9 +900,19 @@ float louvreMap(vec3 q) {
     return min(min(walls, roof), min(floorPlane, max(outside, 0.0) + 0.0));
 }
 
+// The daylight that falls in between the slats, lighting them and the floor; the kick floods it
+// with colour.
+vec3 louvreLight() {
+    return mix(mix(paletteStop(4), vec3(1.0), 0.3), palette(0.5), 0.3) * (1.0 + 0.3 * audioSwell()) + paletteStop(2) * 0.9 * kick();
+}
+
+// The daylight seen through the gaps. The gaps fill much of the view: its brightest channel
+// stays below where a bright look turns it white, so a pale palette or a loud kick shows its
+// colour, not a white glare.
 vec3 louvreDaylight(vec3 rd) {
-    return mix(mix(paletteStop(4), vec3(1.0), 0.4), palette(0.4 + 0.2 * rd.y), 0.3) * (1.1 + 0.4 * audioSwell()) +
-           paletteStop(2) * 1.2 * kick();
+    vec3 sky = mix(paletteStop(4), palette(0.4 + 0.2 * rd.y), 0.35) * (0.9 + 0.2 * audioSwell());
+    sky = mix(sky, paletteStop(2), 0.6 * kick());
+    return sky * min(1.0, 0.7 / max(max(sky.r, sky.g), max(sky.b, 1e-3)));
 }
 
 vec3 louvreWorld(Ride ride) {
@@ -937,17 +947,17 @@ vec3 louvreWorld(Ride ride) {
         float bars = 0.5 + 0.5 * sin((q.x / s) * TAU + tilt * 3.0);
         bars = mix(smoothstep(0.3, 0.7, bars), 0.5, smoothstep(0.3, 0.8, barRate)) * (0.4 + 0.6 * tilt);
         vec3 tiles = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.3, step(0.5, fract(q.z * 0.5)));
-        colour = tiles * (0.3 + 0.3 / (1.0 + 0.05 * t * t)) + louvreDaylight(vec3(0.0, 1.0, 0.0)) * bars * 0.45 * tiles * 3.0;
+        colour = tiles * (0.3 + 0.3 / (1.0 + 0.05 * t * t)) + louvreLight() * bars * 0.45 * tiles * 3.0;
     } else {
         vec3 n;
         PORTAL_NORMAL(louvreMap, q, n);
         vec3 slat = mix(paletteStop(3), vec3(0.85), 0.4);
         // Slats are lit from outside on their outer faces and glow at their edges.
         float outer = max(dot(n, normalize(vec3(sign(q.x), 1.0, 0.0))), 0.0);
-        colour = slat * (0.15 + 0.5 * outer) * louvreDaylight(ride.rd) * 0.6 + portalLit(slat, n, ride, t, 20.0, 0.3, 0.6);
+        colour = slat * (0.15 + 0.5 * outer) * louvreLight() * 0.6 + portalLit(slat, n, ride, t, 20.0, 0.3, 0.6);
     }
     // Shafts of light in the dusty air.
-    vec3 haze = louvreDaylight(ride.rd) * 0.35;
+    vec3 haze = louvreDaylight(ride.rd) * 0.55;
     return applyFog(colour, t, haze);
 }
 
