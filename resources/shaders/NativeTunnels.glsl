@@ -1077,17 +1077,19 @@ vec3 foamTubeWorld(Ride ride) {
     // angle it is seen at.
     float facing = abs(dot(normalize(vec3(-q.xy, 0.0)), ride.rd));
     float thickness = 1.0 - dome + cells.z * 0.6 + wrapPhase(phase() * 0.07, 2.0);
+    // The film's colour deepened by itself, so that a pale palette still shimmers in colour.
     vec3 film = palette(thickness * 1.4 + (1.0 - facing) * 0.8);
+    film *= mix(vec3(1.0), film, 0.4);
     vec3 inside = mix(paletteStop(0) * 0.08, paletteStop(4) * 0.12, dome);
     vec3 colour = mix(inside, film, 0.35 + 0.45 * (1.0 - dome));
     // A glint on each dome, and the bright seams between the bubbles.
     float glint = pow(dome, 24.0) * (0.6 + 0.8 * audioTreble());
-    colour += vec3(1.0) * glint * 0.6;
-    colour += mix(film, vec3(1.0), 0.5) * seam * 0.8;
-    // Bursts: on the kick some bubbles flash from the middle out.
+    colour += mix(film, vec3(1.0), 0.5) * glint * 0.5;
+    colour += mix(film, vec3(1.0), 0.25) * seam * 0.7;
+    // Bursts: on the kick some bubbles flash from the middle out, in colour.
     float burst = step(0.82, hash11(cells.z * 53.0 + floor(wrapPhase(beatClock() * 2.0, 1024.0))));
-    colour += mix(paletteStop(2), vec3(1.0), 0.4) * burst * audioPulse() * (1.0 - dome * 0.5) * 1.5;
-    colour *= 0.6 + 0.7 * exp(-0.15 * t);
+    colour += mix(paletteStop(2), film, 0.3) * burst * audioPulse() * (1.0 - dome * 0.5) * 1.1;
+    colour *= 0.55 + 0.6 * exp(-0.15 * t);
     return applyFog(colour, t, palette(wrapPhase(phase() * 0.04, 2.0) + 0.4) * 0.15);
 }
 
