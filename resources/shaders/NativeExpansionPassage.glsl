@@ -330,14 +330,17 @@ float amberApertureRing() { return 0.16 + 0.07 * sizeScale(); }
 float amberApertureCells() { return max(floor(AMBER_APERTURE_PERIOD / (2.2 * sizeScale())), 4.0); }
 float amberApertureDistance() { return surgingTravel(0.4); }
 
-// The dunes' height at a ground point (x across, z along, wrapped).
-float amberApertureHeight(vec2 g) {
+float amberApertureScale() { return AMBER_APERTURE_PERIOD / amberApertureCells(); }
+
+// The dunes' height at a ground point (x across, z along, wrapped); `ripples` (0…1) fades the
+// wind ripples on them out where they crowd below a pixel or two.
+float amberApertureHeight(vec2 g, float ripples) {
     float cells = amberApertureCells();
-    float scale = AMBER_APERTURE_PERIOD / cells;
+    float scale = amberApertureScale();
     vec2 at = g / scale;
     float dunes = fbm2Loop(at, vec2(cells));
     float ripple = sin(TAU * (at.y * 3.0 + 2.5 * dunes));
-    return dunes * 0.5 * scale + ripple * 0.015 * scale;
+    return dunes * 0.5 * scale + ripple * 0.015 * scale * ripples;
 }
 
 // The aperture at a view direction d (on a plane at infinity): its colour and cover.
@@ -355,7 +358,11 @@ vec4 amberApertureEye(vec2 d) {
     vec3 colour = vec3(0.0);
     float cover = 0.0;
     if (r < pupil) {
-        colour = mix(paletteStop(4), paletteStop(3), r / pupil) * (1.6 + 1.2 * kick());
+        // The pupil blazes in colour: its brightest channel is held below white, the kick
+        // deepens its hue towards the palette's warmest stop and a small core burns hotter.
+        vec3 blaze = mix(mix(paletteStop(4), paletteStop(3), r / pupil), paletteStop(2), 0.45 * kick());
+        blaze *= 0.75 / max(max(blaze.r, blaze.g), max(blaze.b, 1e-3));
+        colour = mix(blaze, incandescent(blaze, 0.4), smoothstep(0.35 * pupil, 0.0, r));
         cover = 1.0;
     } else if (r < rimIn) {
         colour = amber * 0.6 * bladeEdge * (0.6 + 0.8 * smoothstep(rimIn, pupil, r));
@@ -380,8 +387,12 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     // The ground, found for every pixel so its slope can be taken; the sky uses the mirror ray.
     float t = eyeHeight / max(abs(rd.y), 1e-3);
     vec2 g = vec2(rd.x * t, rd.z * t + distance);
-    float h = amberApertureHeight(g);
-    vec2 slope = slopeOf(h, g);
+    float scale = amberApertureScale();
+    // The shading takes the slope from neighbouring pixels, which shows a checker of pixel
+    // pairs before a pattern crowds below two pixels: the ripples fade out from about fifteen
+    // pixels a ripple, and far off the slope of the dunes' finest folds fades to the level.
+    float h = amberApertureHeight(g, 1.0 - FOOTPRINT_BLUR(t, rd.y, scale / 7.5));
+    vec2 slope = slopeOf(h, g) * (1.0 - FOOTPRINT_BLUR(t, rd.y, scale * 0.1));
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec2 d = rd.xy / max(rd.z, 1e-3);
     vec4 eye = amberApertureEye(d);
@@ -393,11 +404,11 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     float lit = max(dot(n, light), 0.0);
     float z = rd.z * t;
     // The road of light: a band of constant width that narrows into the distance.
-    float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.8 + 1.4 * kick());
-    vec3 ground = sand * (0.22 + 0.9 * lit) + amber * road * (0.45 + 0.6 * lit);
+    float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.6 + 0.7 * kick());
+    vec3 ground = sand * (0.18 + 0.7 * lit) + amber * road * (0.35 + 0.45 * lit);
     float glitter = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(g * 24.0), AMBER_APERTURE_PERIOD * 24.0))) * road * passageStripeFade(fwidth(g.y * 24.0));
     glitter *= smoothstep(0.3, 0.1, length(fract(g * 24.0) - 0.5));
-    ground += paletteStop(4) * glitter * (0.3 + 1.5 * audioTreble());
+    ground += mix(paletteStop(4), amber, 0.3) * glitter * (0.3 + 0.9 * audioTreble());
     ground = applyFog(ground, z * 0.3, mix(amber, paletteStop(3), 0.3) * 0.45);
 
     // The sky: a haze glowing round the aperture with rays fanning from it.
@@ -406,7 +417,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     float rayAngle = atan(fromEye.y, fromEye.x);
     float shafts = pow(0.5 + 0.5 * sin(rayAngle * 14.0 + wrapPhase(beatClock() * 0.6 + phase() * 0.05, TAU)), 3.0);
     vec3 sky = mix(mix(paletteStop(3), amber, 0.5) * 0.55, paletteStop(0) * 0.12, smoothstep(0.0, 0.7, rd.y));
-    sky += amber * (0.5 + 0.5 * shafts) * exp(-dist * 3.0) * (0.6 + 0.8 * kick());
+    sky += amber * (0.5 + 0.5 * shafts) * exp(-dist * 3.0) * (0.5 + 0.5 * kick());
     sky = mix(sky, eye.rgb, eye.a);
 
     vec3 colour = rd.y < 0.0 ? ground : sky;
