@@ -286,7 +286,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     float flare = kick();
     // The sun, high and to one side: the shafts slant away from it.
     vec3 sun = normalize(vec3(-0.45, 1.0, 0.35));
-    vec3 glow = mix(palette(0.25), vec3(1.0, 0.9, 0.75), 0.4);
+    // Sunlight takes the palette's colour (deepened by itself, so a pale palette stays a colour).
+    vec3 sunTint = palette(0.25) * mix(vec3(1.0), palette(0.25), 0.4);
+    vec3 glow = mix(sunTint, vec3(1.0, 0.9, 0.75), 0.3) * 0.9;
     vec3 gapColour = palette(0.7) * 0.25 + 0.08;
     // The far distance where the two decks meet: a bright band.
     vec3 colour = gapColour + glow * 0.5 * exp(-abs(rd.y) * 12.0);
@@ -308,11 +310,11 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         float pool = deckHole(above, rows, false);
         float wrapLit = clamp((dot(n, sun) + 0.5) / 1.5, 0.0, 1.0);
         vec3 shade = palette(0.75) * 0.25 + vec3(0.2, 0.22, 0.3);
-        vec3 white = mix(vec3(0.95, 0.93, 0.9), palette(0.2), 0.25);
+        vec3 white = mix(vec3(0.8, 0.78, 0.76), palette(0.2), 0.3);
         vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
-        floorColour *= 0.7 + 0.5 * billow;
+        floorColour *= 0.65 + 0.4 * billow;
         // The pools of sunlight are warm, and flash in colour on the kick.
-        floorColour += mix(glow, palette(0.15), flare) * pool * (0.2 + 0.5 * flare) * wrapLit;
+        floorColour = mix(floorColour, floorColour * mix(glow, palette(0.15), flare) * 1.6, pool * wrapLit * (0.3 + 0.5 * flare));
         colour = applyFog(floorColour, tFloor * 0.3, colour);
     } else if (tCeil < 90.0) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
@@ -322,7 +324,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         under *= 0.6 + 0.6 * billow;
         float rim = hole * (1.0 - hole) * 4.0;
         // Through the holes: the blue above, brightest towards the sun, with high cloud.
-        vec3 sky = mix(palette(0.55) * 0.6 + 0.1, glow * 1.1, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.85 + 0.3 * billow);
+        vec3 sky = mix(palette(0.55) * 0.6 + 0.08, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.75 + 0.25 * billow);
         vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.8;
         colour = applyFog(ceilingColour, tCeil * 0.3, colour);
     }
@@ -336,10 +338,12 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec2 source = vec2(sp.x, sp.z + distance) + sun.xz / sun.y * (DECK_CEILING - sp.y);
         shafts += deckHole(source, rows, false) * exp(-ts * 0.04);
     }
-    shafts *= reach / 10.0 * 0.12;
+    // Light gathered along the ray saturates (the haze it lights also hides what lies behind),
+    // so a ray grazing down a long shaft glows but never sums to a white smear.
+    shafts = 1.0 - exp(-shafts * reach / 10.0 * 0.12 * 1.3);
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.35 + 0.5 * flare);
     // The kick floods the shafts with colour rather than white.
-    colour += shaftColour * shafts * (0.8 + 0.5 * flare);
+    colour = mix(colour, colour * 0.7 + shaftColour * (0.55 + 0.3 * flare), shafts * 0.85);
     // Ice glittering in the light.
     vec2 ig = p * 40.0 + vec2(0.0, wrapPhase(t * 0.5, 64.0));
     float ice = step(0.975, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
