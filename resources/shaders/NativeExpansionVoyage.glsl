@@ -694,6 +694,11 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
 const float SLALOM_GATES = 64.0;  // gates in one period of the run
 const int SLALOM_LOOK = 6;
 
+// The broad mounds of carved snow at a ground point (x across, z along the run of `period`).
+float slalomMounds(vec2 xz, float period) {
+    return noise2Loop(vec2(xz.x * 0.45, xz.y * voyageLoop(period, 0.45)), vec2(4096.0, voyageCells(period, 0.45)));
+}
+
 vec4 solarSlalomFragment(vec2 fragCoord) {
     float sc = mix(1.0, sizeScale(), 0.6);
     float gap = 7.0 * sc;
@@ -709,15 +714,18 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
     vec3 sun = normalize(vec3(0.15, 0.09, 1.0));
     float flare = kick();
+    // The sun's colours, deepened by themselves so that a pale palette still glows in colour.
+    vec3 gold = paletteStop(1) * mix(vec3(1.0), paletteStop(1), 0.4);
+    vec3 ember = paletteStop(2) * mix(vec3(1.0), paletteStop(2), 0.4);
 
     // The sky: a blazing sun low ahead with a corona of streamers.
     float toSun = max(dot(rd, sun), 0.0);
-    vec3 sky = mix(incandescent(paletteStop(2), 0.2) * 0.85, mix(paletteStop(3), paletteStop(0), 0.5) * 0.45, smoothstep(0.0, 0.5, rd.y));
+    vec3 sky = mix(incandescent(ember, 0.15) * 0.75, mix(paletteStop(3), paletteStop(0), 0.5) * 0.45, smoothstep(0.0, 0.5, rd.y));
     vec3 rel = rd - sun * dot(rd, sun);
     float angle = atan(dot(rel, vec3(0.0, 1.0, 0.0)), dot(rel, normalize(cross(vec3(0.0, 1.0, 0.0), sun))));
     float streamers = 0.5 + 0.5 * sin(angle * 14.0 + wrapPhase(phase() * 0.5, TAU)) * sin(angle * 5.0 - wrapPhase(phase() * 0.3, TAU));
-    sky += paletteStop(1) * pow(toSun, 40.0) * (0.5 + 0.5 * audioSwell());
-    sky += mix(paletteStop(1), paletteStop(4), streamers) * pow(toSun, 8.0) * streamers * (0.25 + 0.8 * flare);
+    sky += gold * pow(toSun, 40.0) * (0.45 + 0.35 * audioSwell());
+    sky += mix(gold, paletteStop(4), streamers) * pow(toSun, 8.0) * streamers * (0.2 + 0.45 * flare);
     sky += vec3(1.0, 0.95, 0.85) * smoothstep(0.9986, 0.9991, toSun) * 0.7;
     vec3 colour = sky;
 
@@ -725,41 +733,46 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     float gt = voyagePlaneY(ro, rd, 0.0);
     vec3 g = ro + rd * min(gt, 4000.0);
     float gz = g.z + run;
-    float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 5.0);
+    float footprint = rate * gt / max(-rd.y, 0.02);
     float k = voyageLoop(SLALOM_GATES * gap, 0.3);
-    // Carved snow: broad mounds whose slopes, from neighbouring pixels, catch the low sun ahead
-    // (only the broad mounds: the finer drifts would flicker in the slope).
-    float mounds = noise2Loop(vec2(g.x * 0.45, gz * voyageLoop(SLALOM_GATES * gap, 0.45)), vec2(4096.0, voyageCells(SLALOM_GATES * gap, 0.45)));
-    float drift = 0.6 * mounds + 0.4 * noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
-    vec2 slope = slopeOf(mounds * 0.9, vec2(g.x, gz)) * (1.0 - voyageBlur(rate * gt / max(-rd.y, 0.02), 1.5));
-    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    drift = mix(drift, 0.5, blur);
-    float shade = 0.7 + 0.25 * drift + 0.5 * clamp(dot(n, sun) * 2.0, -0.35, 0.35);
-    float shadow = 0.0;
-    float firstGate = floor(run / gap);
-    for (int k = -1; k < SLALOM_LOOK; ++k) {
-        float id = firstGate + float(k);
-        float z = id * gap - run + gap;
-        float x = 1.1 * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0);
-        vec2 base = vec2(x, z);
-        vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
-        shadow = max(shadow, smoothstep(0.07, 0.01, sdSegment2(g.xz, base, base + toward)));
-    }
-    vec3 snow = mix(paletteStop(3), vec3(0.9), 0.45) * shade * 0.8;
-    snow = mix(snow, mix(paletteStop(0), paletteStop(3), 0.4) * 0.35, shadow * 0.75);
-    // Glitter: a point of light in some cells of the snow, a few pixels across at most.
     vec2 sparkGrid = vec2(g.x, gz) * 9.0;
-    vec2 sparkCell = floor(sparkGrid);
     float sparkSize = max(0.06, 1.5 * length(fwidth(sparkGrid)));
-    float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
-    float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, vec2(4096.0, SLALOM_GATES * gap * 9.0)) + floor(wrapPhase(phase() * 3.0, 256.0)))) * point *
-                  (1.0 - voyageBlur(rate * gt / max(-rd.y, 0.02), 0.12));
-    snow += incandescent(paletteStop(4), 0.5) * spark * (0.4 + audioTreble());
-    // The glare of the sun on the snow ahead, a path of light towards it.
-    float glare = max(dot(reflect(rd, n), sun), 0.0);
-    snow += incandescent(paletteStop(2), 0.3) * (0.25 * pow(glare, 8.0) + 0.5 * pow(glare, 60.0)) * (0.8 + 0.5 * flare);
-    float ground = step(gt, 1e5);
-    colour = mix(colour, applyFog(snow, gt * 0.12, sky * 0.9), ground);
+    float firstGate = floor(run / gap);
+    if (gt < 1e5) {
+        // Carved snow: broad mounds whose slopes catch the low sun ahead (only the broad
+        // mounds: the finer drifts would flicker in the slope). The slope is taken across a
+        // step on the ground, not between pixels (whose pairs would show as a checker where the
+        // snow recedes), and fades to the level where the mounds crowd.
+        float mounds = slalomMounds(vec2(g.x, gz), SLALOM_GATES * gap);
+        vec2 slope = vec2(slalomMounds(vec2(g.x + 0.1, gz), SLALOM_GATES * gap), slalomMounds(vec2(g.x, gz + 0.1), SLALOM_GATES * gap)) - mounds;
+        slope *= 9.0 * (1.0 - voyageBlur(footprint, 1.5));
+        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        float fine = noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
+        float drift = mix(0.6 * mounds + 0.4 * mix(fine, 0.5, voyageBlur(footprint, 0.7)), 0.5, voyageBlur(footprint, 2.0));
+        float shade = 0.7 + 0.25 * drift + 0.5 * clamp(dot(n, sun) * 2.0, -0.35, 0.35);
+        float shadow = 0.0;
+        vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
+        for (int k = -1; k < SLALOM_LOOK; ++k) {
+            float id = firstGate + float(k);
+            vec2 base = vec2(1.1 * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0), id * gap - run + gap);
+            shadow = max(shadow, smoothstep(0.07, 0.01, sdSegment2(g.xz, base, base + toward)));
+        }
+        // The snow takes the palette's tint, held below white: it fills half the view.
+        vec3 white = mix(paletteStop(3), vec3(0.9), 0.4);
+        white *= min(1.0, 0.72 / max(max(white.r, white.g), max(white.b, 1e-3)));
+        vec3 snow = white * shade * 0.72;
+        snow = mix(snow, mix(paletteStop(0), paletteStop(3), 0.4) * 0.3, shadow * 0.75);
+        // Glitter: a point of light in some cells of the snow, a few pixels across at most.
+        vec2 sparkCell = floor(sparkGrid);
+        float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
+        float spark = step(0.985 - 0.02 * audioTreble(), hash12(mod(sparkCell, vec2(4096.0, SLALOM_GATES * gap * 9.0)) + floor(wrapPhase(phase() * 3.0, 256.0)))) * point *
+                      (1.0 - voyageBlur(footprint, 0.12));
+        snow += incandescent(paletteStop(4), 0.5) * spark * (0.4 + audioTreble());
+        // The glare of the sun on the snow ahead, a path of light towards it.
+        float glare = max(dot(reflect(rd, n), sun), 0.0);
+        snow += incandescent(ember, 0.2) * (0.2 * pow(glare, 8.0) + 0.4 * pow(glare, 60.0)) * (0.7 + 0.45 * flare);
+        colour = applyFog(snow, gt * 0.12, sky * 0.9);
+    }
     float nearest = gt;
 
     // The gates: two poles with a banner stretched between them, alternating sides and colours.
@@ -839,8 +852,14 @@ float glacierLeap(float z) {
 
 vec3 glacierSun() { return normalize(vec3(-0.55, 0.22, 0.8)); }
 
+// A colour scaled so that its brightest channel is at most `ceiling`: the snow, ice and pale sky
+// fill most of the view, and a pale palette or a bright look must not turn them white.
+vec3 glacierHold(vec3 colour, float ceiling) {
+    return colour * min(1.0, ceiling / max(max(colour.r, colour.g), max(colour.b, 1e-3)));
+}
+
 vec3 glacierSky(vec3 rd) {
-    vec3 colour = mix(mix(paletteStop(4), vec3(0.9), 0.5), mix(paletteStop(3), paletteStop(0), 0.5) * 0.55, smoothstep(0.0, 0.45, rd.y));
+    vec3 colour = mix(glacierHold(mix(paletteStop(4), vec3(0.9), 0.35), 0.7), mix(paletteStop(3), paletteStop(0), 0.5) * 0.55, smoothstep(0.0, 0.45, rd.y));
     float sun = max(dot(rd, glacierSun()), 0.0);
     return colour * (0.85 + 0.25 * audioSwell()) + incandescent(paletteStop(4), 0.6) * (pow(sun, 300.0) * 1.5 + pow(sun, 12.0) * 0.25);
 }
@@ -866,7 +885,7 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 sun = glacierSun();
-    vec3 sunlight = mix(paletteStop(4), vec3(1.0), 0.65) * (0.95 + 0.2 * audioSwell());
+    vec3 sunlight = glacierHold(mix(paletteStop(4), vec3(1.0), 0.45), 0.78) * (0.9 + 0.12 * audioSwell());
     vec3 shade = mix(mix(paletteStop(1), vec3(0.35, 0.5, 0.85), 0.5), vec3(0.8), 0.3) * 0.55;
     vec3 sky = glacierSky(rd);
     vec3 colour = sky;
@@ -916,12 +935,12 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
                 // icicles hanging from the lip; a bright cornice of snow along the near lip.
                 float x = ro.x + rd.x * tw;
                 float icicles = smoothstep(0.0, 0.5, depth - 0.25 * (0.5 + 0.5 * sin(x * 7.0)) * (0.5 + 0.5 * sin(x * 2.3)));
-                vec3 lip = mix(paletteStop(4), vec3(0.55, 0.85, 1.0), 0.5) * 1.1;
+                vec3 lip = glacierHold(mix(paletteStop(4), vec3(0.55, 0.85, 1.0), 0.5), 0.75);
                 vec3 inside = mix(lip, mix(paletteStop(0), paletteStop(1), 0.4) * 0.08, smoothstep(0.0, 3.0, depth));
                 inside = mix(sunlight * 0.9, inside, icicles);
-                inside += palette(0.3 + 0.1 * depth) * flare * 0.9 * exp(-depth * 0.35);
+                inside = mix(inside, palette(0.3 + 0.1 * depth) * 0.8, flare * 0.8 * exp(-depth * 0.35));
                 float rim = smoothstep(0.15, 0.0, abs(across + slot.y * sign(rd.z)));
-                vec3 slotColour = mix(inside, sunlight * 0.95, rim);
+                vec3 slotColour = mix(inside, sunlight * 0.9, rim);
                 colour = mix(slotColour, sky, 1.0 - exp(-gt * haze));
             }
         }
