@@ -179,7 +179,9 @@ bool ProjectDocuments::saveProjectFile(const fs::path& file) {
         setMessage(text(app_strings::kCannotSaveProject) + text(encoded.error().message));
         return false;
     }
-    if (const auto error = writeAtomically(file, *encoded)) {
+    // A project kept elsewhere and linked from here is saved where it lives; the link stays.
+    if (const auto error = writeAtomically(file, *encoded,
+                                           {FileAccess::shared, ExistingEntry::writeThroughLink})) {
         setMessage(text(app_strings::kCannotSaveProject) + text(*error));
         return false;
     }

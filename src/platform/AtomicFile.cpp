@@ -132,6 +132,11 @@ bool AtomicFile::open() {
                 if (::stat(target_.c_str(), &entry) != 0) {
                     return fail(errno);
                 }
+                // Replacing what a link names is a promise about a file: a FIFO, a device or a
+                // folder at its end stays as it is.
+                if (!S_ISREG(entry.st_mode)) {
+                    return fail(EEXIST, strings::kLinkToNonRegular, true);
+                }
                 break;
             }
         }

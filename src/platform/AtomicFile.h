@@ -38,8 +38,10 @@ enum class FileAccess {
 enum class ExistingEntry {
     // Anything but a folder: a link is replaced itself, never written through.
     replace,
-    // A link to a file is written through (its target is replaced, as a user who keeps the file
-    // elsewhere expects); a link to nothing is refused, so that no write creates its target.
+    // A link to a file is written through (its target is replaced in the target's own folder,
+    // and the link stays, as a user who keeps the file elsewhere expects); a link to nothing is
+    // refused, so that no write creates its target, and so is a link to anything but a regular
+    // file (a FIFO, a device, a folder).
     writeThroughLink,
     // A regular file only: a link, a FIFO, a device or a folder in its place is neither followed
     // nor replaced, and the write is refused (caches).

@@ -20,6 +20,8 @@ inline constexpr const char* kNotRegularFile = "it isn\u2019t a regular file";
 inline constexpr const char* kCouldntSave = "Couldn\u2019t save \u201C";
 inline constexpr const char* kReasonSeparator = "\u201D: ";
 inline constexpr const char* kLinkToNothing = "it is a link to a file that doesn\u2019t exist";
+inline constexpr const char* kLinkToNonRegular =
+    "it is a link to something that isn\u2019t a regular file";
 
 // The settings file.
 inline constexpr const char* kSettingsUnexamined = "The settings file could not be examined: ";

@@ -422,5 +422,55 @@ TEST_F(ProjectDocumentsTest, ASaveThatFailsHalfWayLeavesThePreviousFileWhole) {
     EXPECT_EQ(studio->presets().at(kFirstPreset).palette, 2) << "the live look is stored anyway";
 }
 
+TEST_F(ProjectDocumentsTest, SavingThroughALinkReplacesItsTargetAndRefusesAnythingButAFile) {
+    shapeProject();
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path real = elsewhere / "real.tessaluvine";
+    write(real, "old");
+    ::chmod(real.c_str(), 0640);
+    const fs::path link = folder_ / "linked.tessaluvine";
+    fs::create_symlink(real, link);
+
+    // The file the link names is replaced in its own folder, keeps its mode, and the link stays.
+    ASSERT_TRUE(documents_.saveProjectFile(link)) << shell_.message().toStdString();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_TRUE(json::parse(read(real)).contains("timeline"));
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+
+    // A link to nothing or to something that is not a file is refused, and nothing is written.
+    ::mkfifo((elsewhere / "fifo").c_str(), 0600);
+    const struct {
+        const char* name;
+        fs::path target;
+        const char* reason;
+    } refused[] = {
+        {"link to nothing", elsewhere / "missing.tessaluvine",
+         "it is a link to a file that doesn\u2019t exist"},
+        {"link to a FIFO", elsewhere / "fifo",
+         "it is a link to something that isn\u2019t a regular file"},
+        {"link to a folder", elsewhere, "it is a link to something that isn\u2019t a regular file"},
+    };
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.name);
+        fs::remove(link);
+        fs::create_symlink(entry.target, link);
+        shell_.setMessage({});
+        EXPECT_FALSE(documents_.saveProjectFile(link));
+        EXPECT_TRUE(shell_.message().startsWith(q(app_strings::kCannotSaveProject)));
+        EXPECT_TRUE(shell_.message().endsWith(q(entry.reason))) << shell_.message().toStdString();
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(elsewhere / "missing.tessaluvine"));
+        EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 2)
+            << "no temporary file is left beside the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+    }
+}
+
 }  // namespace
 }  // namespace tess
