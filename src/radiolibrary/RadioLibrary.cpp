@@ -112,11 +112,13 @@ RadioRequest RadioLibrary::importMusicFolder(const std::filesystem::path& folder
         std::move(done));
 }
 
-void RadioLibrary::sweepStaging(std::vector<std::filesystem::path> roots) {
-    worker_->post([roots = std::move(roots)] {
+void RadioLibrary::sweepLeftovers(std::vector<std::filesystem::path> roots) {
+    worker_->post([roots = std::move(roots), cache = options_.directory] {
         for (const auto& root : roots) {
             StagingFolder::sweep(root);
         }
+        // Before any download of this run: every partial song there is a killed run's.
+        AtomicFile::sweepPartials(cache, std::chrono::seconds(0));
     });
 }
 

@@ -78,9 +78,10 @@ public:
     RadioRequest localAudio(const RadioTrack& track, const QUrl& catalogURL, Done<QUrl> done);
     RadioRequest importMusicFolder(const std::filesystem::path& folder,
                                    const std::filesystem::path& root, Done<PersonalImport> done);
-    // Removes the staging folders of imports and copies a killed run left in these folders (see
-    // StagingFolder). Runs in turn with the other operations, so call it at start before any.
-    void sweepStaging(std::vector<std::filesystem::path> roots);
+    // Removes what a killed run left half made: the staging folders of imports and copies in
+    // these folders (see StagingFolder) and the song cache's partial downloads. Runs in turn with
+    // the other operations, so call it at start before any.
+    void sweepLeftovers(std::vector<std::filesystem::path> roots);
     // Runs in turn with the other operations; failures are ignored.
     void removePersonalCopy(const std::optional<QUrl>& catalog, const std::filesystem::path& root);
 

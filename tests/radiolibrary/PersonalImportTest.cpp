@@ -392,7 +392,7 @@ TEST_F(PersonalImport, AnImportKilledHalfwayLeavesNothingAfterTheNextStart) {
 
     {
         RadioLibrary library(testing::libraryOptions(base_ / "cache"));
-        library.sweepStaging({root_});
+        library.sweepLeftovers({root_});
         const auto imported = testing::await<tess::PersonalImport>(
             [&](auto done) { return library.importMusicFolder(music_, root_, done); });
         ASSERT_TRUE(imported) << testing::kindOf(imported.error());
@@ -402,6 +402,42 @@ TEST_F(PersonalImport, AnImportKilledHalfwayLeavesNothingAfterTheNextStart) {
         EXPECT_EQ(imported->url, testing::fileUrl(root_ / names.front() / "catalog.json"));
         EXPECT_EQ(testing::namesIn(root_ / names.front()).size(), 2U);  // the song, the catalogue
     }
+}
+
+// A song download killed halfway (a process that has written part of a song into the song cache
+// when it is killed) is gone once the library starts again, before any song is asked for.
+TEST_F(PersonalImport, ASongDownloadKilledHalfwayIsGoneAfterTheNextStartAlone) {
+    const fs::path cache = base_ / "cache";
+    fs::create_directories(cache);
+    testing::writeFile(cache / "kept.wav", "a whole entry");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HashingFileWriter download(cache / (std::string(64, 'c') + ".wav"));
+        const bool started = !download.open() && download.write(std::string(100'000, 'a')) &&
+                             download.write(std::string(100'000, 'b'));
+        const char said = started ? '1' : '0';
+        [[maybe_unused]] const auto written = ::write(ready[1], &said, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(said, '1');
+    ASSERT_EQ(testing::namesIn(cache).size(), 2U) << "the partial song is on disk";
+
+    {
+        // The start's sweep alone: no song is fetched, so the cache itself is never made.
+        RadioLibrary library(testing::libraryOptions(cache));
+        library.sweepLeftovers({root_});
+    }
+    EXPECT_EQ(testing::namesIn(cache), std::vector<std::string>{"kept.wav"});
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                                          std::move(exportParts));
     exportPort_ = std::make_unique<SocialExportPort>(*exporter_);
     radioLibrary_ = std::make_unique<RadioLibrary>();
-    // Copies a killed run left half made go before anything new is copied.
-    radioLibrary_->sweepStaging(
+    // Copies and songs a killed run left half made go before anything new is copied or fetched,
+    // whether or not Radio is opened in this run.
+    radioLibrary_->sweepLeftovers(
         {PersonalMusicImport::defaultRoot(), StudioMusicStorage::defaultFolder()});
     radioSource_ = std::make_unique<RadioLibrarySource>(*radioLibrary_);
     songPreparer_ = std::make_unique<ThreadPoolSongPreparer>(MainLoop::qt());
