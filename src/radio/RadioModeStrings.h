@@ -13,6 +13,9 @@ inline constexpr const char* kPreparingPrefix = "Preparing ";
 inline constexpr const char* kEllipsis = "…";
 inline constexpr const char* kSeparator = " · ";
 inline constexpr const char* kSkippingPrefix = "Skipping ";
+// After every song failed, the last one's title and why: "… try again. Last tried “Song”: why".
+inline constexpr const char* kLastTriedPrefix = " Last tried \u201C";
+inline constexpr const char* kLastTriedSeparator = "\u201D: ";
 inline constexpr const char* kPreparingNext = "Preparing next song…";
 inline constexpr const char* kNextStartsPaused = "Next song will start paused";
 inline constexpr const char* kRadioPaused = "Radio paused";

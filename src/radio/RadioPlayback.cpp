@@ -269,7 +269,10 @@ void RadioController::songFailed(const std::shared_ptr<SongTask>& task, int song
     if (task_ == task->job) {
         task_.reset();
     }
-    setStatus(QString::fromUtf8(RadioError::allUnavailable().description()));
+    // The last failure stays in view: with one song, or one cause for all, it is the reason.
+    setStatus(QString::fromUtf8(RadioError::allUnavailable().description()) +
+              QString::fromUtf8(s::kLastTriedPrefix) + QString::fromStdString(track.title) +
+              QString::fromUtf8(s::kLastTriedSeparator) + reason);
 }
 
 void RadioController::prepareNextTrack(int after, const std::vector<RadioTrack>& tracks,

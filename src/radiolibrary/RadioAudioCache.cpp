@@ -1,9 +1,13 @@
 #include "radiolibrary/RadioAudioCache.h"
 
+#include "audio/LocalMediaFile.h"
 #include "platform/AudioFileTypes.h"
 #include "radiolibrary/HashingFileWriter.h"
 #include "radiolibrary/RadioFiles.h"
+#include "radiolibrary/RadioStrings.h"
 #include "radiolibrary/Sha256.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +70,14 @@ std::optional<fs::path> RadioAudioCache::verifiedEntry(const RadioTrack& track) 
     return std::nullopt;
 }
 
+std::optional<FileError> RadioAudioCache::foreignEntry(const fs::path& file) {
+    struct stat entry {};
+    if (::lstat(file.c_str(), &entry) != 0 || S_ISREG(entry.st_mode)) {
+        return std::nullopt;
+    }
+    return FileError{fileText(radio_strings::kCachedCopyUnreadable, file.filename().string())};
+}
+
 bool RadioAudioCache::valid(std::int64_t size, const std::string& digestHex,
                             const RadioTrack& track) {
     return size == track.byteCount && digestHex == lowerAscii(track.sha256);
@@ -102,6 +114,11 @@ RadioResult<QUrl> RadioAudioCache::localAudio(const RadioTrack& track, const QUr
     }
     if (const auto cached = verifiedEntry(track)) {
         return fileUrl(*cached);
+    }
+    // Something that is no file of the cache's holds the song's place: it is neither read nor
+    // replaced, and the song cannot play until the user removes it.
+    if (const auto blocked = foreignEntry(cacheFile(track))) {
+        return Unexpected(*blocked);
     }
     if (source.isLocalFile()) {
         return copyLocal(source.toLocalFile().toStdString(), track, cancel);

@@ -50,6 +50,8 @@ public:
     static bool valid(std::int64_t size, const std::string& digestHex, const RadioTrack& track);
 
 private:
+    // The failure for a song whose entry is held by a link, a FIFO, a device or a folder.
+    static std::optional<FileError> foreignEntry(const std::filesystem::path& file);
     bool cachedFileVerifies(const std::filesystem::path& file, const RadioTrack& track) const;
     // A cached file with the track's digest, size and bytes, under any of the names it may have.
     std::optional<std::filesystem::path> verifiedEntry(const RadioTrack& track) const;

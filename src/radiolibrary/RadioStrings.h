@@ -32,6 +32,10 @@ inline constexpr const char* kDataWrongFormat =
 inline constexpr const char* kFileWriteError = "The file “%1” couldn’t be saved (%2).";
 inline constexpr const char* kFolderCreateError = "The folder “%1” couldn’t be created (%2).";
 inline constexpr const char* kFileCopyError = "The file “%1” couldn’t be copied (%2).";
+// A song whose entry in the song cache is a link, a FIFO, a device or a folder. %1 is the entry's
+// name.
+inline constexpr const char* kCachedCopyUnreadable =
+    "The song’s cached copy “%1” can’t be read because it isn’t a regular file.";
 
 // A request that received nothing for too long.
 inline constexpr const char* kTimedOut = "The request timed out.";

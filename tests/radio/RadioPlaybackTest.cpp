@@ -206,7 +206,11 @@ TEST_F(RadioPlaybackTest, FailingSongsAreSkippedInCatalogueOrder) {
     EXPECT_EQ(h.library.audio[0].track, track(0).id) << "wrapping to the first";
     FakeSongSource::answer(h.library.audio, 0, RadioResult<QUrl>(localFileFor(track(0).id)));
     h.preparer.finish(0, false);
-    EXPECT_EQ(radio().status(), RadioError::allUnavailable().description());
+    EXPECT_TRUE(radio().status().startsWith(RadioError::allUnavailable().description()));
+    EXPECT_TRUE(radio().status().contains(QStringLiteral(" Last tried \u201C") +
+                                          QString::fromStdString(track(0).title) +
+                                          QStringLiteral("\u201D: ")))
+        << "the last song is named, with its reason: " << radio().status().toStdString();
     EXPECT_FALSE(radio().isLoading());
     EXPECT_TRUE(radio().isActive());
     EXPECT_FALSE(radio().isPlaybackRequested());

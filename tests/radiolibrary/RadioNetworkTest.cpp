@@ -554,8 +554,12 @@ TEST_F(LocalSongs, CacheEntriesThatAreLinksFifosOrFoldersAreNeitherFollowedNorRe
         trap.make();
         const auto result = audio(song_);
         ASSERT_FALSE(result);
-        EXPECT_TRUE(std::holds_alternative<FileError>(result.error()))
-            << testing::kindOf(result.error());
+        const auto* error = std::get_if<FileError>(&result.error());
+        ASSERT_NE(error, nullptr) << testing::kindOf(result.error());
+        // The entry is named, and why the song cannot play: its cached copy cannot be read.
+        EXPECT_EQ(error->message, "The song\u2019s cached copy \u201C" + entry.filename().string() +
+                                      "\u201D can\u2019t be read because it isn\u2019t a "
+                                      "regular file.");
         EXPECT_TRUE(trap.unchanged());
         EXPECT_EQ(testing::namesIn(cache_), std::vector<std::string>{entry.filename().string()});
         fs::remove_all(entry);
