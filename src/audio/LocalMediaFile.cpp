@@ -118,8 +118,15 @@ Opened openLocalMedia(const fs::path& path) {
     const std::string name = path.filename().string();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return fail(errno == EACCES ? audio_strings::kFileUnreadable : audio_strings::kFileMissing,
-                    name);
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return fail(audio_strings::kFileMissing, name);
+        }
+        if (error == EACCES) {
+            return fail(audio_strings::kFileUnreadable, name);
+        }
+        // A loop of links, a name too long, a failing disk: the system's own reason.
+        return fail(audio_strings::kFileReadError, name, std::strerror(error));
     }
     // A FIFO or a device would block or never end; only regular files are media files.
     if (!S_ISREG(info.st_mode)) {

@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"missing", [](const fs::path& d) { return d / "absent.mp3"; },
                  "there is no such file"},
+        // A loop of links is no missing file: the system's reason is given.
+        BadInput{"linkLoop",
+                 [](const fs::path& d) {
+                     fs::create_symlink(d / "b.mp3", d / "a.mp3");
+                     fs::create_symlink(d / "a.mp3", d / "b.mp3");
+                     return d / "a.mp3";
+                 },
+                 "“a.mp3” couldn’t be read (Too many levels of symbolic links)"},
         BadInput{"directory", [](const fs::path& d) { return d; }, "isn’t a regular file"},
         BadInput{"fifo",
                  [](const fs::path& d) {
