@@ -30,6 +30,8 @@ inline constexpr const char* kNativeUnavailable =
     "This project requires a native visualizer unavailable in this version: ";
 inline constexpr const char* kPresetNotInstalled =
     "This project requires a custom visualizer that is not installed: ";
+inline constexpr const char* kPresetUnnamed =
+    "This project requires a visualizer whose name is empty, so it can\u2019t be found.";
 inline constexpr const char* kMissingIdentity = "Missing identity for preset ";
 
 // Pool and randomizer groups.

@@ -474,6 +474,9 @@ SceneMigration PresetCatalogue::resolvePresetIdentity(const std::string& id) con
     if (retiredIDs_.count(id)) {
         return {kRetiredPresetReplacement, std::nullopt};
     }
+    if (id.empty()) {
+        return {0, ProjectMError{lib::kPresetUnnamed}};
+    }
     return {0, ProjectMError{lib::kPresetNotInstalled + id + "."}};
 }
 

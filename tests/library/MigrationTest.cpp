@@ -67,6 +67,8 @@ TEST_F(Migration, StoredIndicesMigrateAsTheDecisionTableSays) {
          "Missing identity for preset 40"},
         {"unknown preset", 470, IdentityTable{{470, "zzz"}}, std::nullopt,
          "This project requires a custom visualizer that is not installed: zzz."},
+        {"empty identity", 470, IdentityTable{{470, ""}}, std::nullopt,
+         "This project requires a visualizer whose name is empty, so it can\u2019t be found."},
         {"negative without table", -1, std::nullopt, std::nullopt, "Invalid visualizer index: -1."},
         {"negative with table", -1, IdentityTable{{-1, "a"}}, std::nullopt,
          "Invalid visualizer index: -1."},
