@@ -12,9 +12,33 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
 
+// projectM 3.1's beat detector. Its header is not installed; the library exports these members.
+class BeatDetect {
+public:
+    explicit BeatDetect(PCM* pcm);
+    ~BeatDetect();
+    void reset();
+};
+
 namespace tess::projectm4 {
+
+namespace {
+
+// projectM keeps its beat detector private. An explicit instantiation may name a private member,
+// and hands its pointer out through this friend.
+using BeatDetectMember = BeatDetect* projectM::*;
+BeatDetectMember beatDetectMember();
+
+template <BeatDetectMember Member>
+struct BeatDetectAccess {
+    friend BeatDetectMember beatDetectMember() { return Member; }
+};
+template struct BeatDetectAccess<&projectM::beatDetect>;
+
+}  // namespace
 
 // projectM 3.1 reports a preset it cannot show through this virtual hook, synchronously inside
 // selectPreset(), and then tries the playlist again; only the first report of a load counts.
@@ -303,6 +327,24 @@ void Engine::restart(int width, int height) {
     renderHeight_ = kMinimumSide;
     resize(width, height);
     saved.restore();
+    forgetSound();
+}
+
+void Engine::forgetSound() {
+    // The silent frames leave the detector's running sums at what rounding left of its past,
+    // a trace that makes every later frame differ a little from a fresh engine's. It is made
+    // again in place, as projectM makes a fresh one (its destructor frees nothing).
+    BeatDetect* detector = projectM_.get()->*beatDetectMember();
+    PCM* sound = projectM_->pcm();
+    if (detector != nullptr && sound != nullptr) {
+        detector->~BeatDetect();
+        ::new (static_cast<void*>(detector)) BeatDetect(sound);
+        detector->reset();
+    }
+    // The ring of samples holds silence wherever it starts; a fresh one starts at its front.
+    if (sound != nullptr) {
+        sound->start = 0;
+    }
 }
 
 }  // namespace tess::projectm4

@@ -62,6 +62,8 @@ public:
 private:
     void ensureScratch(int width, int height);
     void renderFrame();
+    // Sets the beat detector and the sound ring as a fresh engine has them.
+    void forgetSound();
 
     TextureFolder folder_;
     std::unique_ptr<LegacyProjectM> projectM_;

@@ -119,9 +119,14 @@ void Instance::loadData(const char* text) {
     // the scratch file is removed right after.
     const std::filesystem::path scratch = current->folder().scratchPresetPath();
     {
+        // The bytes reach the file only when the stream closes: a full disk shows there, and a
+        // preset cut short must not load as if it were whole.
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         out << text;
+        out.close();
         if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(scratch, ignored);
             reportFailure(kUnnamedPreset, {});
             return;
         }
