@@ -24,6 +24,7 @@
 #include "audio/SoundtrackAnalyzer.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
 #include "renderer/ProgramWorker.h"
+#include "renderer/ShaderCachePolicy.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 
@@ -281,6 +282,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "empty") == 0) {
             return runEmpty(argc, argv);
         }
+        // As the application's entry does before anything else: where the driver keeps its
+        // shader cache (nowhere on disk) decides what a returning start finds.
+        tess::ShaderCachePolicy::applyAtStart();
         // The application opens its arguments as project files: the child's own arguments are
         // not for it.
         int appArgc = 1;

@@ -1,6 +1,7 @@
 #include "renderer/ProgramBinaryCache.h"
 
 #include <QCryptographicHash>
+#include <QtGlobal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Paths.h"
+#include "renderer/RendererStrings.h"
 
 namespace tess {
 
@@ -196,7 +198,7 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::st
 }
 
 bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
-    if (!writing_ || !validKey(key) || binary.bytes.empty() ||
+    if (failure_ || !validKey(key) || binary.bytes.empty() ||
         binary.bytes.size() > kMaxEntryBytes) {
         return false;
     }
@@ -219,7 +221,12 @@ bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
         // A full or failing disk fails the next write as well: the programs still work, built
         // again next time, and nothing more is asked of the disk this run. Something else in
         // one entry's place costs only that entry.
-        writing_ = file.error()->refused;
+        if (!file.error()->refused) {
+            failure_ = file.error();
+            std::string line(renderer_strings::kProgramCacheStopped);
+            line.replace(line.find("%1"), 2, failure_->message + ".");
+            qWarning("%s", line.c_str());
+        }
         return false;
     }
     trim();

@@ -58,6 +58,9 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& driverIdentity() const { return identity_; }
+    // Why writing stopped (the first write the disk failed, a full disk say); nothing while the
+    // cache writes. The log says it once when it happens.
+    const std::optional<FileWriteError>& writeFailure() const { return failure_; }
 
 private:
     std::filesystem::path pathOf(const std::string& key) const;
@@ -67,7 +70,7 @@ private:
     std::string identity_;
     std::uintmax_t bound_;
     AtomicFile::Calls calls_;
-    bool writing_ = true;
+    std::optional<FileWriteError> failure_;
 };
 
 }  // namespace tess

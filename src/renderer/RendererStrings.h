@@ -8,9 +8,12 @@
 namespace tess::renderer_strings {
 
 inline constexpr std::string_view kGraphicsUnavailable = "OpenGL is unavailable";
-// The status line at start, when the shader caches on disk are off for the run.
+// The status line at start, when the program cache on disk is off for the run.
 inline constexpr std::string_view kShaderCachesOff =
-    "Shader caches are off for this run, so visualizers take longer to appear the first time: ";
+    "The shader cache is off for this run, so visualizers take longer to appear the first time: ";
+// The log, once, when the program cache could not keep a program: what it could not write and why.
+inline constexpr std::string_view kProgramCacheStopped =
+    "Shader cache: %1 Built visualizers are not kept for the next start in this run.";
 inline constexpr std::string_view kCacheDiskNearlyFull =
     "the cache folder\u2019s disk has less than 64 MB free.";
 inline constexpr std::string_view kCacheDiskNotWritable = "the cache folder can\u2019t be written.";

@@ -40,27 +40,16 @@ std::optional<ShaderCachePolicy::Space> ShaderCachePolicy::spaceOf(const fs::pat
                  (info.f_flag & ST_RDONLY) == 0 && ::access(existing.c_str(), W_OK) == 0};
 }
 
-std::vector<fs::path> ShaderCachePolicy::cacheFolders() {
-    // Where Mesa keeps its cache: its own variable, else the XDG cache folder.
-    const char* own = std::getenv("MESA_SHADER_CACHE_DIR");
-    const fs::path driver = own != nullptr && own[0] == '/'
-                                ? fs::path(own)
-                                : Paths::cacheDir().parent_path() / "mesa_shader_cache";
-    return {driver, Paths::cacheDir() / "programs"};
-}
-
 std::optional<std::string> ShaderCachePolicy::applyAtStart() {
-    for (const fs::path& folder : cacheFolders()) {
-        const auto space = spaceOf(folder);
-        const auto reason = space ? reasonOff(*space) : std::nullopt;
-        if (!reason) {
-            continue;
-        }
-        ::setenv(kDriverSwitch, "true", 1);
-        ::setenv(ProgramBinaryCache::kOffVariable, "off", 1);
-        return std::string(renderer_strings::kShaderCachesOff) + *reason;
+    // Whatever the environment asked for: a folder of the user's fills as any other does.
+    ::setenv(kDriverFolderVariable, kNoDriverFolder, 1);
+    const auto space = spaceOf(Paths::cacheDir() / "programs");
+    const auto reason = space ? reasonOff(*space) : std::nullopt;
+    if (!reason) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    ::setenv(ProgramBinaryCache::kOffVariable, "off", 1);
+    return std::string(renderer_strings::kShaderCachesOff) + *reason;
 }
 
 }  // namespace tess

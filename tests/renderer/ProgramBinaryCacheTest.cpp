@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -161,8 +162,13 @@ TEST(ProgramBinaryCache, StopsWritingAfterItsFirstFailedWrite) {
         return -1;
     };
     ProgramBinaryCache cache(folder, "driver", ProgramBinaryCache::kDefaultBoundBytes, calls);
+    EXPECT_FALSE(cache.writeFailure().has_value());
     EXPECT_FALSE(cache.store(cache.key({"a"}), binaryOf(100, 'a')));
     EXPECT_EQ(syncs, 1);
+    // What could not be written, and why, in the user's words.
+    ASSERT_TRUE(cache.writeFailure().has_value());
+    EXPECT_EQ(cache.writeFailure()->message, "Couldn\u2019t save \u201C" + cache.key({"a"}) +
+                                                 ".bin\u201D: " + std::strerror(ENOSPC));
     EXPECT_FALSE(cache.store(cache.key({"b"}), binaryOf(100, 'b')));
     EXPECT_EQ(syncs, 1) << "the disk is not asked again";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0);
