@@ -21,7 +21,7 @@ protected:
         const auto connection =
             QObject::connect(&running, &InstanceChannel::filesReceived,
                              [&files](std::vector<fs::path> got) { files = std::move(got); });
-        (void)QTest::qWaitFor([&] { return files.has_value(); }, 5'000);
+        (void)QTest::qWaitFor([&] { return files.has_value(); }, 30'000);
         QObject::disconnect(connection);
         return files;
     }

@@ -228,13 +228,13 @@ TEST_F(MainWindowTest, FullScreenHidesTheMenuBarAndKeepsItsShortcuts) {
     showWindow();
     ASSERT_TRUE(window_.menuBar()->isVisible());
     window_.showFullScreen();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }, 30'000));
     EXPECT_FALSE(window_.menuBar()->isVisible());
     QApplication::setActiveWindow(&window_);
     QTest::keyClick(&window_, Qt::Key_Space);
     EXPECT_TRUE(audio.isPlaying()) << "the hidden menu's shortcut still works";
     window_.showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }, 30'000));
     EXPECT_TRUE(window_.menuBar()->isVisible());
 }
 
@@ -445,8 +445,12 @@ TEST_F(MainWindowTest, TheProjectSettingsSheetTakesTheHeightItsNoticeNeeds) {
         const int index = box->findText(text);
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
-        // The sheet lays itself out, then its panel follows on the next turn of the loop.
+        // The sheet lays itself out, then its panel follows on the next turn of the loop: turns
+        // are counted, as a busy machine may spend the whole wait in one.
         QTest::qWait(50);
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
     };
     const int without = sheet->height();
     const QRect pickersBefore = sheet->frameRatePicker()->geometry();

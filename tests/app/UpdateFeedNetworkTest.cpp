@@ -134,12 +134,12 @@ TEST(UpdateFeedNetworkTest, ATricklingServerFailsTheCheckAtItsDeadline) {
     const QByteArray good =
         R"({"version":"1.3.0","notes":"New scenes.","download":"https://example.org/get"})";
     server.serve("/slow.json", Reply::of(good).trickled(std::chrono::milliseconds(100)));
-    const auto started = std::chrono::steady_clock::now();
     const Outcome o = checkAgainst(server.url("/slow.json"), std::chrono::milliseconds(800));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_FALSE(o.offered);
     EXPECT_EQ(o.failure, QStringLiteral("Cannot check for updates: The request timed out."));
     EXPECT_GT(server.bytesSent("/slow.json"), 2);  // it did trickle
+    // The deadline ended it, not the end of the feed (a busy machine only trickles slower).
+    EXPECT_LT(server.bytesSent("/slow.json"), good.size() / 2);
 }
 
 TEST(UpdateFeedNetworkTest, APlainHttpFeedAddressIsNeverRequested) {

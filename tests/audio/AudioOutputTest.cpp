@@ -116,12 +116,17 @@ protected:
         QObject::connect(controller_.get(), &AudioController::visualizationUpdated,
                          [this] { ++events_; });
     }
-    // Runs the main loop in real time until the condition holds or two seconds pass.
+    // Runs the main loop, 5 ms at a time with a real pause of as much between, until the
+    // condition holds or the limit passes (a guard against a hang: a busy machine makes the
+    // steps slower, and the output's real-time clock runs ahead of the loop's).
     template <class F>
-    bool runUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+    bool runUntil(F done, std::chrono::milliseconds limit = 30s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(5ms);
+            if (controller_->isPlaying()) {
+                playingLoopTime_ += 5ms;
+            }
             loop_.advance(5ms);
             if (done()) {
                 return true;
@@ -130,7 +135,14 @@ protected:
         return false;
     }
 
+    // The controller's ticks that fell while it played, by the loop's own clock.
+    int ticksWhilePlaying() const {
+        return static_cast<int>(std::chrono::duration<double>(playingLoopTime_).count() /
+                                AudioController::kTickInterval);
+    }
+
     ManualMainLoop loop_;
+    std::chrono::milliseconds playingLoopTime_{0};
     std::filesystem::path path_;
     std::unique_ptr<AudioController> controller_;
     int events_ = 0;
@@ -153,8 +165,11 @@ TEST_F(NullOutputEndToEnd, SongPlaysToTheEndInRealTime) {
     EXPECT_GT(furthest, 0.1);
     EXPECT_EQ(controller_->status().toStdString(), audio_strings::kStatusEnded);
     EXPECT_EQ(controller_->progress, 1.0);
-    EXPECT_GT(events_, 10);
-    runUntil([] { return false; });
+    // Every tick while it played published the visualisation: all but the first (which may
+    // come before the output has a position) and one the timer's phase may take.
+    EXPECT_GT(events_, 0);
+    EXPECT_GE(events_, ticksWhilePlaying() - 2);
+    runUntil([] { return false; }, 2s);
     EXPECT_EQ(finished, 1);
 }
 

@@ -194,7 +194,7 @@ TEST(ActivitySpinnerTest, SizesAndTurnsOnlyWhileVisible) {
     ASSERT_TRUE(spinner.isTurning());
     // The arc moves between frames.
     const QImage before = spinner.grab().toImage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.grab().toImage() != before; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.grab().toImage() != before; }, 30'000));
     spinner.hide();
     EXPECT_FALSE(spinner.isTurning());
 }

@@ -395,7 +395,7 @@ TEST(OnboardingViewTest, StepChangesCrossFadeUnlessMotionIsReduced) {
         h.click("onboardingContinue");
         EXPECT_EQ(h.view->step(), 1);
         EXPECT_EQ(h.view->pageArea()->fading(), !reduceMotion);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !h.view->pageArea()->fading(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !h.view->pageArea()->fading(); }, 30'000));
         EXPECT_EQ(h.view->pageArea()->findChildren<OnboardingPage*>().size(), 1);
         EXPECT_EQ(h.view->page()->content().step, 1);
     }

@@ -414,7 +414,6 @@ TEST_F(RadioNetwork, TricklingDownloadsFailOnTheirRateFloor) {
     RadioLibrary::Options options = testing::libraryOptions(cache_);
     options.rateFloor = HttpsFetcher::RateFloor{1000, std::chrono::milliseconds(400)};
     RadioLibrary floored(options);
-    const auto started = std::chrono::steady_clock::now();
     const auto slowSong = testing::await<QUrl>([&](auto done) {
         return floored.localAudio(track(1), server_.url("/catalog.json"), done);
     });
@@ -424,7 +423,10 @@ TEST_F(RadioNetwork, TricklingDownloadsFailOnTheirRateFloor) {
     EXPECT_EQ(slowSong.error(), RadioFailure(NetworkError{radio_strings::kTooSlow}));
     ASSERT_FALSE(slowLibrary);
     EXPECT_EQ(slowLibrary.error(), RadioFailure(NetworkError{radio_strings::kTooSlow}));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // The floor ended both early, not the ends of the bodies (a busy machine only trickles
+    // slower).
+    EXPECT_LT(server_.bytesSent(songPath(1)), song.size() / 2);
+    EXPECT_LT(server_.bytesSent("/catalog.json"), 1000);
     EXPECT_TRUE(testing::namesIn(cache_).empty());
 }
 

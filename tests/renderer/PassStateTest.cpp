@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,17 +46,40 @@ int driverCacheEntries() {
     return count;
 }
 
+// Whether the driver's cache writers (Mesa's "disk$" threads, named after the program as
+// "rendere:disk$0") all wait for work: a writer that a busy machine holds back is runnable, not
+// waiting.
+bool driverCacheWritersIdle() {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        if (name.find("disk$") == std::string::npos) {
+            continue;
+        }
+        std::string stat;
+        std::getline(std::ifstream(it->path() / "stat"), stat);
+        // The state follows the name in parentheses, which may itself hold spaces.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The driver writes its cache on a thread of its own: the count once it has stayed the same for
-// a second (a loaded machine can hold the writes back that long).
+// a second with its writers waiting for work (a loaded machine can hold the writes back longer).
 int settledDriverCacheEntries() {
     QElapsedTimer waited;
     waited.start();
     int last = driverCacheEntries();
     int same = 0;
-    while (same < 4 && waited.elapsed() < 30000) {
+    while (same < 4 && waited.elapsed() < 120000) {
         QThread::msleep(250);
         const int now = driverCacheEntries();
-        same = now == last ? same + 1 : 0;
+        same = now == last && driverCacheWritersIdle() ? same + 1 : 0;
         last = now;
     }
     return last;

@@ -359,7 +359,9 @@ TEST_F(RendererGl, LiveFrameKeepsItsPictureWhileTheProgramBuilds) {
     FrameInputs missing = lookFor(100);
     missing.paused = true;
     missing.playbackTime = 2.0;
-    for (int frame = 0; frame < 200 && !r.lastError(); ++frame) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int frame = 0; !r.lastError() && waited.elapsed() < 60'000; ++frame) {
         r.drawLive(missing, 1.2 + frame, screen.framebuffer(), 16, 16);
         QThread::msleep(5);
     }

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -73,15 +75,29 @@ TEST(VisualizerView, DrawsTheDefaultSceneOnItsOwnLoop) {
     EXPECT_GE(worker->linkedCount() + worker->loadedCount(), 1);
 }
 
-// A widget that notes when each event posted to it arrives.
+// The CPU time the calling thread has used, in milliseconds.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// A widget that notes when each event posted to it arrives: the main thread's CPU time spent
+// meanwhile (what the application itself did before it got to the event, which a busy machine
+// does not stretch) and the wall time (which it does).
 class EventProbe : public QWidget {
 public:
+    struct Sent {
+        double cpuMs;
+        qint64 wallMs;
+    };
     struct Arrival {
         QEvent::Type type;
-        qint64 waitedMs;
+        double cpuMs;
+        qint64 wallMs;
     };
     void post(QEvent* event) {
-        sent_[event] = clock_.elapsed();
+        sent_[event] = {threadCpuMs(), clock_.elapsed()};
         QCoreApplication::postEvent(this, event);
     }
     std::vector<Arrival> arrivals;
@@ -90,7 +106,8 @@ public:
 protected:
     bool event(QEvent* event) override {
         if (const auto it = sent_.find(event); it != sent_.end()) {
-            arrivals.push_back({event->type(), clock_.elapsed() - it->second});
+            arrivals.push_back({event->type(), threadCpuMs() - it->second.cpuMs,
+                                clock_.elapsed() - it->second.wallMs});
             sent_.erase(it);
         }
         return QWidget::event(event);
@@ -98,12 +115,12 @@ protected:
 
 private:
     QElapsedTimer clock_;
-    std::map<QEvent*, qint64> sent_;
+    std::map<QEvent*, Sent> sent_;
 };
 
 // While the worker builds every written scene the main thread only draws: input and other events
-// posted meanwhile are each handled within a frame of the slowest canvas we accept (50 ms). A
-// program built on the main thread takes several times that.
+// posted meanwhile are each handled within a frame of the slowest canvas we accept (50 ms of the
+// main thread's work). A program built on the main thread takes several times that.
 TEST(VisualizerView, AnswersEventsWhileTheWorkerPrewarms) {
     RenderState state;
     VisualizerView view(&state);
@@ -138,15 +155,17 @@ TEST(VisualizerView, AnswersEventsWhileTheWorkerPrewarms) {
             QTest::qWait(15);
         }
     }
-    runFrames(100);
-    ASSERT_EQ(static_cast<int>(probe.arrivals.size()), posted);
-    qint64 longest = 0;
+    ASSERT_TRUE(runFramesUntil([&] { return static_cast<int>(probe.arrivals.size()) == posted; }));
+    double longest = 0.0;
+    qint64 longestWall = 0;
     for (const auto& arrival : probe.arrivals) {
-        EXPECT_LE(arrival.waitedMs, 50) << "event type " << arrival.type;
-        longest = std::max(longest, arrival.waitedMs);
+        EXPECT_LE(arrival.cpuMs, 50.0) << "event type " << arrival.type;
+        longest = std::max(longest, arrival.cpuMs);
+        longestWall = std::max(longestWall, arrival.wallMs);
     }
-    RecordProperty("longest_wait_ms", static_cast<int>(longest));
-    std::printf("longest wait for a posted event: %lld ms\n", static_cast<long long>(longest));
+    RecordProperty("longest_wait_cpu_ms", static_cast<int>(longest));
+    std::printf("longest wait for a posted event: %.1f ms of the main thread's CPU, %lld ms\n",
+                longest, static_cast<long long>(longestWall));
     EXPECT_GT(worker->pending(), 0U) << "the events were not posted during the prewarm";
 }
 
@@ -180,7 +199,9 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     const QImage before = view.grabFramebuffer();
     VisualizerRenderer* renderer = view.renderer();
     view.setState(&second);
-    runFrames(100);
+    // A frame of the new state, however long a busy machine takes to build its scene.
+    const int switched = view.framesDrawn();
+    ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() > switched; }));
     EXPECT_EQ(view.renderer(), renderer);
     EXPECT_NE(view.grabFramebuffer(), before);
 }

@@ -163,10 +163,10 @@ TEST(MenuTrackingMonitorTest, CountsOpenMenusIncludingNestedOnes) {
     inner->addAction(QStringLiteral("Two"));
 
     outer.popup(w.widget.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outer.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outer.isVisible(); }, 30'000));
     EXPECT_EQ(monitor.openMenus(), 1);
     inner->popup(w.widget.mapToGlobal(QPoint(60, 60)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inner->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inner->isVisible(); }, 30'000));
     EXPECT_EQ(monitor.openMenus(), 2);
     inner->hide();
     EXPECT_EQ(monitor.openMenus(), 1);
@@ -189,9 +189,9 @@ TEST(MenuTrackingMonitorTest, ComboBoxListsCountAndPlainPopupsDoNot) {
     combo->setGeometry(10, 60, 120, 30);
     combo->show();
     combo->showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 1; }, 30'000));
     combo->hidePopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 0; }, 30'000));
 
     QWidget popup(nullptr, Qt::Popup);
     popup.resize(50, 50);
@@ -205,7 +205,7 @@ TEST(MenuTrackingMonitorTest, DestroyedOpenMenuEnds) {
     auto menu = std::make_unique<QMenu>();
     menu->addAction(QStringLiteral("x"));
     menu->popup(QPoint(100, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.openMenus() == 1; }, 30'000));
     menu.reset();
     EXPECT_EQ(monitor.openMenus(), 0);
 }

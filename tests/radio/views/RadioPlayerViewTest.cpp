@@ -494,10 +494,10 @@ TEST_F(RadioPlayerViewTest, PresentTakesTheWindowFullScreenAndGoingAwayBringsItB
     open(1200, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     button(text(s::kPresent))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }, 30'000));
     EXPECT_NE(button(text(s::kExitFullScreen)), nullptr);
     screen->hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isFullScreen(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isFullScreen(); }, 30'000))
         << "it was windowed when the screen first saw it";
 }
 
