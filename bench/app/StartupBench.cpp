@@ -1,7 +1,9 @@
-// Start-up: from starting the process to the first frame drawn on the canvas, for the
-// application (which also loads and analyses the built-in song) and for a reference process that
-// shows only an empty QOpenGLWidget window of the same size and OpenGL format. Each application
-// run is a user who has been through the onboarding, so the editor shows at once, in two kinds:
+// Start-up: from starting the process to the first frame on the canvas that shows the scene (not
+// the blank picture the canvas presents while the scene's program is still being built; that
+// first presented frame is printed beside), for the application (which also loads and analyses
+// the built-in song) and for a reference process that shows only an empty QOpenGLWidget window
+// of the same size and OpenGL format. Each application run is a user who has been through the
+// onboarding, so the editor shows at once, in two kinds:
 //
 //   first start      its own empty cache folder: no program binaries and no driver shader cache,
 //                    so the scene on screen is compiled before its first frame (target at most
@@ -57,8 +59,9 @@ long long nowNanos() {
         .count();
 }
 
-// Child: prints "frame <ns>" for the first frame and, for the application, "song <ns>" for the
-// first frame with the built-in song ready, then quits.
+// Child: prints "frame <ns>" for the first frame and, for the application, "scene <ns>" for the
+// first frame that shows the scene and "song <ns>" once such a frame was shown with the built-in
+// song ready, then quits.
 int runEmpty(int argc, char** argv) {
     tess::prepareApplicationOpenGL();
     QApplication app(argc, argv);
@@ -103,10 +106,17 @@ int runApplication(int argc, char** argv) {
         std::fprintf(stderr, "no canvas or status line in the main window\n");
         return 1;
     }
+    bool presented = false;
     bool framed = false;
-    QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&framed] {
-        if (!framed) {
+    QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&, canvas] {
+        if (!presented) {
             std::printf("frame %lld\n", nowNanos());
+            presented = true;
+        }
+        // A frame the renderer drew: until the scene's program is built, the canvas presents
+        // the picture it keeps, blank at the start.
+        if (!framed && canvas->framesDrawn() > 0) {
+            std::printf("scene %lld\n", nowNanos());
             framed = true;
         }
     });
@@ -125,8 +135,9 @@ int runApplication(int argc, char** argv) {
 }
 
 // Child, a first run: once the onboarding shows, "Skip onboarding" is pressed. Prints "gap <ns>"
-// from the press to the editor canvas's first frame (the time the window shows no editor) and
-// "window kept" or "window new" (whether the editor came in the same native window).
+// from the press to the editor canvas's first frame that shows the scene (the time the window
+// shows no editor at work) and "window kept" or "window new" (whether the editor came in the same
+// native window).
 int runOnboarding(int argc, char** argv) {
     tess::prepareApplicationOpenGL();
     tess::TessaluvineApp app(argc, argv);
@@ -150,7 +161,10 @@ int runOnboarding(int argc, char** argv) {
             QCoreApplication::exit(1);
             return;
         }
-        QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&] {
+        QObject::connect(canvas, &tess::VisualizerView::framePresented, canvas, [&, canvas] {
+            if (canvas->framesDrawn() == 0) {
+                return;  // the blank picture kept while the scene's program is built
+            }
             std::printf("gap %lld\n", nowNanos() - pressed);
             std::printf("window %s\n", window.winId() == before ? "kept" : "new");
             std::fflush(stdout);
@@ -161,7 +175,8 @@ int runOnboarding(int argc, char** argv) {
 }
 
 struct Times {
-    double frame = 0;
+    double frame = 0;                 // the scene's first frame (an empty window's first frame)
+    std::optional<double> presented;  // the canvas's first presented frame, blank or not
     std::optional<double> song;
     std::optional<double> gap;
     bool newWindow = false;
@@ -212,6 +227,11 @@ std::optional<Times> measure(const char* self, const char* mode,
         }
         const double ms = double(parts[1].toLongLong() - start) / 1e6;
         if (parts[0] == "frame") {
+            times.presented = ms;
+            if (std::strcmp(mode, "empty") == 0) {
+                times.frame = ms;
+            }
+        } else if (parts[0] == "scene") {
             times.frame = ms;
         } else if (parts[0] == "song") {
             times.song = ms;
@@ -247,10 +267,14 @@ void printSongWork() {
 // Medians of one kind of start.
 struct Starts {
     std::vector<double> frame;
+    std::vector<double> presented;
     std::vector<double> song;
 
     void add(const Times& times) {
         frame.push_back(times.frame);
+        if (times.presented) {
+            presented.push_back(*times.presented);
+        }
         if (times.song) {
             song.push_back(*times.song);
         }
@@ -261,13 +285,22 @@ void printStarts(const char* title, const Starts& reference, const Starts& appli
                  double target) {
     const double e = median(reference.frame);
     const double a = median(application.frame);
-    std::printf("%s, process start to first canvas frame, median of %zu runs\n", title,
-                application.frame.size());
+    std::printf(
+        "%s, process start to the first canvas frame showing the scene, median of %zu "
+        "runs\n",
+        title, application.frame.size());
     std::printf("  empty QOpenGLWidget window (reference)  %8.1f ms\n", e);
     std::printf(
         "  application                             %8.1f ms  (%.2f x reference, target <= "
         "%.1f x)\n",
         a, a / e, target);
+    if (!application.presented.empty()) {
+        const double p = median(application.presented);
+        std::printf(
+            "  application, first frame presented      %8.1f ms  (the scene's came %.1f "
+            "ms later)\n",
+            p, a - p);
+    }
     if (!application.song.empty()) {
         const double s = median(application.song);
         std::printf("  application, built-in song ready        %8.1f ms  (%.2f x reference)\n", s,
@@ -330,7 +363,7 @@ int main(int argc, char** argv) {
     printStarts("first start (empty cache folder)", firstReference, first, 2.5);
     printSongWork();
     std::printf(
-        "first run: \"Skip onboarding\" to the editor's first frame  %8.1f ms  (%d of %d "
+        "first run: \"Skip onboarding\" to the editor's first scene frame  %8.1f ms  (%d of %d "
         "runs in a new native window)\n",
         median(gaps), newWindows, kRuns);
     return 0;

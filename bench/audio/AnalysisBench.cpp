@@ -1,9 +1,12 @@
 // Decoding and analysis figures, each printed with its ratio to a reference measured in the same
-// run: ffmpeg's own decode of the same file, real time, or the stated budget.
+// run: ffmpeg's own decode of the same file, real time, or the stated budget. The main figure is
+// CPU time (this process's, and a command's it ran), which another program on the machine does
+// not change; wall time is printed beside it.
 //
 // usage: audio_analysis_bench [--long] [google benchmark options]
 //   --long  also decodes and analyses a generated two-hour song (takes a few minutes).
 
+#include "ProcessUsage.h"
 #include "audio/AudioDecoder.h"
 #include "audio/SoundtrackAnalyzer.h"
 
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -30,16 +34,40 @@ double seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// What a call cost: the CPU time of this process and of the commands it ran meanwhile, and the
+// wall time.
+struct Cost {
+    double cpu = 0.0;
+    double wall = 0.0;
+
+    Cost per(double amount) const { return {cpu / amount, wall / amount}; }
+};
+
+double cpuSoFar() {
+    return tess::bench::cpuSeconds() + tess::bench::childCpuSeconds();
+}
+
 template <class F>
-double medianSeconds(int runs, F&& f) {
-    std::vector<double> times;
+Cost measure(F&& f) {
+    const double cpu = cpuSoFar();
+    const auto start = Clock::now();
+    f();
+    return {cpuSoFar() - cpu, seconds(start)};
+}
+
+// The medians of CPU and wall time, each on its own.
+template <class F>
+Cost medianCost(int runs, F&& f) {
+    std::vector<double> cpu;
+    std::vector<double> wall;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(seconds(start));
+        const Cost cost = measure(f);
+        cpu.push_back(cost.cpu);
+        wall.push_back(cost.wall);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
 }
 
 long rssAnonKb() {
@@ -97,10 +125,10 @@ fs::path makeSong(const fs::path& folder, int minutes) {
     return path;
 }
 
-double ffmpegDecodeSeconds(const fs::path& file) {
+Cost ffmpegDecode(const fs::path& file) {
     const std::string command =
         "ffmpeg -nostdin -v quiet -i \"" + file.string() + "\" -f f32le -y /dev/null";
-    return medianSeconds(3, [&] {
+    return medianCost(3, [&] {
         if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "ffmpeg failed\n");
         }
@@ -135,6 +163,12 @@ void report(const char* what, double value, const char* unit, double reference,
                 against);
 }
 
+// A time: CPU seconds and their ratio first, wall seconds and theirs beside.
+void report(const char* what, Cost value, Cost reference, const char* against) {
+    std::printf("%-48s %10.3f s CPU  ratio %.3f (%s)   wall %8.3f s  ratio %.3f\n", what, value.cpu,
+                value.cpu / reference.cpu, against, value.wall, value.wall / reference.wall);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,21 +186,21 @@ int main(int argc, char** argv) {
 
     // Decode plus analysis against ffmpeg's decode of the same five-minute MP3.
     const fs::path song = makeSong(folder, 5);
-    const double reference = ffmpegDecodeSeconds(song);
-    const double decodeOnly = medianSeconds(3, [&] { (void)tess::AudioDecoder::decode(song); });
-    const double decodeAndAnalyse =
-        medianSeconds(3, [&] { (void)tess::SoundtrackAnalyzer::open(song); });
-    std::printf("five-minute 44.1 kHz stereo MP3 (%s)\n", song.c_str());
-    report("ffmpeg -f f32le /dev/null (reference)", reference, "s", reference, "ffmpeg");
-    report("our decode alone", decodeOnly, "s", reference, "ffmpeg");
-    report("our decode + analysis (budget 1.5)", decodeAndAnalyse, "s", reference, "ffmpeg");
+    const Cost reference = ffmpegDecode(song);
+    const Cost decodeOnly = medianCost(3, [&] { (void)tess::AudioDecoder::decode(song); });
+    const Cost decodeAndAnalyse =
+        medianCost(3, [&] { (void)tess::SoundtrackAnalyzer::open(song); });
+    std::printf("five-minute 44.1 kHz stereo MP3 (%s), medians of 3\n", song.c_str());
+    report("ffmpeg -f f32le /dev/null (reference)", reference, reference, "ffmpeg");
+    report("our decode alone", decodeOnly, reference, "ffmpeg");
+    report("our decode + analysis (budget 1.5)", decodeAndAnalyse, reference, "ffmpeg");
 
-    // Analysis of samples already decoded, per minute of stereo audio, on this one thread.
+    // Analysis of samples already decoded, per minute of stereo audio.
     auto store = *tess::AudioDecoder::decode(song);
-    const double analyse =
-        medianSeconds(5, [&] { (void)tess::SoundtrackAnalyzer::analyze(store); });
+    const Cost analyse = medianCost(5, [&] { (void)tess::SoundtrackAnalyzer::analyze(store); });
     const double minutes = static_cast<double>(store->frames()) / store->sampleRate() / 60.0;
-    report("analysis per minute of stereo (budget 0.1 s)", analyse / minutes, "s", 0.1, "budget");
+    report("analysis per minute of stereo (budget 0.1 s)", analyse.per(minutes), Cost{0.1, 0.1},
+           "budget");
     gAnalyzer = *tess::SoundtrackAnalyzer::analyze(store);
     store.reset();
 
@@ -189,18 +223,21 @@ int main(int argc, char** argv) {
         const fs::path twoHours = makeSong(folder, 120);
         const long before = rssAnonKb();
         PeakSampler sampler;
-        const auto start = Clock::now();
-        auto analyzer = tess::SoundtrackAnalyzer::open(twoHours);
-        const double took = seconds(start);
+        std::optional<tess::SoundtrackAnalyzer::Result> analyzer;
+        // The CPU time includes the sampler's wakes, every 5 ms: little beside the analysis.
+        const Cost took =
+            measure([&] { analyzer.emplace(tess::SoundtrackAnalyzer::open(twoHours)); });
         const long peak = sampler.finish();
         report("2-hour song: RssAnon peak (budget 300 MB)", (peak - before) / 1024.0, "MB", 300.0,
                "budget");
-        report("2-hour song: open + analysis time", took, "s", 7200.0, "real time");
+        report("2-hour song: open + analysis time", took, Cost{7200.0, 7200.0}, "real time");
     }
 
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
-    std::printf("\nframe(at:) budget 20 us median, pcm 1024 frames budget 5 us:\n");
+    std::printf(
+        "\nframe(at:) budget 20 us median, pcm 1024 frames budget 5 us (CPU: this "
+        "thread's time):\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gAnalyzer.reset();

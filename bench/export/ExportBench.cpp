@@ -1,10 +1,14 @@
 // Export benchmarks. The whole export (analysis, frames, encoding, soundtrack, move) runs with
-// the encoder on its own thread; its frame rate is set against its ceiling, the harmonic
-// combination of rendering alone (features, frame, read-back) and encoding alone of the same
-// frames in the same run, and against rendering alone. The x264 presets are timed on rendered
-// 1080p frames against the median render speed of a set of scenes, which is how the export's
-// preset was chosen. Memory: the export's peak resident memory, from a high-water mark reset when
-// it starts, beside the memory in use at its start.
+// the encoder on its own thread; its cost per frame is set against its parts, rendering alone
+// (features, frame, read-back) and encoding alone of the same frames in the same run, and against
+// rendering alone. The x264 presets are timed on rendered 1080p frames against the render speed
+// of a set of scenes, which is how the export's preset was chosen. Memory: the export's peak
+// resident memory, from a high-water mark reset when it starts, beside the memory in use at its
+// start.
+//
+// The main figures are the process's CPU time (every thread's: the driver's, the encoder's),
+// which other programs on a shared machine do not change; the frame rates by the wall clock are
+// printed beside them and swing with the machine's load.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bin/export_bench [--benchmark_filter=...]
 //   TESS_EXPORT_BENCH_SECONDS=20 (default) sets the length of the song excerpt;
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessUsage.h"
 #include "WavExcerpt.h"
 #include "app/PresetDrawing.h"
 #include "audio/AudioDecoder.h"
@@ -160,34 +165,57 @@ bool renderFrameAt(ExportRenderer& renderer, RenderState& state, double t, BgraF
     return !renderer.render(state, features ? *features : AudioFeatures::silence(), t, frame);
 }
 
+// Frames made, and the process CPU time and wall time they took.
+struct Made {
+    std::int64_t frames = 0;
+    double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+
+    double cpuMsPerFrame() const { return frames > 0 ? cpuSeconds * 1e3 / frames : 0.0; }
+    double fps() const { return wallSeconds > 0.0 ? frames / wallSeconds : 0.0; }
+};
+
+// Measures from its making until `done`.
+class Meter {
+public:
+    Meter() : cpu_(bench::cpuSeconds()) { wall_.start(); }
+    Made done(std::int64_t frames) const {
+        return {frames, bench::cpuSeconds() - cpu_,
+                static_cast<double>(wall_.nsecsElapsed()) * 1e-9};
+    }
+
+private:
+    double cpu_;
+    QElapsedTimer wall_;
+};
+
 // Rendering alone: features, frame and read-back of every frame, as the export does them.
-double renderOnlyFps(const Case& c) {
+Made renderOnly(const Case& c) {
     auto renderer = makeRenderer();
     if (renderer->prepare(c.width, c.height)) {
-        return 0.0;
+        return {};
     }
     RenderState state;
     configure(state, c);
     const std::int64_t total = VideoFormat::totalFrames(analyzer()->duration(), c.fps);
     BgraFrame frame(c.width, c.height);
-    QElapsedTimer clock;
-    clock.start();
+    const Meter meter;
     for (std::int64_t i = 0; i < total; ++i) {
         if (!renderFrameAt(*renderer, state, static_cast<double>(i) / c.fps, frame)) {
-            return 0.0;
+            return {};
         }
     }
-    return static_cast<double>(total) / (static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    return meter.done(total);
 }
 
 // Encoding alone (colour conversion, x264, MP4) of as many frames as the export makes, with the
 // export's settings: one second of the scene's rendered frames, over and over.
-double encodeOnlyFps(const Case& c) {
+Made encodeOnly(const Case& c) {
     std::vector<BgraFrame> frames;
     {
         auto renderer = makeRenderer();
         if (renderer->prepare(c.width, c.height)) {
-            return 0.0;
+            return {};
         }
         RenderState state;
         configure(state, c);
@@ -203,25 +231,24 @@ double encodeOnlyFps(const Case& c) {
     settings.preset = H264Writer::kExportPreset;
     settings.threads = encoderThreads();
     const std::int64_t total = VideoFormat::totalFrames(settings.duration, c.fps);
-    QElapsedTimer clock;
-    clock.start();
+    const Meter meter;
     auto writer = H264Writer::open(benchFolder() / "encode-only.mp4", settings);
     if (!writer) {
-        return 0.0;
+        return {};
     }
     for (std::int64_t i = 0; i < total; ++i) {
         if ((*writer)->append(frames[static_cast<std::size_t>(i) % frames.size()], i)) {
-            return 0.0;
+            return {};
         }
     }
     if ((*writer)->finish()) {
-        return 0.0;
+        return {};
     }
-    return static_cast<double>(total) / (static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    return meter.done(total);
 }
 
 // The whole export through the controller, as the application runs it.
-double wholeExportFps(const Case& c, std::string* status) {
+Made wholeExport(const Case& c, std::string* status) {
     auto settings = SettingsStore::inMemory();
     SocialExportController::Options options;
     options.scratchDirectory = benchFolder();
@@ -235,51 +262,59 @@ double wholeExportFps(const Case& c, std::string* status) {
     RenderState render;
     render.setScene(c.scene);
     render.apply(VisualPreset::defaults(c.scene));
-    QElapsedTimer clock;
-    clock.start();
+    const Meter meter;
     controller.exportVideo(songExcerpt(), render, benchFolder() / "video.mp4");
     while (controller.isExporting()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     *status = controller.status().toStdString();
-    return static_cast<double>(controller.totalFrames()) / seconds;
+    return meter.done(controller.totalFrames());
 }
 
-// The export against its ceiling: on a machine without a GPU rendering and encoding share the
-// cores, so the best an export can do is the harmonic combination of rendering alone and encoding
-// alone, 1 / (1/render + 1/encode). vs_ceiling near 1 means the pipeline wastes nothing;
-// vs_render is what the encoder costs on top of rendering. The export's own memory: its peak
-// (high-water mark from the start of the export) against the memory in use when it started.
+// The export against its parts. In CPU time per frame its parts add up: cpu_vs_parts is the
+// export's cost per frame against rendering's plus encoding's, near 1 when the pipeline adds
+// nothing; cpu_vs_render is what the encoder costs on top of rendering. By the wall clock, on a
+// machine without a GPU rendering and encoding share the cores, so the best an export can do is
+// the harmonic combination of rendering alone and encoding alone, 1 / (1/render + 1/encode):
+// vs_ceiling. The export's own memory: its peak (high-water mark from the start of the export)
+// against the memory in use when it started.
 void WholeExportAgainstRendering(benchmark::State& state) {
     const Case c = caseOf(state);
-    double render = 0.0;
-    double encode = 0.0;
-    double whole = 0.0;
+    Made render;
+    Made encode;
+    Made whole;
     double before = 0.0;
     double peak = 0.0;
     std::string status;
     // TESS_EXPORT_BENCH_EXPORT_ONLY=1 runs the export alone, for a memory profiler.
     const bool exportOnly = std::getenv("TESS_EXPORT_BENCH_EXPORT_ONLY") != nullptr;
     for (auto _ : state) {
-        render = exportOnly ? 0.0 : renderOnlyFps(c);
-        encode = exportOnly ? 0.0 : encodeOnlyFps(c);
+        render = exportOnly ? Made{} : renderOnly(c);
+        encode = exportOnly ? Made{} : encodeOnly(c);
         before = residentMegabytes();
         resetPeakRss();
-        whole = wholeExportFps(c, &status);
+        whole = wholeExport(c, &status);
         peak = peakRssMegabytes();
     }
     if (!status.starts_with("Saved")) {
         state.SkipWithError(status.c_str());
         return;
     }
-    const double ceiling = render > 0.0 && encode > 0.0 ? 1.0 / (1.0 / render + 1.0 / encode) : 0.0;
-    state.counters["render_fps"] = render;
-    state.counters["encode_fps"] = encode;
-    state.counters["ceiling_fps"] = ceiling;
-    state.counters["export_fps"] = whole;
-    state.counters["vs_ceiling"] = ceiling > 0.0 ? whole / ceiling : 0.0;
-    state.counters["vs_render"] = render > 0.0 ? whole / render : 0.0;
+    const double parts = render.cpuMsPerFrame() + encode.cpuMsPerFrame();
+    state.counters["render_cpu_ms"] = render.cpuMsPerFrame();
+    state.counters["encode_cpu_ms"] = encode.cpuMsPerFrame();
+    state.counters["export_cpu_ms"] = whole.cpuMsPerFrame();
+    state.counters["cpu_vs_parts"] =
+        render.frames > 0 && encode.frames > 0 ? whole.cpuMsPerFrame() / parts : 0.0;
+    state.counters["cpu_vs_render"] =
+        render.frames > 0 ? whole.cpuMsPerFrame() / render.cpuMsPerFrame() : 0.0;
+    const double ceiling = render.fps() > 0.0 && encode.fps() > 0.0
+                               ? 1.0 / (1.0 / render.fps() + 1.0 / encode.fps())
+                               : 0.0;
+    state.counters["render_fps"] = render.fps();
+    state.counters["encode_fps"] = encode.fps();
+    state.counters["export_fps"] = whole.fps();
+    state.counters["vs_ceiling"] = ceiling > 0.0 ? whole.fps() / ceiling : 0.0;
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
     state.counters["peak_over_start_MB"] = peak - before;
@@ -295,6 +330,7 @@ BENCHMARK(WholeExportAgainstRendering)
     ->Args({3840, 2160, 24, kFirstPreset})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // Render speed of one scene at 1080p (frame and read-back), for the preset choice below.
@@ -312,6 +348,7 @@ void SceneRender1080p(benchmark::State& state) {
     double t = 1.0;
     // The first frame compiles the scene.
     renderer->render(renderState, AudioFeatures::silence(), t, frame);
+    const Meter meter;
     for (auto _ : state) {
         t += 1.0 / 30.0;
         if (scene >= NativeEffects::count) {
@@ -323,8 +360,9 @@ void SceneRender1080p(benchmark::State& state) {
             break;
         }
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const Made made = meter.done(state.iterations());
+    state.counters["cpu_ms"] = made.cpuMsPerFrame();
+    state.counters["fps"] = made.fps();
 }
 BENCHMARK(SceneRender1080p)
     ->Arg(kLedCorridor)
@@ -340,6 +378,7 @@ BENCHMARK(SceneRender1080p)
     ->Arg(kFirstPreset + 2)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // Frames of a moving scene at 1080p, rendered once and encoded by every preset.
@@ -377,7 +416,10 @@ void ConvertBt709_1080p(benchmark::State& state) {
     }
     av_frame_free(&picture);
 }
-BENCHMARK(ConvertBt709_1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConvertBt709_1080p)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 const char* const kPresets[] = {"veryfast", "faster", "fast", "medium"};
 
@@ -390,6 +432,7 @@ void EncodePreset1080p(benchmark::State& state) {
     settings.duration = 90.0;
     settings.preset = preset;
     std::int64_t encoded = 0;
+    const Meter meter;
     for (auto _ : state) {
         auto writer = H264Writer::open(benchFolder() / "encode.mp4", settings);
         if (!writer) {
@@ -405,14 +448,16 @@ void EncodePreset1080p(benchmark::State& state) {
         encoded += index;
         (*writer)->finish();
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(encoded), benchmark::Counter::kIsRate);
+    const Made made = meter.done(encoded);
+    state.counters["cpu_ms"] = made.cpuMsPerFrame();
+    state.counters["fps"] = made.fps();
     state.SetLabel(preset);
 }
 BENCHMARK(EncodePreset1080p)
     ->DenseRange(0, 3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the built-in song loaded and LED Corridor on the canvas. Each measurement starts the application
 // afresh in a child process, waits until the song is ready and then, over a fixed window of time,
 // counts the process's CPU time and the frames the canvas drew, once the program worker has built
-// every written scene (its CPU is no frame's):
+// every written scene (its CPU is no frame's). The child reports the worker's progress as it
+// goes, and is waited for as long as it makes some: on an empty cache on a busy machine the
+// builds take minutes.
 //
 //   paused   the song loaded and not playing (a paused song fixes the picture);
 //   playing  the song playing;
@@ -148,13 +150,19 @@ int runApplication(int argc, char** argv, bool playing, bool canvasShown = true)
     }
     std::optional<WindowMeter> meter;
     QTimer poll;
+    std::optional<std::size_t> reported;
     QObject::connect(&poll, &QTimer::timeout, canvas, [&] {
-        if (status->text() != QStringLiteral("Soundtrack ready")) {
-            return;
-        }
         // The program worker builds every written scene after the start; its CPU is no frame's.
         const VisualizerRenderer* renderer = canvas->renderer();
         const ProgramWorker* worker = renderer != nullptr ? renderer->programWorker() : nullptr;
+        if (worker != nullptr && reported != worker->pending()) {
+            reported = worker->pending();
+            std::printf("building %zu\n", *reported);
+            std::fflush(stdout);
+        }
+        if (status->text() != QStringLiteral("Soundtrack ready")) {
+            return;
+        }
         if (worker == nullptr || worker->pending() > 0) {
             return;
         }
@@ -263,6 +271,33 @@ struct Measured {
     QSize canvas;  // the live canvas's pixel size, when the child has one
 };
 
+// Waits for the child to end for as long as it shows progress: every line it prints (the
+// program worker's count of scenes still to build) starts the wait anew, so only a child that
+// says nothing for `quietMs` is given up. Returns what it printed; nothing when it failed.
+std::optional<QByteArray> awaitChild(QProcess& child, int quietMs) {
+    QByteArray output;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (child.state() != QProcess::NotRunning) {
+        child.waitForFinished(500);
+        const QByteArray more = child.readAllStandardOutput();
+        if (!more.isEmpty()) {
+            output += more;
+            quiet.restart();
+        } else if (quiet.elapsed() > quietMs) {
+            child.kill();
+            child.waitForFinished();
+            std::fprintf(stderr, "the child made no progress for %d s\n", quietMs / 1000);
+            return std::nullopt;
+        }
+    }
+    output += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
 // `canvasPath` forces the live canvas's path ("opengl" or "readback"); without it the driver
 // decides.
 std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas = {},
@@ -300,14 +335,15 @@ std::optional<Measured> measureAt(const char* mode, QSize size, QSize canvas,
                 {QStringLiteral("--child"), QString::fromUtf8(mode), QString::number(gSeconds),
                  QString::number(size.width()), QString::number(size.height()),
                  QString::number(canvas.width()), QString::number(canvas.height())});
-    if (!child.waitForFinished(static_cast<int>((gSeconds + 120.0) * 1000.0)) ||
-        child.exitCode() != 0) {
+    // The measuring window itself is silent: it may take its seconds and two minutes more.
+    const auto output = awaitChild(child, static_cast<int>((gSeconds + 120.0) * 1000.0));
+    if (!output) {
         std::fprintf(stderr, "%s run failed: %s\n", mode, child.readAllStandardError().constData());
         return std::nullopt;
     }
     Measured measured;
     bool windowSeen = false;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output->split('\n')) {
         const auto parts = line.split(' ');
         if (parts.size() == 4 && parts[0] == "window") {
             measured.window = Window{parts[1].toDouble(), parts[2].toDouble(), parts[3].toInt()};

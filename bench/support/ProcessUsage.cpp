@@ -1,6 +1,7 @@
 #include "ProcessUsage.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstring>
 #include <fstream>
@@ -19,13 +20,31 @@ std::int64_t procStatusBytes(const char* field) {
     return 0;
 }
 
-double cpuSeconds() {
+namespace {
+
+double usageSeconds(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
+
+double cpuSeconds() {
+    return usageSeconds(RUSAGE_SELF);
+}
+
+double childCpuSeconds() {
+    return usageSeconds(RUSAGE_CHILDREN);
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 }  // namespace tess::bench

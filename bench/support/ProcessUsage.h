@@ -10,4 +10,10 @@ std::int64_t procStatusBytes(const char* field);
 // User and system CPU time this process has used so far.
 double cpuSeconds();
 
+// User and system CPU time of this process's children that have ended and been waited for.
+double childCpuSeconds();
+
+// CPU time the calling thread has used so far.
+double threadCpuSeconds();
+
 }  // namespace tess::bench
