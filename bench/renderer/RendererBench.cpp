@@ -4,8 +4,10 @@
 //
 // The geometry scenes are compared with LED Corridor (101) in the same run: their frames at
 // 640 × 360 (target: at least 0.8 x its frame rate, that is at most 1.25 x its time per frame;
-// the counters show the frame rate, the main thread's CPU per frame, driver included, and the
-// time the main thread then waits for the rasteriser's threads), and
+// the counters show the frame rate, the process's CPU per frame (the rasteriser's threads too,
+// the figure a busy machine does not disturb, compared after the frame times), the main
+// thread's CPU per frame, driver included, and the time the main thread then waits for the
+// rasteriser's threads), and
 // the CPU the renderer itself spends on a geometry frame before handing it to the driver
 // (target under 1 ms), against copying one 1280 × 720 frame.
 //
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessUsage.h"
 #include "RatioReporter.h"
 #include "SteadyBeat.h"
 #include "renderer/CanvasGeometry.h"
@@ -157,6 +160,7 @@ void BM_SmallFrame(benchmark::State& state) {
     double t = 10.0;
     renderer->renderOffscreen(inputs, steadyBeatAt(t), t);
     const double cpuStart = threadCpuSeconds();
+    const double processCpuStart = bench::cpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t += 1.0 / 60.0;
@@ -174,6 +178,7 @@ void BM_SmallFrame(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
             .count() /
         frames;
+    state.counters["cpu_ms"] = (bench::cpuSeconds() - processCpuStart) * 1e3 / frames;
     state.counters["main_cpu_ms"] = mainMs;
     // The part of a frame the main thread only waits for: the rasteriser's threads at work after
     // the triangles were handed over. No speed-up of the triangle setup can take a frame below it.
@@ -277,7 +282,13 @@ int main(int argc, char** argv) {
         ratios.push_back({"BM_GeometryFrameCpu/" + s, "BM_ReferenceFrameCopy",
                           "renderer CPU per frame, target under 1 ms"});
     }
-    bench::RatioReporter reporter(std::move(ratios));
+    std::vector<bench::RatioReporter::CounterRatio> cpuRatios;
+    for (int scene = 15; scene <= 21; ++scene) {
+        cpuRatios.push_back({"BM_SmallFrame/" + std::to_string(scene) + "/real_time",
+                             "BM_SmallFrame/101/real_time", "cpu_ms",
+                             "640 x 360 frame's process CPU against LED Corridor's"});
+    }
+    bench::RatioReporter reporter(std::move(ratios), std::move(cpuRatios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     sharedRenderer().reset();
     smallRenderer().reset();
