@@ -28,6 +28,10 @@ void AppCommands::watch() {
         connect(controllers_.presentation, &PresentationPort::isPresentedChanged, this,
                 &AppCommands::menuInputsChanged);
     }
+    if (controllers_.exporter != nullptr) {
+        connect(controllers_.exporter, &ExportPort::isExportingChanged, this,
+                &AppCommands::menuInputsChanged);
+    }
 }
 
 MenuInputs AppCommands::menuInputs() const {
@@ -35,6 +39,7 @@ MenuInputs AppCommands::menuInputs() const {
     inputs.presenting = controllers_.presenting();
     inputs.playing = controllers_.audio.isPlaying();
     inputs.radioActive = controllers_.radioActive();
+    inputs.exporting = controllers_.exporting();
     inputs.canCheckForUpdates = updater_ != nullptr && updater_->canCheck();
     inputs.checkingForUpdates = updater_ != nullptr && updater_->checking();
     inputs.onboardingAvailable = onboardingAvailable_;
@@ -66,6 +71,10 @@ void AppCommands::run(AppCommand command) {
             }
             return;
         case AppCommand::playPause:
+            // The export paused the sound; it would play under the video being rendered.
+            if (c.exporting()) {
+                return;
+            }
             if (c.radioActive()) {
                 c.radio->togglePlayback();
             } else {

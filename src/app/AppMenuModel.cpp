@@ -4,6 +4,29 @@
 #include "audio/AudioStrings.h"
 
 namespace tess {
+namespace {
+
+// The commands an export holds still: the soundtrack stays paused and the visualizer stays the
+// one being rendered.
+bool heldByExport(AppCommand command) {
+    switch (command) {
+        case AppCommand::playPause:
+        case AppCommand::nextVisualizer:
+        case AppCommand::previousVisualizer:
+        case AppCommand::randomVisualizer:
+            return true;
+        case AppCommand::welcome:
+        case AppCommand::legalCredits:
+        case AppCommand::checkForUpdates:
+        case AppCommand::exitPresentation:
+        case AppCommand::nextRadioSong:
+        case AppCommand::randomizeRadioVisualizer:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs) {
     namespace s = app_strings;
@@ -22,7 +45,8 @@ std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs) {
     const bool radio = editing && inputs.radioActive;
     const bool visualizers = editing && !inputs.radioActive;
     auto item = [&inputs](AppCommand command, const char* text, bool visible) {
-        return MenuItem{command, text, visible, visible && !inputs.onboardingShown};
+        const bool held = inputs.onboardingShown || (inputs.exporting && heldByExport(command));
+        return MenuItem{command, text, visible, visible && !held};
     };
     return {
         item(AppCommand::exitPresentation, s::kMenuExitPresentation, inputs.presenting),

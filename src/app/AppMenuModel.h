@@ -11,6 +11,8 @@ struct MenuInputs {
     bool presenting = false;
     bool playing = false;
     bool radioActive = false;
+    // A video exports; the soundtrack stays paused and the visualizer stays as it is meanwhile.
+    bool exporting = false;
     bool canCheckForUpdates = false;
     // The user's update check waits for its answer.
     bool checkingForUpdates = false;
@@ -36,8 +38,9 @@ std::vector<MenuItem> applicationMenuItems(const MenuInputs& inputs);
 // Every item the Preview menu can hold, in menu order, each with its state for `inputs`. While a
 // presentation runs only "Exit presentation" shows; otherwise play/pause and either the radio or
 // the visualizer steps. While the onboarding stands in for the editor the items keep their places
-// and are all disabled, so none of their shortcuts reaches the editor behind it; otherwise no
-// visible Preview item is ever disabled.
+// and are all disabled, so none of their shortcuts reaches the editor behind it. While a video
+// exports play/pause and the visualizer steps are disabled: the export keeps the soundtrack paused
+// and the visualizer as it is. Otherwise no visible Preview item is ever disabled.
 std::vector<MenuItem> previewMenuItems(const MenuInputs& inputs);
 
 }  // namespace tess

@@ -259,6 +259,9 @@ inline constexpr const char* kHelpStep3 =
     "3. Open Project settings to choose your canvas shape and video quality. Save video lets you "
     "choose a folder and saves an MP4 with your full soundtrack and visuals.";
 inline constexpr const char* kHelpShapes = "Phone uses 9:16. Portrait uses 3:4.";
+inline constexpr const char* kHelpKeyboard =
+    "Space plays or pauses the soundtrack. A focused button, switch or tab takes Space and Return "
+    "itself: they press it. Escape cancels an export, and F10 opens the menus.";
 inline constexpr const char* kHelpPrivacy = "Privacy";
 inline constexpr const char* kHelpPrivacyText =
     "Tessaluvine processes music and videos locally on your computer. Radio downloads its catalog "

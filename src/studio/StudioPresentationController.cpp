@@ -22,7 +22,8 @@ bool hasCommandModifier(const QKeyEvent& key) {
 
 }  // namespace
 
-StudioPresentationController::StudioPresentationController(QObject* parent) : QObject(parent) {}
+StudioPresentationController::StudioPresentationController(FocusKeeps focusKeeps, QObject* parent)
+    : QObject(parent), focusKeeps_(std::move(focusKeeps)) {}
 
 StudioPresentationController::~StudioPresentationController() {
     stopMonitoringKeyboard();
@@ -97,7 +98,7 @@ bool StudioPresentationController::eventFilter(QObject* watched, QEvent* event) 
         return QObject::eventFilter(watched, event);
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (!isPresentationKey(key) || hasCommandModifier(key)) {
+    if (!isPresentationKey(key) || hasCommandModifier(key) || (focusKeeps_ && focusKeeps_(key))) {
         return false;
     }
     if (type == QEvent::ShortcutOverride) {

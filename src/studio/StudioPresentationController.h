@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
+
+#include <functional>
 #include <optional>
 
 namespace tess {
@@ -21,7 +24,11 @@ class StudioPresentationController : public QObject {
 public:
     enum class Mode { studio, visualizer };
 
-    explicit StudioPresentationController(QObject* parent = nullptr);
+    // Whether the control with the keyboard focus keeps a key for itself (a focused button keeps
+    // Space); the presentation leaves such a key to it.
+    using FocusKeeps = std::function<bool(const QKeyEvent&)>;
+
+    explicit StudioPresentationController(FocusKeeps focusKeeps = {}, QObject* parent = nullptr);
     ~StudioPresentationController() override;
 
     bool isPresented() const { return presented_; }
@@ -55,6 +62,7 @@ private:
     void stopMonitoringKeyboard();
     void restoreBackground();
 
+    FocusKeeps focusKeeps_;
     bool presented_ = false;
     bool keysHeld_ = false;
     Mode mode_ = Mode::studio;

@@ -60,15 +60,24 @@ TEST_F(AppCommandsTest, SteppingStoresTheLookBeingLeft) {
     EXPECT_EQ(studio->presets().at(kFirstPreset).palette, 4);
 }
 
-TEST_F(AppCommandsTest, DuringAnExportVisualizerCommandsDoNothingButSpaceStillPlays) {
+// The export paused the soundtrack and renders the visualizer on screen: play/pause and the
+// visualizer steps do nothing meanwhile, and the menu shows them disabled.
+TEST_F(AppCommandsTest, DuringAnExportNeitherPlayNorTheVisualizerStepsDoAnything) {
     ASSERT_TRUE(loadSong());
-    exporter.exporting = true;
+    QSignalSpy changed(&commands_, &AppCommands::menuInputsChanged);
+    exporter.setExporting(true);
+    EXPECT_EQ(changed.count(), 1);
     render().setScene(101);
     for (const AppCommand command : {AppCommand::nextVisualizer, AppCommand::previousVisualizer,
-                                     AppCommand::randomVisualizer}) {
+                                     AppCommand::randomVisualizer, AppCommand::playPause}) {
         commands_.run(command);
         EXPECT_EQ(render().scene(), 101);
     }
+    EXPECT_FALSE(audio.isPlaying());
+    for (const MenuItem& item : previewMenuItems(commands_.menuInputs())) {
+        EXPECT_FALSE(item.enabled && item.visible) << item.text;
+    }
+    exporter.setExporting(false);
     commands_.run(AppCommand::playPause);
     EXPECT_TRUE(audio.isPlaying());
 }

@@ -12,6 +12,7 @@
 #include "controls/StudioButton.h"
 #include "export/views/ExportOverlayView.h"
 #include "platform/views/FileViewer.h"
+#include "platform/views/FocusedControlKeys.h"
 
 #include "../export/ExportTestKit.h"
 #include "ScriptedFilePanels.h"
@@ -85,6 +86,7 @@ protected:
     }
     QLabel* exportStatus() const { return editor_->statusLine()->exportLabel(); }
 
+    FocusedControlKeys focusedKeys_;
     testing::ExportBench bench_{"export-from-window"};
     SocialExportPort port_;
     MainShell shell_;
@@ -144,6 +146,53 @@ TEST_F(ExportFromWindowTest, CancellingFromTheOverlayLeavesNoVideo) {
     EXPECT_EQ(exportStatus()->text(), QStringLiteral("Export cancelled"));
     EXPECT_FALSE(overlay_->isVisible());
     EXPECT_FALSE(fs::exists(destination));
+}
+
+// While a video exports Space never starts the soundtrack under it: with the focus on "Cancel
+// export" Space and Return press the button, elsewhere Space does nothing; Escape cancels as the
+// button does, wherever the focus is.
+TEST_F(ExportFromWindowTest, KeysDuringAnExportCancelItAndNeverPlay) {
+    ASSERT_TRUE(loadSong());
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool onCancel;
+    };
+    const std::vector<Case> cases = {
+        {"Space on Cancel export", Qt::Key_Space, true},
+        {"Return on Cancel export", Qt::Key_Return, true},
+        {"Escape", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path destination = bench_.folder / "keys.mp4";
+        panels_.answer(destination);
+        QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+        ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
+        StudioButton* cancel = overlayButton(QStringLiteral("Cancel export"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->focusPolicy() & Qt::TabFocus);
+        QApplication::setActiveWindow(&window_);
+
+        // Space with the focus away from the button: no soundtrack under the export.
+        editor_->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(audio.isPlaying());
+        EXPECT_TRUE(exporting());
+
+        QWidget* target = editor_;
+        if (c.onCancel) {
+            cancel->setFocus(Qt::TabFocusReason);
+            target = cancel;
+        }
+        QTest::keyClick(target, c.key);
+        EXPECT_FALSE(cancel->isEnabled()) << "the export is cancelling";
+        EXPECT_FALSE(audio.isPlaying());
+        ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+        EXPECT_EQ(exportStatus()->text(), QStringLiteral("Export cancelled"));
+        EXPECT_FALSE(fs::exists(destination));
+        EXPECT_FALSE(audio.isPlaying());
+    }
 }
 
 TEST_F(ExportFromWindowTest, AFailedExportTurnsTheStatusRed) {

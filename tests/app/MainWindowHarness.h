@@ -6,6 +6,7 @@
 #include "app/views/EditorView.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
+#include "platform/views/FocusedControlKeys.h"
 
 #include "ShellHarness.h"
 
@@ -14,7 +15,8 @@
 namespace tess::testing {
 
 // The main window as the application builds it, over the shell harness's controllers, with a
-// plain widget in place of the GL canvas. Not shown yet.
+// plain widget in place of the GL canvas, and the application's rule that a focused control keeps
+// Space and Return. Not shown yet.
 class MainWindowHarness : public ShellHarness {
 protected:
     MainWindowHarness()
@@ -27,6 +29,7 @@ protected:
         window_.setContent(view_);
     }
 
+    FocusedControlKeys focusedKeys_;
     AppCommands commands_;
     MainShell shell_;
     AppLifecycle lifecycle_;

@@ -21,10 +21,14 @@
 #include "platform/MainLoop.h"
 #include "platform/views/SheetHost.h"
 #include "radio/views/TessaluvineLibraryView.h"
+#include "studio/StudioPresentationController.h"
+#include "studio/views/SectionCard.h"
 #include "studio/views/StudioPresentationView.h"
 #include "studio/views/StudioTimelineView.h"
+#include "studio/views/SymbolButton.h"
 #include "visuals/RenderState.h"
 
+#include "../studio/FakePresentationWindow.h"
 #include "MainWindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +39,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace tess {
@@ -193,18 +199,94 @@ TEST_F(MainWindowTest, AtItsMinimumSizeTheWindowShowsEveryToolbarLabelAndTheStat
     }
 }
 
-TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
+// A focused button, switch, tab or card button keeps Space, Return and Enter: each presses it once
+// and the soundtrack stays as it was. Space plays and pauses whenever the focus is on something
+// that does not take it (the canvas, a slider, nothing); the strip chooses with it and a text
+// field types it.
+TEST_F(MainWindowTest, TheFocusedControlTakesSpaceAndReturnElseSpacePlays) {
     ASSERT_TRUE(loadSong());
     showWindow();
-    std::vector<QWidget*> targets = {editor_->toolbar()->libraryButton(), editor_->canvas(), view_};
+    const auto nothing = [] {};
+    const auto openHelp = [this] {
+        if (editor_->helpSheet() == nullptr) {
+            editor_->toolbar()->helpButton()->click();
+        }
+    };
+    const auto firstCard = [this]() -> SectionCard* {
+        const auto cards = editor_->findChildren<SectionCard*>();
+        return cards.isEmpty() ? nullptr : cards.front();
+    };
+    struct Control {
+        const char* name;
+        std::function<void()> open;  // brings the control on screen
+        std::function<QAbstractButton*()> control;
+        std::function<void()> close;  // takes away what its press brought
+    };
+    const std::vector<Control> controls = {
+        {"Library", nothing, [this] { return editor_->toolbar()->libraryButton(); },
+         [this] {
+             if (editor_->librarySheet() != nullptr) {
+                 editor_->librarySheet()->doneButton()->click();
+             }
+         }},
+        {"Project settings", nothing,
+         [this] { return editor_->toolbar()->projectSettingsButton(); },
+         [this] {
+             if (editor_->projectSettingsSheet() != nullptr) {
+                 editor_->projectSettingsSheet()->doneButton()->click();
+             }
+         }},
+        {"Loop", nothing, [this] { return find<QAbstractButton>("loopSwitch"); }, nothing},
+        {"Studio tab", nothing, [this] { return find<QAbstractButton>("studioTab"); }, nothing},
+        {"a Studio card", nothing, firstCard, nothing},
+        {"a Studio card's favorites", nothing,
+         [&firstCard]() -> QAbstractButton* {
+             SectionCard* card = firstCard();
+             return card != nullptr ? card->favoritesButton() : nullptr;
+         },
+         [] {
+             if (QWidget* popover = QApplication::activePopupWidget()) {
+                 popover->close();
+             }
+         }},
+        {"the help sheet's Privacy", openHelp,
+         [this] { return editor_->helpSheet()->privacyToggle(); }, nothing},
+        {"the help sheet's Done", openHelp, [this] { return editor_->helpSheet()->doneButton(); },
+         nothing},
+    };
+    for (const Control& c : controls) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " key " << key);
+            c.open();
+            ASSERT_TRUE(window_.isActiveWindow());
+            QAbstractButton* control = c.control();
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->isVisible());
+            EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << "the keyboard cannot reach it";
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(control->hasFocus());
+            QSignalSpy clicked(control, &QAbstractButton::clicked);
+            const bool playing = audio.isPlaying();
+            QTest::keyClick(control, key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(clicked.count(), 1);
+            EXPECT_EQ(audio.isPlaying(), playing) << "the key played or paused too";
+            c.close();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_FALSE(SheetHost::of(&window_)->hasSheet());
+
+    // Nothing that takes Space has the focus: Space plays and pauses.
+    std::vector<QWidget*> targets = {editor_->canvas(), find<QWidget>("previewVolume"), view_};
     for (QWidget* target : targets) {
+        ASSERT_NE(target, nullptr);
         target->setFocusPolicy(Qt::StrongFocus);
         target->setFocus();
         const bool before = audio.isPlaying();
         QTest::keyClick(target, Qt::Key_Space);
         EXPECT_NE(audio.isPlaying(), before) << target->metaObject()->className();
     }
-    EXPECT_FALSE(shell_.showVisualizerBrowser()) << "Space did not press the focused button";
 
     // The focused strip keeps Space for choosing the card its ring is on.
     VisualizerPresetStrip* strip = editor_->visualizerRow()->strip();
@@ -221,6 +303,61 @@ TEST_F(MainWindowTest, SpacePlaysWhicheverWidgetHasTheFocus) {
     QTest::keyClick(search, Qt::Key_Space);
     EXPECT_EQ(search->text(), QStringLiteral(" "));
     EXPECT_EQ(audio.isPlaying(), before);
+}
+
+// F10 opens the application menu with its first item lit; the arrows walk the menus.
+TEST_F(MainWindowTest, F10OpensTheApplicationMenu) {
+    showWindow();
+    QTest::keyClick(&window_, Qt::Key_F10);
+    QMenuBar* bar = window_.menuBar();
+    ASSERT_NE(bar->activeAction(), nullptr);
+    QMenu* application = bar->actions().front()->menu();
+    EXPECT_EQ(bar->activeAction(), bar->actions().front());
+    ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }));
+    ASSERT_NE(application->activeAction(), nullptr);
+    EXPECT_EQ(application->activeAction(), application->actions().front());
+    QTest::keyClick(application, Qt::Key_Down);
+    EXPECT_EQ(application->activeAction(), window_.action(AppCommand::legalCredits))
+        << "past the disabled Welcome";
+    QTest::keyClick(application, Qt::Key_Right);
+    QMenu* preview = bar->actions().at(1)->menu();
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }));
+    EXPECT_FALSE(application->isVisible());
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+// During a presentation a focused button of the Settings window takes Space and Return; with
+// nothing there that takes it, Space plays and pauses as the presentation says.
+TEST_F(MainWindowTest, DuringAPresentationTheSettingsWindowsFocusedButtonTakesSpace) {
+    ASSERT_TRUE(loadSong());
+    testing::FakePresentationWindow surface(testing::FakePresentationWindow::Arrival::atOnce,
+                                            false);
+    StudioPresentationController presenter(&FocusedControlKeys::keptByFocus);
+    presenter.attach(&surface);
+    ASSERT_TRUE(presenter.present(audio, StudioPresentationController::Mode::studio));
+    commands_.setOnboardingAvailable(true);
+    QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SettingsWindow settings(commands_, {.checkedByApp = true, .site = {}});
+        settings.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        QApplication::setActiveWindow(&settings);
+        settings.welcomeButton()->setFocus(Qt::TabFocusReason);
+        const int before = requested.count();
+        QTest::keyClick(settings.welcomeButton(), key);
+        EXPECT_EQ(requested.count(), before + 1) << key;
+        EXPECT_TRUE(presenter.isPresented());
+    }
+    SettingsWindow settings(commands_, {.checkedByApp = true, .site = {}});
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    QApplication::setActiveWindow(&settings);
+    settings.setFocus();
+    const bool playing = audio.isPlaying();
+    QTest::keyClick(&settings, Qt::Key_Space);
+    EXPECT_NE(audio.isPlaying(), playing);
+    EXPECT_EQ(requested.count(), 2);
 }
 
 TEST_F(MainWindowTest, FullScreenHidesTheMenuBarAndKeepsItsShortcuts) {

@@ -113,6 +113,32 @@ TEST(AppMenuModel, PreviewMenuByState) {
     }
 }
 
+// While a video exports the items keep their places; only those that would touch the export's
+// paused soundtrack or its visualizer are disabled.
+TEST(AppMenuModel, AnExportDisablesPlayAndTheVisualizerSteps) {
+    struct Case {
+        MenuInputs inputs;
+        std::vector<std::string> enabled;
+    };
+    const std::vector<Case> cases = {
+        {{.exporting = true}, {}},
+        {{.radioActive = true, .exporting = true},
+         {"Next radio song", "Randomize radio visualizer"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> enabled;
+        int visible = 0;
+        for (const MenuItem& item : previewMenuItems(c.inputs)) {
+            visible += item.visible ? 1 : 0;
+            if (item.enabled) {
+                enabled.emplace_back(item.text);
+            }
+        }
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(visible, c.inputs.radioActive ? 3 : 4);
+    }
+}
+
 TEST(AppMenuModel, OneVisibleItemPerShortcut) {
     for (const bool presenting : {false, true}) {
         for (const bool radio : {false, true}) {

@@ -8,6 +8,7 @@
 #include "onboarding/views/OnboardingProgress.h"
 #include "onboarding/views/TessaluvineOnboardingView.h"
 #include "platform/SettingsStore.h"
+#include "platform/views/FocusedControlKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -163,16 +164,38 @@ TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryBut
     names.sort();
     EXPECT_EQ(names.join(u' ').toStdString(), "onboardingContinue onboardingSkip");
 
-    // Return continues wherever the focus is, and starts creating on the last step.
-    h.find("onboardingSkip")->setFocus(Qt::TabFocusReason);
+    // Return and Enter continue with the focus on Continue or on nothing, and start creating on
+    // the last step.
+    forward->setFocus(Qt::TabFocusReason);
     for (int step = 1; step <= TessaluvineOnboardingView::kLastStep; ++step) {
-        QTest::keyClick(keyboardTarget(), step % 2 ? Qt::Key_Return : Qt::Key_Enter);
+        if (step == 2) {
+            h.view->setFocus();
+        }
+        QTest::keyClick(keyboardTarget(), step % 2 ? Qt::Key_Return : Qt::Key_Enter,
+                        step % 2 ? Qt::NoModifier : Qt::KeypadModifier);
         QApplication::processEvents();
         EXPECT_EQ(h.view->step(), step);
     }
     EXPECT_EQ(h.finishes, 0);
     QTest::keyClick(h.view.get(), Qt::Key_Return);
     EXPECT_EQ(h.finishes, 1);
+}
+
+// Return acts on the focused button: on "Skip onboarding" it skips, whatever the step.
+TEST(OnboardingViewTest, ReturnOnTheFocusedSkipSkips) {
+    FocusedControlKeys focusedKeys;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        Harness h(QSize(1200, 800));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get()));
+        QApplication::setActiveWindow(h.view.get());
+        h.click("onboardingContinue");
+        ASSERT_EQ(h.view->step(), 1);
+        QWidget* skip = h.find("onboardingSkip");
+        skip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(skip, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(h.finishes, 1) << key;
+        EXPECT_EQ(h.view->step(), 1) << key;
+    }
 }
 
 TEST(OnboardingViewTest, SupportButtonsRecordTheClickOpenTheirPageAndKeepTheStep) {

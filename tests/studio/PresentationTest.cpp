@@ -274,6 +274,22 @@ TEST(StudioPresentationController, TakesOnlyPlainEscapeAndSpace) {
     }
 }
 
+// A key the focused control keeps for itself (a button keeps Space) passes to it; Escape still
+// ends the presentation.
+TEST(StudioPresentationController, LeavesAKeyTheFocusKeepsToIt) {
+    PlayingAudio music;
+    FakeWindow window(FakeWindow::Arrival::atOnce, false);
+    StudioPresentationController controller(
+        [](const QKeyEvent& key) { return key.key() == Qt::Key_Space; });
+    controller.attach(&window);
+    ASSERT_TRUE(controller.present(music.audio, Mode::studio));
+    EXPECT_FALSE(sendKey(Qt::Key_Space, Qt::NoModifier, false, QEvent::ShortcutOverride));
+    EXPECT_FALSE(sendKey(Qt::Key_Space));
+    EXPECT_TRUE(music.audio.isPlaying());
+    EXPECT_TRUE(sendKey(Qt::Key_Escape));
+    EXPECT_FALSE(controller.isPresented());
+}
+
 TEST(StudioPresentationController, SpaceIsTakenAfterTheAudioWentAway) {
     FakeWindow window(FakeWindow::Arrival::atOnce, false);
     StudioPresentationController controller;

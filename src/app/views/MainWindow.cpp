@@ -94,6 +94,34 @@ void MainWindow::buildMenus() {
     for (const MenuItem& item : previewMenuItems({})) {
         addCommand(preview, item.command);
     }
+
+    // The desktops' key for the menu bar.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("openMenuBar"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this, &MainWindow::openApplicationMenu);
+    addAction(menuKey);
+}
+
+void MainWindow::openApplicationMenu() {
+    QMenuBar* bar = menuBar();
+    if (!bar->isVisible() || bar->actions().isEmpty()) {
+        return;
+    }
+    QAction* first = bar->actions().constFirst();
+    bar->setActiveAction(first);
+    // Its first item lit, as the desktops open it: Return runs it, the arrows walk on from there
+    // (Left and Right to the neighbouring menu).
+    QMenu* menu = first->menu();
+    if (menu == nullptr) {
+        return;
+    }
+    for (QAction* item : menu->actions()) {
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            menu->setActiveAction(item);
+            return;
+        }
+    }
 }
 
 void MainWindow::refreshMenus() {

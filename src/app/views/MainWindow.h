@@ -18,7 +18,7 @@ class AppLifecycle;
 // default size and cannot be made smaller than its minimum; closing it tells the life cycle.
 // Menu shortcuts work from the moment the window shows, whichever of its widgets has the focus
 // (a text field keeps the keys it types, a slider its arrows). In full screen the menu bar is
-// hidden and the shortcuts still work.
+// hidden and the shortcuts still work. F10 opens the application menu, its first item lit.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -52,6 +52,7 @@ private:
     void buildMenus();
     QAction* addCommand(QMenu* menu, AppCommand command);
     void refreshMenus();
+    void openApplicationMenu();
 
     AppCommands& commands_;
     AppLifecycle& lifecycle_;

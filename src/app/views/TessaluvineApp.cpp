@@ -52,6 +52,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/views/DialogFilePanels.h"
 #include "platform/views/FileViewer.h"
+#include "platform/views/FocusedControlKeys.h"
 #include "platform/views/SecondaryWindow.h"
 #include "platform/views/UrlOpener.h"
 #include "projectm4/TextureFolder.h"
@@ -114,6 +115,8 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
         return;
     }
     instance_->listen();
+    // A focused control keeps Space and Return in every window, ahead of any shortcut.
+    focusedKeys_ = std::make_unique<FocusedControlKeys>();
     // The projectM folders of runs that ended without removing theirs go now, as stale work
     // folders and old kept videos do, not only once a preset is next drawn.
     projectm4::TextureFolder::sweepStale();
@@ -149,7 +152,7 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
                                .infoCatalogURL = Resources::info(RadioController::kCatalogInfoKey),
                                .personalRoot = PersonalMusicImport::defaultRoot()});
     radioPort_ = std::make_unique<RadioControllerPort>(*radio_);
-    presenter_ = std::make_unique<StudioPresentationController>();
+    presenter_ = std::make_unique<StudioPresentationController>(&FocusedControlKeys::keptByFocus);
     presentationPort_ = std::make_unique<StudioPresentationPort>(*presenter_);
     const AppControllers controllers{.render = *render_,
                                      .audio = *audio_,

@@ -22,6 +22,7 @@ class CommunitySharePresenter;
 class DesktopFileViewer;
 class DialogFilePanels;
 class ExportStarter;
+class FocusedControlKeys;
 class InstanceChannel;
 class LegalCreditsWindow;
 class MainShell;
@@ -93,6 +94,7 @@ private:
 
     QApplication application_;
     std::unique_ptr<InstanceChannel> instance_;
+    std::unique_ptr<FocusedControlKeys> focusedKeys_;
     // The files this launch was asked to open; none when they went to a running instance.
     std::vector<std::filesystem::path> startupFiles_;
     bool handedOff_ = false;

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -229,6 +230,11 @@ void ExportOverlayView::buildProgressLayer() {
     });
     column->addWidget(cancel_, 0, Qt::AlignHCenter);
     column->addStretch(1);
+    // Escape cancels as the button does, wherever the focus is in the window; it answers only
+    // while the button shows and can be pressed.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancel_);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, cancel_, &QAbstractButton::click);
 }
 
 void ExportOverlayView::buildSuccessCard() {

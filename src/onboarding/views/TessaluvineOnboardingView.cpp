@@ -123,7 +123,7 @@ TessaluvineOnboardingView::TessaluvineOnboardingView(Options options, QWidget* p
         }
     });
     // Return and Enter press the primary button (Continue, or Start creating on the last step)
-    // wherever the focus is in the window, as a dialog's default button.
+    // as a dialog's default button; a focused button keeps them and is pressed itself.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* primary = new QShortcut(QKeySequence(key), this);
         primary->setContext(Qt::WindowShortcut);

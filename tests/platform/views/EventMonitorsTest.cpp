@@ -2,17 +2,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
 #include <vector>
 
+#include "platform/views/FocusedControlKeys.h"
 #include "platform/views/KeyDownMonitor.h"
 #include "platform/views/MenuTrackingMonitor.h"
 #include "platform/views/PointerActivityMonitor.h"
@@ -32,6 +38,71 @@ struct Window {
         field->setFocus();
     }
 };
+
+// A focused button or toggle keeps plain Space, Return and Enter, a pop-up list Space, from the
+// window's shortcuts on those keys; each press clicks a button once. Anything else leaves the
+// key to the shortcuts.
+TEST(FocusedControlKeysTest, AFocusedControlKeepsSpaceAndReturnFromTheShortcuts) {
+    FocusedControlKeys rule;
+    QWidget window;
+    window.resize(300, 200);
+    auto* button = new QPushButton(QStringLiteral("Press"), &window);
+    auto* toggle = new QCheckBox(&window);
+    auto* list = new QComboBox(&window);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    auto* slider = new QSlider(&window);
+    int shortcutRuns = 0;
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &window);
+        QObject::connect(shortcut, &QShortcut::activated, [&shortcutRuns] { ++shortcutRuns; });
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"Space on a button", button, Qt::Key_Space, Qt::NoModifier, true},
+        {"Return on a button", button, Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter on a button", button, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Return on a toggle", toggle, Qt::Key_Return, Qt::NoModifier, true},
+        {"Space on a pop-up list", list, Qt::Key_Space, Qt::NoModifier, true},
+        {"Return on a pop-up list", list, Qt::Key_Return, Qt::NoModifier, false},
+        {"Space on a slider", slider, Qt::Key_Space, Qt::NoModifier, false},
+        {"Shift-Return on a button", button, Qt::Key_Return, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.focus->hasFocus());
+        shortcutRuns = 0;
+        auto* pressable = qobject_cast<QAbstractButton*>(c.focus);
+        std::optional<QSignalSpy> clicked;
+        if (pressable != nullptr) {
+            clicked.emplace(pressable, &QAbstractButton::clicked);
+        }
+        QTest::keyClick(c.focus, c.key, c.modifiers);
+        list->hidePopup();
+        const bool shortcutKey = c.modifiers == Qt::NoModifier;
+        EXPECT_EQ(shortcutRuns, !c.kept && shortcutKey ? 1 : 0);
+        if (clicked) {
+            EXPECT_EQ(clicked->count(), c.kept ? 1 : 0);
+        }
+    }
+
+    // Holding Return clicks once, not once per repeat.
+    button->setFocus(Qt::TabFocusReason);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(button, &repeat);
+    EXPECT_EQ(clicked.count(), 0);
+}
 
 TEST(KeyDownMonitorTest, HandlerSeesEachPressOnceAndCanConsumeIt) {
     Window w;
