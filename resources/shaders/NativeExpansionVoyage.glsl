@@ -2367,14 +2367,18 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Azure Ascent (240)
 //
-// A steep climb through layer after layer of cloud into the blue: the view tilts up towards
-// the sun, decks of cloud hang above us with bright rims and holes of clear sky, each sinks
-// towards us and we burst up through it into the next. The beat clock surges the climb, the
-// kick flares the clouds' rims in colour, the swell thickens the decks, the treble sparkles
-// the ice crystals in the clear air. Size scales the clouds.
+// A steep climb through layer after layer of cloud into the blue, in company: hot-air balloons
+// rise with us, their striped envelopes glowing in the sun, baskets hanging below. The view
+// tilts up towards the sun, decks of cloud hang above us with bright rims and holes of clear
+// sky, each sinks towards us and we burst up through it into the next, the balloons sinking
+// into it and rising out of it beside us. The beat clock surges the climb, the kick fires the
+// balloons' burners so that their envelopes glow from within and flares the clouds' rims in
+// colour, the swell thickens the decks, the treble sparkles the ice crystals in the clear air.
+// Size scales the clouds.
 
 const float ASCENT_GAP = 6.0;  // between two decks of cloud
-const int ASCENT_DECKS = 3;
+const int ASCENT_DECKS = 2;
+const int ASCENT_BALLOONS = 2;
 
 float ascentCloud(vec2 w, float deck) {
     vec2 uv = w * 0.18 / mix(1.0, sizeScale(), 0.6) + vec2(deck * 7.3, deck * 3.1);
@@ -2390,6 +2394,165 @@ float ascentCloud(vec2 w, float deck) {
     return sum + 0.0625;
 }
 
+// A colour scaled so that its brightest channel is at most `ceiling`: sky and cloud fill the
+// view, and a pale palette or a bright look must not turn them white.
+vec3 ascentHold(vec3 colour, float ceiling) {
+    return colour * min(1.0, ceiling / max(max(colour.r, colour.g), max(colour.b, 1e-3)));
+}
+
+// Balloon `i` rising beside the climb: where it hangs (the middle of its envelope) relative to
+// the camera, in the frame of the heading (forward, across), with a slow bounded drift.
+vec3 ascentBalloonAt(int i, vec3 forward) {
+    float k = float(i);
+    vec3 across = vec3(forward.z, 0.0, -forward.x);
+    vec3 spot = i == 0 ? vec3(0.2, 2.0, 5.5) : (i == 1 ? vec3(-0.4, 3.4, 11.0) : vec3(0.5, 4.6, 17.0));
+    // (The drift is small: the bearing turns by its angle, near enough, without a sine.)
+    float drift = phase() * (0.11 + 0.03 * k) + k * 2.1;
+    float bearing = spot.x + 0.08 * cheapSine(drift);
+    float height = spot.y + 0.35 * cheapSine(drift + 1.3) + 0.25 * audioSwell();
+    return normalize(forward + across * bearing) * spot.z + vec3(0.0, height, 0.0);
+}
+
+// Where a ray from `o` (relative to a balloon's middle) along `d` first meets the balloon: the
+// envelope (an ellipsoid a little taller than wide), the skirt narrowing from it to the mouth
+// (a cone) or the basket below (a box), all found in closed form. Returns the distance (1e6
+// for a miss) and sets the normal and which part was met (0 envelope, 1 skirt, 2 mouth,
+// 3 basket).
+const float ASCENT_SQUASH = 0.92;                      // the envelope's width over its height
+const float ASCENT_MOUTH = -1.35;                      // the mouth's height under the middle
+const float ASCENT_SLANT = 0.83;                       // the skirt's widening per unit of height
+const float ASCENT_APEX = ASCENT_MOUTH - 0.2 / ASCENT_SLANT;  // where the skirt's cone would close
+
+// The ray's own terms, alike for every balloon, are worked out once (see ascentBalloons).
+float ascentBalloonHit(vec3 o, vec3 d, float a, float ca, vec3 inv, out vec3 n, out float part) {
+    float best = 1e6;
+    n = vec3(0.0, 1.0, 0.0);
+    part = 0.0;
+    // The envelope.
+    vec3 s = vec3(1.0, ASCENT_SQUASH, 1.0);
+    vec3 os = o * s;
+    vec3 ds = d * s;
+    float b = dot(os, ds);
+    float disc = b * b - a * (dot(os, os) - 1.0);
+    if (disc > 0.0) {
+        float t = (-b - sqrt(disc)) / a;
+        if (t > 0.0) {
+            best = t;
+            n = normalize((o + d * t) * s * s);
+        }
+    }
+    // The skirt: the cone x² + z² = slant²·(y − apex)² between the mouth and the envelope.
+    vec3 oc = o - vec3(0.0, ASCENT_APEX, 0.0);
+    float k2 = ASCENT_SLANT * ASCENT_SLANT;
+    float cb = o.x * d.x + o.z * d.z - k2 * oc.y * d.y;
+    float cc = o.x * o.x + o.z * o.z - k2 * oc.y * oc.y;
+    float cdisc = cb * cb - ca * cc;
+    if (cdisc > 0.0 && abs(ca) > 1e-5) {
+        float r = sqrt(cdisc);
+        for (int i = 0; i < 2; ++i) {
+            float t = (-cb + (i == 0 ? -r : r)) / ca;
+            float y = o.y + d.y * t;
+            if (t > 0.0 && t < best && y > ASCENT_MOUTH && y < -0.55) {
+                best = t;
+                vec3 q = o + d * t;
+                n = normalize(vec3(q.x, -k2 * (q.y - ASCENT_APEX), q.z));
+                part = 1.0;
+            }
+        }
+    }
+    // The mouth: the open bottom of the skirt, seen from below.
+    if (d.y > 1e-4) {
+        float t = (ASCENT_MOUTH - o.y) / d.y;
+        vec2 w = o.xz + d.xz * t;
+        if (t > 0.0 && t < best && dot(w, w) < 0.04) {
+            best = t;
+            n = vec3(0.0, -1.0, 0.0);
+            part = 2.0;
+        }
+    }
+    // The basket.
+    vec3 lo = (vec3(-0.16, -1.87, -0.16) - o) * inv;
+    vec3 hi = (vec3(0.16, -1.63, 0.16) - o) * inv;
+    vec3 tMin = min(lo, hi);
+    vec3 tMax = max(lo, hi);
+    float tIn = max(max(tMin.x, tMin.y), tMin.z);
+    float tOut = min(min(tMax.x, tMax.y), tMax.z);
+    if (tIn < tOut && tIn > 0.0 && tIn < best) {
+        best = tIn;
+        n = -sign(d) * step(tMin.yzx, tMin) * step(tMin.zxy, tMin);
+        part = 3.0;
+    }
+    return best;
+}
+
+// The balloons along a ray from the camera: the colour of the nearest one met (alpha 1) and
+// its distance, or a distance of 1e6. `flame` is the burners' glow seen along the ray, added in
+// front of all.
+vec4 ascentBalloons(vec3 rd, vec3 forward, vec3 sun, float flare, out float hitT, out vec3 flame) {
+    hitT = 1e6;
+    flame = vec3(0.0);
+    vec3 burnerColour = mix(paletteStop(2), vec3(1.0, 0.75, 0.35), 0.4);
+    int met = -1;
+    vec3 ds = rd * vec3(1.0, ASCENT_SQUASH, 1.0);
+    float a = dot(ds, ds);
+    float ca = rd.x * rd.x + rd.z * rd.z - ASCENT_SLANT * ASCENT_SLANT * rd.y * rd.y;
+    vec3 inv = 1.0 / (abs(rd) + 1e-6) * sign(rd + 1e-9);
+    vec3 q = vec3(0.0);
+    vec3 n = vec3(0.0, 1.0, 0.0);
+    float part = 0.0;
+    for (int i = 0; i < ASCENT_BALLOONS; ++i) {
+        vec3 centre = ascentBalloonAt(i, forward);
+        // The burner between mouth and basket: a point of flame that blazes on the kick.
+        vec3 burner = centre - vec3(0.0, 1.5, 0.0);
+        float along = max(dot(burner, rd), 0.0);
+        float miss = length(burner - rd * along);
+        flame += burnerColour * glowFalloff(miss, 0.05 + 0.06 * flare) * (0.15 + 0.85 * flare) * 0.6;
+        // Most rays pass well clear of a balloon: a sphere round it and its basket says so.
+        vec3 mid = centre - vec3(0.0, 0.45, 0.0);
+        float b = dot(mid, rd);
+        if (dot(mid, mid) - b * b > 1.55 * 1.55 || b < 0.0) {
+            continue;
+        }
+        vec3 normal;
+        float which;
+        float t = ascentBalloonHit(-centre, rd, a, ca, inv, normal, which);
+        if (t < hitT) {
+            hitT = t;
+            met = i;
+            q = rd * t - centre;
+            n = normal;
+            part = which;
+        }
+    }
+    if (met < 0) {
+        return vec4(0.0);
+    }
+    // Gores of two palette colours round the envelope, a band at its widest, fading to their
+    // mean where they crowd below a few pixels.
+    float gores = 12.0;
+    float gorePixels = TAU / gores / hitT * uResolution.y * zoomLevel();
+    float stripe = step(0.5, fract(atan(q.z, q.x) / TAU * gores + 0.25 * float(met)));
+    stripe = mix(stripe, 0.5, smoothstep(6.0, 2.0, gorePixels));
+    vec3 fabric = mix(paletteStop(met), paletteStop(met + 2), stripe);
+    fabric = mix(fabric, paletteStop(4 - met), smoothstep(0.1, 0.04, abs(q.y - 0.15)));
+    fabric *= mix(vec3(1.0), fabric, 0.35);
+    float lit = max(dot(n, sun), 0.0);
+    // Sunlight through the thin fabric where it faces away; a sheen where it faces the sun.
+    float through = square(max(dot(-n, sun), 0.0)) * 0.25;
+    float sheen = square(square(square(square(max(dot(reflect(rd, n), sun), 0.0)))));
+    vec3 shade = fabric * (0.2 + 0.6 * lit + through) + mix(fabric, vec3(1.0), 0.4) * sheen * 0.25;
+    // The kick fires the burner: the envelope glows from within, most near its mouth.
+    shade += fabric * burnerColour * flare * 0.9 * smoothstep(0.6, -1.3, q.y);
+    if (part > 2.5) {
+        // The wicker basket.
+        shade = mix(paletteStop(0), vec3(0.35, 0.22, 0.1), 0.6) * (0.25 + 0.5 * lit);
+    } else if (part > 1.5) {
+        // Up into the mouth: the dark inside, lit by the burner's flame.
+        shade = fabric * (0.08 + 0.7 * flare) * burnerColour;
+    }
+    return vec4(shade, 1.0);
+}
+
 vec4 azureAscentFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float climb = travel() * 0.8;
@@ -2398,26 +2561,40 @@ vec4 azureAscentFragment(vec2 fragCoord) {
     float yaw = wrapPhase(phase() * 0.05, TAU);
     vec3 forward = vec3(sin(yaw), 0.0, cos(yaw));
     vec3 ro = vec3(0.0);
-    vec3 rd = lookAtRay(p, ro, forward + vec3(0.0, 0.75, 0.0), 1.0);
+    vec3 rd = lookAtRay(p, ro, forward + vec3(0.0, 0.55, 0.0), 1.0);
     float flare = kick();
     vec3 sun = normalize(forward * 0.6 + vec3(0.2, 0.8, 0.0));
+    float haze = 0.01 * (1.0 + 2.0 * fogAmount());
 
     // The sky above everything, deep azure overhead, paler low down, with the sun.
     float toSun = max(dot(rd, sun), 0.0);
-    vec3 sky = mix(mix(paletteStop(4), vec3(0.8), 0.3) * 0.75, mix(paletteStop(1), paletteStop(0), 0.4) * 0.55, smoothstep(0.0, 0.9, rd.y));
-    sky += incandescent(paletteStop(2), 0.4) * pow(toSun, 30.0) * 0.7;
+    vec3 sky = mix(ascentHold(mix(paletteStop(4), vec3(0.8), 0.25), 0.62), mix(paletteStop(1), paletteStop(0), 0.4) * 0.5, smoothstep(0.0, 0.9, rd.y));
+    sky += incandescent(paletteStop(2), 0.3) * pow(toSun, 30.0) * 0.55;
     vec3 colour = sky;
-    // The decks above, nearest first: each covers what lies beyond it where it is thick.
+
+    float balloonT;
+    vec3 flame;
+    vec4 balloon = ascentBalloons(rd, forward, sun, flare, balloonT, flame);
+    balloon.rgb = mix(balloon.rgb, sky, 1.0 - exp(-balloonT * haze));
+
+    // The decks above, nearest first: each covers what lies beyond it where it is thick, and a
+    // balloon nearer than a deck covers the deck.
     float cover = 0.0;
     vec3 clouds = vec3(0.0);
     float thick = 0.6 - 0.1 * audioSwell();
     // The clouds' bellies are lit through from above: dark and blue-grey where the deck is
     // thick, silver towards its thin edges, and modelled by the lumps of their undersides.
-    vec3 belly = mix(mix(paletteStop(0), paletteStop(1), 0.5), vec3(0.45, 0.5, 0.6), 0.5) * 0.55;
-    vec3 silver = mix(incandescent(paletteStop(2), 0.7), vec3(1.0), 0.3) * 0.95;
+    vec3 belly = mix(mix(paletteStop(0), paletteStop(1), 0.5), vec3(0.45, 0.5, 0.6), 0.5) * 0.5;
+    vec3 silver = ascentHold(mix(incandescent(paletteStop(2), 0.5), vec3(1.0), 0.2), 0.7);
+    bool balloonShown = false;
     for (int k = 0; k < ASCENT_DECKS; ++k) {
         float height = float(k + 1) * ASCENT_GAP - level;
         float t = height / max(rd.y, 1e-3);
+        if (!balloonShown && balloon.a > 0.0 && balloonT < t) {
+            clouds += balloon.rgb * (1.0 - cover);
+            cover = 1.0;
+            balloonShown = true;
+        }
         vec2 w = (ro + rd * t).xz;
         float density = ascentCloud(w, mod(deckBase + float(k), 64.0));
         float rate = fwidth(t) * 0.18;
@@ -2426,11 +2603,15 @@ vec4 azureAscentFragment(vec2 fragCoord) {
         float body = smoothstep(thick, thick + 0.3, density);
         vec2 lumps = slopeOf(density, w) * 5.0 * (1.0 - smoothstep(0.05, 0.3, rate));
         float facing = clamp(0.5 + dot(lumps, normalize(sun.xz + 1e-4)) * 0.8, 0.0, 1.0);
-        vec3 under = mix(silver, belly, body) * (0.7 + 0.5 * facing);
-        under += incandescent(palette(0.3 + 0.2 * float(k)), 0.3) * rim * (0.3 + 1.2 * flare);
-        under = mix(under, sky, 1.0 - exp(-t * 0.01 * (1.0 + 2.0 * fogAmount())));
+        vec3 under = mix(silver, belly, body) * (0.65 + 0.4 * facing);
+        under += palette(0.3 + 0.2 * float(k)) * rim * (0.25 + 0.8 * flare);
+        under = mix(under, sky, 1.0 - exp(-t * haze));
         clouds += under * alpha * (1.0 - cover);
         cover += alpha * (1.0 - cover);
+    }
+    if (!balloonShown && balloon.a > 0.0) {
+        clouds += balloon.rgb * (1.0 - cover);
+        cover = 1.0;
     }
     colour = clouds + colour * (1.0 - cover);
     // Shafts of sunlight fanning down through the holes in the decks, converging on the sun.
@@ -2440,17 +2621,19 @@ vec4 azureAscentFragment(vec2 fragCoord) {
     float angle = atan(around.y, around.x);
     float beams = noise2(vec2(angle * 8.0, wrapPhase(phase() * 0.2, 64.0))) * noise2(vec2(angle * 19.0 + 3.0, wrapPhase(phase() * 0.3, 64.0)));
     beams = mix(0.15, square(beams) * 2.5, smoothstep(0.02, 0.2, spread));
-    colour += mix(silver, vec3(1.0), 0.3) * beams * (1.0 - 0.6 * cover) * smoothstep(1.2, 0.1, spread) * (0.25 + 0.5 * flare);
-    // Below us the deck we just left, falling away.
+    colour += mix(silver, palette(0.3), 0.3) * beams * (1.0 - 0.6 * cover) * smoothstep(1.2, 0.1, spread) * (0.2 + 0.35 * flare);
+    // Below us the deck we just left, falling away (behind any balloon nearer than it).
     if (rd.y < 0.0) {
         float t = -level / rd.y;
         float density = ascentCloud((ro + rd * t).xz, mod(deckBase, 64.0));
-        vec3 top = mix(sky, vec3(0.95), 0.6) * (0.6 + 0.4 * density);
-        colour = mix(colour, mix(top, sky, 1.0 - exp(-t * 0.02)), smoothstep(thick - 0.05, thick + 0.1, density));
+        vec3 top = mix(sky, ascentHold(mix(paletteStop(4), vec3(0.9), 0.5), 0.72), 0.6) * (0.6 + 0.4 * density);
+        float below = smoothstep(thick - 0.05, thick + 0.1, density) * (balloonT < t ? 0.0 : 1.0);
+        colour = mix(colour, mix(top, sky, 1.0 - exp(-t * 0.02)), below);
     }
+    colour += flame;
     // Passing through a deck: the view whitens briefly, in the deck's colour.
     float inside = smoothstep(ASCENT_GAP * 0.9, ASCENT_GAP, level) + smoothstep(0.3, 0.0, level);
-    colour = mix(colour, mix(sky, vec3(0.8), 0.5) * 0.9, 0.6 * inside);
+    colour = mix(colour, ascentHold(mix(sky, vec3(0.8), 0.4), 0.66), 0.6 * inside);
     // Ice crystals glittering in the clear air.
     float glint = voyageStars(p * 70.0 + vec2(0.0, wrapPhase(climb * 3.0, 4096.0)), 0.97 - 0.03 * audioTreble(), wrapPhase(phase() * 6.0, TAU));
     colour += vec3(0.8) * glint * (0.3 + audioTreble());
