@@ -155,7 +155,9 @@ float opalineIrisTurn(float k) {
     return k * 0.45 + direction * wrapPhase(phase() * 0.12 + beatClock() * 0.08, TAU);
 }
 
-vec3 opalineIrisWorld(Ride ride) {
+// `lamp` 1 hangs a lamp on the car: the plates nearest the rider catch its light, so the blades,
+// their seams and the opal's fire read even where the light from down the row does not reach.
+vec3 opalineIrisWorld(Ride ride, float lamp) {
     float gap = opalineIrisGap();
     float first = floor(ride.along / gap) + 1.0;
     float t = 60.0;
@@ -194,6 +196,7 @@ vec3 opalineIrisWorld(Ride ride) {
     // The light comes down the row through the openings: the rims shine, the outer plate dims.
     float rim = exp(-edge * 5.0);
     float lit = 0.22 + 0.9 * rim * (0.8 + 1.5 * kick()) + 0.25 * exp(-r * 0.6);
+    lit += lamp * (1.1 + 0.6 * kick()) * exp(-0.12 * t);
     vec3 colour = (body * 0.45 + fire * patch) * lit * bladeShade;
     colour += mix(paletteStop(4), paletteStop(2), 0.4) * smoothstep(0.05, 0.0, edge) * (0.6 + 1.4 * kick());
     colour = mix(colour, colour * 0.35 + paletteStop(3) * (0.2 + 1.2 * audioTreble()) * 0.5, seamLine);
@@ -205,13 +208,15 @@ vec3 opalineIrisWorld(Ride ride) {
 
 vec4 opalineIrisFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod());
-    return finish(opalineIrisWorld(ride), fragCoord);
+    return finish(opalineIrisWorld(ride, 0.0), fragCoord);
 }
 
 vec4 opalineIrisCoasterFragment(vec2 fragCoord) {
-    // The track runs round inside the narrowest opening.
-    Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55, coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0));
-    return finish(coasterTrack(ride, opalineIrisWorld(ride)), fragCoord);
+    // The track runs round inside the narrowest opening; the rider keeps the nested openings down
+    // the row in view, so a swing never fills the picture with the blades of one plate.
+    Coaster rail = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0), vec3(0.0, 0.0, 6.0), 0.5);
+    Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55, rail);
+    return finish(coasterTrack(ride, opalineIrisWorld(ride, 1.0)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -639,12 +639,16 @@ vec3 dataConduitPanels(vec3 q, float depth) {
     return colour;
 }
 
-vec3 dataConduitWorld(Ride ride) {
+// `lamp` 1 rides a headlamp on the car: it floods the panels ahead with the palette's light, a
+// pool that fades with distance and flares on the kick, so the boards read as lit circuitry.
+vec3 dataConduitWorld(Ride ride, float lamp) {
     float t;
     bool hit;
     RIDE_TRACE(dataConduitWall, ride, dataConduitRadius(), 0.0, 32, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = dataConduitPanels(q, t);
+    float pool = lamp * (0.55 + 0.9 * kick()) / (1.0 + 0.35 * t * t);
+    colour = colour * (1.0 + 1.5 * pool) + mix(paletteStop(0), paletteStop(1), 0.6) * 0.22 * pool;
     return applyFog(colour, t, paletteStop(0) * 0.1);
 }
 
@@ -652,12 +656,12 @@ float dataConduitDistance() { return surgingTravel(0.35); }
 
 vec4 dataConduitFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD);
-    return finish(dataConduitWorld(ride), fragCoord);
+    return finish(dataConduitWorld(ride, 0.0), fragCoord);
 }
 
 vec4 dataConduitCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD, 0.8, coasterOf(TRACK_RAILS, 0.55, 0.09, 0.15, 0.0));
-    return finish(coasterTrack(ride, dataConduitWorld(ride)), fragCoord);
+    return finish(coasterTrack(ride, dataConduitWorld(ride, 1.0)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,7 +28,9 @@ float stormEyeCloud(float angle, float z, float layer) {
     return fbm2Loop(uv, vec2(around, STORM_EYE_PERIOD * 0.5));
 }
 
-vec3 stormEyeWorld(Ride ride) {
+// `relief` 1 deepens the billows: troughs fall into shadow and the sheet lightning glows in the
+// dense cloud only, so a rider swinging close to the wall sees its structure in every palette.
+vec3 stormEyeWorld(Ride ride, float relief) {
     float t;
     bool hit;
     RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.75, 0.25, 32, 40.0, t, hit);
@@ -50,7 +52,8 @@ vec3 stormEyeWorld(Ride ride) {
     float bolt = exp(-abs(fract(angle - boltPath + 0.5) - 0.5) * 300.0) * step(fract(q.z / 16.0), 0.5);
     colour += vec3(1.0) * bolt * audioPulse() * 1.5;
     // Sheet lightning: on the kick the whole wall of cloud glows from within.
-    colour += mix(paletteStop(4), paletteStop(2), 0.5) * (0.15 + 0.45 * dense) * kick() * 0.8;
+    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.15 + 0.45 * dense, 1.5 * square(dense), relief) * kick() * 0.8;
+    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.3 * kick(), relief);
     // The sky at the top of the eye shines through the haze.
     vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.9;
     colour *= 0.55 + 0.6 * exp(-0.08 * t);
@@ -61,12 +64,12 @@ float stormEyeDistance() { return surgingTravel(0.3); }
 
 vec4 stormEyeFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD);
-    return finish(stormEyeWorld(ride), fragCoord);
+    return finish(stormEyeWorld(ride, 0.0), fragCoord);
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius(), coasterOf(TRACK_SUSPENDED, 0.9, 0.08, 0.2, 0.0));
-    return finish(coasterTrack(ride, stormEyeWorld(ride)), fragCoord);
+    return finish(coasterTrack(ride, stormEyeWorld(ride, 1.0)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1273,7 +1276,10 @@ vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
     vec2 centre = (block + 0.5) * pixel;
     vec2 p = sceneCoord(centre);
     float distance = surgingTravel(0.35);
-    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.1, 0.07, 0.2, 0.1)) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    // The rider keeps the tunnel's far end in view: this narrow tube's wall stands close to the
+    // track, and looking into a swing it would otherwise fill the picture with one flat wall.
+    Coaster beam = coasterWatching(coasterOf(TRACK_BEAM, 0.1, 0.07, 0.2, 0.1), vec3(0.0, 0.0, 8.0), 0.6);
+    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.6, beam) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
     vec3 colour = coaster ? coasterTrack(ride, pixelTunnelWorld(ride, block)) : pixelTunnelWorld(ride, block);
     // The screen: a dark gap between the pixels.
     vec2 inPixel = fract(fragCoord / pixel);

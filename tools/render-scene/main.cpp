@@ -190,6 +190,13 @@ int main(int argc, char** argv) {
                         time, features.pulse, features.momentum, features.swell,
                         features.beatMotionTime, features.envelopes[0], features.envelopes[1],
                         features.envelopes[2], features.envelopes[3], features.treblePulse);
+                    const VisualPreset& look = named.look;
+                    std::printf(
+                        "  %s: speed %.2f brightness %.2f size %.2f fog %.2f zoom %.2f rotation "
+                        "%.2f response %.2f detail %.2f palette %d\n",
+                        qPrintable(named.label), look.speed, look.brightness, look.particleSize,
+                        look.fog, look.zoom, look.rotation, look.chaos, look.liquidDetail,
+                        look.palette);
                 }
                 QImage image;
                 RenderStatus error;
