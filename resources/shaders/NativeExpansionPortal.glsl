@@ -579,10 +579,15 @@ vec4 laceFunnelCoasterFragment(vec2 fragCoord) {
 const float ZIPPER_PERIOD = 64.0;  // times the size: the teeth, weave and stitches divide it
 const float ZIPPER_GROUND = -0.5;
 
-float zipperTooth() { return 0.2 * sizeScale(); }
+// The zip's scale under the look's size: it follows the size, more gently above 1, so that at the
+// largest size a run of teeth still fits the picture instead of a few blocks at the lens.
+float zipperScale() { return 0.4 + 0.6 * sizeScale(); }
 
-// How far ahead of the camera the slider runs.
-float zipperSlider() { return 3.5 + 1.0 * sin(wrapPhase(phase() * 0.3 + beatClock() * 0.8, TAU)); }
+float zipperTooth() { return 0.2 * zipperScale(); }
+
+// How far ahead of the camera the slider runs: further for bigger teeth, so a big slider is
+// still seen whole down the zip instead of looming at the camera.
+float zipperSlider() { return 2.5 + 5.0 * zipperTooth() + 1.0 * sin(wrapPhase(phase() * 0.3 + beatClock() * 0.8, TAU)); }
 
 // How wide the zip stands open at distance ahead of the camera z.
 float zipperGap(float z) { return 0.5 * sqrt(max(z - zipperSlider(), 0.0)); }
@@ -602,8 +607,28 @@ vec2 zipperTeeth(vec3 at, float z, float side, float gap, float tooth) {
     return vec2(cover, sqrt(dome));
 }
 
+// The sky over the plain: a glowing horizon under a lit overcast of drifting cloud banks, and a
+// shaft of the seam's light rising where the open zip meets the horizon. A rolled view shows as
+// much sky as ground, so the sky carries light and shape of its own.
+vec3 zipperSky(vec3 rd) {
+    float up = max(rd.y, 0.0);
+    vec3 horizon = palette(0.7 + wrapPhase(phase() * 0.02, 2.0)) * 0.6;
+    vec3 zenith = mix(paletteStop(1), paletteStop(0), 0.5) * 0.32;
+    vec3 sky = mix(horizon, zenith, smoothstep(0.0, 0.6, up));
+    // Cloud banks on a plane overhead, drifting towards the camera.
+    vec2 deck = rd.xz / max(rd.y, 0.08) * vec2(0.6, 0.25) + vec2(0.0, wrapPhase(phase() * 0.05, 64.0));
+    float cloud = noise2Loop(mod(deck, 64.0), vec2(64.0)) * 0.65 + noise2Loop(mod(deck * 2.3, 64.0), vec2(64.0)) * 0.35;
+    float banks = smoothstep(0.35, 0.8, cloud) * smoothstep(0.02, 0.2, up);
+    sky = mix(sky, mix(horizon, vec3(1.0), 0.25) * 0.85, banks * 0.55);
+    sky *= 0.8 + 0.35 * smoothstep(0.3, 0.7, cloud) * smoothstep(0.02, 0.2, up);
+    // The seam's light, rising from the far end of the zip.
+    float shaft = exp(-abs(rd.x) * 9.0) * exp(-up * 3.0);
+    sky += paletteStop(2) * shaft * (0.35 + 0.6 * kick());
+    return sky;
+}
+
 vec3 zipperWorld(Ride ride) {
-    vec3 sky = mix(palette(0.7 + wrapPhase(phase() * 0.02, 2.0)) * 0.5, paletteStop(0) * 0.1, smoothstep(0.0, 0.5, ride.rd.y));
+    vec3 sky = zipperSky(ride.rd);
     float tooth = zipperTooth();
     // The slider: a block of polished metal riding the zip, found by its faces.
     vec3 sliderCentre = vec3(0.0, ZIPPER_GROUND + 0.35 * tooth, zipperSlider());
@@ -619,7 +644,7 @@ vec3 zipperWorld(Ride ride) {
     vec3 at = ride.ro + ride.rd * min(tGround, 1e3);
     float z = at.z + ride.along;
     float rate = fwidth(z / (2.0 * tooth));
-    float weaveAt = z * (TAU * 3.0) / sizeScale();
+    float weaveAt = z * (TAU * 3.0) / zipperScale();
     float weaveRate = fwidth(weaveAt);
     if (tIn < tOut && tIn > 0.0 && tIn < tGround) {
         vec3 n = tIn == near.x ? vec3(-sign(ride.rd.x), 0.0, 0.0) : tIn == near.y ? vec3(0.0, -sign(ride.rd.y), 0.0) : vec3(0.0, 0.0, -sign(ride.rd.z));
@@ -643,13 +668,16 @@ vec3 zipperWorld(Ride ride) {
     vec3 colour;
     if (gap > 0.0 && x < 0.0) {
         // The open seam glows from beneath.
-        colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * TAU / (8.0 * sizeScale()))) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
+        colour = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(z * TAU / (8.0 * zipperScale()))) * (0.8 + 2.0 * kick() + 0.4 * audioSwell());
     } else {
         // The tapes: woven cloth along the teeth; beyond them lies the garment's cloth.
         float weave = mix(0.85 + 0.15 * sin(weaveAt), 0.85, smoothstep(0.2, 0.6, weaveRate));
         float onTape = smoothstep(5.0 * tooth + 0.02, 5.0 * tooth, x);
-        vec3 tape = mix(paletteStop(0) * 0.35, paletteStop(1) * 0.8, onTape) * weave;
-        float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0 / sizeScale())) * (1.0 - crowd);
+        // The garment's cloth lies in broad soft folds along the zip.
+        float fold = 0.8 + 0.2 * sin((x - 5.0 * tooth) * (TAU / (6.0 * zipperScale())));
+        vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.3) * 0.55 * fold;
+        vec3 tape = mix(cloth, paletteStop(1) * 0.8, onTape) * weave;
+        float stitch = smoothstep(0.02, 0.0, abs(x - 4.5 * tooth)) * step(0.5, fract(z * 3.0 / zipperScale())) * (1.0 - crowd);
         tape = mix(tape, paletteStop(3), stitch * 0.7);
         // The teeth: metal domes, dark where they meet, glinting on their crowns.
         vec3 metal = mix(paletteStop(2), vec3(0.9, 0.8, 0.55), 0.4) * (0.1 + 0.7 * mix(dome, 0.5, crowd));
@@ -665,16 +693,20 @@ float zipperDistance() { return surgingTravel(0.5); }
 
 vec4 zipperRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD * sizeScale());
+    Ride ride = straightRide(p, zipperDistance(), ZIPPER_PERIOD * zipperScale());
     // Low over the teeth, a little to one side, looking down the zip to the horizon.
-    // The height keeps to the teeth's size, so bigger teeth are seen whole from higher up.
-    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.12 + zipperTooth());
-    ride.rd = portalAim(p, vec3(-0.04, -0.22, 1.0), 0.9);
+    // The height keeps to the teeth's size, so bigger teeth are seen from higher up and a rolled
+    // view still shows a run of them down the zip, not a few blocks at the lens.
+    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.15 + 1.4 * zipperTooth());
+    ride.rd = portalAim(p, vec3(-0.04, -0.26, 1.0), 0.9);
     return finish(zipperWorld(ride), fragCoord);
 }
 
 vec4 zipperRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * sizeScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, coasterOf(TRACK_RAILS, 0.05, 0.12, 0.2, 0.12));
+    // The rider keeps the zip ahead in view: banked over the open plain, the ride would otherwise
+    // look across bare cloth.
+    Coaster rails = coasterWatching(coasterOf(TRACK_RAILS, 0.05, 0.12, 0.2, 0.12), vec3(0.0, ZIPPER_GROUND, 6.0), 0.45);
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * zipperScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, rails);
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
