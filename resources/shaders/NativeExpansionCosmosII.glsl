@@ -465,7 +465,8 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
 // One knot of the cosmic web from close by: a massive cluster of galaxies glows at the centre
 // and seven great filaments of gas reach out from it into space in every direction, bending as
 // they go, with galaxies strung along them sliding inwards to the knot. The camera circles the
-// knot slowly so the filaments swing round in depth. The gas is fibrous and broad, thinning as
+// knot, swung on by the beat clock, so the filaments sweep round in depth, and the filaments
+// writhe as they reach out. The gas is fibrous and broad, thinning as
 // it reaches out, and a faint glow of the thinner medium between the filaments fills the
 // space round the knot. The kick lights the cluster and the gas near it, the beat clock hurries
 // the galaxies in, the swell thickens the gas, the treble sparkles.
@@ -474,8 +475,11 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float scale = sizeScale();
-    float orbit = wrapPhase(t * 0.04, TAU);
-    vec3 ro = 4.8 * vec3(cos(orbit), 0.35 + 0.15 * sin(wrapPhase(t * 0.03, TAU)), sin(orbit));
+    float beat = beatClock();
+    float orbit = wrapPhase(t * 0.04 + beat * 0.2, TAU);
+    float rise = 0.35 + 0.15 * sin(wrapPhase(t * 0.03, TAU)) + 0.15 * sin(wrapPhase(beat * 0.23, TAU));
+    float reach = 4.8 - 0.6 * sin(wrapPhase(t * 0.05 + beat * 0.17, TAU));
+    vec3 ro = reach * vec3(cos(orbit), rise, sin(orbit));
     vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.2);
     float flowIn = wrapPhase(t * 0.2 + beatClock() * 0.5, 64.0);
     float thick = 1.0 + 0.5 * audioSwell();
@@ -493,13 +497,14 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
         float fk = float(k);
         vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
         vec3 bendDir = normalize(cross(dir, vec3(0.3, 1.0, 0.2)));
+        float bend = 0.25 + 0.2 * sin(wrapPhase(t * 0.15 + beat * 0.45, TAU) + fk * 1.7);
         float len = (3.2 + 1.5 * hash11(fk * 9.1)) * scale;
         vec3 tint = paletteStop(k - 5 * (k / 5));
         vec3 last = vec3(0.0);
         // Each filament bends once: two straight pieces.
         for (int j = 1; j <= 2; ++j) {
             float u = float(j) / 2.0;
-            vec3 next = dir * len * u + bendDir * len * 0.25 * u * u;
+            vec3 next = dir * len * u + bendDir * len * bend * u * u;
             vec2 hit = rayToSegment(ro, rd, last, next).xy;
             float along = (float(j - 1) + hit.y) / 2.0;
             float width = (0.09 + 0.22 * along) * thick * scale;
