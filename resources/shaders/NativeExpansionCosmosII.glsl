@@ -493,7 +493,8 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     float fibres = 0.5 + 1.0 * noise2(p * 5.0 + drift);
     // The thin medium between the filaments, brightest round the knot.
     colour += mix(rootColour, tipColour, 0.5) * 0.1 * fibres * exp(-length(p) * 1.5) * (0.7 + 0.5 * audioSwell());
-    for (int k = 0; k < 7; ++k) {
+    // A rolled loop, so that blocks of pixels far from a filament skip its core.
+    for (int k = 0; k < ROLLED(7); ++k) {
         float fk = float(k);
         vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
         vec3 bendDir = normalize(cross(dir, vec3(0.3, 1.0, 0.2)));
@@ -509,14 +510,18 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
             float along = (float(j - 1) + hit.y) / 2.0;
             float width = (0.09 + 0.22 * along) * thick * scale;
             float d2 = hit.x * hit.x;
-            float gas = exp(-d2 / (width * width)) * (1.0 - 0.6 * along);
-            float haze = 0.2 * (1.0 - 0.7 * along) * width * width * 9.0 / (d2 + width * width * 9.0);
+            float w2 = width * width;
+            // The dense gas and its galaxies only near the filament's core; the haze everywhere.
+            float gas = d2 < 9.0 * w2 ? exp(-d2 / w2) * (1.0 - 0.6 * along) : 0.0;
+            float haze = 0.2 * (1.0 - 0.7 * along) * w2 * 9.0 / (d2 + w2 * 9.0);
             vec3 gasColour = mix(mix(rootColour, tipColour, along), tint, 0.35);
             colour += gasColour * (gas * 0.45 * fibres + haze * 0.8) * (0.8 + flare * (1.0 - along));
             // Galaxies strung along the filament, sliding in towards the knot.
-            float slot = abs(fract(along * 24.0 + flowIn) - 0.5);
-            float galaxy = smoothstep(0.12, 0.0, slot) * exp(-d2 / (0.0016 * scale * scale));
-            colour += galaxyColour * galaxy;
+            if (d2 < 0.012 * scale * scale) {
+                float slot = abs(fract(along * 24.0 + flowIn) - 0.5);
+                float galaxy = smoothstep(0.12, 0.0, slot) * exp(-d2 / (0.0016 * scale * scale));
+                colour += galaxyColour * galaxy;
+            }
             last = next;
         }
     }
