@@ -530,18 +530,21 @@ TEST(ExportPipeline, AStalledSoundtrackMuxEndsTheExport) {
     const std::shared_future<void> unblocked = unblock.get_future().share();
     const auto hang = std::make_shared<std::atomic<bool>>(true);
     SocialExportController::Options options;
-    options.muxStallLimit = std::chrono::milliseconds(1500);
-    options.muxSoundtrack = [hang, unblocked](const MuxRequest& request,
-                                              const SoundtrackMuxer::Hooks& hooks) {
+    constexpr std::chrono::milliseconds kLimit(1500);
+    options.muxStallLimit = kLimit;
+    options.muxSoundtrack = [hang, unblocked, limit = kLimit](const MuxRequest& request,
+                                                              const SoundtrackMuxer::Hooks& hooks) {
         std::ofstream(request.output) << "the first samples";
         hooks.productive();
         if (*hang) {
             unblocked.wait();
             return ExportStatus();
         }
-        // Ten slow steps, each well inside the limit, longer than it together.
-        for (int step = 0; step < 10; ++step) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        // Short slow steps, each far inside the limit, kept up for twice the limit: longer
+        // than it together however the machine schedules the steps.
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < 2 * limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             hooks.productive();
         }
         return SoundtrackMuxer::mux(request, hooks);

@@ -172,10 +172,9 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
         }
     };
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const qint64 limit = static_cast<qint64>(soakSeconds()) * 1000;
-    while (elapsed.elapsed() < limit) {
+    // Random listening for the seconds asked for, then on until a song has been installed: a
+    // busy machine makes the run longer, never a failure. The guard only stops a run that hangs.
+    const auto listen = [&] {
         const int pauseMs = std::uniform_int_distribution<int>(20, 2500)(random);
         QElapsedTimer wait;
         wait.start();
@@ -183,14 +182,26 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         act();
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 limit = static_cast<qint64>(soakSeconds()) * 1000;
+    while (elapsed.elapsed() < limit) {
+        listen();
     }
+    const qint64 guard = 4 * limit + 10 * 60 * 1000;
+    while (counts.installs == 0 && elapsed.elapsed() < guard) {
+        listen();
+    }
+    ASSERT_GT(counts.installs, 0) << "no song installed in " << elapsed.elapsed() / 1000 << " s";
     // Let the last song end the ordinary way, then stop as the application does at exit.
+    constexpr std::chrono::minutes kHang(5);
     rig->radio.start();
-    waitUntil([&] { return rig->radio.isActive() && !rig->radio.isLoading(); },
-              std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return rig->radio.isActive() && !rig->radio.isLoading(); }, kHang))
+        << rig->radio.status().toStdString();
     rig->radio.seek(0.95);
     const int endsBefore = counts.songEnds;
-    waitUntil([&] { return counts.songEnds > endsBefore; }, std::chrono::seconds(30));
+    EXPECT_TRUE(waitUntil([&] { return counts.songEnds > endsBefore; }, kHang));
     bridge.stop();
     rig->radio.shutdown();
     rig.reset();
@@ -200,8 +211,6 @@ TEST(RadioSoak, SurvivesALongRunOfRandomListening) {
         "%d leaves while preparing, %d station changes, %d rebuilds\n",
         counts.actions, counts.installs, counts.songEnds, counts.skipsWhilePreparing,
         counts.leavesWhilePreparing, counts.stationChanges, counts.rebuilds);
-    EXPECT_GT(counts.installs, 0);
-    EXPECT_GT(counts.songEnds, endsBefore);
 }
 
 }  // namespace
