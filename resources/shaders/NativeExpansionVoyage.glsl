@@ -453,26 +453,42 @@ vec3 overpassSky(vec3 rd, float rate) {
     return colour;
 }
 
-vec3 overpassShade(vec3 hit, vec2 surface, float rate, vec3 rd) {
+// A line `width` wide at distance d from its middle, where one pixel spans `pixel`: it widens to a
+// pixel and dims as it does, so a thin line far off stays one unbroken thread, not a dotted one.
+float overpassLine(float d, float width, float pixel) {
+    float w = max(width, pixel);
+    return smoothstep(w, 0.0, d) * width / w;
+}
+
+// `lead` is how far the ray came before it set out from here (to a mirror on the road), so that
+// what is seen in the mirror is filtered as finely as the pixels that see it, not as a near thing.
+vec3 overpassShade(vec3 hit, vec2 surface, float rate, float lead, vec3 rd) {
     if (hit.y < 0.5) {
-        return overpassSky(rd, rate);
+        // The wet road smears the skyline it mirrors.
+        return overpassSky(rd, lead > 0.0 ? rate * 2.0 : rate);
     }
-    float blur = voyageBlur(rate * hit.x, 0.3);
+    float pixel = rate * (lead + hit.x);
+    float blur = voyageBlur(pixel, 0.3);
     vec3 concrete = mix(paletteStop(0), vec3(0.45), 0.55);
     if (hit.y < 1.5) {
-        float rail = smoothstep(0.08, 0.0, abs(surface.y - 0.97));
+        float rail = overpassLine(abs(surface.y - 0.97) * OVERPASS_GLASS, 0.08 * OVERPASS_GLASS, pixel);
         return concrete * 0.08 + overpassPhotons(surface.x, surface.y, hit.z, blur) + paletteStop(4) * rail * 0.5 * (0.6 + kick());
     }
     if (hit.y < 2.5) {
-        float strip = smoothstep(0.2, 0.0, abs(surface.y - 0.5));
+        float strip = overpassLine(abs(surface.y - 0.5) * OVERPASS_SLAB, 0.2 * OVERPASS_SLAB, pixel);
         return concrete * (0.3 + 0.1 * surface.y) + palette(0.25 * hit.z) * strip * 0.6 * (0.6 + 1.5 * kick());
     }
     if (hit.y < 3.5) {
-        float lamp = smoothstep(0.15, 0.0, abs(surface.y - 0.5 * OVERPASS_WIDTH)) * step(0.6, fract(surface.x * 0.25));
+        // Lamps in a dashed row under the deck; their ends soften over a pixel and far rows glow
+        // with their mean.
+        float along = fract(surface.x * 0.25);
+        float soft = min(pixel * 0.25, 0.2);
+        float dashes = smoothstep(0.6 - soft, 0.6 + soft, along) * smoothstep(1.0, 1.0 - 2.0 * soft, along);
+        float lamp = overpassLine(abs(surface.y - 0.5 * OVERPASS_WIDTH), 0.15, pixel) * mix(dashes, 0.4, voyageBlur(pixel, 4.0));
         return concrete * 0.12 + incandescent(paletteStop(2), 0.3) * lamp * 0.8;
     }
-    float edge = smoothstep(0.08, 0.0, abs(abs(surface.x) - 0.5 * OVERPASS_WIDTH + 0.05));
-    float strip = smoothstep(0.06, 0.0, abs(surface.x)) * (0.5 + 0.5 * sin(surface.y * 3.0 - wrapPhase(phase() * 4.0 + beatClock() * 4.0, TAU)));
+    float edge = overpassLine(abs(abs(surface.x) - 0.5 * OVERPASS_WIDTH + 0.05), 0.08, pixel);
+    float strip = overpassLine(abs(surface.x), 0.06, pixel) * (0.5 + 0.5 * sin(surface.y * 3.0 - wrapPhase(phase() * 4.0 + beatClock() * 4.0, TAU)));
     return concrete * (0.16 + 0.08 * edge) + palette(0.5) * strip * (0.4 + kick());
 }
 
@@ -485,7 +501,7 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
     vec2 surface;
     vec3 hit = overpassHit(cam.ro, rd, distance, surface);
-    vec3 colour = overpassShade(hit, surface, rate, rd);
+    vec3 colour = overpassShade(hit, surface, rate, 0.0, rd);
     float nearest = hit.x;
     // The road: dark asphalt, dashed lanes, and the bridges mirrored in its wet surface.
     float rt = voyagePlaneY(cam.ro, rd, 0.0);
@@ -500,7 +516,7 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         vec2 mirrorSurface;
         vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
         vec3 mirrorHit = overpassHit(vec3(g.x, 0.0, g.z), mirrorRd, distance, mirrorSurface);
-        vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate * 2.0, mirrorRd);
+        vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate, rt, mirrorRd);
         float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
         colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
         // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
@@ -2764,6 +2780,11 @@ const float SLED_RADIUS = 1.6;
 
 float sledCentre(float z) { return 3.0 * sin(z * TAU * 2.0 / SLED_PERIOD) + 1.2 * sin(z * TAU * 5.0 / SLED_PERIOD + 1.0); }
 
+float sledSlope(float z) {
+    float w = TAU / SLED_PERIOD;
+    return 3.0 * 2.0 * w * cos(z * w * 2.0) + 1.2 * 5.0 * w * cos(z * w * 5.0 + 1.0);
+}
+
 float sledCurve(float z) {
     float w = TAU / SLED_PERIOD;
     return -3.0 * 4.0 * w * w * sin(z * w * 2.0) - 1.2 * 25.0 * w * w * sin(z * w * 5.0 + 1.0);
@@ -2788,44 +2809,39 @@ vec4 quantumSledFragment(vec2 fragCoord) {
     colour += palette(0.6 + 0.3 * rd.x) * cloud * smoothstep(0.05, 0.4, rd.y) * smoothstep(0.9, 0.4, rd.y) * (0.15 + 0.25 * audioSwell());
     colour += vec3(0.7) * starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.9, wrapPhase(phase() * 2.0, TAU));
 
-    // The chute: a round trough whose axis winds. From inside it the distance to the wall is the
-    // radius less the distance from the axis; a ray that rises over the lip sees the sky.
-    // The lip is a level line: where a ray crosses it is found exactly, so the rim against the
-    // sky is a clean curve however the search steps.
+    // The chute: a round trough whose axis winds gently. Near any point the trough is a straight
+    // tube along the axis' tangent there, whose far wall a ray meets at a root of a quadratic; the
+    // wall is where that point and the tangent's own exit agree, found as Newton finds a root (a
+    // few rounds settle it to well under a pixel, where a search by steps needed dozens). The lip
+    // is a level line crossed exactly, so the rim against the sky is a clean curve.
     float lip = SLED_RADIUS + 0.35;
     float tLip = rd.y > 1e-4 ? (lip - ro.y) / rd.y : 1e4;
-    float t = 0.02;
+    float t = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float z = rd.z * t;
+        float c0 = sledCentre(z + run);
+        float c1 = sledSlope(z + run);
+        // Across the tube at height y the wall lies R from the tangent axis: (a + b t)² + (c + d t)².
+        float a = ro.x - c0 + c1 * z;
+        float b = rd.x - c1 * rd.z;
+        float c = ro.y - SLED_RADIUS;
+        float d = rd.y;
+        float qa = max(b * b + d * d, 1e-6);
+        float qb = a * b + c * d;
+        float qc = a * a + c * c - SLED_RADIUS * SLED_RADIUS;
+        // A tangent stands for its tube only nearby: a step reaches at most a few radii further,
+        // so the search cannot leap past the first wall to one where the chute has swung back.
+        t = clamp((-qb + sqrt(max(qb * qb - qa * qc, 0.0))) / qa, 0.02, t + 5.0);
+    }
+    // A ray whose wall lies past the lip leaves over it if it is still inside the chute there.
     bool over = false;
-    for (int i = 0; i < 40; ++i) {
-        if (t > tLip) {
-            // A long step can pass both the wall and the lip: if the lip's crossing lies beyond
-            // the wall, the wall was met first.
-            vec3 l = ro + rd * tLip;
-            over = SLED_RADIUS - length(vec2(l.x - sledCentre(l.z + run), l.y - SLED_RADIUS)) > 0.0;
-            t = over ? t : tLip;
-            break;
-        }
-        vec3 q = ro + rd * t;
-        float d = SLED_RADIUS - length(vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS));
-        if (d < 0.002 * t + 0.001) {
-            break;
-        }
-        t += max(d * 0.9, 0.01 + 0.015 * t);
-        if (t > 60.0) {
-            break;
-        }
+    if (t > tLip) {
+        vec3 l = ro + rd * tLip;
+        over = SLED_RADIUS - length(vec2(l.x - sledCentre(l.z + run), l.y - SLED_RADIUS)) > 0.0;
     }
-    // The least step can carry the search past the wall: settle back onto it, so the ice does
-    // not show the steps as terraces.
-    for (int i = 0; i < 3; ++i) {
-        vec3 q = ro + rd * t;
-        t += SLED_RADIUS - length(vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS));
-    }
-    over = over || t > tLip + 1e-3;
     vec3 q = ro + rd * t;
     vec2 around = vec2(q.x - sledCentre(q.z + run), q.y - SLED_RADIUS);
     float angle = atan(around.x, -around.y);
-    // A ray that runs out of steps far down the run is lost in the glow there.
     if (!over) {
         // Fringes: the crossing ripples of two sources running beside the sled.
         float scale = 1.0 / mix(1.0, sizeScale(), 0.6);
