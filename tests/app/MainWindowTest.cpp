@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -578,15 +579,21 @@ TEST_F(MainWindowTest, TheProjectSettingsSheetTakesTheHeightItsNoticeNeeds) {
         return sheet->doneButton()->mapTo(sheet, QPoint(0, sheet->doneButton()->height())).y() <=
                sheet->height();
     };
-    auto pick = [](QComboBox* box, const QString& text) {
+    auto pick = [this, sheet](QComboBox* box, const QString& text) {
         const int index = box->findText(text);
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
-        // The sheet lays itself out, then its panel follows on the next turn of the loop: turns
-        // are counted, as a busy machine may spend the whole wait in one.
-        QTest::qWait(50);
-        for (int turn = 0; turn < 3; ++turn) {
-            QApplication::processEvents();
+        // The sheet lays itself out, then its panel follows on a later turn of the loop: wait
+        // until the sheet has kept its place and size for several turns, however long a busy
+        // machine takes over them. The deadline only guards a layout that never settles.
+        QRect last;
+        int still = 0;
+        const QDeadlineTimer guard(30'000);
+        while (still < 5 && !guard.hasExpired()) {
+            QTest::qWait(10);
+            const QRect now(sheet->mapTo(&window_, QPoint(0, 0)), sheet->size());
+            still = now == last ? still + 1 : 0;
+            last = now;
         }
     };
     const int without = sheet->height();
