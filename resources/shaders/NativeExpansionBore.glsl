@@ -869,34 +869,43 @@ vec4 skywardShaftCoasterFragment(vec2 fragCoord) {
 // Veil Passage (307) and Veil Passage Coaster (442)
 //
 // Passing through a long hall hung with veils: curtain after curtain of sheer fabric hangs
-// across the way, parted in the middle, lit from behind by a glow at the hall's end, so the
-// layers stack into a deepening haze of colour, mirrored in the polished floor. The folds sway,
-// sequins glint. On the kick the veils part wider and glow; ripples run across the fabric with
-// the beat clock; the treble makes the sequins sparkle. Size scales the folds of the fabric.
+// across the way from a rod under the ceiling, parted in the middle and falling in soft folds to
+// a swaying hem above the floor, lit from behind by a glow at the hall's end, so the layers
+// stack into a deepening haze of colour, mirrored in the polished floor. Each veil thins out
+// towards its rod and its sides, so it hangs in the hall like a curtain of light rather than
+// filling the hall's frame. The folds sway, sequins glint. On the kick the veils part wider and
+// glow; ripples run across the fabric with the beat clock; the treble makes the sequins sparkle.
+// Size scales the folds of the fabric.
 
 const float VEIL_PERIOD = 48.0;
 const float VEIL_SPACING = 1.5;
-const int VEIL_LAYERS = 7;
+const int VEIL_LAYERS = 5;
 const vec2 VEIL_HALL = vec2(3.2, 1.7);
 const float VEIL_FLOOR = -1.0;  // the hall's half width and the rail's height
 
-// The fabric of one veil at (x, y), `footprint` world units across a pixel there: how opaque it
-// is (0 in the parting) and its fold shading.
-vec2 veilFabric(vec2 xy, float layer, float footprint) {
+// The fabric of one veil at (x, y), `footprint` world units across a pixel there; `seed` is the
+// veil's own (0…1) and `sway` how far its hem swings aside: how opaque it is (0 in the parting
+// and beyond its edges) and its fold shading.
+vec2 veilFabric(vec2 xy, float seed, float sway, float footprint) {
     float t = wrapPhase(phase() * 0.7, TAU);
-    float seed = hash11(layer + 0.5);
-    // The parting opens towards the floor and widens on the kick.
-    float sway = 0.25 * sin(t + seed * TAU);
-    float parting = (0.28 + 0.12 * (VEIL_HALL.y - xy.y) + 0.3 * kick()) * (0.8 + 0.4 * seed);
-    float open = smoothstep(parting, parting + 0.25, abs(xy.x - sway * (VEIL_HALL.y - xy.y) * 0.4));
-    float foldsPerUnit = 9.0 / sizeScale();
+    float drop = VEIL_HALL.y - xy.y;  // how far below the rod
+    // The parting opens towards the hem and widens on the kick.
+    float parting = (0.3 + 0.14 * drop + 0.3 * kick()) * (0.8 + 0.4 * seed);
+    float open = smoothstep(parting, parting + 0.35 + 0.1 * drop, abs(xy.x - sway * drop));
+    float foldsPerUnit = 8.0 / sqrt(sizeScale());
     float folds = xy.x * foldsPerUnit + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
-    float shade = mix(0.5 + 0.5 * sin(folds), 0.5, smoothstep(0.5, 2.0, footprint * foldsPerUnit));
-    // Each veil fills the hall from wall to wall and hangs from the ceiling; gathered where it
-    // meets them.
-    float inside = step(abs(xy.x), VEIL_HALL.x) * step(xy.y, VEIL_HALL.y);
-    float gathered = smoothstep(VEIL_HALL.x - 0.5, VEIL_HALL.x, abs(xy.x)) + smoothstep(VEIL_HALL.y - 0.3, VEIL_HALL.y, xy.y);
-    return vec2(open * inside * (0.35 + 0.35 * shade + 0.2 * min(gathered, 1.0)), shade);
+    float crowd = smoothstep(0.5, 2.0, footprint * foldsPerUnit);
+    float wave = sin(folds);
+    float shade = mix(0.5 + 0.5 * wave, 0.5, crowd);
+    // Where a fold turns away the sheer cloth is seen through more of itself: a thin denser line
+    // down each fold (cos⁴ of the fold, from its sine).
+    float edge = mix(square(1.0 - wave * wave), 0.375, crowd);
+    // The veil hangs from its rod to a hem that swings above the floor; it thins out softly
+    // towards the rod, its hem and its sides, so no veil shows the hall's frame as an edge.
+    float hem = VEIL_FLOOR + 0.25 + 0.12 * sin(xy.x * 1.7 + seed * 9.0 + t);
+    float hang = smoothstep(hem, hem + 0.3, xy.y) * smoothstep(VEIL_HALL.y, VEIL_HALL.y - 0.5, xy.y);
+    float sides = smoothstep(VEIL_HALL.x, VEIL_HALL.x - 0.7, abs(xy.x));
+    return vec2(open * hang * sides * (0.22 + 0.3 * shade + 0.35 * edge), shade);
 }
 
 vec3 veilWorld(Ride ride) {
@@ -913,6 +922,7 @@ vec3 veilWorld(Ride ride) {
     // glow behind them are seen again, dimmer, in the floor.
     float floorT = ride.rd.y < 0.0 ? (VEIL_FLOOR - ride.ro.y) / ride.rd.y : 1e4;
     float mirror = 1.0;
+    float swing = wrapPhase(phase() * 0.7, TAU);
     for (int i = 0; i < VEIL_LAYERS; ++i) {
         float z = VEIL_SPACING * float(i + 1) - first;
         float t = z / max(ride.rd.z, 1e-3);
@@ -924,16 +934,24 @@ vec3 veilWorld(Ride ride) {
             xy.y = 2.0 * VEIL_FLOOR - xy.y;
             mirror = 0.45;
         }
+        // The same for every pixel: which veil this is, its seed and colour.
         float layer = mod(floor((ride.along + z) / VEIL_SPACING + 0.5), VEIL_PERIOD / VEIL_SPACING);
+        float seed = hash11(layer + 0.5);
         float footprint = spread * z;
-        vec2 fabric = veilFabric(xy, layer, footprint);
+        vec2 fabric = veilFabric(xy, seed, 0.1 * sin(swing + seed * TAU), footprint);
+        // The farthest veil comes out of the haze as the nearest is passed.
+        fabric.x *= smoothstep(float(VEIL_LAYERS) * VEIL_SPACING, float(VEIL_LAYERS - 1) * VEIL_SPACING, z);
         vec3 tint = palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0));
         // Lit through from behind, and by a wash from the front that swells on the kick.
-        vec3 lit = tint * (0.3 + 1.0 * fabric.y * fabric.y) * (0.9 + 1.2 * kick()) + endGlow * 0.15;
-        vec2 sequinAt = xy * 40.0;
-        vec2 spot = fract(sequinAt) - 0.5;
-        float sequin = step(0.96 - 0.04 * audioTreble(), hash12(floor(sequinAt) + layer)) * smoothstep(0.3, 0.1, length(spot));
-        lit += mix(tint, vec3(1.0), 0.5) * sequin * (0.6 + 2.0 * audioTreble()) * step(footprint * 40.0, 0.5);
+        vec3 lit = tint * (0.35 + 1.1 * fabric.y * fabric.y) * (0.9 + 1.2 * kick()) + endGlow * 0.2;
+        // Sequins, on the veils near enough for them to show (the footprint grows evenly with
+        // depth, so a whole block of pixels skips them together).
+        if (footprint * 40.0 < 0.5) {
+            vec2 sequinAt = xy * 40.0;
+            vec2 spot = fract(sequinAt) - 0.5;
+            float sequin = step(0.96 - 0.04 * audioTreble(), hash12(floor(sequinAt) + layer)) * smoothstep(0.3, 0.1, length(spot));
+            lit += mix(tint, vec3(1.0), 0.5) * sequin * (0.6 + 2.0 * audioTreble());
+        }
         float fade = exp(-t * (0.03 + 0.2 * fogAmount()));
         sum += transmit * fabric.x * lit * fade * mirror;
         transmit *= 1.0 - fabric.x;
@@ -957,15 +975,26 @@ vec3 veilWorld(Ride ride) {
         wall += endGlow * 0.12 * lamp * (0.8 + 0.6 * kick());
         colour = applyFog(wall, shellT * 0.8, colour);
     } else if (floorT < 1e3) {
-        colour = colour * 0.45 + paletteStop(0) * 0.12;
+        // Polished flagstones: the glow ahead mirrored in them, their joints faint lines that
+        // fade to the stone where they crowd.
+        vec2 stone = vec2(ride.ro.x + ride.rd.x * floorT, ride.rd.z * floorT + ride.along) * vec2(0.8, 0.5);
+        vec2 joint = smoothstep(0.47, 0.5, abs(fract(stone) - 0.5)) * (1.0 - smoothstep(0.1, 0.4, length(fwidth(stone))));
+        colour = colour * (0.55 - 0.25 * max(joint.x, joint.y)) + paletteStop(0) * 0.1;
     }
     return sum + transmit * colour;
 }
 
 float veilDistance() { return surgingTravel(0.3); }
 
+// The look's roll taken as a walker's tilt of the head, at most about 17° either way: veils
+// hang down the picture whatever the roll, rather than lying across it as slanted panels.
+vec2 veilUpright(vec2 p) {
+    float roll = atan(sin(rollAngle()), cos(rollAngle()));
+    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
+}
+
 vec4 veilPassageFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = veilUpright(sceneCoord(fragCoord));
     Ride ride = straightRide(p, veilDistance(), VEIL_PERIOD);
     // Walking height, drifting from side to side of the partings.
     ride.ro.xy = vec2(0.35 * sin(wrapPhase(phase() * 0.2, TAU)), -0.2);
