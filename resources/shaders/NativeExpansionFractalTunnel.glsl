@@ -116,18 +116,25 @@ vec2 shipExit(Ride ride) {
     return vec2(min(min(exits.x, exits.y), 40.0), wall);
 }
 
-// The Burning Ship's escape at parameter c: x the smooth count of steps, y 1 where it escaped.
-vec2 shipEscape(vec2 c) {
+// The Burning Ship's escape at parameter c: x the smooth count of steps, y 1 where it escaped,
+// z the distance from c to the fleet's edge (the set's boundary) estimated from the derivative
+// of the orbit, or for an orbit that never escaped how fast it spreads (the derivative's
+// length: small deep in a hull, huge in its dust of tiny hulls). The fold of each step only mirrors z, so it mirrors the derivative with it, and
+// the square's derivative is 2·z·dz as for any complex square.
+vec3 shipEscape(vec2 c) {
     vec2 z = vec2(0.0);
+    vec2 dz = vec2(0.0);
     for (int i = 0; i < 36; ++i) {
-        z = abs(z);
+        vec2 fold = vec2(z.x < 0.0 ? -1.0 : 1.0, z.y < 0.0 ? -1.0 : 1.0);
+        z *= fold;
+        dz = 2.0 * cMul(z, dz * fold) + vec2(1.0, 0.0);
         z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
         float m = dot(z, z);
         if (m > 64.0) {
-            return vec2(float(i) - log2(log2(m)), 1.0);
+            return vec3(float(i) - log2(log2(m)), 1.0, 0.25 * sqrt(m) * log(m) / max(length(dz), 1e-20));
         }
     }
-    return vec2(0.0, 0.0);
+    return vec3(0.0, 0.0, length(dz));
 }
 
 // The fleet's paint for an escape: slow escapes are the fire of the rigging, fast ones the
@@ -142,9 +149,11 @@ vec3 shipPaint(vec2 escape, float rate, float heat, float along) {
     fire = mix(fire, 0.3, smoothstep(0.5, 1.5, rate));
     // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
     float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.3, 1.0, rate));
-    vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands) * (0.16 + 0.14 * bands + 0.2 * audioSwell());
+    // The smoke glows with the fire it hangs round: brighter the nearer the fleet.
+    float glow = mix(smoothstep(2.0, 12.0, n), 0.5, smoothstep(0.5, 1.5, rate));
+    vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands + 0.3 * glow) * (0.12 + 0.14 * bands + 0.2 * audioSwell() + 0.3 * glow);
     vec3 colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
-    return colour * (1.0 + 0.6 * kick() * fire + 0.3 * heat);
+    return colour * (0.85 + 0.6 * kick() * fire + 0.55 * heat);
 }
 
 vec3 shipWorld(Ride ride) {
@@ -157,22 +166,23 @@ vec3 shipWorld(Ride ride) {
     float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
     vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall, -0.095 + 0.11 * along);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
-    // Two samples half a pixel apart: the rigging is finer than a pixel in places, where a
-    // single sample breaks into speckle.
-    vec2 half_ = 0.25 * (dFdx(c) + dFdy(c));
-    vec2 first = shipEscape(c - half_);
-    vec2 second = shipEscape(c + half_);
-    float rate = fwidth(first.x);
-    vec3 colour = 0.5 * (shipPaint(first, rate, heat, along) + shipPaint(second, rate, heat, along));
-    // Where a pixel spans more of the fractal than two samples can tell (deep down the shaft and
-    // along the walls seen edge-on), the fleet fades to its mean: smoke lit by fire, no speckle.
-    // Where the escape count leaps from pixel to pixel, or the hulls' edge runs finer than the
-    // two samples, the rigging is below a pixel too: there the fleet fades to its mean.
-    float spread = length(fwidth(c));
-    float speckle = max(smoothstep(1.5, 5.0, rate), 0.5 * (abs(first.y - second.y) + min(fwidth(first.y), 1.0)));
-    speckle = max(speckle, smoothstep(0.0015, 0.006, spread));
+    vec3 escape = shipEscape(c);
+    float rate = fwidth(escape.x);
+    vec3 colour = shipPaint(escape.xy, rate, heat, along);
+    // The rigging and the hulls' edges run finer than a pixel in places. A pixel within its
+    // footprint (the longer side, as on a wall seen edge-on) of the fleet's edge covers hull
+    // and rigging both, and so does one whose orbit never escaped but spreads faster than a
+    // pixel holds (the dust of tiny hulls): both take the mean of the two in proportion, so the
+    // rigging's threads soften into a glow instead of breaking into speckle. Where the count
+    // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
+    // fractal than the count can tell, the fleet fades to smoke lit by fire.
+    float pixel = max(length(dFdx(c)), length(dFdy(c)));
+    float cover = escape.y > 0.5 ? smoothstep(2.0, 0.0, escape.z / pixel) : smoothstep(0.3, 3.0, escape.z * pixel);
+    vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
+    colour = mix(colour, rigging, 0.7 * cover);
+    float speckle = max(smoothstep(1.5, 5.0, rate), smoothstep(0.0015, 0.006, length(fwidth(c))));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
-    colour = mix(colour, mean, speckle * 0.85);
+    colour = mix(colour, mean, 0.85 * speckle);
     // The shaft's corners are shadowed creases: where two walls meet, the fleets of both meet
     // in the shade, not along a bright line of their mean.
     colour *= 0.25 + 0.75 * smoothstep(1.0, 0.75, abs(across));
