@@ -3694,61 +3694,83 @@ const float DISCO_HELIX_BALL = 0.16;
 // (cos, sin) of the turn of the helix from one pair to the next.
 const vec2 DISCO_HELIX_STEP = vec2(0.923880, 0.382683);
 
-// The direction of pair k's first ball from the axis, as (cos, sin).
-vec2 discoHelixAround(float k) {
-    float angle = TAU * mod(k, DISCO_HELIX_TURN / DISCO_HELIX_PAIR) / (DISCO_HELIX_TURN / DISCO_HELIX_PAIR) + discoHelixSpin();
-    return vec2(cos(angle), sin(angle));
+// atan(v.y, v.x) to within about 1e-5 radians: a short polynomial, far cheaper than the
+// built-in on a software rasteriser, for the search's every step.
+float discoHelixAngle(vec2 v) {
+    vec2 a = abs(v);
+    float t = min(a.x, a.y) / max(max(a.x, a.y), 1e-9);
+    float s = t * t;
+    float angle = t + t * s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351)));
+    angle = a.y > a.x ? 0.5 * PI - angle : angle;
+    angle = v.x < 0.0 ? PI - angle : angle;
+    return v.y < 0.0 ? -angle : angle;
 }
 
-// The two balls of the pair at distance z whose first ball lies `around` the axis.
-void discoHelixBalls(float z, vec2 around, out vec3 a, out vec3 b) {
-    vec2 offset = DISCO_HELIX_RADIUS * around;
-    a = vec3(offset.x, DISCO_HELIX_HEIGHT + offset.y, z);
-    b = vec3(-offset.x, DISCO_HELIX_HEIGHT - offset.y, z);
-}
-
-// The two balls of pair k, in the helix's own units.
-void discoHelixPair(float k, out vec3 a, out vec3 b) { discoHelixBalls(k * DISCO_HELIX_PAIR, discoHelixAround(k), a, b); }
-
-// Distance to the balls (x) and to the bars of light (y), in the helix's own units.
-vec2 discoHelixParts(vec3 q) {
-    float k0 = floor(q.z / DISCO_HELIX_PAIR + 0.5);
-    vec2 around = discoHelixAround(k0);
-    vec2 d = vec2(1e3);
-    vec3 a;
-    vec3 b;
-    // The nearest pair and its neighbours, turned from it without more sines; of the
-    // neighbours, only the balls of the strand on the point's side of the axis.
-    float strand = dot(q.xy - vec2(0.0, DISCO_HELIX_HEIGHT), around) > 0.0 ? 1.0 : -1.0;
-    vec2 onSide = around * strand * DISCO_HELIX_RADIUS + vec2(0.0, DISCO_HELIX_HEIGHT);
-    vec2 before = coasterTurn(around, vec2(DISCO_HELIX_STEP.x, -DISCO_HELIX_STEP.y)) * strand * DISCO_HELIX_RADIUS;
-    vec2 after = coasterTurn(around, DISCO_HELIX_STEP) * strand * DISCO_HELIX_RADIUS;
-    float zk = k0 * DISCO_HELIX_PAIR;
-    d.x = min(length(q - vec3(onSide, zk)),
-              min(length(q - vec3(before + vec2(0.0, DISCO_HELIX_HEIGHT), zk - DISCO_HELIX_PAIR)),
-                  length(q - vec3(after + vec2(0.0, DISCO_HELIX_HEIGHT), zk + DISCO_HELIX_PAIR)))) - DISCO_HELIX_BALL;
-    discoHelixBalls(zk, around, a, b);
-    // Every other pair carries bars of light from each ball halfway to the axis, leaving the
-    // middle clear.
-    if (mod(k0, 2.0) < 0.5) {
-        vec3 axis = vec3(0.0, DISCO_HELIX_HEIGHT, a.z);
-        vec3 pa = q - a;
-        vec3 ba = 0.5 * (axis - a);
-        float barA = length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
-        vec3 pb = q - b;
-        vec3 bb = 0.5 * (axis - b);
-        float barB = length(pb - bb * clamp(dot(pb, bb) / dot(bb, bb), 0.0, 1.0));
-        d.y = min(barA, barB) - 0.022;
-    }
-    return d;
-}
-
-float discoHelixMap(vec3 q) {
-    float scale = discoHelixScale();
-    vec2 d = discoHelixParts(q / scale);
-    // The bars of the pairs either side lie at least as far as their pairs along the helix.
-    float inPair = abs(q.z / scale - DISCO_HELIX_PAIR * floor(q.z / scale / DISCO_HELIX_PAIR + 0.5));
-    return min(d.x, min(d.y, DISCO_HELIX_PAIR - inPair)) * scale;
+// One stride of the search for the helix along rd from q (helix units): x how far the ray may
+// go, y 1 where that lands it on a ball. It starts from the sheet of the helicoid through the
+// axis that carries the pairs: every ball's centre and every bar lies on it, between half the
+// helix's radius and its whole. Where the sheet nearest along the axis passes the point's angle,
+// the pairs either side of that place are the only ones near: the ray is met with the three
+// balls round it exactly and the two barred pairs measured; everything else (the next sheets,
+// the balls and bars further round) is only bounded. So a ray skims past a ball in one stride
+// instead of creeping round it, and no pair is looked up by a sine of its own. `centre` is the
+// centre of the ball the ray meets first among the three.
+vec2 discoHelixStride(vec3 q, vec3 rd, out vec3 centre) {
+    const float pairs = DISCO_HELIX_TURN / DISCO_HELIX_PAIR;  // pairs to a turn
+    vec2 c = q.xy - vec2(0.0, DISCO_HELIX_HEIGHT);
+    float r = max(length(c), 1e-4);
+    float zk = q.z / DISCO_HELIX_PAIR;
+    // Where along the helix (in pairs) a strand passes this angle, and the nearest such place.
+    float first = (discoHelixAngle(c) - discoHelixSpin()) * (pairs / TAU);
+    float w = (fract((zk - first) / (0.5 * pairs) + 0.5) - 0.5) * 0.5 * pairs;
+    float ks = zk - w;
+    float kn = floor(ks + 0.5);
+    // Pair kn's ball sits `turn` round the helix from the point's angle: only its cosine and
+    // sine are needed, the neighbours' follow by a fixed turn.
+    float turn = (kn - ks) * (TAU / pairs);
+    float turn2 = turn * turn;  // |turn| is at most a thirty-second of a turn: short series do
+    vec2 cs = vec2(1.0 - turn2 * (0.5 - turn2 / 24.0), turn * (1.0 - turn2 * (1.0 / 6.0 - turn2 / 120.0)));
+    vec2 csBefore = coasterTurn(cs, vec2(DISCO_HELIX_STEP.x, -DISCO_HELIX_STEP.y));
+    vec2 csAfter = coasterTurn(cs, DISCO_HELIX_STEP);
+    vec3 cosines = vec3(csBefore.x, cs.x, csAfter.x);
+    vec3 sines = vec3(csBefore.y, cs.y, csAfter.y);
+    float dz = (zk - kn) * DISCO_HELIX_PAIR;
+    vec3 dzs = vec3(dz + DISCO_HELIX_PAIR, dz, dz - DISCO_HELIX_PAIR);
+    // The three balls, in the frame of the point's radius (out, round, along the axis).
+    vec2 e = c / r;
+    vec3 ray = vec3(dot(rd.xy, e), dot(rd.xy, vec2(-e.y, e.x)), rd.z);
+    vec3 out3 = r - DISCO_HELIX_RADIUS * cosines;
+    vec3 round3 = -DISCO_HELIX_RADIUS * sines;
+    vec3 b = out3 * ray.x + round3 * ray.y + dzs * ray.z;
+    vec3 cc = out3 * out3 + round3 * round3 + dzs * dzs - DISCO_HELIX_BALL * DISCO_HELIX_BALL;
+    vec3 disc = b * b - cc;
+    vec3 meet = mix(vec3(1e4), -b - sqrt(max(disc, 0.0)), step(0.0, disc) * step(0.0, -b));
+    float ball = min(meet.x, min(meet.y, meet.z));
+    vec3 first3 = vec3(equal(meet, vec3(ball)));
+    first3.y *= 1.0 - first3.x;
+    first3.z *= 1.0 - first3.x - first3.y;
+    vec2 toward = vec2(dot(first3, cosines), dot(first3, sines));
+    centre = vec3(DISCO_HELIX_RADIUS * (toward.x * e + toward.y * vec2(-e.y, e.x)) + vec2(0.0, DISCO_HELIX_HEIGHT),
+                  (kn + dot(first3, vec3(-1.0, 0.0, 1.0))) * DISCO_HELIX_PAIR);
+    // The barred (even) pairs either side: a bar runs out from the ball halfway to the axis.
+    bool even = mod(kn, 2.0) < 0.5;
+    vec2 barA = even ? cs : csBefore;
+    vec2 barB = even ? coasterTurn(csAfter, DISCO_HELIX_STEP) : csAfter;
+    vec2 barZ = even ? vec2(dz, dz - 2.0 * DISCO_HELIX_PAIR) : vec2(dz + DISCO_HELIX_PAIR, dz - DISCO_HELIX_PAIR);
+    vec2 along = r * vec2(barA.x, barB.x);
+    vec2 alongOff = along - clamp(along, 0.5 * DISCO_HELIX_RADIUS, DISCO_HELIX_RADIUS);
+    vec2 sideOff = r * vec2(barA.y, barB.y);
+    vec2 bars2 = alongOff * alongOff + sideOff * sideOff + barZ * barZ;
+    float bar = sqrt(min(bars2.x, bars2.y)) - 0.022;
+    // Everything else: the neighbouring sheets, half a turn of the helix along the axis away
+    // (nearer across by the blade's slope at this radius, less a little for its curve), and on
+    // this sheet the balls and bars further round.
+    float slant = TAU * r / sqrt(TAU * TAU * r * r + DISCO_HELIX_TURN * DISCO_HELIX_TURN);
+    float sheets = 0.85 * (0.5 * pairs - abs(w)) * DISCO_HELIX_PAIR * slant;
+    float across = r * r + DISCO_HELIX_RADIUS * DISCO_HELIX_RADIUS;
+    float further = sqrt(max(across - 2.0 * r * DISCO_HELIX_RADIUS * cos(1.5 * TAU / pairs), 0.0)) - DISCO_HELIX_BALL;
+    float safe = min(bar, min(sheets - DISCO_HELIX_BALL, further));
+    return ball <= safe ? vec2(ball, 1.0) : vec2(min(safe, ball), 0.0);
 }
 
 // The club as a mirror sees it: dark, with coloured spotlights sweeping.
@@ -3756,8 +3778,17 @@ vec3 discoHelixClub(vec3 d) {
     vec3 colour = paletteStop(0) * 0.04;
     for (int i = 0; i < 3; ++i) {
         float a = wrapPhase(phase() * (0.3 + 0.13 * float(i)) + float(i) * 2.1, TAU);
-        vec3 spot = normalize(vec3(cos(a), 0.6 + 0.3 * sin(a * 2.0), sin(a)));
-        colour += palette(float(i) * 0.4 + 0.1) * pow(max(dot(d, spot), 0.0), 60.0) * 3.0;
+        vec2 cs = vec2(cos(a), sin(a));
+        vec3 spot = normalize(vec3(cs.x, 0.6 + 0.6 * cs.x * cs.y, cs.y));
+        // A tight beam: the cosine to the 64th power, by squaring.
+        float beam = max(dot(d, spot), 0.0);
+        beam *= beam;
+        beam *= beam;
+        beam *= beam;
+        beam *= beam;
+        beam *= beam;
+        beam *= beam;
+        colour += palette(float(i) * 0.4 + 0.1) * beam * 3.0;
     }
     return colour;
 }
@@ -3766,18 +3797,41 @@ vec3 discoHelixWorld(Ride ride) {
     float scale = discoHelixScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float tFloor = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 60.0;
-    // Only the stretch of the ray inside the cylinder that holds the helix is searched.
+    // Only the stretch of the ray inside the shell that holds the helix is searched: its balls
+    // and bars lie between the clear middle (the bars reach halfway to the axis) and the balls'
+    // outer edge, so a ray crosses the middle in one leap.
     vec2 o = ride.ro.xy - vec2(0.0, DISCO_HELIX_HEIGHT * scale);
     float reach = (DISCO_HELIX_RADIUS + DISCO_HELIX_BALL + 0.05) * scale;
+    float hollow = (0.5 * DISCO_HELIX_RADIUS - 0.04) * scale;
     float a2 = max(dot(ride.rd.xy, ride.rd.xy), 1e-6);
     float b2 = dot(o, ride.rd.xy);
     float disc = b2 * b2 - a2 * (dot(o, o) - reach * reach);
     float enter = disc > 0.0 ? max((-b2 - sqrt(disc)) / a2, 0.02) : 1e4;
     float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 14.0 * scale)) : 0.0;
+    float discIn = b2 * b2 - a2 * (dot(o, o) - hollow * hollow);
+    float rootIn = sqrt(max(discIn, 0.0));
+    vec2 middle = discIn > 0.0 ? vec2(-b2 - rootIn, -b2 + rootIn) / a2 : vec2(-1.0);
     float t = enter;
     bool hit = false;
-    if (enter < leave) {
-        RIDE_MARCH(discoHelixMap, ride, 20, leave, t, hit);
+    float near = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));
+    vec3 centre = vec3(0.0);
+    bool onBall = false;
+    for (int i = 0; i < 18; ++i) {
+        if (t > middle.x && t < middle.y) {
+            t = middle.y;
+        }
+        if (t > leave) {
+            break;
+        }
+        vec2 stride = discoHelixStride(rideLocal(ride, ride.ro + ride.rd * t) / scale, ride.rd, centre);
+        // A ball is met exactly; a bar when the ray comes close enough.
+        if (stride.y > 0.5 || stride.x < near * t) {
+            t += stride.x * stride.y * scale;
+            hit = true;
+            onBall = stride.y > 0.5;
+            break;
+        }
+        t += stride.x * scale;
     }
     // The floor is found for every pixel: its tiles take derivatives.
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
@@ -3803,20 +3857,14 @@ vec3 discoHelixWorld(Ride ride) {
     if (hit) {
         depth = t;
         vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
-        vec2 parts = discoHelixParts(q);
-        if (parts.y < parts.x) {
+        if (!onBall) {
             // A bar of light.
             colour = incandescent(palette(q.z * 0.1 + drift + 0.5), 0.3) * (0.8 + 1.4 * kick());
         } else {
-            // A mirror ball: find its centre, then its facet.
-            float k0 = floor(q.z / DISCO_HELIX_PAIR + 0.5);
-            vec3 a;
-            vec3 b;
-            discoHelixPair(k0, a, b);
-            vec3 centre = length(q - a) < length(q - b) ? a : b;
+            // A mirror ball: its facet.
             vec3 n = normalize(q - centre);
-            float lat = floor((asin(clamp(n.y, -1.0, 1.0)) / PI + 0.5) * 10.0);
-            float lon = floor((atan(n.z, n.x) / TAU + 0.5) * 20.0);
+            float lat = floor((discoHelixAngle(vec2(sqrt(max(1.0 - n.y * n.y, 0.0)), n.y)) / PI + 0.5) * 10.0);
+            float lon = floor((discoHelixAngle(n.xz) / TAU + 0.5) * 20.0);
             float latA = ((lat + 0.5) / 10.0 - 0.5) * PI;
             float lonA = ((lon + 0.5) / 20.0 - 0.5) * TAU;
             vec3 facet = vec3(cos(latA) * cos(lonA), sin(latA), cos(latA) * sin(lonA));
