@@ -3870,15 +3870,17 @@ vec3 discoHelixWorld(Ride ride) {
             vec3 facet = vec3(cos(latA) * cos(lonA), sin(latA), cos(latA) * sin(lonA));
             vec3 r = reflect(ride.rd, facet);
             float flash = hash12(vec2(lat, lon) + floor(wrapPhase(phase() * 6.0, 512.0))) > 0.93 - 0.2 * audioTreble() ? 1.0 : 0.0;
-            colour = discoHelixClub(r) + mix(paletteStop(3), vec3(0.6), 0.5) * (0.12 + 0.2 * max(r.y, 0.0));
+            colour = discoHelixClub(r) + mix(paletteStop(3), vec3(0.6), 0.5) * (0.2 + 0.25 * max(r.y, 0.0));
             colour += palette(lat * 0.1 + lon * 0.05 + drift) * flash * 0.8;
             colour += floorColour * 0.3 * max(-r.y, 0.0);
         }
     }
     // The search ends a little way down the helix: the balls fade into the club before it.
-    vec3 club = paletteStop(0) * 0.12;
+    // The club's haze glows with the floor's light low down, so a dark palette still shows a room.
+    vec3 club = paletteStop(0) * 0.12 + meanTile * 0.2 * exp(-4.0 * abs(ride.rd.y));
     colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(9.0 * scale, 14.0 * scale, depth)) : colour;
-    return applyFog(colour, depth, club);
+    // Fog is measured in the helix's own units: a bigger helix, seen from further, is no hazier.
+    return applyFog(colour, depth / scale, club);
 }
 
 float discoHelixDistance() { return surgingTravel(0.35); }
