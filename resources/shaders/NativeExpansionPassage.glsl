@@ -665,9 +665,18 @@ vec4 electricHelicoidFragment(vec2 fragCoord) {
 }
 
 vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
-    // The track runs beside the screw, swinging up over its side and down towards the floor.
-    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.3, -0.2), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(0.0, 0.0, 4.0), 0.5));
-    return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
+    // The track runs beside the screw, high enough that the rider looks across at it rather than
+    // up from the floor, swinging over its side and back.
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.4, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.0, 4.5), 0.6));
+    vec3 world = electricHelicoidWorld(ride);
+    vec3 hit;
+    COASTER_TRACK_HIT(ride, passageAxis, hit);
+    vec3 shown = coasterTrackOver(ride, world, hit);
+    // The ribbon thins away before its far end, where its swing round the screw would show it
+    // turning edge-on into a hook.
+    float ahead = hit.z - ride.line;
+    vec3 bare = coasterTemper(world, palette(ride.coaster.paint + 0.5));
+    return finish(mix(bare, shown, smoothstep(2.3, 1.2, ahead)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -3610,8 +3619,6 @@ vec3 candyCathedralWorld(Ride ride) {
     float diffuse = 0.35 + 0.65 * max(dot(n, light), 0.0);
     float gloss = pow(max(dot(reflect(ride.rd, n), light), 0.0), 30.0);
     float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
-    float inWindow = 0.0;
-    vec3 glass = candyCathedralGlass(q, inWindow);
     vec3 colour;
     float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
     if (nearest == parts.x) {
@@ -3645,6 +3652,9 @@ vec3 candyCathedralWorld(Ride ride) {
         colour = mix(paletteStop(4), vec3(0.9), 0.3) * diffuse * (vault ? 0.45 : 0.55);
         colour = mix(colour, paletteStop(1) * 0.8, rib);
         if (!vault) {
+            // The glass is cut only where the walls are seen: its panes are the dearest pattern.
+            float inWindow = 0.0;
+            vec3 glass = candyCathedralGlass(q, inWindow);
             colour = mix(colour, glass, inWindow);
         }
     }
