@@ -3571,7 +3571,10 @@ float candyCathedralScale() { return sizeScale(); }
 vec4 candyCathedralParts(vec3 q) {
     float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
     float side = abs(q.x) - CANDY_CATHEDRAL_ARCADE;
-    float flare = 0.06 * (exp(-q.y * 4.0) + exp(-abs(q.y - CANDY_CATHEDRAL_SPRING) * 5.0));
+    // Each column flares at its foot and its capital (a smooth bump, cheaper than an exponential).
+    vec2 reach = max(1.0 - vec2(q.y, abs(q.y - CANDY_CATHEDRAL_SPRING)) * vec2(1.6, 2.0), 0.0);
+    reach *= reach;
+    float flare = 0.06 * (reach.x * reach.x + reach.y * reach.y);
     float column = length(vec2(side, zc)) - 0.19 - flare;
     // The pointed arches cut from the arcade wall between the columns.
     float span = 0.5 * CANDY_CATHEDRAL_BAY - 0.2;
@@ -3591,6 +3594,16 @@ float candyCathedralMap(vec3 q) {
     return min(min(parts.x, parts.y), min(parts.z, parts.w) * 0.8);
 }
 
+// The parts that stand in the cathedral (columns, arcade walls, vault): the floor and the outer
+// walls are planes, met exactly, so the search never creeps along them.
+float candyCathedralStanding(vec3 q) {
+    float scale = candyCathedralScale();
+    vec4 parts = candyCathedralParts(q / scale) * scale;
+    vec3 p = q / scale;
+    float vault = abs(p.x) < CANDY_CATHEDRAL_ARCADE + 0.05 ? 5.4 - 0.3 * p.x * p.x - p.y : 4.2 - p.y;
+    return min(parts.y, min(parts.z, vault * scale) * 0.8);
+}
+
 // Stained glass of boiled sugar in the outer walls' windows: lead lines between panes.
 vec3 candyCathedralGlass(vec3 q, out float inWindow) {
     float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
@@ -3605,9 +3618,14 @@ vec3 candyCathedralGlass(vec3 q, out float inWindow) {
 
 vec3 candyCathedralWorld(Ride ride) {
     float scale = candyCathedralScale();
+    float far = 30.0 * scale;
+    float tFloor = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : far;
+    float tOuter = abs(ride.rd.x) > 1e-4 ? (sign(ride.rd.x) * CANDY_CATHEDRAL_AISLE * scale - ride.ro.x) / ride.rd.x : far;
+    float tPlane = min(min(tFloor, tOuter), far);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralMap, ride, 36, 30.0 * scale, t, hit);
+    RIDE_MARCH(candyCathedralStanding, ride, 36, tPlane, t, hit);
+    t = hit ? t : tPlane;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
