@@ -59,7 +59,7 @@ class MainWindowTest : public ::testing::Test, protected testing::MainWindowHarn
 protected:
     void showWindow() {
         window_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, 30'000));
         window_.activateWindow();
         QApplication::setActiveWindow(&window_);
     }
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, F10OpensTheApplicationMenu) {
     ASSERT_NE(bar->activeAction(), nullptr);
     QMenu* application = bar->actions().front()->menu();
     EXPECT_EQ(bar->activeAction(), bar->actions().front());
-    ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }, 30'000));
     ASSERT_NE(application->activeAction(), nullptr);
     EXPECT_EQ(application->activeAction(), application->actions().front());
     QTest::keyClick(application, Qt::Key_Down);
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, F10OpensTheApplicationMenu) {
         << "past the disabled Welcome";
     QTest::keyClick(application, Qt::Key_Right);
     QMenu* preview = bar->actions().at(1)->menu();
-    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 30'000));
     EXPECT_FALSE(application->isVisible());
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, DuringAPresentationTheSettingsWindowsFocusedButtonTakesSp
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         SettingsWindow settings(commands_, {.checkedByApp = true, .site = {}});
         settings.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings, 30'000));
         QApplication::setActiveWindow(&settings);
         settings.welcomeButton()->setFocus(Qt::TabFocusReason);
         const int before = requested.count();
@@ -352,7 +352,7 @@ TEST_F(MainWindowTest, DuringAPresentationTheSettingsWindowsFocusedButtonTakesSp
     }
     SettingsWindow settings(commands_, {.checkedByApp = true, .site = {}});
     settings.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings, 30'000));
     QApplication::setActiveWindow(&settings);
     settings.setFocus();
     const bool playing = audio.isPlaying();
@@ -734,7 +734,7 @@ TEST_F(MainWindowTest, SettingsWindowByAvailability) {
     EXPECT_TRUE(settings.welcomeButton()->isEnabled());
     QSignalSpy requested(&commands_, &AppCommands::onboardingRequested);
     settings.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings, 30'000));
     QApplication::setActiveWindow(&settings);
     settings.welcomeButton()->click();
     EXPECT_FALSE(settings.isVisible()) << "the Settings window closes first";

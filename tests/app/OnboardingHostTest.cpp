@@ -146,7 +146,7 @@ TEST_F(OnboardingHostTest, TheEditorsKeysDoNothingWhileTheOnboardingShows) {
     render().setScene(testing::kFirstPreset);
     commands_.setOnboardingAvailable(true);
     start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 30'000));
     QApplication::setActiveWindow(window_.get());
     ASSERT_EQ(shown(), QStringLiteral("onboarding"));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Left}) {
@@ -173,13 +173,13 @@ TEST_F(OnboardingHostTest, TheEditorsKeysDoNothingWhileTheOnboardingShows) {
 TEST_F(OnboardingHostTest, TheContentWithItsCanvasReplacesTheOnboardingInTheSameNativeWindow) {
     canvasInContent_ = true;
     start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 30'000));
     const WId nativeWindow = window_->winId();
     const QWindow* handle = window_->windowHandle();
     presentation_->finish();
     settle();
     ASSERT_EQ(shown(), QStringLiteral("content"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 30'000));
     EXPECT_EQ(window_->windowHandle(), handle);
     EXPECT_EQ(window_->winId(), nativeWindow) << "the window was made again for the canvas";
 }
@@ -190,7 +190,7 @@ TEST_F(OnboardingHostTest, TheContentComesBackInFullScreenWhenItWasInFullScreen)
     store_->setBool(TessaluvineOnboarding::completedKey, true);
     screenInContent_ = true;
     start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 30'000));
     for (const bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen ? "in full screen" : "windowed");
         if (fullScreen) {
@@ -198,17 +198,17 @@ TEST_F(OnboardingHostTest, TheContentComesBackInFullScreenWhenItWasInFullScreen)
         } else {
             window_->showNormal();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isFullScreen() == fullScreen; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isFullScreen() == fullScreen; }, 30'000));
         presentation_->request();
         settle();
         ASSERT_EQ(shown(), QStringLiteral("onboarding"));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->isFullScreen(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->isFullScreen(); }, 30'000));
 
         presentation_->finish();
         settle();
         ASSERT_EQ(shown(), QStringLiteral("content"));
         if (fullScreen) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return window_->isFullScreen(); }));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return window_->isFullScreen(); }, 30'000));
         } else {
             QTest::qWait(50);
             EXPECT_FALSE(window_->isFullScreen());

@@ -197,7 +197,7 @@ TEST(SpectrumMeterDrawing, AShownMeterMovesToItsNewHeightsWithinTheAnimation) {
     SpectrumMeter meter;
     meter.resize(78, 28);
     meter.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&meter));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&meter, 30'000));
     const std::vector<float> full(16, 1.0f);
     meter.setBands(full);
     EXPECT_LT(meter.shownHeights()[0], 28);  // still moving

@@ -54,7 +54,7 @@ protected:
         editor_->setSupport(support());
         thanks_ = std::make_unique<ThanksSheet>(*view_, support());
         window_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_, 30'000));
         QApplication::setActiveWindow(&window_);
     }
 

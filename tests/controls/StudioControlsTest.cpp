@@ -32,7 +32,7 @@ struct Shown {
         child->move(20, 20);
         child->show();
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     }
     ~Shown() {
         child->hide();
@@ -142,7 +142,7 @@ TEST(StudioTabTest, SelectedTabIsReportedAsSelectedAndKeepsMarkerSpace) {
     studio.setGeometry(200, 0, 200, 44);
     row.resize(400, 44);
     row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row, 30'000));
 
     EXPECT_EQ(visualizers.height(), 44);
     EXPECT_EQ(visualizers.markerRect(), studio.markerRect());

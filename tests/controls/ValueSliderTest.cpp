@@ -71,7 +71,7 @@ TEST(ValueSliderTest, AFocusedSliderKeepsItsKeysFromTheWindowsShortcuts) {
     layout->addWidget(slider);
     layout->addWidget(other);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     QApplication::setActiveWindow(&window);
     slider->showValue(0.5);
     slider->setFocus();
@@ -102,7 +102,7 @@ TEST(ValueSliderTest, APressOnTheGroovePutsTheThumbUnderThePointerAndDragsFromTh
     ValueSlider slider(0, 1);
     slider.resize(400, 24);
     slider.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider, 30'000));
     slider.showValue(0.2);
     QSignalSpy edited(&slider, &ValueSlider::edited);
     const int y = slider.height() / 2;

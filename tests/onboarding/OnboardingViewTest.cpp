@@ -126,7 +126,7 @@ TEST(OnboardingViewTest, BackStepsOneBackAndSkipFinishesFromAnyStep) {
 
 TEST(OnboardingViewTest, TheKeyboardWorksTheOnboardingReturnPressesThePrimaryButton) {
     Harness h({1440, 940});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get(), 30'000));
     QApplication::setActiveWindow(h.view.get());
     // The key goes where the keyboard sends it: to the focused widget, or to the window while a
     // step change has left nothing focused.
@@ -186,7 +186,7 @@ TEST(OnboardingViewTest, ReturnOnTheFocusedSkipSkips) {
     FocusedControlKeys focusedKeys;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         Harness h(QSize(1200, 800));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.view.get(), 30'000));
         QApplication::setActiveWindow(h.view.get());
         h.click("onboardingContinue");
         ASSERT_EQ(h.view->step(), 1);

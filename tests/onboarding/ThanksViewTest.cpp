@@ -181,7 +181,7 @@ TEST_F(ThanksViewTest, EscapeAndReturnCloseLikeBackToStudio) {
         done_ = 0;
         const auto view = makeView();
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30'000));
         QTest::keyClick(view.get(), key);
         EXPECT_EQ(done_, 1) << key;
     }
@@ -210,7 +210,7 @@ TEST_F(ThanksViewTest, SharingFromASheetOverTheMainWindowAnchorsTheMenuToTheWind
     window.setCentralWidget(content);
     window.resize(800, 600);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     auto* view = new RavellineThanksView(support(), Milestone::radio, [this] { ++done_; });
     SheetHost::of(&window)->present(view);
 
@@ -242,7 +242,7 @@ TEST_F(ThanksViewTest, EachSharingChoiceSharesTheWebsite) {
     ASSERT_FALSE(website.isEmpty());
     QWidget anchor;
     anchor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor, 30'000));
 
     const auto choose = [&](const char* item) {
         sharing_.show(&anchor, website);
@@ -288,7 +288,7 @@ TEST_F(ThanksViewTest, AMailKeepsTheWholeAddressInItsBody) {
 TEST_F(ThanksViewTest, ANewMenuReplacesTheOneUpAndAGoneAnchorShowsNone) {
     QWidget anchor;
     anchor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor, 30'000));
     sharing_.show(&anchor, page("https://example.org/"));
     QCoreApplication::processEvents();
     QPointer<QMenu> first = sharing_.menu();

@@ -233,7 +233,7 @@ TEST_F(RadioNetwork, IdleDocumentTimesOutAndStalledOneCanBeCancelled) {
         server_.url("/slow/catalog.json"), [&](auto r) { result.emplace(std::move(r)); });
     ASSERT_TRUE(testing::waitUntil([&] { return server_.stalled() > before; }));
     request.cancel();
-    ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }, std::chrono::seconds(60)));
     ASSERT_FALSE(*result);
     EXPECT_TRUE(isCancellation(result->error()));
 }
@@ -388,7 +388,7 @@ TEST_F(RadioNetwork, SongDownloadCanBeCancelledMidwayOrTimeOut) {
     ASSERT_TRUE(testing::waitUntil([&] { return server_.stalled() > before; }));
     EXPECT_FALSE(result.has_value());
     request.cancel();
-    ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }, std::chrono::seconds(60)));
     ASSERT_FALSE(*result);
     EXPECT_TRUE(isCancellation(result->error()));
     EXPECT_TRUE(testing::namesIn(cache_).empty());

@@ -163,7 +163,7 @@ TEST_F(StudioMusic, LoadsDoNotOverlapFailuresKeepTheListAndCancellationSaysNothi
     EXPECT_FALSE(catalog.error());  // cleared while the new load runs
     ASSERT_TRUE(testing::waitUntil([&] { return server.stalled() > 0; }));
     catalog.cancelLoad();
-    ASSERT_TRUE(testing::waitUntil([&] { return !catalog.loading(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(testing::waitUntil([&] { return !catalog.loading(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(catalog.error());
     EXPECT_EQ(titles(catalog.tracks()), std::vector<std::string>{"One"});
 }

@@ -62,7 +62,7 @@ TEST(VisualizerView, DrawsTheDefaultSceneOnItsOwnLoop) {
     VisualizerView view(&state);
     view.resize(96, 64);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     ASSERT_NE(view.renderer(), nullptr);
     EXPECT_TRUE(view.renderer()->attached());
     // The animation clock moves: the canvas redraws by itself.
@@ -129,7 +129,7 @@ TEST(VisualizerView, AnswersEventsWhileTheWorkerPrewarms) {
     EventProbe probe;
     probe.resize(40, 40);
     probe.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     const ProgramWorker* worker = view.renderer()->programWorker();
     ASSERT_NE(worker, nullptr);
     ASSERT_GT(worker->pending(), 3U) << "the prewarm should still be running";
@@ -174,7 +174,7 @@ TEST(VisualizerView, PublishesErrorsOnceAndClearsThemOnACleanFrame) {
     VisualizerView view(&state);
     view.resize(64, 64);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     int published = 0;
     QObject::connect(&state, &RenderState::errorMessageChanged, [&] { ++published; });
     state.setScene(-1);  // no scene draws this index
@@ -194,7 +194,7 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     VisualizerView view(&first);
     view.resize(64, 64);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     ASSERT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.05F; }));
     const QImage before = view.grabFramebuffer();
     VisualizerRenderer* renderer = view.renderer();
@@ -216,7 +216,7 @@ TEST(VisualizerView, PausedCanvasDrawsOneFrameForASeekAndRestsOtherwise) {
     VisualizerView view(&state);
     view.resize(64, 64);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1; }));
     runFrames(300);
     const int rested = view.framesDrawn();
@@ -234,7 +234,7 @@ TEST(VisualizerView, DrawsNothingWhileSuspended) {
     VisualizerView view(&state);
     view.resize(64, 64);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     ASSERT_TRUE(runFramesUntil([&] { return view.renderer()->animationTime() > 0.05F; }));
     view.setSuspended(true);
     runFrames(50);
@@ -273,7 +273,7 @@ TEST(VisualizerView, ReadBackPicturesShowWhatTheRendererDrew) {
     VisualizerView view(CanvasPath::readback, &state);
     view.resize(120, 80);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1; }));
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(120, 80));

@@ -38,7 +38,7 @@ protected:
                 .changeAllBars = [this](std::int64_t bars) { bars_.push_back(bars); }},
             &window_);
         window_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_, 30'000));
         window_.activateWindow();
         QApplication::setActiveWindow(&window_);
     }

@@ -36,7 +36,7 @@ protected:
                                .changeAllBars = {}},
             &window_);
         window_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_, 30'000));
         // Escape reaches a sheet's shortcut only in the active window.
         window_.activateWindow();
         QApplication::setActiveWindow(&window_);

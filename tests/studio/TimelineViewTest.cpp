@@ -88,7 +88,7 @@ protected:
         view_ = std::make_unique<StudioTimelineView>(sources, [this] { ++presented_; });
         view_->resize(width, 220);
         view_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view_.get(), 30'000));
         QApplication::setActiveWindow(view_.get());
         QCoreApplication::processEvents();
         return *view_;

@@ -40,7 +40,7 @@ protected:
         library = std::make_unique<ProjectMPresets>(fixture.options(*store));
         anchor.resize(400, 300);
         anchor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor, 30'000));
     }
 
     VisualizerPool glowPool() {

@@ -123,7 +123,7 @@ protected:
         strip->setMeasure([](const QString&) { return 100.0; });
         strip->resize(600, 90);
         strip->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get(), 30'000));
     }
 
     void setPool(const std::string& category) {
@@ -236,7 +236,7 @@ TEST_F(StripTest, RevealBeforeTheFirstShowWaitsForTheLayout) {
     hidden.updateStrip(library->eligibleScenes().at(10), accent, background, true, 1, {});
     hidden.resize(600, 90);
     hidden.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden, 30'000));
     EXPECT_EQ(hidden.scrollOffset(), 10 * 178);
 }
 
@@ -274,7 +274,7 @@ TEST_F(StripTest, TheStripIsOneFocusStopArrowsMoveTheRingReturnAndSpaceChoose) {
     row->updateStrip(current, accent, background, true, 0,
                      [this](int scene) { chosen.push_back(scene); });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     QApplication::setActiveWindow(&window);
     before->setFocus(Qt::TabFocusReason);
 

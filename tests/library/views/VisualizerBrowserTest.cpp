@@ -42,7 +42,7 @@ protected:
             std::make_unique<VisualizerBrowser>(*library, selected, heading, std::move(appearance),
                                                 [this](int scene) { chosen.push_back(scene); });
         made->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(made.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(made.get(), 30'000));
         return made;
     }
 

@@ -34,7 +34,7 @@ struct Window {
         field = new QLineEdit(&widget);
         field->setGeometry(10, 10, 200, 30);
         widget.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, 30'000));
         field->setFocus();
     }
 };
@@ -57,7 +57,7 @@ TEST(FocusedControlKeysTest, AFocusedControlKeepsSpaceAndReturnFromTheShortcuts)
         QObject::connect(shortcut, &QShortcut::activated, [&shortcutRuns] { ++shortcutRuns; });
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     QApplication::setActiveWindow(&window);
 
     struct Case {

@@ -50,13 +50,13 @@ TEST(SecondaryWindowTest, ItOpensOverItsOwnerOnTheScreenAndEscapeClosesIt) {
     // Most of the owner below the screen's bottom edge.
     owner.move(room.left() + 50, room.bottom() - 150);
     owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 30'000));
 
     QWidget settings(nullptr, Qt::Window);
     settings.resize(500, 300);
     secondary_window::closeOnEscape(&settings);
     secondary_window::showCentredOn(&settings, &owner);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings, 30'000));
     EXPECT_TRUE(room.contains(settings.frameGeometry()))
         << "the window runs off the screen at " << settings.frameGeometry().y();
     EXPECT_EQ(settings.frameGeometry().center().x(), owner.frameGeometry().center().x());

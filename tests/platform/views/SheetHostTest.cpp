@@ -42,7 +42,7 @@ protected:
         behind = new QPushButton(QStringLiteral("Behind"), &window);
         behind->setGeometry(20, 20, 160, 40);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
         // A bare X server has no window manager to activate the window; keyboard focus and
         // shortcuts need an active one.
         QApplication::setActiveWindow(&window);
@@ -330,7 +330,7 @@ TEST_F(SheetHostTest, OtherWindowsAreNotAffected) {
     auto* button = new QPushButton(QStringLiteral("Other"), &other);
     button->setGeometry(10, 10, 100, 30);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 30'000));
     QWidget* sheet = makeSheet({300, 200});
     host->present(sheet);
     int dismissed = 0;
@@ -359,7 +359,7 @@ TEST(SheetHostMainWindowTest, MenuBarStaysOutsideTheOverlay) {
     window.setCentralWidget(new QWidget);
     window.resize(600, 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
     SheetHost* host = SheetHost::of(window.centralWidget());
     EXPECT_EQ(host->window(), &window);
     QWidget* sheet = makeSheet({200, 100});

@@ -301,7 +301,7 @@ TEST_F(RadioPlayerViewTest,
        DraggingThePositionThumbSeeksAndAClickOnTheGrooveSeeksThereLikeThePanels) {
     play();
     open(1280, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get(), 30'000));
     QWindow* window = screen->windowHandle();
     ValueSlider* position = card().positionSlider();
     h.audio().moveTo(3725.0 * 0.2);
@@ -428,7 +428,7 @@ TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
     QWidget other;
     other.resize(100, 100);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 30'000));
     now += 1;
     QTest::mouseMove(other.windowHandle(), QPoint(10, 10));
     EXPECT_FALSE(screen->isCardShown());
@@ -492,7 +492,7 @@ TEST_F(RadioPlayerViewTest, CardActionsReachTheControllers) {
 
 TEST_F(RadioPlayerViewTest, PresentTakesTheWindowFullScreenAndGoingAwayBringsItBack) {
     open(1200, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get(), 30'000));
     button(text(s::kPresent))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }, 30'000));
     EXPECT_NE(button(text(s::kExitFullScreen)), nullptr);

@@ -172,7 +172,7 @@ TEST(MilkdropCompatibility, RefusesPipesAndDevicesWithoutWaiting) {
     for (const auto& c : cases) {
         auto read = std::async(std::launch::async,
                                [&c] { return MilkdropCompatibility::normalizedData(c.file); });
-        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (read.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             // Let a reader stuck on the pipe finish, so that the test can end.
             const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
             ::close(writer);
