@@ -384,6 +384,8 @@ struct Ride {
     vec4 waves;    // coaster: the line's swing and wiggle at the car, as (cos, sin) pairs
     vec2 hill;     // coaster: the line's hill at the car, as (cos, sin)
     Coaster coaster;  // coaster: the track and the rider's seat
+    vec4 bend;     // coaster: how the passage's axis moves across ahead of the camera, in room
+                   // units, as xy·a + zw·a² at a track units ahead (0 for a straight passage)
 };
 
 // Forward motion of a passage scene: travel plus a surge with the beat clock, both scaled by
@@ -392,7 +394,7 @@ float surgingTravel(float surge) { return travel() + surge * beatClock() * zoomS
 
 Ride straightRide(vec2 p, float distance, float period) {
     return Ride(vec3(0.0), normalize(vec3(p, 0.95)), mod(distance, period), vec2(0.0), 0.0, 0.0, 0.0,
-                vec4(1.0, 0.0, 1.0, 0.0), vec2(1.0, 0.0), coasterOf(TRACK_RAILS, 0.0, 0.0, 0.0, 0.0));
+                vec4(1.0, 0.0, 1.0, 0.0), vec2(1.0, 0.0), coasterOf(TRACK_RAILS, 0.0, 0.0, 0.0, 0.0), vec4(0.0));
 }
 
 // The coaster's track is measured in track units, one room radius each, so a narrow passage and
@@ -536,6 +538,15 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
 // coasters swing in step.
 float coasterStart() { return fract(float(uScene) * 0.618034) * COASTER_PERIOD; }
 
+// The track's search takes the passage's axis ahead of the camera as a parabola through the
+// axis at the camera, at its aim and this far ahead (track units): a passage bends gently over
+// the track's reach, and the axis need not be found again at every sample.
+const float COASTER_BEND = 3.0;
+vec4 coasterBend(vec2 atLook, vec2 atBend) {
+    vec2 curve = (atBend / COASTER_BEND - atLook / COASTER_LOOK) / (COASTER_BEND - COASTER_LOOK);
+    return vec4(atLook / COASTER_LOOK - curve * COASTER_LOOK, curve);
+}
+
 // A coaster ride through a passage whose centre line is `axis(z)` (a function of the pattern
 // distance that repeats after the period; passageAxis for a straight passage), on the track the
 // coaster chose. The track runs round a room of radius `room` centred at `centre` across the
@@ -550,8 +561,11 @@ float coasterStart() { return fract(float(uScene) * 0.618034) * COASTER_PERIOD; 
         (ride).drop = 0.17 * kick();                                                         \
         (ride).coaster = (coaster_);                                                         \
         coasterWaves((ride).line, (ride).waves, (ride).hill);                                \
-        coasterCamera((p_), (ride), axis_((ride).along),                                     \
-                      axis_((ride).along + COASTER_LOOK * (ride).room), (ride).ro, (ride).rd);  \
+        vec2 axisHere_ = axis_((ride).along);                                                \
+        vec2 axisAim_ = axis_((ride).along + COASTER_LOOK * (ride).room);                    \
+        vec2 axisFar_ = axis_((ride).along + COASTER_BEND * (ride).room);                    \
+        (ride).bend = coasterBend((axisAim_ - axisHere_) / (ride).room, (axisFar_ - axisHere_) / (ride).room);  \
+        coasterCamera((p_), (ride), axisHere_, axisAim_, (ride).ro, (ride).rd);              \
     }
 
 vec2 passageAxis(float z) { return vec2(0.0); }
@@ -566,130 +580,116 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
     return coasterRide(p, distance, period, vec2(0.0), room, coaster);
 }
 
-const float COASTER_STEP = 0.45;  // track units between the finest samples of the track's search
-const int COASTER_STRIDES = 3;    // the search reaches this many strides of three steps ahead
-const vec4 COASTER_STEP_WAVES = vec4(cos(COASTER_STEP * COASTER_SWING), sin(COASTER_STEP * COASTER_SWING),
-                                     cos(COASTER_STEP * COASTER_WIGGLE), sin(COASTER_STEP * COASTER_WIGGLE));
-const vec2 COASTER_STEP_HILL = vec2(cos(COASTER_STEP * COASTER_HILL), sin(COASTER_STEP * COASTER_HILL));
-const vec4 COASTER_STRIDE_WAVES = vec4(cos(3.0 * COASTER_STEP * COASTER_SWING), sin(3.0 * COASTER_STEP * COASTER_SWING),
-                                       cos(3.0 * COASTER_STEP * COASTER_WIGGLE), sin(3.0 * COASTER_STEP * COASTER_WIGGLE));
-const vec2 COASTER_STRIDE_HILL = vec2(cos(3.0 * COASTER_STEP * COASTER_HILL), sin(3.0 * COASTER_STEP * COASTER_HILL));
-const float COASTER_STEP_DIVE = exp(-COASTER_STEP / COASTER_LOOK);
-const float COASTER_STRIDE_DIVE = exp(-3.0 * COASTER_STEP / COASTER_LOOK);
+// The search for the track steps along it in strides, each sample a cross-section of the passage
+// (see coasterTrackHit); its reach is also how far ahead the track is drawn.
+const float COASTER_STRIDE = 1.35;  // track units between the samples of the track's search
+const int COASTER_STRIDES = 3;      // the search reaches this many strides ahead
+const float COASTER_REACH = float(COASTER_STRIDES) * COASTER_STRIDE;
+const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
+                                       cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
+const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
+const float COASTER_STRIDE_DIVE = exp(-COASTER_STRIDE / COASTER_LOOK);
+
+// How fast coasterLift and coasterSwing change along the track, per track unit.
+float coasterLiftRate(vec2 hill) { return -0.126 * COASTER_HILL * (hill.x - 0.7 * (hill.x * hill.x - hill.y * hill.y)); }
+float coasterSwingRate(vec4 waves) { return 0.95 * COASTER_SWING * waves.x + 0.3 * COASTER_WIGGLE * waves.z; }
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
-// the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`: the ray's height f above
-// the track's surface (`rise_` above the line; `sense_` turns f so that the camera's side of the
-// surface is positive) and its place w across it (room units) where it passes that
-// cross-section, at distance t along the ray; `out_` is the squared distance of that point from
-// the room's centre, in room radii.
-#define COASTER_TRACK_SAMPLE(ride, axis_, ahead_, waves_, hill_, dive_, rise_, sense_, f_, w_, t_, out_)  \
-    {                                                                                        \
-        vec4 place_ = coasterAt((ride), (waves_), (hill_), (ahead_) / COASTER_LOOK * (dive_)); \
-        t_ = (ahead_) * reach_;                                                              \
-        vec2 room_ = from_ + drift_ * (ahead_) - axis_((ride).along + (ahead_) * (ride).room) * perRoom_; \
-        vec2 off_ = room_ - place_.xy;                                                       \
-        f_ = (sense_) * (dot(off_, vec2(-place_.z, place_.w)) - (rise_));                    \
-        w_ = dot(off_, place_.wz);                                                           \
-        out_ = dot(room_, room_);                                                            \
-    }
+// the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`. The ray crosses that
+// cross-section of the passage at `at` (room units from the room's centre), moving across by
+// `rate` per track unit. Returns the ray's height above the track's surface there (`rise` above
+// the line; `sense` turns it so that the camera's side is positive) and its change per track
+// unit, then its place across the track (room units) and that place's change; `out` is the
+// squared distance of the crossing from the room's centre, in room radii.
+vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float dive, vec2 at, vec2 rate, float rise,
+                        float sense, out float out_) {
+    float k = ahead / COASTER_LOOK;
+    float r = coasterLift(hill) - ride.coaster.lift + ride.drop * k * dive;
+    float turn = coasterSwingRate(waves);
+    vec2 bank = coasterSinCos(coasterSwing(waves));
+    vec2 up = vec2(-bank.x, bank.y);
+    vec2 across = bank.yx;
+    float atUp = dot(at, up);
+    float atAcross = dot(at, across);
+    // The line lies r below the room's centre along `up`, which turns towards `across` as the
+    // track banks; r and the bank change along the track, and so does the ray's height.
+    float climb = coasterLiftRate(hill) + ride.drop * (1.0 - k) * dive / COASTER_LOOK;
+    out_ = dot(at, at);
+    return vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + climb), atAcross,
+                dot(rate, across) + turn * atUp);
+}
+
+// A cubic through two samples of a value (x) and its slope (y) a stride apart, at u (0…1 of the
+// stride): the value (x) and its slope per stride (y).
+vec2 coasterHermite(vec2 a, vec2 b, float u) {
+    float u2 = u * u;
+    float u3 = u2 * u;
+    float value = a.x + (3.0 * u2 - 2.0 * u3) * (b.x - a.x) + (u3 - 2.0 * u2 + u) * a.y * COASTER_STRIDE +
+                  (u3 - u2) * b.y * COASTER_STRIDE;
+    float slope = (6.0 * u - 6.0 * u2) * (b.x - a.x) + (3.0 * u2 - 4.0 * u + 1.0) * a.y * COASTER_STRIDE +
+                  (3.0 * u2 - 2.0 * u) * b.y * COASTER_STRIDE;
+    return vec2(value, slope);
+}
 
 // Where a ride's ray meets its coaster track: x the distance along the ray (0 when it misses), y
 // across the track in room units, z along it in track units. The track's surface is the band
 // through the line that faces the room's centre (for a hanging car, the band of its rail above).
-// The search walks the track from the car, each sample a cross-section of the passage, first in
-// strides until the ray has passed through that surface, then within the last stride in steps;
-// between two samples the track is taken straight, and one more sample where that straight
-// track meets the ray takes out the bend (which would show as a kink in the nearest rails). A ray
-// that has left the room, in which the whole track runs, has missed it.
-#define COASTER_TRACK_HIT(ride, axis_, result_)                                              \
-    {                                                                                        \
-        result_ = vec3(0.0, 1.0, 0.0);                                                       \
-        /* Along the ray per track unit ahead, and the ray across the room (room radii) at  \
-           the car and per track unit: divided once, not at every sample. */                 \
-        float perRoom_ = 1.0 / (ride).room;                                                  \
-        float reach_ = (ride).room / max((ride).rd.z, 1e-4);                                 \
-        vec2 from_ = ((ride).ro.xy - (ride).centre) * perRoom_;                              \
-        vec2 drift_ = (ride).rd.xy * (reach_ * perRoom_);                                    \
-        vec4 waves_ = (ride).waves;                                                          \
-        vec2 hill_ = (ride).hill;                                                            \
-        float dive_ = exp(1.0);                                                              \
-        float ahead_ = 0.0;                                                                  \
-        float rise_ = coasterRise((ride).coaster);                                           \
-        float camera_ = coasterEye((ride)) - rise_;                                          \
-        float sense_ = camera_ < 0.0 ? -1.0 : 1.0;                                           \
-        float lastF_ = abs(camera_);                                                         \
-        vec2 last_ = vec2(0.0);                                                              \
-        float nextF_ = 1.0;                                                                  \
-        vec2 next_ = vec2(0.0);                                                              \
-        bool crossed_ = false;                                                               \
-        for (int i_ = 0; i_ < COASTER_STRIDES && (ride).rd.z > 0.0; ++i_) {                  \
-            vec4 nextWaves_ = waves_;                                                        \
-            vec2 nextHill_ = hill_;                                                          \
-            coasterOn(nextWaves_, nextHill_, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);     \
-            float f_, w_, t_, out_;                                                          \
-            COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + 3.0 * COASTER_STEP, nextWaves_, nextHill_, \
-                                 dive_ * COASTER_STRIDE_DIVE, rise_, sense_, f_, w_, t_, out_);  \
-            if (f_ < 0.0) {                                                                  \
-                crossed_ = true;                                                             \
-                nextF_ = f_;                                                                 \
-                next_ = vec2(t_, w_);                                                        \
-                break;                                                                       \
-            }                                                                                \
-            if (out_ > 1.3) {                                                                \
-                break;                                                                       \
-            }                                                                                \
-            ahead_ += 3.0 * COASTER_STEP;                                                    \
-            waves_ = nextWaves_;                                                             \
-            hill_ = nextHill_;                                                               \
-            dive_ *= COASTER_STRIDE_DIVE;                                                    \
-            lastF_ = f_;                                                                     \
-            last_ = vec2(t_, w_);                                                            \
-        }                                                                                    \
-        if (crossed_) {                                                                      \
-            float nextAhead_ = ahead_ + 3.0 * COASTER_STEP;                                  \
-            for (int j_ = 0; j_ < 2; ++j_) {                                                 \
-                vec4 stepWaves_ = waves_;                                                    \
-                vec2 stepHill_ = hill_;                                                      \
-                coasterOn(stepWaves_, stepHill_, COASTER_STEP_WAVES, COASTER_STEP_HILL);     \
-                float stepDive_ = dive_ * COASTER_STEP_DIVE;                                 \
-                float f_, w_, t_, out_;                                                      \
-                COASTER_TRACK_SAMPLE(ride, axis_, ahead_ + COASTER_STEP, stepWaves_, stepHill_, stepDive_, rise_, \
-                                     sense_, f_, w_, t_, out_);                              \
-                if (f_ < 0.0) {                                                              \
-                    nextF_ = f_;                                                             \
-                    next_ = vec2(t_, w_);                                                    \
-                    nextAhead_ = ahead_ + COASTER_STEP;                                      \
-                    break;                                                                   \
-                }                                                                            \
-                ahead_ += COASTER_STEP;                                                      \
-                waves_ = stepWaves_;                                                         \
-                hill_ = stepHill_;                                                           \
-                dive_ = stepDive_;                                                           \
-                lastF_ = f_;                                                                 \
-                last_ = vec2(t_, w_);                                                        \
-            }                                                                                \
-            float midAhead_ = mix(ahead_, nextAhead_, lastF_ / max(lastF_ - nextF_, 1e-6));  \
-            float turn_ = midAhead_ - ahead_;                                                \
-            coasterOn(waves_, hill_, vec4(coasterSinCos(turn_ * COASTER_SWING).yx, coasterSinCos(turn_ * COASTER_WIGGLE).yx), \
-                      coasterSinCos(turn_ * COASTER_HILL).yx);                               \
-            float f_, w_, t_, out_;                                                          \
-            COASTER_TRACK_SAMPLE(ride, axis_, midAhead_, waves_, hill_, exp(1.0 - midAhead_ / COASTER_LOOK), \
-                                 rise_, sense_, f_, w_, t_, out_);                           \
-            if (f_ < 0.0) {                                                                  \
-                nextF_ = f_;                                                                 \
-                next_ = vec2(t_, w_);                                                        \
-                nextAhead_ = midAhead_;                                                      \
-            } else {                                                                         \
-                lastF_ = f_;                                                                 \
-                last_ = vec2(t_, w_);                                                        \
-                ahead_ = midAhead_;                                                          \
-            }                                                                                \
-            float k_ = lastF_ / max(lastF_ - nextF_, 1e-6);                                  \
-            vec2 at_ = mix(last_, next_, k_);                                                \
-            result_ = vec3(at_.x, at_.y, (ride).line + mix(ahead_, nextAhead_, k_));         \
-        }                                                                                    \
+// The search walks the track from the car in strides, each sample a cross-section of the
+// passage, until the ray has passed through that surface; each sample also knows how fast the
+// ray's height over the surface and its place across the track change, so a cubic through the
+// two samples either side finds the crossing without kinks in the nearest rails and without
+// sampling the track again. A ray that has left the room, in which the whole track runs, has
+// missed it.
+vec3 coasterTrackHit(Ride ride) {
+    // Along the ray per track unit ahead, and the ray across the room (room radii) at the car
+    // and per track unit, measured from the passage's axis as it bends.
+    float reach = ride.room / max(ride.rd.z, 1e-4);
+    vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
+    float eye = coasterEye(ride);
+    vec2 from = here.xy + vec2(-here.z, here.w) * eye;
+    vec2 drift = ride.rd.xy * (reach / ride.room) - ride.bend.xy;
+    float rise = coasterRise(ride.coaster);
+    float sense = eye < rise ? -1.0 : 1.0;
+    vec4 waves = ride.waves;
+    vec2 hill = ride.hill;
+    float dive = exp(1.0);
+    float out_;
+    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift, rise, sense, out_);
+    vec4 next = last;
+    float ahead = 0.0;
+    bool crossed = false;
+    for (int i = 0; i < COASTER_STRIDES && ride.rd.z > 0.0; ++i) {
+        coasterOn(waves, hill, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);
+        dive *= COASTER_STRIDE_DIVE;
+        float nextAhead = ahead + COASTER_STRIDE;
+        vec2 at = from + drift * nextAhead - ride.bend.zw * (nextAhead * nextAhead);
+        vec2 rate = drift - 2.0 * nextAhead * ride.bend.zw;
+        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, at, rate, rise, sense, out_);
+        if (next.x < 0.0) {
+            crossed = true;
+            break;
+        }
+        if (out_ > 1.3) {
+            break;
+        }
+        ahead = nextAhead;
+        last = next;
     }
+    // The crossing within the stride: Newton's steps on the cubic, kept within the bracket.
+    float lo = 0.0;
+    float hi = 1.0;
+    float u = last.x / max(last.x - next.x, 1e-6);
+    for (int n = 0; n < 2; ++n) {
+        vec2 height = coasterHermite(last.xy, next.xy, u);
+        lo = height.x > 0.0 ? u : lo;
+        hi = height.x > 0.0 ? hi : u;
+        float stepped = u - height.x / min(height.y, -1e-4);
+        u = stepped >= lo && stepped <= hi ? stepped : 0.5 * (lo + hi);
+    }
+    float w = coasterHermite(last.zw, next.zw, u).x;
+    float s = ahead + u * COASTER_STRIDE;
+    return crossed ? vec3(s * reach, w, ride.line + s) : vec3(0.0, 1.0, 0.0);
+}
 
 // Anti-aliased cover of a band |x| < halfWidth, x changing by `rate` per pixel: a band thinner than a
 // pixel fades to its share of the pixel.
@@ -820,7 +820,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     if (hit.x <= 0.0) {
         return colour;
     }
-    float reach = float(3 * COASTER_STRIDES) * COASTER_STEP;
+    float reach = COASTER_REACH;
     float haze = t * (0.05 + 0.15 * fogAmount());
     float fade = smoothstep(reach, 0.7 * reach, hit.z - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
@@ -828,18 +828,12 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     return mix(colour, track.rgb, track.a * fade);
 }
 
-#define COASTER_TRACK(ride, colour_, axis_, shown_)                                          \
-    {                                                                                        \
-        vec3 hit_;                                                                           \
-        COASTER_TRACK_HIT((ride), axis_, hit_);                                              \
-        shown_ = coasterTrackOver((ride), (colour_), hit_);                                  \
-    }
+vec3 coasterTrack(Ride ride, vec3 colour) { return coasterTrackOver(ride, colour, coasterTrackHit(ride)); }
 
-vec3 coasterTrack(Ride ride, vec3 colour) {
-    vec3 shown;
-    COASTER_TRACK(ride, colour, passageAxis, shown);
-    return shown;
-}
+// The same for a ride set up by COASTER_RIDE: the ride already carries its passage's bend, so the
+// axis is no longer needed here; the form is kept so that every coaster reads alike.
+#define COASTER_TRACK(ride, colour_, axis_, shown_) \
+    { shown_ = coasterTrack((ride), (colour_)); }
 
 // A world point in passage coordinates.
 vec3 rideLocal(Ride ride, vec3 pos) { return vec3(pos.xy, pos.z - ride.ro.z + ride.along); }
