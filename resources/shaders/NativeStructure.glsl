@@ -159,12 +159,21 @@ vec4 pistonHallFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.0, 0.45, distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.12 * sin(wrapPhase(t * 0.15, TAU)), -0.05, 1.0), 1.1);
     // Floor and ceiling are met in closed form; the march looks only for pistons before them,
-    // so a ray gliding along the floor down the hall takes long steps.
+    // and only where the ray runs through one of the two rows: the pistons stand in a slab on
+    // each side of the aisle, so the march starts where the ray enters it and ends where it
+    // leaves, and a ray down the aisle takes no step at all.
     float plane = rd.y < 0.0 ? (ro.y - PISTON_FLOOR) / -rd.y : (PISTON_CEILING - ro.y) / max(rd.y, 1e-4);
-    float far = min(30.0, plane);
-    float dist = 0.05;
-    bool hit;
-    RAYMARCH(pistonBodies, ro, rd, 48, far, dist, hit);
+    float size = sizeScale();
+    float across = max(abs(rd.x), 1e-4);
+    float enter = (1.36 - 0.06 * size) / across;  // the camera rides the aisle's middle
+    float leave = (1.64 + 0.66 * size) / across;
+    float far = min(min(30.0, plane), leave);
+    float dist = max(0.05, enter);
+    bool hit = false;
+    if (dist < far) {
+        RAYMARCH(pistonBodies, ro, rd, 48, far, dist, hit);
+    }
+    dist = hit ? dist : max(dist, far);
     if (!hit && dist >= far && plane < 30.0) {
         hit = true;
         dist = plane;
