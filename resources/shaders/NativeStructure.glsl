@@ -237,6 +237,46 @@ float spaceFrameField(vec3 p) {
     return min(min(struts, nodes), braces);
 }
 
+// The truss's normal at a point on it, worked out from the member nearest there (one pass over
+// the members instead of four samples of the distance).
+vec3 spaceFrameNormal(vec3 p) {
+    float spacing = 1.2 * sizeScale();
+    vec3 q = mod(p + 0.5 * spacing, spacing) - 0.5 * spacing;
+    vec3 a = abs(q);
+    vec3 side = sign(q);
+    float r = 0.03 * spacing;
+    // Struts along z, x and y.
+    vec3 across = vec3(dot(q.xy, q.xy), dot(q.yz, q.yz), dot(q.xz, q.xz));
+    vec3 n = across.x <= min(across.y, across.z) ? vec3(q.xy, 0.0) : (across.y <= across.z ? vec3(0.0, q.yz) : vec3(q.x, 0.0, q.z));
+    float d = sqrt(min(min(across.x, across.y), across.z)) - r;
+    float node = length(q) - r * 2.6;
+    if (node < d) {
+        d = node;
+        n = q;
+    }
+    // Braces on the diagonals of the xz faces, then of the yz faces: the offset from the nearer
+    // diagonal within the face and from the face's plane.
+    vec2 dx = vec2(q.x - q.z, q.x + q.z) * 0.70710678;
+    bool firstX = abs(dx.x) < abs(dx.y);
+    float ex = firstX ? abs(dx.x) : abs(dx.y);
+    vec3 gx = firstX ? sign(dx.x) * vec3(1.0, 0.0, -1.0) : sign(dx.y) * vec3(1.0, 0.0, 1.0);
+    vec2 braceXZ = vec2(ex, a.y - 0.5 * spacing);
+    float brace = length(braceXZ) - r * 0.7;
+    if (brace < d) {
+        d = brace;
+        n = braceXZ.x * 0.70710678 * gx + braceXZ.y * vec3(0.0, side.y, 0.0);
+    }
+    vec2 dy = vec2(q.y - q.z, q.y + q.z) * 0.70710678;
+    bool firstY = abs(dy.x) < abs(dy.y);
+    float ey = firstY ? abs(dy.x) : abs(dy.y);
+    vec3 gy = firstY ? sign(dy.x) * vec3(0.0, 1.0, -1.0) : sign(dy.y) * vec3(0.0, 1.0, 1.0);
+    vec2 braceYZ = vec2(ey, a.x - 0.5 * spacing);
+    if (length(braceYZ) - r * 0.7 < d) {
+        n = braceYZ.x * 0.70710678 * gy + braceYZ.y * vec3(side.x, 0.0, 0.0);
+    }
+    return normalize(n);
+}
+
 vec4 spaceFrameFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -249,10 +289,13 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
     float dist = 0.02;
     float glow = 0.0;
     bool hit = false;
+    // A ray that passes a strut within about a pixel has met it: the strut covers that pixel
+    // anyway, and a ray grazing the members would otherwise creep past them in tiny steps.
+    float reach = max(1.2 / (uResolution.y * zoomLevel()), 0.0015);
     for (int i = 0; i < 56; ++i) {
         float d = spaceFrameField(ro + rd * dist);
         glow += exp(-d * 40.0 / spacing) * 0.02;
-        if (d < 0.0015 * dist) {
+        if (d < reach * dist) {
             hit = true;
             break;
         }
@@ -265,10 +308,7 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
     vec3 colour = space;
     vec3 pos = ro + rd * dist;
     if (hit) {
-        float d = spaceFrameField(pos);
-        float e = 0.002 * spacing;
-        vec3 n = normalize(vec3(spaceFrameField(pos + vec3(e, 0.0, 0.0)), spaceFrameField(pos + vec3(0.0, e, 0.0)),
-                                spaceFrameField(pos + vec3(0.0, 0.0, e))) - d);
+        vec3 n = spaceFrameNormal(pos);
         vec3 light = normalize(vec3(0.4, 0.7, -0.5));
         float diffuse = max(dot(n, light), 0.0);
         // Powers by repeated squaring: the highlight's 32nd, the pulse's 12th.
