@@ -202,14 +202,26 @@ const float RAIN_HALF = 6.0;    // the grid is 13 × 13 drops
 const float RAIN_DROP = 0.085;  // drop radius
 const float RAIN_CEILING = 1.8;
 
-float rainLevel(vec2 cell) {
+// The level of the drop in `cell`, given the travelling wave's part there (`across`: the sine
+// along x times the cosine along z, which the walk over the grid carries from cell to cell by
+// turning, without a sine of its own in every cell).
+float rainLevel(vec2 cell, float across) {
     float t = phase();
     vec2 g = cell * RAIN_SPACING / sizeScale();
-    float a = sin(g.x * 1.3 + wrapPhase(t * 0.5, TAU)) * cos(g.y * 1.1 - wrapPhase(t * 0.37, TAU));
     float b = sin(length(g - vec2(0.8, -0.5)) * 1.7 - wrapPhase(t * 0.6, TAU));
     float ring = sin(length(cell) * 0.9 - wrapPhase(beatClock() * 2.5, TAU)) * kick();
-    return (0.3 + 0.15 * audioSwell()) * (a + 0.6 * b) + 0.22 * ring;
+    return (0.3 + 0.15 * audioSwell()) * (across + 0.6 * b) + 0.22 * ring;
 }
+
+// The travelling wave's angles in a cell: along x (its sine is used) and along z (its cosine).
+vec2 rainWaveAngles(vec2 cell) {
+    float t = phase();
+    vec2 g = cell * RAIN_SPACING / sizeScale();
+    return vec2(g.x * 1.3 + wrapPhase(t * 0.5, TAU), g.y * 1.1 - wrapPhase(t * 0.37, TAU));
+}
+
+// (sin, cos) of an angle turned on by the angle whose (sin, cos) is `by`.
+vec2 rainTurn(vec2 sc, vec2 by) { return vec2(sc.x * by.y + sc.y * by.x, sc.y * by.y - sc.x * by.x); }
 
 vec3 rainHall(vec3 rd) {
     vec3 low = paletteStop(0) * 0.2;
@@ -227,7 +239,8 @@ vec4 kineticRainFragment(vec2 fragCoord) {
     float orbit = 0.5 * sin(wrapPhase(phase() * 0.07, TAU));
     vec3 ro = vec3(5.2 * sin(orbit), -1.7, -5.2 * cos(orbit));
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1, 0.0), 1.4);
-    vec3 colour = rainHall(rd);
+    vec3 hall = rainHall(rd);
+    vec3 colour = hall;
     // Every drop hangs inside its own column of the grid, so the ray walks the columns it
     // crosses, nearest first, and the first drop it meets is the one it sees; the wires are
     // found on the way by how close the ray passes each column's axis.
@@ -241,6 +254,16 @@ vec4 kineticRainFragment(vec2 fragCoord) {
     vec2 tB = (hi - o) / d;
     float tIn = max(max(min(tA.x, tB.x), min(tA.y, tB.y)), 0.0);
     float tOut = min(max(tA.x, tB.x), max(tA.y, tB.y));
+    // How far the ray climbs while it crosses a column: a drop can only be met where the ray
+    // passes within that of the band the drops hang in (no level leaves ±0.95).
+    float climb = 0.2 + RAIN_SPACING * abs(rd.y) / max(length(rd.xz), 0.1);
+    // Below the band there is nothing to meet (every drop and wire lies above the ray), above
+    // the ceiling neither: the walk covers only the columns the ray crosses between the two.
+    float rise = abs(rd.y) > 1e-5 ? rd.y : 1e-5;
+    float tLow = (-0.95 - climb - ro.y) / rise;
+    float tHigh = (RAIN_CEILING + climb - ro.y) / rise;
+    tIn = max(tIn, min(tLow, tHigh));
+    tOut = min(tOut, max(tLow, tHigh));
     float tHit = -1.0;
     vec3 centre = vec3(0.0);
     float wire = 0.0;
@@ -249,9 +272,13 @@ vec4 kineticRainFragment(vec2 fragCoord) {
         vec2 stepDir = sign(d);
         vec2 next = (cell + max(stepDir, 0.0) - o) / d;
         vec2 delta = abs(1.0 / d);
-        // How far the ray climbs while it crosses a column: a drop can only be met where the ray
-        // passes within that of the band the drops hang in (no level leaves ±0.95).
-        float climb = 0.2 + RAIN_SPACING * abs(rd.y) / max(length(rd.xz), 0.1);
+        // The wave's (sin, cos) along x and along z in this cell, and their turn per cell stepped.
+        vec2 angles = rainWaveAngles(cell);
+        vec2 waveX = vec2(sin(angles.x), cos(angles.x));
+        vec2 waveZ = vec2(sin(angles.y), cos(angles.y));
+        vec2 turn = stepDir * RAIN_SPACING / sizeScale() * vec2(1.3, 1.1);
+        vec2 turnX = vec2(sin(turn.x), cos(turn.x));
+        vec2 turnZ = vec2(sin(turn.y), cos(turn.y));
         // A ray crosses at most 2 × 13 columns of the grid.
         for (int i = 0; i < 27; ++i) {
             if (any(lessThan(cell, lo)) || any(greaterThanEqual(cell, hi))) {
@@ -264,7 +291,7 @@ vec4 kineticRainFragment(vec2 fragCoord) {
             float yw = ro.y + rd.y * tw;
             // Outside the band the drop's level need not be worked out: above it the wire is all
             // there is, below it nothing (the drop and its wire lie above the ray).
-            float level = abs(yw) < 0.95 + climb ? rainLevel(cell) : (yw > 0.0 ? -10.0 : 10.0);
+            float level = abs(yw) < 0.95 + climb ? rainLevel(cell, waveX.x * waveZ.y) : (yw > 0.0 ? -10.0 : 10.0);
             vec3 c = vec3(at.x, level, at.y);
             vec3 oc = ro - c;
             float b = dot(oc, rd);
@@ -281,9 +308,11 @@ vec4 kineticRainFragment(vec2 fragCoord) {
             if (next.x < next.y) {
                 cell.x += stepDir.x;
                 next.x += delta.x;
+                waveX = rainTurn(waveX, turnX);
             } else {
                 cell.y += stepDir.y;
                 next.y += delta.y;
+                waveZ = rainTurn(waveZ, turnZ);
             }
         }
     }
@@ -302,7 +331,7 @@ vec4 kineticRainFragment(vec2 fragCoord) {
         vec3 drop = rainHall(r) * mix(copper, tint, 0.45) * fresnel * 2.0;
         drop += vec3(1.0) * pow(max(dot(r, light), 0.0), 40.0) * 0.8;
         drop += tint * kick() * 0.35 * smoothstep(-0.2, 0.8, level);
-        colour = applyFog(drop, tHit * 0.35, rainHall(rd) * 0.8);
+        colour = applyFog(drop, tHit * 0.35, hall * 0.8);
     }
     return finish(colour, fragCoord);
 }
