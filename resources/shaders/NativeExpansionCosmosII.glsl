@@ -471,6 +471,17 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
 // space round the knot. The kick lights the cluster and the gas near it, the beat clock hurries
 // the galaxies in, the swell thickens the gas, the treble sparkles.
 
+// The filaments' directions from the knot, the way each bends and its length: fixed, so a table
+// rather than hashes worked out again at every pixel.
+const vec3 WEB_DIR[7] = vec3[7](vec3(-0.65094, -0.39057, -0.65094), vec3(-0.32683, 0.11589, -0.93795), vec3(0.85975, -0.50950, 0.03518),
+                                vec3(0.57764, -0.12765, -0.80625), vec3(-0.67608, -0.55955, -0.47939), vec3(-0.15719, 0.58403, 0.79636),
+                                vec3(-0.66673, -0.74389, -0.04580));
+const vec3 WEB_BEND[7] = vec3[7](vec3(0.72909, -0.08285, -0.67938), vec3(0.91591, -0.20586, -0.34458), vec3(-0.13251, -0.15601, 0.97883),
+                                 vec3(0.73882, -0.33822, 0.58288), vec3(0.58590, -0.01372, -0.81027), vec3(-0.84590, 0.33652, -0.41377),
+                                 vec3(-0.21873, 0.25405, -0.94213));
+const float WEB_LENGTH[7] = float[7](3.2000, 3.7178, 3.9566, 3.7645, 4.3431, 3.8956, 3.6313);
+const vec2 WEB_WRITHE_STEP = vec2(0.99166481, -0.12884449);  // (sin, cos) of 1.7
+
 vec4 cosmicWebIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -493,13 +504,19 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
     float fibres = 0.5 + 1.0 * noise2(p * 5.0 + drift);
     // The thin medium between the filaments, brightest round the knot.
     colour += mix(rootColour, tipColour, 0.5) * 0.1 * fibres * exp(-length(p) * 1.5) * (0.7 + 0.5 * audioSwell());
+    // Each filament writhes a little behind the last: (sin, cos) of its phase, turned on from
+    // one filament to the next.
+    float writheAt = wrapPhase(t * 0.15 + beat * 0.45, TAU);
+    vec2 writhe = vec2(sin(writheAt), cos(writheAt));
+    float strandD2 = 1e9;
+    float strandAlong = 0.0;
     // A rolled loop, so that blocks of pixels far from a filament skip its core.
     for (int k = 0; k < ROLLED(7); ++k) {
-        float fk = float(k);
-        vec3 dir = normalize(vec3(hash11(fk * 3.1) - 0.5, 0.6 * (hash11(fk * 5.7) - 0.5), hash11(fk * 7.3) - 0.5));
-        vec3 bendDir = normalize(cross(dir, vec3(0.3, 1.0, 0.2)));
-        float bend = 0.25 + 0.2 * sin(wrapPhase(t * 0.15 + beat * 0.45, TAU) + fk * 1.7);
-        float len = (3.2 + 1.5 * hash11(fk * 9.1)) * scale;
+        vec3 dir = WEB_DIR[k];
+        vec3 bendDir = WEB_BEND[k];
+        float bend = 0.25 + 0.2 * writhe.x;
+        writhe = vec2(writhe.x * WEB_WRITHE_STEP.y + writhe.y * WEB_WRITHE_STEP.x, writhe.y * WEB_WRITHE_STEP.y - writhe.x * WEB_WRITHE_STEP.x);
+        float len = WEB_LENGTH[k] * scale;
         vec3 tint = paletteStop(k - 5 * (k / 5));
         vec3 last = vec3(0.0);
         // Each filament bends once: two straight pieces.
@@ -516,15 +533,17 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
             float haze = 0.2 * (1.0 - 0.7 * along) * w2 * 9.0 / (d2 + w2 * 9.0);
             vec3 gasColour = mix(mix(rootColour, tipColour, along), tint, 0.35);
             colour += gasColour * (gas * 0.45 * fibres + haze * 0.8) * (0.8 + flare * (1.0 - along));
-            // Galaxies strung along the filament, sliding in towards the knot.
-            if (d2 < 0.012 * scale * scale) {
-                float slot = abs(fract(along * 24.0 + flowIn) - 0.5);
-                float galaxy = smoothstep(0.12, 0.0, slot) * exp(-d2 / (0.0016 * scale * scale));
-                colour += galaxyColour * galaxy;
-            }
+            // The galaxies strung along a filament are drawn after the loop, on the piece
+            // passing nearest: they are small beside the gap between filaments.
+            bool nearer = d2 < strandD2;
+            strandD2 = nearer ? d2 : strandD2;
+            strandAlong = nearer ? along : strandAlong;
             last = next;
         }
     }
+    // Galaxies on the nearest filament, sliding in towards the knot.
+    float slot = abs(fract(strandAlong * 24.0 + flowIn) - 0.5);
+    colour += galaxyColour * smoothstep(0.12, 0.0, slot) * exp(-strandD2 / (0.0016 * scale * scale));
     // The cluster at the knot.
     vec2 toKnot = rayToSegment(ro, rd, vec3(0.0), vec3(0.0, 1e-3, 0.0)).xy;
     colour += incandescent(palette(1.0), 0.35) * glowFalloff(toKnot.x, 0.12 * scale) * (0.7 + 1.3 * kick());
