@@ -672,6 +672,33 @@ float branchMap(vec3 q) {
     return -space * branchScale();
 }
 
+// The wall's normal at q (on the wall), facing the free space: the gradient of whichever piece
+// of branchMap is nearest there, the main bore's round wall or a branch's leaning tube, worked
+// out directly instead of from four more samples of the map.
+vec3 branchNormal(vec3 q) {
+    vec3 w = q / branchScale();
+    float k = floor((w.z - 2.0) / BRANCH_EVERY);
+    float cell = (w.z - 2.0) / BRANCH_EVERY - k;
+    float best = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    vec3 gradient = vec3(w.xy, 0.0);
+    for (int j = 0; j < ROLLED(2); ++j) {
+        float fork = k - float(j);
+        float zz = w.z - (fork * BRANCH_EVERY + 2.0);
+        float held = clamp(zz, 0.0, 7.0);
+        vec2 heading = branchHeading(fork);
+        vec2 off = w.xy - heading * 0.09 * held * held;
+        float lean = 0.18 * held;
+        float space = (length(off) - 0.62) * inversesqrt(1.0 + lean * lean);
+        if (zz >= 0.0 && space < best) {
+            best = space;
+            // Along the branch its centre drifts by `lean` per unit in the heading's direction.
+            vec2 across = normalize(off);
+            gradient = vec3(across, -dot(across, heading) * (zz < 7.0 ? lean : 0.0));
+        }
+    }
+    return -normalize(gradient);
+}
+
 vec3 branchWorld(Ride ride) {
     bool hit;
     float far = 14.0 * branchScale();
@@ -681,8 +708,7 @@ vec3 branchWorld(Ride ride) {
     RIDE_MARCH(branchMap, ride, 32, far, t, hit);
     t = min(t, far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    BORE_NORMAL(branchMap, q, n);
+    vec3 n = branchNormal(q);
     vec3 w = q / branchScale();
     // Veins along the bore: a wandering pattern stretched along its length.
     float a = passageAngle(w.xy);
