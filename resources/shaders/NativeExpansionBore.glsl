@@ -526,10 +526,16 @@ const vec2 BELLOWS_HALF = vec2(1.5, 0.95);
 
 float bellowsScale() { return sizeScale(); }
 
-// How deep the folds stand at distance z: they breathe with the phase and the kick's squeeze.
+// How deep the folds stand: they breathe with the phase, and the kick's squeeze runs along them
+// in a wave. The same for every sample of a frame, so bellowsWorld sets them once.
+float bellowsBreath = 0.1;
+float bellowsSqueeze = 0.0;
+float bellowsWaveAt = 0.0;
+
+// How deep the folds stand at distance z.
 float bellowsDepth(float z) {
-    float wave = 0.5 + 0.5 * sin(z * (TAU / 12.0) - wrapPhase(beatClock() * 3.0, TAU));
-    return 0.1 + 0.03 * sin(wrapPhase(phase() * 1.1, TAU)) + 0.06 * kick() * wave;
+    // Between kicks there is no squeeze, and every pixel skips its wave together.
+    return bellowsSqueeze > 0.0 ? bellowsBreath + bellowsSqueeze * (0.5 + 0.5 * sin(z * (TAU / 12.0) - bellowsWaveAt)) : bellowsBreath;
 }
 
 // The fold profile: -1 at the inner crests, 1 at the outer valleys.
@@ -546,7 +552,8 @@ float bellowsMap(vec3 q) {
 // deepest fold and the box grown by it: the ray leaves the inner box exactly, then steps by the
 // wall's distance over the fastest it can close on the wall (across, and along the folds' slope).
 float bellowsTrace(Ride ride) {
-    const float deepest = 0.19;
+    // The folds stand no deeper this frame than their breath and squeeze.
+    float deepest = bellowsBreath + bellowsSqueeze;
     const float far = 40.0;
     vec2 inner = BELLOWS_HALF * (1.0 - deepest) * bellowsScale();
     vec2 heading = sign(ride.rd.xy + 1e-9);
@@ -565,6 +572,9 @@ float bellowsTrace(Ride ride) {
 }
 
 vec3 bellowsWorld(Ride ride) {
+    bellowsBreath = 0.1 + 0.03 * sin(wrapPhase(phase() * 1.1, TAU));
+    bellowsSqueeze = 0.06 * kick();
+    bellowsWaveAt = wrapPhase(beatClock() * 3.0, TAU);
     float t = bellowsTrace(ride);
     RIDE_SETTLE(bellowsMap, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
@@ -579,7 +589,10 @@ vec3 bellowsWorld(Ride ride) {
     float foldRate = fwidth(w.z / BELLOWS_FOLD);
     float crowd = smoothstep(0.25, 0.7, foldRate);
     // Leather with a grain; brass frames on every eighth crest.
-    float grain = noise2Loop(vec2((w.x + w.y) * 12.0, w.z * 12.0), vec2(1e4, BELLOWS_PERIOD * 12.0));
+    // The grain, where it is coarser than a pixel (where it crowds it is its mean, and a block of
+    // pixels there skips it).
+    float grainRate = 12.0 * max(fwidth(w.x + w.y), fwidth(w.z));
+    float grain = grainRate < 1.0 ? mix(noise2Loop(vec2((w.x + w.y) * 12.0, w.z * 12.0), vec2(1e4, BELLOWS_PERIOD * 12.0)), 0.5, smoothstep(0.5, 1.0, grainRate)) : 0.5;
     vec3 leather = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * grain) * 0.8;
     // Distance in folds from the nearest framed crest (crests lie half a fold past each valley).
     float crest = abs(fract((w.z / BELLOWS_FOLD - 0.5) / 8.0 + 0.5) - 0.5) * 8.0;
