@@ -398,12 +398,17 @@ vec3 bloomLocal(vec3 q, float cell, vec2 spin) {
     return local;
 }
 
+// The blossoms' turn and parameter, the same for every sample of a frame: set once by the scene
+// before it marches, not worked out again at every step.
+vec2 bloomSpinNow = vec2(1.0, 0.0);
+vec4 bloomParameterNow = vec4(0.0);
+
 // Distance to the nearest blossom. Only the nearer of the two blossoms round q is unfolded; the
 // other is kept at the distance of its bounding ball.
 float bloomMap(vec3 q) {
     float s = sqrt(sizeScale());
     float first = floor(q.z / BLOOM_GAP);
-    vec2 spin = bloomSpin();
+    vec2 spin = bloomSpinNow;
     vec3 a = bloomLocal(q, first, spin);
     vec3 b = bloomLocal(q, first + 1.0, spin);
     float boundA = length(a) - 1.5;
@@ -415,7 +420,7 @@ float bloomMap(vec3 q) {
         return bound * 0.7 * s;
     }
     vec4 z = vec4(local, 0.0);
-    vec4 c = bloomParameter();
+    vec4 c = bloomParameterNow;
     float dz2 = 1.0;
     float m = dot(z, z);
     for (int i = 0; i < 7; ++i) {
@@ -432,6 +437,8 @@ float bloomMap(vec3 q) {
 
 vec4 quaternionBloomFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
+    bloomSpinNow = bloomSpin();
+    bloomParameterNow = bloomParameter();
     float distance = mod(travel() * 0.5, BLOOM_GAP * 64.0);
     vec3 ro = vec3(0.0, 0.25 + 0.08 * sin(wrapPhase(phase() * 0.2, TAU)), distance);
     vec3 rd = normalize(vec3(p.x, p.y - 0.12, 1.0));
@@ -458,10 +465,12 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
         }
     }
     bool hit = false;
+    float atHit = 0.0;
     for (int i = 0; i < 28 && t < far; ++i) {
         float d = bloomMap(ro + rd * t);
         if (d < 0.003 * t + 0.001) {
             hit = true;
+            atHit = d;
             break;
         }
         t += d;
@@ -489,10 +498,12 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
     }
     if (hit) {
         vec3 pos = ro + rd * t;
+        // The normal by forward differences from the distance the march stopped at: three more
+        // unfoldings of the blossom rather than four.
         vec3 n = vec3(0.0);
-        for (int k = 0; k < ROLLED(4); ++k) {
-            vec3 corner = tetraCorner(k);
-            n += corner * bloomMap(pos + corner * 0.003);
+        for (int k = 0; k < ROLLED(3); ++k) {
+            vec3 axis = vec3(equal(ivec3(k), ivec3(0, 1, 2)));
+            n += axis * (bloomMap(pos + axis * 0.003) - atHit);
         }
         n = normalize(n);
         vec3 lamp = normalize(vec3(-0.4, 0.8, -0.5));
