@@ -46,7 +46,8 @@ float quiltWall(vec3 q) {
 vec3 quiltWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(quiltWall, ride, QUILT_RADIUS * (1.0 - 0.1), 0.5, 40, 30.0, t, hit);
+    // No cushion stands further in than this frame's depth: the trace starts there.
+    RIDE_TRACE(quiltWall, ride, QUILT_RADIUS * (1.0 - quiltDepth()), 0.5, 24, 30.0, t, hit);
     RIDE_SETTLE(quiltWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec4 diamond = quiltDiamond(q);
