@@ -455,11 +455,27 @@ vec3 coilWorld(Ride ride, float reach) {
     // Inside the coils nothing stands: the march starts where the ray leaves that space (a
     // camera outside the spring starts at once).
     float t = min(boreLeave(ride, vec2(0.0), coilRadius() - 1.05 * coilWire()), 5.0 * sizeScale());
-    bool hit;
+    bool hit = false;
     float far = reach * sizeScale();
-    RIDE_MARCH(coilMap, ride, 32, far, t, hit);
+    // Nor does anything stand outside the coils: the march runs only while the ray is within
+    // the cylinder round them, and a ray that passes it by sees the space beyond at once.
+    vec2 drift = ride.rd.xy;
+    float spread = max(dot(drift, drift), 1e-6);
+    float toward = dot(ride.ro.xy, drift);
+    float outer = coilRadius() + 1.05 * coilWire();
+    float clear = toward * toward - spread * (dot(ride.ro.xy, ride.ro.xy) - outer * outer);
+    if (clear > 0.0) {
+        float root = sqrt(clear);
+        t = max(t, (-toward - root) / spread);
+        float leave = min(far, (-toward + root) / spread);
+        if (t < leave) {
+            RIDE_MARCH(coilMap, ride, 32, leave, t, hit);
+        }
+    }
+    // The space behind the coils, seen between them, in their haze and where they fade out.
+    vec3 behind = coilSpace(ride.rd);
     if (!hit) {
-        return coilSpace(ride.rd) * (1.0 + 0.6 * kick());
+        return behind * (1.0 + 0.6 * kick());
     }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 n;
@@ -481,13 +497,13 @@ vec3 coilWorld(Ride ride, float reach) {
     float glint = exp(-abs(fract(turn * 0.125 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0)) - 0.5) * 24.0);
     colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0));
     colour += paletteStop(1) * kick() * 0.5 * fresnel;
-    vec3 haze = coilSpace(ride.rd) * 0.6;
+    vec3 haze = behind * 0.6;
     // Where the coils crowd to a few pixels a turn they fade to their mean, chrome over the space
     // behind; towards the end of the march's reach they fade into that space, so the spring has
     // no visible end.
     float crowd = smoothstep(0.12, 0.3, t / (uResolution.y * zoomLevel() * 0.9) / coilPitch());
-    colour = mix(colour, mix(coilSpace(ride.rd), tint * 0.45, 0.5), crowd);
-    colour = mix(colour, coilSpace(ride.rd), smoothstep(0.45 * far, far, t));
+    colour = mix(colour, mix(behind, tint * 0.45, 0.5), crowd);
+    colour = mix(colour, behind, smoothstep(0.45 * far, far, t));
     return applyFog(colour, t / sizeScale(), haze);
 }
 
