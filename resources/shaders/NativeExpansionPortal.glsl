@@ -733,6 +733,13 @@ float knitWall(vec3 q) {
     return 1.0 - length(xy * vec2(0.85, 1.2));
 }
 
+// The tube's normal at q, facing its inside: the gradient of knitWall, worked out directly.
+vec3 knitNormal(vec3 q) {
+    float sway = q.z * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU);
+    vec2 v = (q.xy - 0.12 * vec2(sin(sway), 0.0)) * vec2(0.85, 1.2);
+    return normalize(vec3(-0.85 * v.x, -1.2 * v.y, 0.85 * v.x * 0.12 * (TAU / 12.0) * cos(sway)));
+}
+
 // The relief of the knit at g (columns round, rows along): stitches and cables, 0…1.
 float knitRelief(vec2 g) {
     float column = floor(g.x);
@@ -760,8 +767,7 @@ vec3 knitWorld(Ride ride) {
     RIDE_TRACE(knitWall, ride, 0.6, 0.1, 40, 40.0, t, hit);
     RIDE_SETTLE(knitWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    PORTAL_NORMAL(knitWall, q, n);
+    vec3 n = knitNormal(q);
     float a = passageAngle(q.xy);
     float columns = 2.0 * floor(KNIT_COLUMNS / sizeScale() * 0.5 + 0.5);
     float rows = floor(KNIT_PERIOD * 5.0 / sizeScale() + 0.5);
@@ -771,7 +777,10 @@ vec3 knitWorld(Ride ride) {
     float relief = mix(knitRelief(g), 0.5, crowd);
     vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
     vec3 bumped = portalBump(n, slope, 0.1);
-    float fuzz = noise2Loop(vec2(a * 200.0, q.z * 40.0), vec2(200.0, KNIT_PERIOD * 40.0));
+    // The fuzz, where it is coarser than a pixel; where it crowds it is its mean, and a block of
+    // pixels there skips it.
+    float fuzzRate = max(wrappedRate(a) * 200.0, fwidth(q.z) * 40.0);
+    float fuzz = fuzzRate < 1.0 ? mix(noise2Loop(vec2(a * 200.0, q.z * 40.0), vec2(200.0, KNIT_PERIOD * 40.0)), 0.5, smoothstep(0.5, 1.0, fuzzRate)) : 0.5;
     vec3 wool = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * fuzz) * (0.35 + 0.65 * relief);
     vec3 colour = portalLit(wool, bumped, ride, t, 6.0, 0.05, 1.6);
     // Soft fuzz catches the light on the rims of the stitches.
@@ -815,6 +824,23 @@ float basketWall(vec3 q) {
     return min(shell, q.y - BASKET_FLOOR);
 }
 
+// The burrow's normal at q, facing its inside: the gradient of basketWall's nearer piece, the
+// lumpy shell or the floor, worked out directly.
+vec3 basketNormal(vec3 q) {
+    float a = q.z * (TAU / 8.0) + q.x * 2.0;
+    float b = q.z * (TAU / 4.0) - q.y * 3.0;
+    vec2 sa = vec2(sin(a), cos(a));
+    vec2 sb = vec2(sin(b), cos(b));
+    vec2 v = q.xy * vec2(0.72, 1.25);
+    float l = max(length(v), 1e-5);
+    float shell = 1.0 + 0.04 * sa.x * sb.x - l;
+    if (q.y - BASKET_FLOOR < shell) {
+        return vec3(0.0, 1.0, 0.0);
+    }
+    vec3 lumps = 0.04 * vec3(2.0 * sa.y * sb.x, -3.0 * sa.x * sb.y, (TAU / 8.0) * sa.y * sb.x + (TAU / 4.0) * sa.x * sb.y);
+    return normalize(lumps - vec3(0.72 * v.x, 1.25 * v.y, 0.0) / l);
+}
+
 // The weave at g: the strip's relief (0 in a gap) and whether the strip runs round (1) or along.
 vec2 basketWeave(vec2 g) {
     vec2 cell = floor(g);
@@ -833,8 +859,7 @@ vec3 basketWorld(Ride ride) {
     RIDE_TRACE(basketWall, ride, 0.4, 0.15, 32, 40.0, t, hit);
     RIDE_SETTLE(basketWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n;
-    PORTAL_NORMAL(basketWall, q, n);
+    vec3 n = basketNormal(q);
     bool floorHit = q.y < BASKET_FLOOR + 0.01 + 0.002 * t;
     vec3 daylight = mix(paletteStop(4), vec3(1.0), 0.3) * (0.7 + 0.3 * audioSwell()) + paletteStop(2) * 1.5 * kick();
     // The weave's place and rates, for every pixel (derivatives need uniform control flow).
