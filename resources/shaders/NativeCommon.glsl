@@ -830,10 +830,13 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
 
 vec3 coasterTrack(Ride ride, vec3 colour) { return coasterTrackOver(ride, colour, coasterTrackHit(ride)); }
 
-// The same for a ride set up by COASTER_RIDE: the ride already carries its passage's bend, so the
-// axis is no longer needed here; the form is kept so that every coaster reads alike.
+// The same for a ride set up by COASTER_RIDE, and its search alone (for a scene that draws the
+// track over its world itself): the ride already carries its passage's bend, so the axis is no
+// longer needed here; the form is kept so that every coaster reads alike.
 #define COASTER_TRACK(ride, colour_, axis_, shown_) \
     { shown_ = coasterTrack((ride), (colour_)); }
+#define COASTER_TRACK_HIT(ride, axis_, result_) \
+    { result_ = coasterTrackHit((ride)); }
 
 // A world point in passage coordinates.
 vec3 rideLocal(Ride ride, vec3 pos) { return vec3(pos.xy, pos.z - ride.ro.z + ride.along); }
