@@ -1038,7 +1038,7 @@ vec4 twistCheckerFragment(vec2 fragCoord) {
 }
 
 vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72, coasterOf(TRACK_RAILS, 0.95, 0.12, 0.2, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72, coasterOf(TRACK_RAILS, 0.95, 0.075, 0.22, 0.1));
     return finish(coasterTrack(ride, twistCheckerWorld(ride)), fragCoord);
 }
 
