@@ -53,7 +53,7 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     colour += vec3(1.0) * bolt * audioPulse() * 1.5;
     // Sheet lightning: on the kick the whole wall of cloud glows from within.
     colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.15 + 0.45 * dense, 1.5 * square(dense), relief) * kick() * 0.8;
-    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.3 * kick(), relief);
+    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.7 * kick(), relief);
     // The sky at the top of the eye shines through the haze.
     vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.9;
     colour *= 0.55 + 0.6 * exp(-0.08 * t);
@@ -191,47 +191,73 @@ vec3 cubeHelixCentre(float k) {
     return vec3(0.85 * cos(angle), 0.85 * sin(angle), k * CUBE_HELIX_GAP);
 }
 
-// Distance to cube k of strand s, and its frame.
-float cubeHelixCube(vec3 q, float k, float s, out vec3 local) {
-    vec3 centre = cubeHelixCentre(k);
-    centre.xy *= s > 0.5 ? -1.0 : 1.0;
+// The next cube of a strand: one step of the helix's turn further round and one gap further along.
+const vec2 CUBE_HELIX_STEP = vec2(cos(TAU * CUBE_HELIX_TURNS / CUBE_HELIX_COUNT), sin(TAU * CUBE_HELIX_TURNS / CUBE_HELIX_COUNT));
+vec3 cubeHelixNext(vec3 centre) {
+    return vec3(centre.x * CUBE_HELIX_STEP.x - centre.y * CUBE_HELIX_STEP.y,
+                centre.x * CUBE_HELIX_STEP.y + centre.y * CUBE_HELIX_STEP.x, centre.z + CUBE_HELIX_GAP);
+}
+
+// The tumble of cube k of strand s: one turn about z, then a fixed tilt shared by all cubes, as
+// the (cos, sin) of the turn.
+vec2 cubeHelixTumble(float k, float s) {
     float id = mod(k, CUBE_HELIX_COUNT) + s * 131.0;
     float tumble = wrapPhase(phase() * (0.6 + hash11(id)), TAU) + id;
+    return vec2(cos(tumble), sin(tumble));
+}
+
+// Distance to the cube centred at `centre` and tumbled by `tumble`, and its frame.
+float cubeHelixBox(vec3 q, vec3 centre, vec2 tumble, out vec3 local) {
     local = q - centre;
-    // Tumble about a tilted axis: one turn, then a fixed tilt shared by all cubes.
-    local.xy = rot2(tumble) * local.xy;
+    local.xy = mat2(tumble.x, tumble.y, -tumble.y, tumble.x) * local.xy;
     local.yz = mat2(0.8, 0.6, -0.6, 0.8) * local.yz;
     return sdBox(local, vec3(cubeHelixSize())) - 0.015;
+}
+
+// Keeps the two centres (w: the strand) nearest q, given one more.
+void cubeHelixConsider(vec3 q, vec4 centre, inout vec4 first, inout vec4 second, inout vec2 near) {
+    float d = length(q - centre.xyz);
+    bool best = d < near.x;
+    second = best ? first : (d < near.y ? centre : second);
+    near.y = best ? near.x : min(near.y, d);
+    first = best ? centre : first;
+    near.x = min(near.x, d);
+}
+
+// Of the cubes of both strands on either side of q (the cube below q along the axis and the
+// next), the two with the nearest centres, nearest first (w: the strand), and their distances.
+vec2 cubeHelixNear(vec3 q, out vec4 first, out vec4 second) {
+    vec3 c0 = cubeHelixCentre(floor(q.z / CUBE_HELIX_GAP));
+    vec3 c1 = cubeHelixNext(c0);
+    first = vec4(c0, 0.0);
+    second = first;
+    vec2 near = vec2(length(q - c0), 1e3);
+    cubeHelixConsider(q, vec4(-c0.xy, c0.z, 1.0), first, second, near);
+    cubeHelixConsider(q, vec4(c1, 0.0), first, second, near);
+    cubeHelixConsider(q, vec4(-c1.xy, c1.z, 1.0), first, second, near);
+    return near;
 }
 
 // The distance to the cubes of each strand on either side of q: the nearest cube exactly, the
 // others by the sphere round each (never further than the cube), which spares their tumbling.
 float cubeHelixMap(vec3 q) {
-    float k = floor(q.z / CUBE_HELIX_GAP);
+    vec4 first;
+    vec4 second;
+    vec2 near = cubeHelixNear(q, first, second);
     float reach = cubeHelixSize() * 1.7321 + 0.015;
-    float nearest = 1e3;
-    float others = 1e3;
-    vec2 pick = vec2(k, 0.0);
-    for (int j = 0; j <= 1; ++j) {
-        vec3 centre = cubeHelixCentre(k + float(j));
-        float d0 = length(q - centre);
-        float d1 = length(q - vec3(-centre.xy, centre.z));
-        float dMin = min(d0, d1);
-        others = min(others, max(d0, d1));
-        others = dMin < nearest ? min(others, nearest) : min(others, dMin);
-        pick = dMin < nearest ? vec2(k + float(j), d1 < d0 ? 1.0 : 0.0) : pick;
-        nearest = min(nearest, dMin);
-    }
     vec3 local;
-    return min(cubeHelixCube(q, pick.x, pick.y, local), others - reach);
+    float cube = floor(first.z / CUBE_HELIX_GAP + 0.5);
+    return min(cubeHelixBox(q, first.xyz, cubeHelixTumble(cube, first.w), local), near.y - reach);
 }
 
-// The normal of one cube, found once the hit is known to lie on it.
-vec3 cubeHelixNormal(vec3 q, float k, float s) {
-    vec2 e = vec2(0.002, -0.002);
-    vec3 local;
-    return normalize(e.xyy * cubeHelixCube(q + e.xyy, k, s, local) + e.yyx * cubeHelixCube(q + e.yyx, k, s, local) +
-                     e.yxy * cubeHelixCube(q + e.yxy, k, s, local) + e.xxx * cubeHelixCube(q + e.xxx, k, s, local));
+// The normal of a cube at a point of its frame: the gradient of the box, turned back to the world.
+vec3 cubeHelixNormal(vec3 local, vec2 tumble) {
+    vec3 d = abs(local) - vec3(cubeHelixSize());
+    vec3 g = max(d.x, max(d.y, d.z)) > 0.0 ? max(d, 0.0) : step(max(d.x, max(d.y, d.z)), d);
+    g *= sign(local);
+    g.yz = g.yz * mat2(0.8, 0.6, -0.6, 0.8);
+    g.xy = g.xy * mat2(tumble.x, tumble.y, -tumble.y, tumble.x);
+    return normalize(g + 1e-6);
 }
 
 vec4 cubeHelixFragment(vec2 fragCoord) {
@@ -257,25 +283,20 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
         return finish(background, fragCoord);
     }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    float k = floor(q.z / CUBE_HELIX_GAP);
-    // The nearest cube: its strand and its frame.
-    float strand = 0.0;
-    float cube = k;
-    vec3 local = vec3(0.0);
-    float nearest = 1e3;
-    for (int j = 0; j <= 1; ++j) {
-        for (int s = 0; s < 2; ++s) {
-            vec3 candidate;
-            float d = cubeHelixCube(q, k + float(j), float(s), candidate);
-            if (d < nearest) {
-                nearest = d;
-                local = candidate;
-                strand = float(s);
-                cube = k + float(j);
-            }
-        }
-    }
-    vec3 n = cubeHelixNormal(q, cube, strand);
+    // The cube hit: of the two with the nearest centres, the nearer box; its strand and frame.
+    vec4 first;
+    vec4 second;
+    cubeHelixNear(q, first, second);
+    float cubeA = floor(first.z / CUBE_HELIX_GAP + 0.5);
+    float cubeB = floor(second.z / CUBE_HELIX_GAP + 0.5);
+    vec2 tumbleA = cubeHelixTumble(cubeA, first.w);
+    vec2 tumbleB = cubeHelixTumble(cubeB, second.w);
+    vec3 localA;
+    vec3 localB;
+    bool onA = cubeHelixBox(q, first.xyz, tumbleA, localA) <= cubeHelixBox(q, second.xyz, tumbleB, localB);
+    float strand = onA ? first.w : second.w;
+    vec3 local = onA ? localA : localB;
+    vec3 n = cubeHelixNormal(local, onA ? tumbleA : tumbleB);
     // Edges: where two of the local coordinates are near the cube's half size.
     vec3 a = abs(local) / cubeHelixSize();
     float middle = a.x + a.y + a.z - max(a.x, max(a.y, a.z)) - min(a.x, min(a.y, a.z));
@@ -568,9 +589,14 @@ vec2 vectorTubeSnake(float z) {
     return amount * vec2(sin(z * k * 4.0 + t), cos(z * k * 3.0 - 0.7 * t));
 }
 
-float vectorTubeWall(vec3 q) {
-    return 1.0 - polygonRadius(q.xy - vectorTubeSnake(q.z), 8.0);
+// polygonRadius(q, 8.0) without the angle: an octagon's radius is the largest of q's projections
+// on its four face normals.
+float vectorTubeOctagon(vec2 q) {
+    vec2 a = abs(q);
+    return max(max(a.x, a.y), (a.x + a.y) * 0.70710678);
 }
+
+float vectorTubeWall(vec3 q) { return 1.0 - vectorTubeOctagon(q.xy - vectorTubeSnake(q.z)); }
 
 vec3 vectorTubeWorld(Ride ride) {
     float t;
@@ -618,7 +644,7 @@ vec4 vectorTubeFragment(vec2 fragCoord) {
 vec4 vectorTubeCoasterFragment(vec2 fragCoord) {
     // The track follows the snaking tube.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD, vec2(0.0), 0.75, vectorTubeSnake, coasterOf(TRACK_RAILS, 0.65, 0.12, 0.12, 0.12));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), vectorTubeDistance(), VECTOR_TUBE_PERIOD, vec2(0.0), 0.75, vectorTubeSnake, coasterOf(TRACK_RAILS, 0.65, 0.07, 0.21, 0.12));
     vec3 colour;
     COASTER_TRACK(ride, vectorTubeWorld(ride), vectorTubeSnake, colour);
     return finish(colour, fragCoord);
@@ -990,10 +1016,12 @@ vec3 rainbowSlideWorld(Ride ride) {
     RIDE_TRACE(rainbowSlideWall, ride, 0.3, 0.4, 32, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = q.xy - rainbowSlideSwoop(q.z);
-    // Above the rim the slide is open: the sky.
+    // Above the rim the slide is open: the sky, which also hazes the far slide (found once: a
+    // software rasteriser runs both sides of the branch below).
+    vec3 sky = rainbowSlideSky(ride.rd);
     float rim = 0.15;
     if (xy.y > rim || !hit) {
-        return rainbowSlideSky(ride.rd);
+        return sky;
     }
     float angle = atan(xy.y, xy.x);                // -π…0 along the bottom half
     float across = clamp(-angle / PI, 0.0, 1.0);   // 0 at the right rim, 1 at the left
@@ -1026,7 +1054,7 @@ vec3 rainbowSlideWorld(Ride ride) {
     colour += glint * drops * 0.7;
     // The stripes flash brighter on the kick.
     colour *= 0.92 + 0.3 * kick();
-    return applyFog(colour, t, rainbowSlideSky(ride.rd) * 0.9);
+    return applyFog(colour, t, sky * 0.9);
 }
 
 float rainbowSlideDistance() { return surgingTravel(0.35); }
