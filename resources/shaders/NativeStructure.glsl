@@ -221,19 +221,19 @@ const float FRAME_CYCLE = 64.0;
 // Distance to the truss and (out) the glow of its lit pulses.
 float spaceFrameField(vec3 p) {
     float spacing = 1.2 * sizeScale();
-    vec3 q = mod(p + 0.5 * spacing, spacing) - 0.5 * spacing;
-    vec3 a = abs(q);
+    // The cell's own coordinates, folded into its positive octant: the truss is symmetric in
+    // every axis.
+    vec3 a = abs(p - spacing * floor(p / spacing + 0.5));
     float r = 0.03 * spacing;
     // The nearest strut and the nearest brace each have the least square distance: one root
     // for each.
-    float struts = sqrt(min(min(dot(q.xy, q.xy), dot(q.yz, q.yz)), dot(q.xz, q.xz))) - r;
-    // Face braces: diagonals in the xz and yz faces.
-    vec2 dx = vec2(abs(q.x - q.z), abs(q.x + q.z)) * 0.70710678;
-    vec2 dy = vec2(abs(q.y - q.z), abs(q.y + q.z)) * 0.70710678;
-    vec2 braceXZ = vec2(min(dx.x, dx.y), a.y - 0.5 * spacing);
-    vec2 braceYZ = vec2(min(dy.x, dy.y), a.x - 0.5 * spacing);
+    float struts = sqrt(min(min(dot(a.xy, a.xy), dot(a.yz, a.yz)), dot(a.xz, a.xz))) - r;
+    // Face braces: diagonals in the xz and yz faces (the nearer of a face's two diagonals is
+    // |x - z| / √2 away in the folded cell).
+    vec2 braceXZ = vec2(abs(a.x - a.z) * 0.70710678, a.y - 0.5 * spacing);
+    vec2 braceYZ = vec2(abs(a.y - a.z) * 0.70710678, a.x - 0.5 * spacing);
     float braces = sqrt(min(dot(braceXZ, braceXZ), dot(braceYZ, braceYZ))) - r * 0.7;
-    float nodes = length(q) - r * 2.6;
+    float nodes = length(a) - r * 2.6;
     return min(min(struts, nodes), braces);
 }
 
@@ -303,6 +303,9 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
         if (dist > 14.0 * spacing) {
             break;
         }
+        // A ray that has crept past many members is deep in the truss, where they are thin and
+        // crowded: it meets one from a little further off the longer it has searched.
+        reach *= 1.015;
     }
     vec3 space = paletteStop(0) * 0.03;
     vec3 colour = space;
