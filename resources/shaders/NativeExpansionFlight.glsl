@@ -114,12 +114,14 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         lit += palette(0.15 + 0.3 * hash12(crown + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
         colour = applyFog(lit, tm * 0.3, palette(0.3) * 0.6 + 0.1);
     }
-    // Fireflies over the leaves with the treble.
-    vec2 fg = p * 14.0 + vec2(0.0, wrapPhase(t * 0.3, 64.0));
-    vec2 fc = mod(floor(fg), vec2(4096.0, 64.0));
-    float blink = step(0.6, sin(wrapPhase(t * 3.0, TAU) + hash12(fc) * 20.0));
-    float fly = smoothstep(0.12, 0.0, length(fract(fg) - 0.5 - 0.3 * (hash22(fc) - 0.5))) * step(0.85, hash12(fc + 9.0));
-    colour += incandescent(palette(0.1), 0.3) * fly * blink * audioTreble() * step(p.y, 0.1);
+    // Fireflies over the leaves with the treble (only there, and only while it sounds).
+    if (p.y < 0.1 && audioTreble() > 0.0) {
+        vec2 fg = p * 14.0 + vec2(0.0, wrapPhase(t * 0.3, 64.0));
+        vec2 fc = mod(floor(fg), vec2(4096.0, 64.0));
+        float blink = step(0.6, sin(wrapPhase(t * 3.0, TAU) + hash12(fc) * 20.0));
+        float fly = smoothstep(0.12, 0.0, length(fract(fg) - 0.5 - 0.3 * (hash22(fc) - 0.5))) * step(0.85, hash12(fc + 9.0));
+        colour += incandescent(palette(0.1), 0.3) * fly * blink * audioTreble();
+    }
     return finish(colour, fragCoord);
 }
 
