@@ -517,7 +517,11 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
         vec3 mirrorHit = overpassHit(vec3(g.x, 0.0, g.z), mirrorRd, distance, mirrorSurface);
         vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate, rt, mirrorRd);
+        // The asphalt's grain (cells a sixth of a unit across, half a unit along) takes its mean
+        // where a pixel spans a cell, so it does not break the mirrored rails into dots.
         float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
+        float grainBlur = max(voyageBlur(rate * rt / max(-rd.y, 0.02), 0.5 * mix(1.0, sizeScale(), 0.6)), voyageBlur(rate * rt, 1.0 / 6.0));
+        grain = mix(grain, 0.5, grainBlur);
         colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
         // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
         // tail lights on our side of the road going away, white headlights on the other coming
