@@ -938,6 +938,14 @@ const int VEIL_LAYERS = 5;
 const vec2 VEIL_HALL = vec2(3.2, 1.7);
 const float VEIL_FLOOR = -1.0;  // the hall's half width and the rail's height
 
+// A sine of x by two parabolas a period (within about 6 %, smooth to its slope): the veils take
+// several waves at every veil of every pixel, and cloth shows no difference.
+float veilSine(float x) {
+    float u = x * (1.0 / TAU);
+    u -= floor(u + 0.5);
+    return 8.0 * u * (1.0 - 2.0 * abs(u));
+}
+
 // The fabric of one veil at (x, y), `footprint` world units across a pixel there; `seed` is the
 // veil's own (0…1) and `sway` how far its hem swings aside: how opaque it is (0 in the parting
 // and beyond its edges) and its fold shading.
@@ -948,16 +956,16 @@ vec2 veilFabric(vec2 xy, float seed, float sway, float footprint) {
     float parting = (0.3 + 0.14 * drop + 0.3 * kick()) * (0.8 + 0.4 * seed);
     float open = smoothstep(parting, parting + 0.35 + 0.1 * drop, abs(xy.x - sway * drop));
     float foldsPerUnit = 8.0 / sqrt(sizeScale());
-    float folds = xy.x * foldsPerUnit + 1.5 * sin(xy.y * 1.3 + t + seed * 5.0) + 0.6 * sin(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
+    float folds = xy.x * foldsPerUnit + 1.5 * veilSine(xy.y * 1.3 + t + seed * 5.0) + 0.6 * veilSine(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
     float crowd = smoothstep(0.5, 2.0, footprint * foldsPerUnit);
-    float wave = sin(folds);
+    float wave = veilSine(folds);
     float shade = mix(0.5 + 0.5 * wave, 0.5, crowd);
     // Where a fold turns away the sheer cloth is seen through more of itself: a thin denser line
     // down each fold (cos⁴ of the fold, from its sine).
     float edge = mix(square(1.0 - wave * wave), 0.375, crowd);
     // The veil hangs from its rod to a hem that swings above the floor; it thins out softly
     // towards the rod, its hem and its sides, so no veil shows the hall's frame as an edge.
-    float hem = VEIL_FLOOR + 0.25 + 0.12 * sin(xy.x * 1.7 + seed * 9.0 + t);
+    float hem = VEIL_FLOOR + 0.25 + 0.12 * veilSine(xy.x * 1.7 + seed * 9.0 + t);
     float hang = smoothstep(hem, hem + 0.3, xy.y) * smoothstep(VEIL_HALL.y, VEIL_HALL.y - 0.5, xy.y);
     float sides = smoothstep(VEIL_HALL.x, VEIL_HALL.x - 0.7, abs(xy.x));
     return vec2(open * hang * sides * (0.22 + 0.3 * shade + 0.35 * edge), shade);
@@ -993,7 +1001,7 @@ vec3 veilWorld(Ride ride) {
         float layer = mod(floor((ride.along + z) / VEIL_SPACING + 0.5), VEIL_PERIOD / VEIL_SPACING);
         float seed = hash11(layer + 0.5);
         float footprint = spread * z;
-        vec2 fabric = veilFabric(xy, seed, 0.1 * sin(swing + seed * TAU), footprint);
+        vec2 fabric = veilFabric(xy, seed, 0.1 * veilSine(swing + seed * TAU), footprint);
         // The farthest veil comes out of the haze as the nearest is passed.
         fabric.x *= smoothstep(float(VEIL_LAYERS) * VEIL_SPACING, float(VEIL_LAYERS - 1) * VEIL_SPACING, z);
         vec3 tint = palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0));
