@@ -679,6 +679,18 @@ float helixStairRise() { return 0.2 * sizeScale(); }
 float helixStairOuter() { return 1.1; }
 float helixStairInner() { return 0.5; }
 
+// The angle of q.xy (as atan(q.y, q.x), within 2e-4 radians) from a short polynomial on
+// the octant: cheaper than the built-in function at every step of the march.
+float helixStairAngle(vec2 q) {
+    vec2 a = abs(q);
+    float ratio = min(a.x, a.y) / max(max(a.x, a.y), 1e-8);
+    float s = ratio * ratio;
+    float r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * ratio + ratio;
+    r = a.y > a.x ? 1.57079637 - r : r;
+    r = q.x < 0.0 ? 3.14159274 - r : r;
+    return q.y < 0.0 ? -r : r;
+}
+
 // The nearest step below or at angle a (atan of q.xy), height q.z: its index (repeating).
 float helixStairIndex(vec3 q, float a) {
     float around = floor(a / TAU * HELIX_STAIR_TURN + 0.5);
@@ -686,7 +698,7 @@ float helixStairIndex(vec3 q, float a) {
     return around + turns * HELIX_STAIR_TURN;
 }
 
-float helixStairIndex(vec3 q) { return helixStairIndex(q, atan(q.y, q.x)); }
+float helixStairIndex(vec3 q) { return helixStairIndex(q, helixStairAngle(q.xy)); }
 
 // b turned by the angle whose cosine and sine are a.
 vec2 helixStairTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
@@ -713,7 +725,7 @@ float helixStairStep(vec2 xy, float z, float k, vec2 bearing, inout vec3 normal)
 // The steps and the handrail: the distance to the nearest piece and its normal. The normal is
 // cheap once the piece is known; the march, which does not use it, leaves it uncomputed.
 float helixStairPieces(vec3 q, out vec3 normal) {
-    float a = atan(q.y, q.x);
+    float a = helixStairAngle(q.xy);
     float r = max(length(q.xy), 1e-4);
     float k = helixStairIndex(q, a);
     // q turned into step k's bearing: the step lies within half a step's angle of q, so the
