@@ -15,6 +15,15 @@ Ride passageViewRide(vec3 ro, vec3 rd, float distance, float period) {
     return ride;
 }
 
+// sin(TAU * turns) to within about 0.001: a parabola through each half wave, bent towards the
+// sine. A fraction of the built-in's cost on a software rasteriser, for the centre lines that a
+// passage's search and its coaster's track look up at every step.
+float passageSine(float turns) {
+    float u = 2.0 * fract(turns + 0.5) - 1.0;  // -1…1 over the wave, 0 at its zero
+    float y = 4.0 * u * (1.0 - abs(u));
+    return y + 0.225 * (y * abs(y) - y);
+}
+
 // A stripe pattern of x (one stripe per unit) faded to its mean where its period on screen
 // drops below about two pixels; rate is fwidth of x.
 float passageStripeFade(float rate) { return 1.0 - smoothstep(0.25, 0.55, rate); }
@@ -1415,14 +1424,13 @@ float luminousNautilusDistance() { return surgingTravel(0.3); }
 
 // The shell's bend: the passage's centre line, repeating after the period.
 vec2 luminousNautilusBend(float z) {
-    float w = TAU * z / luminousNautilusPeriod();
     // One sine serves both ways: the shell sweeps across and climbs as it turns.
-    float s = sin(2.0 * w);
+    float s = passageSine(2.0 * z / luminousNautilusPeriod());
     return vec2(0.65 * s, 0.3 * s * s - 0.15);
 }
 
 float luminousNautilusRadius(float z) {
-    return LUMINOUS_NAUTILUS_RADIUS * (1.0 + 0.14 * sin(PI * fract(z / luminousNautilusChamber())));
+    return LUMINOUS_NAUTILUS_RADIUS * (1.0 + 0.14 * passageSine(0.5 * fract(z / luminousNautilusChamber())));
 }
 
 float luminousNautilusWall(vec3 q) { return luminousNautilusRadius(q.z) - length(q.xy - luminousNautilusBend(q.z)); }
