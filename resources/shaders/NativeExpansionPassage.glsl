@@ -2801,7 +2801,7 @@ float arcticRacewayHalf() { return 0.9 * sizeScale(); }
 
 // The centre line of the road, across the plain, at distance z.
 float arcticRacewayBend(float z) {
-    return 1.7 * sin(z * (TAU * 2.0 / ARCTIC_RACEWAY_PERIOD)) + 0.8 * sin(z * (TAU * 5.0 / ARCTIC_RACEWAY_PERIOD) + 1.0);
+    return 1.7 * passageSine(z * (2.0 / ARCTIC_RACEWAY_PERIOD)) + 0.8 * passageSine(z * (5.0 / ARCTIC_RACEWAY_PERIOD) + 1.0 / TAU);
 }
 
 vec2 arcticRacewayAxis(float z) { return vec2(arcticRacewayBend(z), 0.0); }
