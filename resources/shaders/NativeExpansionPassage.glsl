@@ -2822,9 +2822,10 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
     float reach = 7.0 / max(rd.y + 0.06, 0.02);
     vec2 layer = vec2(rd.x * reach * 0.25, mod(along * 0.1 + rd.z * reach * 0.05, 16.0));
     float fold = noise2Loop(vec2(layer.x + wrapPhase(phase() * 0.05, 16.0), layer.y), vec2(16.0)) * 6.0;
-    float curtain = pow(0.5 + 0.5 * sin(fold + layer.x * 3.0), 3.0);
+    float curtain = 0.5 + 0.5 * passageSine((fold + layer.x * 3.0) / TAU);
+    curtain *= curtain * curtain;
     float height = smoothstep(0.02, 0.12, up) * smoothstep(0.7, 0.2, up);
-    float shimmer = 0.8 + 0.2 * sin(layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) * audioTreble();
+    float shimmer = 0.8 + 0.2 * passageSine((layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) / TAU) * audioTreble();
     vec3 aurora = palette(1.0 + 0.4 * curtain + up * 1.5 + wrapPhase(phase() * 0.03, 2.0));
     sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell());
     if (!mountains) {
@@ -2884,7 +2885,9 @@ vec3 arcticRacewayWorld(Ride ride) {
     for (int k = 0; k < 4; ++k) {
         float slot = first + float(k);
         float zk = slot * ARCTIC_RACEWAY_POLES;
-        float chase = pow(0.5 + 0.5 * cos(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU)), 6.0);
+        float chase = 0.5 + 0.5 * passageSine(slot / 8.0 + 0.25 - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU) / TAU);
+        chase *= chase * chase;
+        chase *= chase;
         for (int s = 0; s < 2; ++s) {
             float sign_ = s == 0 ? -1.0 : 1.0;
             vec3 base = vec3(arcticRacewayBend(zk) + sign_ * (half_ + 0.45), 0.0, zk - ride.along + ride.ro.z);
