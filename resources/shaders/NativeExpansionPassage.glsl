@@ -1650,18 +1650,18 @@ float goldenGyreSpacing() { return 3.4 + 0.8 * sizeScale(); }
 float goldenGyrePeriod() { return GOLDEN_GYRE_COUNT * goldenGyreSpacing(); }
 float goldenGyreDistance() { return surgingTravel(0.35); }
 
-// The turns of the three rings, the same for every gyro: neighbours turn the other way and each
-// gyro is set a quarter turn on from the last, so they never swing in step. Computed once a
-// pixel, so the march needs no sines.
-mat2 goldenGyreOuter = mat2(1.0);
-mat2 goldenGyreMiddle = mat2(1.0);
-mat2 goldenGyreInner = mat2(1.0);
+// The turns of the three rings, the same for every gyro, as (cos, sin): neighbours turn the
+// other way and each gyro is set a quarter turn on from the last, so they never swing in step.
+// Computed once a pixel, so the march needs no sines.
+vec2 goldenGyreOuter = vec2(1.0, 0.0);
+vec2 goldenGyreMiddle = vec2(1.0, 0.0);
+vec2 goldenGyreInner = vec2(1.0, 0.0);
 
 void goldenGyreSpin() {
     float spin = wrapPhase(phase() * 0.5 + beatClock() * 0.7, TAU * 4.0);
-    goldenGyreOuter = rot2(spin);
-    goldenGyreMiddle = rot2(-1.5 * spin);
-    goldenGyreInner = rot2(2.0 * spin);
+    goldenGyreOuter = vec2(cos(spin), sin(spin));
+    goldenGyreMiddle = vec2(cos(1.5 * spin), -sin(1.5 * spin));
+    goldenGyreInner = vec2(cos(2.0 * spin), sin(2.0 * spin));
 }
 
 // A quarter turn per step of k (k whole): (x, y) → (-y, x).
@@ -1670,6 +1670,12 @@ vec2 goldenGyreQuarter(vec2 v, float k) {
     v = q >= 2.0 ? -v : v;
     return mod(q, 2.0) >= 1.0 ? vec2(-v.y, v.x) : v;
 }
+
+// A ring's whole turn in gyro k: its spin (the other way in odd gyros) and k quarter turns on.
+vec2 goldenGyreTurn(vec2 spin, float k, bool odd) { return goldenGyreQuarter(vec2(spin.x, odd ? -spin.y : spin.y), k); }
+
+// v turned by the turn cs = (cos, sin).
+vec2 goldenGyreTurned(vec2 v, vec2 cs) { return vec2(cs.x * v.x - cs.y * v.y, cs.y * v.x + cs.x * v.y); }
 
 // The rings of the nearest gyro; id gets which part was nearest (0, 1, 2 the rings, 3 the rotor).
 float goldenGyreMap(vec3 q, out float id) {
@@ -1681,13 +1687,16 @@ float goldenGyreMap(vec3 q, out float id) {
     // The outer ring turns about the chain's axis and tips over, the middle one about its own
     // horizontal, the inner one about its vertical.
     vec3 a = local;
-    a.xz = goldenGyreQuarter(odd ? a.xz * goldenGyreOuter : goldenGyreOuter * a.xz, k);
+    vec2 turnA = goldenGyreTurn(goldenGyreOuter, k, odd);
+    vec2 turnB = goldenGyreTurn(goldenGyreMiddle, k + 1.0, odd);
+    vec2 turnC = goldenGyreTurn(goldenGyreInner, k + 2.0, odd);
+    a.xz = goldenGyreTurned(a.xz, turnA);
     float outer = sdTorus(a.xzy, vec2(GOLDEN_GYRE_RINGS.x, GOLDEN_GYRE_TUBE));
     vec3 b = local;
-    b.yz = goldenGyreQuarter(odd ? b.yz * goldenGyreMiddle : goldenGyreMiddle * b.yz, k + 1.0);
+    b.yz = goldenGyreTurned(b.yz, turnB);
     float middle = sdTorus(b, vec2(GOLDEN_GYRE_RINGS.y, GOLDEN_GYRE_TUBE));
     vec3 c = local;
-    c.xy = goldenGyreQuarter(odd ? c.xy * goldenGyreInner : goldenGyreInner * c.xy, k + 2.0);
+    c.xy = goldenGyreTurned(c.xy, turnC);
     float inner = sdTorus(c.yxz, vec2(GOLDEN_GYRE_RINGS.z, GOLDEN_GYRE_TUBE));
     float rotor = length(local) - GOLDEN_GYRE_ROTOR;
     float d = outer;
@@ -1720,22 +1729,22 @@ vec3 goldenGyreNormal(vec3 q, float id) {
     float k = floor(q.z / spacing + 0.5);
     vec3 local = vec3(q.xy, q.z - k * spacing);
     bool odd = mod(k, 2.0) >= 1.0;
+    vec2 turnA = goldenGyreTurn(goldenGyreOuter, k, odd);
+    vec2 turnB = goldenGyreTurn(goldenGyreMiddle, k + 1.0, odd);
+    vec2 turnC = goldenGyreTurn(goldenGyreInner, k + 2.0, odd);
     vec3 a = local;
-    a.xz = goldenGyreQuarter(odd ? a.xz * goldenGyreOuter : goldenGyreOuter * a.xz, k);
+    a.xz = goldenGyreTurned(a.xz, turnA);
     vec3 b = local;
-    b.yz = goldenGyreQuarter(odd ? b.yz * goldenGyreMiddle : goldenGyreMiddle * b.yz, k + 1.0);
+    b.yz = goldenGyreTurned(b.yz, turnB);
     vec3 c = local;
-    c.xy = goldenGyreQuarter(odd ? c.xy * goldenGyreInner : goldenGyreInner * c.xy, k + 2.0);
+    c.xy = goldenGyreTurned(c.xy, turnC);
     // The outer ring lies in its frame's xy plane, the middle one in xz, the inner one in yz.
     vec3 ga = vec3(a.xy * (1.0 - GOLDEN_GYRE_RINGS.x / max(length(a.xy), 1e-4)), a.z);
     vec3 gb = vec3(b.x, 0.0, b.z) * (1.0 - GOLDEN_GYRE_RINGS.y / max(length(b.xz), 1e-4)) + vec3(0.0, b.y, 0.0);
     vec3 gc = vec3(c.x, c.yz * (1.0 - GOLDEN_GYRE_RINGS.z / max(length(c.yz), 1e-4)));
-    vec2 back = goldenGyreQuarter(ga.xz, -k);
-    ga.xz = odd ? goldenGyreOuter * back : back * goldenGyreOuter;
-    back = goldenGyreQuarter(gb.yz, -k - 1.0);
-    gb.yz = odd ? goldenGyreMiddle * back : back * goldenGyreMiddle;
-    back = goldenGyreQuarter(gc.xy, -k - 2.0);
-    gc.xy = odd ? goldenGyreInner * back : back * goldenGyreInner;
+    ga.xz = goldenGyreTurned(ga.xz, turnA * vec2(1.0, -1.0));
+    gb.yz = goldenGyreTurned(gb.yz, turnB * vec2(1.0, -1.0));
+    gc.xy = goldenGyreTurned(gc.xy, turnC * vec2(1.0, -1.0));
     vec3 n = id < 0.5 ? ga : (id < 1.5 ? gb : (id < 2.5 ? gc : local));
     return normalize(n);
 }
@@ -1771,7 +1780,7 @@ vec3 goldenGyreWorld(Ride ride) {
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.15);
     float radius = length(sky);
     float swirl = atan(sky.y, sky.x) / TAU + 0.35 * log(radius + 0.05) - wrapPhase(phase() * 0.05 + beatClock() * 0.05, 1.0);
-    float arms = 0.5 + 0.5 * sin(TAU * swirl * 3.0);
+    float arms = 0.5 + 0.5 * passageSine(swirl * 3.0);
     float dust = fbm2Loop(vec2(fract(swirl) * 12.0, radius * 4.0), vec2(12.0, 97.0));
     vec3 colour = mix(paletteStop(0) * 0.12, gold * 0.55, arms * dust) * (0.7 + 0.6 * kick());
     colour += gold * 0.5 * exp(-radius * 2.0);
