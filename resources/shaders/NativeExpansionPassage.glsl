@@ -24,6 +24,18 @@ float passageSine(float turns) {
     return y + 0.225 * (y * abs(y) - y);
 }
 
+// atan(v.y, v.x) to within about 2e-4 radians: a short polynomial, far cheaper than the
+// built-in on a software rasteriser, for a search's every step.
+float passageAtan(vec2 v) {
+    vec2 a = abs(v);
+    float t = min(a.x, a.y) / max(max(a.x, a.y), 1e-9);
+    float s = t * t;
+    float angle = t + t * s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351)));
+    angle = a.y > a.x ? 0.5 * PI - angle : angle;
+    angle = v.x < 0.0 ? PI - angle : angle;
+    return v.y < 0.0 ? -angle : angle;
+}
+
 // A stripe pattern of x (one stripe per unit) faded to its mean where its period on screen
 // drops below about two pixels; rate is fwidth of x.
 float passageStripeFade(float rate) { return 1.0 - smoothstep(0.25, 0.55, rate); }
@@ -1839,17 +1851,16 @@ float liquidLabyrinthFlow() { return wrapPhase(phase() * 0.6 + beatClock() * 0.5
 
 // The gorge's winding centre line (across only; it keeps its height).
 vec2 liquidLabyrinthAxis(float z) {
-    float w = TAU * z / liquidLabyrinthPeriod();
-    return vec2(1.8 * sin(w * LIQUID_LABYRINTH_BENDS * 0.5), 0.0);
+    return vec2(1.8 * passageSine(z / liquidLabyrinthPeriod() * LIQUID_LABYRINTH_BENDS * 0.5), 0.0);
 }
 
 // The liquid walls: distance from q (passage coordinates) to the nearer wall, which leans out
 // as it rises and bulges with waves rolling along it.
 float liquidLabyrinthWall(vec3 q) {
     float x = q.x - liquidLabyrinthAxis(q.z).x;
-    float wz = TAU * q.z / liquidLabyrinthPeriod();
+    float zt = q.z / liquidLabyrinthPeriod();
     float flow = liquidLabyrinthFlow();
-    float waves = sin(wz * 24.0 - flow + q.y * 1.7) * sin(wz * 10.0 + q.y * 2.3 + 0.5 * flow);
+    float waves = passageSine(zt * 24.0 + (q.y * 1.7 - flow) / TAU) * passageSine(zt * 10.0 + (q.y * 2.3 + 0.5 * flow) / TAU);
     float bulge = (0.18 + 0.12 * kick()) * waves;
     float lean = 0.35 * max(q.y - LIQUID_LABYRINTH_RIVER, 0.0);
     // The walls end in a level brim: the gorge is open to the sky.
@@ -2086,14 +2097,14 @@ float celestialCoilRadius() { return 1.0 * sizeScale(); }
 // How far the passage is wrung at its distance z, in turns: a wave along it whose size swings
 // with the phase and jumps with the beat clock.
 float celestialCoilTwist(float z) {
-    float wring = 0.3 * sin(wrapPhase(phase() * 0.3, TAU)) + 0.22 * sin(wrapPhase(beatClock() * 0.9, TAU));
-    return wring * sin(z * (TAU * 2.0 / CELESTIAL_COIL_PERIOD));
+    float wring = 0.3 * passageSine(wrapPhase(phase() * 0.3, TAU) / TAU) + 0.22 * passageSine(wrapPhase(beatClock() * 0.9, TAU) / TAU);
+    return wring * passageSine(z * (2.0 / CELESTIAL_COIL_PERIOD));
 }
 
 // Place across the strands of a wall point: the whole part counts strands, the fraction is the
 // place between two of them.
 float celestialCoilStrand(vec3 q) {
-    float around = passageAngle(q.xy) + celestialCoilTwist(q.z) + wrapPhase(phase() * 0.02, 1.0);
+    float around = passageAtan(q.xy) / TAU + 0.5 + celestialCoilTwist(q.z) + wrapPhase(phase() * 0.02, 1.0);
     return around * CELESTIAL_COIL_STRANDS + q.z * (CELESTIAL_COIL_WINDS / CELESTIAL_COIL_PERIOD) * CELESTIAL_COIL_STRANDS;
 }
 
@@ -3742,18 +3753,6 @@ const float DISCO_HELIX_BALL = 0.16;
 // (cos, sin) of the turn of the helix from one pair to the next.
 const vec2 DISCO_HELIX_STEP = vec2(0.923880, 0.382683);
 
-// atan(v.y, v.x) to within about 1e-5 radians: a short polynomial, far cheaper than the
-// built-in on a software rasteriser, for the search's every step.
-float discoHelixAngle(vec2 v) {
-    vec2 a = abs(v);
-    float t = min(a.x, a.y) / max(max(a.x, a.y), 1e-9);
-    float s = t * t;
-    float angle = t + t * s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351)));
-    angle = a.y > a.x ? 0.5 * PI - angle : angle;
-    angle = v.x < 0.0 ? PI - angle : angle;
-    return v.y < 0.0 ? -angle : angle;
-}
-
 // One stride of the search for the helix along rd from q (helix units): x how far the ray may
 // go, y 1 where that lands it on a ball. It starts from the sheet of the helicoid through the
 // axis that carries the pairs: every ball's centre and every bar lies on it, between half the
@@ -3769,7 +3768,7 @@ vec2 discoHelixStride(vec3 q, vec3 rd, out vec3 centre) {
     float r = max(length(c), 1e-4);
     float zk = q.z / DISCO_HELIX_PAIR;
     // Where along the helix (in pairs) a strand passes this angle, and the nearest such place.
-    float first = (discoHelixAngle(c) - discoHelixSpin()) * (pairs / TAU);
+    float first = (passageAtan(c) - discoHelixSpin()) * (pairs / TAU);
     float w = (fract((zk - first) / (0.5 * pairs) + 0.5) - 0.5) * 0.5 * pairs;
     float ks = zk - w;
     float kn = floor(ks + 0.5);
@@ -3911,8 +3910,8 @@ vec3 discoHelixWorld(Ride ride) {
         } else {
             // A mirror ball: its facet.
             vec3 n = normalize(q - centre);
-            float lat = floor((discoHelixAngle(vec2(sqrt(max(1.0 - n.y * n.y, 0.0)), n.y)) / PI + 0.5) * 10.0);
-            float lon = floor((discoHelixAngle(n.xz) / TAU + 0.5) * 20.0);
+            float lat = floor((passageAtan(vec2(sqrt(max(1.0 - n.y * n.y, 0.0)), n.y)) / PI + 0.5) * 10.0);
+            float lon = floor((passageAtan(n.xz) / TAU + 0.5) * 20.0);
             float latA = ((lat + 0.5) / 10.0 - 0.5) * PI;
             float lonA = ((lon + 0.5) / 20.0 - 0.5) * TAU;
             vec3 facet = vec3(cos(latA) * cos(lonA), sin(latA), cos(latA) * sin(lonA));
