@@ -690,8 +690,7 @@ vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
     // up from the floor, swinging over its side and back.
     Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.4, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.0, 4.5), 0.6));
     vec3 world = electricHelicoidWorld(ride);
-    vec3 hit;
-    COASTER_TRACK_HIT(ride, passageAxis, hit);
+    vec3 hit = coasterTrackHit(ride);
     vec3 shown = coasterTrackOver(ride, world, hit);
     // The ribbon thins away before its far end, where its swing round the screw would show it
     // turning edge-on into a hook.
