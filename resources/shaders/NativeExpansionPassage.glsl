@@ -4017,11 +4017,13 @@ vec4 rainbowReactorParts(float rho, float y, vec2 h) {
     return vec4(shell, core, coil, spoke);
 }
 
-float rainbowReactorMap(vec3 q) {
+// The parts that stand in the hall (core, coils, girders): its floor, ceiling and round wall
+// are met exactly, so the search never creeps along them.
+float rainbowReactorStanding(vec3 q) {
     float scale = rainbowReactorScale();
     vec2 h = rainbowReactorFromCore(q);
     vec4 parts = rainbowReactorParts(length(h) / scale, q.y / scale, h);
-    return min(min(parts.x, parts.y), min(parts.z, parts.w)) * scale * 0.8;
+    return min(parts.y, min(parts.z, parts.w)) * scale * 0.8;
 }
 
 vec2 rainbowReactorAxis(float z) {
@@ -4037,9 +4039,21 @@ vec3 rainbowReactorWorld(Ride ride) {
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float turn = rainbowReactorAlong() / (RAINBOW_REACTOR_ORBIT * rainbowReactorScale());
     rainbowReactorTurn = rot2(turn);
+    float scale = rainbowReactorScale();
+    float far = 16.0 * scale;
+    float tLevel = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : (RAINBOW_REACTOR_CEILING * scale - ride.ro.y) / max(ride.rd.y, 1e-4);
+    // The round wall, seen from inside: where the ray leaves the circle round the core's axis.
+    vec2 o = vec2(RAINBOW_REACTOR_ORBIT * scale - ride.ro.x, 0.0);
+    vec2 d = vec2(-ride.rd.x, ride.rd.z);
+    float a = max(dot(d, d), 1e-6);
+    float b = dot(o, d);
+    float c = dot(o, o) - square(RAINBOW_REACTOR_WALL * scale);
+    float tWall = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    float tShell = min(min(tLevel, tWall), far);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorMap, ride, 26, 16.0 * rainbowReactorScale(), t, hit);
+    RIDE_MARCH(rainbowReactorStanding, ride, 26, tShell, t, hit);
+    t = hit ? t : tShell;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
     vec2 fromCore = rainbowReactorFromCore(q);
