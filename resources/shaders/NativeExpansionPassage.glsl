@@ -3132,16 +3132,21 @@ float neonMaelstromHeight(vec2 xz, vec2 eye) {
     return -neonMaelstromDepth() * exp(-dot(d, d) / (w * w));
 }
 
-vec3 neonMaelstromSky(vec3 rd) {
-    float up = max(rd.y, 0.0);
+// The storm clouds in a direction.
+float neonMaelstromCloud(vec3 rd) { return fbm2(vec2(atan(rd.x, rd.z) * 3.0, max(rd.y, 0.0) * 6.0 - wrapPhase(phase() * 0.05, 64.0))); }
+
+// The sky `up` above the horizon under clouds of the given density.
+vec3 neonMaelstromSky(float up, float cloud) {
+    up = max(up, 0.0);
     vec3 sky = mix(paletteStop(4) * 0.3, vec3(0.015, 0.015, 0.04), smoothstep(0.0, 0.35, up));
-    float cloud = fbm2(vec2(atan(rd.x, rd.z) * 3.0, up * 6.0 - wrapPhase(phase() * 0.05, 64.0)));
     sky += palette(0.6 + cloud + wrapPhase(phase() * 0.03, 2.0)) * cloud * cloud * 0.35 * (0.6 + 0.8 * audioSwell() + 1.2 * kick()) * smoothstep(0.5, 0.05, up);
     return sky;
 }
 
+vec3 neonMaelstromSky(vec3 rd) { return neonMaelstromSky(rd.y, neonMaelstromCloud(rd)); }
+
 vec3 neonMaelstromWorld(Ride ride) {
-    vec3 colour = neonMaelstromSky(ride.rd);
+    vec3 colour = vec3(0.0);
     float tSea = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * min(tSea, 300.0));
     vec3 eye = neonMaelstromEye(q.xz);
@@ -3197,7 +3202,11 @@ vec3 neonMaelstromWorld(Ride ride) {
     if (tSea < 300.0) {
         float funnel = -h / neonMaelstromDepth();
         vec3 neon = palette(eye.z * 2.0 + floor(mod(arg / TAU, 4.0)) * 0.35 + wrapPhase(phase() * 0.04, 2.0));
-        vec3 mirrored = neonMaelstromSky(reflect(ride.rd, n));
+        // The sea mirrors the clouds above it; far off, where the fog has it, they lie low over
+        // the horizon, so the same clouds tint the fog.
+        vec3 reflected = reflect(ride.rd, n);
+        float mirroredCloud = neonMaelstromCloud(reflected);
+        vec3 mirrored = neonMaelstromSky(reflected.y, mirroredCloud);
         float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 4.0);
         vec3 water = vec3(0.02, 0.025, 0.05) + palette(0.5) * 0.04 + mirrored * fresnel * 0.8;
         float armShow = (smoothstep(2.6 * w, 0.4 * w, r) * 0.7 + 0.5 * smoothstep(0.02, 0.3, funnel)) * (0.8 + 1.4 * kick());
@@ -3212,7 +3221,9 @@ vec3 neonMaelstromWorld(Ride ride) {
         water += mix(paletteStop(4), palette(eye.z * 2.0 + 0.5), 0.5 * inCell) * (0.08 + 0.22 * waves * waves);
         // The glowing eye at the bottom.
         water += incandescent(neon, 0.3) * exp(-r * r / (0.05 * w * w)) * (0.8 + 1.5 * kick());
-        colour = applyFog(water, t * 0.3, neonMaelstromSky(vec3(ride.rd.x, 0.02, ride.rd.z)));
+        colour = applyFog(water, t * 0.3, neonMaelstromSky(0.02, mirroredCloud));
+    } else {
+        colour = neonMaelstromSky(ride.rd);
     }
     return colour;
 }
