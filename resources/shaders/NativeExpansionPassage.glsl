@@ -15,15 +15,6 @@ Ride passageViewRide(vec3 ro, vec3 rd, float distance, float period) {
     return ride;
 }
 
-// sin(TAU * turns) to within about 0.001: a parabola through each half wave, bent towards the
-// sine. A fraction of the built-in's cost on a software rasteriser, for the centre lines that a
-// passage's search and its coaster's track look up at every step.
-float passageSine(float turns) {
-    float u = 2.0 * fract(turns + 0.5) - 1.0;  // -1…1 over the wave, 0 at its zero
-    float y = 4.0 * u * (1.0 - abs(u));
-    return y + 0.225 * (y * abs(y) - y);
-}
-
 // atan(v.y, v.x) to within about 2e-4 radians: a short polynomial, far cheaper than the
 // built-in on a software rasteriser, for a search's every step.
 float passageAtan(vec2 v) {
@@ -1436,12 +1427,12 @@ float luminousNautilusDistance() { return surgingTravel(0.3); }
 // The shell's bend: the passage's centre line, repeating after the period.
 vec2 luminousNautilusBend(float z) {
     // One sine serves both ways: the shell sweeps across and climbs as it turns.
-    float s = passageSine(2.0 * z / luminousNautilusPeriod());
+    float s = cheapSine(2.0 * TAU * z / luminousNautilusPeriod());
     return vec2(0.65 * s, 0.3 * s * s - 0.15);
 }
 
 float luminousNautilusRadius(float z) {
-    return LUMINOUS_NAUTILUS_RADIUS * (1.0 + 0.14 * passageSine(0.5 * fract(z / luminousNautilusChamber())));
+    return LUMINOUS_NAUTILUS_RADIUS * (1.0 + 0.14 * cheapSine(PI * fract(z / luminousNautilusChamber())));
 }
 
 float luminousNautilusWall(vec3 q) { return luminousNautilusRadius(q.z) - length(q.xy - luminousNautilusBend(q.z)); }
@@ -1791,7 +1782,7 @@ vec3 goldenGyreWorld(Ride ride) {
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.15);
     float radius = length(sky);
     float swirl = atan(sky.y, sky.x) / TAU + 0.35 * log(radius + 0.05) - wrapPhase(phase() * 0.05 + beatClock() * 0.05, 1.0);
-    float arms = 0.5 + 0.5 * passageSine(swirl * 3.0);
+    float arms = 0.5 + 0.5 * cheapSine(TAU * swirl * 3.0);
     float dust = fbm2Loop(vec2(fract(swirl) * 12.0, radius * 4.0), vec2(12.0, 97.0));
     vec3 colour = mix(paletteStop(0) * 0.12, gold * 0.55, arms * dust) * (0.7 + 0.6 * kick());
     colour += gold * 0.5 * exp(-radius * 2.0);
@@ -1850,16 +1841,16 @@ float liquidLabyrinthFlow() { return wrapPhase(phase() * 0.6 + beatClock() * 0.5
 
 // The gorge's winding centre line (across only; it keeps its height).
 vec2 liquidLabyrinthAxis(float z) {
-    return vec2(1.8 * passageSine(z / liquidLabyrinthPeriod() * LIQUID_LABYRINTH_BENDS * 0.5), 0.0);
+    return vec2(1.8 * cheapSine(TAU * z / liquidLabyrinthPeriod() * LIQUID_LABYRINTH_BENDS * 0.5), 0.0);
 }
 
 // The liquid walls: distance from q (passage coordinates) to the nearer wall, which leans out
 // as it rises and bulges with waves rolling along it.
 float liquidLabyrinthWall(vec3 q) {
     float x = q.x - liquidLabyrinthAxis(q.z).x;
-    float zt = q.z / liquidLabyrinthPeriod();
+    float wz = TAU * q.z / liquidLabyrinthPeriod();
     float flow = liquidLabyrinthFlow();
-    float waves = passageSine(zt * 24.0 + (q.y * 1.7 - flow) / TAU) * passageSine(zt * 10.0 + (q.y * 2.3 + 0.5 * flow) / TAU);
+    float waves = cheapSine(wz * 24.0 - flow + q.y * 1.7) * cheapSine(wz * 10.0 + q.y * 2.3 + 0.5 * flow);
     float bulge = (0.18 + 0.12 * kick()) * waves;
     float lean = 0.35 * max(q.y - LIQUID_LABYRINTH_RIVER, 0.0);
     // The walls end in a level brim: the gorge is open to the sky.
@@ -2096,8 +2087,8 @@ float celestialCoilRadius() { return 1.0 * sizeScale(); }
 // How far the passage is wrung at its distance z, in turns: a wave along it whose size swings
 // with the phase and jumps with the beat clock.
 float celestialCoilTwist(float z) {
-    float wring = 0.3 * passageSine(wrapPhase(phase() * 0.3, TAU) / TAU) + 0.22 * passageSine(wrapPhase(beatClock() * 0.9, TAU) / TAU);
-    return wring * passageSine(z * (2.0 / CELESTIAL_COIL_PERIOD));
+    float wring = 0.3 * cheapSine(wrapPhase(phase() * 0.3, TAU)) + 0.22 * cheapSine(wrapPhase(beatClock() * 0.9, TAU));
+    return wring * cheapSine(z * (TAU * 2.0 / CELESTIAL_COIL_PERIOD));
 }
 
 // Place across the strands of a wall point: the whole part counts strands, the fraction is the
@@ -2820,7 +2811,7 @@ float arcticRacewayHalf() { return 0.9 * sizeScale(); }
 
 // The centre line of the road, across the plain, at distance z.
 float arcticRacewayBend(float z) {
-    return 1.7 * passageSine(z * (2.0 / ARCTIC_RACEWAY_PERIOD)) + 0.8 * passageSine(z * (5.0 / ARCTIC_RACEWAY_PERIOD) + 1.0 / TAU);
+    return 1.7 * cheapSine(z * (TAU * 2.0 / ARCTIC_RACEWAY_PERIOD)) + 0.8 * cheapSine(z * (TAU * 5.0 / ARCTIC_RACEWAY_PERIOD) + 1.0);
 }
 
 vec2 arcticRacewayAxis(float z) { return vec2(arcticRacewayBend(z), 0.0); }
@@ -2841,10 +2832,10 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
     float reach = 7.0 / max(rd.y + 0.06, 0.02);
     vec2 layer = vec2(rd.x * reach * 0.25, mod(along * 0.1 + rd.z * reach * 0.05, 16.0));
     float fold = noise2Loop(vec2(layer.x + wrapPhase(phase() * 0.05, 16.0), layer.y), vec2(16.0)) * 6.0;
-    float curtain = 0.5 + 0.5 * passageSine((fold + layer.x * 3.0) / TAU);
+    float curtain = 0.5 + 0.5 * cheapSine(fold + layer.x * 3.0);
     curtain *= curtain * curtain;
     float height = smoothstep(0.02, 0.12, up) * smoothstep(0.7, 0.2, up);
-    float shimmer = 0.8 + 0.2 * passageSine((layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) / TAU) * audioTreble();
+    float shimmer = 0.8 + 0.2 * cheapSine(layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) * audioTreble();
     vec3 aurora = palette(1.0 + 0.4 * curtain + up * 1.5 + wrapPhase(phase() * 0.03, 2.0));
     sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell());
     if (!mountains) {
@@ -2904,7 +2895,7 @@ vec3 arcticRacewayWorld(Ride ride) {
     for (int k = 0; k < 4; ++k) {
         float slot = first + float(k);
         float zk = slot * ARCTIC_RACEWAY_POLES;
-        float chase = 0.5 + 0.5 * passageSine(slot / 8.0 + 0.25 - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU) / TAU);
+        float chase = 0.5 + 0.5 * cheapSine(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU) + 0.5 * PI);
         chase *= chase * chase;
         chase *= chase;
         for (int s = 0; s < 2; ++s) {
