@@ -753,7 +753,11 @@ vec3 branchWorld(Ride ride) {
     float a = passageAngle(w.xy);
     vec2 veinAt = vec2(a * 10.0, w.z * 0.625);
     vec2 veinPeriod = vec2(10.0, BRANCH_PERIOD * 0.625);
-    float vein = abs(0.67 * noise2Loop(veinAt, veinPeriod) + 0.33 * noise2Loop(veinAt * 2.0 + 5.0, veinPeriod * 2.0) - 0.5);
+    // The finer octave only where it is coarser than a pixel: far down the bore it is its mean,
+    // and a block of pixels there skips it.
+    float fineRate = 2.0 * max(wrappedRate(a) * 10.0, fwidth(veinAt.y));
+    float fine = fineRate < 1.0 ? mix(noise2Loop(veinAt * 2.0 + 5.0, veinPeriod * 2.0), 0.5, smoothstep(0.5, 1.0, fineRate)) : 0.5;
+    float vein = abs(0.67 * noise2Loop(veinAt, veinPeriod) + 0.33 * fine - 0.5);
     float veinWidth = 0.02 + fwidth(vein);
     float lit = smoothstep(veinWidth, 0.0, vein);
     float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
