@@ -2837,6 +2837,12 @@ vec4 quantumSledFragment(vec2 fragCoord) {
         // so the search cannot leap past the first wall to one where the chute has swung back.
         t = clamp((-qb + sqrt(max(qb * qb - qa * qc, 0.0))) / qa, 0.02, t + 5.0);
     }
+    // A ray the rounds have not brought onto the wall runs on far down the chute: its wall, if
+    // any, lies in the glow there, and whether it leaves over the lip first decides.
+    vec3 settled = ro + rd * t;
+    if (abs(SLED_RADIUS - length(vec2(settled.x - sledCentre(settled.z + run), settled.y - SLED_RADIUS))) > 0.02) {
+        t = 60.0;
+    }
     // A ray whose wall lies past the lip leaves over it if it is still inside the chute there.
     bool over = false;
     if (t > tLip) {
