@@ -3661,14 +3661,25 @@ vec3 candyCathedralWorld(Ride ride) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
     vec4 parts = candyCathedralParts(q);
+    float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
+    // The floor, the outer walls and the vault take the normals of their own shapes; only the
+    // columns and the arcades are sampled for theirs.
     vec3 n;
-    TETRA_NORMAL(candyCathedralMap, q * scale, 0.01, n);
+    if (nearest == parts.x) {
+        n = vec3(0.0, 1.0, 0.0);
+    } else if (nearest == parts.w) {
+        bool nave = abs(q.x) < CANDY_CATHEDRAL_ARCADE + 0.05;
+        float vault = nave ? 5.4 - 0.3 * q.x * q.x - q.y : 4.2 - q.y;
+        n = CANDY_CATHEDRAL_AISLE - abs(q.x) < vault ? vec3(-sign(q.x), 0.0, 0.0)
+                                                      : (nave ? normalize(vec3(-0.6 * q.x, -1.0, 0.0)) : vec3(0.0, -1.0, 0.0));
+    } else {
+        TETRA_NORMAL(candyCathedralMap, q * scale, 0.01, n);
+    }
     float drift = wrapPhase(phase() * 0.03, 2.0);
     vec3 toCamera = -ride.rd;
     vec3 light = normalize(vec3(sign(q.x) * -0.5 + 0.01, 0.7, 0.3));
     float diffuse = 0.35 + 0.65 * max(dot(n, light), 0.0);
     float gloss = pow(max(dot(reflect(ride.rd, n), light), 0.0), 30.0);
-    float nearest = min(min(parts.x, parts.y), min(parts.z, parts.w));
     vec3 colour;
     float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
     if (nearest == parts.x) {
