@@ -3837,7 +3837,7 @@ vec3 discoHelixClub(vec3 d) {
     vec3 colour = paletteStop(0) * 0.04;
     for (int i = 0; i < 3; ++i) {
         float a = wrapPhase(phase() * (0.3 + 0.13 * float(i)) + float(i) * 2.1, TAU);
-        vec2 cs = vec2(cos(a), sin(a));
+        vec2 cs = vec2(cheapSine(a + 0.5 * PI), cheapSine(a));
         vec3 spot = normalize(vec3(cs.x, 0.6 + 0.6 * cs.x * cs.y, cs.y));
         // A tight beam: the cosine to the 64th power, by squaring.
         float beam = max(dot(d, spot), 0.0);
@@ -3892,25 +3892,33 @@ vec3 discoHelixWorld(Ride ride) {
         }
         t += stride.x * scale;
     }
-    // The floor is found for every pixel: its tiles take derivatives.
+    // The floor's derivatives are taken for every pixel; its tiles and spots are drawn only where
+    // no ball or bar hides it (a ball mirrors the floor's mean).
     vec3 f = rideLocal(ride, ride.ro + ride.rd * min(tFloor, 60.0)) / scale;
     vec2 tile = vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD)) * 1.6;
-    vec2 cell = floor(tile);
     float rate = max(fwidth(tile.x), fwidth(tile.y));
-    float seed = hash12(mod(cell, vec2(1e3, 1.6 * DISCO_HELIX_PERIOD)));
-    float wave = 0.5 + 0.5 * sin(cell.x * 0.9 + cell.y * 0.7 - wrapPhase(phase() * 2.0 + beatClock() * 3.0, TAU));
-    float on = step(0.45, fract(seed + wave * 0.5));
-    vec2 inTile = abs(fract(tile) - 0.5);
-    float grout = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.15, smoothstep(0.2, 0.6, rate));
-    vec3 floorColour = palette(seed * 2.0 + drift) * (0.12 + 0.7 * on * (0.6 + 0.9 * kick()));
+    float turn = discoHelixSpin();
+    vec2 spinCs = vec2(cheapSine(turn + 0.5 * PI), cheapSine(turn));
+    vec2 spot = vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD) - 0.5 * DISCO_HELIX_PERIOD);
+    vec2 spin = vec2(spinCs.x * spot.x - spinCs.y * spot.y, spinCs.y * spot.x + spinCs.x * spot.y) * 3.0;
+    float spotPixel = max(fwidth(spin.x), 1e-3);
     // Far off, where a pixel spans several tiles, each lit its own colour, the floor settles to
     // their mean rather than picking one at random.
     vec3 meanTile = 0.2 * (paletteStop(0) + paletteStop(1) + paletteStop(2) + paletteStop(3) + paletteStop(4)) * (0.12 + 0.38 * (0.6 + 0.9 * kick()));
-    floorColour = mix(floorColour, meanTile, smoothstep(0.25, 0.7, rate));
-    floorColour = mix(floorColour, vec3(0.02), grout);
-    // Spots of light thrown by the balls, wheeling over the floor.
-    vec2 spin = rot2(discoHelixSpin()) * vec2(f.x, mod(f.z, DISCO_HELIX_PERIOD) - 0.5 * DISCO_HELIX_PERIOD);
-    floorColour += mix(paletteStop(4), vec3(1.0), 0.5) * starField(spin * 3.0, 0.6, wrapPhase(phase() * 4.0, TAU)) * (0.4 + audioTreble());
+    vec3 floorColour = meanTile;
+    if (!hit) {
+        vec2 cell = floor(tile);
+        float seed = hash12(mod(cell, vec2(1e3, 1.6 * DISCO_HELIX_PERIOD)));
+        float wave = 0.5 + 0.5 * cheapSine(cell.x * 0.9 + cell.y * 0.7 - wrapPhase(phase() * 2.0 + beatClock() * 3.0, TAU));
+        float on = step(0.45, fract(seed + wave * 0.5));
+        vec2 inTile = abs(fract(tile) - 0.5);
+        float grout = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.15, smoothstep(0.2, 0.6, rate));
+        floorColour = palette(seed * 2.0 + drift) * (0.12 + 0.7 * on * (0.6 + 0.9 * kick()));
+        floorColour = mix(floorColour, meanTile, smoothstep(0.25, 0.7, rate));
+        floorColour = mix(floorColour, vec3(0.02), grout);
+        // Spots of light thrown by the balls, wheeling over the floor.
+        floorColour += mix(paletteStop(4), vec3(1.0), 0.5) * starFieldSized(spin, spotPixel, 0.6, wrapPhase(phase() * 4.0, TAU)) * (0.4 + audioTreble());
+    }
     vec3 colour = floorColour;
     float depth = tFloor;
     if (hit) {
