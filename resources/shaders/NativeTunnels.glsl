@@ -1051,7 +1051,10 @@ vec4 twistCheckerFragment(vec2 fragCoord) {
 
 vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72, coasterOf(TRACK_RAILS, 0.95, 0.075, 0.22, 0.1));
-    return finish(coasterTrack(ride, twistCheckerWorld(ride)), fragCoord);
+    // Seen from the track the walls come close on one side and the far, bright end of the box
+    // swings out of sight: the tiles flash harder on the kick so the drop still outshines the
+    // breakdown.
+    return finish(coasterTrack(ride, twistCheckerWorld(ride) * (1.0 + 0.22 * kick())), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
