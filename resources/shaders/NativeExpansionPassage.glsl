@@ -3866,7 +3866,7 @@ vec3 discoHelixWorld(Ride ride) {
     float b2 = dot(o, ride.rd.xy);
     float disc = b2 * b2 - a2 * (dot(o, o) - reach * reach);
     float enter = disc > 0.0 ? max((-b2 - sqrt(disc)) / a2, 0.02) : 1e4;
-    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 14.0 * scale)) : 0.0;
+    float leave = disc > 0.0 ? min((-b2 + sqrt(disc)) / a2, min(tFloor, 11.0 * scale)) : 0.0;
     float discIn = b2 * b2 - a2 * (dot(o, o) - hollow * hollow);
     float rootIn = sqrt(max(discIn, 0.0));
     vec2 middle = discIn > 0.0 ? vec2(-b2 - rootIn, -b2 + rootIn) / a2 : vec2(-1.0);
@@ -3875,7 +3875,7 @@ vec3 discoHelixWorld(Ride ride) {
     float near = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));
     vec3 centre = vec3(0.0);
     bool onBall = false;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < 14; ++i) {
         if (t > middle.x && t < middle.y) {
             t = middle.y;
         }
@@ -3945,7 +3945,7 @@ vec3 discoHelixWorld(Ride ride) {
     // The search ends a little way down the helix: the balls fade into the club before it.
     // The club's haze glows with the floor's light low down, so a dark palette still shows a room.
     vec3 club = paletteStop(0) * 0.12 + meanTile * 0.2 * exp(-4.0 * abs(ride.rd.y));
-    colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(9.0 * scale, 14.0 * scale, depth)) : colour;
+    colour = hit ? mix(colour, mix(club, floorColour, 0.5), smoothstep(7.0 * scale, 11.0 * scale, depth)) : colour;
     // Fog is measured in the helix's own units: a bigger helix, seen from further, is no hazier.
     return applyFog(colour, depth / scale, club);
 }
