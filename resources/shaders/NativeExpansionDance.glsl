@@ -854,25 +854,40 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        for (int i = 0; i < 14; ++i) {
-            float dist = tangoMap(roLocal + rdLocal * t, lead, follow) * form;
-            if (dist < 0.007 * t) {
-                hit = true;
+        // The march and the four samples of the normal at its hit share one loop: a block of
+        // pixels goes round it as often as its slowest pixel needs, rather than marching all its
+        // rays out before any of them takes its normal.
+        const float e = 0.004;
+        vec3 q = vec3(0.0);
+        vec3 n = vec3(0.0);
+        int corner = 0;
+        for (int i = 0; i < ROLLED(14 + 4); ++i) {
+            if (!hit && i == 14) {
                 break;
             }
-            t += dist;
-            if (t > far) {
-                break;
+            // One measure a turn, on the ray or round the hit.
+            vec3 offset = tetraCorner(corner);
+            float dist = tangoMap(hit ? q + offset * e : roLocal + rdLocal * t, lead, follow);
+            if (hit) {
+                n += offset * dist;
+                corner += 1;
+                if (corner == 4) {
+                    break;
+                }
+            } else {
+                dist *= form;
+                if (dist < 0.007 * t) {
+                    hit = true;
+                    q = roLocal + rdLocal * t;
+                } else {
+                    t += dist;
+                    if (t > far) {
+                        break;
+                    }
+                }
             }
         }
         if (hit) {
-            vec3 q = roLocal + rdLocal * t;
-            const float e = 0.004;
-            vec3 n = vec3(0.0);
-            for (int k = 0; k < ROLLED(4); ++k) {
-                vec3 corner = tetraCorner(k);
-                n += corner * tangoMap(q + corner * e, lead, follow);
-            }
             n = normalize(n);
             // Bend the normal by the streams' slope down the surface.
             float stream = tangoStream(q);
