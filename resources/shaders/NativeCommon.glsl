@@ -7,6 +7,7 @@
 // frame is a pure function of the block. Use the kit:
 //
 //   coordinates  sceneCoord(fragCoord)        centred, aspect-correct, rotated, zoomed (y up)
+//                gentleRoll(p)                the look's roll eased to a slight tilt
 //                rot2(a)                      2D rotation matrix
 //   look         brightness() sizeScale() fogAmount() zoomLevel() rollAngle() detail()
 //                zoomSpeed() response()
@@ -111,6 +112,14 @@ vec2 sceneCoord(vec2 fragCoord) {
     vec2 p = (fragCoord - 0.5 * uResolution) / max(uResolution.y, 1.0);
     p = rot2(rollAngle()) * p;
     return p / zoomLevel();
+}
+
+// A scene coordinate (from sceneCoord) with the look's roll eased to a tilt of at most about 17°
+// either way, for scenes that must hang down the picture whatever the roll: a ride whose car
+// banks on its own, or hanging cloth that would otherwise lie across the frame.
+vec2 gentleRoll(vec2 p) {
+    float roll = atan(sin(rollAngle()), cos(rollAngle()));
+    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
 }
 
 vec3 paletteStop(int i) { return uPalette[clamp(i, 0, 4)].rgb; }

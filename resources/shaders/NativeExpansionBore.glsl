@@ -1063,15 +1063,9 @@ vec3 veilWorld(Ride ride) {
 
 float veilDistance() { return surgingTravel(0.3); }
 
-// The look's roll taken as a walker's tilt of the head, at most about 17° either way: veils
-// hang down the picture whatever the roll, rather than lying across it as slanted panels.
-vec2 veilUpright(vec2 p) {
-    float roll = atan(sin(rollAngle()), cos(rollAngle()));
-    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
-}
-
 vec4 veilPassageFragment(vec2 fragCoord) {
-    vec2 p = veilUpright(sceneCoord(fragCoord));
+    // The look's roll is a walker's tilt of the head: veils hang down the picture.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     Ride ride = straightRide(p, veilDistance(), VEIL_PERIOD);
     // Walking height, drifting from side to side of the partings.
     ride.ro.xy = vec2(0.35 * sin(wrapPhase(phase() * 0.2, TAU)), -0.2);

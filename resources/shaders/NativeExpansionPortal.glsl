@@ -702,18 +702,11 @@ vec4 zipperRunFragment(vec2 fragCoord) {
     return finish(zipperWorld(ride), fragCoord);
 }
 
-// The look's roll on the ride, at most about 17° either way: the car banks on its own, and a
-// view rolled further on top of that would send the zip off across the picture.
-vec2 zipperRideTilt(vec2 p) {
-    float roll = atan(sin(rollAngle()), cos(rollAngle()));
-    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
-}
-
 vec4 zipperRunCoasterFragment(vec2 fragCoord) {
     // The rider keeps the zip ahead in view: banked over the open plain, the ride would otherwise
     // look across bare cloth.
     Coaster rails = coasterWatching(coasterOf(TRACK_RAILS, 0.05, 0.12, 0.2, 0.12), vec3(0.0, ZIPPER_GROUND, 6.0), 0.45);
-    Ride ride = coasterRide(zipperRideTilt(sceneCoord(fragCoord)), zipperDistance(), ZIPPER_PERIOD * zipperScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, rails);
+    Ride ride = coasterRide(gentleRoll(sceneCoord(fragCoord)), zipperDistance(), ZIPPER_PERIOD * zipperScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, rails);
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
