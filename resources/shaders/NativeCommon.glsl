@@ -9,6 +9,7 @@
 //   coordinates  sceneCoord(fragCoord)        centred, aspect-correct, rotated, zoomed (y up)
 //                gentleRoll(p)                the look's roll eased to a slight tilt
 //                rot2(a)                      2D rotation matrix
+//                boxSpan(o, inv, lo, hi, near)   a ray's entry and exit distances through a box
 //   look         brightness() sizeScale() fogAmount() zoomLevel() rollAngle() detail()
 //                zoomSpeed() response()
 //   palette      palette(t)                   5-stop gradient, mirrored, repeating every 2
@@ -120,6 +121,17 @@ vec2 sceneCoord(vec2 fragCoord) {
 vec2 gentleRoll(vec2 p) {
     float roll = atan(sin(rollAngle()), cos(rollAngle()));
     return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
+}
+
+// A ray's span through the box lo..hi, for a ray from o whose direction's reciprocal is inv:
+// (entry, exit) distances, entry below exit where the ray meets the box. `near` gets the
+// distances at which it crosses each axis's near face: the largest names the face it enters by.
+vec2 boxSpan(vec3 o, vec3 inv, vec3 lo, vec3 hi, out vec3 near) {
+    vec3 a = (lo - o) * inv;
+    vec3 b = (hi - o) * inv;
+    near = min(a, b);
+    vec3 far = max(a, b);
+    return vec2(max(max(near.x, near.y), near.z), min(min(far.x, far.y), far.z));
 }
 
 vec3 paletteStop(int i) { return uPalette[clamp(i, 0, 4)].rgb; }

@@ -852,13 +852,10 @@ vec4 shaftHit(vec3 o, vec3 d, float along) {
         vec3 extent;
         shaftGirder(k, along, centre, extent);
         vec3 inv = 1.0 / (d + sign(d + 1e-9) * 1e-5);
-        vec3 a = (centre - extent - o) * inv;
-        vec3 b = (centre + extent - o) * inv;
-        vec3 near = min(a, b);
-        vec3 far = max(a, b);
-        float tIn = max(max(near.x, near.y), near.z);
-        float tOut = min(min(far.x, far.y), far.z);
-        if (tIn < tOut && tIn > 0.0 && tIn < best) {
+        vec3 near;
+        vec2 span = boxSpan(o, inv, centre - extent, centre + extent, near);
+        float tIn = span.x;
+        if (tIn < span.y && tIn > 0.0 && tIn < best) {
             best = tIn;
             normal = 2.0 * (tIn == near.x ? vec3(-sign(d.x), 0.0, 0.0) : tIn == near.y ? vec3(0.0, -sign(d.y), 0.0) : vec3(0.0, 0.0, -sign(d.z)));
             break;

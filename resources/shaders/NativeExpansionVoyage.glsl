@@ -2491,14 +2491,10 @@ float ascentBalloonHit(vec3 o, vec3 d, float a, float ca, vec3 inv, out vec3 n, 
         }
     }
     // The basket.
-    vec3 lo = (vec3(-0.16, -1.87, -0.16) - o) * inv;
-    vec3 hi = (vec3(0.16, -1.63, 0.16) - o) * inv;
-    vec3 tMin = min(lo, hi);
-    vec3 tMax = max(lo, hi);
-    float tIn = max(max(tMin.x, tMin.y), tMin.z);
-    float tOut = min(min(tMax.x, tMax.y), tMax.z);
-    if (tIn < tOut && tIn > 0.0 && tIn < best) {
-        best = tIn;
+    vec3 tMin;
+    vec2 span = boxSpan(o, inv, vec3(-0.16, -1.87, -0.16), vec3(0.16, -1.63, 0.16), tMin);
+    if (span.x < span.y && span.x > 0.0 && span.x < best) {
+        best = span.x;
         n = -sign(d) * step(tMin.yzx, tMin) * step(tMin.zxy, tMin);
         part = 3.0;
     }
