@@ -634,10 +634,10 @@ vec3 zipperWorld(Ride ride) {
     vec3 sliderCentre = vec3(0.0, ZIPPER_GROUND + 0.35 * tooth, zipperSlider());
     vec3 sliderHalf = vec3(1.7, 0.35, 2.6) * tooth;
     vec3 inv = 1.0 / (abs(ride.rd) + 1e-5) * sign(ride.rd + 1e-9);
-    vec3 near = (sliderCentre - sliderHalf * sign(ride.rd + 1e-9) - ride.ro) * inv;
-    vec3 farFaces = (sliderCentre + sliderHalf * sign(ride.rd + 1e-9) - ride.ro) * inv;
-    float tIn = max(max(near.x, near.y), near.z);
-    float tOut = min(min(farFaces.x, farFaces.y), farFaces.z);
+    vec3 near;
+    vec2 slider = boxSpan(ride.ro, inv, sliderCentre - sliderHalf, sliderCentre + sliderHalf, near);
+    float tIn = slider.x;
+    float tOut = slider.y;
     float tGround = ride.rd.y < -1e-3 ? (ZIPPER_GROUND - ride.ro.y) / ride.rd.y : 1e4;
     // The ground's pattern rates, for every pixel before any leaves (derivatives need uniform
     // control flow); above the horizon they are only taken, not used.
