@@ -649,7 +649,10 @@ vec3 dataConduitWorld(Ride ride, float lamp) {
     vec3 colour = dataConduitPanels(q, t);
     float pool = lamp * (0.55 + 0.9 * kick()) / (1.0 + 0.35 * t * t);
     colour = colour * (1.0 + 1.5 * pool) + mix(paletteStop(0), paletteStop(1), 0.6) * 0.22 * pool;
-    return applyFog(colour, t, paletteStop(0) * 0.1);
+    // The far conduit is hazed by the glow of its traffic, not lost in black: a thick fog still
+    // shows a lit way ahead, and the haze brightens on the kick.
+    vec3 haze = mix(paletteStop(0), paletteStop(1), 0.5) * (0.23 + 0.12 * kick());
+    return applyFog(colour, t, haze);
 }
 
 float dataConduitDistance() { return surgingTravel(0.35); }
@@ -1181,8 +1184,12 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         }
         float wave = pow(0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5)), 8.0) * min(beatClock(), 1.0);
         vec3 hue = palette(id / 12.0 + drift);
+        // The wave floods a plate with its own colour deepened, and only the rims' cores burn
+        // white, so a pale palette flashes a colour rather than white where the near plates fill
+        // the picture.
+        vec3 deep = hue * hue / max(max(max(hue.r, hue.g), hue.b), 0.05);
         float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(angle * 20.0), id)));
-        vec3 frame = hue * (0.18 + 0.8 * wave) * plate + mix(hue, vec3(1.0), 0.35) * rims * (0.7 + 0.8 * audioHighMid()) +
+        vec3 frame = mix(hue, deep, wave) * (0.18 + 0.8 * wave) * plate + mix(hue, vec3(1.0), 0.35 * min(rims, 1.0)) * rims * (0.7 + 0.8 * audioHighMid()) +
                      vec3(1.0) * sparkle * audioTreble() * exp(-abs(r - inner) * 60.0);
         colour += (1.0 - cover) * frame * fade;
         cover += (1.0 - cover) * alpha * 0.7;
