@@ -29,40 +29,44 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
     float scale = 1.3 / sizeScale() * exp(-level * log(length(lambda)));
     float turn = -level * atan(lambda.y, lambda.x);
     vec2 z = beta + cMul(vec2(cos(turn), sin(turn)), p) * scale;
-    float pixel = scale / max(uResolution.y * zoomLevel(), 1.0);
-    vec2 dz = vec2(1.0, 0.0);
     float m = 0.0;
     float n = 0.0;
     bool escaped = false;
     bool settled = false;
     float trap = 1e9;
     float critical = 1e9;
-    // The last three points of the orbit: inside the set it settles on a cycle of three.
+    // The orbit is followed three steps at a time. Inside the set it settles on a cycle of three,
+    // so a point has come home when one of its three steps lands where that step landed the
+    // time before; outside, a point that has left keeps going, so testing once in three steps
+    // loses nothing.
     vec2 back1 = vec2(1e3);
     vec2 back2 = vec2(1e3);
     vec2 back3 = vec2(1e3);
-    for (int i = 0; i < iterations; ++i) {
-        dz = 2.0 * cMul(z, dz);
-        z = cMul(z, z) + c;
+    int steps = iterations / 3;
+    for (int i = 0; i < steps; ++i) {
+        vec2 z1 = cMul(z, z) + c;
+        vec2 z2 = cMul(z1, z1) + c;
+        z = cMul(z2, z2) + c;
+        trap = min(trap, min(min(dot(z1 - beta, z1 - beta), dot(z2 - beta, z2 - beta)), dot(z - beta, z - beta)));
         m = dot(z, z);
-        trap = min(trap, dot(z - beta, z - beta));
-        critical = min(critical, m);
+        critical = min(critical, min(min(dot(z1, z1), dot(z2, z2)), m));
+        float last = float(3 * i + 2);
         if (m > 64.0) {
             escaped = true;
-            n = float(i) - log2(log2(m));
+            n = last - log2(log2(m));
             break;
         }
-        float home = dot(z - back3, z - back3);
+        float home = min(min(dot(z1 - back1, z1 - back1), dot(z2 - back2, z2 - back2)), dot(z - back3, z - back3));
         if (home < 1e-6) {
             // Settled on the cycle: inside. A smooth count from how far past the tolerance the
-            // orbit landed (it closes in on the cycle quadratically).
-            n = float(i) + 1.0 - log2(max(log(home) / log(1e-6), 1.0));
+            // orbit landed.
+            n = last + 1.0 - 3.0 * log2(max(log(home) / log(1e-6), 1.0));
             settled = true;
             break;
         }
-        back3 = back2;
-        back2 = back1;
-        back1 = z;
+        back1 = z1;
+        back2 = z2;
+        back3 = z;
     }
     // An orbit neither gone nor settled when the count runs out lingers by the repelling fixed
     // point or the set's edge: it is drawn as the seam, not as a plateau.
@@ -80,12 +84,15 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
     // the set's own bulbs (again counted from the level).
     float settle = escaped ? 0.0 : (n - level) / 6.0;
     vec2 slope = slopeOf(h, p);
+    float countRate = length(vec2(dFdx(n), dFdy(n)));
     float bandRate = fwidth(band);
     float settleRate = fwidth(settle);
     vec3 colour;
     if (escaped) {
-        float distance = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20);
-        float edge = undecided ? 1.5 : distance / max(pixel, 1e-20);
+        // How many pixels away the set lies, from the count's change across pixels: the escape
+        // potential falls as 2^-n, and the potential over its gradient estimates the distance
+        // to the set (doubled, for a seam that hugs the set closely).
+        float edge = undecided ? 1.5 : 2.0 / max(0.6931472 * countRate, 1e-6);
         float ripple = 0.5 + 0.5 * cos(TAU * band);
         float fade = smoothstep(0.9, 0.2, bandRate);
         colour = palette(band) * (0.12 + 0.25 * mix(0.5, ripple, fade));
