@@ -3765,19 +3765,39 @@ const float DISCO_HELIX_BALL = 0.16;
 // (cos, sin) of the turn of the helix from one pair to the next.
 const vec2 DISCO_HELIX_STEP = vec2(0.923880, 0.382683);
 
+// Where the ray from `o` (relative to the start of a bar) along `ray` meets the bar `v` (a
+// segment from the start), `spread` wider per unit of the ray's distance `far + t` so that a far
+// bar stays a pixel wide: the distance along the ray, 1e4 when it passes by. The bars are thin
+// lights, so the ray is met where it passes closest, less the bar's half-depth.
+float discoHelixBar(vec3 o, vec3 v, vec3 ray, float spread, float far) {
+    float vv = dot(v, v);
+    float vd = dot(v, ray);
+    float od = dot(o, ray);
+    float h = clamp((dot(o, v) - od * vd) / max(vv - vd * vd, 1e-6), 0.0, 1.0);
+    float t = h * vd - od;
+    vec3 miss = o + ray * t - v * h;
+    float gap = square(0.022 + spread * (far + t)) - dot(miss, miss);
+    return gap > 0.0 && t > 0.0 ? t - sqrt(gap) : 1e4;
+}
+
 // One stride of the search for the helix along rd from q (helix units): x how far the ray may
-// go, y 1 where that lands it on a ball. It starts from the sheet of the helicoid through the
-// axis that carries the pairs: every ball's centre and every bar lies on it, between half the
-// helix's radius and its whole. Where the sheet nearest along the axis passes the point's angle,
-// the pairs either side of that place are the only ones near: the ray is met with the three
-// balls round it exactly and the two barred pairs measured; everything else (the next sheets,
-// the balls and bars further round) is only bounded. So a ray skims past a ball in one stride
-// instead of creeping round it, and no pair is looked up by a sine of its own. `centre` is the
-// centre of the ball the ray meets first among the three.
-vec2 discoHelixStride(vec3 q, vec3 rd, out vec3 centre) {
+// go, y 1 where that lands it on a ball, 2 on a bar. Every ball's centre and every bar lies on
+// the sheet of the helicoid through the axis that carries the pairs, a ball within a pair's
+// spacing of it along the axis and within a ball's angle round it. Where the sheet nearest along
+// the axis passes the point's angle, the three balls round that place are met exactly and so are
+// the two barred pairs either side; every other ball or bar lies either more than a pair and a
+// half further round the axis or on the next sheet, half a turn along it. The ray's angle round
+// the axis after any distance is known exactly and its place along the axis changes at a known
+// rate, so it goes straight on until it could reach one of those: to the next sheet, or to the
+// next pairs round. A ray that crosses the helix meets a handful of sheets and takes about as
+// many strides. A bar widens by `spread` per unit of the ray's distance (`far` already gone), so
+// a far bar stays a pixel wide. `hollow2` is the squared radius of the clear middle, which the
+// caller leaps. `centre` is the centre of the ball the ray meets first.
+vec2 discoHelixStride(vec3 q, vec3 rd, float spread, float far, float hollow2, out vec3 centre) {
     const float pairs = DISCO_HELIX_TURN / DISCO_HELIX_PAIR;  // pairs to a turn
     vec2 c = q.xy - vec2(0.0, DISCO_HELIX_HEIGHT);
-    float r = max(length(c), 1e-4);
+    float r2 = max(dot(c, c), 1e-8);
+    float r = sqrt(r2);
     float zk = q.z / DISCO_HELIX_PAIR;
     // Where along the helix (in pairs) a strand passes this angle, and the nearest such place.
     float first = (passageAtan(c) - discoHelixSpin()) * (pairs / TAU);
@@ -3816,20 +3836,32 @@ vec2 discoHelixStride(vec3 q, vec3 rd, out vec3 centre) {
     vec2 barA = even ? cs : csBefore;
     vec2 barB = even ? coasterTurn(csAfter, DISCO_HELIX_STEP) : csAfter;
     vec2 barZ = even ? vec2(dz, dz - 2.0 * DISCO_HELIX_PAIR) : vec2(dz + DISCO_HELIX_PAIR, dz - DISCO_HELIX_PAIR);
-    vec2 along = r * vec2(barA.x, barB.x);
-    vec2 alongOff = along - clamp(along, 0.5 * DISCO_HELIX_RADIUS, DISCO_HELIX_RADIUS);
-    vec2 sideOff = r * vec2(barA.y, barB.y);
-    vec2 bars2 = alongOff * alongOff + sideOff * sideOff + barZ * barZ;
-    float bar = sqrt(min(bars2.x, bars2.y)) - 0.022;
-    // Everything else: the neighbouring sheets, half a turn of the helix along the axis away
-    // (nearer across by the blade's slope at this radius, less a little for its curve), and on
-    // this sheet the balls and bars further round.
-    float slant = TAU * r / sqrt(TAU * TAU * r * r + DISCO_HELIX_TURN * DISCO_HELIX_TURN);
-    float sheets = 0.85 * (0.5 * pairs - abs(w)) * DISCO_HELIX_PAIR * slant;
-    float across = r * r + DISCO_HELIX_RADIUS * DISCO_HELIX_RADIUS;
-    float further = sqrt(max(across - 2.0 * r * DISCO_HELIX_RADIUS * cos(1.5 * TAU / pairs), 0.0)) - DISCO_HELIX_BALL;
-    float safe = min(bar, min(sheets - DISCO_HELIX_BALL, further));
-    return ball <= safe ? vec2(ball, 1.0) : vec2(min(safe, ball), 0.0);
+    const float half_ = 0.5 * DISCO_HELIX_RADIUS;
+    float bar = min(discoHelixBar(vec3(r - half_ * barA.x, -half_ * barA.y, barZ.x), half_ * vec3(barA, 0.0), ray, spread, far),
+                    discoHelixBar(vec3(r - half_ * barB.x, -half_ * barB.y, barZ.y), half_ * vec3(barB, 0.0), ray, spread, far));
+    // How far the ray goes before it could reach a ball or bar more than a pair and a half round:
+    // its angle after a distance s turns by atan(L s / (r² + P s)), L and P its sweep and its
+    // pace outwards.
+    float sweep = r * ray.y;
+    float pace = r * ray.x;
+    float room = (1.5 - sign(sweep) * (ks - kn)) * (TAU / pairs);
+    float slope = room * (15.0 - room * room) / (15.0 - 6.0 * room * room);  // tan, a little short
+    float denom = abs(sweep) - pace * slope;
+    float roundSafe = denom > 0.0 ? r2 * slope / denom : 1e4;
+    // How far before it could come within a pair of the next sheet, half a turn along: its place
+    // from the sheet changes by its pace along the axis less its turn, which is fastest where it
+    // passes nearest the axis (outside the clear middle).
+    float drift2 = max(ray.x * ray.x + ray.y * ray.y, 1e-8);
+    float low2 = pace >= 0.0 ? r2 : max(sweep * sweep / drift2, hollow2);
+    float spin = (pairs / TAU) * abs(sweep) / low2;
+    float axial = ray.z / DISCO_HELIX_PAIR;
+    float rise = axial + (sweep < 0.0 ? spin : 0.0);
+    float fall = axial - (sweep > 0.0 ? spin : 0.0);
+    const float clear = 0.5 * pairs - 1.05;
+    float sheetSafe = min(rise > 0.0 ? (clear - w) / rise : 1e4, fall < 0.0 ? (clear + w) / -fall : 1e4);
+    float safe = min(roundSafe, sheetSafe);
+    float hit = min(ball, bar);
+    return hit <= safe ? vec2(hit, ball <= bar ? 1.0 : 2.0) : vec2(safe, 0.0);
 }
 
 // The club as a mirror sees it: dark, with coloured spotlights sweeping.
@@ -3875,6 +3907,7 @@ vec3 discoHelixWorld(Ride ride) {
     float near = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));
     vec3 centre = vec3(0.0);
     bool onBall = false;
+    float hollow2 = square(hollow / scale);
     for (int i = 0; i < 14; ++i) {
         if (t > middle.x && t < middle.y) {
             t = middle.y;
@@ -3882,15 +3915,16 @@ vec3 discoHelixWorld(Ride ride) {
         if (t > leave) {
             break;
         }
-        vec2 stride = discoHelixStride(rideLocal(ride, ride.ro + ride.rd * t) / scale, ride.rd, centre);
-        // A ball is met exactly; a bar when the ray comes close enough.
-        if (stride.y > 0.5 || stride.x < near * t) {
-            t += stride.x * stride.y * scale;
+        vec2 stride = discoHelixStride(rideLocal(ride, ride.ro + ride.rd * t) / scale, ride.rd, near * scale, t / scale, hollow2, centre);
+        if (stride.y > 0.5) {
+            t += stride.x * scale;
             hit = true;
-            onBall = stride.y > 0.5;
+            onBall = stride.y < 1.5;
             break;
         }
-        t += stride.x * scale;
+        // A stride is safe only up to the clear middle, across which the ray leaps.
+        float next = t + stride.x * scale;
+        t = t < middle.x && next > middle.x ? middle.y : next;
     }
     // The floor's derivatives are taken for every pixel; its tiles and spots are drawn only where
     // no ball or bar hides it (a ball mirrors the floor's mean).
