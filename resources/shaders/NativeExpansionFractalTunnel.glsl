@@ -164,7 +164,9 @@ vec3 shipWorld(Ride ride) {
     float across = (wall < 1.5 ? q.y : q.x) / shipHalf();
     // Along the shaft the fleet is mirrored back and forth, so it never runs out.
     float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
-    vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall, -0.095 + 0.11 * along);
+    // Each wall's fleet sits a little apart from its neighbours', but not at the corners, where
+    // the walls meet: a jump in c there would read as a seam of smoke along the corner.
+    vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall * (1.0 - across * across), -0.095 + 0.11 * along);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
     vec3 escape = shipEscape(c);
     float rate = fwidth(escape.x);
@@ -183,9 +185,10 @@ vec3 shipWorld(Ride ride) {
     float speckle = max(smoothstep(1.5, 5.0, rate), smoothstep(0.0015, 0.006, length(fwidth(c))));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
     colour = mix(colour, mean, 0.85 * speckle);
-    // The shaft's corners are shadowed creases: where two walls meet, the fleets of both meet
-    // in the shade, not along a bright line of their mean.
-    colour *= 0.25 + 0.75 * smoothstep(1.0, 0.75, abs(across));
+    // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
+    // it, not along a bright line of their mean. The shade is broad and shallow, so a corner
+    // seen along its length reads as a fold of the shaft, not as a dark stroke across the picture.
+    colour *= 0.4 + 0.6 * smoothstep(1.0, 0.5, abs(across));
     // Deeper down the shaft is darker: into the abyss, measured in the shaft's own widths so
     // that a wider shaft is not a darker one.
     float depth = t / sizeScale();

@@ -402,12 +402,15 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
             break;
         }
     }
-    // The undersides, where the ray rises beneath a deck.
+    // The undersides, where the ray rises beneath a deck, and the piers: only those of the
+    // bridges searched above. Beyond them a deck's underside or a pier is thinner than a pixel
+    // and would only sprinkle dots over the skyline.
+    float lastZ = firstZ + float(OVERPASS_LOOK - 1) * spacing + 0.5 * OVERPASS_WIDTH;
     float ut = voyagePlaneY(ro, rd, OVERPASS_DECK);
     if (ut < best.x) {
         vec3 q = ro + rd * ut;
         float local = mod(q.z + distance + 0.5 * OVERPASS_WIDTH, spacing);
-        if (local < OVERPASS_WIDTH) {
+        if (local < OVERPASS_WIDTH && q.z < lastZ) {
             best = vec3(ut, 3.0, 0.0);
             surface = vec2(q.x, local);
         }
@@ -418,7 +421,7 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
     if (pt > 0.0 && pt < best.x) {
         vec3 q = ro + rd * pt;
         float local = mod(q.z + distance + 0.5 * spacing, spacing) - 0.5 * spacing;
-        if (q.y < OVERPASS_DECK && abs(local) < 0.5 * OVERPASS_WIDTH) {
+        if (q.y < OVERPASS_DECK && abs(local) < 0.5 * OVERPASS_WIDTH && q.z < lastZ) {
             best = vec3(pt, 4.0, 0.0);
             surface = vec2(local, q.y);
         }
@@ -508,10 +511,19 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     if (rt < nearest) {
         nearest = rt;
         vec3 g = cam.ro + rd * rt;
-        float blur = voyageBlur(rate * rt / max(-rd.y, 0.02), 1.0);
+        // A pixel's footprint on the road: across it, and along it, stretched the flatter the ray
+        // grazes the road towards the horizon. The lines are drawn over the footprint across, so
+        // far off they thin to a faint unbroken thread instead of a row of dots, and the dashes
+        // take their mean where the footprint along spans one.
+        float across = rate * rt;
+        float alongFoot = across / max(-rd.y, 1e-3);
+        float blur = voyageBlur(alongFoot, 1.0);
         float along = (g.z + distance) / overpassSpacing();
-        float dash = step(0.5, fract(along * 5.0)) * smoothstep(0.08, 0.03, abs(abs(g.x) - 1.7));
-        float edge = smoothstep(0.08, 0.03, abs(abs(g.x) - 4.0));
+        float dashAt = fract(along * 5.0);
+        float dashSoft = clamp(alongFoot * 5.0 / overpassSpacing(), 1e-3, 0.25);
+        float dashes = mix(smoothstep(0.5 - dashSoft, 0.5 + dashSoft, dashAt) * smoothstep(1.0, 1.0 - 2.0 * dashSoft, dashAt), 0.5, smoothstep(0.1, 0.25, dashSoft));
+        float dash = dashes * overpassLine(abs(abs(g.x) - 1.7), 0.08, across);
+        float edge = overpassLine(abs(abs(g.x) - 4.0), 0.08, across);
         float markings = mix(dash + edge, 0.1, blur);
         vec2 mirrorSurface;
         vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
@@ -520,7 +532,7 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         // The asphalt's grain (cells a sixth of a unit across, half a unit along) takes its mean
         // where a pixel spans a cell, so it does not break the mirrored rails into dots.
         float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
-        float grainBlur = max(voyageBlur(rate * rt / max(-rd.y, 0.02), 0.5 * mix(1.0, sizeScale(), 0.6)), voyageBlur(rate * rt, 1.0 / 6.0));
+        float grainBlur = max(voyageBlur(alongFoot, 0.5 * mix(1.0, sizeScale(), 0.6)), voyageBlur(across, 1.0 / 6.0));
         grain = mix(grain, 0.5, grainBlur);
         colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
         // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
