@@ -15,28 +15,89 @@ const float CANOPY_PERIOD = 128.0;
 
 float canopyCell() { return 1.4 * mix(1.0, sizeScale(), 0.7); }
 
-// One layer of crowns: a dome in each cell of a grid, its height and size from the cell's hash.
-// x the height, yz its slope along the ground (exact: the slope from the change across pixels
-// jumps where neighbouring pixels fall on different crowns, which tears their outlines).
+// The crown of one cell of a layer (`id` its cell in the layer's grid): x its hash, y its
+// radius, zw its centre's shift from the cell's middle, all in cells.
+vec4 canopyCrown(vec2 id, float offset, float rows) {
+    float h = hash12(vec2(id.x, mod(id.y, rows)) + offset * 17.0);
+    vec2 shift = 0.1 * (vec2(h, fract(h * 7.0)) - 0.5);
+    return vec4(h, min(0.42 + 0.12 * h, 0.5 - max(abs(shift.x), abs(shift.y))), shift);
+}
+
+// How many times its radius a crown's dome rises above its floor.
+float canopyRise(float h) { return 0.9 + 0.5 * h; }
+
+// The sway of a crown's height with the swell, in cells.
+float canopySway(float h) { return 0.08 * cheapSine(wrapPhase(phase() * 1.3, TAU) + h * 6.0) * audioSwell(); }
+
+// One layer of crowns: a dome in each cell of a grid on a floor of the cell's own height, both
+// from the cell's hash. x the height, yz its slope along the ground (exact: the slope from the
+// change across pixels jumps where neighbouring pixels fall on different crowns, which tears
+// their outlines).
 vec3 canopyLayer(vec2 xz, float offset, float rows) {
     float cell = canopyCell();
     vec2 g = xz / cell + offset;
-    vec2 id = floor(g);
-    vec2 local = fract(g) - 0.5;
-    float h = hash12(vec2(id.x, mod(id.y, rows)) + offset * 17.0);
-    float r = 0.42 + 0.12 * h;
-    vec2 fromTop = local - 0.1 * (vec2(h, fract(h * 7.0)) - 0.5);
-    float d2 = dot(fromTop, fromTop);
-    float dome = sqrt(max(r * r - d2, 0.0));
-    float sway = 0.08 * cheapSine(wrapPhase(phase() * 1.3, TAU) + h * 6.0) * audioSwell();
-    float rise = 0.9 + 0.5 * h;
+    vec4 crown = canopyCrown(floor(g), offset, rows);
+    float h = crown.x;
+    float r = crown.y;
+    vec2 fromTop = fract(g) - 0.5 - crown.zw;
+    float dome = sqrt(max(r * r - dot(fromTop, fromTop), 0.0));
+    float rise = canopyRise(h);
     // d(dome)/d(fromTop) = -fromTop / dome, held finite at the crown's rim.
     vec2 slope = -rise * fromTop / max(dome, 0.06 * r);
-    return vec3((dome * rise + 0.35 * h + sway) * cell, slope);
+    return vec3((dome * rise + 0.35 * h + canopySway(h)) * cell, slope);
 }
 
-float canopyHeight(vec2 xz, float rows) {
-    return max(canopyLayer(xz, 0.0, rows).x, canopyLayer(xz, 0.5, rows).x * 0.9) + 0.2 * audioSwell() * canopyCell();
+// Where a ray (its direction falling) first meets one layer of crowns between tStart and tEnd,
+// or 1e9. The ray is walked cell by cell through the layer's grid; in each cell it meets the
+// crown's dome (half an ellipsoid), the cell's floor, or the side of a taller cell at the cell's
+// edge, all exactly, so neighbouring pixels always land on the same crown. `scaleY` scales the
+// layer's heights; `lift` raises it.
+float canopyCrossing(vec3 ro, vec3 rd, float tStart, float tEnd, float offset, float scaleY, float lift, float rows, float distance) {
+    float cell = canopyCell();
+    // No crown of the layer reaches above its floor's highest (0.35 + sway) and its dome's
+    // (1.4 × 0.5): the walk starts where the ray comes down to that height.
+    float top = (1.05 + 0.08 * audioSwell()) * cell * scaleY + lift;
+    tStart = max(tStart, (ro.y - top) / -rd.y);
+    vec2 from = vec2(ro.x, ro.z + distance) / cell + offset;
+    vec2 dir = rd.xz / cell;
+    dir = vec2(abs(dir.x) < 1e-6 ? 1e-6 : dir.x, abs(dir.y) < 1e-6 ? 1e-6 : dir.y);
+    vec2 id = floor(from + dir * tStart);
+    vec2 stepDir = sign(dir);
+    vec2 span = abs(1.0 / dir);
+    vec2 next = (id + max(stepDir, 0.0) - from) / dir;
+    float t0 = tStart;
+    for (int i = 0; i < ROLLED(40); ++i) {
+        float t1 = min(min(next.x, next.y), tEnd);
+        vec4 crown = canopyCrown(id, offset, rows);
+        float h = crown.x;
+        float r = crown.y;
+        vec2 centre = id + 0.5 + crown.zw;
+        float floorY = (0.35 * h + canopySway(h)) * cell * scaleY + lift;
+        float tall = canopyRise(h) * cell * scaleY;
+        // The dome in coordinates where it is a half sphere of radius r.
+        vec2 u = from - centre;
+        float w = (ro.y - floorY) / tall;
+        float dw = rd.y / tall;
+        float qa = dot(dir, dir) + dw * dw;
+        float qb = dot(u, dir) + w * dw;
+        float qc = dot(u, u) + w * w - r * r;
+        float disc = qb * qb - qa * qc;
+        float root = sqrt(max(disc, 0.0));
+        bool dome = disc >= 0.0 && (root - qb) / qa >= t0;
+        float toFloor = (ro.y - floorY) / -rd.y;
+        float hit = max(t0, min(dome ? (-qb - root) / qa : 1e9, toFloor));
+        if (hit <= t1) {
+            return hit;
+        }
+        if (t1 >= tEnd) {
+            break;
+        }
+        t0 = t1;
+        bool alongX = next.x < next.y;
+        id += alongX ? vec2(stepDir.x, 0.0) : vec2(0.0, stepDir.y);
+        next += alongX ? vec2(span.x, 0.0) : vec2(0.0, span.y);
+    }
+    return 1e9;
 }
 
 // The height and slope of whichever layer's crown is on top, and that layer's offset.
@@ -64,24 +125,20 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     vec3 colour = sky;
     float flare = kick();
 
-    float top = 1.6 * cell;
+    float lift = 0.2 * audioSwell() * cell;
+    float top = (1.05 + 0.08 * audioSwell()) * cell + lift;
     float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
     float far = 50.0;
     bool hit = false;
-    HEIGHT_FIELD_MARCH(ro, rd, 32, far, 0.002, 0.65, 0.03, tm, hit, canopyHeight(vec2(q.x, q.z + distance), rows));
-    // The march stops within a tolerance, often inside a crown: two Newton steps on the crown's
-    // exact height and slope settle the hit onto its surface, so neighbouring pixels shade the
-    // same crown alike instead of in bands.
-    for (int i = 0; i < 2; ++i) {
-        if (!hit) {
-            break;
-        }
-        vec3 qn = ro + rd * tm;
-        vec4 sn = canopySurface(vec2(qn.x, qn.z + distance), rows);
-        float fall = rd.y - dot(sn.yz, rd.xz);
-        if (fall < -1e-3) {
-            tm -= clamp((qn.y - sn.x) / fall, -0.05 * tm, 0.05 * tm);
-        }
+    if (tm < far) {
+        // The canopy is the higher of two layers of crowns: the ray meets it where it first
+        // meets either.
+        float first = canopyCrossing(ro, rd, tm, far, 0.0, 1.0, lift, rows, distance);
+        first = min(first, canopyCrossing(ro, rd, tm, min(first, far), 0.5, 0.9, lift, rows, distance));
+        hit = first < far;
+        // A hair past the crossing: where the ray meets the side of a taller cell, the point
+        // falls in that cell.
+        tm = hit ? first * 1.0001 : far;
     }
     vec3 q = ro + rd * min(tm, far);
     vec2 xz = vec2(q.x, q.z + distance);
