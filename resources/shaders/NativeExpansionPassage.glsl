@@ -658,7 +658,7 @@ vec3 electricHelicoidWorld(Ride ride) {
         vec2 seam = abs(fract(plate) - 0.5);
         float joint = smoothstep(0.46 - rate, 0.5, max(seam.x, seam.y)) * passageStripeFade(rate);
         float under = exp(-abs(q.x) * 0.6);
-        colour = mix(vec3(0.08, 0.08, 0.1), paletteStop(0) * 0.2, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.5;
+        colour = mix(vec3(0.1, 0.1, 0.12), paletteStop(0) * 0.25, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.5;
         colour += paletteStop(3) * joint * under * 0.3;
     } else {
         t = 40.0;
@@ -677,17 +677,18 @@ vec4 electricHelicoidFragment(vec2 fragCoord) {
 }
 
 vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
-    // The track runs beside the screw, high enough that the rider looks across at it rather than
-    // up from the floor, swinging over its side and back.
-    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.4, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.0, 4.5), 0.6));
+    // The track runs beside the screw, close enough and high enough that the rider looks across
+    // at its blades rather than down at the floor, swinging over its side and back.
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.3, 4.5), 0.6));
     vec3 world = electricHelicoidWorld(ride);
     vec3 hit = coasterTrackHit(ride);
     vec3 shown = coasterTrackOver(ride, world, hit);
-    // The ribbon thins away before its far end, where its swing round the screw would show it
-    // turning edge-on into a hook.
+    // The ribbon thins away before its far end, and wherever it has banked well away from the
+    // car's bank: there its swing round the screw would show it turning edge-on into a hook.
     float ahead = hit.z - ride.line;
+    float banked = dot(coasterAt(ride, ride.waves, ride.hill, 0.0).zw, coasterPath(ride, max(ahead, 0.0)).zw);
     vec3 bare = coasterTemper(world, palette(ride.coaster.paint + 0.5));
-    return finish(mix(bare, shown, smoothstep(2.3, 1.2, ahead)), fragCoord);
+    return finish(mix(bare, shown, smoothstep(2.3, 1.2, ahead) * smoothstep(0.8, 0.95, banked)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
