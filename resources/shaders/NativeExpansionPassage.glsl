@@ -3433,9 +3433,15 @@ vec3 solarSerpentWorld(Ride ride) {
         float belly = smoothstep(0.2, -0.6, across.y / solarSerpentRadius());
         vec3 body = mix(palette(0.4 + drift), palette(0.05 + drift), belly) * lit;
         body = mix(body, body * 0.4, scaleEdge);
-        // The flare runs along the back with each beat.
+        // The flare runs along the back with each beat. It lights the body only up to a bright
+        // colour, so where the body is already pale and near (a big serpent, a pale palette) a
+        // loud kick brightens it without burning it white.
         float flareAt = fract(z / SOLAR_SERPENT_PERIOD * 3.0 - wrapPhase(beatClock() * 0.5, 1.0));
-        body += incandescent(palette(0.3 + drift), 0.3) * smoothstep(0.1, 0.0, abs(flareAt - 0.5)) * kick() * 1.5;
+        float flare = smoothstep(0.1, 0.0, abs(flareAt - 0.5)) * kick();
+        vec3 flareColour = incandescent(palette(0.3 + drift), 0.3) * 1.5;
+        const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
+        float headroom = max(0.75 - dot(body, luma), 0.0) / max(dot(flareColour, luma), 1e-3);
+        body += flareColour * flare * min(headroom, 1.0);
         body += palette(0.2 + drift) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.8;
         colour = applyFog(body, t * 0.5, solarSerpentSky(vec3(ride.rd.x, 0.0, ride.rd.z)));
     }
