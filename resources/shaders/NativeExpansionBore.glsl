@@ -675,7 +675,8 @@ vec4 bellowsPassageCoasterFragment(vec2 fragCoord) {
 // cartilage and threaded with veins that run along the branches; a lamp beside the camera
 // throws the ribs into relief. The kick sends light racing down the veins and pulses the ribs,
 // a glow pulses out of the branches with the beat clock, and the treble sparkles on the wet
-// walls. Size scales the bore.
+// walls. Size scales the bore. The coaster variant rides steel rails close by the walls of a
+// stretch of the bore that winds, its forks swinging past.
 
 const float BRANCH_PERIOD = 64.0;  // a fork every 8
 const float BRANCH_EVERY = 8.0;
@@ -688,34 +689,70 @@ vec2 branchHeading(float k) {
     return h * inversesqrt(max(dot(h, h), 1e-4));
 }
 
-// The free space of the branch of fork k (negative inside), and how far along it the point is.
-float branchSpace(vec3 w, float k) {
-    float zz = clamp(w.z - (k * BRANCH_EVERY + 2.0), 0.0, 7.0);
-    vec2 centre = branchHeading(k) * 0.09 * zz * zz;
-    float lean = 0.18 * zz;
+// The free space of the branch of fork k, which leaves towards `heading` (negative inside).
+float branchSpaceHeading(vec3 w, float k, vec2 heading) {
+    float along = w.z - (k * BRANCH_EVERY + 2.0);
+    float zz = clamp(along, 0.0, 7.0);
+    vec2 centre = heading * 0.09 * zz * zz;
+    // How steeply the branch leans, which shortens the distance across it to a safe step; past
+    // its bend (and a length on, clear of the bend's slope) it runs straight along the bore.
+    float lean = 0.18 * zz * smoothstep(9.0, 8.0, along);
     float space = (length(w.xy - centre) - 0.62) * inversesqrt(1.0 + lean * lean);
     return w.z < k * BRANCH_EVERY + 2.0 ? 1e3 : space;
 }
+float branchSpace(vec3 w, float k) { return branchSpaceHeading(w, k, branchHeading(k)); }
 
-float branchMap(vec3 q) {
-    vec3 w = q / branchScale();
-    float k = floor((w.z - 2.0) / BRANCH_EVERY);
+// The free space of the bore at w (bore units, across measured from the main bore's axis):
+// negative inside. k is w's fork, floor((w.z - 2) / BRANCH_EVERY), whose branch leaves towards
+// `heading`.
+float branchSpaceFork(vec3 w, float k, vec2 heading) {
     // The main bore narrows a little before each fork.
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
     float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
     // The branches only add free space: well inside the main bore its own wall is a safe step.
     if (main < -0.15) {
-        return -main * branchScale();
+        return main;
     }
-    float space = min(main, min(branchSpace(w, k), branchSpace(w, k - 1.0)));
-    return -space * branchScale();
+    float space = min(main, branchSpaceHeading(w, k, heading));
+    // The previous fork's branch has turned well away from the main bore by now: it can only be
+    // the nearest from a point out in it.
+    if (dot(w.xy, w.xy) > 3.24) {
+        space = min(space, branchSpace(w, k - 1.0));
+    }
+    return space;
+}
+// The same, the fork's heading looked up.
+float branchSpaceAt(vec3 w) {
+    float k = floor((w.z - 2.0) / BRANCH_EVERY);
+    return branchSpaceFork(w, k, branchHeading(k));
 }
 
-// The wall's normal at q (on the wall), facing the free space: the gradient of whichever piece
-// of branchMap is nearest there, the main bore's round wall or a branch's leaning tube, worked
-// out directly instead of from four more samples of the map.
-vec3 branchNormal(vec3 q) {
-    vec3 w = q / branchScale();
+float branchMap(vec3 q) { return -branchSpaceAt(q / branchScale()) * branchScale(); }
+
+// The coaster's stretch of the bore winds: its axis sways across in two waves along it (bore
+// units), repeating with the period, so the way ahead swings about the picture as the car runs.
+// Each wave is a chain of parabolic arcs, as round as a sine to the eye and far cheaper at every
+// step of the march: 4u(1 - |u|) over u = -1…1.
+const float BRANCH_WIND_X = 4.0 / BRANCH_PERIOD;  // waves per bore unit
+const float BRANCH_WIND_Y = 3.0 / BRANCH_PERIOD;
+const vec2 BRANCH_SWAY = vec2(1.0, 0.6);           // how far each wave sways across
+vec2 branchWave(float z) { return fract(vec2(z * BRANCH_WIND_X, z * BRANCH_WIND_Y + 0.2)) * 2.0 - 1.0; }
+vec2 branchWinding(float z) {
+    vec2 u = branchWave(z);
+    return BRANCH_SWAY * 4.0 * u * (1.0 - abs(u));
+}
+// How fast the axis sways per unit along.
+vec2 branchWindingRate(float z) {
+    vec2 u = branchWave(z);
+    return BRANCH_SWAY * 8.0 * vec2(BRANCH_WIND_X, BRANCH_WIND_Y) * (1.0 - 2.0 * abs(u));
+}
+// The winding axis in passage units, for the ride.
+vec2 branchAxis(float z) { return branchWinding(z / branchScale()) * branchScale(); }
+
+// The wall's normal at w (on the wall, bore units), facing the free space: the gradient of
+// whichever piece of branchMap is nearest there, the main bore's round wall or a branch's leaning
+// tube, worked out directly instead of from four more samples of the map.
+vec3 branchNormal(vec3 w) {
     float k = floor((w.z - 2.0) / BRANCH_EVERY);
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
     float best = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
@@ -738,17 +775,78 @@ vec3 branchNormal(vec3 q) {
     return -normalize(gradient);
 }
 
-vec3 branchWorld(Ride ride) {
+// Traces a ride's ray from t to the wall of the winding bore. Sphere tracing would creep along
+// the walls that a rider beside them sees at a glance; instead each step is the wall's distance
+// over how fast the ray moves away from the winding axis there (the ray's drift across, less the
+// axis's own sway), so a ray that grazes a wall settles on it in a few steps. A step that
+// overshoots into the rock is undone by the next, which steps back; a ray heading back towards
+// the axis steps no further than a few times the wall's distance.
+float branchTraceWound(Ride ride, float t, float far) {
+    float scale = branchScale();
+    vec3 from = rideLocal(ride, ride.ro) / scale;
+    // The fork's heading is looked up again only where the ray passes into the next fork's cell.
+    float fork = -1e3;
+    vec2 heading = vec2(0.0);
+    for (int i = 0; i < 16; ++i) {
+        vec3 w = from + ride.rd * (t / scale);
+        vec2 u = branchWave(w.z);
+        vec2 arc = 1.0 - abs(u);
+        vec2 across = w.xy - BRANCH_SWAY * 4.0 * u * arc;
+        float k = floor((w.z - 2.0) / BRANCH_EVERY);
+        if (k != fork) {
+            fork = k;
+            heading = branchHeading(k);
+        }
+        float d = -branchSpaceFork(vec3(across, w.z), k, heading);
+        if (abs(d) < (0.002 * t + 0.0005) / scale) {
+            break;
+        }
+        vec2 sway = BRANCH_SWAY * 8.0 * vec2(BRANCH_WIND_X, BRANCH_WIND_Y) * (2.0 * arc - 1.0);
+        vec2 drift = ride.rd.xy - sway * ride.rd.z;
+        float away = dot(across, drift) * inversesqrt(max(dot(across, across), 1e-8));
+        t += d * scale * 0.9 / clamp(away + 0.05 * ride.rd.z, 0.25, 1.0);
+        if (t > far) {
+            return far;
+        }
+    }
+    return t;
+}
+
+// The bore seen from a ride; `wound`: the coaster's winding stretch of it.
+vec3 branchWorld(Ride ride, bool wound) {
     bool hit;
     float far = 14.0 * branchScale();
-    // No wall lies nearer the axis than the narrowed main bore: the march starts where the ray
-    // leaves that.
-    float t = min(boreLeave(ride, vec2(0.0), 0.72 * branchScale()), 0.9 * far);
-    RIDE_MARCH(branchMap, ride, 32, far, t, hit);
-    t = min(t, far);
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec3 n = branchNormal(q);
-    vec3 w = q / branchScale();
+    float t;
+    vec3 q;
+    vec3 w;
+    vec3 n;
+    if (wound) {
+        // Near the camera the winding axis keeps close to its tangent there (within 0.07 over a
+        // unit along), so no wall lies within 0.66 of that tangent line so far: the march starts
+        // where the ray leaves that tube, or that far along.
+        vec2 axisAt = branchAxis(ride.along);
+        vec2 lean = branchWindingRate(ride.along / branchScale());
+        Ride tangent = ride;
+        tangent.rd.xy -= lean * ride.rd.z;
+        float reach = branchScale() / max(ride.rd.z, 1e-3);
+        t = min(min(boreLeave(tangent, axisAt, 0.66 * branchScale()), reach), 0.9 * far);
+        t = branchTraceWound(ride, t, far);
+        q = rideLocal(ride, ride.ro + ride.rd * t);
+        w = q / branchScale();
+        w.xy -= branchWinding(w.z);
+        // The sheared wall's normal: the straight bore's, tipped along the passage by the sway.
+        vec3 g = -branchNormal(w);
+        n = -normalize(vec3(g.xy, g.z - dot(g.xy, branchWindingRate(w.z))));
+    } else {
+        // No wall lies nearer the axis than the narrowed main bore: the march starts where the
+        // ray leaves that.
+        t = min(boreLeave(ride, vec2(0.0), 0.72 * branchScale()), 0.9 * far);
+        RIDE_MARCH(branchMap, ride, 32, far, t, hit);
+        t = min(t, far);
+        q = rideLocal(ride, ride.ro + ride.rd * t);
+        w = q / branchScale();
+        n = branchNormal(w);
+    }
     // Veins along the bore: a wandering pattern stretched along its length.
     float a = passageAngle(w.xy);
     vec2 veinAt = vec2(a * 10.0, w.z * 0.625);
@@ -776,6 +874,11 @@ vec3 branchWorld(Ride ride) {
     // A lamp beside the camera, above and to its left: the ribs' near faces catch it, their far
     // faces fall into shade.
     vec3 lampAt = ride.ro + vec3(-0.35, 0.3, 0.2) * branchScale();
+    if (wound) {
+        // The coaster's car runs close by the wall: its lamp hangs halfway in towards the axis,
+        // not out in the wall beside it.
+        lampAt = vec3(mix(ride.ro.xy, branchAxis(ride.along), 0.5), 0.2 * branchScale());
+    }
     vec3 toLamp = normalize(lampAt - at);
     float falloff = 1.0 / (1.0 + 0.06 * t * t / (branchScale() * branchScale()));
     vec3 lamp = mix(vec3(1.0), paletteStop(4), 0.3) * 1.6 * falloff;
@@ -800,12 +903,15 @@ vec4 branchingBoreFragment(vec2 fragCoord) {
     // A little off the axis and looking slightly aside, so the forks open off centre.
     ride.ro.xy = vec2(-0.2, 0.15) * branchScale();
     ride.rd = boreAim(p, vec3(0.1, -0.06, 1.0), 0.9);
-    return finish(branchWorld(ride), fragCoord);
+    return finish(branchWorld(ride, false), fragCoord);
 }
 
 vec4 branchingBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), 0.5 * branchScale(), coasterOf(TRACK_BEAM, 0.15, 0.08, 0.2, 0.1));
-    return finish(coasterTrack(ride, branchWorld(ride)), fragCoord);
+    Ride ride;
+    COASTER_RIDE(ride, sceneCoord(fragCoord), branchDistance(), BRANCH_PERIOD * branchScale(), vec2(0.0), 0.6 * branchScale(), branchAxis, coasterOf(TRACK_RAILS, 0.65, 0.08, 0.2, 0.1));
+    vec3 shown;
+    COASTER_TRACK(ride, branchWorld(ride, true), branchAxis, shown);
+    return finish(shown, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
