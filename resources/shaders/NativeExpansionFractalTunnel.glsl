@@ -102,6 +102,7 @@ vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
 // shaft so that the fleet sails on without an end. Deep down the shaft fades into a red-black
 // abyss; embers drift up past the camera. The kick sets the rigging ablaze, the swell lights
 // the smoke, the beat clock sends waves of heat down the walls, the treble sparks the embers.
+// The coaster variant rides a wooden track wide round the shaft, close by the fleets.
 
 const float SHIP_PERIOD = 32.0;  // the fleet repeats (mirrored) after this
 
@@ -223,7 +224,10 @@ vec4 burningShipAbyssFragment(vec2 fragCoord) {
 
 vec4 burningShipAbyssCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.7 * shipHalf(), coasterOf(TRACK_LATTICE, 0.75, 0.07, 0.2, 0.0));
+    // The track runs wide round the shaft, near its walls, and the rider keeps an eye on the abyss
+    // far down the shaft: its mouth swings about the picture as the car swings round the walls.
+    Coaster lattice = coasterWatching(coasterOf(TRACK_LATTICE, 0.75, 0.07, 0.17, 0.0), vec3(0.0, 0.0, 8.0 * shipHalf()), 0.55);
+    Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.9 * shipHalf(), lattice);
     return finish(shipEmbers(p, coasterTrack(ride, shipWorld(ride))), fragCoord);
 }
 
