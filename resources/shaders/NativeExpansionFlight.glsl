@@ -32,8 +32,8 @@ float canopySway(float h) { return 0.08 * cheapSine(wrapPhase(phase() * 1.3, TAU
 // One layer of crowns: a dome in each cell of a grid on a floor of the cell's own height, both
 // from the cell's hash. x the height, yz its slope along the ground (exact: the slope from the
 // change across pixels jumps where neighbouring pixels fall on different crowns, which tears
-// their outlines).
-vec3 canopyLayer(vec2 xz, float offset, float rows) {
+// their outlines), w 1 on the dome, 0 on the floor around it.
+vec4 canopyLayer(vec2 xz, float offset, float rows) {
     float cell = canopyCell();
     vec2 g = xz / cell + offset;
     vec4 crown = canopyCrown(floor(g), offset, rows);
@@ -44,7 +44,7 @@ vec3 canopyLayer(vec2 xz, float offset, float rows) {
     float rise = canopyRise(h);
     // d(dome)/d(fromTop) = -fromTop / dome, held finite at the crown's rim.
     vec2 slope = -rise * fromTop / max(dome, 0.06 * r);
-    return vec3((dome * rise + 0.35 * h + canopySway(h)) * cell, slope);
+    return vec4((dome * rise + 0.35 * h + canopySway(h)) * cell, slope, step(0.0, r * r - dot(fromTop, fromTop)));
 }
 
 // Where a ray (its direction falling) first meets one layer of crowns between tStart and tEnd,
@@ -100,11 +100,13 @@ float canopyCrossing(vec3 ro, vec3 rd, float tStart, float tEnd, float offset, f
     return 1e9;
 }
 
-// The height and slope of whichever layer's crown is on top, and that layer's offset.
-vec4 canopySurface(vec2 xz, float rows) {
-    vec3 a = canopyLayer(xz, 0.0, rows);
-    vec3 b = canopyLayer(xz, 0.5, rows) * 0.9;
-    vec3 top = a.x > b.x ? a : b;
+// The height and slope of whichever layer's crown is on top, and that layer's offset; `onFloor`
+// where that is a floor between the crowns.
+vec4 canopySurface(vec2 xz, float rows, out bool onFloor) {
+    vec4 a = canopyLayer(xz, 0.0, rows);
+    vec4 b = canopyLayer(xz, 0.5, rows) * vec4(0.9, 0.9, 0.9, 1.0);
+    vec4 top = a.x > b.x ? a : b;
+    onFloor = top.w < 0.5;
     return vec4(top.x + 0.2 * audioSwell() * canopyCell(), top.yz, a.x > b.x ? 0.0 : 0.5);
 }
 
@@ -142,13 +144,14 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     }
     vec3 q = ro + rd * min(tm, far);
     vec2 xz = vec2(q.x, q.z + distance);
-    vec4 surface = canopySurface(xz, rows);
+    bool onFloor = false;
+    vec4 surface = canopySurface(xz, rows, onFloor);
     float h = surface.x;
     vec2 slope = surface.yz;
     if (hit) {
         // A crown's rim is steep, but held to what lights as a side, not a wall.
         slope /= max(1.0, length(slope) / 2.5);
-        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        vec3 n = onFloor ? vec3(0.0, 1.0, 0.0) : normalize(vec3(-slope.x, 1.0, -slope.y));
         float far01 = smoothstep(10.0, 50.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01 * 0.7));
         // Leaves: a fine mottle over each crown, lost to its mean in the distance.
@@ -169,6 +172,8 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         lit += sunlight * 0.35 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * diffuse;
         // Sunlit crown tops catch a coloured light on the kick.
         lit += palette(0.15 + 0.3 * hash12(crown + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
+        // The floors between the crowns lie in their shade.
+        lit *= onFloor ? 0.35 : 1.0;
         colour = applyFog(lit, tm * 0.3, palette(0.3) * 0.6 + 0.1);
     }
     // Fireflies over the leaves with the treble (only there, and only while it sounds).
