@@ -22,8 +22,8 @@ vec2 cSqrt(vec2 z) {
 const float JULIA_DIVE_START = 9.0;  // levels below the whole set where each cycle of the dive begins
 
 // The dive at a level: the view round the fixed point beta, scaled and turned by lambda to the
-// level, iterating at most `iterations` times. Call it in uniform control flow (it takes
-// derivatives).
+// level, iterating at most `iterations` times (a multiple of three). Call it in uniform control
+// flow (it takes derivatives).
 vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int iterations) {
     float t = phase();
     float scale = 1.3 / sizeScale() * exp(-level * log(length(lambda)));
