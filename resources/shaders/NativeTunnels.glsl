@@ -1182,7 +1182,10 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         if (alpha < 0.002) {
             continue;
         }
-        float wave = pow(0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5)), 8.0) * min(beatClock(), 1.0);
+        float wave = 0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5));
+        wave *= wave;
+        wave *= wave;
+        wave *= wave * min(beatClock(), 1.0);  // the 8th power
         vec3 hue = palette(id / 12.0 + drift);
         // The wave floods a plate with its own colour deepened, and only the rims' cores burn
         // white, so a pale palette flashes a colour rather than white where the near plates fill
@@ -1293,8 +1296,8 @@ vec4 gyroidCavernsFragment(vec2 fragCoord) {
 // A bore lined with the bars of a spectrum analyser: around the wall, bars for the bass at the
 // floor up to the treble at the crown stand out towards the axis, ring after ring, each topped
 // with a bright cap. The bars follow the band levels of the music, the rings ripple away from the
-// camera, and the kick flashes the caps. At rest the bars sway gently. Size scales the width of
-// the bands.
+// camera, and the kick flashes the caps and washes the wall in their colours. At rest the bars
+// sway gently. Size scales the width of the bands.
 
 const float SPECTRUM_BORE_RING = 1.25;   // distance between the rings of bars
 const float SPECTRUM_BORE_RINGS = 64.0;  // the bore repeats after this many rings
@@ -1324,9 +1327,12 @@ vec3 spectrumBoreWorld(Ride ride) {
     bool hit;
     RIDE_TRACE(spectrumBoreWall, ride, 1.1, 0.0, 24, 40.0, tWall, hit);
     vec3 w = rideLocal(ride, ride.ro + ride.rd * tWall);
-    // The wall: dark, grooved between the rings, lit faintly by the bars.
+    // The wall: dark, grooved between the rings, lit faintly by the bars, and washed with their
+    // colours on the kick.
     float groove = smoothstep(0.1, 0.0, abs(fract(w.z / SPECTRUM_BORE_RING) - 0.5) - 0.4);
+    float wallUp = abs(fract(passageAngle(w.xy) + 0.25) - 0.5) * 2.0;  // 0 at the floor, 1 at the crown
     vec3 colour = vec3(0.015, 0.015, 0.025) + paletteStop(4) * 0.05 * groove;
+    colour += palette(wallUp * 0.9 + wrapPhase(phase() * 0.03, 2.0)) * (0.08 + 0.06 * groove) * kick();
     colour = applyFog(colour, tWall, vec3(0.0));
     // Every ring holds a round spectrum: bars standing in from the wall towards the axis. The
     // ray meets the ring planes one after the other; draw them front to back.

@@ -892,13 +892,18 @@ vec3 mirrorballTunnelWorld(Ride ride) {
     float room = 0.5 + 0.5 * sin(r.x * 5.0 + r.y * 3.0 + wrapPhase(phase() * 0.3, TAU)) * sin(r.z * 4.0 - r.x * 2.0);
     vec3 colour = palette(room * 0.8 + r.y * 0.3 + wrapPhase(phase() * 0.03, 2.0)) * (0.08 + 0.4 * room * room) * (1.0 + 0.8 * audioSwell());
     float sharp = 30.0 + 120.0 * audioTreble();
+    float glintGain = 1.2 + 2.0 * audioPulse();
+    float patchGain = 0.15 + 0.3 * kick();
     for (int i = 0; i < 6; ++i) {
         vec3 spotColour;
         vec3 spot = mirrorballTunnelSpot(i, spotColour);
         float glint = pow(max(dot(r, spot), 0.0), sharp);
-        // Spots of light the ball throws on itself drift over the mirrors too.
-        float patch = pow(max(dot(n, -spot), 0.0), 6.0);
-        colour += spotColour * (glint * (1.2 + 2.0 * audioPulse()) + patch * 0.15);
+        // Spots of light the ball throws on itself drift over the mirrors too, and flare on the
+        // kick.
+        float patch = max(dot(n, -spot), 0.0);
+        patch *= patch;
+        patch *= patch * patch;  // the 6th power
+        colour += spotColour * (glint * glintGain + patch * patchGain);
     }
     // The mirrors: grout lines between them.
     float footprint = max(wrappedRate(uv.x / around) * around, fwidth(uv.y));
@@ -979,7 +984,9 @@ vec4 chromaPipeFragment(vec2 fragCoord) {
 
 vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72, coasterOf(TRACK_RIBBON, 0.3, 0.13, 0.18, 0.0));
-    return finish(coasterTrack(ride, chromaPipeWorld(ride)), fragCoord);
+    // Seen from the track, the kick's tempering holds the pipe's bright bands down; the whole ride
+    // swells on the kick instead, so the drop outshines the breakdown.
+    return finish(coasterTrack(ride, chromaPipeWorld(ride)) * (1.0 + 0.55 * kick()), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1326,8 +1333,8 @@ vec4 pixelTunnelCoasterFragment(vec2 fragCoord) { return pixelTunnelShow(fragCoo
 // A passage through the inside of a geode: its wall is crowded with crystal points, each cut into
 // six facets that catch the light, deep-coloured at their roots and clear at their tips, set in
 // banded agate. A light travels with the camera and a second one circles the passage; crystals
-// sparkle with the treble, glow from within on the kick, and the circling light follows the beat
-// clock. Size scales the crystals.
+// sparkle with the treble, glow from within on the kick as the camera's light swells, and the
+// circling light follows the beat clock. Size scales the crystals.
 
 const float GEODE_PASSAGE_PERIOD = 64.0;  // every pattern along the passage repeats after this
 
@@ -1388,7 +1395,8 @@ vec3 geodePassageWorld(Ride ride) {
     vec3 toCamera = -ride.rd;
     float orbit = wrapPhase(phase() * 0.5 + beatClock() * 0.8, TAU);
     vec3 lamp = normalize(vec3(cos(orbit), sin(orbit), 0.6));
-    float lit = 0.25 + 0.6 * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
+    // The light on the camera swells on the kick.
+    float lit = 0.25 + 0.6 * (1.0 + kick()) * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
     float highlight = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
     vec3 root = palette(crystal.w * 0.3 + 0.05) * 0.18;
     vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.55);
