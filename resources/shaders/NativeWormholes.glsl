@@ -999,10 +999,20 @@ vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
 
 const float RAINBOW_SLIDE_PERIOD = 64.0;  // every pattern along the slide repeats after this
 
-// The swoops of the slide: its centre line drifts across with the distance.
+// sin(TAU * turns) within about 0.001, from two parabolas: the search for the slide's wall needs
+// three sines at every step, and the built-in function costs several times more.
+float rainbowSlideSine(float turns) {
+    float x = turns - floor(turns + 0.5);
+    float y = 8.0 * x - 16.0 * x * abs(x);
+    return y + 0.225 * (y * abs(y) - y);
+}
+
+// The swoops of the slide: its centre line drifts across with the distance, by at most 0.35 per
+// unit along it.
 vec2 rainbowSlideSwoop(float z) {
-    float k = TAU / RAINBOW_SLIDE_PERIOD;
-    return vec2(0.55 * sin(z * k * 3.0 + 0.6) + 0.25 * sin(z * k * 7.0), 0.2 * sin(z * k * 5.0 + 1.1));
+    float k = 1.0 / RAINBOW_SLIDE_PERIOD;
+    return vec2(0.55 * rainbowSlideSine(z * k * 3.0 + 0.6 / TAU) + 0.25 * rainbowSlideSine(z * k * 7.0),
+                0.2 * rainbowSlideSine(z * k * 5.0 + 1.1 / TAU));
 }
 
 float rainbowSlideWall(vec3 q) { return 1.0 - length(q.xy - rainbowSlideSwoop(q.z)); }
@@ -1012,15 +1022,23 @@ vec3 rainbowSlideSky(vec3 rd) {
     float h = clamp(rd.y * 1.5 + 0.3, 0.0, 1.0);
     // A summer sky: bright, but coloured, so that it never reads as a white sheet.
     vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.45) * 0.9, mix(paletteStop(4), paletteStop(0), 0.5) * 0.85, h);
-    float clouds = smoothstep(0.5, 0.8, fbm2(rd.xz / max(rd.y + 0.3, 0.1) * 1.5 + vec2(wrapPhase(phase() * 0.02, 64.0), 0.0)));
+    // Three octaves make the soft clouds; finer ones would not show through the smoothstep.
+    vec2 c = rd.xz / max(rd.y + 0.3, 0.1) * 1.5 + vec2(wrapPhase(phase() * 0.02, 64.0), 0.0);
+    float cloudNoise = 0.5 * noise2(c) + 0.25 * noise2(rot2(0.6) * c * 2.03 + 17.0) + 0.125 * noise2(c * 4.1 + vec2(-11.0, 29.0));
+    float clouds = smoothstep(0.5, 0.8, cloudNoise + 0.03);
     sky = mix(sky, mix(vec3(0.92), paletteStop(4), 0.15), clouds * 0.55 * step(0.0, rd.y + 0.1));
-    return sky + vec3(1.0, 0.95, 0.8) * pow(max(dot(rd, sun), 0.0), 60.0) * (0.8 + 0.6 * audioSwell());
+    float disc = max(dot(rd, sun), 0.0);
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;  // the sun's disc, as the 64th power: squarings cost less than pow
+    return sky + vec3(1.0, 0.95, 0.8) * disc * disc * (0.8 + 0.6 * audioSwell());
 }
 
 vec3 rainbowSlideWorld(Ride ride) {
     float t;
     bool hit;
-    RIDE_TRACE(rainbowSlideWall, ride, 0.3, 0.4, 32, 40.0, t, hit);
+    RIDE_TRACE(rainbowSlideWall, ride, 0.3, 0.36, 32, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = q.xy - rainbowSlideSwoop(q.z);
     // Above the rim the slide is open: the sky, which also hazes the far slide (found once: a
@@ -1039,7 +1057,12 @@ vec3 rainbowSlideWorld(Ride ride) {
     vec3 n = normalize(vec3(-xy, 0.0));
     vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
     float lit = 0.6 + 0.5 * max(dot(n, sun), 0.0);
-    float gloss = pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0);
+    float gloss = max(dot(reflect(ride.rd, n), sun), 0.0);
+    gloss *= gloss;
+    gloss *= gloss;
+    gloss *= gloss;
+    gloss *= gloss;
+    gloss *= gloss;  // the 32nd power: squarings cost less than pow
     vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.8 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
     // The rounded lip of the rim, white.
     colour = mix(colour, vec3(0.82), smoothstep(rim - 0.12, rim - 0.02, xy.y));
@@ -1050,7 +1073,8 @@ vec3 rainbowSlideWorld(Ride ride) {
     float foam = smoothstep(0.68, 0.85, ripple + 0.25 * audioPulse());
     vec3 glint = mix(paletteStop(0), vec3(1.0), 0.6);
     vec3 water = mix(colour, mix(paletteStop(0), vec3(1.0), 0.4), 0.45) + glint * foam * 0.35;
-    water += glint * pow(ripple, 6.0) * (0.45 + 0.6 * audioSwell());
+    float ripple2 = ripple * ripple;
+    water += glint * ripple2 * ripple2 * ripple2 * (0.45 + 0.6 * audioSwell());
     colour = mix(colour, water, depth);
     // Gloss of the plastic along the sides.
     colour += vec3(1.0) * 0.25 * exp(-abs(across - 0.25) * 14.0) * (1.0 - depth);
