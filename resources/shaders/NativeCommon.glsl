@@ -39,6 +39,7 @@
 //                track; coasterOf(kind, paint, gauge, seat, lift) picks the track (TRACK_RAILS,
 //                _BEAM, _LATTICE, _RIBBON, _SUSPENDED), coasterWatching(...) a subject to watch
 //                coasterTrack(ride, colour)   the ride's track drawn over the world
+//                coasterSwell(colour, amount)   the whole ride swelling on the kick
 //                COASTER_RIDE / COASTER_TRACK   the same for a passage whose axis wanders
 //                coasterPath(ride, ahead) coasterCamera(...)   the track itself
 //                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
@@ -850,6 +851,12 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
 }
 
 vec3 coasterTrack(Ride ride, vec3 colour) { return coasterTrackOver(ride, colour, coasterTrackHit(ride)); }
+
+// A ride's picture, track and all, swelling by `amount` on the kick. Seen from the track the
+// kick's tempering holds a bright world's brightest parts down, so a bright passage can read
+// dimmer on the drop than in the breakdown; the swell, after the track is drawn, lifts it again
+// without turning the tempered peaks white.
+vec3 coasterSwell(vec3 colour, float amount) { return colour * (1.0 + amount * kick()); }
 
 // The same for a ride set up by COASTER_RIDE, and its search alone (for a scene that draws the
 // track over its world itself): the ride already carries its passage's bend, so the axis is no

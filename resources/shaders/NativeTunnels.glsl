@@ -1055,9 +1055,8 @@ vec4 twistCheckerFragment(vec2 fragCoord) {
 vec4 twistCheckerCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), twistCheckerDistance(), twistCheckerPeriod(), 0.72, coasterOf(TRACK_RAILS, 0.95, 0.075, 0.22, 0.1));
     // Seen from the track the walls come close on one side and the far, bright end of the box
-    // swings out of sight: the tiles flash harder on the kick so the drop still outshines the
-    // breakdown.
-    return finish(coasterTrack(ride, twistCheckerWorld(ride) * (1.0 + 0.22 * kick())), fragCoord);
+    // swings out of sight: the ride swells on the kick so the drop still outshines the breakdown.
+    return finish(coasterSwell(coasterTrack(ride, twistCheckerWorld(ride)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1124,7 +1123,7 @@ vec4 foamTubeFragment(vec2 fragCoord) {
 
 vec4 foamTubeCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.25, 0.1, 0.12, 0.12));
-    return finish(coasterTrack(ride, foamTubeWorld(ride)), fragCoord);
+    return finish(coasterSwell(coasterTrack(ride, foamTubeWorld(ride)), 0.2), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -984,9 +984,7 @@ vec4 chromaPipeFragment(vec2 fragCoord) {
 
 vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72, coasterOf(TRACK_RIBBON, 0.3, 0.13, 0.18, 0.0));
-    // Seen from the track, the kick's tempering holds the pipe's bright bands down; the whole ride
-    // swells on the kick instead, so the drop outshines the breakdown.
-    return finish(coasterTrack(ride, chromaPipeWorld(ride)) * (1.0 + 0.55 * kick()), fragCoord);
+    return finish(coasterSwell(coasterTrack(ride, chromaPipeWorld(ride)), 0.55), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1109,7 +1107,7 @@ vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
     world /= 1.0 + 0.9 * max(light - 0.45, 0.0);
     vec3 colour;
     COASTER_TRACK(ride, world, rainbowSlideSwoop, colour);
-    return finish(colour, fragCoord);
+    return finish(coasterSwell(colour, 0.12), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
