@@ -861,13 +861,17 @@ float mirrorballTunnelRows() { return floor(mirrorballTunnelAround() / TAU * MIR
 
 float mirrorballTunnelWall(vec3 q) { return 1.0 - length(q.xy); }
 
-// Direction and colour of spotlight i.
-vec3 mirrorballTunnelSpot(int i, out vec3 colour) {
-    float k = float(i);
-    float swing = wrapPhase(phase() * 0.4 + beatClock() * 0.6, TAU) * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
-    float a = k * TAU / 6.0 + swing;
-    colour = palette(k * 0.3 + 0.15);
-    return normalize(vec3(cos(a), sin(a), 0.4 + 0.3 * sin(swing + k)));
+// The six spotlights stand a sixth of a turn apart round the tunnel, swinging alternately either
+// way with the beat clock, spotlight k aimed along the tunnel by 0.4 + 0.3 sin(its swing + k).
+// Each is found from the last by fixed turns, so a pixel needs only the swing's cosine and sine.
+const vec2 MIRRORBALL_TUNNEL_SIXTH = vec2(cos(TAU / 6.0), sin(TAU / 6.0));
+const vec2 MIRRORBALL_TUNNEL_ONE = vec2(cos(1.0), sin(1.0));
+
+// Direction of the spotlight that stands at `round` ((cos, sin) of its place round the tunnel),
+// swung by `swing` ((cos, sin)) and tilted by `tilt` ((cos, sin) of its swing + its number).
+vec3 mirrorballTunnelSpot(vec2 round, vec2 swing, vec2 tilt) {
+    float along = 0.4 + 0.3 * tilt.y;
+    return vec3(coasterTurn(round, swing), along) * inversesqrt(1.0 + along * along);
 }
 
 vec3 mirrorballTunnelWorld(Ride ride) {
@@ -894,9 +898,16 @@ vec3 mirrorballTunnelWorld(Ride ride) {
     float sharp = 30.0 + 120.0 * audioTreble();
     float glintGain = 1.2 + 2.0 * audioPulse();
     float patchGain = 0.15 + 0.3 * kick();
+    float swingAngle = wrapPhase(phase() * 0.4 + beatClock() * 0.6, TAU);
+    vec2 swing = vec2(cos(swingAngle), sin(swingAngle));
+    vec2 round = vec2(1.0, 0.0);
+    vec2 number = vec2(1.0, 0.0);
     for (int i = 0; i < 6; ++i) {
-        vec3 spotColour;
-        vec3 spot = mirrorballTunnelSpot(i, spotColour);
+        vec2 turn = i % 2 == 0 ? swing : vec2(swing.x, -swing.y);
+        vec3 spot = mirrorballTunnelSpot(round, turn, coasterTurn(turn, number));
+        vec3 spotColour = palette(float(i) * 0.3 + 0.15);
+        round = coasterTurn(round, MIRRORBALL_TUNNEL_SIXTH);
+        number = coasterTurn(number, MIRRORBALL_TUNNEL_ONE);
         float glint = pow(max(dot(r, spot), 0.0), sharp);
         // Spots of light the ball throws on itself drift over the mirrors too, and flare on the
         // kick.
