@@ -1159,10 +1159,21 @@ vec4 polygonStackFragment(vec2 fragCoord) {
     float nearT = (inner - 0.3) * size / max(spread, 1e-4);
     float farT = 2.6 * size / max(spread, 1e-4);
     float lastK = min(floor((along + farT * rd.z) / POLYGON_STACK_GAP), first + 21.0);
-    for (float k = max(first, ceil((along + nearT * rd.z) / POLYGON_STACK_GAP)); k <= lastK; k += 1.0) {
+    float firstK = max(first, ceil((along + nearT * rd.z) / POLYGON_STACK_GAP));
+    // From one plane to the next the fog's fade and the phase of the wave's crest change by the
+    // same factor and turn, so each is found once and stepped on.
+    float fade = exp(-(firstK * POLYGON_STACK_GAP - along) / rd.z * absorb);
+    float fadeStep = exp(-POLYGON_STACK_GAP / rd.z * absorb);
+    float crestAngle = TAU * (firstK / 16.0 - wrapPhase(beatClock() * 0.5, 1.0));
+    vec2 crest = vec2(cos(crestAngle), sin(crestAngle));
+    const vec2 crestStep = vec2(cos(TAU / 16.0), sin(TAU / 16.0));
+    for (float k = firstK; k <= lastK; k += 1.0) {
         float t = (k * POLYGON_STACK_GAP - along) / rd.z;
-        float fade = exp(-t * absorb);
-        if (fade < 0.03) {
+        float thisFade = fade;
+        float thisCrest = crest.x;
+        fade *= fadeStep;
+        crest = vec2(crest.x * crestStep.x - crest.y * crestStep.y, crest.x * crestStep.y + crest.y * crestStep.x);
+        if (thisFade < 0.03) {
             break;
         }
         float id = mod(k, POLYGON_STACK_COUNT);
@@ -1181,7 +1192,7 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         if (alpha < 0.002) {
             continue;
         }
-        float wave = 0.5 + 0.5 * cos(TAU * (id / 16.0 - beatClock() * 0.5));
+        float wave = 0.5 + 0.5 * thisCrest;
         wave *= wave;
         wave *= wave;
         wave *= wave * min(beatClock(), 1.0);  // the 8th power
@@ -1193,7 +1204,7 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(angle * 20.0), id)));
         vec3 frame = mix(hue, deep, wave) * (0.18 + 0.8 * wave) * plate + mix(hue, vec3(1.0), 0.35 * min(rims, 1.0)) * rims * (0.7 + 0.8 * audioHighMid()) +
                      vec3(1.0) * sparkle * audioTreble() * exp(-abs(r - inner) * 60.0);
-        colour += (1.0 - cover) * frame * fade;
+        colour += (1.0 - cover) * frame * thisFade;
         cover += (1.0 - cover) * alpha * 0.7;
         if (cover > 0.97) {
             break;
