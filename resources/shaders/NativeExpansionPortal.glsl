@@ -120,7 +120,13 @@ vec3 chainmailWorld(Ride ride) {
     float shimmer = exp(-abs(fract(q.z * (2.0 / CHAINMAIL_PERIOD) * 4.0 - beatClock() * 0.5) - 0.5) * 12.0) * min(beatClock(), 1.0);
     vec3 lit = portalLit(steelColour * (0.4 + 0.6 * mail.x), bumped, ride, t, 24.0 + 60.0 * audioTreble(), 0.9, 1.5 + 0.6 * kick());
     lit += paletteStop(4) * shimmer * 0.4 * mail.x;
-    vec3 lining = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(q.z * 0.5 + a * TAU * 2.0)) * (0.35 + 1.4 * kick() + 0.2 * audioSwell());
+    // The lining flares on the kick only up to a bright colour, so a pale palette's lining
+    // glows through the gaps on a loud kick without burning white.
+    vec3 liningColour = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * sin(q.z * 0.5 + a * TAU * 2.0));
+    vec3 lining = liningColour * (0.35 + 0.2 * audioSwell());
+    const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
+    float headroom = max(0.55 - dot(lining, luma), 0.0) / max(dot(liningColour, luma), 1e-3);
+    lining += liningColour * min(1.4 * kick(), headroom);
     vec3 colour = mix(lining, lit, steel);
     vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * (0.25 + 0.2 * kick());
     // A ray that has not reached the wall by the trace's last step is looking round the turn:
