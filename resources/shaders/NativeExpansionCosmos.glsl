@@ -334,6 +334,7 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
     // The loops: arches of plasma standing on the limb.
     float lift = 1.0 + 0.4 * audioSwell();
     vec3 loops = vec3(0.0);
+    vec3 flare = vec3(0.0);
     for (int k = 0; k < 3; ++k) {
         float fk = float(k);
         float at = (fk - 1.0) * 0.55 + 0.06 * sin(wrapPhase(t * 0.2, TAU) + fk);
@@ -346,9 +347,15 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
         float strands = 0.5 + 0.5 * noise2Loop(vec2(thread * 12.0 - wrapPhase(t * 2.4, 16.0), loop * 90.0 / s), vec2(16.0, 1e4));
         float thickness = (0.018 + 0.01 * fk) * s;
         float body = exp(-loop * loop / (thickness * thickness));
-        loops += mix(palette(0.5 + 0.2 * fk), incandescent(hot, 0.3), strands) * body * (0.5 + strands) * (0.9 + 0.8 * kick());
+        vec3 plasma = mix(palette(0.5 + 0.2 * fk), incandescent(hot, 0.3), strands) * body * (0.5 + strands);
+        loops += plasma * 0.9;
+        flare += plasma * 0.8 * kick();
     }
-    colour += loops * step(0.0, height);
+    // The kick's flare lights the loops only up to a bright colour, so big loops on a loud kick
+    // blaze in their colour instead of burning white.
+    const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
+    float headroom = max(0.65 - dot(colour + loops, luma), 0.0) / max(dot(flare, luma), 1e-3);
+    colour += (loops + flare * min(headroom, 1.0)) * step(0.0, height);
 
     // Spicules: a fringe of bright hairs along the limb.
     float hair = noise2Loop(vec2(along * 70.0, wrapPhase(t * 1.5, 256.0)), vec2(1e4, 256.0));
