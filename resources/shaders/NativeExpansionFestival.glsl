@@ -685,7 +685,9 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
         }
     }
     float core = smoothstep(0.012 * form, 0.004 * form, tube);
-    colour += neon * smoke * 0.35 * build * (0.6 + 0.6 * kick());
+    // The smoke keeps a low glow from the unlit tube while the spiral starts again, so the club
+    // never falls black round her between builds.
+    colour += neon * smoke * 0.35 * max(build, 0.35) * (0.6 + 0.6 * kick());
     colour = mix(colour, paletteStop(0) * 0.35 + neon * 0.3 * (1.0 - step(table, 0.0)), step(table, 0.0));
     colour += neon * min(glow, 1.6) * 0.7;
     // The dancer, dark against the glow, her edges lit by it.
