@@ -174,6 +174,10 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     float rows = ((cell.y + 0.5) * pitch - 0.3) / 2.2;
     beyond = max(beyond, smoothstep(2.5, 2.52, panel.y));
     float on = step(rows, level * 0.8) + step(abs(rows - level * 0.8), 0.05) * 0.6;
+    // The third column of pixels of each bar stays dark, parting the bars, so a loud moment
+    // that fills every bar still shows the meter; where the columns crowd, their mean.
+    float parting = mix(step(1.5, mod(cell.x, 3.0)), 1.0 / 3.0, smoothstep(0.35, 0.8, fwidth(pixel.x)));
+    on *= 1.0 - parting;
     // Sub-pixels: three stripes per pixel, each passing its own colour.
     float sub = floor(f.x * 3.0);
     vec3 stripe = sub < 0.5 ? vec3(1.0, 0.15, 0.1) : (sub < 1.5 ? vec3(0.1, 1.0, 0.2) : vec3(0.15, 0.2, 1.0));
