@@ -391,9 +391,11 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     float t = phase();
     float distance = mod(travel() * 5.0, PRISM_PERIOD);
     float H = prismHeight();
-    float sway = 0.12 * sin(wrapPhase(t * 0.3, TAU));
+    // The car weaves across the ridge road, banking into each swerve.
+    float weave = wrapPhase(t * 0.45, TAU);
+    float sway = 0.22 * sin(weave);
     vec3 ro = vec3(sway, 0.9, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.6, 10.0), 1.1);
+    vec3 rd = lookAtRay(rot2(0.09 * cos(weave)) * p, ro, vec3(0.3 * sway, -0.6, 10.0), 1.1);
     float flare = kick();
     float speed = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
 
