@@ -372,8 +372,9 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
 //
 // A black hole with its accretion disc: the disc's hot gas spirals in, its far side bent up
 // over the hole by gravity, a bright photon ring around the shadow, stars behind it lensed.
-// The camera circles the hole. Size scales the disc. The kick flares the inner disc, the swell
-// thickens the glow, the beat clock speeds the gas, the treble sparkles in the flow.
+// The camera circles the hole, rising over the disc and sinking towards its plane. Size scales
+// the disc. The kick flares the inner disc, the swell thickens the glow, the beat clock speeds
+// the gas, the treble sparkles in the flow.
 
 vec4 eventHorizonFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -382,7 +383,9 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
     float discIn = 2.6;
     float discOut = discIn + 3.9 * sizeScale();
     float away = 7.5 + discOut;
-    vec3 ro = vec3(away * sin(around), away * 0.19, -away * cos(around));
+    // As it circles, the camera slowly rises over the disc and sinks towards its plane.
+    float rise = 0.21 + 0.09 * sin(wrapPhase(t * 0.2, TAU));
+    vec3 ro = vec3(away * sin(around), away * rise, -away * cos(around));
     vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.3);
     float swirl = wrapPhase(t * 0.3 + beatClock() * 0.8, TAU);
 
@@ -417,7 +420,7 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
             ++crossings;
         }
         pos = next;
-        if (r > away * 1.2 && dot(pos, dir) > 0.0) {
+        if (r > discOut + 1.0 && dot(pos, dir) > 0.0) {
             break;
         }
     }
