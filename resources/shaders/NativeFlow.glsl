@@ -453,7 +453,11 @@ vec4 rippleTankFragment(vec2 fragCoord) {
     // Light bends through the surface and gathers under the crests into bright caustic lines.
     float crest = clamp(0.5 + 0.5 * h * amp * 1.6, 0.0, 1.0);
     float caustic = pow(crest, 4.0 + 4.0 * audioTreble());
-    vec3 floorColour = mix(paletteStop(0) * 0.05, paletteStop(1) * 0.12, 0.5 + 0.5 * sin(q.y * (TAU * 10.0 / (TANK_CELL * TANK_CYCLE))));
+    // The floor is lit through the water between the caustics, and by the caustics' own light
+    // scattered in it, so a dim look or a dark palette still shows the tank and not a black
+    // frame with a few bright lines.
+    vec3 floorColour = mix(paletteStop(0) * 0.1, paletteStop(1) * 0.2, 0.5 + 0.5 * sin(q.y * (TAU * 10.0 / (TANK_CELL * TANK_CYCLE))));
+    floorColour += palette(0.55) * 0.08;
     vec3 colour = floorColour * (0.4 + 0.8 * crest) + palette(0.55 + h * 0.25) * caustic * (1.0 + 0.6 * kick());
     // The tank's floor grid, wavering through the water.
     vec2 grid = abs(fract(q * 2.5 + slope * 0.004 * amp) - 0.5);
