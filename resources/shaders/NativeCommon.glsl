@@ -19,6 +19,7 @@
 //                beatClock()                  music clock: surges with the beat, 0 at rest
 //                wrapPhase(x, period)         x modulo period, for long sessions
 //   arithmetic   square(x)                    x·x (pow(x, 2.0) is undefined for x < 0)
+//                sineTurns(turns)             sin(TAU·turns) within 0.001, cheaply (for marches)
 //   audio        audioPulse() audioSwell() audioMomentum() audioBass() audioLowMid()
 //                audioHighMid() audioTreble()   all 0…1 and already × music response
 //   noise        hash11 hash12 hash22 hash13 noise2 noise3 fbm2 fbm3
@@ -103,6 +104,15 @@ float travel() { return uMotion.x; }
 float beatClock() { return uMotion.y; }
 float wrapPhase(float x, float period) { return mod(x, period); }
 float square(float x) { return x * x; }
+
+// sin(TAU · turns) within about 0.001, from two parabolas: several times cheaper than the built-in
+// sine on a software rasteriser, for a march that needs sines at every step. The cosine is
+// sineTurns(turns + 0.25).
+float sineTurns(float turns) {
+    float x = turns - floor(turns + 0.5);
+    float y = 8.0 * x - 16.0 * x * abs(x);
+    return y + 0.225 * (y * abs(y) - y);
+}
 
 mat2 rot2(float a) {
     float c = cos(a);

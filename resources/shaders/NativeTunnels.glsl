@@ -993,17 +993,20 @@ vec4 laserBoreCoasterFragment(vec2 fragCoord) {
 float twistCheckerTile() { return 0.25 * sizeScale(); }
 float twistCheckerPeriod() { return 128.0 * twistCheckerTile(); }
 
-// Rotation of the cross-section at distance z: a steady twist (a whole number of quarter turns
-// per period) and a wave that winds and unwinds it.
-float twistCheckerAngle(float z) {
-    float k = TAU / twistCheckerPeriod();
-    float wave = (0.8 + 0.7 * audioPulse()) * sin(z * k * 3.0 + wrapPhase(phase() * 0.6 + beatClock() * 0.8, TAU));
-    return z * k * 2.0 + wave;
+// The cross-section at distance z turned into the square's frame: a steady twist (a whole number
+// of quarter turns per period) and a wave that winds and unwinds it. The search for the wall needs
+// this at every step: its sines are the kit's cheap ones.
+vec2 twistCheckerSection(vec3 q) {
+    float k = 1.0 / twistCheckerPeriod();
+    float wave = (0.8 + 0.7 * audioPulse()) / TAU * sineTurns(q.z * k * 3.0 + wrapPhase(phase() * (0.6 / TAU) + beatClock() * (0.8 / TAU), 1.0));
+    float turns = q.z * k * 2.0 + wave;
+    vec2 turn = vec2(sineTurns(turns + 0.25), sineTurns(turns));
+    return vec2(turn.x * q.x - turn.y * q.y, turn.y * q.x + turn.x * q.y);
 }
 
 float twistCheckerWall(vec3 q) {
     // The square's radius along its nearest axis.
-    vec2 xy = abs(rot2(twistCheckerAngle(q.z)) * q.xy);
+    vec2 xy = abs(twistCheckerSection(q));
     return 0.9 - max(xy.x, xy.y);
 }
 
@@ -1013,7 +1016,7 @@ vec3 twistCheckerWorld(Ride ride) {
     RIDE_TRACE(twistCheckerWall, ride, 0.9, 0.6, 40, 40.0, t, hit);
     RIDE_SETTLE(twistCheckerWall, ride, t);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    vec2 xy = rot2(twistCheckerAngle(q.z)) * q.xy;
+    vec2 xy = twistCheckerSection(q);
     float sector = TAU / 4.0;
     float a = atan(xy.y, xy.x);
     float local = mod(a + 0.5 * sector, sector) - 0.5 * sector;

@@ -1008,20 +1008,13 @@ vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
 
 const float RAINBOW_SLIDE_PERIOD = 64.0;  // every pattern along the slide repeats after this
 
-// sin(TAU * turns) within about 0.001, from two parabolas: the search for the slide's wall needs
-// three sines at every step, and the built-in function costs several times more.
-float rainbowSlideSine(float turns) {
-    float x = turns - floor(turns + 0.5);
-    float y = 8.0 * x - 16.0 * x * abs(x);
-    return y + 0.225 * (y * abs(y) - y);
-}
-
 // The swoops of the slide: its centre line drifts across with the distance, by at most 0.35 per
-// unit along it.
+// unit along it. The search for the slide's wall needs them at every step: their sines are the
+// kit's cheap ones.
 vec2 rainbowSlideSwoop(float z) {
     float k = 1.0 / RAINBOW_SLIDE_PERIOD;
-    return vec2(0.55 * rainbowSlideSine(z * k * 3.0 + 0.6 / TAU) + 0.25 * rainbowSlideSine(z * k * 7.0),
-                0.2 * rainbowSlideSine(z * k * 5.0 + 1.1 / TAU));
+    return vec2(0.55 * sineTurns(z * k * 3.0 + 0.6 / TAU) + 0.25 * sineTurns(z * k * 7.0),
+                0.2 * sineTurns(z * k * 5.0 + 1.1 / TAU));
 }
 
 float rainbowSlideWall(vec3 q) { return 1.0 - length(q.xy - rainbowSlideSwoop(q.z)); }
