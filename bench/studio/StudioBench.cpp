@@ -4,6 +4,7 @@
 // bytes alone (target at most 2x). Each result is printed beside its reference from the same run.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 

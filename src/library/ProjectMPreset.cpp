@@ -1,5 +1,7 @@
 #include "library/ProjectMPreset.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 
 namespace tess {

@@ -3,6 +3,7 @@
 #include "studio/StudioTimeline.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

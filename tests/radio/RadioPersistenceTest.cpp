@@ -3,6 +3,7 @@
 #include "radiolibrary/FavoriteRadioSong.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 

@@ -9,6 +9,7 @@
 #include "RadioTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
