@@ -431,7 +431,10 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
         float cr = length(crossing.xz);
         float a = atan(crossing.z, crossing.x);
         float spiral = a * 3.0 + 8.0 / cr * 3.0 - swirl * 3.0;
-        float gas = 0.5 + 0.5 * noise2(vec2(spiral, cr * 2.0)) + 0.3 * sin(spiral * 2.0);
+        // The gas's grain runs round the disc a whole number of cells (19), so it closes on
+        // itself where the angle wraps, and where the swirl wraps, with no seam or jump.
+        float wind = spiral * (19.0 / (3.0 * TAU));
+        float gas = 0.5 + 0.5 * noise2Loop(vec2(wind, cr * 2.0), vec2(19.0, 4096.0)) + 0.3 * sin(spiral * 2.0);
         float heat = smoothstep(discOut, discIn, cr);
         // Gas coming towards the camera is brighter.
         float doppler = 1.0 + 0.6 * dot(normalize(vec3(-crossing.z, 0.0, crossing.x)), -rd);
@@ -439,8 +442,8 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
         float edge = smoothstep(discIn, discIn + 0.4, cr) * smoothstep(discOut, discOut - 1.5, cr);
         float density = edge * gas * (0.4 + 0.5 * heat);
         colour += transmit * glow * density * doppler * (0.7 + 0.8 * audioSwell() + 0.6 * kick());
-        vec2 grain = vec2(spiral * 4.0, cr * 8.0);
-        float sparkle = step(0.97 - 0.04 * audioTreble(), hash12(floor(grain))) *
+        vec2 grain = vec2(wind * 4.0, cr * 8.0);
+        float sparkle = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(grain), vec2(76.0, 4096.0)))) *
                         smoothstep(0.35, 0.0, length(fract(grain) - 0.5));
         colour += transmit * vec3(1.0) * sparkle * edge * 0.4 * audioTreble();
         transmit *= 1.0 - clamp(density * 0.85, 0.0, 1.0);
