@@ -493,10 +493,13 @@ const float MAGMA_TUBE_K = TAU / MAGMA_TUBE_PERIOD;
 float magmaTubeRadius() { return 1.0 * sizeScale(); }
 float magmaTubeRiver() { return -0.55 * magmaTubeRadius() + 0.12 * audioSwell() * magmaTubeRadius(); }
 
+// The lumpy wall and the river's surface. The search for them needs the lumps at every step:
+// their sines are the kit's cheap ones (arguments in turns).
 float magmaTubeWall(vec3 q) {
-    vec2 n = q.xy / magmaTubeRadius();
-    float lumps = 0.09 * sin(n.x * 4.0 + q.z * (11.0 * MAGMA_TUBE_K)) * sin(n.y * 5.0 - q.z * (7.0 * MAGMA_TUBE_K)) +
-                  0.05 * sin(n.x * 9.0 - n.y * 7.0 + q.z * (26.0 * MAGMA_TUBE_K));
+    vec2 n = q.xy / (magmaTubeRadius() * TAU);
+    float z = q.z / MAGMA_TUBE_PERIOD;
+    float lumps = 0.09 * sineTurns(n.x * 4.0 + z * 11.0) * sineTurns(n.y * 5.0 - z * 7.0) +
+                  0.05 * sineTurns(n.x * 9.0 - n.y * 7.0 + z * 26.0);
     float wall = magmaTubeRadius() * (1.0 + lumps) - length(q.xy);
     return min(wall, q.y - magmaTubeRiver());
 }
