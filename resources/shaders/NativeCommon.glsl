@@ -445,6 +445,10 @@ const float COASTER_HANG = 0.15;   // a hanging car's height above the line it f
 const float COASTER_FULL = 1.8;
 const float COASTER_NEAR = 0.1;
 const float COASTER_SPREAD = 0.25;
+// The track fades into the world with distance and is gone this far from the camera (room units):
+// further off, its stretch ahead is crowded into a small patch of the picture, where its swing
+// round the room curls into a hook and its last stride would end it in a cut.
+const float COASTER_FADE = 1.6;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -613,9 +617,11 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 }
 
 // The search for the track steps along it in strides, each sample a cross-section of the passage
-// (see coasterTrackHit); its reach is also how far ahead the track is drawn.
-const float COASTER_STRIDE = 1.35;  // track units between the samples of the track's search
-const int COASTER_STRIDES = 3;      // the search reaches this many strides ahead
+// (see coasterTrackHit); it reaches just past where the track has faded away (a ray travels at
+// least a track unit per track unit ahead, so the track COASTER_FADE ahead is already that far
+// from the camera).
+const float COASTER_STRIDE = 0.85;  // track units between the samples of the track's search
+const int COASTER_STRIDES = 2;      // the search reaches this many strides ahead
 const float COASTER_REACH = float(COASTER_STRIDES) * COASTER_STRIDE;
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
                                        cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
@@ -729,6 +735,14 @@ float coasterBand(float x, float halfWidth, float rate) {
     return clamp((halfWidth + 0.5 * rate - abs(x)) / rate, 0.0, 1.0) * min(1.0, 2.0 * halfWidth / rate);
 }
 
+// The soft shade a track casts on the world under it: darkest under its middle and fading
+// smoothly to nothing `width` either side (room units), w changing by `rate` per pixel. Where the
+// shade is thinner than a pixel it fades to its share of the pixel.
+float coasterShade(float w, float width, float rate) {
+    float x = abs(w) / max(width, 1e-4);
+    return square(clamp(1.0 - x * x, 0.0, 1.0)) * min(1.0, width / max(rate, 1e-4));
+}
+
 // A pattern repeating along the track, `count` times per period, at track distance s: its place
 // within one repeat (0…1) and, in y, how much it crowds (its repeat on screen in pixels, inverted).
 vec2 coasterRepeat(float s, float count) {
@@ -773,7 +787,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
         float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06 * thin);
         float strip = coasterBand(w, 0.1 * halfWidth, dw) * coasterChase(s, 288.0, 0.35);
         vec3 colour = top * (1.0 - 0.7 * joint) + paint * lip * 0.9 + accent * 1.2 * strip * flare;
-        bed = 0.45 * coasterBand(w, 1.6 * halfWidth, dw);
+        bed = 0.55 * coasterShade(w, 2.2 * halfWidth, dw);
         return vec4(colour, body);
     }
     if (coaster.kind == TRACK_LATTICE) {
@@ -791,7 +805,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
         float cover = max(max(rails, ties), 0.8 * brace);
         float edge = coasterBand(abs(w) - gauge + 0.7 * halfWidth, 0.25 * halfWidth, dw) * coasterChase(s, 96.0, 0.2);
         vec3 colour = timber * (0.55 + 0.45 * rails + 0.2 * ties) + accent * edge * 1.4 * flare;
-        bed = 0.45 * coasterBand(w, gauge + 0.4 * gauge * thin, dw);
+        bed = 0.55 * coasterShade(w, 1.6 * gauge, dw);
         return vec4(colour, cover);
     }
     if (coaster.kind == TRACK_RIBBON) {
@@ -824,7 +838,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
     vec3 steel = mix(paint, vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
     vec3 lit = accent * coasterChase(s, 96.0, 0.2) * flare;
     vec3 colour = mix(mix(accent, vec3(0.2), 0.6) * 0.5, steel + lit, rail);
-    bed = 0.4 * coasterBand(w, gauge + 0.4 * gauge * thin, dw);
+    bed = 0.5 * coasterShade(w, 1.6 * gauge, dw);
     return vec4(colour, max(rail, sleeper));
 }
 
@@ -839,8 +853,10 @@ vec3 coasterTemper(vec3 colour, vec3 accent) {
 }
 
 // The track drawn over a world's colour, of the ride's kind. Near the camera it keeps the width
-// on screen it has a little further off, and it is clipped at the near plane; it fades into the
-// world with distance. Call it in uniform control flow (it takes derivatives).
+// on screen it has a little further off, and it is clipped at the near plane; its soft shade
+// comes in gently there, so it never starts at a hard edge. It fades into the world with
+// distance (see COASTER_FADE), gone before the search's reach. Call it in uniform control flow
+// (it takes derivatives).
 vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     float t = hit.x / ride.room;
     float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
@@ -853,10 +869,12 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
         return colour;
     }
     float reach = COASTER_REACH;
+    float ahead = hit.z - ride.line;
     float haze = t * (0.05 + 0.15 * fogAmount());
-    float fade = smoothstep(reach, 0.7 * reach, hit.z - ride.line) / (1.0 + haze * (1.0 + 0.5 * haze));
+    float fade = smoothstep(reach, 0.8 * reach, ahead) * smoothstep(COASTER_FADE, 0.5 * COASTER_FADE, t) /
+                 (1.0 + haze * (1.0 + 0.5 * haze));
+    colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
-    colour *= 1.0 - bed * fade;
     return mix(colour, track.rgb, track.a * fade);
 }
 
