@@ -70,7 +70,11 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.7, BURST_GAP * BURST_CYCLE);
     float first = floor(distance / BURST_GAP);
     float f = fract(distance / BURST_GAP);
-    vec3 colour = mix(paletteStop(0) * 0.02, paletteStop(0) * 0.06, p.y + 0.5);
+    vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(0) * 0.08, p.y + 0.5);
+    // Powder of the bursts gone by hangs in the air, a faint coloured haze drifting past, so a
+    // quiet passage between bursts is not a black frame.
+    float dust = noise2Loop(vec2(p.x * 1.8 + wrapPhase(phase() * 0.15, 64.0), p.y * 1.8), vec2(64.0, 4096.0));
+    colour += palette(0.3 + 0.5 * dust) * 0.09 * (0.3 + dust);
     // The kick floods the haze behind the clouds with coloured light.
     colour += palette(0.6 + 0.3 * p.x) * 0.14 * kick() * exp(-dot(p, p) * 1.5);
     // Only the bursts that reach this pixel are drawn: the list of them, far to near, packed two
