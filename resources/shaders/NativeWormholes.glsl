@@ -183,12 +183,12 @@ const float CUBE_HELIX_TURNS = 6.0;     // turns of a strand per repeat
 
 float cubeHelixSize() { return 0.13 * min(sizeScale(), 1.6) * (1.0 + 0.25 * audioPulse()); }
 
-// The centre of cube k of strand 0; strand 1's cube k sits opposite it across the axis.
+// The centre of cube k of strand 0; strand 1's cube k sits opposite it across the axis. The march
+// needs it at every step: its sines are the kit's cheap ones (angles in turns).
 vec3 cubeHelixCentre(float k) {
-    float twist = TAU * CUBE_HELIX_TURNS / (CUBE_HELIX_COUNT * CUBE_HELIX_GAP);
-    float spin = wrapPhase(phase() * 0.25 + beatClock() * 0.3, TAU);
-    float angle = mod(k, CUBE_HELIX_COUNT) * CUBE_HELIX_GAP * twist + spin;
-    return vec3(0.85 * cos(angle), 0.85 * sin(angle), k * CUBE_HELIX_GAP);
+    float spin = wrapPhase(phase() * (0.25 / TAU) + beatClock() * (0.3 / TAU), 1.0);
+    float turns = mod(k, CUBE_HELIX_COUNT) * (CUBE_HELIX_TURNS / CUBE_HELIX_COUNT) + spin;
+    return vec3(0.85 * sineTurns(turns + 0.25), 0.85 * sineTurns(turns), k * CUBE_HELIX_GAP);
 }
 
 // The next cube of a strand: one step of the helix's turn further round and one gap further along.
@@ -202,8 +202,8 @@ vec3 cubeHelixNext(vec3 centre) {
 // the (cos, sin) of the turn.
 vec2 cubeHelixTumble(float k, float s) {
     float id = mod(k, CUBE_HELIX_COUNT) + s * 131.0;
-    float tumble = wrapPhase(phase() * (0.6 + hash11(id)), TAU) + id;
-    return vec2(cos(tumble), sin(tumble));
+    float tumble = wrapPhase(phase() * ((0.6 + hash11(id)) / TAU), 1.0) + id / TAU;
+    return vec2(sineTurns(tumble + 0.25), sineTurns(tumble));
 }
 
 // Distance to the cube centred at `centre` and tumbled by `tumble`, and its frame.
