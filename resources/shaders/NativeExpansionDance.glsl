@@ -366,7 +366,7 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
     vec3 tint = caperTint(k);
     // A street lamp out of the picture washes the wall from above and the side.
-    vec3 colour = brick * (0.26 + 0.16 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
+    vec3 colour = brick * (0.34 + 0.2 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
     vec3 glow = vec3(0.0);
     // The dancer of this sign: lit, or dim glass.
     Dancer d = caperFrame(k);
