@@ -862,13 +862,19 @@ float laserBoreBand(float k) {
     return i < 0.5 ? audioBass() : i < 1.5 ? audioLowMid() : i < 2.5 ? audioHighMid() : audioTreble();
 }
 
-// Where the six beams running along the bore cross it, and how bright each is.
+// Where the six beams running along the bore cross it, and how bright each is. They stand a
+// sixth of a turn apart and spin alternately either way: each is found from the last by a fixed
+// turn, so the spin's cosine and sine are the only trigonometry.
 void laserBoreBeamLayout(out vec2 at[6], out vec3 light[6]) {
     float spin = wrapPhase(phase() * 0.35, TAU);
+    vec2 turn = vec2(cos(spin), sin(spin));
+    vec2 round = vec2(0.62, 0.0);
+    const vec2 sixth = vec2(0.5, 0.8660254);
     for (int i = 0; i < 6; ++i) {
         float k = float(i);
-        float a = k * TAU / 6.0 + spin * (mod(k, 2.0) < 0.5 ? 1.0 : -1.0);
-        at[i] = 0.62 * vec2(cos(a), sin(a));
+        vec2 swing = i % 2 == 0 ? turn : vec2(turn.x, -turn.y);
+        at[i] = vec2(round.x * swing.x - round.y * swing.y, round.x * swing.y + round.y * swing.x);
+        round = vec2(round.x * sixth.x - round.y * sixth.y, round.x * sixth.y + round.y * sixth.x);
         light[i] = palette(k / 6.0 + 0.1) * (0.6 + 0.9 * laserBoreBand(k) + 1.0 * audioPulse());
     }
 }
@@ -877,10 +883,7 @@ void laserBoreBeamLayout(out vec2 at[6], out vec3 light[6]) {
 // passage, so across it the ray meets each one's glow once: the glow along the ray is a bell
 // around its closest approach, summed in closed form. The ray is taken straight in passage
 // coordinates from its start, which a coaster's gentle bends hardly change within the haze.
-vec3 laserBoreHaze(Ride ride, float far) {
-    vec2 at[6];
-    vec3 light[6];
-    laserBoreBeamLayout(at, light);
+vec3 laserBoreHaze(Ride ride, float far, vec2 at[6], vec3 light[6]) {
     vec3 q0 = rideLocal(ride, ride.ro);
     vec2 dir = rideLocal(ride, ride.ro + ride.rd).xy - q0.xy;
     float rate = max(length(dir), 1e-3);
@@ -956,7 +959,7 @@ vec3 laserBoreWorld(Ride ride) {
     colour *= 0.85 + 0.45 * kick();
     colour = applyFog(colour, tWall, paletteStop(0) * 0.08);
     // The haze: light gathered from the beams along the ray, in steps with a dithered start.
-    colour += laserBoreHaze(ride, min(tWall, 30.0)) * 0.9;
+    colour += laserBoreHaze(ride, min(tWall, 30.0), at, light) * 0.9;
     // The fans: the ray meets each cross-section once; take the nearest few ahead.
     float rz = max(ride.rd.z, 1e-3);
     float first = floor(ride.along / LASER_BORE_CHORD) + 1.0;
