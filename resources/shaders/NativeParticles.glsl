@@ -395,25 +395,36 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
     vec3 dir = rd;
     bool captured = false;
     float closest = 1e9;
+    float skimming = 0.0;  // the length of the path close to the hole
     int crossings = 0;
     vec3 crossing0 = vec3(0.0);
     vec3 crossing1 = vec3(0.0);
     vec3 crossing2 = vec3(0.0);
-    for (int i = 0; i < 24; ++i) {
+    vec3 crossingFade = vec3(0.0);
+    const int TRACE_STEPS = 30;
+    for (int i = 0; i < TRACE_STEPS; ++i) {
         float r = length(pos);
         closest = min(closest, r);
         if (r < 1.0) {
             captured = true;
             break;
         }
-        // Steps grow with the distance from the hole; the ray bends towards it, more strongly
-        // close to it.
-        float stepSize = max(0.2 * r, 0.1);
+        // Steps grow with the distance from the hole, faster than in proportion far out where the
+        // ray hardly bends, so the trace keeps its steps for the loops round the hole; the ray
+        // bends towards the hole, more strongly close to it.
+        float stepSize = max(r * (0.2 + 0.018 * r), 0.1);
+        skimming += stepSize * smoothstep(1.8, 1.2, r);
         dir = normalize(dir - pos / (r * r * r) * stepSize * 1.5);
         vec3 next = pos + dir * stepSize;
         vec3 crossing = mix(pos, next, pos.y / (pos.y - next.y));
         float cr = length(crossing.xz);
         if (pos.y * next.y < 0.0 && cr > discIn && cr < discOut) {
+            // A crossing found in the trace's last steps fades, so a lensed arc that outlasts the
+            // trace thins away rather than ending in a cut.
+            float fade = smoothstep(float(TRACE_STEPS), float(TRACE_STEPS) - 7.0, float(i));
+            crossingFade.x = crossings == 0 ? fade : crossingFade.x;
+            crossingFade.y = crossings == 1 ? fade : crossingFade.y;
+            crossingFade.z = crossings == 2 ? fade : crossingFade.z;
             crossing0 = crossings == 0 ? crossing : crossing0;
             crossing1 = crossings == 1 ? crossing : crossing1;
             crossing2 = crossings == 2 ? crossing : crossing2;
@@ -440,12 +451,12 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
         float doppler = 1.0 + 0.6 * dot(normalize(vec3(-crossing.z, 0.0, crossing.x)), -rd);
         vec3 glow = incandescent(palette(heat * 0.8 + 0.1), heat * (0.5 + 0.5 * kick()));
         float edge = smoothstep(discIn, discIn + 0.4, cr) * smoothstep(discOut, discOut - 1.5, cr);
-        float density = edge * gas * (0.4 + 0.5 * heat);
+        float density = edge * gas * (0.4 + 0.5 * heat) * crossingFade[k];
         colour += transmit * glow * density * doppler * (0.7 + 0.8 * audioSwell() + 0.6 * kick());
         vec2 grain = vec2(wind * 4.0, cr * 8.0);
         float sparkle = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(grain), vec2(76.0, 4096.0)))) *
                         smoothstep(0.35, 0.0, length(fract(grain) - 0.5));
-        colour += transmit * vec3(1.0) * sparkle * edge * 0.4 * audioTreble();
+        colour += transmit * vec3(1.0) * sparkle * edge * crossingFade[k] * 0.4 * audioTreble();
         transmit *= 1.0 - clamp(density * 0.85, 0.0, 1.0);
     }
     if (!captured) {
@@ -455,6 +466,8 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
         colour += transmit * (vec3(0.8) * star + paletteStop(0) * 0.03);
     }
     // The photon ring: light that skimmed the shadow's edge.
-    colour += incandescent(palette(0.2), 0.6) * (captured ? 0.0 : exp(-(closest - 1.0) * 5.0)) * 0.8 * (0.6 + 0.8 * kick());
+    // A ray that wound round the hole a while before falling in glows too, inside the ring's edge.
+    float ring = captured ? smoothstep(1.0, 3.0, skimming) : exp(-(closest - 1.0) * 5.0);
+    colour += incandescent(palette(0.2), 0.6) * ring * 0.8 * (0.6 + 0.8 * kick());
     return finish(colour, fragCoord);
 }
