@@ -536,9 +536,20 @@ vec4 coasterPath(Ride ride, float ahead) {
     return coasterAt(ride, waves, hill, coasterDive(ahead));
 }
 
+// A scene coordinate (from sceneCoord) with the look's roll eased to the slight tilt gentleRoll
+// gives, for the camera of every coaster: the car banks on its own, so the look's roll only tilts
+// the rider's head. Rolled further, the near rails would lie across the picture, one flat to a
+// side edge and the other down to the bottom, instead of running up from the bottom as a pair.
+// The roll is wrapped by its period rather than by its sine and cosine: every pixel pays for it.
+vec2 coasterLevel(vec2 p) {
+    float roll = rollAngle() - TAU * floor(rollAngle() / TAU + 0.5);
+    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
+}
+
 // The camera of a coaster ride: sat above the track, banked with it and aimed along it.
 // `axis` is where the passage's centre lies at the camera and `aimAxis` where it lies at the aim.
 void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out vec3 rd) {
+    p = coasterLevel(p);
     float seat = coasterSeat(ride.coaster);
     vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
     vec4 aimWaves = ride.waves;
@@ -585,9 +596,10 @@ vec4 coasterBend(vec2 atLook, vec2 atBend) {
 
 // A coaster ride through a passage whose centre line is `axis(z)` (a function of the pattern
 // distance that repeats after the period; passageAxis for a straight passage), on the track the
-// coaster chose. The track runs round a room of radius `room` centred at `centre` across the
-// passage: keep the room inside the passage's free space, so that nothing of the world stands
-// between the camera and its track.
+// coaster chose; p is the scene coordinate as sceneCoord gives it, the look's roll and all (the
+// camera eases the roll itself). The track runs round a room of radius `room` centred at
+// `centre` across the passage: keep the room inside the passage's free space, so that nothing of
+// the world stands between the camera and its track.
 #define COASTER_RIDE(ride, p_, distance_, period_, centre_, room_, axis_, coaster_)          \
     {                                                                                        \
         (ride).along = mod((distance_), (period_));                                          \

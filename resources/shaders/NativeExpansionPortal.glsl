@@ -712,7 +712,7 @@ vec4 zipperRunCoasterFragment(vec2 fragCoord) {
     // The rider keeps the zip ahead in view: banked over the open plain, the ride would otherwise
     // look across bare cloth.
     Coaster rails = coasterWatching(coasterOf(TRACK_RAILS, 0.05, 0.12, 0.2, 0.12), vec3(0.0, ZIPPER_GROUND, 6.0), 0.45);
-    Ride ride = coasterRide(gentleRoll(sceneCoord(fragCoord)), zipperDistance(), ZIPPER_PERIOD * zipperScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, rails);
+    Ride ride = coasterRide(sceneCoord(fragCoord), zipperDistance(), ZIPPER_PERIOD * zipperScale(), vec2(0.0, ZIPPER_GROUND + 0.7 + 1.5 * zipperTooth()), 0.8, rails);
     return finish(coasterTrack(ride, zipperWorld(ride)), fragCoord);
 }
 
