@@ -88,13 +88,20 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
 const float ORB_GAP = 0.8;
 const float ORB_CYCLE = 64.0;
 
-// Where an orb is at loop angle s (xy) and how fast it moves there (zw): its wand's centre
-// rides a big loop (mirrored in x for the left wand) while the wand spins k times as fast about
-// it; `end` picks the end of the wand.
-vec4 wandOrbAt(float s, float side, float end, float swing, float k, float id) {
-    vec2 big = vec2(cos(s), sin(s));
-    vec2 small = vec2(cos(k * s + id), sin(k * s + id)) * end * 0.14;
-    return vec4(vec2(side * big.x, big.y) * swing + small, vec2(-side * big.y, big.x) * swing + k * vec2(-small.y, small.x));
+// Complex product: turns a by b's angle and scales it by b's length.
+vec2 orbTurn(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
+
+// Where an orb is at loop angle s (xy) and how fast it moves there (zw), from u = (cos s, sin s):
+// its wand's centre rides a big loop (mirrored in x for the left wand) while the wand spins k
+// times as fast about it; `end` picks the end of the wand. `phase0` is (cos id, sin id). The
+// wand's angle k·s + id comes from powers of u, so the loop costs no sines per pixel.
+vec4 wandOrbAt(vec2 u, float side, float end, float swing, float k, vec2 phase0) {
+    vec2 u2 = orbTurn(u, u);
+    vec2 u3 = orbTurn(u2, u);
+    vec2 u4 = orbTurn(u2, u2);
+    vec2 uk = k < 3.5 ? u3 : (k < 4.5 ? u4 : orbTurn(u4, u));
+    vec2 small = orbTurn(uk, phase0) * end * 0.14;
+    return vec4(vec2(side * u.x, u.y) * swing + small, vec2(-side * u.y, u.x) * swing + k * vec2(-small.y, small.x));
 }
 
 vec4 wandOrbsFragment(vec2 fragCoord) {
@@ -146,16 +153,31 @@ vec4 wandOrbsFragment(vec2 fragCoord) {
         // The painted loop of each wand's leading orb: the nearest point of its curve to this
         // pixel, found from the big loop's angle and a Newton step; its age is how long ago the
         // orb was there.
+        // One angle serves both wands: the left wand's loop is the right one's mirrored in x.
+        float reach = length(at);
+        vec2 towards = reach > 0.0 ? at / reach : vec2(1.0, 0.0);
+        float angleRight = atan(at.y, at.x);
+        vec2 phase0 = vec2(cos(id), sin(id));
         for (int w = 0; w < 2; ++w) {
             float side = float(w) * 2.0 - 1.0;
-            float s = atan(at.y, side * at.x);
-            vec4 near = wandOrbAt(s, side, 1.0, swing, k, id);
-            s -= dot(near.xy - at, near.zw) / max(dot(near.zw, near.zw), 1e-4);
-            near = wandOrbAt(s, side, 1.0, swing, k, id);
+            float s = side > 0.0 ? angleRight : PI - angleRight;
+            vec2 u = vec2(side * towards.x, towards.y);
+            vec4 near = wandOrbAt(u, side, 1.0, swing, k, phase0);
+            float nudge = dot(near.xy - at, near.zw) / max(dot(near.zw, near.zw), 1e-4);
+            s -= nudge;
+            vec2 turn = vec2(cos(nudge), sin(nudge));
+            u = vec2(u.x * turn.x + u.y * turn.y, u.y * turn.x - u.x * turn.y);
+            near = wandOrbAt(u, side, 1.0, swing, k, phase0);
             float d = length(near.xy - at);
             float age = mod(spin - s, TAU) / TAU;
             float spacing = length(near.zw) * TAU / 36.0;
-            float dots = 0.5 + 0.5 * cos(s * 36.0);
+            // cos(36 s) from u^36 = u^32 · u^4.
+            vec2 u4 = orbTurn(u, u);
+            u4 = orbTurn(u4, u4);
+            vec2 u32 = orbTurn(u4, u4);
+            u32 = orbTurn(u32, u32);
+            u32 = orbTurn(u32, u32);
+            float dots = 0.5 + 0.5 * orbTurn(u32, u4).x;
             dots = mix(0.5, smoothstep(0.2, 0.8, dots), smoothstep(2.0, 4.0, spacing / pixel));
             float width = max(0.01, pixel * 0.8);
             float trail = exp(-d * d / (width * width)) * square(max(1.0 - age / 0.8, 0.0)) * (0.3 + 0.7 * dots);
