@@ -94,10 +94,13 @@ vec3 bloomDive(vec2 p, float dive, float depth) {
         m = dot(z, z);
         if (m > 256.0) {
             escaped = 1.0;
-            n = float(i) - log2(log2(m)) + 4.0;
+            n = float(i);
             break;
         }
     }
+    // The smooth escape count from the last |z|², taken once after the loop: a software
+    // rasteriser would take both logarithms at every step of it.
+    n = escaped > 0.5 ? n - log2(log2(m)) + 4.0 : 0.0;
     float turn = wrapPhase(beatClock() * 0.15, 2.0) + audioSwell() * 0.4;
     vec3 light = normalize(vec3(cos(wrapPhase(phase() * 0.3, TAU)), sin(wrapPhase(phase() * 0.3, TAU)), 1.3));
     // Bands of equal escape count lay the field out in petals round the set; where they crowd
