@@ -381,6 +381,48 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
 const float NEBULA_GAP = 1.0;
 const float NEBULA_CYCLE = 64.0;
 
+// noise2Loop with the lattice wrapped once: the far corners step to the next cell and wrap to 0
+// at the period, which gives the same cells for a quarter of the arithmetic.
+float nebulaNoise(vec2 p, vec2 period) {
+    vec2 i = mod(floor(p), period);
+    vec2 j = i + 1.0;
+    j = mix(j, vec2(0.0), greaterThanEqual(j, period));
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = hash12(i);
+    float b = hash12(vec2(j.x, i.y));
+    float c = hash12(vec2(i.x, j.y));
+    float d = hash12(j);
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+float nebulaGas(vec2 p) {
+    vec2 period = vec2(64.0);
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amplitude * nebulaNoise(p, period);
+        p = p * 2.0 + vec2(5.0, 3.0);
+        period *= 2.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+// The dust lanes' noise in three octaves: a fourth only shifted a lane's soft edge by a fraction
+// of its width. The missing octave's mean keeps the lanes as wide.
+float nebulaDust(vec2 p) {
+    vec2 period = vec2(128.0);
+    float sum = 0.03125;
+    float amplitude = 0.5;
+    for (int i = 0; i < 3; ++i) {
+        sum += amplitude * nebulaNoise(p, period);
+        p = p * 2.0 + vec2(5.0, 3.0);
+        period *= 2.0;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
 vec4 velvetNebulaFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -388,6 +430,8 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
     float first = floor(distance / NEBULA_GAP);
     float f = fract(distance / NEBULA_GAP);
     float scale = 1.4 / sizeScale();
+    // The gas swirls in turns of a slow circle: sine and cosine at 0.07 and 0.05 radians a beat of phase.
+    vec2 swirlTurns = vec2(wrapPhase(t * 0.07, TAU), wrapPhase(t * 0.05, TAU)) / TAU + vec2(0.0, 0.25);
     vec3 colour = paletteStop(0) * 0.02;
     // Distant stars.
     vec2 sc = floor(p * 120.0);
@@ -396,9 +440,9 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
         float depth = (float(i) + 1.0 - f) * NEBULA_GAP;
         float id = mod(first + float(i), NEBULA_CYCLE);
         vec2 q = p * depth * scale + hash22(vec2(id, 1.0)) * 8.0;
-        vec2 swirl = 0.4 * vec2(sin(wrapPhase(t * 0.07, TAU) + id), cos(wrapPhase(t * 0.05, TAU) + id));
-        float gas = fbm2Loop(q + swirl, vec2(64.0));
-        float dust = fbm2Loop(q * 2.0 + 7.0 - swirl, vec2(128.0));
+        vec2 swirl = 0.4 * vec2(sineTurns(swirlTurns.x + id / TAU), sineTurns(swirlTurns.y + id / TAU));
+        float gas = nebulaGas(q + swirl);
+        float dust = nebulaDust(q * 2.0 + 7.0 - swirl);
         float density = smoothstep(0.35, 0.8, gas);
         float lanes = smoothstep(0.45, 0.7, dust);
         vec3 glowColour = palette(id * 0.21 + gas * 0.8);
