@@ -14,25 +14,39 @@
 float reefScale() { return 0.13 * sizeScale(); }
 float reefPeriod() { return TAU * reefScale() * 128.0; }
 
-float reefField(vec3 p) {
+// Sines in turns: the march takes the cheap sine, the normal the exact one.
+vec3 reefSines(vec3 turns, bool cheap) {
+    if (cheap) {
+        return vec3(sineTurns(turns.x), sineTurns(turns.y), sineTurns(turns.z));
+    }
+    return sin(turns * TAU);
+}
+
+float reefShape(vec3 p, bool cheap) {
     float scale = reefScale();
     // It grows in mounds of varying height, taller with the swell.
-    float mound = 0.5 + 0.5 * sin(p.x * 1.1 + 0.5) * sin(p.z * (TAU * 8.0 / reefPeriod()));
+    vec3 moundSines = reefSines(vec3(p.x * (1.1 / TAU) + 0.5 / TAU, p.z * (8.0 / reefPeriod()), 0.0), cheap);
+    float mound = 0.5 + 0.5 * moundSines.x * moundSines.y;
     float height = 0.15 + 0.65 * mound + 0.25 * audioSwell();
     float coral = p.y - height;
     // Thin walls of a gyroid: a porous, branching coral. The gyroid's sum never exceeds 1.5, so
     // its term stays below 0.48 × scale: higher above the mound the top alone bounds the coral.
     if (coral < 0.48 * scale) {
-        vec3 q = p / scale;
-        float gyroid = abs(dot(sin(q), cos(q.yzx))) * scale * 0.4 - 0.12 * scale;
+        vec3 turns = p / (scale * TAU);
+        vec3 sines = reefSines(turns, cheap);
+        vec3 cosines = reefSines(turns.yzx + 0.25, cheap);
+        float gyroid = abs(dot(sines, cosines)) * scale * 0.4 - 0.12 * scale;
         coral = max(gyroid, coral);
     }
     return min(coral, p.y + 0.02);
 }
 
+float reefField(vec3 p) { return reefShape(p, false); }
+
 // The field taken in longer strides for the march: the gyroid's true slope is well below the
-// bound reefField allows for, so half as long again still stops on the thin walls.
-float reefMarch(vec3 p) { return reefField(p) * 1.5; }
+// bound reefField allows for, so half as long again still stops on the thin walls. The march
+// takes the cheap sine, which moves the walls by far less than the stopping distance.
+float reefMarch(vec3 p) { return reefShape(p, true) * 1.5; }
 
 vec3 reefWater(vec3 dir) {
     float up = dir.y * 0.5 + 0.5;
