@@ -15,18 +15,19 @@ const float TOPO_CYCLE = 64.0;
 
 // The range rises with the music in the distance; the rows near the camera stay low, so the
 // view over them is never blocked.
+// Its waves take the cheap sine, in turns: a ridge line moves by far less than its width.
 float topoHeight(float x, float row, float depth) {
     float scale = sizeScale();
     // Rolling land from a few waves; along the rows every wave repeats after TOPO_CYCLE rows.
-    float k = TAU / TOPO_CYCLE;
-    float u = x * 1.3 / scale;
-    float land = (0.5 + 0.28 * sin(u + row * k * 7.0) + 0.14 * sin(u * 2.3 - row * k * 11.0 + 1.0) +
-                  0.08 * sin(u * 5.1 + row * k * 23.0 + 2.0)) * 0.5 * scale;
+    float k = 1.0 / TOPO_CYCLE;
+    float u = x * (1.3 / TAU) / scale;
+    float land = (0.5 + 0.28 * sineTurns(u + row * k * 7.0) + 0.14 * sineTurns(u * 2.3 - row * k * 11.0 + 1.0 / TAU) +
+                  0.08 * sineTurns(u * 5.1 + row * k * 23.0 + 2.0 / TAU)) * 0.5 * scale;
     float centre = exp(-x * x * 1.6 / (scale * scale));
     float music = (0.35 * audioBass() + 0.35 * audioLowMid() + 0.2 * audioSwell()) * 1.2;
     float near = smoothstep(0.2, 2.5, depth);
-    float range = centre * (0.25 + music * near) * (0.55 + 0.45 * sin(row * 1.3 + x * 2.0)) * scale;
-    float rough = audioTreble() * 0.06 * sin(x * 23.0 + row * 2.7) * centre;
+    float range = centre * (0.25 + music * near) * (0.55 + 0.45 * sineTurns((row * 1.3 + x * 2.0) / TAU)) * scale;
+    float rough = audioTreble() * 0.06 * sineTurns((x * 23.0 + row * 2.7) / TAU) * centre;
     return land + range + rough;
 }
 
