@@ -162,9 +162,10 @@ vec4 mandelBloomFragment(vec2 fragCoord) {
 // in coloured shafts. Size scales the cubes. The kick brightens the windows, the beat clock
 // sweeps light along the nave, the swell fills it with haze.
 
-float mengerField(vec3 p) {
-    float size = 1.5 * sizeScale();
-    vec3 q = p / size;
+const float MENGER_SETTLE = 0.001;
+
+// The sponge in units of its cubes.
+float mengerUnit(vec3 q) {
     // The nave runs along z: repeat the sponge along it, one cube per unit.
     q.z = mod(q.z, 2.0) - 1.0;
     float d = sdBox(q, vec3(1.0, 1.0, 1.0));
@@ -173,13 +174,16 @@ float mengerField(vec3 p) {
         vec3 a = mod(q * s, 2.0) - 1.0;
         s *= 3.0;
         vec3 r = abs(1.0 - 3.0 * abs(a));
-        float da = max(r.x, r.y);
-        float db = max(r.y, r.z);
-        float dc = max(r.z, r.x);
-        float c = (min(da, min(db, dc)) - 1.0) / s;
+        // The middle of the three: the smallest of their pairwise largest.
+        float c = (max(min(r.x, r.y), min(max(r.x, r.y), r.z)) - 1.0) / s;
         d = max(d, c);
     }
-    return d * size;
+    return d;
+}
+
+float mengerField(vec3 p) {
+    float size = 1.5 * sizeScale();
+    return mengerUnit(p / size) * size;
 }
 
 vec4 mengerNaveFragment(vec2 fragCoord) {
@@ -192,7 +196,22 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
     vec3 rd = normalize(vec3(rot2(sway) * p, 1.0));
     float dist = 0.01;
     bool hit;
-    RAYMARCH(mengerField, ro, rd, 56, 14.0 * size, dist, hit);
+    // The march runs in units of the cubes, so a step scales nothing.
+    hit = false;
+    vec3 unitOrigin = ro / size;
+    float unitDist = dist / size;
+    for (int i = 0; i < 56; ++i) {
+        float d = mengerUnit(unitOrigin + rd * unitDist);
+        if (d < MENGER_SETTLE * unitDist) {
+            hit = true;
+            break;
+        }
+        unitDist += d;
+        if (unitDist > 14.0) {
+            break;
+        }
+    }
+    dist = unitDist * size;
     // A ray that runs out of steps short of the far end is lost among the crowded arches down
     // the nave: it shows stone in the haze there, not a speck of window light.
     bool lost = !hit && dist < 14.0 * size;
