@@ -382,8 +382,8 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
 const float NEBULA_GAP = 1.0;
 const float NEBULA_CYCLE = 64.0;
 
-// noise2Loop with the lattice wrapped once: the far corners step to the next cell and wrap to 0
-// at the period, which gives the same cells for a quarter of the arithmetic.
+// noise2Loop with the lattice wrapped once instead of at each corner: the far corners step to the
+// next cell and wrap to 0 at the period, which gives the same cells.
 float nebulaNoise(vec2 p, vec2 period) {
     vec2 i = mod(floor(p), period);
     vec2 j = i + 1.0;
@@ -396,17 +396,22 @@ float nebulaNoise(vec2 p, vec2 period) {
     float d = hash12(j);
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
-float nebulaGas(vec2 p) {
+// The gas in four octaves; the farthest bank, seen smallest and behind the others, leaves out the
+// finest and takes its mean instead.
+float nebulaGas(vec2 p, bool far) {
     vec2 period = vec2(64.0);
     float sum = 0.0;
     float amplitude = 0.5;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         sum += amplitude * nebulaNoise(p, period);
         p = p * 2.0 + vec2(5.0, 3.0);
         period *= 2.0;
         amplitude *= 0.5;
     }
-    return sum;
+    if (far) {
+        return sum + 0.5 * amplitude;
+    }
+    return sum + amplitude * nebulaNoise(p, period);
 }
 
 // The dust lanes' noise in three octaves: a fourth only shifted a lane's soft edge by a fraction
@@ -442,7 +447,7 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
         float id = mod(first + float(i), NEBULA_CYCLE);
         vec2 q = p * depth * scale + hash22(vec2(id, 1.0)) * 8.0;
         vec2 swirl = 0.4 * vec2(sineTurns(swirlTurns.x + id / TAU), sineTurns(swirlTurns.y + id / TAU));
-        float gas = nebulaGas(q + swirl);
+        float gas = nebulaGas(q + swirl, i == 3);
         float dust = nebulaDust(q * 2.0 + 7.0 - swirl);
         float density = smoothstep(0.35, 0.8, gas);
         float lanes = smoothstep(0.45, 0.7, dust);
