@@ -14,18 +14,14 @@
 float reefScale() { return 0.13 * sizeScale(); }
 float reefPeriod() { return TAU * reefScale() * 128.0; }
 
-// Sines in turns: the march takes the cheap sine, the normal the exact one.
-vec3 reefSines(vec3 turns, bool cheap) {
-    if (cheap) {
-        return vec3(sineTurns(turns.x), sineTurns(turns.y), sineTurns(turns.z));
-    }
-    return sin(turns * TAU);
-}
+// Sines of angles given in turns, from the cheap sine: the coral's walls and normals move by far
+// less than a pixel.
+vec3 reefSines(vec3 turns) { return vec3(sineTurns(turns.x), sineTurns(turns.y), sineTurns(turns.z)); }
 
-float reefShape(vec3 p, bool cheap) {
+float reefField(vec3 p) {
     float scale = reefScale();
     // It grows in mounds of varying height, taller with the swell.
-    vec3 moundSines = reefSines(vec3(p.x * (1.1 / TAU) + 0.5 / TAU, p.z * (8.0 / reefPeriod()), 0.0), cheap);
+    vec3 moundSines = reefSines(vec3(p.x * (1.1 / TAU) + 0.5 / TAU, p.z * (8.0 / reefPeriod()), 0.0));
     float mound = 0.5 + 0.5 * moundSines.x * moundSines.y;
     float height = 0.15 + 0.65 * mound + 0.25 * audioSwell();
     float coral = p.y - height;
@@ -33,20 +29,15 @@ float reefShape(vec3 p, bool cheap) {
     // its term stays below 0.48 × scale: higher above the mound the top alone bounds the coral.
     if (coral < 0.48 * scale) {
         vec3 turns = p / (scale * TAU);
-        vec3 sines = reefSines(turns, cheap);
-        vec3 cosines = reefSines(turns.yzx + 0.25, cheap);
-        float gyroid = abs(dot(sines, cosines)) * scale * 0.4 - 0.12 * scale;
+        float gyroid = abs(dot(reefSines(turns), reefSines(turns.yzx + 0.25))) * scale * 0.4 - 0.12 * scale;
         coral = max(gyroid, coral);
     }
     return min(coral, p.y + 0.02);
 }
 
-float reefField(vec3 p) { return reefShape(p, false); }
-
 // The field taken in longer strides for the march: the gyroid's true slope is well below the
-// bound reefField allows for, so half as long again still stops on the thin walls. The march
-// takes the cheap sine, which moves the walls by far less than the stopping distance.
-float reefMarch(vec3 p) { return reefShape(p, true) * 1.5; }
+// bound reefField allows for, so half as long again still stops on the thin walls.
+float reefMarch(vec3 p) { return reefField(p) * 1.5; }
 
 vec3 reefWater(vec3 dir) {
     float up = dir.y * 0.5 + 0.5;
@@ -54,7 +45,7 @@ vec3 reefWater(vec3 dir) {
     vec3 shallow = mix(paletteStop(3), paletteStop(1), 0.5) * 0.5;
     vec3 colour = mix(deep, shallow, smoothstep(0.2, 1.0, up));
     // The bright surface far above, with shafts of light.
-    float shafts = 0.5 + 0.5 * sin(dir.x * 5.0 + dir.z * 3.0);
+    float shafts = 0.5 + 0.5 * sineTurns((dir.x * 5.0 + dir.z * 3.0) / TAU);
     float overhead = max(dir.y, 0.0);
     colour += mix(paletteStop(2), vec3(1.0), 0.6) * overhead * overhead * overhead * (0.5 + 0.5 * shafts);
     return colour;
@@ -64,7 +55,7 @@ vec4 chromeReefFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float distance = mod(travel() * 0.8, reefPeriod());
-    vec3 ro = vec3(0.3 * sin(wrapPhase(t * 0.13, TAU)), 1.0, distance);
+    vec3 ro = vec3(0.3 * sineTurns(wrapPhase(t * 0.13, TAU) / TAU), 1.0, distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.35, 1.0), 1.2);
     vec3 water = reefWater(rd);
     // Nothing grows above the tallest mound: a ray starts where it comes down to that height,
@@ -108,7 +99,7 @@ vec4 chromeReefFragment(vec2 fragCoord) {
         // Only what faces up catches them: the cells are looked up only there.
         float caustic = 0.0;
         if (n.y > 0.02) {
-            vec2 c = pos.xz * 4.0 + vec2(sin(wrapPhase(t * 0.5, TAU)), cos(wrapPhase(t * 0.4, TAU)));
+            vec2 c = pos.xz * 4.0 + vec2(sineTurns(wrapPhase(t * 0.5, TAU) / TAU), sineTurns(wrapPhase(t * 0.4, TAU) / TAU + 0.25));
             vec3 cells = cellular2(c, vec2(256.0));
             caustic = smoothstep(0.2, 0.0, cells.y) * n.y * 0.6;
         }
