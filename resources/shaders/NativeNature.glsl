@@ -396,18 +396,25 @@ float nebulaNoise(vec2 p, vec2 period) {
     float d = hash12(j);
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
-// The gas in four octaves; the farthest bank, seen smallest and behind the others, leaves out the
-// finest and takes its mean instead.
-float nebulaGas(vec2 p, bool far) {
-    vec2 period = vec2(64.0);
+// Three octaves of the nebula's noise from `p`; leaves p, period and amplitude where a fourth
+// octave would start.
+float nebulaOctaves(inout vec2 p, inout vec2 period, inout float amplitude) {
     float sum = 0.0;
-    float amplitude = 0.5;
     for (int i = 0; i < 3; ++i) {
         sum += amplitude * nebulaNoise(p, period);
         p = p * 2.0 + vec2(5.0, 3.0);
         period *= 2.0;
         amplitude *= 0.5;
     }
+    return sum;
+}
+
+// The gas in four octaves; the farthest bank, seen smallest and behind the others, leaves out the
+// finest and takes its mean instead.
+float nebulaGas(vec2 p, bool far) {
+    vec2 period = vec2(64.0);
+    float amplitude = 0.5;
+    float sum = nebulaOctaves(p, period, amplitude);
     if (far) {
         return sum + 0.5 * amplitude;
     }
@@ -418,15 +425,8 @@ float nebulaGas(vec2 p, bool far) {
 // of its width. The missing octave's mean keeps the lanes as wide.
 float nebulaDust(vec2 p) {
     vec2 period = vec2(128.0);
-    float sum = 0.03125;
     float amplitude = 0.5;
-    for (int i = 0; i < 3; ++i) {
-        sum += amplitude * nebulaNoise(p, period);
-        p = p * 2.0 + vec2(5.0, 3.0);
-        period *= 2.0;
-        amplitude *= 0.5;
-    }
-    return sum;
+    return 0.03125 + nebulaOctaves(p, period, amplitude);
 }
 
 vec4 velvetNebulaFragment(vec2 fragCoord) {
