@@ -229,14 +229,17 @@ float fbm3(vec3 p) {
 
 // Noise whose lattice repeats after `period` cells (whole numbers) in x and y, for textures that
 // must wrap seamlessly, such as those along a passage whose distance wraps.
+// The lattice is wrapped once: the far corners step to the next cell and wrap to 0 at the period.
 float noise2Loop(vec2 p, vec2 period) {
-    vec2 i = floor(p);
+    vec2 i = mod(floor(p), period);
+    vec2 j = i + 1.0;
+    j = mix(j, vec2(0.0), greaterThanEqual(j, period));
     vec2 f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
-    float a = hash12(mod(i, period));
-    float b = hash12(mod(i + vec2(1.0, 0.0), period));
-    float c = hash12(mod(i + vec2(0.0, 1.0), period));
-    float d = hash12(mod(i + vec2(1.0, 1.0), period));
+    float a = hash12(i);
+    float b = hash12(vec2(j.x, i.y));
+    float c = hash12(vec2(i.x, j.y));
+    float d = hash12(j);
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 float fbm2Loop(vec2 p, vec2 period) {

@@ -382,26 +382,12 @@ vec4 crystalOrchardFragment(vec2 fragCoord) {
 const float NEBULA_GAP = 1.0;
 const float NEBULA_CYCLE = 64.0;
 
-// noise2Loop with the lattice wrapped once instead of at each corner: the far corners step to the
-// next cell and wrap to 0 at the period, which gives the same cells.
-float nebulaNoise(vec2 p, vec2 period) {
-    vec2 i = mod(floor(p), period);
-    vec2 j = i + 1.0;
-    j = mix(j, vec2(0.0), greaterThanEqual(j, period));
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    float a = hash12(i);
-    float b = hash12(vec2(j.x, i.y));
-    float c = hash12(vec2(i.x, j.y));
-    float d = hash12(j);
-    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
-}
 // Three octaves of the nebula's noise from `p`; leaves p, period and amplitude where a fourth
 // octave would start.
 float nebulaOctaves(inout vec2 p, inout vec2 period, inout float amplitude) {
     float sum = 0.0;
     for (int i = 0; i < 3; ++i) {
-        sum += amplitude * nebulaNoise(p, period);
+        sum += amplitude * noise2Loop(p, period);
         p = p * 2.0 + vec2(5.0, 3.0);
         period *= 2.0;
         amplitude *= 0.5;
@@ -418,7 +404,7 @@ float nebulaGas(vec2 p, bool far) {
     if (far) {
         return sum + 0.5 * amplitude;
     }
-    return sum + amplitude * nebulaNoise(p, period);
+    return sum + amplitude * noise2Loop(p, period);
 }
 
 // The dust lanes' noise in three octaves: a fourth only shifted a lane's soft edge by a fraction
