@@ -129,8 +129,9 @@ vec2 sceneCoord(vec2 fragCoord) {
 // A scene coordinate (from sceneCoord) with the look's roll eased to a tilt of at most about 17°
 // either way, for scenes that must hang down the picture whatever the roll: a ride whose car
 // banks on its own, or hanging cloth that would otherwise lie across the frame.
+// The roll is wrapped by its period rather than by its sine and cosine: every pixel pays for it.
 vec2 gentleRoll(vec2 p) {
-    float roll = atan(sin(rollAngle()), cos(rollAngle()));
+    float roll = rollAngle() - TAU * floor(rollAngle() / TAU + 0.5);
     return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
 }
 
@@ -539,20 +540,12 @@ vec4 coasterPath(Ride ride, float ahead) {
     return coasterAt(ride, waves, hill, coasterDive(ahead));
 }
 
-// A scene coordinate (from sceneCoord) with the look's roll eased to the slight tilt gentleRoll
-// gives, for the camera of every coaster: the car banks on its own, so the look's roll only tilts
-// the rider's head. Rolled further, the near rails would lie across the picture, one flat to a
-// side edge and the other down to the bottom, instead of running up from the bottom as a pair.
-// The roll is wrapped by its period rather than by its sine and cosine: every pixel pays for it.
-vec2 coasterLevel(vec2 p) {
-    float roll = rollAngle() - TAU * floor(rollAngle() / TAU + 0.5);
-    return rot2(0.3 * roll / (1.0 + abs(roll)) * (1.0 + 1.0 / PI) - rollAngle()) * p;
-}
-
 // The camera of a coaster ride: sat above the track, banked with it and aimed along it.
 // `axis` is where the passage's centre lies at the camera and `aimAxis` where it lies at the aim.
+// The car banks on its own, so the look's roll only tilts the rider's head (gentleRoll): rolled
+// further, the near rails would lie across the picture instead of running up from its bottom.
 void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out vec3 rd) {
-    p = coasterLevel(p);
+    p = gentleRoll(p);
     float seat = coasterSeat(ride.coaster);
     vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
     vec4 aimWaves = ride.waves;
