@@ -47,15 +47,32 @@ void main() {
 #endif
 
 #ifdef ENTRY_forwardZoomFragment
-uniform float uPhase;  // grows without bound; one unit doubles the magnification
-uniform vec2 uTargetSize;
-// Two layers one octave apart, cross-faded, so the zoom loops seamlessly forever.
+uniform float uPhase;  // grows without bound with the zoom speed
+// One picture moves slowly in. A layer of the frame is born at the frame's own size and grows at
+// a steady rate; in the last kDissolve share of each cycle the next layer is born and the old one
+// dissolves into it, so the motion never stops and a subject shows twice only in that dissolve.
+// A layer only ever grows (magnification 1 or more), so every sample lies inside the frame: no
+// edge of the frame is ever mirrored or smeared into view.
+const float kCyclePhase = 1.6;     // zoom phase of one cycle
+const float kCycleOctaves = 0.42;  // growth over one cycle, in octaves
+const float kDissolve = 0.1;       // share of the cycle in which two layers cross-fade
+
+// The picture grown by `octaves` about the frame's centre.
+vec3 grownPicture(vec2 p, float octaves) {
+    return texture(uSource, 0.5 + p * exp2(-octaves)).rgb;
+}
+
 void main() {
-    float f = fract(uPhase);
+    float cycle = fract(uPhase / kCyclePhase);
     vec2 p = vUV - 0.5;
-    vec4 near = sampleMirrored(0.5 + p / exp2(f));
-    vec4 far = sampleMirrored(0.5 + p / exp2(f - 1.0));
-    fragColor = vec4(mix(near.rgb, far.rgb, smoothstep(0.0, 1.0, f)), 1.0);
+    // The layer that leaves at the cycle's end was born kDissolve before the cycle began.
+    vec3 colour = grownPicture(p, (cycle + kDissolve) * kCycleOctaves);
+    float fresh = smoothstep(1.0 - kDissolve, 1.0, cycle);
+    if (fresh > 0.0) {
+        vec3 born = grownPicture(p, (cycle - 1.0 + kDissolve) * kCycleOctaves);
+        colour = mix(colour, born, fresh);
+    }
+    fragColor = vec4(colour, 1.0);
 }
 #endif
 

@@ -22,7 +22,6 @@ RenderStatus ForwardZoomPass::encode(const FrameParameters& frame) {
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     program_.use();
     program_.set("uPhase", render_math::forwardZoomPhase(*zoomSpeed, frame.time));
-    program_.set("uTargetSize", static_cast<float>(width), static_cast<float>(height));
     gl.glBindTexture(GL_TEXTURE_2D, copy_.texture());
     context_.drawCovering(program_.name(), context_.target.framebuffer(), width, height);
     return std::nullopt;
