@@ -565,8 +565,9 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
 // ellipticals drift slowly round each other among smaller cluster members, and behind them a
 // dense field of faint blue galaxies is bent into arcs that stretch, merge and break across the
 // whole picture as the lenses move; a quasar behind the middle splits into a cross of bright
-// images. The kick flashes the quasar's images in colour, the swell strengthens the lensing,
-// the beat clock turns the far galaxies.
+// images. The kick turns the arcs and the cluster's glow to another colour of the palette and
+// flares them with the quasar's images, the swell strengthens the lensing, the beat clock turns
+// the far galaxies.
 
 vec4 einsteinRingIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -594,9 +595,10 @@ vec4 einsteinRingIIFragment(vec2 fragCoord) {
     vec2 memberAt = fract(memberGrid) - 0.5 - 0.6 * (hash22(member + 11.0) - 0.5);
     float members = step(0.6, hash12(member + 3.0)) * exp(-dot(memberAt, memberAt) * 60.0) * exp(-length(p - heart) * 2.0);
     lenses += mix(paletteStop(1), paletteStop(2), 0.5) * members * 0.8;
+    float flash = kick();
     vec3 colour = cosmosDeepSky(p, 1.0) * 0.7 + palette(1.2) * 0.05;
-    // A faint glow of the cluster's hot gas round its heart.
-    colour += palette(0.9) * 0.12 * exp(-length(p - heart) * 3.0);
+    // The cluster's hot gas glows round its heart and flares in colour on the kick.
+    colour += mix(palette(0.9), paletteStop(3), flash) * (0.12 + 0.3 * flash) * exp(-length(p - heart) * 3.0);
     // The dense far field of small galaxies, turned slowly by the beat clock, each a little
     // elongated so the lens's shear shows as arcs.
     vec2 field = rot2(wrapPhase(beatClock() * 0.05, TAU)) * (beta - heart) * 12.0 / s;
@@ -607,10 +609,10 @@ vec4 einsteinRingIIFragment(vec2 fragCoord) {
     colour += palette(1.3 + 0.4 * hash12(cell + 5.0)) * faint * 0.9;
     // One bright blue galaxy behind the heart, stretched into the big arcs.
     vec2 src = beta - heart - 0.05 * s * vec2(sin(wrapPhase(t * 0.09, TAU)), cos(wrapPhase(t * 0.06, TAU)));
-    colour += palette(1.5) * exp(-length(src) / (0.035 * s)) * 0.9;
+    colour += mix(palette(1.5), paletteStop(3), flash) * exp(-length(src) / (0.035 * s)) * (0.9 + 0.7 * flash);
     // The quasar: a point source whose images flash on the kick.
     vec2 quasar = beta - heart - 0.015 * s * vec2(cos(wrapPhase(t * 0.13, TAU)), sin(wrapPhase(t * 0.1, TAU)));
-    colour += incandescent(paletteStop(4), 0.3) * exp(-dot(quasar, quasar) / (0.00004 * s * s)) * (0.8 + 1.6 * kick());
+    colour += incandescent(paletteStop(4), 0.3) * exp(-dot(quasar, quasar) / (0.00004 * s * s)) * (0.8 + 1.6 * flash);
     colour += lenses;
     return finish(colour, fragCoord);
 }

@@ -504,8 +504,9 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
 // High over a river delta in the morning light: the river splits into braided channels that
 // wind between sandbars and marsh, the water mirrors the sky and flashes in the sun, and the
 // shadows of clouds drift over the land as the plane flies on. Size scales the channels. The
-// kick flashes the sun's glitter along the water, the swell raises the water over the bars, the
-// beat clock surges the flight, the treble sparkles the glitter.
+// kick lights the channels in a colour of the palette and flashes the sun's glitter along them,
+// the swell raises the water over the bars, the beat clock surges the flight, the treble
+// sparkles the glitter.
 
 const float DELTA_PERIOD = 192.0;
 
@@ -570,6 +571,8 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     float glitter = step(0.9, sparkSeed) * smoothstep(0.35, 0.0, length(fract(sparkGrid) - 0.5));
     glitter = mix(glitter, 0.03, blur);
     water += palette(0.1 + 0.3 * sparkSeed) * glitter * (0.3 + 0.8 * audioTreble() + 1.8 * flare);
+    // On the kick every channel lights up in a colour of the palette, brightest mid-channel.
+    water += paletteStop(4) * flare * 0.45 * wet;
     // The sun's broad sheen on the water towards the light.
     water += incandescent(paletteStop(2), 0.3) * 0.3 * pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), sun), 0.0), 8.0);
     // Relief: the bars stand up out of the water, their slopes (from neighbouring pixels) lit

@@ -401,8 +401,8 @@ vec4 hyperloopFragment(vec2 fragCoord) {
 // over the top and throws its lip down on the right, where the open side shows the sky and the
 // shore. Streaks of foam race up the face and over the curl, the lip glows where the light comes
 // through the thin water, and the exit of the barrel shines ahead. The swell thickens the spray
-// at the lip, the kick flares the foam, and the curl breathes with the beat clock. Size scales
-// the wave.
+// at the lip, the kick lights the curl and the exit from within in a colour of the palette and
+// flares the foam, and the curl breathes with the beat clock. Size scales the wave.
 
 const float BARREL_WAVE_PERIOD = 64.0;  // every pattern along the barrel repeats after this
 
@@ -445,6 +445,9 @@ vec4 barrelWaveFragment(vec2 fragCoord) {
     float lip = barrelWaveLip(z);
     // The flow wraps after a whole number of noise cells, as the noise lattices repeat.
     float flow = wrapPhase(phase() * 0.5 + beatClock() * 0.35, 32.0);
+    float flash = kick();
+    // The kick lights the water from within in a colour of the palette.
+    vec3 flashColour = paletteStop(2);
     vec3 colour;
     float foot = -0.3 * PI + 0.06 * sin(z * (17.0 * TAU / 64.0) + flow * (TAU / 32.0)) +
                  0.04 * sin(z * (42.0 * TAU / 64.0) - flow * (TAU / 16.0));
@@ -470,11 +473,12 @@ vec4 barrelWaveFragment(vec2 fragCoord) {
         water = mix(water, paletteStop(0) * 0.35, trough);
         water += mix(paletteStop(3), vec3(1.0), 0.3) * thin * 0.8;
         water *= 0.85 + 0.3 * n;
+        water += flashColour * flash * (0.1 + 0.7 * thin + 0.5 * n * n);
         colour = water + vec3(0.9, 0.95, 1.0) * foam * 0.45;
     }
     // The bright mouth of the barrel far ahead.
     colour = applyFog(colour, t, mix(paletteStop(2), paletteStop(3), 0.3) * 0.4);
-    colour += mix(paletteStop(3), vec3(1.0), 0.5) * exp(-length(p) * 6.0) * (0.45 + 0.5 * audioSwell());
+    colour += mix(mix(paletteStop(3), vec3(1.0), 0.5), flashColour, flash) * exp(-length(p) * 6.0) * (0.45 + 0.5 * audioSwell() + 0.4 * flash);
     return finish(colour, fragCoord);
 }
 
