@@ -53,8 +53,8 @@ uniform float uPhase;  // grows without bound with the zoom speed
 // dissolves into it, so the motion never stops and a subject shows twice only in that dissolve.
 // A layer only ever grows (magnification 1 or more), so every sample lies inside the frame: no
 // edge of the frame is ever mirrored or smeared into view.
-const float kCyclePhase = 1.6;     // zoom phase of one cycle
-const float kCycleOctaves = 0.42;  // growth over one cycle, in octaves
+const float kCyclePhase = 2.0;     // zoom phase of one cycle
+const float kCycleOctaves = 0.32;  // growth over one cycle, in octaves
 const float kDissolve = 0.1;       // share of the cycle in which two layers cross-fade
 
 // The picture grown by `octaves` about the frame's centre.

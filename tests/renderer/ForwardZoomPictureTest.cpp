@@ -161,7 +161,7 @@ TEST_F(ForwardZoomPicture, ASubjectShowsOnceAndMovesOutwardsSaveForABriefDissolv
     EXPECT_LE(doubled, static_cast<int>(frames.size()) * 15 / 100)
         << doubled << " of " << frames.size() << " moments show the subject more than once";
     // It is a zoom: the subject drifts away from the centre as the picture grows.
-    EXPECT_GT(farthest, nearest * 1.2);
+    EXPECT_GT(farthest, nearest * 1.15);
 }
 
 TEST_F(ForwardZoomPicture, NoSampleComesFromBeyondTheFrameEdge) {
