@@ -11,6 +11,9 @@
 //   returning start  the cache folder of a start that ran until every scene's program was built
 //                    (target at most 1.5 x the reference with a cache its own earlier run left).
 //
+// The application's starts set their shader caches up as its entry does. The process CPU until
+// the scene's first frame is printed for both kinds and for a returning start whose driver keeps
+// its cache where it would on its own (the same caches, the driver's copied to its own place).
 // Each is started afresh several times; the medians and their ratios are printed, as is the
 // time until a frame is drawn with the built-in song ready. Run the release build under a
 // display:
@@ -25,6 +28,7 @@
 #include "audio/BundledSoundtrack.h"
 #include "audio/SoundtrackAnalyzer.h"
 #include "onboarding/TessaluvineOnboardingPresentation.h"
+#include "renderer/DriverShaderCache.h"
 #include "renderer/ProgramWorker.h"
 #include "renderer/ShaderCachePolicy.h"
 #include "renderer/VisualizerRenderer.h"
@@ -40,11 +44,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ProcessUsage.h"
 #include "Samples.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -117,6 +123,7 @@ int runApplication(int argc, char** argv) {
         // the picture it keeps, blank at the start.
         if (!framed && canvas->framesDrawn() > 0) {
             std::printf("scene %lld\n", nowNanos());
+            std::printf("cpu %.6f\n", tess::bench::cpuSeconds());
             framed = true;
         }
     });
@@ -179,6 +186,7 @@ struct Times {
     std::optional<double> presented;  // the canvas's first presented frame, blank or not
     std::optional<double> song;
     std::optional<double> gap;
+    std::optional<double> cpu;  // process CPU seconds until the scene's first frame
     bool newWindow = false;
 };
 
@@ -195,7 +203,10 @@ std::optional<Times> measure(const char* self, const char* mode,
     // The program binaries and the driver's shader cache live in the cache folder.
     env.insert(QStringLiteral("XDG_CACHE_HOME"),
                cacheHome.value_or(home.filePath(QStringLiteral("cache"))));
-    env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
+    if (std::strcmp(mode, "empty") == 0 || std::strcmp(mode, "reference") == 0) {
+        // The driver's own choice, in this run's cache folder.
+        env.remove(QString::fromLatin1(tess::DriverShaderCache::kFolderVariable));
+    }
     QDir().mkpath(cacheHome.value_or(home.filePath(QStringLiteral("cache"))));
     // The onboarding is done already: a first run would show it in place of the editor and its
     // canvas, and the measurement is of the editor's start.
@@ -223,6 +234,10 @@ std::optional<Times> measure(const char* self, const char* mode,
         }
         if (parts[0] == "gap") {
             times.gap = double(parts[1].toLongLong()) / 1e6;
+            continue;
+        }
+        if (parts[0] == "cpu") {
+            times.cpu = parts[1].toDouble();
             continue;
         }
         const double ms = double(parts[1].toLongLong() - start) / 1e6;
@@ -269,9 +284,13 @@ struct Starts {
     std::vector<double> frame;
     std::vector<double> presented;
     std::vector<double> song;
+    std::vector<double> cpu;
 
     void add(const Times& times) {
         frame.push_back(times.frame);
+        if (times.cpu) {
+            cpu.push_back(*times.cpu);
+        }
         if (times.presented) {
             presented.push_back(*times.presented);
         }
@@ -308,6 +327,42 @@ void printStarts(const char* title, const Starts& reference, const Starts& appli
     }
 }
 
+void printCpu(const Starts& first, const Starts& returning, const Starts& reference) {
+    if (first.cpu.empty() || returning.cpu.empty() || reference.cpu.empty()) {
+        return;
+    }
+    const double f = median(first.cpu);
+    const double r = median(returning.cpu);
+    const double d = median(reference.cpu);
+    std::printf("process CPU until the scene's first frame, median of %zu runs\n",
+                returning.cpu.size());
+    std::printf("  first start                             %8.2f s\n", f);
+    std::printf("  returning start                         %8.2f s  (%.2f x the first start)\n", r,
+                r / f);
+    std::printf(
+        "  returning, the driver's cache at its own place (reference)  %8.2f s  (returning "
+        "start %.2f x this, target <= 2 x)\n",
+        d, r / d);
+}
+
+// The caches of `from` for a start whose driver keeps its cache where it would on its own: the
+// program binaries as they are, the driver's cache at its own place.
+bool copyForTheDriversOwnPlace(const QString& from, const QString& to) {
+    namespace fs = std::filesystem;
+    const fs::path source = from.toStdString();
+    const fs::path target = to.toStdString();
+    std::error_code error;
+    fs::create_directories(target / "Tessaluvine", error);
+    fs::copy(source / "Tessaluvine" / "programs", target / "Tessaluvine" / "programs",
+             fs::copy_options::recursive, error);
+    if (error) {
+        return false;
+    }
+    fs::copy(source / "Tessaluvine" / "driver" / tess::DriverShaderCache::kLayoutFolder,
+             target / tess::DriverShaderCache::kLayoutFolder, fs::copy_options::recursive, error);
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,8 +371,12 @@ int main(int argc, char** argv) {
             return runEmpty(argc, argv);
         }
         // As the application's entry does before anything else: where the driver keeps its
-        // shader cache (nowhere on disk) decides what a returning start finds.
-        tess::ShaderCachePolicy::applyAtStart();
+        // shader cache decides what a returning start finds. The reference leaves it to the
+        // driver.
+        const bool reference = std::strcmp(argv[2], "reference") == 0;
+        if (!reference) {
+            tess::ShaderCachePolicy::applyAtStart();
+        }
         // The application opens its arguments as project files: the child's own arguments are
         // not for it.
         int appArgc = 1;
@@ -332,14 +391,17 @@ int main(int argc, char** argv) {
     // window that ran before.
     QTemporaryDir returningCache;
     QTemporaryDir referenceCache;
+    QTemporaryDir driversOwnPlaceCache;
     if (!measure(argv[0], "prime", returningCache.path(), 30 * 60 * 1000) ||
-        !measure(argv[0], "empty", referenceCache.path())) {
+        !measure(argv[0], "empty", referenceCache.path()) ||
+        !copyForTheDriversOwnPlace(returningCache.path(), driversOwnPlaceCache.path())) {
         return 1;
     }
     Starts firstReference;
     Starts first;
     Starts returningReference;
     Starts returning;
+    Starts driversOwnPlace;
     std::vector<double> gaps;
     int newWindows = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -347,20 +409,23 @@ int main(int argc, char** argv) {
         const auto appFirst = measure(argv[0], "app");
         const auto emptyReturning = measure(argv[0], "empty", referenceCache.path());
         const auto appReturning = measure(argv[0], "app", returningCache.path());
+        const auto appReference = measure(argv[0], "reference", driversOwnPlaceCache.path());
         const auto firstRun = measure(argv[0], "onboarding");
-        if (!emptyFirst || !appFirst || !emptyReturning || !appReturning || !firstRun ||
-            !firstRun->gap) {
+        if (!emptyFirst || !appFirst || !emptyReturning || !appReturning || !appReference ||
+            !firstRun || !firstRun->gap) {
             return 1;
         }
         firstReference.add(*emptyFirst);
         first.add(*appFirst);
         returningReference.add(*emptyReturning);
         returning.add(*appReturning);
+        driversOwnPlace.add(*appReference);
         gaps.push_back(*firstRun->gap);
         newWindows += firstRun->newWindow ? 1 : 0;
     }
     printStarts("returning start (caches of an earlier run)", returningReference, returning, 1.5);
     printStarts("first start (empty cache folder)", firstReference, first, 2.5);
+    printCpu(first, returning, driversOwnPlace);
     printSongWork();
     std::printf(
         "first run: \"Skip onboarding\" to the editor's first scene frame  %8.1f ms  (%d of %d "

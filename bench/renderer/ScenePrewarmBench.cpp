@@ -1,7 +1,10 @@
 // Starting the application as a returning user (onboarding done, built-in song, nothing touched)
 // while every written scene's program is built in the background. Each start runs in a child
-// process with its own settings and cache folders; the second start reuses the first one's caches
-// (the program binaries and the driver's own shader cache). Measured in the child:
+// process with its own settings and cache folders and sets its shader caches up as the
+// application does; the second start reuses the first one's caches (the program binaries and the
+// driver's own shader cache). A reference returning start has the same caches, but the driver
+// keeps its cache where it would on its own (the first start's copied there). Measured in the
+// child:
 //
 //   first frame      from starting the process to the canvas's first drawn scene frame, against a
 //                    bare QOpenGLWidget window of the same size and format (target at most 1.5 x);
@@ -14,7 +17,8 @@
 //   peak memory      the process's peak resident memory (VmHWM) once every program is built
 //                    (first start: target at most 600 MB);
 //   prewarm          wall time and process CPU until every program is built, second start
-//                    against the first.
+//                    against the first and against the reference returning start (target at
+//                    most 2 x).
 //
 // Run the release build under a display:
 //
@@ -40,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -50,7 +55,9 @@
 #include "RatioReporter.h"
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
+#include "renderer/DriverShaderCache.h"
 #include "renderer/ProgramWorker.h"
+#include "renderer/ShaderCachePolicy.h"
 #include "renderer/VisualizerRenderer.h"
 #include "renderer/views/VisualizerView.h"
 #include "visuals/NativeEffects.h"
@@ -117,12 +124,14 @@ private:
     qint64 worst_ = 0;
 };
 
-// Entries of the driver's shader cache under the cache folder: a switch that adds one had the
-// driver compile on the main thread, whatever the machine's load made its stall.
+// Entries of the driver's shader cache, wherever this process has it: a switch that adds one had
+// the driver compile on the main thread, whatever the machine's load made its stall.
 int driverCacheEntries() {
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString driverFolder = env.value(QString::fromLatin1(DriverShaderCache::kFolderVariable),
+                                           env.value(QStringLiteral("XDG_CACHE_HOME")));
     const QString folder =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CACHE_HOME")) +
-        QStringLiteral("/mesa_shader_cache");
+        driverFolder + QLatin1Char('/') + QString::fromLatin1(DriverShaderCache::kLayoutFolder);
     int count = 0;
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -170,12 +179,17 @@ int runBare(int argc, char** argv) {
     return QApplication::exec();
 }
 
-int runApplication(int argc, char** argv) {
+// `ownPolicy`: the shader caches set up as the application's entry does; without it, the driver
+// keeps its cache where it would on its own.
+int runApplication(int argc, char** argv, bool ownPolicy) {
     const QElapsedTimer started = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
+    if (ownPolicy) {
+        ShaderCachePolicy::applyAtStart();
+    }
     prepareApplicationOpenGL();
     TessaluvineApp app(argc, argv);
     auto* canvas = app.mainWindow().findChild<VisualizerView*>(QStringLiteral("canvas"));
@@ -271,7 +285,11 @@ std::optional<Figures> runChild(const char* mode, const QString& home) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
+    if (std::strcmp(mode, "app") != 0) {
+        // The driver's own choice, in this run's cache folder: a bare window's and the
+        // reference's.
+        env.remove(QString::fromLatin1(DriverShaderCache::kFolderVariable));
+    }
     env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
     child.setProcessEnvironment(env);
     // What each switch cost goes to our error stream, for a closer look.
@@ -306,10 +324,29 @@ void markOnboardingDone(const QString& home) {
     settings.write(R"({"Tessaluvine.onboarding.completed.v1": true})");
 }
 
+// The caches the first start left in `home`, for a start whose driver keeps its cache where it
+// would on its own: the program binaries as they are, the driver's cache at its own place.
+bool copyForTheDriversOwnPlace(const QString& home, const QString& reference) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(home.toStdString()) / "cache";
+    const fs::path to = fs::path(reference.toStdString()) / "cache";
+    std::error_code error;
+    fs::create_directories(to / "Tessaluvine", error);
+    fs::copy(from / "Tessaluvine" / "programs", to / "Tessaluvine" / "programs",
+             fs::copy_options::recursive, error);
+    if (error) {
+        return false;
+    }
+    fs::copy(from / "Tessaluvine" / "driver" / DriverShaderCache::kLayoutFolder,
+             to / DriverShaderCache::kLayoutFolder, fs::copy_options::recursive, error);
+    return !error;
+}
+
 struct Runs {
     std::optional<Figures> bare;
     std::optional<Figures> first;
     std::optional<Figures> second;
+    std::optional<Figures> reference;  // returning, the driver's cache at its own place
 };
 
 const Runs& runs() {
@@ -320,7 +357,13 @@ const Runs& runs() {
         QTemporaryDir home;
         markOnboardingDone(home.path());
         r.first = runChild("app", home.path());
+        QTemporaryDir referenceHome;
+        markOnboardingDone(referenceHome.path());
+        if (!copyForTheDriversOwnPlace(home.path(), referenceHome.path())) {
+            std::fprintf(stderr, "cannot copy the first start's caches\n");
+        }
         r.second = runChild("app", home.path());
+        r.reference = runChild("reference", referenceHome.path());
         return r;
     }();
     return all;
@@ -365,6 +408,12 @@ void BM_PrewarmWallSecondStart(benchmark::State& state) {
 void BM_FirstFrameSecondStart(benchmark::State& state) {
     report(state, runs().second, "first_frame_s");
 }
+void BM_PrewarmCpuReferenceReturning(benchmark::State& state) {
+    report(state, runs().reference, "prewarm_process_cpu");
+}
+void BM_FirstFrameReferenceReturning(benchmark::State& state) {
+    report(state, runs().reference, "first_frame_s");
+}
 
 BENCHMARK(BM_FirstFrameBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -374,6 +423,14 @@ BENCHMARK(BM_PrewarmCpuSecondStart)->Iterations(1)->UseManualTime()->Unit(benchm
 BENCHMARK(BM_PrewarmWallFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrewarmWallSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameSecondStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrewarmCpuReferenceReturning)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameReferenceReturning)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -381,8 +438,10 @@ int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
-        return std::strcmp(argv[2], "bare") == 0 ? runBare(childArgc, argv)
-                                                 : runApplication(childArgc, argv);
+        if (std::strcmp(argv[2], "bare") == 0) {
+            return runBare(childArgc, argv);
+        }
+        return runApplication(childArgc, argv, std::strcmp(argv[2], "app") == 0);
     }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -392,10 +451,17 @@ int main(int argc, char** argv) {
          "start to the first canvas frame against a bare window's, target at most 1.5 x"},
         {"BM_FirstFrameSecondStart/iterations:1/manual_time",
          "BM_FirstFrameBareWindow/iterations:1/manual_time",
-         "the same with the caches of the first start"},
+         "the same with the caches of the first start, target at most 0.3 x"},
+        {"BM_FirstFrameReferenceReturning/iterations:1/manual_time",
+         "BM_FirstFrameBareWindow/iterations:1/manual_time",
+         "the same, the driver's cache at its own place"},
         {"BM_PrewarmCpuSecondStart/iterations:1/manual_time",
          "BM_PrewarmCpuFirstStart/iterations:1/manual_time",
          "process CPU until every program is built, second start against the first"},
+        {"BM_PrewarmCpuSecondStart/iterations:1/manual_time",
+         "BM_PrewarmCpuReferenceReturning/iterations:1/manual_time",
+         "the same, against a returning start with the driver's cache at its own place, target "
+         "at most 2 x"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -8,9 +8,17 @@
 namespace tess::renderer_strings {
 
 inline constexpr std::string_view kGraphicsUnavailable = "OpenGL is unavailable";
-// The status line at start, when the program cache on disk is off for the run.
+// The status line at start, when the shader caches on disk are off for the run.
 inline constexpr std::string_view kShaderCachesOff =
     "The shader cache is off for this run, so visualizers take longer to appear the first time: ";
+// The status line at start, when only the driver's shader cache is off for the run.
+inline constexpr std::string_view kDriverShaderCacheOff =
+    "The graphics driver\u2019s shader cache is off for this run, so visualizers take longer to "
+    "appear: ";
+inline constexpr std::string_view kDriverCacheFileSystemUnsafe =
+    "the cache folder\u2019s file system can\u2019t keep it safely when its disk fills.";
+// Followed by the path and the reason.
+inline constexpr std::string_view kDriverCacheNotPrepared = "its index couldn\u2019t be made: ";
 // The log, once, when the program cache could not keep a program: what it could not write and why.
 inline constexpr std::string_view kProgramCacheStopped =
     "Shader cache: %1 Built visualizers are not kept for the next start in this run.";

@@ -1,6 +1,7 @@
 #include "renderer/ShaderCachePolicy.h"
 
 #include "platform/Paths.h"
+#include "renderer/DriverShaderCache.h"
 #include "renderer/ProgramBinaryCache.h"
 #include "renderer/RendererStrings.h"
 
@@ -40,16 +41,24 @@ std::optional<ShaderCachePolicy::Space> ShaderCachePolicy::spaceOf(const fs::pat
                  (info.f_flag & ST_RDONLY) == 0 && ::access(existing.c_str(), W_OK) == 0};
 }
 
+fs::path ShaderCachePolicy::driverFolder() {
+    return Paths::cacheDir() / "driver";
+}
+
 std::optional<std::string> ShaderCachePolicy::applyAtStart() {
-    // Whatever the environment asked for: a folder of the user's fills as any other does.
-    ::setenv(kDriverFolderVariable, kNoDriverFolder, 1);
-    const auto space = spaceOf(Paths::cacheDir() / "programs");
-    const auto reason = space ? reasonOff(*space) : std::nullopt;
-    if (!reason) {
-        return std::nullopt;
+    const auto space = spaceOf(Paths::cacheDir());
+    if (const auto reason = space ? reasonOff(*space) : std::nullopt) {
+        DriverShaderCache::keepOffDisk();
+        ::setenv(ProgramBinaryCache::kOffVariable, "off", 1);
+        return std::string(renderer_strings::kShaderCachesOff) + *reason;
     }
-    ::setenv(ProgramBinaryCache::kOffVariable, "off", 1);
-    return std::string(renderer_strings::kShaderCachesOff) + *reason;
+    const fs::path folder = driverFolder();
+    if (const auto reason = DriverShaderCache::prepare(folder)) {
+        DriverShaderCache::keepOffDisk();
+        return std::string(renderer_strings::kDriverShaderCacheOff) + *reason;
+    }
+    DriverShaderCache::useFolder(folder);
+    return std::nullopt;
 }
 
 }  // namespace tess

@@ -1,11 +1,13 @@
 // A process whose cache folder's disk fills while it builds shader programs keeps building them:
-// the driver keeps no cache of its own on disk (it would write it through a memory mapping, and
-// a full disk turns such a write into SIGBUS), and our program cache stops writing after its
-// first failure and says what it could not write.
+// the driver keeps its own cache on that disk all the same (its index, which it writes through a
+// memory mapping, had every block allocated before the driver started, so no write into the
+// mapping needs space the full disk cannot give: that would be SIGBUS), and our program cache
+// stops writing after its first failure and says what it could not write.
 //
 // The child process starts as the application does (the shader cache policy first, then
 // OpenGL) with its cache folder on a small file system of its own, which the test fills once
-// the child has built its first program. Mounting needs root; elsewhere the test is skipped.
+// the driver has kept the child's first programs. Mounting needs root; elsewhere the tests are
+// skipped.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/DriverShaderCache.h"
 #include "renderer/OffscreenGl.h"
 #include "renderer/ProgramBinaryCache.h"
 #include "renderer/ShaderCachePolicy.h"
@@ -43,8 +46,13 @@ namespace fs = std::filesystem;
 // Programs the child builds once the disk is full: each has sources of its own, so the driver
 // would store each anew.
 constexpr int kBuildsAfterFill = 150;
+// Programs the child may build before the driver has kept one (on its own thread): a guard
+// against a driver that keeps nothing, counted in builds.
+constexpr int kBuildsUntilKept = 500;
 // Above the policy's floor, so that the caches stay on at start.
 constexpr const char* kFileSystemSize = "size=80m";
+// Too small for the driver's index.
+constexpr const char* kTinyFileSystemSize = "size=1m";
 
 // ---- The child --------------------------------------------------------------------------------
 
@@ -57,6 +65,21 @@ void say(const std::string& line) {
 bool told() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     return ::poll(&input, 1, 0) > 0;
+}
+
+// Entries the driver's cache holds in `folder` (its index and unfinished files aside).
+int driverEntries(const fs::path& folder) {
+    std::error_code error;
+    int count = 0;
+    for (fs::recursive_directory_iterator it(folder / DriverShaderCache::kLayoutFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        count += it->is_regular_file(error) && name != DriverShaderCache::kIndexName &&
+                         !name.ends_with(".tmp")
+                     ? 1
+                     : 0;
+    }
+    return count;
 }
 
 GLuint compiled(QOpenGLExtraFunctions& gl, GLenum stage, const std::string& source) {
@@ -125,8 +148,11 @@ int runChild(int argc, char** argv) {
         return 2;
     }
     ProgramBinaryCache cache(*folder, reinterpret_cast<const char*>(gl.glGetString(GL_RENDERER)));
+    const char* driverFolder = std::getenv(DriverShaderCache::kFolderVariable);
+    say(std::string("driver cache ") + (driverFolder != nullptr ? driverFolder : "unset"));
     int builds = 0;
     std::optional<int> filledAt;
+    bool kept = false;
     bool reported = false;
     while (!filledAt || builds < *filledAt + kBuildsAfterFill) {
         if (!buildAndKeep(gl, cache, builds)) {
@@ -134,8 +160,13 @@ int runChild(int argc, char** argv) {
             return 2;
         }
         ++builds;
-        if (builds == 1) {
-            say("built");
+        if (!kept && driverFolder != nullptr && driverEntries(driverFolder) > 0) {
+            kept = true;
+            say("built, the driver kept " + std::to_string(driverEntries(driverFolder)));
+        }
+        if (!kept && builds == kBuildsUntilKept) {
+            say("the driver kept nothing on disk");
+            return 2;
         }
         if (!filledAt && told()) {
             filledAt = builds;
@@ -154,10 +185,9 @@ int runChild(int argc, char** argv) {
 // A small file system of its own at `folder`, unmounted when this goes.
 class SmallFileSystem {
 public:
-    explicit SmallFileSystem(const fs::path& folder) : folder_(folder) {
+    SmallFileSystem(const fs::path& folder, const char* size) : folder_(folder) {
         fs::create_directories(folder_);
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kFileSystemSize) !=
-            0) {
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) != 0) {
             error_ = std::strerror(errno);
             return;
         }
@@ -217,7 +247,7 @@ TEST(CacheDiskFull, AProcessWhoseCacheDiskFillsKeepsBuildingAndSaysWhatItCouldNo
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path cacheFolder = fs::path(home.path().toStdString()) / "cache";
-    const SmallFileSystem disk(cacheFolder);
+    const SmallFileSystem disk(cacheFolder, kFileSystemSize);
     if (!disk.mounted()) {
         GTEST_SKIP() << "A small file system cannot be mounted here (" << disk.error()
                      << "); mounting one needs root.";
@@ -226,9 +256,11 @@ TEST(CacheDiskFull, AProcessWhoseCacheDiskFillsKeepsBuildingAndSaysWhatItCouldNo
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cacheFolder));
-    // The driver's defaults: its cache would live in the cache folder.
-    for (const char* name : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR",
-                             "MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
+    // Whatever the environment says of the driver's cache, the policy decides where it lives.
+    environment.insert(
+        QString::fromLatin1(DriverShaderCache::kFolderVariable),
+        QString::fromStdString(home.path().toStdString() + "/not-on-the-small-disk"));
+    for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
         environment.remove(QString::fromLatin1(name));
     }
     environment.remove(QString::fromLatin1(ProgramBinaryCache::kOffVariable));
@@ -242,7 +274,11 @@ TEST(CacheDiskFull, AProcessWhoseCacheDiskFillsKeepsBuildingAndSaysWhatItCouldNo
     ASSERT_TRUE(formats) << seen.toStdString();
     EXPECT_NE(*formats, QStringLiteral("binary formats 0"))
         << "without program binaries our own cache cannot keep a program";
-    ASSERT_TRUE(lineStarting(child, QStringLiteral("built"), seen)) << seen.toStdString();
+    const auto driver = lineStarting(child, QStringLiteral("driver cache "), seen);
+    ASSERT_TRUE(driver) << seen.toStdString();
+    EXPECT_EQ(driver->mid(13).toStdString(), (cacheFolder / "Tessaluvine" / "driver").string());
+    ASSERT_TRUE(lineStarting(child, QStringLiteral("built, the driver kept "), seen))
+        << seen.toStdString();
 
     ASSERT_TRUE(disk.fill());
     child.write("filled\n");
@@ -256,6 +292,21 @@ TEST(CacheDiskFull, AProcessWhoseCacheDiskFillsKeepsBuildingAndSaysWhatItCouldNo
     EXPECT_TRUE(failure->contains(QStringLiteral(".bin\u201D: ") +
                                   QString::fromUtf8(std::strerror(ENOSPC))))
         << failure->toStdString();
+}
+
+TEST(CacheDiskFull, TheDriversIndexIsNotMadeOnADiskWithoutRoomForIt) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path cacheFolder = fs::path(home.path().toStdString()) / "cache";
+    const SmallFileSystem disk(cacheFolder, kTinyFileSystemSize);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "A small file system cannot be mounted here (" << disk.error()
+                     << "); mounting one needs root.";
+    }
+    const fs::path folder = cacheFolder / "Tessaluvine" / "driver";
+    const auto failure = DriverShaderCache::prepare(folder);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(std::strerror(ENOSPC)), std::string::npos) << *failure;
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+#include "renderer/DriverShaderCache.h"
+
+#include "renderer/RendererStrings.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace tess {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file descriptor closed when this goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// `name` inside the folder open as `parent`, made when missing; never a link.
+Descriptor folderIn(int parent, const char* name) {
+    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
+        return Descriptor(-1);
+    }
+    return Descriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Whether a block the file already has is overwritten where it is, so a write into a mapping of
+// an allocated file never needs new space. Copy-on-write, log-structured and network file
+// systems write elsewhere and may find no space.
+bool overwritesInPlace(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string notPrepared(const fs::path& path, int code) {
+    return std::string(renderer_strings::kDriverCacheNotPrepared) + path.string() + ": " +
+           std::strerror(code) + ".";
+}
+
+// The index at its exact length with every block allocated. An existing index keeps its
+// contents: allocating fills only the holes a length alone left.
+std::optional<std::string> allocateIndex(int layout, const fs::path& path) {
+    const Descriptor index(::openat(layout, DriverShaderCache::kIndexName,
+                                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!index.valid()) {
+        return notPrepared(path, errno);
+    }
+    struct stat info {};
+    if (::fstat(index.get(), &info) != 0) {
+        return notPrepared(path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return notPrepared(path, EINVAL);
+    }
+    if (!overwritesInPlace(index.get())) {
+        return std::string(renderer_strings::kDriverCacheFileSystemUnsafe);
+    }
+    const auto bytes = static_cast<off_t>(DriverShaderCache::kIndexBytes);
+    if (info.st_size > bytes && ::ftruncate(index.get(), bytes) != 0) {
+        return notPrepared(path, errno);
+    }
+    // posix_fallocate returns its error rather than setting errno.
+    if (const int code = ::posix_fallocate(index.get(), 0, bytes); code != 0) {
+        return notPrepared(path, code);
+    }
+    if (::fstat(index.get(), &info) != 0) {
+        return notPrepared(path, errno);
+    }
+    if (info.st_size != bytes || info.st_blocks * 512 < bytes) {
+        return notPrepared(path, ENOSPC);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> DriverShaderCache::prepare(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder.parent_path(), error);
+    const Descriptor parent(
+        ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid()) {
+        return notPrepared(folder.parent_path(), errno);
+    }
+    const Descriptor own = folderIn(parent.get(), folder.filename().c_str());
+    if (!own.valid()) {
+        return notPrepared(folder, errno);
+    }
+    const Descriptor layout = folderIn(own.get(), kLayoutFolder);
+    if (!layout.valid()) {
+        return notPrepared(folder / kLayoutFolder, errno);
+    }
+    return allocateIndex(layout.get(), indexOf(folder));
+}
+
+void DriverShaderCache::useFolder(const fs::path& folder) {
+    // Whatever the environment asked for: only this folder's index is made safe, and only the
+    // layout with that index.
+    ::setenv(kFolderVariable, folder.c_str(), 1);
+    for (const char* name : kLayoutVariables) {
+        ::unsetenv(name);
+    }
+}
+
+void DriverShaderCache::keepOffDisk() {
+    ::setenv(kFolderVariable, kNoFolder, 1);
+    for (const char* name : kLayoutVariables) {
+        ::unsetenv(name);
+    }
+}
+
+fs::path DriverShaderCache::indexOf(const fs::path& folder) {
+    return folder / kLayoutFolder / kIndexName;
+}
+
+}  // namespace tess
