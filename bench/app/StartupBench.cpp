@@ -336,13 +336,10 @@ void printCpu(const Starts& first, const Starts& returning, const Starts& refere
     const double d = median(reference.cpu);
     std::printf("process CPU until the scene's first frame, median of %zu runs\n",
                 returning.cpu.size());
-    std::printf("  first start                             %8.2f s\n", f);
-    std::printf("  returning start                         %8.2f s  (%.2f x the first start)\n", r,
-                r / f);
-    std::printf(
-        "  returning, the driver's cache at its own place (reference)  %8.2f s  (returning "
-        "start %.2f x this, target <= 2 x)\n",
-        d, r / d);
+    std::printf("  %-42s %8.2f s\n", "first start", f);
+    std::printf("  %-42s %8.2f s  (%.2f x the first start)\n", "returning start", r, r / f);
+    std::printf("  %-42s %8.2f s  (the returning start %.2f x this, target <= 2 x)\n",
+                "returning, the driver's cache at its place", d, r / d);
 }
 
 // The caches of `from` for a start whose driver keeps its cache where it would on its own: the

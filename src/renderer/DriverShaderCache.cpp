@@ -108,7 +108,10 @@ std::optional<std::string> allocateIndex(int layout, const fs::path& path) {
 
 std::optional<std::string> DriverShaderCache::prepare(const fs::path& folder) {
     std::error_code error;
-    fs::create_directories(folder.parent_path(), error);
+    if (fs::create_directories(folder.parent_path(), error)) {
+        // The cache root, made here first: owner-only, as every cache of ours.
+        ::chmod(folder.parent_path().c_str(), 0700);
+    }
     const Descriptor parent(
         ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid()) {
