@@ -419,14 +419,15 @@ vec4 synthHorizonFragment(vec2 fragCoord) {
     float t = phase();
     float spacing = 0.6 * sizeScale();
     float horizon = -0.02;
+    float starPixel = 80.0 / (max(uResolution.y, 1.0) * zoomLevel());
     vec3 colour;
     if (p.y > horizon) {
         // Sky, stars and the sun.
         float h = p.y - horizon;
         colour = mix(mix(paletteStop(4), paletteStop(3), 0.5) * 0.45, paletteStop(0) * 0.05, smoothstep(0.0, 0.5, h));
-        vec2 sc = floor(p * 80.0);
-        float star = step(0.985, hash12(sc)) * smoothstep(0.1, 0.3, h);
-        colour += vec3(0.8) * star * (0.3 + 0.7 * audioTreble()) * (0.5 + 0.5 * sin(hash12(sc + 3.0) * 50.0 + wrapPhase(t * 3.0, TAU)));
+        // Point stars a pixel or so wide at every resolution.
+        float star = starFieldSized(p * 80.0, 1.6 * starPixel, 0.985, wrapPhase(t * 3.0, TAU)) * smoothstep(0.1, 0.3, h);
+        colour += vec3(1.2) * star * (0.35 + 0.65 * audioTreble());
         vec2 sunCentre = vec2(0.0, horizon + 0.14);
         float sunRadius = 0.2 * (1.0 + 0.06 * kick());
         float sd = length(p - sunCentre);
@@ -439,7 +440,9 @@ vec4 synthHorizonFragment(vec2 fragCoord) {
         // Mountains: a jagged ridge whose peaks rise with the bands, outlined in neon.
         float x = p.x;
         float ridge = 0.05 + 0.08 * abs(noise2(vec2(x * 4.0 + 11.0, 0.0)) - 0.5) * 2.0 + 0.04 * noise2(vec2(x * 13.0, 3.0));
-        float band = abs(x) < 0.25 ? 0.0 : mix(audioBass(), audioTreble(), smoothstep(0.25, 0.9, abs(x)));
+        // The bands take hold gradually away from the sun: a band that set in at one x would
+        // raise the ridge there in a vertical cliff.
+        float band = mix(audioBass(), audioTreble(), smoothstep(0.25, 0.9, abs(x))) * smoothstep(0.12, 0.4, abs(x));
         ridge *= smoothstep(0.1, 0.5, abs(x)) * (1.0 + 1.6 * band);
         float above = h - ridge;
         if (above < 0.0) {
