@@ -165,6 +165,20 @@ float crystalDirector(vec2 p, float t) {
     return angle;
 }
 
+// One droplet, seen at `rel` from its centre: its colour. Inside, the director runs round the
+// centre: a dark cross where it lies along a polariser, coloured rings where the thickness climbs
+// towards the middle, and the glossy dome's highlight.
+vec3 crystalDroplet(vec2 rel, float radius, float seed, float swing) {
+    float r = min(length(rel) / radius, 1.0);
+    float z = sqrt(max(1.0 - r * r, 0.0));
+    vec3 n = normalize(vec3(rel / radius * 0.8, z + 0.05));
+    float cross = square(sin(2.0 * (atan(rel.y, rel.x) + swing + seed * 3.0)));
+    vec3 drop = palette(z * 3.0 + seed * 2.0 + 0.3 * kick()) * (0.2 + 1.0 * cross);
+    vec3 light = normalize(vec3(-0.4, 0.5, 0.8));
+    float specular = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0 + 60.0 * audioTreble());
+    return drop + vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.4) * pow(1.0 - z, 3.0) * 0.4;
+}
+
 vec4 liquidCrystalFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -174,28 +188,42 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
     float thickness = 0.5 + 0.35 * fbm2(p * 2.0 + 3.0) + 0.2 * audioSwell();
     float pass = square(sin(2.0 * theta));
     vec3 colour = palette(thickness * 2.0) * (0.12 + 0.9 * pass);
-    // The droplets: bubbles of the film's other phase, domed, each with its cross and rings.
-    vec2 uv = p / (0.22 * sizeScale()) + vec2(0.0, wrapPhase(t * 0.03, 64.0));
-    vec3 cells = cellular2(uv, vec2(64.0));
-    float radius = 0.25 + 0.18 * cells.z;
-    if (cells.x < radius && cells.z > 0.35) {
-        vec2 base = floor(uv);
-        // The droplet's centre, found from this cell's point.
-        float r = cells.x / radius;
-        float z = sqrt(max(1.0 - r * r, 0.0));
-        vec2 grad = vec2(dFdx(cells.x), dFdy(cells.x));
-        vec3 n = normalize(vec3(-grad * 20.0 * r, z + 0.05));
-        // Inside, the director runs round the centre: a dark cross where it lies along a polariser,
-        // coloured rings where the thickness climbs towards the middle.
-        float inner = atan(grad.y, grad.x) + swing + cells.z * 3.0;
-        float cross = square(sin(2.0 * inner));
-        vec3 rings = palette(z * 3.0 + cells.z * 2.0 + 0.3 * kick());
-        vec3 drop = rings * (0.2 + 1.0 * cross);
-        vec3 light = normalize(vec3(-0.4, 0.5, 0.8));
-        float specular = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0 + 60.0 * audioTreble());
-        drop += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.4) * pow(1.0 - z, 3.0) * 0.4;
-        float aa = fwidth(cells.x) + 1e-4;
-        colour = mix(colour, drop, smoothstep(radius, radius - 1.5 * aa, cells.x));
+    // The droplets: bubbles of the film's other phase, domed, each with its cross and rings, one
+    // at a random point of each cell of a grid. A droplet reaches past its own cell, so every
+    // droplet near by is weighed with its own radius; where two overlap, the one its seed puts
+    // in front covers the other whole.
+    float form = 0.22 * sizeScale();
+    vec2 uv = p / form + vec2(0.0, wrapPhase(t * 0.03, 64.0));
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * form);
+    vec2 base = floor(uv);
+    vec2 f = fract(uv);
+    vec4 front = vec4(0.0, 0.0, 0.0, -1.0);  // where the droplet is (rel), its radius, its order
+    vec4 behind = front;
+    float frontSeed = 0.0;
+    float behindSeed = 0.0;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 g = vec2(float(i), float(j));
+            vec2 cell = mod(base + g, vec2(64.0));
+            float seed = hash12(cell + 0.37);
+            vec2 rel = f - g - hash22(cell);
+            float radius = 0.25 + 0.18 * seed;
+            bool seen = seed > 0.35 && dot(rel, rel) < square(radius + pixel);
+            float order = seen ? fract(seed * 17.0) : -1.0;
+            bool first = order > front.w;
+            bool second = !first && order > behind.w;
+            behind = first ? front : second ? vec4(rel, radius, order) : behind;
+            behindSeed = first ? frontSeed : second ? seed : behindSeed;
+            front = first ? vec4(rel, radius, order) : front;
+            frontSeed = first ? seed : frontSeed;
+        }
+    }
+    // The droplet behind shows only round the rim of the one in front.
+    if (behind.w >= 0.0 && length(front.xy) > front.z - pixel) {
+        colour = mix(colour, crystalDroplet(behind.xy, behind.z, behindSeed, swing), smoothstep(behind.z + pixel, behind.z - pixel, length(behind.xy)));
+    }
+    if (front.w >= 0.0) {
+        colour = mix(colour, crystalDroplet(front.xy, front.z, frontSeed, swing), smoothstep(front.z + pixel, front.z - pixel, length(front.xy)));
     }
     return finish(colour, fragCoord);
 }
