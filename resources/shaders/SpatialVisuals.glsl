@@ -277,6 +277,20 @@ vec3 weaveThread(float along, float across, float swing, float t, float flip) {
     return nearest;
 }
 
+// One glassy wire of the weave at the pixel (a thread from weaveThread): shaded across as a tube,
+// lit from one side, with a live core that pulses along it, in shade where it dips under.
+vec3 weaveWire(vec3 thread, vec3 wireColour, float along, float width, float current) {
+    float across = clamp(thread.x / width, -1.0, 1.0);
+    vec3 n = normalize(vec3(across, sqrt(max(1.0 - across * across, 0.0)), 0.0));
+    float lit = 0.25 + 0.75 * max(dot(n, normalize(vec3(-0.5, 0.8, 0.0))), 0.0);
+    float rim = pow(abs(across), 3.0);
+    float pulse = pow(0.5 + 0.5 * sin(along * 6.0 - current * 4.0 + thread.z * 2.3), 6.0);
+    float core = smoothstep(0.5, 0.0, abs(across));
+    float dip = 0.6 + 0.4 * thread.y;
+    return wireColour * lit * dip * 0.7 + incandescent(wireColour, 0.4) * core * (0.35 + 1.4 * pulse) * dip +
+           mix(wireColour, vec3(1.0), 0.5) * rim * 0.4;
+}
+
 vec3 voltageWeave(vec2 p) {
     float t = spatialTime();
     float run = mod(spatialTravel() * 0.5, WEAVE_GAP * 128.0);
@@ -289,36 +303,36 @@ vec3 voltageWeave(vec2 p) {
     float hitT = ro.y / -rd.y;
     vec2 w = (ro + rd * hitT).xz + vec2(0.0, run);
     float width = min(0.045 * sizeScale(), 0.3 * WEAVE_GAP);  // the cloth keeps gaps at every size
-    float swingWarp = 0.35 + 0.5 * audioBass();
-    float swingWeft = 0.35 + 0.5 * audioTreble();
+    // Two neighbouring threads swing out of step: their swing is held below the one that would
+    // make them touch, where the nearer of the two would cut the other off.
+    float swingLimit = (1.0 - 2.2 * width / WEAVE_GAP) / 0.75;
+    float swingWarp = min(0.35 + 0.5 * audioBass(), swingLimit);
+    float swingWeft = min(0.35 + 0.5 * audioTreble(), swingLimit);
     float current = t * 1.5 + 2.0 * musicKick();
     vec3 warp = weaveThread(w.y, w.x, swingWarp, t * 0.7, 1.0);
     vec3 weft = weaveThread(w.x, w.y, swingWeft, -t * 0.6, -1.0);
-    // The thread on top wins where both are under the pixel.
     float warpCover = smoothstep(width, width * 0.75, abs(warp.x));
     float weftCover = smoothstep(width, width * 0.75, abs(weft.x));
-    bool warpOnTop = warp.y * warpCover > weft.y * weftCover || weftCover < 0.01;
-    vec3 thread = warpOnTop ? warp : weft;
-    float cover = warpOnTop ? warpCover : weftCover;
-    float along = warpOnTop ? w.y : w.x;
-    // A glassy wire: shaded across as a tube, lit from one side, with a live core.
-    float across = clamp(thread.x / width, -1.0, 1.0);
-    vec3 n = normalize(vec3(across, sqrt(max(1.0 - across * across, 0.0)), 0.0));
-    float lit = 0.25 + 0.75 * max(dot(n, normalize(vec3(-0.5, 0.8, 0.0))), 0.0);
-    float rim = pow(abs(across), 3.0);
-    vec3 wireColour = palette(thread.z * 0.13 + (warpOnTop ? 0.0 : 0.9));
-    float pulse = pow(0.5 + 0.5 * sin(along * 6.0 - current * 4.0 + thread.z * 2.3), 6.0);
-    float core = smoothstep(0.5, 0.0, abs(across));
-    float dip = 0.6 + 0.4 * thread.y;  // threads dipping under the cloth are in shade
-    vec3 wire = wireColour * lit * dip * 0.7 + incandescent(wireColour, 0.4) * core * (0.35 + 1.4 * pulse) * dip +
-                mix(wireColour, vec3(1.0), 0.5) * rim * 0.4;
-    // Between the threads: a dark cloth lit by the glow of the wires near by.
-    float glow = glowFalloff(abs(warp.x), width * 2.0) + glowFalloff(abs(weft.x), width * 2.0);
-    vec3 colour = base + palette(0.5) * 0.06 + wireColour * glow * 0.18 * (0.8 + 0.8 * audioSwell());
-    colour = mix(colour, wire, cover);
-    // Sparks where the threads cross, fired by the kick.
+    vec3 warpColour = palette(warp.z * 0.13);
+    vec3 weftColour = palette(weft.z * 0.13 + 0.9);
+    // Between the threads: a dark cloth lit by the glow of each wire near by, in its own colour.
+    // The glow of the nearest wire dies out before the point halfway to the next, where that
+    // wire becomes the nearest: no seam where the colour changes hands.
+    float halfway = 0.5 * WEAVE_GAP;
+    vec2 glow = vec2(glowFalloff(abs(warp.x), width * 2.0) * smoothstep(halfway, 0.4 * halfway, abs(warp.x)),
+                     glowFalloff(abs(weft.x), width * 2.0) * smoothstep(halfway, 0.4 * halfway, abs(weft.x)));
+    vec3 colour = base + palette(0.5) * 0.06 + (warpColour * glow.x + weftColour * glow.y) * 0.25 * (0.8 + 0.8 * audioSwell());
+    // Both wires are laid on the cloth, the one that dips here first and the one that rises over it
+    // last, so each runs on unbroken wherever the other leaves it uncovered.
+    vec3 warpWire = weaveWire(warp, warpColour, w.y, width, current);
+    vec3 weftWire = weaveWire(weft, weftColour, w.x, width, current);
+    bool warpOnTop = warp.y > weft.y;
+    colour = mix(colour, warpOnTop ? weftWire : warpWire, warpOnTop ? weftCover : warpCover);
+    colour = mix(colour, warpOnTop ? warpWire : weftWire, warpOnTop ? warpCover : weftCover);
+    // Sparks where the threads cross, fired by the kick. Each spark's glow dies out within its
+    // own crossing's square, so no square shows its edge.
     vec2 crossing = (fract(w / WEAVE_GAP + 0.5) - 0.5) * WEAVE_GAP;
-    float spark = glowFalloff(length(crossing), width * 0.8) * (0.15 + 0.8 * kick()) *
+    float spark = glowFalloff(length(crossing), width * 0.8) * smoothstep(halfway, 0.5 * halfway, length(crossing)) * (0.15 + 0.8 * kick()) *
                   step(0.6 - 0.4 * kick(), hash12(mod(floor(w / WEAVE_GAP + 0.5), 128.0) + floor(t * 4.0)));
     colour += incandescent(palette(0.7), 0.5) * spark;
     // Far away the threads are finer than a pixel: they fade to their mean colour.
