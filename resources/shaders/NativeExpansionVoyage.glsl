@@ -1791,18 +1791,31 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
 const float RUNWAY_LIGHTS = 128.0;  // light spacings in one period of the run
 const float RUNWAY_HALF = 3.0;
 
-// The glow of a row of lights at (x, height) spaced `gap` along the way, seen along a ray, up
-// to the distance `limit`.
-float runwayRow(vec3 ro, vec3 rd, float x, float height, float gap, float shift, float limit, float size) {
+// The glow of a row of lights at (x, height) spaced `gap` along the way, seen along a ray: the
+// lamp nearest the ray's closest approach to the row and its neighbours either side, so the glow
+// runs on smoothly where the nearest lamp changes. The lamps stand above the tarmac, so nothing
+// hides them; far off they dim in the haze, so the rows do not pile up into a blaze at the end.
+float runwayRow(vec3 ro, vec3 rd, float x, float height, float gap, float shift, float size) {
     vec2 across = vec2(ro.x - x, ro.y - height);
     float s = -dot(across, rd.xy) / max(dot(rd.xy, rd.xy), 1e-5);
     float z = ro.z + rd.z * s + shift;
-    float k = floor(z / gap + 0.5) * gap - shift;
-    vec3 light = vec3(x, height, k);
-    vec3 rel = light - ro;
-    float tc = dot(rel, rd);
-    float d = length(rel - rd * tc);
-    return glowFalloff(d / max(tc, 0.5), size) * step(0.0, tc) * step(tc, limit);
+    float nearest = floor(z / gap + 0.5) * gap - shift;
+    float glow = 0.0;
+    for (int i = -1; i <= 1; ++i) {
+        vec3 rel = vec3(x, height, nearest + float(i) * gap) - ro;
+        float tc = dot(rel, rd);
+        glow += glowFalloff(length(rel - rd * tc) / max(tc, 0.5), size) * step(0.0, tc) * exp(-0.04 * tc);
+    }
+    return glow;
+}
+
+// The share of a pixel spanning `width` (in cycles) centred on u that falls in the second half
+// of each cycle: a dash pattern without stair-steps at its ends, grey where the dashes crowd.
+float runwayDashes(float u, float width) {
+    float w = max(width, 1e-4);
+    vec2 ends = vec2(u - 0.5 * w, u + 0.5 * w);
+    vec2 covered = floor(ends) * 0.5 + max(fract(ends) - 0.5, 0.0);
+    return clamp((covered.y - covered.x) / w, 0.0, 1.0);
 }
 
 vec4 radiantRunwayFragment(vec2 fragCoord) {
@@ -1825,31 +1838,37 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     float toSun = max(dot(rd, sun), 0.0);
     vec3 colour = mix(incandescent(paletteStop(2), 0.2) * (0.7 + 0.4 * audioSwell()), mix(paletteStop(0), paletteStop(4), 0.4) * 0.35, smoothstep(-0.02, 0.35, rd.y));
     colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare);
-    float nearest = 1e6;
     // The tarmac: wet, marked, reflecting the dawn.
     float gt = voyagePlaneY(ro, rd, 0.0);
     if (gt < 1e5) {
-        nearest = gt;
         vec3 g = ro + rd * gt;
         float gz = g.z + run;
-        float blur = voyageBlur(rate * gt / max(-rd.y, 0.01), 1.0);
-        float centre = step(0.5, fract(gz / (gap * 2.0))) * smoothstep(0.08, 0.04, abs(g.x));
-        float edge = smoothstep(0.1, 0.05, abs(abs(g.x) - RUNWAY_HALF + 0.3));
+        // A pixel's size on the tarmac: across the way, and along it (foreshortened).
+        float pixelAcross = rate * gt;
+        float pixelAlong = pixelAcross / max(-rd.y, 0.01);
+        float blur = voyageBlur(pixelAlong, 1.0);
+        float centre = runwayDashes(gz / (gap * 2.0), pixelAlong / (gap * 2.0)) * coasterBand(g.x, 0.06, pixelAcross);
+        float edge = coasterBand(abs(g.x) - RUNWAY_HALF + 0.3, 0.075, pixelAcross);
         float markings = mix(centre + edge, 0.08, blur);
         float grass = step(RUNWAY_HALF, abs(g.x));
         vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
         vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
         tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2Loop(vec2(g.x * 3.0, gz / gap * 3.0), vec2(4096.0, RUNWAY_LIGHTS * 3.0)));
         tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.5) * 0.12, grass);
-        float sparkle = step(0.985 - 0.02 * audioTreble(), hash12(mod(floor(vec2(g.x * 20.0, gz * 20.0)), 4096.0))) * (1.0 - blur) * audioTreble();
+        // Glints of the wet surface: a point in some of the cells of a fine grid, a pixel or so
+        // across however near.
+        vec2 glintAt = vec2(g.x * 20.0, gz * 20.0);
+        float glintSeed = hash12(mod(floor(glintAt), 4096.0));
+        vec2 glint = (fract(glintAt) - 0.25 - 0.5 * fract(vec2(glintSeed * 17.0, glintSeed * 31.0))) / (20.0 * vec2(pixelAcross, pixelAlong));
+        float sparkle = step(0.985 - 0.02 * audioTreble(), glintSeed) * exp(-dot(glint, glint) * 1.5) * (1.0 - blur) * audioTreble();
         colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, colour);
     }
     // The lights: edge rows, the centre line, and the flashers racing ahead down the approach.
     float size = 0.004 * (1.0 + 0.8 * flare);
     float sequence = fract(wrapPhase(phase() * 0.5 + beatClock() * 0.5, 64.0));
     vec3 lights = vec3(0.0);
-    lights += incandescent(paletteStop(3), 0.3) * (runwayRow(ro, rd, -RUNWAY_HALF, 0.15, gap, run, nearest + 1.0, size) + runwayRow(ro, rd, RUNWAY_HALF, 0.15, gap, run, nearest + 1.0, size));
-    lights += incandescent(paletteStop(1), 0.3) * runwayRow(ro, rd, 0.0, 0.02, gap * 0.5, run, nearest + 1.0, size * 0.8);
+    lights += incandescent(paletteStop(3), 0.3) * (runwayRow(ro, rd, -RUNWAY_HALF, 0.15, gap, run, size) + runwayRow(ro, rd, RUNWAY_HALF, 0.15, gap, run, size));
+    lights += incandescent(paletteStop(1), 0.3) * runwayRow(ro, rd, 0.0, 0.02, gap * 0.5, run, size * 0.8);
     // A flasher: one lamp in each sixteen of the centre line, lit in turn, racing away.
     vec2 across = vec2(ro.x, ro.y - 0.05);
     float s = -dot(across, rd.xy) / max(dot(rd.xy, rd.xy), 1e-5);
