@@ -448,28 +448,37 @@ float fountainJet(float x, float y, float width, float height, float seed, float
     float rush = 0.75 + 0.25 * (2.0 * fountainWave((y * 28.0 - wrapPhase(t * 9.0, TAU) + seed * 3.0) / TAU) - 1.0);
     float column = exp(-square(x / columnWidth)) * smoothstep(height * 1.1, height * 0.85, y) * rush;
     // Arcs of spray: parabolas y = height (1 - (x / reach)²) from the crown down to the pool,
-    // four reaches apart. The reach of the parabola through this point names the nearest arc;
-    // its distance is its height above the point over the steepness of its rise (exact at the
-    // crown, where the arcs meet and the reach through the point is no measure of distance).
-    float drop = max(1.0 - y / height, 0.02);
-    float arc = clamp(floor((ax / sqrt(drop) / FOUNTAIN_REACH - 0.4) / 0.2 + 0.5), 0.0, 3.0);
+    // four reaches apart. The arc drawn is the nearest, picked by the inverse square of the reach
+    // of the parabola through the point: an arc's distance there is height · (1 / reach² −
+    // 1 / reachAt²) · x² over the steepness of its rise, so where the pick changes hands the
+    // two arcs are equally far and equally bright, and none is cut off where they crowd at the
+    // crown. The distance is exact at the crown.
+    float line = max(0.35 * width, 0.8 * pixel);
+    float u = sqrt(max(1.0 - y / height, 0.02));
+    float reachAt = clamp(ax / u / FOUNTAIN_REACH, 0.4, 1.0);
+    float m = 1.0 / (reachAt * reachAt);
+    float arc = m > 4.514 ? 0.0 : m > 2.170 ? 1.0 : m > 1.281 ? 2.0 : 3.0;
     float arcReach = FOUNTAIN_REACH * (0.4 + 0.2 * arc);
     float bend = height / (arcReach * arcReach);
     float d = (y - height + bend * ax * ax) * inversesqrt(1.0 + square(2.0 * bend * ax));
-    float u = ax / arcReach;
-    // Drops run outwards along the arc; where they crowd under a pixel they merge. The wave is a
+    float cover = square(max(1.0 - d * d / (4.0 * line * line), 0.0)) * step(ax, arcReach);
+    // The water leaves the crown whole and breaks into drops on the way down: rounded beads that
+    // swell and fade without a hard end, merging where they crowd under a pixel. Along an arc,
+    // sqrt(1 - y / height) is its own x / reach; the beads are laid out by it and by the reach
+    // through the point, so they run on smoothly where the arc drawn changes. The wave is a
     // rounded triangle: a sine would cost more than the rest of the jet.
-    float spacing = arcReach * 0.06;
-    float drops = fountainWave(u / 0.06 - wrapPhase(t * 7.0, TAU) / TAU + seed * (1.0 + arc) / TAU);
-    drops = mix(0.5, smoothstep(0.3, 0.9, drops), smoothstep(0.8, 2.5, spacing / pixel));
-    float line = max(0.35 * width, 0.8 * pixel);
-    float arcs = square(max(1.0 - d * d / (4.0 * line * line), 0.0)) * step(u, 1.0) * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
+    float spacing = FOUNTAIN_REACH * reachAt * 0.06;
+    float drops = fountainWave(u / 0.06 - wrapPhase(t * 7.0, TAU) / TAU + seed + (reachAt - 0.4) * 1.85);
+    drops = mix(0.5, smoothstep(0.1, 1.0, drops), smoothstep(0.8, 2.5, spacing / pixel) * smoothstep(0.15, 0.4, u));
+    float arcs = cover * (1.0 - 0.55 * u) * (0.35 + 0.9 * drops);
     // The water meets the pool's surface in one clean line: nothing of it shows below.
     return (column + arcs * (0.55 + 0.6 * audioTreble())) * smoothstep(-pixel, pixel, y);
 }
 
 vec4 fountainShowFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll tilts the view a little: the jets stand up the picture and the pool stays
+    // below them, never across half the frame.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float distance = mod(travel() * 0.6, FOUNTAIN_GAP * FOUNTAIN_CYCLE);
     float first = floor(distance / FOUNTAIN_GAP);
