@@ -1069,23 +1069,30 @@ float veilSine(float x) {
 vec2 veilFabric(vec2 xy, float seed, float sway, float footprint) {
     float t = wrapPhase(phase() * 0.7, TAU);
     float drop = VEIL_HALL.y - xy.y;  // how far below the rod
-    // The parting opens towards the hem and widens on the kick.
+    // The parting opens towards the hem and widens on the kick. The cloth ends there in a crisp
+    // selvedge, a band of it denser than the rest, sharp to a pixel or two at any distance.
     float parting = (0.3 + 0.14 * drop + 0.3 * kick()) * (0.8 + 0.4 * seed);
-    float open = smoothstep(parting, parting + 0.35 + 0.1 * drop, abs(xy.x - sway * drop));
+    float sharp = max(0.04, 1.5 * footprint);
+    float fromParting = abs(xy.x - sway * drop) - parting;
+    float open = smoothstep(0.0, sharp, fromParting);
+    float selvedge = open * (1.0 - smoothstep(0.06, 0.06 + sharp, fromParting));
     float foldsPerUnit = 8.0 / sqrt(sizeScale());
     float folds = xy.x * foldsPerUnit + 1.5 * veilSine(xy.y * 1.3 + t + seed * 5.0) + 0.6 * veilSine(xy.x * 2.0 - wrapPhase(beatClock() * 3.0, TAU));
     float crowd = smoothstep(0.5, 2.0, footprint * foldsPerUnit);
     float wave = veilSine(folds);
     float shade = mix(0.5 + 0.5 * wave, 0.5, crowd);
     // Where a fold turns away the sheer cloth is seen through more of itself: a thin denser line
-    // down each fold (cos⁴ of the fold, from its sine).
-    float edge = mix(square(1.0 - wave * wave), 0.375, crowd);
+    // down each fold (cos⁸ of the fold, from its sine; 35/128 is its mean).
+    float edge = mix(square(square(1.0 - wave * wave)), 0.273, crowd);
     // The veil hangs from its rod to a hem that swings above the floor; it thins out softly
     // towards the rod, its hem and its sides, so no veil shows the hall's frame as an edge.
+    // The hem is a crisp, weighted edge too.
     float hem = VEIL_FLOOR + 0.25 + 0.12 * veilSine(xy.x * 1.7 + seed * 9.0 + t);
-    float hang = smoothstep(hem, hem + 0.3, xy.y) * smoothstep(VEIL_HALL.y, VEIL_HALL.y - 0.5, xy.y);
+    float aboveHem = xy.y - hem;
+    float hang = smoothstep(0.0, sharp, aboveHem) * smoothstep(VEIL_HALL.y, VEIL_HALL.y - 0.5, xy.y);
+    float hemBand = hang * (1.0 - smoothstep(0.06, 0.06 + sharp, aboveHem));
     float sides = smoothstep(VEIL_HALL.x, VEIL_HALL.x - 0.7, abs(xy.x));
-    return vec2(open * hang * sides * (0.22 + 0.3 * shade + 0.35 * edge), shade);
+    return vec2(sides * (open * hang * (0.22 + 0.3 * shade + 0.4 * edge) + 0.3 * max(selvedge * hang, hemBand * open)), shade);
 }
 
 vec3 veilWorld(Ride ride) {
@@ -1121,9 +1128,12 @@ vec3 veilWorld(Ride ride) {
         vec2 fabric = veilFabric(xy, seed, 0.1 * veilSine(swing + seed * TAU), footprint);
         // The farthest veil comes out of the haze as the nearest is passed.
         fabric.x *= smoothstep(float(VEIL_LAYERS) * VEIL_SPACING, float(VEIL_LAYERS - 1) * VEIL_SPACING, z);
-        vec3 tint = palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0));
-        // Lit through from behind, and by a wash from the front that swells on the kick.
-        vec3 lit = tint * (0.35 + 1.1 * fabric.y * fabric.y) * (0.9 + 1.2 * kick()) + endGlow * 0.2;
+        // Lit through from behind, and by a wash from the front that swells on the kick and turns
+        // the cloth towards another colour of the palette: a flash of colour, not of white.
+        vec3 tint = mix(palette(layer * 0.19 + wrapPhase(phase() * 0.02, 2.0)), palette(layer * 0.19 + 0.5), 0.6 * kick());
+        vec3 lit = tint * (0.45 + 1.1 * fabric.y * fabric.y) * (0.9 + 1.3 * kick()) + endGlow * 0.2;
+        // Sheer cloth saturates in its colour: veils stacked in a bright look stay coloured.
+        lit /= 1.0 + 0.4 * max(max(lit.r, lit.g), lit.b);
         // Sequins, on the veils near enough for them to show (the footprint grows evenly with
         // depth, so a whole block of pixels skips them together).
         if (footprint * 40.0 < 0.5) {
