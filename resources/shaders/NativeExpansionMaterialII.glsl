@@ -83,7 +83,7 @@ vec4 moltenGlassIIFragment(vec2 fragCoord) {
     colour += glowColour * 0.18 * flicker * glowFalloff(length((p - vec2(0.34, 0.05)) * vec2(0.6, 1.0)), 0.3);
     colour = mix(colour, mix(paletteStop(0) * 0.05, fire, 0.9), inMouth);
     // The pour sways as the gaffer works the crucible, and the coil's loops follow it.
-    float sway = 0.07 * sin(wrapPhase(t * 0.45 + beatClock() * 0.9, TAU));
+    float sway = 0.09 * sin(wrapPhase(t * 0.45 + beatClock() * 1.4, TAU));
     p.x -= sway * smoothstep(-0.45, 0.5, p.y);
     float table = -0.38;
     if (p.y < table) {
@@ -108,8 +108,10 @@ vec4 moltenGlassIIFragment(vec2 fragCoord) {
             float u = ring / thick;
             vec3 n = normalize(vec3(d.x * 0.3, sign(d.y) * u, sqrt(max(1.0 - u * u, 0.0))));
             float age = 1.0 - k / 6.0;
-            vec3 hot = palette(0.35 + 0.5 * (1.0 - age) * heat);
-            vec3 glass = hot * (0.35 + 0.9 * (1.0 - age * 0.6) * heat) * (0.6 + 0.4 * n.z);
+            // Each gob that lands sends a wave of heat down through the coil.
+            float wave = pow(0.5 + 0.5 * cos(TAU * (k / 6.0 + wrapPhase(beatClock() * 0.75, 64.0))), 4.0);
+            vec3 hot = palette(0.35 + 0.5 * (1.0 - age) * heat + 0.2 * wave);
+            vec3 glass = hot * (0.35 + 0.9 * (1.0 - age * 0.6) * heat + 0.5 * wave) * (0.6 + 0.4 * n.z);
             glass += vec3(1.0) * pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 30.0) * 0.5;
             colour = mix(colour, glass, smoothstep(thick, thick * 0.7, ring));
         }
@@ -118,16 +120,32 @@ vec4 moltenGlassIIFragment(vec2 fragCoord) {
     float lip = 0.45;
     if (p.y > coilTop && p.y < lip) {
         float fall = (lip - p.y) / (lip - coilTop);
-        float radius = (0.035 + 0.01 * audioSwell()) * (1.0 - 0.55 * sqrt(fall));
+        // Gobs of glass swell the stream and run down it with the beat clock.
+        float gob = pow(0.5 + 0.5 * cos(TAU * (fall * 2.5 - wrapPhase(beatClock() * 0.75 + t * 0.2, 64.0))), 6.0);
+        float radius = (0.035 + 0.01 * audioSwell()) * (1.0 - 0.55 * sqrt(fall)) * (1.0 + 0.7 * gob);
         float x = 0.015 * sin(p.y * 9.0 - wrapPhase(t * 2.0, TAU)) * fall;
         float u = (p.x - x) / radius;
         if (abs(u) < 1.0) {
             vec3 n = vec3(u, 0.0, sqrt(1.0 - u * u));
             vec3 hot = palette(0.55 + 0.35 * heat);
-            vec3 stream = incandescent(hot, 0.3 * heat) * (0.6 + 0.7 * heat) * (0.5 + 0.5 * n.z);
+            vec3 stream = incandescent(hot, 0.3 * heat + 0.3 * gob) * (0.6 + 0.7 * heat) * (0.5 + 0.5 * n.z);
             stream += vec3(1.0) * pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 40.0) * 0.5;
             colour = mix(colour, stream, smoothstep(1.0, 0.85, abs(u)));
         }
+    }
+    // Sparks thrown from where the stream lands, flying out in arcs and dying; the kick
+    // throws a shower of them.
+    for (int i = 0; i < 6; ++i) {
+        if (abs(p.x) > 0.55 || p.y > coilTop + 0.3 || p.y < table - 0.1) {
+            break;
+        }
+        float k = float(i);
+        float seed = hash11(k * 7.3 + 1.0);
+        float life = fract(wrapPhase(beatClock() * 0.6 + t * 0.25, 64.0) + seed);
+        vec2 fly = vec2((seed - 0.5) * 0.9, 0.35 + 0.3 * hash11(k * 3.1)) * life;
+        vec2 at = vec2(0.0, coilTop) + fly + vec2(0.0, -0.9 * life * life);
+        float glow = glowFalloff(length(p - at), 0.004) * (1.0 - life) * (0.3 + 1.2 * kick());
+        colour += incandescent(palette(0.8), 0.5) * glow;
     }
     // The crucible's lip above.
     vec2 c = (p - vec2(-0.12, lip + 0.1)) / vec2(0.22, 0.1);
