@@ -355,6 +355,7 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     // The lobes churn and roll, hurried by the beat clock; the whole source turns a little.
     float churn = wrapPhase(t * 0.15 + beatClock() * 0.5, TAU);
     q = rot2(0.3 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU))) * q;
+    float precess = 0.12 * sin(wrapPhase(t * 0.2 + beatClock() * 0.9, TAU));
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
         float u = q.x * side;
@@ -372,18 +373,27 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         colour += lobeColour * lobe * (0.3 + 1.1 * billow * billow) * (1.0 + 0.8 * kick());
         // Where the backflow from the hotspot meets the lobe's edge, a bright rim.
         colour += incandescent(lobeColour, 0.2) * exp(-square((length(lobeShape) - 0.35 * billow - 0.75) / 0.12)) * 0.25 * (1.0 + kick());
-        // The jet: a needle from the core to the hotspot.
-        float jet = exp(-v * v / (0.00015 + 0.00008 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
-        float knotAt = u * 9.0 - wrapPhase(beatClock() * 2.0 + t * 0.8, 64.0);
-        float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 10.0);
+        // The jet: a needle from the core to the hotspot. It precesses about the lobes' axis,
+        // swung round by the beat clock, so it sweeps through the lobes as the music drives it.
+        float jv = v - u * precess * side;
+        float jet = exp(-jv * jv / (0.00015 + 0.00008 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
+        // Knots of plasma race out along it, hurried by the beat clock: bright blobs wider than
+        // the needle, flaring on the kick.
+        float knotAt = u * 4.5 - wrapPhase(beatClock() * 1.5 + t * 0.5, 64.0);
+        float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 8.0) * step(0.0, u) * smoothstep(0.5, 0.4, u);
         vec3 jetColour = palette(1.5 + u);
         colour += jetColour * jet * (0.6 + 1.5 * knot);
-        colour += jetColour * exp(-abs(v) / 0.03) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.25;
+        colour += incandescent(jetColour, 0.3) * knot * exp(-jv * jv / 0.0006) * (0.5 + 1.2 * kick());
+        colour += jetColour * exp(-abs(jv) / 0.03) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.25;
         float glitter = step(0.9, hash12(floor(vec2(u * 200.0, float(k))))) * jet * audioTreble();
         colour += vec3(1.0) * glitter;
-        // The hotspot where the jet strikes.
-        vec2 hot = vec2(u, v) - vec2(0.5, 0.0);
+        // The hotspot where the jet strikes, and the shock fronts it drives into the lobe: rings
+        // that spread from it, one after another as the beat clock runs.
+        vec2 hot = vec2(u, v) - vec2(0.5, 0.5 * precess);
         colour += incandescent(jetColour, 0.4) * glowFalloff(length(hot), 0.012) * (0.7 + 1.0 * kick());
+        float front = fract(wrapPhase(beatClock() * 0.8 + t * 0.15, 64.0) + 0.5 * float(k));
+        float shock = exp(-square((length(hot / vec2(1.0, 0.8)) - 0.05 - 0.3 * front) / 0.015)) * (1.0 - front) * lobe;
+        colour += incandescent(lobeColour, 0.3) * shock * (0.5 + 0.8 * kick());
     }
     // The core and its host galaxy.
     float r = length(q);
