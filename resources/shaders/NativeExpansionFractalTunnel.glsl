@@ -180,10 +180,10 @@ vec3 shipWorld(Ride ride) {
     // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
     // fractal than the count can tell, the fleet fades to smoke lit by fire.
     float pixel = max(length(dFdx(c)), length(dFdy(c)));
-    float cover = escape.y > 0.5 ? smoothstep(2.0, 0.0, escape.z / pixel) : smoothstep(0.3, 3.0, escape.z * pixel);
+    float cover = escape.y > 0.5 ? smoothstep(2.5, 0.3, escape.z / pixel) : smoothstep(0.1, 1.5, escape.z * pixel);
     vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
-    colour = mix(colour, rigging, 0.7 * cover);
-    float speckle = max(smoothstep(1.5, 5.0, rate), smoothstep(0.0015, 0.006, length(fwidth(c))));
+    colour = mix(colour, rigging, 0.85 * cover);
+    float speckle = max(smoothstep(0.8, 3.0, rate), smoothstep(0.0015, 0.006, length(fwidth(c))));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
     colour = mix(colour, mean, 0.85 * speckle);
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
