@@ -449,10 +449,13 @@ const float COASTER_HANG = 0.15;   // a hanging car's height above the line it f
 const float COASTER_FULL = 1.8;
 const float COASTER_NEAR = 0.1;
 const float COASTER_SPREAD = 0.25;
-// The track fades into the world with distance and is gone this far from the camera (room units):
-// further off, its stretch ahead is crowded into a small patch of the picture, where its swing
-// round the room curls into a hook and its last stride would end it in a cut.
+// The track fades into the world along its length and is gone this far ahead (track units), so
+// it never ends in a tip or a cut; further off, its stretch ahead is crowded into a small patch
+// of the picture. It is drawn only while it runs on much as it left the car (see coasterShown):
+// it fades as the way it runs across the picture turns from the car's, gone past the angle whose
+// cosine is COASTER_CURL.
 const float COASTER_FADE = 1.6;
+const float COASTER_CURL = 0.8;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -625,12 +628,9 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 }
 
 // The search for the track steps along it in strides, each sample a cross-section of the passage
-// (see coasterTrackHit); it reaches just past where the track has faded away (a ray travels at
-// least a track unit per track unit ahead, so the track COASTER_FADE ahead is already that far
-// from the camera).
+// (see coasterTrackHit); it reaches just past where the track has faded away (COASTER_FADE).
 const float COASTER_STRIDE = 0.85;  // track units between the samples of the track's search
 const int COASTER_STRIDES = 2;      // the search reaches this many strides ahead
-const float COASTER_REACH = float(COASTER_STRIDES) * COASTER_STRIDE;
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
                                        cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
@@ -640,15 +640,41 @@ const float COASTER_STRIDE_DIVE = exp(-COASTER_STRIDE / COASTER_LOOK);
 float coasterLiftRate(vec2 hill) { return -0.126 * COASTER_HILL * (hill.x - 0.7 * (hill.x * hill.x - hill.y * hill.y)); }
 float coasterSwingRate(vec4 waves) { return 0.95 * COASTER_SWING * waves.x + 0.3 * COASTER_WIGGLE * waves.z; }
 
+// The rider seen from the track's search: the eye across the room (room units, from the
+// passage's axis at the camera), the car's up there, and the eye's height above the track's
+// surface (negative under a hanging car's rail).
+struct CoasterSeat {
+    vec2 eye;
+    vec2 up;
+    float height;
+};
+
+// How much of the track is drawn `ahead` track units in front of the car, where it lies at
+// `track` across the room and runs on across it by `slope` per track unit. Seen from its seat
+// the track sweeps round the room ahead of the car: once it has swung far enough to turn across
+// the picture, or climbs or dips out of the way it left the car, the rest of it would read as a
+// hook or a horn in mid-air, so it is drawn only while it still runs on as it started: up the
+// picture from its bottom (down from its top for a hanging car's rail).
+float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 slope) {
+    // A point of the track a track units ahead lies on screen at (track(a) - eye) / a, measured
+    // from the passage's far end; its change with a is the way the track runs on screen there.
+    // At the car that is along the car's up, at the rate of the seat's height.
+    vec2 runs = ahead * slope - track + seat.eye + ride.bend.zw * (ahead * ahead);
+    float climbs = dot(runs, seat.up) / seat.height;
+    float straight = climbs * abs(seat.height) * inversesqrt(max(dot(runs, runs), 1e-8));
+    return smoothstep(COASTER_CURL, 0.99, straight) * smoothstep(0.2, 0.5, climbs) * smoothstep(3.0, 2.0, climbs);
+}
+
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
 // the line stand as given and exp(1 - ahead / COASTER_LOOK) is `dive`. The ray crosses that
 // cross-section of the passage at `at` (room units from the room's centre), moving across by
 // `rate` per track unit. Returns the ray's height above the track's surface there (`rise` above
 // the line; `sense` turns it so that the camera's side is positive) and its change per track
 // unit, then its place across the track (room units) and that place's change; `out` is the
-// squared distance of the crossing from the room's centre, in room radii.
+// squared distance of the crossing from the room's centre, in room radii, and `shown` how much of
+// the track is drawn there (see coasterShown).
 vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float dive, vec2 at, vec2 rate, float rise,
-                        float sense, out float out_) {
+                        float sense, CoasterSeat seat, out float out_, out float shown) {
     float k = ahead / COASTER_LOOK;
     float r = coasterLift(hill) - ride.coaster.lift + ride.drop * k * dive;
     float turn = coasterSwingRate(waves);
@@ -661,6 +687,7 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
     // track banks; r and the bank change along the track, and so does the ray's height.
     float climb = coasterLiftRate(hill) + ride.drop * (1.0 - k) * dive / COASTER_LOOK;
     out_ = dot(at, at);
+    shown = coasterShown(ride, seat, ahead, -(r - rise) * up, (r - rise) * turn * across - climb * up);
     return vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + climb), atAcross,
                 dot(rate, across) + turn * atUp);
 }
@@ -678,15 +705,17 @@ vec2 coasterHermite(vec2 a, vec2 b, float u) {
 }
 
 // Where a ride's ray meets its coaster track: x the distance along the ray (0 when it misses), y
-// across the track in room units, z along it in track units. The track's surface is the band
-// through the line that faces the room's centre (for a hanging car, the band of its rail above).
+// across the track in room units, z along it in track units, w how much of it is drawn there (see
+// coasterShown, between the two samples either side of the crossing). The track's surface is the
+// band through the line that faces the room's centre (for a hanging car, the band of its rail
+// above).
 // The search walks the track from the car in strides, each sample a cross-section of the
 // passage, until the ray has passed through that surface; each sample also knows how fast the
 // ray's height over the surface and its place across the track change, so a cubic through the
 // two samples either side finds the crossing without kinks in the nearest rails and without
 // sampling the track again. A ray that has left the room, in which the whole track runs, has
 // missed it.
-vec3 coasterTrackHit(Ride ride) {
+vec4 coasterTrackHit(Ride ride) {
     // Along the ray per track unit ahead, and the ray across the room (room radii) at the car
     // and per track unit, measured from the passage's axis as it bends.
     float reach = ride.room / max(ride.rd.z, 1e-4);
@@ -696,11 +725,14 @@ vec3 coasterTrackHit(Ride ride) {
     vec2 drift = ride.rd.xy * (reach / ride.room) - ride.bend.xy;
     float rise = coasterRise(ride.coaster);
     float sense = eye < rise ? -1.0 : 1.0;
+    CoasterSeat seat = CoasterSeat(from, vec2(-here.z, here.w), eye - rise);
     vec4 waves = ride.waves;
     vec2 hill = ride.hill;
     float dive = exp(1.0);
     float out_;
-    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift, rise, sense, out_);
+    float shown = 1.0;
+    float shownNext = 1.0;
+    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift, rise, sense, seat, out_, shown);
     vec4 next = last;
     float ahead = 0.0;
     bool crossed = false;
@@ -710,7 +742,7 @@ vec3 coasterTrackHit(Ride ride) {
         float nextAhead = ahead + COASTER_STRIDE;
         vec2 at = from + drift * nextAhead - ride.bend.zw * (nextAhead * nextAhead);
         vec2 rate = drift - 2.0 * nextAhead * ride.bend.zw;
-        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, at, rate, rise, sense, out_);
+        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, at, rate, rise, sense, seat, out_, shownNext);
         if (next.x < 0.0) {
             crossed = true;
             break;
@@ -720,6 +752,7 @@ vec3 coasterTrackHit(Ride ride) {
         }
         ahead = nextAhead;
         last = next;
+        shown = shownNext;
     }
     // The crossing within the stride: Newton's steps on the cubic, kept within the bracket.
     float lo = 0.0;
@@ -734,7 +767,7 @@ vec3 coasterTrackHit(Ride ride) {
     }
     float w = coasterHermite(last.zw, next.zw, u).x;
     float s = ahead + u * COASTER_STRIDE;
-    return crossed ? vec3(s * reach, w, ride.line + s) : vec3(0.0, 1.0, 0.0);
+    return crossed ? vec4(s * reach, w, ride.line + s, min(shown, mix(shown, shownNext, u))) : vec4(0.0, 1.0, 0.0, 0.0);
 }
 
 // Anti-aliased cover of a band |x| < halfWidth, x changing by `rate` per pixel: a band thinner than a
@@ -862,10 +895,10 @@ vec3 coasterTemper(vec3 colour, vec3 accent) {
 
 // The track drawn over a world's colour, of the ride's kind. Near the camera it keeps the width
 // on screen it has a little further off, and it is clipped at the near plane; its soft shade
-// comes in gently there, so it never starts at a hard edge. It fades into the world with
-// distance (see COASTER_FADE), gone before the search's reach. Call it in uniform control flow
-// (it takes derivatives).
-vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
+// comes in gently there, so it never starts at a hard edge. It fades into the world along its
+// length and where it would turn into a hook (see COASTER_FADE), gone before the search's reach.
+// Call it in uniform control flow (it takes derivatives).
+vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float t = hit.x / ride.room;
     float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
     float spread = sqrt(1.0 + square(COASTER_SPREAD / max(t, 1e-3)));
@@ -876,11 +909,9 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec3 hit) {
     if (hit.x <= 0.0) {
         return colour;
     }
-    float reach = COASTER_REACH;
     float ahead = hit.z - ride.line;
     float haze = t * (0.05 + 0.15 * fogAmount());
-    float fade = smoothstep(reach, 0.8 * reach, ahead) * smoothstep(COASTER_FADE, 0.5 * COASTER_FADE, t) /
-                 (1.0 + haze * (1.0 + 0.5 * haze));
+    float fade = hit.w * smoothstep(COASTER_FADE, 0.35 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);

@@ -680,15 +680,7 @@ vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
     // The track runs beside the screw, close enough and high enough that the rider looks across
     // at its blades rather than down at the floor, swinging over its side and back.
     Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.3, 4.5), 0.6));
-    vec3 world = electricHelicoidWorld(ride);
-    vec3 hit = coasterTrackHit(ride);
-    vec3 shown = coasterTrackOver(ride, world, hit);
-    // The ribbon thins away before its far end, and wherever it has banked well away from the
-    // car's bank: there its swing round the screw would show it turning edge-on into a hook.
-    float ahead = hit.z - ride.line;
-    float banked = dot(coasterAt(ride, ride.waves, ride.hill, 0.0).zw, coasterPath(ride, max(ahead, 0.0)).zw);
-    vec3 bare = coasterTemper(world, palette(ride.coaster.paint + 0.5));
-    return finish(mix(bare, shown, smoothstep(2.3, 1.2, ahead) * smoothstep(0.8, 0.95, banked)), fragCoord);
+    return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
