@@ -224,9 +224,10 @@ vec4 opalineIrisFragment(vec2 fragCoord) {
 }
 
 vec4 opalineIrisCoasterFragment(vec2 fragCoord) {
-    // The track runs round inside the narrowest opening; the rider keeps the nested openings down
-    // the row in view, so a swing never fills the picture with the blades of one plate.
-    Coaster rail = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0), vec3(0.0, 0.0, 6.0), 0.5);
+    // The track runs round inside the narrowest opening; the rider leans only a little towards
+    // the nested openings down the row: enough that a swing never fills the picture with the
+    // blades of one plate, little enough that the row's far end swings well off the middle.
+    Coaster rail = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0), vec3(0.0, 0.0, 6.0), 0.2);
     Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55, rail);
     return finish(coasterTrack(ride, opalineIrisWorld(ride, 1.0)), fragCoord);
 }
