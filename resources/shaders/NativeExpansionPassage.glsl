@@ -1262,8 +1262,10 @@ vec4 sapphireCascadeFragment(vec2 fragCoord) {
 }
 
 vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
-    // The track runs along the ledge, swinging up towards the overhang and out by the falls.
-    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8, coasterWatching(coasterOf(TRACK_SUSPENDED, 0.5, 0.09, 0.22, 0.1), vec3(1.3, -0.2, 3.0), 0.45));
+    // The track runs along the ledge, swinging up towards the overhang and out by the falls. The
+    // car hangs close under its rail and the rider looks out towards the falls at eye height, so
+    // the rail stays in the top of the picture instead of passing out of it overhead.
+    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8, coasterWatching(coasterOf(TRACK_SUSPENDED, 0.5, 0.11, 0.12, 0.1), vec3(1.3, 0.1, 3.0), 0.35));
     return finish(coasterTrack(ride, sapphireCascadeWorld(ride)), fragCoord);
 }
 
