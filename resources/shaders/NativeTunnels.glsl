@@ -817,7 +817,7 @@ vec3 helixStairWorld(Ride ride) {
     if (r > helixStairOuter() - 0.01) {
         float slit = step(0.96, fract(passageAngle(q.xy) * 12.0)) * step(0.5, fract(q.z / (4.0 * helixStairRise())));
         float course = smoothstep(0.0, 0.04, abs(fract(q.z / (2.0 * helixStairRise())) - 0.5) - 0.45);
-        vec3 wallStone = mix(vec3(0.07, 0.065, 0.08), paletteStop(0) * 0.3, 0.55) * (0.6 + 0.5 * facing) * (1.0 + 0.5 * audioPulse());
+        vec3 wallStone = mix(vec3(0.11, 0.1, 0.12), paletteStop(0) * 0.45, 0.55) * (0.6 + 0.5 * facing) * (1.0 + 0.5 * audioPulse());
         colour = wallStone * (1.0 - 0.5 * course) + paletteStop(3) * slit * 0.6;
     }
     // The handrail glows.
@@ -839,8 +839,9 @@ vec4 helixStairFragment(vec2 fragCoord) {
 vec4 helixStairCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The track winds round the open well, inside the inner ends of the steps; the rider keeps
-    // an eye on the spiral climbing ahead rather than the dark outer wall.
-    Coaster coaster = coasterWatching(coasterOf(TRACK_LATTICE, 0.4, 0.07, 0.21, 0.05), vec3(0.0, 0.0, 4.0), 0.4);
+    // an eye on the spiral climbing ahead rather than the dark outer wall, from a seat low enough
+    // that the view does not tip the spiral out of the top of the picture.
+    Coaster coaster = coasterWatching(coasterOf(TRACK_LATTICE, 0.4, 0.07, 0.15, 0.05), vec3(0.0, 0.0, 4.0), 0.5);
     Ride ride = coasterRide(p, helixStairDistance(), HELIX_STAIR_COUNT * helixStairRise(), 0.4, coaster);
     return finish(coasterTrack(ride, helixStairWorld(ride)), fragCoord);
 }
