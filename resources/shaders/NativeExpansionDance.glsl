@@ -366,7 +366,7 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
     vec3 tint = caperTint(k);
     // A street lamp out of the picture washes the wall from above and the side.
-    vec3 colour = brick * (0.34 + 0.2 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
+    vec3 colour = brick * (0.4 + 0.2 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
     vec3 glow = vec3(0.0);
     // The dancer of this sign: lit, or dim glass.
     Dancer d = caperFrame(k);
@@ -405,8 +405,11 @@ vec4 neonCaperFragment(vec2 fragCoord) {
         vec2 fw = fwidth(flags);
         vec2 f = abs(fract(flags) - 0.5);
         float seam = smoothstep(0.47, 0.5, max(f.x, f.y)) * (1.0 - smoothstep(0.2, 0.6, max(fw.x, fw.y)));
-        vec3 stone = mix(paletteStop(0), vec3(0.14), 0.6) * 0.26 * (1.0 - 0.5 * seam);
-        float wet = exp(-hit.z * form * 0.3) * (1.0 - 0.6 * seam);
+        // The street lamp that washes the wall lights the flags too, so a look turned down the
+        // street still shows them.
+        float lamp = 0.3 + 0.25 * exp(-0.12 * length(hit.xz * form - vec2(1.5, 2.0)));
+        vec3 stone = mix(paletteStop(0), vec3(0.14), 0.6) * lamp * (1.0 - 0.5 * seam);
+        float wet = exp(-hit.z * form * 0.22) * (1.0 - 0.6 * seam);
         // The bricks hardly show in the puddles; the neon does.
         colour = stone + (colour - brick * 0.16) * 0.5 * wet;
     }
