@@ -2157,7 +2157,9 @@ vec4 celestialCoilFragment(vec2 fragCoord) {
 }
 
 vec4 celestialCoilCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.66 * celestialCoilRadius(), coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.18, 0.05));
+    // The track runs out near the wall, so its ribbon rides along the coils and sweeps across
+    // them rather than hanging in the empty middle of the passage.
+    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.9 * celestialCoilRadius(), coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.14, 0.05));
     return finish(coasterTrack(ride, celestialCoilWorld(ride)), fragCoord);
 }
 
