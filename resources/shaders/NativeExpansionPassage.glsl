@@ -4001,9 +4001,10 @@ vec4 discoHelixFragment(vec2 fragCoord) {
 
 vec4 discoHelixCoasterFragment(vec2 fragCoord) {
     // The track runs through the helix's clear middle; the rider glances down the lit floor ahead
-    // as well as along the helix, so the dark club never fills the view.
+    // as well as along the helix, so the dark club never fills the view. The car hangs close
+    // under a broad rail, which runs down into the picture rather than passing out of its top.
     float scale = discoHelixScale();
-    Coaster coaster = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.65, 0.1, 0.2, 0.05), vec3(0.0, 0.0, 5.0) * scale, 0.3);
+    Coaster coaster = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.65, 0.12, 0.12, 0.05), vec3(0.0, 0.0, 5.0) * scale, 0.3);
     Ride ride = coasterRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale, vec2(0.0, DISCO_HELIX_HEIGHT) * scale, 0.42 * scale, coaster);
     return finish(coasterTrack(ride, discoHelixWorld(ride)), fragCoord);
 }
