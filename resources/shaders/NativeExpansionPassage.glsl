@@ -3725,7 +3725,8 @@ vec3 candyCathedralWorld(Ride ride) {
     }
     colour += vec3(1.0) * gloss * (0.2 + 0.8 * audioTreble());
     colour *= 0.85 + 0.35 * audioSwell();
-    return applyFog(colour, t, palette(drift + 0.9) * 0.35);
+    // The haze is measured in the cathedral's own units, so a larger cathedral is not a foggier one.
+    return applyFog(colour, t / candyCathedralScale(), palette(drift + 0.9) * 0.35);
 }
 
 float candyCathedralDistance() { return surgingTravel(0.35); }
@@ -3740,8 +3741,10 @@ vec4 candyCathedralFragment(vec2 fragCoord) {
 }
 
 vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
+    // The rider looks up the nave a little as well as along the track, so the columns and arches
+    // stand in the picture rather than only the floor under the car.
     float scale = candyCathedralScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15));
+    Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterWatching(coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15), vec3(0.0, 2.2, 6.0) * scale, 0.35));
     return finish(coasterTrack(ride, candyCathedralWorld(ride)), fragCoord);
 }
 
