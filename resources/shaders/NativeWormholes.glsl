@@ -1087,7 +1087,9 @@ vec3 rainbowSlideWorld(Ride ride) {
     colour += glint * drops * 0.7;
     // The stripes flash brighter on the kick.
     colour *= 0.92 + 0.3 * kick();
-    return applyFog(colour, t, sky * 0.9);
+    // Under an open sky the air is clear: the haze only softens the far slide, so a foggy look
+    // still shows the channel's stripes rather than a pale wash.
+    return applyFog(colour, 0.5 * t, sky * 0.9);
 }
 
 float rainbowSlideDistance() { return surgingTravel(0.35); }
