@@ -1736,6 +1736,11 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
         // The stage's front edge.
     } else {
         colour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.15;
+        // The stage's front strip, in the pools of the spotlights on the band.
+        for (int i = 0; i < 4; ++i) {
+            vec2 pool = (p - vec2((float(i) - 1.5) * 0.3 * form, stage - 0.04)) / vec2(0.16 * form, 0.035);
+            colour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.22 * exp(-dot(pool, pool)) * (0.7 + 0.5 * strike);
+        }
     }
     colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.3) * 0.35, smoothstep(0.012, 0.0, abs(p.y - stage)));
     // The band: hand in hand, raising their hands then bowing, on the bars of the music.
@@ -1743,31 +1748,42 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float bow = smoothstep(0.5, 0.75, fract(bar)) * (1.0 - smoothstep(0.85, 1.0, fract(bar)));
     float raise = smoothstep(0.0, 0.3, fract(bar)) * (1.0 - bow);
     float scale = 0.25 * form;
-    for (int i = 0; i < 4; ++i) {
-        float fi = float(i);
-        vec2 feet = vec2((fi - 1.5) * 0.3 * form, stage + 0.02);
-        vec2 q = (p - feet) / scale;
-        if (abs(q.x) > 1.0 || q.y > 2.0 || q.y < -0.1) {
-            continue;
-        }
-        float arms = mix(0.5, 2.3, raise);
-        Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS), 0.0, vec4(-arms, -arms * 0.9, arms, arms * 0.9),
-                                    vec4(-0.12, -0.08, 0.12, 0.08));
-        // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
-        vec3 drop = vec3(0.0, -0.32 * bow, 0.0);
-        d.neck += drop;
-        d.head += drop * 1.5;
-        d.shoulder[0] += drop;
-        d.shoulder[1] += drop;
-        d.elbow[0] += drop;
-        d.elbow[1] += drop;
-        d.hand[0] += drop;
-        d.hand[1] += drop;
-        float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
-        vec3 rim = arc * smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.7 + 0.6 * strike);
-        vec3 stageLit = festivalFilled(body, 0.03 * scale, palette(0.3 + 0.25 * hash11(float(i) + 5.0))) * (0.45 + 0.6 * strike);
-        colour = mix(colour, stageLit + rim, smoothstep(fwidth(p.x), 0.0, body));
+    float arms = mix(0.5, 2.3, raise);
+    Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS), 0.0, vec4(-arms, -arms * 0.9, arms, arms * 0.9),
+                                vec4(-0.12, -0.08, 0.12, 0.08));
+    // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
+    vec3 drop = vec3(0.0, -0.32 * bow, 0.0);
+    d.neck += drop;
+    d.head += drop * 1.5;
+    d.shoulder[0] += drop;
+    d.shoulder[1] += drop;
+    d.elbow[0] += drop;
+    d.elbow[1] += drop;
+    d.hand[0] += drop;
+    d.hand[1] += drop;
+    // The four stand in the same pose: a pixel looks only at the nearest of them, whose reach
+    // ends where the next one's begins, joined hands and all.
+    float spacing = 0.3 * form;
+    float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
+    vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / scale;
+    float body = scale;
+    if (abs(q.x) < 1.0 && q.y < 2.0 && q.y > -0.1) {
+        body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
     }
+    // Rounded limbs: the slope of the outline's distance gives the surface's lean towards the
+    // edge; the stage's lights from the front and above model it, and the lightning behind the
+    // band catches its edges.
+    vec2 slope = vec2(dFdx(body), dFdy(body));
+    slope /= max(length(slope), 1e-6);
+    float depth = clamp(-body / (0.09 * scale), 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * (1.0 - depth * depth), 0.35 + depth));
+    vec3 costume = palette(0.3 + 0.25 * hash11(who + 5.0));
+    vec3 key = normalize(vec3(-0.35, 0.55, 0.75));
+    float lit = max(dot(n, key), 0.0);
+    float shine = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), key), 0.0), 12.0);
+    vec3 stageLit = costume * (0.1 + 0.85 * lit) * (0.55 + 0.5 * strike) + mix(arc, vec3(1.0), 0.5) * shine * 0.35;
+    vec3 rim = incandescent(arc, 0.2) * square(1.0 - depth) * (1.0 - n.z) * (0.45 + 0.8 * strike);
+    colour = mix(colour, stageLit + rim, smoothstep(fwidth(p.x), 0.0, body));
     // Fountains of sparks along the stage's edge.
     for (int i = 0; i < 5; ++i) {
         float fi = float(i);
