@@ -84,9 +84,6 @@ std::optional<std::string> allocateIndex(int layout, const fs::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return notPrepared(path, EINVAL);
     }
-    if (!overwritesInPlace(index.get())) {
-        return std::string(renderer_strings::kDriverCacheFileSystemUnsafe);
-    }
     const auto bytes = static_cast<off_t>(DriverShaderCache::kIndexBytes);
     if (info.st_size > bytes && ::ftruncate(index.get(), bytes) != 0) {
         return notPrepared(path, errno);
@@ -124,6 +121,10 @@ std::optional<std::string> DriverShaderCache::prepare(const fs::path& folder) {
     const Descriptor layout = folderIn(own.get(), kLayoutFolder);
     if (!layout.valid()) {
         return notPrepared(folder / kLayoutFolder, errno);
+    }
+    // Judged before the index is made, so that nothing is left where it is not used.
+    if (!overwritesInPlace(layout.get())) {
+        return std::string(renderer_strings::kDriverCacheFileSystemUnsafe);
     }
     return allocateIndex(layout.get(), indexOf(folder));
 }
