@@ -415,7 +415,9 @@ vec4 atomLatticeFragment(vec2 fragCoord) {
 const float SYNTH_CYCLE = 64.0;
 
 vec4 synthHorizonFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll tilts the horizon a little: the sun stays over the grid and neither the
+    // sky nor the floor fills half the frame on its own.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float spacing = 0.6 * sizeScale();
     float horizon = -0.02;
