@@ -34,6 +34,6 @@ if(TESS_BUILD_TESTS AND TARGET tessaluvine)
   add_test(NAME install_tree
     COMMAND ${CMAKE_SOURCE_DIR}/packaging/check-install ${CMAKE_BINARY_DIR}
             ${CMAKE_BINARY_DIR}/install-check $<TARGET_FILE:tess_resource_probe>)
-  set_tests_properties(install_tree PROPERTIES LABELS slow TIMEOUT 300
+  set_tests_properties(install_tree PROPERTIES LABELS slow TIMEOUT 1200
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
 endif()

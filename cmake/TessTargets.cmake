@@ -41,8 +41,11 @@ function(tess_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # A time-out only guards a hang: it stays several times what a test needs on a machine that
+  # runs the whole suite beside other heavy work (sanitizer runs there take three to five times
+  # as long as on a quiet machine), so load alone never trips it.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 600)
+    set(T_TIMEOUT 1800)
   endif()
   if(T_SHARDS)
     math(EXPR last "${T_SHARDS} - 1")
