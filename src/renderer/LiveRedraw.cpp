@@ -8,7 +8,7 @@ LiveRedraw::Key LiveRedraw::Key::of(const FrameInputs& inputs, int width, int he
 }
 
 bool LiveRedraw::needsFrame(const Key& next, const Motion& motion) const {
-    if (motion.ownClockRuns || motion.selfAnimating || motion.errorShown) {
+    if (motion.ownClockRuns || motion.settling || motion.errorShown) {
         return true;
     }
     return !last_ || !(*last_ == next);

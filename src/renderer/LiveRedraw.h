@@ -11,8 +11,9 @@ namespace tess {
 // none of them changed since the last drawn frame, the canvas keeps its picture and the GPU rests.
 class LiveRedraw {
 public:
-    // What a live frame is drawn from, apart from the PCM window that only presets read (and
-    // presets animate on their own, so they are drawn anyway).
+    // What a live frame is drawn from, apart from the PCM window that only presets read: the
+    // window follows the playback time, and a preset chosen gets the window at the playhead
+    // with its scene.
     struct Key {
         int scene = 0;
         VisualPreset look;
@@ -28,9 +29,10 @@ public:
 
     // Why a frame would be drawn even with its inputs unchanged.
     struct Motion {
-        bool ownClockRuns = false;   // no playback time and not paused: the renderer's clock moves
-        bool selfAnimating = false;  // the scene moves by itself (a projectM preset)
-        bool errorShown = false;     // a failed frame's error waits for a clean frame to clear it
+        bool ownClockRuns = false;  // no playback time and not paused: the renderer's clock moves
+        // The last picture is still on its way (a preset building it while time stands still).
+        bool settling = false;
+        bool errorShown = false;  // a failed frame's error waits for a clean frame to clear it
     };
 
     bool needsFrame(const Key& next, const Motion& motion) const;

@@ -21,8 +21,11 @@ public:
 
     // The values to draw with at `now` (seconds), for the values the look has.
     Values settled(Values wanted, double now);
-    // Another kind of scene is drawn: the next preset starts with the values as they are.
+    // Another kind of scene or another preset is drawn: the next preset starts with the values
+    // as they are.
     void reset();
+    // A changed value waits to settle: a later frame draws with other values than the last.
+    bool pending() const { return pending_.has_value(); }
 
 private:
     std::optional<Values> drawn_;

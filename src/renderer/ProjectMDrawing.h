@@ -33,6 +33,9 @@ public:
         unsigned int texture = 0;  // GL_TEXTURE_2D, RGBA8, y-up like every GL texture
         int width = 0;
         int height = 0;
+        // The preset still builds its picture while time stands still (it was loaded with the
+        // soundtrack paused): the same request again gives a further frame, not this one.
+        bool settling = false;
     };
 
     virtual ~ProjectMDrawing() = default;

@@ -263,6 +263,10 @@ bool VisualizerRenderer::drawsPreset(int scene) const {
     return projectM_ && projectM_->draws(scene);
 }
 
+bool VisualizerRenderer::pictureSettling() const {
+    return presetLook_.pending() || (projectM_ && projectM_->settling());
+}
+
 VisualizerRenderer::LiveFrame VisualizerRenderer::drawLive(const FrameInputs& inputs,
                                                            double hostSeconds,
                                                            GLuint destinationFbo, int width,
@@ -321,7 +325,15 @@ FrameInputs VisualizerRenderer::withSettledPresetLook(const FrameInputs& inputs,
                                                       double hostSeconds) {
     if (!projectM_->draws(inputs.scene)) {
         presetLook_.reset();
+        presetLookScene_.reset();
         return inputs;
+    }
+    if (presetLookScene_ != inputs.scene) {
+        // Another preset is loaded afresh anyway: it starts with its own look. Held back, the
+        // look would reach it a moment later and move its clock, which ends the frames a preset
+        // chosen while paused runs on for before its picture is built.
+        presetLook_.reset();
+        presetLookScene_ = inputs.scene;
     }
     const auto settled = presetLook_.settled({inputs.look.speed, inputs.look.chaos}, hostSeconds);
     FrameInputs drawn = inputs;

@@ -90,8 +90,12 @@ public:
     // when unattached or when three frames are still in flight. Context must be current.
     LiveFrame drawLive(const FrameInputs& inputs, double hostSeconds, GLuint destinationFbo,
                        int width, int height);
-    // Whether a projectM preset draws the scene: such a scene moves by itself on every frame.
+    // Whether a projectM preset draws the scene.
     bool drawsPreset(int scene) const;
+    // Whether the last live frame's picture is still on its way, so that a frame drawn from the
+    // same inputs would differ: a preset building its picture while time stands still, or a new
+    // motion speed or chaos waiting to settle before it reaches the preset.
+    bool pictureSettling() const;
 
     // Offline rendering for the export: make a w × h target (with an own context when this
     // renderer has none), then render frames at given times and read them back.
@@ -156,6 +160,7 @@ private:
     std::optional<double> timelineTime_;
     bool offscreenFrame_ = false;
     PresetLookSettling presetLook_;
+    std::optional<int> presetLookScene_;  // the preset whose look presetLook_ settles
 };
 
 }  // namespace tess

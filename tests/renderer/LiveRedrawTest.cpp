@@ -35,7 +35,7 @@ TEST(LiveRedraw, DrawsOnlyWhenSomethingTheFrameDependsOnChanged) {
         {"play", [](LiveRedraw::Key& k) { k.paused = false; }, {}, true},
         {"canvas size", [](LiveRedraw::Key& k) { k.width = 641; }, {}, true},
         {"own clock runs", none, {.ownClockRuns = true}, true},
-        {"preset animates", none, {.selfAnimating = true}, true},
+        {"picture settling", none, {.settling = true}, true},
         {"error to clear", none, {.errorShown = true}, true},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@ ProjectMPass::~ProjectMPass() {
 }
 
 void ProjectMPass::rest() {
+    settling_ = false;
     if (active_ && drawing_) {
         drawing_->release();
         active_ = false;
@@ -46,6 +47,7 @@ RenderStatus ProjectMPass::encode(const FrameParameters& frame) {
     request.framesPerSecond = inputs.projectMFramesPerSecond;
     active_ = true;
     auto drawn = drawing_->frame(request);
+    settling_ = drawn.has_value() && drawn.value().settling;
     if (!drawn) {
         return drawn.error();
     }

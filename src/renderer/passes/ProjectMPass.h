@@ -24,12 +24,16 @@ public:
     RenderStatus prepare(int scene, int width, int height);
     // Frees projectM once a frame of another kind of scene follows presets.
     void rest();
+    // The last frame's preset still builds its picture while time stands still: drawn again
+    // with the same inputs, the frame differs.
+    bool settling() const { return settling_; }
 
 private:
     PassContext& context_;
     std::unique_ptr<ProjectMDrawing> drawing_;
     gl::Program compositor_;
     bool active_ = false;
+    bool settling_ = false;
 };
 
 }  // namespace tess

@@ -65,7 +65,7 @@ RenderResult<ProjectMDrawing::Frame> ProjectMBridge::frame(const Request& reques
         return Unexpected(RenderError(drawn.error().message));
     }
     const ProjectMTexture texture = drawn.value();
-    return Frame{texture.texture, texture.width, texture.height};
+    return Frame{texture.texture, texture.width, texture.height, engine_->settling()};
 }
 
 RenderStatus ProjectMBridge::prepare(const Request& request) {

@@ -264,6 +264,11 @@ std::optional<ProjectMError> ProjectMEngine::load(const ProjectMFrameRequest& re
     return ready(request, scope);
 }
 
+bool ProjectMEngine::settling() const {
+    return instance_ != nullptr && activePath_ && !loadError_ && !movedSinceLoad_ &&
+           settledFrames_ < kSettleFrames;
+}
+
 ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest& request) {
     ProjectMContextScope scope(context_);
     if (auto failure = ready(request, scope)) {
@@ -280,8 +285,7 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
         // A held picture (the soundtrack paused) shows on at the new size. Drawn afresh, it
         // would lose what projectM built up over its frames (its feedback goes with the old
         // size) and show only this frame's shapes on black until time moves again.
-        const bool settled = movedSinceLoad_ || settledFrames_ >= kSettleFrames;
-        if (held && settled && texture_ != 0) {
+        if (held && !settling() && texture_ != 0) {
             return keepPictureAt(request.width, request.height);
         }
         if (auto failure = rebuildSurface(request.width, request.height)) {
@@ -291,14 +295,14 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
     const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
     // A preset chosen while the soundtrack is paused runs on for a moment on the window at the
     // playhead, so it shows the picture it has at that time, not its black first frame.
-    const bool settling = reused && held && !movedSinceLoad_ && settledFrames_ < kSettleFrames;
-    if (reused && held && !settling) {
+    const bool settleFrame = reused && held && settling();
+    if (reused && held && !settleFrame) {
         return result;
     }
     if (instance_ == nullptr) {
         return Unexpected(error(projectm_strings::kDidNotInitialize));
     }
-    if (settling) {
+    if (settleFrame) {
         ++settledFrames_;
         settledSeconds_ += 1.0 / std::max(request.fps, 1);
     }
@@ -308,7 +312,7 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
                static_cast<std::size_t>(request.height));
     api_->fps(instance_, request.fps);
     api_->frameTime(instance_, std::isnan(elapsed) ? 0.0 : std::max(elapsed, 0.0));
-    addAudio(request, settling);
+    addAudio(request, settleFrame);
     api_->render(instance_, framebuffer_);
     context_.context().functions()->glFinish();
     previousTime_ = request.time;

@@ -64,6 +64,9 @@ public:
     // with the time and chaos of the previous one returns the texture without drawing; at
     // another size, the texture holds the same picture scaled.
     ProjectMResult<ProjectMTexture> frame(const ProjectMFrameRequest& request);
+    // Whether the preset loaded while time stands still is still building its picture: the same
+    // request again draws a further frame instead of returning the texture as it is.
+    bool settling() const;
 
     // Loads the preset of `request` as frame() does, without drawing: the error a frame would
     // give when the file is missing, unreadable, no preset at all or refused by projectM.

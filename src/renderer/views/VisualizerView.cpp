@@ -221,11 +221,12 @@ int VisualizerView::pixelHeight() const {
 
 LiveRedraw::Motion VisualizerView::motionOf(const FrameInputs& inputs) const {
     return {.ownClockRuns = !inputs.paused && !inputs.playbackTime,
-            .selfAnimating = renderer_->drawsPreset(inputs.scene),
+            .settling = renderer_->pictureSettling(),
             .errorShown = renderer_->lastError().has_value()};
 }
 
 void VisualizerView::frameTick() {
+    ++ticks_;
     if (log_) {
         if (const auto line = log_->tick(static_cast<double>(clock_.nsecsElapsed()) * 1e-9)) {
             std::fprintf(stderr, "%s\n", line->c_str());

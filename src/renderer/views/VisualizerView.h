@@ -54,6 +54,8 @@ public:
     VisualizerRenderer* renderer() const { return renderer_.get(); }
     // Frames drawn since the canvas was made.
     int framesDrawn() const { return framesDrawn_; }
+    // Ticks of the frame loop since the canvas was made, whether they drew or not.
+    int ticks() const { return ticks_; }
 
     // The scenes whose programs are built first after the one on screen (the Studio's sections,
     // the strip's neighbours of the current scene); asked again whenever the scene changes.
@@ -115,6 +117,7 @@ private:
     LiveRedraw redraw_;
     std::optional<FrameLog> log_;
     int framesDrawn_ = 0;
+    int ticks_ = 0;
 };
 
 // Sets the default OpenGL format (3.3 core) and context sharing, and keeps the memory frames free

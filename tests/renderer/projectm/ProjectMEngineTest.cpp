@@ -193,6 +193,7 @@ TEST_F(ProjectMEngineRules, APresetLoadedWhileTimeStandsStillSettlesThenHolds) {
     const int settle = ProjectMEngine::kSettleFrames;
     for (int i = 0; i < settle + 10; ++i) {
         ASSERT_TRUE(engine_->frame(request(5.0, 5.0)).has_value());
+        EXPECT_EQ(engine_->settling(), i < settle) << "after frame " << i;
     }
     ASSERT_EQ(record_.renderedAt.size(), std::size_t(settle) + 1)
         << "the first frame, then settled";
