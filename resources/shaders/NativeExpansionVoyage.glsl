@@ -1835,6 +1835,8 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     vec3 rel = normalize(rd - sun * dot(rd, sun) + vec3(0.0, 1e-4, 0.0));
     float fan = atan(rel.x, rel.y);
     float rays = 0.5 + 0.5 * sin(fan * 18.0 + wrapPhase(phase() * 0.2, TAU));
+    // Where the rays converge on the sun they crowd closer than a pixel: they merge there.
+    rays = mix(rays, 0.5, smoothstep(6.0 * rate, 3.0 * rate, length(rd - sun)));
     float toSun = max(dot(rd, sun), 0.0);
     vec3 colour = mix(incandescent(paletteStop(2), 0.2) * (0.7 + 0.4 * audioSwell()), mix(paletteStop(0), paletteStop(4), 0.4) * 0.35, smoothstep(-0.02, 0.35, rd.y));
     colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare);
@@ -1850,7 +1852,7 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
         float centre = runwayDashes(gz / (gap * 2.0), pixelAlong / (gap * 2.0)) * coasterBand(g.x, 0.06, pixelAcross);
         float edge = coasterBand(abs(g.x) - RUNWAY_HALF + 0.3, 0.075, pixelAcross);
         float markings = mix(centre + edge, 0.08, blur);
-        float grass = step(RUNWAY_HALF, abs(g.x));
+        float grass = clamp((abs(g.x) - RUNWAY_HALF) / max(pixelAcross, 1e-4) + 0.5, 0.0, 1.0);
         vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
         vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
         tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2Loop(vec2(g.x * 3.0, gz / gap * 3.0), vec2(4096.0, RUNWAY_LIGHTS * 3.0)));
