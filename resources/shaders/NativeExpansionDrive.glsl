@@ -137,7 +137,30 @@ float catapultCharge(float z) {
     return exp(-behind * 9.0);
 }
 
-float catapultField(vec3 q) {
+// The sled riding the rail ahead of the camera, `distance` being the camera's place along it:
+// its middle, hovering just over the rail. The kick flings it a little further ahead.
+vec3 catapultSledAt(float distance) {
+    float z = distance + 3.4 + 0.9 * kick();
+    return vec3(0.0, catapultRailHeight(z) + 0.2 * catapultRingRadius(), z);
+}
+
+// The sled: a low wedge of a hull, tapering to its nose ahead, with a fin on its back.
+float catapultSled(vec3 q, vec3 sled) {
+    float radius = catapultRingRadius();
+    vec3 s = (q - sled) / radius;
+    // Far off, the sphere round it will do (the march passes it in a step or two).
+    float bound = length(s) - 0.7;
+    if (bound > 0.2) {
+        return bound * radius;
+    }
+    float taper = clamp(0.5 + 0.5 * s.z / 0.6, 0.0, 1.0);
+    vec3 hull = vec3(0.24 * (1.0 - 0.55 * taper), 0.09 * (1.0 - 0.5 * taper), 0.6);
+    float body = sdBox(s, hull - 0.04) - 0.04;
+    float fin = sdBox(s - vec3(0.0, 0.12, -0.35), vec3(0.015, 0.07, 0.16));
+    return min(body, fin) * radius * 0.8;
+}
+
+float catapultField(vec3 q, vec3 sled) {
     float radius = catapultRingRadius();
     float rail = catapultRailHeight(q.z);
     vec2 cross = vec2(q.x, q.y - rail);
@@ -148,7 +171,7 @@ float catapultField(vec3 q) {
     float ring = length(vec2(length(around) - radius, dz)) - 0.13 * radius;
     float pylon = sdBox(vec3(q.x, q.y - 0.5 * (CATAPULT_GROUND + catapultRailHeight(cell * CATAPULT_GAP) - radius), dz),
                         vec3(0.06 * radius, 0.5 * (catapultRailHeight(cell * CATAPULT_GAP) - radius - CATAPULT_GROUND), 0.06 * radius));
-    return min(min(railD, ring), pylon);
+    return min(min(min(railD, ring), pylon), catapultSled(q, sled));
 }
 
 vec4 cobaltCatapultFragment(vec2 fragCoord) {
@@ -169,13 +192,20 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
 
     float tGround = rd.y < -1e-3 ? (CATAPULT_GROUND - ro.y) / rd.y : 1e3;
     float far = min(tGround, 60.0);
-    float t = 0.0;
+    // Rail, rings, pylons and sled all stand within a slab either side of the rail: a ray is
+    // marched only where it crosses that slab.
+    float slab = 1.3 * radius + 0.1;
+    float toSlab = abs(rd.x) > 1e-4 ? (-sign(rd.x) * slab - ro.x) / rd.x : (abs(ro.x) < slab ? 0.0 : 1e3);
+    float fromSlab = abs(rd.x) > 1e-4 ? (sign(rd.x) * slab - ro.x) / rd.x : (abs(ro.x) < slab ? 1e3 : -1.0);
+    far = min(far, fromSlab);
+    float t = max(toSlab, 0.0);
     bool hit = false;
     float glow = 0.0;
     vec3 local = vec3(0.0, 0.0, distance);
-    for (int i = 0; i < 48; ++i) {
+    vec3 sled = catapultSledAt(distance);
+    for (int i = 0; i < 48 && t <= far; ++i) {
         vec3 q = ro + rd * t + local;
-        float d = catapultField(q);
+        float d = catapultField(q, sled);
         glow += catapultCharge(q.z) * 0.02 / (1.0 + d * d * 40.0);
         if (d < 0.0015 * t + 0.001) {
             hit = true;
@@ -190,9 +220,9 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
     if (hit) {
         vec3 q = ro + rd * t + local;
         const float e = 0.004;
-        float d0 = catapultField(q);
-        vec3 n = normalize(vec3(catapultField(q + vec3(e, 0.0, 0.0)), catapultField(q + vec3(0.0, e, 0.0)),
-                                catapultField(q + vec3(0.0, 0.0, e))) - d0);
+        float d0 = catapultField(q, sled);
+        vec3 n = normalize(vec3(catapultField(q + vec3(e, 0.0, 0.0), sled), catapultField(q + vec3(0.0, e, 0.0), sled),
+                                catapultField(q + vec3(0.0, 0.0, e), sled)) - d0);
         float cell = floor(q.z / CATAPULT_GAP + 0.5);
         vec2 around = vec2(q.x, q.y - catapultRailHeight(cell * CATAPULT_GAP));
         float onRing = smoothstep(0.3 * radius, 0.2 * radius, abs(length(around) - radius));
@@ -210,6 +240,19 @@ vec4 cobaltCatapultFragment(vec2 fragCoord) {
         // The rail: lit where the charge passes.
         float onRail = 1.0 - onRing;
         surface += palette(0.6) * onRail * step(abs(q.x), 0.2 * radius) * (0.15 + 0.3 * audioSwell() + catapultCharge(q.z));
+        if (catapultSled(q, sled) < 0.01 * radius) {
+            // The sled: a lacquered hull in the rail's colour with a cobalt stripe down its
+            // back, its magnets glowing on the rail beneath and its tail burning on the kick.
+            vec3 s = (q - sled) / radius;
+            vec3 hull = mix(palette(0.6), vec3(0.85), 0.25) * 0.45;
+            float stripe = smoothstep(0.05, 0.03, abs(s.x)) * step(0.0, n.y);
+            vec3 skin = mix(hull, palette(0.4) * 1.2, stripe);
+            float gloss = pow(max(dot(reflect(rd, n), light), 0.0), 48.0);
+            surface = skin * (0.25 + 0.9 * diffuse) + vec3(0.9) * gloss * 0.8;
+            float tail = smoothstep(-0.45, -0.6, s.z);
+            float under = smoothstep(0.0, -0.06, s.y);
+            surface += incandescent(palette(0.45), 0.1) * (tail * (0.5 + 0.8 * flare) + under * (0.3 + 0.5 * audioSwell()));
+        }
         colour = applyFog(surface, t * 0.3, palette(0.35) * 0.35);
     } else if (tGround < 1e3) {
         // The ground: dark plates with glowing seams and the rings' light thrown on them.
