@@ -1414,7 +1414,11 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     float shako = max(abs(lx) - 0.045, abs(ly - 0.2) - 0.07);
     float plumeSway = 0.01 * sin(wrapPhase(phase() * 9.0, TAU) + player * 6.0) * (1.0 + 2.0 * audioTreble());
     float plume = length(vec2((lx - plumeSway) * 2.2, ly - 0.31)) - 0.05;
-    vec3 jacket = crimson * (0.4 + 0.35 * smoothstep(0.09, -0.05, lx));
+    // The jacket is a rounded body lit by the floodlights from the left: bright down its near
+    // side, falling off round its far side, with a sheen along the crease of the light.
+    float round_ = sqrt(max(1.0 - square(lx / 0.11), 0.0));
+    float facing = clamp(0.55 * round_ - 0.6 * lx / 0.11 + 0.3, 0.0, 1.0);
+    vec3 jacket = crimson * (0.18 + 0.75 * facing) + mix(crimson, vec3(1.0), 0.5) * 0.25 * pow(facing, 8.0);
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(abs(lx) - 0.04) - 0.004) * step(ly, 0.03));
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(fract(ly * 25.0) - 0.5) * 0.04 - 0.004) * step(abs(lx), 0.04) * step(ly, 0.03));
     colour = mix(colour, jacket, smoothstep(px, 0.0, torso));
@@ -1429,8 +1433,12 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
         // A bass drum carried side-on: a great round head with a painted rim.
         float radius = 0.16 * (1.0 + 0.04 * boom);
         float drum = length(d - vec2(0.0, 0.02)) - radius;
-        vec3 head = mix(vec3(0.8), paletteStop(4), 0.3) * (0.45 + 0.25 * smoothstep(radius, 0.0, length(d - vec2(-0.04, 0.06))));
-        head += palette(0.1) * boom * 0.6;
+        vec2 onHead = (d - vec2(0.0, 0.02)) / radius;
+        float dome = sqrt(max(1.0 - dot(onHead, onHead), 0.0));
+        vec3 head = mix(vec3(0.8), paletteStop(4), 0.3) * (0.25 + 0.45 * dome * clamp(0.6 - 0.5 * onHead.x + 0.3 * onHead.y, 0.0, 1.0));
+        // The boom: the head flashes and a ring of its shiver runs out from the beater.
+        float shock = exp(-square((length(onHead) - (1.0 - boom)) * 6.0));
+        head += palette(0.1) * boom * (0.7 + 0.8 * shock);
         head = mix(head, crimson * 0.8, smoothstep(0.02, 0.0, abs(drum + 0.018)));
         colour = mix(colour, head, smoothstep(px, 0.0, drum));
         float mallet = length(d - vec2(0.2 - 0.05 * strikeR, 0.03)) - 0.03;
@@ -1440,7 +1448,8 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     // The snare: an ellipse head over a shell with zigzag tension rods.
     float shell = max(abs(d.x) - 0.11, abs(d.y + 0.05) - 0.05);
     float zig = abs(fract(d.x * 18.0 + (d.y + 0.05) * 9.0) - 0.5);
-    vec3 shellColour = crimson * 0.55 + gold * 0.35 * smoothstep(0.08, 0.0, zig);
+    float shellRound = sqrt(max(1.0 - square(d.x / 0.11), 0.0));
+    vec3 shellColour = (crimson * 0.55 + gold * 0.35 * smoothstep(0.08, 0.0, zig)) * (0.35 + 0.75 * shellRound * clamp(0.8 - 0.6 * d.x / 0.11, 0.0, 1.0));
     colour = mix(colour, shellColour, smoothstep(px, 0.0, shell));
     float drumHead = length(d * vec2(1.0, 3.4)) - 0.11;
     // The sticks: right, left in turn; the head shivers after each strike.
@@ -1456,6 +1465,9 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
         colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.4) * 0.8, smoothstep(px, 0.0, stick));
         float glove = length(l - hand) - 0.025;
         colour = mix(colour, vec3(0.85), smoothstep(px, 0.0, glove));
+        // The crack of a stick on the head: a flash where it lands, brighter with the treble.
+        float crack = smoothstep(0.25, 0.0, lift) * (0.4 + 0.8 * audioTreble());
+        colour += mix(gold, vec3(1.0), 0.4) * crack * 0.5 * exp(-length((l - vec2(side * 0.03, -0.19)) * vec2(1.0, 2.5)) * 40.0);
     }
     return colour;
 }
@@ -1479,7 +1491,9 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
         }
         float z = depth + along * RUN.y;
         float scale = FOCAL / z * form;
-        vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form) / z);
+        // Marching in step: each drummer rises and sinks with the cadence.
+        float step_ = 0.02 * form * abs(sin(clock + 0.15 * id));
+        vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form + step_) / z);
         vec2 l = (p - centre) / scale;
         if (abs(l.x) > 0.3) {
             continue;
@@ -1491,7 +1505,8 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
         // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
         // that the cells do not show as streaks down the picture.
         float haze = smoothstep(2.0, 9.0, z);
-        colour = max(colour + (drummer - colour) * (1.15 - 0.3 * haze) * (1.0 - 0.85 * haze), 0.0);
+        float flood = (1.15 - 0.3 * haze) * (1.0 + 0.5 * kick()) * (1.0 - 0.85 * haze);
+        colour = max(colour + (drummer - colour) * flood, 0.0);
     }
     return colour;
 }
@@ -1506,9 +1521,11 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
     float ground = smoothstep(0.02, -0.02, p.y + 0.04);
     vec3 field = mix(paletteStop(0), paletteStop(3), 0.3) * (0.2 + 0.35 * smoothstep(-0.05, -0.5, p.y));
     colour = mix(colour, field, ground);
-    colour += palette(0.6) * 0.22 * exp(-square(p.y + 0.04) * 60.0) * (1.0 + 0.3 * kick());
-    // The floodlights' beams from the left, through the haze.
-    colour += palette(0.7) * 0.08 * smoothstep(0.6, 0.0, abs(p.y - 0.25 - 0.4 * p.x)) * smoothstep(-0.04, 0.3, p.y);
+    colour += palette(0.6) * 0.22 * exp(-square(p.y + 0.04) * 60.0) * (1.0 + 1.1 * kick() + 0.5 * audioSwell());
+    // The floodlights' beams from the left, through the haze: they flare with each boom of the
+    // bass drums and swell with the music.
+    float beam = smoothstep(0.6, 0.0, abs(p.y - 0.25 - 0.4 * p.x)) * smoothstep(-0.04, 0.3, p.y);
+    colour += palette(0.7) * beam * (0.08 + 0.2 * kick() + 0.08 * audioSwell());
     // The back line of bass drummers, then the front line of snares.
     colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0);
     colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0);
