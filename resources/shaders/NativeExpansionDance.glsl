@@ -504,13 +504,43 @@ vec4 carnivalPulseFragment(vec2 fragCoord) {
     float stone = smoothstep(0.02, 0.01, length(vec2((stoneAngle - 0.5) * 0.035, stones)));
     float sparkle = 0.6 + 0.8 * audioTreble() * step(0.6, hash11(floor(angle / TAU * 24.0) + floor(clock * 2.0)));
     colour += incandescent(palette(0.9), 0.3) * stone * sparkle;
-    // The dancer's head and shoulders against the fan.
-    vec2 s = (p - heart) / form;
-    float body = min(length(s - vec2(0.0, 0.05)) - 0.09, sdSegment2(s, vec2(-0.2, -0.2), vec2(0.2, -0.2)) - 0.12);
-    body = min(body, sdSegment2(s, vec2(0.0, -0.05), vec2(0.0, -0.6)) - 0.15);
-    float bodyCover = smoothstep(0.01, 0.0, body);
-    vec3 skin = mix(paletteStop(0), paletteStop(2), 0.4) * 0.35 * (0.7 + 0.5 * smoothstep(-0.2, 0.1, s.y));
-    colour = mix(colour, skin + palette(0.7) * 0.15 * smoothstep(0.0, -0.05, body + 0.04), bodyCover);
+    // The dancer against the fan, seen from the crowd: head and neck, rounded shoulders, her
+    // arms raised to the sides as she shimmies, a sequinned top and belt; the same rock as the
+    // fan's carries her.
+    vec2 s = q;
+    float shimmy = 0.05 * sin(clock * 2.0);
+    float body = length(s - vec2(0.0, 0.07)) - 0.085;
+    body = min(body, sdSegment2(s, vec2(0.0, -0.04), vec2(0.0, 0.02)) - 0.035);
+    body = min(body, sdSegment2(s, vec2(-0.15, -0.11), vec2(0.15, -0.11)) - 0.065);
+    body = min(body, sdSegment2(s, vec2(0.0, -0.14), vec2(0.0, -0.6)) - mix(0.1, 0.13, smoothstep(-0.1, -0.2, s.y)));
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        vec2 shoulder = vec2(side * 0.19, -0.11);
+        vec2 elbow = vec2(side * 0.34, 0.0 + side * shimmy);
+        vec2 hand = vec2(side * 0.4, 0.18 - side * shimmy);
+        body = min(body, min(sdSegment2(s, shoulder, elbow) - 0.042, sdSegment2(s, elbow, hand) - 0.034));
+    }
+    // Rounded by the slope of her outline's distance: lit from the front and the left by the
+    // parade's lights, rimmed by the glow of the fan behind her.
+    vec2 slope = vec2(dFdx(body), dFdy(body));
+    slope /= max(length(slope), 1e-6);
+    float depth = clamp(-body / 0.06, 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * (1.0 - depth * depth), 0.4 + depth));
+    float lit = max(dot(n, normalize(vec3(-0.4, 0.45, 0.8))), 0.0);
+    vec3 skin = mix(vec3(0.78, 0.52, 0.4), paletteStop(2), 0.2);
+    vec3 figure = skin * (0.12 + 0.75 * lit) + mix(skin, vec3(1.0), 0.5) * 0.3 * pow(lit, 10.0);
+    figure += palette(0.2) * square(1.0 - depth) * (1.0 - n.z) * (0.35 + 0.6 * kick());
+    // Her sequinned top and belt, glittering with the treble; a crown of gems in her hair.
+    float top = smoothstep(0.012, 0.0, abs(s.y + 0.2) - 0.045) * step(abs(s.x), 0.16);
+    float belt = smoothstep(0.012, 0.0, abs(s.y + 0.5) - 0.03);
+    vec2 sequin = fract(s * 60.0) - 0.5;
+    float glint = step(0.7 - 0.4 * audioTreble(), hash12(mod(floor(s * 60.0), 64.0) + floor(clock * 2.0)));
+    vec3 sequins = gold * (0.5 + 0.7 * lit) + incandescent(palette(0.9), 0.3) * glint * smoothstep(0.35, 0.1, length(sequin)) * 0.8;
+    figure = mix(figure, sequins, max(top, belt) * smoothstep(0.0, -0.01, body));
+    float crown = smoothstep(0.02, 0.0, length(vec2(fract(s.x * 22.0 + 0.5) - 0.5, (s.y - 0.15) * 22.0)) * 0.05 - 0.01)
+                  * step(abs(s.x), 0.08) * step(abs(s.y - 0.15), 0.03);
+    figure += incandescent(palette(0.9), 0.2) * crown * sparkle;
+    colour = mix(colour, figure, smoothstep(fwidth(p.x) / form, 0.0, body));
     return finish(colour, fragCoord);
 }
 
