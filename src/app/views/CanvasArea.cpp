@@ -78,6 +78,9 @@ CanvasArea::CanvasArea(MainShell& shell, CanvasActions& actions, QWidget* canvas
 
     canvas_->setParent(this);
     canvas_->setObjectName(QStringLiteral("canvas"));
+    // A click on the picture takes the keyboard from whatever had it: Space then plays, as it
+    // does at start. No Tab stop: it would show no ring.
+    canvas_->setFocusPolicy(Qt::ClickFocus);
     frame_ = new PictureFrame(this);
     header_ = buildHeader();
     footer_ = buildFooter();

@@ -50,6 +50,9 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     : QWidget(parent), shell_(shell), commands_(commands), canvas_(canvas) {
     setObjectName(QStringLiteral("editor"));
     fill(this, StudioTheme::background());
+    // The keyboard's home is the canvas, where nothing keeps Space: the editor hands it there
+    // when given the focus, and a click on an empty part of the editor gives it.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +113,8 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inspector->setStyleSheet(StudioTheme::scrollBarStyleSheet());
+    // Its controls are the stops; the area itself would be one without a ring.
+    inspector->setFocusPolicy(Qt::NoFocus);
     inspectorView_ = new LookPanel(shell_, files != nullptr ? *files : FileViewer::desktop());
     fill(inspectorView_, StudioTheme::panel());
     inspector->setWidget(inspectorView_);
@@ -122,6 +127,7 @@ EditorView::EditorView(MainShell& shell, AppCommands& commands, QWidget* canvas,
     column->addWidget(panelDivider(Qt::Horizontal));
     status_ = new StatusLineView(shell_, files != nullptr ? *files : FileViewer::desktop());
     column->addWidget(status_);
+    setFocusProxy(canvas_);
 
     connect(&shell_, &MainShell::sheetsChanged, this, &EditorView::syncSheets);
     connect(&shell_.controllers().studio, &StudioStore::isStudioChanged, this,

@@ -71,6 +71,9 @@ void MainView::showContent() {
         return;
     }
     shown_ = content;
+    if (QWidget* focus = window()->focusWidget(); editor_->isAncestorOf(focus)) {
+        editorFocus_ = focus;
+    }
     if (presentation_ != nullptr) {
         // Later, not now: the screen may end from within one of its own events (its exit
         // button, Escape while it has the focus, "Back to editor").
@@ -81,6 +84,7 @@ void MainView::showContent() {
     QWidget* view = makeContent(content);
     if (view == nullptr) {
         editor_->show();
+        focusEditor();
         return;
     }
     presentation_ = view;
@@ -101,12 +105,26 @@ bool MainView::event(QEvent* event) {
             // Made afresh while Radio or a presentation runs (after the onboarding stood in for
             // it): the screen that was there comes back in place of the editor.
             showContent();
+            if (shown_ == MainShell::Content::editor && !isAncestorOf(window()->focusWidget())) {
+                focusEditor();
+            }
             Q_EMIT appeared();
             break;
         default:
             break;
     }
     return handled;
+}
+
+void MainView::focusEditor() {
+    // Back where it was when another screen came; else the canvas, where Space plays rather than
+    // pressing the first button of the toolbar.
+    QWidget* target = editorFocus_;
+    editorFocus_ = nullptr;
+    if (target == nullptr || !target->isVisibleTo(editor_) || !target->isEnabled()) {
+        target = editor_;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void MainView::learnWindow() {

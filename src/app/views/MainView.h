@@ -54,6 +54,7 @@ private:
     void showContent();
     QWidget* makeContent(MainShell::Content content);
     void syncSheets();
+    void focusEditor();
 
     MainShell& shell_;
     AppLifecycle& lifecycle_;
@@ -66,6 +67,8 @@ private:
     QPointer<QWidget> presentation_;
     RadioSheetMaker makeRadioSheet_;
     QPointer<QWidget> radioSheet_;
+    // Where the keyboard was in the editor when another screen took its place.
+    QPointer<QWidget> editorFocus_;
 };
 
 }  // namespace tess
