@@ -48,7 +48,7 @@ SymbolButton* cardButton(const char* name, const std::string& symbol, int size, 
 SectionCard::SectionCard(const AudioController& audio, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("sectionCard"));
     setFixedSize(kWidth, kHeight);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setToolTip(qs(vs::kCardHelp));
 
     stepper_ = new BarStepper(QString(), this);
@@ -67,6 +67,13 @@ SectionCard::SectionCard(const AudioController& audio, QWidget* parent) : QAbstr
     favorites_->setToolTip(qs(vs::kChooseFavoriteHelp));
     progress_ = new SectionProgress(audio, this);
     placeChildren();
+    for (QWidget* next = nextInFocusChain(); isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus) {
+            controls_.push_back(next);
+            policies_.push_back(next->focusPolicy());
+        }
+    }
+    refreshReach();
 
     connect(this, &QAbstractButton::clicked, this,
             [this] { Q_EMIT selectRequested(state_.index); });
@@ -107,13 +114,33 @@ void SectionCard::bind(const SectionCardState& state) {
         stepper_->discardEntry();
         stepper_->field()->clearFocus();
     }
+    const bool reachChanged = state.selected != state_.selected;
     state_ = state;
+    if (reachChanged) {
+        refreshReach();
+    }
     stepper_->setValue(state_.bars);
     progress_->bind(state_.segment, state_.selected, state_.palette);
     loop_->setSymbol(state_.looping ? "pause.fill" : "play.fill");
     favorites_->setSymbolColor(state_.favoritesOpen ? StudioTheme::peach()
                                                     : StudioTheme::white(0.85f));
     refreshTexts();
+    update();
+}
+
+void SectionCard::refreshReach() {
+    // Other cards' controls keep their clicks but leave Tab to the selected card's.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Qt::FocusPolicy own = policies_[i];
+        controls_[i]->setFocusPolicy(state_.selected ? own : Qt::FocusPolicy(own & ~Qt::TabFocus));
+    }
+}
+
+void SectionCard::setShowsFocus(bool shows) {
+    if (shows == showsFocus_) {
+        return;
+    }
+    showsFocus_ = shows;
     update();
 }
 
@@ -151,7 +178,7 @@ void SectionCard::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus()) {
+    if (showsFocus_) {
         painter.setPen(QPen(StudioTheme::peach(), 2.0));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "studio/StudioSegment.h"
 #include "visuals/VisualPalette.h"
@@ -36,6 +37,10 @@ struct SectionCardState {
 // corners carry the bar stepper and the loop button (top) and the visualizer buttons (bottom),
 // and its foot the section's progress. The card performs nothing itself: every control asks the
 // editor with the card's index.
+//
+// The keyboard reaches cards through the strip, which is one Tab stop: the card itself takes no
+// focus, shows the strip's ring while told to, and only the selected card's controls are Tab
+// stops.
 class SectionCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -58,6 +63,11 @@ public:
     SymbolButton* randomLookButton() const { return randomLook_; }
     SymbolButton* favoritesButton() const { return favorites_; }
     SectionProgress* progress() const { return progress_; }
+    // The controls the keyboard reaches while the card is selected, in the order Tab takes them.
+    const std::vector<QWidget*>& controls() const { return controls_; }
+    // Draws the strip's focus ring around the card.
+    void setShowsFocus(bool shows);
+    bool showsFocus() const { return showsFocus_; }
 
 Q_SIGNALS:
     void selectRequested(int index);
@@ -75,6 +85,7 @@ protected:
 private:
     void placeChildren();
     void refreshTexts();
+    void refreshReach();
 
     SectionCardState state_;
     BarStepper* stepper_ = nullptr;
@@ -84,6 +95,10 @@ private:
     SymbolButton* randomLook_ = nullptr;
     SymbolButton* favorites_ = nullptr;
     SectionProgress* progress_ = nullptr;
+    std::vector<QWidget*> controls_;
+    // Each control's own focus policy, which it has while the card is selected.
+    std::vector<Qt::FocusPolicy> policies_;
+    bool showsFocus_ = false;
 };
 
 }  // namespace tess

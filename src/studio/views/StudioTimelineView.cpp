@@ -90,6 +90,7 @@ StudioTimelineView::StudioTimelineView(Sources sources, std::function<void()> pr
 
     strip_ = new TimelineStrip(sources_.audio, [this](int index) { return cardState(index); });
     connect(strip_, &TimelineStrip::cardCreated, this, &StudioTimelineView::connectCard);
+    connect(strip_, &TimelineStrip::stepRequested, this, &StudioTimelineView::step);
     column_->addWidget(strip_);
     setCompactness(0);
 
@@ -319,6 +320,21 @@ void StudioTimelineView::select(int index) {
     setChoosingSegment(std::nullopt);
     sources_.audio.selectSection(segment->start, segment->end);
     sources_.studio.follow(segment->start, sources_.render);
+}
+
+void StudioTimelineView::step(int step) {
+    const auto count = static_cast<int>(sources_.studio.segments().size());
+    if (count == 0) {
+        return;
+    }
+    const int selected = sources_.studio.selectedSegment();
+    const int target = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{selected} + step, 0, std::int64_t{count} - 1));
+    if (target == selected) {
+        strip_->centre(selected);
+        return;
+    }
+    select(target);
 }
 
 void StudioTimelineView::loop(int index) {

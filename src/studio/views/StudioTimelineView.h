@@ -123,6 +123,7 @@ private:
 
     // Card actions.
     void select(int index);
+    void step(int step);
     void loop(int index);
     void chooseVisualizer(int index);
     void randomizeSection(int index, bool lookOnly);

@@ -1,5 +1,6 @@
 #include "studio/views/TimelineStrip.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,6 +20,8 @@ TimelineStrip::TimelineStrip(const AudioController& audio, StateFor stateFor, QW
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     horizontalScrollBar()->setSingleStep(40);
+    // From the keyboard only: a click on a card never leaves a ring.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TimelineStrip::setCount(int count) {
@@ -34,6 +37,7 @@ void TimelineStrip::refreshCards() {
             card->bind(stateFor_(card->state().index));
         }
     }
+    followSelection();
 }
 
 void TimelineStrip::centre(int index) {
@@ -142,6 +146,78 @@ void TimelineStrip::layoutCards() {
     for (SectionCard* card : free) {
         card->hide();
     }
+    followSelection();
+}
+
+void TimelineStrip::followSelection() {
+    const bool focused = hasFocus();
+    for (SectionCard* card : cards_) {
+        const bool selected = !card->isHidden() && card->state().selected;
+        card->setShowsFocus(focused && selected);
+        if (!selected || card->controls().empty()) {
+            continue;
+        }
+        QWidget* previous = this;
+        for (QWidget* control : card->controls()) {
+            setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+namespace {
+
+// The keys the focused strip keeps for itself, ahead of the window's shortcuts (the arrows step
+// through visualizers there).
+std::optional<int> stepOf(const QKeyEvent& key, int count) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    switch (key.key()) {
+        case Qt::Key_Left:
+            return -1;
+        case Qt::Key_Right:
+            return 1;
+        case Qt::Key_Home:
+            return -count;
+        case Qt::Key_End:
+            return count;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool TimelineStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && count() > 0 &&
+        stepOf(*static_cast<QKeyEvent*>(event), count())) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TimelineStrip::keyPressEvent(QKeyEvent* event) {
+    const std::optional<int> step = count() > 0 ? stepOf(*event, count()) : std::nullopt;
+    if (!step) {
+        // Not the strip's: the window's handling goes on (page keys do not scroll it).
+        event->ignore();
+        return;
+    }
+    Q_EMIT stepRequested(*step);
+    event->accept();
+}
+
+void TimelineStrip::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    Q_EMIT stepRequested(0);
+    followSelection();
+}
+
+void TimelineStrip::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    followSelection();
 }
 
 SectionCard* TimelineStrip::makeCard() {

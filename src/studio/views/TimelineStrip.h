@@ -17,6 +17,9 @@ class AudioController;
 // are made once and handed to other sections as the row scrolls, so a timeline of thousands of
 // sections costs the few cards a viewport holds. Scrolling is by offset; the scroll bar stays
 // hidden and the wheel moves the row either way it turns.
+//
+// The strip is one Tab stop: while it has the focus the selected card shows the ring, the arrows
+// (and Home and End) ask for another card, and Tab goes on into the selected card's controls.
 class TimelineStrip : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -47,8 +50,16 @@ public:
 Q_SIGNALS:
     // A new card widget; its owner connects to its requests once.
     void cardCreated(SectionCard* card);
+    // The focused strip's arrows: the card `step` places after the selected one (before it when
+    // negative, clamped to the row by the owner); 0 when the strip takes the focus, so the
+    // selected card comes into view.
+    void stepRequested(int step);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -57,6 +68,9 @@ private:
     void updateRange();
     void layoutCards();
     SectionCard* makeCard();
+    // The ring on the selected card while the strip has the focus, and its controls next after
+    // the strip in the Tab order.
+    void followSelection();
 
     const AudioController& audio_;
     StateFor stateFor_;
