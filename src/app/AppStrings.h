@@ -262,6 +262,9 @@ inline constexpr const char* kHelpShapes = "Phone uses 9:16. Portrait uses 3:4."
 inline constexpr const char* kHelpKeyboard =
     "Space plays or pauses the soundtrack. A focused button, switch or tab takes Space and Return "
     "itself: they press it. Escape cancels an export, and F10 opens the menus.";
+inline constexpr const char* kHelpLibraryKeys =
+    "In the Library, Tab reaches the list of visualizers: the arrow keys move through it, Return "
+    "chooses one and F adds it to Favorites or takes it off.";
 inline constexpr const char* kHelpPrivacy = "Privacy";
 inline constexpr const char* kHelpPrivacyText =
     "Tessaluvine processes music and videos locally on your computer. Radio downloads its catalog "

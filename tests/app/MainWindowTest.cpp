@@ -15,7 +15,9 @@
 #include "audio/ManualAudioOutput.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
+#include "library/ProjectMPresets.h"
 #include "library/views/VisualizerBrowser.h"
+#include "library/views/VisualizerListModel.h"
 #include "library/views/VisualizerPresetStrip.h"
 #include "library/views/VisualizerRandomizerPicker.h"
 #include "platform/MainLoop.h"
@@ -26,6 +28,7 @@
 #include "studio/views/StudioPresentationView.h"
 #include "studio/views/StudioTimelineView.h"
 #include "studio/views/SymbolButton.h"
+#include "studio/views/TimelineStrip.h"
 #include "visuals/RenderState.h"
 
 #include "../studio/FakePresentationWindow.h"
@@ -40,6 +43,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -213,9 +217,14 @@ TEST_F(MainWindowTest, TheFocusedControlTakesSpaceAndReturnElseSpacePlays) {
             editor_->toolbar()->helpButton()->click();
         }
     };
+    // Only the selected card's controls are Tab stops.
     const auto firstCard = [this]() -> SectionCard* {
-        const auto cards = editor_->findChildren<SectionCard*>();
-        return cards.isEmpty() ? nullptr : cards.front();
+        for (SectionCard* card : editor_->findChildren<SectionCard*>()) {
+            if (card->isVisible() && card->state().selected) {
+                return card;
+            }
+        }
+        return nullptr;
     };
     struct Control {
         const char* name;
@@ -239,7 +248,6 @@ TEST_F(MainWindowTest, TheFocusedControlTakesSpaceAndReturnElseSpacePlays) {
          }},
         {"Loop", nothing, [this] { return find<QAbstractButton>("loopSwitch"); }, nothing},
         {"Studio tab", nothing, [this] { return find<QAbstractButton>("studioTab"); }, nothing},
-        {"a Studio card", nothing, firstCard, nothing},
         {"a Studio card's favorites", nothing,
          [&firstCard]() -> QAbstractButton* {
              SectionCard* card = firstCard();
@@ -304,6 +312,158 @@ TEST_F(MainWindowTest, TheFocusedControlTakesSpaceAndReturnElseSpacePlays) {
     QTest::keyClick(search, Qt::Key_Space);
     EXPECT_EQ(search->text(), QStringLiteral(" "));
     EXPECT_EQ(audio.isPlaying(), before);
+}
+
+// The keyboard starts on the canvas, where nothing keeps Space: the first Space plays. A click on
+// the canvas or on an empty part of the editor takes the keyboard from a focused button, and
+// leaving a presentation gives it back to the control that had it.
+TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresentation) {
+    makeStudioPresentations();
+    ASSERT_TRUE(loadSong());
+    showWindow();
+    // A real key through the window, to whichever widget holds the keyboard.
+    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
+    press(Qt::Key_Space);
+    EXPECT_TRUE(audio.isPlaying())
+        << "the first Space went to " << QApplication::focusWidget()->objectName().toStdString();
+    press(Qt::Key_Space);
+    EXPECT_FALSE(audio.isPlaying());
+
+    struct Click {
+        const char* name;
+        QWidget* target;
+        QPoint at;
+    };
+    StatusLineView* status = editor_->statusLine();
+    const std::vector<Click> clicks = {
+        {"the canvas", editor_->canvas(), editor_->canvas()->rect().center()},
+        {"the status line's empty middle", status, status->rect().center()},
+        {"the soundtrack row's margin", find<QWidget>("soundtrackRow"), QPoint(4, 4)},
+    };
+    QWidget* loop = find<QWidget>("loopSwitch");
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.name);
+        loop->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), loop);
+        QTest::mouseClick(c.target, Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_NE(QApplication::focusWidget(), loop);
+        const bool playing = audio.isPlaying();
+        press(Qt::Key_Space);
+        EXPECT_NE(audio.isPlaying(), playing)
+            << "Space went to " << QApplication::focusWidget()->metaObject()->className();
+    }
+
+    QWidget* present = find<QWidget>("presentVisualizer");
+    present->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(presentation.presented);
+    presentation.dismiss();
+    ASSERT_TRUE(editor_->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), present);
+}
+
+// The Studio strip is one Tab stop right after the timeline's header: its ring sits on the
+// selected card, the arrows select the neighbouring cards, and Tab goes on into the selected
+// card's controls and then out of the strip, never into another card.
+TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
+    studio->setSegments(testing::sectionsAt({0, 4, 8, 12, 16, 20}, 0, 2));
+    studio->setSelectedSegment(0);
+    showWindow();
+    QTest::mouseClick(find<QWidget>("studioTab"), Qt::LeftButton);
+    ASSERT_TRUE(studio->isStudio());
+    QApplication::processEvents();
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_.windowHandle(), key, modifiers);
+    };
+    StudioTimelineView* timeline = editor_->studioTimeline();
+    TimelineStrip* strip = timeline->strip();
+    // The ring's stroke on the card's left edge.
+    const auto edge = [](SectionCard* card) {
+        return card->grab().toImage().pixelColor(1, card->height() / 2);
+    };
+    SectionCard* first = strip->cardAt(0);
+    ASSERT_NE(first, nullptr);
+    const QColor plain = edge(first);
+
+    timeline->applyToAllButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(timeline->presentButton()->isEnabled()) << "no soundtrack";
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), strip);
+    EXPECT_NE(edge(first), plain) << "no ring on the selected card";
+
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(studio->selectedSegment(), 2);
+    press(Qt::Key_Left);
+    EXPECT_EQ(studio->selectedSegment(), 1);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(studio->selectedSegment(), 0) << "the first card is as far as Left goes";
+    press(Qt::Key_End);
+    EXPECT_EQ(studio->selectedSegment(), 4);
+    press(Qt::Key_Left);
+    ASSERT_EQ(QApplication::focusWidget(), strip) << "the arrows keep the focus on the strip";
+    SectionCard* selected = strip->cardAt(3);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->state().selected);
+    EXPECT_NE(edge(selected), plain) << "the ring follows the selection";
+
+    // Tab walks the selected card's controls, then leaves the strip.
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 20; ++i) {
+        press(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!strip->isAncestorOf(focus)) {
+            break;
+        }
+        EXPECT_TRUE(selected->isAncestorOf(focus)) << "Tab went into another card";
+        walked.push_back(focus);
+    }
+    EXPECT_GE(walked.size(), 6u) << "the stepper, loop and the four visualizer buttons";
+    ASSERT_FALSE(walked.empty());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), walked.back());
+    EXPECT_EQ(studio->selectedSegment(), 3);
+}
+
+// Tab from the library's search reaches its list, whose current row is ringed; the arrows move
+// it, the favorite key toggles its heart and Return chooses it.
+TEST_F(MainWindowTest, TheLibraryListIsWorkedFromTheKeyboard) {
+    showWindow();
+    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
+    editor_->toolbar()->libraryButton()->click();
+    ASSERT_NE(editor_->librarySheet(), nullptr);
+    VisualizerBrowser* browser = editor_->librarySheet()->browser();
+    QListView* list = browser->list();
+    ASSERT_GE(list->model()->rowCount(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), browser->searchField());
+    for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_TRUE(list->currentIndex().isValid()) << "no current row";
+    const int start = list->currentIndex().row();
+    const QRect first = list->visualRect(list->currentIndex());
+    const QImage ringed = list->viewport()->grab(first).toImage();
+
+    press(Qt::Key_Down);
+    const QModelIndex current = list->currentIndex();
+    EXPECT_EQ(current.row(), start + 1);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(current)));
+    EXPECT_NE(list->viewport()->grab(first).toImage(), ringed) << "no ring on the current row";
+
+    ProjectMPresets& library = studioHarness.library();
+    const int scene = current.data(VisualizerListModel::SceneRole).toInt();
+    const bool favorite = library.isFavorite(scene);
+    press(VisualizerBrowser::kFavoriteKey);
+    EXPECT_NE(library.isFavorite(scene), favorite);
+    press(VisualizerBrowser::kFavoriteKey);
+    EXPECT_EQ(library.isFavorite(scene), favorite);
+    EXPECT_EQ(list->currentIndex().row(), start + 1) << "the heart moved the row";
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(render().scene(), scene);
+    EXPECT_FALSE(shell_.showVisualizerBrowser());
 }
 
 // F10 opens the application menu with its first item lit; the arrows walk the menus.

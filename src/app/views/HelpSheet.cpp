@@ -74,6 +74,7 @@ HelpSheet::HelpSheet(MainShell& shell, AppCommands& commands,
     column->addWidget(paragraph(app_strings::kHelpStep3, 13, false));
     column->addWidget(paragraph(app_strings::kHelpShapes, 13, true));
     column->addWidget(paragraph(app_strings::kHelpKeyboard, 13, true));
+    column->addWidget(paragraph(app_strings::kHelpLibraryKeys, 13, true));
 
     // A disclosure: the privacy note opens under its title and starts closed.
     privacyToggle_ =

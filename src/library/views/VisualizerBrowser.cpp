@@ -1,6 +1,7 @@
 #include "library/views/VisualizerBrowser.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -11,6 +12,8 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "controls/MenuText.h"
 #include "controls/StudioButton.h"
@@ -73,17 +76,78 @@ private:
     QLineEdit* field_;
 };
 
+// The keys the focused list keeps for its current row, ahead of any shortcut: Return and Enter
+// choose it, the favorite key toggles its heart.
+enum class RowKey { none, choose, heart };
+
+RowKey rowKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return RowKey::none;
+    }
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return RowKey::choose;
+        case VisualizerBrowser::kFavoriteKey:
+            return RowKey::heart;
+        default:
+            return RowKey::none;
+    }
+}
+
 // The list of entries: as tall as kListHeight where the sheet has the room, and shorter, down to
-// a few rows, in a low window, so the controls under it keep their place below the rows.
+// a few rows, in a low window, so the controls under it keep their place below the rows. From
+// the keyboard it has a current row, ringed while the list has the focus, which the arrows move.
 class EntryList : public QListView {
 public:
-    EntryList() {
+    EntryList(std::function<void(int scene, RowKey)> act, std::function<int()> home)
+        : act_(std::move(act)), home_(std::move(home)) {
         setMinimumHeight(VisualizerBrowser::kListMinimumHeight);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override {
         return {QListView::sizeHint().width(), VisualizerBrowser::kListHeight};
     }
+    // A current row while the list has the focus: the one it had, else `row`'s nearest.
+    void keepCurrentRow(int row) {
+        const int rows = model() != nullptr ? model()->rowCount() : 0;
+        if (!hasFocus() || rows == 0 || currentIndex().isValid()) {
+            return;
+        }
+        setCurrentIndex(model()->index(std::clamp(row, 0, rows - 1), 0));
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && currentIndex().isValid() &&
+            rowKey(*static_cast<QKeyEvent*>(event)) != RowKey::none) {
+            event->accept();
+            return true;
+        }
+        return QListView::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const RowKey key = rowKey(*event);
+        if (key == RowKey::none || !currentIndex().isValid()) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            act_(currentIndex().data(VisualizerListModel::SceneRole).toInt(), key);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListView::focusInEvent(event);
+        keepCurrentRow(home_());
+        if (currentIndex().isValid()) {
+            scrollTo(currentIndex());
+        }
+    }
+
+private:
+    std::function<void(int, RowKey)> act_;
+    std::function<int()> home_;
 };
 
 }  // namespace
@@ -127,7 +191,21 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
 
     model_ = new VisualizerListModel(library_, this);
     model_->setSelected(selected_);
-    list_ = new EntryList;
+    auto* list = new EntryList(
+        [this](int scene, RowKey key) {
+            if (key == RowKey::choose) {
+                pick(scene);
+            } else {
+                toggleHeart(scene);
+            }
+        },
+        [this] {
+            // The ring starts on the visualizer in use where it is listed, else on the first row.
+            const auto& scenes = model_->scenes();
+            const auto at = std::find(scenes.begin(), scenes.end(), selected_);
+            return at != scenes.end() ? int(at - scenes.begin()) : 0;
+        });
+    list_ = list;
     list_->setModel(model_);
     auto* delegate = new VisualizerRowDelegate(list_);
     list_->setItemDelegate(delegate);
@@ -294,7 +372,10 @@ void VisualizerBrowser::refresh() {
     favorites_->setTreatment(favoritesOnly_ ? Treatment::accent : Treatment::secondary);
     favorites_->setAccessibleName(favoritesOnly_ ? qs(vs::kShowAllEffects)
                                                  : qs(vs::kShowFavoriteEffects));
+    const int row = list_->currentIndex().row();
     model_->setScenes(std::move(found));
+    // A row gone from under the ring (a heart taken off in Favorites) leaves it on its neighbour.
+    static_cast<EntryList*>(list_)->keepCurrentRow(row);
 }
 
 void VisualizerBrowser::refreshStatus() {

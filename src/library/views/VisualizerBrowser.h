@@ -23,7 +23,9 @@ class VisualizerListModel;
 class VisualizerPoolButton;
 
 // The library browser: search, collection, category and folder filters, favorites only, a heart
-// on every entry, a click that picks the entry, and "Surprise me". It never closes itself and
+// on every entry, a click that picks the entry, and "Surprise me". From the keyboard the list
+// has a ringed current row: the arrows move it, Return picks it and kFavoriteKey toggles its
+// heart. It never closes itself and
 // never changes the scene in use: picking only runs the caller's action. Its search and filters
 // start empty each time a browser is made.
 class VisualizerBrowser : public QWidget {
@@ -41,6 +43,8 @@ public:
     // The list's height where the window has the room, and the least it shrinks to in a low one.
     static constexpr int kListHeight = 430;
     static constexpr int kListMinimumHeight = 200;
+    // The key that toggles the heart of the list's current row.
+    static constexpr Qt::Key kFavoriteKey = Qt::Key_F;
 
     void setRandom(Random random) { random_ = std::move(random); }
 

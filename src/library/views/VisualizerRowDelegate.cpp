@@ -55,10 +55,16 @@ void VisualizerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QPainterPath shape;
     shape.addRoundedRect(QRectF(row), 8, 8);
     QColor fill = selected ? systemOrange(0.12f) : StudioTheme::white(0.04f);
-    if (hovered && !selected) {
+    if ((hovered || option.state.testFlag(QStyle::State_HasFocus)) && !selected) {
         fill = StudioTheme::white(0.07f);
     }
     painter->fillPath(shape, fill);
+    // The list's current row while the list has the keyboard.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        painter->setPen(QPen(StudioTheme::peach(), 2.0));
+        painter->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 7, 7);
+        painter->setPen(Qt::NoPen);
+    }
 
     // Pick area: icon, name over subtitle, check mark.
     int x = row.left() + 12;

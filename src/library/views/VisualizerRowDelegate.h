@@ -6,8 +6,9 @@
 
 namespace tess {
 
-// Draws one row of the library browser (icon, name over subtitle, check mark, heart) and turns
-// clicks into "pick" or "heart" by where they land.
+// Draws one row of the library browser (icon, name over subtitle, check mark, heart, and a ring
+// on the list's current row while the list has the focus) and turns clicks into "pick" or
+// "heart" by where they land.
 class VisualizerRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
