@@ -22,6 +22,9 @@ FittedScrollArea::FittedScrollArea(QWidget* content, QWidget* parent) : QScrollA
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setStyleSheet(StudioTheme::scrollBarStyleSheet());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The content's controls are the stops, and the area scrolls to the focused one; the area
+    // itself would be a stop without a ring.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     setWidget(content);

@@ -195,6 +195,44 @@ TEST_F(ExportFromWindowTest, KeysDuringAnExportCancelItAndNeverPlay) {
     }
 }
 
+// Every Tab stop shows where the keyboard is: while a video exports Tab keeps to "Cancel export"
+// (the editor under the overlay is out of reach), and the "Video saved" card takes the keyboard
+// when it comes, so its buttons are reached in its ten seconds.
+TEST_F(ExportFromWindowTest, TabKeepsToTheOverlaysButtons) {
+    ASSERT_TRUE(loadSong());
+    window_.activateWindow();
+    QApplication::setActiveWindow(&window_);
+    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
+    panels_.answer(bench_.folder / "tabs.mp4");
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
+    StudioButton* cancel = overlayButton(QStringLiteral("Cancel export"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+        press(key);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, cancel) << "Tab went to "
+                                 << (focus != nullptr ? focus->metaObject()->className()
+                                                      : "nothing");
+    }
+    ASSERT_TRUE(exporting()) << "Tab cancelled the export";
+
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    ASSERT_TRUE(overlay_->successCard()->isVisible());
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 2; ++i) {
+        walked.push_back(QApplication::focusWidget());
+        press(Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> buttons = {overlayButton(QStringLiteral("Show in File Manager")),
+                                           overlay_->findChild<QWidget*>("dismissExportSuccess")};
+    EXPECT_EQ(walked, buttons);
+    EXPECT_EQ(QApplication::focusWidget(), buttons.front()) << "Tab keeps to the card";
+    press(Qt::Key_Return);
+    EXPECT_EQ(files_.revealed, std::vector<fs::path>{bench_.folder / "tabs.mp4"});
+}
+
 TEST_F(ExportFromWindowTest, AFailedExportTurnsTheStatusRed) {
     panels_.answer(bench_.folder / "no-such-folder" / "lost.mp4");
     QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);

@@ -53,6 +53,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace tess {
 namespace {
@@ -840,6 +841,33 @@ TEST_F(MainWindowTest, TheHelpSheetLeadsToLegalAndCloses) {
     EXPECT_TRUE(shell_.showHelp()) << "Legal & Credits leaves the sheet open";
     help->doneButton()->click();
     EXPECT_FALSE(shell_.showHelp());
+}
+
+// Tab walks the help sheet's buttons round, each showing its ring, and nothing between them.
+TEST_F(MainWindowTest, TabCyclesThroughTheHelpSheetsButtonsOnly) {
+    showWindow();
+    editor_->toolbar()->helpButton()->click();
+    HelpSheet* help = editor_->helpSheet();
+    ASSERT_NE(help, nullptr);
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* button : help->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled()) {
+            buttons.push_back(button);
+        }
+    }
+    ASSERT_GE(buttons.size(), 3u);
+    std::set<QWidget*> reached;
+    for (std::size_t i = 0; i < 2 * buttons.size() + 2; ++i) {
+        QTest::keyClick(window_.windowHandle(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_NE(qobject_cast<QAbstractButton*>(focus), nullptr)
+            << "a stop without a ring: " << focus->metaObject()->className() << " "
+            << focus->objectName().toStdString();
+        EXPECT_TRUE(help->isAncestorOf(focus)) << "Tab left the sheet";
+        reached.insert(focus);
+    }
+    EXPECT_EQ(reached.size(), buttons.size());
 }
 
 TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {

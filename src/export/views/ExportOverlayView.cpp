@@ -7,8 +7,10 @@
 #include "export/SocialExportController.h"
 #include "platform/MainLoop.h"
 #include "platform/views/FileViewer.h"
+#include "platform/views/FocusCycle.h"
 #include "platform/views/IconProvider.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -356,6 +358,8 @@ void ExportOverlayView::refresh() {
     ++refreshCount_;
     const auto shown = state_.shown();
     using Shown = ExportOverlayState::Shown;
+    // Read before the layers change: a focused control that hides hands the focus on.
+    const bool keyboardHere = isAncestorOf(QApplication::focusWidget());
     progressLayer_->setVisible(shown == Shown::progress);
     card_->setVisible(shown == Shown::successCard);
     if (shown == Shown::progress) {
@@ -369,6 +373,26 @@ void ExportOverlayView::refresh() {
     if (shown != Shown::nothing) {
         raise();
     }
+    followKeyboard(keyboardHere);
+}
+
+void ExportOverlayView::followKeyboard(bool keyboardHere) {
+    if (!keyboardHere || isAncestorOf(QApplication::focusWidget())) {
+        return;
+    }
+    // The keyboard was on "Cancel export" as the export ended: it goes on to the card, whose
+    // buttons would otherwise be out of its reach in their ten seconds; when the overlay goes,
+    // back to the editor under it rather than to the window's first control.
+    if (card_->isVisible()) {
+        reveal_->setFocus(Qt::TabFocusReason);
+    } else if (!isVisible() && parentWidget() != nullptr) {
+        parentWidget()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool ExportOverlayView::focusNextPrevChild(bool next) {
+    // While the overlay shows, the editor under it is out of Tab's reach.
+    return cycleFocusWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void ExportOverlayView::refreshProgress() {

@@ -24,7 +24,8 @@ class StudioButton;
 // cancel(); it starts nothing.
 //
 // It covers its parent and follows the parent's size. While only the card shows, clicks outside
-// the card reach the editor below.
+// the card reach the editor below. Tab keeps to the overlay's own buttons while the keyboard is
+// on them.
 class ExportOverlayView : public QWidget {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,6 +59,8 @@ private:
     void refreshProgress();
     void refreshCard();
     void placeCard();
+    // Where the keyboard goes when the layers change while it was on the overlay.
+    void followKeyboard(bool keyboardHere);
 
     SocialExportController& exporter_;
     MainLoop& loop_;

@@ -1,4 +1,5 @@
 #include "platform/views/SheetHost.h"
+#include "platform/views/FocusCycle.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,6 +87,13 @@ public:
 
     SheetPanel* panel() const { return panel_; }
 
+protected:
+    // Tab walks the sheet's own controls round; the blocked window behind is out of its reach.
+    bool focusNextPrevChild(bool next) override {
+        return cycleFocusWithin(panel_, next) || QWidget::focusNextPrevChild(next);
+    }
+
+public:
     void place(const QRect& area) {
         setGeometry(area);
         if (sheet_ == nullptr) {
