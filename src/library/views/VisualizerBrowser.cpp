@@ -138,8 +138,12 @@ protected:
         }
     }
     void focusInEvent(QFocusEvent* event) override {
+        // Before the view's own choice of its first row.
+        const int rows = model() != nullptr ? model()->rowCount() : 0;
+        if (!currentIndex().isValid() && rows > 0) {
+            setCurrentIndex(model()->index(std::clamp(home_(), 0, rows - 1), 0));
+        }
         QListView::focusInEvent(event);
-        keepCurrentRow(home_());
         if (currentIndex().isValid()) {
             scrollTo(currentIndex());
         }
