@@ -209,6 +209,7 @@ inline constexpr const char* kShowInFileManager = "Show in File Manager";
 // Neither a file manager nor the folder opened; %1 the file.
 inline constexpr const char* kNothingShowsFile =
     "No file manager or folder window opened. The file is at %1";
+inline constexpr const char* kNothingOpensPage = "No browser opened. The page is at %1";
 
 // Project settings sheet.
 inline constexpr const char* kProjectSettingsTitle = "Project settings";

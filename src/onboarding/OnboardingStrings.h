@@ -20,6 +20,8 @@ inline constexpr const char* kCoffeeHint = "Opens Buy Me a Coffee in your browse
 inline constexpr const char* kRate = "Rate Tessaluvine Studio";
 inline constexpr const char* kSupportNote =
     "Always optional. Find onboarding and support again in Settings.";
+// %1 is the page's address.
+inline constexpr const char* kNothingOpensPage = "No browser opened. The page is at %1";
 
 // Thanks sheet.
 inline constexpr const char* kEyebrowExport = "YOUR VIDEO, SAVED";

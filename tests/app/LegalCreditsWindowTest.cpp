@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
+#include <QTest>
 
 #include <vector>
 
@@ -108,6 +109,17 @@ TEST_F(LegalCreditsWindowTest, AFolderNothingOpensIsNamedInTheWindow) {
     EXPECT_TRUE(note->text().contains(QStringLiteral("/opt/tess/share/Legal notices")))
         << note->text().toStdString();
     EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Shown at its default size, the window scrolls the note into view.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30'000));
+    window.openFolderButton()->click();
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto noteInView = [note, scroll] {
+        const QRect shown(note->mapTo(scroll->viewport(), QPoint(0, 0)), note->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(noteInView, 30'000)) << "the note lies below the window's view";
 
     folderOpens_ = true;
     window.openFolderButton()->click();

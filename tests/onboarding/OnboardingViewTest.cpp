@@ -9,6 +9,7 @@
 #include "onboarding/views/TessaluvineOnboardingView.h"
 #include "platform/SettingsStore.h"
 #include "platform/views/FocusedControlKeys.h"
+#include "platform/views/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,11 @@ struct Harness {
         TessaluvineOnboardingView::Options options{
             .finish = [this] { ++finishes; },
             .preferences = *store,
-            .openUrl = [this](const QUrl& url) { opened.push_back(url); },
+            .openUrl =
+                [this](const QUrl& url, UrlOpener::Answer answer) {
+                    opened.push_back(url);
+                    answer(browserOpens);
+                },
             .pictures =
                 [this, withPictures](const std::string& name) {
                     requested.insert(name);
@@ -68,6 +73,7 @@ struct Harness {
     std::unique_ptr<TessaluvineOnboardingView> view;
     int finishes = 0;
     std::vector<QUrl> opened;
+    bool browserOpens = true;
     std::set<std::string> requested;
 };
 
@@ -225,6 +231,17 @@ TEST(OnboardingViewTest, SupportButtonsRecordTheClickOpenTheirPageAndKeepTheStep
         EXPECT_TRUE(RavellineEngagement(*h.store).hasClicked(c.action));
         EXPECT_EQ(h.view->step(), 4);
         EXPECT_EQ(h.finishes, 0);
+
+        // No browser: the page says so under the buttons, with the address to copy.
+        QLabel* note = h.view->page()->supportNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->text().contains(QString::fromStdString(c.address)));
+        h.browserOpens = false;
+        h.click(c.button);
+        EXPECT_EQ(note->text(), QStringLiteral("No browser opened. The page is at ") +
+                                    QString::fromStdString(c.address));
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 }
 

@@ -18,7 +18,13 @@ namespace tess::testing {
 // A browser that only notes the addresses it is asked to open.
 class RecordingOpener : public UrlOpener {
 public:
-    void open(const QUrl& url) override { opened.push_back(url); }
+    using UrlOpener::open;
+    void open(const QUrl& url, Answer answer) override {
+        opened.push_back(url);
+        if (answer) {
+            answer(true);
+        }
+    }
     std::vector<QUrl> opened;
 };
 

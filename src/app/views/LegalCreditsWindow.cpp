@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -94,6 +95,7 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -142,6 +144,10 @@ void LegalCreditsWindow::openLegalFolder() {
         window->folderNote_->setText(
             shellText(app_strings::kNothingOpensFolder).arg(QFile::decodeName(where.c_str())));
         window->folderNote_->setVisible(true);
+        // Under the button, at the foot of the texts: scrolled into view once the column has
+        // made room for it.
+        QTimer::singleShot(0, window,
+                           [window] { window->scroll_->ensureWidgetVisible(window->folderNote_); });
     });
 }
 

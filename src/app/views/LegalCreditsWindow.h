@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tess {
@@ -72,6 +73,7 @@ private:
     QLabel* link_ = nullptr;
     StudioButton* openFolder_ = nullptr;
     QLabel* folderNote_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace tess

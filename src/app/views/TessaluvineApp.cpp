@@ -177,7 +177,12 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     songLoader_ = std::make_unique<BuiltInSongLoader>(*audio_);
     engagement_ = std::make_unique<RavellineEngagement>(SettingsStore::shared());
     thanksPrompts_ = std::make_unique<ThanksPrompts>(*shell_, *engagement_, MainLoop::qt());
-    sharing_ = std::make_unique<CommunitySharePresenter>(UrlOpener::desktop());
+    // A rating, tip or sharing page that no browser opens says where it is, in the status line.
+    webPages_ = std::make_unique<DesktopUrlOpener>([this](const QUrl& page) {
+        shell_->setMessage(
+            shellText(app_strings::kNothingOpensPage).arg(page.toString(QUrl::FullyEncoded)));
+    });
+    sharing_ = std::make_unique<CommunitySharePresenter>(*webPages_);
     // Each new successful save counts once; an export that starts clears the identifier.
     QObject::connect(exporter_.get(), &SocialExportController::successfulSaveIDChanged,
                      thanksPrompts_.get(),
@@ -330,7 +335,7 @@ QWidget* TessaluvineApp::makeContent() {
                                     std::move(dismiss));
     });
     const RavellineThanksView::Support support{
-        .engagement = *engagement_, .opener = UrlOpener::desktop(), .sharing = *sharing_};
+        .engagement = *engagement_, .opener = *webPages_, .sharing = *sharing_};
     editor->setSupport(support);
     thanksSheet_ = std::make_unique<ThanksSheet>(*content, support);
     QObject::connect(content, &MainView::appeared, mainWindow_.get(), [this] {

@@ -20,6 +20,7 @@ class AudioVisualBridge;
 class BuiltInSongLoader;
 class CommunitySharePresenter;
 class DesktopFileViewer;
+class DesktopUrlOpener;
 class DialogFilePanels;
 class ExportStarter;
 class FocusedControlKeys;
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<BuiltInSongLoader> songLoader_;
     std::unique_ptr<RavellineEngagement> engagement_;
     std::unique_ptr<ThanksPrompts> thanksPrompts_;
+    // Before the views that open pages through it, so it outlives them.
+    std::unique_ptr<DesktopUrlOpener> webPages_;
     std::unique_ptr<CommunitySharePresenter> sharing_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<ThanksSheet> thanksSheet_;

@@ -152,6 +152,14 @@ QWidget* OnboardingPage::buildCopy() {
     return copy;
 }
 
+void OnboardingPage::showSupportNote(const QString& text) {
+    if (note_ == nullptr) {
+        return;
+    }
+    note_->setText(text);
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void OnboardingPage::buildSupport(QBoxLayout* copy) {
     auto* block = new QWidget(copy_);
     block->setObjectName(QStringLiteral("onboardingSupport"));

@@ -56,6 +56,10 @@ public:
     // The support buttons of the last step; null elsewhere (the tip also while it is not offered).
     OnboardingButton* coffeeButton() const { return coffee_; }
     OnboardingButton* rateButton() const { return rate_; }
+    // The line under the support buttons; null where they are not.
+    QLabel* supportNote() const { return note_; }
+    // Puts `text` in that line, which can be selected and copied (a page's address).
+    void showSupportNote(const QString& text);
 
 Q_SIGNALS:
     void coffeeClicked();

@@ -12,10 +12,10 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QShortcut>
 
 namespace tess {
@@ -84,7 +84,9 @@ TessaluvineOnboardingView::TessaluvineOnboardingView(Options options, QWidget* p
       engagement_(std::make_unique<RavellineEngagement>(options_.preferences)) {
     setObjectName(QStringLiteral("onboarding"));
     if (!options_.openUrl) {
-        options_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        options_.openUrl = [](const QUrl& url, UrlOpener::Answer answer) {
+            UrlOpener::desktop().open(url, std::move(answer));
+        };
     }
     if (!options_.pictures) {
         options_.pictures = &onboardingImage;
@@ -323,7 +325,15 @@ void TessaluvineOnboardingView::openCommunityPage(bool tip) {
                                  : RavellineEngagement::Action::review);
     const std::string& address =
         tip ? TessaluvineCommunity::tips() : TessaluvineCommunity::review();
-    options_.openUrl(QUrl(QString::fromStdString(address)));
+    const QUrl page(QString::fromStdString(address));
+    // The answer may come once the step has changed or the onboarding has ended.
+    options_.openUrl(page, [view = QPointer<TessaluvineOnboardingView>(this), page](bool opened) {
+        if (opened || view == nullptr || view->page() == nullptr) {
+            return;
+        }
+        view->page()->showSupportNote(
+            qt(onboarding_strings::kNothingOpensPage).arg(page.toString(QUrl::FullyEncoded)));
+    });
 }
 
 }  // namespace tess

@@ -4,6 +4,8 @@
 #include "onboarding/views/OnboardingPictures.h"
 
 #include <QUrl>
+#include "platform/views/UrlOpener.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -37,8 +39,9 @@ public:
         std::function<void()> finish;
         // The store of the onboarding's own engagement model (tip offer, recorded clicks).
         SettingsStore& preferences;
-        // Opens the tip and rating pages; the desktop's browser by default.
-        std::function<void(const QUrl&)> openUrl;
+        // Opens the tip and rating pages and answers whether anything opened them; the
+        // desktop's browser by default. The page says where it is when nothing opened it.
+        std::function<void(const QUrl&, UrlOpener::Answer)> openUrl;
         // The pictures by name; the resource lookup by default.
         OnboardingPictureSource pictures;
         // Step changes without animation.

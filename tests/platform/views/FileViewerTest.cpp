@@ -1,4 +1,5 @@
 #include "platform/views/FileViewer.h"
+#include "platform/views/UrlOpener.h"
 
 #include <QUrl>
 
@@ -72,6 +73,33 @@ TEST(FileViewer, FallsBackToTheFolderAndReportsTheFileWhenNothingOpens) {
         EXPECT_EQ(reported, c.reported ? std::vector<std::filesystem::path>{file}
                                        : std::vector<std::filesystem::path>{});
     }
+}
+
+// A web page that nothing opens (no browser, no handler for its scheme) is named to whoever
+// tells the user, and the caller hears the verdict either way.
+TEST(UrlOpener, ReportsTheAddressWhenNothingOpensIt) {
+    const QUrl page(QStringLiteral("https://example.org/tip?from=app#top"));
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        std::vector<QUrl> asked;
+        std::vector<QUrl> reported;
+        std::vector<bool> answers;
+        DesktopUrlOpener opener([&reported](const QUrl& url) { reported.push_back(url); },
+                                [&](const QUrl& url, UrlOpener::Answer answer) {
+                                    asked.push_back(url);
+                                    answer(opens);
+                                });
+        opener.open(page, [&answers](bool opened) { answers.push_back(opened); });
+        EXPECT_EQ(asked, std::vector<QUrl>{page});
+        EXPECT_EQ(reported, opens ? std::vector<QUrl>{} : std::vector<QUrl>{page});
+        EXPECT_EQ(answers, std::vector<bool>{opens});
+    }
+    // An address that is no address is never handed on.
+    std::vector<QUrl> asked;
+    DesktopUrlOpener opener({},
+                            [&asked](const QUrl& url, UrlOpener::Answer) { asked.push_back(url); });
+    opener.open(QUrl());
+    EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace
