@@ -285,6 +285,12 @@ void ExportOverlayView::buildSuccessCard() {
     dismiss_->setFixedSize(44, 44);
     dismiss_->setIcon(IconProvider::icon("xmark", StudioTheme::white(0.7f), 14));
     dismiss_->setCursor(Qt::PointingHandCursor);
+    // The keyboard's ring, as the card's other button shows it.
+    dismiss_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 10px; }"
+                       "QToolButton:hover { background: %1; }"
+                       "QToolButton:focus { border: 2px solid %2; }")
+            .arg(StudioTheme::white(0.1f).name(QColor::HexArgb), StudioTheme::peach().name()));
     connect(dismiss_, &QToolButton::clicked, this, [this] { state_.dismiss(); });
 }
 
