@@ -202,7 +202,11 @@ TEST_F(ExportFromWindowTest, TabKeepsToTheOverlaysButtons) {
     ASSERT_TRUE(loadSong());
     window_.activateWindow();
     QApplication::setActiveWindow(&window_);
-    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
+    // Through the window, taking back the activation another test program may have taken.
+    const auto press = [this](Qt::Key key) {
+        QApplication::setActiveWindow(&window_);
+        QTest::keyClick(window_.windowHandle(), key);
+    };
     panels_.answer(bench_.folder / "tabs.mp4");
     QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
@@ -211,7 +215,7 @@ TEST_F(ExportFromWindowTest, TabKeepsToTheOverlaysButtons) {
     cancel->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
         press(key);
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = window_.focusWidget();
         EXPECT_EQ(focus, cancel) << "Tab went to "
                                  << (focus != nullptr ? focus->metaObject()->className()
                                                       : "nothing");
@@ -222,13 +226,13 @@ TEST_F(ExportFromWindowTest, TabKeepsToTheOverlaysButtons) {
     ASSERT_TRUE(overlay_->successCard()->isVisible());
     std::vector<QWidget*> walked;
     for (int i = 0; i < 2; ++i) {
-        walked.push_back(QApplication::focusWidget());
+        walked.push_back(window_.focusWidget());
         press(Qt::Key_Tab);
     }
     const std::vector<QWidget*> buttons = {overlayButton(QStringLiteral("Show in File Manager")),
                                            overlay_->findChild<QWidget*>("dismissExportSuccess")};
     EXPECT_EQ(walked, buttons);
-    EXPECT_EQ(QApplication::focusWidget(), buttons.front()) << "Tab keeps to the card";
+    EXPECT_EQ(window_.focusWidget(), buttons.front()) << "Tab keeps to the card";
     press(Qt::Key_Return);
     EXPECT_EQ(files_.revealed, std::vector<fs::path>{bench_.folder / "tabs.mp4"});
 }

@@ -69,6 +69,14 @@ protected:
         QApplication::setActiveWindow(&window_);
     }
 
+    // A real key through the window, to whichever widget holds its keyboard. Other test
+    // programs' windows on the same display may take the activation meanwhile: it comes back
+    // first.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(&window_);
+        QTest::keyClick(window_.windowHandle(), key, modifiers);
+    }
+
     template <typename T>
     T* find(const char* name) const {
         return window_.findChild<T*>(QString::fromUtf8(name));
@@ -322,11 +330,9 @@ TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresen
     makeStudioPresentations();
     ASSERT_TRUE(loadSong());
     showWindow();
-    // A real key through the window, to whichever widget holds the keyboard.
-    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
     press(Qt::Key_Space);
     EXPECT_TRUE(audio.isPlaying())
-        << "the first Space went to " << QApplication::focusWidget()->objectName().toStdString();
+        << "the first Space went to " << window_.focusWidget()->objectName().toStdString();
     press(Qt::Key_Space);
     EXPECT_FALSE(audio.isPlaying());
 
@@ -345,13 +351,13 @@ TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresen
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.name);
         loop->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), loop);
+        ASSERT_EQ(window_.focusWidget(), loop);
         QTest::mouseClick(c.target, Qt::LeftButton, Qt::NoModifier, c.at);
-        EXPECT_NE(QApplication::focusWidget(), loop);
+        EXPECT_NE(window_.focusWidget(), loop);
         const bool playing = audio.isPlaying();
         press(Qt::Key_Space);
         EXPECT_NE(audio.isPlaying(), playing)
-            << "Space went to " << QApplication::focusWidget()->metaObject()->className();
+            << "Space went to " << window_.focusWidget()->metaObject()->className();
     }
 
     QWidget* present = find<QWidget>("presentVisualizer");
@@ -360,7 +366,7 @@ TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresen
     ASSERT_TRUE(presentation.presented);
     presentation.dismiss();
     ASSERT_TRUE(editor_->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), present);
+    EXPECT_EQ(window_.focusWidget(), present);
 }
 
 // The Studio strip is one Tab stop right after the timeline's header: its ring sits on the
@@ -373,9 +379,6 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     QTest::mouseClick(find<QWidget>("studioTab"), Qt::LeftButton);
     ASSERT_TRUE(studio->isStudio());
     QApplication::processEvents();
-    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window_.windowHandle(), key, modifiers);
-    };
     StudioTimelineView* timeline = editor_->studioTimeline();
     TimelineStrip* strip = timeline->strip();
     // The ring's stroke on the card's left edge.
@@ -389,7 +392,7 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     timeline->applyToAllButton()->setFocus(Qt::TabFocusReason);
     ASSERT_FALSE(timeline->presentButton()->isEnabled()) << "no soundtrack";
     press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), strip);
+    ASSERT_EQ(window_.focusWidget(), strip);
     EXPECT_NE(edge(first), plain) << "no ring on the selected card";
 
     press(Qt::Key_Right);
@@ -403,7 +406,7 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     press(Qt::Key_End);
     EXPECT_EQ(studio->selectedSegment(), 4);
     press(Qt::Key_Left);
-    ASSERT_EQ(QApplication::focusWidget(), strip) << "the arrows keep the focus on the strip";
+    ASSERT_EQ(window_.focusWidget(), strip) << "the arrows keep the focus on the strip";
     SectionCard* selected = strip->cardAt(3);
     ASSERT_NE(selected, nullptr);
     EXPECT_TRUE(selected->state().selected);
@@ -413,7 +416,7 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     std::vector<QWidget*> walked;
     for (int i = 0; i < 20; ++i) {
         press(Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = window_.focusWidget();
         if (!strip->isAncestorOf(focus)) {
             break;
         }
@@ -423,7 +426,7 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     EXPECT_GE(walked.size(), 6u) << "the stepper, loop and the four visualizer buttons";
     ASSERT_FALSE(walked.empty());
     press(Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), walked.back());
+    EXPECT_EQ(window_.focusWidget(), walked.back());
     EXPECT_EQ(studio->selectedSegment(), 3);
 }
 
@@ -431,17 +434,16 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
 // it, the favorite key toggles its heart and Return chooses it.
 TEST_F(MainWindowTest, TheLibraryListIsWorkedFromTheKeyboard) {
     showWindow();
-    const auto press = [this](Qt::Key key) { QTest::keyClick(window_.windowHandle(), key); };
     editor_->toolbar()->libraryButton()->click();
     ASSERT_NE(editor_->librarySheet(), nullptr);
     VisualizerBrowser* browser = editor_->librarySheet()->browser();
     QListView* list = browser->list();
     ASSERT_GE(list->model()->rowCount(), 3);
-    ASSERT_EQ(QApplication::focusWidget(), browser->searchField());
-    for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i) {
+    ASSERT_EQ(window_.focusWidget(), browser->searchField());
+    for (int i = 0; i < 12 && window_.focusWidget() != list; ++i) {
         press(Qt::Key_Tab);
     }
-    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(window_.focusWidget(), list);
     ASSERT_TRUE(list->currentIndex().isValid()) << "no current row";
     const int start = list->currentIndex().row();
     const QRect first = list->visualRect(list->currentIndex());
@@ -858,8 +860,8 @@ TEST_F(MainWindowTest, TabCyclesThroughTheHelpSheetsButtonsOnly) {
     ASSERT_GE(buttons.size(), 3u);
     std::set<QWidget*> reached;
     for (std::size_t i = 0; i < 2 * buttons.size() + 2; ++i) {
-        QTest::keyClick(window_.windowHandle(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
+        press(Qt::Key_Tab);
+        QWidget* focus = window_.focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_NE(qobject_cast<QAbstractButton*>(focus), nullptr)
             << "a stop without a ring: " << focus->metaObject()->className() << " "
