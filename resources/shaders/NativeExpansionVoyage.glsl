@@ -2733,18 +2733,9 @@ vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int 
     return light;
 }
 
-vec4 festivalCruiseFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float gap = 5.0 * mix(1.0, sizeScale(), 0.6);
-    float cruise = mod(travel() * 1.0, CRUISE_STRINGS * gap);
-    float rock = sin(wrapPhase(phase() * 0.6, TAU));
-    p = rot2(0.03 * rock) * p;
-    vec3 ro = vec3(0.5 * sin(wrapPhase(phase() * 0.07, TAU)), 1.3 + 0.05 * rock, 0.0);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, 0.25, 6.0), 1.0);
-    float rate = length(fwidth(rd));
-    float flare = kick();
-
-    // The night sky, and fireworks bursting over the town: one burst a beat, each its colour.
+// The night sky over the town along a ray, with fireworks bursting over the rooftops: one burst
+// a beat, each its colour.
+vec3 cruiseSky(vec3 rd, float flare) {
     vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.4) * 0.2, paletteStop(0) * 0.03, smoothstep(0.0, 0.5, rd.y));
     vec2 sky = vec2(atan(rd.x, rd.z), rd.y);
     for (int i = 0; i < 2; ++i) {
@@ -2761,38 +2752,66 @@ vec4 festivalCruiseFragment(vec2 fragCoord) {
         vec3 tint = palette(hash11(shot + float(i)) * 2.0);
         colour += incandescent(tint, 0.3) * (shell * (0.9 + 1.5 * flare) + core) * 0.9;
     }
-    float nearest = 1e6;
-    // The banks: stalls under awnings, lit from within.
+    return colour;
+}
+
+// The stalls along the banks, under their awnings and lit from within, where a ray from `ro`
+// meets a bank between its foot and its roofs: their colour over `behind`, and the distance in
+// `bt` (1e6 where the ray misses them).
+vec3 cruiseStalls(vec3 ro, vec3 rd, float cruise, float gap, vec3 behind, out float bt) {
     float side = rd.x < 0.0 ? -1.0 : 1.0;
-    float bt = (side * (CRUISE_HALF + 0.5) - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
+    bt = (side * (CRUISE_HALF + 0.5) - ro.x) / (abs(rd.x) > 1e-4 ? rd.x : side * 1e-4);
     vec3 b = ro + rd * bt;
     float stallWidth = 0.5 * gap;  // two stalls to a string of lanterns, so they wrap with the cruise
     float roof = 2.8 + 2.0 * hash11(mod(floor((b.z + cruise) / stallWidth), 2.0 * CRUISE_STRINGS) + side * 3.0);
-    if (bt > 0.0 && b.y > 0.4 && b.y < roof) {
-        nearest = bt;
-        float bz = b.z + cruise;
-        float stall = floor(bz / stallWidth);
-        float inStall = fract(bz / stallWidth);
-        vec3 tint = palette(hash11(mod(stall, 2.0 * CRUISE_STRINGS) + side) * 2.0);
-        float opening = step(0.1, inStall) * step(inStall, 0.9) * step(b.y, 1.9);
-        float awning = step(1.9, b.y) * step(b.y, 2.3) * step(0.5, fract(inStall * 6.0));
-        vec3 facade = mix(paletteStop(0), vec3(0.3), 0.4) * 0.1;
-        facade = mix(facade, incandescent(tint, 0.3) * (0.5 + 0.4 * audioSwell()), opening);
-        facade = mix(facade, tint * 0.6, awning);
-        colour = applyFog(facade, bt * 0.15, colour * 0.5);
+    if (bt <= 0.0 || b.y <= 0.4 || b.y >= roof) {
+        bt = 1e6;
+        return behind;
     }
-    // The water: dark, rippled, and mirroring the lanterns, stalls and bursts.
+    float bz = b.z + cruise;
+    float stall = floor(bz / stallWidth);
+    float inStall = fract(bz / stallWidth);
+    vec3 tint = palette(hash11(mod(stall, 2.0 * CRUISE_STRINGS) + side) * 2.0);
+    float opening = step(0.1, inStall) * step(inStall, 0.9) * step(b.y, 1.9);
+    float awning = step(1.9, b.y) * step(b.y, 2.3) * step(0.5, fract(inStall * 6.0));
+    vec3 facade = mix(paletteStop(0), vec3(0.3), 0.4) * 0.1;
+    facade = mix(facade, incandescent(tint, 0.3) * (0.5 + 0.4 * audioSwell()), opening);
+    facade = mix(facade, tint * 0.6, awning);
+    return applyFog(facade, bt * 0.15, behind * 0.5);
+}
+
+vec4 festivalCruiseFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float gap = 5.0 * mix(1.0, sizeScale(), 0.6);
+    float cruise = mod(travel() * 1.0, CRUISE_STRINGS * gap);
+    float rock = sin(wrapPhase(phase() * 0.6, TAU));
+    p = rot2(0.03 * rock) * p;
+    vec3 ro = vec3(0.5 * sin(wrapPhase(phase() * 0.07, TAU)), 1.3 + 0.05 * rock, 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, 0.25, 6.0), 1.0);
+    float flare = kick();
+
+    float nearest;
+    vec3 colour = cruiseStalls(ro, rd, cruise, gap, cruiseSky(rd, flare), nearest);
+    // The water: dark and rippled, mirroring the stalls, the bursts over the town and the
+    // lanterns, the ripples breaking each reflection into trembling streaks.
     float wt = voyagePlaneY(ro, rd, 0.0);
     if (wt < nearest) {
         vec3 g = ro + rd * wt;
         float ripples = voyageCells(CRUISE_STRINGS * gap, 0.6);
         float ripple = noise2Loop(vec2(g.x * 2.0, (g.z + cruise) / (CRUISE_STRINGS * gap) * ripples + wrapPhase(phase() * 0.5, ripples)), vec2(4096.0, ripples));
-        vec3 mirrored = vec3(rd.x + 0.04 * (ripple - 0.5), -rd.y, rd.z);
+        vec3 mirrored = normalize(vec3(rd.x + 0.04 * (ripple - 0.5), -rd.y * (1.0 + 0.6 * (ripple - 0.5)), rd.z));
         // The water blurs the far strings' reflections into the near ones: two are enough.
         vec3 reflection = cruiseLanterns(g, mirrored, cruise, gap, flare, 2);
-        colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.05 + reflection * 0.45 * (0.6 + 0.4 * ripple);
+        // Far off, the ripples crowd too finely to mirror the stalls' stripes: there the water
+        // shows only their glow, the sky's reflection with it.
+        float unused;
+        vec3 skyMirrored = cruiseSky(mirrored, flare);
+        vec3 stalls = cruiseStalls(g, mirrored, cruise, gap, skyMirrored, unused);
+        reflection += mix(stalls, mix(skyMirrored, incandescent(paletteStop(2), 0.2) * 0.25, 0.5), smoothstep(8.0, 25.0, wt));
+        // More of the scene is mirrored the flatter the water is seen.
+        float fresnel = 0.35 + 0.45 * pow(1.0 - abs(rd.y), 4.0);
+        colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.05 + reflection * fresnel * (0.6 + 0.4 * ripple);
         colour += incandescent(paletteStop(2), 0.2) * 0.1 * smoothstep(CRUISE_HALF - 2.0, CRUISE_HALF, abs(g.x)) * (0.6 + 0.4 * ripple);
-        nearest = wt;
     }
     colour += cruiseLanterns(ro, rd, cruise, gap, flare, CRUISE_LOOK);
     return finish(colour, fragCoord);
