@@ -919,17 +919,27 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
         vec3 ground = mix(paletteStop(3), palette(0.2), 0.4) * 0.35;
         vec3 surface = mix(ocean, ground, isLand) * dawn;
         surface += incandescent(paletteStop(2), 0.2) * smoothstep(-0.05, 0.05, day) * smoothstep(0.25, 0.0, day) * 0.25;
-        // City lights: clusters where the land is populous, strung along the coasts.
-        vec2 cityGrid = vec2(atan(g.z, g.x) * 40.0, g.y * 60.0);
-        float pixel = max(fwidth(cityGrid.x), 1e-3);
-        vec2 cell = floor(cityGrid);
-        float seed = hash12(vec2(mod(cell.x, floor(40.0 * TAU)), cell.y));
+        // City lights: clusters where the land is populous, strung along the coasts. Each city
+        // sits anywhere in its patch of ground and is as bright as it is large; a finer scatter
+        // of towns fills in between, so no grid shows.
         float coast = smoothstep(0.12, 0.0, abs(land)) + 0.5 * smoothstep(0.05, 0.2, land) * smoothstep(0.5, 0.6, fbm3(g * 7.0));
-        vec2 spot = fract(cityGrid) - 0.5;
-        float lights = step(0.55, seed) * coast * isLand * exp(-dot(spot, spot) / max(pixel * pixel * 0.6, 0.02));
-        float twinkle = 0.8 + 0.2 * sin(wrapPhase(t * 5.0, TAU) + seed * 50.0) * (0.5 + audioTreble());
-        vec3 cityColour = mix(vec3(1.0, 0.75, 0.45), palette(seed * 2.0), 0.35);
-        surface += cityColour * lights * twinkle * (1.0 - dawn) * 1.3;
+        vec2 cityGrid = vec2(atan(g.z, g.x) * 40.0, g.y * 60.0);
+        vec3 cityColour = vec3(0.0);
+        for (int layer = 0; layer < 2; ++layer) {
+            float fine = float(layer);
+            vec2 at = cityGrid * (1.0 + 1.3 * fine) + fine * vec2(0.37, 0.61);
+            float pixel = max(fwidth(at.x), 1e-3);
+            vec2 cell = floor(at);
+            vec2 wrapped = vec2(mod(cell.x, floor(40.0 * TAU * (1.0 + 1.3 * fine))), cell.y);
+            float seed = hash12(wrapped + fine * 17.0);
+            vec2 spot = fract(at) - 0.5 - 0.7 * (hash22(mod(wrapped, 256.0) + fine * 5.0) - 0.5);
+            float size = mix(0.6, 1.6, fract(seed * 7.3)) * (1.0 - 0.5 * fine);
+            float lit = step(0.55 + 0.1 * fine, seed) * exp(-dot(spot, spot) / max(pixel * pixel * 0.6, 0.02 * size * size));
+            float twinkle = 0.8 + 0.2 * sin(wrapPhase(t * 5.0, TAU) + seed * 50.0) * (0.5 + audioTreble());
+            cityColour += mix(vec3(1.0, 0.75, 0.45), palette(seed * 2.0), 0.35) * lit * twinkle * size * (1.0 - 0.4 * fine);
+        }
+        surface += cityColour * coast * isLand * (1.0 - dawn) * 1.1;
+        cityColour = vec3(1.0, 0.75, 0.45);
         // A soft glow over each populous coast.
         surface += cityColour * 0.08 * coast * isLand * (1.0 - dawn);
         // Clouds, faint on the night side; storms flash with lightning on the kick.
