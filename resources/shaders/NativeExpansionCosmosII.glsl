@@ -279,13 +279,18 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     float streamers = 0.5 + 0.5 * noise2Loop(vec2(a / TAU * 12.0, 0.0), vec2(12.0, 1.0));
     colour += palette(0.4) * exp(-(r - sunR) / (0.12 * s)) * (0.2 + 0.35 * streamers) * step(sunR, r) * (0.8 + 0.5 * kick());
 
-    // Flames round the limb: a ragged ring that licks higher with the treble.
+    // Flames round the limb: tongues of fire licking up from a ragged ring, rising and breaking
+    // as they climb, white-hot at their roots and reddening to their tips; they lick higher with
+    // the treble and the swell and flare on the kick.
     float height = (r - sunR) / sunR;
     float angle = a / TAU * 48.0;
     float lick = noise2Loop(vec2(angle, wrapPhase(t * 0.8, 48.0)), vec2(48.0, 48.0));
-    float flameTop = (0.05 + (0.07 + 0.04 * audioTreble()) * lick) * (1.0 + 0.6 * audioSwell());
-    float flame = smoothstep(flameTop, 0.0, height) * step(-0.03, height);
-    colour += mix(paletteStop(1), incandescent(hot, 0.3), 1.0 - height / max(flameTop, 1e-3)) * flame * (1.0 + 0.6 * kick());
+    float flameTop = (0.1 + (0.16 + 0.08 * audioTreble()) * lick) * (1.0 + 0.5 * audioSwell() + 0.3 * kick());
+    float rising = noise2Loop(vec2(angle * 3.0, height * 9.0 - wrapPhase(t * 2.5, 64.0)), vec2(144.0, 64.0));
+    float up = height / max(flameTop, 1e-3);
+    float flame = smoothstep(1.0, 0.15, up + 0.7 * (rising - 0.5)) * step(-0.03, height);
+    vec3 fire = mix(incandescent(hot, 0.35), mix(paletteStop(1), palette(0.05), 0.4), smoothstep(0.0, 0.9, up));
+    colour += fire * flame * (0.9 + 0.6 * kick());
 
     // Three tall prominences, arches standing on the limb.
     for (int k = 0; k < 3; ++k) {
