@@ -577,55 +577,89 @@ vec4 cosmicWebIIFragment(vec2 fragCoord) {
 // Einstein Ring II (389)
 //
 // A whole cluster of galaxies as the lens, seen wide and off centre: three golden giant
-// ellipticals drift slowly round each other among smaller cluster members, and behind them a
-// dense field of faint blue galaxies is bent into arcs that stretch, merge and break across the
-// whole picture as the lenses move; a quasar behind the middle splits into a cross of bright
-// images. The kick turns the arcs and the cluster's glow to another colour of the palette and
-// flares them with the quasar's images, the swell strengthens the lensing, the beat clock turns
-// the far galaxies.
+// ellipticals drift slowly round each other at the cluster's heart among smaller members, and
+// a second clump of the cluster sits low on the right; behind them a handful of blue galaxies
+// and a dense field of faint ones are bent into arcs that stretch, merge and break across the
+// whole picture as the lenses and the far galaxies move; a quasar behind the heart splits into
+// bright images. The kick turns the arcs and the cluster's glow to another colour of the palette
+// and flares them with the quasar's images, the swell strengthens the lensing, the beat clock
+// turns the far galaxies.
+
+// A far galaxy seen through the lens at `b` (its offset in the source plane, turned into the
+// galaxy's own frame and divided by its size): an oval disc with a bright core and knots along
+// its length, in `tint`.
+vec3 clusterSource(vec2 q, vec3 tint) {
+    q.y *= 1.8;
+    float r2 = dot(q, q);
+    float knots = 0.7 + 0.3 * cos(q.x * 7.0);
+    return tint * (exp(-r2 * 2.2) * knots + 0.8 * exp(-r2 * 18.0));
+}
+
+// The pull of one lump of the cluster's dark matter at `d` from its centre: an isothermal
+// halo, whose bend keeps its strength far out, so that arcs stretch round it across the picture.
+vec2 clusterBend(vec2 d, float radius) { return radius * d / sqrt(dot(d, d) + 0.0012); }
 
 vec4 einsteinRingIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float s = sqrt(sizeScale());
-    float strength = (0.024 + 0.004 * audioSwell()) * s * s;
-    // The cluster's heart sits left of and above the middle; its lensing reaches across the
-    // picture.
-    vec2 heart = vec2(-0.22, 0.06) * s;
-    vec2 beta = p;
+    float pull = (1.0 + 0.25 * audioSwell()) * s;
+    float flash = kick();
+    // The cluster's heart sits left of and above the middle, its second clump low on the right:
+    // between them the bent light reaches across the picture.
+    vec2 heart = vec2(-0.3, 0.08) * s;
+    vec2 clump = vec2(0.42, -0.16) * s + 0.03 * s * vec2(sin(wrapPhase(t * 0.04, TAU)), cos(wrapPhase(t * 0.05, TAU)));
+    vec2 beta = p - clusterBend(p - heart, 0.17 * pull) - clusterBend(p - clump, 0.1 * pull);
     vec3 lenses = vec3(0.0);
+    vec3 gold = mix(paletteStop(1), paletteStop(2), 0.5);
     for (int k = 0; k < 3; ++k) {
         float fk = float(k);
         float ang = wrapPhase(t * 0.05, TAU) + fk * TAU / 3.0;
-        vec2 at = heart + vec2(cos(ang), sin(ang)) * 0.12 * s * (1.0 + 0.2 * sin(wrapPhase(t * 0.07, TAU) + fk));
+        vec2 at = heart + vec2(cos(ang), sin(ang)) * 0.09 * s * (1.0 + 0.2 * sin(wrapPhase(t * 0.07, TAU) + fk));
         vec2 d = p - at;
-        float mass = k == 0 ? 1.4 : 1.0;
-        beta -= strength * mass * d / max(dot(d, d), 1e-4);
+        beta -= clusterBend(d, (k == 0 ? 0.05 : 0.035) * pull);
         float r = length(d * vec2(1.0, 1.4));
-        lenses += mix(paletteStop(1), paletteStop(2), 0.4 + 0.2 * fk) * (exp(-r / 0.02) * 1.2 + exp(-r / 0.07) * 0.2);
+        lenses += mix(paletteStop(1), paletteStop(2), 0.4 + 0.2 * fk) * (exp(-r / 0.018) * 1.2 + exp(-r / 0.06) * 0.2);
     }
+    // The second clump's own bright galaxy.
+    float rc = length((p - clump) * vec2(1.0, 1.3));
+    lenses += gold * (exp(-rc / 0.016) + exp(-rc / 0.05) * 0.15);
     // Smaller members of the cluster: soft golden smudges scattered round its heart.
     vec2 memberGrid = (p - heart) * 7.0 / s;
     vec2 member = floor(memberGrid);
     vec2 memberAt = fract(memberGrid) - 0.5 - 0.6 * (hash22(member + 11.0) - 0.5);
-    float members = step(0.6, hash12(member + 3.0)) * exp(-dot(memberAt, memberAt) * 60.0) * exp(-length(p - heart) * 2.0);
-    lenses += mix(paletteStop(1), paletteStop(2), 0.5) * members * 0.8;
-    float flash = kick();
+    float members = step(0.6, hash12(member + 3.0)) * exp(-dot(memberAt, memberAt) * 60.0) * (exp(-length(p - heart) * 2.0) + exp(-length(p - clump) * 4.0));
+    lenses += gold * members * 0.8;
     vec3 colour = cosmosDeepSky(p, 1.0) * 0.7 + palette(1.2) * 0.05;
-    // The cluster's hot gas glows round its heart and flares in colour on the kick.
-    colour += mix(palette(0.9), paletteStop(3), flash) * (0.12 + 0.3 * flash) * exp(-length(p - heart) * 3.0);
-    // The dense far field of small galaxies, turned slowly by the beat clock, each a little
-    // elongated so the lens's shear shows as arcs.
+    // The cluster's hot gas glows round its heart and clump and flares in colour on the kick.
+    vec3 gas = mix(palette(0.9), paletteStop(3), flash);
+    colour += gas * (0.12 + 0.3 * flash) * (exp(-length(p - heart) * 3.0) + 0.5 * exp(-length(p - clump) * 5.0));
+    // The dense far field of small galaxies, turned slowly by the beat clock: the lens shears
+    // each into an arclet round the cluster.
     vec2 field = rot2(wrapPhase(beatClock() * 0.05, TAU)) * (beta - heart) * 12.0 / s;
     vec2 cell = floor(field);
     vec2 local = fract(field) - 0.5 - 0.5 * (hash22(cell) - 0.5);
     local = rot2(hash12(cell + 9.0) * TAU) * local * vec2(1.0, 1.8);
     float faint = step(0.35, hash12(cell)) * exp(-dot(local, local) * 45.0);
     colour += palette(1.3 + 0.4 * hash12(cell + 5.0)) * faint * 0.9;
-    // One bright blue galaxy behind the heart, stretched into the big arcs.
-    vec2 src = beta - heart - 0.05 * s * vec2(sin(wrapPhase(t * 0.09, TAU)), cos(wrapPhase(t * 0.06, TAU)));
-    colour += mix(palette(1.5), paletteStop(3), flash) * exp(-length(src) / (0.035 * s)) * (0.9 + 0.7 * flash);
-    // The quasar: a point source whose images flash on the kick.
+    // Five bright blue galaxies behind the cluster, each drawn out into the great arcs; they
+    // drift through the source plane, so their arcs stretch, merge and break.
+    // The drift and the turn share two angles, each galaxy taking them at its own offset, so
+    // that a pixel pays for their sines once.
+    vec3 arcs = vec3(0.0);
+    vec2 driftX = vec2(sin(wrapPhase(t * 0.05, TAU)), cos(wrapPhase(t * 0.05, TAU)));
+    vec2 driftY = vec2(sin(wrapPhase(t * 0.04, TAU)), cos(wrapPhase(t * 0.04, TAU)));
+    mat2 turn = rot2(wrapPhase(beatClock() * 0.1, TAU));
+    for (int k = 0; k < 5; ++k) {
+        float fk = float(k);
+        vec2 home = vec2(0.12 * fk - 0.3, 0.1 * sin(fk * 2.4) - 0.02) * s;
+        vec2 drift = 0.05 * s * vec2(dot(driftX, vec2(cos(fk * 1.7), sin(fk * 1.7))), dot(driftY, vec2(-sin(fk), cos(fk))));
+        vec3 tint = mix(palette(1.4 + 0.15 * fk), paletteStop(3), flash);
+        float size = (0.022 + 0.006 * fract(fk * 0.618)) * s;
+        arcs += clusterSource(rot2(fk * 1.3) * turn * (beta - home - drift) / size, tint);
+    }
+    colour += arcs * (0.8 + 0.9 * flash);
+    // The quasar: a point source behind the heart whose images flash on the kick.
     vec2 quasar = beta - heart - 0.015 * s * vec2(cos(wrapPhase(t * 0.13, TAU)), sin(wrapPhase(t * 0.1, TAU)));
     colour += incandescent(paletteStop(4), 0.3) * exp(-dot(quasar, quasar) / (0.00004 * s * s)) * (0.8 + 1.6 * flash);
     colour += lenses;
