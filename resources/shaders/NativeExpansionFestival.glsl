@@ -1784,14 +1784,19 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
     vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / scale;
     float body = scale;
+    vec2 slope = vec2(0.0, 1.0);
     if (abs(q.x) < 1.0 && q.y < 2.0 && q.y > -0.1) {
         body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
+        // Rounded limbs: the slope of the outline's distance, a small step across and up, gives
+        // the surface's lean towards the edge (only near the figure, where it shows).
+        if (body < 0.02) {
+            const float STEP = 0.01;
+            slope = vec2(dancerDistance(d, vec3(q + vec2(STEP, 0.0), 0.0), 1.3), dancerDistance(d, vec3(q + vec2(0.0, STEP), 0.0), 1.3)) * scale - body;
+            slope /= max(length(slope), 1e-6);
+        }
     }
-    // Rounded limbs: the slope of the outline's distance gives the surface's lean towards the
-    // edge; the stage's lights from the front and above model it, and the lightning behind the
-    // band catches its edges.
-    vec2 slope = vec2(dFdx(body), dFdy(body));
-    slope /= max(length(slope), 1e-6);
+    // The stage's lights from the front and above model the limbs, and the lightning behind the
+    // band catches their edges.
     float depth = clamp(-body / (0.09 * scale), 0.0, 1.0);
     vec3 n = normalize(vec3(slope * (1.0 - depth * depth), 0.35 + depth));
     vec3 costume = palette(0.3 + 0.25 * hash11(who + 5.0));
