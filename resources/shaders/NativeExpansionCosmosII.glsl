@@ -599,6 +599,18 @@ vec3 clusterSource(vec2 q, vec3 tint) {
 // halo, whose bend keeps its strength far out, so that arcs stretch round it across the picture.
 vec2 clusterBend(vec2 d, float radius) { return radius * d / sqrt(dot(d, d) + 0.0012); }
 
+// The five bright far galaxies: where each sits behind the cluster (x, y), its size and its
+// colour's place on the palette; the directions its drift takes the two shared angles; the
+// heading of its long axis (cosine, sine).
+const vec4 CLUSTER_GALAXIES[5] = vec4[5](vec4(-0.3, -0.02, 0.022, 0.0), vec4(-0.18, 0.0475, 0.0257, 0.15),
+                                         vec4(-0.06, -0.1196, 0.0234, 0.3), vec4(0.06, 0.0594, 0.0271, 0.45),
+                                         vec4(0.18, -0.0374, 0.0248, 0.6));
+const vec4 CLUSTER_DRIFTS[5] = vec4[5](vec4(1.0, 0.0, 0.0, 1.0), vec4(-0.1288, 0.9917, -0.8415, 0.5403),
+                                       vec4(-0.9668, -0.2555, -0.9093, -0.4161), vec4(0.378, -0.9258, -0.1411, -0.99),
+                                       vec4(0.8694, 0.4941, 0.7568, -0.6536));
+const vec2 CLUSTER_HEADINGS[5] = vec2[5](vec2(1.0, 0.0), vec2(0.2675, 0.9636), vec2(-0.8569, 0.5155),
+                                         vec2(-0.7259, -0.6878), vec2(0.4685, -0.8835));
+
 vec4 einsteinRingIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -644,19 +656,21 @@ vec4 einsteinRingIIFragment(vec2 fragCoord) {
     colour += palette(1.3 + 0.4 * hash12(cell + 5.0)) * faint * 0.9;
     // Five bright blue galaxies behind the cluster, each drawn out into the great arcs; they
     // drift through the source plane, so their arcs stretch, merge and break.
-    // The drift and the turn share two angles, each galaxy taking them at its own offset, so
-    // that a pixel pays for their sines once.
+    // The drift and the turn share two angles, each galaxy taking them along its own
+    // directions from the table, so that a pixel pays for their sines once.
     vec3 arcs = vec3(0.0);
     vec2 driftX = vec2(sin(wrapPhase(t * 0.05, TAU)), cos(wrapPhase(t * 0.05, TAU)));
     vec2 driftY = vec2(sin(wrapPhase(t * 0.04, TAU)), cos(wrapPhase(t * 0.04, TAU)));
     mat2 turn = rot2(wrapPhase(beatClock() * 0.1, TAU));
     for (int k = 0; k < 5; ++k) {
-        float fk = float(k);
-        vec2 home = vec2(0.12 * fk - 0.3, 0.1 * sin(fk * 2.4) - 0.02) * s;
-        vec2 drift = 0.05 * s * vec2(dot(driftX, vec2(cos(fk * 1.7), sin(fk * 1.7))), dot(driftY, vec2(-sin(fk), cos(fk))));
-        vec3 tint = mix(palette(1.4 + 0.15 * fk), paletteStop(3), flash);
-        float size = (0.022 + 0.006 * fract(fk * 0.618)) * s;
-        arcs += clusterSource(rot2(fk * 1.3) * turn * (beta - home - drift) / size, tint);
+        vec4 place = CLUSTER_GALAXIES[k];
+        vec4 ways = CLUSTER_DRIFTS[k];
+        vec2 drift = 0.05 * s * vec2(dot(driftX, ways.xy), dot(driftY, ways.zw));
+        vec2 b = turn * (beta - place.xy * s - drift) / (place.z * s);
+        vec2 heading = CLUSTER_HEADINGS[k];
+        b = vec2(heading.x * b.x - heading.y * b.y, heading.y * b.x + heading.x * b.y);
+        vec3 tint = mix(palette(1.4 + place.w), paletteStop(3), flash);
+        arcs += clusterSource(b, tint);
     }
     colour += arcs * (0.8 + 0.9 * flash);
     // The quasar: a point source behind the heart whose images flash on the kick.
