@@ -69,6 +69,9 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);
     column->addWidget(buildHeader());
+    // The sheet opens with the focus on the button drawn as its default, so the keys work on
+    // what looks focused: Return and Space close the sheet, Tab walks on from there.
+    setFocusProxy(done_);
     QLabel* intro = secondaryLabel(qs(s::kSheetIntro), 13);
     column->addWidget(intro);
     developer_ = buildDeveloperControls();
@@ -138,10 +141,10 @@ QWidget* RadioLibraryView::buildHeader() {
     row->addWidget(icon);
     row->addWidget(fontLabel(qs(s::kSheetTitle), StudioTheme::font(17, QFont::DemiBold)));
     row->addStretch(1);
-    QPushButton* done = defaultButton(s::kDone, "radioDone");
-    done->setDefault(true);
-    connect(done, &QAbstractButton::clicked, this, &RadioLibraryView::dismissSheet);
-    row->addWidget(done);
+    done_ = defaultButton(s::kDone, "radioDone");
+    done_->setDefault(true);
+    connect(done_, &QAbstractButton::clicked, this, &RadioLibraryView::dismissSheet);
+    row->addWidget(done_);
     return header;
 }
 

@@ -12,6 +12,7 @@
 #include "radio/views/RadioPresentationController.h"
 #include "studio/views/WidgetPresentationWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -85,10 +86,15 @@ RadioPlayerView::RadioPlayerView(Sources sources, QWidget* canvas, QWidget* pare
     menus_ = new MenuTrackingMonitor(this);
     connect(menus_, &MenuTrackingMonitor::menuBegan, visibility_, &RadioCardVisibility::menuBegan);
     connect(menus_, &MenuTrackingMonitor::menuEnded, visibility_, &RadioCardVisibility::menuEnded);
+    // Lives as long as the screen: Escape may end Radio, and so hide the screen, from within the
+    // monitor's own call.
+    keys_ =
+        std::make_unique<KeyDownMonitor>([this](const KeyPress& key) { return keyPressed(key); });
     followAudio(visibility_->isShown());
 }
 
 RadioPlayerView::~RadioPlayerView() {
+    keys_.reset();
     visibility_->stop();
     pointer_.reset();
     // The sheet's actions reach into this screen; it goes with it.
@@ -142,6 +148,23 @@ void RadioPlayerView::reveal() {
     }
 }
 
+KeyVerdict RadioPlayerView::keyPressed(const KeyPress& key) {
+    // Keys typed into another window are not this screen's.
+    if (!isVisible() || QApplication::activeWindow() != window()) {
+        return KeyVerdict::Pass;
+    }
+    reveal();
+    // An open menu or sheet takes Escape for itself, and full screen leaves first.
+    const bool leave = key.key == Qt::Key_Escape && !key.anyModifier() && !key.autoRepeat &&
+                       QApplication::activePopupWidget() == nullptr &&
+                       !presentation_->isFullScreen() && !SheetHost::of(this)->hasSheet();
+    if (!leave) {
+        return KeyVerdict::Pass;
+    }
+    sources_.radio.leave();
+    return KeyVerdict::Consume;
+}
+
 void RadioPlayerView::showCard(bool shown) {
     fading_->stop();
     fading_->setDuration(shown ? kFadeInMs : kFadeOutMs);
@@ -150,6 +173,11 @@ void RadioPlayerView::showCard(bool shown) {
     fading_->start();
     // A hidden card takes no clicks and needs no position updates.
     card_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    // Nor keys: a key would press a control nobody sees. The focus waits on the screen, where
+    // Space plays and pauses and Tab enters the card again once the press has shown it.
+    if (QWidget* focused = window()->focusWidget(); !shown && card_->isAncestorOf(focused)) {
+        setFocus(Qt::OtherFocusReason);
+    }
     followAudio(shown);
     if (shown) {
         card_->refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/VisualizerRandomizerGroup.h"
+#include "platform/views/KeyDownMonitor.h"
 #include "platform/views/PointerActivityMonitor.h"
 #include "radio/views/RadioViewServices.h"
 
@@ -29,8 +30,10 @@ class UpdateThrottle;
 
 // The Radio screen: Radio's visualizer over the whole window under a translucent control card.
 // The card fades out three seconds after the last sign of activity while music plays and comes
-// back on pointer activity in the window, a change of playback, full screen, music source,
-// visualizer group or sheet, and after the last open menu closes. The screen owns its full-screen
+// back on pointer activity or a key press in the window, a change of playback, full screen, music
+// source, visualizer group or sheet, and after the last open menu closes. The keyboard focus never
+// stays on a faded card. Escape in a window (no sheet or menu open) leaves Radio as "Back to
+// editor" does; in full screen the presentation takes it. The screen owns its full-screen
 // presentation, and opens the radio sheet over itself.
 class RadioPlayerView : public QWidget {
     Q_OBJECT
@@ -72,6 +75,7 @@ private:
     void placeCard();
     void learnWindow();
     void reveal();
+    KeyVerdict keyPressed(const KeyPress& key);
     void showCard(bool shown);
     void followAudio(bool follow);
     void sourceOrGroupChanged();
@@ -87,6 +91,7 @@ private:
     QMetaObject::Connection audioTicks_;
     MenuTrackingMonitor* menus_ = nullptr;
     std::unique_ptr<PointerActivityMonitor> pointer_;
+    std::unique_ptr<KeyDownMonitor> keys_;
     QPointer<QWidget> window_;
     bool showLibrary_ = false;
     QPointer<RadioLibraryView> sheet_;

@@ -4,6 +4,7 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "controls/ValueSlider.h"
+#include "platform/views/FocusedControlKeys.h"
 #include "radio/RadioCardVisibility.h"
 #include "radio/views/RadioLibraryView.h"
 #include "radio/views/RadioPlayerCard.h"
@@ -12,6 +13,7 @@
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/RadioVisualizerRow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -64,7 +66,21 @@ protected:
         audio.announcePlayState();
         ASSERT_TRUE(h.audio().playing);
     }
+    // The screen's window takes the keys, as the window the user types into does.
+    void activate() {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get(), 30'000));
+        screen->activateWindow();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 30'000));
+    }
+    // A key pressed and released in the screen's window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(screen->windowHandle(), key, modifiers);
+    }
     RadioPlayerCard& card() { return *screen->card(); }
+    static QWidget* done(const RadioLibraryView& sheet) {
+        return sheet.findChild<QWidget*>(QStringLiteral("radioDone"));
+    }
     QAbstractButton* button(const QString& name) {
         return named<QAbstractButton>(screen.get(), name);
     }
@@ -432,6 +448,107 @@ TEST_F(RadioPlayerViewTest, TheCardHidesWhilePlayingAndComesBackOnActivity) {
     now += 1;
     QTest::mouseMove(other.windowHandle(), QPoint(10, 10));
     EXPECT_FALSE(screen->isCardShown());
+}
+
+// Any key shows the card as pointer movement does, so Tab walks among controls on screen; once
+// the card has faded the focus is off it, and a key cannot press a control nobody sees.
+TEST_F(RadioPlayerViewTest, AKeyShowsTheCardAndTheFocusNeverStaysOnTheFadedCard) {
+    open();
+    activate();
+    play();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_A, Qt::Key_Shift}) {
+        SCOPED_TRACE(key);
+        h.loop.advance(3s);
+        ASSERT_FALSE(screen->isCardShown());
+        EXPECT_FALSE(card().isAncestorOf(QApplication::focusWidget())) << "the focus left the card";
+        press(key);
+        EXPECT_TRUE(screen->isCardShown()) << "the key showed the card";
+        if (key == Qt::Key_Tab) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(card().isAncestorOf(focused)) << "Tab went into the card";
+            EXPECT_TRUE(focused->isVisibleTo(screen.get()));
+        }
+        h.loop.advance(2900ms);
+        EXPECT_TRUE(screen->isCardShown()) << "the key started a fresh wait";
+    }
+    EXPECT_TRUE(h.audio().playing) << "no key pressed a control";
+}
+
+// Escape leaves Radio in a window as "Back to editor" does, once nothing else takes it: an open
+// sheet or menu closes first, and full screen is left first.
+TEST_F(RadioPlayerViewTest, EscapeInAWindowLeavesRadioOnceNothingElseTakesIt) {
+    open(1200, 800);
+    activate();
+    play();
+    button(text(s::kLibrary))->click();
+    ASSERT_NE(screen->librarySheet(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(screen->showLibrary()) << "the sheet closed";
+    EXPECT_TRUE(h.radio().isActive());
+
+    QMenu* bars = card().barsPicker()->menu();
+    bars->popup(card().barsPicker()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([bars] { return bars->isVisible(); }, 30'000));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(bars->isVisible()) << "the menu closed";
+    EXPECT_TRUE(h.radio().isActive());
+
+    press(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(h.radio().isActive()) << "a modified Escape is not this screen's";
+
+    button(text(s::kPresent))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }, 30'000));
+    QApplication::setActiveWindow(screen.get());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->presentation().isFullScreen(); }, 30'000));
+    EXPECT_TRUE(h.radio().isActive()) << "full screen went first";
+
+    QApplication::setActiveWindow(screen.get());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(h.radio().isActive());
+}
+
+// The radio sheet opens with the focus on its "Done", drawn as the sheet's default: Return and
+// Space close the sheet and leave Radio playing; Tab comes round to "Done" again.
+TEST_F(RadioPlayerViewTest, TheRadioSheetOpensWithTheFocusOnDoneWhichTheKeysPress) {
+    open(1200, 800);
+    activate();
+    play();
+    // The window's play and pause on Space and the keyboard rule for focused controls, as the
+    // application has them.
+    FocusedControlKeys focusedControlKeys;
+    QAction playPause;
+    playPause.setShortcut(Qt::Key_Space);
+    screen->addAction(&playPause);
+    QObject::connect(&playPause, &QAction::triggered, [this] {
+        h.radio().togglePlayback();
+        audio.announcePlayState();
+    });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        button(text(s::kLibrary))->click();
+        RadioLibraryView* sheet = screen->librarySheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), done(*sheet));
+        press(key);
+        EXPECT_FALSE(screen->showLibrary()) << "the key pressed Done";
+        EXPECT_TRUE(h.audio().playing) << "the radio behind the sheet took the key";
+        QApplication::processEvents();
+    }
+
+    button(text(s::kLibrary))->click();
+    RadioLibraryView* sheet = screen->librarySheet();
+    ASSERT_NE(sheet, nullptr);
+    QWidget* overlay = sheet->parentWidget()->parentWidget();
+    int tabs = 0;
+    do {
+        press(Qt::Key_Tab);
+        ++tabs;
+        ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget())) << "Tab left the sheet";
+    } while (QApplication::focusWidget() != done(*sheet) && tabs < 50);
+    EXPECT_EQ(QApplication::focusWidget(), done(*sheet)) << "Tab came round to Done";
+    press(Qt::Key_Return);
+    EXPECT_FALSE(screen->showLibrary());
 }
 
 TEST_F(RadioPlayerViewTest, OpenMenusAndTheSheetHoldTheCard) {
