@@ -1,17 +1,22 @@
 #include "audio/AudioController.h"
 #include "audio/ManualAudioOutput.h"
 #include "platform/MainLoop.h"
+#include "studio/PresentationControls.h"
 #include "studio/views/StudioPresentationView.h"
 
 #include "StudioFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +24,7 @@ namespace tess {
 namespace {
 
 using Mode = StudioPresentationController::Mode;
+using namespace std::chrono_literals;
 
 std::filesystem::path song() {
     const char* root = std::getenv("TESS_TEST_FIXTURES");
@@ -116,6 +122,37 @@ TEST_F(PresentationViewTest, ButtonsDriveTheMusicAndExit) {
     QSignalSpy exits(view.get(), &StudioPresentationView::exitRequested);
     view->findChild<QAbstractButton*>(QStringLiteral("presentationExit"))->click();
     EXPECT_EQ(exits.count(), 1);
+}
+
+// Any key shows the control bar as pointer movement does, so Tab walks among controls on screen;
+// once the bar has faded the focus is off it, and a key cannot press a control nobody sees.
+TEST_F(PresentationViewTest, AKeyShowsTheBarAndTheFocusNeverStaysOnTheFadedBar) {
+    ASSERT_TRUE(audio_.load(song(), std::nullopt));
+    if (!audio_.isPlaying()) {
+        audio_.playPause();
+    }
+    const auto view = makeView(Mode::visualizer, SocialAspect::wide);
+    view->resize(1080, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30'000));
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30'000));
+    QWidget* bar = view->controlBar();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_A}) {
+        SCOPED_TRACE(key);
+        loop_.advance(3s);
+        ASSERT_FALSE(view->controls().isShown());
+        EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget())) << "the focus left the bar";
+        QTest::keyClick(view->windowHandle(), key);
+        EXPECT_TRUE(view->controls().isShown()) << "the key showed the bar";
+        if (key == Qt::Key_Tab) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(bar->isAncestorOf(focused)) << "Tab went into the bar";
+            EXPECT_TRUE(focused->isVisibleTo(view.get()));
+        }
+    }
+    EXPECT_TRUE(audio_.isPlaying()) << "no key pressed a control";
 }
 
 }  // namespace

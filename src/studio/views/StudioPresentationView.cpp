@@ -10,6 +10,7 @@
 #include "studio/StudioStrings.h"
 #include "visuals/RenderState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -114,6 +115,14 @@ StudioPresentationView::StudioPresentationView(Sources sources,
     controls_ = new PresentationControls(sources_.loop, sources_.audio, this);
     bar_ = buildBar();
     watchPointer(this);
+    // A key press in the window shows the bar as the pointer does (Tab among its controls
+    // included); the key goes on to whatever takes it.
+    keys_ = std::make_unique<KeyDownMonitor>([this](const KeyPress&) {
+        if (isVisible() && QApplication::activeWindow() == window()) {
+            controls_->reveal();
+        }
+        return KeyVerdict::Pass;
+    });
     connect(controls_, &PresentationControls::shownChanged, this, &StudioPresentationView::showBar);
     connect(&sources_.audio, &AudioController::isPlayingChanged, this,
             &StudioPresentationView::refreshTexts);
@@ -127,6 +136,7 @@ StudioPresentationView::StudioPresentationView(Sources sources,
 }
 
 StudioPresentationView::~StudioPresentationView() {
+    keys_.reset();
     controls_->stop();
 }
 
@@ -289,8 +299,12 @@ void StudioPresentationView::showBar(bool shown) {
     fading_->setStartValue(fade_->opacity());
     fading_->setEndValue(shown ? 1.0 : 0.0);
     fading_->start();
-    // A hidden bar takes no clicks.
+    // A hidden bar takes no clicks, nor keys: the focus leaves it for the view, where Space and
+    // Escape go to the presentation and Tab enters the bar again once the press has shown it.
     bar_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (QWidget* focused = window()->focusWidget(); !shown && bar_->isAncestorOf(focused)) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace tess

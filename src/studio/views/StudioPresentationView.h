@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/views/KeyDownMonitor.h"
 #include "studio/ExportShape.h"
 #include "studio/StudioPresentationController.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ class StudioStore;
 
 // What fills the main window while a presentation runs: the live canvas on black, letterboxed
 // to the project's shape when the stored "match aspect" choice says so, under a control bar that
-// fades away while the music plays and the pointer rests.
+// fades away while the music plays and the pointer and keys rest. The keyboard focus never stays
+// on the faded bar.
 class StudioPresentationView : public QWidget {
     Q_OBJECT
 
@@ -79,6 +82,7 @@ private:
     QGraphicsOpacityEffect* fade_ = nullptr;
     QPropertyAnimation* fading_ = nullptr;
     PresentationControls* controls_ = nullptr;
+    std::unique_ptr<KeyDownMonitor> keys_;
 };
 
 }  // namespace tess
