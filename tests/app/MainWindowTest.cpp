@@ -491,6 +491,37 @@ TEST_F(MainWindowTest, F10OpensTheApplicationMenu) {
     EXPECT_FALSE(preview->isVisible());
 }
 
+// In full screen, where the menu bar is hidden, F10 brings the bar's menus up at the window's
+// corner with the application menu open, its first item lit; Left goes back to the list of menus,
+// where the arrows reach the Preview menu.
+TEST_F(MainWindowTest, F10InFullScreenOpensTheMenusAtTheWindowsCorner) {
+    showWindow();
+    window_.showFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }, 30'000));
+    QApplication::setActiveWindow(&window_);
+    ASSERT_FALSE(window_.menuBar()->isVisible());
+    QTest::keyClick(window_.windowHandle(), Qt::Key_F10);
+    QMenu* application = window_.menuBar()->actions().front()->menu();
+    ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }, 30'000));
+    EXPECT_EQ(application->activeAction(), application->actions().front());
+    auto* menus = find<QMenu>("fullScreenMenus");
+    ASSERT_NE(menus, nullptr);
+    EXPECT_TRUE(menus->isVisible());
+    EXPECT_EQ(menus->geometry().topLeft(), window_.mapToGlobal(QPoint(0, 0)));
+
+    QTest::keyClick(application, Qt::Key_Left);
+    EXPECT_FALSE(application->isVisible());
+    QTest::keyClick(menus, Qt::Key_Down);
+    QTest::keyClick(menus, Qt::Key_Right);
+    QMenu* preview = window_.menuBar()->actions().at(1)->menu();
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isVisible(); }, 30'000));
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QTest::keyClick(menus, Qt::Key_Escape);
+    EXPECT_FALSE(menus->isVisible());
+    window_.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }, 30'000));
+}
+
 // During a presentation a focused button of the Settings window takes Space and Return; with
 // nothing there that takes it, Space plays and pauses as the presentation says.
 TEST_F(MainWindowTest, DuringAPresentationTheSettingsWindowsFocusedButtonTakesSpace) {

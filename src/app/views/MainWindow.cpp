@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
 
@@ -105,14 +106,37 @@ void MainWindow::buildMenus() {
 
 void MainWindow::openApplicationMenu() {
     QMenuBar* bar = menuBar();
-    if (!bar->isVisible() || bar->actions().isEmpty()) {
+    if (bar->actions().isEmpty()) {
+        return;
+    }
+    if (!bar->isVisible()) {
+        popUpMenus();
         return;
     }
     QAction* first = bar->actions().constFirst();
     bar->setActiveAction(first);
     // Its first item lit, as the desktops open it: Return runs it, the arrows walk on from there
     // (Left and Right to the neighbouring menu).
-    QMenu* menu = first->menu();
+    lightFirstItem(first->menu());
+}
+
+void MainWindow::popUpMenus() {
+    // Full screen hides the bar; its menus come up at the window's top left corner, the
+    // application menu open with its first item lit. Left closes it onto the list of menus, where
+    // the arrows reach the others.
+    if (cornerMenu_ == nullptr) {
+        cornerMenu_ = new QMenu(this);
+        cornerMenu_->setObjectName(QStringLiteral("fullScreenMenus"));
+        cornerMenu_->addActions(menuBar()->actions());
+    }
+    cornerMenu_->popup(mapToGlobal(QPoint(0, 0)));
+    // Lighting a menu's entry in a shown menu opens it.
+    QAction* first = cornerMenu_->actions().constFirst();
+    cornerMenu_->setActiveAction(first);
+    lightFirstItem(first->menu());
+}
+
+void MainWindow::lightFirstItem(QMenu* menu) {
     if (menu == nullptr) {
         return;
     }

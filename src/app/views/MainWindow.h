@@ -8,6 +8,7 @@
 #include <map>
 
 class QAction;
+class QMenu;
 
 namespace tess {
 
@@ -18,7 +19,8 @@ class AppLifecycle;
 // default size and cannot be made smaller than its minimum; closing it tells the life cycle.
 // Menu shortcuts work from the moment the window shows, whichever of its widgets has the focus
 // (a text field keeps the keys it types, a slider its arrows). In full screen the menu bar is
-// hidden and the shortcuts still work. F10 opens the application menu, its first item lit.
+// hidden and the shortcuts still work. F10 opens the application menu, its first item lit; in
+// full screen the bar's menus come up at the window's corner instead.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -53,12 +55,16 @@ private:
     QAction* addCommand(QMenu* menu, AppCommand command);
     void refreshMenus();
     void openApplicationMenu();
+    void popUpMenus();
+    static void lightFirstItem(QMenu* menu);
 
     AppCommands& commands_;
     AppLifecycle& lifecycle_;
     std::map<AppCommand, QAction*> actions_;
     QAction* settings_ = nullptr;
     QAction* quit_ = nullptr;
+    // What F10 shows in full screen: the bar's menus, one entry each; made on first use.
+    QMenu* cornerMenu_ = nullptr;
 };
 
 }  // namespace tess
