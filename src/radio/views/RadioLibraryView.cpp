@@ -69,8 +69,8 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);
     column->addWidget(buildHeader());
-    // The sheet opens with the focus on the button drawn as its default, so the keys work on
-    // what looks focused: Return and Space close the sheet, Tab walks on from there.
+    // The sheet opens with the focus inside it, on "Done": Return and Space close the sheet, Tab
+    // walks on from there.
     setFocusProxy(done_);
     QLabel* intro = secondaryLabel(qs(s::kSheetIntro), 13);
     column->addWidget(intro);
@@ -141,8 +141,10 @@ QWidget* RadioLibraryView::buildHeader() {
     row->addWidget(icon);
     row->addWidget(fontLabel(qs(s::kSheetTitle), StudioTheme::font(17, QFont::DemiBold)));
     row->addStretch(1);
-    done_ = defaultButton(s::kDone, "radioDone");
-    done_->setDefault(true);
+    // As the editor's library sheet has it: the peach ring shows when the focus is on it.
+    done_ = new StudioButton(qs(s::kDone), {Treatment::secondary, true, false});
+    done_->setObjectName(QStringLiteral("radioDone"));
+    done_->setAccessibleName(qs(s::kDone));
     connect(done_, &QAbstractButton::clicked, this, &RadioLibraryView::dismissSheet);
     row->addWidget(done_);
     return header;
@@ -268,6 +270,8 @@ QWidget* RadioLibraryView::buildSourceArea() {
     column->addWidget(loadFailed_);
     songs_ = new LazyRowList(8);
     songs_->setObjectName(QStringLiteral("radioSongs"));
+    // Its rows and hearts are the Tab stops; the list itself would be one that shows nothing.
+    songs_->setFocusPolicy(Qt::NoFocus);
     songs_->setMinimumHeight(160);
     column->addWidget(songs_, 1);
     return area;

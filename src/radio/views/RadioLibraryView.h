@@ -95,7 +95,7 @@ private:
     std::function<void()> dismiss_;
     bool opening_ = true;
 
-    QPushButton* done_ = nullptr;
+    StudioButton* done_ = nullptr;
     QWidget* developer_ = nullptr;
     QToolButton* disclosure_ = nullptr;
     QWidget* sourceRow_ = nullptr;
