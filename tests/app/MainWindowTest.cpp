@@ -498,9 +498,8 @@ TEST_F(MainWindowTest, F10InFullScreenOpensTheMenusAtTheWindowsCorner) {
     showWindow();
     window_.showFullScreen();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }, 30'000));
-    QApplication::setActiveWindow(&window_);
     ASSERT_FALSE(window_.menuBar()->isVisible());
-    QTest::keyClick(window_.windowHandle(), Qt::Key_F10);
+    press(Qt::Key_F10);
     QMenu* application = window_.menuBar()->actions().front()->menu();
     ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }, 30'000));
     EXPECT_EQ(application->activeAction(), application->actions().front());

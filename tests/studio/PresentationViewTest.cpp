@@ -136,18 +136,18 @@ TEST_F(PresentationViewTest, AKeyShowsTheBarAndTheFocusNeverStaysOnTheFadedBar) 
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30'000));
     view->activateWindow();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30'000));
     QWidget* bar = view->controlBar();
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_A}) {
         SCOPED_TRACE(key);
         loop_.advance(3s);
         ASSERT_FALSE(view->controls().isShown());
-        EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget())) << "the focus left the bar";
+        EXPECT_FALSE(bar->isAncestorOf(view->focusWidget())) << "the focus left the bar";
+        // Other test programs' windows on the same display may take the activation meanwhile.
+        QApplication::setActiveWindow(view.get());
         QTest::keyClick(view->windowHandle(), key);
         EXPECT_TRUE(view->controls().isShown()) << "the key showed the bar";
         if (key == Qt::Key_Tab) {
-            QWidget* focused = QApplication::focusWidget();
+            QWidget* focused = view->focusWidget();
             ASSERT_TRUE(bar->isAncestorOf(focused)) << "Tab went into the bar";
             EXPECT_TRUE(focused->isVisibleTo(view.get()));
         }

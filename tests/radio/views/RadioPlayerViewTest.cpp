@@ -71,10 +71,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get(), 30'000));
         screen->activateWindow();
         QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 30'000));
     }
-    // A key pressed and released in the screen's window.
+    // A key pressed and released in the screen's window. Other test programs' windows on the
+    // same display may take the activation meanwhile: it comes back first.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(screen.get());
         QTest::keyClick(screen->windowHandle(), key, modifiers);
     }
     RadioPlayerCard& card() { return *screen->card(); }
@@ -460,11 +461,11 @@ TEST_F(RadioPlayerViewTest, AKeyShowsTheCardAndTheFocusNeverStaysOnTheFadedCard)
         SCOPED_TRACE(key);
         h.loop.advance(3s);
         ASSERT_FALSE(screen->isCardShown());
-        EXPECT_FALSE(card().isAncestorOf(QApplication::focusWidget())) << "the focus left the card";
+        EXPECT_FALSE(card().isAncestorOf(screen->focusWidget())) << "the focus left the card";
         press(key);
         EXPECT_TRUE(screen->isCardShown()) << "the key showed the card";
         if (key == Qt::Key_Tab) {
-            QWidget* focused = QApplication::focusWidget();
+            QWidget* focused = screen->focusWidget();
             ASSERT_TRUE(card().isAncestorOf(focused)) << "Tab went into the card";
             EXPECT_TRUE(focused->isVisibleTo(screen.get()));
         }
@@ -498,12 +499,10 @@ TEST_F(RadioPlayerViewTest, EscapeInAWindowLeavesRadioOnceNothingElseTakesIt) {
 
     button(text(s::kPresent))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }, 30'000));
-    QApplication::setActiveWindow(screen.get());
     press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->presentation().isFullScreen(); }, 30'000));
     EXPECT_TRUE(h.radio().isActive()) << "full screen went first";
 
-    QApplication::setActiveWindow(screen.get());
     press(Qt::Key_Escape);
     EXPECT_FALSE(h.radio().isActive());
 }
@@ -529,7 +528,7 @@ TEST_F(RadioPlayerViewTest, TheRadioSheetOpensWithTheFocusOnDoneWhichTheKeysPres
         button(text(s::kLibrary))->click();
         RadioLibraryView* sheet = screen->librarySheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), done(*sheet));
+        EXPECT_EQ(screen->focusWidget(), done(*sheet));
         press(key);
         EXPECT_FALSE(screen->showLibrary()) << "the key pressed Done";
         EXPECT_TRUE(h.audio().playing) << "the radio behind the sheet took the key";
@@ -544,9 +543,9 @@ TEST_F(RadioPlayerViewTest, TheRadioSheetOpensWithTheFocusOnDoneWhichTheKeysPres
     do {
         press(Qt::Key_Tab);
         ++tabs;
-        ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget())) << "Tab left the sheet";
-    } while (QApplication::focusWidget() != done(*sheet) && tabs < 50);
-    EXPECT_EQ(QApplication::focusWidget(), done(*sheet)) << "Tab came round to Done";
+        ASSERT_TRUE(overlay->isAncestorOf(screen->focusWidget())) << "Tab left the sheet";
+    } while (screen->focusWidget() != done(*sheet) && tabs < 50);
+    EXPECT_EQ(screen->focusWidget(), done(*sheet)) << "Tab came round to Done";
     press(Qt::Key_Return);
     EXPECT_FALSE(screen->showLibrary());
 }
