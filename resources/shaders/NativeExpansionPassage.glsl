@@ -831,8 +831,10 @@ vec4 ultramarineArcadeFragment(vec2 fragCoord) {
 }
 
 vec4 ultramarineArcadeCoasterFragment(vec2 fragCoord) {
-    // The track runs down the middle, swinging up towards the arches on either side.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ultramarineArcadeDistance(), ultramarineArcadePeriod(), vec2(0.0, 1.4), 0.95, coasterOf(TRACK_BEAM, 0.2, 0.09, 0.17, 0.0));
+    // The track runs down the middle, swinging up towards the arches on either side; the rider
+    // looks up the arcade a little as well as along the track, so the arches stay in the picture
+    // at a narrow zoom rather than only the tiled floor.
+    Ride ride = coasterRide(sceneCoord(fragCoord), ultramarineArcadeDistance(), ultramarineArcadePeriod(), vec2(0.0, 1.4), 0.95, coasterWatching(coasterOf(TRACK_BEAM, 0.2, 0.09, 0.17, 0.0), vec3(0.0, 2.0, 6.0), 0.3));
     return finish(coasterTrack(ride, ultramarineArcadeWorld(ride)), fragCoord);
 }
 
