@@ -3,6 +3,7 @@
 #include "audio/LocalMediaFile.h"
 #include "export/ExportStrings.h"
 #include "export/Uuid.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,13 +44,29 @@ fs::path temporaryIn(const fs::path& folder) {
 
 Destination::Destination(fs::path path) : path_(fs::absolute(std::move(path)).lexically_normal()) {}
 
-ExportError Destination::error(int code) const {
+ExportError Destination::error(int code, const char* why) const {
     return ExportError(fileText(export_strings::kCannotWriteDestination.data(), path_.string(),
-                                std::strerror(code)));
+                                why != nullptr ? why : std::strerror(code)));
+}
+
+Expected<fs::path, ExportError> Destination::replacedFile() const {
+    struct stat entry {};
+    if (::lstat(path_.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        return path_;
+    }
+    const LinkedFile linked = linkedFile(path_);
+    if (linked.error != 0) {
+        return Unexpected(error(linked.error, linked.reason));
+    }
+    return linked.path;
 }
 
 ExportStatus Destination::checkWritable() const {
-    const fs::path folder = path_.parent_path();
+    const auto file = replacedFile();
+    if (!file) {
+        return file.error();
+    }
+    const fs::path folder = file->parent_path();
     const auto folderInfo = statOf(folder);
     if (!folderInfo) {
         return error(errno);
@@ -57,7 +74,7 @@ ExportStatus Destination::checkWritable() const {
     if (!S_ISDIR(folderInfo->st_mode)) {
         return error(ENOTDIR);
     }
-    if (const auto existing = statOf(path_); existing && S_ISDIR(existing->st_mode)) {
+    if (const auto existing = statOf(*file); existing && S_ISDIR(existing->st_mode)) {
         return error(EISDIR);
     }
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -135,9 +152,14 @@ ExportStatus Destination::moveIntoPlace(const fs::path& result) const {
 }
 
 ExportStatus Destination::moveIntoPlace(const fs::path& result, FileOps& ops) const {
-    const fs::path folder = path_.parent_path();
+    const auto file = replacedFile();
+    if (!file) {
+        return file.error();
+    }
+    const fs::path& target = *file;
+    const fs::path folder = target.parent_path();
     // A replaced file keeps its permissions; a new one gets the usual ones.
-    const auto existing = statOf(path_);
+    const auto existing = statOf(target);
     const mode_t mode = existing ? (existing->st_mode & 07777) : defaultFileMode();
     const auto resultInfo = statOf(result);
     const auto folderInfo = statOf(folder);
@@ -146,7 +168,7 @@ ExportStatus Destination::moveIntoPlace(const fs::path& result, FileOps& ops) co
     }
     if (resultInfo->st_dev == folderInfo->st_dev) {
         ::chmod(result.c_str(), mode);
-        const int renamed = ops.rename(result, path_);
+        const int renamed = ops.rename(result, target);
         if (renamed != EXDEV) {
             return renamed == 0 ? std::nullopt : std::optional(error(renamed));
         }
@@ -164,7 +186,7 @@ ExportStatus Destination::moveIntoPlace(const fs::path& result, FileOps& ops) co
         code = errno;
     }
     if (code == 0) {
-        code = ops.rename(temporary, path_);
+        code = ops.rename(temporary, target);
     }
     if (code != 0) {
         ::unlink(temporary.c_str());

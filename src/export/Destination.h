@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportError.h"
+#include "platform/Expected.h"
 
 #include <filesystem>
 
@@ -34,15 +35,19 @@ public:
         virtual int copy(const std::filesystem::path& from, int to);
     };
 
-    // Puts `result` at the destination. A file there is replaced, keeping its permissions. The
-    // move is one rename inside the destination's folder; when `result` is on another file
+    // Puts `result` at the destination. A file there is replaced, keeping its permissions; a
+    // link to a file is written through (the file it names is replaced, the link stays) and any
+    // other link is refused, here and already in checkWritable(). The
+    // move is one rename inside the replaced file's folder; when `result` is on another file
     // system it is first copied to a hidden temporary file in that folder, which is removed again
     // if anything fails.
     ExportStatus moveIntoPlace(const std::filesystem::path& result, FileOps& ops) const;
     ExportStatus moveIntoPlace(const std::filesystem::path& result) const;
 
 private:
-    ExportError error(int code) const;
+    ExportError error(int code, const char* why = nullptr) const;
+    // The file the video replaces: the destination, or the file a link there names.
+    Expected<std::filesystem::path, ExportError> replacedFile() const;
 
     std::filesystem::path path_;
 };

@@ -1,11 +1,9 @@
 #include "export/KeptVideos.h"
 
 #include "platform/DocumentFile.h"
+#include "platform/OpenFolder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -27,26 +25,6 @@ std::string nameOf(const fs::path& destination, int attempt) {
     }
     return destination.stem().string() + " " + std::to_string(attempt) +
            destination.extension().string();
-}
-
-std::vector<std::string> entryNames(int folder) {
-    std::vector<std::string> names;
-    const int listing = ::dup(folder);
-    DIR* stream = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (stream == nullptr) {
-        if (listing >= 0) {
-            ::close(listing);
-        }
-        return names;
-    }
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(stream);
-    return names;
 }
 
 }  // namespace
@@ -79,23 +57,14 @@ std::optional<fs::path> KeptVideos::keep(const fs::path& scratch, const fs::path
 }
 
 void KeptVideos::sweep(const fs::path& scratch, std::chrono::system_clock::time_point now) {
-    const int kept =
-        ::open(folder(scratch).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (kept < 0) {
-        return;
-    }
+    const OpenFolder kept(folder(scratch));
     const auto oldest = std::chrono::system_clock::to_time_t(now - kLifetime);
-    for (const std::string& name : entryNames(kept)) {
-        struct stat info {};
-        if (::fstatat(kept, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            continue;
-        }
-        if (info.st_mtim.tv_sec < oldest) {
-            ::unlinkat(kept, name.c_str(), 0);
+    for (const std::string& name : kept.names()) {
+        const auto info = kept.entry(name);
+        if (info && info->st_mtim.tv_sec < oldest) {
+            kept.removeOwnFile(name);
         }
     }
-    ::close(kept);
 }
 
 }  // namespace tess

@@ -1,8 +1,8 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/OpenFolder.h"
 #include "platform/PlatformStrings.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,6 @@
 #include <ctime>
 #include <random>
 #include <utility>
-#include <vector>
 
 namespace tess {
 
@@ -117,26 +116,15 @@ bool AtomicFile::open() {
     }
     if (exists && S_ISLNK(entry.st_mode)) {
         switch (options_.existing) {
-            case ExistingEntry::replace:
-                break;
             case ExistingEntry::regularFileOnly:
                 return fail(ELOOP, strings::kNotRegularFile, true);
             case ExistingEntry::writeThroughLink: {
-                char resolved[PATH_MAX];
-                if (::realpath(destination_.c_str(), resolved) == nullptr) {
-                    const int code = errno;
-                    return fail(code, code == ENOENT ? strings::kLinkToNothing : nullptr,
-                                code == ENOENT);
+                const LinkedFile linked = linkedFile(destination_);
+                if (linked.error != 0) {
+                    return fail(linked.error, linked.reason, linked.refused);
                 }
-                target_ = resolved;
-                if (::stat(target_.c_str(), &entry) != 0) {
-                    return fail(errno);
-                }
-                // Replacing what a link names is a promise about a file: a FIFO, a device or a
-                // folder at its end stays as it is.
-                if (!S_ISREG(entry.st_mode)) {
-                    return fail(EEXIST, strings::kLinkToNonRegular, true);
-                }
+                target_ = linked.path;
+                entry = linked.info;
                 break;
             }
         }
@@ -229,33 +217,43 @@ bool AtomicFile::commit() {
 }
 
 void AtomicFile::sweepPartials(const fs::path& folder, std::chrono::seconds age) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    DIR* listing = ::fdopendir(::dup(fd));
-    if (listing == nullptr) {
-        ::close(fd);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* item = ::readdir(listing)) {
-        const std::string_view name = item->d_name;
-        if (name.size() > kPartialSuffix.size() + 1 && name.front() == '.' &&
-            name.ends_with(kPartialSuffix)) {
-            names.emplace_back(name);
-        }
-    }
-    ::closedir(listing);
+    const OpenFolder open(folder);
     const std::time_t oldest = std::time(nullptr) - static_cast<std::time_t>(age.count());
-    for (const std::string& name : names) {
-        struct stat info {};
-        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == ::geteuid() && info.st_mtime <= oldest) {
-            ::unlinkat(fd, name.c_str(), 0);
+    for (const std::string& name : open.names()) {
+        if (name.size() <= kPartialSuffix.size() + 1 || name.front() != '.' ||
+            !name.ends_with(kPartialSuffix)) {
+            continue;
+        }
+        const auto info = open.entry(name);
+        if (info && info->st_mtime <= oldest) {
+            open.removeOwnFile(name);
         }
     }
-    ::close(fd);
+}
+
+LinkedFile linkedFile(const fs::path& link) {
+    LinkedFile linked;
+    char resolved[PATH_MAX];
+    if (::realpath(link.c_str(), resolved) == nullptr) {
+        linked.error = errno;
+        linked.refused = linked.error == ENOENT;
+        linked.reason = linked.refused ? strings::kLinkToNothing : nullptr;
+        return linked;
+    }
+    if (::stat(resolved, &linked.info) != 0) {
+        linked.error = errno;
+        return linked;
+    }
+    // Replacing what a link names is a promise about a file: a FIFO, a device or a folder at its
+    // end stays as it is.
+    if (!S_ISREG(linked.info.st_mode)) {
+        linked.error = EEXIST;
+        linked.reason = strings::kLinkToNonRegular;
+        linked.refused = true;
+        return linked;
+    }
+    linked.path = resolved;
+    return linked;
 }
 
 std::optional<FileWriteError> writeFileAtomically(const fs::path& file, std::string_view bytes,

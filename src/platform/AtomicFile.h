@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -34,10 +35,10 @@ enum class FileAccess {
     ownerOnly,
 };
 
-// What may stand at the destination for the write to replace it.
+// What may stand at the destination for the write to replace it. No write ever replaces a link
+// itself: the file the user keeps elsewhere would go stale while the link's place took the new
+// bytes.
 enum class ExistingEntry {
-    // Anything but a folder: a link is replaced itself, never written through.
-    replace,
     // A link to a file is written through (its target is replaced in the target's own folder,
     // and the link stays, as a user who keeps the file elsewhere expects); a link to nothing is
     // refused, so that no write creates its target, and so is a link to anything but a regular
@@ -51,7 +52,7 @@ enum class ExistingEntry {
 // Who may read the file, and what it may replace.
 struct AtomicFileOptions {
     FileAccess access = FileAccess::shared;
-    ExistingEntry existing = ExistingEntry::replace;
+    ExistingEntry existing = ExistingEntry::writeThroughLink;
 };
 
 // Replaces one file whole or not at all. The bytes go to a temporary file beside the destination;
@@ -120,6 +121,20 @@ private:
     bool committed_ = false;
     std::optional<FileWriteError> error_;
 };
+
+// The file a write through the link `link` replaces: the regular file it names, in that file's
+// own folder, so that the link stays and the file the user keeps elsewhere takes the bytes. A
+// link to nothing is refused, so that no write creates its target wherever that is, and so is a
+// link to anything but a regular file (a FIFO, a device, a folder). Every writer that replaces a
+// file whole goes through a link by this.
+struct LinkedFile {
+    std::filesystem::path path;    // the file named, when it may be replaced
+    struct stat info {};           // and what it is
+    int error = 0;                 // not 0 when it may not: the error number,
+    const char* reason = nullptr;  // the reason in the user's words where the system has none,
+    bool refused = false;          // and whether the link is what stops the write
+};
+LinkedFile linkedFile(const std::filesystem::path& link);
 
 // Writes `bytes` as the whole new content of `file` with an AtomicFile. The message of the
 // failure when it failed; the previous file is then untouched.

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "platform/OpenFolder.h"
 #include "platform/Paths.h"
 #include "renderer/RendererStrings.h"
 
@@ -23,7 +25,7 @@ constexpr char kMagic[8] = {'T', 'S', 'L', 'V', 'P', 'R', 'G', '1'};
 constexpr std::size_t kDigestBytes = 32;
 // No program binary comes near this; a larger file is not one of ours.
 constexpr std::uintmax_t kMaxEntryBytes = 64ULL * 1024 * 1024;
-constexpr const char* kSuffix = ".bin";
+constexpr std::string_view kSuffix = ".bin";
 
 QByteArray sha256(const char* data, std::size_t size) {
     return QCryptographicHash::hash(QByteArrayView(data, static_cast<qsizetype>(size)),
@@ -112,18 +114,30 @@ std::optional<QByteArray> readEntry(const std::filesystem::path& path) {
     return bytes;
 }
 
-// Removes an entry only when it is a regular file: a link or anything else in its place is not
-// the cache's to remove.
-bool removeEntry(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::unlink(path.c_str()) == 0;
-}
-
-bool validKey(const std::string& key) {
+bool validKey(std::string_view key) {
     return !key.empty() && key.size() <= 128 && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
     });
+}
+
+// The name of one of the cache's entries: a key and the suffix.
+bool isEntryName(std::string_view name) {
+    return name.ends_with(kSuffix) && validKey(name.substr(0, name.size() - kSuffix.size()));
+}
+
+// Whether the named file of the open folder begins as the cache's entries do; a file by an
+// entry's name that does not is someone else's and stays.
+bool hasEntryHeader(const OpenFolder& folder, const std::string& name) {
+    const int fd =
+        ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char head[sizeof kMagic] = {};
+    const bool ours = ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+                      std::memcmp(head, kMagic, sizeof kMagic) == 0;
+    ::close(fd);
+    return ours;
 }
 
 }  // namespace
@@ -164,11 +178,18 @@ std::string ProgramBinaryCache::key(const std::vector<std::string>& sources) con
 }
 
 std::filesystem::path ProgramBinaryCache::pathOf(const std::string& key) const {
-    return folder_ / (key + kSuffix);
+    return folder_ / (key + std::string(kSuffix));
+}
+
+bool ProgramBinaryCache::folderIsOwn() const {
+    // A link in the folder's place names a folder of someone else's: nothing in it is read,
+    // written or removed.
+    struct stat info {};
+    return ::lstat(folder_.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::load(const std::string& key) {
-    if (!validKey(key)) {
+    if (!validKey(key) || !folderIsOwn()) {
         return std::nullopt;
     }
     const auto bytes = readEntry(pathOf(key));
@@ -204,6 +225,9 @@ bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
     }
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
+    if (!folderIsOwn()) {
+        return false;
+    }
     QByteArray out;
     out.reserve(static_cast<qsizetype>(binary.bytes.size() + 256));
     out.append(kMagic, sizeof kMagic);
@@ -234,48 +258,49 @@ bool ProgramBinaryCache::store(const std::string& key, const Binary& binary) {
 }
 
 void ProgramBinaryCache::remove(const std::string& key) {
-    if (!validKey(key)) {
-        return;
+    if (validKey(key)) {
+        OpenFolder(folder_).removeOwnFile(key + std::string(kSuffix));
     }
-    removeEntry(pathOf(key));
 }
 
 void ProgramBinaryCache::trim() {
     struct Entry {
-        std::filesystem::path path;
+        std::string name;
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type used;
+        timespec used{};
     };
+    // Never through a link in the folder's place, and only files named as entries are.
+    const OpenFolder folder(folder_);
     std::vector<Entry> entries;
     std::uintmax_t total = 0;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
-        std::error_code itemError;
-        // The entry itself, never what a link names.
-        if (!std::filesystem::is_regular_file(item.symlink_status(itemError)) ||
-            item.path().extension() != kSuffix) {
+    for (std::string& name : folder.names()) {
+        const auto info = isEntryName(name) ? folder.entry(name) : std::nullopt;
+        if (!info || !S_ISREG(info->st_mode) || info->st_uid != ::geteuid()) {
             continue;
         }
-        const auto size = item.file_size(itemError);
-        const auto used = item.last_write_time(itemError);
-        if (itemError) {
-            continue;
-        }
-        entries.push_back({item.path(), size, used});
-        total += size;
+        total += static_cast<std::uintmax_t>(info->st_size);
+        entries.push_back(
+            {std::move(name), static_cast<std::uintmax_t>(info->st_size), info->st_mtim});
     }
     if (total <= bound_) {
         return;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    // Down to nine tenths, so that the next few stores do not trim again.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.used.tv_sec != b.used.tv_sec ? a.used.tv_sec < b.used.tv_sec
+                                              : a.used.tv_nsec < b.used.tv_nsec;
+    });
+    // Down to nine tenths, so that the next few stores do not trim again. A file by an entry's
+    // name without the entries' header is not the cache's: it stays, and its size does not count.
     const std::uintmax_t goal = bound_ / 10 * 9;
     for (const Entry& entry : entries) {
         if (total <= goal) {
             break;
         }
-        if (removeEntry(entry.path)) {
+        if (!hasEntryHeader(folder, entry.name)) {
+            total -= entry.size;
+            continue;
+        }
+        if (folder.removeOwnFile(entry.name)) {
             total -= entry.size;
         }
     }

@@ -18,8 +18,10 @@ namespace tess {
 // are written with AtomicFile (owner-only, every byte on disk before the rename), so a crash
 // never leaves half an entry; after the first write that fails (a full disk), the cache writes
 // nothing more. Only regular files inside the folder are read, replaced or removed: a link, a
-// FIFO or a folder in an entry's place is neither followed nor replaced. The folder is kept
-// under a size bound by removing the entries used longest ago.
+// FIFO or a folder in an entry's place is neither followed nor replaced, and a link in the
+// folder's own place makes the cache unused. The folder is kept under a size bound by removing
+// the entries used longest ago; a file there that is not an entry (by its name or by its
+// header) is never removed.
 //
 // Safe to use from one thread at a time; several processes may share the folder.
 class ProgramBinaryCache {
@@ -64,6 +66,7 @@ public:
 
 private:
     std::filesystem::path pathOf(const std::string& key) const;
+    bool folderIsOwn() const;
     void trim();
 
     std::filesystem::path folder_;

@@ -207,6 +207,54 @@ TEST(Destination, ReplacesOnlyWhenTheVideoIsComplete) {
     EXPECT_EQ(names(folder), (std::vector<std::string>{"video.mp4", "work"}));
 }
 
+// A link the user put at the destination is written through: the file it names takes the video
+// and the link stays. A link to nothing or to something that is not a file is refused before any
+// frame is made, and again at the move.
+TEST(Destination, WritesThroughALinkToAFileAndRefusesOtherLinks) {
+    const fs::path folder = freshFolder("linked");
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path kept = elsewhere / "kept.mp4";
+    write(kept, "old video");
+    ::mkfifo((elsewhere / "fifo").c_str(), 0600);
+    const fs::path link = folder / "video.mp4";
+
+    fs::create_symlink(kept, link);
+    write(folder / "complete.mp4", "new video");
+    EXPECT_EQ(Destination(link).checkWritable(), std::nullopt);
+    ASSERT_EQ(Destination(link).moveIntoPlace(folder / "complete.mp4"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(kept), "new video");
+    fs::remove(link);
+
+    const struct {
+        const char* name;
+        fs::path target;
+        std::string reason;
+    } refused[] = {
+        {"link to nothing", elsewhere / "missing.mp4",
+         "it is a link to a file that doesn\u2019t exist"},
+        {"link to a FIFO", elsewhere / "fifo",
+         "it is a link to something that isn\u2019t a regular file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.target, link);
+        const std::string message = "Cannot save \u201C" + link.string() + "\u201D: " + c.reason;
+        const auto checked = Destination(link).checkWritable();
+        ASSERT_TRUE(checked.has_value());
+        EXPECT_EQ(checked->message, message);
+        write(folder / "complete.mp4", "newer video");
+        const auto moved = Destination(link).moveIntoPlace(folder / "complete.mp4");
+        ASSERT_TRUE(moved.has_value());
+        EXPECT_EQ(moved->message, message);
+        EXPECT_TRUE(fs::is_symlink(link));
+        fs::remove(link);
+    }
+    EXPECT_FALSE(fs::exists(elsewhere / "missing.mp4"));
+    EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
+}
+
 // A real second file system where the machine has one (/dev/shm is a tmpfs on Linux).
 TEST(Destination, MovesAcrossFileSystems) {
     const fs::path shm = "/dev/shm";

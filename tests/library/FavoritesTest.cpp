@@ -592,6 +592,30 @@ TEST_F(Favorites, AFailedBackupIsReportedAndNeverUndoesTheChange) {
     EXPECT_THAT(backupIds(undated()), ElementsAre("a", "b"));
 }
 
+TEST_F(Favorites, AutomaticBackupsWriteThroughALinkToAFileAndNeverReplaceALink) {
+    const fs::path elsewhere = fixture_.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(fixture_.backups());
+    const fs::path kept = elsewhere / "kept.json";
+    writeText(kept, "old backup");
+    fs::create_symlink(kept, undated());
+    fs::create_symlink(elsewhere / "missing.json", dated());
+    // A stored list: the backup is only written, never read back.
+    store_->setStringList(kFavorites, {});
+    const auto presets = library();
+    presets->toggleFavorite(N, std::nullopt);
+    // The dated backup's link names nothing: it is refused, and the undated one is not reached.
+    ASSERT_TRUE(presets->favoritesBackupError());
+    EXPECT_TRUE(fs::is_symlink(dated()));
+    EXPECT_FALSE(fs::exists(elsewhere / "missing.json"));
+
+    fs::remove(dated());
+    presets->toggleFavorite(N + 1, std::nullopt);
+    EXPECT_EQ(presets->favoritesBackupError(), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(undated()));
+    EXPECT_THAT(backupIds(kept), ElementsAre("a", "b"));
+}
+
 TEST_F(Favorites, WithoutABackupFolderNothingIsWrittenOrRestored) {
     // The standard folder holds a backup, but a library on another store must not touch it.
     const fs::path standard = Paths::dataDir() / "Favorites Backups";

@@ -212,7 +212,7 @@ TEST_F(AtomicFileTest, SharedFilesGetTheUmaskModeOrKeepTheirsAndStoresStayOwnerO
     }
 }
 
-TEST_F(AtomicFileTest, LinksAreReplacedWrittenThroughOrRefusedAsAsked) {
+TEST_F(AtomicFileTest, LinksAreWrittenThroughOrRefusedAsAsked) {
     const fs::path outside = folder() / "elsewhere";
     fs::create_directory(outside);
     const fs::path target = outside / "real.json";
@@ -220,11 +220,11 @@ TEST_F(AtomicFileTest, LinksAreReplacedWrittenThroughOrRefusedAsAsked) {
     const fs::path missing = outside / "missing.json";
     ::mkfifo((outside / "fifo").c_str(), 0600);
 
-    // Replacing: the link itself becomes a file, its target stays.
+    // By default too, no link is replaced: the file it names takes the bytes.
     fs::create_symlink(target, file());
     ASSERT_FALSE(writeAtomically(file(), "new").has_value());
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
-    EXPECT_EQ(readFile(target), "target");
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(readFile(target), "new");
     fs::remove(file());
 
     // Through a link: its target is replaced and the link stays; a link to nothing is refused.

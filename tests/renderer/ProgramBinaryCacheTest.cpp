@@ -105,6 +105,55 @@ TEST(ProgramBinaryCache, TrimsTheLeastRecentlyUsedEntriesToItsBound) {
     EXPECT_LE(total, 3500U);
 }
 
+TEST(ProgramBinaryCache, TrimsOnlyItsOwnEntriesAndNeverThroughALinkedFolder) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path users = root / "users";
+    fs::create_directories(users);
+    // The user's files, older than any entry: a trim that took them would take them first.
+    const std::string keyLike(64, 'a');
+    const std::string oldFiles[] = {"holiday.bin", keyLike + ".bin"};
+    for (const std::string& name : oldFiles) {
+        std::ofstream(users / name, std::ios::binary) << std::string(2000, 'u');
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    // The cache's folder is a link to the user's folder: the cache neither writes nor trims there.
+    fs::create_directories(root / "cache");
+    const fs::path linked = root / "cache" / "programs";
+    fs::create_directory_symlink(users, linked);
+    ProgramBinaryCache throughLink(linked, "driver", 3500);
+    EXPECT_FALSE(throughLink.store(throughLink.key({"a"}), binaryOf(1000, 'a')));
+    EXPECT_EQ(std::distance(fs::directory_iterator(users), {}), 2);
+
+    // In a folder of its own, files that are not entries (by name, by header, or a link to the
+    // user's file) stay however far past its bound the folder is.
+    const fs::path own = root / "own";
+    fs::create_directories(own);
+    for (const std::string& name : oldFiles) {
+        fs::copy_file(users / name, own / name);
+    }
+    const std::string linkName = std::string(64, 'b') + ".bin";
+    fs::create_symlink(users / "holiday.bin", own / linkName);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ProgramBinaryCache cache(own, "driver", 3500);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 4; ++i) {
+        keys.push_back(cache.key({std::to_string(i)}));
+        ASSERT_TRUE(cache.store(keys.back(), binaryOf(1000, 'a')));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const std::string& name : oldFiles) {
+        EXPECT_EQ(bytesOf(own / name), std::string(2000, 'u')) << name;
+        EXPECT_EQ(bytesOf(users / name), std::string(2000, 'u')) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(own / linkName));
+    // Its own entries are trimmed, the oldest first.
+    EXPECT_FALSE(cache.load(keys[0]).has_value());
+    EXPECT_TRUE(cache.load(keys[3]).has_value());
+}
+
 TEST(ProgramBinaryCache, EntriesThatAreLinksFifosOrFoldersAreNeitherFollowedNorReplaced) {
     namespace fs = std::filesystem;
     QTemporaryDir dir;

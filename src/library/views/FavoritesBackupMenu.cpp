@@ -77,8 +77,11 @@ void FavoritesBackupMenu::exportFavorites() {
             self->report(qs(vs::kCouldntSave) + qs(vs::kExportEncodingFailed), true);
             return;
         }
-        if (const auto failure = writeAtomically(*file, *document)) {
-            self->report(qs(vs::kCouldntSave) + QString::fromStdString(*failure), true);
+        // A link the user made there is written through; a link to nothing or to something
+        // that is not a file is refused, and says so.
+        if (const auto failure = writeFileAtomically(*file, *document)) {
+            self->report(qs(vs::kCouldntSave) + QString::fromStdString(failure->reason) + ".",
+                         true);
             return;
         }
         self->report(qs(vs::kBackupSaved), false);

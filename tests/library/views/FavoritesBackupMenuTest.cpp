@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "../LibraryFixture.h"
@@ -170,6 +172,45 @@ TEST_F(BackupMenuTest, ExportWritesTheDocumentAndRecoversFromAFailure) {
     menu->exportFavorites();
     EXPECT_TRUE(menu->failed());
     EXPECT_TRUE(menu->message().startsWith(QStringLiteral("Couldn't save favorites: ")));
+}
+
+TEST_F(BackupMenuTest, ExportWritesThroughALinkToAFileAndRefusesOtherLinks) {
+    library->toggleFavorite(*library->catalogue().scene("b"), std::nullopt);
+    const fs::path elsewhere = fixture.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path kept = write("elsewhere/kept.json", "old backup");
+    ::mkfifo((elsewhere / "fifo").c_str(), 0600);
+    answer = fixture.root() / "Tessaluvine-Favorites.json";
+
+    fs::create_symlink(kept, *answer);
+    menu->exportFavorites();
+    EXPECT_FALSE(menu->failed());
+    EXPECT_EQ(menu->message(), QStringLiteral("Favorites backup saved."));
+    EXPECT_TRUE(fs::is_symlink(*answer));
+    EXPECT_EQ(testing::readText(kept), *library->exportFavorites());
+    fs::remove(*answer);
+
+    const struct {
+        const char* name;
+        fs::path target;
+        const char* message;
+    } refused[] = {
+        {"link to nothing", elsewhere / "missing.json",
+         "Couldn't save favorites: it is a link to a file that doesn\u2019t exist."},
+        {"link to a FIFO", elsewhere / "fifo",
+         "Couldn't save favorites: it is a link to something that isn\u2019t a regular file."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.target, *answer);
+        menu->exportFavorites();
+        EXPECT_TRUE(menu->failed());
+        EXPECT_EQ(menu->message(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(fs::is_symlink(*answer));
+        fs::remove(*answer);
+    }
+    EXPECT_FALSE(fs::exists(elsewhere / "missing.json"));
+    EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
 }
 
 TEST_F(BackupMenuTest, CancelledPanelsChangeNothing) {
