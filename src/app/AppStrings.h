@@ -292,10 +292,10 @@ inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
 
 // A failed write of the settings file: %1 the file, %2 the reason (when it does not name the file
 // itself).
-inline constexpr const char* kSettingsCantBeSaved =
-    "Settings can\u2019t be saved to %1. Check the permissions of its folder.";
+// %1 the file, %2 the system's reason, %3 what to do about it (a sentence of its own).
+inline constexpr const char* kSettingsCantBeSaved = "Settings can\u2019t be saved to %1. %2";
 inline constexpr const char* kSettingsCantBeSavedBecause =
-    "Settings can\u2019t be saved to %1 (%2). Check the permissions of its folder.";
+    "Settings can\u2019t be saved to %1 (%2). %3";
 
 // Soundtrack choice and songs from the library.
 inline constexpr const char* kChooseSoundtrack = "Choose the soundtrack for this video";

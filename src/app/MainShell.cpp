@@ -51,17 +51,26 @@ void MainShell::connectHooks() {
     }
     connect(this, &MainShell::messageChanged, this, &MainShell::statusChanged);
     if (c.settings != nullptr) {
-        // Changes keep working in memory; the user hears once that they will not last.
-        connect(c.settings, &SettingsStore::writeFailed, this, [this](const std::string& reason) {
-            // The file is named once: a reason that names it too ("Existing file … is not
-            // writable") adds nothing but its length.
-            const QString file = QFile::decodeName(controllers_.settings->file().c_str());
-            const QString why = QString::fromStdString(reason);
-            setMessage(
-                why.isEmpty() || why.contains(file)
-                    ? QString::fromUtf8(app_strings::kSettingsCantBeSaved).arg(file)
-                    : QString::fromUtf8(app_strings::kSettingsCantBeSavedBecause).arg(file, why));
-        });
+        // Changes keep working in memory; the user hears once that they will not last, and what
+        // to do about the cause.
+        connect(c.settings, &SettingsStore::writeFailed, this,
+                [this](const std::string& reason, const std::string& advice) {
+                    // The file is named once: a reason that names it too ("Existing file … is not
+                    // writable") adds nothing but its length.
+                    const QString file = QFile::decodeName(controllers_.settings->file().c_str());
+                    const QString why = QString::fromStdString(reason);
+                    const QString todo = QString::fromStdString(advice);
+                    setMessage(
+                        why.isEmpty() || why.contains(file)
+                            ? QString::fromUtf8(app_strings::kSettingsCantBeSaved).arg(file, todo)
+                            : QString::fromUtf8(app_strings::kSettingsCantBeSavedBecause)
+                                  .arg(file, why, todo));
+                });
+        // A settings file that could not be read was kept aside at start: the window says what
+        // happened and where it is, rather than showing a first start without a word.
+        if (!c.settings->readProblem().empty()) {
+            setMessage(QString::fromStdString(c.settings->readProblem()));
+        }
     }
 }
 

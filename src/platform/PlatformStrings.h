@@ -30,14 +30,22 @@ inline constexpr const char* kSettingsDanglingLink =
 inline constexpr const char* kSettingsTooLarge =
     "The settings file is too large to be a settings file.";
 inline constexpr const char* kSettingsDamaged = "The settings file is damaged.";
-inline constexpr const char* kSettingsKeptAs = " It was kept as ";
+inline constexpr const char* kSettingsKeptAs = " Settings start afresh; it was kept as ";
 inline constexpr const char* kSettingsNotMoved =
     " It could not be moved aside, so settings are not saved this time.";
 inline constexpr const char* kSettingsFolderFailed = "The settings folder could not be created: ";
 inline constexpr const char* kSettingsWriteFailed = "The settings file could not be written: ";
-inline constexpr const char* kSettingsLinkNotFollowed =
-    "The settings file is a link to a file that doesn\u2019t exist, so settings are not saved "
-    "through it.";
+// Why a write was refused without asking the disk, after kSettingsWriteFailed.
+inline constexpr const char* kSettingsNotMovedAside =
+    "the unreadable settings file could not be moved aside";
+// What to do when the settings could not be written, by cause.
+inline constexpr const char* kSettingsAdviceFreeSpace = "Free some space on its disk.";
+inline constexpr const char* kSettingsAdviceReadOnly = "Its disk is read-only: make it writable.";
+inline constexpr const char* kSettingsAdviceLink = "Remove the link, or point it at a file.";
+inline constexpr const char* kSettingsAdvicePermissions = "Check the permissions of its folder.";
+inline constexpr const char* kSettingsAdviceInTheWay =
+    "Move away what stands in place of its folder or file.";
+inline constexpr const char* kSettingsAdviceDisk = "Check its disk.";
 
 // What the file panels list. The audio panel's patterns follow the name (AudioFileTypes).
 inline constexpr const char* kAudioFilterName = "Audio files";

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -241,12 +242,13 @@ void SettingsStore::moveAside(const std::string& reason) {
     });
     if (moved.path) {
         movedAside_ = *moved.path;
-        report(reason + strings::kSettingsKeptAs + moved.path->filename().string() + ".");
-        return;
+        report(reason + strings::kSettingsKeptAs + moved.path->string() + ".");
+    } else {
+        // The damaged file stays where it is, so the store must never write over it.
+        writable_ = false;
+        report(reason + strings::kSettingsNotMoved);
     }
-    // The damaged file stays where it is, so the store must never write over it.
-    writable_ = false;
-    report(reason + strings::kSettingsNotMoved);
+    readProblem_ = lastError_;
 }
 
 void SettingsStore::report(std::string problem) {
@@ -404,7 +406,8 @@ bool SettingsStore::write() {
         return true;
     }
     if (!writable_) {
-        return writeFailure("", lastError_);
+        return writeFailure(strings::kSettingsWriteFailed, strings::kSettingsNotMovedAside,
+                            strings::kSettingsAdvicePermissions);
     }
     json document = json::object();
     for (const auto& [key, node] : foreign_) {
@@ -419,17 +422,15 @@ bool SettingsStore::write() {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     if (error) {
-        return writeFailure(strings::kSettingsFolderFailed, error.message() + ".");
+        return writeFailure(strings::kSettingsFolderFailed, error.message(),
+                            adviceFor(error.value(), false));
     }
-    if (fs::is_symlink(fs::symlink_status(file_, error)) && !fs::exists(fs::status(file_, error))) {
-        // A link that appeared since the start and points nowhere: saving through it would
-        // create its target, wherever that is.
-        return writeFailure("", strings::kSettingsLinkNotFollowed);
-    }
-    // Owner-only, and through a link to an existing file (the user's arrangement).
+    // Owner-only, and through a link to an existing file (the user's arrangement); a link that
+    // points nowhere is refused, so that no write creates its target wherever that is.
     if (const auto failed = writeFileAtomically(
             file_, text, {FileAccess::ownerOnly, ExistingEntry::writeThroughLink})) {
-        return writeFailure(strings::kSettingsWriteFailed, failed->reason + ".");
+        return writeFailure(strings::kSettingsWriteFailed, failed->reason,
+                            adviceFor(failed->code, failed->refused));
     }
     dirty_ = false;
     writeFailing_ = false;
@@ -437,16 +438,38 @@ bool SettingsStore::write() {
     return true;
 }
 
+const char* SettingsStore::adviceFor(int code, bool refused) {
+    if (code == EISDIR || code == ENOTDIR || (code == EEXIST && !refused)) {
+        return strings::kSettingsAdviceInTheWay;
+    }
+    if (refused || code == ELOOP) {
+        return strings::kSettingsAdviceLink;
+    }
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT:
+            return strings::kSettingsAdviceFreeSpace;
+        case EROFS:
+            return strings::kSettingsAdviceReadOnly;
+        case EACCES:
+        case EPERM:
+            return strings::kSettingsAdvicePermissions;
+        default:
+            return strings::kSettingsAdviceDisk;
+    }
+}
+
 // Records a failed write (false, for the caller to return) and tells listeners once per run of
 // failures, so a user hears of it when it starts and again only after a write has succeeded.
-bool SettingsStore::writeFailure(const char* prefix, std::string reason) {
-    std::string problem = prefix + reason;
+bool SettingsStore::writeFailure(const char* prefix, const std::string& reason,
+                                 const char* advice) {
+    std::string problem = prefix + reason + ".";
     if (!writeFailing_ || problem != lastError_) {
         report(std::move(problem));
     }
     if (!writeFailing_) {
         writeFailing_ = true;
-        Q_EMIT writeFailed(reason);
+        Q_EMIT writeFailed(reason, advice);
     }
     return false;
 }

@@ -116,14 +116,18 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Where an unreadable file was moved at start; empty when nothing was moved.
     const std::filesystem::path& movedAsideFile() const { return movedAside_; }
+    // Why the file could not be read at start and what became of it, for the user; empty when
+    // it was read (or there was none).
+    const std::string& readProblem() const { return readProblem_; }
 
 Q_SIGNALS:
     // A key's value changed, was added or was removed.
     void changed(const std::string& key);
     // A write failed after the last one succeeded (or as the first of the run): changes live
-    // only in memory from now on until a write succeeds again. `reason` says why in the user's
-    // words; lastError() holds the whole sentence.
-    void writeFailed(const std::string& reason);
+    // only in memory from now on until a write succeeds again. `reason` says why in the system's
+    // words, without a full stop ("No space left on device"); `advice` is the sentence of what to
+    // do about that cause ("Free some space on its disk."). lastError() holds the whole sentence.
+    void writeFailed(const std::string& reason, const std::string& advice);
 
 private:
     SettingsStore(std::filesystem::path file, MainLoop* loop);
@@ -131,7 +135,8 @@ private:
     void load();
     void moveAside(const std::string& reason);
     void report(std::string problem);
-    bool writeFailure(const char* prefix, std::string reason);
+    bool writeFailure(const char* prefix, const std::string& reason, const char* advice);
+    static const char* adviceFor(int code, bool refused);
     void scheduleWrite();
     void hookQuit();
     bool write();
@@ -150,6 +155,7 @@ private:
     std::unique_ptr<LoopTimer> pendingWrite_;
     std::string lastError_;
     std::filesystem::path movedAside_;
+    std::string readProblem_;
 };
 
 }  // namespace tess

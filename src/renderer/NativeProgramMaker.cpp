@@ -175,7 +175,7 @@ RenderResult<GLuint> NativeProgramMaker::vertex(GlFunctions& gl) {
 }
 
 NativeProgramBuild NativeProgramMaker::build(GlFunctions& gl, const NativeProgramJob& job) {
-    NativeProgramBuild result{job, 0, {}, false, false};
+    NativeProgramBuild result{job, 0, {}, false, false, {}};
     Library& source = library(job);
     if (source.error) {
         result.error = *source.error;
@@ -219,6 +219,10 @@ NativeProgramBuild NativeProgramMaker::build(GlFunctions& gl, const NativeProgra
     warm(gl, result.program);
     if (!result.loaded) {
         result.program = relinkedLean(gl, result.program, key);
+    }
+    if (cache_ && cache_->writeFailure() && !cacheStopSaid_) {
+        cacheStopSaid_ = true;
+        result.cacheStopped = cache_->writeFailure()->reason;
     }
     return result;
 }

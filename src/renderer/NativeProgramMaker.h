@@ -33,6 +33,9 @@ struct NativeProgramBuild {
     std::string error;        // when there is no program
     bool fileFailed = false;  // the error is the file's: every scene of the file shows it
     bool loaded = false;      // the program came from the disk cache
+    // Set on the build whose program the disk cache could not keep, the first time: why (the
+    // system's words, "No space left on device"). The cache keeps nothing more this run.
+    std::optional<std::string> cacheStopped;
 };
 
 // Builds native scene programs in the current context: compiles each native file the first time
@@ -87,6 +90,7 @@ private:
     std::optional<std::filesystem::path> cacheFolder_;
     std::optional<ProgramBinaryCache> cache_;
     bool cacheOpened_ = false;
+    bool cacheStopSaid_ = false;
 
     std::optional<ComposedShaderSource> vertexSource_;
     std::optional<std::string> vertexError_;

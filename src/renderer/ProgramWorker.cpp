@@ -123,6 +123,9 @@ bool ProgramWorker::collect() {
         return false;
     }
     for (NativeProgramBuild& build : finished) {
+        if (build.cacheStopped) {
+            cacheStopped_ = std::move(build.cacheStopped);
+        }
         if (build.job.spatial) {
             if (build.program != 0) {
                 assets->spatialPrograms.emplace(build.job.stem, build.program);

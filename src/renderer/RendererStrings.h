@@ -22,6 +22,9 @@ inline constexpr std::string_view kDriverCacheNotPrepared = "its index couldn\u2
 // The log, once, when the program cache could not keep a program: what it could not write and why.
 inline constexpr std::string_view kProgramCacheStopped =
     "Shader cache: %1 Built visualizers are not kept for the next start in this run.";
+// The status line, once, when the program cache stopped during the run; %1 is the system's reason.
+inline constexpr std::string_view kProgramCacheStoppedNotice =
+    "The shader cache stopped keeping visualizers (%1), so the next start builds them again.";
 inline constexpr std::string_view kCacheDiskNearlyFull =
     "the cache folder\u2019s disk has less than 64 MB free.";
 inline constexpr std::string_view kCacheDiskNotWritable = "the cache folder can\u2019t be written.";

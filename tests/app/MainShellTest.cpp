@@ -13,10 +13,16 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tess {
 namespace {
@@ -319,7 +325,8 @@ TEST(MainShellSettings, AFailedSettingsWriteIsToldOncePerRunOfFailures) {
     EXPECT_TRUE(shell.message().startsWith(prefix)) << shell.message().toStdString();
     EXPECT_EQ(shell.message().count(QString::fromStdString(file.string())), 1)
         << "names the file once";
-    EXPECT_TRUE(shell.message().endsWith(QStringLiteral("Check the permissions of its folder.")))
+    EXPECT_TRUE(shell.message().endsWith(
+        QStringLiteral("Move away what stands in place of its folder or file.")))
         << "and says what to do";
     EXPECT_EQ(settings->intValue("Tessaluvine.test.value"), 1) << "kept in memory";
 
@@ -339,6 +346,146 @@ TEST(MainShellSettings, AFailedSettingsWriteIsToldOncePerRunOfFailures) {
     settings->setInt("Tessaluvine.test.value", 4);
     EXPECT_FALSE(settings->flush());
     EXPECT_TRUE(shell.message().startsWith(prefix)) << shell.message().toStdString();
+}
+
+// The advice fits the cause, and the sentence ends once. Faults made for real: a link the user
+// put in the file's place after the start, and, where a file system can be mounted (root), a
+// full disk and a read-only one.
+TEST(MainShellSettings, AFailedSettingsWriteSaysWhatToDoAboutItsCause) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    ::mkfifo((elsewhere / "fifo").c_str(), 0600);
+
+    struct Disk {
+        explicit Disk(const fs::path& folder, const char* options) : folder(folder) {
+            fs::create_directories(folder);
+            mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+        }
+        ~Disk() {
+            if (mounted) {
+                ::umount2(folder.c_str(), MNT_DETACH);
+            }
+        }
+        fs::path folder;
+        bool mounted = false;
+    };
+    std::vector<std::unique_ptr<Disk>> disks;  // unmounted before the folder goes
+    const struct {
+        const char* name;
+        std::function<std::optional<fs::path>(const fs::path& folder)> fault;  // the file
+        const char* reason;
+        const char* advice;
+    } cases[] = {
+        {"link to nothing",
+         [&](const fs::path& folder) {
+             fs::create_symlink(elsewhere / "missing.json", folder / "settings.json");
+             return folder / "settings.json";
+         },
+         "it is a link to a file that doesn\u2019t exist",
+         "Remove the link, or point it at a file."},
+        {"link to a FIFO",
+         [&](const fs::path& folder) {
+             fs::create_symlink(elsewhere / "fifo", folder / "settings.json");
+             return folder / "settings.json";
+         },
+         "it is a link to something that isn\u2019t a regular file",
+         "Remove the link, or point it at a file."},
+        {"full disk",
+         [&](const fs::path& folder) -> std::optional<fs::path> {
+             const Disk& disk = *disks.emplace_back(std::make_unique<Disk>(folder, "size=64k"));
+             if (!disk.mounted) {
+                 return std::nullopt;
+             }
+             std::ofstream(folder / "filler") << std::string(64 * 1024, 'x');
+             return folder / "settings.json";
+         },
+         "No space left on device", "Free some space on its disk."},
+        {"read-only disk",
+         [&](const fs::path& folder) -> std::optional<fs::path> {
+             const Disk& disk = *disks.emplace_back(std::make_unique<Disk>(folder, "size=64k"));
+             if (!disk.mounted ||
+                 ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                 return std::nullopt;
+             }
+             return folder / "settings.json";
+         },
+         "Read-only file system", "Its disk is read-only: make it writable."},
+    };
+    int tried = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        fs::create_directories(folder);
+        ManualMainLoop loop;
+        // Read at start as an ordinary, absent file; the fault comes while the application runs.
+        const auto settings = SettingsStore::forFile(folder / "settings.json", loop);
+        const auto file = c.fault(folder);
+        if (!file) {
+            continue;  // a file system cannot be mounted here (it needs root)
+        }
+        ++tried;
+        testing::ShellHarness harness;
+        AppControllers controllers = harness.controllers();
+        controllers.settings = settings.get();
+        MainShell shell(controllers);
+        settings->setInt("Tessaluvine.test.value", 1);
+        EXPECT_FALSE(settings->flush());
+        EXPECT_EQ(shell.message(), QString::fromUtf8("Settings can\u2019t be saved to ") +
+                                       QString::fromStdString(file->string()) + " (" +
+                                       QString::fromUtf8(c.reason) + "). " +
+                                       QString::fromUtf8(c.advice));
+        EXPECT_FALSE(fs::exists(elsewhere / "missing.json"));
+        EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
+    }
+    EXPECT_GE(tried, 2);
+}
+
+// A settings file that cannot be read at start is kept aside, and the window says so and where,
+// instead of showing a first start without a word.
+TEST(MainShellSettings, ASettingsFileKeptAsideAtStartIsToldInTheStatusLine) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    ::mkfifo((elsewhere / "fifo").c_str(), 0600);
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+    } cases[] = {
+        {"link to nothing",
+         [&](const fs::path& file) { fs::create_symlink(elsewhere / "missing.json", file); }},
+        {"link to a FIFO",
+         [&](const fs::path& file) { fs::create_symlink(elsewhere / "fifo", file); }},
+        {"link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+        {"300 MB file",
+         [](const fs::path& file) {
+             std::ofstream(file) << "{}";
+             fs::resize_file(file, 300ULL << 20);  // sparse: costs no disk
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        fs::create_directories(folder);
+        const fs::path file = folder / "settings.json";
+        c.make(file);
+        ManualMainLoop loop;
+        const auto settings = SettingsStore::forFile(file, loop);
+        ASSERT_FALSE(settings->movedAsideFile().empty());
+        testing::ShellHarness harness;
+        AppControllers controllers = harness.controllers();
+        controllers.settings = settings.get();
+        MainShell shell(controllers);
+        const QString message = shell.message();
+        EXPECT_TRUE(message.contains(QStringLiteral("Settings start afresh")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            QString::fromStdString(" it was kept as " + settings->movedAsideFile().string() + ".")))
+            << message.toStdString();
+    }
 }
 
 }  // namespace

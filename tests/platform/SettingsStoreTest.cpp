@@ -424,8 +424,12 @@ TEST_F(SettingsStoreTest, AWriteTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     std::vector<std::string> reasons;
+    std::vector<std::string> advice;
     QObject::connect(store.get(), &SettingsStore::writeFailed,
-                     [&reasons](const std::string& reason) { reasons.push_back(reason); });
+                     [&](const std::string& reason, const std::string& todo) {
+                         reasons.push_back(reason);
+                         advice.push_back(todo);
+                     });
 
     rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -440,7 +444,8 @@ TEST_F(SettingsStoreTest, AWriteTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(read(file()), before);
-    EXPECT_EQ(reasons, std::vector<std::string>{"File too large."});
+    EXPECT_EQ(reasons, std::vector<std::string>{"File too large"});
+    EXPECT_EQ(advice, std::vector<std::string>{"Check its disk."});
     EXPECT_NE(store->lastError().find("File too large"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1) << "no temporary file left";
     EXPECT_TRUE(store->flush()) << store->lastError();

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -435,6 +438,48 @@ TEST_F(RendererGl, DiskCacheLoadsProgramsAndRebuildsDamagedEntries) {
         // Stored again, whole: the next start loads it.
         EXPECT_TRUE(buildOnce().loaded) << c.name;
     }
+}
+
+// A disk that fails the cache's writes midway (a file-size limit stands in for a full disk: the
+// writes fail for real, at the system): the programs are still built, and the build at which the
+// cache stopped carries why, once, up to the main thread's worker, which the canvas asks.
+TEST_F(RendererGl, ACacheThatStopsWritingSaysWhyOnce) {
+    if (programBinaryFunctions() == nullptr) {
+        GTEST_SKIP() << "the driver keeps no program binaries";
+    }
+    QTemporaryDir cache;
+    const std::filesystem::path folder = cache.path().toStdString();
+    const NativeProgramJob first{"ledCorridor", "NativeTunnels.glsl", false};
+    const NativeProgramJob second{"ledCorridorCoaster", "NativeTunnels.glsl", false};
+    auto assets = std::make_shared<ShaderAssets>();
+    assets->folder = sourceShaderFolder();
+    ProgramWorker worker(assets, {sourceShaderFolder(), folder / "worker"});
+    worker.setShareContext(QOpenGLContext::currentContext());
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 1024;  // far below any program binary
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    GlFunctions& gl = *currentGl();
+    NativeProgramMaker maker(sourceShaderFolder(), folder / "maker");
+    const auto builds = std::vector{maker.build(gl, first), maker.build(gl, second)};
+    maker.release(gl);
+    EXPECT_FALSE(worker.cacheStopped().has_value());
+    worker.waitFor(first);
+    worker.waitFor(second);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, ignored);
+
+    for (const auto& build : builds) {
+        EXPECT_NE(build.program, 0U) << build.error;
+    }
+    EXPECT_EQ(builds[0].cacheStopped, "File too large");
+    EXPECT_EQ(builds[1].cacheStopped, std::nullopt) << "said once";
+    EXPECT_EQ(worker.cacheStopped(), "File too large");
+    EXPECT_TRUE(assets->nativePrograms.contains("ledCorridor"));
+    EXPECT_TRUE(assets->nativePrograms.contains("ledCorridorCoaster"));
 }
 
 TEST_F(RendererGl, SecondRendererInTheGroupCompilesNothing) {

@@ -79,6 +79,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <utility>
+
 namespace tess {
 namespace {
 
@@ -294,9 +296,21 @@ QWidget* TessaluvineApp::makeOnboarding() {
     return view;
 }
 
+VisualizerView* TessaluvineApp::makeCanvas(RenderState* state) {
+    auto* canvas = new VisualizerView(state, presetDrawing(presets_->catalogue()));
+    // Every canvas shares the one program cache; the first to find it stopped says so.
+    QObject::connect(canvas, &VisualizerView::programCacheStopped, shell_.get(),
+                     [this](const QString& notice) {
+                         if (!std::exchange(cacheStopSaid_, true)) {
+                             shell_->setMessage(notice);
+                         }
+                     });
+    return canvas;
+}
+
 // The editor and everything around it, made anew each time the onboarding ends.
 QWidget* TessaluvineApp::makeContent() {
-    auto* canvas = new VisualizerView(render_.get(), presetDrawing(presets_->catalogue()));
+    auto* canvas = makeCanvas(render_.get());
     auto* editor = new EditorView(*shell_, *commands_, canvas, nullptr, files_.get());
     // After the scene on screen, the scenes a user reaches next are built first.
     canvas->setPreferredScenes([this, strip = editor->visualizerRow()->strip()] {
@@ -313,20 +327,18 @@ QWidget* TessaluvineApp::makeContent() {
             .settings = SettingsStore::shared(),
             .loop = MainLoop::qt(),
             .sceneNames = presets_->catalogue().sceneNames()};
-        return new StudioPresentationView(
-            sources, presenter_->mode(), exportPort_->aspect(),
-            new VisualizerView(render_.get(), presetDrawing(presets_->catalogue())));
+        return new StudioPresentationView(sources, presenter_->mode(), exportPort_->aspect(),
+                                          makeCanvas(render_.get()));
     });
     content->setRadioScreenMaker([this] {
         auto* audio = new AudioControllerScreenAudio(*audio_);
-        auto* screen = new RadioPlayerView(
-            {.radio = *radio_,
-             .audio = *audio,
-             .presets = *presets_,
-             .loop = MainLoop::qt(),
-             .services = RadioViewServices::desktop(),
-             .pointerClock = {}},
-            new VisualizerView(&radio_->visualizer(), presetDrawing(presets_->catalogue())));
+        auto* screen = new RadioPlayerView({.radio = *radio_,
+                                            .audio = *audio,
+                                            .presets = *presets_,
+                                            .loop = MainLoop::qt(),
+                                            .services = RadioViewServices::desktop(),
+                                            .pointerClock = {}},
+                                           makeCanvas(&radio_->visualizer()));
         audio->setParent(screen);
         return screen;
     });
@@ -377,9 +389,13 @@ int TessaluvineApp::run() {
 }
 
 void TessaluvineApp::showStartNotice(const std::string& notice) {
-    if (!handedOff_) {
-        shell_->setMessage(QString::fromStdString(notice));
+    if (handedOff_) {
+        return;
     }
+    // After what the controllers found at start (settings kept aside), not in its place.
+    const QString said = shell_->message();
+    const QString text = QString::fromStdString(notice);
+    shell_->setMessage(said.isEmpty() ? text : said + QLatin1Char(' ') + text);
 }
 
 void TessaluvineApp::showSettings() {

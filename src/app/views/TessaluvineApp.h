@@ -37,6 +37,7 @@ class RadioControllerPort;
 class RadioLibrary;
 class RadioLibrarySource;
 class RenderState;
+class VisualizerView;
 class SettingsWindow;
 class SocialExportController;
 class SocialExportPort;
@@ -89,6 +90,9 @@ private:
     void buildWindows();
     void makeUpdater();
     QWidget* makeContent();
+    // A canvas of `state`, which says in the status line (once a run) when the program cache
+    // stops.
+    VisualizerView* makeCanvas(RenderState* state);
     QWidget* makeOnboarding();
     void showAbout();
     void openProjects(const std::vector<std::filesystem::path>& files);
@@ -99,6 +103,7 @@ private:
     // The files this launch was asked to open; none when they went to a running instance.
     std::vector<std::filesystem::path> startupFiles_;
     bool handedOff_ = false;
+    bool cacheStopSaid_ = false;
     std::unique_ptr<ProjectMPresets> presets_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RenderState> render_;

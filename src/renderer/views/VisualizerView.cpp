@@ -14,6 +14,7 @@
 #include "renderer/CanvasReadback.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/OffscreenGl.h"
+#include "renderer/ProgramWorker.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
@@ -235,6 +236,7 @@ void VisualizerView::frameTick() {
     if (!renderer_ || !state_) {
         return;
     }
+    noticeCacheStop();
     const FrameInputs inputs = frameInputs(*state_);
     if (attached_ && inputs.scene != orderedFor_) {
         // A new scene: it and its likely successors go to the front of the builds.
@@ -252,6 +254,17 @@ void VisualizerView::frameTick() {
         return;
     }
     requestFrame();
+}
+
+void VisualizerView::noticeCacheStop() {
+    const ProgramWorker* worker = cacheStopSaid_ ? nullptr : renderer_->programWorker();
+    if (worker == nullptr || !worker->cacheStopped()) {
+        return;
+    }
+    cacheStopSaid_ = true;
+    QString notice = QString::fromUtf8(renderer_strings::kProgramCacheStoppedNotice.data(),
+                                       renderer_strings::kProgramCacheStoppedNotice.size());
+    Q_EMIT programCacheStopped(notice.arg(QString::fromStdString(*worker->cacheStopped())));
 }
 
 void VisualizerView::paintGl(GLuint fbo) {

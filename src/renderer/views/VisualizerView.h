@@ -74,6 +74,9 @@ Q_SIGNALS:
     // A frame reached the window (the canvas drew one, or kept its picture while a program
     // builds).
     void framePresented();
+    // The disk cache of built programs stopped keeping them (a full disk), said once per canvas:
+    // the sentence for the status line.
+    void programCacheStopped(const QString& notice);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +86,8 @@ protected:
 private:
     // Makes the renderer in the current context, which is the canvas's from now on.
     void initializeRenderer();
+    // Says once that the program cache stopped, when the worker found it so.
+    void noticeCacheStop();
     // One frame into `fbo` of the current context.
     VisualizerRenderer::LiveFrame drawFrame(GLuint fbo);
     // The OpenGL path's paint.
@@ -114,6 +119,7 @@ private:
     QElapsedTimer clock_;
     bool suspended_ = false;
     bool attached_ = false;
+    bool cacheStopSaid_ = false;
     LiveRedraw redraw_;
     std::optional<FrameLog> log_;
     int framesDrawn_ = 0;
