@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
 }
 
 #include <algorithm>
@@ -39,6 +40,56 @@ ExportError stopped(int code) {
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+template <typename Sample>
+bool allFinite(const AVFrame& frame, int planes, std::size_t perPlane) {
+    for (int p = 0; p < planes; ++p) {
+        const auto* samples = reinterpret_cast<const Sample*>(frame.extended_data[p]);
+        if (!std::all_of(samples, samples + perPlane, [](Sample v) { return std::isfinite(v); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Sample>
+void silence(AVFrame& frame, int planes, std::size_t perPlane) {
+    for (int p = 0; p < planes; ++p) {
+        auto* samples = reinterpret_cast<Sample*>(frame.extended_data[p]);
+        std::replace_if(
+            samples, samples + perPlane, [](Sample v) { return !std::isfinite(v); }, Sample(0));
+    }
+}
+
+// Non-finite samples of a float soundtrack (damaged, or made so on purpose) are silence, as they
+// are when the soundtrack plays: the encoder refuses them, and the resampler would spread each
+// one over its neighbours. False when the frame could not be made writable.
+bool silenceNonFinite(AVFrame& frame) {
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const AVSampleFormat packed = av_get_packed_sample_fmt(format);
+    if (packed != AV_SAMPLE_FMT_FLT && packed != AV_SAMPLE_FMT_DBL) {
+        return true;
+    }
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const int channels = std::max(1, frame.ch_layout.nb_channels);
+    const int planes = planar ? channels : 1;
+    const std::size_t perPlane = static_cast<std::size_t>(frame.nb_samples) *
+                                 static_cast<std::size_t>(planar ? 1 : channels);
+    const bool isFloat = packed == AV_SAMPLE_FMT_FLT;
+    if (isFloat ? allFinite<float>(frame, planes, perPlane)
+                : allFinite<double>(frame, planes, perPlane)) {
+        return true;
+    }
+    if (av_frame_make_writable(&frame) < 0) {
+        return false;
+    }
+    if (isFloat) {
+        silence<float>(frame, planes, perPlane);
+    } else {
+        silence<double>(frame, planes, perPlane);
+    }
+    return true;
 }
 
 // What a source gives on each request: a packet, the end of its track, or an error.
@@ -267,7 +318,9 @@ private:
             if (got < 0) {
                 return stopped(got);
             }
-            auto problem = resample(decoded_.get());
+            auto problem = silenceNonFinite(*decoded_)
+                               ? resample(decoded_.get())
+                               : ExportStatus(failure(export_strings::kCannotDecodeComposition));
             av_frame_unref(decoded_.get());
             if (problem) {
                 return problem;

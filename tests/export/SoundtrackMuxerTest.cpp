@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace tess {
 namespace {
@@ -106,6 +107,38 @@ TEST_F(SoundtrackMuxerTest, DuplicatesMonoAtUnityGain) {
     const double right = rms(sound.samples, 2, 1, 4410, frames - 4410);
     EXPECT_NEAR(left, 0.5 / std::sqrt(2.0), 0.02);
     EXPECT_NEAR(right, left, 0.001);
+}
+
+// Samples that are no numbers (NaN, infinities) in a float soundtrack are silence, as when it
+// plays; the rest of the song is heard as it is.
+TEST_F(SoundtrackMuxerTest, NonFiniteSamplesBecomeSilence) {
+    const struct {
+        const char* name;
+        float value;
+    } cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN()},
+        {"+Inf", std::numeric_limits<float>::infinity()},
+        {"-Inf", -std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto soundtrack = folder / "broken.wav";
+        auto signal = testing::makeSignal(44100, 2, kDuration, [](double t) {
+            return static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * t));
+        });
+        // A run of broken samples in the first half second.
+        for (std::size_t i = 2 * 10000; i < 2 * 10100; ++i) {
+            signal.samples[i] = c.value;
+        }
+        testing::writeWav(soundtrack, signal, testing::WavFormat::Float32);
+        ASSERT_EQ(mux(soundtrack), std::nullopt);
+        const auto sound = testing::decodedSound(output);
+        ASSERT_EQ(sound.channels, 2);
+        const std::size_t frames = sound.samples.size() / 2;
+        ASSERT_GT(frames, 44100U);
+        EXPECT_TRUE(std::ranges::all_of(sound.samples, [](float v) { return std::isfinite(v); }));
+        EXPECT_NEAR(rms(sound.samples, 2, 0, 22050, frames - 4410), 0.5 / std::sqrt(2.0), 0.02);
+    }
 }
 
 // A later start makes the output's sound begin at that point of the soundtrack; a soundtrack
