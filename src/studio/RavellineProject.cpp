@@ -209,7 +209,9 @@ std::optional<std::filesystem::path> RavellineProject::soundtrackFile() const {
         return std::nullopt;
     }
     const QString path = url.toLocalFile();
-    if (path.isEmpty()) {
+    // An encoded NUL ("%00") would end the path early where the system reads it, so the file
+    // opened would be another one than the address names.
+    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
         return std::nullopt;
     }
     return std::filesystem::path(path.toStdString());

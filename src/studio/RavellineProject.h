@@ -60,7 +60,7 @@ struct RavellineProject {
     Expected<RavellineProject, StudioError> remapped(const PresetCatalogue& catalogue) const;
 
     // The soundtrack as a local file: none when absent or when the URL is not a "file:" URL with
-    // a path.
+    // a path the system can name (no encoded NUL).
     std::optional<std::filesystem::path> soundtrackFile() const;
 };
 

@@ -229,6 +229,8 @@ TEST_F(Project, EachOpenRuleRefusesWithTheCorruptFileError) {
          ProjectRule::soundtrack},
         {"soundtrack on another host", changed("soundtrack", "file://server/a.mp3"),
          ProjectRule::soundtrack},
+        {"soundtrack with an encoded NUL", changed("soundtrack", "file:///music/a.mp3%00.png"),
+         ProjectRule::soundtrack},
     };
     for (const auto& c : cases) {
         const auto opened = open(c.document);
@@ -504,6 +506,8 @@ TEST_F(Project, SoundtrackFilesAreLocalPaths) {
         {"https://example.com/a.mp3", std::nullopt},
         {"file://server/share/a.mp3", std::nullopt},
         {"relative.mp3", std::nullopt},
+        {"file:///music/a.mp3%00.png", std::nullopt},
+        {"file:///%00", std::nullopt},
     };
     for (const auto& c : cases) {
         project.soundtrack = c.url;
