@@ -1418,7 +1418,8 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     // side, falling off round its far side, with a sheen along the crease of the light.
     float round_ = sqrt(max(1.0 - square(lx / 0.11), 0.0));
     float facing = clamp(0.55 * round_ - 0.6 * lx / 0.11 + 0.3, 0.0, 1.0);
-    vec3 jacket = crimson * (0.18 + 0.75 * facing) + mix(crimson, vec3(1.0), 0.5) * 0.25 * pow(facing, 8.0);
+    float sheen = square(square(square(facing)));
+    vec3 jacket = crimson * (0.18 + 0.75 * facing) + mix(crimson, vec3(1.0), 0.5) * 0.25 * sheen;
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(abs(lx) - 0.04) - 0.004) * step(ly, 0.03));
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(fract(ly * 25.0) - 0.5) * 0.04 - 0.004) * step(abs(lx), 0.04) * step(ly, 0.03));
     colour = mix(colour, jacket, smoothstep(px, 0.0, torso));
@@ -1427,8 +1428,11 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     colour = mix(colour, palette(0.85) * 0.8, smoothstep(px, 0.0, plume));
     vec2 d = vec2(lx, ly + 0.2);
     float beat = clock * 2.0;
-    float strikeR = pow(abs(sin(beat)), 3.0);
-    float strikeL = pow(abs(sin(beat + PI * 0.5)), 3.0);
+    // The two sticks strike a quarter of a stroke apart: |sin|³ and |cos|³ of one angle.
+    float strikeR = abs(sin(beat));
+    float strikeL = abs(cos(beat));
+    strikeR *= strikeR * strikeR;
+    strikeL *= strikeL * strikeL;
     if (bass) {
         // A bass drum carried side-on: a great round head with a painted rim.
         float radius = 0.16 * (1.0 + 0.04 * boom);
@@ -1483,6 +1487,8 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
     // Where along the line the pixel's column meets it.
     float u = (p.x * depth / FOCAL - start) / max(RUN.x - p.x / FOCAL * RUN.y, 0.05);
     float first = floor(u / spacing);
+    // The pixel's footprint, taken once outside the loop's branches, where derivatives hold.
+    float pixel = fwidth(p.x);
     for (int k = 0; k < 2; ++k) {
         float id = first - float(k);
         float along = (id + 0.5) * spacing;
@@ -1495,12 +1501,14 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
         float step_ = 0.02 * form * abs(sin(clock + 0.15 * id));
         vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form + step_) / z);
         vec2 l = (p - centre) / scale;
-        if (abs(l.x) > 0.3) {
+        // A drummer fills his cell from his drum's foot to his plume's top: the ground and sky
+        // above and below need no drawing.
+        if (abs(l.x) > 0.3 || abs(l.y) > 0.42) {
             continue;
         }
         float player = hash11(mod(id, 64.0) + seed);
         float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(mod(id, 64.0) + floor(clock / PI)))) : 0.0;
-        vec3 drummer = cadenceDrummer(colour, l, fwidth(p.x) / scale, clock + 0.15 * id, player, bass, boom);
+        vec3 drummer = cadenceDrummer(colour, l, pixel / scale, clock + 0.15 * id, player, bass, boom);
         // The floodlights light the near drummers; the far ones sink into the haze. Only what the
         // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
         // that the cells do not show as streaks down the picture.
