@@ -54,6 +54,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace tess {
 namespace {
@@ -75,6 +76,14 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::setActiveWindow(&window_);
         QTest::keyClick(window_.windowHandle(), key, modifiers);
+    }
+
+    // What holds the window's keyboard, for a failure's message.
+    std::string focusName() const {
+        const QWidget* focus = window_.focusWidget();
+        return focus == nullptr ? std::string("nothing")
+                                : std::string(focus->metaObject()->className()) + " " +
+                                      focus->objectName().toStdString();
     }
 
     template <typename T>
@@ -276,6 +285,8 @@ TEST_F(MainWindowTest, TheFocusedControlTakesSpaceAndReturnElseSpacePlays) {
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(::testing::Message() << c.name << " key " << key);
             c.open();
+            // Other test programs' windows on the same display may have taken the activation.
+            QApplication::setActiveWindow(&window_);
             ASSERT_TRUE(window_.isActiveWindow());
             QAbstractButton* control = c.control();
             ASSERT_NE(control, nullptr);
@@ -331,8 +342,7 @@ TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresen
     ASSERT_TRUE(loadSong());
     showWindow();
     press(Qt::Key_Space);
-    EXPECT_TRUE(audio.isPlaying())
-        << "the first Space went to " << window_.focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(audio.isPlaying()) << "the first Space went to " << focusName();
     press(Qt::Key_Space);
     EXPECT_FALSE(audio.isPlaying());
 
@@ -356,8 +366,7 @@ TEST_F(MainWindowTest, SpacePlaysAtStartAndAfterAClickAndTheFocusOutlivesAPresen
         EXPECT_NE(window_.focusWidget(), loop);
         const bool playing = audio.isPlaying();
         press(Qt::Key_Space);
-        EXPECT_NE(audio.isPlaying(), playing)
-            << "Space went to " << window_.focusWidget()->metaObject()->className();
+        EXPECT_NE(audio.isPlaying(), playing) << "Space went to " << focusName();
     }
 
     QWidget* present = find<QWidget>("presentVisualizer");
@@ -381,8 +390,9 @@ TEST_F(MainWindowTest, TheTimelineStripIsOneTabStopWhoseArrowsSelectCards) {
     QApplication::processEvents();
     StudioTimelineView* timeline = editor_->studioTimeline();
     TimelineStrip* strip = timeline->strip();
-    // The ring's stroke on the card's left edge.
-    const auto edge = [](SectionCard* card) {
+    // The ring's stroke on the card's left edge, drawn while the window is active.
+    const auto edge = [this](SectionCard* card) {
+        QApplication::setActiveWindow(&window_);
         return card->grab().toImage().pixelColor(1, card->height() / 2);
     };
     SectionCard* first = strip->cardAt(0);

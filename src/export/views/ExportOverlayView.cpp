@@ -10,7 +10,6 @@
 #include "platform/views/FocusCycle.h"
 #include "platform/views/IconProvider.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -364,8 +363,9 @@ void ExportOverlayView::refresh() {
     ++refreshCount_;
     const auto shown = state_.shown();
     using Shown = ExportOverlayState::Shown;
-    // Read before the layers change: a focused control that hides hands the focus on.
-    const bool keyboardHere = isAncestorOf(QApplication::focusWidget());
+    // Read before the layers change: a focused control that hides hands the focus on. The
+    // window's own focus, which it keeps while another window is active.
+    const bool keyboardHere = isAncestorOf(window()->focusWidget());
     progressLayer_->setVisible(shown == Shown::progress);
     card_->setVisible(shown == Shown::successCard);
     if (shown == Shown::progress) {
@@ -383,7 +383,9 @@ void ExportOverlayView::refresh() {
 }
 
 void ExportOverlayView::followKeyboard(bool keyboardHere) {
-    if (!keyboardHere || isAncestorOf(QApplication::focusWidget())) {
+    // A focused control that hid while its window was not active keeps the window's focus.
+    const QWidget* focus = window()->focusWidget();
+    if (!keyboardHere || (isAncestorOf(focus) && focus->isVisible())) {
         return;
     }
     // The keyboard was on "Cancel export" as the export ended: it goes on to the card, whose
