@@ -39,7 +39,8 @@ RadioPlayerView::RadioPlayerView(Sources sources, QWidget* canvas, QWidget* pare
 
     RadioController& radio = sources_.radio;
     RadioScreenAudio& audio = sources_.audio;
-    presentation_ = new RadioPresentationController(this);
+    // An open sheet or menu closes on Escape before full screen is left.
+    presentation_ = new RadioPresentationController([this] { return escapeTakenOver(); }, this);
     visibility_ = new RadioCardVisibility(
         sources_.loop,
         {.isPlaying = [&audio] { return audio.isPlaying(); },
@@ -156,13 +157,16 @@ KeyVerdict RadioPlayerView::keyPressed(const KeyPress& key) {
     reveal();
     // An open menu or sheet takes Escape for itself, and full screen leaves first.
     const bool leave = key.key == Qt::Key_Escape && !key.anyModifier() && !key.autoRepeat &&
-                       QApplication::activePopupWidget() == nullptr &&
-                       !presentation_->isFullScreen() && !SheetHost::of(this)->hasSheet();
+                       !escapeTakenOver() && !presentation_->isFullScreen();
     if (!leave) {
         return KeyVerdict::Pass;
     }
     sources_.radio.leave();
     return KeyVerdict::Consume;
+}
+
+bool RadioPlayerView::escapeTakenOver() {
+    return QApplication::activePopupWidget() != nullptr || SheetHost::of(this)->hasSheet();
 }
 
 void RadioPlayerView::showCard(bool shown) {

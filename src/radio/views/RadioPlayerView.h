@@ -76,6 +76,8 @@ private:
     void learnWindow();
     void reveal();
     KeyVerdict keyPressed(const KeyPress& key);
+    // An open menu or sheet, which Escape closes first.
+    bool escapeTakenOver();
     void showCard(bool shown);
     void followAudio(bool follow);
     void sourceOrGroupChanged();

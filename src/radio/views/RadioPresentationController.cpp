@@ -5,7 +5,8 @@
 
 namespace tess {
 
-RadioPresentationController::RadioPresentationController(QObject* parent) : QObject(parent) {}
+RadioPresentationController::RadioPresentationController(EscapeTaken escapeTaken, QObject* parent)
+    : QObject(parent), escapeTaken_(std::move(escapeTaken)) {}
 
 RadioPresentationController::~RadioPresentationController() = default;
 
@@ -41,7 +42,7 @@ void RadioPresentationController::attach(PresentationWindow* window) {
                 return KeyVerdict::Consume;
             }
             leftByEscape_ = false;
-            if (!isFullScreen_ || !escape) {
+            if (!isFullScreen_ || !escape || (escapeTaken_ && escapeTaken_())) {
                 return KeyVerdict::Pass;
             }
             if (!key.autoRepeat && window_ != nullptr) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,7 +13,8 @@ class KeyDownMonitor;
 class PresentationWindow;
 
 // Full screen for the Radio screen, one per screen: it follows whether the screen's window is in
-// full screen however it got there, toggles it, lets Escape (without modifiers) leave it, and when
+// full screen however it got there, toggles it, lets Escape (without modifiers) leave it unless
+// something over the screen takes the key first (an open sheet or menu closes first), and when
 // the screen goes away takes the window out of full screen again if it was windowed when the
 // screen first saw it. Window state is asked for and arrives when the window system makes it:
 // at once on a bare X server, later under a window manager; both work.
@@ -20,7 +22,10 @@ class RadioPresentationController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
 public:
-    explicit RadioPresentationController(QObject* parent = nullptr);
+    // Whether something over the screen takes Escape before full screen does; none: nothing.
+    using EscapeTaken = std::function<bool()>;
+
+    explicit RadioPresentationController(EscapeTaken escapeTaken = {}, QObject* parent = nullptr);
     ~RadioPresentationController() override;
 
     bool isFullScreen() const { return isFullScreen_; }
@@ -44,6 +49,7 @@ private:
     void setFullScreen(bool fullScreen);
     void request(bool fullScreen);
 
+    EscapeTaken escapeTaken_;
     QPointer<PresentationWindow> window_;
     bool isFullScreen_ = false;
     std::optional<bool> startedFullScreen_;

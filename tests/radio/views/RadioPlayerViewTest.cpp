@@ -476,7 +476,7 @@ TEST_F(RadioPlayerViewTest, AKeyShowsTheCardAndTheFocusNeverStaysOnTheFadedCard)
 }
 
 // Escape leaves Radio in a window as "Back to editor" does, once nothing else takes it: an open
-// sheet or menu closes first, and full screen is left first.
+// sheet or menu closes first, in full screen as well, and full screen is left first.
 TEST_F(RadioPlayerViewTest, EscapeInAWindowLeavesRadioOnceNothingElseTakesIt) {
     open(1200, 800);
     activate();
@@ -499,6 +499,12 @@ TEST_F(RadioPlayerViewTest, EscapeInAWindowLeavesRadioOnceNothingElseTakesIt) {
 
     button(text(s::kPresent))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentation().isFullScreen(); }, 30'000));
+    button(text(s::kLibrary))->click();
+    ASSERT_NE(screen->librarySheet(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(screen->showLibrary()) << "in full screen too the sheet closes first";
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->presentation().isFullScreen());
     press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->presentation().isFullScreen(); }, 30'000));
     EXPECT_TRUE(h.radio().isActive()) << "full screen went first";
