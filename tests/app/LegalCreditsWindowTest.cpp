@@ -21,7 +21,10 @@ protected:
         s.presetCount = [this] { return presets_; };
         s.textureCount = [] { return 33LL; };
         s.legalDirectory = [this] { return folder_; };
-        s.open = [this](const QUrl& url) { opened_.push_back(url); };
+        s.open = [this](const QUrl& url, UrlOpener::Answer answer) {
+            opened_.push_back(url);
+            answer(pageOpens_);
+        };
         s.openFolder = [this](const QUrl& folder, DesktopFileViewer::Answer answer) {
             folders_.push_back(folder);
             answer(folderOpens_);
@@ -36,6 +39,7 @@ protected:
     std::vector<QUrl> opened_;
     std::vector<QUrl> folders_;
     bool folderOpens_ = true;
+    bool pageOpens_ = true;
 };
 
 TEST_F(LegalCreditsWindowTest, ShowsTheCountsAndEveryTextCanBeSelected) {
@@ -98,7 +102,8 @@ TEST_F(LegalCreditsWindowTest, TheLinkOpensThePageAndTheButtonTheFolder) {
 }
 
 // Without a file manager or a handler for folders nothing opens: the window says where the
-// folder is, in a text that can be copied, and a later try that opens it takes the note away.
+// folder is, in a text that can be copied and scrolled into view, and a later try that opens it
+// takes the note away. A linked page without a browser is named the same way.
 TEST_F(LegalCreditsWindowTest, AFolderNothingOpensIsNamedInTheWindow) {
     folder_ = std::filesystem::path("/opt/tess/share/Legal notices");
     LegalCreditsWindow window(sources());
@@ -120,6 +125,13 @@ TEST_F(LegalCreditsWindowTest, AFolderNothingOpensIsNamedInTheWindow) {
         return scroll->viewport()->rect().contains(shown);
     };
     EXPECT_TRUE(QTest::qWaitFor(noteInView, 30'000)) << "the note lies below the window's view";
+
+    // A linked page no browser opens is named there too.
+    pageOpens_ = false;
+    Q_EMIT window.provenanceLink()->linkActivated(QStringLiteral("https://example.org/presets"));
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(),
+              QStringLiteral("No browser opened. The page is at https://example.org/presets"));
 
     folderOpens_ = true;
     window.openFolderButton()->click();

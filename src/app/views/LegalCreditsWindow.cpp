@@ -6,8 +6,8 @@
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/SecondaryWindow.h"
+#include "platform/views/UrlOpener.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -34,7 +34,9 @@ QFont bodyFont() {
 LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     : QWidget(parent, Qt::Window), sources_(std::move(sources)) {
     if (!sources_.open) {
-        sources_.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        sources_.open = [](const QUrl& url, UrlOpener::Answer answer) {
+            UrlOpener::desktop().open(url, std::move(answer));
+        };
     }
     if (!sources_.openFolder) {
         sources_.openFolder = DesktopFileViewer::systemWays().openFolder;
@@ -69,7 +71,7 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     link_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     link_->setOpenExternalLinks(false);
     connect(link_, &QLabel::linkActivated, this,
-            [this](const QString& href) { sources_.open(QUrl(href)); });
+            [this](const QString& href) { openPage(QUrl(href)); });
 
     presets_ = addText(column, {}, bodyFont());
     presets_->setObjectName(QStringLiteral("legalPresetParagraph"));
@@ -141,14 +143,28 @@ void LegalCreditsWindow::openLegalFolder() {
         if (opened || window == nullptr) {
             return;
         }
-        window->folderNote_->setText(
+        window->showNote(
             shellText(app_strings::kNothingOpensFolder).arg(QFile::decodeName(where.c_str())));
-        window->folderNote_->setVisible(true);
-        // Under the button, at the foot of the texts: scrolled into view once the column has
-        // made room for it.
-        QTimer::singleShot(0, window,
-                           [window] { window->scroll_->ensureWidgetVisible(window->folderNote_); });
     });
+}
+
+void LegalCreditsWindow::openPage(const QUrl& page) {
+    folderNote_->setVisible(false);
+    sources_.open(page, [window = QPointer<LegalCreditsWindow>(this), page](bool opened) {
+        if (opened || window == nullptr) {
+            return;
+        }
+        window->showNote(
+            shellText(app_strings::kNothingOpensPage).arg(page.toString(QUrl::FullyEncoded)));
+    });
+}
+
+void LegalCreditsWindow::showNote(const QString& text) {
+    folderNote_->setText(text);
+    folderNote_->setVisible(true);
+    // Under the button, at the foot of the texts: scrolled into view once the column has made
+    // room for it.
+    QTimer::singleShot(0, this, [this] { scroll_->ensureWidgetVisible(folderNote_); });
 }
 
 }  // namespace tess

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/views/FileViewer.h"
+#include "platform/views/UrlOpener.h"
 
 #include <QSize>
 #include <QUrl>
@@ -36,8 +37,9 @@ public:
         std::function<long long()> textureCount;
         // The folder the button opens; nothing leaves the button without effect.
         std::function<std::optional<std::filesystem::path>()> legalDirectory;
-        // Opens a web page; the desktop's handler by default.
-        std::function<void(const QUrl&)> open;
+        // Opens a web page and answers whether anything opened it; the desktop's handler by
+        // default. The window says where the page is when nothing opened it.
+        std::function<void(const QUrl&, UrlOpener::Answer)> open;
         // Opens a folder and answers whether anything opened it; by default as "Show in File
         // Manager" opens a folder.
         std::function<void(const QUrl& folder, DesktopFileViewer::Answer)> openFolder;
@@ -57,7 +59,7 @@ public:
     QLabel* textureParagraph() const { return textures_; }
     QLabel* provenanceLink() const { return link_; }
     StudioButton* openFolderButton() const { return openFolder_; }
-    // Says where the folder is when nothing opened it; hidden otherwise.
+    // Says where the folder (or the linked page) is when nothing opened it; hidden otherwise.
     QLabel* folderNote() const { return folderNote_; }
 
 protected:
@@ -66,6 +68,9 @@ protected:
 private:
     QLabel* addText(QVBoxLayout* column, const QString& text, const QFont& font);
     void openLegalFolder();
+    void openPage(const QUrl& page);
+    // Shows `text` in the note under the button, scrolled into view.
+    void showNote(const QString& text);
 
     Sources sources_;
     QLabel* presets_ = nullptr;
