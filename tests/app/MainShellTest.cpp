@@ -432,10 +432,9 @@ TEST(MainShellSettings, AFailedSettingsWriteSaysWhatToDoAboutItsCause) {
         MainShell shell(controllers);
         settings->setInt("Tessaluvine.test.value", 1);
         EXPECT_FALSE(settings->flush());
-        EXPECT_EQ(shell.message(), QString::fromUtf8("Settings can\u2019t be saved to ") +
-                                       QString::fromStdString(file->string()) + " (" +
-                                       QString::fromUtf8(c.reason) + "). " +
-                                       QString::fromUtf8(c.advice));
+        EXPECT_EQ(shell.message().toStdString(), "Settings can\u2019t be saved to " +
+                                                     file->string() + " (" + c.reason + "). " +
+                                                     c.advice);
         EXPECT_FALSE(fs::exists(elsewhere / "missing.json"));
         EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
     }
