@@ -112,6 +112,11 @@ void ProgramWorker::prefer(const std::vector<NativeProgramJob>& jobs) {
     }
 }
 
+std::optional<std::string> ProgramWorker::cacheStopped() const {
+    std::lock_guard lock(mutex_);
+    return cacheStopped_;
+}
+
 bool ProgramWorker::collect() {
     std::vector<NativeProgramBuild> finished;
     {
@@ -123,9 +128,6 @@ bool ProgramWorker::collect() {
         return false;
     }
     for (NativeProgramBuild& build : finished) {
-        if (build.cacheStopped) {
-            cacheStopped_ = std::move(build.cacheStopped);
-        }
         if (build.job.spatial) {
             if (build.program != 0) {
                 assets->spatialPrograms.emplace(build.job.stem, build.program);
@@ -170,6 +172,9 @@ void ProgramWorker::waitFor(const NativeProgramJob& job) {
                 NativeProgramBuild build = maker_.build(*gl, job);
                 lock.lock();
                 (build.loaded ? loaded_ : linked_) += build.program != 0 ? 1 : 0;
+                if (build.cacheStopped) {
+                    cacheStopped_ = build.cacheStopped;
+                }
                 finished_.push_back(std::move(build));
             }
         }
@@ -238,6 +243,9 @@ void ProgramWorker::run(QOpenGLContext* context) {
             building_.reset();
             if (build.program != 0) {
                 ++(build.loaded ? loaded_ : linked_);
+            }
+            if (build.cacheStopped) {
+                cacheStopped_ = build.cacheStopped;
             }
             finished_.push_back(std::move(build));
         }

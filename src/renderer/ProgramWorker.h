@@ -66,8 +66,8 @@ public:
     int linkedCount() const;
     int loadedCount() const;
     // Why the disk cache stopped keeping programs in this run (a full disk); nothing while it
-    // keeps them. Known once the build it failed at is collected.
-    const std::optional<std::string>& cacheStopped() const { return cacheStopped_; }
+    // keeps them. Known as soon as the build it failed at is done, collected or not.
+    std::optional<std::string> cacheStopped() const;
 
 private:
     bool startThread();  // main thread, with the lock not held
@@ -94,7 +94,7 @@ private:
     bool unusable_ = false;  // no worker context can be made here
     int linked_ = 0;
     int loaded_ = 0;
-    std::optional<std::string> cacheStopped_;  // main thread
+    std::optional<std::string> cacheStopped_;
 };
 
 // The share group's worker, made when the first renderer asks for it.

@@ -258,13 +258,14 @@ void VisualizerView::frameTick() {
 
 void VisualizerView::noticeCacheStop() {
     const ProgramWorker* worker = cacheStopSaid_ ? nullptr : renderer_->programWorker();
-    if (worker == nullptr || !worker->cacheStopped()) {
+    const auto stopped = worker != nullptr ? worker->cacheStopped() : std::nullopt;
+    if (!stopped) {
         return;
     }
     cacheStopSaid_ = true;
     QString notice = QString::fromUtf8(renderer_strings::kProgramCacheStoppedNotice.data(),
                                        renderer_strings::kProgramCacheStoppedNotice.size());
-    Q_EMIT programCacheStopped(notice.arg(QString::fromStdString(*worker->cacheStopped())));
+    Q_EMIT programCacheStopped(notice.arg(QString::fromStdString(*stopped)));
 }
 
 void VisualizerView::paintGl(GLuint fbo) {
