@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,8 +43,9 @@ QWidget* divider() {
     return line;
 }
 
-QPushButton* defaultButton(const char* title, const char* name) {
-    auto* button = new QPushButton(qs(title));
+// The application's compact secondary button, whose peach ring shows the keyboard's focus.
+StudioButton* sheetButton(const char* title, const char* name) {
+    auto* button = new StudioButton(qs(title), {Treatment::secondary, true, false});
     button->setObjectName(QString::fromUtf8(name));
     button->setAccessibleName(qs(title));
     button->setCursor(Qt::PointingHandCursor);
@@ -141,10 +141,7 @@ QWidget* RadioLibraryView::buildHeader() {
     row->addWidget(icon);
     row->addWidget(fontLabel(qs(s::kSheetTitle), StudioTheme::font(17, QFont::DemiBold)));
     row->addStretch(1);
-    // As the editor's library sheet has it: the peach ring shows when the focus is on it.
-    done_ = new StudioButton(qs(s::kDone), {Treatment::secondary, true, false});
-    done_->setObjectName(QStringLiteral("radioDone"));
-    done_->setAccessibleName(qs(s::kDone));
+    done_ = sheetButton(s::kDone, "radioDone");
     connect(done_, &QAbstractButton::clicked, this, &RadioLibraryView::dismissSheet);
     row->addWidget(done_);
     return header;
@@ -174,7 +171,7 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
     source_->setPlaceholderText(qs(s::kCataloguePlaceholder));
     source_->setAccessibleName(qs(s::kCatalogueFieldAccessible));
     sourceLine->addWidget(source_, 1);
-    load_ = defaultButton(s::kLoadLibrary, "radioLoadLibrary");
+    load_ = sheetButton(s::kLoadLibrary, "radioLoadLibrary");
     sourceLine->addWidget(load_);
     sourceRow_->setVisible(false);
     column->addWidget(sourceRow_);
@@ -186,7 +183,7 @@ QWidget* RadioLibraryView::buildDeveloperControls() {
     connect(load_, &QAbstractButton::clicked, this, &RadioLibraryView::loadTypedLibrary);
 
     auto* localRow = new QHBoxLayout;
-    QPushButton* openLocal = defaultButton(s::kOpenLocalLibrary, "radioOpenLocalLibrary");
+    StudioButton* openLocal = sheetButton(s::kOpenLocalLibrary, "radioOpenLocalLibrary");
     // The panel opens after the click has finished, so it never runs inside a button's event.
     connect(openLocal, &QAbstractButton::clicked, this, &RadioLibraryView::openLocal,
             Qt::QueuedConnection);
@@ -290,7 +287,7 @@ QWidget* RadioLibraryView::buildBottomRow() {
     status_->setWordWrap(true);
     status_->setMaximumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
     row->addWidget(status_, 1);
-    leave_ = defaultButton(s::kLeaveRadio, "radioLeave");
+    leave_ = sheetButton(s::kLeaveRadio, "radioLeave");
     connect(leave_, &QAbstractButton::clicked, this, [this] {
         radio_.leave();
         dismissSheet();

@@ -10,7 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
 namespace tess {
@@ -100,7 +99,7 @@ private:
     QToolButton* disclosure_ = nullptr;
     QWidget* sourceRow_ = nullptr;
     QLineEdit* source_ = nullptr;
-    QPushButton* load_ = nullptr;
+    StudioButton* load_ = nullptr;
     QWidget* loading_ = nullptr;
     QWidget* area_ = nullptr;
     QLabel* heading_ = nullptr;
@@ -117,7 +116,7 @@ private:
     int songRowRefreshes_ = 0;
     ActivitySpinner* songSpinner_ = nullptr;
     QLabel* status_ = nullptr;
-    QPushButton* leave_ = nullptr;
+    StudioButton* leave_ = nullptr;
     QLabel* notice_ = nullptr;
     QLabel* caption_ = nullptr;
 };
