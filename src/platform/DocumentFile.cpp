@@ -1,5 +1,6 @@
 #include "platform/DocumentFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/PlatformStrings.h"
 
 #include <fcntl.h>
@@ -17,28 +18,6 @@ namespace tess {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 std::string describe(const char* what, const fs::path& file, int error) {
     return std::string("Couldn\u2019t ") + what + " \u201C" + file.filename().string() +

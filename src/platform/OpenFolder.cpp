@@ -11,16 +11,10 @@ namespace tess {
 OpenFolder::OpenFolder(const std::filesystem::path& folder)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
 
-OpenFolder::~OpenFolder() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 std::vector<std::string> OpenFolder::names() const {
     std::vector<std::string> names;
     // The listing owns a descriptor of its own; this one stays open for what follows.
-    const int listing = fd_ >= 0 ? ::dup(fd_) : -1;
+    const int listing = fd_.valid() ? ::dup(fd_.get()) : -1;
     DIR* stream = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (stream == nullptr) {
         if (listing >= 0) {
@@ -41,7 +35,7 @@ std::vector<std::string> OpenFolder::names() const {
 
 std::optional<struct stat> OpenFolder::entry(const std::string& name) const {
     struct stat info {};
-    if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!fd_.valid() || ::fstatat(fd_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return std::nullopt;
     }
     return info;
@@ -50,7 +44,7 @@ std::optional<struct stat> OpenFolder::entry(const std::string& name) const {
 bool OpenFolder::removeOwnFile(const std::string& name) const {
     const auto info = entry(name);
     return info && S_ISREG(info->st_mode) && info->st_uid == ::geteuid() &&
-           ::unlinkat(fd_, name.c_str(), 0) == 0;
+           ::unlinkat(fd_.get(), name.c_str(), 0) == 0;
 }
 
 }  // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -16,13 +18,10 @@ namespace tess {
 class OpenFolder {
 public:
     explicit OpenFolder(const std::filesystem::path& folder);
-    ~OpenFolder();
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
 
     // False when there is no folder by that name (or a link, or anything else, in its place).
-    bool isOpen() const { return fd_ >= 0; }
-    int descriptor() const { return fd_; }
+    bool isOpen() const { return fd_.valid(); }
+    int descriptor() const { return fd_.get(); }
 
     // The names of its entries, without "." and "..".
     std::vector<std::string> names() const;
@@ -32,7 +31,7 @@ public:
     bool removeOwnFile(const std::string& name) const;
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;
 };
 
 }  // namespace tess

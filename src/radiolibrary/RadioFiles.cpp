@@ -2,6 +2,7 @@
 
 #include "audio/AudioStrings.h"
 #include "audio/LocalMediaFile.h"
+#include "platform/FileDescriptor.h"
 #include "radiolibrary/RadioStrings.h"
 
 #include <QString>
@@ -27,22 +28,6 @@ std::string nameOf(const fs::path& path) {
     return path.filename().empty() ? path.string() : path.filename().string();
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 FileError readError(const fs::path& path, int error) {
@@ -67,8 +52,8 @@ RadioResult<std::uintmax_t> streamFile(const fs::path& path,
                                        const std::function<bool(std::string_view)>& sink,
                                        Links links) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
-                                                 (links == Links::refuse ? O_NOFOLLOW : 0)));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
+                                                     (links == Links::refuse ? O_NOFOLLOW : 0)));
     if (fd.get() < 0 && errno == ELOOP) {
         return Unexpected(FileError{fileText(audio_strings::kFileNotRegular, nameOf(path))});
     }

@@ -1,5 +1,6 @@
 #include "renderer/DriverShaderCache.h"
 
+#include "platform/FileDescriptor.h"
 #include "renderer/RendererStrings.h"
 
 #include <fcntl.h>
@@ -19,31 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file descriptor closed when this goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 // `name` inside the folder open as `parent`, made when missing; never a link.
-Descriptor folderIn(int parent, const char* name) {
+FileDescriptor folderIn(int parent, const char* name) {
     if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
-        return Descriptor(-1);
+        return FileDescriptor(-1);
     }
-    return Descriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Whether a block the file already has is overwritten where it is, so a write into a mapping of
@@ -72,8 +54,9 @@ std::string notPrepared(const fs::path& path, int code) {
 // The index at its exact length with every block allocated. An existing index keeps its
 // contents: allocating fills only the holes a length alone left.
 std::optional<std::string> allocateIndex(int layout, const fs::path& path) {
-    const Descriptor index(::openat(layout, DriverShaderCache::kIndexName,
-                                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    const FileDescriptor index(::openat(layout, DriverShaderCache::kIndexName,
+                                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                        0600));
     if (!index.valid()) {
         return notPrepared(path, errno);
     }
@@ -109,16 +92,16 @@ std::optional<std::string> DriverShaderCache::prepare(const fs::path& folder) {
         // The cache root, made here first: owner-only, as every cache of ours.
         ::chmod(folder.parent_path().c_str(), 0700);
     }
-    const Descriptor parent(
+    const FileDescriptor parent(
         ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid()) {
         return notPrepared(folder.parent_path(), errno);
     }
-    const Descriptor own = folderIn(parent.get(), folder.filename().c_str());
+    const FileDescriptor own = folderIn(parent.get(), folder.filename().c_str());
     if (!own.valid()) {
         return notPrepared(folder, errno);
     }
-    const Descriptor layout = folderIn(own.get(), kLayoutFolder);
+    const FileDescriptor layout = folderIn(own.get(), kLayoutFolder);
     if (!layout.valid()) {
         return notPrepared(folder / kLayoutFolder, errno);
     }
