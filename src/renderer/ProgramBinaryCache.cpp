@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/FileDescriptor.h"
 #include "platform/OpenFolder.h"
 #include "platform/Paths.h"
 #include "renderer/RendererStrings.h"
@@ -128,16 +129,11 @@ bool isEntryName(std::string_view name) {
 // Whether the named file of the open folder begins as the cache's entries do; a file by an
 // entry's name that does not is someone else's and stays.
 bool hasEntryHeader(const OpenFolder& folder, const std::string& name) {
-    const int fd =
-        ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const FileDescriptor fd(::openat(folder.descriptor(), name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     char head[sizeof kMagic] = {};
-    const bool ours = ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
-                      std::memcmp(head, kMagic, sizeof kMagic) == 0;
-    ::close(fd);
-    return ours;
+    return fd.valid() && ::read(fd.get(), head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+           std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
 }  // namespace
