@@ -165,8 +165,9 @@ void SheetHost::present(QWidget* sheet) {
     if (sheet == nullptr || window_ == nullptr || indexOf(sheet) >= 0) {
         return;
     }
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
     auto* overlay = new SheetOverlay(this, window_, sheet, layers_.empty());
-    layers_.push_back(Layer{overlay, sheet, {}, false, false, {}, {}});
+    layers_.push_back(Layer{overlay, sheet, {}, false, false, {}, {}, focusBefore});
     sheet->installEventFilter(this);
     connect(sheet, &QObject::destroyed, this, [this, sheet] {
         if (const int index = indexOf(sheet); index >= 0) {
@@ -366,8 +367,10 @@ int SheetHost::indexOfOverlay(const SheetOverlay* overlay) const {
 }
 
 void SheetHost::truncate(int index) {
+    QPointer<QWidget> focusBefore;
     while (int(layers_.size()) > index) {
         Layer layer = std::move(layers_.back());
+        focusBefore = layer.focusBefore;
         layers_.pop_back();
         if (layer.sheet != nullptr) {
             layer.sheet->removeEventFilter(this);
@@ -382,7 +385,11 @@ void SheetHost::truncate(int index) {
         }
         Q_EMIT sheetDismissed(layer.sheet);
     }
-    if (!layers_.empty() && layers_.back().overlay != nullptr) {
+    // The keyboard goes back where it was before the lowest closed sheet came (the canvas, say,
+    // where Space plays), not to whichever control happens to be first in the window.
+    if (focusBefore != nullptr && focusBefore->isVisible() && focusBefore->isEnabled()) {
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    } else if (!layers_.empty() && layers_.back().overlay != nullptr) {
         layers_.back().overlay->panel()->setFocus(Qt::OtherFocusReason);
     }
 }

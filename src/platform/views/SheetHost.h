@@ -116,6 +116,8 @@ private:
         // Runs when the sheet leaves the stack, while its owner lives.
         QPointer<QObject> owner;
         std::function<void()> gone;
+        // What had the keyboard when the sheet came; it gets it back when the sheet goes.
+        QPointer<QWidget> focusBefore;
     };
 
     friend class SheetOverlay;

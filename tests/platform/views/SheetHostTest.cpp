@@ -212,6 +212,32 @@ TEST_F(SheetHostTest, SheetOverSheetFollowsTheParentRule) {
     EXPECT_FALSE(host->hasSheet());
 }
 
+TEST_F(SheetHostTest, TheKeyboardGoesBackWhereItWasWhenASheetCloses) {
+    auto* other = new QPushButton(QStringLiteral("Other"), &window);
+    other->setGeometry(20, 80, 160, 40);
+    other->show();
+    // Not the window's first control, where the keyboard would land anyway.
+    other->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), other);
+
+    QWidget* first = makeSheet({300, 200});
+    QWidget* second = makeSheet({150, 100});
+    host->present(first);
+    settle();
+    host->present(second);
+    settle();
+    host->dismiss(second);
+    settle();
+    // Back in the first sheet, not yet behind it.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), other);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(host->sheetCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+}
+
 TEST_F(SheetHostTest, EscapeClosesOnlyTheTopSheet) {
     QWidget* first = makeSheet({300, 200});
     QWidget* second = makeSheet({150, 100});
