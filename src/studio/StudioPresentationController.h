@@ -24,8 +24,8 @@ class StudioPresentationController : public QObject {
 public:
     enum class Mode { studio, visualizer };
 
-    // Whether the control with the keyboard focus keeps a key for itself (a focused button keeps
-    // Space); the presentation leaves such a key to it.
+    // Whether what holds the keyboard keeps a key for itself (a focused button keeps Space, an
+    // open menu Escape, which closes it); the presentation leaves such a key to it.
     using FocusKeeps = std::function<bool(const QKeyEvent&)>;
 
     explicit StudioPresentationController(FocusKeeps focusKeeps = {}, QObject* parent = nullptr);

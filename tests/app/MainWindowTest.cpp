@@ -29,6 +29,7 @@
 #include "studio/views/StudioTimelineView.h"
 #include "studio/views/SymbolButton.h"
 #include "studio/views/TimelineStrip.h"
+#include "studio/views/WidgetPresentationWindow.h"
 #include "visuals/RenderState.h"
 
 #include "../studio/FakePresentationWindow.h"
@@ -529,6 +530,42 @@ TEST_F(MainWindowTest, F10InFullScreenOpensTheMenusAtTheWindowsCorner) {
     EXPECT_FALSE(menus->isVisible());
     window_.showNormal();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }, 30'000));
+}
+
+// Over a presentation the menus F10 brings up take Escape first, one menu at a time, as over
+// Radio's full screen; only then does Escape end the presentation and leave full screen.
+TEST_F(MainWindowTest, EscapeClosesTheF10MenusOverAPresentationBeforeEndingIt) {
+    ASSERT_TRUE(loadSong());
+    showWindow();
+    StudioPresentationController presenter(&FocusedControlKeys::keptByFocus);
+    presenter.attach(&WidgetPresentationWindow::of(window_));
+    ASSERT_TRUE(presenter.present(audio, StudioPresentationController::Mode::visualizer));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_.isFullScreen(); }, 30'000));
+    press(Qt::Key_F10);
+    QMenu* application = window_.menuBar()->actions().front()->menu();
+    ASSERT_TRUE(QTest::qWaitFor([application] { return application->isVisible(); }, 30'000));
+    auto* menus = find<QMenu>("fullScreenMenus");
+    ASSERT_NE(menus, nullptr);
+
+    // The keys go where the window system sends them while a menu is open: to its window.
+    const auto escapeInMenu = [] {
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr);
+        QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
+    };
+    escapeInMenu();
+    EXPECT_FALSE(application->isVisible());
+    EXPECT_TRUE(menus->isVisible()) << "one menu at a time";
+    EXPECT_TRUE(presenter.isPresented());
+    escapeInMenu();
+    EXPECT_FALSE(menus->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(presenter.isPresented());
+    EXPECT_TRUE(window_.isFullScreen()) << "the menus did not stay behind at the corner";
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(presenter.isPresented());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_.isFullScreen(); }, 30'000));
 }
 
 // During a presentation a focused button of the Settings window takes Space and Return; with

@@ -41,6 +41,9 @@ bool FocusedControlKeys::keeps(const QObject* receiver, const QKeyEvent& key) {
 }
 
 bool FocusedControlKeys::keptByFocus(const QKeyEvent& key) {
+    if (QApplication::activePopupWidget() != nullptr) {
+        return true;
+    }
     return keeps(QApplication::focusWidget(), key);
 }
 

@@ -18,8 +18,9 @@ public:
 
     // Whether `receiver`, holding the keyboard focus, keeps `key` for itself.
     static bool keeps(const QObject* receiver, const QKeyEvent& key);
-    // Whether the widget with the keyboard focus keeps `key`; for monitors that see a press
-    // before the focused widget does.
+    // Whether what holds the keyboard keeps `key`; for monitors that see a press before it
+    // does. An open pop-up (a menu, a popover) holds it and keeps every key, Escape closing it;
+    // else the widget with the keyboard focus, as `keeps` says.
     static bool keptByFocus(const QKeyEvent& key);
 
 protected:
