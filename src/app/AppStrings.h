@@ -210,6 +210,8 @@ inline constexpr const char* kShowInFileManager = "Show in File Manager";
 inline constexpr const char* kNothingShowsFile =
     "No file manager or folder window opened. The file is at %1";
 inline constexpr const char* kNothingOpensPage = "No browser opened. The page is at %1";
+// No mail program opened the new mail that shares a link; %1 the link.
+inline constexpr const char* kNothingOpensMail = "No mail program opened. The link to share is %1";
 
 // Project settings sheet.
 inline constexpr const char* kProjectSettingsTitle = "Project settings";

@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 
 #include <QLocale>
+#include <QUrlQuery>
 
 namespace tess {
 
@@ -26,6 +27,19 @@ QString StatusLine::visualizerCount(bool poolEnabled, long long eligible, long l
             .arg(locale.toString(eligible), locale.toString(available));
     }
     return QString::fromUtf8(app_strings::kVisualizerCount).arg(locale.toString(available));
+}
+
+QString StatusLine::nothingOpened(const QUrl& address) {
+    if (address.scheme() != QLatin1String("mailto")) {
+        return QString::fromUtf8(app_strings::kNothingOpensPage)
+            .arg(address.toString(QUrl::FullyEncoded));
+    }
+    const QString body =
+        QUrlQuery(address).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    const QUrl link(body, QUrl::StrictMode);
+    const QString readable =
+        link.isValid() && !link.scheme().isEmpty() ? link.toDisplayString() : body;
+    return QString::fromUtf8(app_strings::kNothingOpensMail).arg(readable);
 }
 
 }  // namespace tess

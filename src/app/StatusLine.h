@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace tess {
 
@@ -16,6 +17,10 @@ public:
     // "<available> visualizers", or "<eligible> of <available> visualizers" while the pool limits
     // them; counts in the user's locale.
     static QString visualizerCount(bool poolEnabled, long long eligible, long long available);
+    // What the line says when nothing opened `address`: no browser, and where the page is; for a
+    // new mail that shares a link ("Email…"), no mail program, and the link as it is typed, not
+    // the mail's escapes.
+    static QString nothingOpened(const QUrl& address);
 };
 
 }  // namespace tess

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -218,6 +219,32 @@ TEST(StatusLine, VisualizerCountWithAndWithoutThePool) {
     EXPECT_EQ(StatusLine::visualizerCount(true, 12, 40), QStringLiteral("12 of 40 visualizers"));
     EXPECT_EQ(StatusLine::visualizerCount(true, 1200, 2168),
               QStringLiteral("1,200 of 2,168 visualizers"));
+}
+
+// A page nothing opened is named as it is; the share menu's new mail names its link as one
+// types it, with no percent-escapes of the mail's body left in it.
+TEST(StatusLine, WhatNothingOpenedIsNamedReadably) {
+    struct Case {
+        const char* address;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"https://ostravenn.example/tessaluvine/?action=write-review",
+         "No browser opened. The page is at "
+         "https://ostravenn.example/tessaluvine/?action=write-review"},
+        {"mailto:?body=https%3A%2F%2Fostravenn.example%2F",
+         "No mail program opened. The link to share is https://ostravenn.example/"},
+        {"mailto:?body=https%3A%2F%2Fexample.org%2Fa%3Fx%3D1%26y%3D2%23top",
+         "No mail program opened. The link to share is https://example.org/a?x=1&y=2#top"},
+        {"mailto:?body=https%3A%2F%2Fexample.org%2Fcaf%25C3%25A9%2520bar",
+         "No mail program opened. The link to share is https://example.org/caf\u00e9 bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const QUrl address(QString::fromUtf8(c.address), QUrl::StrictMode);
+        ASSERT_TRUE(address.isValid());
+        EXPECT_EQ(StatusLine::nothingOpened(address).toStdString(), c.message);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/RadioControllerPort.h"
 #include "app/SocialExportPort.h"
 #include "app/SoundtrackChoice.h"
+#include "app/StatusLine.h"
 #include "app/ThanksPrompts.h"
 #include "app/UpdateTransport.h"
 #include "app/views/EditorToolbar.h"
@@ -179,11 +180,10 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     songLoader_ = std::make_unique<BuiltInSongLoader>(*audio_);
     engagement_ = std::make_unique<RavellineEngagement>(SettingsStore::shared());
     thanksPrompts_ = std::make_unique<ThanksPrompts>(*shell_, *engagement_, MainLoop::qt());
-    // A rating, tip or sharing page that no browser opens says where it is, in the status line.
-    webPages_ = std::make_unique<DesktopUrlOpener>([this](const QUrl& page) {
-        shell_->setMessage(
-            shellText(app_strings::kNothingOpensPage).arg(page.toString(QUrl::FullyEncoded)));
-    });
+    // A rating, tip or sharing page that no browser opens, or a shared link's mail that no mail
+    // program opens, says where it is, in the status line.
+    webPages_ = std::make_unique<DesktopUrlOpener>(
+        [this](const QUrl& address) { shell_->setMessage(StatusLine::nothingOpened(address)); });
     sharing_ = std::make_unique<CommunitySharePresenter>(*webPages_);
     // Each new successful save counts once; an export that starts clears the identifier.
     QObject::connect(exporter_.get(), &SocialExportController::successfulSaveIDChanged,
