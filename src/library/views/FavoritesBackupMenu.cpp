@@ -1,7 +1,7 @@
 #include "library/views/FavoritesBackupMenu.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +15,7 @@
 #include "library/ProjectMPresets.h"
 #include "library/views/LibraryViewStrings.h"
 #include "platform/DocumentFile.h"
+#include "platform/views/FileViewer.h"
 #include "platform/views/IconProvider.h"
 #include "platform/views/PanelFolders.h"
 
@@ -28,8 +29,9 @@ FavoritesBackupMenu::FavoritesBackupMenu(ProjectMPresets& library, QWidget* pare
     : StudioButton(qs(vs::kBackUpFavorites), {Treatment::quiet, true}, parent),
       library_(library),
       panel_(&FavoritesBackupMenu::runFileDialog),
-      openFolder_([](const std::filesystem::path& folder) {
-          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+      openFolder_([](const std::filesystem::path& folder, std::function<void(bool)> answer) {
+          DesktopFileViewer::systemWays().openFolder(FileViewer::fileUrl(folder),
+                                                     std::move(answer));
       }) {
     setSymbol("heart.circle");
     setToolTip(qs(vs::kBackupHelp));
@@ -50,12 +52,22 @@ void FavoritesBackupMenu::rebuildMenu() {
     if (const auto& folder = library_.favoritesBackupDirectory()) {
         m->addSeparator();
         const std::filesystem::path path = *folder;
-        m->addAction(qs(vs::kShowAutomaticBackups), this, [this, path] {
-            if (openFolder_) {
-                openFolder_(path);
-            }
-        });
+        m->addAction(qs(vs::kShowAutomaticBackups), this,
+                     [this, path] { showAutomaticBackups(path); });
     }
+}
+
+void FavoritesBackupMenu::showAutomaticBackups(const std::filesystem::path& folder) {
+    if (!openFolder_) {
+        return;
+    }
+    // The answer may come once the menu has gone.
+    openFolder_(folder, [self = QPointer<FavoritesBackupMenu>(this), folder](bool opened) {
+        if (opened || self == nullptr) {
+            return;
+        }
+        self->report(qs(vs::kNothingShowsBackups).arg(QFile::decodeName(folder.c_str())), false);
+    });
 }
 
 void FavoritesBackupMenu::report(QString message, bool failed) {

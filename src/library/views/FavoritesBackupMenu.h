@@ -22,7 +22,8 @@ struct FilePanelRequest {
 };
 
 // The browser's "Back up favorites" menu: export to a chosen file, import from one, and open the
-// folder of the automatic backups. It keeps the result of its last action for the status line.
+// folder of the automatic backups (saying where it is when nothing opens it). It keeps the result
+// of its last action for the status line.
 class FavoritesBackupMenu : public StudioButton {
     Q_OBJECT
 public:
@@ -30,7 +31,9 @@ public:
     // Runs a file panel and calls the completion with the chosen file, or nothing when cancelled.
     using FilePanel =
         std::function<void(const FilePanelRequest&, QWidget* parent, Completion completion)>;
-    using OpenFolder = std::function<void(const std::filesystem::path&)>;
+    // Opens a folder in the file manager and answers, later or at once, whether anything opened.
+    using OpenFolder =
+        std::function<void(const std::filesystem::path&, std::function<void(bool opened)>)>;
 
     explicit FavoritesBackupMenu(ProjectMPresets& library, QWidget* parent = nullptr);
 
@@ -40,6 +43,7 @@ public:
     void exportFavorites();
     void importFavorites();
     void rebuildMenu();
+    void showAutomaticBackups(const std::filesystem::path& folder);
 
     const QString& message() const { return message_; }
     bool failed() const { return failed_; }

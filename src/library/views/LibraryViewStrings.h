@@ -74,6 +74,9 @@ inline constexpr const char* kBackupHelp =
 inline constexpr const char* kExportFavorites = "Export favorites…";
 inline constexpr const char* kImportFavorites = "Import favorites…";
 inline constexpr const char* kShowAutomaticBackups = "Show automatic backups";
+// Neither a file manager nor the folder opened; %1 the folder of the automatic backups.
+inline constexpr const char* kNothingShowsBackups =
+    "No file manager or folder window opened. The automatic backups are in %1";
 inline constexpr const char* kExportName = "Tessaluvine-Favorites.json";
 inline constexpr const char* kExportMessage =
     "Save a portable backup to restore in another build or on another computer.";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -96,7 +97,11 @@ TEST_F(BackupMenuTest, EntriesDependOnTheAutomaticBackupFolder) {
     ProjectMPresets withFolder(std::move(options));
     FavoritesBackupMenu folderMenu(withFolder);
     std::optional<fs::path> opened;
-    folderMenu.setOpenFolder([&](const fs::path& folder) { opened = folder; });
+    bool opens = true;
+    folderMenu.setOpenFolder([&](const fs::path& folder, std::function<void(bool)> answer) {
+        opened = folder;
+        answer(opens);
+    });
     folderMenu.rebuildMenu();
     const auto actions = folderMenu.menu()->actions();
     ASSERT_EQ(actions.size(), 4);
@@ -104,6 +109,16 @@ TEST_F(BackupMenuTest, EntriesDependOnTheAutomaticBackupFolder) {
     EXPECT_EQ(actions[3]->text(), QStringLiteral("Show automatic backups"));
     actions[3]->trigger();
     EXPECT_EQ(opened, fixture.backups());
+    EXPECT_EQ(folderMenu.message(), QString()) << "the file manager shows the folder";
+
+    // With no file manager and nothing that opens folders, the menu says where the backups are.
+    opens = false;
+    actions[3]->trigger();
+    EXPECT_EQ(
+        folderMenu.message(),
+        QStringLiteral("No file manager or folder window opened. The automatic backups are in ") +
+            QFile::decodeName(fixture.backups().c_str()));
+    EXPECT_FALSE(folderMenu.failed());
 }
 
 TEST_F(BackupMenuTest, ImportMessages) {
