@@ -429,8 +429,12 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
     return best;
 }
 
-// The glow of the sky over the city, brightest low down.
-vec3 overpassGlow(vec3 rd) { return mix(incandescent(palette(0.6), 0.15) * 0.9, palette(0.95) * 0.4, smoothstep(0.0, 0.6, rd.y)); }
+// The glow of the sky over the city at night: a band of the city's colour low down under a deep
+// sky, which the kick floods with another of the palette's colours.
+vec3 overpassGlow(vec3 rd) {
+    vec3 low = mix(paletteStop(1), paletteStop(3), 0.6 * kick()) * (0.5 + 0.3 * kick());
+    return mix(low, paletteStop(0) * 0.12, smoothstep(0.0, 0.6, rd.y));
+}
 
 // The skyline beyond: towers with lit windows against the city's glow. `rate` is the ray's
 // change across a pixel: the towers' tops and the windows' edges are softened over it, and
@@ -450,7 +454,7 @@ vec3 overpassSky(vec3 rd, float rate) {
         vec2 inCell = abs(fract(window) - 0.5);
         vec2 box = smoothstep(0.3 + 0.5 * footprint, 0.3 - 0.5 * footprint, inCell);
         float lit = step(0.5, hash12(floor(window) + tower * 13.0)) * box.x * box.y;
-        vec3 towerColour = mix(paletteStop(0), vec3(0.1), 0.5) * 0.2 + incandescent(palette(0.2 + 0.1 * tower), 0.3) * mix(lit, 0.18, blur) * 0.8;
+        vec3 towerColour = mix(paletteStop(0), vec3(0.1), 0.5) * 0.12 + incandescent(palette(0.2 + 0.1 * tower), 0.3) * mix(lit, 0.18, blur) * 0.8;
         colour = mix(colour, towerColour, body);
     }
     return colour;
@@ -472,7 +476,7 @@ vec3 overpassShade(vec3 hit, vec2 surface, float rate, float lead, vec3 rd) {
     }
     float pixel = rate * (lead + hit.x);
     float blur = voyageBlur(pixel, 0.3);
-    vec3 concrete = mix(paletteStop(0), vec3(0.45), 0.55);
+    vec3 concrete = mix(paletteStop(0), vec3(0.45), 0.55) * 0.6;
     if (hit.y < 1.5) {
         float rail = overpassLine(abs(surface.y - 0.97) * OVERPASS_GLASS, 0.08 * OVERPASS_GLASS, pixel);
         return concrete * 0.08 + overpassPhotons(surface.x, surface.y, hit.z, blur) + paletteStop(4) * rail * 0.5 * (0.6 + kick());
@@ -550,7 +554,7 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     }
     // The sky itself is the haze's source; only what stands in front of it fades.
     if (nearest < 1e5) {
-        colour = applyFog(colour, nearest * 0.45, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.6);
+        colour = applyFog(colour, nearest * 0.22, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
     }
     return finish(colour, fragCoord);
 }
@@ -752,7 +756,7 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
 
     // The sky: a blazing sun low ahead with a corona of streamers.
     float toSun = max(dot(rd, sun), 0.0);
-    vec3 sky = mix(incandescent(ember, 0.15) * 0.75, mix(paletteStop(3), paletteStop(0), 0.5) * 0.45, smoothstep(0.0, 0.5, rd.y));
+    vec3 sky = mix(incandescent(ember, 0.15) * 0.75, mix(paletteStop(3), paletteStop(0), 0.5) * 0.3, smoothstep(0.0, 0.35, rd.y));
     vec3 rel = rd - sun * dot(rd, sun);
     float angle = atan(dot(rel, vec3(0.0, 1.0, 0.0)), dot(rel, normalize(cross(vec3(0.0, 1.0, 0.0), sun))));
     float streamers = 0.5 + 0.5 * sin(angle * 14.0 + wrapPhase(phase() * 0.5, TAU)) * sin(angle * 5.0 - wrapPhase(phase() * 0.3, TAU));
@@ -781,7 +785,8 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         float fine = noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
         float drift = mix(0.6 * mounds + 0.4 * mix(fine, 0.5, voyageBlur(footprint, 0.7)), 0.5, voyageBlur(footprint, 2.0));
-        float shade = 0.7 + 0.25 * drift + 0.5 * clamp(dot(n, sun) * 2.0, -0.35, 0.35);
+        // Slopes towards the low sun catch its gold, the others lie in cold blue shade.
+        float lit = clamp(0.5 + 0.4 * (drift - 0.5) + 3.0 * dot(n, sun), 0.0, 1.0);
         float shadow = 0.0;
         vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
         for (int k = -1; k < SLALOM_LOOK; ++k) {
@@ -789,11 +794,13 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
             vec2 base = vec2(1.1 * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0), id * gap - run + gap);
             shadow = max(shadow, smoothstep(0.07, 0.01, sdSegment2(g.xz, base, base + toward)));
         }
-        // The snow takes the palette's tint, held below white: it fills half the view.
-        vec3 white = mix(paletteStop(3), vec3(0.9), 0.4);
-        white *= min(1.0, 0.72 / max(max(white.r, white.g), max(white.b, 1e-3)));
-        vec3 snow = white * shade * 0.72;
-        snow = mix(snow, mix(paletteStop(0), paletteStop(3), 0.4) * 0.3, shadow * 0.75);
+        // The snow is white with a hint of the palette, held below white (it fills half the
+        // view), gilded by the sun on its lit slopes; the shade takes a deep cold colour.
+        vec3 white = mix(vec3(0.9, 0.93, 1.0), paletteStop(3), 0.15) * mix(vec3(1.0), gold, 0.3);
+        white *= min(1.0, 0.76 / max(max(white.r, white.g), max(white.b, 1e-3)));
+        vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.15, 0.28, 0.65), 0.65) * 0.42;
+        vec3 snow = mix(cold, white, lit);
+        snow = mix(snow, cold * 0.6, shadow * 0.75);
         // Glitter: a point of light in some cells of the snow, a few pixels across at most.
         vec2 sparkCell = floor(sparkGrid);
         float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
@@ -803,7 +810,7 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         // The glare of the sun on the snow ahead, a path of light towards it.
         float glare = max(dot(reflect(rd, n), sun), 0.0);
         snow += incandescent(ember, 0.2) * (0.2 * pow(glare, 8.0) + 0.4 * pow(glare, 60.0)) * (0.7 + 0.45 * flare);
-        colour = applyFog(snow, gt * 0.12, sky * 0.9);
+        colour = applyFog(snow, gt * 0.05, sky * 0.9);
     }
     float nearest = gt;
 
@@ -891,7 +898,8 @@ vec3 glacierHold(vec3 colour, float ceiling) {
 }
 
 vec3 glacierSky(vec3 rd) {
-    vec3 colour = mix(glacierHold(mix(paletteStop(4), vec3(0.9), 0.35), 0.7), mix(paletteStop(3), paletteStop(0), 0.5) * 0.55, smoothstep(0.0, 0.45, rd.y));
+    vec3 high = mix(mix(paletteStop(1), paletteStop(0), 0.5), vec3(0.05, 0.2, 0.65), 0.4) * 0.75;
+    vec3 colour = mix(glacierHold(mix(paletteStop(4), vec3(0.9), 0.35), 0.7), high, smoothstep(0.0, 0.3, rd.y));
     float sun = max(dot(rd, glacierSun()), 0.0);
     return colour * (0.85 + 0.25 * audioSwell()) + incandescent(paletteStop(4), 0.6) * (pow(sun, 300.0) * 1.5 + pow(sun, 12.0) * 0.25);
 }
@@ -917,8 +925,8 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 sun = glacierSun();
-    vec3 sunlight = glacierHold(mix(paletteStop(4), vec3(1.0), 0.45), 0.78) * (0.9 + 0.12 * audioSwell());
-    vec3 shade = mix(mix(paletteStop(1), vec3(0.35, 0.5, 0.85), 0.5), vec3(0.8), 0.3) * 0.55;
+    vec3 sunlight = glacierHold(mix(vec3(0.97, 0.98, 1.0), paletteStop(3), 0.1), 0.82) * (0.9 + 0.12 * audioSwell());
+    vec3 shade = mix(mix(paletteStop(1), vec3(0.2, 0.38, 0.85), 0.5), vec3(0.8), 0.3) * 0.45;
     vec3 sky = glacierSky(rd);
     vec3 colour = sky;
     float haze = 0.004 + 0.03 * fogAmount();
@@ -943,22 +951,25 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.6);
     vec2 windCoord = vec2(g.x * 0.8, gz * voyageLoop(period, 2.2));
     float ridges = noise2Loop(windCoord + vec2(0.0, 0.35 * noise2Loop(windCoord * 2.0, vec2(4096.0, voyageCells(period, 4.4)))), vec2(4096.0, voyageCells(period, 2.2)));
-    vec2 slope = slopeOf(ridges * 0.22, vec2(g.x, gz)) * (1.0 - blur);
+    vec2 slope = slopeOf(ridges * 0.4, vec2(g.x, gz)) * (1.0 - blur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    float sunLit = clamp(dot(n, sun) * 2.2 + 0.1, 0.0, 1.0);
-    vec3 snow = mix(shade, sunlight * 0.78, sunLit);
+    float sunLit = clamp(dot(n, sun) * 3.0 - 0.05, 0.0, 1.0);
+    vec3 snow = mix(shade, sunlight * 0.85, sunLit);
     vec2 glitter = vec2(g.x, gz) * 12.0;
     float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
     float sparkle = step(0.985 - 0.015 * audioTreble(), hash12(mod(floor(glitter), vec2(4096.0, period * 12.0)))) * point * (1.0 - blur) * sunLit;
     snow += vec3(0.7) * sparkle * (0.3 + audioTreble());
     if (gt < 1999.0) {
         colour = mix(snow, sky, 1.0 - exp(-gt * haze));
-        // The crevasse under this point, if any: look down into it to its far wall.
+        // The crevasse under this point, if any: look down into it to its far wall. The kick
+        // lights the crevasses from below, and their light spills over the snow at their lips.
         float id = floor(gz / glacierGap());
+        float spill = 0.0;
         for (int i = 0; i < 3; ++i) {
             vec2 slot = glacierSlot(id - 1.0 + float(i));
             float skew = 0.12 * g.x;
             float across = gz - slot.x - skew;
+            spill = max(spill, exp(-max(abs(across) - slot.y, 0.0) * 0.8));
             if (abs(across) < slot.y) {
                 float far = slot.x + skew + slot.y * sign(rd.z) - run;
                 float tw = (far - ro.z) / max(abs(rd.z), 1e-3);
@@ -970,12 +981,13 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
                 vec3 lip = glacierHold(mix(paletteStop(4), vec3(0.55, 0.85, 1.0), 0.5), 0.75);
                 vec3 inside = mix(lip, mix(paletteStop(0), paletteStop(1), 0.4) * 0.08, smoothstep(0.0, 3.0, depth));
                 inside = mix(sunlight * 0.9, inside, icicles);
-                inside = mix(inside, palette(0.3 + 0.1 * depth) * 0.8, flare * 0.8 * exp(-depth * 0.35));
+                inside = mix(inside, incandescent(palette(0.3 + 0.1 * depth), 0.2), flare * exp(-depth * 0.25));
                 float rim = smoothstep(0.15, 0.0, abs(across + slot.y * sign(rd.z)));
                 vec3 slotColour = mix(inside, sunlight * 0.9, rim);
                 colour = mix(slotColour, sky, 1.0 - exp(-gt * haze));
             }
         }
+        colour += palette(0.3) * flare * 0.3 * spill * exp(-gt * 0.03);
     }
 
     // The serac walls either side: the ray meets the wall on its side of the run; the block
@@ -999,7 +1011,7 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
         ice = mix(ice, ice * 0.45, crack);
         // Snow caps the blocks; the kick lights the ice from within.
         ice = mix(ice, sunlight * 0.95, smoothstep(height - 0.25, height - 0.1, w.y));
-        ice += palette(0.3 + 0.05 * block) * flare * 0.35 * (1.0 - w.y / height);
+        ice += palette(0.3 + 0.05 * block) * flare * 0.6 * (1.0 - w.y / height);
         colour = mix(ice, sky, 1.0 - exp(-tWall * haze));
     }
     return finish(colour, fragCoord);
