@@ -1835,10 +1835,16 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     float gap = 3.0 * mix(1.0, sizeScale(), 0.6);
     float run = mod(travel() * 3.0, RUNWAY_LIGHTS * gap);
     float wobble = sin(wrapPhase(phase() * 0.5, TAU));
+    // Circuits of the field: a run down the runway, a lift-off and a climb over it that banks
+    // out to the left, and a descent back onto it; the beat clock hurries the circuit on.
+    float circuit = wrapPhase(phase() * 0.045 + beatClock() * 0.03, 1.0);
+    float climb = smoothstep(0.2, 0.5, circuit) * smoothstep(1.0, 0.7, circuit);
+    float swing = sin(PI * climb) * sin(TAU * circuit);
+    p = rot2(0.25 * swing) * p;
     // From the left-hand seat, off the centre line: the runway runs away to the right of the
     // view, and the dawn breaks off to its right.
-    vec3 ro = vec3(-1.5 + 0.15 * wobble, 0.8 + 0.03 * wobble, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.9, 0.75, 10.0), 1.2);
+    vec3 ro = vec3(-1.5 + 0.15 * wobble - 4.0 * swing, 0.8 + 0.03 * wobble + 9.0 * climb, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.9 - 2.0 * swing, 0.75 + 5.5 * climb, 10.0), 1.2);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 sun = normalize(vec3(0.55, -0.02, 1.0));
@@ -1868,13 +1874,15 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
         vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
         vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
         tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2Loop(vec2(g.x * 3.0, gz / gap * 3.0), vec2(4096.0, RUNWAY_LIGHTS * 3.0)));
-        tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.5) * 0.12, grass);
+        // The fields round the runway, a patchwork of two greens that shows from the climb.
+        float fields = noise2Loop(vec2(g.x * 0.08, gz / gap * 0.25), vec2(4096.0, RUNWAY_LIGHTS * 0.25));
+        tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.3 + 0.5 * fields) * (0.07 + 0.12 * fields), grass);
         // Glints of the wet surface: a point in some of the cells of a fine grid, a pixel or so
         // across however near.
         vec2 glintAt = vec2(g.x * 20.0, gz * 20.0);
         float glintSeed = hash12(mod(floor(glintAt), 4096.0));
         vec2 glint = (fract(glintAt) - 0.25 - 0.5 * fract(vec2(glintSeed * 17.0, glintSeed * 31.0))) / (20.0 * vec2(pixelAcross, pixelAlong));
-        float sparkle = step(0.985 - 0.02 * audioTreble(), glintSeed) * exp(-dot(glint, glint) * 1.5) * (1.0 - blur) * audioTreble();
+        float sparkle = step(0.985 - 0.02 * audioTreble(), glintSeed) * exp(-dot(glint, glint) * 1.5) * (1.0 - blur) * audioTreble() * (1.0 - grass);
         colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, colour);
     }
     // The lights: edge rows, the centre line, and the flashers racing ahead down the approach.
@@ -1915,7 +1923,10 @@ vec4 electricViaductFragment(vec2 fragCoord) {
     float sway = 0.03 * sin(wrapPhase(phase() * 2.3, TAU));
     p = rot2(sway) * p;
     vec3 ro = vec3(-1.0, 2.4, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-0.6, 2.2, 10.0), 1.0);
+    // The driver's gaze wanders from the line ahead out over the valley to the town and the
+    // moon on the left and back, and the beat clock hurries it on.
+    float gaze = 0.55 * smoothstep(-0.3, 0.9, sin(wrapPhase(phase() * 0.2 + beatClock() * 0.08, TAU)));
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.4 - 10.0 * sin(gaze), -0.2 - 1.2 * sin(gaze), 10.0 * cos(gaze)), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 haze = mix(paletteStop(0), paletteStop(3), 0.45) * 0.35 + vec3(0.02);
@@ -1938,8 +1949,10 @@ vec4 electricViaductFragment(vec2 fragCoord) {
         vec2 local = fract(town) - 0.5;
         float seed = hash12(mod(cell, vec2(512.0, VIADUCT_SPANS)));
         float blur = voyageBlur(rate * vt / max(-rd.y, 0.05), 6.0);
-        float lamp = step(0.6, seed) * mix(glowFalloff(length(local - (hash22(cell) - 0.5) * 0.6), 0.05), 0.05, blur);
-        colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + incandescent(palette(seed * 2.0), 0.3) * lamp * 1.2, vt * 0.02, haze);
+        // Far off, where the blocks crowd below a pixel, the lamps merge into their mean glow.
+        float lamp = mix(step(0.45, seed) * glowFalloff(length(local - (hash22(cell) - 0.5) * 0.6), 0.07), 0.04, blur);
+        vec3 lampColour = incandescent(mix(palette(seed * 2.0), palette(0.5), blur), 0.3);
+        colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + lampColour * lamp * 2.5, vt * 0.015, haze);
     }
     float nearest = 1e6;
     // The deck, its rails and the parapets.
@@ -2733,7 +2746,7 @@ vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int 
         float lanternAt = (floor(q.x / 0.7) + 0.5) * 0.7;
         float lanternY = 4.2 - 1.4 * (1.0 - square(lanternAt / CRUISE_HALF)) - 0.25 + swing;
         vec2 d = vec2((q.x - lanternAt) * 1.3, q.y - lanternY);
-        float scale = t * 0.02 + 0.001;
+        float scale = t * 0.004 + 0.001;
         float seed = hash11(mod(id, CRUISE_STRINGS) * 13.0 + floor(q.x / 0.7));
         vec3 tint = palette(seed * 2.0);
         float body = smoothstep(0.16, 0.12, length(d));
@@ -2748,7 +2761,10 @@ vec3 cruiseLanterns(vec3 ro, vec3 rd, float cruise, float gap, float flare, int 
 // The night sky over the town along a ray, with fireworks bursting over the rooftops: one burst
 // a beat, each its colour.
 vec3 cruiseSky(vec3 rd, float flare) {
-    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.4) * 0.2, paletteStop(0) * 0.03, smoothstep(0.0, 0.5, rd.y));
+    // The festival's glow hangs high over the town, and the bursts light the whole sky in their
+    // colour as they open.
+    vec3 glow = mix(mix(paletteStop(0), paletteStop(3), 0.4), palette(0.2 + 0.5 * flare), 0.4 * flare);
+    vec3 colour = mix(glow * (0.3 + 0.2 * flare), paletteStop(0) * 0.07, smoothstep(0.0, 0.9, rd.y));
     vec2 sky = vec2(atan(rd.x, rd.z), rd.y);
     for (int i = 0; i < 2; ++i) {
         float clock = phase() * 0.35 + beatClock() * 0.5 + float(i) * 0.5;
