@@ -40,6 +40,23 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     return d;
 }
 
+// The same dancer facing the viewer: its shoulders and hips spread apart across the body, each
+// limb moved out with them.
+Dancer festivalFrontPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
+    Dancer d = festivalFlatPose(pelvis, lean, arms, legs);
+    vec3 side = vec3(cos(lean), sin(lean), 0.0);
+    for (int i = 0; i < 2; ++i) {
+        float s = float(i) * 2.0 - 1.0;
+        d.shoulder[i] += side * (0.17 * s);
+        d.elbow[i] += side * (0.17 * s);
+        d.hand[i] += side * (0.17 * s);
+        d.hip[i] += side * (0.085 * s);
+        d.knee[i] += side * (0.085 * s);
+        d.foot[i] += side * (0.085 * s);
+    }
+    return d;
+}
+
 // A flat figure shaded round from its outline: `body` is the signed distance to its edge
 // (picture units, negative inside), `thick` how far in from the edge its surface takes to rise,
 // `toLight` the picture direction the light comes from. The slope comes from the change of the
@@ -59,6 +76,138 @@ vec3 festivalFilled(float body, float thick, vec3 costume) {
     float depth = clamp(-body / max(thick, 1e-4), 0.0, 1.0);
     return costume * (0.2 + 0.8 * sqrt(depth));
 }
+
+// ---- performers ----
+// A dancer seen from the front as a rounded body: every part a tapered tube (or ball) whose
+// surface rises out of the picture, so that the part standing furthest out at a pixel is the one
+// seen there and its surface normal is exact. Joints keep their depth (z), so an arm swung
+// forward passes in front of the body and one swung back behind it.
+const float FIGURE_SKIN = 0.0;
+const float FIGURE_COSTUME = 1.0;
+const float FIGURE_HAIR = 2.0;
+
+struct Figure {
+    vec3 n;       // the surface normal seen at the pixel (towards the viewer is +z)
+    float edge;   // distance to the outline, dancer units, negative inside
+    float part;   // FIGURE_SKIN, FIGURE_COSTUME or FIGURE_HAIR
+    float along;  // 0 at the hem … 1 at the waist on the skirt, otherwise 1
+};
+
+// One part of a figure met at q: `best` holds the normal and height of the surface standing
+// furthest out so far, `found` the distance to the outline and the part seen.
+void figurePart(vec2 q, vec3 a, vec3 b, float ra, float rb, float part, inout vec4 best, inout vec2 found) {
+    vec2 ba = b.xy - a.xy;
+    float t = clamp(dot(q - a.xy, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    vec2 off = q - (a.xy + ba * t);
+    float r = mix(ra, rb, t);
+    float d2 = dot(off, off);
+    float h2 = r * r - d2;
+    found.x = min(found.x, h2 > 0.0 ? -h2 / (r + sqrt(d2)) : sqrt(d2) - r);
+    float h = sqrt(max(h2, 0.0));
+    float z = mix(a.z, b.z, t) + h;
+    if (h2 > 0.0 && z > best.w) {
+        best = vec4(vec3(off, h) / r, z);
+        found.y = part;
+    }
+}
+
+void figureLeg(vec2 q, vec3 hip, vec3 knee, vec3 foot, float pelvisX, float girth, float part, inout vec4 best, inout vec2 found) {
+    figurePart(q, hip, knee, 0.1 * girth, 0.064 * girth, part, best, found);
+    figurePart(q, knee, foot, 0.062 * girth, 0.038 * girth, part, best, found);
+    vec3 toe = foot + vec3(foot.x > pelvisX ? 0.09 : -0.09, -0.01, 0.04);
+    figurePart(q, foot, toe, 0.04 * girth, 0.03 * girth, FIGURE_HAIR, best, found);
+}
+
+void figureArm(vec2 q, vec3 shoulder, vec3 elbow, vec3 hand, float girth, inout vec4 best, inout vec2 found) {
+    figurePart(q, shoulder, elbow, 0.052 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
+    figurePart(q, elbow, hand, 0.038 * girth, 0.028 * girth, FIGURE_SKIN, best, found);
+    figurePart(q, hand, hand, 0.04 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
+}
+
+// The figure at picture point q (dancer units). `girth` thickens it (1 is slender), `skirt`
+// flares a skirt from the waist (0: none, 1: a full swirl), `swirl` swings its hem sideways,
+// `legsDressed` says whether the legs wear the costume or show bare.
+Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, bool legsDressed) {
+    Figure f;
+    f.n = vec3(0.0, 0.0, 1.0);
+    f.part = FIGURE_COSTUME;
+    f.along = 1.0;
+    // Outside the box round its joints (and a full skirt's hem) the figure cannot be met.
+    vec2 lo = min(min(min(d.hand[0].xy, d.hand[1].xy), min(d.foot[0].xy, d.foot[1].xy)), min(min(d.elbow[0].xy, d.elbow[1].xy), d.head.xy));
+    vec2 hi = max(max(max(d.hand[0].xy, d.hand[1].xy), max(d.foot[0].xy, d.foot[1].xy)), max(max(d.elbow[0].xy, d.elbow[1].xy), d.head.xy));
+    lo = min(lo, min(d.knee[0].xy, d.knee[1].xy));
+    hi = max(hi, max(d.knee[0].xy, d.knee[1].xy));
+    vec2 outside = max(lo - q, q - hi) - (0.22 + 0.45 * skirt) * girth;
+    f.edge = max(outside.x, outside.y);
+    if (f.edge > 0.0) {
+        // Kept clear of zero, so that the box's own outline never shows as an edge.
+        f.edge += 0.05;
+        return f;
+    }
+    vec4 best = vec4(0.0, 0.0, 1.0, -1e5);
+    vec2 found = vec2(1e5, FIGURE_COSTUME);
+    vec3 up = d.neck - d.pelvis;
+    vec3 waist = d.pelvis + up * 0.42;
+    vec3 chest = d.pelvis + up * 0.8;
+    float legs = legsDressed ? FIGURE_COSTUME : FIGURE_SKIN;
+    // The limbs are laid out by hand, not in a loop: an array indexed by a loop counter costs a
+    // software renderer a gather at every use.
+    figureLeg(q, d.hip[0], d.knee[0], d.foot[0], d.pelvis.x, girth, legs, best, found);
+    figureLeg(q, d.hip[1], d.knee[1], d.foot[1], d.pelvis.x, girth, legs, best, found);
+    figurePart(q, d.pelvis, waist, 0.135 * girth, 0.1 * girth, FIGURE_COSTUME, best, found);
+    figurePart(q, waist, chest, 0.1 * girth, 0.14 * girth, FIGURE_COSTUME, best, found);
+    figurePart(q, d.shoulder[0], d.shoulder[1], 0.062 * girth, 0.062 * girth, FIGURE_COSTUME, best, found);
+    figurePart(q, chest, d.head, 0.045 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
+    figureArm(q, d.shoulder[0], d.elbow[0], d.hand[0], girth, best, found);
+    figureArm(q, d.shoulder[1], d.elbow[1], d.hand[1], girth, best, found);
+    // The head, its hair swept up over the crown and gathered in a bun.
+    vec3 upDir = up / max(length(up), 1e-4);
+    vec3 crown = d.head + upDir * 0.03 - vec3(0.0, 0.0, 0.04);
+    vec3 bun = d.head + upDir * 0.11 - vec3(0.0, 0.0, 0.02);
+    figurePart(q, crown, crown, 0.1 * girth, 0.1 * girth, FIGURE_HAIR, best, found);
+    figurePart(q, bun, bun, 0.055 * girth, 0.055 * girth, FIGURE_HAIR, best, found);
+    figurePart(q, d.head - upDir * 0.01, d.head - upDir * 0.03, 0.09 * girth, 0.075 * girth, FIGURE_SKIN, best, found);
+    f.n = best.xyz;
+    f.edge = found.x;
+    f.part = found.y;
+    if (skirt > 0.0) {
+        // A cone of cloth from the waist to below the hips, its hem swinging out.
+        vec2 down = -normalize(up.xy);
+        vec2 side = vec2(-down.y, down.x);
+        vec2 w = q - waist.xy;
+        float u = dot(w, down);
+        float length_ = 0.5 + 0.08 * skirt;
+        float s = clamp(u / length_, 0.0, 1.0);
+        float across = dot(w, side) - swirl * 0.25 * s * s;
+        float half_ = (0.11 + s * (0.12 + 0.32 * skirt)) * girth;
+        half_ *= 1.0 + 0.06 * skirt * sin(across * 40.0 + swirl * 6.0) * s;
+        float outline = max(abs(across) - half_, max(-u, u - length_));
+        f.edge = min(f.edge, outline);
+        float h = sqrt(max(half_ * half_ - across * across, 0.0)) * 0.8;
+        if (outline < 0.0 && waist.z + h > best.w) {
+            f.n = normalize(vec3(side * (across / half_) * 0.8 + down * 0.3 * (1.0 - s), h / half_));
+            f.part = FIGURE_COSTUME;
+            f.along = 1.0 - s;
+        }
+    }
+    return f;
+}
+
+// The figure lit: `key` the light's direction (towards the light, +z towards the viewer) and
+// colour, `fill` the room's light from every side, `rim` the light from behind that catches its
+// edges. Costume fabric gives a soft sheen, skin a broad glow, hair a tight highlight.
+vec3 festivalPerformer(Figure f, vec3 costume, vec3 skin, vec3 hair, vec3 key, vec3 keyColour, vec3 fill, vec3 rim) {
+    vec3 albedo = f.part == FIGURE_SKIN ? skin : (f.part == FIGURE_HAIR ? hair : costume);
+    float diffuse = max(dot(f.n, key), 0.0);
+    float sky = 0.55 + 0.45 * f.n.y;
+    float shine = pow(max(dot(f.n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), f.part == FIGURE_HAIR ? 40.0 : 14.0);
+    float sheen = f.part == FIGURE_SKIN ? 0.2 : (f.part == FIGURE_HAIR ? 0.5 : 0.35);
+    float edge = 1.0 - max(f.n.z, 0.0);
+    vec3 lit = albedo * (fill * sky + keyColour * diffuse) + keyColour * shine * sheen + rim * edge * edge * edge;
+    // The fold at the hem of a skirt falls into shadow.
+    return lit * (0.75 + 0.25 * smoothstep(0.0, 0.25, f.along));
+}
+// ---- end of performers ----
 
 // ---------------------------------------------------------------------------------------------
 // Radiant Rondo (280)
@@ -639,8 +788,9 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
 vec4 neonBoleroFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(0.8, 1.2);
-    float form = festivalForm();
-    vec2 q = p / (0.5 * form) + vec2(0.0, 0.95);  // the table top at y = 0
+    // However the look zooms and sizes her, she stands whole on her table in the picture.
+    float form = min(festivalForm(), 1.45 / zoomLevel());
+    vec2 q = p / (0.5 * form) + vec2(0.0, 0.7);  // the table top at y = 0
     // The build: the lit length climbs the spiral's turns over a long cycle.
     float build = fract(clock / (TAU * 2.0));
     const float TURNS = 6.0;
@@ -688,23 +838,29 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     // The smoke keeps a low glow from the unlit tube while the spiral starts again, so the club
     // never falls black round her between builds.
     colour += neon * smoke * 0.35 * max(build, 0.35) * (0.6 + 0.6 * kick());
-    colour = mix(colour, paletteStop(0) * 0.35 + neon * 0.3 * (1.0 - step(table, 0.0)), step(table, 0.0));
+    // The polished table top catches the spiral's light towards its near edge.
+    vec3 tableTop = paletteStop(0) * 0.3 + neon * (0.12 + 0.3 * build) * smoothstep(0.1, -0.25, q.y) * (0.8 + 0.4 * kick());
+    colour = mix(colour, tableTop, smoothstep(fwidth(q.y) * 4.0, 0.0, table));
     colour += neon * min(glow, 1.6) * 0.7;
     // The dancer, dark against the glow, her edges lit by it.
     float turn = wrapPhase(clock * 0.5, TAU);
     float lift = 0.35 * audioSwell();
     float step_ = sin(clock * 2.0);
     float sweep = 0.5 + 0.5 * sin(clock);
-    Dancer d = dancerFlat(dancerPose(vec3(0.06 * step_, DANCER_PELVIS * 0.62 - 0.03 * abs(step_), 0.0), turn, 0.15 * step_,
+    Dancer d = dancerPose(vec3(0.06 * step_, DANCER_PELVIS * 0.62 - 0.03 * abs(step_), 0.0), turn, 0.15 * step_,
                                      vec3(1.6 + 0.9 * sweep + lift, 0.2, 0.9 - 0.4 * sweep), vec3(2.4 - 0.9 * sweep + lift, 0.6, 0.5 + 0.8 * sweep),
                                      vec3(0.15 + 0.2 * max(step_, 0.0), 0.3 * sin(clock), 0.2 + 0.5 * max(step_, 0.0)),
-                                     vec3(0.1 + 0.2 * max(-step_, 0.0), -0.2 * sin(clock), 0.3 + 0.5 * max(-step_, 0.0))));
+                                     vec3(0.1 + 0.2 * max(-step_, 0.0), -0.2 * sin(clock), 0.3 + 0.5 * max(-step_, 0.0)));
     vec2 dq = q / 0.62;
-    float body = dancerDistance(d, vec3(dq, 0.0), 1.25) * 0.62 * 0.5 * form;
+    Figure fig = festivalFigure(d, dq, 1.15, 0.7 + 0.3 * kick(), sin(clock * 2.0) + 0.5 * sin(turn), false);
+    float body = fig.edge * 0.62 * 0.5 * form;
     float inside = smoothstep(fwidth(p.x), 0.0, body);
     vec3 costume = mix(paletteStop(3), paletteStop(4), 0.35 + 0.3 * sweep);
-    vec3 figure = festivalRound(body, 0.03 * form, vec2(0.55, -0.3), costume, neon * (0.35 + 0.9 * build) + vec3(0.08));
-    figure += neon * 0.9 * smoothstep(0.02, 0.0, abs(body + 0.004)) * (0.4 + 0.6 * build);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+    // Lit by the spiral from in front and below, outlined by its glow behind her.
+    vec3 spiralLight = neon * (0.45 + 0.9 * build) * (0.8 + 0.5 * kick()) + vec3(0.06);
+    vec3 figure = festivalPerformer(fig, costume, skin, paletteStop(0) * 0.3 + vec3(0.02), normalize(vec3(0.5, -0.2, 0.8)), spiralLight,
+                                   neon * 0.12 + vec3(0.03), incandescent(neon, 0.25) * (0.5 + 0.7 * build));
     // The back of the spiral passes behind her, the front before her.
     colour = mix(colour, figure, inside * (front > 0.0 ? 1.0 - core * lit : 1.0));
     colour = mix(colour, incandescent(neon, 0.4) * 1.4, core * lit * (front > 0.0 ? 1.0 : 1.0 - inside));
@@ -926,7 +1082,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
 vec4 liquidLimboFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.2, 1.8);
-    float form = festivalForm();
+    float form = min(festivalForm(), 1.25 / zoomLevel());
     float sand = -0.22;
     // Dusk sky, the sea's band at the horizon and the sand.
     vec3 colour = mix(paletteStop(2) * 0.6, paletteStop(0) * 0.3, smoothstep(0.0, 0.6, p.y));
@@ -956,19 +1112,30 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
         float tongue = length(f * vec2(1.6, 0.9) - vec2(0.0, 0.02)) - 0.04 * (1.0 + 0.5 * kick()) - 0.012 * sin(f.y * 60.0 - wrapPhase(phase() * 9.0, TAU));
         colour += incandescent(flameColour, 0.35) * smoothstep(0.01, 0.0, tongue) + flameColour * glowFalloff(max(tongue, 0.0), 0.05) * (0.5 + 0.6 * kick());
     }
-    // The dancer shuffles through, bending back under the bar.
-    float cross = (pass - 0.5) * 2.0 * span * 1.6;
+    // The dancer shuffles through, bending back under the bar, then turns and comes back under
+    // it the other way: she stays between the torches, in the picture.
+    float heading = mod(floor(passes), 2.0) * 2.0 - 1.0;
+    float cross = heading * (pass - 0.5) * 2.0 * span * 0.85;
     float step_ = sin(clock * 4.0);
     float bend = clamp(1.6 - depth * 0.7, 0.6, 1.25);
     float pelvisY = 0.42 + 0.1 * depth;
     Dancer d = festivalFlatPose(vec2(0.0, pelvisY), bend, vec4(-1.4, -1.2, 1.9, 2.1),
                                 vec4(1.2 + 0.2 * step_, 0.1, 1.0 - 0.2 * step_, -0.1));
-    vec2 q = (p - vec2(cross, sand)) / scale;
-    float body = dancerDistance(d, vec3(q, 0.0), 1.25) * scale;
-    // The dancer lit by the torches' flames, costume shaded round from its outline.
-    vec3 silhouette = festivalRound(body, 0.025 * form, vec2(-0.4, 0.5), mix(paletteStop(3), paletteStop(4), 0.4), flameColour * (0.6 + 0.5 * kick()) + vec3(0.05));
-    float rim = smoothstep(0.008, 0.0, abs(body + 0.004)) * (0.8 + 0.5 * kick());
-    colour = mix(colour, silhouette + flameColour * rim, smoothstep(fwidth(p.x), 0.0, body));
+    // Her far arm and leg stand behind her body, the near ones in front.
+    d.elbow[0].z = d.hand[0].z = d.knee[0].z = d.foot[0].z = -0.08;
+    d.elbow[1].z = d.hand[1].z = d.knee[1].z = d.foot[1].z = 0.08;
+    vec2 q = (p - vec2(cross, sand)) / scale * vec2(heading, 1.0);
+    Figure fig = festivalFigure(d, q, 1.15, 0.0, 0.0, false);
+    float body = fig.edge * scale;
+    // She shows her side to the torches: lit warm by the flames, her edge caught by the sunset.
+    vec3 costume = mix(paletteStop(3), paletteStop(4), 0.4);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(3), 0.5), vec3(1.0), 0.3) * 0.8;
+    vec3 flameLight = flameColour * (0.7 + 0.6 * kick()) + vec3(0.06);
+    vec3 shape = festivalPerformer(fig, costume, skin, paletteStop(0) * 0.3 + vec3(0.02), normalize(vec3(0.3, 0.75, 0.55)), flameLight,
+                                   mix(paletteStop(2), paletteStop(1), 0.5) * 0.2, incandescent(paletteStop(2), 0.3) * 0.6);
+    colour = mix(colour, shape, smoothstep(fwidth(p.x), 0.0, body));
+    // Her shadow on the sand, stretched under her.
+    colour *= 1.0 - 0.4 * exp(-square((p.x - cross) / (0.25 * scale * 2.0)) - square((p.y - sand + 0.01) / 0.012));
     // The liquid bar: a glassy rod of water streaming from one torch to the other, sagging a
     // little, rippling with the swell and splashing drops on the kick.
     float sag = 0.025 * form * (1.0 - square(p.x / span));
@@ -1052,14 +1219,20 @@ vec4 violetVogueFragment(vec2 fragCoord) {
     float snap = smoothstep(0.0, 0.12, fract(clock / (PI * 0.5)));
     vec4 arms = mix(vogueArms(mod(k + 3.0, 4.0)), vogueArms(k), snap);
     vec4 legs = mix(vogueLegs(mod(k + 3.0, 4.0)), vogueLegs(k), snap);
-    Dancer d = festivalFlatPose(vec2(0.0, 0.9), 0.08 * sin(clock * 0.5), arms, legs);
-    float scale = 0.3 * form;
+    Dancer d = festivalFrontPose(vec2(0.0, 0.9), 0.08 * sin(clock * 0.5), arms, legs);
+    float scale = 0.32 * form;
     vec2 q = (p - figureAt) / scale;
-    float body = dancerDistance(d, vec3(q, 0.0), 1.1) * scale;
-    // The spotlight from above lights the costume, shaded round from its outline.
-    vec3 shape = festivalRound(body, 0.03 * form, vec2(0.2, 1.0), mix(paletteStop(3), paletteStop(4), 0.5), mix(violet, vec3(1.0), 0.3) * (0.7 + 0.6 * kick()));
-    float rim = smoothstep(0.01, 0.0, abs(body + 0.005)) * (0.7 + 0.6 * kick());
-    colour = mix(colour, shape + incandescent(violet, 0.3) * rim, smoothstep(fwidth(p.x), 0.0, body));
+    Figure figure = festivalFigure(d, q, 1.15, 0.0, 0.0, true);
+    float body = figure.edge * scale;
+    // The spotlight from above and in front models the body; the violet light behind her
+    // outlines it, flaring with the flashes.
+    vec3 costume = mix(paletteStop(3), paletteStop(4), 0.5);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.35) * 0.85;
+    vec3 hair = paletteStop(0) * 0.35 + vec3(0.03);
+    vec3 key = mix(violet, vec3(1.0), 0.45) * (0.75 + 0.5 * kick());
+    vec3 shape = festivalPerformer(figure, costume, skin, hair, normalize(vec3(0.35, 0.7, 0.6)), key, violet * 0.22 + vec3(0.03),
+                                   incandescent(violet, 0.3) * (0.9 + 0.8 * kick()));
+    colour = mix(colour, shape, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
 }
 
@@ -1263,9 +1436,10 @@ vec3 auroraCurtains(vec2 s, float clock) {
         }
         float rays = 0.55 + 0.45 * noise2(vec2(s.x * 40.0 + fi * 7.0 + sway * 2.0, wrapPhase(phase() * 0.3, 64.0)));
         float curtain = smoothstep(-0.02, 0.01, above) * exp(-above / height * 2.5);
-        light += palette(0.45 + 0.22 * fi + 0.4 * above / height) * curtain * rays;
+        light += palette(0.45 + 0.22 * fi + 0.4 * above / height + 0.2 * kick()) * curtain * rays;
     }
-    return light * (0.9 + 0.8 * kick());
+    // The kick flares the curtains and shifts their hue; the flare stays a glow, not a white-out.
+    return light * (0.9 + 0.45 * kick());
 }
 
 vec4 auroraWaltzFragment(vec2 fragCoord) {
@@ -1298,24 +1472,41 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
     float round_ = wrapPhase(clock * 0.375, TAU);
     float turn = wrapPhase(clock * 1.875, TAU);
     vec2 centre = vec2(0.6 * cos(round_), 3.2 + 0.7 * sin(round_));
+    float px = fwidth(p.x);
+    // Each pixel draws only the partner whose body is nearer to it on the screen: the two are
+    // the costliest part of the picture, and in the hold they meet along that line.
+    vec2 q = vec2(1e3);
+    float side = -1.0;
+    float scale = 1.0;
+    float bestGap = 1e5;
     for (int i = 0; i < 2; ++i) {
-        float side = float(i) * 2.0 - 1.0;
-        vec2 at = centre + side * 0.18 * vec2(cos(turn), sin(turn));
+        float s = float(i) * 2.0 - 1.0;
+        vec2 at = centre + s * 0.18 * vec2(cos(turn), sin(turn));
         vec2 screen = vec2(at.x / at.y, -0.3 / at.y) + vec2(0.0, horizon);
-        float scale = 0.55 * form / at.y;
-        vec2 q = (p - screen) / scale;
-        if (abs(q.x) < 1.0 && q.y > -0.1 && q.y < 2.0) {
-            float lean = 0.25 * side;
-            Dancer d = dancerFlat(dancerPose(vec3(0.0, DANCER_PELVIS, 0.0), 0.0, lean, vec3(1.3 + 0.3 * side, 0.0, 0.4),
-                                             vec3(1.3 - 0.3 * side, 0.0, 0.4), vec3(0.1, 0.0, 0.1), vec3(0.35 * side + 0.1, 0.0, 0.0)));
-            float body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
-            vec3 rim = incandescent(palette(0.5), 0.2) * smoothstep(0.008, 0.0, abs(body + 0.004)) * (1.0 + 0.8 * kick());
-            vec3 coat = festivalFilled(body, 0.03 * scale, mix(paletteStop(2), paletteStop(3), 0.4 + 0.3 * side)) * (0.5 + 0.4 * smoothstep(0.0, 1.6, q.y));
-            colour = mix(colour, coat + rim, smoothstep(fwidth(p.x), 0.0, body));
+        float size = 0.55 * form / at.y;
+        vec2 local = (p - screen) / size;
+        float gap = length((local - vec2(0.0, 1.1)) * vec2(1.0, 0.6)) + 0.15 * (at.y - centre.y);
+        if (gap < bestGap) {
+            bestGap = gap;
+            q = local;
+            side = s;
+            scale = size;
         }
         // The skater's reflection, a faint smear under it.
-        colour += palette(0.5) * 0.15 * exp(-square((p.x - screen.x) / (0.02 * scale / 0.1)) - square((p.y - screen.y + 0.04 * scale / 0.1) / 0.02));
+        colour += palette(0.5) * 0.15 * exp(-square((p.x - screen.x) / (0.02 * size / 0.1)) - square((p.y - screen.y + 0.04 * size / 0.1) / 0.02));
     }
+    // Partners in a waltz hold: facing each other, her skirt swirling out with the turn.
+    Dancer d = dancerPose(vec3(0.0, DANCER_PELVIS, 0.0), side * 0.5, 0.25 * side, vec3(1.3 + 0.3 * side, 0.3, 0.4), vec3(1.3 - 0.3 * side, 0.3, 0.4),
+                          vec3(0.1, 0.0, 0.1), vec3(0.35 * side + 0.1, -0.2, 0.2));
+    Figure fig = festivalFigure(d, q, 1.2, side > 0.0 ? 0.9 : 0.0, sin(turn) * 1.5, true);
+    float body = fig.edge * scale;
+    // Lit from above by the aurora, its light catching their edges.
+    vec3 aurora = palette(0.5 + 0.2 * kick());
+    vec3 coat = mix(paletteStop(2), paletteStop(3), 0.4 + 0.3 * side);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+    vec3 lit = festivalPerformer(fig, coat, skin, paletteStop(0) * 0.25 + vec3(0.02), normalize(vec3(-0.2, 0.8, 0.35)), aurora * 0.85 + vec3(0.05),
+                                 paletteStop(1) * 0.15 + vec3(0.02), incandescent(aurora, 0.2) * (0.6 + 0.5 * kick()));
+    colour = mix(colour, lit, smoothstep(px, 0.0, body));
     return finish(colour, fragCoord);
 }
 
@@ -1773,11 +1964,18 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float bow = smoothstep(0.5, 0.75, fract(bar)) * (1.0 - smoothstep(0.85, 1.0, fract(bar)));
     float raise = smoothstep(0.0, 0.3, fract(bar)) * (1.0 - bow);
     float scale = 0.25 * form;
-    float arms = mix(0.5, 2.3, raise);
-    Dancer d = festivalFlatPose(vec2(0.0, DANCER_PELVIS), 0.0, vec4(-arms, -arms * 0.9, arms, arms * 0.9),
-                                vec4(-0.12, -0.08, 0.12, 0.08));
+    // The four bow together, but each moves in their own way: a pixel looks only at the nearest
+    // of them, whose reach ends where the next one's begins, joined hands and all.
+    float spacing = 0.3 * form;
+    float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
+    float character = hash11(who + 5.0);
+    float sway = sin(clock * 2.0 + who * 1.9);
+    float arms = mix(0.5, 2.3, raise) + 0.25 * (character - 0.5) * (1.0 - bow);
+    Dancer d = festivalFrontPose(vec2(0.04 * sway * (1.0 - bow), DANCER_PELVIS - 0.04 * abs(sway)), 0.07 * sway * (1.0 - bow),
+                                 vec4(-arms, -arms * (0.75 + 0.3 * character), arms, arms * (0.95 - 0.2 * character)),
+                                 vec4(-0.12 - 0.1 * max(sway, 0.0), -0.08, 0.12 + 0.1 * max(-sway, 0.0), 0.08));
     // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
-    vec3 drop = vec3(0.0, -0.32 * bow, 0.0);
+    vec3 drop = vec3(0.0, -0.32 * bow, 0.25 * bow);
     d.neck += drop;
     d.head += drop * 1.5;
     d.shoulder[0] += drop;
@@ -1786,34 +1984,22 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     d.elbow[1] += drop;
     d.hand[0] += drop;
     d.hand[1] += drop;
-    // The four stand in the same pose: a pixel looks only at the nearest of them, whose reach
-    // ends where the next one's begins, joined hands and all.
-    float spacing = 0.3 * form;
-    float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
     vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / scale;
     float body = scale;
-    vec2 slope = vec2(0.0, 1.0);
-    if (abs(q.x) < 1.0 && q.y < 2.0 && q.y > -0.1) {
-        body = dancerDistance(d, vec3(q, 0.0), 1.3) * scale;
-        // Rounded limbs: the slope of the outline's distance, a small step across and up, gives
-        // the surface's lean towards the edge (only near the figure, where it shows).
-        if (body < 0.02) {
-            const float STEP = 0.01;
-            slope = vec2(dancerDistance(d, vec3(q + vec2(STEP, 0.0), 0.0), 1.3), dancerDistance(d, vec3(q + vec2(0.0, STEP), 0.0), 1.3)) * scale - body;
-            slope /= max(length(slope), 1e-6);
-        }
+    Figure fig;
+    if (abs(q.x) < 1.0 && q.y < 2.2 && q.y > -0.1) {
+        fig = festivalFigure(d, q, 1.2, step(0.5, character) * (0.5 + 0.3 * raise), sway * 0.5, character < 0.5);
+        body = fig.edge * scale;
     }
-    // The stage's lights from the front and above model the limbs, and the lightning behind the
-    // band catches their edges.
-    float depth = clamp(-body / (0.09 * scale), 0.0, 1.0);
-    vec3 n = normalize(vec3(slope * (1.0 - depth * depth), 0.35 + depth));
-    vec3 costume = palette(0.3 + 0.25 * hash11(who + 5.0));
-    vec3 key = normalize(vec3(-0.35, 0.55, 0.75));
-    float lit = max(dot(n, key), 0.0);
-    float shine = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), key), 0.0), 12.0);
-    vec3 stageLit = costume * (0.1 + 0.85 * lit) * (0.55 + 0.5 * strike) + mix(arc, vec3(1.0), 0.5) * shine * 0.35;
-    vec3 rim = incandescent(arc, 0.2) * square(1.0 - depth) * (1.0 - n.z) * (0.45 + 0.8 * strike);
-    colour = mix(colour, stageLit + rim, smoothstep(fwidth(p.x), 0.0, body));
+    // The stage's lights from the front and above model them, and the lightning behind the band
+    // catches their edges.
+    vec3 costume = palette(0.3 + 0.25 * character);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.85;
+    vec3 hair = mix(paletteStop(0), paletteStop(3), fract(character * 7.0)) * 0.4;
+    vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.6 * strike);
+    vec3 stageLit = festivalPerformer(fig, costume, skin, hair, normalize(vec3(-0.35, 0.55, 0.75)), spot, costume * 0.15 + vec3(0.03),
+                                      incandescent(arc, 0.25) * (0.6 + 0.9 * strike));
+    colour = mix(colour, stageLit, smoothstep(fwidth(p.x), 0.0, body));
     // Fountains of sparks along the stage's edge.
     for (int i = 0; i < 5; ++i) {
         float fi = float(i);
