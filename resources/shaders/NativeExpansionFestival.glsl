@@ -697,6 +697,19 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
 
 const float POLKA_CELL = 1.0;
 
+// The ball of a floor cell at this moment: its centre (xyz) and squash (w). Hop, step, close,
+// step: a high hop then three small ones, each row a beat behind the one before.
+vec4 polkaBall(vec2 cell, float clock, float radius) {
+    float seed = hash12(mod(cell, 64.0));
+    float beat = clock * 2.0 + cell.y * PI * 0.5;
+    float count = mod(floor(beat / PI), 4.0);
+    float arc = 4.0 * fract(beat / PI) * (1.0 - fract(beat / PI));  // the hop's arc
+    float height = arc * (count == 0.0 ? 0.9 + 0.6 * kick() : 0.3);
+    vec2 slide = vec2(0.15 * sin(beat * 0.25 + seed * 6.0), 0.0);
+    vec3 centre = vec3((cell + 0.5) * POLKA_CELL + slide, radius + height).xzy;
+    return vec4(centre, 1.0 - 0.3 * smoothstep(0.25, 0.0, arc));
+}
+
 vec4 prismaticPolkaFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(2.0, 3.0);
@@ -705,62 +718,74 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.0, 4.2, 4.8);
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, -0.5), 1.3);
     vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.3, smoothstep(-0.2, 0.3, rd.y));
+    vec3 haze = colour;
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     float nearest = 1e5;
-    // The balls a ray can meet lie in the cell where it reaches the floor, the two cells
-    // towards the camera (a ball hops high above its cell) and those beside them.
     vec3 floorHit = ro + rd * min(tFloor, 40.0);
-    vec2 home = floor(floorHit.xz / POLKA_CELL);
-    float shade = 1.0;
-    // Judged where the ray passes a ball's middle height, as a hopping ball seen off the axis
-    // leans outwards over the floor; the cells either side can reach over too. Only the nearest
-    // ball is shaded, once, after the search.
-    float middle = ro.x + rd.x * (ro.y - radius - 0.45) / max(-rd.y, 1e-3);
-    home.x = floor(middle / POLKA_CELL);
     vec3 hitCentre = vec3(0.0);
     float hitSquash = 1.0;
     float hitSeed = 0.0;
-    for (int j = 0; j <= 2; ++j) {
-        for (int i = -1; i <= 1; ++i) {
-            vec2 cell = home + vec2(float(i), float(j));
-            float seed = hash12(mod(cell, 64.0));
-            // Hop, step, close, step: a high hop then three small ones, each row a beat behind.
-            float beat = clock * 2.0 + cell.y * PI * 0.5;
-            float count = mod(floor(beat / PI), 4.0);
-            float arc = 4.0 * fract(beat / PI) * (1.0 - fract(beat / PI));  // the hop's arc
-            float height = arc * (count == 0.0 ? 0.9 + 0.6 * kick() : 0.3);
-            vec2 slide = vec2(0.15 * sin(beat * 0.25 + seed * 6.0), 0.0);
-            vec3 centre = vec3((cell + 0.5) * POLKA_CELL + slide, radius + height).xzy;
-            float squash = 1.0 - 0.3 * smoothstep(0.25, 0.0, arc);
-            vec3 oc = (ro - centre) / vec3(1.0, squash, 1.0);
-            vec3 dir = rd / vec3(1.0, squash, 1.0);
-            float a = dot(dir, dir);
-            float b = dot(oc, dir);
-            float c = dot(oc, oc) - radius * radius;
-            float disc = b * b - a * c;
-            if (disc > 0.0) {
-                float t = (-b - sqrt(disc)) / a;
-                if (t > 0.0 && t < nearest) {
-                    nearest = t;
-                    hitCentre = centre;
-                    hitSquash = squash;
-                    hitSeed = seed;
-                }
-            }
-            // The ball's shadow on the floor under it, smaller and softer as it rises.
-            vec2 toBall = floorHit.xz - centre.xz;
+    // The balls a ray can meet stand in the cells it passes over between the top of the highest
+    // hop and the floor: walk those cells from the nearest, stopping at the first ball met.
+    float top = 2.0 * radius + 1.6;
+    float tStart = max((ro.y - top) / max(-rd.y, 1e-3), 0.0);
+    vec2 start = (ro.xz + rd.xz * tStart) / POLKA_CELL;
+    vec2 cell = floor(start);
+    vec2 stride = sign(rd.xz);
+    vec2 across = 1.0 / max(abs(rd.xz), 1e-4);
+    vec2 next = (stride * (cell - start) + max(stride, 0.0)) * across * POLKA_CELL;
+    float entry = 0.0;  // where the ray enters the cell, counted from the start
+    for (int k = 0; k < 10; ++k) {
+        if (rd.y >= 0.0 || nearest < 1e4 || entry > tFloor - tStart) {
+            break;
+        }
+        vec4 ball = polkaBall(cell, clock, radius);
+        vec3 centre = ball.xyz;
+        float squash = ball.w;
+        vec3 oc = (ro - centre) / vec3(1.0, squash, 1.0);
+        vec3 dir = rd / vec3(1.0, squash, 1.0);
+        float a = dot(dir, dir);
+        float b = dot(oc, dir);
+        float c = dot(oc, oc) - radius * radius;
+        float disc = b * b - a * c;
+        float t = (-b - sqrt(max(disc, 0.0))) / a;
+        if (disc > 0.0 && t > 0.0) {
+            nearest = t;
+            hitCentre = centre;
+            hitSquash = squash;
+            hitSeed = hash12(mod(cell, 64.0));
+        }
+        // On to the next cell the ray crosses into.
+        bool alongX = next.x < next.y;
+        entry = min(next.x, next.y);
+        cell += alongX ? vec2(stride.x, 0.0) : vec2(0.0, stride.y);
+        next += alongX ? vec2(across.x, 0.0) : vec2(0.0, across.y);
+    }
+    // The shadows on the floor: a ball can darken only its own cell and its neighbours.
+    float shade = 1.0;
+    vec2 home = floor(floorHit.xz / POLKA_CELL + 0.5);
+    for (int j = -1; j <= 0; ++j) {
+        for (int i = -1; i <= 0; ++i) {
+            vec4 ball = polkaBall(home + vec2(float(i), float(j)), clock, radius);
+            float height = ball.y - radius;
             float spread = radius * (1.0 - 0.3 * min(height, 1.0));
-            shade *= 1.0 - 0.6 * smoothstep(spread, spread * 0.4, length(toBall)) / (1.0 + height);
+            shade *= 1.0 - 0.6 * smoothstep(spread, spread * 0.4, length(floorHit.xz - ball.xz)) / (1.0 + height);
         }
     }
     if (tFloor < 1e4) {
         vec2 f = floorHit.xz / POLKA_CELL;
         vec2 w = fwidth(f);
         vec2 g = fract(f) - 0.5;
-        float checker = 0.5 + 0.5 * sign(g.x * g.y) * smoothstep(0.0, 1.0, min(abs(g.x), abs(g.y)) / max(max(w.x, w.y), 1e-4));
+        // Each edge softened over its own axis's pixel: a line along the view would otherwise
+        // blur by the depth's much larger step and show as a grey seam.
+        float checker = 0.5 + 0.5 * sign(g.x * g.y) * smoothstep(0.0, 1.0, min(abs(g.x) / max(w.x, 1e-4), abs(g.y) / max(w.y, 1e-4)));
         checker = mix(checker, 0.5, smoothstep(0.25, 0.6, max(w.x, w.y)));
         vec3 tiles = mix(paletteStop(0) * 0.35, mix(paletteStop(4), vec3(0.7), 0.4) * 0.6, checker);
-        colour = applyFog(tiles * shade * (0.7 + 0.3 * exp(-dot(floorHit.xz, floorHit.xz) * 0.02)), tFloor * 0.4, colour);
+        // The dance floor lights up under the kick: the dark tiles glow in the palette's colours,
+        // row by row away from the balcony.
+        float rowLight = 0.5 + 0.5 * sin(floor(f.y) * 1.3 + clock);
+        tiles += palette(0.55 + 0.2 * rowLight) * (1.0 - checker * 0.6) * kick() * (0.35 + 0.4 * rowLight);
+        colour = applyFog(tiles * shade * (0.7 + 0.3 * exp(-dot(floorHit.xz, floorHit.xz) * 0.02)), tFloor * 0.4, haze);
     }
     if (nearest < 1e4) {
         vec3 n = normalize((ro + rd * nearest - hitCentre) / vec3(1.0, hitSquash * hitSquash, 1.0));
@@ -769,7 +794,10 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
         float lit = max(dot(n, key), 0.0);
         float specular = pow(max(dot(reflect(rd, n), key), 0.0), 40.0);
         vec3 ball = hue * (0.25 + 0.8 * lit) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
-        colour = applyFog(ball, nearest * 0.4, colour);
+        // The lit floor throws its colour up onto the balls' undersides.
+        ball += palette(0.6) * 0.45 * kick() * max(-n.y, 0.0);
+        // Fogged towards the haze, not the floor behind: a ball is solid.
+        colour = applyFog(ball, nearest * 0.4, haze);
     }
     return finish(colour, fragCoord);
 }
@@ -888,6 +916,15 @@ vec3 swingProject(vec3 w, vec3 ro, vec3 right, vec3 up, vec3 forward) {
     return vec3(vec2(dot(v, right), dot(v, up)) * (SWING_FOCAL / depth), depth);
 }
 
+// The ride's top tipped by `angle` about a level axis turned `heading` round the pole, pivoting on
+// the pole's head: a wave swinger's crown, rocking its seats high on one side and low on the other.
+vec3 swingTilt(vec3 w, float heading, float angle) {
+    const vec3 PIVOT = vec3(0.0, 2.6, 0.0);
+    vec3 a = vec3(cos(heading), 0.0, sin(heading));
+    vec3 v = w - PIVOT;
+    return PIVOT + v * cos(angle) + cross(a, v) * sin(angle) + a * dot(a, v) * (1.0 - cos(angle));
+}
+
 vec4 pearlescentSwingFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(0.9, 1.4);
@@ -895,6 +932,8 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     // The sky at dusk, a band of fairground glow along the horizon.
     vec3 colour = mix(paletteStop(1) * 0.45, paletteStop(0) * 0.25, smoothstep(-0.5, 0.6, p.y));
     colour += palette(0.7) * 0.25 * exp(-abs(p.y + 0.42) * 8.0);
+    // The kick flares the fairground's lights over the whole dusk in their colour.
+    colour += palette(0.3 + 0.15 * sin(clock * 0.5)) * 0.28 * kick() * (0.6 + 0.4 * smoothstep(0.6, -0.5, p.y));
     // Camera below the ride looking up at it.
     vec3 ro = vec3(0.0, 0.2, 6.0 / form);
     vec3 target = vec3(0.0, 2.2, 0.0);
@@ -903,6 +942,9 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     vec3 u = cross(f, r);
     float spin = wrapPhase(clock * 0.5, TAU);
     float fling = 0.75 + 0.15 * sin(clock * 0.25) + 0.15 * kick();
+    // The crown rocks as it turns: gently by itself, steeply as the music drives the ride.
+    float heading = wrapPhase(clock * 0.17, TAU);
+    float rock = 0.07 + 0.05 * sin(wrapPhase(phase() * 0.2, TAU)) + 0.22 * smoothstep(0.15, 0.7, audioMomentum());
     // The pole, and the crown: a wide cone at the top.
     vec2 poleA = vec2(0.0);
     vec2 poleB = vec2(0.0);
@@ -910,20 +952,25 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     vec3 shown = vec3(0.0);
     float px = fwidth(p.x);
     vec3 base = swingProject(vec3(0.0, -0.5, 0.0), ro, r, u, f);
-    vec3 top = swingProject(vec3(0.0, 3.3, 0.0), ro, r, u, f);
+    vec3 top = swingProject(swingTilt(vec3(0.0, 3.3, 0.0), heading, rock), ro, r, u, f);
     float pole = sdSegment2(p, base.xy, top.xy) - 0.03;
     vec3 steel = mix(paletteStop(3), vec3(0.7), 0.4);
     colour = mix(colour, steel * (0.3 + 0.3 * smoothstep(0.03, -0.03, pole + 0.015)), smoothstep(px, 0.0, pole));
     // The crown: an ellipse seen from below, bulbs round its rim.
-    vec3 crownC = swingProject(vec3(0.0, 3.0, 0.0), ro, r, u, f);
-    vec3 crownR = swingProject(vec3(1.1, 3.0, 0.0), ro, r, u, f);
-    vec3 crownF = swingProject(vec3(0.0, 3.0, 1.1), ro, r, u, f);
-    vec2 axes = vec2(length(crownR.xy - crownC.xy), abs(crownF.y - crownC.y) + 0.02);
-    vec2 e = (p - crownC.xy) / axes;
+    vec3 crownC = swingProject(swingTilt(vec3(0.0, 3.0, 0.0), heading, rock), ro, r, u, f);
+    vec3 crownR = swingProject(swingTilt(vec3(1.1, 3.0, 0.0), heading, rock), ro, r, u, f);
+    vec3 crownF = swingProject(swingTilt(vec3(0.0, 3.0, 1.1), heading, rock), ro, r, u, f);
+    // The rim's picture is near enough an ellipse with these two half-diameters.
+    vec2 rimA = crownR.xy - crownC.xy;
+    vec2 rimB = crownF.xy - crownC.xy;
+    rimB += vec2(-rimA.y, rimA.x) * 0.02 / max(length(rimA), 1e-3);
+    mat2 rim = mat2(rimA, rimB);
+    vec2 axes = vec2(length(rimA), abs(determinant(rim)) / max(length(rimA), 1e-3));
+    vec2 e = inverse(rim) * (p - crownC.xy);
     float crown = length(e) - 1.0;
     if (crown < 0.0) {
         float a = atan(e.y, e.x);
-        vec3 canopy = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(a * 8.0 + spin * 8.0)) * (0.35 + 0.4 * length(e));
+        vec3 canopy = mix(paletteStop(2), paletteStop(4), 0.5 + 0.5 * sin(a * 8.0 + spin * 8.0)) * (0.35 + 0.4 * length(e)) * (1.0 + 0.6 * kick());
         colour = mix(colour, canopy, smoothstep(0.0, -0.05, crown));
     }
     if (abs(crown) < 0.6) {
@@ -952,7 +999,7 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
         if (i > 0) {
             dir = nextSeat * dir;
         }
-        vec3 hang = vec3(dir.x * 1.0, 2.95, dir.y * 1.0);
+        vec3 hang = swingTilt(vec3(dir.x * 1.0, 2.95, dir.y * 1.0), heading, rock);
         vec3 seat = hang + vec3(dir.x * chainLean.x, -chainLean.y, dir.y * chainLean.x);
         vec3 h = swingProject(hang, ro, r, u, f);
         vec3 s = swingProject(seat, ro, r, u, f);
@@ -981,6 +1028,7 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     float sheen = 0.5 + 0.5 * sin(seatQ.x * 4.0 + seatQ.y * 3.0 + seatAngle * 2.0);
     vec3 pearl = mix(paletteStop(4), palette(0.2 + 0.6 * sheen + 0.2 * seatSide), 0.45) * (0.55 + 0.45 * smoothstep(0.6, -0.2, length(seatQ - vec2(-0.15, 0.15))));
     pearl += vec3(0.3) * pow(sheen, 8.0);
+    pearl += palette(0.3 + 0.15 * sin(clock * 0.5)) * 0.3 * kick();
     colour = mix(colour, pearl * (0.5 + 0.5 * seatFade), seatCover);
     return finish(colour, fragCoord);
 }
