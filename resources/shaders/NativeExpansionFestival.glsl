@@ -1647,6 +1647,33 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     vec3 gold = mix(paletteStop(3), paletteStop(4), 0.5);
     float lx = l.x;
     float ly = l.y;
+    // The legs marching in step under the drum: dark trousers with a stripe, white spats, the
+    // knees lifting in turn.
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        float lift = max(side * sin(clock), 0.0);
+        vec2 hip = vec2(side * 0.05, -0.26);
+        vec2 knee = vec2(side * 0.055, -0.45 + 0.07 * lift) + vec2(0.0, 0.0);
+        vec2 foot = vec2(side * 0.05, -0.64 + 0.1 * lift);
+        float leg = min(sdSegment2(l, hip, knee), sdSegment2(l, knee, foot)) - 0.032;
+        float across = clamp((lx - side * 0.05) / 0.032, -1.0, 1.0);
+        vec3 trouser = (paletteStop(0) * 0.25 + vec3(0.03)) * (0.5 + 0.7 * sqrt(max(1.0 - across * across, 0.0)) * clamp(0.8 - 0.5 * across, 0.0, 1.0));
+        trouser = mix(trouser, crimson * 0.6, smoothstep(0.006, 0.0, abs(lx - side * 0.05 + 0.018 * side) - 0.004));
+        trouser = mix(trouser, vec3(0.8) * (0.6 + 0.3 * (1.0 - across)), step(ly, foot.y + 0.05));
+        colour = mix(colour, trouser, smoothstep(px, 0.0, leg));
+    }
+    // The arms in crimson sleeves, from the shoulders down to the gloves on the sticks.
+    float flourishArm = smoothstep(0.2, 0.75, audioMomentum());
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        float lift = abs(side > 0.0 ? sin(clock * 2.0) : cos(clock * 2.0));
+        lift = lift * lift * lift;
+        vec2 shoulder = vec2(side * 0.1, 0.02);
+        vec2 hand = vec2(side * (0.1 + 0.03 * flourishArm * lift), -0.1 + 0.12 * flourishArm * lift);
+        vec2 elbow = vec2(side * 0.15, -0.08 + 0.06 * flourishArm * lift);
+        float arm = min(sdSegment2(l, shoulder, elbow), sdSegment2(l, elbow, hand)) - 0.026;
+        colour = mix(colour, crimson * (0.3 + 0.35 * clamp(0.5 - side * 0.6, 0.0, 1.0)), smoothstep(px, 0.0, arm));
+    }
     // Body: crimson jacket, gold braid, the shako with a plume.
     float torso = max(abs(lx) - 0.09 - 0.02 * smoothstep(-0.1, 0.1, ly), max(ly - 0.05, -ly - 0.3));
     float neck = length(vec2(lx, ly - 0.1)) - 0.045;
@@ -1662,7 +1689,9 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(abs(lx) - 0.04) - 0.004) * step(ly, 0.03));
     jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(fract(ly * 25.0) - 0.5) * 0.04 - 0.004) * step(abs(lx), 0.04) * step(ly, 0.03));
     colour = mix(colour, jacket, smoothstep(px, 0.0, torso));
-    colour = mix(colour, mix(paletteStop(0), paletteStop(4), 0.4) * 0.5, smoothstep(px, 0.0, neck));
+    // The face under the shako's peak, lit from the left.
+    vec3 face = mix(mix(paletteStop(4), paletteStop(2), 0.3), vec3(1.0), 0.45) * (0.45 + 0.4 * clamp(0.6 - lx / 0.045, 0.0, 1.0));
+    colour = mix(colour, face, smoothstep(px, 0.0, neck));
     colour = mix(colour, paletteStop(0) * 0.15 + gold * 0.3 * smoothstep(0.01, 0.0, abs(ly - 0.15)), smoothstep(px, 0.0, shako));
     colour = mix(colour, palette(0.85) * 0.8, smoothstep(px, 0.0, plume));
     vec2 d = vec2(lx, ly + 0.2);
@@ -1699,11 +1728,13 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     float shiver = (1.0 - strikeR) * (1.0 - strikeL);
     vec3 skin = mix(vec3(0.85), paletteStop(4), 0.2) * (0.55 + 0.3 * shiver * (0.5 + 0.5 * sin(length(d * vec2(1.0, 3.4)) * 120.0)));
     colour = mix(colour, skin, smoothstep(px, 0.0, drumHead));
+    // As the music drives on, the strokes grow into flourishes: hands and sticks thrown high.
+    float flourish = smoothstep(0.2, 0.75, audioMomentum());
     for (int i = 0; i < 2; ++i) {
         float side = float(i) * 2.0 - 1.0;
         float lift = i == 0 ? strikeL : strikeR;
-        vec2 hand = vec2(side * 0.1, -0.1);
-        vec2 tip = vec2(side * 0.03, -0.19 + 0.2 * lift);
+        vec2 hand = vec2(side * (0.1 + 0.03 * flourish * lift), -0.1 + 0.12 * flourish * lift);
+        vec2 tip = vec2(side * (0.03 - 0.08 * flourish * lift), -0.19 + (0.2 + 0.3 * flourish) * lift);
         float stick = sdSegment2(l, hand, tip) - 0.007;
         colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.4) * 0.8, smoothstep(px, 0.0, stick));
         float glove = length(l - hand) - 0.025;
@@ -1723,37 +1754,41 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
     const float FOCAL = 1.3;
     const vec2 RUN = vec2(0.9, 0.4359);  // the line's direction across and away (cos, sin)
     float spacing = 0.42 * form;
+    // The line marches towards the camera, a stride every two beats: the drummers come nearer
+    // and pass out of the picture while new ones come out of the haze. Every drummer is told
+    // apart by its place in a group of eight, so the march wraps after eight places unseen.
+    float march = wrapPhase(clock * 0.08, 8.0) * spacing;
     // Where along the line the pixel's column meets it.
-    float u = (p.x * depth / FOCAL - start) / max(RUN.x - p.x / FOCAL * RUN.y, 0.05);
+    float u = (p.x * depth / FOCAL - start) / max(RUN.x - p.x / FOCAL * RUN.y, 0.05) + march;
     float first = floor(u / spacing);
     // The pixel's footprint, taken once outside the loop's branches, where derivatives hold.
     float pixel = fwidth(p.x);
     for (int k = 0; k < 2; ++k) {
         float id = first - float(k);
-        float along = (id + 0.5) * spacing;
-        if (along < 0.0) {
-            continue;
-        }
+        float along = (id + 0.5) * spacing - march;
+        float place = mod(id, 8.0);
         float z = depth + along * RUN.y;
         float scale = FOCAL / z * form;
         // Marching in step: each drummer rises and sinks with the cadence.
-        float step_ = 0.02 * form * abs(sin(clock + 0.15 * id));
+        float step_ = 0.02 * form * abs(sin(clock + 0.15 * place));
         vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form + step_) / z);
         vec2 l = (p - centre) / scale;
-        // A drummer fills his cell from his drum's foot to his plume's top: the ground and sky
-        // above and below need no drawing.
-        if (abs(l.x) > 0.3 || abs(l.y) > 0.42) {
+        // A drummer fills his cell from his feet to his plume's top: the ground and sky above
+        // and below need no drawing.
+        if (abs(l.x) > 0.3 || l.y > 0.42 || l.y < -0.7) {
             continue;
         }
-        float player = hash11(mod(id, 64.0) + seed);
-        float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(mod(id, 64.0) + floor(clock / PI)))) : 0.0;
-        vec3 drummer = cadenceDrummer(colour, l, pixel / scale, clock + 0.15 * id, player, bass, boom);
+        float player = hash11(place + seed);
+        float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(place + mod(floor(clock / PI), 64.0)))) : 0.0;
+        vec3 drummer = cadenceDrummer(colour, l, pixel / scale, clock + 0.15 * place, player, bass, boom);
         // The floodlights light the near drummers; the far ones sink into the haze. Only what the
         // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
         // that the cells do not show as streaks down the picture.
         float haze = smoothstep(2.0, 9.0, z);
         float flood = (1.15 - 0.3 * haze) * (1.0 + 0.5 * kick()) * (1.0 - 0.85 * haze);
-        colour = max(colour + (drummer - colour) * flood, 0.0);
+        // Scaling the change itself would push what lies behind a drummer through him in its
+        // negative wherever the light is over one.
+        colour = mix(colour, drummer * flood, step(1e-4, dot(abs(drummer - colour), vec3(1.0))));
     }
     return colour;
 }
@@ -1771,8 +1806,14 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
     colour += palette(0.6) * 0.22 * exp(-square(p.y + 0.04) * 60.0) * (1.0 + 1.1 * kick() + 0.5 * audioSwell());
     // The floodlights' beams from the left, through the haze: they flare with each boom of the
     // bass drums and swell with the music.
-    float beam = smoothstep(0.6, 0.0, abs(p.y - 0.25 - 0.4 * p.x)) * smoothstep(-0.04, 0.3, p.y);
-    colour += palette(0.7) * beam * (0.08 + 0.2 * kick() + 0.08 * audioSwell());
+    // They swing across the sky with the cadence, wider and brighter as the music drives on.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    for (int i = 0; i < 2; ++i) {
+        float fi = float(i);
+        float slope = 0.4 - 0.9 * fi + (0.25 + 0.35 * drive) * sin(clock * 0.25 + fi * 2.0);
+        float beam = smoothstep(0.6, 0.0, abs(p.y - 0.25 - slope * (p.x + 0.9 * fi - 0.45))) * smoothstep(-0.04, 0.3, p.y);
+        colour += palette(0.7 - 0.3 * fi) * beam * (0.06 + 0.2 * kick() + 0.08 * audioSwell() + 0.1 * drive);
+    }
     // The back line of bass drummers, then the front line of snares.
     colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0);
     colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0);
