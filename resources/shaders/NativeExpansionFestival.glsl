@@ -1647,31 +1647,22 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
     vec3 gold = mix(paletteStop(3), paletteStop(4), 0.5);
     float lx = l.x;
     float ly = l.y;
-    // The legs marching in step under the drum: dark trousers with a stripe, white spats, the
-    // knees lifting in turn.
-    for (int i = 0; i < 2; ++i) {
-        float side = float(i) * 2.0 - 1.0;
-        float lift = max(side * sin(clock), 0.0);
-        vec2 hip = vec2(side * 0.05, -0.26);
-        vec2 knee = vec2(side * 0.055, -0.45 + 0.07 * lift) + vec2(0.0, 0.0);
-        vec2 foot = vec2(side * 0.05, -0.64 + 0.1 * lift);
-        float leg = min(sdSegment2(l, hip, knee), sdSegment2(l, knee, foot)) - 0.032;
-        float across = clamp((lx - side * 0.05) / 0.032, -1.0, 1.0);
-        vec3 trouser = (paletteStop(0) * 0.25 + vec3(0.03)) * (0.5 + 0.7 * sqrt(max(1.0 - across * across, 0.0)) * clamp(0.8 - 0.5 * across, 0.0, 1.0));
-        trouser = mix(trouser, crimson * 0.6, smoothstep(0.006, 0.0, abs(lx - side * 0.05 + 0.018 * side) - 0.004));
-        trouser = mix(trouser, vec3(0.8) * (0.6 + 0.3 * (1.0 - across)), step(ly, foot.y + 0.05));
-        colour = mix(colour, trouser, smoothstep(px, 0.0, leg));
-    }
-    // The arms in crimson sleeves, from the shoulders down to the gloves on the sticks.
+    // The legs marching in step under the drum, the feet lifting in turn: dark trousers with
+    // white spats. Then the arms in crimson sleeves, from the shoulders to the gloves. Each is one
+    // straight stroke: every drummer of both lines pays for them at every pixel.
     float flourishArm = smoothstep(0.2, 0.75, audioMomentum());
+    vec3 trousers = paletteStop(0) * 0.25 + vec3(0.03);
     for (int i = 0; i < 2; ++i) {
         float side = float(i) * 2.0 - 1.0;
+        float footUp = 0.1 * max(side * sin(clock), 0.0);
+        float leg = sdSegment2(l, vec2(side * 0.05, -0.26), vec2(side * 0.05, -0.64 + footUp)) - 0.032;
+        float across = (lx - side * 0.05) / 0.032;
+        vec3 trouser = ly < -0.59 + footUp ? vec3(0.8) : trousers;
+        colour = mix(colour, trouser * (0.55 + 0.55 * clamp(0.8 - 0.6 * across, 0.0, 1.0)), smoothstep(px, 0.0, leg));
         float lift = abs(side > 0.0 ? sin(clock * 2.0) : cos(clock * 2.0));
-        lift = lift * lift * lift;
-        vec2 shoulder = vec2(side * 0.1, 0.02);
-        vec2 hand = vec2(side * (0.1 + 0.03 * flourishArm * lift), -0.1 + 0.12 * flourishArm * lift);
-        vec2 elbow = vec2(side * 0.15, -0.08 + 0.06 * flourishArm * lift);
-        float arm = min(sdSegment2(l, shoulder, elbow), sdSegment2(l, elbow, hand)) - 0.026;
+        lift *= lift * lift * flourishArm;
+        vec2 hand = vec2(side * (0.1 + 0.03 * lift), -0.1 + 0.12 * lift);
+        float arm = sdSegment2(l, vec2(side * 0.12, 0.02), hand + vec2(side * 0.03, 0.0)) - 0.026;
         colour = mix(colour, crimson * (0.3 + 0.35 * clamp(0.5 - side * 0.6, 0.0, 1.0)), smoothstep(px, 0.0, arm));
     }
     // Body: crimson jacket, gold braid, the shako with a plume.
@@ -1750,44 +1741,54 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
 // the pixel's place along the line drawn over it, and the nearer neighbour over that (a nearer
 // drummer stands larger and may overlap the next). `depth` is the line's distance at its start,
 // `start` how far left it begins; far drummers fade into the haze.
+const float CADENCE_FOCAL = 1.3;
+const vec2 CADENCE_RUN = vec2(0.9, 0.4359);  // the line's direction across and away (cos, sin)
+
+// Drummer `id` of a line seen from p: p in his own units (xy), his distance (z) and his scale
+// on the screen (w). Marching in step, each drummer rises and sinks with the cadence.
+vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float clock, float depth, float start) {
+    float along = (id + 0.5) * spacing - march;
+    float z = depth + along * CADENCE_RUN.y;
+    float scale = CADENCE_FOCAL / z * form;
+    float step_ = 0.02 * form * abs(sin(clock + 0.15 * mod(id, 8.0)));
+    vec2 centre = vec2(CADENCE_FOCAL * (start + along * CADENCE_RUN.x) / z, CADENCE_FOCAL * (-0.12 * form + step_) / z);
+    return vec4((p - centre) / scale, z, scale);
+}
+
+// A drummer fills his cell from his feet to his plume's top: the ground and sky above and
+// below need no drawing.
+bool cadenceCovers(vec2 l) { return abs(l.x) < 0.3 && l.y < 0.42 && l.y > -0.7; }
+
 vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, float start, bool bass, float seed) {
-    const float FOCAL = 1.3;
-    const vec2 RUN = vec2(0.9, 0.4359);  // the line's direction across and away (cos, sin)
     float spacing = 0.42 * form;
     // The line marches towards the camera, a stride every two beats: the drummers come nearer
     // and pass out of the picture while new ones come out of the haze. Every drummer is told
     // apart by its place in a group of eight, so the march wraps after eight places unseen.
     float march = wrapPhase(clock * 0.08, 8.0) * spacing;
     // Where along the line the pixel's column meets it.
-    float u = (p.x * depth / FOCAL - start) / max(RUN.x - p.x / FOCAL * RUN.y, 0.05) + march;
+    float u = (p.x * depth / CADENCE_FOCAL - start) / max(CADENCE_RUN.x - p.x / CADENCE_FOCAL * CADENCE_RUN.y, 0.05) + march;
     float first = floor(u / spacing);
     // The pixel's footprint, taken once outside the loop's branches, where derivatives hold.
     float pixel = fwidth(p.x);
-    for (int k = 0; k < 2; ++k) {
-        float id = first - float(k);
-        float along = (id + 0.5) * spacing - march;
-        float place = mod(id, 8.0);
-        float z = depth + along * RUN.y;
-        float scale = FOCAL / z * form;
-        // Marching in step: each drummer rises and sinks with the cadence.
-        float step_ = 0.02 * form * abs(sin(clock + 0.15 * place));
-        vec2 centre = vec2(FOCAL * (start + along * RUN.x) / z, FOCAL * (-0.12 * form + step_) / z);
-        vec2 l = (p - centre) / scale;
-        // A drummer fills his cell from his feet to his plume's top: the ground and sky above
-        // and below need no drawing.
-        if (abs(l.x) > 0.3 || l.y > 0.42 || l.y < -0.7) {
-            continue;
-        }
+    // The drummer of the pixel's place and the nearer one beside him, who may overlap him. The
+    // loop runs over those that cover the pixel only: a software renderer leaves a loop as soon
+    // as no pixel of a block needs it, where it would work through a skipped branch.
+    vec4 behind = cadenceAt(p, first, spacing, march, form, clock, depth, start);
+    vec4 before = cadenceAt(p, first - 1.0, spacing, march, form, clock, depth, start);
+    int from = cadenceCovers(behind.xy) ? 0 : 1;
+    int to = cadenceCovers(before.xy) ? 2 : 1;
+    for (int k = from; k < to; ++k) {
+        vec4 at = k == 0 ? behind : before;
+        float place = mod(first - float(k), 8.0);
         float player = hash11(place + seed);
         float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(place + mod(floor(clock / PI), 64.0)))) : 0.0;
-        vec3 drummer = cadenceDrummer(colour, l, pixel / scale, clock + 0.15 * place, player, bass, boom);
+        vec3 drummer = cadenceDrummer(colour, at.xy, pixel / at.w, clock + 0.15 * place, player, bass, boom);
         // The floodlights light the near drummers; the far ones sink into the haze. Only what the
         // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
-        // that the cells do not show as streaks down the picture.
-        float haze = smoothstep(2.0, 9.0, z);
+        // that the cells do not show as streaks down the picture. (Scaling the change itself
+        // would push what lies behind a drummer through him in its negative.)
+        float haze = smoothstep(2.0, 9.0, at.z);
         float flood = (1.15 - 0.3 * haze) * (1.0 + 0.5 * kick()) * (1.0 - 0.85 * haze);
-        // Scaling the change itself would push what lies behind a drummer through him in its
-        // negative wherever the light is over one.
         colour = mix(colour, drummer * flood, step(1e-4, dot(abs(drummer - colour), vec3(1.0))));
     }
     return colour;
