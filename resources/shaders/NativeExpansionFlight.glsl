@@ -489,6 +489,11 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     colour += palette(0.9) * wire * audioTreble() * 0.5 * step(0.7, fract(mastX * 2.5 - wrapPhase(t * 2.0, 64.0)));
     float lamp = glowFalloff(length(vec2((mastCell - 0.5) * EXPRESS_MAST, y - 0.4)), 0.012) * (0.3 + 1.4 * flare);
     colour += palette(0.1) * lamp;
+    // On the kick the pantograph arcs on the wire overhead: its light washes over the whole
+    // landscape in the palette's colour, strongest near the track.
+    vec3 arc = palette(0.9);
+    colour = colour * (1.0 + 0.35 * flare) + arc * 0.14 * flare * (0.5 + 0.5 * smoothstep(0.45, -0.3, y));
+    colour += incandescent(arc, 0.3) * wire * flare * 0.8;
     // The ballast bed rushing by at the bottom, a blur of streaks.
     float bed = smoothstep(-0.37, -0.39, y);
     float streak = noise2Loop(vec2(p.x * 2.0 / size + mod(ride * 3.0, EXPRESS_PERIOD), y * 60.0), vec2(EXPRESS_PERIOD, 4096.0));
@@ -645,7 +650,9 @@ vec4 auroraOverpassFragment(vec2 fragCoord) {
     float flare = kick();
     vec3 night = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, rd.y));
     vec3 sky = night;
-    vec2 starGrid = rd.xz / max(rd.y + 0.15, 0.05) * 30.0;
+    // Stars on a grid of angles round the sky: a grid flattened onto a plane overhead stretches
+    // towards the horizon, and drew the stars over the far hills as dashes.
+    vec2 starGrid = vec2(atan(rd.x, rd.z), asin(clamp(rd.y, -1.0, 1.0))) * 70.0;
     sky += vec3(0.9) * starField(starGrid, 0.93, wrapPhase(t * 3.0, TAU) + audioTreble() * 6.0) * smoothstep(0.02, 0.2, rd.y) * (0.5 + 0.5 * audioTreble());
     float drift = distance * (TAU / AURORA_PERIOD);
     vec3 aurora = auroraCurtains(rd, drift) * (0.7 + 1.4 * flare);
@@ -904,6 +911,8 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
     float rim = exp(-max(r - R, 0.0) / (0.015 * R / 0.62)) * step(R * 0.98, r);
     float dawnSide = max(dot(normalize(vec3(q, 0.0)), sunDir), 0.0);
     colour += mix(palette(0.4), incandescent(paletteStop(2), 0.3), dawnSide) * rim * (0.35 + 0.6 * dawnSide + 0.3 * audioSwell() + 0.5 * flare);
+    // On the kick the atmosphere lights up far out round the globe, in the palette's colour.
+    colour += palette(0.45 + 0.1 * sin(t * 0.3)) * 0.3 * flare * exp(-max(r - R, 0.0) / (0.12 * R / 0.62)) * step(R, r);
     if (r < R) {
         vec3 n = vec3(q / R, sqrt(max(1.0 - r * r / (R * R), 0.0)));
         // The globe turns about a tilted axis.
@@ -949,6 +958,8 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
         surface = mix(surface, vec3(0.6) * dawn + palette(0.4) * 0.04, cloud * 0.6);
         float storm = smoothstep(0.68, 0.8, noise3(g * 9.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)) * 1.7));
         surface += palette(0.6) * cloud * storm * flare * 0.9;
+        // The kick runs through the night side as a wave of colour in its airglow and cities.
+        surface += (palette(0.45 + 0.1 * sin(t * 0.3)) * 0.16 + cityColour * coast * isLand * 0.1) * flare * (1.0 - 0.7 * dawn);
         // The limb darkens and takes the atmosphere's colour.
         float limb = pow(1.0 - n.z, 3.0);
         surface = mix(surface, palette(0.4) * 0.3 * (0.3 + dawnSide), limb * 0.6);
@@ -1303,5 +1314,8 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);
     float ice = step(0.97, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
     colour += palette(0.9) * ice * audioTreble() * (0.5 + 0.5 * sin(wrapPhase(t * 7.0, TAU) + hash12(floor(ig)) * 30.0));
+    // The kick flushes sky and sea alike with the sun's colour from the palette: a tint, not a
+    // white-out, the pale billows taking most of it.
+    colour = mix(colour, colour * (0.55 + 0.9 * palette(0.15)), 0.45 * flare) + palette(0.15) * 0.06 * flare;
     return finish(colour, fragCoord);
 }
