@@ -84,7 +84,7 @@ vec4 chromeReefFragment(vec2 fragCoord) {
             break;
         }
     }
-    vec3 colour = water * 0.5;
+    vec3 colour = water * 0.5 * (1.0 + 0.4 * kick());
     if (hit) {
         vec3 pos = ro + rd * dist;
         float d = reefField(pos);
@@ -105,9 +105,12 @@ vec4 chromeReefFragment(vec2 fragCoord) {
         }
         vec3 lightColour = mix(paletteStop(3), vec3(1.0), 0.5);
         chrome += lightColour * caustic * (0.1 + 0.6 * kick());
+        // The kick sends a pulse of coloured light down through the water: the chrome mirrors
+        // it most where it faces up and turns away from the eye.
+        chrome += palette(0.6 + 0.2 * n.y) * kick() * (0.12 + 0.3 * max(n.y, 0.0)) * fresnel;
         float sand = step(pos.y, 0.0);
         chrome = mix(chrome, mix(paletteStop(1), paletteStop(3), 0.5) * 0.1 + lightColour * caustic * (0.12 + 0.5 * kick()), sand);
-        colour = applyFog(chrome, dist * 1.2, water * 0.5);
+        colour = applyFog(chrome, dist * 1.2, water * 0.5 * (1.0 + 0.4 * kick()));
     }
     // Drifting motes in the water.
     vec2 m = p * 9.0 + vec2(wrapPhase(t * 0.2, 64.0), mod(travel() * 0.5, 64.0));
