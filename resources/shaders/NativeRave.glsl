@@ -431,8 +431,14 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
         float along = sp.x + pan;
         float ownRow = floor(up / row);
         float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
-        // Where a pixel spans several seats, the crowd blurs to its mean colour.
-        float footprint = smoothstep(0.2, 0.7, rate * standT / seat / max(abs(rd.z * 0.6 - rd.y * 0.8), 0.15));
+        // A pixel's size across a seat and up a row: far rows, seen at a grazing angle, shrink
+        // far more up the slope than across it. The fans' outlines are softened over it, and
+        // where a pixel spans several seats or rows the crowd blurs to its mean colour.
+        float seatPixel = rate * standT / seat / max(abs(rd.z * 0.6 - rd.y * 0.8), 0.15);
+        const vec3 STAND_NORMAL = vec3(0.0, 0.8499, -0.5269);  // (0, 1, -STAND_SLOPE), normalized
+        float rowPixel = rate * standT / max(abs(dot(rd, STAND_NORMAL)), 0.05) / (row * 1.18);
+        float pixel = max(seatPixel, rowPixel);
+        float footprint = smoothstep(0.25, 0.7, pixel);
         float light = (1.2 - 0.5 * up / STAND_DEPTH) * flash;
         vec3 stand = paletteStop(0) * 0.05 + vec3(0.03) * light;
         for (int k = 0; k < 2; ++k) {
@@ -448,7 +454,7 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
             float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + rowIndex * 0.08), 6.0);
             float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
             vec2 fan = stadiumFan(local, lift);
-            float body = mix(smoothstep(0.04, 0.0, fan.x), 0.5 * (1.0 - float(k)), footprint);
+            float body = mix(smoothstep(max(0.04, 1.2 * pixel), 0.0, fan.x), 0.5 * (1.0 - float(k)), footprint);
             vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
             vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
             vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
