@@ -366,14 +366,20 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     float hum = 0.92 + 0.08 * sin(wrapPhase(phase() * 37.0, TAU));
     vec3 tint = caperTint(k);
     // A street lamp out of the picture washes the wall from above and the side.
-    vec3 colour = brick * (0.4 + 0.2 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
+    vec3 colour = brick * (0.6 + 0.3 * smoothstep(4.0, 0.0, length(w - vec2(1.5, 3.2)) * 0.5));
     vec3 glow = vec3(0.0);
+    // Each sign's tubes are mounted on a black-painted backboard inside its frame, so that the
+    // dancer stands out in light against the dark, however brightly the wall round it is lit.
+    vec2 board = abs(q - vec2(0.0, 1.0)) - vec2(1.1, 1.1);
+    float boardCover = smoothstep(0.02, -0.02, max(board.x, board.y));
+    colour = mix(colour, paletteStop(0) * 0.06 + vec3(0.012), boardCover);
+    brick = mix(brick, vec3(0.05), boardCover);
     // The dancer of this sign: lit, or dim glass.
     Dancer d = caperFrame(k);
     float dist = dancerStick(d, q, 0.12);
     float core = smoothstep(CAPER_TUBE * 2.5, 0.0, dist);
     float bright = on * hum * flare;
-    colour = mix(colour, mix(tint * 0.45 + vec3(0.06), incandescent(tint, 0.35) * 1.6 * bright, on), core * mix(0.85, 1.0, on));
+    colour = mix(colour, mix(tint * 0.35 + vec3(0.04), incandescent(tint, 0.35) * 1.8 * bright, on), core * mix(0.85, 1.0, on));
     // Unlit glass still glows a little, as old signs do between their frames.
     glow += tint * (glowFalloff(dist, 0.05) * 0.9 + glowFalloff(dist, 0.35) * 0.5) * max(bright, 0.12 * hum);
     // The sign's frame of tubing, lit with its dancer and dimly between.
@@ -395,7 +401,7 @@ vec4 neonCaperFragment(vec2 fragCoord) {
     }
     // The lit sign washes the wall round it, across the neighbouring panels too.
     vec2 toLit = w - vec2(lit * CAPER_SPACING, 1.35);
-    glow += caperTint(lit) * glowFalloff(length(toLit * vec2(0.7, 1.0)), 1.2) * 0.35 * smoothstep(0.0, 0.06, beat) * flare;
+    glow += caperTint(lit) * glowFalloff(length(toLit * vec2(0.7, 1.0)), 1.2) * 0.35 * smoothstep(0.0, 0.06, beat) * flare * (1.0 - 0.7 * boardCover);
     // The wall catches the glow; the bricks' faces show it more than the mortar.
     colour += glow * mix(brick * 2.2 + 0.12, vec3(0.08), mortar * 0.5);
     if (ground) {
