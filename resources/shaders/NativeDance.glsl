@@ -195,9 +195,16 @@ const float MIRROR_CEILING = 2.6;  // the lamps' height above the field
 // light rolling along the hall in waves, and the haze below the plate glowing in their colours.
 // `rate` is the angle a pixel spans: where it covers several lamps they blur to their mean.
 // `soft` (0…1) softens them further, for the mirrors, whose glass shows each lamp as a wash.
+// The glow of the hall's far end, where lamps and mirrors blur together: a band of light along
+// the horizon in the lamps' colours.
+vec3 mirrorHallGlow(vec3 dir) {
+    return mix(palette(0.35), palette(0.6), 0.5 + 0.5 * sin(dir.x * 3.0)) * 0.3 * exp(-abs(dir.y) * 14.0);
+}
+
 vec3 mirrorCeiling(vec3 ro, vec3 dir, float distance, float wave, float rate, float soft) {
+    // Down the hall the lamps' light fills the haze, so the far end glows rather than gapes.
     float haze = exp(-abs(dir.y) * 4.0);
-    vec3 colour = mix(paletteStop(0) * 0.05, palette(0.35) * 0.25, haze);
+    vec3 colour = mix(paletteStop(0) * 0.05, palette(0.35) * 0.25, haze) + mirrorHallGlow(dir) * (1.0 + 0.6 * kick());
     if (dir.y <= 0.01) {
         return colour;
     }
@@ -226,15 +233,15 @@ vec3 mirrorCeiling(vec3 ro, vec3 dir, float distance, float wave, float rate, fl
 vec3 mirrorGlow(vec3 dir, float wave) {
     float up = clamp(dir.y, 0.0, 1.0);
     float a = atan(dir.x, dir.z);
-    vec3 colour = mix(palette(0.35) * 0.16, paletteStop(0) * 0.06, up);
+    vec3 colour = mix(palette(0.35) * 0.24, paletteStop(0) * 0.08, up) + mirrorHallGlow(dir) * 1.5;
     float sweep = pow(0.5 + 0.5 * sin(a * 3.0 + up * 5.0 - wave), 3.0);
-    colour += palette(a / TAU * 2.0 + up * 0.6) * sweep * 0.45;
+    colour += palette(a / TAU * 2.0 + up * 0.6) * sweep * 0.6;
     float fire = 0.7 + 1.3 * kick();
     for (int k = 0; k < 6; ++k) {
         float azimuth = float(k) * (TAU / 6.0) + 0.5;
         vec3 spot = normalize(vec3(sin(azimuth) * 0.75, 0.65, cos(azimuth) * 0.75));
         float d = 1.0 - dot(dir, spot);
-        colour += incandescent(palette(float(k) * 0.33), 0.35) * smoothstep(0.05, 0.01, d) * fire;
+        colour += incandescent(palette(float(k) * 0.33), 0.35) * smoothstep(0.08, 0.015, d) * fire;
     }
     return colour;
 }
@@ -259,7 +266,7 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         // Far away a pixel covers several mirrors: their tilts and frames average out.
         float footprint = smoothstep(0.15, 0.6, rate * t / (size * max(-rd.y, 0.02)));
         // The waves: tilts that run across the field in two directions.
-        float reach = (0.4 + 0.35 * audioSwell() + 0.15 * kick()) * (1.0 - footprint);
+        float reach = (0.5 + 0.35 * audioSwell() + 0.15 * kick()) * (1.0 - footprint);
         float tiltA = reach * sin(cell.y * (TAU * 4.0 / MIRROR_CYCLE) + cell.x * 0.45 - wave);
         float tiltB = 0.6 * reach * sin(cell.x * 0.7 - wave * 2.0 + hash12(id) * 0.5);
         vec3 n = normalize(vec3(sin(tiltB), 1.0, sin(tiltA)));
@@ -275,9 +282,10 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         // The frames: brushed metal lit by the lamps.
         float edge = max(abs(local.x), abs(local.y));
         float frame = mix(smoothstep(0.42, 0.46, edge), 0.15, footprint);
-        vec3 metal = palette(0.35) * 0.12 + vec3(0.05);
+        // The frames: brushed metal, their upper bevel catching the lamps.
+        vec3 metal = palette(0.35) * 0.12 + vec3(0.05) + palette(0.5) * 0.25 * smoothstep(0.44, 0.5, local.y) * (1.0 - footprint);
         vec3 field = mix(mirror, metal, frame);
-        colour = applyFog(field, t * 0.5, palette(0.35) * 0.2);
+        colour = applyFog(field, t * 0.5, palette(0.35) * 0.25 + mirrorHallGlow(vec3(rd.x, 0.0, rd.z)) * 0.6);
     }
     return finish(colour, fragCoord);
 }
