@@ -119,13 +119,20 @@ float membraneLimb(vec2 q, vec2 a, vec2 b, float width) {
 }
 
 float membraneDancer(vec2 q, float id, float t) {
-    float reach = 0.12 + 0.12 * audioSwell();
+    // Every dancer has a build and a way of moving of its own: taller or smaller, leaning, arms
+    // reaching high or pressing out wide.
+    float seed = hash11(id * 1.37 + 0.5);
+    float build = 0.85 + 0.3 * seed;
+    q /= build;
+    float high = fract(seed * 7.31) - 0.5;
+    float lean = (fract(seed * 3.7) - 0.5) * 0.25;
+    float reach = (0.12 + 0.12 * audioSwell()) * (0.7 + 0.6 * fract(seed * 5.3));
     float press = 0.7 + 0.5 * kick();
     vec2 hip = vec2(0.2 * sin(t + id), -0.1 + 0.04 * sin(t * 2.0));
-    vec2 neck = hip + vec2(0.06 * sin(t * 2.0 + id), 0.45);
-    vec2 head = neck + vec2(0.03 * sin(t * 3.0), 0.13);
-    vec2 handL = neck + vec2(-0.3 - reach * sin(t * 2.0 + id * 1.3), 0.05 + 0.3 * cos(t * 3.0 + id));
-    vec2 handR = neck + vec2(0.3 + reach * sin(t * 3.0 + id * 0.7), 0.1 + 0.3 * sin(t * 2.0 + 1.0));
+    vec2 neck = hip + vec2(0.06 * sin(t * 2.0 + id) + lean, 0.45);
+    vec2 head = neck + vec2(0.03 * sin(t * 3.0) + 0.3 * lean, 0.13);
+    vec2 handL = neck + vec2(-0.3 - reach * sin(t * 2.0 + id * 1.3), 0.05 + 0.5 * high + 0.3 * cos(t * 3.0 + id));
+    vec2 handR = neck + vec2(0.3 + reach * sin(t * 3.0 + id * 0.7), 0.1 - 0.4 * high + 0.3 * sin(t * 2.0 + 1.0 + seed * 4.0));
     vec2 elbowL = mix(neck, handL, 0.5) + vec2(-0.05, -0.08);
     vec2 elbowR = mix(neck, handR, 0.5) + vec2(0.05, -0.08);
     vec2 kneeL = hip + vec2(-0.12 + 0.08 * sin(t * 2.0 + id), -0.35);
@@ -165,16 +172,19 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     float h = 1.0 - free;
     // Taut fabric: fine horizontal creases that stretch smooth where it is pressed.
     float crease = 0.0015 * sin(q.y * 40.0 + sin(q.x * (TAU * 60.0 / (MEMBRANE_SPACING * MEMBRANE_CYCLE))) * 2.0) * exp(-h * 3.0);
-    float height = h * 0.3 + crease;
+    // A shallow relief: the fabric's normal turns gradually over a pressing body, so a limb reads
+    // as rounded from its lit side to its shadowed one instead of splitting into two flat halves.
+    float height = h * 0.14 + crease;
     vec3 n = normalize(vec3(-slopeOf(height, q), 1.0));
     vec3 light = normalize(vec3(-0.6, 0.45, 0.65));
-    float diffuse = max(dot(n, light), 0.0);
-    float rim = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 20.0);
+    float diffuse = clamp((dot(n, light) + 0.25) / 1.25, 0.0, 1.0);
+    float rim = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), light), 0.0), 14.0);
     vec3 fabric = mix(paletteStop(0), palette(0.3 + h * 0.3), 0.6);
-    vec3 colour = fabric * (0.04 + 0.9 * diffuse * diffuse) * (0.6 + 0.6 * smoothstep(0.0, 0.8, h));
+    // The fabric between the bodies lies back in shadow; what presses forward catches the light.
+    vec3 colour = fabric * (0.05 + 0.85 * diffuse * diffuse) * (0.45 + 0.8 * smoothstep(0.0, 0.8, h));
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * rim * (0.4 + 1.2 * audioTreble());
     // A second, coloured light from the other side, which flares on the kick.
-    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 4.0) * (0.3 + 0.7 * kick());
+    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 6.0) * (0.25 + 0.7 * kick()) * (0.4 + 0.6 * h);
     return finish(colour, fragCoord);
 }
 
