@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/MenuText.h"
 #include "controls/StudioButton.h"
@@ -98,6 +99,9 @@ RowKey rowKey(const QKeyEvent& key) {
 // The list of entries: as tall as kListHeight where the sheet has the room, and shorter, down to
 // a few rows, in a low window, so the controls under it keep their place below the rows. From
 // the keyboard it has a current row, ringed while the list has the focus, which the arrows move.
+// A click acts on the row and the part of it (pick area or heart) under the pointer at the press,
+// and only when the release comes over the same: nothing the press sets off (the focus it gives)
+// may put another row there.
 class EntryList : public QListView {
 public:
     EntryList(std::function<void(int scene, RowKey)> act, std::function<int()> home)
@@ -138,6 +142,12 @@ protected:
         }
     }
     void focusInEvent(QFocusEvent* event) override {
+        // The focus a click gives leaves the rows where they are: the press's own row becomes
+        // the current one.
+        if (event->reason() == Qt::MouseFocusReason) {
+            QListView::focusInEvent(event);
+            return;
+        }
         // Before the view's own choice of its first row.
         const int rows = model() != nullptr ? model()->rowCount() : 0;
         if (!currentIndex().isValid() && rows > 0) {
@@ -148,10 +158,51 @@ protected:
             scrollTo(currentIndex());
         }
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ =
+            event->button() == Qt::LeftButton ? targetAt(event->position().toPoint()) : Target{};
+        QListView::mousePressEvent(event);
+    }
+    // The second press of a double click comes as this event.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        pressed_ =
+            event->button() == Qt::LeftButton ? targetAt(event->position().toPoint()) : Target{};
+        QListView::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const Target pressed = std::exchange(pressed_, Target{});
+        const Target released =
+            event->button() == Qt::LeftButton ? targetAt(event->position().toPoint()) : Target{};
+        QListView::mouseReleaseEvent(event);
+        if (pressed.key != RowKey::none && pressed == released) {
+            act_(pressed.scene, pressed.key);
+        }
+    }
 
 private:
+    // What a click at a point of the viewport acts on.
+    struct Target {
+        int scene = -1;
+        RowKey key = RowKey::none;
+        bool operator==(const Target&) const = default;
+    };
+    Target targetAt(const QPoint& pos) const {
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid()) {
+            return {};
+        }
+        const QRect row = VisualizerRowDelegate::rowRect(visualRect(index));
+        if (!row.contains(pos)) {
+            return {};
+        }
+        const int scene = index.data(VisualizerListModel::SceneRole).toInt();
+        return {scene, VisualizerRowDelegate::heartRect(row).contains(pos) ? RowKey::heart
+                                                                           : RowKey::choose};
+    }
+
     std::function<void(int, RowKey)> act_;
     std::function<int()> home_;
+    Target pressed_;
 };
 
 }  // namespace
@@ -225,8 +276,6 @@ VisualizerBrowser::VisualizerBrowser(ProjectMPresets& library, int selected,
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
                          StudioTheme::scrollBarStyleSheet());
     layout->addWidget(list_);
-    connect(delegate, &VisualizerRowDelegate::picked, this, &VisualizerBrowser::pick);
-    connect(delegate, &VisualizerRowDelegate::heartToggled, this, &VisualizerBrowser::toggleHeart);
 
     empty_ = secondaryLabel(QString(), 10);
     empty_->setWordWrap(true);

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -110,30 +109,6 @@ void VisualizerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawPixmap(heart.left() + (heart.width() - 15) / 2,
                         heart.top() + (heart.height() - 15) / 2, heartImage);
     painter->restore();
-}
-
-bool VisualizerRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
-                                        const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease) {
-        return false;
-    }
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) {
-        return false;
-    }
-    const QRect row = rowRect(option.rect);
-    const QPoint pos = mouse->position().toPoint();
-    if (!row.contains(pos)) {
-        return false;
-    }
-    const int scene = index.data(VisualizerListModel::SceneRole).toInt();
-    if (heartRect(row).contains(pos)) {
-        Q_EMIT heartToggled(scene);
-    } else {
-        Q_EMIT picked(scene);
-    }
-    return true;
 }
 
 bool VisualizerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

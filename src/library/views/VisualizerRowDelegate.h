@@ -7,8 +7,8 @@
 namespace tess {
 
 // Draws one row of the library browser (icon, name over subtitle, check mark, heart, and a ring
-// on the list's current row while the list has the focus) and turns clicks into "pick" or
-// "heart" by where they land.
+// on the list's current row while the list has the focus). Its row and heart rectangles tell the
+// list whether a click picks the row or toggles its heart.
 class VisualizerRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -25,14 +25,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
-
-Q_SIGNALS:
-    void picked(int scene);
-    void heartToggled(int scene);
 };
 
 }  // namespace tess
