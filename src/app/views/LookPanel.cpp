@@ -5,6 +5,7 @@
 #include "app/AppStrings.h"
 #include "app/ExportPort.h"
 #include "app/MainShell.h"
+#include "controls/InsetRoundedPath.h"
 #include "controls/RoundedFill.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioSwitch.h"
@@ -43,10 +44,13 @@ QString valueText(LookField field, double value) {
 }
 
 // One palette of the list: its five colours as a swatch, its title, and a check mark when it is
-// the current one, on a rounded plate that is tinted for the current palette.
+// the current one, on a rounded plate that is tinted for the current palette. Like the
+// application's buttons it takes the focus from the keyboard only, and rings the plate while it
+// has it.
 class PaletteRow : public QAbstractButton {
 public:
     explicit PaletteRow(VisualPalette palette) : palette_(palette) {
+        setFocusPolicy(Qt::TabFocus);
         const std::string_view title = palette.title();
         setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
         setAccessibleName(text());
@@ -66,7 +70,7 @@ protected:
         QPainter painter(this);
         QColor fill = StudioTheme::background();
         fill.setAlphaF(0.4f);
-        fillRounded(painter, rect(), 6, isChecked() ? StudioTheme::peach(0.12f) : fill);
+        fillRounded(painter, rect(), kRadius, isChecked() ? StudioTheme::peach(0.12f) : fill);
 
         const QRectF swatch(10, (height() - 18) / 2.0, 70, 18);
         QPainterPath clip;
@@ -90,9 +94,18 @@ protected:
             const QPixmap mark = IconProvider::pixmap("checkmark", StudioTheme::peach(), 14);
             painter.drawPixmap(QPointF(width() - 10 - 14, (height() - 14) / 2.0), mark);
         }
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(StudioTheme::peach(), kFocusWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(insetRoundedPath(QRectF(rect()), kRadius, kFocusWidth));
+        }
     }
 
 private:
+    static constexpr qreal kRadius = 6.0;
+    static constexpr qreal kFocusWidth = 2.0;
+
     VisualPalette palette_;
 };
 
