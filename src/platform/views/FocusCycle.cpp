@@ -14,15 +14,9 @@ bool isTabStop(const QWidget* widget) {
            widget->focusProxy() == nullptr;
 }
 
-}  // namespace
-
-bool cycleFocusWithin(QWidget* layer, bool next) {
-    QWidget* focus = QApplication::focusWidget();
-    if (layer == nullptr || focus == nullptr || (focus != layer && !layer->isAncestorOf(focus))) {
-        return false;
-    }
-    // The layer's stops in the window's Tab order; a part added to the layer later may sit
-    // anywhere in the window's chain.
+// The layer's stops in the window's Tab order; a part added to the layer later may sit anywhere
+// in the window's chain.
+std::vector<QWidget*> tabStopsWithin(QWidget* layer) {
     std::vector<QWidget*> stops;
     QWidget* window = layer->window();
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
@@ -30,6 +24,25 @@ bool cycleFocusWithin(QWidget* layer, bool next) {
             stops.push_back(w);
         }
     }
+    return stops;
+}
+
+}  // namespace
+
+QWidget* firstTabStopWithin(QWidget* layer) {
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    const std::vector<QWidget*> stops = tabStopsWithin(layer);
+    return stops.empty() ? nullptr : stops.front();
+}
+
+bool cycleFocusWithin(QWidget* layer, bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    if (layer == nullptr || focus == nullptr || (focus != layer && !layer->isAncestorOf(focus))) {
+        return false;
+    }
+    const std::vector<QWidget*> stops = tabStopsWithin(layer);
     if (stops.empty()) {
         return false;
     }

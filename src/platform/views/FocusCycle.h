@@ -10,4 +10,8 @@ namespace tess {
 // when the focus is not inside `layer` or the layer has no stop.
 bool cycleFocusWithin(QWidget* layer, bool next);
 
+// The first shown, enabled Tab stop inside `layer` in the window's Tab order; null when it has
+// none.
+QWidget* firstTabStopWithin(QWidget* layer);
+
 }  // namespace tess

@@ -178,10 +178,11 @@ void SheetHost::present(QWidget* sheet) {
     overlay->show();
     overlay->raise();
     sheet->show();
-    // A sheet that names where its keys go (a focus proxy: a search field) gets them there.
+    // A sheet that names where its keys go (a focus proxy: a search field) gets them there;
+    // another, its first Tab stop, which shows that it has them.
     QWidget* target = (sheet->focusPolicy() & Qt::TabFocus) || sheet->focusProxy() != nullptr
                           ? sheet
-                          : sheet->nextInFocusChain();
+                          : firstTabStopWithin(sheet);
     if (target == nullptr || !overlay->isAncestorOf(target)) {
         target = overlay->panel();
     }
