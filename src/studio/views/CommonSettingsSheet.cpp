@@ -119,6 +119,8 @@ QWidget* CommonSettingsSheet::buildScrolled() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab reaches the settings in it (and scrolls them into view); the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(StudioTheme::scrollBarStyleSheet());
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
