@@ -3,13 +3,16 @@
 
 #include "app/AppStrings.h"
 #include "app/LegalCredits.h"
+#include "controls/InsetRoundedPath.h"
 #include "controls/StudioButton.h"
 #include "controls/StudioTheme.h"
 #include "platform/views/SecondaryWindow.h"
 #include "platform/views/UrlOpener.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -28,6 +31,56 @@ QFont headlineFont() {
 QFont bodyFont() {
     return StudioTheme::font(13);
 }
+
+// The provenance page's address: a link the mouse follows and the keyboard reaches with Tab,
+// ringed while it has the focus, which Return, Enter or Space follows. Tab moves on from it as
+// from a button.
+class LinkLabel : public QLabel {
+public:
+    explicit LinkLabel(const QString& address) {
+        setTextFormat(Qt::RichText);
+        setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
+                    .arg(address.toHtmlEscaped(), StudioTheme::peach().name(),
+                         address.toHtmlEscaped()));
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
+        setOpenExternalLinks(false);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(address);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        setContentsMargins(kInset, kInset, kInset, kInset);
+        address_ = address;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(StudioTheme::peach(), kRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(insetRoundedPath(QRectF(rect()), 5, kRingWidth));
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                event->accept();
+                Q_EMIT linkActivated(address_);
+                return;
+            default:
+                QLabel::keyPressEvent(event);
+        }
+    }
+
+private:
+    static constexpr int kInset = 3;
+    static constexpr qreal kRingWidth = 2.0;
+    QString address_;
+};
 
 }  // namespace
 
@@ -60,16 +113,10 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     addText(column, shellText(app_strings::kLegalPresetHeading), headlineFont());
     addText(column, LegalCredits::curatorLine(sources_.curator), bodyFont());
 
-    const QString address = sources_.provenancePage.toString();
-    link_ = addText(
-        column,
-        QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
-            .arg(address.toHtmlEscaped(), StudioTheme::peach().name(), address.toHtmlEscaped()),
-        bodyFont());
+    link_ = new LinkLabel(sources_.provenancePage.toString());
+    link_->setFont(bodyFont());
     link_->setObjectName(QStringLiteral("legalProvenanceLink"));
-    link_->setTextFormat(Qt::RichText);
-    link_->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    link_->setOpenExternalLinks(false);
+    column->addWidget(link_);
     connect(link_, &QLabel::linkActivated, this,
             [this](const QString& href) { openPage(QUrl(href)); });
 
@@ -103,6 +150,8 @@ LegalCreditsWindow::LegalCreditsWindow(Sources sources, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setMinimumSize(500, 440);
+    // Its texts and controls take the keyboard; the area itself shows no focus of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
