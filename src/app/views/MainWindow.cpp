@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QScrollArea>
 
 namespace tess {
 MainWindow::MainWindow(AppCommands& commands, AppLifecycle& lifecycle, QWidget* parent)
@@ -182,6 +183,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (event->isAccepted()) {
         lifecycle_.windowWillClose(this);
     }
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (!QMainWindow::focusNextPrevChild(next)) {
+        return false;
+    }
+    // Tab from outside a scrolled area (the inspector) may land on a control scrolled out of
+    // it, where its ring would not show: every area around the control brings it into view.
+    QWidget* focus = focusWidget();
+    for (QWidget* w = focus != nullptr ? focus->parentWidget() : nullptr; w != nullptr;
+         w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(focus);
+        }
+    }
+    return true;
 }
 
 }  // namespace tess

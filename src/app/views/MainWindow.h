@@ -45,6 +45,8 @@ Q_SIGNALS:
     void aboutRequested();
 
 protected:
+    // Tab and Shift+Tab, after which the control they reach is scrolled into view.
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
