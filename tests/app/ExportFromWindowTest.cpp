@@ -15,6 +15,7 @@
 #include "platform/views/FocusedControlKeys.h"
 
 #include "../export/ExportTestKit.h"
+#include "../support/FocusRings.h"
 #include "ScriptedFilePanels.h"
 #include "ShellHarness.h"
 
@@ -235,6 +236,24 @@ TEST_F(ExportFromWindowTest, TabKeepsToTheOverlaysButtons) {
     EXPECT_EQ(window_.focusWidget(), buttons.front()) << "Tab keeps to the card";
     press(Qt::Key_Return);
     EXPECT_EQ(files_.revealed, std::vector<fs::path>{bench_.folder / "tabs.mp4"});
+}
+
+// The overlay's controls show the keyboard on them: "Cancel export", which Tab reaches while the
+// video is made, then the "Video saved" card's buttons, which take it from there.
+TEST_F(ExportFromWindowTest, TheOverlayShowsWhereTheKeyboardIs) {
+    ASSERT_TRUE(loadSong());
+    window_.activateWindow();
+    QApplication::setActiveWindow(&window_);
+    panels_.answer(bench_.folder / "rings.mp4");
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
+    QApplication::setActiveWindow(&window_);
+    QTest::keyClick(window_.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(window_.focusWidget(), overlayButton(QStringLiteral("Cancel export")));
+    testing::expectVisibleFocusAlongTabChain(window_, "while exporting");
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    ASSERT_TRUE(overlay_->successCard()->isVisible());
+    testing::expectVisibleFocusAlongTabChain(window_, "the video saved");
 }
 
 TEST_F(ExportFromWindowTest, AFailedExportTurnsTheStatusRed) {
