@@ -399,12 +399,19 @@ vec4 amberApertureEye(vec2 d) {
 
 vec4 amberApertureFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    vec3 rd = normalize(vec3(p.x, p.y - 0.06, 1.0));
-    float eyeHeight = 0.55;
+    // The walk wanders off the road of light and back, turning as it goes so that the aperture
+    // swings across the view, and climbs the dunes' crests, each on its own slow cycle that the
+    // beat clock hurries.
+    float wander = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
+    float yaw = 0.32 * sin(wander);
+    float eyeHeight = 0.55 + 0.5 * square(sin(1.5 * wander + 0.7));
+    float aside = 2.2 * sin(wander + 1.2);
+    vec3 rd = normalize(vec3(p.x, p.y - 0.06 - 0.06 * (eyeHeight - 0.55), 1.0));
+    rd.xz = rot2(-yaw) * rd.xz;
     float distance = mod(amberApertureDistance(), AMBER_APERTURE_PERIOD);
     // The ground, found for every pixel so its slope can be taken; the sky uses the mirror ray.
     float t = eyeHeight / max(abs(rd.y), 1e-3);
-    vec2 g = vec2(rd.x * t, rd.z * t + distance);
+    vec2 g = vec2(rd.x * t + aside, rd.z * t + distance);
     float scale = amberApertureScale();
     // The shading takes the slope from neighbouring pixels, which shows a checker of pixel
     // pairs before a pattern crowds below two pixels: the ripples fade out from about fifteen
@@ -868,7 +875,7 @@ vec3 auroraCorkscrewSheet(vec3 q, float depth) {
     rays = 0.55 + 0.45 * rays + 0.3 * audioTreble() * sin(TAU * q.z / auroraCorkscrewTwist() * 48.0 + wrapPhase(phase() * 9.0, TAU));
     vec3 colour = mix(paletteStop(1), paletteStop(3), smoothstep(-width, width, band));
     colour = mix(colour, paletteStop(4), 0.5 * kick());
-    return colour * ribbon * rays * (0.9 + 1.1 * kick()) * exp(-depth * 0.015);
+    return colour * ribbon * rays * (0.9 + 0.6 * kick()) * exp(-depth * 0.015);
 }
 
 // The aurora seen along a ray: both crossings of the corkscrew's cylinder.
@@ -888,12 +895,17 @@ vec3 auroraCorkscrewSky(Ride ride, vec3 ro, vec3 rd) {
                 light += auroraCorkscrewSheet(rideLocal(ride, ro + rd * t), t);
             }
         }
+        // Where the ray grazes the cylinder the two crossings meet, and beyond it there are
+        // none: the ribbon thins away towards that edge rather than stopping along a line.
+        light *= smoothstep(0.0, 0.7 * AURORA_CORKSCREW_RADIUS, root / sqrt(a));
     }
     return light;
 }
 
 vec3 auroraCorkscrewWorld(Ride ride) {
     vec3 night = mix(paletteStop(0) * 0.3, paletteStop(2) * 0.3, exp(-max(ride.rd.y, 0.0) * 4.0));
+    // The kick's flash of the aurora lights the whole night sky in its colour.
+    night += mix(paletteStop(4), paletteStop(1), 0.4) * 0.16 * kick();
     float stars = starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 110.0, 0.9, wrapPhase(phase() * 1.7, TAU));
     vec3 colour = night + vec3(0.8) * stars * 0.5 + auroraCorkscrewSky(ride, ride.ro, ride.rd);
     // The ice: its cracks and snow, mirroring the aurora above.
@@ -1011,8 +1023,13 @@ vec3 magentaConduitWorld(Ride ride) {
 vec4 magentaConduitFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // Looking down at the board ahead, steeply enough that the horizon sits high in the frame.
-    vec3 ro = vec3(0.0, 1.6, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 2.2), 1.0);
+    // The flight weaves: it drifts across the lanes, turns to cross them at an angle, and dives
+    // low over the bus and climbs again, each on its own slow cycle that the beat clock hurries.
+    float weave = wrapPhase(phase() * 0.13 + beatClock() * 0.05, TAU);
+    float heading = 0.45 * sin(weave);
+    float height = 1.6 - 0.7 * sin(2.0 * weave + 1.3);
+    vec3 ro = vec3(1.6 * sin(weave + 0.9), height, 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(2.2 * sin(heading), -height, 2.2 * cos(heading)), 1.0);
     Ride ride = passageViewRide(ro, rd, magentaConduitDistance(), magentaConduitPeriod());
     return finish(magentaConduitWorld(ride), fragCoord);
 }
@@ -3175,7 +3192,13 @@ vec3 neonMaelstromWorld(Ride ride) {
     float r = length(d);
     float h = neonMaelstromHeight(at.xz, eye.xy);
     float waves = noise2Loop(vec2(at.x * 2.0, mod(at.z, NEON_MAELSTROM_PERIOD) * 2.0 - wrapPhase(phase() * 0.6, 2.0 * NEON_MAELSTROM_PERIOD)), vec2(1e3, 2.0 * NEON_MAELSTROM_PERIOD));
-    waves = mix(waves, 0.5, smoothstep(0.3, 0.8, fwidth(at.z * 2.0)));
+    float wavesBlur = smoothstep(0.3, 0.8, fwidth(at.z * 2.0));
+    // The crests of the swell, long across the way: thin lines where it runs highest, a sheen
+    // where they crowd.
+    float swell = noise2Loop(vec2(at.x * 0.5, mod(at.z, NEON_MAELSTROM_PERIOD) * 3.0 - wrapPhase(phase() * 1.2, 3.0 * NEON_MAELSTROM_PERIOD)), vec2(1e3, 3.0 * NEON_MAELSTROM_PERIOD));
+    float crestBlur = smoothstep(0.3, 0.8, fwidth(at.z * 3.0));
+    float crest = mix(smoothstep(0.04 + fwidth(swell), 0.0, abs(swell - 0.6)), 0.1, crestBlur);
+    waves = mix(waves, 0.5, wavesBlur);
     vec2 gradient = -2.0 * d / (w * w) * h;
     vec3 n = normalize(vec3(-gradient.x, 1.0, -gradient.y));
     float angle = atan(d.y, d.x);
@@ -3199,7 +3222,7 @@ vec3 neonMaelstromWorld(Ride ride) {
         float mirroredCloud = neonMaelstromCloud(reflected);
         vec3 mirrored = neonMaelstromSky(reflected.y, mirroredCloud);
         float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 4.0);
-        vec3 water = vec3(0.02, 0.025, 0.05) + palette(0.5) * 0.04 + mirrored * fresnel * 0.8;
+        vec3 water = vec3(0.01, 0.012, 0.03) + palette(0.5) * 0.02 + mirrored * fresnel * 0.8;
         float armShow = (smoothstep(2.6 * w, 0.4 * w, r) * 0.7 + 0.5 * smoothstep(0.02, 0.3, funnel)) * (0.8 + 1.4 * kick());
         water += neon * arm * armShow * 1.3;
         // Every light of a whirlpool ends within its cell of the sea, so no cell's edge shows.
@@ -3207,9 +3230,9 @@ vec3 neonMaelstromWorld(Ride ride) {
         water += neon * ripple * ripple * 0.12 * (1.0 - funnel) * inCell;
         // The neon lights the water about each whirlpool.
         water += palette(eye.z * 2.0 + 0.5) * 0.45 * glowFalloff(r, 1.6 * w) * inCell * (0.7 + 0.6 * audioSwell() + 1.5 * kick());
-        // Swell on the open sea catches the glow of the horizon.
-        // Swell on the open sea catches the storm's glow, and near a whirlpool its neon.
-        water += mix(paletteStop(4), palette(eye.z * 2.0 + 0.5), 0.5 * inCell) * (0.08 + 0.22 * waves * waves);
+        // The crests of the swell on the open sea catch the storm's glow, and near a whirlpool
+        // its neon; between them the sea lies dark.
+        water += mix(paletteStop(4), palette(eye.z * 2.0 + 0.5), 0.5 * inCell) * (0.02 + 0.08 * waves * waves + 0.3 * crest);
         // The glowing eye at the bottom.
         water += incandescent(neon, 0.3) * exp(-r * r / (0.05 * w * w)) * (0.8 + 1.5 * kick());
         colour = applyFog(water, t * 0.3, neonMaelstromSky(0.02, mirroredCloud));
