@@ -932,9 +932,15 @@ vec4 electricSwitchbackFragment(vec2 fragCoord) {
     float period = periodLegs * leg;
     float distance = mod(travel() * 1.6, period);
     float flare = kick();
-    // High above the slope, looking steeply down and up the road.
-    vec3 ro = vec3(0.0, 14.0, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 9.0), 1.0);
+    // High above the slope, looking steeply down and up the road. The camera circles slowly
+    // about the point it watches, sinking and rising, so the zigzag turns in the picture; the
+    // beat clock hurries it round.
+    float circle = wrapPhase(t * 0.09 + beatClock() * 0.04, TAU);
+    float yaw = 0.6 * sin(circle);
+    float height = 13.0 - 3.5 * sin(2.0 * circle + 0.8);
+    vec3 focus = vec3(0.0, 0.0, 9.0);
+    vec3 ro = focus + vec3(-9.0 * sin(yaw), height, -9.0 * cos(yaw));
+    vec3 rd = lookAtRay(p, ro, focus, 1.0);
     float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
     tGround = min(tGround, 400.0);
     vec3 g = ro + rd * tGround;
@@ -975,23 +981,27 @@ vec4 electricSwitchbackFragment(vec2 fragCoord) {
     float wire = abs(road.x - roadWidth);
     float wiring = glowFalloff(wire, 0.03 + aa) + 0.25 * glowFalloff(wire, 0.3);
     vec3 volt = palette(0.45 + 0.1 * sin(road.y * PI));
-    colour += volt * wiring * (0.35 + 0.4 * audioSwell() + 0.5 * flare);
+    colour += volt * wiring * (0.35 + 0.4 * audioSwell() + 0.9 * flare);
     // Sparks racing along the road: up one lane, down the other.
     float runUp = fract(road.y * 0.5 - wrapPhase(t * 0.35 + beatClock() * 0.8, 1.0));
     float runDown = fract(road.y * 0.5 + 0.37 + wrapPhase(t * 0.3 + beatClock() * 0.6, 1.0));
     float spark = glowFalloff(runUp * leg * 2.0, 0.25) + glowFalloff((1.0 - runUp) * leg * 2.0, 0.08);
     spark += glowFalloff(runDown * leg * 2.0, 0.25) + glowFalloff((1.0 - runDown) * leg * 2.0, 0.08);
     colour += incandescent(palette(0.8), 0.3) * spark * smoothstep(roadWidth, 0.0, road.x) * 0.8;
-    // Arcs between neighbouring legs at the hairpins' mouths, crackling with the treble.
+    // Arcs across each hairpin's mouth, from the edge of the leg coming in to the edge of the
+    // leg going out: they leap the gap between the legs and never cross the road. A fifth of
+    // the way from the road's middle to a corner the legs lie 0.8 of a leg apart, one above the
+    // other.
     float n0 = floor(w.y / leg);
     for (int k = -1; k <= 1; ++k) {
         float n = n0 + float(k);
         vec2 a = switchbackCorner(n);
-        vec2 b = vec2(a.x * 0.4, a.y + leg);
-        float h = clamp((w.y - a.y) / leg, 0.0, 1.0);
-        float jag = (noise2(vec2(h * 8.0, floor(wrapPhase(t * 12.0, 256.0)) + n)) - 0.5) * (0.6 + 0.8 * audioTreble());
-        float x = mix(a.x * 0.85, b.x * 0.85 + 0.15 * a.x, h) + jag * sin(h * PI);
-        float arc = glowFalloff(abs(w.x - x), 0.05) * step(0.0, w.y - a.y) * step(w.y - a.y, leg);
+        float gapFrom = a.y - 0.4 * leg + roadWidth * 1.4;
+        float gapTo = a.y + 0.4 * leg - roadWidth * 1.4;
+        float h = clamp((w.y - gapFrom) / max(gapTo - gapFrom, 1e-3), 0.0, 1.0);
+        float jag = (noise2(vec2(h * 6.0, floor(wrapPhase(t * 12.0, 256.0)) + n)) - 0.5) * (0.5 + 0.6 * audioTreble());
+        float x = 0.2 * a.x + jag * sin(h * PI);
+        float arc = glowFalloff(abs(w.x - x), 0.05) * step(gapFrom, w.y) * step(w.y, gapTo);
         colour += incandescent(palette(0.5 + 0.2 * mod(n, 2.0)), 0.2) * arc * (0.05 + 1.4 * flare) * sin(h * PI);
     }
     // Haze over the valley far below.
