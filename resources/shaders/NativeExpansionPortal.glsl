@@ -841,13 +841,18 @@ vec3 basketNormal(vec3 q) {
 }
 
 // The weave at g: the strip's relief (0 in a gap) and whether the strip runs round (1) or along.
-vec2 basketWeave(vec2 g) {
+// `rate` is the weave's change across a pixel (cells): every edge is softened over at least a
+// pixel, and a strip fades out at the ends of its cell, where it dives under its neighbour
+// across the gap, rather than stopping short against it (a hard step that stair-steps where the
+// cells crowd and the gaps' light outlines it).
+vec2 basketWeave(vec2 g, float rate) {
     vec2 cell = floor(g);
     vec2 f = fract(g) - 0.5;
     bool round = mod(cell.x + cell.y, 2.0) < 0.5;
     float across = round ? f.y : f.x;
     float along = round ? f.x : f.y;
-    float strip = smoothstep(0.44, 0.36, abs(across));
+    float soft = max(0.04, rate);
+    float strip = smoothstep(0.4 + soft, 0.4 - soft, abs(across)) * smoothstep(0.5, 0.5 - soft, abs(along));
     float arch = 0.6 + 0.4 * cos(along * PI);
     return vec2(strip * arch, round ? 1.0 : 0.0);
 }
@@ -865,9 +870,9 @@ vec3 basketWorld(Ride ride) {
     float a = passageAngle(q.xy);
     float around = floor(24.0 / sizeScale() + 0.5);
     vec2 g = vec2(a * around, q.z * floor(BASKET_PERIOD * 4.0 / sizeScale() + 0.5) / BASKET_PERIOD);
-    vec2 weave = basketWeave(g);
     float rate = max(wrappedRate(a) * around, fwidth(g.y));
-    float crowd = smoothstep(0.2, 0.6, rate);
+    vec2 weave = basketWeave(g, rate);
+    float crowd = smoothstep(0.1, 0.35, rate);
     float relief = mix(weave.x, 0.7, crowd);
     vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
     vec3 colour;
@@ -881,8 +886,8 @@ vec3 basketWorld(Ride ride) {
     } else {
         vec3 bumped = portalBump(n, slope, 0.1);
         vec3 wicker = mix(paletteStop(2), paletteStop(3), 0.3 + 0.3 * weave.y) * 0.8;
-        // Grain along each strip.
-        wicker *= 0.8 + 0.2 * sin((weave.y > 0.5 ? g.y : g.x) * (TAU * 6.0)) * (1.0 - crowd);
+        // Grain along each strip: six lines a cell, gone before they crowd below two pixels.
+        wicker *= 0.8 + 0.2 * sin((weave.y > 0.5 ? g.y : g.x) * (TAU * 6.0)) * (1.0 - smoothstep(0.03, 0.08, rate));
         colour = portalLit(wicker * relief, bumped, ride, t, 10.0, 0.15, 1.4);
         // Daylight through the gaps of the weave.
         float gap = mix(smoothstep(0.2, 0.0, weave.x), 0.15, crowd);
