@@ -1243,7 +1243,7 @@ const int CAUSEWAY_LOOK = 7;
 float causewayBend(float z) { return 2.2 * sin(z * TAU * 2.0 / CAUSEWAY_PERIOD) + 0.8 * sin(z * TAU * 5.0 / CAUSEWAY_PERIOD); }
 
 vec3 causewaySky(vec3 rd) {
-    vec3 colour = mix(mix(paletteStop(3), paletteStop(4), 0.5) * 0.8, paletteStop(0) * 0.25, smoothstep(0.0, 0.45, rd.y));
+    vec3 colour = mix(mix(paletteStop(3), paletteStop(4), 0.5) * 0.65, paletteStop(0) * 0.25, smoothstep(0.0, 0.45, rd.y));
     return colour + incandescent(paletteStop(2), 0.2) * pow(max(dot(rd, normalize(vec3(-0.4, 0.05, 1.0))), 0.0), 16.0) * 0.6;
 }
 
@@ -1339,8 +1339,11 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
         vec2 facing = hitFace < 0.5 ? vec2(-sign(dx.x), 0.0) : vec2(0.0, -sign(dx.y));
         vec2 normal = transpose(turn) * facing;
         vec3 reflected = causewaySky(reflect(rd, vec3(normal.x, 0.0, normal.y)));
-        vec3 inner = palette(0.3 + hash11(mod(hitId, CAUSEWAY_PERIOD / gap) + hitSide) + 0.2 * y / tall) * (0.2 + 1.3 * flare) * (0.4 + 0.6 * cap);
-        vec3 prism = reflected * (0.35 + 0.25 * hitFace) + inner + mix(paletteStop(3), paletteStop(1), 0.5) * 0.12;
+        // The kick lights them in colour: their light deepens the palette's hue rather than
+        // adding up towards white over the sky they mirror.
+        vec3 hue = palette(0.3 + hash11(mod(hitId, CAUSEWAY_PERIOD / gap) + hitSide) + 0.2 * y / tall);
+        vec3 inner = hue * (0.2 + 0.9 * flare) * (0.4 + 0.6 * cap);
+        vec3 prism = reflected * (0.3 + 0.2 * hitFace) * mix(vec3(1.0), hue, 0.5 * flare) + inner + mix(paletteStop(3), paletteStop(1), 0.5) * 0.1;
         colour = applyFog(prism, hitT * 0.25, sky * 0.8);
     }
     return finish(colour, fragCoord);
