@@ -99,7 +99,7 @@ vec3 saffronSpindleWorld(Ride ride) {
     float sheen = pow(facing, 18.0) * profile;
     // The belly lies in the shade of the winding; the light gathers towards the pinches.
     float belly = sin(PI * f);
-    vec3 colour = yarn * (0.12 + 0.42 * facing * (1.0 - 0.45 * belly) + 0.3 * ringLight) * (0.25 + 0.75 * profile);
+    vec3 colour = yarn * (0.18 + 0.45 * facing * (1.0 - 0.3 * belly) + 0.3 * ringLight) * (0.25 + 0.75 * profile);
     colour += mix(paletteStop(4), paletteStop(1), 0.5) * sheen * 0.2;
     // Stray fibres glint with the treble.
     // Each glint is a short bright stretch along a thread's crown.
@@ -110,7 +110,8 @@ vec3 saffronSpindleWorld(Ride ride) {
     vec3 ringColour = palette(spindle / 8.0 + wrapPhase(phase() * 0.04, 2.0));
     colour += ringColour * (smoothstep(0.05, 0.0, pinch) * flare * 0.7 + ringLight * 0.2);
 
-    vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.4) * 0.16;
+    // The haze down the chain carries the rings' light, so a far chamber is not a dark disc.
+    vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.4) * 0.16 + ringColour * 0.08 * (0.6 + kick());
     colour = applyFog(colour, t, fogColour);
     // Where the chain runs out of sight the far rings merge into a glow.
     colour += ringColour * (hit ? 0.0 : 0.5) * (0.6 + kick());
@@ -532,9 +533,11 @@ vec4 prismPortalsTrace(vec3 ro, vec3 rd, float along, int seen, out float shift)
 }
 
 vec3 prismPortalsSky(vec3 rd, float shift) {
-    vec3 sky = mix(paletteStop(0) * 0.3, palette(0.5 + shift) * 0.45, exp(-max(rd.y, 0.0) * 4.0));
-    float stars = starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.9, wrapPhase(phase() * 2.0, TAU));
-    return sky * (1.0 + shift * 0.6) + vec3(0.8) * stars * 0.6;
+    // A deep sky that the kick washes with the portals' colour.
+    vec3 sky = mix(mix(paletteStop(0), paletteStop(4), 0.3) * 0.32, palette(0.5 + shift) * 0.45, exp(-max(rd.y, 0.0) * 4.0));
+    sky += palette(0.3 + shift) * 0.12 * kick();
+    float stars = starField(rd.xy / max(rd.z, 0.2) * 60.0, 0.95, wrapPhase(phase() * 2.0, TAU));
+    return sky * (1.0 + shift * 0.6) + vec3(0.8) * stars * 0.45;
 }
 
 vec4 prismPortalsFragment(vec2 fragCoord) {
@@ -564,7 +567,10 @@ vec4 prismPortalsFragment(vec2 fragCoord) {
         colour = seen * 0.45 + paletteStop(1) * grid * 0.25 * (1.0 + kick()) + paletteStop(4) * sparkle;
         depth = floorT;
     }
-    colour = applyFog(colour, min(depth, 40.0), paletteStop(0) * 0.1);
+    // Only what stands in the way fades into the haze; the sky behind it is the haze's source.
+    if (depth < 1e3) {
+        colour = applyFog(colour, min(depth, 40.0), paletteStop(0) * 0.1);
+    }
     return finish(colour, fragCoord);
 }
 
