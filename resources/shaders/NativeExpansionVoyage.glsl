@@ -274,7 +274,13 @@ vec4 amberAqueductFragment(vec2 fragCoord) {
     float spacing = aqueductSpacing();
     float distance = mod(travel() * 1.3, AQUEDUCT_ARCHES * spacing);
     float bob = sin(wrapPhase(phase() * 0.3, TAU));
-    VoyageCamera cam = voyageCamera(vec3(-11.0, 3.2 + 0.4 * bob, 0.0), vec3(0.0, 3.6, 7.5), 1.25);
+    // The tracking shot drifts in towards the arches and back out, rising and sinking, and
+    // turns to look further along the aqueduct or more squarely at it; the beat clock hurries
+    // the drift on.
+    float drift = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    float away = 11.0 + 4.0 * sin(drift);
+    float rise = 3.2 + 0.4 * bob + 2.2 * sin(2.0 * drift + 1.0);
+    VoyageCamera cam = voyageCamera(vec3(-away, rise, 0.0), vec3(0.0, 3.6 + 0.3 * (rise - 3.2), 7.5 + 4.0 * sin(drift + 2.2)), 1.25);
     vec3 rd = voyageRay(cam, p);
     float rate = length(fwidth(rd));
     float flare = kick();
@@ -338,7 +344,8 @@ vec4 amberAqueductFragment(vec2 fragCoord) {
     float glow = glowFalloff(length(lamp), 0.1 * aqueductScale()) * step(0.0, rd.x);
     float lit = 0.5 + 0.5 * sin(TAU * hash11(mod(floor(fz / spacing), AQUEDUCT_ARCHES)) + wrapPhase(phase() * 2.0, TAU));
     colour += mix(paletteStop(1), paletteStop(3), lit) * glow * (0.4 + 2.2 * flare) * exp(-ft * 0.03);
-    colour += paletteStop(1) * 0.12 * flare * float(hitWall);
+    // The lanterns' flare washes the stone in their colour.
+    colour += mix(paletteStop(1), paletteStop(3), 0.4) * 0.3 * flare * float(hitWall);
     return finish(colour, fragCoord);
 }
 
@@ -3017,7 +3024,11 @@ vec4 citrusSurgeFragment(vec2 fragCoord) {
 
     // The soda: light falling from the surface above, darker below.
     float up = rd.y;
-    vec3 colour = mix(soda * 0.18, incandescent(soda, 0.25) * (0.8 + 0.3 * audioSwell()), smoothstep(-0.4, 0.9, up));
+    // The soda keeps its colour: deep below, clear and saturated above, paling only towards
+    // the bright surface straight overhead; the kick sends a pulse of colour through it.
+    vec3 colour = mix(soda * 0.14, soda * 0.6, smoothstep(-0.4, 0.9, up));
+    colour += incandescent(soda, 0.5) * 0.45 * pow(max(up, 0.0), 4.0) * (0.8 + 0.3 * audioSwell());
+    colour += palette(0.6) * 0.12 * flare;
     float shafts = pow(0.5 + 0.5 * sin(rd.x * 11.0 + rd.z * 7.0 + sin(wrapPhase(phase() * 0.4, TAU))), 5.0);
     colour += incandescent(soda, 0.4) * shafts * 0.15 * smoothstep(0.0, 0.8, up);
     // The slices sinking past: the nearest one the ray meets, shaded once after the search.
