@@ -272,7 +272,7 @@ float deckHole(vec2 xz, float rows, bool ragged) {
         return smoothstep(open - 0.2, open + 0.05, n + 0.15);
     }
     n += 0.3 * noise2Loop(c * 2.0 + 3.0, vec2(4096.0, rows * 2.0));
-    return smoothstep(open, open + 0.06, n);
+    return smoothstep(open, open + 0.1, n);
 }
 
 vec4 cloudSeaIIFragment(vec2 fragCoord) {
@@ -289,7 +289,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // Sunlight takes the palette's colour (deepened by itself, so a pale palette stays a colour).
     vec3 sunTint = palette(0.25) * mix(vec3(1.0), palette(0.25), 0.4);
     vec3 glow = mix(sunTint, vec3(1.0, 0.9, 0.75), 0.3) * 0.9;
-    vec3 gapColour = palette(0.7) * 0.25 + 0.08;
+    vec3 gapColour = palette(0.7) * 0.3 + glow * 0.08 + 0.03;
     // The far distance where the two decks meet: a bright band.
     vec3 colour = gapColour + glow * 0.5 * exp(-abs(rd.y) * 12.0);
 
@@ -302,7 +302,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // Billows on either deck: a height pattern shaded by its slope across the pixels.
     vec2 bc = vec2(xz.x * 0.4 / s, xz.y * floor(DECK_PERIOD * 0.4 / s) / DECK_PERIOD);
     float billow = fbm2Loop(bc, vec2(4096.0, floor(DECK_PERIOD * 0.4 / s)));
-    vec2 slope = slopeOf(billow, xz) * 3.5 * s;
+    vec2 slope = slopeOf(billow, xz) * 6.0 * s;
     if (tFloor < tCeil && tFloor < 90.0) {
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         // Light falling through the holes above lands in bright pools on the floor.
@@ -312,10 +312,13 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec3 shade = palette(0.75) * 0.25 + vec3(0.2, 0.22, 0.3);
         vec3 white = mix(vec3(0.8, 0.78, 0.76), palette(0.2), 0.3);
         vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
-        floorColour *= 0.65 + 0.4 * billow;
+        // Deep folds between the billows fall into shadow; the tops stand out.
+        floorColour *= 0.35 + 0.85 * smoothstep(0.2, 0.75, billow);
         // The pools of sunlight are warm, and flash in colour on the kick.
-        floorColour = mix(floorColour, floorColour * mix(glow, palette(0.15), flare) * 1.6, pool * wrapLit * (0.3 + 0.5 * flare));
-        colour = applyFog(floorColour, tFloor * 0.3, colour);
+        floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.3 + 0.5 * flare));
+        // The gap is clear air: haze gathers only in the distance, so the billows keep their
+        // shape and shading instead of greying out.
+        colour = applyFog(floorColour, tFloor * 0.12, colour);
     } else if (tCeil < 90.0) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
         float hole = deckHole(xz, rows, true);
@@ -323,10 +326,17 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec3 under = mix(vec3(0.2, 0.21, 0.27), palette(0.75) * 0.25, 0.4) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
         under *= 0.6 + 0.6 * billow;
         float rim = hole * (1.0 - hole) * 4.0;
+        // Round each hole the cloud thins into a sunlit wall: the hole reads as a gap through a
+        // thick deck, not a flat patch of sky.
+        float wall = deckHole(xz, rows, false) * (1.0 - hole);
+        under = mix(under, mix(vec3(0.85, 0.83, 0.8), glow, 0.5) * (0.55 + 0.45 * billow), wall * 0.8);
         // Through the holes: the blue above, brightest towards the sun, with high cloud.
-        vec3 sky = mix(palette(0.55) * 0.6 + 0.08, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.75 + 0.25 * billow);
-        vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.8;
-        colour = applyFog(ceilingColour, tCeil * 0.3, colour);
+        // High cloud streaks drift across the sky seen through the holes.
+        float streaks = noise2Loop(vec2(xz.x * 0.15 / s, xz.y * 2.0 * rows / DECK_PERIOD) * vec2(1.0, 0.25), vec2(4096.0, rows * 0.5));
+        vec3 sky = mix(palette(0.55) * 0.8 + 0.15, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.7 + 0.4 * billow);
+        sky = mix(sky, vec3(0.9, 0.9, 0.92) * glow * 1.2, 0.45 * smoothstep(0.45, 0.75, streaks));
+        vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.3;
+        colour = applyFog(ceilingColour, tCeil * 0.12, colour);
     }
     // Shafts: light through the holes, sampled at a few heights in the gap along the ray.
     float shafts = 0.0;
