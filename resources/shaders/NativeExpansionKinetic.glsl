@@ -1216,12 +1216,17 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
     Modulator m = modulatorNow();
     vec3 ro = vec3(0.6, 0.2, -2.6);
     vec3 rd = lookAtRay(p, ro, vec3(0.1, -0.1, 0.6), 1.3);
-    vec3 lampA = vec3(-1.6, 0.9, -1.4);
-    vec3 lampB = vec3(1.5, 0.4, -1.6);
+    // As the music drives on, the lamps swing on their stands and change their gels: the shadows
+    // sweep wider across the room and take new colours, where a quiet passage leaves them still.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swing = wrapPhase(beatClock() * 0.35, TAU);
+    vec3 lampA = vec3(-1.6 + 0.9 * drive * sin(swing), 0.9 + 0.5 * drive * cos(swing * 2.0), -1.4);
+    vec3 lampB = vec3(1.5 - 0.8 * drive * sin(swing + 1.3), 0.4 + 0.6 * drive * sin(swing * 2.0), -1.6);
+    float gel = 0.3 * drive * sin(swing * 0.5);
     // Two saturated lamps: each colour is squared towards its strongest channel, so where the
     // lamps overlap the wall is coloured, not washed to white.
-    vec3 colourA = palette(0.3) * palette(0.3) * 1.7 * (0.9 + 0.7 * kick());
-    vec3 colourB = palette(0.85) * palette(0.85) * 1.7 * (0.9 + 0.7 * kick());
+    vec3 colourA = palette(0.3 + gel) * palette(0.3 + gel) * 1.7 * (0.9 + 0.7 * kick());
+    vec3 colourB = palette(0.85 - gel) * palette(0.85 - gel) * 1.7 * (0.9 + 0.7 * kick());
     // The room: the wall at z = 1.2, the floor at y = −0.9.
     float tWall = (1.2 - ro.z) / rd.z;
     float tFloor = rd.y < 0.0 ? (-0.9 - ro.y) / rd.y : 1e3;
