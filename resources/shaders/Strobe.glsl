@@ -48,31 +48,29 @@ void main() {
 
 #ifdef ENTRY_forwardZoomFragment
 uniform float uPhase;  // grows without bound with the zoom speed
-// One picture moves slowly in. A layer of the frame is born at the frame's own size and grows at
-// a steady rate; in the last kDissolve share of each cycle the next layer is born and the old one
-// dissolves into it, so the motion never stops and a subject shows twice only in that dissolve.
-// A layer only ever grows (magnification 1 or more), so every sample lies inside the frame: no
-// edge of the frame is ever mirrored or smeared into view.
-const float kCyclePhase = 2.0;     // zoom phase of one cycle
-const float kCycleOctaves = 0.32;  // growth over one cycle, in octaves
-const float kDissolve = 0.1;       // share of the cycle in which two layers cross-fade
+// One picture, magnified about the frame's centre by an amount that eases in over most of a
+// long cycle and eases back out over the rest. The motion never jumps: the size at any moment
+// follows smoothly from the size a frame before, and the return is only a little quicker than
+// the way in, so the picture reads as moving in and never as a step back. The magnification is
+// never below 1, so every sample lies inside the frame and no edge or mirrored copy shows.
+const float kCyclePhase = 6.0;     // zoom phase of one cycle, in and back out
+const float kRangeOctaves = 0.3;   // the deepest magnification, in octaves
+const float kInShare = 0.62;       // share of the cycle spent moving in
 
-// The picture grown by `octaves` about the frame's centre.
-vec3 grownPicture(vec2 p, float octaves) {
-    return texture(uSource, 0.5 + p * exp2(-octaves)).rgb;
+// How far in the cycle has brought the picture, 0 (its own size) to 1 (the deepest), with no
+// corner at either turn.
+float depthInCycle(float cycle) {
+    if (cycle < kInShare) {
+        return 0.5 - 0.5 * cos(3.14159265 * cycle / kInShare);
+    }
+    return 0.5 + 0.5 * cos(3.14159265 * (cycle - kInShare) / (1.0 - kInShare));
 }
 
 void main() {
     float cycle = fract(uPhase / kCyclePhase);
+    float octaves = kRangeOctaves * depthInCycle(cycle);
     vec2 p = vUV - 0.5;
-    // The layer that leaves at the cycle's end was born kDissolve before the cycle began.
-    vec3 colour = grownPicture(p, (cycle + kDissolve) * kCycleOctaves);
-    float fresh = smoothstep(1.0 - kDissolve, 1.0, cycle);
-    if (fresh > 0.0) {
-        vec3 born = grownPicture(p, (cycle - 1.0 + kDissolve) * kCycleOctaves);
-        colour = mix(colour, born, fresh);
-    }
-    fragColor = vec4(colour, 1.0);
+    fragColor = vec4(texture(uSource, 0.5 + p * exp2(-octaves)).rgb, 1.0);
 }
 #endif
 

@@ -101,14 +101,14 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(gl_->makeCurrent()); }
 
-    // The picture through the pass at each of `steps` moments spread over six units of zoom
-    // phase, several whole cycles of any zoom a viewer could follow.
-    static std::vector<Picture> zoomed(const Picture& picture, int steps = 240) {
+    // The picture through the pass at each of the given moments of the animation clock.
+    static std::vector<Picture> through(const Picture& picture, float zoomSpeed,
+                                        const std::vector<float>& times) {
         GlFunctions& gl = *currentGl();
         ForwardZoomPass pass(*context_);
         std::vector<Picture> frames;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-        for (int step = 0; step < steps; ++step) {
+        for (const float time : times) {
             for (std::size_t i = 0; i < picture.size(); ++i) {
                 std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, picture[i]);
             }
@@ -118,9 +118,8 @@ protected:
             FrameParameters frame;
             frame.width = kWidth;
             frame.height = kHeight;
-            frame.inputs.look.zoomSpeed = kZoomSpeed;
-            const float phase = 6.0F * static_cast<float>(step) / static_cast<float>(steps);
-            frame.time = phase / (kZoomSpeed * 0.16F);
+            frame.inputs.look.zoomSpeed = zoomSpeed;
+            frame.time = time;
             const auto status = pass.encode(frame);
             EXPECT_FALSE(status) << status->text;
             gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->target.framebuffer());
@@ -134,12 +133,23 @@ protected:
         return frames;
     }
 
+    // The picture through the pass at each of `steps` moments spread over six units of zoom
+    // phase, several whole cycles of any zoom a viewer could follow.
+    static std::vector<Picture> zoomed(const Picture& picture, int steps = 240) {
+        std::vector<float> times;
+        for (int step = 0; step < steps; ++step) {
+            const float phase = 6.0F * static_cast<float>(step) / static_cast<float>(steps);
+            times.push_back(phase / (kZoomSpeed * 0.16F));
+        }
+        return through(picture, kZoomSpeed, times);
+    }
+
     static inline OffscreenGl* gl_ = nullptr;
     static inline TestCatalogue* catalogue_ = nullptr;
     static inline PassContext* context_ = nullptr;
 };
 
-TEST_F(ForwardZoomPicture, ASubjectShowsOnceAndMovesOutwardsSaveForABriefDissolve) {
+TEST_F(ForwardZoomPicture, ASubjectShowsOnceAndMovesOutwards) {
     Picture picture = blank();
     paint(picture, 66, 40, 69, 43);  // small, bright, up and right of the centre
     const auto frames = zoomed(picture);
@@ -158,10 +168,92 @@ TEST_F(ForwardZoomPicture, ASubjectShowsOnceAndMovesOutwardsSaveForABriefDissolv
         nearest = std::min(nearest, distance);
         farthest = std::max(farthest, distance);
     }
-    EXPECT_LE(doubled, static_cast<int>(frames.size()) * 15 / 100)
-        << doubled << " of " << frames.size() << " moments show the subject more than once";
+    EXPECT_EQ(doubled, 0) << doubled << " of " << frames.size()
+                          << " moments show the subject more than once";
     // It is a zoom: the subject drifts away from the centre as the picture grows.
     EXPECT_GT(farthest, nearest * 1.15);
+}
+
+// The distance of the picture's light from the frame's centre: it scales with the picture.
+double spread(const Picture& picture) {
+    double sx = 0.0;
+    double sy = 0.0;
+    double weight = 0.0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        sx += picture[i] * static_cast<double>(static_cast<int>(i) % kWidth);
+        sy += picture[i] * static_cast<double>(static_cast<int>(i) / kWidth);
+        weight += picture[i];
+    }
+    if (weight <= 0.0) {
+        return 0.0;
+    }
+    return std::hypot(sx / weight - (kWidth - 1) / 2.0, sy / weight - (kHeight - 1) / 2.0);
+}
+
+// Runs of consecutive 60 fps frames spread over many units of zoom phase. `clock` is how fast the
+// animation clock runs against the wall clock: a fast look's speed and beat clock drive it faster.
+TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
+    struct Case {
+        float zoomSpeed;
+        float clock;
+    };
+    const Case cases[] = {{0.4F, 1.0F},
+                          {0.6F, 1.0F},
+                          {1.3F, 1.0F},
+                          {3.0F, 1.0F},
+                          // A fast random look: speed 2.1 with the beat clock at full response.
+                          {2.5F, 8.4F}};
+    // Faster than this, in octaves per unit of zoom phase, a size change shows as a jump rather
+    // than as the zoom's own motion; the allowance on top covers reading a centre off pixels.
+    constexpr double kSteadiest = 0.4;
+    constexpr double kReading = 0.003;
+    constexpr int kRuns = 90;
+    constexpr int kFramesARun = 5;
+    constexpr float kSpanPhase = 13.5F;
+    Picture picture = blank();
+    paint(picture, 66, 40, 69, 43);
+    for (const Case& c : cases) {
+        const float phaseAFrame = c.zoomSpeed * 0.16F * c.clock / 60.0F;
+        std::vector<float> times;
+        for (int run = 0; run < kRuns; ++run) {
+            const float start = kSpanPhase * static_cast<float>(run) / kRuns;
+            for (int f = 0; f < kFramesARun; ++f) {
+                times.push_back((start + phaseAFrame * static_cast<float>(f)) /
+                                (c.zoomSpeed * 0.16F));
+            }
+        }
+        const auto frames = through(picture, c.zoomSpeed, times);
+        const double bound = kSteadiest * phaseAFrame + kReading;
+        int doubled = 0;
+        int growing = 0;
+        int shrinking = 0;
+        double worst = 0.0;
+        double nearest = 1e9;
+        double farthest = 0.0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            doubled += subjects(frames[i]).size() == 1 ? 0 : 1;
+            const double here = spread(frames[i]);
+            nearest = std::min(nearest, here);
+            farthest = std::max(farthest, here);
+            if (i % kFramesARun != 0) {
+                worst = std::max(worst, std::abs(std::log2(here / spread(frames[i - 1]))));
+            } else if (i > 0) {
+                // From one run's start to the next: far enough apart to see which way it goes.
+                const double drift = std::log2(here / spread(frames[i - kFramesARun]));
+                growing += drift > kReading ? 1 : 0;
+                shrinking += drift < -kReading ? 1 : 0;
+            }
+        }
+        SCOPED_TRACE(::testing::Message()
+                     << "zoom speed " << c.zoomSpeed << ", clock ×" << c.clock);
+        EXPECT_EQ(doubled, 0) << doubled << " of " << frames.size()
+                              << " moments show the subject other than once";
+        EXPECT_LE(worst, bound) << "the picture's size jumps by " << worst
+                                << " octaves between two frames";
+        // It moves in: the subject drifts outwards, and more often than it drifts back.
+        EXPECT_GT(farthest, nearest * 1.15);
+        EXPECT_GT(growing, shrinking);
+    }
 }
 
 TEST_F(ForwardZoomPicture, NoSampleComesFromBeyondTheFrameEdge) {
