@@ -420,7 +420,7 @@ VisualPreset ProjectMPresets::appearanceForSelection(int scene) {
     if (auto look = favoriteAppearance(scene)) {
         return *look;
     }
-    return VisualPreset::randomized(false, *random_);
+    return VisualPreset::randomizedFor(scene, false, *random_);
 }
 
 void ProjectMPresets::migrateFavoriteAppearances(const std::function<VisualPreset(int)>& look) {

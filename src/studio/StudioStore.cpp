@@ -573,12 +573,12 @@ void StudioStore::randomizeVisuals(int index, RenderState& render) {
     RenderState other;
     other.setScene(scene);
     apply(other);
-    other.apply(VisualPreset::randomized(other.strobeEnabled(), *random_));
+    other.apply(VisualPreset::randomizedFor(scene, other.strobeEnabled(), *random_));
     save(other);
 }
 
 void StudioStore::randomize(RenderState& render) {
-    render.apply(VisualPreset::randomized(render.strobeEnabled(), *random_));
+    render.apply(VisualPreset::randomizedFor(render.scene(), render.strobeEnabled(), *random_));
     save(render);
 }
 

@@ -165,6 +165,15 @@ VisualPreset VisualPreset::randomized(bool strobeEnabled, RandomSource& random) 
     return look;
 }
 
+VisualPreset VisualPreset::randomizedFor(int scene, bool strobeEnabled, RandomSource& random) {
+    VisualPreset look = randomized(strobeEnabled, random);
+    const std::optional<NativeEffect> entry = NativeEffects::effect(scene);
+    if (entry && entry->look.zoomSpeed == 0.0f) {
+        look.zoomSpeed = 0.0f;
+    }
+    return look;
+}
+
 VisualPreset VisualPreset::randomized(bool strobeEnabled) {
     SystemRandomSource random;
     return randomized(strobeEnabled, random);

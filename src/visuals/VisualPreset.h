@@ -39,6 +39,9 @@ struct VisualPreset {
     // A fresh random look that keeps the given strobe switch. Every random look is valid.
     static VisualPreset randomized(bool strobeEnabled, RandomSource& random);
     static VisualPreset randomized(bool strobeEnabled);
+    // The same random look, drawn in the same order, given to `scene`: a native scene whose own
+    // look keeps its framing flat (zoom speed 0) keeps it flat.
+    static VisualPreset randomizedFor(int scene, bool strobeEnabled, RandomSource& random);
 
     // Every float finite, palette 0...4, chaos and detail 0...1, zoom speed 0...3, halo count
     // 1...12.

@@ -1,5 +1,6 @@
 #include "platform/JsonWriter.h"
 #include "visuals/NativeEffects.h"
+#include "visuals/SceneId.h"
 #include "visuals/VisualPalette.h"
 #include "visuals/VisualPreset.h"
 
@@ -202,6 +203,28 @@ TEST(VisualPreset, RandomLooksDrawInOrderWithinRanges) {
     }
     EXPECT_TRUE(looks[1].strobeEnabled);
     EXPECT_FALSE(looks[2].strobeEnabled);
+}
+
+// A random look given to a scene is the same draw; only a scene whose own look holds its framing
+// flat keeps the zoom off.
+TEST(VisualPreset, RandomLooksKeepAFlatFramedSceneFlat) {
+    struct Case {
+        int scene;
+        bool keepsFlat;
+    };
+    const Case cases[] = {{373, true},  {379, true},  {389, true},
+                          {287, false}, {214, false}, {SceneId::preset(0).index(), false}};
+    for (const Case& c : cases) {
+        ScriptedRandom a([](std::uint64_t upper) { return upper; });
+        ScriptedRandom b([](std::uint64_t upper) { return upper; });
+        VisualPreset given = VisualPreset::randomizedFor(c.scene, false, a);
+        VisualPreset drawn = VisualPreset::randomized(false, b);
+        EXPECT_EQ(a.bounds, b.bounds) << c.scene;
+        EXPECT_EQ(given.zoomSpeed, c.keepsFlat ? 0.0f : drawn.zoomSpeed) << c.scene;
+        EXPECT_TRUE(given.isValid()) << c.scene;
+        given.zoomSpeed = drawn.zoomSpeed;
+        EXPECT_EQ(given, drawn) << c.scene;
+    }
 }
 
 nlohmann::json elevenKeys() {

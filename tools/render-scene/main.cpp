@@ -73,8 +73,8 @@ std::vector<NamedLook> looksFor(int scene, const QStringList& names) {
             const int count = std::max(1, name.mid(6).toInt());
             SeededRandom random(0x5EED0000ULL + static_cast<std::uint64_t>(scene));
             for (int i = 0; i < count; ++i) {
-                looks.push_back(
-                    {QString("random %1").arg(i + 1), VisualPreset::randomized(false, random)});
+                looks.push_back({QString("random %1").arg(i + 1),
+                                 VisualPreset::randomizedFor(scene, false, random)});
             }
         }
     }
