@@ -2140,40 +2140,68 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
     float kickOut = 0.5 + 0.5 * sin(clock * 2.0);  // the lockstep kick: out and in
     float bloom = 1.0 + 0.15 * kick();
     float flash = fract(clock / PI);
+    // A spotlight straight above and a little to one side lights them: skirts as pleated domes,
+    // heads as balls, arms and legs as tubes, each casting a soft shadow on the floor.
+    vec3 light = normalize(vec3(-0.35, 0.45, 1.0));
+    // The light in each dancer's own frame (x round the ring, y outwards) at this pixel.
+    vec3 key = vec3(dot(light.xy, vec2(-sin(a), cos(a))), dot(light.xy, vec2(cos(a), sin(a))), light.z);
+    float px = fwidth(r);
     for (int k = 0; k < 3; ++k) {
         float fk = float(k);
-        float radius = (0.16 + 0.15 * fk) * bloom;
-        float count = 6.0 + 5.0 * fk;
-        if (abs(r - radius) > 0.11) {
-            continue;
-        }
+        float radius = (0.17 + 0.2 * fk) * bloom;
+        float count = 6.0 + 4.0 * fk;
         float turn = wrapPhase(clock * (0.25 + 0.125 * fk) * (mod(fk, 2.0) * 2.0 - 1.0), TAU);
         float slot = (a - turn) / TAU * count;
         float id = floor(slot);
         float within = fract(slot) - 0.5;
-        // The dancer's own frame: x round the ring, y outwards.
-        vec2 d = vec2(within * TAU / count * r, r - radius);
-        float size = 0.9;
-        // Legs kicking outwards from under the skirt.
-        float leg = sdSegment2(d, vec2(-0.012, 0.0), vec2(-0.018, 0.06 + 0.05 * kickOut));
-        leg = min(leg, sdSegment2(d, vec2(0.012, 0.0), vec2(0.018, 0.06 + 0.05 * kickOut))) - 0.008;
-        // The skirt: a scalloped disc of petals, fanning wider with the swell.
-        float da = atan(d.y, d.x);
-        float skirtR = (0.042 + 0.01 * audioSwell()) * (0.9 + 0.1 * cos(da * 8.0));
-        float skirt = length(d) - skirtR;
-        // Head and the arms linking to the neighbours round the ring.
-        float head = length(d - vec2(0.0, -0.006)) - 0.014;
-        float arms = abs(d.y + 0.012) - 0.005;
+        // The dancer's own frame: x round the ring, y outwards, in units of her skirt.
+        float unit = 0.05 + 0.012 * fk;
+        vec2 d = vec2(within * TAU / count * r, r - radius) / unit;
+        if (abs(d.y) > 3.2) {
+            continue;
+        }
         vec3 costume = palette(0.2 + 0.25 * fk + 0.1 * mod(id, 2.0));
-        float glow = 0.6 + 0.4 * sin(clock * 2.0 + fk * 1.3);
+        vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.85;
+        float glow = 0.75 + 0.25 * sin(clock * 2.0 + fk * 1.3);
         // The kick's flash runs out through the rings.
-        glow += 1.2 * kick() * exp(-square((fk / 2.0 - flash) * 4.0));
-        float px = fwidth(r);
-        colour = mix(colour, paletteStop(4) * 0.5 * glow, smoothstep(px, 0.0, leg));
-        colour = mix(colour, costume * (0.4 + 0.35 * glow) * (0.6 + 0.4 * cos(da * 8.0 * 0.5 + 0.5)), smoothstep(px, 0.0, skirt));
-        colour = mix(colour, incandescent(costume, 0.2) * 0.7 * glow, smoothstep(px, 0.0, arms) * step(skirt, 0.03));
-        colour = mix(colour, mix(paletteStop(0), paletteStop(4), 0.5) * 0.6, smoothstep(px, 0.0, head));
-        colour += costume * glowFalloff(max(skirt, 0.0), 0.015) * 0.3 * glow;
+        glow += 1.0 * kick() * exp(-square((fk / 2.0 - flash) * 4.0));
+        float pixel = px / unit;
+        // Her shadow on the floor, thrown away from the light.
+        vec2 shade = d + key.xy / key.z * 0.9;
+        colour *= 1.0 - 0.55 * smoothstep(1.4, 0.6, length(shade * vec2(1.0, 0.8)));
+        // Legs kicking out from under the skirt, in step round the ring.
+        vec2 hipL = vec2(-0.28, 0.3);
+        vec2 hipR = vec2(0.28, 0.3);
+        vec2 footL = vec2(-0.4, 1.2 + 1.2 * kickOut);
+        vec2 footR = vec2(0.4, 1.2 + 1.2 * kickOut);
+        float legL = sdSegment2(d, hipL, footL);
+        float legR = sdSegment2(d, hipR, footR);
+        float leg = min(legL, legR);
+        float legRound = sqrt(max(1.0 - square(leg / 0.2), 0.0));
+        colour = mix(colour, skin * (0.2 + 0.75 * legRound) * glow, smoothstep(pixel, 0.0, leg - 0.2));
+        // Arms held out to the neighbours on either side, joining the ring.
+        float armAcross = clamp((d.y + 0.15) / 0.16, -1.0, 1.0);
+        float arm = abs(d.y + 0.15) - 0.16;
+        vec3 armN = vec3(0.0, armAcross, sqrt(1.0 - armAcross * armAcross));
+        colour = mix(colour, skin * (0.25 + 0.8 * max(dot(armN, key), 0.0)) * glow, smoothstep(pixel, 0.0, arm) * step(0.8, abs(d.x)));
+        // The skirt: a pleated dome fanning wider with the swell.
+        float da = atan(d.y, d.x);
+        float skirtR = (1.0 + 0.25 * audioSwell()) * (0.92 + 0.08 * cos(da * 10.0));
+        float rr = length(d) / skirtR;
+        vec2 outward = d / max(length(d), 1e-4);
+        float pleat = sin(da * 10.0);
+        vec3 n = normalize(vec3(outward * (0.35 + 0.9 * rr) + vec2(-outward.y, outward.x) * pleat * 0.35, sqrt(max(1.0 - rr * rr, 0.05))));
+        float lit = max(dot(n, key), 0.0);
+        vec3 skirt = costume * (0.18 + 0.85 * lit) * glow + mix(costume, vec3(1.0), 0.5) * pow(max(dot(n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 20.0) * 0.4;
+        colour = mix(colour, skirt, smoothstep(pixel, 0.0, rr - 1.0));
+        // Her head and shoulders from above: hair gathered in a bun on the crown.
+        vec2 h = d - vec2(0.0, -0.05);
+        float hr = length(h) / 0.34;
+        vec3 hn = vec3(h / 0.34, sqrt(max(1.0 - hr * hr, 0.0)));
+        vec3 hair = paletteStop(0) * 0.3 + vec3(0.03);
+        vec3 headColour = hair * (0.4 + 0.9 * max(dot(hn, key), 0.0)) + vec3(0.5) * pow(max(dot(hn, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 30.0);
+        colour = mix(colour, headColour, smoothstep(pixel, 0.0, hr - 1.0));
+        colour += costume * glowFalloff(max(rr - 1.0, 0.0), 0.3) * 0.12 * glow;
     }
     return finish(colour, fragCoord);
 }
