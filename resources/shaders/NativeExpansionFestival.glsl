@@ -1057,6 +1057,14 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     // Distant field below the horizon.
     if (p.y < horizon) {
         colour = mix(paletteStop(1) * 0.25, paletteStop(2) * 0.35, smoothstep(horizon - 0.3, horizon, p.y)) + sun * 0.15 * exp(-abs(p.x) * 3.0);
+        // The field's leaves between the rows, foreshortened towards the horizon, lit at their
+        // edges by the low sun; where they crowd below a pixel they blend to their mean.
+        float below = max(horizon - p.y, 0.005);
+        vec2 leaf = vec2(p.x / below * 0.35, 0.12 / below) * 6.0;
+        float foliage = noise2(leaf + vec2(0.0, wrapPhase(clock * 0.1, 64.0)));
+        float crowd = smoothstep(0.3, 0.9, max(fwidth(leaf.x), fwidth(leaf.y)));
+        colour *= mix(0.55 + 0.8 * foliage, 0.9, crowd);
+        colour += sun * 0.12 * smoothstep(0.6, 0.85, foliage) * (1.0 - crowd) * smoothstep(horizon - 0.4, horizon, p.y);
     }
     // Rows of flowers, far to near; every flower faces the sun, backlit.
     float headCover = 0.0;
@@ -1083,7 +1091,12 @@ vec4 solarSwayFragment(vec2 fragCoord) {
             float stemX = baseX + (head.x - baseX) * t * t;
             float stem = abs(p.x - stemX) - 0.012 * scale / 0.12 * 0.5;
             stem = max(stem, max(ground - p.y, p.y - head.y));
-            vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * 0.18;
+            // A round stem against the light: dark down its middle, its edges lit by the sun
+            // behind it.
+            float halfWidth = 0.006 * scale / 0.12;
+            float across = clamp((p.x - stemX) / max(halfWidth, 1e-4), -1.0, 1.0);
+            vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * (0.12 + 0.14 * sqrt(max(1.0 - across * across, 0.0)));
+            green += sun * 0.35 * pow(abs(across), 6.0) * (1.0 - 0.5 * fr / 2.0);
             float stemCover = smoothstep(fwidth(p.x), 0.0, stem);
             colour = mix(colour, green, stemCover);
             headCover *= 1.0 - stemCover;
@@ -1110,10 +1123,18 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     }
     float r = length(headQ.xy);
     float disc = smoothstep(0.48, 0.44, r);
-    vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.35 + 0.4 * smoothstep(0.45, 1.0, r));
-    petal += sun * 0.5 * smoothstep(0.8, 1.0, r / headPetals) * (1.0 + 0.5 * kick());
-    float seeds = 0.6 + 0.4 * sin(r * 60.0) * smoothstep(0.6, 0.2, headQ.z * 60.0);
-    vec3 centre = paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06;
+    // Each petal a curved blade: bright along its middle, shadowed where it overlaps the next,
+    // glowing through towards its tip where the sun behind shines through it.
+    float c = headQ.x / max(r, 1e-4);
+    float c2 = c * c;
+    float blade = abs(((128.0 * c2 - 256.0) * c2 + 160.0) * c2 * c2 - 32.0 * c2 + 1.0);
+    vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.25 + 0.35 * smoothstep(0.45, 1.0, r)) * (0.55 + 0.45 * blade);
+    petal += sun * (0.25 + 0.5 * blade) * smoothstep(0.7, 1.0, r / headPetals) * (1.0 + 0.5 * kick());
+    // The seed disc is a low dome: its rim towards the sun catches the light, its middle spirals.
+    float seeds = 0.6 + 0.4 * sin(r * 60.0 + atan(headQ.y, headQ.x) * 8.0) * smoothstep(0.6, 0.2, headQ.z * 60.0);
+    float dome = sqrt(max(1.0 - square(r / 0.46), 0.0));
+    vec3 centre = (paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06) * (0.6 + 0.6 * dome);
+    centre += sun * 0.35 * smoothstep(0.3, 0.46, r) * smoothstep(-0.1, 0.3, headQ.y / max(r, 1e-4));
     colour = mix(colour, mix(petal, centre, disc), headCover);
     return finish(colour, fragCoord);
 }
