@@ -1588,6 +1588,42 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
 // arms stand black along the bottom. Size scales the flag. The beat clock drives the waves, the
 // kick snaps the flag taut and fires the beams, the swell raises the crowd's arms.
 
+// A row of the crowd over the colour: `density` people per picture unit, their shoulders at
+// `base`, `haze` how far the distance pales them. Each is a dark figure whose upper outline the
+// stage's light catches; the swell raises more arms. Call it in uniform control flow.
+vec3 anthemCrowd(vec3 colour, vec2 p, float density, float base, float haze, float clock, vec3 rimLight, float seedShift) {
+    float x = p.x * density + seedShift * 0.37;
+    float id = floor(x);
+    float seed = hash11(mod(id, 64.0) + seedShift);
+    vec2 l = vec2(fract(x) - 0.5, (p.y - base) * density);
+    l.x += 0.12 * (seed - 0.5);
+    l.y -= 0.25 * fract(seed * 3.1);
+    float sway = 0.12 * sin(clock + seed * 6.0);
+    // Shoulders and the head above them.
+    float body = length(l * vec2(1.0, 0.8) - vec2(0.0, -0.55)) - 0.5;
+    body = min(body, length((l - vec2(0.0, 0.22)) * vec2(1.0, 0.9)) - 0.26);
+    // Arms raised as the swell lifts the crowd: none, one, or both in a V.
+    float raised = step(0.45 - 0.35 * audioSwell(), seed);
+    float both = step(0.7, fract(seed * 7.7));
+    float reach = 0.95 + 0.3 * fract(seed * 5.3);
+    vec2 handR = vec2(0.45 + sway, reach);
+    vec2 handL = vec2(-0.45 + sway, reach * 0.95);
+    float armR = sdSegment2(l, vec2(0.3, -0.15), handR) - 0.1;
+    float armL = sdSegment2(l, vec2(-0.3, -0.15), handL) - 0.1;
+    float arms = min(armR, both > 0.5 ? armL : 1e3);
+    arms = min(arms, min(length(l - handR) - 0.13, both > 0.5 ? length(l - handL) - 0.13 : 1e3));
+    body = min(body, raised > 0.5 ? arms : 1e3);
+    body = min(body, l.y + 0.9);  // the row runs on below the picture
+    // The outline's upper side catches the light from the stage ahead of them.
+    vec2 slope = vec2(dFdx(body), dFdy(body));
+    float up = slope.y / max(length(slope), 1e-5);
+    float pixel = max(fwidth(l.x), 1e-4);
+    float rim = smoothstep(-0.12, -0.01, body) * max(up, 0.0);
+    vec3 figure = paletteStop(0) * 0.05 + vec3(0.01) + rimLight * rim * (1.0 - haze);
+    figure = mix(figure, colour, haze * 0.5);
+    return mix(colour, figure, smoothstep(pixel, 0.0, body));
+}
+
 vec4 elasticAnthemFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.4, 2.0);
@@ -1627,8 +1663,11 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
         float star = length(e) - 0.07 * (0.7 + 0.3 * cos(atan(e.y, e.x) * 5.0 + 1.57));
         cloth = mix(cloth, paletteStop(2), smoothstep(0.01, 0.0, star));
         // Shading by the waves' slope: light on the crests facing the stage lights below.
-        float lit = 0.5 + 0.5 * clamp(-slope * 1.2, -1.0, 1.0);
-        cloth *= 0.35 + 0.75 * lit;
+        // The stage lights below catch the crests of the waves and leave the troughs in shadow;
+        // the satin shines where a crest turns towards them.
+        float lit = 0.5 + 0.5 * clamp(-slope * 1.5, -1.0, 1.0);
+        cloth *= 0.22 + 0.9 * lit;
+        cloth += mix(cloth, vec3(1.0), 0.5) * 0.35 * pow(lit, 8.0);
         cloth += palette(0.5) * 0.25 * kick() * lit;
         float edge = min(min(u, 1.0 - u) * width, min(v, 1.0 - v) * height);
         colour = mix(colour, cloth, smoothstep(0.0, fwidth(p.x) + 0.002, edge));
@@ -1636,16 +1675,11 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
     float poleLine = max(abs(p.x - pole.x + 0.01) - 0.012, p.y - pole.y - height - 0.04);
     colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.4) * 0.5, smoothstep(fwidth(p.x), 0.0, poleLine));
     colour += paletteStop(4) * smoothstep(0.03, 0.02, length(p - pole - vec2(-0.01, height + 0.04)));
-    // The crowd's heads and raised arms along the bottom.
-    float x = p.x * 14.0;
-    float id = floor(x);
-    float seed = hash11(mod(id, 64.0));
-    float head = length(vec2(fract(x) - 0.5, (p.y + 0.47 - 0.02 * seed) * 14.0)) - 0.35;
-    float armUp = step(0.5 - 0.3 * audioSwell(), seed);
-    float arm = max(abs(fract(x) - 0.5 - 0.2 * sin(clock + seed * 6.0) * (p.y + 0.45) * 4.0) - 0.08, p.y + 0.45 - 0.2 * armUp * (0.8 + 0.4 * seed));
-    float crowd = min(head, arm * 14.0);
-    crowd = min(crowd, (p.y + 0.5) * 14.0);
-    colour = mix(colour, paletteStop(0) * 0.04, smoothstep(0.1, 0.0, crowd) * step(p.y, -0.2));
+    // The crowd seen from behind, two rows deep: heads, shoulders and raised arms dark against
+    // the stage, their outlines lit by its lights; the front row nearer and larger.
+    vec3 rimLight = mix(palette(0.3), palette(0.5), 0.5 + 0.5 * sin(clock * 0.5)) * (0.55 + 0.7 * kick());
+    colour = anthemCrowd(colour, p, 13.0, -0.37, 0.45, clock, rimLight * 0.6, 7.0);
+    colour = anthemCrowd(colour, p, 8.0, -0.47, 0.0, clock, rimLight, 0.0);
     return finish(colour, fragCoord);
 }
 
