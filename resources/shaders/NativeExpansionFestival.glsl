@@ -818,7 +818,7 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     float clock = festivalClock(0.8, 1.2);
     // However the look zooms and sizes her, she stands whole on her table in the picture.
     float form = min(festivalForm(), 1.45 / zoomLevel());
-    vec2 q = p / (0.5 * form) + vec2(0.0, 0.7);  // the table top at y = 0
+    vec2 q = p / (0.5 * form) + vec2(0.0, 0.52);  // the table top at y = 0
     // The build: the lit length climbs the spiral's turns over a long cycle.
     float build = fract(clock / (TAU * 2.0));
     const float TURNS = 6.0;
@@ -840,7 +840,7 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     // middle; the turns climb one pitch apart.
     const float RADIUS = 0.95;
     const float FLAT = 0.16;
-    const float PITCH = 2.3 / TURNS;
+    const float PITCH = 1.85 / TURNS;
     for (int k = 0; k < int(TURNS); ++k) {
         float fk = float(k);
         vec2 e = vec2(q.x / RADIUS, (q.y - (fk + 0.5) * PITCH + 0.1) / (RADIUS * FLAT));
@@ -853,8 +853,11 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
         // Away from the tube the glow comes from the whole turn, as much as of it is lit, not
         // from the point of it straight across: that would draw hard lines through the smoke out
         // from the lit end and from where the turn meets the next.
+        // Where the turn starts, at its left, the lit and the unlit ends meet; off the tube the
+        // glow takes neither there, or a hard line would run out across the smoke from that point.
         float litShare = clamp(build * TURNS - fk, 0.0, 1.0);
-        float glowOn = mix(litShare, step(along, build), exp(-dist / (0.03 * form))) * (0.7 + 0.5 * kick());
+        float near = exp(-dist / (0.015 * form)) * (e.x > 0.0 ? 1.0 : smoothstep(0.0, 0.6, abs(e.y)));
+        float glowOn = mix(litShare, step(along, build), near) * (0.7 + 0.5 * kick());
         glow += glowFalloff(dist, 0.05 * form) * glowOn * mix(0.45, 1.0, smoothstep(0.15, -0.15, e.y));
         if (dist < tube) {
             tube = dist;
