@@ -1154,7 +1154,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
 vec4 liquidLimboFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.2, 1.8);
-    float form = min(festivalForm(), 1.25 / zoomLevel());
+    float form = min(festivalForm(), 1.1 / zoomLevel());
     float sand = -0.22;
     // Dusk sky, the sea's band at the horizon and the sand.
     vec3 colour = mix(paletteStop(2) * 0.6, paletteStop(0) * 0.3, smoothstep(0.0, 0.6, p.y));
@@ -1187,7 +1187,8 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     // The dancer shuffles through, bending back under the bar, then turns and comes back under
     // it the other way: she stays between the torches, in the picture.
     float heading = mod(floor(passes), 2.0) * 2.0 - 1.0;
-    float cross = heading * (pass - 0.5) * 2.0 * span * 0.85;
+    // (Her path stays within the picture's height too, so that a rolled look keeps her in it.)
+    float cross = heading * (pass - 0.5) * 2.0 * span * 0.6;
     float step_ = sin(clock * 4.0);
     float bend = clamp(1.6 - depth * 0.7, 0.6, 1.25);
     float pelvisY = 0.42 + 0.1 * depth;
