@@ -1402,12 +1402,23 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(0.8, 1.2);
     float form = festivalForm();
-    vec3 ro = vec3(0.35, 1.25, 1.75) / form;
-    vec3 rd = lookAtRay(p, ro, vec3(0.15, 0.0, -0.05), 1.3);
+    // As the music drives on, the camera swings round the deck and dips lower, and the lamp
+    // overhead sweeps, so the sheen wheels across the record; a quiet passage holds them near.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swing = wrapPhase(beatClock() * 0.3, TAU);
+    float orbit = 0.15 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.55 * drive * sin(swing);
+    vec3 ro = vec3(0.35, 1.25 * (1.0 - 0.3 * drive * (0.5 + 0.5 * cos(swing))), 1.75) / form;
+    ro.xz = rot2(orbit) * ro.xz;
+    // ... and closes in on the needle riding its groove.
+    float closeIn = drive * (0.5 + 0.5 * sin(swing * 1.3));
+    vec3 target = mix(vec3(0.15, 0.0, -0.05), vec3(0.4, 0.0, -0.6) / form, 0.6 * closeIn);
+    ro = mix(ro, target, 0.45 * closeIn);
+    vec3 rd = lookAtRay(p, ro, target, 1.3);
     // The plinth: dark brushed metal all round.
     vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.15, smoothstep(-0.5, 0.5, p.y)) * (1.0 + 0.8 * kick());
     float t = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     vec3 light = normalize(GROOVE_LIGHT);
+    light.xz = rot2(0.3 * sin(wrapPhase(phase() * 0.1, TAU)) + 1.2 * drive * sin(swing * 2.0 + 1.0)) * light.xz;
     if (t < 1e4) {
         vec3 pos = ro + rd * t;
         vec2 q = pos.xz;
