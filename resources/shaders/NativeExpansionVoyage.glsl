@@ -159,7 +159,14 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     // The camera drifts over the flock, the flock sways and dips on its own.
     vec2 drift = vec2(sin(wrapPhase(t * 0.21, TAU)), sin(wrapPhase(t * 0.17, TAU) + 1.0));
     VoyageCamera cam = voyageCamera(vec3(0.4 * drift.x, 4.0 + 0.2 * drift.y, 0.0), vec3(0.1 * drift.x, 2.0, 9.0), 1.15);
-    vec3 rd = voyageRay(cam, p);
+    // The flock wheels along the coast, and we with it: the world turns and banks about us
+    // while the birds hold their places in the view, so the sea, the shore and the sun swing
+    // across the picture; the beat clock hurries the turns on.
+    float wheel = wrapPhase(t * 0.09 + beatClock() * 0.04, TAU);
+    float heading = 0.5 * sin(wheel);
+    float bank = 0.22 * sin(wheel + 0.6);
+    vec3 rd = voyageRay(cam, rot2(bank) * p);
+    rd.xz = rot2(heading) * rd.xz;
     float rate = length(fwidth(rd));
 
     vec3 colour = flywaySky(rd, sun);
@@ -2046,8 +2053,13 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
     float train = mod(travel() * 0.08, TAU);
     float orbit = mod(phase() * 0.03 + travel() * 0.028, TAU);
     // The camera stays well above the ring's plane, so the ring never closes to a line.
-    vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * (1.2 + 1.8 * radius) + vec3(0.0, 1.5 * radius + 0.25 * sin(orbit * 2.0), 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.1, 0.0), 1.25);
+    // It also swoops in over the planet and back out, rising and sinking, and turns to watch
+    // the train on one side of the world or the other; the beat clock hurries the swoop.
+    float swoop = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    float reach = (1.2 + 1.8 * radius) * (1.0 + 0.3 * sin(swoop));
+    vec3 ro = vec3(sin(orbit), 0.0, -cos(orbit)) * reach + vec3(0.0, 1.5 * radius * (1.0 + 0.3 * sin(2.0 * swoop + 1.0)) + 0.25 * sin(orbit * 2.0), 0.0);
+    vec3 aside = vec3(cos(orbit), 0.0, sin(orbit)) * 0.55 * radius * sin(swoop + 2.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, -0.1, 0.0) + aside, 1.25);
     float flare = kick();
     // The sun stands off to one side behind the camera, so the view is of a gibbous world with
     // its night side and city lights along one limb, wherever the orbit has taken us.
