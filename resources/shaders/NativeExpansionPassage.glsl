@@ -319,9 +319,15 @@ vec3 fuchsiaFurnaceWorld(Ride ride) {
 }
 
 vec4 fuchsiaFurnaceFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod());
-    // The camera rides a little above the coals, under the middle of the vault.
-    ride.ro.y = 0.1;
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, fuchsiaFurnaceDistance(), fuchsiaFurnacePeriod());
+    // The camera rides above the coals, weaving from one wall of the flue towards the other
+    // and looking across at the flames on the far one, dipping towards the coals and rising
+    // under the vault; the beat clock hurries the weave.
+    float weave = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
+    float side = sin(weave);
+    ride.ro.xy = vec2(0.75 * side, 0.1 + 0.3 * sin(2.0 * weave + 0.7));
+    ride.rd = normalize(vec3(p + vec2(-0.3 * side, 0.1 * sin(2.0 * weave + 2.3)), 0.95));
     return finish(fuchsiaFurnaceWorld(ride), fragCoord);
 }
 
@@ -4215,9 +4221,13 @@ vec3 rainbowReactorWorld(Ride ride) {
 vec4 rainbowReactorFragment(vec2 fragCoord) {
     float scale = rainbowReactorScale();
     Ride ride = straightRide(sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod());
-    // Walking the gallery round the core, looking ahead and in towards it.
-    ride.ro = vec3(0.0, 1.3, 0.0) * scale;
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(3.9, 2.0, 1.2) * scale, 1.0);
+    // Walking the gallery round the core, looking ahead and in towards it: the walk climbs
+    // the gallery's stairs and comes down again, and the gaze turns from the way ahead to the
+    // core and from its foot up to the coils overhead; the beat clock hurries it on.
+    float climb = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    ride.ro = vec3(0.0, 1.3 + 0.9 * sin(climb), 0.0) * scale;
+    vec3 gaze = vec3(3.9, 2.0 + 1.2 * sin(2.0 * climb + 1.1), 1.2 + 1.6 * sin(climb + 2.4));
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, gaze * scale, 1.0);
     return finish(rainbowReactorWorld(ride), fragCoord);
 }
 
