@@ -317,7 +317,13 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     float roll = 0.25 * sin(sway);
     // The rocket's axis: pitched up from the camera's forward.
     vec3 axis = normalize(vec3(0.15 * sin(sway), sin(pitch), cos(pitch)));
-    vec3 ro = vec3(0.0, 0.35 * s * 2.0, -2.6 * s * 2.0);
+    // The chase camera swings round behind the rocket from one side to the other and rises
+    // over it and sinks below, so the sunset sky and the cloud decks wheel behind it; the beat
+    // clock hurries the swing.
+    float chase = wrapPhase(t * 0.1 + beatClock() * 0.05, TAU);
+    float orbit = 0.75 * sin(chase);
+    float over = 0.7 + 0.9 * sin(2.0 * chase + 0.5);
+    vec3 ro = vec3(5.2 * sin(orbit), over, -5.2 * cos(orbit)) * s;
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 * s, 0.0), 1.2);
 
     // Sky: tangerine at the horizon, deep above; the sun low ahead.
@@ -565,8 +571,12 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
     // The car drifts across the lane a little; the camera follows in its wake.
     float drift = 0.5 * sin(wrapPhase(t * 0.25, TAU));
     vec3 car = vec3(drift, 0.0, 5.0 * s);
-    vec3 ro = vec3(0.6 * drift, 1.45 * s, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.7 * drift, 0.2 * s, 6.0 * s), 1.25);
+    // The chase swings out to one side of the car and the other and rises over it and back
+    // down, so the road and the sky turn behind it; the beat clock hurries the swing.
+    float chase = wrapPhase(t * 0.1 + beatClock() * 0.05, TAU);
+    float orbit = 0.6 * sin(chase);
+    vec3 ro = car + vec3(5.0 * sin(orbit) - 0.4 * drift, 1.45 + 0.8 * sin(2.0 * chase + 0.9), -5.0 * cos(orbit)) * s;
+    vec3 rd = lookAtRay(p, ro, car + vec3(-0.3 * drift, 0.2 * s, 1.0 * s), 1.25);
     float flare = kick();
     vec3 sun = normalize(vec3(0.6, 0.12, 1.0));
     vec3 colour = openSky(rd, sun, 0.2, 0.7);
