@@ -1034,9 +1034,13 @@ float louvreDistance() { return surgingTravel(0.35); }
 vec4 louvreTunnelFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, louvreDistance(), LOUVRE_PERIOD);
-    // Right of the middle, looking a little left and up at the roof's louvres.
-    ride.ro.xy = vec2(0.5, -0.3);
-    ride.rd = portalAim(p, vec3(-0.2, 0.12, 1.0), 0.9);
+    // Off the middle, looking across and up at the louvres: the walk drifts from one side of
+    // the tunnel to the other, turning to look at the wall across from it and up at the roof;
+    // the beat clock hurries it on.
+    float stroll = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
+    float side = sin(stroll);
+    ride.ro.xy = vec2(0.7 * side, -0.3 + 0.25 * sin(2.0 * stroll + 0.8));
+    ride.rd = portalAim(p, vec3(-0.45 * side, 0.12 + 0.14 * sin(2.0 * stroll + 2.0), 1.0), 0.9);
     return finish(louvreWorld(ride), fragCoord);
 }
 
