@@ -433,7 +433,12 @@ vec3 barrelWaveOutside(vec3 rd) {
 
 vec4 barrelWaveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    vec3 rd = normalize(vec3(p, 0.85));
+    // The rider carves: the board leans into the face and out, and the gaze turns from the
+    // exit to the curl and back, so the barrel's mouth swings about the view; the beat clock
+    // hurries the carve.
+    float carve = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
+    p = rot2(0.2 * sin(carve)) * p;
+    vec3 rd = normalize(vec3(p + vec2(0.25 * sin(carve + 1.0), 0.12 * sin(2.0 * carve)), 0.85));
     float radius = barrelWaveRadius();
     float along = mod(surgingTravel(0.3), BARREL_WAVE_PERIOD);
     // The curl breathes: its radius swells and relaxes with the beat clock.

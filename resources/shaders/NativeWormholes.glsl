@@ -729,8 +729,13 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
     float altitude = orbitalCorridorAltitude();
     // Look down a little, so that the horizon sits just below the middle of the view.
     float dip = acos(ORBITAL_CORRIDOR_PLANET / (ORBITAL_CORRIDOR_PLANET + altitude));
-    vec3 rd = normalize(vec3(p, 0.95));
+    // The flight banks from one side to the other and looks a little to either side of the
+    // corridor, so the horizon tilts and the stations swing about the view; the beat clock
+    // hurries the banking on.
+    float banking = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    vec3 rd = normalize(vec3(rot2(0.3 * sin(banking)) * p, 0.95));
     rd.yz = rot2(dip - 0.12) * rd.yz;
+    rd.xz = rot2(0.2 * sin(banking + 1.3)) * rd.xz;
     float distance = surgingTravel(0.4);
     float along = mod(distance, ORBITAL_CORRIDOR_COUNT * ORBITAL_CORRIDOR_GAP);
 
