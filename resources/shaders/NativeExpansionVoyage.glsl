@@ -3117,7 +3117,8 @@ vec3 pursuitSky(vec3 rd) {
     float dust = fbm2Loop(sky * vec2(6.0 / PI, 4.0) + 3.0, vec2(12.0, 4096.0));
     float milky = exp(-across * across * 14.0) * (0.35 + 0.65 * smoothstep(0.35, 0.7, dust));
     colour += mix(paletteStop(2), paletteStop(4), dust) * milky * (0.45 + 0.3 * audioSwell());
-    colour += vec3(0.85) * starField(sky * vec2(90.0, 90.0), 0.86 - 0.1 * milky, wrapPhase(phase() * 2.0, TAU)) * (0.6 + 0.4 * audioTreble());
+    // Stars sparse enough to read as stars, not as grain; thicker in the Milky Way.
+    colour += vec3(0.85) * starField(sky * vec2(90.0, 90.0), 0.95 - 0.08 * milky, wrapPhase(phase() * 2.0, TAU)) * (0.6 + 0.4 * audioTreble());
     return colour;
 }
 
@@ -3128,11 +3129,14 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     float flare = kick();
     // The camera runs the quarry's course a little behind it, looking where it goes.
     float lead = 7.0;
-    vec3 ro = vec3(pursuitCourse(chase), 0.9, 0.0);
+    // The chase rises over the flat to see the quarry's trail laid out on the mirror and sinks
+    // low to skim it again; the beat clock hurries it on.
+    float rise = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    vec3 ro = vec3(pursuitCourse(chase), 0.9 + 1.3 * square(sin(rise)), 0.0);
     vec3 quarry = vec3(pursuitCourse(chase + lead), 0.0, lead);
     float bound = abs(sin(wrapPhase(phase() * 2.5 + beatClock() * PI, TAU)));
     quarry.y = (0.25 + 0.5 * bound) * sc;
-    vec3 rd = lookAtRay(p, ro, vec3(mix(ro.x, quarry.x, 0.7), 0.75, lead), 1.1);
+    vec3 rd = lookAtRay(p, ro, vec3(mix(ro.x, quarry.x, 0.7), 0.75 - 0.5 * (ro.y - 0.9), lead), 1.1);
     float rate = length(fwidth(rd));
 
     vec3 colour = pursuitSky(rd);
