@@ -411,8 +411,10 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
     float seat = 0.34 * sizeScale();
     float row = 0.42 * sizeScale();
     float pan = mod(travel() * 0.4, seat * STADIUM_CYCLE);
-    vec3 ro = vec3(0.0, 2.0, -7.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.6, STAND_NEAR + 3.0), 1.2);
+    // From the touchline, looking up into the stand: the crowd fills the picture, the roof's
+    // floodlights along its top and a strip of the pitch below.
+    vec3 ro = vec3(0.0, 1.4, -1.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 3.3, STAND_NEAR + 3.0), 1.2);
     float rate = length(fwidth(rd));  // the angle one pixel spans
     float flash = 0.8 + 0.6 * kick();
     vec3 haze = palette(0.15) * 0.16 * flash;
@@ -458,6 +460,9 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
             vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
             vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
             vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
+            // Lit from the roof's floodlights: brighter towards the top, in the shade of the row
+            // behind lower down, and rounded across each body.
+            person *= mix((0.55 + 0.6 * smoothstep(-0.1, 0.9, local.y)) * (0.8 + 0.3 * sqrt(max(1.0 - square(local.x * 2.2), 0.0))), 1.0, footprint);
             stand = mix(stand, person, body);
             // Phone lights held up.
             float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
