@@ -127,11 +127,12 @@ TEST_F(CanvasAreaTest, HeaderButtonsFollowModeSoundtrackAndExport) {
     EXPECT_TRUE(picture_->isVisible());
 }
 
-// A short area (Studio mode in the least window) lays the header over the picture: the name keeps
-// to the black beside the picture, elided, the whole name its tooltip. A picture as wide as the
-// area leaves no such room: the name lies over it, within the header. An open area gives the
-// header a band of its own and the name the header's room.
-TEST_F(CanvasAreaTest, TheNameStaysInsideItsRoom) {
+// The name takes the room the header row leaves it, on one line: in a short area, where the header
+// lies over the picture on its shadow (Studio mode in a 1080 x 762 window), a name longer than the
+// black beside the picture runs on over the picture rather than being cut there. It is cut, with
+// the whole name its tooltip, only where the header has no more room, and never runs under the
+// header's buttons.
+TEST_F(CanvasAreaTest, TheNameTakesTheRoomTheHeaderLeavesIt) {
     const auto& names = shell_.controllers().library.catalogue().sceneNames();
     const auto longest =
         std::max_element(names.begin(), names.end(),
@@ -139,43 +140,40 @@ TEST_F(CanvasAreaTest, TheNameStaysInsideItsRoom) {
     ASSERT_NE(longest, names.end());
     render().setScene(static_cast<int>(longest - names.begin()));
     const QString name = QString::fromStdString(*longest);
-    studio->setStudio(true);
     ElidedLabel* label = area_.nameLabel();
+    const auto* header = find<QWidget>(area_, "canvasHeader");
+    const auto* use = find<QWidget>(area_, "useAtPlayhead");
 
     struct Case {
         const char* what;
+        bool studio;
         QSize area;
-        bool besidePicture;
+        bool whole;
     };
     const std::vector<Case> cases = {
-        {"short and wide", {780, 220}, true},
-        {"short, the picture as wide as the area", {400, 260}, false},
-        {"open", {1000, 800}, false},
+        {"Studio mode, short and wide", true, {778, 222}, true},
+        {"Visualizers mode, short and wide", false, {778, 222}, true},
+        {"short, the picture as wide as the area", true, {400, 260}, true},
+        {"open", true, {1000, 800}, true},
+        {"narrower than the name", true, {220, 220}, false},
+        {"narrow beside the buttons", false, {420, 220}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        studio->setStudio(c.studio);
         area_.resize(c.area);
         QCoreApplication::processEvents();
         const QRect shown(label->mapTo(&area_, QPoint(0, 0)), label->size());
-        const QRect picture = picture_->geometry();
-        const QRect header(find<QWidget>(area_, "canvasHeader")->geometry());
-        EXPECT_TRUE(header.contains(shown));
+        EXPECT_TRUE(header->geometry().contains(shown));
         EXPECT_EQ(label->toolTip(), name);
-        if (c.besidePicture) {
-            ASSERT_TRUE(shown.intersects(QRect(shown.left(), picture.top(), 1, picture.height())))
-                << "the header lies over the picture's rows";
-            EXPECT_LE(shown.right(), picture.left() - CanvasArea::kNameGap);
-            EXPECT_TRUE(label->isElided());
-        }
+        EXPECT_EQ(!label->isElided(), c.whole) << label->text().toStdString();
         EXPECT_EQ(label->isElided(),
                   label->fontMetrics().horizontalAdvance(name) > label->contentsRect().width());
+        if (!c.studio) {
+            EXPECT_LT(shown.right(), use->mapTo(&area_, QPoint(0, 0)).x())
+                << "the name stops short of the buttons";
+        }
     }
-    // A short name beside the same picture shows whole.
-    area_.resize(780, 220);
-    render().setScene(kNativeA);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(label->isElided());
-    EXPECT_EQ(label->text(), actions_.sceneName());
 }
 
 TEST_F(CanvasAreaTest, TheFavoriteButtonShowsTheStateOfTheVisualizer) {
