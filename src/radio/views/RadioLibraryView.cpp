@@ -18,6 +18,7 @@
 #include "radio/views/RadioViewStrings.h"
 #include "radio/views/RowButton.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,7 @@ RadioLibraryView::RadioLibraryView(RadioController& radio, ProjectMPresets& pres
         connect(&radio_, signal, this, &RadioLibraryView::refreshSongRows);
     }
     connect(&radio_, &RadioController::isActiveChanged, this, &RadioLibraryView::activeChanged);
+    connect(qApp, &QApplication::focusChanged, this, &RadioLibraryView::keyboardMoved);
     rebuildSongs();
 }
 
@@ -502,6 +504,20 @@ void RadioLibraryView::activeChanged(bool active) {
     if (active && radio_.favoriteSongsOnly()) {
         dismissSheet();
     }
+}
+
+void RadioLibraryView::keyboardMoved(QWidget* from, QWidget* to) {
+    // A source chosen from the menu can take the keyboard away behind the sheet: the folder panel
+    // closes while the menu's button is hidden for the copy, or the Radio screen comes in place of
+    // the editor and takes it. The window hands it back to what holds the sheet, where no control
+    // has it and Space would reach the radio behind; it goes on to the menu's button, or to "Done"
+    // while that is away. A click on the sheet's own background keeps it there.
+    if (to == nullptr || !isVisible() || !to->isAncestorOf(this) ||
+        (from != nullptr && (from == this || isAncestorOf(from)))) {
+        return;
+    }
+    QWidget* control = picker_->isVisible() && picker_->isEnabled() ? picker_ : done_;
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void RadioLibraryView::dismissSheet() {

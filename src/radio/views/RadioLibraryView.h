@@ -31,7 +31,8 @@ class VisualizerRandomizerPicker;
 // source), and the controller's status. In developer builds it also points Radio at another
 // catalogue address or at a library folder. It keeps no radio state: everything comes from the
 // controller, and every action is a controller call, followed by closing the sheet for the
-// actions that start or end playback.
+// actions that start or end playback. The keyboard stays on its controls while it is up, whatever
+// comes and goes behind it.
 class RadioLibraryView : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +88,7 @@ private:
     void startOrSkip();
     void activeChanged(bool active);
     void dismissSheet();
+    void keyboardMoved(QWidget* from, QWidget* to);
 
     RadioController& radio_;
     ProjectMPresets& presets_;

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -554,6 +555,116 @@ TEST_F(RadioPlayerViewTest, TheRadioSheetOpensWithTheFocusOnDoneWhichTheKeysPres
     EXPECT_EQ(screen->focusWidget(), done(*sheet)) << "Tab came round to Done";
     press(Qt::Key_Return);
     EXPECT_FALSE(screen->showLibrary());
+}
+
+// A music source chosen from its menu with the keys leaves the keyboard in the radio sheet, on the
+// menu's button or on "Done", while the new source loads and once it plays; never on nothing,
+// where Space would pause the radio behind the sheet.
+TEST_F(RadioPlayerViewTest, ChoosingAMusicSourceLeavesTheKeyboardInTheSheet) {
+    // The folder panel is a window of its own, which has the keyboard while it is up.
+    h.services.chooseFolder = [this](QWidget*, const RadioViewServices::FolderRequest&) {
+        QWidget panel;
+        panel.resize(300, 200);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel, 30'000));
+        QApplication::setActiveWindow(&panel);
+        panel.setFocus();
+        QApplication::processEvents();
+        panel.hide();
+        QApplication::setActiveWindow(screen.get());
+        return std::optional<std::filesystem::path>("/music/album");
+    };
+    open(1200, 800);
+    activate();
+    play();
+    FocusedControlKeys focusedControlKeys;
+    QAction playPause;
+    playPause.setShortcut(Qt::Key_Space);
+    screen->addAction(&playPause);
+    QObject::connect(&playPause, &QAction::triggered, [this] {
+        h.radio().togglePlayback();
+        audio.announcePlayState();
+    });
+    button(text(s::kLibrary))->click();
+    RadioLibraryView* sheet = screen->librarySheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* picker = named<StudioButton>(sheet, text(s::kMusicSourceAccessible));
+    ASSERT_NE(picker, nullptr);
+    const auto keyboardInSheet = [&](const char* when) {
+        QWidget* focused = screen->focusWidget();
+        EXPECT_TRUE(focused == picker || focused == done(*sheet))
+            << when << ": the keyboard is on "
+            << (focused == nullptr ? "nothing" : focused->metaObject()->className());
+        EXPECT_TRUE(focused != nullptr && focused->isVisible() && focused->isEnabled()) << when;
+    };
+
+    for (const char* entry :
+         {s::kChooseMusicFolder, s::kAllMusic, s::kFavoriteSongs, s::kMyMusicFolder}) {
+        SCOPED_TRACE(entry);
+        for (int tabs = 0; screen->focusWidget() != picker && tabs < 50; ++tabs) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(screen->focusWidget(), picker);
+        // The menu runs a loop of its own: the keys that choose from it come once it shows.
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = picker->menu();
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 30'000)) {
+                return;
+            }
+            for (int downs = 0; downs < 20 && !chosen; ++downs) {
+                QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+                chosen =
+                    menu->activeAction() != nullptr && menu->activeAction()->text() == text(entry);
+            }
+            QTest::keyClick(menu->windowHandle(), chosen ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        press(Qt::Key_Return);
+        ASSERT_TRUE(chosen);
+        h.settle();
+        keyboardInSheet("chosen");
+        // What stands behind the sheet takes the keyboard, as the Radio screen does when it
+        // comes in place of the editor; the sheet keeps it on its controls.
+        screen->setFocus(Qt::OtherFocusReason);
+        keyboardInSheet("taken from behind while the source loads");
+
+        // The folder's copy and the new source's catalogue come.
+        for (int answers = 0;
+             answers < 10 && (!h.library.imports.empty() || !h.library.catalogues.empty());
+             ++answers) {
+            if (!h.library.imports.empty()) {
+                FakeSongSource::answer(
+                    h.library.imports, 0,
+                    RadioResult<PersonalImport>(PersonalImport{
+                        QUrl::fromLocalFile(QStringLiteral(
+                            "/personal/22222222-2222-4222-8222-222222222222/catalog.json")),
+                        0}));
+            } else {
+                FakeSongSource::answer(h.library.catalogues, 0,
+                                       RadioResult<RadioCatalog>(makeCatalogue(2, "Album")));
+            }
+            h.settle();
+        }
+        h.library.completes.clear();
+        keyboardInSheet("loaded");
+        screen->setFocus(Qt::OtherFocusReason);
+        keyboardInSheet("taken from behind once the source plays");
+    }
+    ASSERT_TRUE(h.radio().isPersonalMusic());
+
+    // Space presses the control that has the keyboard (the menu it opens is closed again), and
+    // the radio behind the sheet plays on.
+    const bool playing = h.audio().playing;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+        }
+    });
+    closer.start(10);
+    press(Qt::Key_Space);
+    closer.stop();
+    EXPECT_EQ(h.audio().playing, playing) << "the radio behind the sheet took no key";
 }
 
 TEST_F(RadioPlayerViewTest, OpenMenusAndTheSheetHoldTheCard) {
