@@ -125,7 +125,10 @@ TEST_F(LibrarySheetMouseTest, AClickActsOnTheRowUnderThePointerAtThePress) {
             EXPECT_EQ(render().scene(), kInUse) << "the heart chose a visualizer";
             ASSERT_NE(editor_->librarySheet(), nullptr) << "the heart closed the sheet";
             EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the click scrolled";
-            EXPECT_EQ(list->currentIndex(), target) << "the ring is not on the clicked row";
+            EXPECT_EQ(list->currentIndex(), target) << "the row under the pointer is not current";
+            if (!c.listFocused) {
+                EXPECT_NE(window_.focusWidget(), list) << "the click took the keyboard and a ring";
+            }
             editor_->librarySheet()->doneButton()->click();
             studioHarness.library().toggleFavorite(scene, std::nullopt);
         } else {

@@ -100,14 +100,17 @@ RowKey rowKey(const QKeyEvent& key) {
 // a few rows, in a low window, so the controls under it keep their place below the rows. From
 // the keyboard it has a current row, ringed while the list has the focus, which the arrows move.
 // A click acts on the row and the part of it (pick area or heart) under the pointer at the press,
-// and only when the release comes over the same: nothing the press sets off (the focus it gives)
-// may put another row there.
+// and only when the release comes over the same: nothing the press sets off may put another row
+// there.
 class EntryList : public QListView {
 public:
     EntryList(std::function<void(int scene, RowKey)> act, std::function<int()> home)
         : act_(std::move(act)), home_(std::move(home)) {
         setMinimumHeight(VisualizerBrowser::kListMinimumHeight);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        // As the application's buttons: the keyboard comes from Tab, so a click on a heart rings
+        // no row and leaves the keys with the search.
+        setFocusPolicy(Qt::TabFocus);
     }
     QSize sizeHint() const override {
         return {QListView::sizeHint().width(), VisualizerBrowser::kListHeight};
