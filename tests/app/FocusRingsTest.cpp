@@ -45,10 +45,13 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
+    // A click as a user's: what the keyboard's moves had shown before it (the style's focus
+    // frames) shows no more.
     void click(QAbstractButton* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible());
         activate(window_);
+        window_.setAttribute(Qt::WA_KeyboardFocusChange, false);
         QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {},
                           button->mapTo(&window_, button->rect().center()));
         QApplication::processEvents();

@@ -186,6 +186,9 @@ void SheetHost::present(QWidget* sheet) {
     if (target == nullptr || !overlay->isAncestorOf(target)) {
         target = overlay->panel();
     }
+    // The style draws the focus of its own controls (a picker) only after a change of focus by
+    // the keyboard; a sheet opened with the mouse shows where its keys went all the same.
+    window_->setAttribute(Qt::WA_KeyboardFocusChange);
     target->setFocus(Qt::OtherFocusReason);
     Q_EMIT sheetPresented(sheet);
 }
