@@ -340,21 +340,26 @@ vec3 fireHeads(vec2 q, float id, float spin) {
 // trails reach: the hands stay within 0.43 of it, the trails within the reach and the flame.
 float fireExtent() { return max(0.81, 0.48 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
 
-vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
+vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
     cover = 0.0;
     vec3 colour = vec3(0.0);
-    // The dancer: a dark silhouette of head, torso and legs.
+    // The dancer: head, a torso broad at the shoulders and narrow at the waist, hips and legs,
+    // dark but lit by the flames swinging round them.
     vec2 s = q - vec2(0.0, -0.25);
-    float body = min(length(s - vec2(0.0, 0.42)) - 0.07, sdSegment2(s, vec2(0.0, 0.3), vec2(0.0, -0.05)) - 0.07);
-    body = min(body, min(sdSegment2(s, vec2(0.0, -0.05), vec2(-0.1, -0.5)), sdSegment2(s, vec2(0.0, -0.05), vec2(0.1, -0.5))) - 0.04);
+    float sway = 0.04 * sin(spin * 0.5 + id);
+    float body = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.28), vec2(0.0, -0.02)) - 0.06 - 0.025 * smoothstep(0.1, 0.28, s.y));
+    body = min(body, sdSegment2(s, vec2(-0.06, 0.28), vec2(0.06, 0.28)) - 0.04);
+    float legs = min(sdSegment2(s, vec2(-0.04, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.04, -0.04), vec2(0.11, -0.5)));
+    body = min(body, legs - 0.045 + 0.015 * smoothstep(-0.05, -0.5, s.y));
     float flame = fireFlame();
     float reach = fireReach();
+    vec3 glow = vec3(0.0);
     for (int hand = 0; hand < 2; ++hand) {
         vec2 shoulder = vec2(0.0, 0.25);
         // Each poi circles its hand; the hands trace a slow figure-eight.
         vec2 handPos;
         float a = firePoi(hand, id, spin, handPos);
-        body = min(body, sdSegment2(s, shoulder, handPos) - 0.03);
+        body = min(body, sdSegment2(s, shoulder, handPos) - 0.035);
         vec2 rel = s - handPos;
         float r = length(rel);
         float angle = atan(rel.y, rel.x);
@@ -367,8 +372,14 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover) {
         colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
         colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
+        // The flame's light on the body, falling off with its distance.
+        glow += incandescent(paletteStop(2), 0.2) * glowFalloff(length(s - head), 0.22) * (1.0 + 0.5 * kick());
     }
     cover = smoothstep(0.01, 0.0, body);
+    // Skin and costume catch the firelight most along their edges, where the flames pass close
+    // round them; their middle stays in the dark.
+    float edge = smoothstep(-0.05, 0.0, body);
+    lit = mix(paletteStop(0), palette(0.15), 0.4) * glow * (0.5 + 0.8 * edge);
     return colour;
 }
 
@@ -408,9 +419,12 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         float side = (hash11(id + 0.3) - 0.5) * 1.6;
         vec2 q = p * depth - vec2(side, 0.0);
         float cover;
-        vec3 fire = fireDancer(q, id, spin, cover);
+        vec3 lit;
+        vec3 fire = fireDancer(q, id, spin, cover, lit);
         float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
-        colour = mix(colour, vec3(0.0), cover * fade * 0.9) + fire * fade;
+        colour = mix(colour, lit * fade, cover * (0.1 + 0.8 * fade)) + fire * fade;
+        // The sand round her feet lit by her fire.
+        colour += palette(0.15) * 0.12 * fade * exp(-dot((q - vec2(0.0, -0.78)) * vec2(1.0, 4.0), (q - vec2(0.0, -0.78)) * vec2(1.0, 4.0)) * 3.0) * (1.0 + 0.5 * kick());
     }
     // Embers rising.
     vec2 e = p * 12.0 + vec2(0.0, -wrapPhase(phase() * 0.8, 64.0));
