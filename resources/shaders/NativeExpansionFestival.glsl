@@ -371,23 +371,27 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
         // Each tier shades the one below it near its rim.
         colour = mix(colour * (1.0 - 0.5 * smoothstep(edge + 0.04, edge, r)), cloth, inside);
     }
-    // Her body rising from the skirt, arms curved over her head in the flamenco way, swaying
-    // with the turn.
+    // Her body rising from the skirt, lit by the spotlight above: arms curved over her head in
+    // the flamenco way, swaying with the turn, her hair in a bun with a rose.
     vec2 b = (p - waist) / (0.9 * form);
-    float sway = 0.06 * sin(spin * 2.0);
-    b.x -= sway * b.y;
-    float torso = sdSegment2(b, vec2(0.0, 0.0), vec2(0.0, 0.22)) - 0.055 + 0.015 * smoothstep(0.05, 0.0, abs(b.y - 0.06));
-    float head = length(b - vec2(0.0, 0.31)) - 0.045;
-    float arc = abs(length((b - vec2(0.0, 0.29)) * vec2(1.0, 0.85)) - 0.13) - 0.014;
-    arc = max(arc, 0.2 - b.y);
-    float figure = min(min(torso, head), arc);
-    float px = fwidth(p.x) / (0.9 * form);
-    vec3 dress = mix(paletteStop(1), paletteStop(2), 0.3) * (0.45 + 0.35 * smoothstep(0.05, -0.05, b.x));
-    vec3 skin = mix(paletteStop(4), vec3(0.9), 0.3) * 0.75;
-    vec3 shape = head < 0.0 ? paletteStop(0) * 0.2 + palette(0.3) * 0.15 : (arc < 0.0 ? skin : dress);
-    colour = mix(colour, shape, smoothstep(px, 0.0, figure));
+    float sway = 0.2 * sin(spin * 2.0);
+    float lift = 0.15 * audioSwell();
+    Dancer d = festivalFrontPose(vec2(0.0), 0.12 * sin(spin * 2.0), vec4(-2.2 - lift + sway, -4.1 + sway, 2.2 + lift + sway, 4.1 + sway),
+                                 vec4(-0.1, 0.0, 0.1, 0.0));
+    vec2 dq = b / 0.45;
+    Figure fig = festivalFigure(d, dq, 1.1, 0.0, 0.0, true);
+    // Below the waist she is inside her skirt.
+    float figureCover = smoothstep(fwidth(p.x), 0.0, fig.edge * 0.45 * 0.9 * form) * smoothstep(-0.04, 0.0, b.y);
+    vec3 dress = mix(paletteStop(1), paletteStop(2), 0.2) * 0.75;
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+    vec3 hair = paletteStop(0) * 0.2 + vec3(0.02);
+    vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.4 * kick());
+    vec3 shape = festivalPerformer(fig, dress, skin, hair, normalize(vec3(0.3, 0.65, 0.7)), spot, paletteStop(1) * 0.15 + vec3(0.02),
+                                   palette(0.8) * (0.35 + 0.4 * kick()));
+    colour = mix(colour, shape, figureCover);
     // A rose in her hair.
-    colour = mix(colour, paletteStop(2) * 1.1, smoothstep(0.02, 0.014, length(b - vec2(0.035, 0.335))));
+    vec2 rose = (d.head.xy + vec2(0.07, 0.09)) * 0.45;
+    colour = mix(colour, paletteStop(2) * 1.1 * (0.7 + 0.3 * smoothstep(0.02, 0.0, length(b - rose - vec2(-0.004, 0.004)))), smoothstep(0.02, 0.014, length(b - rose)));
     return finish(colour, fragCoord);
 }
 
