@@ -236,7 +236,7 @@ Dancer rondoPose(float clock, float i) {
     float swing = 0.25 * cos(step_);
     float kickL = 0.08 + 0.55 * max(lift, 0.0);
     float kickR = 0.08 + 0.55 * max(-lift, 0.0);
-    return festivalFlatPose(vec2(0.0, DANCER_PELVIS + leap), 0.08 * lift,
+    return festivalFrontPose(vec2(0.0, DANCER_PELVIS + leap), 0.08 * lift,
                             vec4(-0.75 - swing, -0.95 - swing, 0.75 - swing, 0.95 - swing),
                             vec4(-kickL, -kickL * 0.3 + 0.25 * max(lift, 0.0), kickR, kickR * 0.3 - 0.25 * max(-lift, 0.0)));
 }
@@ -303,10 +303,11 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // One pose serves the ring, worked out once; every other dancer steps it mirrored, kicking
     // out the other foot.
     Dancer pose = rondoPose(clock, 0.0);
+    Figure figure;
+    figure.edge = 1e3;
     float body = 1e3;
-    float bodyScale = 1.0;
     vec3 costume = vec3(0.0);
-    vec2 toFire = vec2(0.0, 1.0);
+    vec3 key = vec3(0.0, 0.0, 1.0);
     for (int c = 0; c < covering; ++c) {
         int i = near[c];
         vec2 step_ = RONDO_PLACES[i];
@@ -314,18 +315,25 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
         q.x *= (i & 1) == 0 ? 1.0 : -1.0;
-        float d = dancerDistance(pose, vec3(q, 0.0), 1.5) * scale;
+        Figure f = festivalFigure(pose, q, 1.3, 0.0, 0.0, true);
+        float d = f.edge * scale;
         // Near figures stand in front of far ones.
         if (d < 0.0 || d < body) {
             body = d;
-            bodyScale = scale;
+            figure = f;
             costume = palette(0.35 + 0.45 * float(i) * (2.0 / 9.0));
-            toFire = normalize(-vec2(at.x, at.y * tilt) + vec2(0.0, 0.6));
+            // The fire lights the far dancers' fronts and only the edges of the near ones, whose
+            // backs are turned to us.
+            vec2 toFire = normalize(-vec2(at.x, at.y * tilt) + vec2(0.0, 0.6));
+            key = normalize(vec3(toFire.x * ((i & 1) == 0 ? 1.0 : -1.0), toFire.y, 0.8 * clamp(at.y / radius, -1.0, 1.0)));
         }
     }
-    // The bodies shaded round from their outline, lit by the fire.
-    vec3 skin = festivalRound(body, 0.05 * bodyScale, toFire, costume, mix(vec3(1.0), incandescent(fire, 0.3), 0.5) * blaze);
-    colour = mix(colour, skin, smoothstep(fwidth(p.x), 0.0, body));
+    // The bodies lit by the fire, the night's dim light from above, the blaze rimming them.
+    vec3 fireLight = mix(vec3(1.0), incandescent(fire, 0.3), 0.5) * blaze;
+    vec3 skinTone = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+    vec3 lit = festivalPerformer(figure, costume, skinTone, paletteStop(0) * 0.25 + vec3(0.02), key, fireLight * 0.9,
+                                 mix(paletteStop(0), paletteStop(4), 0.3) * 0.2 + fire * 0.06 * blaze, fire * 0.6 * blaze);
+    colour = mix(colour, lit, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
 }
 
