@@ -1486,7 +1486,11 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
     vec3 centre = vec3(0.0, -JET_RADIUS - JET_HEIGHT, 0.0);
     vec3 ro = vec3(0.0);
     float drift = sin(wrapPhase(phase() * 0.1, TAU));
-    vec3 rd = lookAtRay(p, ro, vec3(0.8 * drift, -0.28, 1.0), 1.0);
+    // The flight rolls from one wing to the other and noses down towards the planet and up to
+    // the stars; the beat clock hurries it on.
+    float roll = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
+    p = rot2(0.3 * sin(roll)) * p;
+    vec3 rd = lookAtRay(p, ro, vec3(0.8 * drift, -0.28 + 0.1 * sin(2.0 * roll + 1.0), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 air = mix(paletteStop(3), paletteStop(4), 0.4);
