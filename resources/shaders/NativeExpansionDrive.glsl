@@ -34,8 +34,11 @@ vec4 iridescentRacewayFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float distance = mod(travel() * 3.0, RACEWAY_PERIOD);
     float width = racewayHalfWidth();
-    vec3 ro = vec3(racewayCentre(distance), 1.0 + 0.2 * width, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(racewayCentre(distance + 8.0), 0.2, 8.0), 1.3);
+    // The ride lifts off the track over the crests and settles again, looking down the
+    // course ahead, always well under the arches' crowns; the beat clock hurries it on.
+    float lift = square(sin(wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU)));
+    vec3 ro = vec3(racewayCentre(distance), min(1.0 + 0.2 * width + 2.2 * lift, 1.1 * width), 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(racewayCentre(distance + 8.0), 0.2 - 0.8 * lift, 8.0), 1.3);
     vec3 sun = normalize(vec3(0.4, 0.1, 1.0));
     vec3 sky = openSky(rd, sun, 0.15, 0.75);
     vec3 colour = sky;
@@ -443,8 +446,11 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     // The car weaves across the ridge road, banking into each swerve.
     float weave = wrapPhase(t * 0.45, TAU);
     float sway = 0.22 * sin(weave);
-    vec3 ro = vec3(sway, 0.9, 0.0);
-    vec3 rd = lookAtRay(rot2(0.09 * cos(weave)) * p, ro, vec3(0.3 * sway, -0.6, 10.0), 1.1);
+    // Now and then the car crests a rise and the view opens over the ridges before it dips
+    // back; the beat clock hurries the crests on.
+    float crest = square(sin(wrapPhase(t * 0.1 + beatClock() * 0.05, TAU)));
+    vec3 ro = vec3(sway, 0.9 + 1.6 * crest, 0.0);
+    vec3 rd = lookAtRay(rot2(0.09 * cos(weave)) * p, ro, vec3(0.3 * sway, -0.6 - 0.5 * crest, 10.0), 1.1);
     float flare = kick();
     float speed = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
 
