@@ -842,9 +842,12 @@ vec3 ultramarineArcadeWorld(Ride ride) {
 
 vec4 ultramarineArcadeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // Along the left-hand side, looking across at the right-hand arches as they pass.
+    // Along the left-hand side, looking across at the right-hand arches as they pass; the gaze
+    // turns from the arches across the way to the vault and the way ahead and back, and the
+    // beat clock hurries it on.
     vec3 ro = vec3(-1.0, 1.05, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(ULTRAMARINE_ARCADE_SIDE, 1.5, 2.3), 1.0);
+    float gaze = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
+    vec3 rd = lookAtRay(p, ro, vec3(ULTRAMARINE_ARCADE_SIDE * (0.7 + 0.3 * sin(gaze)), 1.5 + 0.5 * sin(2.0 * gaze + 1.0), 2.3 + 2.0 * sin(gaze + 2.0)), 1.0);
     Ride ride = passageViewRide(ro, rd, ultramarineArcadeDistance(), ultramarineArcadePeriod());
     return finish(ultramarineArcadeWorld(ride), fragCoord);
 }
@@ -3488,9 +3491,12 @@ float solarSerpentDistance() { return surgingTravel(0.4); }
 
 vec4 solarSerpentFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD);
-    // Alongside the serpent, a little above its humps, looking ahead along its body.
-    ride.ro = vec3(-1.0, 1.25 * sizeScale(), 0.0);
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.6, 0.1, 4.5), 1.0);
+    // Alongside the serpent, above its humps, looking ahead along its body: the flight rises
+    // over it and sinks to its flank, and looks further ahead or down at the coils beside it;
+    // the beat clock hurries it on.
+    float flight = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
+    ride.ro = vec3(-1.0, 1.25 * sizeScale() * (1.0 + 0.35 * sin(flight)), 0.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.6, 0.1, 4.5 + 2.0 * sin(2.0 * flight + 0.8)), 1.0);
     return finish(solarSerpentWorld(ride), fragCoord);
 }
 
@@ -3611,8 +3617,11 @@ float chromeCometDistance() { return surgingTravel(0.45); }
 
 vec4 chromeCometFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), chromeCometDistance(), CHROME_COMET_PERIOD);
-    // Chasing a little below and aside of the nucleus, looking at it.
-    ride.ro = vec3(0.25, -0.3, 0.0) * sizeScale();
+    // Chasing a little below and aside of the nucleus, looking at it: the chase circles round
+    // it from one side to the other, so its tail and the stars behind wheel about it; the beat
+    // clock hurries it round.
+    float circle = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
+    ride.ro = vec3(0.45 * sin(circle), -0.3 + 0.2 * sin(2.0 * circle + 0.6), 0.0) * sizeScale();
     ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, chromeCometNucleus() * vec3(0.5, 0.5, 1.0), 1.15);
     return finish(chromeCometWorld(ride), fragCoord);
 }
