@@ -989,7 +989,9 @@ vec3 chromaPipeWorld(Ride ride) {
     // Gloss: a strip light mirrored along the crown and a softer one along the floor.
     float angle = atan(q.y, q.x);
     float gloss = exp(-abs(angle - 0.5 * PI) * 10.0) + 0.4 * exp(-abs(angle + 0.5 * PI) * 6.0);
-    vec3 colour = fill * 0.8 + vec3(1.0) * gloss * (0.25 + 0.5 * audioSwell());
+    // The kick also lights the paint and turns the strip lights to a colour of the palette.
+    vec3 strip = mix(vec3(1.0), palette(0.7 + wrapPhase(phase() * 0.02, 2.0)), 0.7 * kick());
+    vec3 colour = fill * (0.8 + 0.35 * kick()) + strip * gloss * (0.25 + 0.5 * audioSwell() + 0.6 * kick());
     colour *= 0.55 + 0.6 * exp(-0.1 * t);
     return applyFog(colour, t, palette(wrapPhase(phase() * 0.02, 2.0) + 1.0) * 0.1);
 }
