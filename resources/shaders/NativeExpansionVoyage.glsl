@@ -78,6 +78,8 @@ vec3 flywaySky(vec3 rd, vec3 sun) {
     float toSun = max(dot(rd, sun), 0.0);
     colour += incandescent(paletteStop(2), 0.3) * (pow(toSun, 24.0) * (0.3 + 0.4 * audioSwell()) + 0.1 * pow(toSun, 4.0));
     colour += vec3(1.0, 0.9, 0.8) * smoothstep(0.9985, 0.9992, toSun) * 0.6;
+    // The ribbons' flare on the kick glows along the horizon in their colour.
+    colour += paletteStop(1) * 0.2 * kick() * (1.0 - smoothstep(0.0, 0.5, up));
     return colour;
 }
 
@@ -1102,6 +1104,8 @@ vec4 velvetVoyageFragment(vec2 fragCoord) {
         float pile = mix(noise2Loop(vec2(w.x * 9.0, w.y * 9.0), vec2(4096.0, VELOUR_PERIOD * 9.0)), 0.5, blur);
         vec3 cloth = palette(0.1 + 0.15 * gust) * (0.22 + 0.45 * diffuse) * (0.85 + 0.3 * pile);
         cloth += incandescent(palette(0.25), 0.2) * sheen * (0.5 + 0.3 * gust + 0.4 * audioTreble());
+        // The pucks' flare on the kick lights the whole cloth, and its sheen most, in their colour.
+        cloth += palette(0.6) * (0.08 + 0.5 * sheen) * flare;
         // The pucks' wakes: the pile brushed flat, lighter, along each lane behind its puck.
         for (int i = 0; i < 2; ++i) {
             float lane = i == 0 ? -1.0 : 1.0;
@@ -2327,6 +2331,8 @@ vec4 emeraldLaunchFragment(vec2 fragCoord) {
     vec3 coarse = launchCanopy(w * 0.5 + 11.0 + drift, voyageBlur(pixel * 0.5, 1.0));
     vec3 colour = mix(fine, coarse, smoothstep(0.0, 1.0, level));
     float flare = kick();
+    // The launch's flare on the kick lights the forest below in the plume's colour.
+    colour += mix(incandescent(paletteStop(3), 0.3), palette(0.3), 0.5) * colour * 1.2 * flare;
 
     // Clouds sweeping past below us.
     float cloud = fbm2Loop(p * 2.5 + vec2(0.0, wrapPhase(phase() * 0.15 + climb * 2.0, 64.0)), vec2(64.0));
