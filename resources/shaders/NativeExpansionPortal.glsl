@@ -235,11 +235,13 @@ vec3 featherWorld(Ride ride) {
         // Peacock eyes: rings of colour that light on the kick.
         vec3 eyeColour = mix(paletteStop(4), paletteStop(2), 0.5) * (0.4 + 1.8 * kick());
         colour += eyeColour * plume.y * (1.0 - crowd);
+        // Their light spreads over the plumes in colour.
+        colour += mix(paletteStop(4), paletteStop(2), 0.5) * albedo * 0.6 * kick();
         // Gilded ribs over the feathers.
         vec3 gold = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.5);
         colour = mix(colour, gold * (0.5 + 0.7 * max(dot(n, -ride.rd), 0.0)) + gold * ribGlow * 0.8, rib);
     }
-    vec3 haze = mix(paletteStop(0), paletteStop(2), 0.3) * 0.3;
+    vec3 haze = mix(paletteStop(0), paletteStop(2), 0.3) * 0.3 + mix(paletteStop(4), paletteStop(2), 0.5) * 0.12 * kick();
     return applyFog(colour, t, haze);
 }
 
@@ -618,7 +620,8 @@ vec2 zipperTeeth(vec3 at, float z, float side, float gap, float tooth) {
 // much sky as ground, so the sky carries light and shape of its own.
 vec3 zipperSky(vec3 rd) {
     float up = max(rd.y, 0.0);
-    vec3 horizon = palette(0.7 + wrapPhase(phase() * 0.02, 2.0)) * 0.6;
+    // The horizon glows brighter and warmer on the kick, and the haze over the zip with it.
+    vec3 horizon = mix(palette(0.7 + wrapPhase(phase() * 0.02, 2.0)), paletteStop(2), 0.4 * kick()) * (0.6 + 0.35 * kick());
     vec3 zenith = mix(paletteStop(1), paletteStop(0), 0.5) * 0.32;
     vec3 sky = mix(horizon, zenith, smoothstep(0.0, 0.6, up));
     // Cloud banks on a plane overhead, drifting towards the camera.
