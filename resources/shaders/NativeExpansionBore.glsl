@@ -1314,7 +1314,9 @@ float mobiusMap(vec3 p) {
 
 vec3 mobiusSky(vec3 rd) {
     vec3 colour = mix(paletteStop(0) * 0.1, paletteStop(1) * 0.3, 0.5 + 0.5 * rd.y);
-    colour += palette(0.8 + 0.3 * rd.x) * 0.25 * exp(-abs(rd.y - 0.2 * rd.x) * 4.0);
+    // The band of glow along the horizon flares in colour on the kick.
+    colour += palette(0.8 + 0.3 * rd.x) * (0.25 + 0.35 * kick()) * exp(-abs(rd.y - 0.2 * rd.x) * 4.0);
+    colour += paletteStop(4) * 0.1 * kick();
     vec2 grid = rd.xz / (1.3 + rd.y) * 120.0;
     colour += vec3(0.9) * starField(grid, 0.88, wrapPhase(phase() * (2.0 + 6.0 * audioTreble()), TAU));
     return colour;
