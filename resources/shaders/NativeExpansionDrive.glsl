@@ -705,7 +705,8 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
     float flare = kick();
     float sweep = wrapPhase(t * 0.5 + beatClock() * 1.2, TAU);
 
-    vec3 sky = mix(palette(0.6) * 0.2 + 0.03, paletteStop(0) * 0.04, smoothstep(-0.05, 0.3, rd.y));
+    // The lasers' flash on the kick lights the haze over the road in their colour.
+    vec3 sky = mix(palette(0.6) * (0.2 + 0.3 * flare) + 0.03, paletteStop(0) * 0.04 + palette(0.8) * 0.06 * flare, smoothstep(-0.05, 0.3, rd.y));
     vec3 colour = sky;
     float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
     vec3 g = ro + rd * tGround;
@@ -739,15 +740,17 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
             // Laser lane lines, a pulse running along them.
             float line = mix(smoothstep(0.02, 0.0, abs(across - 0.0) * AUTOBAHN_LANE - 0.02) + smoothstep(0.02, 0.0, abs(across - 1.0) * AUTOBAHN_LANE - 0.02), 0.1, blur);
             float pulse = 0.5 + 0.5 * sin(gz * (TAU / 8.0) - wrapPhase(t * 3.0 + beatClock() * 4.0, TAU));
-            ground += palette(0.3 + lane * 0.12) * line * (0.35 + 0.4 * audioSwell() + 0.3 * pulse);
+            ground += palette(0.3 + lane * 0.12) * line * (0.35 + 0.4 * audioSwell() + 0.3 * pulse + 0.9 * flare);
+            // The lasers' flash on the kick lights the carriageway in their colour.
+            ground += palette(0.8) * 0.08 * flare;
         } else {
             // Fields beside the road: a dark grid of plots.
             vec2 plot = abs(fract(vec2(g.x, gz) / 5.0) - 0.5);
             float hedge = mix(smoothstep(0.46, 0.5, max(plot.x, plot.y)), 0.15, blur);
             ground = paletteStop(3) * 0.08 + palette(0.7) * 0.1 * hedge;
-            ground += palette(0.3) * 0.08 * exp(-(abs(g.x) - lanes) * 0.6);
+            ground += palette(0.3) * (0.08 + 0.2 * flare) * exp(-(abs(g.x) - lanes) * 0.6);
         }
-        colour = applyFog(ground, tGround * 0.15, palette(0.6) * 0.12);
+        colour = applyFog(ground, tGround * 0.15, palette(0.6) * (0.12 + 0.2 * flare));
     }
     // Gantries and their laser fans, the nearest three ahead.
     float first = floor(distance / AUTOBAHN_GANTRY) + 1.0;
@@ -772,7 +775,7 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
             float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (2.0 * AUTOBAHN_LANE)) - 0.5) * 2.0 * AUTOBAHN_LANE) * truss;
             vec3 metal = vec3(0.06) + palette(0.6) * 0.08 * step(at.y, gantryTop - 0.1 * size);
             float flicker = 1.0 - 0.5 * audioTreble() * step(0.5, hash11(floor(wrapPhase(t * 10.0, 256.0)) + gantry));
-            colour = applyFog(metal + palette(0.8) * emitter * (0.5 + flare) * flicker, tg * 0.15, palette(0.6) * 0.12);
+            colour = applyFog(metal + palette(0.8) * emitter * (0.5 + flare) * flicker, tg * 0.15, palette(0.6) * (0.12 + 0.2 * flare));
         }
         // Beams: four emitters across the road firing down to it, swept along by the music.
         for (int l = 0; l < 4; ++l) {
@@ -878,7 +881,9 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         float sparkle = step(0.85, hash12(gcell + floor(wrapPhase(t * 6.0, 256.0)))) * smoothstep(0.35, 0.1, length(fract(gc) - 0.5));
         float path = pow(max(dot(reflect(rd, n), sun), 0.0), 24.0);
         water += incandescent(paletteStop(2), 0.3) * path * (0.35 + 1.2 * sparkle * (1.0 - distant));
-        water += palette(0.6) * 0.1 * pow(max(dot(n, sun), 0.0), 4.0);
+        water += palette(0.6) * (0.1 + 0.25 * flare) * pow(max(dot(n, sun), 0.0), 4.0);
+        // The kick runs a flush of the palette's colour through the water.
+        water += palette(0.3 + 0.2 * flare) * 0.1 * flare;
         // Foam on the crests, banded in the palette's rainbow along each crest.
         float crest = smoothstep(0.78, 0.97, rise) * (1.0 - distant);
         float band = xz.x * 0.15 + xz.y * (6.0 / riptidePeriod());
