@@ -2549,7 +2549,8 @@ float ceruleanShellCaustics(vec3 q) {
 vec3 ceruleanShellWater(vec3 rd) {
     vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.3;
     vec3 shallow = mix(paletteStop(2), vec3(0.9), 0.3) * (0.5 + 0.3 * audioSwell());
-    return mix(deep, shallow, smoothstep(-0.2, 0.8, rd.y));
+    // The pearls' flash on the kick fills the water with their colour.
+    return mix(deep, shallow, smoothstep(-0.2, 0.8, rd.y)) + palette(0.6) * 0.14 * kick();
 }
 
 vec3 ceruleanShellWorld(Ride ride) {
