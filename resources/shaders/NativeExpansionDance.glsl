@@ -837,11 +837,11 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     // They face along their way round, the leader walking forwards.
     float heading = walked * TANGO_STRIDE + PI * 0.5;
     mat2 spin = rot2(heading);
-    // From the balcony: high above the floor's edge, looking down over the circle, turning slowly
-    // to keep the couple in view.
+    // From the edge of the balcony, close over the floor, looking down at the couple and turning
+    // slowly to follow them round the circle, near enough to see them dance.
     float look = 0.35 * sin(wrapPhase(phase() * 0.07, TAU));
-    vec3 target = vec3(0.0, 0.3, 0.0) * form + at * 0.45;
-    vec3 ro = vec3(4.3 * sin(look), 6.0, 4.3 * cos(look)) * (0.75 + 0.25 * form);
+    vec3 target = vec3(0.0, 0.95, 0.0) * form + at * 0.85;
+    vec3 ro = vec3(3.4 * sin(look), 3.9, 3.4 * cos(look)) * (0.5 + 0.5 * form);
     vec3 rd = lookAtRay(p, ro, target, 1.45);
 
     // The room: a dark wall with the lamp's glow, and a wet floor.
