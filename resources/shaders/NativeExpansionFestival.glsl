@@ -1535,7 +1535,10 @@ vec3 auroraCurtains(vec2 s, float clock) {
         light += palette(0.45 + 0.22 * fi + 0.4 * above / height + 0.2 * kick()) * curtain * rays;
     }
     // The kick flares the curtains and shifts their hue; the flare stays a glow, not a white-out.
-    return light * (0.9 + 0.45 * kick());
+    // Where the curtains overlap their light adds up: it is eased so that the overlap keeps
+    // its colour instead of washing to white.
+    light *= 0.9 + 0.45 * kick();
+    return light / (1.0 + 0.45 * max(max(light.r, light.g), light.b));
 }
 
 vec4 auroraWaltzFragment(vec2 fragCoord) {
