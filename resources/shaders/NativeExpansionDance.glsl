@@ -259,11 +259,17 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
             n = normalize(n);
             float onSkirt = step(skirt, 0.004);
             float facing = max(dot(n, -rd), 0.0);
-            float velvet = 0.25 + 1.1 * square(1.0 - facing);
+            float velvet = 0.45 + 0.95 * square(1.0 - facing);
             float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
             // Each dancer of the line wears her own colour.
             vec3 costume = mix(palette(0.85 + 0.35 * who), paletteStop(4), onSkirt * 0.5);
-            vec3 lit = costume * velvet * (0.35 + 0.9 * key);
+            vec3 lit = costume * velvet * (0.35 + 1.05 * key);
+            // Her head, forearms and hands are bare: skin lit by the spotlight with a soft sheen,
+            // not velvet, so that she reads as a dancer and not a doll.
+            float bare = min(length(pos - d.head) - 0.125, min(sdCapsule(pos, d.elbow[0], d.hand[0], 0.055), sdCapsule(pos, d.elbow[1], d.hand[1], 0.055)));
+            vec3 skinTone = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+            vec3 skinLit = skinTone * (0.25 + 0.95 * key) + vec3(0.25) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 12.0);
+            lit = mix(lit, skinLit, step(bare, 0.012) * (1.0 - onSkirt));
             lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
             // Sequins on the skirt: a grid of glints that the treble wakes.
             // Round the skirt by the sine and cosine of the way round, in place of the angle.
