@@ -613,7 +613,13 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     vec3 dressTint = mix(gold, paletteStop(2), 0.35);
     float sequins = step(0.8 - 0.2 * audioTreble(), hash12(floor(p * 70.0))) * smoothstep(0.5, 0.2, fwidth(p.x * 70.0)) *
                     smoothstep(0.38, 0.25, length(fract(p * 70.0) - 0.5));
-    colour = mix(colour, dressTint * (0.45 + 0.35 * smoothstep(0.0, -0.12, bodice)) + incandescent(dressTint, 0.4) * sequins * 0.4, bodiceCover);
+    // Rounded across her body, lit from the spotlight up to her left, a satin sheen down the
+    // side that turns to it.
+    float across = clamp((p.x + hipShift * 0.3 * (p.y - 0.8)) / 0.2, -1.0, 1.0);
+    vec3 bodiceN = normalize(vec3(across, 0.15, sqrt(max(1.0 - across * across, 0.0))));
+    float bodiceLit = max(dot(bodiceN, normalize(vec3(-0.4, 0.5, 0.8))), 0.0);
+    vec3 bodiceColour = dressTint * (0.2 + 0.75 * bodiceLit) + mix(dressTint, vec3(1.0), 0.5) * 0.3 * pow(bodiceLit, 10.0);
+    colour = mix(colour, bodiceColour + incandescent(dressTint, 0.4) * sequins * 0.4, bodiceCover);
     // Her neck and head: a bobbed cut of dark hair, a headband with a feather.
     vec2 head = vec2(-hipShift * 0.8, 1.02);
     vec2 neck = charlestonLimb(p, vec2(head.x, 0.8), head, 0.04, px);
@@ -684,7 +690,7 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
         vec2 foreArm = charlestonLimb(p, arms[i * 2], arms[i * 2 + 1], 0.036, px);
         float cover = max(upperArm.x, foreArm.x);
         float round_ = max(upperArm.y * upperArm.x, foreArm.y * foreArm.x);
-        colour = mix(colour, skin * (0.35 + 0.5 * round_), cover);
+        colour = mix(colour, skin * (0.3 + 0.6 * round_) + skin * 0.15 * pow(round_, 6.0), cover);
         float handCover = smoothstep(0.04 + px, 0.04 - px, length(p - arms[i * 2 + 1]));
         colour = mix(colour, skin * 0.8, handCover);
     }
