@@ -1993,9 +1993,17 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
         float upper = min(toeCap, shaft);
         float boot = min(min(sole, heel), upper);
         vec3 hide = mix(paletteStop(2), paletteStop(4), 0.35);
-        vec3 leather = hide * (0.28 + 0.3 * smoothstep(0.5, -0.5, q.x)) * (0.8 + 0.2 * smoothstep(1.5, 0.0, q.y));
-        // The toe cap's shine and the laces up the front of the shaft.
-        leather += vec3(0.35) * square(max(1.0 - length((q - vec2(0.35, 0.25)) / vec2(0.2, 0.08)), 0.0));
+        // Rounded leather: the shaft a tube, the toe cap a dome, lit from up to the left with a
+        // polished highlight, the crystal's light coming up from below.
+        float shaftAcross = clamp((q.x + 0.3 + 0.04 * q.y) / 0.32, -1.0, 1.0);
+        vec3 shaftN = vec3(shaftAcross, 0.0, sqrt(max(1.0 - shaftAcross * shaftAcross, 0.0)));
+        vec2 tq = (q - vec2(0.1, 0.06)) / vec2(0.55, 0.32);
+        vec3 toeN = normalize(vec3(tq, sqrt(max(1.0 - dot(tq, tq), 0.0)) + 0.05));
+        vec3 n = toeCap < shaft ? toeN : shaftN;
+        vec3 key = normalize(vec3(-0.5, 0.45, 0.75));
+        float lit = max(dot(n, key), 0.0);
+        vec3 leather = hide * (0.12 + 0.75 * lit) + mix(hide, vec3(1.0), 0.6) * 0.35 * pow(max(dot(n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
+        leather += sapphire * 0.25 * max(-n.y, 0.0);
         float laces = smoothstep(0.03, 0.0, abs(fract(q.y * 5.0) - 0.5) - 0.35) * smoothstep(0.04, 0.0, abs(q.x - 0.0 + 0.04 * q.y) - 0.03) * step(0.3, q.y);
         leather = mix(leather, mix(paletteStop(4), vec3(0.9), 0.5) * 0.7, laces);
         vec3 rubber = paletteStop(0) * 0.12 + vec3(0.03);
