@@ -2870,7 +2870,9 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
     float height = smoothstep(0.02, 0.12, up) * smoothstep(0.7, 0.2, up);
     float shimmer = 0.8 + 0.2 * cheapSine(layer.x * 40.0 + wrapPhase(phase() * 6.0, TAU)) * audioTreble();
     vec3 aurora = palette(1.0 + 0.4 * curtain + up * 1.5 + wrapPhase(phase() * 0.03, 2.0));
-    sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell());
+    // The kick flares the curtains and washes the whole sky with their light.
+    sky += aurora * curtain * height * shimmer * (0.5 + 0.9 * audioSwell() + 0.8 * kick());
+    sky += aurora * 0.1 * kick() * smoothstep(0.6, 0.0, up);
     if (!mountains) {
         return sky;
     }
