@@ -1729,7 +1729,8 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     // Night sky with a low moon and the glow of the shore along the horizon.
     vec3 moonDir = normalize(vec3(-0.35, 0.16, 1.0));
     vec3 moonLight = mix(paletteStop(4), vec3(1.0), 0.6);
-    vec3 colour = mix(palette(0.4) * 0.34, paletteStop(0) * 0.07, smoothstep(0.0, 0.35, rd.y));
+    // The sails' flare on the kick lights the low sky over the shore in their colour.
+    vec3 colour = mix(mix(palette(0.4), palette(0.15), 0.5 * flare) * (0.34 + 0.25 * flare), paletteStop(0) * 0.07, smoothstep(0.0, 0.35, rd.y));
     float toMoon = max(dot(rd, moonDir), 0.0);
     colour += moonLight * (smoothstep(0.99965, 0.99975, toMoon) * 0.9 + pow(toMoon, 40.0) * 0.25 + pow(toMoon, 6.0) * 0.08);
     float bearing = atan(rd.x, rd.z);
@@ -1746,7 +1747,7 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     vec2 slope = regattaSlope(vec2(g.x, g.z + sail), clock) * swell * (1.0 - blur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec3 mirrored = reflect(rd, n);
-    vec3 water = mix(palette(0.4) * 0.3, paletteStop(0) * 0.07, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.04;
+    vec3 water = mix(mix(palette(0.4), palette(0.15), 0.5 * flare) * (0.3 + 0.2 * flare), paletteStop(0) * 0.07, smoothstep(0.0, 0.3, mirrored.y)) * 0.8 + paletteStop(0) * 0.04;
     water += incandescent(paletteStop(2), 0.3) * smoothstep(0.03, 0.0, abs(mirrored.y - 0.01)) * 0.25;
     // The moon's path: a road of glints across the swell towards it, shaken by the waves.
     float glint = max(dot(mirrored, moonDir), 0.0);
