@@ -95,7 +95,7 @@ vec3 saffronSpindleWorld(Ride ride) {
     // The rings at the pinches light the yarn near them; the kick flares them.
     float pinch = min(f, 1.0 - f) * len;
     float flare = 0.6 + 1.2 * kick();
-    float ringLight = exp(-pinch * 3.0) * (0.5 + 0.7 * kick());
+    float ringLight = exp(-pinch * 1.8) * (0.6 + 0.7 * kick());
     float sheen = pow(facing, 18.0) * profile;
     // The belly lies in the shade of the winding; the light gathers towards the pinches.
     float belly = sin(PI * f);
