@@ -16,8 +16,10 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace tess {
 namespace {
@@ -155,6 +157,11 @@ KeyVerdict RadioPlayerView::keyPressed(const KeyPress& key) {
         return KeyVerdict::Pass;
     }
     reveal();
+    if (keyboardPlace_ != nullptr) {
+        // Once the key has done what it does on the screen (Space plays or pauses, Tab enters the
+        // card at its first control), the keyboard goes back to its place.
+        QTimer::singleShot(0, this, &RadioPlayerView::returnToKeyboardPlace);
+    }
     // An open menu or sheet takes Escape for itself, and full screen leaves first.
     const bool leave = key.key == Qt::Key_Escape && !key.anyModifier() && !key.autoRepeat &&
                        !escapeTakenOver() && !presentation_->isFullScreen();
@@ -178,14 +185,28 @@ void RadioPlayerView::showCard(bool shown) {
     // A hidden card takes no clicks and needs no position updates.
     card_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     // Nor keys: a key would press a control nobody sees. The focus waits on the screen, where
-    // Space plays and pauses and Tab enters the card again once the press has shown it.
+    // Space plays and pauses; the next key press shows the card and puts the focus back where it
+    // was, so a keyboard user who stopped to read goes on from there.
     if (QWidget* focused = window()->focusWidget(); !shown && card_->isAncestorOf(focused)) {
+        keyboardPlace_ = focused;
         setFocus(Qt::OtherFocusReason);
     }
     followAudio(shown);
     if (shown) {
         card_->refresh();
     }
+}
+
+void RadioPlayerView::returnToKeyboardPlace() {
+    const QPointer<QWidget> place = std::exchange(keyboardPlace_, nullptr);
+    QWidget* focused = window()->focusWidget();
+    // Not when the key took the keyboard elsewhere (a sheet, another window) or ended Radio.
+    const bool onScreen = focused == this || card_->isAncestorOf(focused);
+    if (place == nullptr || !onScreen || !isCardShown() || !place->isVisible() ||
+        !place->isEnabled()) {
+        return;
+    }
+    place->setFocus(Qt::OtherFocusReason);
 }
 
 void RadioPlayerView::followAudio(bool follow) {

@@ -32,9 +32,10 @@ class UpdateThrottle;
 // The card fades out three seconds after the last sign of activity while music plays and comes
 // back on pointer activity or a key press in the window, a change of playback, full screen, music
 // source, visualizer group or sheet, and after the last open menu closes. The keyboard focus never
-// stays on a faded card. Escape in a window (no sheet or menu open) leaves Radio as "Back to
-// editor" does; in full screen the presentation takes it. The screen owns its full-screen
-// presentation, and opens the radio sheet over itself.
+// stays on a faded card; the next key press finds it back on the control it left. Escape in a
+// window (no sheet or menu open) leaves Radio as "Back to editor" does; in full screen the
+// presentation takes it. The screen owns its full-screen presentation, and opens the radio sheet
+// over itself.
 class RadioPlayerView : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +80,9 @@ private:
     // An open menu or sheet, which Escape closes first.
     bool escapeTakenOver();
     void showCard(bool shown);
+    // Gives the keyboard back to the control it left when the card faded, unless it has gone
+    // elsewhere since.
+    void returnToKeyboardPlace();
     void followAudio(bool follow);
     void sourceOrGroupChanged();
 
@@ -95,6 +99,9 @@ private:
     std::unique_ptr<PointerActivityMonitor> pointer_;
     std::unique_ptr<KeyDownMonitor> keys_;
     QPointer<QWidget> window_;
+    // The card's control that had the keyboard when the card faded; the next key press returns
+    // the keyboard to it.
+    QPointer<QWidget> keyboardPlace_;
     bool showLibrary_ = false;
     QPointer<RadioLibraryView> sheet_;
     std::string seenMusicGroup_;

@@ -476,6 +476,62 @@ TEST_F(RadioPlayerViewTest, AKeyShowsTheCardAndTheFocusNeverStaysOnTheFadedCard)
     EXPECT_TRUE(h.audio().playing) << "no key pressed a control";
 }
 
+// A keyboard user who stops to read keeps the place: the card fades with the focus on one of its
+// controls, and whichever key brings it back finds the focus on that control again, not on the
+// card's first one. Space still plays and pauses rather than pressing the control nobody saw.
+TEST_F(RadioPlayerViewTest, TheKeyThatBringsTheCardBackFindsTheFocusWhereItWas) {
+    open();
+    activate();
+    play();
+    QWidget* first = nullptr;
+    for (int tabs = 0; tabs < 3; ++tabs) {
+        press(Qt::Key_Tab);
+        first = first != nullptr ? first : screen->focusWidget();
+    }
+    QWidget* place = screen->focusWidget();
+    ASSERT_TRUE(card().isAncestorOf(place));
+    ASSERT_NE(place, first) << "the place is not the card's first control";
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Shift, Qt::Key_A, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key);
+        h.loop.advance(3s);
+        ASSERT_FALSE(screen->isCardShown());
+        ASSERT_FALSE(card().isAncestorOf(screen->focusWidget())) << "the focus left the faded card";
+        press(key);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen->isCardShown());
+        EXPECT_EQ(screen->focusWidget(), place) << "the focus is back where it was";
+    }
+
+    // Space on the faded card pauses the radio as it does on the screen, and the place stays.
+    h.loop.advance(3s);
+    ASSERT_FALSE(screen->isCardShown());
+    FocusedControlKeys focusedControlKeys;
+    QAction playPause;
+    playPause.setShortcut(Qt::Key_Space);
+    screen->addAction(&playPause);
+    QObject::connect(&playPause, &QAction::triggered, [this] {
+        h.radio().togglePlayback();
+        audio.announcePlayState();
+    });
+    press(Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(h.audio().playing) << "Space paused the radio";
+    EXPECT_EQ(screen->focusWidget(), place);
+
+    // A pointer that brings the card back leaves the keyboard where it is, off the card.
+    h.radio().togglePlayback();
+    audio.announcePlayState();
+    ASSERT_TRUE(h.audio().playing);
+    h.loop.advance(3s);
+    ASSERT_FALSE(screen->isCardShown());
+    now += 1;
+    QTest::mouseMove(screen->windowHandle(), QPoint(40, 40));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->isCardShown());
+    EXPECT_FALSE(card().isAncestorOf(screen->focusWidget()));
+}
+
 // Escape leaves Radio in a window as "Back to editor" does, once nothing else takes it: an open
 // sheet or menu closes first, in full screen as well, and full screen is left first.
 TEST_F(RadioPlayerViewTest, EscapeInAWindowLeavesRadioOnceNothingElseTakesIt) {
