@@ -565,8 +565,12 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     float swivel = sin(clock * 2.0);
     float hipShift = 0.05 * swivel;
     // The art-deco sunburst: rays fanning up from below, stepped arcs round its heart.
+    // As the music drives on, the sunburst turns and the stage lights swell and dim across it in
+    // slow waves, so a long passage changes under her.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float wave = wrapPhase(beatClock() * 0.35, TAU);
     vec2 s = p - vec2(0.0, -0.9);
-    float a = atan(s.x, s.y);
+    float a = atan(s.x, s.y) + 0.25 * drive * sin(wave);
     float rays = smoothstep(0.2, 0.8, abs(fract(a * 6.0 / PI) - 0.5) * 2.0);
     rays = mix(rays, 0.5, smoothstep(0.3, 0.8, fwidth(a * 6.0 / PI)));
     float arcs = smoothstep(0.45, 0.5, fract(length(s) * 2.0)) * smoothstep(0.3, 0.1, fwidth(length(s) * 2.0));
@@ -574,6 +578,7 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     vec3 colour = mix(paletteStop(0) * 0.25, gold * 0.55, rays * 0.6 + 0.15 * arcs) * (0.7 + 0.6 * kickNow);
     // A spotlight on her.
     colour *= 0.55 + 0.7 * exp(-dot(p - vec2(0.0, 0.3), p - vec2(0.0, 0.3)) * 0.8);
+    colour *= 1.0 + 0.45 * drive * sin(wave * 2.0);
     vec3 skin = mix(paletteStop(4), vec3(1.0), 0.55);
     vec3 stocking = mix(paletteStop(0), paletteStop(4), 0.35);
     // Her legs below the hem: knees swivelling in and out, a heel kicking out to the side.
