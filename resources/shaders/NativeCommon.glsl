@@ -38,7 +38,8 @@
 //   rides        Ride straightRide(p, distance, period)   along a passage's axis
 //                Ride coasterRide(p, distance, period, [centre,] room, coaster)   on a coaster
 //                track; coasterOf(kind, paint, gauge, seat, lift) picks the track (TRACK_RAILS,
-//                _BEAM, _LATTICE, _RIBBON, _SUSPENDED), coasterWatching(...) a subject to watch
+//                _BEAM, _LATTICE, _RIBBON, _SUSPENDED), coasterWatching(...) a subject to watch,
+//                coasterSwaying(coaster, share) a gentler swing for a track over open ground
 //                coasterTrack(ride, colour)   the ride's track drawn over the world
 //                coasterSwell(colour, amount)   the whole ride swelling on the kick
 //                COASTER_RIDE / COASTER_TRACK   the same for a passage whose axis wanders
@@ -396,10 +397,19 @@ struct Coaster {
                    // above the floor of the room), room units
     vec4 subject;  // xyz: a point of the world the rider keeps in view, in passage coordinates
                    // with z ahead of the camera; w: how firmly, 0…1
+    float sway;    // share of the full swing round the room (see coasterSwaying), 1 by default
 };
 
 Coaster coasterOf(int kind, float paint, float gauge, float seat, float lift) {
-    return Coaster(kind, paint, gauge, seat, lift, vec4(0.0, 0.0, 1.0, 0.0));
+    return Coaster(kind, paint, gauge, seat, lift, vec4(0.0, 0.0, 1.0, 0.0), 1.0);
+}
+
+// The same coaster swinging round its room by `share` of the full swing: a track over open
+// ground stays near the ground instead of climbing into the sky, and the car still banks by 30°
+// or more (share 0.45 or more; less is taken as 0.45).
+Coaster coasterSwaying(Coaster coaster, float share) {
+    coaster.sway = clamp(share, 0.45, 1.0);
+    return coaster;
 }
 
 // The same coaster, its rider keeping `at` (passage coordinates, z ahead of the camera) in view:
@@ -445,17 +455,15 @@ const float COASTER_TIP = 0.26;    // how far the view tips down over the track 
 const float COASTER_HANG = 0.15;   // a hanging car's height above the line it follows, room units
 // Near the camera the track is drawn no wider on screen than it is this far away (room units),
 // and it is clipped at the near plane, where the car's nose is: seen close by, a wide lens or a
-// rolled view would otherwise stretch the nearest rails into horns across the picture.
-const float COASTER_FULL = 1.8;
+// rolled view would otherwise stretch the nearest rails into horns across the picture. Beyond it
+// the track narrows with distance, so it reads as running away from the car, not standing up.
+const float COASTER_FULL = 0.3;
 const float COASTER_NEAR = 0.1;
 const float COASTER_SPREAD = 0.25;
-// The track fades into the world along its length and is gone this far ahead (track units), so
-// it never ends in a tip or a cut; further off, its stretch ahead is crowded into a small patch
-// of the picture. It is drawn only while it runs on much as it left the car (see coasterShown):
-// it fades as the way it runs across the picture turns from the car's, gone past the angle whose
-// cosine is COASTER_CURL.
-const float COASTER_FADE = 1.6;
-const float COASTER_CURL = 0.8;
+// The track runs on into the world and fades into it along its length, gone this far ahead
+// (track units): by then it is a thin line near the passage's far end, so it never ends in a
+// tip or a cut. It is drawn only while it runs on into the picture (see coasterShown).
+const float COASTER_FADE = 8.0;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -524,7 +532,7 @@ vec2 coasterSinCos(float x) {
 // climbs out as the kick fades.
 vec4 coasterAt(Ride ride, vec4 waves, vec2 hill, float dive) {
     float r = coasterLift(hill) - ride.coaster.lift + ride.drop * dive;
-    vec2 bank = coasterSinCos(coasterSwing(waves));
+    vec2 bank = coasterSinCos(coasterSwing(waves) * ride.coaster.sway);
     return vec4(r * bank.x, -r * bank.y, bank);
 }
 
@@ -629,8 +637,9 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 
 // The search for the track steps along it in strides, each sample a cross-section of the passage
 // (see coasterTrackHit); it reaches just past where the track has faded away (COASTER_FADE).
+// Its early exits (the ray has passed the track, or has left the track's reach) keep it cheap.
 const float COASTER_STRIDE = 0.85;  // track units between the samples of the track's search
-const int COASTER_STRIDES = 2;      // the search reaches this many strides ahead
+const int COASTER_STRIDES = 10;     // the search reaches this many strides ahead
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
                                        cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
@@ -651,18 +660,17 @@ struct CoasterSeat {
 
 // How much of the track is drawn `ahead` track units in front of the car, where it lies at
 // `track` across the room and runs on across it by `slope` per track unit. Seen from its seat
-// the track sweeps round the room ahead of the car: once it has swung far enough to turn across
-// the picture, or climbs or dips out of the way it left the car, the rest of it would read as a
-// hook or a horn in mid-air, so it is drawn only while it still runs on as it started: up the
-// picture from its bottom (down from its top for a hanging car's rail).
+// the track sweeps round the room ahead of the car and may curve across the picture as it goes;
+// but once it turns back towards the edge it left from, the rest of it would read as a hook in
+// mid-air, so it is drawn only while it still runs away from that edge: up the picture from its
+// bottom (down from its top for a hanging car's rail).
 float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 slope) {
     // A point of the track a track units ahead lies on screen at (track(a) - eye) / a, measured
     // from the passage's far end; its change with a is the way the track runs on screen there.
     // At the car that is along the car's up, at the rate of the seat's height.
     vec2 runs = ahead * slope - track + seat.eye + ride.bend.zw * (ahead * ahead);
     float climbs = dot(runs, seat.up) / seat.height;
-    float straight = climbs * abs(seat.height) * inversesqrt(max(dot(runs, runs), 1e-8));
-    return smoothstep(COASTER_CURL, 0.99, straight) * smoothstep(0.2, 0.5, climbs) * smoothstep(3.0, 2.0, climbs);
+    return smoothstep(-0.1, 0.2, climbs);
 }
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
@@ -677,8 +685,8 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
                         float sense, CoasterSeat seat, out float out_, out float shown) {
     float k = ahead / COASTER_LOOK;
     float r = coasterLift(hill) - ride.coaster.lift + ride.drop * k * dive;
-    float turn = coasterSwingRate(waves);
-    vec2 bank = coasterSinCos(coasterSwing(waves));
+    float turn = coasterSwingRate(waves) * ride.coaster.sway;
+    vec2 bank = coasterSinCos(coasterSwing(waves) * ride.coaster.sway);
     vec2 up = vec2(-bank.x, bank.y);
     vec2 across = bank.yx;
     float atUp = dot(at, up);
@@ -713,7 +721,8 @@ vec2 coasterHermite(vec2 a, vec2 b, float u) {
 // passage, until the ray has passed through that surface; each sample also knows how fast the
 // ray's height over the surface and its place across the track change, so a cubic through the
 // two samples either side finds the crossing without kinks in the nearest rails and without
-// sampling the track again. A ray that has left the room, in which the whole track runs, has
+// sampling the track again. A ray that has gone well beyond the room, in which the whole track
+// runs (twice its radius: where the passage bends, the room ahead lies off the camera's axis), has
 // missed it.
 vec4 coasterTrackHit(Ride ride) {
     // Along the ray per track unit ahead, and the ray across the room (room radii) at the car
@@ -747,7 +756,7 @@ vec4 coasterTrackHit(Ride ride) {
             crossed = true;
             break;
         }
-        if (out_ > 1.3) {
+        if (out_ > 4.0) {  // twice the room's radius, squared
             break;
         }
         ahead = nextAhead;
@@ -843,9 +852,13 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
         float brace = max(coasterBand(fract(tieRepeat.x * 0.5 + u) - 0.5, 0.05, braceRate),
                           coasterBand(fract(tieRepeat.x * 0.5 - u) - 0.5, 0.05, braceRate));
         brace = mix(brace, 0.2, smoothstep(0.3, 0.8, braceRate)) * coasterBand(w, gauge, dw);
-        float cover = max(max(rails, ties), 0.8 * brace);
+        // Under the ties a dark deck of planks closes the track: the world does not show through
+        // its gaps, and the braces read against it.
+        float solid = max(max(rails, ties), 0.8 * brace);
+        float deck = coasterBand(w, gauge, dw);
+        float cover = max(solid, 0.92 * deck);
         float edge = coasterBand(abs(w) - gauge + 0.7 * halfWidth, 0.25 * halfWidth, dw) * coasterChase(s, 96.0, 0.2);
-        vec3 colour = timber * (0.55 + 0.45 * rails + 0.2 * ties) + accent * edge * 1.4 * flare;
+        vec3 colour = timber * (0.22 + 0.33 * solid + 0.45 * rails + 0.2 * ties) + accent * edge * 1.4 * flare;
         bed = 0.55 * coasterShade(w, 1.6 * gauge, dw);
         return vec4(colour, cover);
     }
@@ -911,7 +924,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     }
     float ahead = hit.z - ride.line;
     float haze = t * (0.05 + 0.15 * fogAmount());
-    float fade = hit.w * smoothstep(COASTER_FADE, 0.35 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
+    float fade = hit.w * smoothstep(COASTER_FADE, 0.5 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);
