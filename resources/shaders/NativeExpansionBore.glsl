@@ -300,7 +300,7 @@ vec4 ringworldDriftCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride;
     ringworldCameraAlong = mod(ringworldDistance(), RINGWORLD_PERIOD);
-    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05));
+    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterWatching(coasterSwaying(coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05), 0.5), vec3(0.0, 5.5, 10.0), 0.6));
     vec3 colour;
     COASTER_TRACK(ride, ringworldWorld(ride), ringworldRise, colour);
     return finish(colour, fragCoord);

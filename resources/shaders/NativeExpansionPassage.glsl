@@ -2982,7 +2982,7 @@ vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
     // The track runs over the road, round a room that stands on the ice.
     float room = 0.9;
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.12), room, arcticRacewayAxis, coasterOf(TRACK_RAILS, 0.35, 0.07, 0.12, 0.15));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.12), room, arcticRacewayAxis, coasterSwaying(coasterOf(TRACK_RAILS, 0.35, 0.07, 0.12, 0.15), 0.5));
     vec3 shown;
     COASTER_TRACK(ride, arcticRacewayWorld(ride), arcticRacewayAxis, shown);
     return finish(shown, fragCoord);
