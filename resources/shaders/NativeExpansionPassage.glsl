@@ -1419,8 +1419,11 @@ vec4 garnetGalleryFragment(vec2 fragCoord) {
     float along = mod(garnetGalleryDistance(), garnetGalleryPeriod());
     // The visitor keeps to the right and turns to the pictures on the left wall as they pass,
     // so the row of frames sweeps across the view and the hall's end lies off to the right.
-    vec3 ro = vec3(1.1, -0.3, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-1.6, -0.05, 3.0), 1.0);
+    // Now and then the visitor steps back to take in the whole hall and its end, and then turns
+    // to the pictures again; the beat clock hurries the stroll.
+    float stroll = sin(wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU));
+    vec3 ro = vec3(1.1 - 0.6 * stroll, -0.3 + 0.2 * stroll, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.6 + 1.5 * max(stroll, 0.0), -0.05, 3.0 + 3.0 * max(stroll, 0.0)), 1.0);
     float t;
     float wall;
     vec3 colour = garnetGalleryCast(ro, rd, along, t, wall);
