@@ -1571,8 +1571,11 @@ vec4 rubyRollwayFragment(vec2 fragCoord) {
     float sway = sin(wrapPhase(phase() * 0.25, TAU));
     // Above the right-hand rail, looking down and across the rollers towards the far left, so
     // the rollway runs off to a vanishing point left of the view's middle.
-    vec3 ro = vec3(1.3 + 0.3 * sway, 2.1 + 0.1 * sway, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-1.2 + 0.2 * sway, 0.0, 5.0), 1.0);
+    // The view rises over the rollway and sinks down close to it, turning from across the
+    // rollers to along them; the beat clock hurries it on.
+    float rise = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
+    vec3 ro = vec3(1.3 + 0.3 * sway, 2.1 + 0.1 * sway + 0.9 * sin(rise), 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.2 + 0.2 * sway + 0.8 * sin(2.0 * rise + 1.0), 0.0, 5.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 hall = mix(paletteStop(0), paletteStop(1), 0.45) * 0.2 + vec3(0.015);
