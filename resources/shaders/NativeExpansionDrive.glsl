@@ -700,8 +700,11 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
     float t = phase();
     float size = mix(1.0, sizeScale(), 0.6);
     float distance = mod(travel() * 4.0, AUTOBAHN_PERIOD);
-    vec3 ro = vec3(1.5 * sin(wrapPhase(t * 0.1, TAU)), 9.0, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 12.0), 1.1);
+    // The view swoops down over the traffic and climbs high again, looking further ahead as it
+    // sinks; the beat clock hurries the swoop.
+    float swoop = sin(wrapPhase(t * 0.11 + beatClock() * 0.05, TAU));
+    vec3 ro = vec3(1.5 * sin(wrapPhase(t * 0.1, TAU)), 9.0 + 3.5 * swoop, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 12.0 - 4.0 * swoop), 1.1);
     float flare = kick();
     float sweep = wrapPhase(t * 0.5 + beatClock() * 1.2, TAU);
 
