@@ -82,34 +82,34 @@ bool LookEditor::isNative(int scene) {
 std::vector<InspectorRow> LookEditor::motionRows(int scene) {
     const auto effect = NativeEffects::effect(scene);
     std::vector<InspectorRow> rows = {
-        {LookField::speed, text::kMotionSpeed, 0.05, 3},
-        {LookField::zoomSpeed, text::kZoomSpeed, 0, 3, false, text::kZoomSpeedHelp},
-        {LookField::chaos, text::kChaos, 0, 1, false, text::kChaosHelp},
-        {LookField::brightness, text::kBrightness, 0.1, 3},
+        {LookField::speed, text::kMotionSpeed},
+        {LookField::zoomSpeed, text::kZoomSpeed, text::kZoomSpeedHelp},
+        {LookField::chaos, text::kChaos, text::kChaosHelp},
+        {LookField::brightness, text::kBrightness},
     };
     if (effect && effect->detailLabel) {
-        rows.push_back({LookField::liquidDetail, std::string(*effect->detailLabel), 0, 1, false,
+        rows.push_back({LookField::liquidDetail, std::string(*effect->detailLabel),
                         scene == kLiquidScene ? text::kLiquidDetailHelp : text::kDetailHelp});
     }
     if (scene == kHaloScene) {
-        rows.push_back({LookField::haloCount, text::kHaloCount, 1, 12, true, text::kHaloCountHelp});
+        rows.push_back({LookField::haloCount, text::kHaloCount, text::kHaloCountHelp});
     }
     if (isNative(scene)) {
         const std::string size =
             effect ? std::string(effect->sizeLabel) : std::string(text::kParticleSize);
-        rows.push_back({LookField::particleSize, size, 0.3, 6});
-        rows.push_back({LookField::fog, text::kFog, 0, 1});
+        rows.push_back({LookField::particleSize, size});
+        rows.push_back({LookField::fog, text::kFog});
     }
-    rows.push_back({LookField::zoom, text::kCameraZoom, 0.3, 2});
-    rows.push_back({LookField::rotation, text::kCameraRotation, -3.14, 3.14});
-    rows.push_back({LookField::motionBlur, text::kBlur, 0, 0.9});
+    rows.push_back({LookField::zoom, text::kCameraZoom});
+    rows.push_back({LookField::rotation, text::kCameraRotation});
+    rows.push_back({LookField::motionBlur, text::kBlur});
     return rows;
 }
 
 std::vector<InspectorRow> LookEditor::strobeRows() {
     return {
-        {LookField::strobeSensitivity, text::kStrobeSensitivity, 0.25, 4},
-        {LookField::strobeStrength, text::kFlashStrength, 0.1, 1},
+        {LookField::strobeSensitivity, text::kStrobeSensitivity},
+        {LookField::strobeStrength, text::kFlashStrength},
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "visuals/LookRange.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,33 +11,16 @@ namespace tess {
 class RenderState;
 class StudioStore;
 
-// The look values the inspector's sliders edit.
-enum class LookField {
-    speed,
-    zoomSpeed,
-    chaos,
-    brightness,
-    liquidDetail,
-    haloCount,
-    particleSize,
-    fog,
-    zoom,
-    rotation,
-    motionBlur,
-    strobeSensitivity,
-    strobeStrength,
-};
-
-// One slider row of the inspector: what it edits, its label and range, and its help text (empty
-// for none). The halo count moves in whole steps; every other row is continuous.
+// One slider row of the inspector: what it edits, its label and range (the field's LookRange),
+// and its help text (empty for none). The halo count moves in whole steps;
+// every other row is continuous.
 struct InspectorRow {
-    InspectorRow(LookField field, std::string label, double minimum, double maximum,
-                 bool wholeSteps = false, std::string help = {})
+    InspectorRow(LookField field, std::string label, std::string help = {})
         : field(field),
           label(std::move(label)),
-          minimum(minimum),
-          maximum(maximum),
-          wholeSteps(wholeSteps),
+          minimum(LookRange::of(field).minimum),
+          maximum(LookRange::of(field).maximum),
+          wholeSteps(field == LookField::haloCount),
           help(std::move(help)) {}
 
     LookField field;

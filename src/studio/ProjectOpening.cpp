@@ -4,6 +4,7 @@
 #include "studio/ExportShape.h"
 #include "studio/StudioStrings.h"
 #include "studio/StudioTimeline.h"
+#include "visuals/LookRange.h"
 
 #include <algorithm>
 
@@ -89,7 +90,16 @@ Result read(std::string_view document, const PresetCatalogue& catalogue) {
     if (const auto rule = brokenRule(*migrated, catalogue.sceneCount())) {
         return Unexpected(corrupt(*rule));
     }
-    return std::move(migrated.value());
+    // A look may hold any finite number; what opens is what the inspector can show and set, not a
+    // brightness of 3e38 that paints the canvas white.
+    RavellineProject project = std::move(migrated.value());
+    project.appearance = LookRange::held(project.appearance);
+    if (project.visualPresets) {
+        for (auto& [scene, look] : *project.visualPresets) {
+            look = LookRange::held(look);
+        }
+    }
+    return project;
 }
 
 Result readFile(const std::filesystem::path& file, const PresetCatalogue& catalogue) {

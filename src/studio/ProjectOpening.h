@@ -45,7 +45,8 @@ inline constexpr double kLengthTolerance = 0.05;
 
 // Decodes, migrates and checks a document before anything of it is used: the version first, then
 // the migration to today's catalogue, then every other rule but the timeline's length, which needs
-// the opened soundtrack. A refused document changes nothing.
+// the opened soundtrack. A refused document changes nothing. Every look value of an opened
+// document is held to the inspector's range of it (LookRange).
 Expected<RavellineProject, ProjectRefusal> read(std::string_view text,
                                                 const PresetCatalogue& catalogue);
 

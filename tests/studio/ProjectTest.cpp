@@ -12,6 +12,7 @@
 #include "studio/RavellineProject.h"
 #include "studio/StudioStrings.h"
 #include "studio/StudioTimeline.h"
+#include "visuals/LookRange.h"
 
 namespace tess {
 namespace {
@@ -320,6 +321,53 @@ TEST_F(Project, OpeningTakesTheTimelineLooksAndModeAndFollows) {
     EXPECT_EQ(harness_.render().scene(), 15);
     EXPECT_EQ(harness_.render().look(), lookWithPalette(3));
     EXPECT_EQ(store->presets().at(12), VisualPreset::defaults(12));
+}
+
+TEST_F(Project, EveryLookValueOpensWithinTheInspectorsRange) {
+    const struct {
+        const char* key;
+        float VisualPreset::*member;
+        LookField field;
+    } fields[] = {
+        {"speed", &VisualPreset::speed, LookField::speed},
+        {"brightness", &VisualPreset::brightness, LookField::brightness},
+        {"particleSize", &VisualPreset::particleSize, LookField::particleSize},
+        {"fog", &VisualPreset::fog, LookField::fog},
+        {"rotation", &VisualPreset::rotation, LookField::rotation},
+        {"zoom", &VisualPreset::zoom, LookField::zoom},
+        {"motionBlur", &VisualPreset::motionBlur, LookField::motionBlur},
+        {"strobeSensitivity", &VisualPreset::strobeSensitivity, LookField::strobeSensitivity},
+        {"strobeStrength", &VisualPreset::strobeStrength, LookField::strobeStrength},
+    };
+    for (const auto& f : fields) {
+        for (const double absurd : {3e38, -3e38}) {
+            SCOPED_TRACE(std::string(f.key) + " " + std::to_string(absurd));
+            auto document = minimalDocument();
+            document["appearance"][f.key] = absurd;
+            nlohmann::json stored = lookWithPalette(3);
+            stored[f.key] = absurd;
+            document["visualPresets"] = {{"15", stored}};
+            document["effectIdentities"] = {{"15", "native:15"}, {"12", "native:12"}};
+            const auto opened = open(document);
+            ASSERT_TRUE(opened) << opened.error().message();
+            const LookRange range = LookRange::of(f.field);
+            const auto end = static_cast<float>(absurd > 0 ? range.maximum : range.minimum);
+            EXPECT_EQ(opened->appearance.*(f.member), end);
+            EXPECT_EQ(opened->visualPresets->at(15).*(f.member), end);
+            // Nothing else of the look moves.
+            VisualPreset rest = opened->appearance;
+            rest.*(f.member) = VisualPreset::defaults(12).*(f.member);
+            EXPECT_EQ(rest, VisualPreset::defaults(12));
+        }
+    }
+}
+
+TEST_F(Project, EveryScenesOwnLookIsWithinTheInspectorsRange) {
+    for (int scene = 0; scene < catalogue().sceneCount(); ++scene) {
+        SCOPED_TRACE(scene);
+        const VisualPreset look = VisualPreset::defaults(scene);
+        EXPECT_EQ(LookRange::held(look), look);
+    }
 }
 
 TEST_F(Project, RemappingFollowsPresetsThatMoved) {
