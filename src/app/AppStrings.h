@@ -15,6 +15,10 @@ inline constexpr const char* kMenuCheckForUpdates = "Check for Updates…";
 inline constexpr const char* kMenuCheckingForUpdates = "Checking for Updates…";
 inline constexpr const char* kMenuSettings = "Settings…";
 inline constexpr const char* kMenuQuit = "Quit Tessaluvine Studio";
+// A start that finds the application running on the same settings, which does not answer.
+inline constexpr const char* kInstanceUnanswered =
+    "Tessaluvine Studio is already running with these settings but does not answer. Switch to "
+    "its window, or quit it and start again.";
 inline constexpr const char* kAboutText =
     "Tessaluvine Studio %1\nMusic visuals, Studio timelines and MP4 export.";
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,9 +78,73 @@ TEST_F(InstanceChannelTest, MessagesThatAreTooLargeOrNotPathsAreIgnored) {
     QLocalSocket relative;
     relative.connectToServer(socketPath());
     ASSERT_TRUE(relative.waitForConnected(2'000));
-    relative.write("relative/a.tessaluvine\n/abs/b.tessaluvine\n");
+    relative.write(QByteArray("relative/a.tessaluvine\0/abs/b.tessaluvine\0", 42));
     relative.disconnectFromServer();
     EXPECT_EQ(received(running), std::vector<fs::path>{"/abs/b.tessaluvine"});
+}
+
+TEST_F(InstanceChannelTest, NamesTravelWholeWhateverTheyHold) {
+    InstanceChannel running(socketPath());
+    ASSERT_TRUE(running.listen());
+    InstanceChannel later(socketPath());
+    const std::vector<fs::path> files{
+        "/music/line\nbreak.tessaluvine", "/music/line\n/other.tessaluvine",
+        "/music/tab\tand\rreturn.tessaluvine",
+        std::string("/music/latin-1 \xe9t\xe9.tessaluvine"),  // not UTF-8
+    };
+    ASSERT_TRUE(later.handOff(files));
+    EXPECT_EQ(received(running), files);
+}
+
+// Two starts on one settings folder whose runtime folders differ, as a desktop start and a
+// terminal start without XDG_RUNTIME_DIR do.
+TEST_F(InstanceChannelTest, OneSettingsFolderIsOneInstanceWhateverTheRuntimeFolder) {
+    const fs::path settings = dir_.filePath(QStringLiteral("settings")).toStdString();
+    InstanceChannel desktop(dir_.filePath(QStringLiteral("desktop.socket")), settings);
+    ASSERT_EQ(desktop.start({}), InstanceChannel::Start::first);
+
+    InstanceChannel terminal(dir_.filePath(QStringLiteral("terminal.socket")), settings);
+    const std::vector<fs::path> files{"/music/b\nc.tessaluvine"};
+    EXPECT_EQ(terminal.start(files), InstanceChannel::Start::handedOff);
+    EXPECT_EQ(received(desktop), files);
+
+    // A start on other settings is an instance of its own.
+    InstanceChannel other(dir_.filePath(QStringLiteral("other.socket")),
+                          dir_.filePath(QStringLiteral("other")).toStdString());
+    EXPECT_EQ(other.start({}), InstanceChannel::Start::first);
+}
+
+TEST_F(InstanceChannelTest, TheLockGoesWithTheRunThatHeldItHoweverItEnded) {
+    const fs::path settings = dir_.filePath(QStringLiteral("settings")).toStdString();
+    fs::create_directories(settings);
+    const fs::path lock = settings / InstanceChannel::kLockName;
+    {
+        InstanceChannel ended(dir_.filePath(QStringLiteral("ended.socket")), settings);
+        ASSERT_EQ(ended.start({}), InstanceChannel::Start::first);
+    }
+    // The lock file stays and names a socket nobody listens on any more.
+    ASSERT_TRUE(fs::is_regular_file(lock));
+    {
+        InstanceChannel next(dir_.filePath(QStringLiteral("next.socket")), settings);
+        EXPECT_EQ(next.start({}, 2'000), InstanceChannel::Start::first);
+        EXPECT_TRUE(next.handOff({}));
+    }
+
+    // A run that holds the lock and answers nothing is not joined by a second window; once it
+    // is killed outright, the system lets its lock go.
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9>>\"$0\" && flock -n 9 && echo locked && exec sleep 600"),
+                  QString::fromStdString(lock.string())});
+    ASSERT_TRUE(holder.waitForStarted(10'000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&holder] { return holder.readAllStandardOutput().contains("locked"); }, 30'000));
+    InstanceChannel blocked(dir_.filePath(QStringLiteral("blocked.socket")), settings);
+    EXPECT_EQ(blocked.start({"/music/a.tessaluvine"}, 300), InstanceChannel::Start::unanswered);
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10'000));
+    EXPECT_EQ(blocked.start({}, 2'000), InstanceChannel::Start::first);
 }
 
 TEST_F(InstanceChannelTest, CommandLineFilesBecomeAbsolutePaths) {

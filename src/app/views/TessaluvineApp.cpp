@@ -113,11 +113,18 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     // A later launch gives its files to the running application and builds nothing.
     instance_ = std::make_unique<InstanceChannel>();
     startupFiles_ = InstanceChannel::filesFromArguments(QCoreApplication::arguments().mid(1));
-    if (instance_->handOff(startupFiles_)) {
-        handedOff_ = true;
-        return;
+    switch (instance_->start(startupFiles_)) {
+        case InstanceChannel::Start::first:
+            break;
+        case InstanceChannel::Start::handedOff:
+            handedOff_ = true;
+            return;
+        case InstanceChannel::Start::unanswered:
+            // A second window on the same settings would overwrite the first one's changes.
+            handedOff_ = true;
+            unanswered_ = true;
+            return;
     }
-    instance_->listen();
     // A focused control keeps Space and Return in every window, ahead of any shortcut.
     focusedKeys_ = std::make_unique<FocusedControlKeys>();
     // The projectM folders of runs that ended without removing theirs go now, as stale work
@@ -377,6 +384,11 @@ void TessaluvineApp::openProjects(const std::vector<std::filesystem::path>& file
 }
 
 int TessaluvineApp::run() {
+    if (unanswered_) {
+        QMessageBox::critical(nullptr, shellText(app_strings::kApplicationName),
+                              shellText(app_strings::kInstanceUnanswered));
+        return 1;
+    }
     if (handedOff_) {
         return 0;
     }

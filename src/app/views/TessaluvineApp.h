@@ -103,6 +103,8 @@ private:
     // The files this launch was asked to open; none when they went to a running instance.
     std::vector<std::filesystem::path> startupFiles_;
     bool handedOff_ = false;
+    // Another start holds the settings folder and did not take this start's files.
+    bool unanswered_ = false;
     bool cacheStopSaid_ = false;
     std::unique_ptr<ProjectMPresets> presets_;
     std::unique_ptr<AppLifecycle> lifecycle_;
