@@ -435,13 +435,30 @@ void VisualizerBrowser::refresh() {
 }
 
 void VisualizerBrowser::refreshStatus() {
-    // The automatic backup's failure wins over this browser's own message.
+    const QColor red(255, 69, 58);
     const auto& automatic = library_.favoritesBackupError();
-    const QString text = automatic ? QString::fromStdString(*automatic) : backupMenu_->message();
-    const bool failed = automatic.has_value() || backupMenu_->failed();
-    status_->setText(text);
+    const QString own = backupMenu_->message();
     QPalette p = status_->palette();
-    p.setColor(QPalette::WindowText, failed ? QColor(255, 69, 58) : StudioTheme::secondaryText());
+    if (automatic && !own.isEmpty()) {
+        // The result of what the user just did stays in sight while the automatic backup keeps
+        // failing, each line in its own colour.
+        const auto line = [](const QString& text, const QColor& colour) {
+            return QStringLiteral("<span style=\"color:%1\">%2</span>")
+                .arg(colour.name(QColor::HexArgb), text.toHtmlEscaped());
+        };
+        status_->setTextFormat(Qt::RichText);
+        status_->setText(line(own, backupMenu_->failed() ? red : StudioTheme::secondaryText()) +
+                         QStringLiteral("<br>") + line(QString::fromStdString(*automatic), red));
+        p.setColor(QPalette::WindowText, red);
+        status_->setPalette(p);
+        status_->setVisible(true);
+        return;
+    }
+    const QString text = automatic ? QString::fromStdString(*automatic) : own;
+    const bool failed = automatic.has_value() || backupMenu_->failed();
+    status_->setTextFormat(Qt::PlainText);
+    status_->setText(text);
+    p.setColor(QPalette::WindowText, failed ? red : StudioTheme::secondaryText());
     status_->setPalette(p);
     status_->setVisible(!text.isEmpty());
 }

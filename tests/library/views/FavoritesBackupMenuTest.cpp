@@ -228,6 +228,42 @@ TEST_F(BackupMenuTest, ExportWritesThroughALinkToAFileAndRefusesOtherLinks) {
     EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
 }
 
+TEST_F(BackupMenuTest, WhileTheAutomaticBackupFailsTheLineStillShowsWhatTheUserJustDid) {
+    // The automatic backups' folder cannot be made: a file stands where its parent should be.
+    write("blocked", "a file");
+    auto options = fixture.options(*store);
+    options.favoritesBackupDirectory = fixture.root() / "blocked" / "backups";
+    ProjectMPresets failing(std::move(options));
+    VisualizerBrowser failingBrowser(failing, -1, std::nullopt, VisualizerBrowser::Appearance{},
+                                     [](int) {});
+    FavoritesBackupMenu* failingMenu = failingBrowser.backupMenu();
+    failingMenu->setFilePanel([this](const FilePanelRequest&, QWidget*,
+                                     FavoritesBackupMenu::Completion done) { done(answer); });
+    failing.toggleFavorite(*failing.catalogue().scene("b"), std::nullopt);
+    ASSERT_TRUE(failing.favoritesBackupError());
+    const QString automatic = QString::fromStdString(*failing.favoritesBackupError());
+    EXPECT_EQ(failingBrowser.statusLine()->text(), automatic);
+
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* result;
+    } cases[] = {
+        {"saved", fixture.root() / "Tessaluvine-Favorites.json", "Favorites backup saved."},
+        {"refused", fixture.root() / "no such folder" / "x.json", "Couldn't save favorites: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.file;
+        failingMenu->exportFavorites();
+        ASSERT_TRUE(failingMenu->message().startsWith(QString::fromUtf8(c.result)));
+        const QString shown = failingBrowser.statusLine()->text();
+        EXPECT_TRUE(shown.contains(failingMenu->message().toHtmlEscaped())) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(automatic.toHtmlEscaped())) << shown.toStdString();
+        EXPECT_FALSE(failingBrowser.statusLine()->isHidden());
+    }
+}
+
 TEST_F(BackupMenuTest, CancelledPanelsChangeNothing) {
     answer = std::nullopt;
     menu->exportFavorites();
