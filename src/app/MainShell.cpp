@@ -72,6 +72,11 @@ void MainShell::connectHooks() {
             setMessage(QString::fromStdString(c.settings->readProblem()));
         }
     }
+    // So is an automatic favorites backup that could not be read whole.
+    if (const std::string& problem = c.library.backupReadProblem(); !problem.empty()) {
+        const QString text = QString::fromStdString(problem);
+        setMessage(message_.isEmpty() ? text : message_ + QLatin1Char(' ') + text);
+    }
 }
 
 MainShell::Content MainShell::content() const {

@@ -65,6 +65,16 @@ inline constexpr const char* kDecodingCorrupt =
 inline constexpr const char* kDecodingMissing =
     "The data couldn\u2019t be read because it is missing.";
 
+// An automatic backup found at start that could not be read whole, and what became of it.
+inline constexpr const char* kBackupUnreadable =
+    "The automatic favorites backup couldn\u2019t be read. It was kept as \u201C";
+inline constexpr const char* kBackupPartlyUnreadable =
+    "Some favorites in the automatic favorites backup couldn\u2019t be read. It was kept as "
+    "\u201C";
+inline constexpr const char* kBackupKeptAsEnd = "\u201D.";
+inline constexpr const char* kBackupNotKeptAside =
+    "The automatic favorites backup couldn\u2019t be read, nor kept aside: ";
+
 // Descriptions of why an automatic backup failed, after kAutomaticBackupFailed.
 inline constexpr const char* kBackupFolderFailed = "Couldn\u2019t create the folder \u201C";
 inline constexpr const char* kBackupEncodingFailed =

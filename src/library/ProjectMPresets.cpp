@@ -358,22 +358,20 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     const auto document =
         read.ok() ? FavoritesBackup::read(read.bytes) : FavoritesBackup::ReadResult{};
     // The next backup replaces the file: a document that could not be read whole is kept under a
-    // name of its own first.
+    // name of its own first, and the window says where. A link the user keeps there stays (the
+    // next backup is written through it, into the file it names), so what it named is kept as a
+    // copy; a link whose file could not be read at all is moved aside itself, leaving that file
+    // as it is.
     const auto names = asideName(*favoritesBackupDirectory_, now_());
-    if (!document.backup) {
-        const auto kept = moveAside(file, names);
-        if (!kept.path) {
-            qWarning("Favorites: the unreadable backup could not be moved aside: %s",
-                     kept.error.c_str());
-        }
-        return std::nullopt;
+    if (!document.backup || document.unreadableFavorites > 0) {
+        std::error_code error;
+        const bool link = fs::is_symlink(fs::symlink_status(file, error));
+        const bool copy = document.backup.has_value() || (link && read.ok());
+        reportAside(copy ? saveAside(read.bytes, names) : moveAside(file, names),
+                    document.backup.has_value());
     }
-    if (document.unreadableFavorites > 0) {
-        const auto kept = saveAside(read.bytes, names);
-        if (!kept.path) {
-            qWarning("Favorites: the backup with unreadable favorites could not be kept: %s",
-                     kept.error.c_str());
-        }
+    if (!document.backup) {
+        return std::nullopt;
     }
     std::vector<std::string> ids;
     for (const auto& favorite : document.backup->favorites) {
@@ -384,6 +382,17 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     }
     defaults_.setStringList(kFavoritesKey, ids);
     return ids;
+}
+
+void ProjectMPresets::reportAside(const MovedAside& kept, bool partly) {
+    if (!kept.path) {
+        backupReadProblem_ = std::string(lib::kBackupNotKeptAside) + kept.error;
+    } else {
+        backupReadProblem_ =
+            std::string(partly ? lib::kBackupPartlyUnreadable : lib::kBackupUnreadable) +
+            kept.path->string() + lib::kBackupKeptAsEnd;
+    }
+    qWarning("Favorites: %s", backupReadProblem_.c_str());
 }
 
 void ProjectMPresets::toggleFavorite(int scene, const std::optional<VisualPreset>& appearance) {

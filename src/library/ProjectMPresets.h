@@ -15,6 +15,7 @@
 #include "library/PresetCatalogue.h"
 #include "library/VisualizerPool.h"
 #include "library/VisualizerRandomizerGroup.h"
+#include "platform/DocumentFile.h"
 #include "visuals/RandomSource.h"
 #include "visuals/VisualPreset.h"
 
@@ -91,6 +92,9 @@ public:
         return favoritesBackupDirectory_;
     }
     const std::optional<std::string>& favoritesBackupError() const { return favoritesBackupError_; }
+    // What became of an automatic backup that could not be read whole at start (kept aside, or
+    // why not), for the window; empty when there was none.
+    const std::string& backupReadProblem() const { return backupReadProblem_; }
     // The current favorites as a backup document; nothing when a look cannot be written.
     std::optional<std::string> exportFavorites() const;
 
@@ -122,6 +126,7 @@ private:
     void loadPool();
     void loadFavorites();
     std::optional<std::vector<std::string>> restoreFromBackup();
+    void reportAside(const MovedAside& kept, bool partly);
     void keepAside(std::string_view key);
     void persistFavorites();
     std::set<std::string> storedFavoriteIDs() const;
@@ -148,6 +153,7 @@ private:
     std::set<std::string> heldFavoriteIDs_;
     std::map<std::string, VisualPreset> favoriteAppearances_;
     std::optional<std::string> favoritesBackupError_;
+    std::string backupReadProblem_;
 };
 
 }  // namespace tess

@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "audio/ManualAudioOutput.h"
+#include "library/ProjectMPresets.h"
 #include "platform/MainLoop.h"
 #include "platform/SettingsStore.h"
 #include "visuals/RenderState.h"
@@ -483,6 +484,43 @@ TEST(MainShellSettings, ASettingsFileKeptAsideAtStartIsToldInTheStatusLine) {
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(
             QString::fromStdString(" it was kept as " + settings->movedAsideFile().string() + ".")))
+            << message.toStdString();
+    }
+}
+
+// So is an automatic favorites backup that could not be read at start, beside what the settings
+// say when they could not be read either.
+TEST(MainShellSettings, AFavoritesBackupKeptAsideAtStartIsToldInTheStatusLine) {
+    QTemporaryDir dir;
+    const fs::path settingsFile = fs::path(dir.path().toStdString()) / "settings.json";
+    std::ofstream(settingsFile) << "{ damaged";
+    ManualMainLoop loop;
+    const auto settings = SettingsStore::forFile(settingsFile, loop);
+    ASSERT_FALSE(settings->readProblem().empty());
+
+    for (const bool settingsDamaged : {false, true}) {
+        SCOPED_TRACE(settingsDamaged ? "settings damaged too" : "backup alone");
+        testing::CatalogueFixture fixture;
+        fixture.catalogue({});
+        fs::create_directories(fixture.backups());
+        std::ofstream(fixture.backups() / "Favorites-Ravelline.json") << "{ broken";
+        auto store = SettingsStore::inMemory();
+        auto options = fixture.options(*store);
+        options.favoritesBackupDirectory = fixture.backups();
+        ProjectMPresets library(options);
+        ASSERT_FALSE(library.backupReadProblem().empty());
+
+        testing::ShellHarness harness;
+        AppControllers controllers{harness.render(),     harness.audio,  library,
+                                   *harness.studio,      &harness.radio, &harness.exporter,
+                                   &harness.presentation};
+        controllers.settings = settingsDamaged ? settings.get() : nullptr;
+        MainShell shell(controllers);
+        const QString message = shell.message();
+        EXPECT_TRUE(message.endsWith(QString::fromStdString(library.backupReadProblem())))
+            << message.toStdString();
+        EXPECT_EQ(message.startsWith(QString::fromStdString(settings->readProblem())),
+                  settingsDamaged)
             << message.toStdString();
     }
 }

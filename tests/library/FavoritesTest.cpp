@@ -328,10 +328,46 @@ TEST_F(Favorites, AnUnreadableBackupRestoresNothingAndIsKeptAside) {
         EXPECT_TRUE(presets->favoriteIDs().empty()) << c.name;
         EXPECT_TRUE(store_->keys().empty()) << c.name;
         EXPECT_EQ(keptAside(), std::multiset<std::string>{c.content}) << c.name;
+        // The window is told, with the name it was kept under.
+        EXPECT_THAT(presets->backupReadProblem(), StartsWith(lib::kBackupUnreadable)) << c.name;
+        EXPECT_NE(presets->backupReadProblem().find(
+                      (fixture_.backups() / "Favorites-Ravelline.unreadable-").string()),
+                  std::string::npos)
+            << presets->backupReadProblem();
         presets->toggleFavorite(N, std::nullopt);
         EXPECT_THAT(backupIds(undated()), ElementsAre("a")) << c.name;
         EXPECT_EQ(keptAside(), std::multiset<std::string>{c.content}) << c.name;
     }
+}
+
+TEST_F(Favorites, AnUnreadableBackupBehindALinkIsKeptAsACopyAndTheLinkStays) {
+    const fs::path elsewhere = fixture_.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(fixture_.backups());
+    const fs::path kept = elsewhere / "kept.json";
+    const std::string damaged = "{ broken";
+    writeText(kept, damaged);
+    fs::create_symlink(kept, undated());
+
+    const auto presets = library();
+    EXPECT_TRUE(presets->favoriteIDs().empty());
+    EXPECT_TRUE(fs::is_symlink(undated()));
+    EXPECT_EQ(keptAside(), std::multiset<std::string>{damaged});
+    EXPECT_THAT(presets->backupReadProblem(), StartsWith(lib::kBackupUnreadable));
+
+    presets->toggleFavorite(N, std::nullopt);
+    EXPECT_EQ(presets->favoritesBackupError(), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(undated()));
+    EXPECT_THAT(backupIds(kept), ElementsAre("a"));
+    EXPECT_EQ(keptAside(), std::multiset<std::string>{damaged});
+}
+
+TEST_F(Favorites, AReadableBackupSaysNothing) {
+    fs::create_directories(fixture_.backups());
+    writeText(undated(), backupOf({{"a", std::nullopt}}));
+    const auto presets = library();
+    EXPECT_THAT(presets->favoriteIDs(), ElementsAre("a"));
+    EXPECT_EQ(presets->backupReadProblem(), "");
 }
 
 TEST_F(Favorites, EveryUnreadableBackupIsKeptUnderANameOfItsOwn) {
@@ -359,6 +395,7 @@ TEST_F(Favorites, AnUnreadableLookCostsOnlyItsFavorite) {
     // What could not be read is kept before the automatic backup replaces the file.
     EXPECT_THAT(backupIds(undated()), ElementsAre("a"));
     EXPECT_EQ(keptAside(), std::multiset<std::string>{backup});
+    EXPECT_THAT(restored->backupReadProblem(), StartsWith(lib::kBackupPartlyUnreadable));
 
     store_ = SettingsStore::inMemory();
     fs::remove_all(fixture_.backups());
