@@ -106,6 +106,10 @@ ProjectMPresets::ProjectMPresets(Options options, QObject* parent)
       random_(options.random),
       favoritesBackupDirectory_(settleBackupDirectory(options, defaults_)),
       catalogue_(catalogueSources(options)) {
+    if (favoritesBackupDirectory_) {
+        // Backups a killed run was writing; none of this run's has started yet.
+        AtomicFile::removeLeftovers(*favoritesBackupDirectory_);
+    }
     if (!random_) {
         ownRandom_ = std::make_unique<SystemRandomSource>();
         random_ = ownRandom_.get();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,24 +30,62 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr std::size_t kMaxNameBytes = 200;
 constexpr int kNameAttempts = 100;
 
+constexpr std::size_t kSuffixLetters = 8;
+
 std::string randomSuffix() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device noise;
     std::string text;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < kSuffixLetters; ++i) {
         text += kLetters[noise() % (sizeof kLetters - 1)];
     }
     return text;
 }
 
-fs::path temporaryBeside(const fs::path& target) {
-    std::string name = target.filename().string();
+// What every temporary name for `destinationName` starts with: ".<name>.".
+std::string temporaryPrefix(std::string name) {
     if (name.size() > kMaxNameBytes) {
         name.resize(kMaxNameBytes);
     }
-    std::string temporary = ".";
-    temporary.append(name).append(".").append(randomSuffix()).append(AtomicFile::kPartialSuffix);
-    return target.parent_path() / temporary;
+    return "." + name + ".";
+}
+
+fs::path temporaryBeside(const fs::path& target) {
+    return target.parent_path() / (temporaryPrefix(target.filename().string()) + randomSuffix() +
+                                   std::string(AtomicFile::kPartialSuffix));
+}
+
+// Whether `name` is one this writer makes: ".<name>.<8 letters or digits>.partial", with
+// `prefix` (".<name>.") when one is given.
+bool isTemporaryName(std::string_view name, std::string_view prefix = {}) {
+    const std::size_t tail = kSuffixLetters + AtomicFile::kPartialSuffix.size();
+    if (!name.ends_with(AtomicFile::kPartialSuffix) || name.size() < tail + 3 ||
+        name.front() != '.' || name[name.size() - tail - 1] != '.') {
+        return false;
+    }
+    const std::string_view letters = name.substr(name.size() - tail, kSuffixLetters);
+    const bool ours = std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    return ours &&
+           (prefix.empty() || (name.size() == prefix.size() + tail && name.starts_with(prefix)));
+}
+
+// Removes the temporary files in `folder` whose names `matches` accepts.
+template <typename Match>
+void removeTemporaries(const fs::path& folder, const Match& matches) {
+    // The folder as the user reaches it, links on the way included; its entries are examined
+    // and removed as themselves.
+    char resolved[PATH_MAX];
+    if (::realpath(folder.empty() ? "." : folder.c_str(), resolved) == nullptr) {
+        return;
+    }
+    const OpenFolder open{fs::path(resolved)};
+    for (const std::string& name : open.names()) {
+        if (matches(name)) {
+            open.removeOwnFile(name);
+        }
+    }
 }
 
 // The folder of `file`, synced so that a rename in it lasts; a file system that cannot sync a
@@ -213,6 +252,10 @@ bool AtomicFile::commit() {
     temporary_.clear();
     committed_ = true;
     syncFolderOf(target_);
+    // A document the user keeps: what a killed save of it left beside it goes now.
+    if (options_.access == FileAccess::shared) {
+        removeLeftoversOf(target_);
+    }
     return true;
 }
 
@@ -229,6 +272,16 @@ void AtomicFile::sweepPartials(const fs::path& folder, std::chrono::seconds age)
             open.removeOwnFile(name);
         }
     }
+}
+
+void AtomicFile::removeLeftovers(const fs::path& folder) {
+    removeTemporaries(folder, [](const std::string& name) { return isTemporaryName(name); });
+}
+
+void AtomicFile::removeLeftoversOf(const fs::path& destination) {
+    const std::string prefix = temporaryPrefix(destination.filename().string());
+    removeTemporaries(destination.parent_path(),
+                      [&prefix](const std::string& name) { return isTemporaryName(name, prefix); });
 }
 
 LinkedFile linkedFile(const fs::path& link) {

@@ -62,7 +62,8 @@ struct AtomicFileOptions {
 // writer destroyed before a successful commit() leaves nothing behind.
 //
 // Temporary files are named ".<name>.<random>.partial"; a run that was killed while writing
-// leaves one, which sweepPartials() removes.
+// leaves one. A document's next successful save removes those left beside it (its own name's
+// only); removeLeftovers() and sweepPartials() clear the application's own folders.
 class AtomicFile {
 public:
     using Options = AtomicFileOptions;
@@ -103,6 +104,13 @@ public:
     // `folder`, when they were last written longer than `age` ago; never follows a link.
     static void sweepPartials(const std::filesystem::path& folder,
                               std::chrono::seconds age = std::chrono::hours(1));
+    // Removes from `folder` every temporary file of this writer's name pattern, of whatever age,
+    // that is a regular file of this user's; the folder may be reached through a link, nothing
+    // in it is followed. For a folder of the application's own that no writer of another run
+    // may be using (the settings folder, while this run holds it).
+    static void removeLeftovers(const std::filesystem::path& folder);
+    // The same for the temporary files of writes to `destination` only, in its folder.
+    static void removeLeftoversOf(const std::filesystem::path& destination);
 
 private:
     bool fail(int code, const char* why = nullptr, bool refused = false);

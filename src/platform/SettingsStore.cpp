@@ -187,6 +187,9 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 // ---- reading ----
 
 void SettingsStore::load() {
+    // What a write killed half-way left beside the file; one store of a file per process, and
+    // one process per settings folder, so no write of another is under way.
+    AtomicFile::removeLeftoversOf(file_);
     std::error_code error;
     const auto link = fs::symlink_status(file_, error);
     // No file (or a folder on its way that is not a folder): nothing to read, nothing to protect.

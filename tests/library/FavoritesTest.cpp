@@ -362,6 +362,18 @@ TEST_F(Favorites, AnUnreadableBackupBehindALinkIsKeptAsACopyAndTheLinkStays) {
     EXPECT_EQ(keptAside(), std::multiset<std::string>{damaged});
 }
 
+TEST_F(Favorites, BackupsAKilledRunWasWritingGoAtStart) {
+    fs::create_directories(fixture_.backups());
+    const fs::path leftover =
+        fixture_.backups() / ".Favorites-Ravelline-2025-03-01.json.a1b2c3d4.partial";
+    const fs::path userFile = fixture_.backups() / "notes.partial";
+    writeText(leftover, "{ half");
+    writeText(userFile, "mine");
+    library();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(userFile));
+}
+
 TEST_F(Favorites, AReadableBackupSaysNothing) {
     fs::create_directories(fixture_.backups());
     writeText(undated(), backupOf({{"a", std::nullopt}}));

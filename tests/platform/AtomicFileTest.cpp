@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -289,6 +291,84 @@ TEST_F(AtomicFileTest, SweepRemovesOnlyOldPartialFilesOfTheFolder) {
     EXPECT_EQ(namesIn(folder()), (std::set<std::string>{name(young), name(other), name(linked)}));
     AtomicFile::sweepPartials(folder(), std::chrono::seconds(0));
     EXPECT_EQ(namesIn(folder()), (std::set<std::string>{name(other), name(linked)}));
+}
+
+// A writer killed outright half-way leaves its temporary file; the next save of the same
+// document removes it, and only what the writer itself would have named for that document.
+TEST_F(AtomicFileTest, ASaveKilledMidWriteLeavesNothingAfterTheNextSaveThere) {
+    const fs::path project = folder() / "Song.tessaluvine";
+    writeFile(project, "saved before");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile out(project);
+        // More than the writer buffers, so bytes reach the file before the end.
+        const bool wrote = out.open() && out.write(std::string(200 * 1024, 'x'));
+        ::kill(::getpid(), wrote ? SIGKILL : SIGTERM);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::set<std::string> left = namesIn(folder());
+    left.erase("Song.tessaluvine");
+    ASSERT_EQ(left.size(), 1u);
+    const std::string leftover = *left.begin();
+    EXPECT_TRUE(leftover.starts_with(".Song.tessaluvine.") && leftover.ends_with(".partial"));
+    EXPECT_EQ(readFile(project), "saved before");
+
+    // Beside it: what is not this document's, or not a file of the writer's making, stays.
+    const std::set<std::string> kept = {
+        ".Other.tessaluvine.abcd1234.partial",   // another document's
+        ".Song.tessaluvine.ABCD1234.partial",    // not the writer's letters
+        ".Song.tessaluvine.abcd123.partial",     // nor its length
+        "Song.tessaluvine.abcd1234.partial",     // not hidden
+        ".Song.tessaluvine.abcd1234.partial.x",  // not the ending
+        ".Song.tessaluvine.dir45678.partial",    // a folder
+        ".Song.tessaluvine.link5678.partial",    // a link
+    };
+    for (const std::string& name : kept) {
+        if (name.find("dir") != std::string::npos) {
+            fs::create_directory(folder() / name);
+        } else if (name.find("link") != std::string::npos) {
+            fs::create_symlink(project, folder() / name);
+        } else {
+            writeFile(folder() / name, "someone's");
+        }
+    }
+    ASSERT_FALSE(writeAtomically(project, "saved again"));
+    std::set<std::string> expected = kept;
+    expected.insert("Song.tessaluvine");
+    EXPECT_EQ(namesIn(folder()), expected);
+    EXPECT_EQ(readFile(project), "saved again");
+}
+
+TEST_F(AtomicFileTest, LeftoversOfTheWritersNamesGoFromAFolderReachedThroughALink) {
+    const fs::path real = folder() / "real";
+    fs::create_directory(real);
+    const fs::path linked = folder() / "linked";
+    fs::create_directory_symlink(real, linked);
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {".settings.json.k3j9a0qz.partial", true},
+        {".Favorites-Ravelline.json.00000000.partial", true},
+        {".settings.json.K3J9A0QZ.partial", false},
+        {"settings.json", false},
+        {".settings.json.partial", false},
+        {"..abcdefgh.partial", false},
+    };
+    for (const auto& c : cases) {
+        writeFile(real / c.name, "x");
+    }
+    fs::create_symlink(folder() / "outside", real / ".a.abcdefgh.partial");
+    writeFile(folder() / ".outside.abcdefgh.partial", "not in the folder");
+    AtomicFile::removeLeftovers(linked);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(real / c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(real / ".a.abcdefgh.partial"));
+    EXPECT_TRUE(fs::exists(folder() / ".outside.abcdefgh.partial"));
 }
 
 }  // namespace

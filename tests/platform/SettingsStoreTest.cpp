@@ -177,6 +177,18 @@ TEST_F(SettingsStoreTest, RemovedKeysAreAbsentAfterReopening) {
     EXPECT_EQ(reopened->boolValue("Tessaluvine.b"), true);
 }
 
+TEST_F(SettingsStoreTest, WhatAKilledWriteLeftBesideTheFileGoesAtStart) {
+    writeFile(file(), R"({"Tessaluvine.a": 1})");
+    const fs::path leftover = folder_ / ".settings.json.q1w2e3r4.partial";
+    const fs::path other = folder_ / ".notes.txt.q1w2e3r4.partial";
+    writeFile(leftover, R"({"Tessaluvine.a": )");
+    writeFile(other, "not the settings'");
+    const auto store = SettingsStore::forFile(file());
+    EXPECT_EQ(store->intValue("Tessaluvine.a"), 1);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStillWorks) {
     const struct {
         const char* name;
