@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "app/PresetDrawing.h"
 #include "library/PresetCatalogue.h"
+#include "renderer/DriverShaderCache.h"
 #include "renderer/VisualizerRenderer.h"
 #include "visuals/NativeEffects.h"
 
@@ -232,10 +234,16 @@ TEST(PassState, EveryPassLeavesTheTargetSoAPrewarmedNativeSceneCompilesNothing) 
 }  // namespace tess
 
 int main(int argc, char** argv) {
-    // An empty shader cache of the driver's, for this run alone.
+    // An empty shader cache of the driver's, for this run alone, made ready as the application
+    // makes its own (the index's blocks allocated before the driver maps it).
     QTemporaryDir driverCache;
     tess::gDriverCache = &driverCache;
-    qputenv("MESA_SHADER_CACHE_DIR", driverCache.path().toLocal8Bit());
+    const std::filesystem::path folder = driverCache.path().toStdString();
+    if (const auto reason = tess::DriverShaderCache::prepare(folder)) {
+        std::fprintf(stderr, "The driver's cache cannot be made ready: %s\n", reason->c_str());
+        return 1;
+    }
+    tess::DriverShaderCache::useFolder(folder);
     qunsetenv("MESA_SHADER_CACHE_DISABLE");
     qunsetenv("MESA_GLSL_CACHE_DISABLE");
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

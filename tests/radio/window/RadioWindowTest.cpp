@@ -27,6 +27,7 @@
 #include "radio/RadioController.h"
 #include "radio/views/RadioPlayerView.h"
 #include "radio/views/RadioPresentationController.h"
+#include "renderer/ShaderCachePolicy.h"
 #include "renderer/views/VisualizerView.h"
 #include "visuals/RenderState.h"
 #include "visuals/SceneId.h"
@@ -446,6 +447,8 @@ void prepareProfile() {
 
 int main(int argc, char** argv) {
     tess::testing::prepareProfile();
+    // As the application's entry does, before any thread and any OpenGL context.
+    tess::ShaderCachePolicy::applyAtStart();
     tess::prepareApplicationOpenGL();
     tess::TessaluvineApp app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
