@@ -670,7 +670,7 @@ float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 sl
     // At the car that is along the car's up, at the rate of the seat's height.
     vec2 runs = ahead * slope - track + seat.eye + ride.bend.zw * (ahead * ahead);
     float climbs = dot(runs, seat.up) / seat.height;
-    return smoothstep(-0.1, 0.2, climbs);
+    return smoothstep(-0.15, -0.02, climbs);
 }
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
@@ -924,7 +924,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     }
     float ahead = hit.z - ride.line;
     float haze = t * (0.05 + 0.15 * fogAmount());
-    float fade = hit.w * smoothstep(COASTER_FADE, 0.5 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
+    float fade = hit.w * smoothstep(COASTER_FADE, 0.7 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);
