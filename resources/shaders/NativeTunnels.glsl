@@ -580,7 +580,7 @@ vec4 magmaTubeFragment(vec2 fragCoord) {
 vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The track runs round the upper part of the tube, clear of the river.
-    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius(), coasterOf(TRACK_SUSPENDED, 0.3, 0.08, 0.16, 0.1));
+    Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius(), coasterOf(TRACK_RAILS, 0.3, 0.08, 0.16, 0.1));
     return finish(coasterTrack(ride, magmaTubeWorld(ride, p)), fragCoord);
 }
 
@@ -1408,6 +1408,6 @@ vec4 spectrumBoreFragment(vec2 fragCoord) {
 }
 
 vec4 spectrumBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING, 0.45, coasterOf(TRACK_SUSPENDED, 0.6, 0.07, 0.2, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), spectrumBoreDistance(), SPECTRUM_BORE_RINGS * SPECTRUM_BORE_RING, 0.45, coasterOf(TRACK_RAILS, 0.6, 0.07, 0.17, 0.05));
     return finish(coasterTrack(ride, spectrumBoreWorld(ride)), fragCoord);
 }
