@@ -1305,11 +1305,15 @@ vec4 violetVogueFragment(vec2 fragCoord) {
         float star = glowFalloff(d, 0.015) + 0.3 * glowFalloff(abs((p - at).x) * abs((p - at).y) * 40.0, 0.01) * step(d, 0.15);
         colour += mix(palette(0.9), vec3(1.0), 0.3) * star * fade * 0.8;
     }
-    // The violet spotlight behind the dancer.
+    // The violet spotlight behind the dancer. As the music drives on it sweeps to and fro behind
+    // her and swells, and its gel turns through the palette; the kick flares it.
     vec2 figureAt = vec2(0.0, -0.42);
-    float spot = exp(-dot(p - vec2(0.0, -0.05), p - vec2(0.0, -0.05)) * 6.0);
-    vec3 violet = mix(paletteStop(1), paletteStop(2), 0.5);
-    colour += violet * spot * (0.45 + 0.4 * audioSwell());
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float sweep = wrapPhase(beatClock() * 0.35, TAU);
+    vec2 spotAt = vec2(0.3 * drive * sin(sweep), -0.05);
+    float spot = exp(-dot(p - spotAt, p - spotAt) * 6.0);
+    vec3 violet = mix(mix(paletteStop(1), paletteStop(2), 0.5), palette(0.7 + 0.2 * sin(sweep * 0.5)), 0.5 * drive);
+    colour += violet * spot * (0.45 + 0.4 * audioSwell() + 0.5 * drive * (0.5 + 0.5 * sin(sweep * 2.0)) + 0.5 * kick());
     // The dancer: the pose snaps to the next on each beat.
     float k = mod(beat, 4.0);
     float snap = smoothstep(0.0, 0.12, fract(clock / (PI * 0.5)));
