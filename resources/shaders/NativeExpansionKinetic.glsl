@@ -361,8 +361,12 @@ vec4 plasmaGlobeFragment(vec2 fragCoord) {
     float radius = plasmaRadius();
     vec2 q = p - plasmaCentre();
     float r = length(q);
-    vec3 glowColour = palette(0.55 + 0.1 * sin(wrapPhase(t * 0.2, TAU)));
-    float energy = 0.55 + 0.75 * kick() + 0.2 * audioSwell();
+    // As the music drives on, the globe surges in slow waves: brighter, its colour shifting, more
+    // filaments reaching out; a quiet passage leaves it to its own flicker.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float surge = drive * (0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.4, TAU)));
+    vec3 glowColour = palette(0.55 + 0.1 * sin(wrapPhase(t * 0.2, TAU)) + 0.25 * surge);
+    float energy = 0.55 + 0.75 * kick() + 0.2 * audioSwell() + 0.45 * surge;
     // The room: a dark wall washed by the globe's glow, a table top below the stand.
     vec3 colour = paletteStop(0) * 0.12 + glowColour * 0.35 * energy * glowFalloff(r, radius * 1.2);
     float table = step(p.y, -radius - 0.17);
@@ -389,7 +393,7 @@ vec4 plasmaGlobeFragment(vec2 fragCoord) {
         for (int i = 0; i < PLASMA_FILAMENTS; ++i) {
             float k = float(i);
             // The last filaments come only with the kick.
-            float present = i < 5 ? 1.0 : smoothstep(0.15 * (k - 4.0), 0.15 * (k - 4.0) + 0.2, kick());
+            float present = i < 5 ? 1.0 : smoothstep(0.15 * (k - 4.0), 0.15 * (k - 4.0) + 0.2, max(kick(), surge));
             if (present <= 0.0) {
                 continue;
             }
