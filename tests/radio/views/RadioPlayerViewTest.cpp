@@ -526,7 +526,9 @@ TEST_F(RadioPlayerViewTest, TheKeyThatBringsTheCardBackFindsTheFocusWhereItWas) 
     h.loop.advance(3s);
     ASSERT_FALSE(screen->isCardShown());
     now += 1;
+    // Two points: a move to where the pointer already is makes no event.
     QTest::mouseMove(screen->windowHandle(), QPoint(40, 40));
+    QTest::mouseMove(screen->windowHandle(), QPoint(44, 44));
     QApplication::processEvents();
     EXPECT_TRUE(screen->isCardShown());
     EXPECT_FALSE(card().isAncestorOf(screen->focusWidget()));
