@@ -1020,8 +1020,9 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     float round_ = wrapPhase(clock * 0.125, TAU);
     vec3 at = vec3(PIROUETTE_MANEGE * sin(round_), 0.0, PIROUETTE_MANEGE * 0.6 * cos(round_)) * form;
     // Low at the edge of the stage, looking up a little, turning to follow her.
-    vec3 ro = vec3(0.6 * sin(wrapPhase(phase() * 0.05, TAU)), 0.5, 5.2) * (0.55 + 0.45 * form);
-    vec3 target = vec3(at.x * 0.6, 1.1 * form, at.z * 0.3);
+    // Near enough that she fills the stage's middle: the glass's facets and colours can be seen.
+    vec3 ro = vec3(0.6 * sin(wrapPhase(phase() * 0.05, TAU)), 0.6, 4.0) * (0.55 + 0.45 * form);
+    vec3 target = vec3(at.x * 0.75, 1.0 * form, at.z * 0.4);
     vec3 rd = lookAtRay(p, ro, target, 1.35);
 
     // The stage: a round cyclorama of radius 7 and its floor, with the beams wheeling on both
