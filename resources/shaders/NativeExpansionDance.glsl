@@ -521,23 +521,25 @@ vec4 carnivalPulseFragment(vec2 fragCoord) {
     // fan's carries her.
     vec2 s = q;
     float shimmy = 0.05 * sin(clock * 2.0);
+    // The parts flow into one another (a smooth union): sloping shoulders, a waist, hips.
     float body = length(s - vec2(0.0, 0.07)) - 0.085;
-    body = min(body, sdSegment2(s, vec2(0.0, -0.04), vec2(0.0, 0.02)) - 0.035);
-    body = min(body, sdSegment2(s, vec2(-0.15, -0.11), vec2(0.15, -0.11)) - 0.065);
-    body = min(body, sdSegment2(s, vec2(0.0, -0.14), vec2(0.0, -0.6)) - mix(0.1, 0.13, smoothstep(-0.1, -0.2, s.y)));
+    body = smin(body, sdSegment2(s, vec2(0.0, -0.04), vec2(0.0, 0.02)) - 0.035, 0.03);
+    body = smin(body, sdSegment2(s, vec2(-0.13, -0.12), vec2(0.13, -0.12)) - 0.06, 0.06);
+    body = smin(body, sdSegment2(s, vec2(0.0, -0.14), vec2(0.0, -0.6)) - (0.1 - 0.025 * smoothstep(-0.2, -0.38, s.y) + 0.04 * smoothstep(-0.38, -0.55, s.y)), 0.05);
     for (int i = 0; i < 2; ++i) {
         float side = float(i) * 2.0 - 1.0;
         vec2 shoulder = vec2(side * 0.19, -0.11);
         vec2 elbow = vec2(side * 0.34, 0.0 + side * shimmy);
         vec2 hand = vec2(side * 0.4, 0.18 - side * shimmy);
-        body = min(body, min(sdSegment2(s, shoulder, elbow) - 0.042, sdSegment2(s, elbow, hand) - 0.034));
+        body = smin(body, min(sdSegment2(s, shoulder, elbow) - 0.042, sdSegment2(s, elbow, hand) - 0.034), 0.02);
     }
     // Rounded by the slope of her outline's distance: lit from the front and the left by the
     // parade's lights, rimmed by the glow of the fan behind her.
     vec2 slope = vec2(dFdx(body), dFdy(body));
     slope /= max(length(slope), 1e-6);
-    float depth = clamp(-body / 0.06, 0.0, 1.0);
-    vec3 n = normalize(vec3(slope * (1.0 - depth * depth), 0.4 + depth));
+    // The surface rises over the width of the torso, so it is round all across, not flat inside.
+    float depth = clamp(-body / 0.11, 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * sqrt(1.0 - depth * depth), 0.25 + depth));
     float lit = max(dot(n, normalize(vec3(-0.4, 0.45, 0.8))), 0.0);
     vec3 skin = mix(vec3(0.78, 0.52, 0.4), paletteStop(2), 0.2);
     vec3 figure = skin * (0.12 + 0.75 * lit) + mix(skin, vec3(1.0), 0.5) * 0.3 * pow(lit, 10.0);
