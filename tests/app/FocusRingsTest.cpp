@@ -85,6 +85,27 @@ TEST_F(FocusRingsTest, EveryTabStopOfTheMainWindowShowsTheFocus) {
     }
 }
 
+// The palette rows keep both ways of choosing: a click picks the row under the pointer and leaves
+// the keyboard where it was, so no ring comes with it; Tab reaches a row and Return picks it.
+TEST_F(FocusRingsTest, APaletteIsPickedByAClickWithoutTheKeyboardAndByTabAndReturn) {
+    ASSERT_NO_FATAL_FAILURE(showWindow(kSizes[0]));
+    auto* clicked = window_.findChild<QAbstractButton*>(QStringLiteral("palette3"));
+    ASSERT_NO_FATAL_FAILURE(click(clicked));
+    EXPECT_EQ(render().palette(), 3);
+    EXPECT_NE(window_.focusWidget(), clicked) << "the click took the keyboard";
+
+    auto* typed = window_.findChild<QAbstractButton*>(QStringLiteral("palette1"));
+    for (int i = 0; i < 80 && window_.focusWidget() != typed; ++i) {
+        activate(window_);
+        QTest::keyClick(window_.windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(window_.focusWidget(), typed);
+    activate(window_);
+    QTest::keyClick(window_.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(render().palette(), 1);
+    EXPECT_EQ(window_.focusWidget(), typed);
+}
+
 // Each sheet opens with its focus on a control that shows it, and every stop of its Tab round
 // shows it too.
 TEST_F(FocusRingsTest, EverySheetOpensWithAVisibleFocusAndRingsEveryTabStop) {
