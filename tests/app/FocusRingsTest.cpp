@@ -114,8 +114,20 @@ TEST_F(FocusRingsTest, EverySheetOpensWithAVisibleFocusAndRingsEveryTabStop) {
         bool inStudio;
         std::function<QAbstractButton*()> opener;
     };
+    // With a song cut into sections, Studio mode's timeline and cards open their sheets.
+    ASSERT_TRUE(loadSong());
+    const auto shown = [this](const char* name) -> QAbstractButton* {
+        for (auto* button : window_.findChildren<QAbstractButton*>(QString::fromUtf8(name))) {
+            if (button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
     const Sheet sheets[] = {
         {"Library", false, [this] { return editor_->toolbar()->libraryButton(); }},
+        {"Randomize timeline", true, [&] { return shown("randomizeTimeline"); }},
+        {"Choose visualizer for a section", true, [&] { return shown("sectionChoose"); }},
         {"Help", false, [this] { return editor_->toolbar()->helpButton(); }},
         {"Project settings", false, [this] { return editor_->toolbar()->projectSettingsButton(); }},
         {"Apply settings to all", true,
@@ -123,6 +135,8 @@ TEST_F(FocusRingsTest, EverySheetOpensWithAVisibleFocusAndRingsEveryTabStop) {
     };
     for (const QSize size : kSizes) {
         ASSERT_NO_FATAL_FAILURE(showWindow(size));
+        QApplication::processEvents();
+        studio->setSegments({{0, 0.5, 3, 4}, {0.5, 1.0, 5, 4}});
         for (const Sheet& sheet : sheets) {
             const std::string what = (::testing::Message() << sheet.name << " at " << size.width()
                                                            << "x" << size.height())
