@@ -6,11 +6,14 @@
 #include "app/views/MainWindow.h"
 #include "app/views/ProjectSettingsSheet.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/ThanksSheet.h"
 #include "controls/StudioButton.h"
+#include "onboarding/EngagementKeys.h"
 #include "platform/views/SheetHost.h"
 #include "radio/views/TessaluvineLibraryView.h"
 #include "studio/views/StudioTimelineView.h"
 
+#include "../onboarding/ThanksSupportHarness.h"
 #include "../support/FocusRings.h"
 #include "MainWindowHarness.h"
 
@@ -186,6 +189,47 @@ TEST_F(FocusRingsTest, SettingsAndLegalWindowsOpenWithAVisibleFocusAndRingEveryT
         QApplication::processEvents();
         expectVisibleFocusAlongTabChain(*window, w.name);
     }
+}
+
+// The sheets that come with the support actions: the help sheet with its rating and support
+// rows, its "Ratings, sharing & support" view, and the thanks prompt.
+class SupportFocusRingsTest : public ::testing::Test,
+                              protected testing::ThanksSupportHarness,
+                              protected testing::MainWindowHarness {
+protected:
+    SupportFocusRingsTest() {
+        editor_->setSupport(support());
+        thanks_ = std::make_unique<ThanksSheet>(*view_, support());
+    }
+
+    std::unique_ptr<ThanksSheet> thanks_;
+};
+
+TEST_F(SupportFocusRingsTest, TheSupportSheetsOpenWithAVisibleFocusAndRingEveryTabStop) {
+    window_.resize(1080, 762);
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, 30'000));
+    QApplication::setActiveWindow(&window_);
+    SheetHost* host = SheetHost::of(&window_);
+
+    editor_->toolbar()->helpButton()->click();
+    HelpSheet* help = editor_->helpSheet();
+    ASSERT_NE(help, nullptr);
+    expectVisibleFocusAlongTabChain(window_, "Help with support");
+    help->supportButton()->click();
+    ASSERT_NE(help->communityView(), nullptr);
+    QApplication::processEvents();
+    expectVisibleFocusAlongTabChain(window_, "Ratings, sharing & support");
+    host->dismissAll();
+    QApplication::processEvents();
+
+    // Due after a third Radio session.
+    store_->setInt(engagement_keys::kRadioSessions, 3);
+    engagement_.radioStarted();
+    engagement_.presentRadioThanks();
+    ASSERT_NE(thanks_->view(), nullptr);
+    ASSERT_EQ(host->topSheet(), thanks_->view());
+    expectVisibleFocusAlongTabChain(window_, "the thanks prompt");
 }
 
 }  // namespace
