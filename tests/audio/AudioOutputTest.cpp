@@ -102,6 +102,58 @@ TEST(AudioOutput, DefaultOutputAlwaysStartsWithOrWithoutADevice) {
     EXPECT_FALSE(output->isRunning());
 }
 
+// The paced output consumes the song in real time only while its player plays: paused, before
+// the first play or after a stop, its thread sleeps, and playing again goes on from where it
+// stood rather than catching up with the time it slept.
+TEST(NullAudioOutput, SleepsWhileNothingPlaysAndResumesWhereItPaused) {
+    constexpr double kRate = 1000;
+    NullAudioOutput output;
+    output.configure(kRate, 1);
+    ASSERT_EQ(output.start(), std::nullopt);
+    output.schedule(ramp(kRate, 1, 1'000'000), 0, 1'000'000, [] {});
+    // A deadline only against a hang: progress is counted in frames and rounds.
+    const auto waitFor = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(2ms);
+        }
+        return done();
+    };
+    const auto expectAsleep = [&](const char* what) {
+        SCOPED_TRACE(what);
+        // A round under way when the player stopped may still finish.
+        std::this_thread::sleep_for(30ms);
+        const std::uint64_t rounds = output.rounds();
+        const auto position = output.playerSampleTime();
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(output.rounds(), rounds) << "the pacing thread polls while nothing plays";
+        EXPECT_EQ(output.playerSampleTime(), position);
+    };
+    expectAsleep("never played");
+    EXPECT_EQ(output.rounds(), 0U);
+
+    output.play();
+    ASSERT_TRUE(waitFor([&] { return output.playerSampleTime().value_or(0) >= 50; }));
+    output.pause();
+    expectAsleep("paused");
+
+    const std::int64_t pausedAt = *output.playerSampleTime();
+    const auto resumed = std::chrono::steady_clock::now();
+    output.play();
+    ASSERT_TRUE(waitFor([&] { return *output.playerSampleTime() > pausedAt; }));
+    const std::int64_t advanced = *output.playerSampleTime() - pausedAt;
+    const double awake =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+    // At most the time since the resume, and a round's worth more.
+    EXPECT_LE(static_cast<double>(advanced), (awake + 0.01) * kRate)
+        << "the time slept was played at once";
+
+    output.stopPlayer();
+    expectAsleep("stopped");
+    output.stop();
+    EXPECT_FALSE(output.isRunning());
+}
+
 // End to end: a real decoded WAV through the real-time paced output and the controller.
 class NullOutputEndToEnd : public ::testing::Test {
 protected:
