@@ -47,14 +47,6 @@ AudioController::AudioController(MainLoop& loop, std::unique_ptr<AudioOutput> ou
       status_(text(audio_strings::kStatusChooseMusic)) {
     bundledSoundtrackLocator = [] { return BundledSoundtrack::url(); };
     output_->setGain(volume_);
-    std::weak_ptr<AudioController*> weak = alive_;
-    timer_ = loop_.repeating(std::chrono::duration_cast<MainLoop::Clock::duration>(
-                                 std::chrono::duration<double>(kTickInterval)),
-                             [weak] {
-                                 if (const auto self = weak.lock()) {
-                                     (*self)->updateProgress(true);
-                                 }
-                             });
 }
 
 AudioController::~AudioController() {
@@ -247,6 +239,8 @@ void AudioController::segmentFinished(const CompletionContext& context) {
             setStatus(text(audio_strings::kStatusLooping));
             return;
         }
+        // The player has nothing left to play: it stops pacing until it plays again.
+        output_->pause();
         setIsPlaying(false);
         progress = 1;
         playbackSeconds = duration_;
@@ -508,6 +502,19 @@ void AudioController::setDuration(double duration) {
 }
 
 void AudioController::setIsPlaying(bool playing) {
+    // The tick reads a moving playhead; while nothing plays it would find the same instant.
+    if (!playing) {
+        timer_.reset();
+    } else if (!timer_) {
+        std::weak_ptr<AudioController*> weak = alive_;
+        timer_ = loop_.repeating(std::chrono::duration_cast<MainLoop::Clock::duration>(
+                                     std::chrono::duration<double>(kTickInterval)),
+                                 [weak] {
+                                     if (const auto self = weak.lock()) {
+                                         (*self)->updateProgress(true);
+                                     }
+                                 });
+    }
     if (isPlaying_ != playing) {
         isPlaying_ = playing;
         Q_EMIT isPlayingChanged();

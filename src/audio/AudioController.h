@@ -100,7 +100,8 @@ public:
     void selectSection(double start, double end);
     void seekToSection(double start);
 
-    // The tick: the timer runs it sixty times a second; pausing runs it once.
+    // The tick: the timer runs it sixty times a second while the soundtrack plays, and only
+    // then; pausing runs it once.
     void updateProgress(bool fromTimer);
 
     // The frames a Studio section plays, for rate and length of the installed file.

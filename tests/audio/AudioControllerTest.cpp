@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace tess {
@@ -528,10 +529,56 @@ TEST_F(AudioControllerTest, RetainedSoundtrackReinstallsWithoutAnalysis) {
 }
 
 TEST_F(AudioControllerTest, TimerStopsWithTheController) {
+    installClicks();
+    controller_->playPause();
     const std::size_t before = loop_.activeTimers();
+    ASSERT_EQ(before, 1U);
     controller_.reset();
     EXPECT_EQ(loop_.activeTimers(), before - 1);
     loop_.advance(100ms);
+}
+
+// Only a playing soundtrack moves the playhead, so only then does the controller tick; whatever
+// stops the sound stops the tick and the output's player, and playing starts both again.
+TEST_F(AudioControllerTest, TicksOnlyWhileTheSoundtrackPlays) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool ticks;
+    };
+    const std::vector<Step> steps{
+        {"installed", [this] { ASSERT_TRUE(controller_->install(songs().preparedClicks)); }, false},
+        {"played", [this] { controller_->playPause(); }, true},
+        {"paused", [this] { controller_->playPause(); }, false},
+        {"sought while paused", [this] { controller_->seek(0.5); }, false},
+        {"section played", [this] { controller_->playSection(1.0, 2.0); }, true},
+        {"stopped", [this] { controller_->stop(); }, false},
+        {"played to the end",
+         [this] {
+             controller_->setLoopEnabled(false);
+             controller_->seek(0.9);
+             controller_->playPause();
+             output_->advance(length());
+             loop_.runPosted();
+         },
+         false},
+        {"played again after the end", [this] { controller_->playPause(); }, true},
+    };
+    EXPECT_EQ(loop_.activeTimers(), 0U) << "made";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(controller_->isPlaying(), step.ticks);
+        EXPECT_EQ(output_->isPlayerPlaying(), step.ticks);
+        EXPECT_EQ(loop_.activeTimers(), step.ticks ? 1U : 0U);
+        events_ = 0;
+        loop_.advance(500ms);
+        if (step.ticks) {
+            EXPECT_GT(events_, 0);
+        } else {
+            EXPECT_EQ(events_, 0) << "a tick while nothing plays";
+        }
+    }
 }
 
 }  // namespace
