@@ -57,6 +57,7 @@ void AudioVisualBridge::handleUpdate() {
 
     // Read after following, so a scene the playhead just brought counts.
     storePresetWindow(target);
+    target.audioWritten();
 }
 
 void AudioVisualBridge::follow() {

@@ -22,7 +22,7 @@ public:
     explicit AudioVisualBridge(AppControllers controllers, QObject* parent = nullptr);
 
     // One tick. Writes only plain fields, which announce nothing, so running it sixty times a
-    // second updates no view.
+    // second updates no view; only a resting canvas hears that they were written.
     void handleUpdate();
 
 private:

@@ -262,6 +262,7 @@ void MainShell::newSoundtrack(const SoundtrackPath& url) {
     // The canvas switches between its own clock and the soundtrack's at once.
     c.render.playbackTime = url ? std::optional<double>(c.audio.playbackSeconds) : std::nullopt;
     c.render.audio = url ? std::optional<AudioFeatures>(c.audio.features()) : std::nullopt;
+    c.render.audioWritten();
     if (url == timelineSoundtrack_) {
         return;
     }

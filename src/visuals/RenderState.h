@@ -16,6 +16,7 @@ namespace tess {
 // and the audio features of the current instant. Slow state is published through properties with
 // change signals (each assignment is announced, even of an unchanged value); the audio fields
 // change 60 times a second and are plain members that notify nobody, so they never refresh a view.
+// Their writers call audioWritten() once they are done, which only wakes a resting canvas.
 // Lives on the main thread. Nothing is clamped here: the renderer clamps what it reads.
 class RenderState : public QObject {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     int projectMFramesPerSecond = 60;
     std::optional<AudioFeatures> audio;  // the music of the instant; none while no soundtrack
     std::optional<double> playbackTime;  // none: the renderer runs on its own clock
+    // The plain fields were written (a tick, a seek, another song): a canvas that rests because
+    // its last frame is still the one to show looks at them again.
+    void audioWritten() { Q_EMIT audioChanged(); }
 
     // --- Published fields ---------------------------------------------------------------------
     int scene() const { return scene_; }
@@ -125,6 +129,7 @@ Q_SIGNALS:
     void strobeStrengthChanged(float value);
     void pausedChanged(bool value);
     void errorMessageChanged();
+    void audioChanged();
 
 private:
     // Stores a published value and announces it, whether or not it changed.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <time.h>
@@ -206,6 +207,31 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     EXPECT_NE(view.grabFramebuffer(), before);
 }
 
+// Lets the event loop turn until a timer of its own has fired `turns` times: a stretch of the
+// loop, however busy the machine, in which a running 60 Hz frame loop would tick many times.
+void runLoopTurns(int turns) {
+    int fired = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
+    probe.start();
+    while (fired < turns) {
+        QTest::qWait(5);
+    }
+}
+
+// Waits until the canvas's frame loop stood still, then checks that it stays so: not a tick in
+// a stretch of loop turns.
+void expectRestsWithoutTicks(const VisualizerView& view) {
+    ASSERT_TRUE(runFramesUntil([&] { return view.resting(); }));
+    const int ticks = view.ticks();
+    const int frames = view.framesDrawn();
+    runLoopTurns(40);
+    EXPECT_EQ(view.ticks(), ticks) << "a resting canvas wakes the main thread";
+    EXPECT_EQ(view.framesDrawn(), frames);
+    EXPECT_TRUE(view.resting());
+}
+
 // A paused soundtrack fixes the frame: the canvas rests until an input changes, and a seek draws
 // exactly one new frame.
 TEST(VisualizerView, PausedCanvasDrawsOneFrameForASeekAndRestsOtherwise) {
@@ -223,9 +249,61 @@ TEST(VisualizerView, PausedCanvasDrawsOneFrameForASeekAndRestsOtherwise) {
     runFrames(300);
     EXPECT_EQ(view.framesDrawn(), rested);
     state.playbackTime = 30.0;
+    state.audioWritten();
     ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() > rested; }));
     runFrames(300);
     EXPECT_EQ(view.framesDrawn(), rested + 1);
+}
+
+// At rest the frame loop stands still; whatever changes the picture wakes it for the frames that
+// change brings, after which it rests again. Writing the audio fields as they were draws nothing.
+TEST(VisualizerView, RestingCanvasWakesForWhatChangesThePicture) {
+    struct Case {
+        const char* what;
+        std::function<void(RenderState&, VisualizerView&)> change;
+        int frames;  // new frames the change draws
+    };
+    const auto seekTo = [](double time) {
+        return [time](RenderState& state, VisualizerView&) {
+            state.playbackTime = time;
+            state.audioWritten();
+        };
+    };
+    const std::vector<Case> cases{
+        {"seek", seekTo(30.0), 1},
+        {"the same time again", seekTo(30.0), 0},
+        {"look", [](RenderState& state, VisualizerView&) { state.setChaos(0.9F); }, 1},
+        {"scene", [](RenderState& state, VisualizerView&) { state.setScene(22); }, 1},
+        {"size", [](RenderState&, VisualizerView& view) { view.resize(72, 64); }, 1},
+        {"resume", [](RenderState& state, VisualizerView&) { state.setPaused(false); }, 1},
+    };
+    RenderState state;
+    state.setPaused(true);
+    state.audio = AudioFeatures::silence();
+    state.playbackTime = 12.0;
+    VisualizerView view(&state);
+    view.resize(64, 64);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
+    ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1; }));
+    expectRestsWithoutTicks(view);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = view.framesDrawn();
+        c.change(state, view);
+        EXPECT_FALSE(view.resting());
+        ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= before + c.frames; }));
+        expectRestsWithoutTicks(view);
+        EXPECT_EQ(view.framesDrawn(), before + c.frames);
+    }
+    // Playing: every tick brings the next instant, and each is drawn.
+    for (int tick = 1; tick <= 3; ++tick) {
+        const int before = view.framesDrawn();
+        state.playbackTime = 30.0 + tick / 60.0;
+        state.audioWritten();
+        ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() > before; }));
+    }
+    expectRestsWithoutTicks(view);
 }
 
 // While an export runs the canvas draws nothing: black, and its clock stands still.

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
@@ -65,6 +67,14 @@ VisualizerView::VisualizerView(CanvasPath path, RenderState* state, ProjectMDraw
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(1000 / 60);
     connect(&frameTimer_, &QTimer::timeout, this, &VisualizerView::frameTick);
+    cacheWatch_.setInterval(250);
+    connect(&cacheWatch_, &QTimer::timeout, this, [this] {
+        if (renderer_) {
+            noticeCacheStop();
+        }
+        watchCache();
+    });
+    watch(state_);
     if (FrameLog::requested()) {
         log_.emplace();
     }
@@ -83,9 +93,37 @@ VisualizerView::~VisualizerView() {
 }
 
 void VisualizerView::setState(RenderState* state) {
+    if (state_) {
+        disconnect(state_, nullptr, this, nullptr);
+    }
     state_ = state;
+    watch(state_);
     redraw_.invalidate();
     requestFrame();
+    wake();
+}
+
+void VisualizerView::watch(RenderState* state) {
+    if (state == nullptr) {
+        return;
+    }
+    // Every published field announces itself (and later ones will too), as do the plain audio
+    // fields once written.
+    const QMetaMethod wakeSlot = metaObject()->method(metaObject()->indexOfSlot("wake()"));
+    const QMetaObject* meta = state->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal()) {
+            connect(state, property.notifySignal(), this, wakeSlot);
+        }
+    }
+    connect(state, &RenderState::audioChanged, this, &VisualizerView::wake);
+}
+
+void VisualizerView::wake() {
+    if (renderer_ && !suspended_ && !frameTimer_.isActive()) {
+        frameTimer_.start();
+    }
 }
 
 void VisualizerView::setSuspended(bool suspended) {
@@ -137,6 +175,7 @@ void VisualizerView::doneCurrent() {
 
 void VisualizerView::releaseRenderer() {
     frameTimer_.stop();
+    cacheWatch_.stop();
     if (!renderer_) {
         return;
     }
@@ -175,6 +214,7 @@ void VisualizerView::initializeRenderer() {
         // suspends the canvas but shares the built programs, so this runs suspended or not.
         orderedFor_ = state_ ? state_->scene() : -1;
         renderer_->prewarm(buildOrder());
+        watchCache();
     }
     if (suspended_) {
         return;
@@ -210,6 +250,7 @@ void VisualizerView::resizeEvent(QResizeEvent* event) {
     if (glWidget_ == nullptr) {
         requestFrame();
     }
+    wake();
 }
 
 int VisualizerView::pixelWidth() const {
@@ -234,6 +275,7 @@ void VisualizerView::frameTick() {
         }
     }
     if (!renderer_ || !state_) {
+        frameTimer_.stop();  // a renderer or a state to come starts it again
         return;
     }
     noticeCacheStop();
@@ -242,6 +284,7 @@ void VisualizerView::frameTick() {
         // A new scene: it and its likely successors go to the front of the builds.
         orderedFor_ = inputs.scene;
         renderer_->preferScenes(buildOrder());
+        watchCache();
     }
     if (waitingForProgram_ && !renderer_->sceneReady(inputs.scene)) {
         return;  // the kept picture stays until the program arrives
@@ -251,9 +294,23 @@ void VisualizerView::frameTick() {
         if (log_) {
             log_->unchanged();
         }
+        frameTimer_.stop();
         return;
     }
     requestFrame();
+}
+
+void VisualizerView::watchCache() {
+    // Any build the worker has yet to finish may stop the disk cache, which the canvas says even
+    // while its frame loop rests.
+    const ProgramWorker* worker = renderer_ ? renderer_->programWorker() : nullptr;
+    if (cacheStopSaid_ || worker == nullptr || !worker->usable() || worker->pending() == 0) {
+        cacheWatch_.stop();
+        return;
+    }
+    if (!cacheWatch_.isActive()) {
+        cacheWatch_.start();
+    }
 }
 
 void VisualizerView::noticeCacheStop() {
@@ -337,6 +394,8 @@ VisualizerRenderer::LiveFrame VisualizerView::drawFrame(GLuint fbo) {
     spent.start();
     const auto frame = renderer_->drawLive(
         inputs, static_cast<double>(clock_.nsecsElapsed()) * 1e-9, fbo, width, height);
+    // A paint the loop did not ask for (an expose) may leave a picture that moves on by itself.
+    wake();
     waitingForProgram_ = frame == VisualizerRenderer::LiveFrame::pending;
     if (frame != VisualizerRenderer::LiveFrame::drawn) {
         // Nothing new reached the canvas: the next tick tries again.

@@ -25,8 +25,12 @@ class CanvasReadback;
 
 // The live canvas: draws the scene its RenderState names at up to 60 frames per second on its
 // own timer, and publishes render errors on the state's errorMessage. A tick whose frame would
-// be the same as the last one drawn draws nothing: the canvas keeps its picture. Parents place
-// one and never need to rebuild it; setState re-points it at another parameter set.
+// be the same as the last one drawn draws nothing: the canvas keeps its picture, and its timer
+// stops until something that makes the picture changes (a state's signal, its audio fields
+// written, the size, a resumed canvas). While the picture moves by itself (the renderer's own
+// clock, a preset building its picture, an error waiting for a clean frame, the program of the
+// scene on screen being built) the timer runs on. Parents place one and never need to rebuild it;
+// setState re-points it at another parameter set.
 //
 // With TESSALUVINE_FRAME_LOG=1 the canvas prints once a second what it did with its ticks.
 //
@@ -56,6 +60,8 @@ public:
     int framesDrawn() const { return framesDrawn_; }
     // Ticks of the frame loop since the canvas was made, whether they drew or not.
     int ticks() const { return ticks_; }
+    // The frame loop stands still: the picture on the canvas is the one to show.
+    bool resting() const { return !frameTimer_.isActive(); }
 
     // The scenes whose programs are built first after the one on screen (the Studio's sections,
     // the strip's neighbours of the current scene); asked again whenever the scene changes.
@@ -101,6 +107,12 @@ private:
     // The scene on screen, then the preferred scenes.
     std::vector<int> buildOrder() const;
     void frameTick();
+    // Something the picture is made from may have changed: the frame loop runs again.
+    Q_SLOT void wake();
+    // Listens to everything of `state` that changes a frame.
+    void watch(RenderState* state);
+    // Looks at the worker now and then while it builds, to say a stopped disk cache at once.
+    void watchCache();
     int pixelWidth() const;
     int pixelHeight() const;
     LiveRedraw::Motion motionOf(const FrameInputs& inputs) const;
@@ -113,6 +125,7 @@ private:
     bool frameRequested_ = false;               // the readback path: the next paint draws
     std::unique_ptr<VisualizerRenderer> renderer_;
     QTimer frameTimer_;
+    QTimer cacheWatch_;  // runs only while the program worker builds
     std::function<std::vector<int>()> preferredScenes_;
     int orderedFor_ = -1;             // the scene the build order was last given for
     bool waitingForProgram_ = false;  // the last paint kept the old picture

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -82,9 +83,21 @@ bool runUntil(Condition done) {
     return true;
 }
 
+// Lets the event loop turn until a timer of its own has fired `turns` times.
+void runLoopTurns(int turns) {
+    int fired = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
+    probe.start();
+    while (fired < turns) {
+        QTest::qWait(5);
+    }
+}
+
 // With the soundtrack paused a preset's frame would not change. A preset chosen then builds its
 // picture at the paused moment over its settling frames (its first frames are mostly black), shows
-// it, and then the canvas draws nothing while its loop ticks on.
+// it, and then the canvas rests: its loop stands still while the event loop turns on.
 TEST(PausedPresetCanvas, APresetChosenWhilePausedBuildsItsPictureThenRests) {
     const PresetCatalogue catalogue({std::nullopt, PresetCatalogue::kMissingRoot});
     RenderState state;
@@ -98,7 +111,7 @@ TEST(PausedPresetCanvas, APresetChosenWhilePausedBuildsItsPictureThenRests) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
     constexpr int kSettle = ProjectMEngine::kSettleFrames;
-    constexpr int kQuietTicks = 60;
+    constexpr int kQuietTurns = 60;
     // Each preset comes with a look of its own, as the Studio gives it: a faster motion speed
     // also moves the paused clock on.
     float speed = 1.0F;
@@ -110,28 +123,21 @@ TEST(PausedPresetCanvas, APresetChosenWhilePausedBuildsItsPictureThenRests) {
         state.setScene(*scene);
         state.setSpeed(speed);
         const int chosen = view.framesDrawn();
-        // Until the canvas has rested for a while, or drawn far more than building takes.
-        int lastFrames = chosen;
-        int lastChange = view.ticks();
-        ASSERT_TRUE(runUntil([&] {
-            if (view.framesDrawn() != lastFrames) {
-                lastFrames = view.framesDrawn();
-                lastChange = view.ticks();
-            }
-            return view.ticks() - lastChange >= kQuietTicks ||
-                   view.framesDrawn() - chosen > 4 * kSettle;
-        }));
+        // Until the canvas rests, or has drawn far more than building takes.
+        ASSERT_TRUE(
+            runUntil([&] { return view.resting() || view.framesDrawn() - chosen > 4 * kSettle; }));
         // The first frame, then the settling ones.
         const int built = view.framesDrawn() - chosen;
         EXPECT_GE(built, kSettle);
         EXPECT_LE(built, kSettle + 2);
         EXPECT_EQ(state.errorMessage(), std::nullopt);
         EXPECT_GT(litShare(view.grabFramebuffer()), 0.02) << "a picture, not black";
-        // A stretch of paused ticks draws nothing.
+        // A stretch of the event loop neither draws nor ticks.
         const int rested = view.framesDrawn();
         const int restedAt = view.ticks();
-        ASSERT_TRUE(runUntil([&] { return view.ticks() - restedAt >= 2 * kQuietTicks; }));
+        runLoopTurns(kQuietTurns);
         EXPECT_EQ(view.framesDrawn(), rested);
+        EXPECT_EQ(view.ticks(), restedAt);
     }
 }
 
