@@ -110,7 +110,7 @@ TEST(RenderState, PlainFieldsNotifyNobody) {
             spies.push_back(std::make_unique<QSignalSpy>(&state, method));
         }
     }
-    ASSERT_EQ(spies.size(), 18u);
+    ASSERT_EQ(spies.size(), 19u);
     AudioFeatures music;
     music.bands[3] = 0.7f;
     music.pulse = 1;
@@ -129,6 +129,16 @@ TEST(RenderState, PlainFieldsNotifyNobody) {
         total += static_cast<int>(spy->count());
     }
     EXPECT_EQ(total, 1);
+    // The writers' word that they wrote is one signal of its own, which no published field
+    // shares.
+    QSignalSpy written(&state, &RenderState::audioChanged);
+    state.audioWritten();
+    EXPECT_EQ(written.count(), 1);
+    total = 0;
+    for (const auto& spy : spies) {
+        total += static_cast<int>(spy->count());
+    }
+    EXPECT_EQ(total, 2);
 }
 
 TEST(RenderState, LookCapturedAndAppliedInOrder) {
