@@ -1221,8 +1221,9 @@ vec4 polygonStackFragment(vec2 fragCoord) {
         // the picture.
         vec3 deep = hue * hue / max(max(max(hue.r, hue.g), hue.b), 0.05);
         float sparkle = step(0.97 - 0.1 * audioTreble(), hash12(vec2(floor(angle * 20.0), id)));
-        // The kick fills every plate with its deepened colour a little, on top of the wave.
-        vec3 frame = mix(hue, deep, max(wave, 0.6 * kick())) * (0.18 + 0.8 * wave + 0.4 * kick()) * plate + mix(hue, vec3(1.0), 0.35 * min(rims, 1.0)) * rims * (0.7 + 0.8 * audioHighMid()) +
+        // The kick deepens every plate's colour a little, on top of the wave, without adding much
+        // light where the near plates already fill the picture.
+        vec3 frame = mix(hue, deep, max(wave, 0.7 * kick())) * (0.18 + 0.8 * wave + 0.12 * kick()) * plate + mix(hue, vec3(1.0), 0.35 * min(rims, 1.0)) * rims * (0.7 + 0.8 * audioHighMid()) +
                      vec3(1.0) * sparkle * audioTreble() * exp(-abs(r - inner) * 60.0);
         colour += (1.0 - cover) * frame * thisFade;
         cover += (1.0 - cover) * alpha * 0.7;
