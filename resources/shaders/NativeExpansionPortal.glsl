@@ -799,11 +799,8 @@ vec4 cableKnitTubeFragment(vec2 fragCoord) {
     Ride ride = straightRide(p, knitDistance(), KNIT_PERIOD);
     // Low in the tube and looking up at its crown: the knit arches overhead and the way ahead
     // opens low in the picture.
-    // The gaze wanders from the crown to one wall and the other and down the way ahead; the
-    // beat clock hurries it on.
-    float gaze = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
     ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + vec2(0.0, -0.45);
-    ride.rd = portalAim(p, vec3(0.45 * sin(gaze), 0.55 + 0.3 * sin(2.0 * gaze + 0.9), 1.0), 0.95);
+    ride.rd = portalAim(p, vec3(0.0, 0.8, 1.0), 0.95);
     return finish(knitWorld(ride), fragCoord);
 }
 
