@@ -78,7 +78,10 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
 // furnace's round mouth full of flame: a heavy glowing blob, white-hot at its heart and cooling
 // to a deep colour at its skin, ropes of hotter glass wound through it as it turns, sagging
 // under its weight, a wet highlight and the furnace's glow mirrored on it. Size scales the
-// gather. The kick makes it glow hotter, the swell makes it sag, the beat clock turns it.
+// gather. The glassblower swings it into the mouth to reheat it and draws it back out to shape
+// it, stretching it along the pipe; it glows hottest just out of the flame and cools as it
+// works. The kick makes it glow hotter, the swell makes it sag and the flames roar, the beat
+// clock turns it and hurries the work.
 
 // The gather's outline at angle a: a round blob that sags under its weight and bulges gently
 // as it turns.
@@ -93,7 +96,10 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float t = phase();
     float size = min(0.75 + 0.25 * sizeScale(), 1.3);
     float turn = wrapPhase(t * 0.6 + beatClock() * 0.8, TAU);
-    float heat = 0.6 + 0.5 * kick() + 0.1 * audioSwell();
+    // The work: 0 drawn back and stretched on the pipe, 1 deep in the mouth reheating.
+    float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.22 + beatClock() * 0.12, TAU));
+    float stretch = 1.0 + 0.35 * (1.0 - work) * (0.5 + 0.5 * sin(wrapPhase(t * 0.31, TAU)));
+    float heat = 0.45 + 0.35 * work + 0.5 * kick() + 0.1 * audioSwell();
     vec3 light = normalize(vec3(-0.5, 0.7, 0.5));
     // The glory hole behind: a round mouth in the furnace's dark brick face, full of flame.
     vec2 mouth = p - vec2(0.5, 0.12);
@@ -101,12 +107,12 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float rm = length(mouth);
     float flames = fbm2Loop(vec2(mouth.x * 3.0 + 8.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)), vec2(256.0, 64.0));
     // Seen past the gather, out of focus: its edge is soft.
-    vec3 fire = mix(palette(0.55), incandescent(palette(0.8), 0.3), flames) * (0.35 + 0.3 * heat);
+    vec3 fire = mix(palette(0.55), incandescent(palette(0.8), 0.3), flames) * (0.3 + 0.3 * heat + 0.25 * audioSwell());
     vec3 face = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.25 + vec3(0.02), noise2(p * 6.0));
     vec3 colour = face + palette(0.6) * 0.15 * heat * glowFalloff(max(rm - mouthR, 0.0), 0.25);
     colour = mix(colour, fire, smoothstep(mouthR + 0.04, mouthR - 0.12, rm));
     // The blowpipe from the left.
-    vec2 centre = vec2(-0.08, -0.02);
+    vec2 centre = vec2(-0.28 + 0.55 * work, -0.02 + 0.03 * sin(wrapPhase(t * 0.21, TAU)));
     vec2 q = p - centre;
     float pipeR = 0.018;
     if (q.x < 0.0 && abs(q.y) < pipeR) {
@@ -116,6 +122,8 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
         // The pipe glows where it enters the hot glass.
         colour = steel + palette(0.8) * heat * exp(q.x * 12.0);
     }
+    // Drawn out along the pipe while it is shaped.
+    q.x /= stretch;
     float a = atan(q.y, q.x);
     float r = length(q);
     float outline = glassOutline(a, turn, size);
@@ -150,8 +158,8 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
 // Liquid crystal under a polarising microscope: a film whose schlieren texture of dark brushes
 // sweeps round moving defects, and floating in it glossy droplets of the nematic phase, each
 // showing the dark cross and coloured rings of its own twisted interior. Size scales the
-// droplets. The kick swings the molecules (every colour shifts), the swell thickens the film,
-// the treble sharpens the glints.
+// droplets. The beat clock swings the molecules, the kick shifts every colour and lifts the
+// light, the swell thickens the film, the treble sharpens the glints.
 
 // The director's angle at p: half a turn round each of four wandering defects, two of each sign.
 float crystalDirector(vec2 p, float t) {
@@ -182,12 +190,14 @@ vec3 crystalDroplet(vec2 rel, float radius, float seed, float swing) {
 vec4 liquidCrystalFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float swing = wrapPhase(t * 0.15, TAU) + 0.6 * kick();
+    // The molecules swing with the beat clock, smoothly: a kick must not jerk the whole field.
+    float swing = wrapPhase(t * 0.15 + beatClock() * 0.12, TAU);
     float theta = crystalDirector(p, t) + swing;
-    // Between crossed polarisers the light passes as sin²(2θ), coloured by the film's thickness.
-    float thickness = 0.5 + 0.35 * fbm2(p * 2.0 + 3.0) + 0.2 * audioSwell();
+    // Between crossed polarisers the light passes as sin²(2θ), coloured by the film's thickness;
+    // the kick shifts the interference colours and lifts the light.
+    float thickness = 0.5 + 0.35 * fbm2(p * 2.0 + 3.0) + 0.2 * audioSwell() + 0.08 * kick();
     float pass = square(sin(2.0 * theta));
-    vec3 colour = palette(thickness * 2.0) * (0.12 + 0.9 * pass);
+    vec3 colour = palette(thickness * 2.0) * (0.12 + 0.9 * pass) * (1.0 + 0.4 * kick()) + palette(0.75) * 0.12 * kick() * pass;
     // The droplets: bubbles of the film's other phase, domed, each with its cross and rings, one
     // at a random point of each cell of a grid. A droplet reaches past its own cell, so every
     // droplet near by is weighed with its own radius; where two overlap, the one its seed puts
@@ -319,21 +329,30 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
 //
 // Shibori cloth unfolding on a table: indigo-dyed cotton lying in soft folds, patterned with
 // the blooms of resist dyeing, rings of pale undyed cloth spreading round bound points with the
-// dye bleeding softly into them; light grazing the folds gives the cloth its weave sheen. Size
-// scales the blooms. The kick opens the blooms, the swell deepens the folds, the treble brings
+// dye bleeding softly into them; light grazing the folds gives the cloth its weave sheen. The
+// cloth is drawn slowly across the table as the view turns over it, and the folds heave and
+// settle in long waves, so the light wanders over them. Size scales the blooms. The kick opens
+// the blooms, the swell deepens the folds, the beat clock draws the cloth on, the treble brings
 // out the weave.
 
 vec4 shiboriBloomFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     vec3 table = materialTable(p, 1.0, 0.6);
-    vec2 uv = table.xy + vec2(0.0, 0.3 * sin(wrapPhase(t * 0.03, TAU)));
-    // The folds: long soft ridges, wandering.
-    float folds = (0.5 + 0.3 * audioSwell()) * (sin(uv.x * 5.0 + 1.5 * noise2(uv * 1.5)) * 0.12 + sin(uv.y * 3.0 + uv.x * 1.3) * 0.08);
+    // The view turns over the table, and the cloth is drawn across it (wrapped by whole blooms
+    // and whole fold periods, so nothing jumps after hours).
+    float turning = 0.45 * sin(wrapPhase(t * 0.045 + beatClock() * 0.02, TAU));
+    vec2 uv = rot2(turning) * table.xy;
+    float bloomSize = 0.55 * sizeScale();
+    float drawn = wrapPhase(t * 0.05 + beatClock() * 0.05, 32.0);
+    // The folds: long soft ridges, wandering, heaving and settling in long waves.
+    vec2 fu = uv + vec2(0.0, wrapPhase(drawn * 0.3, 2.0 * TAU));
+    float heave = 0.55 + 0.45 * sin(wrapPhase(t * 0.11 + beatClock() * 0.06, TAU));
+    float folds = (0.35 + 0.45 * heave + 0.3 * audioSwell()) * (sin(fu.x * 5.0 + 1.5 * noise2(fu * 1.5 + vec2(0.0, drawn * 0.2))) * 0.12 + sin(fu.y * 3.0 + fu.x * 1.3) * 0.08);
     vec2 slope = slopeOf(folds, uv);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     // The blooms: rings round bound points of a loose grid, each ring's edge bled by the dye.
-    vec2 g = uv / (0.55 * sizeScale());
+    vec2 g = uv / bloomSize + vec2(0.0, drawn);
     vec2 cell = floor(g);
     vec2 f = fract(g) - 0.5 - 0.25 * (hash22(mod(cell, 64.0)) - 0.5);
     float r = length(f) * 2.0;
@@ -353,7 +372,8 @@ vec4 shiboriBloomFragment(vec2 fragCoord) {
     vec2 weave = abs(fract(uv * 90.0) - 0.5);
     float ww = fwidth(uv.x * 90.0);
     float thread = mix(0.85 + 0.15 * step(weave.x, weave.y), 0.92, smoothstep(0.3, 0.7, ww));
-    vec3 light = normalize(vec3(-0.7, 0.5, 0.4));
+    float lampSwing = sin(wrapPhase(t * 0.07, TAU));
+    vec3 light = normalize(vec3(-0.7 * lampSwing, 0.5, 0.4 + 0.3 * cos(wrapPhase(t * 0.07, TAU))));
     float diffuse = max(dot(n, light), 0.0);
     vec3 view = normalize(vec3(-p.x, 0.7, -1.0));
     float sheen = pow(max(dot(reflect(-light, n), view), 0.0), 8.0) * (0.2 + 0.3 * audioTreble());
@@ -519,7 +539,9 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     // A mirror: bright only where a facet turns the lamp towards us, dark where it looks away.
     float facing = max(dot(n, h), 0.0);
     float glint = pow(facing, 60.0) * (0.7 + 1.5 * audioTreble());
-    vec3 colour = rainbow * (0.06 + 1.2 * pow(facing, 4.0)) + paletteStop(0) * 0.15 + vec3(1.0) * glint * 0.55;
+    // The kick flares the lamp: every facet that catches it brightens, and the dark ones too.
+    float flare = 1.0 + 0.45 * kick();
+    vec3 colour = rainbow * (0.06 + 0.1 * kick() + 1.2 * pow(facing, 4.0) * flare) + paletteStop(0) * 0.15 + vec3(1.0) * glint * 0.55;
     // The creases between facets catch a thin line of light.
     vec3 bary = vec3(1.0 - max(f.x, f.y), abs(f.x - f.y), min(f.x, f.y));
     float crease = min(bary.x, min(bary.y, bary.z));
@@ -527,7 +549,7 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     colour += mix(paletteStop(4), vec3(1.0), 0.6) * smoothstep(cw, 0.0, crease) * 0.1;
     // Where facets crowd below a few pixels the foil settles to its mean shimmer
     // (the broad folds still tint it: neighbouring facets lean alike).
-    colour = mix(colour, rainbow * 0.55, smoothstep(0.15, 0.5, cw));
+    colour = mix(colour, rainbow * 0.55 * flare, smoothstep(0.15, 0.5, cw));
     return finish(colour, fragCoord);
 }
 
@@ -586,7 +608,8 @@ vec4 opalFireFragment(vec2 fragCoord) {
 // A raku-fired pot turning on the wheel: a round-bellied vessel whose white crackle glaze is
 // crazed into a net of fine cracks blackened by the smoke, with flashes of metallic copper
 // lustre across its shoulder shifting colour as it turns under a lamp. Size scales the crackle.
-// The beat clock turns it, the kick makes the copper flash, the treble sharpens the cracks.
+// The beat clock turns it, the kick makes the copper flash and a kiln's glow warm the pot from
+// behind, the treble sharpens the cracks.
 
 // The pot's radius at height y (−1 foot … 1 lip), or below zero outside it.
 float rakuProfile(float y) {
@@ -603,6 +626,9 @@ vec4 rakuCrackleFragment(vec2 fragCoord) {
     float radius = rakuProfile(y) * 0.42;
     // The studio behind: a wall darkening to the floor, the wheel's head below the pot.
     vec3 colour = mix(paletteStop(0) * 0.12, mix(paletteStop(0), paletteStop(3), 0.3) * 0.4, smoothstep(-0.5, 0.6, p.y));
+    // The open kiln behind the wheel glows up on the kick.
+    float kiln = kick();
+    colour += palette(0.75) * (0.08 + 0.4 * kiln) * glowFalloff(length(p - vec2(0.0, 0.05)), 0.45);
     vec2 wheel = (p - vec2(0.0, -0.4)) / vec2(0.5, 0.06);
     if (length(wheel) < 1.0) {
         colour = mix(paletteStop(3), vec3(0.5), 0.5) * (0.2 + 0.3 * wheel.y + 0.2) + vec3(0.3) * smoothstep(0.8, 1.0, length(wheel));
@@ -629,6 +655,8 @@ vec4 rakuCrackleFragment(vec2 fragCoord) {
         vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
         float specular = pow(max(dot(r, light), 0.0), 40.0);
         vec3 base = mix(glaze * (0.2 + 0.8 * diffuse), lustre * (0.4 + 0.6 * diffuse), lustreZone);
+        // The kiln's glow rims the pot's edges from behind.
+        base += palette(0.75) * kiln * 0.6 * pow(1.0 - z, 2.0);
         base = mix(base, vec3(0.03), crack * 0.9);
         // The bare clay at the foot, blackened in the smoke.
         base = mix(base, paletteStop(0) * 0.15 * (0.4 + diffuse), smoothstep(-0.6, -0.7, y));
