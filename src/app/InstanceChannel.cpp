@@ -186,10 +186,15 @@ InstanceChannel::Start InstanceChannel::start(const std::vector<fs::path>& files
                 break;
         }
         // The running instance may have taken the lock a moment ago and not recorded its
-        // address yet; a start that ends while this one waits leaves the lock to it.
+        // address yet; a start that ends while this one waits leaves the lock to it. One that
+        // could not record it (a full disk) still listens where this run would, when the two
+        // share a runtime folder.
         const QString address = recordedAddress();
         const int wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 2000));
         if (!address.isEmpty() && deliver(address, files, wait)) {
+            return Start::handedOff;
+        }
+        if (address != socketPath_ && deliver(socketPath_, files, wait)) {
             return Start::handedOff;
         }
         if (deadline.hasExpired()) {

@@ -142,6 +142,16 @@ TEST_F(InstanceChannelTest, TheLockGoesWithTheRunThatHeldItHoweverItEnded) {
         [&holder] { return holder.readAllStandardOutput().contains("locked"); }, 30'000));
     InstanceChannel blocked(dir_.filePath(QStringLiteral("blocked.socket")), settings);
     EXPECT_EQ(blocked.start({"/music/a.tessaluvine"}, 300), InstanceChannel::Start::unanswered);
+    // A holder that could not record its address (a full disk) is still found where a start
+    // with the same runtime folder would listen.
+    {
+        InstanceChannel listening(dir_.filePath(QStringLiteral("shared.socket")), settings);
+        ASSERT_TRUE(listening.listen());
+        InstanceChannel sameRuntime(dir_.filePath(QStringLiteral("shared.socket")), settings);
+        const std::vector<fs::path> files{"/music/c.tessaluvine"};
+        EXPECT_EQ(sameRuntime.start(files, 2'000), InstanceChannel::Start::handedOff);
+        EXPECT_EQ(received(listening), files);
+    }
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10'000));
     EXPECT_EQ(blocked.start({}, 2'000), InstanceChannel::Start::first);
