@@ -118,10 +118,14 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
     float rows = floor(CANOPY_PERIOD / cell);
     float period = rows * cell;
     float distance = mod(travel() * 2.0, period);
-    float bank = 0.5 * sin(wrapPhase(t * 0.15, TAU));
-    vec3 ro = vec3(2.0 * bank, 1.9 * cell + 0.6, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(2.6 * bank, 1.2 * cell, 6.0), 1.2);
-    rd.xy = rot2(-0.2 * bank) * rd.xy;
+    // As the music drives on the flight turns acrobatic: steeper banks, and swoops down to skim
+    // the crowns and back up; a quiet passage glides level.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swoop = sin(wrapPhase(beatClock() * 0.3, TAU));
+    float bank = 0.5 * sin(wrapPhase(t * 0.15, TAU)) + 0.5 * drive * sin(wrapPhase(beatClock() * 0.2, TAU));
+    vec3 ro = vec3(2.0 * bank, (1.9 - 0.6 * drive * max(swoop, 0.0)) * cell + 0.6, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(2.6 * bank, (1.2 - 0.3 * drive * swoop) * cell, 6.0), 1.2);
+    rd.xy = rot2(-0.2 * bank - 0.3 * drive * sin(wrapPhase(beatClock() * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(0.7, 0.38, 0.8));
     vec3 sky = openSky(rd, sun, 0.3, 0.8);
     vec3 colour = sky;
@@ -1208,9 +1212,13 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     // Whole noise cells along the period, a multiple of four for the towers' coarser grid.
     float rows = max(4.0 * floor(CLOUD_PERIOD * 0.0625 / s), 4.0);
     float distance = mod(travel() * 3.0, CLOUD_PERIOD);
-    vec3 ro = vec3(0.0, 2.6 * s + 0.5, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 1.9 * s, 8.0), 1.1);
-    rd.xy = rot2(0.08 * sin(wrapPhase(t * 0.2, TAU))) * rd.xy;
+    // As the music drives on the plane banks and dips towards the billows and climbs away; a quiet
+    // passage flies level.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swoop = sin(wrapPhase(beatClock() * 0.3, TAU));
+    vec3 ro = vec3(0.0, (2.6 - 1.0 * drive * max(swoop, 0.0)) * s + 0.5, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, (1.9 - 0.4 * drive * swoop) * s, 8.0), 1.1);
+    rd.xy = rot2(0.08 * sin(wrapPhase(t * 0.2, TAU)) + 0.3 * drive * sin(wrapPhase(beatClock() * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(0.3, 0.06, 1.0));
     vec3 sky = openSky(rd, sun, 0.2, 0.75);
     vec3 colour = sky;
