@@ -227,9 +227,13 @@ vec4 strataGlideFragment(vec2 fragCoord) {
     float s = strataScale();
     float distance = mod(travel() * 2.5, STRATA_PERIOD);
     float slope = strataCentre(distance + 1.0) - strataCentre(distance);
-    vec3 ro = vec3(strataCentre(distance), 1.6 * s, distance);
-    vec3 rd = lookAtRay(p, ro, vec3(strataCentre(distance + 7.0), 1.3 * s, distance + 7.0), 1.15);
-    rd.xy = rot2(-0.5 * slope) * rd.xy;
+    // As the music drives on the glide dives low between the walls and pulls up over them; a quiet
+    // passage holds its height.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float dive = sin(wrapPhase(beatClock() * 0.3, TAU));
+    vec3 ro = vec3(strataCentre(distance), (1.6 + 0.9 * drive * dive) * s, distance);
+    vec3 rd = lookAtRay(p, ro, vec3(strataCentre(distance + 7.0), (1.3 + 0.4 * drive * dive) * s, distance + 7.0), 1.15);
+    rd.xy = rot2(-0.5 * slope - 0.2 * drive * sin(wrapPhase(beatClock() * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(-0.4, 0.7, 0.5));
     vec3 sky = openSky(rd, sun, 0.2, 0.7);
     vec3 colour = sky;
@@ -889,9 +893,13 @@ float orbitLand(vec3 n) { return fbm3(n * 2.3 + 4.0) - 0.47; }
 vec4 nightOrbitFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float R = orbitRadius();
+    // As the music drives on the orbit swoops: the globe swells nearer and swings across the view,
+    // and draws back again; a quiet passage holds a steady orbit.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swoop = wrapPhase(beatClock() * 0.25, TAU);
+    float R = orbitRadius() * (1.0 + 0.3 * drive * (0.5 + 0.5 * sin(swoop)));
     // The planet sits a little below and right of centre, so a dawn horizon arcs across the view.
-    vec2 centre = vec2(0.12, -0.18);
+    vec2 centre = vec2(0.12 - 0.25 * drive * sin(swoop * 0.5), -0.18 - 0.08 * drive * (0.5 + 0.5 * sin(swoop)));
     vec2 q = p - centre;
     float r = length(q);
     float spin = wrapPhase(travel() * 0.05, TAU);
