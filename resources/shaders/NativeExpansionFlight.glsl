@@ -998,8 +998,13 @@ vec4 cometChaseFragment(vec2 fragCoord) {
     float s = cometScale();
     float flare = kick();
     // The comet ahead, drifting within the view as the chase closes and falls back.
+    // As the music drives on the chase closes right in on the comet and swings round it, then
+    // falls back; a quiet passage keeps its distance.
     float drift = wrapPhase(t * 0.11, TAU);
-    vec3 nucleus = vec3(0.3 * sin(drift) + 0.55, 0.12 * sin(drift * 2.0) + 0.3, 3.2 + 0.4 * cos(drift));
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float close = wrapPhase(beatClock() * 0.25, TAU);
+    vec3 nucleus = vec3(0.3 * sin(drift) + 0.55 - 0.45 * drive * sin(close), 0.12 * sin(drift * 2.0) + 0.3 - 0.1 * drive * cos(close),
+                        3.2 + 0.4 * cos(drift) - 1.3 * drive * (0.5 + 0.5 * sin(close)));
     vec3 ro = vec3(0.0);
     vec3 rd = normalize(vec3(p, 1.3));
     // The tails point away from the sun, which lies off to the right beyond the planet's limb:
