@@ -451,10 +451,16 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     float ride = travel() * 3.0;
     float flare = kick();
     vec3 sun = normalize(vec3(0.6, 0.08, 1.0));
+    // As the music drives on the line winds: the carriage leans into the curves and the low sun
+    // swings along the window; a quiet passage runs straight.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float curve = wrapPhase(beatClock() * 0.25, TAU);
+    p = rot2(0.1 * drive * sin(curve)) * p;
+    vec2 sunAt = vec2(0.35 - 0.6 * drive * sin(curve * 0.5), 0.05);
     // The window looks sideways: the picture's x runs along the track.
     float y = p.y;
     vec3 colour = mix(palette(0.25) * 0.65 + 0.08, palette(0.8) * 0.25 + 0.03, smoothstep(-0.1, 0.5, y));
-    colour += incandescent(paletteStop(2), 0.3) * 0.5 * glowFalloff(length(p - vec2(0.35, 0.05)), 0.05);
+    colour += incandescent(paletteStop(2), 0.3) * 0.5 * glowFalloff(length(p - sunAt), 0.05);
     // The evening sky flushes with colour on the kick.
     colour += palette(0.15) * 0.18 * flare * smoothstep(-0.2, 0.4, y);
     // Layers from far to near; each moves at a speed falling with its distance.
@@ -653,8 +659,12 @@ vec4 auroraOverpassFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float distance = mod(travel() * 3.0, AURORA_PERIOD);
+    // As the music drives on the gaze sweeps across the lake and up into the curtains overhead,
+    // and comes back down to the shore; a quiet passage keeps looking ahead.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float gaze = wrapPhase(beatClock() * 0.22, TAU);
     vec3 ro = vec3(0.0, 1.2, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.6, 10.0), 1.0);
+    vec3 rd = lookAtRay(p, ro, vec3(5.0 * drive * sin(gaze), 2.6 + 3.5 * drive * (0.5 + 0.5 * sin(gaze * 1.5)), 10.0), 1.0);
     float flare = kick();
     vec3 night = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, rd.y));
     vec3 sky = night;
