@@ -8,9 +8,10 @@
 // A floor of clear acrylic cubes seen from above at the isometric angle: a honeycomb of blocks,
 // each a tinted cube showing its lit top and its two shaded sides, a cell of light set in the
 // heart of each block shining through it, the polished edges catching the light. A wave of
-// light runs over the blocks as the floor drifts by. Size scales the blocks. The kick lights the
-// cells inside, the swell swells them, the beat clock drives the wave, the treble sharpens the
-// edges.
+// light runs over the blocks as the floor drifts by, and the cells inside go out and come on
+// again block by block, so the pattern of lit blocks keeps changing. Size scales the blocks. The
+// kick lights the cells inside, the swell swells them, the beat clock drives the wave and the
+// cells' turns, the treble sharpens the edges.
 
 // The centre of the hexagon of the isometric grid that holds p (hexagons one unit across their
 // flats, which face left and right).
@@ -34,13 +35,15 @@ vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     vec3 n = q.y > abs(q.x) * 0.5773503 ? vec3(0.0, 1.0, 0.0) : (q.x < 0.0 ? normalize(vec3(-0.866, 0.0, -0.5)) : normalize(vec3(0.866, 0.0, -0.5)));
     vec3 light = normalize(vec3(-0.5, 0.8, -0.35));
     float diffuse = 0.3 + 0.7 * max(dot(n, light), 0.0);
-    vec3 tint = palette(seed * 1.8 + 0.2 + 0.25 * kick());
+    vec3 tint = palette(seed * 1.8 + 0.2 + 0.15 * sin(wrapPhase(t * 0.05, TAU)));
+    // Each block's cell comes on and goes out on its own turn.
+    float on = smoothstep(-0.2, 0.5, sin(seed * 41.0 + wrapPhase(t * 0.25 + beatClock() * 0.35, TAU) * (1.0 + floor(seed * 3.0))));
     float wave = 0.5 + 0.5 * sin(centre.x * (5.0 * TAU / 64.0) + centre.y * (5.0 * TAU / (64.0 * 1.7320508)) - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
     // Clear plastic: the faces carry the tint softly, lit by the lamp and by the wave.
-    vec3 block = tint * (0.3 + 0.25 * wave + 0.35 * kick()) * diffuse;
+    vec3 block = tint * (0.25 + 0.15 * on + 0.25 * wave + 0.35 * kick()) * diffuse;
     // The cell of light inside, seen through the faces.
     float cell = glowFalloff(length(q), 0.07 + 0.04 * audioSwell() + 0.03 * kick());
-    block += incandescent(tint, 0.4) * cell * (0.5 + 0.6 * wave + 1.2 * kick()) * (0.6 + 0.4 * seed);
+    block += incandescent(tint, 0.4) * cell * (0.15 + 0.5 * on + 0.6 * wave + 1.2 * kick()) * (0.6 + 0.4 * seed);
     // Polished edges: the outline, and the three edges that meet at the block's near corner.
     float hex = max(abs(q.x), abs(q.x) * 0.5 + abs(q.y) * 0.8660254);
     float w = fwidth(hex) + 1e-4;
@@ -50,6 +53,8 @@ vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     block += mix(tint, vec3(1.0), 0.6) * (rim + 0.6 * spokes) * diffuse * 0.7;
     // Where blocks crowd below a few pixels the pattern settles to its mean.
     block = mix(block, tint * 0.35, smoothstep(0.15, 0.45, w * 10.0));
+    // The kick floods the floor with its cells' light.
+    block *= 1.0 + 0.45 * kick();
     return finish(block, fragCoord);
 }
 
@@ -291,25 +296,31 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         across = min(across, length(vec2(x - p.x, p.y - fountainHill(x))));
     }
     across *= p.y > height ? 1.0 : -1.0;
-    // How far along the flow: the arc of the hill, roughly, for the ripples and surges to run on.
-    float along = p.x - height;
-    // Lumps of smoke tumble down the flow, each rolling over as it goes.
-    float lumps = noise2Loop(vec2(along * 7.0 - flowClock * 3.0, across * 18.0 - flowClock * 0.5), vec2(192.0, 4096.0));
-    float billow = 0.45 + 1.3 * lumps * lumps;
+    // How far along the flow: down and to the right, as the ledges step.
+    float along = p.x - p.y;
+    // Lumps of smoke tumble down the flow: soft billows carried down the slope (measured in the
+    // picture, so a steep fall does not draw them out into streaks). The clock's wrap moves
+    // them by whole periods of the noise.
+    vec2 drift = vec2(p.x * 5.0 - flowClock * 1.25, p.y * 5.0 + flowClock * 0.875);
+    float lumps = fbm2Loop(drift, vec2(80.0, 56.0));
+    float billow = 0.5 + 1.4 * lumps * lumps;
     float layer = exp(-square(max(across, 0.0) / (thickness * billow))) * smoothstep(-0.02, 0.0, across);
-    layer *= step(hole.x, p.x) * smoothstep(0.9, 0.7, p.x);
+    // A thin haze of smoke lifts off the flow and curls away above it.
+    float haze = exp(-max(across, 0.0) / (thickness * 2.5)) * smoothstep(0.35, 0.75, lumps) * 0.5;
+    layer = max(layer, haze);
+    layer *= smoothstep(hole.x - 0.04, hole.x + 0.04, p.x) * smoothstep(0.9, 0.7, p.x);
     // Falling from the hole onto the top ledge.
     float spout = exp(-square((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness)) * step(p.y, hole.y) * step(height, p.y + 0.02);
     // The pool of mist in the basin, fed from the last fall.
     float mistTop = -0.32 + 0.05 * kick() + 0.04 * sin(p.x * 5.0 - flowClock * 0.8);
     float mist = smoothstep(mistTop, mistTop - 0.2, p.y) * (0.45 + 0.55 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.4, p.y * 5.0 + flowClock * 0.15), vec2(16.0, 4096.0))) * smoothstep(1.4, 0.2, abs(p.x - 0.5));
     // Ripples run down the flow; the kick sends a denser surge after them.
-    float ripple = 0.75 + 0.25 * sin(along * 40.0 - rippleClock) * (0.5 + audioTreble());
+    float ripple = 0.8 + 0.2 * sin(along * 28.0 - rippleClock) * (0.5 + audioTreble());
     float surge = 1.0 + 0.9 * kick() * smoothstep(0.3, 0.0, abs(fract(along * 0.8 - flowClock * 0.5) - 0.5));
-    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.92), 0.45);
+    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.92), 0.55);
     float density = clamp((layer + spout) * ripple * surge * 0.9 + mist * 0.75, 0.0, 0.94);
     // Lit from the lamp: the smoke's upper edge and the tops of its lumps take the light.
-    float lit = 0.45 + 0.4 * smoothstep(0.0, thickness, across) + 0.3 * lumps + 0.3 * kick();
+    float lit = 0.4 + 0.35 * smoothstep(0.0, thickness, across) + 0.5 * lumps + 0.3 * kick();
     colour = mix(colour, smoke * lit, density);
     // The burning cone's glow at the hole.
     colour += palette(0.85) * glowFalloff(length(p - hole), 0.02) * (0.4 + 0.6 * kick());
@@ -321,9 +332,10 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
 //
 // A brick wall seen through the hot air over a row of gas burners: blue flames at the bottom of
 // the picture, and above each a rising column of shimmering air that bends the courses of
-// bricks behind it, the waver strongest just over the flames and rising with them. Size scales
+// bricks behind it, the waver strongest just over the flames and rising with them. The burners
+// are turned up and down in turn, so the heat and its glow wander along the row. Size scales
 // the burners. The kick flares the flames and the shimmer, the swell widens the columns, the
-// treble quickens the waver.
+// beat clock hurries the burners' turns, the treble quickens the waver.
 
 vec4 heatHazeIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -337,8 +349,10 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float across = (fract(column) - 0.5) * spacing;
     float rise = max(p.y - floorY, 0.0);
     float width = (0.05 + 0.08 * rise) * (1.0 + 0.5 * audioSwell());
-    float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8);
-    float flare = 0.6 + 0.8 * kick();
+    // How far this burner is turned up: a wave running along the row.
+    float level = 0.55 + 0.45 * sin(wrapPhase(t * 0.3 + beatClock() * 0.3, TAU) - ci * 1.3);
+    float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8) * (0.3 + 0.9 * level);
+    float flare = (0.25 + 0.75 * level) * (0.6 + 0.8 * kick());
     // The waver: turbulence carried up the column.
     vec2 turb = vec2(noise2Loop(vec2(p.x * 14.0, p.y * 10.0 - clock * 3.0), vec2(4096.0, 768.0)), noise2Loop(vec2(p.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5), vec2(4096.0, 640.0))) - 0.5;
     vec2 q = p + turb * plume * 0.12 * flare;
@@ -448,8 +462,8 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
 // A holographic card tilting in the hand: its foil face embossed with rows of stars, the
 // rainbow sliding across it as it tips, each embossed star flashing its own colours at its
 // edges where they face the light; the card's white border and rounded corners against a dark
-// table. Size scales the stars. The kick tips the card, the beat clock rocks it, the treble
-// sharpens the glints.
+// table. Size scales the stars. The kick tips the card and flares the lamp over it, the beat
+// clock rocks it, the treble sharpens the glints.
 
 vec4 holoFoilIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -468,12 +482,15 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
     // The table: dark felt under a lamp's soft pool.
     float felt = 0.85 + 0.15 * noise2(p * 90.0);
     vec3 colour = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.35 + paletteStop(1) * 0.08, glowFalloff(length(p - vec2(0.1, 0.1)), 0.6)) * felt;
+    // The kick throws the card's rainbow onto the felt round it.
+    colour += palette(0.3 + 0.5 * sin(rock)) * 0.25 * kick() * glowFalloff(length(p), 0.55);
     vec2 halfSize = vec2(0.44, 0.62);
     vec2 d = abs(uv) - halfSize + 0.05;
     float card = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - 0.05;
     float aa = fwidth(card) + 1e-4;
     // The card's shadow on the table.
     colour *= 1.0 - 0.5 * smoothstep(0.1, -0.05, card - 0.03);
+    float starPixel = (fwidth(uv.x) + fwidth(uv.y)) / (0.17 * sizeScale());
     if (card < aa) {
         vec3 view = -rd;
         vec3 light = normalize(vec3(0.4, 0.7, -1.0));
@@ -482,19 +499,29 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
         vec2 g = uv / (0.17 * sizeScale());
         vec2 f = fract(g) - 0.5;
         float a = atan(f.y, f.x);
-        float star = length(f) - 0.26 * (0.7 + 0.3 * cos(5.0 * a + 1.5708));
-        // A rounded bevel round each star, so its sides slope smoothly into the flat foil.
-        float bump = smoothstep(0.07, -0.05, star);
-        vec2 slope = slopeOf(bump, g) * 0.35;
+        float radius = max(length(f), 1e-4);
+        float star = radius - 0.26 * (0.7 + 0.3 * cos(5.0 * a + 1.5708));
+        // A rounded bevel round each star, so its sides slope smoothly into the flat foil. Its
+        // slope is worked out exactly rather than from neighbouring pixels, which broke into
+        // speckle along the rims.
+        float s01 = clamp((0.07 - star) / 0.12, 0.0, 1.0);
+        float dBump = -6.0 * s01 * (1.0 - s01) / 0.12;
+        vec2 radial = f / radius;
+        vec2 around = vec2(-radial.y, radial.x);
+        vec2 gradStar = radial + around * (0.26 * 0.3 * 5.0 * sin(5.0 * a + 1.5708)) / radius;
+        vec2 slope = dBump * gradStar * 0.12;
+        // Where the stars shrink to a few pixels their bevels settle flat.
+        slope *= 1.0 - smoothstep(0.2, 0.45, starPixel);
         vec3 n = normalize(normal - right * slope.x - up * slope.y);
         // The grating's rainbow: the hue follows the half vector along the grating.
-        float order = dot(h, right) * 4.0 + dot(h, up) * 2.0 + dot(n - normal, right + up) * 3.0;
+        float order = dot(h, right) * 4.0 + dot(h, up) * 2.0 + dot(n - normal, right + up) * 0.8;
         vec3 rainbow = palette(order + 0.2 * kick());
         float facing = abs(dot(normal, h));
         float glint = pow(abs(dot(n, h)), 60.0) * (0.8 + 1.2 * audioTreble());
         // The embossing catches the lamp on one side of each star and shades the other.
         float emboss = clamp(dot(n - normal, light) * 3.0, -1.0, 1.0);
-        vec3 foil = rainbow * (0.45 + 0.55 * facing) * (1.0 + 0.45 * emboss) + vec3(1.0) * glint * 0.7;
+        float flare = 1.0 + 0.4 * kick();
+        vec3 foil = rainbow * (0.45 + 0.55 * facing) * (1.0 + 0.45 * emboss) * flare + vec3(1.0) * glint * 0.7;
         // The white border round the foil.
         float border = smoothstep(-0.05 - aa, -0.05, card);
         vec3 face = mix(foil, vec3(0.85) * (0.5 + 0.5 * abs(dot(normal, light))), border);
