@@ -106,27 +106,41 @@ fs::path InstanceChannel::defaultSettingsFolder() {
     return Paths::configDir();
 }
 
-std::vector<fs::path> InstanceChannel::filesFromArguments(const QStringList& arguments) {
+std::vector<fs::path> InstanceChannel::filesFromArguments(
+    const std::vector<std::string>& arguments) {
     std::vector<fs::path> files;
-    for (const QString& argument : arguments) {
-        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) {
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument.starts_with('-')) {
             continue;
         }
-        QString path = argument;
-        if (argument.contains(QStringLiteral("://")) &&
-            !argument.startsWith(QStringLiteral("file:"))) {
+        const bool fileUrl = argument.starts_with("file:");
+        if (!fileUrl && argument.find("://") != std::string::npos) {
             continue;  // only local files are opened
         }
-        if (argument.startsWith(QStringLiteral("file:"))) {
-            const QUrl url(argument);
+        std::string path = argument;
+        if (fileUrl) {
+            const QUrl url(
+                QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())));
             if (!url.isLocalFile()) {
                 continue;
             }
-            path = url.toLocalFile();
+            // The name's bytes as the address encodes them, whatever their encoding.
+            path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                       .toStdString();
         }
-        files.emplace_back(QFileInfo(path).absoluteFilePath().toStdString());
+        std::error_code error;
+        const fs::path absolute = fs::absolute(path, error);
+        files.push_back(error ? fs::path(path) : absolute.lexically_normal());
     }
     return files;
+}
+
+std::vector<fs::path> InstanceChannel::filesFromArguments(const QStringList& arguments) {
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments) {
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    }
+    return filesFromArguments(bytes);
 }
 
 InstanceChannel::Lock InstanceChannel::takeLock() {

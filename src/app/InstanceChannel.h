@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/FileDescriptor.h"
@@ -52,7 +53,10 @@ public:
     static std::filesystem::path defaultSettingsFolder();
 
     // The files named on a command line (program name excluded): local paths or "file:" URLs,
-    // made absolute; options starting with "-" and other URLs are skipped.
+    // made absolute; options starting with "-" and other URLs are skipped. The arguments are
+    // taken as the bytes they are, so a name that is not UTF-8 still names its file.
+    static std::vector<std::filesystem::path> filesFromArguments(
+        const std::vector<std::string>& arguments);
     static std::vector<std::filesystem::path> filesFromArguments(const QStringList& arguments);
 
     // Takes the settings folder's lock and listens, or gives `files` to the instance that holds

@@ -165,6 +165,16 @@ TEST_F(InstanceChannelTest, CommandLineFilesBecomeAbsolutePaths) {
     const std::vector<fs::path> expected{(cwd + QStringLiteral("/song.tessaluvine")).toStdString(),
                                          "/music/a b.tessaluvine"};
     EXPECT_EQ(files, expected);
+
+    // As the bytes they are: a name that is not UTF-8, or that holds a newline, stays whole.
+    const std::string latin1 = "caf\xe9.tessaluvine";
+    const auto raw = InstanceChannel::filesFromArguments(std::vector<std::string>{
+        "/music/" + latin1, "file:///music/caf%E9%0Anew.tessaluvine", "line\nbreak.tessaluvine",
+        "-x", "https://example.com/a.tessaluvine"});
+    const std::vector<fs::path> whole{
+        "/music/" + latin1, "/music/caf\xe9\nnew.tessaluvine",
+        (cwd + QStringLiteral("/line\nbreak.tessaluvine")).toStdString()};
+    EXPECT_EQ(raw, whole);
 }
 
 }  // namespace

@@ -80,7 +80,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tess {
 namespace {
@@ -112,7 +115,10 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
 
     // A later launch gives its files to the running application and builds nothing.
     instance_ = std::make_unique<InstanceChannel>();
-    startupFiles_ = InstanceChannel::filesFromArguments(QCoreApplication::arguments().mid(1));
+    // The arguments as their bytes (Qt's own options taken out by now): a file name that is not
+    // UTF-8 would not survive a decoding.
+    startupFiles_ = InstanceChannel::filesFromArguments(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     switch (instance_->start(startupFiles_)) {
         case InstanceChannel::Start::first:
             break;
