@@ -248,8 +248,9 @@ vec4 supernovaShellFragment(vec2 fragCoord) {
 //
 // Two spiral galaxies swing past each other: each a tilted disc of winding arms with a bright
 // bulge, their outer stars torn into long tidal tails that curve away from the encounter. Knots
-// of new stars glow pink along the arms. The pair circles slowly; the beat clock winds the arms,
-// the kick lights the star-forming knots and the cores, the swell brightens the discs.
+// of new stars glow pink along the arms. The pair circles slowly, hurried by the beat clock,
+// which also winds the arms; the kick lights the discs, the star-forming knots and the cores,
+// the swell brightens the discs.
 
 // Light of a spiral galaxy at q in its disc's own plane (radius about 1); wind turns the arms.
 // Its colours: the disc's inner and outer, the bulge's and the knots'.
@@ -272,10 +273,11 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float s = sqrt(sizeScale());
     float t = phase();
-    float swing = wrapPhase(t * 0.08, TAU);
+    // Wrapped over two turns: the tails turn at half the pair's rate.
+    float swing = wrapPhase(t * 0.08 + beatClock() * 0.04, 2.0 * TAU);
     float wind = wrapPhase(t * 0.2 + beatClock() * 0.4, TAU);
     vec3 colour = cosmosSky(p, 1.6, 0.3);
-    float glowUp = 0.8 + 0.5 * audioSwell();
+    float glowUp = 0.8 + 0.5 * audioSwell() + 0.45 * kick();
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
         vec2 centre = side * vec2(0.24 * cos(swing), 0.1 * sin(swing)) * s;
@@ -287,6 +289,8 @@ vec4 galaxyCollisionFragment(vec2 fragCoord) {
         vec3 inner = paletteStop(k == 0 ? 1 : 3);
         vec3 outer = paletteStop(k == 0 ? 2 : 4);
         colour += galaxyDisc(disc, wind * (k == 0 ? 1.0 : -1.0), inner, outer, incandescent(inner, 0.5), paletteStop(k == 0 ? 4 : 2)) * glowUp;
+        // Each galaxy's faint halo of old stars, lit up by the kick.
+        colour += mix(inner, outer, 0.5) * exp(-length(disc) * 1.1) * (0.1 + 0.35 * kick());
         // The tidal tail: a faint plume curving out from the far side of the disc.
         vec2 tq = rot2(-swing * 0.5 - side * 1.2) * (p - centre) / scale;
         float ta = atan(tq.y, tq.x);
@@ -387,20 +391,22 @@ vec4 solarProminenceFragment(vec2 fragCoord) {
 // its rim, and from its poles two jets that shoot straight out across the frame, twisting as
 // helices, with bright knots racing out along them. The near jet outshines the far one. The
 // beat clock drives the knots, the kick flares the disc and the jet's base, the swell widens
-// the jets, the treble glitters along them.
+// the jets, the treble glitters along them. The jets precess and the disc rocks, so the view of
+// the pair keeps changing.
 
 vec4 quasarJetFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float s = sqrt(sizeScale());
     float t = phase();
-    float precess = 0.25 * sin(wrapPhase(t * 0.07, TAU));
+    float precess = 0.55 * sin(wrapPhase(t * 0.09 + beatClock() * 0.05, TAU));
+    float slant = 0.28 + 0.14 * sin(wrapPhase(t * 0.13 + beatClock() * 0.04, TAU));
     vec2 jet = vec2(cos(1.0 + precess), sin(1.0 + precess));
     vec2 q = vec2(dot(p, jet), dot(p, vec2(-jet.y, jet.x))) / s;
     vec3 colour = cosmosSky(p, 0.9, 0.2);
     // The host galaxy: a soft elliptical glow.
-    colour += palette(0.6) * exp(-length(p * vec2(0.8, 1.3)) * 3.0) * 0.35;
+    colour += palette(0.6) * exp(-length(p * vec2(0.8, 1.3)) * 3.0) * (0.35 + 0.35 * kick());
     // The disc lies across the jet.
-    vec2 dq = vec2(q.y, q.x / 0.28);
+    vec2 dq = vec2(q.y, q.x / slant);
     float dr = length(dq);
     float da = atan(dq.y, dq.x);
     float swirl = wrapPhase(t * 1.5 + beatClock() * 0.8, TAU);
@@ -423,7 +429,7 @@ vec4 quasarJetFragment(vec2 fragCoord) {
         float knotAt = u * 3.0 - wrapPhase(beatClock() * 1.2 + t * 0.3, 64.0);
         float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 12.0);
         vec3 jetColour = palette(1.2 + 0.4 * u);
-        colour += jetColour * (core * (0.8 + 1.6 * knot) + 0.3 * sheath) * beaming;
+        colour += jetColour * (core * (0.8 + 1.6 * knot) + 0.3 * sheath) * beaming * (1.0 + 0.6 * kick());
         float glitter = step(0.97, hash12(floor(vec2(u * 80.0, v * 80.0)))) * core;
         colour += incandescent(jetColour, 0.5) * glitter * audioTreble() * 2.0;
     }
@@ -539,7 +545,8 @@ vec4 ringPlaneRunFragment(vec2 fragCoord) {
 // bow shock and flows round the planet's magnetic bubble; inside it the field lines loop from
 // pole to pole, squashed on the day side and drawn out into a long tail at night. Aurorae glow
 // at both poles. The kick sends a gust that squeezes the bubble and lights the aurorae, the beat
-// clock speeds the wind, the treble sparkles in the shock.
+// clock speeds the wind and drives the storms, long waves in which the wind blows harder, the
+// bubble shrinks and the aurorae burn, the treble sparkles in the shock.
 
 vec4 magnetosphereFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -548,7 +555,8 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     vec2 planetAt = vec2(0.12, 0.0);
     float planetR = 0.075 * s;
     vec2 q = (p - planetAt) / planetR;
-    float gust = kick();
+    float storm = 0.5 + 0.5 * sin(wrapPhase(t * 0.14 + beatClock() * 0.09, TAU));
+    float gust = kick() + 0.8 * storm;
     // The field is squashed on the day side (towards the wind) and stretched into the tail.
     float squash = mix(1.5 + 0.3 * gust, 0.5, smoothstep(-1.0, 3.0, q.x));
     vec2 f = vec2(q.x * squash, q.y);
@@ -592,7 +600,7 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     vec3 surface = palette(0.6 + 0.2 * noise2(ball.zw * 4.0)) * (0.08 + 0.9 * ball.x);
     colour = mix(colour, surface, ball.y);
     float aurora = exp(-square((abs(q.y) - 0.85) / 0.12)) * smoothstep(1.25, 0.9, length(q));
-    colour += palette(1.7) * aurora * (0.3 + 1.2 * gust) * (0.7 + 0.3 * sin(q.x * 14.0 + wrapPhase(t * 3.0, TAU)));
+    colour += palette(1.7 + 0.3 * storm) * aurora * (0.3 + 1.2 * gust) * (0.7 + 0.3 * sin(q.x * 14.0 + wrapPhase(t * 3.0, TAU)));
     return finish(colour, fragCoord);
 }
 
@@ -665,7 +673,8 @@ vec4 cosmicWebFragment(vec2 fragCoord) {
 // a soft golden glow; the background spiral, drifting slowly behind it, is seen through the
 // lens: a full ring when the two line up, two bright arcs as it drifts off, the spiral's own
 // arms smeared round the ring. Faint field galaxies are stretched into arcs too. The kick
-// brightens the far galaxy, the beat clock winds its arms, the swell widens the ring.
+// brightens the far galaxy and the lens's glow, the beat clock winds its arms, the swell widens
+// the ring.
 
 vec3 einsteinSource(vec2 b, float wind, float size) {
     vec2 q = b / size;
@@ -702,7 +711,7 @@ vec4 einsteinRingFragment(vec2 fragCoord) {
     // The lensing galaxy: a soft glow with a bright core, warmer than the ring.
     float rl = length(theta);
     vec3 lens = mix(paletteStop(1), paletteStop(2), 0.5);
-    colour += lens * (exp(-rl / (0.3 * ringR)) * 0.7 + glowFalloff(rl, 0.008) * 0.6);
-    colour += lens * exp(-rl * 3.0) * 0.15;
+    colour += lens * (exp(-rl / (0.3 * ringR)) * 0.7 + glowFalloff(rl, 0.008) * 0.6) * (1.0 + 0.5 * kick());
+    colour += lens * exp(-rl * 3.0) * (0.15 + 0.25 * kick());
     return finish(colour, fragCoord);
 }
