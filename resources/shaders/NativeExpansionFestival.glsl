@@ -969,7 +969,7 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     float spin = wrapPhase(clock * 0.5, TAU);
     float fling = 0.75 + 0.15 * sin(clock * 0.25) + 0.15 * kick();
     // The crown rocks as it turns: gently by itself, steeply as the music drives the ride.
-    float heading = wrapPhase(clock * 0.17, TAU);
+    float heading = wrapPhase(clock * 0.125, TAU);  // a whole turn per wrap of the clock
     float rock = 0.07 + 0.05 * sin(wrapPhase(phase() * 0.2, TAU)) + 0.22 * smoothstep(0.15, 0.7, audioMomentum());
     // The pole, and the crown: a wide cone at the top.
     vec2 poleA = vec2(0.0);
@@ -1087,7 +1087,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
         // edges by the low sun; where they crowd below a pixel they blend to their mean.
         float below = max(horizon - p.y, 0.005);
         vec2 leaf = vec2(p.x / below * 0.35, 0.12 / below) * 6.0;
-        float foliage = noise2(leaf + vec2(0.0, wrapPhase(clock * 0.1, 64.0)));
+        float foliage = noise2(leaf);
         float crowd = smoothstep(0.3, 0.9, max(fwidth(leaf.x), fwidth(leaf.y)));
         colour *= mix(0.55 + 0.8 * foliage, 0.9, crowd);
         colour += sun * 0.12 * smoothstep(0.6, 0.85, foliage) * (1.0 - crowd) * smoothstep(horizon - 0.4, horizon, p.y);
@@ -1312,7 +1312,7 @@ vec4 violetVogueFragment(vec2 fragCoord) {
     float sweep = wrapPhase(beatClock() * 0.35, TAU);
     vec2 spotAt = vec2(0.3 * drive * sin(sweep), -0.05);
     float spot = exp(-dot(p - spotAt, p - spotAt) * 6.0);
-    vec3 violet = mix(mix(paletteStop(1), paletteStop(2), 0.5), palette(0.7 + 0.2 * sin(sweep * 0.5)), 0.5 * drive);
+    vec3 violet = mix(mix(paletteStop(1), paletteStop(2), 0.5), palette(0.7 + 0.2 * sin(wrapPhase(beatClock() * 0.175, TAU))), 0.5 * drive);
     colour += violet * spot * (0.45 + 0.4 * audioSwell() + 0.5 * drive * (0.5 + 0.5 * sin(sweep * 2.0)) + 0.5 * kick());
     // The dancer: the pose snaps to the next on each beat.
     float k = mod(beat, 4.0);
@@ -1437,7 +1437,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
     vec3 ro = vec3(0.35, 1.25 * (1.0 - 0.3 * drive * (0.5 + 0.5 * cos(swing))), 1.75) / form;
     ro.xz = rot2(orbit) * ro.xz;
     // ... and closes in on the needle riding its groove.
-    float closeIn = drive * (0.5 + 0.5 * sin(swing * 1.3));
+    float closeIn = drive * (0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.39, TAU)));
     vec3 target = mix(vec3(0.15, 0.0, -0.05), vec3(0.4, 0.0, -0.6) / form, 0.6 * closeIn);
     ro = mix(ro, target, 0.45 * closeIn);
     vec3 rd = lookAtRay(p, ro, target, 1.3);
@@ -1850,7 +1850,7 @@ vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float c
     float along = (id + 0.5) * spacing - march;
     float z = depth + along * CADENCE_RUN.y;
     float scale = CADENCE_FOCAL / z * form;
-    float step_ = 0.02 * form * abs(sin(clock + 0.15 * mod(id, 8.0)));
+    float step_ = 0.02 * form * abs(sin(clock + 0.15 * mod(id, 4.0)));
     vec2 centre = vec2(CADENCE_FOCAL * (start + along * CADENCE_RUN.x) / z, CADENCE_FOCAL * (-0.12 * form + step_) / z);
     return vec4((p - centre) / scale, z, scale);
 }
@@ -1863,8 +1863,9 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
     float spacing = 0.42 * form;
     // The line marches towards the camera, a stride every two beats: the drummers come nearer
     // and pass out of the picture while new ones come out of the haze. Every drummer is told
-    // apart by its place in a group of eight, so the march wraps after eight places unseen.
-    float march = wrapPhase(clock * 0.08, 8.0) * spacing;
+    // apart by its place in a group of four, and the march covers four places each time the
+    // clock wraps, so neither wrap shows.
+    float march = wrapPhase(clock * (4.0 / (8.0 * TAU)), 4.0) * spacing;
     // Where along the line the pixel's column meets it.
     float u = (p.x * depth / CADENCE_FOCAL - start) / max(CADENCE_RUN.x - p.x / CADENCE_FOCAL * CADENCE_RUN.y, 0.05) + march;
     float first = floor(u / spacing);
@@ -1879,7 +1880,7 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
     int to = cadenceCovers(before.xy) ? 2 : 1;
     for (int k = from; k < to; ++k) {
         vec4 at = k == 0 ? behind : before;
-        float place = mod(first - float(k), 8.0);
+        float place = mod(first - float(k), 4.0);
         float player = hash11(place + seed);
         float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(place + mod(floor(clock / PI), 64.0)))) : 0.0;
         vec3 drummer = cadenceDrummer(colour, at.xy, pixel / at.w, clock + 0.15 * place, player, bass, boom);
