@@ -456,7 +456,7 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
     float drive = smoothstep(0.2, 0.75, audioMomentum());
     float curve = wrapPhase(beatClock() * 0.25, TAU);
     p = rot2(0.1 * drive * sin(curve)) * p;
-    vec2 sunAt = vec2(0.35 - 0.6 * drive * sin(curve * 0.5), 0.05);
+    vec2 sunAt = vec2(0.35 - 0.6 * drive * sin(wrapPhase(beatClock() * 0.125, TAU)), 0.05);
     // The window looks sideways: the picture's x runs along the track.
     float y = p.y;
     vec3 colour = mix(palette(0.25) * 0.65 + 0.08, palette(0.8) * 0.25 + 0.03, smoothstep(-0.1, 0.5, y));
@@ -664,7 +664,7 @@ vec4 auroraOverpassFragment(vec2 fragCoord) {
     float drive = smoothstep(0.2, 0.75, audioMomentum());
     float gaze = wrapPhase(beatClock() * 0.22, TAU);
     vec3 ro = vec3(0.0, 1.2, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(5.0 * drive * sin(gaze), 2.6 + 3.5 * drive * (0.5 + 0.5 * sin(gaze * 1.5)), 10.0), 1.0);
+    vec3 rd = lookAtRay(p, ro, vec3(5.0 * drive * sin(gaze), 2.6 + 3.5 * drive * (0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.33, TAU))), 10.0), 1.0);
     float flare = kick();
     vec3 night = mix(palette(0.35) * 0.12 + 0.02, paletteStop(0) * 0.04 + 0.01, smoothstep(0.0, 0.6, rd.y));
     vec3 sky = night;
@@ -909,7 +909,7 @@ vec4 nightOrbitFragment(vec2 fragCoord) {
     float swoop = wrapPhase(beatClock() * 0.25, TAU);
     float R = orbitRadius() * (1.0 + 0.3 * drive * (0.5 + 0.5 * sin(swoop)));
     // The planet sits a little below and right of centre, so a dawn horizon arcs across the view.
-    vec2 centre = vec2(0.12 - 0.25 * drive * sin(swoop * 0.5), -0.18 - 0.08 * drive * (0.5 + 0.5 * sin(swoop)));
+    vec2 centre = vec2(0.12 - 0.25 * drive * sin(wrapPhase(beatClock() * 0.125, TAU)), -0.18 - 0.08 * drive * (0.5 + 0.5 * sin(swoop)));
     vec2 q = p - centre;
     float r = length(q);
     float spin = wrapPhase(travel() * 0.05, TAU);
