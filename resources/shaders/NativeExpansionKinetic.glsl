@@ -1226,7 +1226,7 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
     float swing = wrapPhase(beatClock() * 0.35, TAU);
     vec3 lampA = vec3(-1.6 + 0.9 * drive * sin(swing), 0.9 + 0.5 * drive * cos(swing * 2.0), -1.4);
     vec3 lampB = vec3(1.5 - 0.8 * drive * sin(swing + 1.3), 0.4 + 0.6 * drive * sin(swing * 2.0), -1.6);
-    float gel = 0.3 * drive * sin(swing * 0.5);
+    float gel = 0.3 * drive * sin(wrapPhase(beatClock() * 0.175, TAU));
     // Two saturated lamps: each colour is squared towards its strongest channel, so where the
     // lamps overlap the wall is coloured, not washed to white.
     vec3 colourA = palette(0.3 + gel) * palette(0.3 + gel) * 1.7 * (0.9 + 0.7 * kick());
