@@ -112,7 +112,8 @@ vec3 saffronSpindleWorld(Ride ride) {
 
     // The haze down the chain carries the rings' light, so a far chamber is not a dark disc.
     vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.4) * 0.16 + ringColour * 0.08 * (0.6 + kick());
-    colour = applyFog(colour, t, fogColour);
+    // The chambers are small rooms: the haze thickens over their length, not over a street.
+    colour = applyFog(colour, t * 0.6, fogColour);
     // Where the chain runs out of sight the far rings merge into a glow.
     colour += ringColour * (hit ? 0.0 : 0.5) * (0.6 + kick());
     return colour;
