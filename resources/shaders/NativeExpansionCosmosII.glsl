@@ -244,11 +244,14 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     // The large galaxy, tilted towards us.
     vec2 a = rot2(0.5) * (q - big);
     a.y /= 0.55;
-    colour += collisionDisc(a / 0.5, winding, 0.3, 3.0) * 1.6;
+    float flare = 1.0 + 0.5 * kick();
+    colour += collisionDisc(a / 0.5, winding, 0.3, 3.0) * 1.6 * flare;
+    // A faint halo of old stars round the pair, lit up by the kick.
+    colour += palette(0.5) * exp(-length(q - 0.5 * (big + small_)) * 2.2) * (0.06 + 0.25 * kick());
     // The small one, nearly edge-on, its dust lane dark across the middle of the disc.
     vec2 b = rot2(-0.45) * (q - small_);
     vec2 bd = vec2(b.x, b.y / 0.25) / 0.3;
-    vec3 edge = collisionDisc(bd, -2.0 * winding, 0.9, 11.0) * 1.8;
+    vec3 edge = collisionDisc(bd, -2.0 * winding, 0.9, 11.0) * 1.8 * flare;
     float dustLane = exp(-square((b.y - 0.006) / 0.01)) * smoothstep(0.3, 0.08, abs(b.x));
     colour = colour * (1.0 - 0.75 * dustLane) + edge * (1.0 - 0.8 * dustLane);
     return finish(colour, fragCoord);
@@ -289,8 +292,8 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     float rising = noise2Loop(vec2(angle * 3.0, height * 9.0 - wrapPhase(t * 2.5, 64.0)), vec2(144.0, 64.0));
     float up = height / max(flameTop, 1e-3);
     float flame = smoothstep(1.0, 0.15, up + 0.7 * (rising - 0.5)) * step(-0.03, height);
-    vec3 fire = mix(incandescent(hot, 0.35), mix(paletteStop(1), palette(0.05), 0.4), smoothstep(0.0, 0.9, up));
-    colour += fire * flame * (0.9 + 0.6 * kick());
+    vec3 fire = mix(incandescent(hot, 0.2), mix(paletteStop(1), palette(0.05), 0.4), smoothstep(0.0, 0.9, up));
+    colour += fire * flame * (0.75 + 0.4 * kick());
 
     // Three tall prominences, arches standing on the limb.
     for (int k = 0; k < 3; ++k) {
@@ -325,8 +328,10 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         float spotField = noise3(m * 5.0 + 3.0);
         float spots = 0.45 * smoothstep(0.76, 0.8, spotField) + 0.4 * smoothstep(0.82, 0.85, spotField);
         float limb = 0.5 + 0.5 * pow(n.z, 0.4);
-        vec3 surface = mix(paletteStop(1), incandescent(hot, 0.35), granules) * limb * (1.0 - spots);
-        surface *= 0.9 + 0.45 * kick();
+        // The kick warms the disc's colour more than it lifts its light: a disc that fills the
+        // frame at a large size must not wash out to white.
+        vec3 surface = mix(paletteStop(1), incandescent(hot, 0.2), granules) * limb * (1.0 - spots);
+        surface = mix(surface, palette(0.1) * limb, 0.25 * kick()) * (0.8 + 0.2 * kick());
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
         colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
     }
@@ -345,7 +350,8 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
 // A radio galaxy from the side: a pinpoint core spits two needle-thin jets straight out
 // across the frame, each ending in a bright hotspot where it slams into the gas of
 // intergalactic space and spills back into a huge billowing lobe. Knots race out along the
-// jets on the beat clock; the lobes churn. The whole source fits the picture at every size,
+// jets on the beat clock; the lobes churn and swell in turn, and the source bends into an S
+// one way and the other as its jets precess. The whole source fits the picture at every size,
 // zoom and roll. The kick flares the core, the hotspots and the lobes, the swell inflates the
 // lobes, the treble glitters in the jets.
 
@@ -353,13 +359,14 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float s = sqrt(clamp(sizeScale(), 0.8, 1.4));
-    float bend = 0.03 * sin(wrapPhase(t * 0.05, TAU));
+    // The jets' slow precession bends the source into an S that winds one way and the other.
+    float bend = 0.3 * sin(wrapPhase(t * 0.09 + beatClock() * 0.06, TAU));
     // The lobes reach about 0.8 out: scaled to stay within the picture's shorter side.
     vec2 q = p / (0.52 * s);
     vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
     // The lobes churn and roll, hurried by the beat clock; the whole source turns a little.
     float churn = wrapPhase(t * 0.15 + beatClock() * 0.5, TAU);
-    q = rot2(0.3 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU))) * q;
+    q = rot2(0.55 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU))) * q;
     float precess = 0.12 * sin(wrapPhase(t * 0.2 + beatClock() * 0.9, TAU));
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
@@ -368,7 +375,7 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         // The lobe: an inflated, turbulent cloud round the jet's far end.
         vec2 lobeAt = vec2(0.56, 0.02 * side);
         vec2 l = vec2(u, v) - lobeAt;
-        float inflate = 1.0 + 0.25 * audioSwell();
+        float inflate = (1.0 + 0.25 * audioSwell()) * (0.85 + 0.2 * sin(wrapPhase(t * 0.11 + beatClock() * 0.1, TAU) + side * 1.6));
         vec2 lobeShape = l / (vec2(0.4, 0.3) * inflate);
         // Gas rolls round each lobe: its texture turns about the lobe's middle as it churns.
         vec2 rolled = rot2(churn * side) * l;
