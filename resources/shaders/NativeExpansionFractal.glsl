@@ -138,15 +138,17 @@ vec4 juliaDiveFragment(vec2 fragCoord) {
 // a chain of little Julia sets set one after another along it like beads; the sets change
 // shape from bead to bead as their parameter walks round a circle, so the chains seem to
 // morph as they pass. The ribbons are round and glossy; the front one shades the ones behind.
-// The kick flares the sets' edges, the beat clock spins their parameter, the swell fattens the
-// braid, the treble lights the threads.
+// The braid swings slowly across the frame and is plaited loose and tight again in long waves.
+// The kick flares the sets' edges, the beat clock spins their parameter and hurries the swing
+// and the plaiting, the swell fattens the braid, the treble lights the threads.
 
 const float BRAID_BEADS = 64.0;  // beads in one whole pattern of the braid (it repeats after that)
 const float BRAID_TWIST = 8.0;   // beads per full turn of the braid
 
 vec4 juliaBraidFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
     float t = phase();
+    float lean = 0.45 * sin(wrapPhase(t * 0.07 + beatClock() * 0.05, TAU));
+    vec2 p = rot2(lean) * sceneCoord(fragCoord);
     float size = sizeScale();
     float base = 0.085 * sqrt(size);
     // The swell fattens the ribbons only: the braid's length and the wrap of its travel stay put.
@@ -155,7 +157,8 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
     float along = p.x + mod(travel() * 0.25, bead * BRAID_BEADS);
     float beadAt = along / bead;
     float twist = TAU * beadAt / BRAID_TWIST;
-    float amplitude = 2.2 * base;
+    float plait = 0.5 + 0.5 * sin(wrapPhase(t * 0.12 + beatClock() * 0.08, TAU));
+    float amplitude = (1.2 + 1.6 * plait) * base;
     // The nearest ribbon that covers the pixel.
     int strand = -1;
     float nearest = -2.0;
@@ -183,6 +186,8 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
         }
     }
     vec3 colour = mix(paletteStop(0) * 0.25, palette(0.7) * 0.12, p.y + 0.5);
+    // The braid's own glow on the dark behind it.
+    colour += palette(0.5) * 0.12 * exp(-abs(p.y) / (amplitude + 2.0 * width)) * (1.0 + 0.8 * kick());
     colour += palette(0.9) * 0.06 * fbm2Loop(p * 3.0 + vec2(mod(travel() * 0.05, 64.0), 0.0), vec2(64.0));
     if (strand >= 0) {
         float fs = float(strand);
