@@ -279,9 +279,20 @@ void AtomicFile::removeLeftovers(const fs::path& folder) {
 }
 
 void AtomicFile::removeLeftoversOf(const fs::path& destination) {
-    const std::string prefix = temporaryPrefix(destination.filename().string());
-    removeTemporaries(destination.parent_path(),
-                      [&prefix](const std::string& name) { return isTemporaryName(name, prefix); });
+    const auto besides = [](const fs::path& file) {
+        const std::string prefix = temporaryPrefix(file.filename().string());
+        removeTemporaries(file.parent_path(), [&prefix](const std::string& name) {
+            return isTemporaryName(name, prefix);
+        });
+    };
+    besides(destination);
+    // A write through a link leaves its temporary file beside the file the link names.
+    struct stat entry {};
+    if (::lstat(destination.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        if (const LinkedFile linked = linkedFile(destination); linked.error == 0) {
+            besides(linked.path);
+        }
+    }
 }
 
 LinkedFile linkedFile(const fs::path& link) {

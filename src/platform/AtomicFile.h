@@ -109,7 +109,8 @@ public:
     // in it is followed. For a folder of the application's own that no writer of another run
     // may be using (the settings folder, while this run holds it).
     static void removeLeftovers(const std::filesystem::path& folder);
-    // The same for the temporary files of writes to `destination` only, in its folder.
+    // The same for the temporary files of writes to `destination` only, in its folder, and
+    // beside the file it names when it is a link to one.
     static void removeLeftoversOf(const std::filesystem::path& destination);
 
 private:

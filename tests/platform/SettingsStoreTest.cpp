@@ -189,6 +189,20 @@ TEST_F(SettingsStoreTest, WhatAKilledWriteLeftBesideTheFileGoesAtStart) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+TEST_F(SettingsStoreTest, WhatAKilledWriteLeftBesideTheFileALinkNamesGoesAtStart) {
+    const fs::path dotfiles = folder_ / "dotfiles";
+    fs::create_directories(dotfiles);
+    writeFile(dotfiles / "tessaluvine.json", R"({"Tessaluvine.a": 2})");
+    fs::create_symlink(dotfiles / "tessaluvine.json", file());
+    // Where a write through the link puts its temporary file.
+    const fs::path leftover = dotfiles / ".tessaluvine.json.z9y8x7w6.partial";
+    writeFile(leftover, R"({"Tessaluvine.a": )");
+    const auto store = SettingsStore::forFile(file());
+    EXPECT_EQ(store->intValue("Tessaluvine.a"), 2);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::is_symlink(file()));
+}
+
 TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStillWorks) {
     const struct {
         const char* name;
