@@ -754,7 +754,8 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
     float tStart = max((ro.y - top) / max(-rd.y, 1e-3), 0.0);
     vec2 start = (ro.xz + rd.xz * tStart) / POLKA_CELL;
     vec2 cell = floor(start);
-    vec2 stride = sign(rd.xz);
+    // (Never zero: a ray straight down a column of cells must still step along it.)
+    vec2 stride = vec2(rd.x >= 0.0 ? 1.0 : -1.0, rd.z >= 0.0 ? 1.0 : -1.0);
     vec2 across = 1.0 / max(abs(rd.xz), 1e-4);
     vec2 next = (stride * (cell - start) + max(stride, 0.0)) * across * POLKA_CELL;
     float entry = 0.0;  // where the ray enters the cell, counted from the start
