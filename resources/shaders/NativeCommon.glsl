@@ -670,7 +670,7 @@ float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 sl
     // At the car that is along the car's up, at the rate of the seat's height.
     vec2 runs = ahead * slope - track + seat.eye + ride.bend.zw * (ahead * ahead);
     float climbs = dot(runs, seat.up) / seat.height;
-    return smoothstep(-0.15, -0.02, climbs);
+    return smoothstep(-0.3, -0.02, climbs);
 }
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
@@ -752,6 +752,9 @@ vec4 coasterTrackHit(Ride ride) {
         vec2 at = from + drift * nextAhead - ride.bend.zw * (nextAhead * nextAhead);
         vec2 rate = drift - 2.0 * nextAhead * ride.bend.zw;
         next = coasterTrackSample(ride, nextAhead, waves, hill, dive, at, rate, rise, sense, seat, out_, shownNext);
+        // Once hidden, the track stays hidden further on: a stretch that turns back into the
+        // picture beyond a hidden one would float loose.
+        shownNext = min(shownNext, shown);
         if (next.x < 0.0) {
             crossed = true;
             break;
