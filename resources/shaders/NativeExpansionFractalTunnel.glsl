@@ -149,12 +149,17 @@ vec3 shipPaint(vec2 escape, float rate, float heat, float along) {
     float fire = smoothstep(4.0, 22.0, n);
     fire = mix(fire, 0.3, smoothstep(0.5, 1.5, rate));
     // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
-    float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.3, 1.0, rate));
+    float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.15, 0.6, rate));
     // The smoke glows with the fire it hangs round: brighter the nearer the fleet.
     float glow = mix(smoothstep(2.0, 12.0, n), 0.5, smoothstep(0.5, 1.5, rate));
     vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands + 0.3 * glow) * (0.12 + 0.14 * bands + 0.2 * audioSwell() + 0.3 * glow);
     vec3 colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
-    return colour * (0.85 + 0.6 * kick() * fire + 0.55 * heat);
+    // The slowest escapes lie right against the hulls: they darken into them, so a hull's edge
+    // is a glow that fades into it rather than a hard line whose every pixel flips between fire
+    // and hull.
+    vec3 hull = palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
+    colour = mix(colour, hull, smoothstep(24.0, 35.0, n));
+    return colour * (0.85 + 0.3 * kick() + 0.6 * kick() * fire + 0.55 * heat);
 }
 
 vec3 shipWorld(Ride ride) {
@@ -180,10 +185,10 @@ vec3 shipWorld(Ride ride) {
     // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
     // fractal than the count can tell, the fleet fades to smoke lit by fire.
     float pixel = max(length(dFdx(c)), length(dFdy(c)));
-    float cover = escape.y > 0.5 ? smoothstep(2.5, 0.3, escape.z / pixel) : smoothstep(0.1, 1.5, escape.z * pixel);
+    float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.05, 0.8, escape.z * pixel);
     vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
     colour = mix(colour, rigging, 0.85 * cover);
-    float speckle = max(smoothstep(0.8, 3.0, rate), smoothstep(0.0015, 0.006, length(fwidth(c))));
+    float speckle = max(smoothstep(0.5, 2.0, rate), smoothstep(0.0006, 0.003, length(fwidth(c))));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
     colour = mix(colour, mean, 0.85 * speckle);
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
@@ -243,6 +248,9 @@ const float HELIX_PERIOD = 24.0;  // every twist repeats after this along the he
 const float HELIX_SLEEVE = 2.1;   // the sleeve's radius
 
 float helixScale() { return sizeScale(); }
+// How far a march may trust the coils' distance: the twists shear the coils the more, the wider
+// they are drawn, and a march that trusts too much steps through a strand and tears it.
+float helixStride() { return 0.7 / (0.6 + 0.4 * helixScale()); }
 
 // (cos, sin) of an angle from two short series on the half angle and a doubling: far cheaper
 // than the library's sine and cosine in a march, and within 3e-4 of them.
@@ -270,7 +278,7 @@ float helixCoils(vec3 q, out vec3 which) {
     float rope = length(xy) - (0.27 + 0.07 + 0.055);
     if (rope > 0.05) {
         which.yz = vec2(1.0);
-        return rope * s * 0.7;
+        return rope * s * helixStride();
     }
     vec2 two = cMul(one, one);
     vec2 three = cMul(two, one);
@@ -281,8 +289,9 @@ float helixCoils(vec3 q, out vec3 which) {
     xy = mat2(eight.x, eight.y, -eight.y, eight.x) * xy;
     which.z = sign(xy.y);
     xy = abs(xy) - vec2(0.07);
-    // The twist stretches distances along the strands: step carefully.
-    return (length(xy) - 0.055) * s * 0.7;
+    // The twist stretches distances along the strands, the more so the wider the coils are
+    // drawn: step carefully.
+    return (length(xy) - 0.055) * s * helixStride();
 }
 
 const float HELIX_INNER = 0.95 - 0.27 - 0.07 - 0.055;  // the coils fill the annulus between these
@@ -323,8 +332,14 @@ vec3 helixWorld(Ride ride, int steps) {
     float outerT = (-b + sqrt(max(b * b - a * oo, 0.0))) / max(a, 1e-6);
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there, and after
-    // twenty steps at most (a ray that has not met a strand by then shows the sleeve behind).
-    RIDE_MARCH(helixMap, ride, min(steps, 20), min(min(sleeveT, outerT), 9.0 * helixScale()), t, hit);
+    // a bounded number of steps (a ray that has not met a strand by then shows the sleeve behind).
+    float farT = min(min(sleeveT, outerT), 9.0 * helixScale());
+    RIDE_MARCH(helixMap, ride, min(steps, 28), farT, t, hit);
+    // A ray that ran out of steps while closing on a strand (its tolerance is finer at a larger
+    // picture) shows that strand, not a hole through it onto the sleeve.
+    if (!hit && t < farT) {
+        hit = helixMap(rideLocal(ride, ride.ro + ride.rd * t)) < 0.04 * helixScale();
+    }
     t = hit ? t : sleeveT;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float ribRate = fwidth(q.z * 2.0);
@@ -358,7 +373,7 @@ float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride, 20), fragCoord);
+    return finish(helixWorld(ride, 28), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
