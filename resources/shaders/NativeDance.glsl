@@ -661,7 +661,9 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec3 stage = palette(0.3 + 0.2 * sin(sway)) * (0.6 + 0.7 * kick());
             float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
             vec3 skin = paletteStop(0) * 0.05 + stage * rim * 0.8 + glow * 0.12 * n.z;
-            colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.12, 0.25, depth));
+            // The row the camera is passing through melts away before it can black out the
+            // picture with a head the size of the frame.
+            colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.3, 0.6, depth));
         }
         colour += glow * fade * (0.8 + 0.5 * kick());
     }
