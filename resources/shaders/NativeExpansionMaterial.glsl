@@ -389,12 +389,15 @@ vec4 shiboriBloomFragment(vec2 fragCoord) {
 //
 // A desert highway at midday running to the horizon: the hot air over the asphalt wavers,
 // bending the road's markings and the far dunes, and near the horizon the road turns to a
-// shimmering mirage pool that mirrors the sky. Size scales the shimmer. The swell thickens the
-// haze, the kick sends a surge of heat rippling up the road, the treble quickens the shimmer.
+// shimmering mirage pool that mirrors the sky. The road winds one way and the other as it runs
+// on, the far dunes sliding past as it turns. Size scales the shimmer. The swell thickens the
+// haze, the kick sends a surge of heat rippling up the road, the beat clock hurries the bends,
+// the treble quickens the shimmer.
 
-vec3 hazeSky(vec2 p) {
+// The sky; `yaw` slides the sun across it as the road turns.
+vec3 hazeSky(vec2 p, float yaw) {
     vec3 sky = mix(mix(paletteStop(3), vec3(1.0), 0.3), paletteStop(4) * 0.8, clamp(p.y * 2.0, 0.0, 1.0));
-    vec2 sun = p - vec2(0.35, 0.32);
+    vec2 sun = p - vec2(0.3 + 0.45 * yaw, 0.32);
     return sky + incandescent(palette(0.6), 0.6) * glowFalloff(length(sun), 0.04) * 0.8;
 }
 
@@ -403,6 +406,8 @@ vec4 heatHazeFragment(vec2 fragCoord) {
     float t = phase();
     float horizon = 0.05;
     float surge = kick();
+    // The road's bend ahead: it curves one way, straightens and curves the other.
+    float bend = sin(wrapPhase(t * 0.1 + beatClock() * 0.07, TAU));
     float shimmerClock = wrapPhase(t * (1.5 + audioTreble()), 256.0);
     // The haze bends every ray a little: more near the ground and the horizon.
     float near = exp(-abs(p.y - horizon) * 8.0);
@@ -411,13 +416,14 @@ vec4 heatHazeFragment(vec2 fragCoord) {
     vec2 q = p + wobble * strength;
     vec3 colour;
     if (q.y > horizon) {
-        colour = hazeSky(q);
+        colour = hazeSky(q, bend);
         // Far dunes along the horizon.
-        float dune = horizon + 0.03 + 0.025 * sin(q.x * 7.0 + 1.0) + 0.015 * sin(q.x * 17.0);
-        colour = mix(colour, mix(palette(0.3), hazeSky(q), 0.5), smoothstep(dune + 0.003, dune - 0.003, q.y));
+        float duneX = q.x + 0.25 * bend;
+        float dune = horizon + 0.03 + 0.025 * sin(duneX * 7.0 + 1.0) + 0.015 * sin(duneX * 17.0);
+        colour = mix(colour, mix(palette(0.3), hazeSky(q, bend), 0.5), smoothstep(dune + 0.003, dune - 0.003, q.y));
     } else {
         float depth = 0.25 / max(horizon - q.y, 1e-3);
-        float x = q.x * depth;
+        float x = q.x * depth - bend * 0.1 * depth * depth;
         float z = depth + wrapPhase(t * 1.2, 40.0);
         // Asphalt, sand beside it, the centre line dashed.
         float road = smoothstep(1.05, 0.95, abs(x));
@@ -434,12 +440,12 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         ground = mix(ground, vec3(0.85), edgeLine * 0.6);
         // The mirage: near the horizon the road mirrors the sky, wavering.
         float mirage = smoothstep(horizon - 0.08 - 0.04 * audioSwell(), horizon, q.y) * road;
-        vec3 mirrored = hazeSky(vec2(q.x, 2.0 * horizon - q.y + 0.02));
+        vec3 mirrored = hazeSky(vec2(q.x, 2.0 * horizon - q.y + 0.02), bend);
         colour = mix(ground * (0.6 + 0.4 * smoothstep(-0.6, horizon, q.y)), mirrored, mirage * 0.85);
         // A wave of heat running up the road on the kick.
         float wave = smoothstep(0.3, 0.0, abs(fract(z * 0.1 - wrapPhase(beatClock() * 0.5, 1.0)) - 0.5)) * surge;
         colour += palette(0.7) * wave * 0.25 * road;
-        colour = applyFog(colour, depth * 0.3, hazeSky(vec2(q.x, horizon)));
+        colour = applyFog(colour, depth * 0.3, hazeSky(vec2(q.x, horizon), bend));
     }
     // A warm glare over everything on the beat.
     colour += palette(0.65) * 0.12 * surge * near;
