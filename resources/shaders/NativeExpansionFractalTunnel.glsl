@@ -357,6 +357,8 @@ vec3 helixWorld(Ride ride, int steps) {
         float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
         colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * specular * 0.6;
         colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
+        // The kick lights every strand in its pulse's colour, not only where a pulse runs.
+        colour += palette(strand + 0.9) * base * 0.35 * kick();
     } else {
         // The sleeve: dark ribs across the passage, warmed by the swell.
         vec3 n = vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
