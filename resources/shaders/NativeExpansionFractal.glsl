@@ -16,8 +16,9 @@ vec2 cSqrt(vec2 z) {
 // a fixed angle, so each
 // level opens into the same filigree again as the view turns. The filled set stands as raised,
 // lit plateaus over a dark field of glowing equipotential bands, with a bright seam along its
-// edge. The set's parameter drifts slowly, reshaping the filigree; the kick nudges it and
-// flares the seam, the beat clock turns the colours, the treble lights the fine threads.
+// edge. The set's parameter drifts slowly, reshaping the filigree, and the view turns; the kick
+// nudges it and flares the seam, the beat clock turns the colours and hurries the drift and
+// the turn, the treble lights the fine threads.
 
 const float JULIA_DIVE_START = 9.0;  // levels below the whole set where each cycle of the dive begins
 
@@ -113,9 +114,12 @@ vec3 juliaDivePicture(vec2 p, float level, vec2 c, vec2 beta, vec2 lambda, int i
 }
 
 vec4 juliaDiveFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float drift = wrapPhase(phase() * 0.05, TAU);
-    vec2 c = vec2(-0.12, 0.745) + 0.03 * vec2(cos(drift), sin(drift)) + vec2(0.0, 0.012 * kick());
+    // The whole view turns slowly as the dive goes on, hurried by the beat clock.
+    vec2 p = rot2(wrapPhase(phase() * 0.04 + beatClock() * 0.06, TAU)) * sceneCoord(fragCoord);
+    // The parameter wanders round the rabbit's bulb, hurried by the beat clock, so the arms
+    // fatten and thin as the music drives on.
+    float drift = wrapPhase(phase() * 0.05 + beatClock() * 0.05, TAU);
+    vec2 c = vec2(-0.12, 0.745) + 0.05 * vec2(cos(drift), sin(drift)) + vec2(0.0, 0.012 * kick());
     // The fixed point where the rabbit's three arms meet; it repels, with this multiplier.
     vec2 beta = 0.5 * (vec2(1.0, 0.0) - cSqrt(vec2(1.0, 0.0) - 4.0 * c));
     vec2 lambda = 2.0 * beta;  // one level of the dive: the set nearly repeats scaled and turned by it
