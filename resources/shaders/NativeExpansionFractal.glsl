@@ -417,7 +417,8 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
 // sunburst, and inside it the same frame and painting again, smaller and smaller. The whole
 // is twisted so that one turn round the centre carries the eye one frame inwards, and travel
 // zooms through the frames for ever. The frames are carved and lit; jewels at their corners
-// flash on the kick, the beat clock turns the sunburst, the swell warms the light.
+// flash and the sunburst blazes on the kick, the beat clock turns the sunburst, the swell warms
+// the light.
 
 const float DROSTE_RATIO = 3.0;  // each frame is this much larger than the one inside it
 
@@ -436,11 +437,11 @@ vec3 drostePicture(vec2 z, float turn) {
     float alongFrame = abs(z.x) > abs(z.y) ? z.y : z.x;
     float beads = 0.6 + 0.4 * smoothstep(0.3, 0.0, abs(fract(alongFrame * 3.0) - 0.5) - 0.15) * step(0.35, u) * step(u, 0.65);
     vec3 gold = mix(paletteStop(1), paletteStop(2), 0.5);
-    vec3 frame = gold * (0.25 + 0.8 * diffuse) * beads + mix(gold, vec3(1.0), 0.5) * specular * 0.6;
+    vec3 frame = gold * (0.25 + 0.8 * diffuse) * beads * (1.0 + 0.25 * kick()) + mix(gold, vec3(1.0), 0.5) * specular * 0.6;
     // The painting: a sunburst radiating from the middle of the canvas.
     float a = atan(z.y, z.x);
     float rays = 0.5 + 0.5 * cos(a * 12.0 + turn);
-    vec3 canvas = mix(palette(0.6 + 0.15 * sq), palette(1.3 + 0.1 * sq), rays) * (0.45 + 0.25 * (1.0 - sq / frameIn));
+    vec3 canvas = mix(palette(0.6 + 0.15 * sq), palette(1.3 + 0.1 * sq), rays) * (0.45 + 0.25 * (1.0 - sq / frameIn)) * (1.0 + 0.5 * kick() * rays);
     // The inner slip round the window into the next picture.
     float slip = smoothstep(1.18, 1.1, sq);
     canvas = mix(canvas, gold * 0.6, slip);
