@@ -502,7 +502,7 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
             break;
         }
     }
-    vec3 sky = mix(paletteStop(0) * 0.3, palette(0.7) * 0.35, 0.5 + 0.5 * p.y) + palette(1.1) * exp(-length(p) * 4.0) * 0.25;
+    vec3 sky = mix(paletteStop(0) * 0.3, palette(0.7) * 0.35, 0.5 + 0.5 * p.y) + palette(1.1) * exp(-length(p) * 4.0) * (0.25 + 0.3 * kick());
     vec3 colour = sky;
     if (!hit && rd.y < 0.0) {
         // The pool mirrors the sky's glow and the blossoms' light in soft, rippling streaks.
@@ -537,7 +537,8 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
         float cell = floor(pos.z / BLOOM_GAP + 0.5);
         cell = mod(cell, 64.0);
         vec3 petal = palette(0.2 + 0.3 * mod(cell, 4.0) + 0.25 * n.y);
-        colour = petal * (0.25 + 0.85 * diffuse) * (0.9 + 0.5 * audioSwell());
+        // The kick lights the blossoms from within as it blooms them open.
+        colour = petal * (0.25 + 0.3 * kick() + 0.85 * diffuse) * (0.9 + 0.5 * audioSwell());
         colour += mix(petal, vec3(1.0), 0.5) * (specular * 0.5 + rim * (0.3 + 0.9 * audioTreble()));
         colour += palette(1.4) * rim * kick() * 0.8;
         colour = applyFog(colour, t * 0.5, sky);
