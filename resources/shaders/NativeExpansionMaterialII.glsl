@@ -271,6 +271,9 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float height = fountainHill(p.x);
     float slope = (fountainHill(p.x + 0.004) - fountainHill(p.x - 0.004)) / 0.008;
     bool inHill = p.y < height;
+    // Flecks in the glaze: round dots a few pixels across, fading where they would shrink to one.
+    vec2 fleckAt = p * 220.0;
+    float fleckFade = 1.0 - smoothstep(0.25, 0.5, fwidth(fleckAt.x));
     if (inHill) {
         // Near its top edge the surface faces up (or out, over a fall); lower down the hill's
         // rounded body faces us and turns away towards its sides.
@@ -280,7 +283,7 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         vec3 body = normalize(vec3(side, 0.15, sqrt(1.0 - side * side)));
         vec3 n = normalize(mix(top, body, smoothstep(0.0, 0.08, below)));
         vec3 glaze = mix(mix(paletteStop(1), vec3(0.5), 0.35), paletteStop(0), 0.35 + 0.25 * noise2(p * 9.0));
-        float speckle = step(0.93, hash12(floor(p * 220.0)));
+        float speckle = step(0.93, hash12(floor(fleckAt))) * smoothstep(0.42, 0.28, length(fract(fleckAt) - 0.5)) * fleckFade;
         colour = glaze * (0.12 + 0.6 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
         colour += vec3(1.0) * 0.35 * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
     }
