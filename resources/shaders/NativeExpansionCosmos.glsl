@@ -134,7 +134,7 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     float ringAngle = atan(rq.y, rq.x);
     float clumps = 0.6 + 0.4 * sin(ringAngle * 7.0 - wrapPhase(t * 3.0, TAU));
     vec3 ringColour = palette(1.5 + 0.3 * clumps) * ringBand * clumps * (0.6 + 0.6 * kick());
-    ringColour += vec3(1.0) * ringBand * step(0.985 - 0.05 * audioTreble(), hash12(floor(rq * 180.0))) * audioTreble();
+    ringColour += vec3(1.0) * ringBand * step(0.985 - 0.05 * audioTreble(), hash12(floor(rq * 180.0))) * smoothstep(0.5, 0.25, length(fract(rq * 180.0) - 0.5)) * audioTreble();
     bool ringFront = rq.y < 0.0;
 
     // The stream: a bridge from the giant's near side curling round the companion.
@@ -231,7 +231,7 @@ vec4 supernovaShellFragment(vec2 fragCoord) {
     colour += mix(hot, cool, 0.4) * gasFront * glow;
     colour += paletteStop(2) * path * edge * 0.05;
     // Knots of the filaments spark with the treble.
-    float knot = step(0.75, gasFront) * step(0.97, hash12(floor(p * 240.0))) * edge;
+    float knot = step(0.75, gasFront) * step(0.97, hash12(floor(p * 240.0))) * smoothstep(0.5, 0.25, length(fract(p * 240.0) - 0.5)) * edge;
     colour += incandescent(cool, 0.5) * knot * audioTreble() * 2.0;
     // The shock fronts racing out on the beat.
     float age = fract(beatClock() * 0.5);
@@ -430,7 +430,7 @@ vec4 quasarJetFragment(vec2 fragCoord) {
         float knot = pow(0.5 + 0.5 * cos(TAU * knotAt), 12.0);
         vec3 jetColour = palette(1.2 + 0.4 * u);
         colour += jetColour * (core * (0.8 + 1.6 * knot) + 0.3 * sheath) * beaming * (1.0 + 0.6 * kick());
-        float glitter = step(0.97, hash12(floor(vec2(u * 80.0, v * 80.0)))) * core;
+        float glitter = step(0.97, hash12(floor(vec2(u * 80.0, v * 80.0)))) * smoothstep(0.5, 0.25, length(fract(vec2(u * 80.0, v * 80.0)) - 0.5)) * core;
         colour += incandescent(jetColour, 0.5) * glitter * audioTreble() * 2.0;
     }
     // The blazing centre flares with the kick.
@@ -579,7 +579,7 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     // The bow shock: a bright parabola in front of the bubble.
     float shockX = -stand + 0.06 * q.y * q.y;
     float shock = glowFalloff(q.x - shockX, 0.25) * smoothstep(7.0, 2.0, abs(q.y));
-    float spark = step(0.95, hash12(floor(q * 12.0 + floor(wrapPhase(t * 8.0, 64.0))))) * audioTreble();
+    float spark = step(0.95, hash12(floor(q * 12.0 + floor(wrapPhase(t * 8.0, 64.0))))) * smoothstep(0.5, 0.25, length(fract(q * 12.0 + floor(wrapPhase(t * 8.0, 64.0))) - 0.5)) * audioTreble();
     colour += palette(0.9) * shock * (0.4 + 0.3 * gust + spark);
 
     // Field lines: closed loops inside the magnetopause, each a pixel or two wide.

@@ -85,7 +85,7 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
         vec3 toB = normalize(vec3(sunB.x - p.x, 0.25, 1.0));
         vec3 sand = palette(0.3 + 0.1 * h) * 0.45;
         vec3 lit = sand * (0.25 + tintA * max(dot(n, toA), 0.0) * 0.9 * flare + tintB * max(dot(n, toB), 0.0) * 0.6 * flare);
-        float glitter = step(0.985, hash12(floor(g * 60.0))) * audioTreble() * smoothstep(4.0, 1.0, depth);
+        float glitter = step(0.985, hash12(floor(g * 60.0))) * smoothstep(0.5, 0.25, length(fract(g * 60.0) - 0.5)) * audioTreble() * smoothstep(4.0, 1.0, depth);
         lit += tintB * glitter;
         colour = applyFog(lit, depth * 1.5, palette(0.2) * 0.45);
     }
@@ -238,7 +238,7 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     streams += collisionStream(q, small_, small_ + vec2(0.25, 0.3), small_ + vec2(-0.15, 0.42), 0.025 * spread, 1.05);
     streams += 1.2 * collisionStream(q, big + vec2(0.12, 0.05), vec2(0.05, 0.22), small_ + vec2(-0.06, 0.0), 0.022 * spread, 0.8);
     colour += streams * (0.9 + 0.4 * kick());
-    float sparkle = step(0.975, hash12(floor(q * 150.0))) * min(length(streams), 1.0) * audioTreble();
+    float sparkle = step(0.975, hash12(floor(q * 150.0))) * smoothstep(0.5, 0.25, length(fract(q * 150.0) - 0.5)) * min(length(streams), 1.0) * audioTreble();
     colour += vec3(0.9) * sparkle;
 
     // The large galaxy, tilted towards us.
