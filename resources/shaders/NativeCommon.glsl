@@ -866,8 +866,10 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
         return vec4(colour, cover);
     }
     if (coaster.kind == TRACK_RIBBON) {
-        // A ribbon of light: chevrons of its colour stream along it, brighter at its edges.
-        float halfWidth = gauge * thin;
+        // A ribbon of light: chevrons of its colour stream along it, brighter at its edges. It is
+        // narrower than the track's gauge: one band as wide as a pair of rails would fill the
+        // lower picture and read as a wedge standing up in it rather than as a way running on.
+        float halfWidth = 0.6 * gauge * thin;
         float body = coasterBand(w, halfWidth, dw);
         float edge = coasterBand(abs(w) - 0.9 * halfWidth, 0.1 * halfWidth, dw);
         float chevron = coasterChase(s + 0.5 * abs(w) / gauge * (COASTER_PERIOD / 192.0), 192.0, 0.3);
