@@ -35,7 +35,11 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
     float s = sqrt(sizeScale());
     float horizon = -0.05;
     float pair = wrapPhase(t * 0.12 + beatClock() * 0.1, TAU);
-    vec2 centre = vec2(0.05 + 0.1 * sin(wrapPhase(t * 0.03, TAU)), horizon + 0.13);
+    // The pair drifts along the horizon and sinks towards it and rises again, the beat clock
+    // hurrying it; the land darkens as they sink.
+    float sink = sin(wrapPhase(t * 0.08 + beatClock() * 0.06, TAU));
+    vec2 centre = vec2(0.05 + 0.16 * sin(wrapPhase(t * 0.05 + beatClock() * 0.03, TAU)), horizon + 0.12 + 0.07 * sink);
+    float daylight = 0.8 + 0.25 * sink;
     vec2 sunA = centre + vec2(0.17 * cos(pair), 0.06 * sin(pair)) * s;
     vec2 sunB = centre - vec2(0.17 * cos(pair), 0.06 * sin(pair)) * s;
     vec3 tintA = paletteStop(1);
@@ -44,7 +48,7 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
 
     // The sky: a dusk gradient warmed round the suns, and the haze over the horizon.
     float up = p.y - horizon;
-    vec3 colour = mix(palette(0.55) * 0.5, paletteStop(0) * 0.2, smoothstep(0.0, 0.5, up));
+    vec3 colour = mix(palette(0.55) * 0.5 * daylight, paletteStop(0) * 0.2, smoothstep(0.0, 0.5, up));
     colour += palette(0.2) * exp(-max(up, 0.0) * 7.0) * (0.35 + 0.3 * audioSwell());
     colour += starField(p * 70.0, 0.93, wrapPhase(t * 1.5, TAU)) * smoothstep(0.15, 0.45, up) * vec3(0.8);
     colour += tintA * glowFalloff(length(p - sunA), 0.09 * s) * 0.35 * flare;
@@ -84,7 +88,7 @@ vec4 twinSunsIIFragment(vec2 fragCoord) {
         vec3 toA = normalize(vec3(sunA.x - p.x, 0.35, 1.0));
         vec3 toB = normalize(vec3(sunB.x - p.x, 0.25, 1.0));
         vec3 sand = palette(0.3 + 0.1 * h) * 0.45;
-        vec3 lit = sand * (0.25 + tintA * max(dot(n, toA), 0.0) * 0.9 * flare + tintB * max(dot(n, toB), 0.0) * 0.6 * flare);
+        vec3 lit = sand * (0.25 + (tintA * max(dot(n, toA), 0.0) * 0.9 + tintB * max(dot(n, toB), 0.0) * 0.6) * flare * daylight);
         float glitter = step(0.985, hash12(floor(g * 60.0))) * smoothstep(0.5, 0.25, length(fract(g * 60.0) - 0.5)) * audioTreble() * smoothstep(4.0, 1.0, depth);
         lit += tintB * glitter;
         colour = applyFog(lit, depth * 1.5, palette(0.2) * 0.45);
@@ -269,7 +273,9 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
 
 vec4 solarProminenceIIFragment(vec2 fragCoord) {
     // Large and low to the right: the limb and its flames arc across the middle of the picture.
-    vec2 p = (sceneCoord(fragCoord) - vec2(0.3, -0.16)) * 0.62;
+    // The view wanders round the sun's edge, hurried by the beat clock.
+    float wander = wrapPhase(phase() * 0.07 + beatClock() * 0.05, TAU);
+    vec2 p = (sceneCoord(fragCoord) - vec2(0.3 + 0.12 * sin(wander), -0.16 + 0.09 * cos(wander))) * 0.62;
     float t = phase();
     float s = sqrt(sizeScale());
     float sunR = 0.22 * s;
@@ -420,7 +426,8 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
 // A planet in its radiation belts, seen from an orbit that climbs and dips: two nested
 // doughnuts of glowing trapped particles ring the planet, the inner one denser, both threaded by
 // the particles' spiral paths, and aurora crowns sit on the poles. The kick lights the belts
-// and the crowns, the beat clock sends waves of particles out through them, the swell thickens the belts.
+// and the crowns, the beat clock sends waves of particles out through them and hurries the
+// orbit, the swell thickens the belts.
 
 // Density of the inner and the outer belt at a point (planet radius 1, axis y).
 vec2 radiationBelts(vec3 x, float spin, float thick) {
@@ -440,9 +447,11 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float scale = sizeScale();
-    float orbit = wrapPhase(t * 0.06, TAU);
-    float climb = 0.35 + 0.25 * sin(wrapPhase(t * 0.045, TAU));
-    float away = 6.8 / sqrt(scale);
+    // The orbit swings round, climbs over the belts and dips under them, and closes in and draws
+    // back, hurried by the beat clock.
+    float orbit = wrapPhase(t * 0.06 + beatClock() * 0.1, TAU);
+    float climb = 0.3 + 0.45 * sin(wrapPhase(t * 0.05 + beatClock() * 0.06, TAU));
+    float away = 6.8 / sqrt(scale) * (0.95 + 0.15 * sin(wrapPhase(t * 0.07 + beatClock() * 0.04, TAU)));
     vec3 ro = away * vec3(cos(orbit) * cos(climb), sin(climb), sin(orbit) * cos(climb));
     // Close by, the planet to the left of the picture and its field streaming away across it.
     vec3 rd = lookAtRay(p + vec2(0.33, 0.04), ro, vec3(0.0), 1.3);
