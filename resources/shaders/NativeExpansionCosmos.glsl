@@ -95,8 +95,10 @@ vec4 pulsarBeaconFragment(vec2 fragCoord) {
 // A close binary seen from close by: a swollen giant fills the left of the picture, its
 // mottled face and corona close up, and a small hot star swings round it, across its face and
 // behind it. Gas streams off the giant in a curling bridge and winds into a glowing ring around
-// its companion; the nearer star hides the farther. The kick flares both coronas, the swell
-// thickens the stream, the beat clock hurries the orbit, the treble sparkles in the ring.
+// its companion; the nearer star hides the farther. The view rocks so the orbit opens and
+// closes, and the giant pulsates. The kick flares both coronas, the swell thickens the stream,
+// the beat clock hurries the orbit, the rocking and the pulsation, the treble sparkles in the
+// ring.
 
 vec3 twinSunsSurface(vec2 n2, vec3 tint, float turn, float heat) {
     vec3 n = vec3(n2, sqrt(max(1.0 - dot(n2, n2), 0.0)));
@@ -115,12 +117,16 @@ vec4 twinSunsFragment(vec2 fragCoord) {
     float s = 1.0;
     float t = phase();
     float orbit = wrapPhase(t * 0.25 + beatClock() * 0.12, TAU);
-    const float incline = 0.32;  // cos of the orbit's tilt: a flat ellipse on screen
+    // The cos of the orbit's tilt: a flat ellipse on screen that opens and closes slowly as the
+    // view rocks, hurried by the beat clock; the giant swells and shrinks as it pulsates.
+    float rock = sin(wrapPhase(t * 0.06 + beatClock() * 0.05, TAU));
+    float incline = 0.32 + 0.2 * rock;
+    float pulsation = 1.0 + 0.15 * sin(wrapPhase(t * 0.09 + beatClock() * 0.07, TAU));
     // The common centre sits a little left of the middle; the giant barely moves about it.
     vec3 centre = vec3(-0.1, 0.02, 0.0) * s;
     vec3 giantAt = centre + vec3(-0.05 * cos(orbit), -0.05 * incline * sin(orbit), sin(orbit)) * s;
     vec3 dwarfAt = centre + vec3(0.4 * cos(orbit), 0.4 * incline * sin(orbit), -sin(orbit)) * s;
-    float giantR = 0.2 * s;
+    float giantR = 0.2 * s * pulsation;
     float dwarfR = 0.05 * s;
     vec3 giantTint = paletteStop(1);
     vec3 dwarfTint = paletteStop(4);
