@@ -614,8 +614,9 @@ vec4 opalFireFragment(vec2 fragCoord) {
 // A raku-fired pot turning on the wheel: a round-bellied vessel whose white crackle glaze is
 // crazed into a net of fine cracks blackened by the smoke, with flashes of metallic copper
 // lustre across its shoulder shifting colour as it turns under a lamp. Size scales the crackle.
-// The beat clock turns it, the kick makes the copper flash and a kiln's glow warm the pot from
-// behind, the treble sharpens the cracks.
+// The lamp is carried slowly round the wheel, so the light and the lustre's flashes wander over
+// the pot. The beat clock turns it and hurries the lamp, the kick makes the copper flash and a
+// kiln's glow warm the pot from behind, the treble sharpens the cracks.
 
 // The pot's radius at height y (−1 foot … 1 lip), or below zero outside it.
 float rakuProfile(float y) {
@@ -656,7 +657,8 @@ vec4 rakuCrackleFragment(vec2 fragCoord) {
         // Copper lustre over the shoulder: iridescent, its hue sliding with the angle to the view.
         float lustreZone = smoothstep(0.1, 0.6, y) * smoothstep(0.4, 0.75, noise2Loop(vec2(around / TAU * 4.0, y * 3.0), vec2(4.0, 256.0)));
         vec3 lustre = palette(z * 2.0 + around * 0.3 + 0.4 * kick()) * (1.2 + 0.8 * kick());
-        vec3 light = normalize(vec3(-0.6, 0.5, 0.6));
+        float lampAt = 0.9 * sin(wrapPhase(t * 0.09 + beatClock() * 0.07, TAU));
+        vec3 light = normalize(vec3(sin(lampAt) * 0.85, 0.5, cos(lampAt) * 0.85));
         float diffuse = max(dot(n, light), 0.0);
         vec3 r = reflect(vec3(0.0, 0.0, -1.0), n);
         float specular = pow(max(dot(r, light), 0.0), 40.0);
