@@ -74,6 +74,8 @@ inline constexpr const char* kBackupPartlyUnreadable =
 inline constexpr const char* kBackupKeptAsEnd = "\u201D.";
 inline constexpr const char* kBackupNotKeptAside =
     "The automatic favorites backup couldn\u2019t be read, nor kept aside: ";
+inline constexpr const char* kBackupLeftAsItIs =
+    ". It stays as it is: automatic backups don\u2019t replace it this time.";
 
 // Descriptions of why an automatic backup failed, after kAutomaticBackupFailed.
 inline constexpr const char* kBackupFolderFailed = "Couldn\u2019t create the folder \u201C";

@@ -356,7 +356,10 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     }
     const fs::path file = *favoritesBackupDirectory_ / kUndatedBackup;
     const auto read = readBounded(file, FavoritesBackup::kMaxBytes);
-    if (read.status == BoundedRead::Status::missing) {
+    std::error_code error;
+    // Nothing there (also no folder, or a file in its place): nothing to keep aside.
+    if (read.status == BoundedRead::Status::missing ||
+        fs::symlink_status(file, error).type() == fs::file_type::not_found || error) {
         return std::nullopt;
     }
     const auto document =
@@ -368,7 +371,6 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     // as it is.
     const auto names = asideName(*favoritesBackupDirectory_, now_());
     if (!document.backup || document.unreadableFavorites > 0) {
-        std::error_code error;
         const bool link = fs::is_symlink(fs::symlink_status(file, error));
         const bool copy = document.backup.has_value() || (link && read.ok());
         reportAside(copy ? saveAside(read.bytes, names) : moveAside(file, names),
@@ -390,7 +392,10 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
 
 void ProjectMPresets::reportAside(const MovedAside& kept, bool partly) {
     if (!kept.path) {
-        backupReadProblem_ = std::string(lib::kBackupNotKeptAside) + kept.error;
+        // Its only copy: no automatic backup replaces it.
+        undatedBackupHeld_ = true;
+        backupReadProblem_ =
+            std::string(lib::kBackupNotKeptAside) + kept.error + lib::kBackupLeftAsItIs;
     } else {
         backupReadProblem_ =
             std::string(partly ? lib::kBackupPartlyUnreadable : lib::kBackupUnreadable) +
@@ -578,6 +583,9 @@ void ProjectMPresets::backUpFavorites() {
         return;
     }
     for (const auto& name : {datedBackupName(now_()), undatedBackupName()}) {
+        if (undatedBackupHeld_ && name == undatedBackupName()) {
+            continue;
+        }
         if (const auto failure = writeAtomically(folder / name, *document)) {
             setBackupError(std::string(lib::kAutomaticBackupFailed) + *failure);
             return;

@@ -154,6 +154,8 @@ private:
     std::map<std::string, VisualPreset> favoriteAppearances_;
     std::optional<std::string> favoritesBackupError_;
     std::string backupReadProblem_;
+    // The undated backup could not be read and could not be kept aside either.
+    bool undatedBackupHeld_ = false;
 };
 
 }  // namespace tess

@@ -374,6 +374,22 @@ TEST_F(Favorites, BackupsAKilledRunWasWritingGoAtStart) {
     EXPECT_TRUE(fs::exists(userFile));
 }
 
+TEST_F(Favorites, AnUnreadableBackupThatCannotBeKeptAsideIsNeverReplaced) {
+    // Every name a backup is kept aside under at this start is taken.
+    fs::create_directories(fixture_.backups());
+    const std::string base = "Favorites-Ravelline.unreadable-20250314-090000";
+    writeText(fixture_.backups() / (base + ".json"), "taken");
+    for (int n = 2; n <= 1000; ++n) {
+        writeText(fixture_.backups() / (base + "-" + std::to_string(n) + ".json"), "taken");
+    }
+    writeText(undated(), "{ broken");
+    const auto presets = library();
+    EXPECT_THAT(presets->backupReadProblem(), StartsWith(lib::kBackupNotKeptAside));
+    presets->toggleFavorite(N, std::nullopt);
+    EXPECT_EQ(readText(undated()), "{ broken");
+    EXPECT_THAT(backupIds(dated()), ElementsAre("a"));
+}
+
 TEST_F(Favorites, AReadableBackupSaysNothing) {
     fs::create_directories(fixture_.backups());
     writeText(undated(), backupOf({{"a", std::nullopt}}));
