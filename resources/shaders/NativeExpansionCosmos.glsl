@@ -452,7 +452,8 @@ vec4 quasarJetFragment(vec2 fragCoord) {
 // thin plane of the ring, near ones large and quick, far ones a glittering line, and beyond
 // them the banded planet hangs with its rings seen almost edge on, a bright ellipse across its
 // face. The boulders stream sideways as they orbit, tumbling in the sunlight. The beat clock
-// hurries the stream, the kick flashes the ice in colour, the swell lifts the camera a little
+// hurries the stream and the orbit (the camera climbs above the plane and settles back, the
+// sun swings round), the kick flashes the ice in colour, the swell lifts the camera a little
 // above the plane, the treble glints on the boulders. Size scales the boulders.
 
 const float RING_INNER = 1.25;  // planet radii
@@ -498,9 +499,14 @@ vec4 ringPlaneRunFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float size = sizeScale();
-    vec3 sun = normalize(vec3(-0.7, 0.45, 0.55));
-    vec2 centre = vec2(0.28, 0.1);
-    float height = 0.03 + 0.03 * audioSwell();  // the camera above the ring plane
+    // The orbit carries the camera round the planet: the sun swings from behind it to beside it,
+    // and the camera climbs above the ring plane and settles back into it, hurried by the beat
+    // clock.
+    float round_ = wrapPhase(t * 0.05 + beatClock() * 0.04, TAU);
+    vec3 sun = normalize(vec3(-0.7 * cos(0.6 * sin(round_)), 0.45, 0.55 + 0.5 * sin(0.6 * sin(round_))));
+    vec2 centre = vec2(0.28 + 0.05 * sin(round_), 0.1);
+    float climb = 0.5 - 0.5 * cos(wrapPhase(t * 0.07 + beatClock() * 0.05, TAU));
+    float height = 0.03 + 0.03 * audioSwell() + 0.07 * climb;  // the camera above the ring plane
     vec3 colour = cosmosSky(p, 0.5, 0.12);
     colour = ringPlanet(p, centre, 0.36, 0.05 + height, sun, colour);
     // The dust of the ring plane glows along its line.
