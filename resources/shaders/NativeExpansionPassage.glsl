@@ -358,6 +358,11 @@ float amberApertureDistance() { return surgingTravel(0.4); }
 
 float amberApertureScale() { return AMBER_APERTURE_PERIOD / amberApertureCells(); }
 
+// How far the blades stand open (0…1): over a slow cycle that the beat clock hurries they close
+// down to a pinhole and draw back wide, and the light they let through dims and swells with them,
+// so the eye on the horizon is never the same for long.
+float amberApertureOpening() { return 0.5 + 0.5 * sin(wrapPhase(phase() * 0.09 + beatClock() * 0.06, TAU)); }
+
 // The dunes' height at a ground point (x across, z along, wrapped); `ripples` (0…1) fades the
 // wind ripples on them out where they crowd below a pixel or two.
 float amberApertureHeight(vec2 g, float ripples) {
@@ -374,7 +379,8 @@ vec4 amberApertureEye(vec2 d) {
     vec2 v = d - vec2(0.0, AMBER_APERTURE_EYE);
     float r = length(v);
     float ring = amberApertureRing();
-    float pupil = ring * (0.42 + 0.08 * sin(wrapPhase(phase() * 0.5, TAU)) + 0.2 * kick());
+    float opening = amberApertureOpening();
+    float pupil = ring * (0.16 + 0.5 * opening + 0.04 * sin(wrapPhase(phase() * 0.5, TAU)) + 0.12 * kick());
     float a = atan(v.y, v.x);
     // The blades: curved leaves overlapping between the pupil and the rim.
     float blade = a / TAU * AMBER_APERTURE_BLADES + 1.3 * (r - pupil) / ring + wrapPhase(beatClock() * 0.15, 1.0);
@@ -411,7 +417,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     // swings across the view, and climbs the dunes' crests, each on its own slow cycle that the
     // beat clock hurries.
     float wander = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
-    float yaw = 0.32 * sin(wander);
+    float yaw = 0.42 * sin(wander);
     float eyeHeight = 0.55 + 0.5 * square(sin(1.5 * wander + 0.7));
     float aside = 2.2 * sin(wander + 1.2);
     vec3 rd = normalize(vec3(p.x, p.y - 0.06 - 0.06 * (eyeHeight - 0.55), 1.0));
@@ -437,7 +443,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     float lit = max(dot(n, light), 0.0);
     float z = rd.z * t;
     // The road of light: a band of constant width that narrows into the distance.
-    float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.6 + 0.7 * kick());
+    float road = exp(-g.x * g.x / (1.2 + 0.02 * z)) * (0.6 + 0.7 * kick()) * (0.45 + 0.75 * amberApertureOpening());
     vec3 ground = sand * (0.18 + 0.7 * lit) + amber * road * (0.35 + 0.45 * lit);
     float glitter = step(0.97 - 0.04 * audioTreble(), hash12(mod(floor(g * 24.0), AMBER_APERTURE_PERIOD * 24.0))) * road * passageStripeFade(fwidth(g.y * 24.0));
     glitter *= smoothstep(0.3, 0.1, length(fract(g * 24.0) - 0.5));
@@ -450,7 +456,7 @@ vec4 amberApertureFragment(vec2 fragCoord) {
     float rayAngle = atan(fromEye.y, fromEye.x);
     float shafts = pow(0.5 + 0.5 * sin(rayAngle * 14.0 + wrapPhase(beatClock() * 0.6 + phase() * 0.05, TAU)), 3.0);
     vec3 sky = mix(mix(paletteStop(3), amber, 0.5) * 0.55, paletteStop(0) * 0.12, smoothstep(0.0, 0.7, rd.y));
-    sky += amber * (0.5 + 0.5 * shafts) * exp(-dist * 3.0) * (0.5 + 0.5 * kick());
+    sky += amber * (0.5 + 0.5 * shafts) * exp(-dist * 3.0) * (0.5 + 0.5 * kick()) * (0.5 + 0.7 * amberApertureOpening());
     sky = mix(sky, eye.rgb, eye.a);
 
     vec3 colour = rd.y < 0.0 ? ground : sky;
