@@ -706,7 +706,7 @@ vec4 electricHelicoidFragment(vec2 fragCoord) {
 vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
     // The track runs beside the screw, close enough and high enough that the rider looks across
     // at its blades rather than down at the floor, swinging over its side and back.
-    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RIBBON, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.3, 4.5), 0.6));
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RAILS, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.3, 4.5), 0.6));
     return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
 }
 
@@ -963,7 +963,7 @@ vec4 auroraCorkscrewFragment(vec2 fragCoord) {
 vec4 auroraCorkscrewCoasterFragment(vec2 fragCoord) {
     // The track runs inside the corkscrew, banking up into the ribbon's turns.
     Ride ride = coasterRide(sceneCoord(fragCoord), auroraCorkscrewDistance(), auroraCorkscrewPeriod(),
-                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterOf(TRACK_RIBBON, 0.45, 0.12, 0.18, 0.1));
+                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterOf(TRACK_RAILS, 0.45, 0.08, 0.18, 0.1));
     return finish(coasterTrack(ride, auroraCorkscrewWorld(ride)), fragCoord);
 }
 
@@ -1857,7 +1857,7 @@ vec4 goldenGyreFragment(vec2 fragCoord) {
 
 vec4 goldenGyreCoasterFragment(vec2 fragCoord) {
     // The track runs round the rotors, inside the innermost rings.
-    Ride ride = coasterRide(sceneCoord(fragCoord), goldenGyreDistance(), goldenGyrePeriod(), 0.6, coasterOf(TRACK_BEAM, 0.95, 0.07, 0.13, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), goldenGyreDistance(), goldenGyrePeriod(), 0.6, coasterOf(TRACK_RAILS, 0.95, 0.07, 0.13, 0.1));
     return finish(coasterTrack(ride, goldenGyreWorld(ride)), fragCoord);
 }
 
@@ -1974,7 +1974,7 @@ vec4 liquidLabyrinthFragment(vec2 fragCoord) {
 vec4 liquidLabyrinthCoasterFragment(vec2 fragCoord) {
     // The track follows the gorge's bends, swinging up its liquid walls.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), liquidLabyrinthDistance(), liquidLabyrinthPeriod(), vec2(0.0, 0.0), 0.9, liquidLabyrinthAxis, coasterOf(TRACK_RIBBON, 0.25, 0.1, 0.12, 0.0));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), liquidLabyrinthDistance(), liquidLabyrinthPeriod(), vec2(0.0, 0.0), 0.9, liquidLabyrinthAxis, coasterOf(TRACK_LATTICE, 0.25, 0.09, 0.12, 0.0));
     vec3 colour = liquidLabyrinthWorld(ride);
     vec3 shown;
     COASTER_TRACK(ride, colour, liquidLabyrinthAxis, shown);
@@ -2203,7 +2203,7 @@ vec4 celestialCoilFragment(vec2 fragCoord) {
 vec4 celestialCoilCoasterFragment(vec2 fragCoord) {
     // The track runs out near the wall, so its ribbon rides along the coils and sweeps across
     // them rather than hanging in the empty middle of the passage.
-    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.9 * celestialCoilRadius(), coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.14, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), celestialCoilDistance(), CELESTIAL_COIL_PERIOD, 0.9 * celestialCoilRadius(), coasterOf(TRACK_RAILS, 0.05, 0.08, 0.14, 0.05));
     return finish(coasterTrack(ride, celestialCoilWorld(ride)), fragCoord);
 }
 
@@ -2425,7 +2425,7 @@ vec4 plasmaPassageFragment(vec2 fragCoord) {
 }
 
 vec4 plasmaPassageCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD, 0.62 * plasmaPassageRadius(), coasterOf(TRACK_RIBBON, 0.65, 0.14, 0.16, 0.15));
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaPassageDistance(), PLASMA_PASSAGE_PERIOD, 0.62 * plasmaPassageRadius(), coasterOf(TRACK_RAILS, 0.65, 0.09, 0.16, 0.15));
     return finish(coasterTrack(ride, plasmaPassageWorld(ride)), fragCoord);
 }
 
@@ -2757,7 +2757,7 @@ vec4 iridescentDescentFragment(vec2 fragCoord) {
 }
 
 vec4 iridescentDescentCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf(), coasterOf(TRACK_BEAM, 0.55, 0.11, 0.19, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf(), coasterOf(TRACK_RAILS, 0.55, 0.09, 0.19, 0.05));
     return finish(coasterTrack(ride, iridescentDescentWorld(ride)), fragCoord);
 }
 
@@ -3192,7 +3192,7 @@ vec4 violetVelocityFragment(vec2 fragCoord) {
 
 vec4 violetVelocityCoasterFragment(vec2 fragCoord) {
     float room = 0.75 * violetVelocityScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room, coasterOf(TRACK_BEAM, 0.75, 0.08, 0.11, 0.15));
+    Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room, coasterOf(TRACK_RAILS, 0.75, 0.08, 0.11, 0.15));
     return finish(coasterTrack(ride, violetVelocityWorld(ride)), fragCoord);
 }
 
@@ -3342,7 +3342,7 @@ vec4 neonMaelstromFragment(vec2 fragCoord) {
 
 vec4 neonMaelstromCoasterFragment(vec2 fragCoord) {
     float room = 0.8 * sizeScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.7), room, coasterWatching(coasterOf(TRACK_RIBBON, 0.05, 0.09, 0.2, 0.05), vec3(0.5 * NEON_MAELSTROM_CELL, 0.0, 6.0), 0.65));
+    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.7), room, coasterWatching(coasterOf(TRACK_LATTICE, 0.05, 0.09, 0.2, 0.05), vec3(0.5 * NEON_MAELSTROM_CELL, 0.0, 6.0), 0.65));
     return finish(coasterTrack(ride, neonMaelstromWorld(ride)), fragCoord);
 }
 
