@@ -350,9 +350,14 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.3, 2.2);
     float form = festivalForm();
-    // The floor and the skirt are seen at a slant: circles on the floor are wide ellipses.
-    vec2 waist = vec2(0.0, -0.12) * form;
-    vec2 q = (p - waist) / (0.9 * form) * vec2(1.0, 2.1);
+    // The floor and the skirt are seen at a slant: circles on the floor are wide ellipses. As the
+    // music drives on she whirls across the stage and back, and the view from the stalls rises
+    // over her and sinks again, opening the skirt to a wider ring and closing it to a flatter one.
+    float roam = wrapPhase(phase() * 0.06, TAU) + wrapPhase(beatClock() * 0.08, TAU);
+    float reach = 0.3 * clamp(1.45 - form, 0.0, 0.6);
+    vec2 waist = vec2(reach * sin(roam), -0.12 * form + 0.05 * cos(roam));
+    float slant = 2.1 + 0.5 * sin(roam * 2.0 + 0.7);
+    vec2 q = (p - waist) / (0.9 * form) * vec2(1.0, slant);
     float r = length(q);
     float spin = wrapPhase(clock * 0.5 + 0.4 * sin(clock), TAU * 4.0);
     float angle = atan(q.y, q.x);
@@ -1843,16 +1848,23 @@ vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bo
 // drummer stands larger and may overlap the next). `depth` is the line's distance at its start,
 // `start` how far left it begins; far drummers fade into the haze.
 const float CADENCE_FOCAL = 1.3;
-const vec2 CADENCE_RUN = vec2(0.9, 0.4359);  // the line's direction across and away (cos, sin)
+
+// The line's direction across and away (cos, sin). The parade wheels as the music drives on:
+// the lines swing from running nearly across the picture to running steeply away from it.
+vec2 cadenceRun() {
+    float wheel = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    float angle = 0.47 + 0.3 * sin(wheel);
+    return vec2(cos(angle), sin(angle));
+}
 
 // Drummer `id` of a line seen from p: p in his own units (xy), his distance (z) and his scale
 // on the screen (w). Marching in step, each drummer rises and sinks with the cadence.
-vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float clock, float depth, float start) {
+vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float clock, float depth, float start, vec2 run) {
     float along = (id + 0.5) * spacing - march;
-    float z = depth + along * CADENCE_RUN.y;
+    float z = depth + along * run.y;
     float scale = CADENCE_FOCAL / z * form;
     float step_ = 0.02 * form * abs(sin(clock + 0.15 * mod(id, 4.0)));
-    vec2 centre = vec2(CADENCE_FOCAL * (start + along * CADENCE_RUN.x) / z, CADENCE_FOCAL * (-0.12 * form + step_) / z);
+    vec2 centre = vec2(CADENCE_FOCAL * (start + along * run.x) / z, CADENCE_FOCAL * (-0.12 * form + step_) / z);
     return vec4((p - centre) / scale, z, scale);
 }
 
@@ -1860,7 +1872,7 @@ vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float c
 // below need no drawing.
 bool cadenceCovers(vec2 l) { return abs(l.x) < 0.3 && l.y < 0.42 && l.y > -0.7; }
 
-vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, float start, bool bass, float seed) {
+vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, float start, bool bass, float seed, vec2 run) {
     float spacing = 0.42 * form;
     // The line marches towards the camera, a stride every two beats: the drummers come nearer
     // and pass out of the picture while new ones come out of the haze. Every drummer is told
@@ -1868,15 +1880,15 @@ vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, floa
     // clock wraps, so neither wrap shows.
     float march = wrapPhase(clock * (4.0 / (8.0 * TAU)), 4.0) * spacing;
     // Where along the line the pixel's column meets it.
-    float u = (p.x * depth / CADENCE_FOCAL - start) / max(CADENCE_RUN.x - p.x / CADENCE_FOCAL * CADENCE_RUN.y, 0.05) + march;
+    float u = (p.x * depth / CADENCE_FOCAL - start) / max(run.x - p.x / CADENCE_FOCAL * run.y, 0.05) + march;
     float first = floor(u / spacing);
     // The pixel's footprint, taken once outside the loop's branches, where derivatives hold.
     float pixel = fwidth(p.x);
     // The drummer of the pixel's place and the nearer one beside him, who may overlap him. The
     // loop runs over those that cover the pixel only: a software renderer leaves a loop as soon
     // as no pixel of a block needs it, where it would work through a skipped branch.
-    vec4 behind = cadenceAt(p, first, spacing, march, form, clock, depth, start);
-    vec4 before = cadenceAt(p, first - 1.0, spacing, march, form, clock, depth, start);
+    vec4 behind = cadenceAt(p, first, spacing, march, form, clock, depth, start, run);
+    vec4 before = cadenceAt(p, first - 1.0, spacing, march, form, clock, depth, start, run);
     int from = cadenceCovers(behind.xy) ? 0 : 1;
     int to = cadenceCovers(before.xy) ? 2 : 1;
     for (int k = from; k < to; ++k) {
@@ -1918,8 +1930,9 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
         colour += palette(0.7 - 0.3 * fi) * beam * (0.06 + 0.2 * kick() + 0.08 * audioSwell() + 0.1 * drive);
     }
     // The back line of bass drummers, then the front line of snares.
-    colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0);
-    colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0);
+    vec2 run = cadenceRun();
+    colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0, run);
+    colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0, run);
     return finish(colour, fragCoord);
 }
 
