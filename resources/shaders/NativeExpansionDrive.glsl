@@ -999,7 +999,10 @@ vec4 electricSwitchbackFragment(vec2 fragCoord) {
     float aa = max(fwidth(road.x), 1e-3);
     float onRoad = smoothstep(roadWidth + aa, roadWidth - aa, road.x);
     vec3 asphalt = vec3(0.05) + palette(0.3) * 0.03;
-    float dash = step(0.5, fract(road.y * 8.0)) * smoothstep(0.06 + aa, 0.06, road.x);
+    // The centre line stops short of each hairpin, where the two legs' roads still overlap, so
+    // one leg's line never runs across the other's road.
+    float fromCorner = min(fract(road.y), 1.0 - fract(road.y));
+    float dash = step(0.5, fract(road.y * 8.0)) * smoothstep(0.06 + aa, 0.06, road.x) * smoothstep(0.1, 0.13, fromCorner);
     asphalt += vec3(0.35) * dash * step(aa, 0.05);
     colour = mix(colour * (1.0 - 0.5 * smoothstep(roadWidth + 0.6, roadWidth, road.x)), asphalt, onRoad);
     float wire = abs(road.x - roadWidth);
