@@ -1094,7 +1094,9 @@ vec4 solarSwayFragment(vec2 fragCoord) {
         float below = max(horizon - p.y, 0.005);
         vec2 leaf = vec2(p.x / below * 0.35, 0.12 / below) * 6.0;
         float foliage = noise2(leaf);
-        float crowd = smoothstep(0.3, 0.9, max(fwidth(leaf.x), fwidth(leaf.y)));
+        // Right under the horizon the rows lie closer than a pixel even where the clamped
+        // distance leaves no change between neighbours to measure: they blend there too.
+        float crowd = max(smoothstep(0.3, 0.9, max(fwidth(leaf.x), fwidth(leaf.y))), smoothstep(0.02, 0.008, horizon - p.y));
         colour *= mix(0.55 + 0.8 * foliage, 0.9, crowd);
         colour += sun * 0.12 * smoothstep(0.6, 0.85, foliage) * (1.0 - crowd) * smoothstep(horizon - 0.4, horizon, p.y);
     }
