@@ -1954,7 +1954,7 @@ vec4 electricViaductFragment(vec2 fragCoord) {
     vec3 ro = vec3(-1.0, 2.4, 0.0);
     // The driver's gaze wanders from the line ahead out over the valley to the town and the
     // moon on the left and back, and the beat clock hurries it on.
-    float gaze = 0.55 * smoothstep(-0.3, 0.9, sin(wrapPhase(phase() * 0.2 + beatClock() * 0.08, TAU)));
+    float gaze = 0.7 * smoothstep(-0.6, 0.6, sin(wrapPhase(phase() * 0.25, TAU) + wrapPhase(beatClock() * 0.1, TAU)));
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.4 - 10.0 * sin(gaze), -0.2 - 1.2 * sin(gaze), 10.0 * cos(gaze)), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
@@ -1981,7 +1981,8 @@ vec4 electricViaductFragment(vec2 fragCoord) {
         // Far off, where the blocks crowd below a pixel, the lamps merge into their mean glow.
         float lamp = mix(step(0.45, seed) * glowFalloff(length(local - (hash22(cell) - 0.5) * 0.6), 0.07), 0.04, blur);
         vec3 lampColour = incandescent(mix(palette(seed * 2.0), palette(0.5), blur), 0.3);
-        colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + lampColour * lamp * 2.5, vt * 0.015, haze);
+        // The night air between thins the town's light but leaves its lamps to be seen.
+        colour = applyFog(mix(paletteStop(0), paletteStop(3), 0.3) * 0.08 + lampColour * lamp * 2.5, vt * 0.005, haze);
     }
     float nearest = 1e6;
     // The deck, its rails and the parapets.
