@@ -157,7 +157,7 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     vec2 c = pos.xy - vec2(-0.8, 1.1);
     float pool = exp(-dot(c * vec2(0.45, 1.0), c * vec2(0.45, 1.0)) * (0.35 - 0.15 * kick()));
     vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * sin(fold * 0.5));
-    vec3 colour = cloth * velvet * light * (0.35 + 0.85 * pool);
+    vec3 colour = cloth * velvet * light * (0.5 + 1.05 * pool);
     colour += palette(0.6 + 0.2 * sin(clock * 0.25)) * kick() * 0.35 * pool * velvet;
     return colour;
 }
@@ -194,7 +194,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, length(under * vec2(1.0, 1.4)) - 0.34);
     float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
     boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
-    vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.35;
+    vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.45;
     vec3 stage = wood * (0.5 + 1.6 * pool * shadow) + curtain * 0.3 * exp(-(pos.z + 2.6) * 0.8);
     stage = applyFog(stage, tFloor * 0.4, paletteStop(0) * 0.15);
     vec3 colour = onFloor ? stage : curtain;
