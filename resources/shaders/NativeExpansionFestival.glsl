@@ -2172,6 +2172,10 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
             vec2 pool = (p - vec2((float(i) - 1.5) * 0.3 * form, stage - 0.04)) / vec2(0.16 * form, 0.035);
             colour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.22 * exp(-dot(pool, pool)) * (0.7 + 0.5 * strike);
         }
+        // The glow of the stage and its lightning spills down over the pit and the crowd below,
+        // so a view rolled towards them is not a black half of the picture.
+        float spill = exp(-(stage - p.y) * 2.5);
+        colour += (arc * (0.07 + 0.1 * strike) + paletteStop(1) * 0.05) * spill;
     }
     colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.3) * 0.35, smoothstep(0.012, 0.0, abs(p.y - stage)));
     // The band: hand in hand, raising their hands then bowing, on the bars of the music.
@@ -2236,7 +2240,9 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float seed = hash11(mod(id, 64.0) + 5.0);
     float head = length(vec2(fract(x) - 0.5, (p.y + 0.45 - 0.03 * seed) * 16.0)) - 0.38;
     float crowd = min(head, (p.y + 0.47) * 16.0);
-    colour = mix(colour, paletteStop(0) * 0.03, smoothstep(0.1, 0.0, crowd));
+    // The crowd stands dark against the stage, the stage's light catching the tops of their heads.
+    float crown = smoothstep(-0.3, 0.0, head) * smoothstep(-0.45, -0.43, p.y - 0.03 * seed);
+    colour = mix(colour, paletteStop(0) * 0.05 + arc * 0.06 + arc * 0.25 * crown * (0.6 + 0.6 * strike), smoothstep(0.1, 0.0, crowd));
     float phone = length(vec2((fract(x) - 0.5 - 0.2 * (seed - 0.5)) * 1.6, (p.y + 0.3 - 0.05 * seed) * 16.0)) - 0.12;
     colour += mix(vec3(0.8), arc, 0.3) * smoothstep(0.05, 0.0, phone) * step(0.75 - 0.3 * audioTreble(), seed);
     return finish(colour, fragCoord);
