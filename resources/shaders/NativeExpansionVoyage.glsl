@@ -2154,9 +2154,14 @@ vec4 moltenHighwayFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float drive = mod(travel() * 1.8, MOLTEN_PERIOD);
     float flow = mod(drive + wrapPhase(phase() * 0.6 + beatClock() * 0.8, MOLTEN_PERIOD), MOLTEN_PERIOD);
-    float weave = sin(wrapPhase(phase() * 0.18, TAU));
-    vec3 ro = vec3(1.2 * weave, 1.5, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.8 * weave, 0.6, 8.0), 1.05);
+    float weaveAngle = wrapPhase(phase() * 0.18, TAU);
+    float weave = sin(weaveAngle);
+    // The flight swoops down to skim the crust and climbs high to look down on the flow, hurried
+    // by the beat clock, and banks into each weave.
+    float swoop = sin(wrapPhase(phase() * 0.11, TAU) + wrapPhase(beatClock() * 0.09, TAU));
+    p = rot2(0.12 * cos(weaveAngle)) * p;
+    vec3 ro = vec3(1.2 * weave, 1.7 + 1.2 * swoop, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.8 * weave, 0.6 - 0.5 * swoop, 8.0), 1.05);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 ember = incandescent(paletteStop(2), 0.2);
