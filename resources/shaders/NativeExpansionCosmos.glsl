@@ -73,8 +73,11 @@ vec4 pulsarBeaconFragment(vec2 fragCoord) {
     vec3 colour = cosmosSky(p, 0.3, 0.4);
     colour += gasColour * (cloud * (0.18 + 0.35 * audioSwell()) + strands * cloud * 0.35);
     vec3 beamColour = palette(1.3 + 0.2 * sin(spin));
-    colour += beamColour * light * (0.35 + 1.2 * cloud + 0.8 * strands * cloud) * (0.8 + 0.9 * kick());
-    colour += beamColour * flash * (0.25 + 0.5 * cloud) * (0.7 + 0.6 * kick());
+    // The beams' light rolls off as it piles up, so a beam swung onto the viewer on a loud kick
+    // floods the cloud with its colour, not with white, and the strands stay in view.
+    float beamLight = light * (0.35 + 1.2 * cloud + 0.8 * strands * cloud) * (0.8 + 0.9 * kick());
+    beamLight += flash * (0.25 + 0.5 * cloud) * (0.7 + 0.6 * kick());
+    colour += beamColour * beamLight / (1.0 + 0.35 * beamLight);
 
     // Radio rings running out on the beat clock.
     float r = length(p);
