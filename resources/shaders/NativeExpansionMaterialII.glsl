@@ -335,10 +335,16 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
 //
 // A brick wall seen through the hot air over a row of gas burners: blue flames at the bottom of
 // the picture, and above each a rising column of shimmering air that bends the courses of
-// bricks behind it, the waver strongest just over the flames and rising with them. The burners
-// are turned up and down in turn, so the heat and its glow wander along the row. Size scales
-// the burners. The kick flares the flames and the shimmer, the swell widens the columns, the
-// beat clock hurries the burners' turns, the treble quickens the waver.
+// bricks behind it, the waver strongest just over the flames and rising with them. The flames
+// are the only light: each throws a warm pool up the wall that rakes across the bricks' faces,
+// so the courses stand out in relief, and the dark wall above fades into shadow. The burners
+// are turned up and down in turn, so the pools of light and the heat wander along the row, and
+// the view drifts slowly along the wall. Size scales the burners. The kick flares the flames,
+// their light and the shimmer, the swell widens the columns, the beat clock hurries the
+// burners' turns, the treble quickens the waver.
+
+// How far the burner numbered ci is turned up at the turn `turn` of the row's wave.
+float hazeBurnerLevel(float ci, float turn) { return 0.5 + 0.5 * sin(turn - ci * 1.3); }
 
 vec4 heatHazeIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -346,47 +352,72 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float spacing = 0.3 * min(sizeScale(), 2.0);
     float floorY = -0.42;
     float clock = wrapPhase(t * (1.2 + 0.8 * audioTreble()), 256.0);
+    float turn = wrapPhase(t * 0.45 + beatClock() * 0.55, TAU);
+    // The view drifts along the wall and back.
+    vec2 w = p + vec2(0.35 * sin(wrapPhase(t * 0.06 + beatClock() * 0.03, TAU)), 0.0);
     // Which column of rising air p is in, and how hot it is there.
-    float column = (p.x + 0.5 * spacing) / spacing;
+    float column = (w.x + 0.5 * spacing) / spacing;
     float ci = floor(column);
     float across = (fract(column) - 0.5) * spacing;
     float rise = max(p.y - floorY, 0.0);
     float width = (0.05 + 0.08 * rise) * (1.0 + 0.5 * audioSwell());
-    // How far this burner is turned up: a wave running along the row.
-    float level = 0.55 + 0.45 * sin(wrapPhase(t * 0.3 + beatClock() * 0.3, TAU) - ci * 1.3);
-    float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8) * (0.3 + 0.9 * level);
-    float flare = (0.25 + 0.75 * level) * (0.6 + 0.8 * kick());
+    float level = hazeBurnerLevel(ci, turn);
+    // A column's air settles to still at its edges, where the next burner's column takes over.
+    float plume = exp(-across * across / (width * width)) * exp(-rise * 0.8) * (0.3 + 0.9 * level) * smoothstep(0.5, 0.3, abs(across) / spacing);
+    float kickFlare = 0.6 + 0.8 * kick();
+    float flare = (0.25 + 0.75 * level) * kickFlare;
     // The waver: turbulence carried up the column.
-    vec2 turb = vec2(noise2Loop(vec2(p.x * 14.0, p.y * 10.0 - clock * 3.0), vec2(4096.0, 768.0)), noise2Loop(vec2(p.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5), vec2(4096.0, 640.0))) - 0.5;
-    vec2 q = p + turb * plume * 0.12 * flare;
-    // Bricks: courses of running bond, with mortar, lit from above.
+    vec2 turb = vec2(noise2Loop(vec2(w.x * 14.0, p.y * 10.0 - clock * 3.0), vec2(4096.0, 768.0)), noise2Loop(vec2(w.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5), vec2(4096.0, 640.0))) - 0.5;
+    vec2 q = w + turb * plume * 0.12 * flare;
+    // Bricks: courses of running bond, with mortar; each brick's face rounds over at its edges.
     vec2 b = q * vec2(6.0, 12.0);
     b.x += 0.5 * mod(floor(b.y), 2.0);
     vec2 f = fract(b);
     vec2 m = min(f, 1.0 - f);
     float mortar = smoothstep(0.04, 0.08, min(m.x * 0.5, m.y));
-    float bevel = smoothstep(0.0, 0.2, m.y) * 0.5 + 0.5;
+    vec2 edgeTilt = vec2((f.x < 0.5 ? -1.0 : 1.0) * smoothstep(0.22, 0.04, m.x * 0.5), (f.y < 0.5 ? -1.0 : 1.0) * smoothstep(0.3, 0.05, m.y));
+    // Where the courses crowd below a few pixels their relief settles flat.
+    float crowd = smoothstep(0.15, 0.4, fwidth(b.y));
+    vec3 n = normalize(vec3(edgeTilt * 0.9 * (1.0 - crowd), 1.0));
     vec3 brick = mix(palette(hash12(floor(b)) * 0.6), paletteStop(0), 0.3) * (0.6 + 0.3 * noise2(q * 50.0));
-    vec3 colour = mix(vec3(0.35, 0.33, 0.3) * 0.5, brick, mortar) * bevel * 0.7;
-    // Heat light on the wall from the flames.
-    colour += palette(0.75) * 0.3 * flare * exp(-rise * 2.0) * (0.6 + 0.4 * cos(across / spacing * TAU));
+    vec3 albedo = mix(vec3(0.3, 0.28, 0.26), brick, mix(mortar, 0.85, crowd));
+    // The flames light the wall: the nearest burners, each a lamp just in front of it, weighed
+    // down to nothing before it drops out of the set, so no seam shows between the columns.
+    vec3 flameLight = palette(0.75);
+    vec3 lit = albedo * (mix(paletteStop(0), paletteStop(3), 0.3) * 0.3 + 0.1);
+    float glowAlong = 0.0;
+    for (int k = -2; k <= 2; ++k) {
+        float bi = ci + float(k);
+        vec3 lamp = vec3(bi * spacing - (w.x - p.x), floorY + 0.04, 0.12);
+        vec3 toLamp = lamp - vec3(p, 0.0);
+        float d2 = dot(toLamp, toLamp);
+        float reach = abs(toLamp.x) / spacing;
+        float power = (0.12 + 0.88 * square(hazeBurnerLevel(bi, turn))) * kickFlare * smoothstep(2.0, 1.2, reach);
+        lit += albedo * flameLight * power * 0.2 / (d2 + 0.05) * max(dot(n, toLamp * inversesqrt(d2)), 0.0);
+        glowAlong += power * exp(-reach * reach * 3.0);
+    }
+    vec3 colour = lit;
     // The shimmer itself catches the light faintly.
-    colour += vec3(0.9) * 0.05 * plume * (turb.x + 0.5);
+    colour += flameLight * 0.08 * plume * (turb.x + 0.5) * flare;
     // The burner rail and its flames.
     if (p.y < floorY) {
         float u = clamp((floorY - p.y) / 0.05, 0.0, 1.0);
-        vec3 rail = mix(paletteStop(3), vec3(0.5), 0.4) * (0.5 - 0.35 * u);
+        vec3 rail = mix(paletteStop(3), vec3(0.5), 0.4) * (0.25 + 0.5 * glowAlong * (1.0 - u));
         // Below the rail, the hearth's stone floor, warmed by the flames and mirroring their
         // glow: a rolled or wide view never looks into a dark hole.
         float below = floorY - 0.06 - p.y;
         vec3 hearth = mix(paletteStop(0), paletteStop(3), 0.35) * (0.3 + 0.1 * noise2(q * 20.0));
-        hearth += palette(0.75) * 0.3 * flare * exp(-below * 3.0) * (0.6 + 0.4 * cos(across / spacing * TAU));
+        hearth += flameLight * 0.35 * glowAlong * exp(-below * 3.0);
         colour = p.y > floorY - 0.06 ? rail : hearth;
     }
-    float flameH = (0.06 + 0.02 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
-    float flame = smoothstep(0.02, 0.0, abs(across) - 0.015 * (1.0 - (p.y - floorY) / max(flameH, 1e-3))) * step(floorY, p.y) * step(p.y, floorY + flameH);
+    float flameH = (0.1 + 0.03 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
+    float h = (p.y - floorY) / max(flameH, 1e-3);
+    float flameW = 0.026 * (1.0 - h) * (1.0 + 0.3 * sin(h * 9.0 - clock * 6.0));
+    float flame = smoothstep(fwidth(p.x) + 0.004, 0.0, abs(across) - flameW) * step(0.0, h) * step(h, 1.0);
     vec3 blue = mix(paletteStop(3), vec3(0.4, 0.6, 1.0), 0.5);
-    colour += mix(blue, incandescent(palette(0.8), 0.3), smoothstep(0.0, flameH, p.y - floorY)) * flame * 1.2;
+    colour += mix(blue * 1.3, incandescent(flameLight, 0.3), smoothstep(0.2, 1.0, h)) * flame * 1.2;
+    // The flames' glow over the rail.
+    colour += flameLight * 0.25 * flare * glowFalloff(length(vec2(across, (p.y - floorY - 0.03) * 0.7)), 0.04);
     return finish(colour, fragCoord);
 }
 
