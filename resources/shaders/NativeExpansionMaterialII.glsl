@@ -33,28 +33,37 @@ vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     float seed = hash12(mod(floor(centre / vec2(1.0, 1.7320508) * 2.0 + 0.5), 128.0));
     // Which face: the top rhombus lies above the two upper edges from the centre.
     vec3 n = q.y > abs(q.x) * 0.5773503 ? vec3(0.0, 1.0, 0.0) : (q.x < 0.0 ? normalize(vec3(-0.866, 0.0, -0.5)) : normalize(vec3(0.866, 0.0, -0.5)));
-    vec3 light = normalize(vec3(-0.5, 0.8, -0.35));
-    float diffuse = 0.3 + 0.7 * max(dot(n, light), 0.0);
-    vec3 tint = palette(seed * 1.8 + 0.2 + 0.15 * sin(wrapPhase(t * 0.05, TAU)));
+    // The lamp circles slowly over the floor, so the cubes' lit and shaded sides trade places.
+    float lampTurn = 2.2 + 0.9 * sin(wrapPhase(t * 0.07 + beatClock() * 0.05, TAU));
+    vec3 light = normalize(vec3(0.75 * cos(lampTurn), 0.85, -0.75 * sin(lampTurn)));
+    float diffuse = 0.18 + 0.82 * max(dot(n, light), 0.0);
+    // A broad swell of colour rolls over the floor, carrying the blocks' tints along the palette.
+    float drift = wrapPhase(t * 0.12 + beatClock() * 0.18, TAU);
+    float hueWave = sin(centre.x * (2.0 * TAU / 64.0) - centre.y * (TAU / (64.0 * 1.7320508)) + drift);
+    vec3 tint = palette(seed * 1.8 + 0.2 + 0.35 * hueWave);
     // Each block's cell comes on and goes out on its own turn.
     float on = smoothstep(-0.2, 0.5, sin(seed * 41.0 + wrapPhase(t * 0.25 + beatClock() * 0.35, TAU) * (1.0 + floor(seed * 3.0))));
     float wave = 0.5 + 0.5 * sin(centre.x * (5.0 * TAU / 64.0) + centre.y * (5.0 * TAU / (64.0 * 1.7320508)) - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
-    // Clear plastic: the faces carry the tint softly, lit by the lamp and by the wave.
-    vec3 block = tint * (0.25 + 0.15 * on + 0.25 * wave + 0.35 * kick()) * diffuse;
+    // Clear plastic: the faces carry the tint, lit by the lamp and by the wave; the top is paler.
+    vec3 faceTint = n.y > 0.5 ? mix(tint, vec3(1.0), 0.18) : tint;
+    vec3 block = faceTint * (0.3 + 0.15 * on + 0.3 * wave + 0.2 * kick()) * diffuse;
     // The cell of light inside, seen through the faces.
     float cell = glowFalloff(length(q), 0.07 + 0.04 * audioSwell() + 0.03 * kick());
-    block += incandescent(tint, 0.4) * cell * (0.15 + 0.5 * on + 0.6 * wave + 1.2 * kick()) * (0.6 + 0.4 * seed);
-    // Polished edges: the outline, and the three edges that meet at the block's near corner.
+    block += incandescent(tint, 0.4) * cell * (0.15 + 0.5 * on + 0.6 * wave + 0.7 * kick()) * (0.6 + 0.4 * seed);
+    // Polished edges: the outline, and the three edges that meet at the block's near corner;
+    // where they would shrink below a couple of pixels they fade to their mean.
     float hex = max(abs(q.x), abs(q.x) * 0.5 + abs(q.y) * 0.8660254);
     float w = fwidth(hex) + 1e-4;
     float rim = smoothstep(0.03 + 0.02 * audioTreble() + w, 0.0, 0.5 - hex);
     float spoke = q.y < 0.0 ? abs(q.x) : abs(q.y - abs(q.x) * 0.5773503) * 0.8660254;
     float spokes = smoothstep(0.02 + w, 0.0, spoke);
-    block += mix(tint, vec3(1.0), 0.6) * (rim + 0.6 * spokes) * diffuse * 0.7;
-    // Where blocks crowd below a few pixels the pattern settles to its mean.
-    block = mix(block, tint * 0.35, smoothstep(0.15, 0.45, w * 10.0));
+    float fine = smoothstep(0.025, 0.06, w);
+    float edges = mix(rim + 0.6 * spokes, 0.12, fine);
+    block += mix(tint, vec3(1.0), 0.6) * edges * diffuse * 0.7;
+    // Where whole blocks crowd below a few pixels the floor settles to its mean.
+    block = mix(block, tint * (0.3 + 0.3 * wave) * 0.6, smoothstep(0.1, 0.25, w));
     // The kick floods the floor with its cells' light.
-    block *= 1.0 + 0.45 * kick();
+    block *= 1.0 + 0.2 * kick();
     return finish(block, fragCoord);
 }
 
