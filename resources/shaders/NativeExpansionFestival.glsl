@@ -618,7 +618,12 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     }
     // The bodice, from the hips to the shoulders, a dropped waist and a straight line.
     float waist = 0.42;
-    float bodice = max(abs(p.x + hipShift * 0.3 * (p.y - 0.8)) - (0.17 + 0.03 * smoothstep(0.5, 0.75, p.y)), max(p.y - 0.8, waist - 0.04 - p.y));
+    // Slim at the waist, filling out to the bust, the shoulders rounded off rather than square.
+    float bodiceX = abs(p.x + hipShift * 0.3 * (p.y - 0.8));
+    float bodiceHalf = 0.145 + 0.045 * smoothstep(0.45, 0.72, p.y);
+    float bodice = max(bodiceX - bodiceHalf, max(p.y - 0.8, waist - 0.04 - p.y));
+    const float SHOULDER_ROUND = 0.09;
+    bodice = max(bodice, length(max(vec2(bodiceX - (bodiceHalf - SHOULDER_ROUND), p.y - (0.8 - SHOULDER_ROUND)), 0.0)) - SHOULDER_ROUND);
     float bodiceCover = smoothstep(px, -px, bodice);
     vec3 dressTint = mix(gold, paletteStop(2), 0.35);
     float sequins = step(0.8 - 0.2 * audioTreble(), hash12(floor(p * 70.0))) * smoothstep(0.5, 0.2, fwidth(p.x * 70.0)) *
@@ -628,7 +633,7 @@ vec4 chromaticCharlestonFragment(vec2 fragCoord) {
     float across = clamp((p.x + hipShift * 0.3 * (p.y - 0.8)) / 0.2, -1.0, 1.0);
     vec3 bodiceN = normalize(vec3(across, 0.15, sqrt(max(1.0 - across * across, 0.0))));
     float bodiceLit = max(dot(bodiceN, normalize(vec3(-0.4, 0.5, 0.8))), 0.0);
-    vec3 bodiceColour = dressTint * (0.2 + 0.75 * bodiceLit) + mix(dressTint, vec3(1.0), 0.5) * 0.3 * pow(bodiceLit, 10.0);
+    vec3 bodiceColour = dressTint * (0.1 + 0.9 * bodiceLit * bodiceLit) + mix(dressTint, vec3(1.0), 0.5) * 0.3 * pow(bodiceLit, 10.0);
     colour = mix(colour, bodiceColour + incandescent(dressTint, 0.4) * sequins * 0.4, bodiceCover);
     // Her neck and head: a bobbed cut of dark hair, a headband with a feather.
     vec2 head = vec2(-hipShift * 0.8, 1.02);
