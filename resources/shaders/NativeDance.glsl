@@ -256,17 +256,40 @@ vec3 mirrorGlow(vec3 dir, float wave) {
     return colour;
 }
 
+// The hall's far wall: a screen of lamps like the ceiling's, standing across the end of the field.
+// Its rows light in turn with the wave, so the end of the hall is alive rather than an empty band.
+const float MIRROR_WALL = 14.0;  // how far ahead of the camera the far wall stands
+
+vec3 mirrorWall(vec3 hit, float t, float wave, float rate) {
+    vec2 g = vec2(hit.x, hit.y) / 0.6;
+    vec2 cell = floor(g);
+    vec2 local = fract(g) - 0.5;
+    float h = hash12(cell + 17.0);
+    // A pixel's footprint on the wall, in lamps: far out to the sides the wall is seen edge-on.
+    float blur = smoothstep(0.2, 0.7, rate * t / 0.6);
+    float lamp = mix(smoothstep(0.32, 0.2, length(local)), 0.18, blur);
+    float roll = 0.35 + 0.65 * mix(square(0.5 + 0.5 * sin(cell.y * 0.9 + cell.x * 0.25 - wave * 2.0)), 0.375, blur);
+    vec3 tint = mix(palette(h * 1.4 + cell.y * 0.07), palette(0.5), blur);
+    vec3 plate = paletteStop(0) * 0.04 + palette(0.35) * 0.08;
+    return plate + incandescent(tint, 0.3) * lamp * roll * (0.6 + 1.0 * kick()) + tint * 0.08 * roll;
+}
+
 vec4 kineticMirrorsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float size = 0.5 * sizeScale();
     float distance = mod(travel() * 0.8, size * MIRROR_CYCLE);
     float ceilingDistance = mod(travel() * 0.8, 0.8 * MIRROR_CYCLE);
     vec3 ro = vec3(0.0, 1.1, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.55, 4.0), 1.1);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.3, 4.0), 1.1);
     float rate = length(fwidth(rd));  // the angle one pixel spans
     float wave = wrapPhase(phase() * 1.2 + beatClock() * 2.5, TAU);
     vec3 colour = mirrorCeiling(ro, rd, ceilingDistance, wave, rate, 0.0);
-    if (rd.y < -0.005) {
+    float wallT = rd.z > 0.0 ? MIRROR_WALL / rd.z : 1e4;
+    vec3 wallHit = ro + rd * wallT;
+    if (wallHit.y > 0.0 && wallHit.y < MIRROR_CEILING) {
+        vec3 far = palette(0.35) * 0.25 + mirrorHallGlow(normalize(vec3(rd.x, 0.0, rd.z))) * (1.0 + 0.6 * kick());
+        colour = applyFog(mirrorWall(wallHit, wallT, wave, rate), wallT * 0.2, far);
+    } else if (rd.y < -0.005) {
         float t = ro.y / -rd.y;
         vec3 hit = ro + rd * t;
         vec2 g = vec2(hit.x, hit.z + distance) / size;
@@ -282,7 +305,10 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(sin(tiltB), 1.0, sin(tiltA)));
         vec3 reflected = reflect(rd, n);
         float fresnel = 0.55 + 0.45 * pow(1.0 - abs(rd.y), 3.0);
-        vec3 mirror = mirrorGlow(reflected, wave) * fresnel;
+        // Each mirror shows the lamp plate above it, shifted by its own tilt, so the field reads
+        // as panes of glass catching different lamps rather than as a tiled floor.
+        float mirrorSoft = max(0.3, footprint);
+        vec3 mirror = (0.6 * mirrorGlow(reflected, wave) + mirrorCeiling(hit, reflected, ceilingDistance, wave, rate, mirrorSoft)) * fresnel;
         // Glass: a faint tint of its own and a sheen along the tilt.
         mirror += palette(0.7 + hash12(id) * 0.3) * 0.06;
         // A flash wave runs out from the camera on the kick.
@@ -295,7 +321,9 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         // The frames: brushed metal, their upper bevel catching the lamps.
         vec3 metal = palette(0.35) * 0.12 + vec3(0.05) + palette(0.5) * 0.25 * smoothstep(0.44, 0.5, local.y) * (1.0 - footprint);
         vec3 field = mix(mirror, metal, frame);
-        colour = applyFog(field, t * 0.5, palette(0.35) * 0.25 + mirrorHallGlow(vec3(rd.x, 0.0, rd.z)) * 0.6);
+        // The floor fades into the same glow the ceiling fades into, so the two meet without a seam.
+        vec3 far = palette(0.35) * 0.25 + mirrorHallGlow(normalize(vec3(rd.x, 0.0, rd.z))) * (1.0 + 0.6 * kick());
+        colour = applyFog(field, t * 0.2, far);
     }
     return finish(colour, fragCoord);
 }
