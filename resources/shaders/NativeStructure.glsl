@@ -333,6 +333,9 @@ vec4 spaceFrameFragment(vec2 fragCoord) {
         float node = smoothstep(0.09 * spacing, 0.05 * spacing, length(q));
         vec3 steel = mix(vec3(0.12), palette(0.1 + pos.z * 0.01 / spacing), 0.4);
         colour = steel * (0.15 + 0.85 * diffuse) + vec3(0.8) * highlight;
+        // The kick throws a flash of coloured light through the truss: every member's lit side
+        // takes it, the nodes most of all.
+        colour += palette(0.3) * kick() * (0.08 + 0.3 * diffuse);
         colour += incandescent(paletteStop(3), 0.3) * node * (0.2 + 1.3 * kick());
         // Pulses race along the members with the beat clock.
         float along = (pos.x + pos.y + pos.z) / spacing;
@@ -384,13 +387,14 @@ vec4 atomLatticeFragment(vec2 fragCoord) {
         // Bonds to the four neighbours in the layer.
         float bond = min(abs(local.x), abs(local.y));
         float bondMask = smoothstep(0.02 * spacing, 0.0, bond - 0.01 * spacing) * step(radius * 0.9, r);
-        layerColour += vec4(palette(0.5) * (0.3 + 0.8 * audioTreble()), 0.6) * bondMask;
+        layerColour += vec4(palette(0.5) * (0.3 + 0.8 * audioTreble() + 0.6 * kick()), 0.6) * bondMask;
         // The atom: a lit sphere.
         if (r < radius) {
             vec3 n = vec3(local / radius, sqrt(max(1.0 - r * r / (radius * radius), 0.0)));
             float diffuse = max(dot(n, normalize(vec3(-0.4, 0.5, 0.75))), 0.0);
             float highlight = pow(max(dot(n, normalize(vec3(-0.3, 0.4, 1.0))), 0.0), 40.0);
-            vec3 lit = atomColour * (0.2 + 0.9 * diffuse) + vec3(0.9) * highlight * 0.7;
+            // The kick charges the atoms: they swell and glow from within.
+            vec3 lit = atomColour * (0.2 + 0.9 * diffuse) * (1.0 + 0.6 * kick()) + vec3(0.9) * highlight * 0.7;
             layerColour = vec4(lit, 1.0);
         }
         // The electron, circling on a tilted orbit.
