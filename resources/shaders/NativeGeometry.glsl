@@ -237,6 +237,8 @@ vec4 mengerNaveFragment(vec2 fragCoord) {
         // Coloured light through the windows of the vault pools on what faces up.
         float pool = max(n.y, 0.0) * occlusion * (0.5 + 0.5 * sin(pos.x / size * 3.0 + pos.z / size * 2.0));
         colour += palette(0.4 + pos.z * 0.03 / size) * pool * (0.12 + 0.5 * kick());
+        // The kick floods the nave with the windows' coloured light, most on the lit stone.
+        colour += palette(0.4) * kick() * (0.06 + 0.22 * diffuse) * (0.4 + 0.6 * occlusion);
         colour = applyFog(colour, dist * 0.6 / size, haze);
         colour = mix(colour, haze, lost ? 0.5 : 0.0);
         // The far end of the nave glows with the light beyond it.
@@ -274,7 +276,8 @@ vec4 quasicrystalBloomFragment(vec2 fragCoord) {
     float bloom = exp(-r * r * 12.0) * (0.3 + 0.8 * audioSwell());
     float v = sum * (1.0 + bloom);
     float contours = 1.0 - smoothstep(0.0, 0.08 + 0.1 * (1.0 - kick()), abs(fract(v * 2.5 + 0.5) - 0.5));
-    vec3 colour = palette(v * 1.2 + r * 0.6 + wrapPhase(t * 0.03, 2.0)) * (0.25 + 0.6 * (0.5 + 0.5 * v));
+    // The kick lights the whole crystal up and turns its colours a step along the palette.
+    vec3 colour = palette(v * 1.2 + r * 0.6 + wrapPhase(t * 0.03, 2.0) + 0.15 * kick()) * (0.25 + 0.6 * (0.5 + 0.5 * v)) * (1.0 + 0.45 * kick());
     colour += incandescent(palette(v + 0.5), 0.4) * contours * (0.25 + 0.8 * kick());
     colour += vec3(1.0) * pow(clamp(v, 0.0, 1.0), 6.0) * (0.2 + audioTreble());
     colour *= 1.0 - 0.4 * smoothstep(0.5, 1.0, r);
