@@ -399,6 +399,8 @@ vec4 oilMarbleFragment(vec2 fragCoord) {
     vec2 grad = vec2(dFdx(bands), dFdy(bands)) * uResolution.y / scale * 0.06;
     vec3 n = normalize(vec3(-grad, 1.0));
     float gloss = pow(max(dot(n, normalize(vec3(0.3, 0.5, 1.0))), 0.0), 24.0);
+    // The kick lights the oil from below: the colours glow up under the gloss.
+    colour *= 1.0 + 0.3 * kick();
     colour += vec3(0.5) * gloss * (0.25 + 0.8 * kick());
     return finish(colour, fragCoord);
 }
