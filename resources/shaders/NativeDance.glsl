@@ -185,6 +185,8 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * rim * (0.4 + 1.2 * audioTreble());
     // A second, coloured light from the other side, which flares on the kick.
     colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 6.0) * (0.25 + 0.7 * kick()) * (0.4 + 0.6 * h);
+    // The kick also floods the fabric with that light from behind, so the whole wall glows up.
+    colour += palette(0.8) * kick() * 0.1 * (0.4 + 0.6 * diffuse) * (0.5 + h);
     return finish(colour, fragCoord);
 }
 
