@@ -329,14 +329,23 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     if (r < sunR) {
         vec3 n = vec3(p / sunR, sqrt(max(1.0 - r * r / (sunR * sunR), 0.0)));
         vec3 m = vec3(n.x * cos(spin) + n.z * sin(spin), n.y, -n.x * sin(spin) + n.z * cos(spin));
+        // Convection cells at two scales: the large ones hold at any size, the fine granules
+        // settle to their mean where they would shrink below a pixel.
+        float coarse = noise3(m * 14.0);
         float granules = noise3(m * 40.0) * 0.6 + noise3(m * 90.0) * 0.4;
         granules = mix(granules, 0.5, smoothstep(0.2, 0.7, fwidth(m.x * 90.0)));
+        float cells = 0.55 * coarse + 0.45 * granules;
+        // Spots: a dark umbra inside a soft grey penumbra.
         float spotField = noise3(m * 5.0 + 3.0);
-        float spots = 0.45 * smoothstep(0.76, 0.8, spotField) + 0.4 * smoothstep(0.82, 0.85, spotField);
-        float limb = 0.5 + 0.5 * pow(n.z, 0.4);
+        float spots = 0.35 * smoothstep(0.72, 0.8, spotField) + 0.5 * smoothstep(0.8, 0.86, spotField);
+        // The disc is hottest and brightest facing us and darkens and reddens towards the limb,
+        // so it reads as a glowing ball, not a flat coin; bright faculae show near the limb.
+        float limb = 0.3 + 0.7 * pow(n.z, 0.55);
+        float warmth = clamp(0.15 + 0.55 * cells + 0.45 * n.z - 0.2 * (1.0 - n.z), 0.0, 1.0);
         // The kick warms the disc's colour more than it lifts its light: a disc that fills the
         // frame at a large size must not wash out to white.
-        vec3 surface = mix(paletteStop(1), incandescent(hot, 0.2), granules) * limb * (1.0 - spots);
+        vec3 surface = mix(paletteStop(1) * 0.85, incandescent(hot, 0.25), warmth) * limb * (1.0 - spots);
+        surface += incandescent(hot, 0.3) * 0.35 * smoothstep(0.58, 0.72, coarse) * (1.0 - n.z) * (1.0 - spots);
         surface = mix(surface, palette(0.1) * limb, 0.25 * kick()) * (0.8 + 0.2 * kick());
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
         colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
