@@ -309,13 +309,15 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         vec2 above = xz + sun.xz / sun.y * (DECK_CEILING - DECK_FLOOR);
         float pool = deckHole(above, rows, false);
         float wrapLit = clamp((dot(n, sun) + 0.5) / 1.5, 0.0, 1.0);
-        vec3 shade = palette(0.75) * 0.25 + vec3(0.2, 0.22, 0.3);
-        vec3 white = mix(vec3(0.8, 0.78, 0.76), palette(0.2), 0.3);
+        // Shadowed folds take a deep colour of the palette, not grey, so the sea never reads as
+        // a grey muddle.
+        vec3 shade = palette(0.75) * 0.35 + vec3(0.05, 0.06, 0.11);
+        vec3 white = mix(vec3(0.95, 0.92, 0.88), palette(0.2), 0.25);
         vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
         // Deep folds between the billows fall into shadow; the tops stand out.
-        floorColour *= 0.35 + 0.85 * smoothstep(0.2, 0.75, billow);
+        floorColour *= 0.25 + 0.95 * smoothstep(0.2, 0.75, billow);
         // The pools of sunlight are warm, and flash in colour on the kick.
-        floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.3 + 0.5 * flare));
+        floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.35 + 0.8 * flare));
         // The gap is clear air: haze gathers only in the distance, so the billows keep their
         // shape and shading instead of greying out.
         colour = applyFog(floorColour, tFloor * 0.12, colour);
@@ -323,7 +325,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
         float hole = deckHole(xz, rows, true);
         vec3 n = normalize(vec3(-slope.x, -1.0, -slope.y));
-        vec3 under = mix(vec3(0.2, 0.21, 0.27), palette(0.75) * 0.25, 0.4) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
+        vec3 under = mix(vec3(0.12, 0.12, 0.16), palette(0.75) * 0.3, 0.5) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
         under *= 0.6 + 0.6 * billow;
         float rim = hole * (1.0 - hole) * 4.0;
         // Round each hole the cloud thins into a sunlit wall: the hole reads as a gap through a
@@ -350,10 +352,10 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     }
     // Light gathered along the ray saturates (the haze it lights also hides what lies behind),
     // so a ray grazing down a long shaft glows but never sums to a white smear.
-    shafts = 1.0 - exp(-shafts * reach / 10.0 * 0.12 * 1.3);
+    shafts = 1.0 - exp(-shafts * reach / 10.0 * 0.24);
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.35 + 0.5 * flare);
     // The kick floods the shafts with colour rather than white.
-    colour = mix(colour, colour * 0.7 + shaftColour * (0.55 + 0.3 * flare), shafts * 0.85);
+    colour = mix(colour, colour * 0.7 + shaftColour * (0.6 + 0.6 * flare), shafts * 0.85);
     // Ice glittering in the light.
     vec2 ig = p * 40.0 + vec2(0.0, wrapPhase(t * 0.5, 64.0));
     float ice = step(0.975, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
