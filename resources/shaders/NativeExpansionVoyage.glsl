@@ -969,7 +969,7 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float ridges = noise2Loop(windCoord + vec2(0.0, 0.35 * noise2Loop(windCoord * 2.0, vec2(4096.0, voyageCells(period, 4.4)))), vec2(4096.0, voyageCells(period, 2.2)));
     vec2 slope = slopeOf(ridges * 0.4, vec2(g.x, gz)) * (1.0 - blur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    float sunLit = clamp(dot(n, sun) * 3.0 - 0.05, 0.0, 1.0);
+    float sunLit = clamp(dot(n, sun) * 1.8 + 0.2, 0.0, 1.0);
     vec3 snow = mix(shade, sunlight * 0.85, sunLit);
     vec2 glitter = vec2(g.x, gz) * 12.0;
     float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
