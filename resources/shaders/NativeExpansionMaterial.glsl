@@ -534,10 +534,16 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     float sb = h2 - h1;
     mat2 m = mat2(dirA.x, dirB.x, dirA.y, dirB.y);
     vec2 slope = inverse(m) * vec2(sa, sb);
-    vec3 n = normalize(vec3(-slope * 2.5, 1.0));
-    vec3 light = normalize(vec3(0.6 * sin(wrapPhase(t * 0.23, TAU)), 0.4 * cos(wrapPhase(t * 0.17, TAU)), 1.0));
-    vec3 view = vec3(0.0, 0.0, 1.0);
+    vec3 n = normalize(vec3(-slope * 0.9, 1.0));
+    // A lamp hangs a little above the sheet and wanders over it, and the eye looks down from
+    // further up: the facets that mirror the lamp to the eye gather in one hot patch that
+    // sweeps over the foil, the sheet falling darker away from it.
+    vec3 at = vec3(p, 0.0);
+    vec3 lamp = vec3(0.75 * sin(wrapPhase(t * 0.23 + beatClock() * 0.04, TAU)), 0.4 * cos(wrapPhase(t * 0.17, TAU)), 0.9);
+    vec3 light = normalize(lamp - at);
+    vec3 view = normalize(vec3(0.0, 0.0, 2.4) - at);
     vec3 h = normalize(light + view);
+    float near = 1.0 / (1.0 + 1.2 * dot(lamp.xy - p, lamp.xy - p));
     // The grating sends each colour out at its own angle: the hue follows the facet's tilt to
     // the half vector along the grating.
     float order = dot(n.xy - h.xy, vec2(1.6, 0.9)) * 2.5;
@@ -547,7 +553,7 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     float glint = pow(facing, 60.0) * (0.7 + 1.5 * audioTreble());
     // The kick flares the lamp: every facet that catches it brightens, and the dark ones too.
     float flare = 1.0 + 0.45 * kick();
-    vec3 colour = rainbow * (0.06 + 0.1 * kick() + 1.2 * pow(facing, 4.0) * flare) + paletteStop(0) * 0.15 + vec3(1.0) * glint * 0.55;
+    vec3 colour = rainbow * (0.05 + 0.1 * kick() + 1.6 * pow(facing, 10.0) * flare * near) + paletteStop(0) * 0.12 + vec3(1.0) * glint * 0.55 * near;
     // The creases between facets catch a thin line of light.
     vec3 bary = vec3(1.0 - max(f.x, f.y), abs(f.x - f.y), min(f.x, f.y));
     float crease = min(bary.x, min(bary.y, bary.z));
