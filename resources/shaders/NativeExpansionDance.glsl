@@ -167,10 +167,10 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     float clock = danceClock(2.2, 3.0);
     float form = danceForm();
     // Low at the front corner of the stage, swaying to and fro; as the music drives on the view
-    // swings further round the line and rises to look down on it, never so far round that the
+    // swings round the line faster and rises to look down on it, never so far round that the
     // dancers hide one another.
     float sway = sin(wrapPhase(phase() * 0.1, TAU) + wrapPhase(beatClock() * 0.08, TAU));
-    float orbit = 0.42 + 0.28 * sway;
+    float orbit = 0.5 + 0.2 * sway;
     float rise = 0.35 + 0.9 * (0.5 + 0.5 * sin(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.05, TAU) + 1.3));
     vec3 target = vec3(-0.2, 0.8, -0.2) * form;
     vec3 ro = target + vec3(6.8 * sin(orbit), rise, 6.8 * cos(orbit)) * (0.75 + 0.25 * form);
