@@ -185,7 +185,10 @@ vec3 shipWorld(Ride ride) {
     // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
     // fractal than the count can tell, the fleet fades to smoke lit by fire.
     float pixel = max(length(dFdx(c)), length(dFdy(c)));
-    float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.05, 0.8, escape.z * pixel);
+    // An orbit that stays but spreads by even a few hundredths of the pixel's footprint lies in
+    // the fringe of dust round a hull, not deep inside it: a hull's edge at 1080p is a soft glow,
+    // not a spray of dark and bright pixels.
+    float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.004, 0.06, escape.z * pixel);
     vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
     colour = mix(colour, rigging, 0.85 * cover);
     float speckle = max(smoothstep(0.5, 2.0, rate), smoothstep(0.0006, 0.003, length(fwidth(c))));
