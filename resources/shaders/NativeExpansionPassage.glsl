@@ -229,7 +229,7 @@ vec4 opalineIrisCoasterFragment(vec2 fragCoord) {
     // The track runs round inside the narrowest opening; the rider leans only a little towards
     // the nested openings down the row: enough that a swing never fills the picture with the
     // blades of one plate, little enough that the row's far end swings well off the middle.
-    Coaster rail = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.8, 0.07, 0.18, 0.0), vec3(0.0, 0.0, 6.0), 0.2);
+    Coaster rail = coasterWatching(coasterOf(TRACK_RAILS, 0.8, 0.07, 0.16, 0.0), vec3(0.0, 0.0, 6.0), 0.2);
     Ride ride = coasterRide(sceneCoord(fragCoord), opalineIrisDistance(), opalineIrisPeriod(), 0.55, rail);
     return finish(coasterTrack(ride, opalineIrisWorld(ride, 1.0)), fragCoord);
 }
@@ -1306,7 +1306,7 @@ vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
     // The track runs along the ledge, swinging up towards the overhang and out by the falls. The
     // car hangs close under its rail and the rider looks out towards the falls at eye height, so
     // the rail stays in the top of the picture instead of passing out of it overhead.
-    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8, coasterWatching(coasterOf(TRACK_SUSPENDED, 0.5, 0.11, 0.12, 0.1), vec3(1.3, 0.1, 3.0), 0.35));
+    Ride ride = coasterRide(sceneCoord(fragCoord), sapphireCascadeDistance(), sapphireCascadePeriod(), vec2(-0.15, 0.0), 0.8, coasterWatching(coasterOf(TRACK_LATTICE, 0.5, 0.09, 0.14, 0.1), vec3(1.3, 0.1, 3.0), 0.35));
     return finish(coasterTrack(ride, sapphireCascadeWorld(ride)), fragCoord);
 }
 
@@ -3576,7 +3576,7 @@ vec4 solarSerpentFragment(vec2 fragCoord) {
 vec4 solarSerpentCoasterFragment(vec2 fragCoord) {
     // The track runs on the far side of the serpent, clear of its sway.
     float room = 0.7;
-    Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room, coasterOf(TRACK_SUSPENDED, 0.35, 0.08, 0.12, 0.15));
+    Ride ride = coasterRide(sceneCoord(fragCoord), solarSerpentDistance(), SOLAR_SERPENT_PERIOD, vec2(2.75, 0.82 * room + 0.3), room, coasterOf(TRACK_RAILS, 0.35, 0.08, 0.14, 0.15));
     return finish(coasterTrack(ride, solarSerpentWorld(ride)), fragCoord);
 }
 
@@ -4126,7 +4126,7 @@ vec4 discoHelixCoasterFragment(vec2 fragCoord) {
     // as well as along the helix, so the dark club never fills the view. The car hangs close
     // under a broad rail, which runs down into the picture rather than passing out of its top.
     float scale = discoHelixScale();
-    Coaster coaster = coasterWatching(coasterOf(TRACK_SUSPENDED, 0.65, 0.12, 0.12, 0.05), vec3(0.0, 0.0, 5.0) * scale, 0.3);
+    Coaster coaster = coasterWatching(coasterOf(TRACK_RAILS, 0.65, 0.09, 0.14, 0.05), vec3(0.0, 0.0, 5.0) * scale, 0.3);
     Ride ride = coasterRide(sceneCoord(fragCoord), discoHelixDistance(), DISCO_HELIX_PERIOD * scale, vec2(0.0, DISCO_HELIX_HEIGHT) * scale, 0.42 * scale, coaster);
     return finish(coasterTrack(ride, discoHelixWorld(ride)), fragCoord);
 }
