@@ -684,14 +684,16 @@ vec3 electricHelicoidWorld(Ride ride) {
         float rate = max(fwidth(plate.x), fwidth(plate.y));
         vec2 seam = abs(fract(plate) - 0.5);
         float joint = smoothstep(0.46 - rate, 0.5, max(seam.x, seam.y)) * passageStripeFade(rate);
-        float under = exp(-abs(q.x) * 0.6);
-        colour = mix(vec3(0.1, 0.1, 0.12), paletteStop(0) * 0.25, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.5;
+        // The screw's glow spreads far over the polished plates, so the floor beside it is lit.
+        float under = exp(-abs(q.x) * 0.4);
+        colour = mix(vec3(0.14, 0.14, 0.17), paletteStop(0) * 0.3, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.6;
         colour += paletteStop(3) * joint * under * 0.3;
     } else {
         t = 40.0;
         colour = mix(paletteStop(0) * 0.12, glowColour * 0.25, exp(-abs(ride.rd.y) * 4.0));
     }
-    return applyFog(colour, t, mix(paletteStop(0), glowColour, 0.3) * 0.12);
+    // The haze glows faintly with the current, so a foggy look veils the screw in light, not in black.
+    return applyFog(colour, t, mix(paletteStop(0), glowColour, 0.4) * 0.26);
 }
 
 vec4 electricHelicoidFragment(vec2 fragCoord) {
@@ -706,7 +708,7 @@ vec4 electricHelicoidFragment(vec2 fragCoord) {
 vec4 electricHelicoidCoasterFragment(vec2 fragCoord) {
     // The track runs beside the screw, close enough and high enough that the rider looks across
     // at its blades rather than down at the floor, swinging over its side and back.
-    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RAILS, 0.9, 0.08, 0.14, 0.05), vec3(-0.2, 0.3, 4.5), 0.6));
+    Ride ride = coasterRide(sceneCoord(fragCoord), electricHelicoidDistance(), electricHelicoidPeriod(), vec2(-2.1, 0.35), 0.85, coasterWatching(coasterOf(TRACK_RAILS, 0.9, 0.08, 0.14, 0.05), vec3(0.0, 0.1, 4.0), 0.75));
     return finish(coasterTrack(ride, electricHelicoidWorld(ride)), fragCoord);
 }
 
