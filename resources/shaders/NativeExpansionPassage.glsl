@@ -96,11 +96,13 @@ vec3 saffronSpindleWorld(Ride ride) {
     float pinch = min(f, 1.0 - f) * len;
     float flare = 0.6 + 1.2 * kick();
     float ringLight = exp(-pinch * 1.8) * (0.6 + 0.7 * kick());
-    float sheen = pow(facing, 18.0) * profile;
+    float sheen = pow(facing, 12.0) * profile;
     // The belly lies in the shade of the winding; the light gathers towards the pinches.
     float belly = sin(PI * f);
-    vec3 colour = yarn * (0.18 + 0.45 * facing * (1.0 - 0.3 * belly) + 0.3 * ringLight) * (0.25 + 0.75 * profile);
-    colour += mix(paletteStop(4), paletteStop(1), 0.5) * sheen * 0.2;
+    // The gaps between the threads fall deep into shade and their crowns catch a bright sheen,
+    // so the winding keeps its relief even where the palette's stops lie close together.
+    vec3 colour = yarn * (0.18 + 0.45 * facing * (1.0 - 0.3 * belly) + 0.3 * ringLight) * (0.12 + 0.88 * profile);
+    colour += mix(paletteStop(4), vec3(0.8), 0.25) * sheen * 0.4;
     // Stray fibres glint with the treble.
     // Each glint is a short bright stretch along a thread's crown.
     float fibre = step(0.985 - 0.05 * audioTreble(), hash12(vec2(thread, floor(f * 48.0) + spindle * 64.0)));
