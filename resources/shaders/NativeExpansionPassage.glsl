@@ -2927,8 +2927,8 @@ vec3 arcticRacewayWorld(Ride ride) {
             // Seen from a coaster's seat low over the road, frost breaks the ice's mirror up into
             // grey patches, so the road reads as ground under the track and not as a second sky.
             vec2 frostAt = vec2(q.x * 3.0, z * 3.0);
-            float frost = 0.65 * noise2Loop(frostAt, vec2(192.0, 3.0 * ARCTIC_RACEWAY_PERIOD)) + 0.35 * noise2Loop(frostAt * 3.0, vec2(576.0, 9.0 * ARCTIC_RACEWAY_PERIOD));
-            frost = mix(frost, 0.5, smoothstep(0.3, 0.8, fwidth(z * 9.0)));
+            float frost = noise2Loop(frostAt, vec2(192.0, 3.0 * ARCTIC_RACEWAY_PERIOD));
+            frost = mix(frost, 0.5, smoothstep(0.3, 0.8, fwidth(z * 3.0)));
             frost = smoothstep(0.3, 0.75, frost);
             road = mix(road * 0.55, mix(paletteStop(3), vec3(0.55, 0.62, 0.72), 0.6) * 0.32, 0.7 * frost);
         }
@@ -3004,50 +3004,58 @@ vec4 arcticRacewayFragment(vec2 fragCoord) {
 // Posts of steel stand on the ice under the coaster's track, one a little more than a track unit
 // apart and fixed to the line, so the track is carried over the road rather than floating above
 // it. They are drawn over the world's colour where the ray meets one before the ice.
-const float ARCTIC_RACEWAY_POSTS = 144.0;  // posts along the line's whole period
-const int ARCTIC_RACEWAY_POSTS_SEEN = 6;
+const float ARCTIC_RACEWAY_POSTS = 96.0;  // posts along the line's whole period
+const int ARCTIC_RACEWAY_POSTS_SEEN = 4;
 
 vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     float spacing = COASTER_PERIOD / ARCTIC_RACEWAY_POSTS;
     float first = (floor(ride.line / spacing) + 1.0) * spacing - ride.line;
     float radius = 0.022 * ride.room;
-    float tIce = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
-    float nearest = tIce;
     vec4 waves = ride.waves;
     vec2 hill = ride.hill;
     coasterOn(waves, hill, coasterWaveStep(first), coasterHillStep(first));
-    vec4 waveStep = coasterWaveStep(spacing);
-    vec2 hillStep = coasterHillStep(spacing);
-    vec3 steel = mix(palette(ride.coaster.paint), vec3(0.55, 0.6, 0.68), 0.55);
-    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.3;
+    const vec4 waveStep = vec4(cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_SWING), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_SWING),
+                               cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_WIGGLE), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_WIGGLE));
+    const vec2 hillStep = vec2(cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_HILL), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_HILL));
+    vec2 d = ride.rd.xz;
+    float a = max(dot(d, d), 1e-6);
+    // The nearest post the ray meets before the ice: its distance, height, top and place.
+    float nearest = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    float hitY = 0.0;
+    float hitTop = 1.0;
+    float hitAhead = 0.0;
+    vec2 hitO = vec2(0.0);
+    bool hit = false;
     for (int k = 0; k < ARCTIC_RACEWAY_POSTS_SEEN; ++k) {
         float ahead = first + float(k) * spacing;
         vec4 track = coasterAt(ride, waves, hill, coasterDive(ahead));
         coasterOn(waves, hill, waveStep, hillStep);
         vec2 across = ride.centre + axisHere + ride.room * (track.xy + ride.bend.xy * ahead + ride.bend.zw * (ahead * ahead));
         vec2 o = ride.ro.xz - vec2(across.x, ahead * ride.room);
-        vec2 d = ride.rd.xz;
-        float a = max(dot(d, d), 1e-6);
         float b = dot(o, d);
         float disc = b * b - a * (dot(o, o) - radius * radius);
-        if (disc <= 0.0) {
-            continue;
-        }
-        float t = (-b - sqrt(disc)) / a;
+        float t = (-b - sqrt(max(disc, 0.0))) / a;
         float y = ride.ro.y + ride.rd.y * t;
-        if (t <= 0.0 || t >= nearest || y < 0.0 || y > across.y) {
-            continue;
-        }
-        nearest = t;
-        // Lit from the aurora's side, darker towards the ice where the snow's glow is all it gets.
-        vec2 n = normalize(o + d * t);
-        float lit = 0.3 + 0.7 * max(dot(n, normalize(vec2(-0.5, -0.85))), 0.0);
-        float sheen = pow(max(dot(n, -normalize(d)), 0.0), 6.0);
-        vec3 post = steel * lit * (0.45 + 0.55 * y / max(across.y, 1e-3)) + palette(ride.coaster.paint + 0.5) * sheen * 0.25;
-        float fade = smoothstep(float(ARCTIC_RACEWAY_POSTS_SEEN) * spacing, 0.6 * float(ARCTIC_RACEWAY_POSTS_SEEN) * spacing, ahead);
-        colour = mix(colour, applyFog(post, t * 0.5, haze), fade);
+        bool on = disc > 0.0 && t > 0.0 && t < nearest && y > 0.0 && y < across.y;
+        nearest = on ? t : nearest;
+        hitY = on ? y : hitY;
+        hitTop = on ? across.y : hitTop;
+        hitAhead = on ? ahead : hitAhead;
+        hitO = on ? o : hitO;
+        hit = hit || on;
     }
-    return colour;
+    if (!hit) {
+        return colour;
+    }
+    // Lit from the aurora's side, darker towards the ice where the snow's glow is all it gets.
+    vec2 n = normalize(hitO + d * nearest);
+    float lit = 0.3 + 0.7 * max(dot(n, normalize(vec2(-0.5, -0.85))), 0.0);
+    float sheen = pow(max(dot(n, -normalize(d)), 0.0), 6.0);
+    vec3 steel = mix(palette(ride.coaster.paint), vec3(0.55, 0.6, 0.68), 0.55);
+    vec3 post = steel * lit * (0.45 + 0.55 * hitY / max(hitTop, 1e-3)) + palette(ride.coaster.paint + 0.5) * sheen * 0.25;
+    float reach = float(ARCTIC_RACEWAY_POSTS_SEEN) * spacing;
+    vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.3;
+    return mix(colour, applyFog(post, nearest * 0.5, haze), smoothstep(reach, 0.6 * reach, hitAhead));
 }
 
 vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
