@@ -3001,11 +3001,11 @@ vec4 arcticRacewayFragment(vec2 fragCoord) {
     return finish(arcticRacewayWorld(ride), fragCoord);
 }
 
-// Posts of steel stand on the ice under the coaster's track, one a little more than a track unit
-// apart and fixed to the line, so the track is carried over the road rather than floating above
+// Posts of steel stand on the ice under the coaster's track, one every two track units or so,
+// fixed to the line, so the track is carried over the road rather than floating above
 // it. They are drawn over the world's colour where the ray meets one before the ice.
-const float ARCTIC_RACEWAY_POSTS = 96.0;  // posts along the line's whole period
-const int ARCTIC_RACEWAY_POSTS_SEEN = 4;
+const float ARCTIC_RACEWAY_POSTS = 72.0;  // posts along the line's whole period
+const int ARCTIC_RACEWAY_POSTS_SEEN = 3;
 
 vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     float spacing = COASTER_PERIOD / ARCTIC_RACEWAY_POSTS;
@@ -3354,7 +3354,7 @@ vec4 neonMaelstromFragment(vec2 fragCoord) {
 
 vec4 neonMaelstromCoasterFragment(vec2 fragCoord) {
     float room = 0.8 * sizeScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.7), room, coasterWatching(coasterOf(TRACK_LATTICE, 0.05, 0.09, 0.2, 0.05), vec3(0.5 * NEON_MAELSTROM_CELL, 0.0, 6.0), 0.65));
+    Ride ride = coasterRide(sceneCoord(fragCoord), neonMaelstromDistance(), NEON_MAELSTROM_PERIOD, vec2(0.0, 0.82 * room + 0.7), room, coasterWatching(coasterOf(TRACK_RAILS, 0.05, 0.08, 0.2, 0.05), vec3(0.5 * NEON_MAELSTROM_CELL, 0.0, 6.0), 0.65));
     return finish(coasterTrack(ride, neonMaelstromWorld(ride)), fragCoord);
 }
 
