@@ -972,11 +972,11 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
     // The kick flares the fairground's lights over the whole dusk in their colour.
     colour += palette(0.3 + 0.15 * sin(clock * 0.5)) * 0.28 * kick() * (0.6 + 0.4 * smoothstep(0.6, -0.5, p.y));
     // Camera below the ride looking up at it. As the music drives on the watcher wanders under the
-    // ride and back out across the fairground, now low and close under the seats, now further
-    // off and higher, so the ride turns from a canopy overhead to a wheel seen against the sky.
+    // ride and back out across the fairground, now close under the seats, now further off, so
+    // the ride turns from a canopy overhead to a wheel of seats seen against the sky.
     float wander = wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.08, TAU);
     float closer = 0.5 + 0.5 * sin(wander);
-    vec3 ro = vec3(1.4 * sin(wander * 2.0 + 1.0), 0.2 + 1.0 * (1.0 - closer), (7.0 - 2.4 * closer) / form);
+    vec3 ro = vec3(1.4 * sin(wander * 2.0 + 1.0), 0.2 + 0.3 * (1.0 - closer), (7.0 - 2.4 * closer) / form);
     vec3 target = vec3(0.0, 2.2 + 0.3 * closer, 0.0);
     vec3 f = normalize(target - ro);
     vec3 r = normalize(cross(vec3(0.0, 1.0, 0.0), f));
