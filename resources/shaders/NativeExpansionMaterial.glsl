@@ -338,10 +338,13 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
 vec4 shiboriBloomFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec3 table = materialTable(p, 1.0, 0.6);
+    // The view swoops from low over the cloth, where the blooms run off in perspective, to high
+    // above it, looking down on them, and back, hurried by the beat clock.
+    float swoop = sin(wrapPhase(t * 0.05 + beatClock() * 0.045, TAU));
+    vec3 table = materialTable(p, 1.0 - 0.2 * swoop, 0.8 + 0.3 * swoop);
     // The view turns over the table, and the cloth is drawn across it (wrapped by whole blooms
     // and whole fold periods, so nothing jumps after hours).
-    float turning = 0.45 * sin(wrapPhase(t * 0.045 + beatClock() * 0.02, TAU));
+    float turning = 0.7 * sin(wrapPhase(t * 0.045 + beatClock() * 0.03, TAU));
     vec2 uv = rot2(turning) * table.xy;
     float bloomSize = 0.55 * sizeScale();
     float drawn = wrapPhase(t * 0.05 + beatClock() * 0.05, 32.0);
