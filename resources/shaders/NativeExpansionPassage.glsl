@@ -1088,13 +1088,20 @@ vec3 verdantSpiralMean() {
 
 vec4 verdantSpiralFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // The camera on the hillside, swaying a little with the beat clock.
+    // The camera on the hillside, swaying a little with the beat clock. The visitor strolls
+    // along the slope and up and down it, on a slow cycle that the beat clock hurries, turning
+    // the heart from one side of the view to the other and looking down on it more steeply or
+    // out towards the horizon, while the sun wheels round so the hedges' shadows swing.
+    float stroll = wrapPhase(phase() * 0.1 + beatClock() * 0.045, TAU);
     float sway = 0.04 * sin(wrapPhase(beatClock() * 0.5 * PI, TAU));
-    float pitch = VERDANT_SPIRAL_PITCH + sway * 0.5;
+    float pitch = VERDANT_SPIRAL_PITCH + sway * 0.5 + 0.16 * sin(stroll * 2.0 + 0.6);
+    float yaw = 0.3 * sin(stroll);
     vec3 forward = vec3(0.0, -sin(pitch), cos(pitch));
     vec3 up = vec3(0.0, cos(pitch), sin(pitch));
     vec3 rd = normalize(forward + vec3(1.0, 0.0, 0.0) * p.x + up * p.y);
-    vec3 sunDir = normalize(vec3(-0.5, 0.6, 0.8));
+    rd.xz = rot2(yaw) * rd.xz;
+    float sunAround = 0.9 * sin(stroll + 1.9);
+    vec3 sunDir = normalize(vec3(0.95 * sin(sunAround) - 0.5 * cos(sunAround), 0.6, 0.8 * cos(sunAround)));
     vec3 mist = mix(paletteStop(4), paletteStop(2), 0.35) * 0.55 + 0.1;
     float grazing = -rd.y;
     if (grazing < 0.004) {
