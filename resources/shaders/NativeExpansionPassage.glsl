@@ -3203,9 +3203,13 @@ float violetVelocityDistance() { return surgingTravel(0.8); }
 
 vec4 violetVelocityFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD);
-    // Looking out of the side window, a little ahead and down at the flat.
-    ride.ro = vec3(0.0, 0.75 * violetVelocityScale(), 0.0);
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, ride.ro + vec3(1.0, -0.18, 0.45), 1.0);
+    // Looking out of the side window, a little ahead and down at the flat. On a slow cycle
+    // that the beat clock hurries the gaze turns forward along the rail towards the planet and
+    // back out across the flat, and the car rides up over a rise and down again.
+    float glance = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    float ahead = 0.45 + 0.55 * square(0.5 + 0.5 * sin(glance));
+    ride.ro = vec3(0.0, (0.75 + 0.2 * sin(glance * 2.0 + 1.1)) * violetVelocityScale(), 0.0);
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, ride.ro + vec3(1.0, -0.18, ahead), 1.0);
     return finish(violetVelocityWorld(ride), fragCoord);
 }
 
