@@ -275,6 +275,13 @@ float deckHole(vec2 xz, float rows, bool ragged) {
     return smoothstep(open, open + 0.1, n);
 }
 
+// The floor's billows at (x, z): 0 in the troughs, rounding up to 1 on their tops.
+float deckBillow(vec2 xz, float s, float rowsB) {
+    vec2 bc = vec2(xz.x * 0.4 / s, xz.y * rowsB / DECK_PERIOD);
+    float h = 0.68 * noise2Loop(bc, vec2(4096.0, rowsB)) + 0.32 * noise2Loop(bc * 2.3 + 5.0, vec2(4096.0, rowsB * 2.0));
+    return smoothstep(0.22, 0.8, h);
+}
+
 vec4 cloudSeaIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
@@ -293,29 +300,60 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // The far distance where the two decks meet: a bright band.
     vec3 colour = gapColour + glow * 0.5 * exp(-abs(rd.y) * 12.0);
 
-    float tFloor = rd.y < -1e-3 ? (DECK_FLOOR - ro.y) / rd.y : 1e4;
+    // The floor is a field of billows standing up to `lift` above its base: the ray walks down
+    // through their layer in growing steps and settles its hit between the last two, so near
+    // billows stand round and hide the troughs behind them.
+    float lift = 0.45 * s;
+    float rowsB = floor(DECK_PERIOD * 0.4 / s);
+    float tFloor = 1e4;
+    float billow = 0.0;
+    if (rd.y < -1e-3) {
+        float tTop = (DECK_FLOOR + lift - ro.y) / rd.y;
+        float tBase = min((DECK_FLOOR - ro.y) / rd.y, 90.0);
+        float span = tBase - tTop;
+        float tPrev = tTop;
+        float gapPrev = lift;
+        tFloor = tBase;
+        for (int i = 1; i <= 10; ++i) {
+            float ti = tTop + span * square(float(i) / 10.0);
+            vec3 q = ro + rd * ti;
+            float gap = q.y - DECK_FLOOR - lift * deckBillow(vec2(q.x, q.z + distance), s, rowsB);
+            if (gap < 0.0) {
+                tFloor = mix(tPrev, ti, gapPrev / max(gapPrev - gap, 1e-4));
+                break;
+            }
+            tPrev = ti;
+            gapPrev = gap;
+        }
+    }
     float tCeil = rd.y > 1e-3 ? (DECK_CEILING - ro.y) / rd.y : 1e4;
     float tHit = min(min(tFloor, tCeil), 90.0);
     vec3 at = ro + rd * tHit;
     vec2 xz = vec2(at.x, at.z + distance);
-    float blur = FOOTPRINT_BLUR(tHit, rd.y, 0.5 * s);
-    // Billows on either deck: a height pattern shaded by its slope across the pixels.
-    vec2 bc = vec2(xz.x * 0.4 / s, xz.y * floor(DECK_PERIOD * 0.4 / s) / DECK_PERIOD);
-    float billow = fbm2Loop(bc, vec2(4096.0, floor(DECK_PERIOD * 0.4 / s)));
-    vec2 slope = slopeOf(billow, xz) * 6.0 * s;
+    // The ceiling's billows: a height pattern shaded by its slope across the pixels.
+    vec2 bc = vec2(xz.x * 0.4 / s, xz.y * rowsB / DECK_PERIOD);
+    float ceilingBillow = fbm2Loop(bc, vec2(4096.0, rowsB));
+    vec2 slope = slopeOf(ceilingBillow, xz) * 6.0 * s;
     if (tFloor < tCeil && tFloor < 90.0) {
-        vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        billow = deckBillow(xz, s, rowsB);
+        const float e = 0.06;
+        vec2 grad = vec2(deckBillow(xz + vec2(e, 0.0), s, rowsB) - billow, deckBillow(xz + vec2(0.0, e), s, rowsB) - billow) / e * lift;
+        // Far off, where a billow is smaller than a pixel, its relief settles flat.
+        grad *= 1.0 / (1.0 + tFloor * 0.03 / s);
+        vec3 n = normalize(vec3(-grad.x, 1.0, -grad.y));
         // Light falling through the holes above lands in bright pools on the floor.
         vec2 above = xz + sun.xz / sun.y * (DECK_CEILING - DECK_FLOOR);
         float pool = deckHole(above, rows, false);
-        float wrapLit = clamp((dot(n, sun) + 0.5) / 1.5, 0.0, 1.0);
+        float wrapLit = clamp((dot(n, sun) + 0.35) / 1.35, 0.0, 1.0);
         // Shadowed folds take a deep colour of the palette, not grey, so the sea never reads as
         // a grey muddle.
         vec3 shade = palette(0.75) * 0.35 + vec3(0.05, 0.06, 0.11);
         vec3 white = mix(vec3(0.95, 0.92, 0.88), palette(0.2), 0.25);
-        vec3 floorColour = mix(shade, white, wrapLit * (0.3 + 0.7 * pool));
-        // Deep folds between the billows fall into shadow; the tops stand out.
-        floorColour *= 0.25 + 0.95 * smoothstep(0.2, 0.75, billow);
+        vec3 floorColour = mix(shade, white, wrapLit * (0.45 + 0.55 * pool));
+        // Deep in the troughs between the billows the light is shut out; the tops stand out,
+        // their sunward edges rimmed with light.
+        floorColour *= 0.3 + 0.85 * smoothstep(0.0, 0.7, billow);
+        floorColour += white * 0.25 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * wrapLit;
         // The pools of sunlight are warm, and flash in colour on the kick.
         floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.35 + 0.8 * flare));
         // The gap is clear air: haze gathers only in the distance, so the billows keep their
@@ -326,16 +364,16 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         float hole = deckHole(xz, rows, true);
         vec3 n = normalize(vec3(-slope.x, -1.0, -slope.y));
         vec3 under = mix(vec3(0.12, 0.12, 0.16), palette(0.75) * 0.3, 0.5) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
-        under *= 0.6 + 0.6 * billow;
+        under *= 0.6 + 0.6 * ceilingBillow;
         float rim = hole * (1.0 - hole) * 4.0;
         // Round each hole the cloud thins into a sunlit wall: the hole reads as a gap through a
         // thick deck, not a flat patch of sky.
         float wall = deckHole(xz, rows, false) * (1.0 - hole);
-        under = mix(under, mix(vec3(0.85, 0.83, 0.8), glow, 0.5) * (0.55 + 0.45 * billow), wall * 0.8);
+        under = mix(under, mix(vec3(0.85, 0.83, 0.8), glow, 0.5) * (0.55 + 0.45 * ceilingBillow), wall * 0.8);
         // Through the holes: the blue above, brightest towards the sun, with high cloud.
         // High cloud streaks drift across the sky seen through the holes.
         float streaks = noise2Loop(vec2(xz.x * 0.15 / s, xz.y * 2.0 * rows / DECK_PERIOD) * vec2(1.0, 0.25), vec2(4096.0, rows * 0.5));
-        vec3 sky = mix(palette(0.55) * 0.8 + 0.15, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.7 + 0.4 * billow);
+        vec3 sky = mix(palette(0.55) * 0.8 + 0.15, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.7 + 0.4 * ceilingBillow);
         sky = mix(sky, vec3(0.9, 0.9, 0.92) * glow * 1.2, 0.45 * smoothstep(0.45, 0.75, streaks));
         vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.3;
         colour = applyFog(ceilingColour, tCeil * 0.12, colour);
@@ -343,8 +381,8 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // Shafts: light through the holes, sampled at a few heights in the gap along the ray.
     float shafts = 0.0;
     float reach = min(tHit, 24.0);
-    for (int i = 0; i < 10; ++i) {
-        float ts = reach * (float(i) + 0.5) / 10.0;
+    for (int i = 0; i < 8; ++i) {
+        float ts = reach * (float(i) + 0.5) / 8.0;
         vec3 sp = ro + rd * ts;
         // Trace back up along the sunlight to the ceiling: is there a hole there?
         vec2 source = vec2(sp.x, sp.z + distance) + sun.xz / sun.y * (DECK_CEILING - sp.y);
@@ -352,7 +390,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     }
     // Light gathered along the ray saturates (the haze it lights also hides what lies behind),
     // so a ray grazing down a long shaft glows but never sums to a white smear.
-    shafts = 1.0 - exp(-shafts * reach / 10.0 * 0.24);
+    shafts = 1.0 - exp(-shafts * reach / 8.0 * 0.24);
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.35 + 0.5 * flare);
     // The kick floods the shafts with colour rather than white.
     colour = mix(colour, colour * 0.7 + shaftColour * (0.6 + 0.6 * flare), shafts * 0.85);
