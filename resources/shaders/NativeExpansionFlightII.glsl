@@ -356,6 +356,8 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         floorColour += white * 0.25 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * wrapLit;
         // The pools of sunlight are warm, and flash in colour on the kick.
         floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.35 + 0.8 * flare));
+        // The kick flushes the billows' sunward sides with the palette's colour.
+        floorColour += mix(glow, palette(0.15), 0.6) * 0.22 * flare * wrapLit;
         // The gap is clear air: haze gathers only in the distance, so the billows keep their
         // shape and shading instead of greying out.
         colour = applyFog(floorColour, tFloor * 0.12, colour);
