@@ -29,17 +29,17 @@ float stormEyeCloud(float angle, float z, float layer) {
 }
 
 // `relief` 1 deepens the billows: troughs fall into shadow and the sheet lightning glows in the
-// dense cloud only, so a rider swinging close to the wall sees its structure in every palette.
+// dense cloud only, so the wall shows its structure in every palette instead of a pale wash.
 vec3 stormEyeWorld(Ride ride, float relief) {
     float t;
     bool hit;
-    RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.75, 0.25, 32, 40.0, t, hit);
+    RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.7, 0.25, 32, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float angle = passageAngle(q.xy);
     float dense = stormEyeCloud(angle, q.z, 0.0);
     float wisps = stormEyeCloud(angle + 0.03, q.z - 0.6, 1.0);
-    vec3 light = mix(paletteStop(2), vec3(1.0), 0.5);
-    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.75) * (1.0 - 0.2 * audioSwell());
+    vec3 light = mix(paletteStop(2), vec3(1.0), 0.25);
+    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.8) * (1.0 - 0.2 * audioSwell());
     // Billows lit from the open sky ahead: bright crests, dark troughs.
     vec3 colour = mix(shadow, light * 0.7, smoothstep(0.35, 0.8, dense));
     colour = mix(colour, light * 0.9, smoothstep(0.55, 0.8, wisps) * 0.5);
@@ -47,7 +47,7 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     float flashCell = floor(wrapPhase(beatClock() * 3.0, 256.0));
     float flashAt = hash11(flashCell) ;
     float patch = exp(-abs(fract(angle - flashAt + 0.5) - 0.5) * 9.0) * smoothstep(0.45, 0.7, dense);
-    colour += mix(paletteStop(4), vec3(1.0), 0.6) * patch * audioPulse() * 2.0;
+    colour += mix(paletteStop(4), vec3(1.0), 0.3) * patch * audioPulse() * 1.6;
     float boltPath = flashAt + 0.04 * (noise2Loop(vec2(q.z * 3.0, flashCell), vec2(96.0, 256.0)) - 0.5);
     float bolt = exp(-abs(fract(angle - boltPath + 0.5) - 0.5) * 300.0) * step(fract(q.z / 16.0), 0.5);
     colour += vec3(1.0) * bolt * audioPulse() * 1.5;
@@ -55,8 +55,8 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.15 + 0.45 * dense, 1.5 * square(dense), relief) * kick() * 0.8;
     colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.7 * kick(), relief);
     // The sky at the top of the eye shines through the haze.
-    vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.9;
-    colour *= 0.55 + 0.6 * exp(-0.08 * t);
+    vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.7;
+    colour *= 0.5 + 0.6 * exp(-0.08 * t);
     return applyFog(colour, t, sky);
 }
 
@@ -64,7 +64,7 @@ float stormEyeDistance() { return surgingTravel(0.3); }
 
 vec4 stormEyeFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD);
-    return finish(stormEyeWorld(ride, 0.0), fragCoord);
+    return finish(stormEyeWorld(ride, 0.8), fragCoord);
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
@@ -520,18 +520,30 @@ float foldTunnelWall(vec3 q) {
 }
 
 // A folded fractal (the iteration p = |p| / p·p - c) sampled at a mirrored point: x is how close
-// its orbit comes to a ring (filaments), y how close to the origin (ornament bodies).
-vec2 foldTunnelFractal(vec2 p) {
+// its orbit comes to a ring (filaments), y how close to the origin (ornament bodies), and z and w
+// how much the orbit has stretched the plane at those closest passes. The fold is an inversion,
+// so it stretches every direction alike, by 1 / p·p each time: a pattern of the orbit changes
+// that much faster over the wall than the wall's own coordinate, which is what the filaments
+// need to know to fade before they turn into speckle.
+vec4 foldTunnelFractal(vec2 p) {
     vec2 c = vec2(0.78, 0.62) + 0.05 * vec2(sin(wrapPhase(phase() * 0.11, TAU)), cos(wrapPhase(phase() * 0.07, TAU))) +
              0.035 * sin(floor(wrapPhase(beatClock(), 256.0)) * vec2(2.3, 1.7));
     float ring = 1e3;
     float dot0 = 1e3;
-    for (int i = 0; i < 7; ++i) {
-        p = abs(p) / max(dot(p, p), 1e-3) - c;
-        ring = min(ring, abs(length(p) - 0.5));
-        dot0 = min(dot0, length(p));
+    float stretch = 1.0;
+    vec2 stretchAt = vec2(1.0);
+    for (int i = 0; i < 6; ++i) {
+        float r2 = max(dot(p, p), 1e-3);
+        stretch = min(stretch / r2, 1e4);
+        p = abs(p) / r2 - c;
+        float l = length(p);
+        float toRing = abs(l - 0.5);
+        stretchAt.x = toRing < ring ? stretch : stretchAt.x;
+        stretchAt.y = l < dot0 ? stretch : stretchAt.y;
+        ring = min(ring, toRing);
+        dot0 = min(dot0, l);
     }
-    return vec2(ring, dot0);
+    return vec4(ring, dot0, stretchAt);
 }
 
 vec3 foldTunnelWorld(Ride ride) {
@@ -543,17 +555,24 @@ vec3 foldTunnelWorld(Ride ride) {
     // Mirror along the tunnel too: a triangle wave of the distance.
     float along = abs(mod(q.z, 2.0 * FOLD_TUNNEL_TILE) - FOLD_TUNNEL_TILE) / FOLD_TUNNEL_TILE;
     vec2 p = vec2(w, along) * (0.9 / sizeScale());
-    vec2 f = foldTunnelFractal(p);
-    float footprint = fwidth(p.y) * 4.0 + 0.01;
-    // Far along, where the pattern is finer than the pixels, fade it to a calm average.
-    float crowd = smoothstep(0.1, 0.7, footprint);
-    float filament = exp(-f.x / (0.03 + footprint)) * (1.0 - 0.8 * crowd);
-    float body = smoothstep(0.5, 0.1, f.y);
-    vec3 hue = palette(f.y * 1.2 + along * 0.4 + wrapPhase(phase() * 0.04, 2.0));
+    vec4 f = foldTunnelFractal(p);
+    // The wall's coordinate across a pixel, then the orbit's: where the fold stretches the plane
+    // the filaments and the bodies' colour change faster than a pixel and would break into
+    // speckle, so they widen and fade to a calm average there, as they do far along the tunnel.
+    float pixel = max(fwidth(p.x), fwidth(p.y)) + 1e-4;
+    float ringRate = pixel * f.z;
+    float bodyRate = pixel * f.w;
+    float crowd = smoothstep(0.1, 0.7, fwidth(p.y) * 4.0 + 0.01);
+    float busy = smoothstep(0.02, 0.15, ringRate);
+    float filament = exp(-f.x / (0.045 + 2.0 * ringRate)) * (1.0 - 0.85 * max(crowd, busy));
+    float calm = max(crowd, smoothstep(0.03, 0.2, bodyRate));
+    float body = mix(smoothstep(0.5, 0.1, f.y), 0.35, calm);
+    float shade = mix(f.y, 0.45, calm);
+    vec3 hue = palette(shade * 1.2 + along * 0.4 + wrapPhase(phase() * 0.04, 2.0));
     // Each side of the star is lit by its own angle to the light: the folds read as facets.
     float facet = 0.55 + 0.45 * w;
     vec3 colour = hue * mix(0.05 + 0.5 * body, 0.22, crowd) * facet;
-    colour += mix(palette(f.y + 0.6), vec3(1.0), 0.25) * filament * (0.3 + 0.8 * audioPulse());
+    colour += mix(palette(shade + 0.6), vec3(1.0), 0.25) * filament * (0.3 + 0.8 * audioPulse());
     // The mirror seams shine.
     colour += paletteStop(2) * exp(-w * 30.0) * (0.25 + 0.6 * audioSwell());
     colour *= 0.5 + 0.8 * exp(-0.12 * t);
