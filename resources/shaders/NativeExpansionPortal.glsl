@@ -875,7 +875,9 @@ vec3 basketWorld(Ride ride) {
     vec2 g = vec2(a * around, q.z * floor(BASKET_PERIOD * 4.0 / sizeScale() + 0.5) / BASKET_PERIOD);
     float rate = max(wrappedRate(a) * around, fwidth(g.y));
     vec2 weave = basketWeave(g, rate);
-    float crowd = smoothstep(0.1, 0.35, rate);
+    // The gaps are a tenth of a cell wide: they take their mean once a cell spans fewer than
+    // about twenty pixels, before the bright lines between the strips thin into dotted steps.
+    float crowd = smoothstep(0.05, 0.2, rate);
     float relief = mix(weave.x, 0.7, crowd);
     vec2 slope = slopeOf(relief, g) * (1.0 - crowd);
     vec3 colour;
