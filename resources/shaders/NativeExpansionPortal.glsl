@@ -279,21 +279,29 @@ float tartanWall(vec3 q) {
     return 1.0 + puff - length(q.xy);
 }
 
-// The plaid: the colour of the sett where warp and weft cross, and the twill's ridges.
-vec3 tartanCloth(vec2 g, out float ridge) {
+// The plaid: the colour of the sett where warp and weft cross, and the twill's ridges. `rate`
+// is the sett's change across a pixel: every band is at least a pixel soft and fades to its
+// share of the pixel where it is thinner, and the twill (24 steps a sett) fades to the even mix
+// of warp and weft before its steps crowd into hatching.
+vec3 tartanCloth(vec2 g, float rate, out float ridge) {
     // One repeat of the sett: broad bands, a narrow one, a fine line.
     vec2 f = fract(g);
-    vec2 broad = smoothstep(0.02, 0.0, abs(f - 0.25) - 0.18);
-    vec2 narrow = smoothstep(0.01, 0.0, abs(f - 0.65) - 0.06);
-    vec2 line = smoothstep(0.01, 0.0, abs(f - 0.85) - 0.012);
+    float r = max(rate, 0.004);
+    vec2 broad = vec2(coasterBand(f.x - 0.25, 0.19, r), coasterBand(f.y - 0.25, 0.19, r));
+    vec2 narrow = vec2(coasterBand(f.x - 0.65, 0.065, r), coasterBand(f.y - 0.65, 0.065, r));
+    vec2 line = vec2(coasterBand(f.x - 0.85, 0.017, r), coasterBand(f.y - 0.85, 0.017, r));
     vec3 warp = mix(mix(paletteStop(0) * 0.6, paletteStop(1), broad.x), paletteStop(3), narrow.x);
     warp = mix(warp, paletteStop(4), line.x);
     vec3 weft = mix(mix(paletteStop(0) * 0.6, paletteStop(1), broad.y), paletteStop(2), narrow.y);
     weft = mix(weft, paletteStop(4), line.y);
     // Twill: warp and weft show in diagonal steps.
-    float twill = fract((g.x + g.y) * 24.0);
-    ridge = 0.5 + 0.5 * sin(twill * TAU);
-    return mix(warp, weft, step(0.5, twill)) * 0.5 + (warp + weft) * 0.25;
+    float steps = (g.x + g.y) * 24.0;
+    float twill = fract(steps);
+    float stepRate = 48.0 * r;
+    float fine = smoothstep(0.25, 0.7, stepRate);
+    ridge = mix(0.5 + 0.5 * sin(twill * TAU), 0.5, fine);
+    float weftShown = mix(smoothstep(0.5 - stepRate, 0.5 + stepRate, twill) * smoothstep(1.0, 1.0 - stepRate, twill), 0.5, fine);
+    return mix(warp, weft, weftShown) * 0.5 + (warp + weft) * 0.25;
 }
 
 vec3 tartanWorld(Ride ride) {
@@ -305,14 +313,12 @@ vec3 tartanWorld(Ride ride) {
     vec3 n;
     PORTAL_NORMAL(tartanWall, q, n);
     float a = passageAngle(q.xy);
-    vec2 g = vec2(a * 6.0 * 2.0 / sizeScale(), q.z * (24.0 / TARTAN_PERIOD) / sizeScale());
+    vec2 g;
     g.y = q.z / (TARTAN_PERIOD / floor(24.0 / sizeScale() + 0.5));
     g.x = a * floor(12.0 / sizeScale() + 0.5);
+    float rate = max(wrappedRate(a) * floor(12.0 / sizeScale() + 0.5), fwidth(g.y));
     float ridge;
-    vec3 cloth = tartanCloth(g, ridge);
-    float rate = max(wrappedRate(a) * 12.0 / sizeScale(), fwidth(g.y));
-    float fine = smoothstep(0.02, 0.06, rate);
-    ridge = mix(ridge, 0.5, fine);
+    vec3 cloth = tartanCloth(g, rate, ridge);
     cloth *= 0.75 + 0.25 * ridge * (1.0 + audioTreble());
     // Seams: a dark stitched line between the panels.
     float seam = abs(fract(a * TARTAN_PANELS) - 0.5) * 2.0;
@@ -341,7 +347,7 @@ vec4 tartanTubeFragment(vec2 fragCoord) {
 }
 
 vec4 tartanTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), tartanDistance(), TARTAN_PERIOD, 0.66, coasterOf(TRACK_LATTICE, 0.2, 0.1, 0.15, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), tartanDistance(), TARTAN_PERIOD, 0.66, coasterOf(TRACK_BEAM, 0.2, 0.1, 0.15, 0.1));
     return finish(coasterTrack(ride, tartanWorld(ride)), fragCoord);
 }
 
