@@ -107,7 +107,7 @@ float ledCorridorAcross(vec3 q) { return min(LED_CORRIDOR_HALF.x - abs(q.x), LED
 vec4 ledCorridorCoasterFragment(vec2 fragCoord) {
     // The coaster runs round the middle of the corridor and banks up towards its walls. The
     // pattern distance wraps with the LED pattern, so nothing jumps after hours of travel.
-    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch(), 0.85, coasterOf(TRACK_BEAM, 0.8, 0.08, 0.15, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), ledCorridorDistance(), LED_PATTERN_CELLS * ledPitch(), 0.85, coasterOf(TRACK_RAILS, 0.8, 0.08, 0.18, 0.0));
     // The ray leaves the box through the nearer of the walls it heads for.
     vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
     vec2 exits = (LED_CORRIDOR_HALF - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
@@ -185,7 +185,7 @@ vec4 plasmaBoreFragment(vec2 fragCoord) {
 }
 
 vec4 plasmaBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD, 0.68 * plasmaBoreRadius(), coasterOf(TRACK_RIBBON, 0.15, 0.12, 0.16, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), plasmaBoreDistance(), PLASMA_BORE_PERIOD, 0.68 * plasmaBoreRadius(), coasterOf(TRACK_RAILS, 0.15, 0.08, 0.18, 0.05));
     return finish(coasterTrack(ride, plasmaBoreWorld(ride)), fragCoord);
 }
 
@@ -995,7 +995,7 @@ vec4 laserBoreFragment(vec2 fragCoord) {
 }
 
 vec4 laserBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD, 0.9, coasterOf(TRACK_RIBBON, 0.7, 0.07, 0.12, 0.15));
+    Ride ride = coasterRide(sceneCoord(fragCoord), laserBoreDistance(), LASER_BORE_PERIOD, 0.9, coasterOf(TRACK_RAILS, 0.7, 0.08, 0.18, 0.15));
     return finish(coasterTrack(ride, laserBoreWorld(ride)), fragCoord);
 }
 
@@ -1141,7 +1141,7 @@ vec4 foamTubeFragment(vec2 fragCoord) {
 }
 
 vec4 foamTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8, coasterOf(TRACK_BEAM, 0.25, 0.1, 0.12, 0.12));
+    Ride ride = coasterRide(sceneCoord(fragCoord), foamTubeDistance(), FOAM_TUBE_PERIOD, 0.8, coasterOf(TRACK_LATTICE, 0.25, 0.08, 0.17, 0.12));
     return finish(coasterSwell(coasterTrack(ride, foamTubeWorld(ride)), 0.2), fragCoord);
 }
 

@@ -68,7 +68,7 @@ vec4 stormEyeFragment(vec2 fragCoord) {
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius(), coasterOf(TRACK_SUSPENDED, 0.9, 0.08, 0.2, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD, 0.62 * stormEyeRadius(), coasterOf(TRACK_RAILS, 0.9, 0.08, 0.2, 0.0));
     return finish(coasterTrack(ride, stormEyeWorld(ride, 1.0)), fragCoord);
 }
 
@@ -487,7 +487,7 @@ vec4 teslaTubeFragment(vec2 fragCoord) {
 }
 
 vec4 teslaTubeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD, 0.75, coasterOf(TRACK_RIBBON, 0.75, 0.08, 0.13, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), teslaTubeDistance(), TESLA_TUBE_PERIOD, 0.75, coasterOf(TRACK_RAILS, 0.75, 0.08, 0.18, 0.1));
     return finish(coasterTrack(ride, teslaTubeWorld(ride)), fragCoord);
 }
 
@@ -1023,7 +1023,7 @@ vec4 chromaPipeFragment(vec2 fragCoord) {
 }
 
 vec4 chromaPipeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72, coasterOf(TRACK_RIBBON, 0.3, 0.13, 0.18, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), chromaPipeDistance(), CHROMA_PIPE_PERIOD, 0.72, coasterOf(TRACK_RAILS, 0.3, 0.08, 0.18, 0.0));
     return finish(coasterSwell(coasterTrack(ride, chromaPipeWorld(ride)), 0.55), fragCoord);
 }
 
@@ -1134,7 +1134,7 @@ vec4 rainbowSlideCoasterFragment(vec2 fragCoord) {
     // The track follows the slide's swoops and swings up its sides, bobsleigh fashion, clear of
     // the water and low enough that the white lip of the rim stays beside the car.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0, -0.1), 0.6, rainbowSlideSwoop, coasterOf(TRACK_RIBBON, 1.0, 0.1, 0.1, 0.15));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD, vec2(0.0, -0.1), 0.6, rainbowSlideSwoop, coasterOf(TRACK_RAILS, 1.0, 0.08, 0.16, 0.15));
     vec3 world = rainbowSlideWorld(ride);
     // Banked over the channel the bright water and the sky can fill most of the picture: their
     // highlights roll off, so a light look stays coloured rather than white.
