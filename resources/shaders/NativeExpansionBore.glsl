@@ -239,7 +239,14 @@ vec3 ringworldWorld(Ride ride) {
     vec3 sunlight = mix(vec3(1.0), paletteStop(4), 0.35 + 0.4 * kick()) * (day * (0.85 + 0.6 * kick() + 0.5 * audioSwell()) + 0.8 * gap);
     vec2 landAt = vec2(at.x, s);
     float h = ringworldHeight(landAt);
-    vec2 slope = slopeOf(h, landAt);
+    // Fields, woods and ridges on the land close by, eight to a cell of the continents: seen from
+    // low over the band they give the near ground a grain and a lit relief instead of a blur of
+    // the broad colours. They fade out before they crowd below a few pixels.
+    vec2 fieldAt = vec2(at.x * 0.64, s * (RINGWORLD_CELLS / RINGWORLD_PERIOD)) * 8.0;
+    float fieldRate = max(fwidth(fieldAt.x), min(fwidth(fieldAt.y), fwidth(mod(fieldAt.y + 4.0 * RINGWORLD_CELLS, 8.0 * RINGWORLD_CELLS))));
+    float near = 1.0 - smoothstep(0.12, 0.45, fieldRate);
+    float fields = noise2Loop(fieldAt, vec2(1e4, RINGWORLD_CELLS * 8.0));
+    vec2 slope = slopeOf(h + 0.03 * fields * near, landAt);
     // The rate of s measured on a copy that wraps elsewhere, so the wrap does not read as steep.
     float crowd = smoothstep(0.02, 0.2, min(fwidth(s), fwidth(mod(s + 0.5 * RINGWORLD_PERIOD, RINGWORLD_PERIOD))));
     vec3 sky = ringworldSky(d);
@@ -253,6 +260,7 @@ vec3 ringworldWorld(Ride ride) {
         float sea = smoothstep(0.5, 0.44, h);
         vec3 ground = mix(paletteStop(2) * 0.7, paletteStop(3), smoothstep(0.48, 0.75, h));
         ground = mix(ground, vec3(0.85), smoothstep(0.72, 0.8, h) * 0.6);
+        ground *= mix(1.0, 0.6 + 0.7 * fields, near);
         vec3 water = paletteStop(1) * (0.35 + 0.3 * h);
         // Hills lit slantwise by the sun over the ring's axis.
         float relief = clamp(1.0 - 3.0 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.3, 1.6);
@@ -300,7 +308,7 @@ vec4 ringworldDriftCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride;
     ringworldCameraAlong = mod(ringworldDistance(), RINGWORLD_PERIOD);
-    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterWatching(coasterSwaying(coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05), 0.5), vec3(0.0, 5.5, 10.0), 0.6));
+    COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterWatching(coasterSwaying(coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05), 0.5), vec3(0.0, 7.0, 10.0), 0.75));
     vec3 colour;
     COASTER_TRACK(ride, ringworldWorld(ride), ringworldRise, colour);
     return finish(colour, fragCoord);
