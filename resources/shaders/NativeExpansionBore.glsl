@@ -540,7 +540,7 @@ vec4 coilRunFragment(vec2 fragCoord) {
 }
 
 vec4 coilRunCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius(), coasterOf(TRACK_RIBBON, 0.9, 0.1, 0.14, 0.1));
+    Ride ride = coasterRide(sceneCoord(fragCoord), coilDistance(), COIL_PERIOD * sizeScale(), 0.6 * coilRadius(), coasterOf(TRACK_RAILS, 0.9, 0.08, 0.18, 0.1));
     return finish(coasterTrack(ride, coilWorld(ride, 6.0)), fragCoord);
 }
 

@@ -257,7 +257,7 @@ vec4 featherVaultFragment(vec2 fragCoord) {
 }
 
 vec4 featherVaultCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72, coasterOf(TRACK_SUSPENDED, 0.85, 0.08, 0.18, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72, coasterOf(TRACK_RAILS, 0.85, 0.08, 0.18, 0.0));
     return finish(coasterTrack(ride, featherWorld(ride)), fragCoord);
 }
 
@@ -479,7 +479,7 @@ vec4 herringboneHallFragment(vec2 fragCoord) {
 
 vec4 herringboneHallCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), herringboneDistance(), HERRINGBONE_PERIOD * sizeScale(),
-                            vec2(0.0, 0.15), 0.7, coasterOf(TRACK_BEAM, 0.65, 0.09, 0.17, 0.05));
+                            vec2(0.0, 0.15), 0.7, coasterOf(TRACK_RAILS, 0.65, 0.08, 0.18, 0.05));
     return finish(coasterTrack(ride, herringboneWorld(ride)), fragCoord);
 }
 
@@ -577,7 +577,7 @@ vec4 laceFunnelFragment(vec2 fragCoord) {
 }
 
 vec4 laceFunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), laceDistance(), LACE_PERIOD, 0.36, coasterOf(TRACK_RIBBON, 0.35, 0.1, 0.14, 0.0));
+    Ride ride = coasterRide(sceneCoord(fragCoord), laceDistance(), LACE_PERIOD, 0.36, coasterOf(TRACK_LATTICE, 0.35, 0.08, 0.17, 0.0));
     return finish(coasterTrack(ride, laceWorld(ride)), fragCoord);
 }
 
@@ -928,7 +928,7 @@ vec4 basketWeaveBurrowFragment(vec2 fragCoord) {
 }
 
 vec4 basketWeaveBurrowCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), basketDistance(), BASKET_PERIOD, vec2(0.0, 0.1), 0.5, coasterOf(TRACK_BEAM, 0.95, 0.07, 0.13, 0.12));
+    Ride ride = coasterRide(sceneCoord(fragCoord), basketDistance(), BASKET_PERIOD, vec2(0.0, 0.1), 0.5, coasterOf(TRACK_RAILS, 0.95, 0.07, 0.16, 0.12));
     return finish(coasterTrack(ride, basketWorld(ride)), fragCoord);
 }
 

@@ -118,6 +118,6 @@ vec4 quiltedPipeFragment(vec2 fragCoord) {
 }
 
 vec4 quiltedPipeCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), quiltDistance(), QUILT_PERIOD, 0.7 * QUILT_RADIUS, coasterOf(TRACK_RIBBON, 0.6, 0.11, 0.16, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), quiltDistance(), QUILT_PERIOD, 0.7 * QUILT_RADIUS, coasterOf(TRACK_RAILS, 0.6, 0.08, 0.18, 0.05));
     return finish(coasterTrack(ride, quiltWorld(ride)), fragCoord);
 }
