@@ -651,7 +651,10 @@ vec3 vectorTubeWorld(Ride ride) {
     vec3 colour = phosphor * (lines * (1.1 + 0.6 * kick()) + glow * (1.0 + 1.5 * kick())) * (1.0 + 1.6 * audioPulse() * ringLine);
     colour += mix(phosphor, vec3(1.0), 0.5) * racer * (ringLine + glow) * 1.5;
     colour *= exp(-t * (0.02 + 0.12 * fogAmount()));
-    return colour;
+    // A pale phosphor in a bright look would burn the near lines white on a loud kick: the
+    // hottest light rolls off, keeping its colour.
+    float peak = max(colour.r, max(colour.g, colour.b));
+    return colour / (1.0 + 0.6 * max(peak - 0.6, 0.0));
 }
 
 float vectorTubeDistance() { return surgingTravel(0.3); }
@@ -1456,7 +1459,7 @@ vec3 geodePassageWorld(Ride ride) {
     float lit = 0.25 + 0.6 * (1.0 + kick()) * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
     float highlight = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
     vec3 root = palette(crystal.w * 0.3 + 0.05) * 0.18;
-    vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.55);
+    vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.4);
     vec3 colour = mix(root, tip, reach * reach) * lit;
     // The ridges between facets run from the tip down to the roots.
     float within = fract((atan(offset.y, offset.x) + PI) / (TAU / 6.0));
