@@ -1191,20 +1191,22 @@ vec3 pulseArteriesWorld(Ride ride, vec2 fragCoord) {
     vec2 radial = q.xy / max(length(q.xy), 1e-4);
     vec3 inward = vec3(-radial, 0.0);
     vec3 tangent = vec3(-radial.y, radial.x, 0.0);
-    vec3 normal = normalize(inward - 0.12 * fade * (slope.x * tangent + slope.y * vec3(0.0, 0.0, 1.0)));
+    vec3 normal = normalize(inward - 0.4 * fade * (slope.x * tangent + slope.y * vec3(0.0, 0.0, 1.0)));
     // Lit by a lamp riding with the camera and by the glow of the vessel ahead.
     vec3 toCamera = -ride.rd;
     float diffuse = max(dot(normal, toCamera), 0.0);
     float shine = pow(max(dot(reflect(ride.rd, normal), toCamera), 0.0), 28.0);
     vec3 flesh = mix(paletteStop(0) * 0.7, paletteStop(1) * 0.9, 0.3 + 0.5 * n) * (0.8 + 0.2 * folds);
     vec3 vessel = mix(paletteStop(0), paletteStop(4), 0.3) * 0.55;
-    vec3 colour = mix(flesh, vessel, vessels * 0.7) * (0.3 + 0.85 * diffuse);
+    // The folds sink into shade and the swellings stand out, so the wall reads as flesh in relief.
+    float hollow = 0.45 + 0.75 * smoothstep(0.25, 0.75, relief);
+    vec3 colour = mix(flesh, vessel, vessels * 0.7) * (0.2 + 0.95 * diffuse) * hollow;
     // Wet gloss, and a warm glow through the thin wall: the blood behind it lights on the beat.
     colour += mix(paletteStop(2), vec3(1.0), 0.6) * shine * (0.35 + 0.25 * fade);
     // The finer vessels are glossy too: a thread of light along each.
     colour += mix(paletteStop(4), vec3(1.0), 0.4) * vessels * diffuse * diffuse * 0.12;
     float throb = audioPulse();
-    colour += mix(paletteStop(1), paletteStop(2), 0.3) * (0.12 + 0.4 * throb) * (1.0 - 0.6 * vessels) * (0.5 + 0.5 * n);
+    colour += mix(paletteStop(1), paletteStop(2), 0.3) * (0.06 + 0.4 * throb) * (1.0 - 0.6 * vessels) * square(0.3 + 0.7 * n);
     colour *= 0.6 + 0.7 * exp(-0.12 * tWall);
     vec3 depthGlow = mix(paletteStop(0), paletteStop(2), 0.35) * (0.28 + 0.25 * throb);
     colour = applyFog(colour, tWall, depthGlow);
