@@ -1033,13 +1033,14 @@ vec3 louvreWorld(Ride ride) {
     } else {
         vec3 n;
         PORTAL_NORMAL(louvreMap, q, n);
-        vec3 slat = mix(paletteStop(3), vec3(0.85), 0.4);
+        vec3 slat = mix(paletteStop(3), vec3(0.85), 0.15);
         // Slats are lit from outside on their outer faces and glow at their edges.
         float outer = max(dot(n, normalize(vec3(sign(q.x), 1.0, 0.0))), 0.0);
-        colour = slat * (0.15 + 0.5 * outer) * louvreLight() * 0.6 + portalLit(slat, n, ride, t, 20.0, 0.3, 0.6);
+        colour = slat * (0.05 + 0.7 * outer) * louvreLight() * 0.6 + portalLit(slat, n, ride, t, 20.0, 0.3, 0.35);
     }
-    // Shafts of light in the dusty air.
-    vec3 haze = louvreDaylight(ride.rd) * 0.55;
+    // Shafts of light in the dusty air: a thin haze of the daylight's colour, so the slats and
+    // their shade keep their contrast down the tunnel instead of turning grey.
+    vec3 haze = louvreDaylight(ride.rd) * 0.4;
     return applyFog(colour, t, haze);
 }
 
