@@ -170,7 +170,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
     float horizonDip = -sqrt(max(1.0 - square(ORBIT_PLANET / (ORBIT_PLANET + ORBIT_ALTITUDE)), 0.0));
     float aboveLimb = rd.y - horizonDip;
     float airglow = exp(-abs(aboveLimb - 0.012) / 0.008) * 0.9 + exp(-max(aboveLimb, 0.0) / 0.08) * 0.25;
-    colour += palette(0.4) * airglow * (0.6 + 0.6 * audioSwell());
+    colour += palette(0.4) * airglow * (0.6 + 0.6 * audioSwell() + 0.9 * kick());
     colour += incandescent(paletteStop(2), 0.3) * dawn * exp(-max(aboveLimb, 0.0) / 0.04) * 0.9;
 
     // The planet: where the ray meets the sphere.
@@ -228,7 +228,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         road = mix(road, 0.08, blur);
         float twinkle = 0.85 + 0.15 * sin(wrapPhase(t * 6.0, TAU) + seed * 40.0) * (0.5 + audioTreble());
         vec3 sodium = mix(vec3(1.0, 0.7, 0.35), palette(seed * 2.0), 0.3);
-        float lights = (city * twinkle * 2.0 + sprawl * 1.4 + road * 0.7) * people * (0.9 + 0.3 * flare);
+        float lights = (city * twinkle * 2.0 + sprawl * 1.4 + road * 0.7) * people * (0.9 + 0.6 * flare);
         ground += sodium * lights * mix(1.0, 0.5, blur);
         // Storm clouds drifting over it all, flickering with lightning on the kick.
         float cloudRows = 12.0;
@@ -238,6 +238,8 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         // Their tops are silvered by the moon.
         ground = mix(ground, vec3(0.12, 0.13, 0.16) + palette(0.4) * 0.06, cloud * 0.7);
         ground += palette(0.6) * cloud * bolt * (0.05 + 1.2 * flare);
+        // The kick's lightning lights the storms from within, washing the night side in colour.
+        ground += palette(0.6) * (0.03 + 0.12 * cloud) * flare;
         // Haze thickens towards the limb and takes the airglow's colour; the dawn tints it.
         float limbHaze = pow(1.0 - grazing, 4.0);
         ground = mix(ground, palette(0.4) * 0.15 + incandescent(paletteStop(2), 0.3) * dawn * 0.3, limbHaze * 0.8);
