@@ -130,7 +130,11 @@ vec4 cascadeClimbIIFragment(vec2 fragCoord) {
     float bow = smoothstep(0.05, 0.0, abs(bowAngle - 0.73));
     vec3 rainbow = palette((bowAngle - 0.68) * 20.0) * bow;
     colour = mix(colour, vec3(0.8, 0.85, 0.9) * 0.8, spray * 0.5) + rainbow * (0.2 + spray) * 0.8;
-    float glint = step(0.97, hash12(floor(p * 70.0) + floor(wrapPhase(t * 10.0, 256.0))));
+    // Glints in the spray: round points in a fine scatter, which fade where they would shrink
+    // to a pixel, not square blocks.
+    vec2 glintAt = p * 70.0;
+    float glintFade = 1.0 - smoothstep(0.25, 0.5, fwidth(glintAt.x));
+    float glint = step(0.97, hash12(floor(glintAt) + floor(wrapPhase(t * 10.0, 256.0)))) * smoothstep(0.4, 0.15, length(fract(glintAt) - 0.5)) * glintFade;
     colour += vec3(0.8) * glint * spray * audioTreble();
     return finish(colour, fragCoord);
 }
