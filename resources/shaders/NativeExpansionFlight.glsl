@@ -1047,7 +1047,8 @@ vec4 cometChaseFragment(vec2 fragCoord) {
         vec3 ground = mix(paletteStop(0) * 0.12, palette(0.35) * 0.3, smoothstep(0.45, 0.7, clouds));
         colour = ground * (0.12 + 1.2 * dawn) + mix(paletteStop(1), paletteStop(3), 0.5) * 0.05;
         // City lights on the night side, where the clouds part.
-        float city = step(0.92, hash12(floor(lonLat * 40.0))) * smoothstep(0.5, 0.3, clouds) * (1.0 - dawn);
+        // Each town is a round point of light, not a square block.
+        float city = step(0.92, hash12(floor(lonLat * 40.0))) * smoothstep(0.45, 0.2, length(fract(lonLat * 40.0) - 0.5)) * smoothstep(0.5, 0.3, clouds) * (1.0 - dawn);
         colour += incandescent(paletteStop(2), 0.4) * city * 0.5 * (1.0 - FOOTPRINT_BLUR(length(at - po), 0.3, 0.05));
     }
     // The atmosphere: a thin bright rim, brightest towards the dawn, flaring on the kick.
