@@ -929,7 +929,8 @@ vec3 auroraCorkscrewSky(Ride ride, vec3 ro, vec3 rd) {
 }
 
 vec3 auroraCorkscrewWorld(Ride ride) {
-    vec3 night = mix(paletteStop(0) * 0.3, paletteStop(2) * 0.3, exp(-max(ride.rd.y, 0.0) * 4.0));
+    // A deep night overhead, paler only low over the horizon, so the aurora stands out from it.
+    vec3 night = mix(paletteStop(0) * 0.14, paletteStop(2) * 0.26, exp(-max(ride.rd.y, 0.0) * 6.0));
     // The kick's flash of the aurora lights the whole night sky in its colour.
     night += mix(paletteStop(4), paletteStop(1), 0.4) * 0.16 * kick();
     float stars = starField(vec2(atan(ride.rd.x, ride.rd.z), ride.rd.y) * 110.0, 0.9, wrapPhase(phase() * 1.7, TAU));
@@ -946,9 +947,9 @@ vec3 auroraCorkscrewWorld(Ride ride) {
         vec3 from = vec3(ride.ro.x + ride.rd.x * iceT, 0.0, ride.rd.z * iceT);
         Ride bounce = ride;
         vec3 reflected = auroraCorkscrewSky(bounce, from, mirrored);
-        vec3 ice = mix(paletteStop(0), vec3(0.5, 0.55, 0.6), 0.4) * (0.16 + 0.12 * cracks.z);
+        vec3 ice = mix(paletteStop(0), vec3(0.5, 0.55, 0.6), 0.4) * (0.1 + 0.1 * cracks.z);
         // The aurora's light lies on the ice under the corkscrew.
-        ice += mix(paletteStop(1), paletteStop(3), 0.5) * 0.2 * exp(-abs(from.x) * 0.5) * (0.7 + kick());
+        ice += mix(paletteStop(1), paletteStop(3), 0.5) * 0.12 * exp(-abs(from.x) * 0.5) * (0.7 + kick());
         ice = ice * (1.0 - 0.5 * crack) + reflected * (0.55 - 0.3 * crack);
         colour = applyFog(ice, iceT, night);
     }
@@ -965,9 +966,11 @@ vec4 auroraCorkscrewFragment(vec2 fragCoord) {
 }
 
 vec4 auroraCorkscrewCoasterFragment(vec2 fragCoord) {
-    // The track runs inside the corkscrew, banking up into the ribbon's turns.
+    // The track runs inside the corkscrew, banking up into the ribbon's turns; over open ice it
+    // swings only half way round, so the ice stays below and the aurora above, and the rider
+    // looks up along the corkscrew as well as down the track.
     Ride ride = coasterRide(sceneCoord(fragCoord), auroraCorkscrewDistance(), auroraCorkscrewPeriod(),
-                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterOf(TRACK_RAILS, 0.45, 0.08, 0.18, 0.1));
+                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterWatching(coasterSwaying(coasterOf(TRACK_RAILS, 0.45, 0.08, 0.18, 0.1), 0.5), vec3(0.0, AURORA_CORKSCREW_HEIGHT + 0.8, 8.0), 0.65));
     return finish(coasterTrack(ride, auroraCorkscrewWorld(ride)), fragCoord);
 }
 
