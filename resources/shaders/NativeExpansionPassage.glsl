@@ -285,7 +285,11 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height) * step(wall, 1.5);
     vec3 fire = mix(glow, mix(ember, hot, flame * flame), smoothstep(0.2, 0.9, flame));
     colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
-    colour *= wall > 2.5 ? 0.35 : 1.0;  // soot on the vault
+    // Soot on the vault, its bricks lit from below by the fire's flickering glow, so a view
+    // rolled towards the vault still shows brickwork in the fire's colour rather than black.
+    float flicker = 0.6 + 0.4 * sin(z * 1.7 + wrapPhase(phase() * 2.3, TAU)) * sin(z * 0.6 - wrapPhase(phase() * 1.1, TAU));
+    vec3 vault = stone * 0.3 + mix(ember, glow, 0.5) * (0.16 * flicker) * (1.0 + 0.8 * kick()) * (1.0 - 0.6 * mortar);
+    colour = wall > 2.5 ? vault : colour;
     // Sparks drift up from the coals with the treble.
     vec2 sparkAt = vec2(z * 9.0, across * 30.0 + wrapPhase(phase() * 4.0, 512.0));
     float spark = step(0.994 - 0.01 * audioTreble(), hash12(floor(sparkAt))) * step(wall, 1.5);
