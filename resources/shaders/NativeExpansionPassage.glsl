@@ -2575,10 +2575,12 @@ float ceruleanShellCaustics(vec3 q) {
 }
 
 vec3 ceruleanShellWater(vec3 rd) {
-    vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.3;
-    vec3 shallow = mix(paletteStop(2), vec3(0.9), 0.3) * (0.5 + 0.3 * audioSwell());
+    // Deep water all round, brightening only towards the surface overhead: a haze of the deep's
+    // colour keeps the shells standing out from it instead of washing them pale.
+    vec3 deep = mix(paletteStop(0), paletteStop(1), 0.4) * 0.24;
+    vec3 shallow = mix(paletteStop(2), vec3(0.9), 0.15) * (0.42 + 0.3 * audioSwell());
     // The pearls' flash on the kick fills the water with their colour.
-    return mix(deep, shallow, smoothstep(-0.2, 0.8, rd.y)) + palette(0.6) * 0.14 * kick();
+    return mix(deep, shallow, smoothstep(-0.05, 0.9, rd.y)) + palette(0.6) * 0.14 * kick();
 }
 
 vec3 ceruleanShellWorld(Ride ride) {
@@ -2648,8 +2650,9 @@ vec3 ceruleanShellWorld(Ride ride) {
             float rippleAt = q.x * 4.0 + 1.6 * sin(q.z * (TAU * 3.0 / CERULEAN_SHELL_PERIOD)) + 0.8 * sin(q.z * (TAU * 11.0 / CERULEAN_SHELL_PERIOD) + q.x);
             float rippleRate = fwidth(rippleAt);
             float ripple = 0.78 + 0.3 * mix(sin(rippleAt), 0.0, smoothstep(0.6, 1.6, rippleRate)) + 0.12 * mix(cos(rippleAt), 0.0, smoothstep(0.6, 1.6, rippleRate));
-            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.45 * lit * ripple;
-            colour = sand + mix(sunlight, paletteStop(2), 0.4) * caustic * 0.6;
+            // The sand lies in the water's shade; the threads of light on it are what shine.
+            vec3 sand = mix(paletteStop(3), vec3(0.85, 0.8, 0.65), 0.6) * 0.3 * lit * ripple;
+            colour = sand + mix(sunlight, paletteStop(2), 0.4) * caustic * 0.8;
             // The pearls' glow on the sand about each scallop.
             colour += palette(drift + 0.6) * 0.3 * kick() * exp(-length(l.yz) * 1.2);
         }
