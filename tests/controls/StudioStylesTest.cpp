@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "controls/StudioButtonStyle.h"
@@ -13,8 +14,9 @@ using Treatment = StudioButtonStyle::Treatment;
 using ButtonState = StudioButtonStyle::State;
 
 std::string describe(const StudioColor& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ", a " + std::to_string(c.a) + ")";
+    std::ostringstream text;
+    text << '(' << c.r << ", " << c.g << ", " << c.b << ", a " << c.a << ')';
+    return text.str();
 }
 
 const StudioColor kPeach = StudioColor::peach();

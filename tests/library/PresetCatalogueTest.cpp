@@ -136,7 +136,7 @@ TEST(PresetCatalogue, IconsComeFromTheNativeTableThePresetOrTheRotation) {
     EXPECT_EQ(catalogue.icon(10), std::string(NativeEffects::all()[10].icon));
     EXPECT_EQ(catalogue.icon(N + 1), "drop");
     EXPECT_EQ(catalogue.icon(N + 2), "");
-    EXPECT_EQ(catalogue.icon(N + 3), "i" + std::to_string((N + 3) % 5));
+    EXPECT_EQ(catalogue.icon(N + 3), std::string("i").append(std::to_string((N + 3) % 5)));
     EXPECT_EQ(catalogue.icon(-4), "i0");
 
     CatalogueFixture emptyNaming;

@@ -25,7 +25,7 @@ inline std::string describe(const QWidget* widget) {
     }
     std::string name = widget->metaObject()->className();
     if (!widget->objectName().isEmpty()) {
-        name += " " + widget->objectName().toStdString();
+        name.append(" ").append(widget->objectName().toStdString());
     }
     QString text = widget->accessibleName();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget);

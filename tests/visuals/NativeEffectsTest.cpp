@@ -347,10 +347,18 @@ TEST(NativeEffects, CoasterVariantsCopyTheirSource) {
 // The base name the scene's display name gives: words in lower camel case, apostrophes dropped,
 // accents folded, a leading all-capital word lower-cased whole.
 std::string baseNameOf(std::string name) {
-    for (std::size_t at = name.find("\xC3\xB6"); at != std::string::npos;
-         at = name.find("\xC3\xB6")) {
-        name.replace(at, 2, "o");
+    // Built afresh rather than replaced in place: the same string as source and destination of
+    // a replace is what GCC 12's overlap analysis cannot follow.
+    std::string folded;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if (name.compare(at, 2, "\xC3\xB6") == 0) {
+            folded += 'o';
+            ++at;
+            continue;
+        }
+        folded += name[at];
     }
+    name = std::move(folded);
     std::erase(name, '\'');
     std::vector<std::string> words;
     std::string word;

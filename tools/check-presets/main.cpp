@@ -156,7 +156,10 @@ int main(int argc, char** argv) {
         }
         close(channel[1]);
         FILE* reports = fdopen(channel[0], "r");
-        std::optional<std::size_t> running;
+        // The preset the child has started and not yet reported on. A flag and an index rather
+        // than an optional: GCC 12 cannot follow an optional's engaged flag across the read loop.
+        bool inside = false;
+        std::size_t running = 0;
         char line[4096];
         while (std::fgets(line, sizeof line, reports) != nullptr) {
             std::string text(line);
@@ -170,10 +173,11 @@ int main(int argc, char** argv) {
             std::size_t consumed = 0;
             const std::size_t index = std::stoul(text.substr(2), &consumed);
             if (text[0] == 'S') {
+                inside = true;
                 running = index;
                 continue;
             }
-            running.reset();
+            inside = false;
             next = index + 1;
             ++checked;
             if (text[0] == 'R') {
@@ -190,11 +194,11 @@ int main(int argc, char** argv) {
         std::fclose(reports);
         int status = 0;
         waitpid(child, &status, 0);
-        if (running) {
+        if (inside) {
             // The child died inside this preset.
-            fail(*running, "crashes projectM");
+            fail(running, "crashes projectM");
             ++checked;
-            next = *running + 1;
+            next = running + 1;
         } else if (next < last) {
             std::cerr << "checker stopped without a result\n";
             return 1;

@@ -92,7 +92,7 @@ json DocumentMutator::randomValue(int budget) {
         default: {
             json object = json::object();
             for (std::size_t i = below(4); i > 0; --i) {
-                object["k" + std::to_string(i)] = randomValue(budget - 1);
+                object[std::string("k").append(std::to_string(i))] = randomValue(budget - 1);
             }
             return object;
         }

@@ -30,9 +30,10 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         std::vector<nlohmann::json> presets;
         for (int i = 0; i < 1234; ++i) {
-            presets.push_back(presetJson("g" + std::to_string(i),
-                                         "G/" + std::to_string(i) + ".milk",
-                                         "Glow " + std::to_string(i), "Glow"));
+            const std::string number = std::to_string(i);
+            presets.push_back(presetJson(std::string("g").append(number),
+                                         std::string("G/").append(number).append(".milk"),
+                                         std::string("Glow ").append(number), "Glow"));
         }
         presets.push_back(presetJson("w1", "W/1.milk", "Wave one", "Waves"));
         fixture.catalogue(presets);

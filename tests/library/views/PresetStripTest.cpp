@@ -109,10 +109,11 @@ protected:
     void SetUp() override {
         std::vector<nlohmann::json> presets;
         for (int i = 0; i < 300; ++i) {
-            presets.push_back(
-                presetJson("s" + std::to_string(i), "S/" + std::to_string(i) + ".milk",
-                           "Strip " + std::to_string(i), i < 150 ? "Glow" : "Waves",
-                           i == 0 ? std::optional<std::string>("First original") : std::nullopt));
+            presets.push_back(presetJson(
+                std::string("s").append(std::to_string(i)),
+                std::string("S/").append(std::to_string(i)).append(".milk"),
+                std::string("Strip ").append(std::to_string(i)), i < 150 ? "Glow" : "Waves",
+                i == 0 ? std::optional<std::string>("First original") : std::nullopt));
         }
         fixture.catalogue(presets);
         store = SettingsStore::inMemory();

@@ -132,8 +132,10 @@ TEST_F(BrowserTest, SurpriseMePicksAmongTheMatchesOnly) {
 TEST_F(BrowserTest, LargeCountsUseGroupingAndTheHeadingReplacesLibrary) {
     std::vector<nlohmann::json> many;
     for (int i = 0; i < 1234; ++i) {
-        many.push_back(presetJson("m" + std::to_string(i), "M/m" + std::to_string(i) + ".milk",
-                                  "Manyfold " + std::to_string(i), "Many"));
+        const std::string number = std::to_string(i);
+        many.push_back(presetJson(std::string("m").append(number),
+                                  std::string("M/m").append(number).append(".milk"),
+                                  std::string("Manyfold ").append(number), "Many"));
     }
     fixture.catalogue(many);
     library = std::make_unique<ProjectMPresets>(fixture.options(*store));
