@@ -756,10 +756,26 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
     float side = rd.x < 0.0 ? -1.0 : 1.0;
     float tw = 1e4;
     if (abs(rd.x) > 1e-4) {
-        tw = (side * CASCADE_GORGE - ro.x) / rd.x;
-        for (int i = 0; i < 2; ++i) {
-            vec3 w = ro + rd * tw;
-            tw = max((side * (CASCADE_GORGE - cascadeWallBulge(w.y, w.z, tierNow)) - ro.x) / rd.x, 0.0);
+        // The bulges keep the wall within 0.61 of its mean line: the ray walks across that
+        // band in a few steps and settles between the two that straddle the rock. Settling
+        // from the mean line alone breaks down where the ray grazes the wall, tearing its rim
+        // against the sky into speckle.
+        float tIn = max((side * (CASCADE_GORGE - 0.62) - ro.x) / rd.x, 0.0);
+        float tOut = max((side * (CASCADE_GORGE + 0.62) - ro.x) / rd.x, tIn);
+        float tPrev = tIn;
+        vec3 w0 = ro + rd * tIn;
+        float gapPrev = side * (ro.x + rd.x * tIn) - (CASCADE_GORGE - cascadeWallBulge(w0.y, w0.z, tierNow));
+        tw = tOut;
+        for (int i = 1; i <= 6; ++i) {
+            float ti = mix(tIn, tOut, float(i) / 6.0);
+            vec3 w = ro + rd * ti;
+            float gap = side * w.x - (CASCADE_GORGE - cascadeWallBulge(w.y, w.z, tierNow));
+            if (gap >= 0.0) {
+                tw = mix(tPrev, ti, -gapPrev / max(gap - gapPrev, 1e-4));
+                break;
+            }
+            tPrev = ti;
+            gapPrev = gap;
         }
     }
     // The walls stand a few tiers' height above the river beside them; over their rims, sky.
