@@ -345,7 +345,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         // The kick warms the disc's colour more than it lifts its light: a disc that fills the
         // frame at a large size must not wash out to white.
         vec3 surface = mix(paletteStop(1) * 0.85, incandescent(hot, 0.25), warmth) * limb * (1.0 - spots);
-        surface += incandescent(hot, 0.3) * 0.35 * smoothstep(0.58, 0.72, coarse) * (1.0 - n.z) * (1.0 - spots);
+        surface += incandescent(hot, 0.3) * 0.3 * smoothstep(0.5, 0.8, coarse) * (1.0 - n.z) * (1.0 - spots);
         surface = mix(surface, palette(0.1) * limb, 0.25 * kick()) * (0.8 + 0.2 * kick());
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
         colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
