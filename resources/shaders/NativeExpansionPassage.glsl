@@ -1821,7 +1821,8 @@ vec3 goldenGyreWorld(Ride ride) {
     float disc = b * b - a * c;
     float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
     // Beyond a few gyros the fog has them; the gyre behind shows there.
-    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, 18.0) : -1.0;
+    // A coaster among the rings sees fewer of them through the dust, and pays for its track.
+    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, ride.room > 0.0 ? 11.0 : 18.0) : -1.0;
     float t = enter;
     bool hit = false;
     for (int i = 0; i < 40; ++i) {
@@ -2943,10 +2944,8 @@ vec3 arcticRacewayWorld(Ride ride) {
         if (ride.room > 0.0) {
             // Seen from a coaster's seat low over the road, frost breaks the ice's mirror up into
             // grey patches, so the road reads as ground under the track and not as a second sky.
-            vec2 frostAt = vec2(q.x * 3.0, z * 3.0);
-            float frost = noise2Loop(frostAt, vec2(192.0, 3.0 * ARCTIC_RACEWAY_PERIOD));
-            frost = mix(frost, 0.5, smoothstep(0.3, 0.8, fwidth(z * 3.0)));
-            frost = smoothstep(0.3, 0.75, frost);
+            // The frost lies where the wind drifts the snow, so it takes the drifts' own pattern.
+            float frost = smoothstep(0.2, 0.65, drift);
             road = mix(road * 0.55, mix(paletteStop(3), vec3(0.55, 0.62, 0.72), 0.6) * 0.32, 0.7 * frost);
         }
         float crowd = smoothstep(0.3, 0.8, dashRate);
