@@ -1144,9 +1144,16 @@ vec4 verdantSpiralFragment(vec2 fragCoord) {
     float lengthwise = (log(r) * tightness + sink) * 24.0;
     vec2 leafAt = vec2((around + spin) * 48.0, lengthwise);
     float leaves = noise2Loop(leafAt, vec2(48.0, 24.0));
-    float leafFade = 1.0 - smoothstep(0.08, 0.3, rate);
+    // The leaves fade where the spiral crowds, and also where their own texture crowds on
+    // screen: seen low over the lawn it squeezes along the spiral into streaks a pixel tall.
+    float aroundRate = 48.0 * min(fwidth(around), fwidth(fract(around + 0.5)));
+    float leafRate = max(aroundRate, fwidth(lengthwise));
+    float leafFade = (1.0 - smoothstep(0.08, 0.3, rate)) * (1.0 - smoothstep(0.3, 0.6, leafRate));
     leaves = mix(0.5, leaves, leafFade);
-    float flowers = step(0.86 - 0.12 * audioTreble(), noise2Loop(leafAt * 2.0 + 3.0, vec2(96.0, 48.0))) * hedge * leafFade;
+    float bloom = noise2Loop(leafAt * 2.0 + 3.0, vec2(96.0, 48.0));
+    float bloomEdge = max(2.0 * leafRate, 1e-3) * 0.25;
+    float flowers = smoothstep(0.86 - 0.12 * audioTreble() - bloomEdge, 0.86 - 0.12 * audioTreble() + bloomEdge, bloom) * hedge *
+                    (1.0 - smoothstep(0.15, 0.35, leafRate));
     vec3 green = mix(paletteStop(1), paletteStop(2), 0.4 + 0.4 * leaves) * (0.3 + 0.95 * lit);
     // The side of a hedge away from the sun lies in its own shadow.
     green *= 0.7 + 0.3 * smoothstep(-0.2, 0.2, dot(slope, vec2(sunDir.x, sunDir.z)) * 4.0 + 0.2);
