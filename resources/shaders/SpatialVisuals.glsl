@@ -351,14 +351,24 @@ vec3 inkCyclone(vec2 p) {
     float h = p.y - horizon;
     vec3 colour;
     if (h > 0.0) {
-        // Storm sky: darker up high, a heavy deck of cloud rolling overhead.
-        colour = mix(mix(paletteStop(0), paletteStop(3), 0.35) * 0.42, paletteStop(0) * 0.08, smoothstep(0.0, 0.7, h));
-        float deckDepth = 0.25 / max(h - 0.52, 0.02);
+        // Storm sky: a pale band of light low down where the storm breaks off far away, and
+        // above it the heavy deck of cloud, seen from below as a ceiling of billows that runs
+        // off to the horizon and rolls overhead as the camera flies on.
+        vec3 glow = mix(paletteStop(0), paletteStop(3), 0.35) * 0.42;
+        colour = mix(glow, paletteStop(0) * 0.08, smoothstep(0.0, 0.7, h));
+        float deckDepth = 0.25 / max(h, 0.015);
         vec2 deck = vec2(p.x * deckDepth, deckDepth + travel);
-        float clouds = noise2Loop(deck * 1.5, vec2(256.0, 96.0)) * 0.6 + noise2Loop(deck * 4.0 + 7.0, vec2(1024.0, 256.0)) * 0.4;
-        float inDeck = smoothstep(0.5, 0.62, h);
+        // Towards the horizon the billows shrink below a pixel: the fine octave goes first,
+        // then the deck dissolves into the glow.
+        float near = smoothstep(0.02, 0.3, h);
+        float clouds = noise2Loop(deck * 1.5, vec2(256.0, 96.0)) * 0.6 +
+                       mix(0.5, noise2Loop(deck * 4.0 + 7.0, vec2(1024.0, 256.0)), near) * 0.4;
         float flash = musicKick() * step(0.6, noise2(vec2(floor(t * 6.0), 3.0)));
-        colour = mix(colour, palette(0.1 + clouds * 0.5) * (0.2 + 0.35 * clouds) * (1.0 + 2.5 * flash), inDeck * smoothstep(0.3, 0.6, clouds));
+        // The billows' undersides are lit from the glow below, their hollows dark.
+        vec3 billow = palette(0.1 + clouds * 0.5) * (0.06 + 0.55 * smoothstep(0.35, 0.8, clouds));
+        billow *= 1.0 + 2.5 * flash * smoothstep(0.1, 0.5, h);
+        float cover = smoothstep(0.0, 0.25, h) * (0.55 + 0.45 * smoothstep(0.3, 0.6, clouds));
+        colour = mix(colour, billow + glow * 0.25 * (1.0 - near), cover);
     } else {
         // The plain, streaking past.
         float depth = 0.3 / max(-h, 0.01);
@@ -368,9 +378,10 @@ vec3 inkCyclone(vec2 p) {
         colour = mix(colour, mix(paletteStop(0), paletteStop(3), 0.35) * 0.3, smoothstep(0.2, 0.0, -h));
     }
     // The funnel: its axis sways; it widens towards the deck and the swell feeds it.
-    float top = 0.6;
+    float top = 0.75;
     float rise = clamp(h / (top + 0.2), 0.0, 1.0);
-    float axis = 0.22 + 0.06 * sin(t * 0.23) + 0.1 * rise * rise * sin(t * 0.31 + 1.0) + 0.04 * sin(h * 9.0 + t * 1.3);
+    // It wanders across the plain, and its upper part leans and swings further than its foot.
+    float axis = 0.12 + 0.16 * sin(t * 0.23) + 0.16 * rise * rise * sin(t * 0.31 + 1.0) + 0.04 * sin(h * 9.0 + t * 1.3);
     float width = (0.04 + 0.5 * pow(rise, 1.5)) * (1.0 + 0.25 * audioSwell());
     float u = (p.x - axis) / width;
     if (h > -0.005 && h < top + 0.1 && abs(u) < 1.0) {
@@ -385,7 +396,8 @@ vec3 inkCyclone(vec2 p) {
         funnel += palette(0.8 + ink) * smoothstep(0.04, 0.0, abs(ink - 0.5)) * (0.5 + 1.2 * musicKick()) * shade;
         float edge = smoothstep(1.0, 0.85, abs(u));
         float base = smoothstep(-0.005, 0.03, h);
-        colour = mix(colour, funnel, edge * base * smoothstep(top + 0.1, top - 0.05, h));
+        // Up in the deck the funnel melts into the cloud it hangs from.
+        colour = mix(colour, funnel, edge * base * smoothstep(top + 0.1, top - 0.3, h));
     }
     // Debris circling the funnel's foot.
     float around = (p.x - axis) / 0.25;
