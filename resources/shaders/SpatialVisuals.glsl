@@ -113,6 +113,8 @@ vec3 pearlTerrain(vec2 p) {
     vec3 colour = iridescent * (0.25 + 0.75 * diffuse) + fresnel * 0.6 * paletteStop(3);
     colour *= pos.y > 0.0 ? 1.0 : 0.25;
     colour += paletteStop(4) * audioTreble() * fresnel;
+    // The kick lights the pearls from within, and the ground between them a little.
+    colour += iridescent * kick() * (hit ? 0.45 : 0.12);
     return applyFog(colour, t, sky);
 }
 
@@ -244,7 +246,8 @@ vec3 mercuryFold(vec2 p) {
     float sharp = mix(10.0, 60.0, detail());
     float highlight = pow(max(dot(r, normalize(vec3(0.3, 0.5, 0.8))), 0.0), sharp);
     vec3 tint = palette(r.x * 0.4 + r.y * 0.3 + h * 0.5);
-    vec3 chrome = mix(vec3(0.35), tint, 0.45) * (0.25 + 0.75 * bands);
+    // The kick flares the studio's light bands in colour.
+    vec3 chrome = mix(vec3(0.35), tint, 0.45 + 0.25 * kick()) * (0.25 + 0.75 * bands) * (1.0 + 0.6 * kick());
     return chrome + highlight * (0.9 + audioTreble()) * mix(vec3(1.0), paletteStop(3), 0.3);
 }
 
@@ -467,7 +470,7 @@ vec3 monolithRush(vec2 p) {
     float tr = spatialTravel() * 1.2;
     float horizon = -0.08;
     // The dusk sky: bright along the horizon, dark above.
-    vec3 horizonGlow = mix(palette(0.55), paletteStop(1), 0.4);
+    vec3 horizonGlow = mix(palette(0.55), paletteStop(1), 0.4) * (1.0 + 0.35 * kick());
     vec3 colour = mix(horizonGlow * 0.45, paletteStop(0) * 0.05, smoothstep(horizon, horizon + 0.6, p.y));
     colour += horizonGlow * 0.4 * exp(-abs(p.y - horizon) * 18.0);
     // Floor grid, faded to its mean where the lines crowd together.
@@ -491,7 +494,7 @@ vec3 monolithRush(vec2 p) {
         float halfWidth = 0.3 * sizeScale();
         float height = 1.2 + 1.8 * hash11(seed + 3.0) + 1.2 * audioBass();
         float fade = smoothstep(0.2, 1.0, depth) * smoothstep(12.0, 6.0, depth);
-        vec3 neon = palette(seed * 0.11) * (0.7 + 1.5 * musicKick());
+        vec3 neon = palette(seed * 0.11) * (0.7 + 1.0 * musicKick() + 1.2 * kick());
         // The inner side, between the front face and the back, facing the avenue.
         float innerX = worldX - sideSign * halfWidth;
         float sideZ = innerX / (abs(p.x) > 1e-4 ? p.x : 1e-4);
