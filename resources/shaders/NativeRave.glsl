@@ -414,7 +414,7 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
     // From the touchline, looking up into the stand: the crowd fills the picture, the roof's
     // floodlights along its top and a strip of the pitch below.
     vec3 ro = vec3(0.0, 1.4, -1.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 3.3, STAND_NEAR + 3.0), 1.2);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.35, STAND_NEAR + 3.0), 1.2);
     float rate = length(fwidth(rd));  // the angle one pixel spans
     float flash = 0.8 + 0.6 * kick();
     vec3 haze = palette(0.15) * 0.16 * flash;
@@ -442,7 +442,9 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
         float pixel = max(seatPixel, rowPixel);
         float footprint = smoothstep(0.25, 0.7, pixel);
         float light = (1.2 - 0.5 * up / STAND_DEPTH) * flash;
-        vec3 stand = paletteStop(0) * 0.05 + vec3(0.03) * light;
+        // The terrace between the fans: rows of seats whose backs catch the floodlights.
+        float seatBack = smoothstep(0.75, 0.9, fract(up / row)) * (1.0 - footprint);
+        vec3 stand = paletteStop(0) * 0.05 + (vec3(0.03) + palette(0.2) * 0.05 * (1.0 + 1.5 * seatBack)) * light;
         for (int k = 0; k < 2; ++k) {
             float rowIndex = ownRow - float(k);
             if (rowIndex < 0.0) {
