@@ -164,8 +164,12 @@ vec4 pistonHallFragment(vec2 fragCoord) {
     float t = phase();
     float period = PISTON_PITCH * PISTON_CYCLE;
     float distance = mod(travel() * 1.1, period);
-    vec3 ro = vec3(0.0, 0.45, distance);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(0.12 * sin(wrapPhase(t * 0.15, TAU)), -0.05, 1.0), 1.1);
+    // The camera drifts from one row towards the other and rises and sinks in the aisle, the
+    // beat clock hurrying it, so the hall is seen from ever-changing places.
+    float sway = sin(wrapPhase(t * 0.11 + beatClock() * 0.06, TAU));
+    float bob = sin(wrapPhase(t * 0.07 + beatClock() * 0.04 + 1.0, TAU));
+    vec3 ro = vec3(0.5 * sway, 0.45 + 0.45 * bob, distance);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(0.12 * sin(wrapPhase(t * 0.15, TAU)) - 0.3 * sway, -0.05 - 0.2 * bob, 1.0), 1.1);
     // Floor and ceiling are met in closed form; the march looks only for pistons before them,
     // and only where the ray runs through one of the two rows: the pistons stand in a slab on
     // each side of the aisle, so the march starts where the ray enters it and ends where it
@@ -173,8 +177,9 @@ vec4 pistonHallFragment(vec2 fragCoord) {
     float plane = rd.y < 0.0 ? (ro.y - PISTON_FLOOR) / -rd.y : (PISTON_CEILING - ro.y) / max(rd.y, 1e-4);
     float size = sizeScale();
     float across = max(abs(rd.x), 1e-4);
-    float enter = (1.36 - 0.06 * size) / across;  // the camera rides the aisle's middle
-    float leave = (1.64 + 0.66 * size) / across;
+    float toward = ro.x * sign(rd.x);  // how far the camera sits towards the row the ray heads for
+    float enter = (1.36 - 0.06 * size - toward) / across;
+    float leave = (1.64 + 0.66 * size - toward) / across;
     float far = min(min(30.0, plane), leave);
     float dist = max(0.05, enter);
     bool hit = false;
@@ -203,6 +208,10 @@ vec4 pistonHallFragment(vec2 fragCoord) {
         float highlight = pow(max(dot(reflect(rd, n), toLamp), 0.0), 24.0);
         vec3 steel = mix(vec3(0.3), palette(0.2 + pos.y * 0.2), 0.4);
         vec3 lampColour = incandescent(paletteStop(2), 0.4) * (0.8 + 0.6 * audioTreble());
+        // Bright coloured waves of light run down the hall with the beat clock.
+        float surge = wrapPhase(t * 0.6 + beatClock() * 1.5, TAU);
+        float wave = pow(0.5 + 0.5 * sin(z * (TAU / (PISTON_PITCH * 8.0)) - surge), 4.0);
+        lampColour = mix(lampColour * 0.75, incandescent(palette(0.45 + z * (1.0 / (PISTON_PITCH * 64.0))), 0.25) * 2.2, wave);
         colour = steel * (0.12 + diffuse * 1.1) * lampColour + lampColour * highlight * 1.2;
         // Light bars along the floor, brighter with the swell.
         float bar = smoothstep(0.08, 0.0, abs(abs(pos.x) - 0.7)) * step(pos.y, -0.9);
