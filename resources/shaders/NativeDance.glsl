@@ -122,6 +122,8 @@ float membraneDancer(vec2 q, float id, float t) {
     // Every dancer has a build and a way of moving of its own: taller or smaller, leaning, arms
     // reaching high or pressing out wide.
     float seed = hash11(id * 1.37 + 0.5);
+    // Each dancer is at its own point of the dance, so no two neighbours strike the same pose.
+    t += seed * TAU;
     float build = 0.85 + 0.3 * seed;
     q /= build;
     float high = fract(seed * 7.31) - 0.5;
@@ -139,14 +141,15 @@ float membraneDancer(vec2 q, float id, float t) {
     vec2 kneeR = hip + vec2(0.12, -0.35 + 0.1 * max(sin(t * 2.0 + id), 0.0));
     // A soft union of the parts: the fabric drapes smoothly from one to the next.
     float free = 1.0;
-    free *= 1.0 - 0.9 * exp(-dot(q - head, q - head) * 160.0);
-    free *= 1.0 - 0.75 * membraneLimb(q, hip, neck, 0.13);
-    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowL, 0.045);
-    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowL, handL, 0.04);
-    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowR, 0.045);
-    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowR, handR, 0.04);
-    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeL, 0.06);
-    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeR, 0.06);
+    // The fabric stretched over a body is fuller than the body: broad, rounded limbs.
+    free *= 1.0 - 0.9 * exp(-dot(q - head, q - head) * 110.0);
+    free *= 1.0 - 0.75 * membraneLimb(q, hip, neck, 0.15);
+    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowL, 0.06);
+    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowL, handL, 0.055);
+    free *= 1.0 - 0.55 * membraneLimb(q, neck, elbowR, 0.06);
+    free *= 1.0 - press * 0.6 * membraneLimb(q, elbowR, handR, 0.055);
+    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeL, 0.075);
+    free *= 1.0 - 0.6 * membraneLimb(q, hip, kneeR, 0.075);
     float h = 1.0 - free;
     return h;
 }
@@ -171,7 +174,7 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     }
     float h = 1.0 - free;
     // Taut fabric: fine horizontal creases that stretch smooth where it is pressed.
-    float crease = 0.0015 * sin(q.y * 40.0 + sin(q.x * (TAU * 60.0 / (MEMBRANE_SPACING * MEMBRANE_CYCLE))) * 2.0) * exp(-h * 3.0);
+    float crease = 0.0015 * sin(q.y * 40.0 + sin(q.x * (TAU * 60.0 / (MEMBRANE_SPACING * MEMBRANE_CYCLE))) * 2.0) * exp(-h * 9.0);
     // A shallow relief: the fabric's normal turns gradually over a pressing body, so a limb reads
     // as rounded from its lit side to its shadowed one instead of splitting into two flat halves.
     float height = h * 0.14 + crease;
@@ -184,7 +187,9 @@ vec4 stretchMembraneFragment(vec2 fragCoord) {
     vec3 colour = fabric * (0.05 + 0.85 * diffuse * diffuse) * (0.45 + 0.8 * smoothstep(0.0, 0.8, h));
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * rim * (0.4 + 1.2 * audioTreble());
     // A second, coloured light from the other side, which flares on the kick.
-    colour += palette(0.8) * pow(max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0), 6.0) * (0.25 + 0.7 * kick()) * (0.4 + 0.6 * h);
+    // A soft coloured fill from the other side, which flares on the kick.
+    float fill = max(dot(n, normalize(vec3(0.8, -0.2, 0.5))), 0.0);
+    colour += palette(0.8) * fill * fill * fill * (0.12 + 0.6 * kick()) * (0.3 + 0.5 * h);
     // The kick also floods the fabric with that light from behind, so the whole wall glows up.
     colour += palette(0.8) * kick() * 0.1 * (0.4 + 0.6 * diffuse) * (0.5 + h);
     return finish(colour, fragCoord);
