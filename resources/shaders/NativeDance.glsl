@@ -649,6 +649,8 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
         // nearer neighbour hold every stick that can light it.
         vec3 glow = vec3(0.0);
         float arms = 1e3;
+        vec3 ownStick = vec3(0.0);  // the colour of the stick the pixel's own dancer holds (or 0)
+        vec2 ownHand = vec2(0.0);
         float nearer = fract(q.x / 0.45) < 0.5 ? -1.0 : 1.0;
         for (int k = 0; k < 2; ++k) {
             float n = slot + float(k) * nearer;
@@ -669,6 +671,10 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
             float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
             vec3 stick = palette(h * 2.0 + fs * 0.5);
+            if (k == 0) {
+                ownStick = stick * has;
+                ownHand = handPos + dir * len * 0.5;
+            }
             glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
         }
         // The dancers: head and shoulders, side by side so the row is one dark band, their round
@@ -695,7 +701,12 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             n = normalize(n);
             vec3 stage = palette(0.3 + 0.2 * sin(sway)) * (0.6 + 0.7 * kick());
             float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            // The dancer's own stick, held overhead, lights the head and shoulders from above
+            // and to the side; a faint fill from the glowing crowd rounds out the rest.
+            vec3 toStick = vec3(ownHand - vec2(x, q.y), 0.3);
+            float stickLight = max(dot(n, normalize(toStick)), 0.0) / (1.0 + dot(toStick, toStick) * 30.0);
             vec3 skin = paletteStop(0) * 0.05 + stage * rim * 0.8 + glow * 0.12 * n.z;
+            skin += ownStick * stickLight * (0.9 + 0.5 * kick()) + stage * 0.06 * n.z * (0.5 + 0.5 * n.y);
             // The row the camera is passing through melts away before it can black out the
             // picture with a head the size of the frame.
             colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.3, 0.6, depth));
