@@ -107,12 +107,14 @@ vec4 ribbonFoundryFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float distance = mod(travel() * 1.6 + beatClock() * 0.8 * zoomSpeed(), FOUNDRY_PERIOD);
-    vec3 ro = vec3(0.0, 0.85, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15, 4.0), 1.1);
+    // High over the line, looking down it: the mill floor fills the picture up to a strip of
+    // smoky air at the top.
+    vec3 ro = vec3(0.0, 1.3, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 4.0), 1.1);
     float heat = 0.45 + 0.55 * kick();
 
     // Smoky air, lit warm from the line below.
-    vec3 haze = mix(paletteStop(1), vec3(1.0, 0.55, 0.2), 0.5) * 0.07;
+    vec3 haze = mix(paletteStop(1), vec3(1.0, 0.55, 0.2), 0.5) * 0.15;
     vec3 colour = haze * (1.4 - p.y * 1.5);
     if (rd.y < -0.005) {
         float tFloor = -ro.y / rd.y;
@@ -127,7 +129,7 @@ vec4 ribbonFoundryFragment(vec2 fragCoord) {
         vec3 spill = vec3(0.0);
         float cover = 0.0;
         float width = 0.1 * sizeScale();
-        for (int lane = -2; lane <= 2; ++lane) {
+        for (int lane = -3; lane <= 3; ++lane) {
             float l = float(lane);
             float wobble = 0.28 * sin(z * (26.0 / 36.0) + l * 1.9 + wrapPhase(t * 0.6, TAU));
             float x = l * 0.7 + wobble;
