@@ -207,7 +207,8 @@ vec4 pistonHallFragment(vec2 fragCoord) {
         float diffuse = max(dot(n, toLamp), 0.0);
         float highlight = pow(max(dot(reflect(rd, n), toLamp), 0.0), 24.0);
         vec3 steel = mix(vec3(0.3), palette(0.2 + pos.y * 0.2), 0.4);
-        vec3 lampColour = incandescent(paletteStop(2), 0.4) * (0.8 + 0.6 * audioTreble());
+        // The lamps flare with each slam of the kick.
+        vec3 lampColour = incandescent(paletteStop(2), 0.4) * (0.8 + 0.6 * audioTreble() + 0.6 * kick());
         // Bright coloured waves of light run down the hall with the beat clock.
         float surge = wrapPhase(t * 0.6 + beatClock() * 1.5, TAU);
         float wave = pow(0.5 + 0.5 * sin(z * (TAU / (PISTON_PITCH * 8.0)) - surge), 4.0);
