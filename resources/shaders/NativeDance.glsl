@@ -671,10 +671,9 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
             float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
             vec3 stick = palette(h * 2.0 + fs * 0.5);
-            if (k == 0) {
-                ownStick = stick * has;
-                ownHand = handPos + dir * len * 0.5;
-            }
+            float own = 1.0 - float(k);
+            ownStick += stick * has * own;
+            ownHand += (handPos + dir * len * 0.5) * own;
             glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
         }
         // The dancers: head and shoulders, side by side so the row is one dark band, their round
@@ -704,7 +703,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
             vec3 toStick = vec3(ownHand - vec2(x, q.y), 0.3);
-            float stickLight = max(dot(n, normalize(toStick)), 0.0) / (1.0 + dot(toStick, toStick) * 30.0);
+            float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
             vec3 skin = paletteStop(0) * 0.05 + stage * rim * 0.8 + glow * 0.12 * n.z;
             skin += ownStick * stickLight * (0.9 + 0.5 * kick()) + stage * 0.06 * n.z * (0.5 + 0.5 * n.y);
             // The row the camera is passing through melts away before it can black out the
