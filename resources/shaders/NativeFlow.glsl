@@ -129,10 +129,10 @@ vec4 ribbonFoundryFragment(vec2 fragCoord) {
         vec3 spill = vec3(0.0);
         float cover = 0.0;
         float width = 0.1 * sizeScale();
-        for (int lane = -3; lane <= 3; ++lane) {
+        for (int lane = -2; lane <= 2; ++lane) {
             float l = float(lane);
             float wobble = 0.28 * sin(z * (26.0 / 36.0) + l * 1.9 + wrapPhase(t * 0.6, TAU));
-            float x = l * 0.7 + wobble;
+            float x = l * 0.95 + wobble;
             // The twist turns the ribbon's edge to the camera now and then.
             float twist = z * (50.0 / 36.0) + l * 2.3 + wrapPhase(t * 1.1, TAU);
             float face = cos(twist);
