@@ -183,7 +183,8 @@ vec3 octagonVault(vec2 p) {
     vec3 toLantern = lantern - pos;
     float lanternDistance = length(toLantern);
     toLantern /= lanternDistance;
-    vec3 lanternColour = mix(paletteStop(2), vec3(1.0, 0.8, 0.6), 0.55) * (1.0 + 0.9 * audioSwell());
+    // The lanterns flare on the kick, lighting the whole vault.
+    vec3 lanternColour = mix(paletteStop(2), vec3(1.0, 0.8, 0.6), 0.55) * (1.0 + 0.9 * audioSwell() + 0.45 * kick());
     float diffuse = max(dot(n, toLantern), 0.0) / (0.6 + lanternDistance * lanternDistance);
     float highlight = pow(max(dot(reflect(rd, n), toLantern), 0.0), floorFace ? 60.0 : 12.0);
     vec3 stone = mix(vec3(0.34, 0.32, 0.3), palette(0.15 + face * 0.04), 0.3);
