@@ -374,7 +374,8 @@ vec4 sequinCurtainFragment(vec2 fragCoord) {
     colour += vec3(1.0) * glint * (0.5 + audioTreble());
     // Backing cloth between the sequins, and the spotlight's pool.
     colour += paletteStop(0) * 0.03 * (1.0 - disc);
-    colour *= 0.55 + (0.7 + 0.6 * kick()) * exp(-length(p - spot) * 2.5);
+    // The spotlight's pool flares on the kick, and the whole curtain catches some of it.
+    colour *= 0.55 + 0.25 * kick() + (0.7 + 0.6 * kick()) * exp(-length(p - spot) * 2.5);
     return finish(colour, fragCoord);
 }
 
@@ -663,11 +664,12 @@ vec4 dominoRunFragment(vec2 fragCoord) {
             // The floor: dark, with the glow of the run on it.
             vec2 dummy;
             float near = dominoField(pos + vec3(0.0, 0.05 * size, 0.0), dominoFrontIndex, dummy);
-            colour = paletteStop(0) * 0.04 + palette(0.5) * 0.08 * exp(-near * 12.0 / size);
+            colour = paletteStop(0) * 0.04 + palette(0.5) * (0.08 + 0.12 * kick()) * exp(-near * 12.0 / size);
         } else {
             float index = mod(info.x, DOMINO_PERIOD);
             vec3 body = palette(index * (1.0 / 16.0));
-            colour = body * (0.12 + 0.8 * diffuse) + vec3(0.7) * highlight;
+            // The kick throws a flash of light over the whole run.
+            colour = body * (0.12 + 0.8 * diffuse) * (1.0 + 0.35 * kick()) + vec3(0.7) * highlight;
             // Pips: white dots on the faces.
             vec3 q = pos;
             q.x -= dominoWinding(pos.z);
