@@ -112,6 +112,11 @@ void ProgramWorker::prefer(const std::vector<NativeProgramJob>& jobs) {
     }
 }
 
+void ProgramWorker::forget(const NativeProgramJob& job) {
+    std::lock_guard lock(mutex_);
+    known_.erase(job.id());
+}
+
 std::optional<std::string> ProgramWorker::cacheStopped() const {
     std::lock_guard lock(mutex_);
     return cacheStopped_;

@@ -52,6 +52,9 @@ public:
     void enqueue(const std::vector<NativeProgramJob>& jobs);
     // Moves the jobs to the front of the queue, in this order, queueing those not known yet.
     void prefer(const std::vector<NativeProgramJob>& jobs);
+    // Forgets that `job` was built: the group has let its program go. It is built again when it
+    // is next preferred or waited for (or queued by a prewarm).
+    void forget(const NativeProgramJob& job);
     // Hands every finished build to the assets. True when something arrived.
     bool collect();
     // Builds `job` before anything else, waits for it, and collects. When no worker context can

@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,12 +12,22 @@
 #include <vector>
 
 #include "renderer/GlShaders.h"
+#include "renderer/NativeProgramMaker.h"
+#include "renderer/RecentlyUsed.h"
 #include "renderer/RenderError.h"
 #include "renderer/SceneCatalogue.h"
 
 namespace tess {
 
 class ProgramWorker;
+
+// How many scene programs stay as the renderers drew them. A program the driver has drawn with
+// holds the machine code it made for the draw, a few megabytes each on a software driver, for as
+// long as the program lives; one kept for every scene ever shown grows without end. A program
+// pushed out is deleted, and the worker builds it again (from its stored binary, cheaply) when
+// the scene is wanted: on the way to it (a strip neighbour, a Studio section) or when chosen.
+// Enough for a user's own round of favourites and a timeline's sections.
+inline constexpr std::size_t kLiveScenePrograms = 16;
 
 // The compiled shaders of one OpenGL share group, shared by every renderer drawing in it (each
 // canvas and the export). The programs of native scenes are built by the group's program worker
@@ -37,6 +48,8 @@ struct ShaderAssets {
     std::map<std::string, std::string> errors;  // native files that failed: the user's text
     std::map<std::string, GLuint> nativePrograms;       // by function stem
     std::map<std::string, std::string> nativeFailures;  // stems that cannot be built: the text
+    // The scene programs some renderer of the group has drawn with, the latest first.
+    RecentlyUsed<NativeProgramJob> drawn{kLiveScenePrograms};
     // The worker building native programs while some renderer of the group needs it.
     std::weak_ptr<ProgramWorker> worker;
 };

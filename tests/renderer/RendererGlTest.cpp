@@ -339,6 +339,53 @@ TEST_F(RendererGl, PrewarmBuildsEveryWrittenSceneOnTheWorkerAndASecondRendererBu
     EXPECT_EQ(second.programWorker()->linkedCount() + second.programWorker()->loadedCount(), built);
 }
 
+// The programs the group has drawn with stay bounded: a scene pushed out by newer ones loses its
+// program (deleted, not kept), the worker builds it again once the scene is wanted, and the scene
+// then draws exactly as before. Using a scene again keeps it in.
+TEST_F(RendererGl, ProgramsDrawnWithStayBoundedAndAComebackDrawsAsBefore) {
+    QTemporaryDir dir;
+    const auto folder = privateFolder(dir);
+    VisualizerRenderer r(*catalogue_);
+    ASSERT_EQ(r.attach(folder), std::nullopt);
+    ASSERT_EQ(r.prepareOffscreen(24, 24), std::nullopt);
+    const auto assets =
+        ShaderAssetCache::find(QOpenGLContext::currentContext()->shareGroup(), folder);
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(assets->drawn.limit(), kLiveScenePrograms);
+    assets->drawn = RecentlyUsed<NativeProgramJob>(2);
+    GlFunctions& gl = *currentGl();
+    const auto jobOf = [&](int scene) { return nativeProgramJob(*catalogue_->nativeScene(scene)); };
+    const auto nameOf = [&](int scene) {
+        const auto found = assets->nativePrograms.find(jobOf(scene).stem);
+        return found == assets->nativePrograms.end() ? GLuint{0} : found->second;
+    };
+
+    const QImage before = render(r, lookFor(101), beatAudio(), 7.25);
+    const GLuint corridor = nameOf(101);
+    render(r, lookFor(391), beatAudio(), 1.0);
+    const GLuint coaster = nameOf(391);
+    render(r, lookFor(101), beatAudio(), 2.0);  // used again: the coaster is now the oldest
+    render(r, lookFor(10), beatAudio(), 1.0);
+    ASSERT_NE(corridor, 0U);
+    ASSERT_NE(coaster, 0U);
+    EXPECT_EQ(assets->drawn.items(), (std::vector{jobOf(10), jobOf(101)}));
+    EXPECT_EQ(gl.glIsProgram(coaster), GL_FALSE) << "let go, not kept";
+    EXPECT_EQ(gl.glIsProgram(corridor), GL_TRUE);
+
+    render(r, lookFor(391), beatAudio(), 1.0);  // pushes the corridor out
+    EXPECT_EQ(gl.glIsProgram(corridor), GL_FALSE);
+    EXPECT_EQ(nameOf(101), 0U);
+    EXPECT_EQ(assets->drawn.size(), 2U);
+    EXPECT_FALSE(r.sceneReady(101)) << "the worker builds it again, now";
+    ASSERT_TRUE(workerDone(r));
+    EXPECT_TRUE(r.sceneReady(101));
+
+    const QImage after = render(r, lookFor(101), beatAudio(), 7.25);
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(r.lastError(), std::nullopt);
+}
+
 // A live frame never waits for a program: it keeps the last picture and the worker builds the
 // scene next; an offline frame waits for it.
 TEST_F(RendererGl, LiveFrameKeepsItsPictureWhileTheProgramBuilds) {

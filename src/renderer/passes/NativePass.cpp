@@ -10,7 +10,8 @@ namespace strings = renderer_strings;
 
 RenderStatus NativePass::encode(const FrameParameters& frame) {
     const NativeSceneInfo& entry = *frame.entry;
-    auto linked = program(entry);
+    // Looked up every frame: another renderer of the group may have let the program go.
+    auto linked = context_.programToDraw(nativeProgramJob(entry));
     if (!linked) {
         return linked.error();
     }
@@ -33,10 +34,6 @@ RenderStatus NativePass::encode(const FrameParameters& frame) {
     return std::nullopt;
 }
 
-bool NativePass::cached(const NativeSceneInfo& entry) const {
-    return programs_.contains(entry.shader.value_or(std::string()));
-}
-
 NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry) {
     const bool spatial = entry.kind == SceneKind::spatial;
     return {entry.shader.value_or(std::string()),
@@ -45,25 +42,12 @@ NativeProgramJob nativeProgramJob(const NativeSceneInfo& entry) {
 }
 
 bool NativePass::ready(const NativeSceneInfo& entry) {
-    const bool own = entry.kind == SceneKind::shader && cached(entry);
-    return own || context_.programReady(nativeProgramJob(entry));
+    return context_.programReady(nativeProgramJob(entry));
 }
 
 RenderStatus NativePass::prepare(const NativeSceneInfo& entry) {
-    auto linked = program(entry);
+    auto linked = context_.program(nativeProgramJob(entry));
     return linked ? std::nullopt : std::optional(linked.error());
-}
-
-RenderResult<GLuint> NativePass::program(const NativeSceneInfo& entry) {
-    const std::string& stem = *entry.shader;
-    if (const auto own = programs_.find(stem); own != programs_.end()) {
-        return own->second;
-    }
-    auto found = context_.program(nativeProgramJob(entry));
-    if (found) {
-        programs_[stem] = found.value();
-    }
-    return found;
 }
 
 }  // namespace tess

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <map>
-#include <string>
-
 #include "renderer/NativeMotion.h"
 #include "renderer/NativeProgramMaker.h"
 #include "renderer/passes/PassContext.h"
@@ -26,16 +23,11 @@ public:
     bool ready(const NativeSceneInfo& entry);
     // Waits until the scene's program is built; its error when it cannot be.
     RenderStatus prepare(const NativeSceneInfo& entry);
-    // Whether this pass has used the scene's program already.
-    bool cached(const NativeSceneInfo& entry) const;
 
     const NativeMotion& motion() const { return motion_; }
 
 private:
-    RenderResult<GLuint> program(const NativeSceneInfo& entry);
-
     PassContext& context_;
-    std::map<std::string, GLuint> programs_;
     NativeMotion motion_;
 };
 

@@ -77,6 +77,29 @@ RenderResult<GLuint> PassContext::program(const NativeProgramJob& job) {
                                       : renderer_strings::nativeShaderMissing(job.stem)));
 }
 
+RenderResult<GLuint> PassContext::programToDraw(const NativeProgramJob& job) {
+    auto found = program(job);
+    if (!found) {
+        return found;
+    }
+    if (const auto out = assets->drawn.use(job)) {
+        letGo(*out);
+    }
+    return found;
+}
+
+void PassContext::letGo(const NativeProgramJob& job) {
+    auto& programs = job.spatial ? assets->spatialPrograms : assets->nativePrograms;
+    const auto built = programs.find(job.stem);
+    if (built == programs.end()) {
+        return;
+    }
+    // A program still bound in another context of the group goes once that context moves on.
+    gl.glDeleteProgram(built->second);
+    programs.erase(built);
+    worker->forget(job);
+}
+
 void PassContext::drawCovering(GLuint program, GLuint framebuffer, int width, int height) {
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.glViewport(0, 0, width, height);

@@ -37,6 +37,9 @@ public:
     bool programReady(const NativeProgramJob& job);
     // The scene's program, waiting for the worker when it has yet to build it.
     RenderResult<GLuint> program(const NativeProgramJob& job);
+    // The same for a frame about to be drawn: the program counts as drawn with now, and the one
+    // the group drew with least recently beyond its bound is let go.
+    RenderResult<GLuint> programToDraw(const NativeProgramJob& job);
 
     // Covers a w × h framebuffer with one triangle of `program`.
     void drawCovering(GLuint program, GLuint framebuffer, int width, int height);
@@ -44,6 +47,10 @@ public:
     void uploadBlock(std::span<const std::byte> bytes);
 
 private:
+    // Deletes the program of `job` (the context must be current); the worker builds it again
+    // when the scene is wanted next.
+    void letGo(const NativeProgramJob& job);
+
     gl::VertexArray covering_;
     gl::Buffer block_;
 };

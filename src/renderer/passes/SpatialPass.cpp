@@ -11,7 +11,7 @@ RenderStatus SpatialPass::encode(const FrameParameters& frame) {
     if (!entry.shader) {
         return RenderError(renderer_strings::kSpatialShaderUnavailable);
     }
-    const auto program = context_.program(nativeProgramJob(entry));
+    const auto program = context_.programToDraw(nativeProgramJob(entry));
     if (!program) {
         return program.error();
     }
