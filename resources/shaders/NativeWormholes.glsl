@@ -1246,7 +1246,15 @@ vec3 pulseArteriesWorld(Ride ride, vec2 fragCoord) {
 float pulseArteriesDistance() { return surgingTravel(0.3); }
 
 vec4 pulseArteriesFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), pulseArteriesDistance(), PULSE_ARTERIES_PERIOD);
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, pulseArteriesDistance(), PULSE_ARTERIES_PERIOD);
+    // Carried by the stream, the camera drifts from one side of the vessel to the other and its
+    // gaze swings between the wall close by and the way ahead, so the vessel's far end wanders
+    // about the picture; the beat clock hurries the drift.
+    float drift = wrapPhase(phase() * 0.13 + beatClock() * 0.06, TAU);
+    ride.ro.xy = sizeScale() * vec2(0.3 * sin(drift), 0.2 * sin(2.0 * drift + 1.0));
+    vec2 gaze = vec2(-0.35 * sin(drift + 0.8), -0.2 * sin(2.0 * drift + 2.2));
+    ride.rd = normalize(vec3(rot2(0.25 * sin(drift + 2.0)) * p + gaze, 0.95));
     return finish(pulseArteriesWorld(ride, fragCoord), fragCoord);
 }
 
