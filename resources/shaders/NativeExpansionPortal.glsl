@@ -471,9 +471,13 @@ float herringboneDistance() { return surgingTravel(0.35); }
 vec4 herringboneHallFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, herringboneDistance(), HERRINGBONE_PERIOD * sizeScale());
-    // Skimming low over the floor, left of the middle, looking a little right.
-    ride.ro.xy = vec2(-0.9, HERRINGBONE_FLOOR + 0.3);
-    ride.rd = portalAim(p, vec3(0.18, 0.02, 1.0), 0.9);
+    // Skimming low over the floor: the flight sweeps from one side of the hall to the other,
+    // rising and dipping, and turns to look across at the far wall, so the hall's far end and
+    // its rows of lamps swing about the picture; the beat clock hurries it on.
+    float sweep = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    float side = sin(sweep);
+    ride.ro.xy = vec2(-0.4 + 1.1 * side, HERRINGBONE_FLOOR + 0.3 + 0.15 * sin(2.0 * sweep + 0.7));
+    ride.rd = portalAim(p, vec3(0.05 - 0.3 * side, 0.02 + 0.06 * sin(2.0 * sweep + 2.0), 1.0), 0.9);
     return finish(herringboneWorld(ride), fragCoord);
 }
 
