@@ -716,8 +716,12 @@ vec4 zipperRunFragment(vec2 fragCoord) {
     // Low over the teeth, a little to one side, looking down the zip to the horizon.
     // The height keeps to the teeth's size, so bigger teeth are seen from higher up and a rolled
     // view still shows a run of them down the zip, not a few blocks at the lens.
-    ride.ro.xy = vec2(0.2, ZIPPER_GROUND + 0.15 + 1.4 * zipperTooth());
-    ride.rd = portalAim(p, vec3(-0.04, -0.26, 1.0), 0.9);
+    // The run weaves from one tape to the other and looks across the zip as it goes, so the
+    // line of teeth swings across the picture; the beat clock hurries the weave.
+    float weave = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
+    float side = sin(weave);
+    ride.ro.xy = vec2(0.2 + 0.35 * side, ZIPPER_GROUND + 0.15 + 1.4 * zipperTooth());
+    ride.rd = portalAim(p, vec3(-0.04 - 0.22 * side, -0.26 + 0.05 * sin(2.0 * weave + 1.0), 1.0), 0.9);
     return finish(zipperWorld(ride), fragCoord);
 }
 
