@@ -1127,7 +1127,10 @@ vec3 rainbowSlideWorld(Ride ride) {
 float rainbowSlideDistance() { return surgingTravel(0.35); }
 
 vec4 rainbowSlideFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
+    // The rider sits in the channel under the open sky: the look's roll only tilts the head, as
+    // on a coaster, since a slide turned on its side shows a wash of water and sky where the
+    // channel should run away down the picture.
+    Ride ride = straightRide(gentleRoll(sceneCoord(fragCoord)), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
     // Ride low in the channel, just above the water, and follow its swoops.
     ride.ro.xy = rainbowSlideSwoop(ride.along) + vec2(0.0, -0.45);
     return finish(rainbowSlideWorld(ride), fragCoord);
