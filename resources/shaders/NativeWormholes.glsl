@@ -53,7 +53,11 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     colour += vec3(1.0) * bolt * audioPulse() * 1.5;
     // Sheet lightning: on the kick the whole wall of cloud glows from within.
     colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.15 + 0.45 * dense, 1.5 * square(dense), relief) * kick() * 0.8;
-    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.7 * kick(), relief);
+    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.5 * kick(), relief);
+    // The lit crests of a pale palette in a bright look would burn white on a loud kick: the
+    // brightest cloud rolls off, keeping its colour.
+    float peak = max(colour.r, max(colour.g, colour.b));
+    colour /= 1.0 + 0.7 * max(peak - 0.55, 0.0);
     // The sky at the top of the eye shines through the haze.
     vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.7;
     colour *= 0.5 + 0.6 * exp(-0.08 * t);
