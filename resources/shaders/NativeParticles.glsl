@@ -382,9 +382,13 @@ vec4 eventHorizonFragment(vec2 fragCoord) {
     float around = mod(travel() * 0.05, TAU);
     float discIn = 2.6;
     float discOut = discIn + 3.9 * sizeScale();
+    // The camera leans one way and the other as it goes, hurried by the beat clock, so the disc
+    // tilts across the picture.
+    float drift = wrapPhase(t * 0.13 + beatClock() * 0.06, TAU);
     float away = 7.5 + discOut;
+    p = rot2(0.3 * sin(drift * 2.0 + 1.0)) * p;
     // As it circles, the camera slowly rises over the disc and sinks towards its plane.
-    float rise = 0.21 + 0.09 * sin(wrapPhase(t * 0.2, TAU));
+    float rise = 0.2 + 0.13 * sin(wrapPhase(t * 0.2, TAU));
     vec3 ro = vec3(away * sin(around), away * rise, -away * cos(around));
     vec3 rd = lookAtRay(p, ro, vec3(0.0), 1.3);
     float swirl = wrapPhase(t * 0.3 + beatClock() * 0.8, TAU);
