@@ -3232,7 +3232,8 @@ vec4 violetVelocityFragment(vec2 fragCoord) {
 vec4 violetVelocityCoasterFragment(vec2 fragCoord) {
     float room = 0.75 * violetVelocityScale();
     Ride ride = coasterRide(sceneCoord(fragCoord), violetVelocityDistance(), VIOLET_VELOCITY_PERIOD, vec2(0.0, 0.82 * room + 0.1), room, coasterOf(TRACK_RAILS, 0.75, 0.08, 0.11, 0.15));
-    return finish(coasterTrack(ride, violetVelocityWorld(ride)), fragCoord);
+    // The kick swells the whole ride's light, as it flashes the lamps and trails beside it.
+    return finish(coasterSwell(coasterTrack(ride, violetVelocityWorld(ride)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -3903,7 +3904,8 @@ vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
     // stand in the picture rather than only the floor under the car.
     float scale = candyCathedralScale();
     Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterWatching(coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15), vec3(0.0, 2.2, 6.0) * scale, 0.35));
-    return finish(coasterTrack(ride, candyCathedralWorld(ride)), fragCoord);
+    // The kick swells the whole nave's light, track and all.
+    return finish(coasterSwell(coasterTrack(ride, candyCathedralWorld(ride)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
