@@ -5,10 +5,16 @@
 namespace tess {
 
 SocialExportPort::SocialExportPort(SocialExportController& exporter, QObject* parent)
-    : ExportPort(parent), exporter_(exporter) {
+    : ExportPort(parent), exporter_(exporter), shownStatus_(exporter.status()) {
     connect(&exporter_, &SocialExportController::isExportingChanged, this,
             [this] { Q_EMIT isExportingChanged(exporter_.isExporting()); });
-    connect(&exporter_, &SocialExportController::statusChanged, this, &ExportPort::statusChanged);
+    connect(&exporter_, &SocialExportController::shownChanged, this, [this] {
+        if (exporter_.status() == shownStatus_) {
+            return;
+        }
+        shownStatus_ = exporter_.status();
+        Q_EMIT statusChanged();
+    });
     for (auto changed :
          {&SocialExportController::aspectChanged, &SocialExportController::resolutionChanged,
           &SocialExportController::fpsChanged}) {

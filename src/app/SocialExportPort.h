@@ -6,7 +6,8 @@ namespace tess {
 
 class SocialExportController;
 
-// The video export controller as the shell reads it.
+// The video export controller as the shell reads it. Its status changes reach the window at the
+// controller's pace: a frame's status a few times a second, a change of stage at once.
 class SocialExportPort : public ExportPort {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 private:
     SocialExportController& exporter_;
+    QString shownStatus_;
 };
 
 }  // namespace tess

@@ -328,6 +328,7 @@ ExportStatus ExportRun::renderFrame(std::int64_t index, BgraFrame& frame) {
 }
 
 void ExportRun::publishFrame(std::int64_t index, QImage preview) {
+    controller_.beginFrameValues();
     const std::int64_t done = index + 1;
     controller_.setProgress(static_cast<double>(done) * kFrameProgress /
                             static_cast<double>(total_));
@@ -341,6 +342,7 @@ void ExportRun::publishFrame(std::int64_t index, QImage preview) {
     if (!preview.isNull()) {
         controller_.setFramePreview(std::move(preview));
     }
+    controller_.endFrameValues();
 }
 
 void ExportRun::finishVideo() {

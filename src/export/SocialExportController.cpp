@@ -169,26 +169,34 @@ void SocialExportController::setKeptVideo(std::optional<fs::path> file) {
     }
     keptVideo_ = std::move(file);
     Q_EMIT keptVideoChanged();
+    showNow();
 }
 
 void SocialExportController::setIsExporting(bool value) {
     isExporting_ = value;
     Q_EMIT isExportingChanged();
+    showNow();
 }
 
 void SocialExportController::setProgress(double value) {
     progress_ = value;
     Q_EMIT progressChanged();
+    paceShown();
 }
 
 void SocialExportController::setStatus(std::string_view text) {
     status_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     Q_EMIT statusChanged();
+    // A frame's status moves with every frame; any other is a change of stage.
+    if (!frameValues_) {
+        showNow();
+    }
 }
 
 void SocialExportController::setExportedURL(std::optional<fs::path> url) {
     exportedURL_ = std::move(url);
     Q_EMIT exportedURLChanged();
+    showNow();
 }
 
 void SocialExportController::setSuccessfulSaveID(std::optional<std::string> id) {
@@ -199,26 +207,71 @@ void SocialExportController::setSuccessfulSaveID(std::optional<std::string> id) 
 void SocialExportController::setRenderedFrames(qint64 value) {
     renderedFrames_ = value;
     Q_EMIT renderedFramesChanged();
+    paceShown();
 }
 
 void SocialExportController::setTotalFrames(qint64 value) {
     totalFrames_ = value;
     Q_EMIT totalFramesChanged();
+    showNow();
 }
 
 void SocialExportController::setFramePreview(QImage image) {
     framePreview_ = std::move(image);
     Q_EMIT framePreviewChanged();
+    paceShown();
 }
 
 void SocialExportController::setFramesPerSecond(double value) {
     framesPerSecond_ = value;
     Q_EMIT framesPerSecondChanged();
+    paceShown();
 }
 
 void SocialExportController::setEstimatedSecondsRemaining(std::optional<double> value) {
     estimatedSecondsRemaining_ = value;
     Q_EMIT estimatedSecondsRemainingChanged();
+    paceShown();
+}
+
+// --- The pace of what the window shows ------------------------------------------------------
+
+void SocialExportController::endFrameValues() {
+    frameValues_ = false;
+    paceShown();
+}
+
+void SocialExportController::paceShown() {
+    if (frameValues_) {
+        return;  // the frame's values are shown together once they are all set
+    }
+    if (!loop_.canSchedule()) {
+        Q_EMIT shownChanged();
+        return;
+    }
+    const auto now = loop_.now();
+    if (!lastShown_ || now - *lastShown_ >= kShowInterval) {
+        if (showTimer_) {
+            showTimer_->stop();
+        }
+        lastShown_ = now;
+        Q_EMIT shownChanged();
+        return;
+    }
+    if (showTimer_ && showTimer_->isActive()) {
+        return;  // the values pending then are the latest
+    }
+    showTimer_ = loop_.singleShot(*lastShown_ + kShowInterval - now, [this] {
+        lastShown_ = loop_.now();
+        Q_EMIT shownChanged();
+    });
+}
+
+void SocialExportController::showNow() {
+    if (showTimer_) {
+        showTimer_->stop();
+    }
+    Q_EMIT shownChanged();
 }
 
 // --- Exporting --------------------------------------------------------------------------------
@@ -242,6 +295,8 @@ void SocialExportController::exportVideo(std::optional<fs::path> audioURL,
     setEstimatedSecondsRemaining(std::nullopt);
     setKeptVideo(std::nullopt);
     setStatus(export_strings::kPreparingExport);
+    // The first frame shows as soon as it is made.
+    lastShown_.reset();
 
     const PixelSize size = dimensions(aspect_, static_cast<int>(resolution_));
     ExportRequest request;

@@ -30,6 +30,7 @@
 namespace tess {
 
 class ExportRun;
+class LoopTimer;
 class MainLoop;
 class RenderState;
 class SettingsStore;
@@ -45,6 +46,11 @@ class SoundtrackAnalyzer;
 // each frame to an encoder thread, so encoding overlaps the next frame's rendering; the analysis
 // of the soundtrack, the soundtrack mux and the final copy run on worker threads. Every published
 // value changes on the main thread.
+//
+// Every value is published as it changes, each frame's too. The window shows them at the pace of
+// shownChanged(): a change of stage at once, the values that move with every frame (progress,
+// counts, speed, time left, preview, the frame's status) at most every kShowInterval, so that
+// drawing them never takes the main thread from the frames.
 class SocialExportController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString aspect READ aspectText NOTIFY aspectChanged)
@@ -68,6 +74,8 @@ public:
     static constexpr const auto& supportedFrameRates = kSupportedFrameRates;
     // The length of a video without a soundtrack, in seconds.
     static constexpr double kSilentDuration = 15.0;
+    // The shortest time between two showings of the values that move with every frame.
+    static constexpr std::chrono::milliseconds kShowInterval{200};
 
     // The parts an export is made of; tests replace them.
     struct Options {
@@ -167,6 +175,10 @@ Q_SIGNALS:
     void framesPerSecondChanged();
     void estimatedSecondsRemainingChanged();
     void keptVideoChanged();
+    // The published values as the window shows them changed: after a change of stage at once,
+    // after values that move with every frame at most every kShowInterval, with the latest of
+    // them (no change is left unshown).
+    void shownChanged();
 
 private:
     friend class ExportRun;
@@ -187,6 +199,14 @@ private:
     void setKeptVideo(std::optional<std::filesystem::path> file);
     // The run calls this first thing when it has ended.
     void runEnded();
+    // The run publishes a frame's values between these two calls; what they change is shown at
+    // the pace of kShowInterval.
+    void beginFrameValues() { frameValues_ = true; }
+    void endFrameValues();
+    // A value that moves with every frame changed: shown now or when the interval is over.
+    void paceShown();
+    // A change of stage: shown now.
+    void showNow();
 
     MainLoop& loop_;
     SettingsStore& settings_;
@@ -206,6 +226,11 @@ private:
     double framesPerSecond_ = 0.0;
     std::optional<double> estimatedSecondsRemaining_;
     std::optional<std::filesystem::path> keptVideo_;
+
+    // The pace of shownChanged().
+    bool frameValues_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastShown_;
+    std::unique_ptr<LoopTimer> showTimer_;
 
     // Read by the export's worker threads.
     std::atomic<bool> cancellationRequested_ = false;

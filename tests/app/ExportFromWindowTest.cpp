@@ -14,6 +14,7 @@
 #include "platform/views/FileViewer.h"
 #include "platform/views/FocusedControlKeys.h"
 
+#include "../export/ExportFixtures.h"
 #include "../export/ExportTestKit.h"
 #include "../support/FocusRings.h"
 #include "ScriptedFilePanels.h"
@@ -147,6 +148,58 @@ TEST_F(ExportFromWindowTest, CancellingFromTheOverlayLeavesNoVideo) {
     EXPECT_EQ(exportStatus()->text(), QStringLiteral("Export cancelled"));
     EXPECT_FALSE(overlay_->isVisible());
     EXPECT_FALSE(fs::exists(destination));
+}
+
+// Counts the paints a window asks for.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// While frames render the window redraws the export's progress (the overlay and the status line)
+// a few times a second, not after every frame: the frames render on the thread that draws the
+// window, and every redraw would hold them up. The window still ends on the export's outcome.
+TEST_F(ExportFromWindowTest, TheWindowRedrawsTheProgressAFewTimesASecond) {
+    const fs::path tone = bench_.folder / "four-seconds.wav";
+    testing::writeTone(tone, 44100, 2, 4.0);
+    ASSERT_TRUE(audio.load(tone, std::nullopt));
+    panels_.answer(bench_.folder / "paced.mp4");
+    QTest::mouseClick(editor_->toolbar()->saveVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return bench_.controller->renderedFrames() >= 1; }));
+
+    const auto rendering = [&] {
+        return exporting() &&
+               bench_.controller->status().startsWith(QStringLiteral("Rendering frame "));
+    };
+    int statusShown = 0;
+    const auto counting = QObject::connect(&port_, &ExportPort::statusChanged, &window_,
+                                           [&] { statusShown += rendering() ? 1 : 0; });
+    const std::int64_t firstFrame = bench_.controller->renderedFrames();
+    const PaintCounter paints(window_);
+    QElapsedTimer clock;
+    clock.start();
+    while (rendering() && clock.elapsed() < 120'000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QObject::disconnect(counting);
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    const std::int64_t frames = bench_.controller->renderedFrames() - firstFrame;
+    const double shows =
+        seconds / std::chrono::duration<double>(SocialExportController::kShowInterval).count();
+    EXPECT_LE(statusShown, shows + 2) << frames << " frames in " << seconds << " s";
+    EXPECT_LE(paints.count, shows + 3) << frames << " frames in " << seconds << " s";
+
+    ASSERT_TRUE(runUntil([&] { return !exporting(); }));
+    EXPECT_EQ(exportStatus()->text(), QStringLiteral("Saved paced.mp4"));
 }
 
 // While a video exports Space never starts the soundtrack under it: with the focus on "Cancel

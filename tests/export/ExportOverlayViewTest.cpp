@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTest>
 #include <QToolButton>
 
@@ -228,60 +229,49 @@ TEST_F(ExportOverlayViewTest, TheCardGoesAfterTenSeconds) {
     EXPECT_FALSE(overlay->isVisibleTo(&editor));
 }
 
-// A rendered frame publishes its values one after the other; the overlay shows them together in
-// one refresh once the frame's turn of the loop is over, while a change of stage shows at once.
-TEST_F(ExportOverlayViewTest, AFramesValuesShowInOneRefresh) {
-    editor.hide();  // no paint shows the values early
+// While frames render the overlay shows their values a few times a second, not after every
+// frame: drawing them would take the main thread from the frames. Each refresh shows one frame's
+// values together, and the last frame's are shown as the video finishes.
+TEST_F(ExportOverlayViewTest, FramesShowTogetherAFewTimesASecond) {
     const fs::path tone = bench.folder / "long-tone.wav";
     testing::writeTone(tone, 44100, 2, 10.0);
     const int idle = overlay->refreshCount();
-    bench.controller->exportVideo(tone, bench.render, bench.folder / "batched.mp4");
+    bench.controller->exportVideo(tone, bench.render, bench.folder / "paced.mp4");
     EXPECT_GT(overlay->refreshCount(), idle) << "the export's start shows at once";
     EXPECT_TRUE(overlay->progressLayer()->isVisibleTo(&editor));
-    ASSERT_TRUE(runUntil([&] { return bench.controller->renderedFrames() >= 3; }));
-    ASSERT_TRUE(bench.controller->isExporting());
+    ASSERT_TRUE(runUntil([&] { return bench.controller->renderedFrames() >= 1; }));
 
-    const QString counts = QStringLiteral("%1 / %2 frames")
-                               .arg(bench.controller->renderedFrames())
-                               .arg(bench.controller->totalFrames());
-    EXPECT_NE(line("exportCounts")->text(), counts) << "nothing shown while frames publish";
-    const int before = overlay->refreshCount();
-    loop.runPosted();
-    EXPECT_EQ(overlay->refreshCount(), before + 1);
-    EXPECT_EQ(line("exportCounts")->text(), counts);
-    EXPECT_EQ(line("exportStatus")->text(), bench.controller->status());
-    loop.runPosted();
-    EXPECT_EQ(overlay->refreshCount(), before + 1) << "nothing left to show";
+    const auto rendering = [&] {
+        return bench.controller->isExporting() &&
+               bench.controller->status().startsWith(QStringLiteral("Rendering frame "));
+    };
+    const std::int64_t firstFrame = bench.controller->renderedFrames();
+    const int firstRefresh = overlay->refreshCount();
+    int seen = firstRefresh;
+    QElapsedTimer clock;
+    clock.start();
+    while (rendering() && clock.elapsed() < 120'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (overlay->refreshCount() == seen || !rendering()) {
+            continue;
+        }
+        seen = overlay->refreshCount();
+        // "Rendering frame i of n" beside "i / n frames": the same frame.
+        const QStringList words = line("exportStatus")->text().split(QLatin1Char(' '));
+        ASSERT_EQ(words.size(), 5);
+        EXPECT_EQ(line("exportCounts")->text(),
+                  QStringLiteral("%1 / %2 frames").arg(words[2], words[4]));
+    }
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    const std::int64_t frames = bench.controller->renderedFrames() - firstFrame;
+    const int refreshes = seen - firstRefresh;
+    const double interval =
+        std::chrono::duration<double>(SocialExportController::kShowInterval).count();
+    EXPECT_LE(refreshes, seconds / interval + 2)
+        << frames << " frames in " << seconds << " s shown " << refreshes << " times";
 
-    bench.controller->cancel();
-    ASSERT_TRUE(runUntil([&] { return !bench.controller->isExporting(); }));
-    EXPECT_FALSE(overlay->isVisibleTo(&editor));
-}
-
-// The window paints the export's values together: a paint that comes before the frame's turn is
-// over (the next frame drawn first) shows the frame the rest of the window shows, not the one
-// before.
-TEST_F(ExportOverlayViewTest, APaintShowsTheFramesValuesAtOnce) {
-    editor.hide();  // the paint comes when the test says
-    const fs::path tone = bench.folder / "paint-tone.wav";
-    testing::writeTone(tone, 44100, 2, 10.0);
-    bench.controller->exportVideo(tone, bench.render, bench.folder / "painted.mp4");
-    ASSERT_TRUE(runUntil([&] { return bench.controller->renderedFrames() >= 3; }));
-    ASSERT_TRUE(bench.controller->isExporting());
-    const QString counts = QStringLiteral("%1 / %2 frames")
-                               .arg(bench.controller->renderedFrames())
-                               .arg(bench.controller->totalFrames());
-    ASSERT_NE(line("exportCounts")->text(), counts) << "the frame's turn is not over yet";
-
-    QEvent paint(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(overlay->window(), &paint);
-    EXPECT_EQ(line("exportCounts")->text(), counts);
-    EXPECT_EQ(line("exportStatus")->text(), bench.controller->status());
-    EXPECT_TRUE(line("exportStatus")
-                    ->text()
-                    .contains(QStringLiteral(" %1 of ").arg(bench.controller->renderedFrames())));
-
-    bench.controller->cancel();
+    const QString total = QString::number(bench.controller->totalFrames());
+    EXPECT_EQ(line("exportCounts")->text(), QStringLiteral("%1 / %1 frames").arg(total));
     ASSERT_TRUE(runUntil([&] { return !bench.controller->isExporting(); }));
 }
 

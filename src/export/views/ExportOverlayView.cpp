@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QToolButton>
@@ -134,28 +133,16 @@ protected:
 
 ExportOverlayView::ExportOverlayView(SocialExportController& exporter, MainLoop& loop,
                                      FileViewer& files, QWidget* parent)
-    : QWidget(parent), exporter_(exporter), loop_(loop), files_(files), state_(loop) {
+    : QWidget(parent), exporter_(exporter), files_(files), state_(loop) {
     setObjectName(QStringLiteral("exportOverlay"));
     buildProgressLayer();
     buildSuccessCard();
 
     connect(&state_, &ExportOverlayState::changed, this, &ExportOverlayView::refresh);
-    // A change of stage (an export starting or ending, the saved file) shows at once.
-    for (auto published :
-         {&SocialExportController::isExportingChanged, &SocialExportController::totalFramesChanged,
-          &SocialExportController::exportedURLChanged}) {
-        connect(&exporter_, published, this, &ExportOverlayView::observe);
-    }
-    // Each rendered frame publishes several values one after the other; they show together, once
-    // the frame's turn of the loop is over.
-    for (auto published :
-         {&SocialExportController::statusChanged, &SocialExportController::progressChanged,
-          &SocialExportController::renderedFramesChanged,
-          &SocialExportController::framePreviewChanged,
-          &SocialExportController::framesPerSecondChanged,
-          &SocialExportController::estimatedSecondsRemainingChanged}) {
-        connect(&exporter_, published, this, &ExportOverlayView::observeFrame);
-    }
+    // A change of stage (an export starting or ending, the saved file) shows at once; the values
+    // of the frames, together, a few times a second: drawing them after every frame would take
+    // the main thread, which renders the frames, from the export.
+    connect(&exporter_, &SocialExportController::shownChanged, this, &ExportOverlayView::observe);
     followParent();
     observe();
 }
@@ -294,33 +281,11 @@ void ExportOverlayView::buildSuccessCard() {
 }
 
 void ExportOverlayView::present(ExportSnapshot snapshot) {
-    framePending_ = false;
     state_.update(std::move(snapshot));
 }
 
 void ExportOverlayView::observe() {
     present(ExportSnapshot::of(exporter_));
-}
-
-void ExportOverlayView::observeFrame() {
-    if (!loop_.canSchedule()) {
-        observe();
-        return;
-    }
-    if (framePending_) {
-        return;
-    }
-    framePending_ = true;
-    // Shown at the latest when the window paints next: the rest of the window (the status line)
-    // shows the export's values as they come, and the window never paints this frame there
-    // beside the previous one here, as it would when the next frame is drawn before this post.
-    window()->installEventFilter(this);
-    loop_.post([view = QPointer<ExportOverlayView>(this)] {
-        // Already shown when a change of stage came first.
-        if (view != nullptr && view->framePending_) {
-            view->observe();
-        }
-    });
 }
 
 bool ExportOverlayView::event(QEvent* event) {
@@ -331,9 +296,6 @@ bool ExportOverlayView::event(QEvent* event) {
 }
 
 bool ExportOverlayView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::UpdateRequest && framePending_ && watched == window()) {
-        observe();
-    }
     if (watched == watchedParent_ && event->type() == QEvent::Resize) {
         setGeometry(watchedParent_->rect());
         raise();

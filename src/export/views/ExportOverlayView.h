@@ -54,7 +54,6 @@ private:
     void buildSuccessCard();
     void followParent();
     void observe();
-    void observeFrame();
     void refresh();
     void refreshProgress();
     void refreshCard();
@@ -63,7 +62,6 @@ private:
     void followKeyboard(bool keyboardHere);
 
     SocialExportController& exporter_;
-    MainLoop& loop_;
     FileViewer& files_;
     ExportOverlayState state_;
     ExportOverlayText text_;
@@ -83,7 +81,6 @@ private:
     StudioButton* reveal_ = nullptr;
     QToolButton* dismiss_ = nullptr;
     QWidget* watchedParent_ = nullptr;
-    bool framePending_ = false;
     int refreshCount_ = 0;
 };
 
