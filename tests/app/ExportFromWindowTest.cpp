@@ -150,24 +150,35 @@ TEST_F(ExportFromWindowTest, CancellingFromTheOverlayLeavesNoVideo) {
     EXPECT_FALSE(fs::exists(destination));
 }
 
-// Counts the paints a window asks for.
+// Counts the paints a window asks for, and the paints of one widget in it.
 class PaintCounter final : public QObject {
 public:
-    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+    PaintCounter(QWidget& window, QWidget& widget) : widget_(widget) {
+        window.installEventFilter(this);
+        widget.installEventFilter(this);
+    }
     int count = 0;
+    int widgetPaints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest) {
             ++count;
         }
+        if (watched == &widget_ && event->type() == QEvent::Paint) {
+            ++widgetPaints;
+        }
         return false;
     }
+
+private:
+    QWidget& widget_;
 };
 
 // While frames render the window redraws the export's progress (the overlay and the status line)
-// a few times a second, not after every frame: the frames render on the thread that draws the
-// window, and every redraw would hold them up. The window still ends on the export's outcome.
+// a few times a second, not after every frame, and only what changed, not the whole editor under
+// the overlay: the frames render on the thread that draws the window, and every redraw holds them
+// up. The window still ends on the export's outcome.
 TEST_F(ExportFromWindowTest, TheWindowRedrawsTheProgressAFewTimesASecond) {
     const fs::path tone = bench_.folder / "four-seconds.wav";
     testing::writeTone(tone, 44100, 2, 4.0);
@@ -184,7 +195,8 @@ TEST_F(ExportFromWindowTest, TheWindowRedrawsTheProgressAFewTimesASecond) {
     const auto counting = QObject::connect(&port_, &ExportPort::statusChanged, &window_,
                                            [&] { statusShown += rendering() ? 1 : 0; });
     const std::int64_t firstFrame = bench_.controller->renderedFrames();
-    const PaintCounter paints(window_);
+    // A button of the toolbar, dimmed under the overlay, away from the overlay's texts.
+    const PaintCounter paints(window_, *editor_->toolbar()->saveVideoButton());
     QElapsedTimer clock;
     clock.start();
     while (rendering() && clock.elapsed() < 120'000) {
@@ -196,7 +208,10 @@ TEST_F(ExportFromWindowTest, TheWindowRedrawsTheProgressAFewTimesASecond) {
     const double shows =
         seconds / std::chrono::duration<double>(SocialExportController::kShowInterval).count();
     EXPECT_LE(statusShown, shows + 2) << frames << " frames in " << seconds << " s";
-    EXPECT_LE(paints.count, shows + 3) << frames << " frames in " << seconds << " s";
+    // A showing may take two paints (its texts, then the layout they asked for), and never the
+    // whole window under the overlay's dimming.
+    EXPECT_LE(paints.count, 2 * shows + 3) << frames << " frames in " << seconds << " s";
+    EXPECT_LE(paints.widgetPaints, 1) << "the editor under the overlay was repainted";
 
     ASSERT_TRUE(runUntil([&] { return !exporting(); }));
     EXPECT_EQ(exportStatus()->text(), QStringLiteral("Saved paced.mp4"));

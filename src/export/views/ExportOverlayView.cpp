@@ -64,8 +64,11 @@ class DimLayer final : public QWidget {
 protected:
     bool event(QEvent* event) override {
         const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::LayoutRequest) {
-            update();  // the plate follows the column
+        // The plate follows the column: where it was and where it goes are repainted, never the
+        // whole layer, which is the whole window under it. A text inside the plate that changes
+        // its length asks for a new layout too, and repaints only itself.
+        if (event->type() == QEvent::LayoutRequest && plate() != painted_) {
+            update(QRegion(painted_) + QRegion(plate()));
         }
         return handled;
     }
@@ -73,10 +76,16 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.82f));
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(childrenRect()).adjusted(-20, -14, 20, 14), 18, 18);
-        painter.fillPath(plate, QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.85f));
+        painted_ = plate();
+        QPainterPath path;
+        path.addRoundedRect(QRectF(painted_), 18, 18);
+        painter.fillPath(path, QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.85f));
     }
+
+private:
+    QRect plate() const { return childrenRect().adjusted(-20, -14, 20, 14); }
+
+    QRect painted_;
 };
 
 // The latest rendered frame, scaled to fit the width offered and at most 240 high, with
