@@ -314,8 +314,11 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         float fresnel = 0.55 + 0.45 * pow(1.0 - abs(rd.y), 3.0);
         // Each mirror shows the lamp plate above it, shifted by its own tilt, so the field reads
         // as panes of glass catching different lamps rather than as a tiled floor.
+        // The lamps a far mirror shows lie the whole way from the eye to the mirror and up to the
+        // plate away: a pixel spans that much more of the plate, and its lamps blur sooner.
         float mirrorSoft = max(0.3, footprint);
-        vec3 mirror = (0.6 * mirrorGlow(reflected, wave) + mirrorCeiling(hit, reflected, ceilingDistance, wave, rate, mirrorSoft)) * fresnel;
+        float mirrorRate = rate * (1.0 + t * max(reflected.y, 0.01) / MIRROR_CEILING);
+        vec3 mirror = (0.6 * mirrorGlow(reflected, wave) + mirrorCeiling(hit, reflected, ceilingDistance, wave, mirrorRate, mirrorSoft)) * fresnel;
         // Glass: a faint tint of its own and a sheen along the tilt.
         mirror += palette(0.7 + hash12(id) * 0.3) * 0.06;
         // A flash wave runs out from the camera on the kick.
