@@ -461,11 +461,13 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
             vec2 fan = stadiumFan(local, lift);
             float body = mix(smoothstep(max(0.04, 1.2 * pixel), 0.0, fan.x), 0.5 * (1.0 - float(k)), footprint);
             vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
-            vec3 skin = mix(shirt, vec3(0.85, 0.65, 0.5), 0.55);
+            vec3 skin = mix(shirt, vec3(0.85, 0.62, 0.48), 0.8);
             vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
             // Lit from the roof's floodlights: brighter towards the top, in the shade of the row
             // behind lower down, and rounded across each body.
             person *= mix((0.55 + 0.6 * smoothstep(-0.1, 0.9, local.y)) * (0.8 + 0.3 * sqrt(max(1.0 - square(local.x * 2.2), 0.0))), 1.0, footprint);
+            // Each outline turns away from the light: the body darkens towards its edge.
+            person *= mix(0.6 + 0.4 * smoothstep(0.0, -0.07, fan.x), 1.0, footprint);
             stand = mix(stand, person, body);
             // Phone lights held up.
             float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
