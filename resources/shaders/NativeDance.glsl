@@ -629,7 +629,10 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     // The hall: haze lit by the stage, brightest behind the crowd, and slow beams sweeping it.
     float sway = wrapPhase(phase() * 0.3, TAU);
     vec3 colour = mix(palette(0.6) * 0.12, paletteStop(0) * 0.03, smoothstep(-0.1, 0.7, p.y));
-    colour += palette(0.3 + 0.2 * sin(sway)) * exp(-length(p - vec2(0.0, 0.1)) * 1.8) * (0.25 + 0.45 * kick());
+    vec3 stageLight = palette(0.3 + 0.2 * sin(sway));
+    colour += stageLight * exp(-length(p - vec2(0.0, 0.1)) * 1.8) * (0.25 + 0.45 * kick());
+    // The stage light that rims the dancers, the same for every row.
+    vec3 stage = stageLight * (0.6 + 0.7 * kick());
     for (int b = 0; b < 3; ++b) {
         float fb = float(b);
         float a = 0.6 * sin(sway * (1.0 + 0.3 * fb) + fb * 2.1);
@@ -701,7 +704,6 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec3 n = head < shoulders ? vec3(hn, sqrt(max(1.0 - dot(hn, hn), 0.0)))
                                       : vec3(across, 0.25, sqrt(max(1.0 - across * across, 0.0)));
             n = normalize(n);
-            vec3 stage = palette(0.3 + 0.2 * sin(sway)) * (0.6 + 0.7 * kick());
             float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
