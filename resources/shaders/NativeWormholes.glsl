@@ -271,8 +271,8 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.2) * 60.0;
     float star = starField(sky, 0.985, wrapPhase(phase() * 2.0, TAU));
     // A glow of the helix's light far down its axis, brighter on the kick.
-    vec3 background = paletteStop(0) * 0.05 * (1.0 - length(p)) + vec3(star) +
-                      palette(0.3 + wrapPhase(phase() * 0.03, 2.0)) * exp(-length(p) * 3.0) * (0.12 + 0.2 * kick());
+    vec3 background = paletteStop(0) * 0.1 * max(1.0 - length(p), 0.0) + vec3(star) +
+                      palette(0.3 + wrapPhase(phase() * 0.03, 2.0)) * exp(-length(p) * 2.5) * (0.2 + 0.2 * kick());
     // The camera flies along the axis, so a ray crosses the shell the cubes wind in just once:
     // the march covers only that stretch of the ray.
     float shell = 2.0 * cubeHelixSize() + 0.02;
@@ -307,7 +307,7 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     float edge = smoothstep(0.8, 0.95, middle);
     vec3 hue = palette(strand * 0.5 + 0.15 + wrapPhase(phase() * 0.03, 2.0));
     float fresnel = pow(1.0 - abs(dot(n, ride.rd)), 3.0);
-    vec3 colour = hue * (0.09 + 0.25 * audioSwell()) + hue * fresnel * 0.4 + hue * 0.2 * max(n.y, 0.0);
+    vec3 colour = hue * (0.14 + 0.25 * audioSwell()) + hue * fresnel * 0.4 + hue * 0.25 * max(n.y, 0.0);
     // The neon holds its colour: a bright look or a pale palette must not burn the edges white.
     colour += mix(hue, vec3(1.0), 0.12) * edge * (0.9 + 0.7 * audioTreble());
     colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.3, 0.5, -1.0))), 0.0), 30.0) * 0.5;
@@ -448,10 +448,10 @@ vec3 teslaTubeWorld(Ride ride) {
     // The glass glows with the discharge inside it, like a plasma lamp, and flares on the kick;
     // the copper shines where the glow strikes its winding.
     float discharge = 0.5 + 0.5 * sin(angle * TAU * 3.0 + w.z * 0.7 - wrapPhase(phase() * 1.3, TAU));
-    vec3 copper = mix(paletteStop(3), paletteStop(0), 0.4) * (0.35 + 0.5 * pow(sin(winding * PI), 8.0));
+    vec3 copper = mix(paletteStop(3), paletteStop(0), 0.4) * (0.45 + 0.5 * pow(sin(winding * PI), 8.0));
     // Even between the discharge's bands the glass holds a little of its light, so a palette with
     // a dark first stop still shows the tube.
-    vec3 glass = mix(mix(paletteStop(0), paletteStop(4), 0.35) * 0.15, paletteStop(4) * 0.42, discharge * discharge) * (0.7 + 1.2 * kick());
+    vec3 glass = mix(mix(paletteStop(0), paletteStop(4), 0.35) * 0.24, paletteStop(4) * 0.5, discharge * discharge) * (0.75 + 1.1 * kick());
     vec3 colour = mix(glass, copper * (0.6 + 2.0 * audioPulse()), coil * 0.8);
     // Sparks crawling along the glass.
     float lane = floor(angle * 24.0);
@@ -459,7 +459,7 @@ vec3 teslaTubeWorld(Ride ride) {
     float spark = smoothstep(0.03, 0.0, abs(fract(angle * 24.0) - 0.5) - 0.1) * exp(-crawl * 30.0) *
                   step(0.6 - 0.4 * audioTreble(), hash11(lane + flick * 0.01));
     colour += mix(paletteStop(2), vec3(1.0), 0.6) * spark * 1.5;
-    colour = applyFog(colour, tWall, mix(paletteStop(0), paletteStop(4), 0.3) * 0.1);
+    colour = applyFog(colour, tWall, mix(paletteStop(0), paletteStop(4), 0.3) * 0.16);
     // Arcs across the tube, one cross-section after another.
     float rz = max(ride.rd.z, 1e-3);
     float first = floor(ride.along / TESLA_TUBE_GAP) + 1.0;
