@@ -58,12 +58,15 @@ function(tess_test name)
   endif()
 endfunction()
 
-# One CTest run of a test program, with its own home folders. They start empty on every run, so
-# one run's files never leak into the next. The cache folder exists from the start, as a user's
-# does: the OpenGL driver keeps its shader cache there only when it does.
+# One CTest run of a test program, with its own home folders (and, under scripts/test, its own
+# virtual display). They start empty on every run, so one run's files never leak into the next.
+# The cache folder exists from the start, as a user's does: the OpenGL driver keeps its shader
+# cache there only when it does.
 function(tess_add_test_run test program labels timeout extra_environment)
   set(home ${CMAKE_BINARY_DIR}/test-home/${test})
-  add_test(NAME ${test} COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/cache\" && exec \"$2\"" sh ${home} $<TARGET_FILE:${program}>)
+  add_test(NAME ${test}
+           COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/cache\" && exec \"$2\" \"$3\"" sh ${home}
+                   ${CMAKE_SOURCE_DIR}/scripts/own-display $<TARGET_FILE:${program}>)
   set(environment "TESSALUVINE_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TessaluvineIsolatedTesting=1;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;TESS_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=${TESS_TSAN_OPTIONS}")
   if(extra_environment)
     list(APPEND environment ${extra_environment})
