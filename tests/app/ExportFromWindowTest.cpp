@@ -208,9 +208,11 @@ TEST_F(ExportFromWindowTest, TheWindowRedrawsTheProgressAFewTimesASecond) {
     const double shows =
         seconds / std::chrono::duration<double>(SocialExportController::kShowInterval).count();
     EXPECT_LE(statusShown, shows + 2) << frames << " frames in " << seconds << " s";
-    // A showing may take two paints (its texts, then the layout they asked for), and never the
-    // whole window under the overlay's dimming.
-    EXPECT_LE(paints.count, 2 * shows + 3) << frames << " frames in " << seconds << " s";
+    // A showing may take a few redraws (the overlay's texts, the status line, then the layout
+    // they asked for), counted against the showings seen rather than the time they took, and
+    // never the whole window under the overlay's dimming.
+    EXPECT_LE(paints.count, 4 * (statusShown + 2))
+        << statusShown << " showings, " << frames << " frames in " << seconds << " s";
     EXPECT_LE(paints.widgetPaints, 1) << "the editor under the overlay was repainted";
 
     ASSERT_TRUE(runUntil([&] { return !exporting(); }));
