@@ -32,8 +32,6 @@
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
 #include "audio/AudioController.h"
-#include "audio/AudioDecoder.h"
-#include "audio/BundledSoundtrack.h"
 #include "export/ExportRenderer.h"
 #include "export/H264Writer.h"
 #include "export/SocialExportController.h"
@@ -428,19 +426,6 @@ int runCase(const Case& c, const fs::path& song, const fs::path& folder) {
     return 0;
 }
 
-// The first `seconds` of the built-in song as a 16-bit WAV file.
-bool writeExcerpt(const fs::path& out, double seconds) {
-    const auto song = BundledSoundtrack::url();
-    if (!song) {
-        return false;
-    }
-    auto decoded = AudioDecoder::decode(*song);
-    if (!decoded) {
-        return false;
-    }
-    return writeWavExcerpt(**decoded, seconds, out);
-}
-
 struct Figures {
     double idle = 0;
     double peak = 0;
@@ -459,7 +444,7 @@ std::optional<Figures> measure(const char* self, const Case& c, const QString& c
     const fs::path folder = home.filePath(QStringLiteral("work")).toStdString();
     fs::create_directories(folder);
     const fs::path song = folder / "song.wav";
-    if (!writeExcerpt(song, songSeconds(c))) {
+    if (!writeBuiltInSongExcerpt(song, songSeconds(c))) {
         std::fprintf(stderr, "cannot cut the song fixture\n");
         return std::nullopt;
     }

@@ -33,8 +33,6 @@
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
 #include "audio/AudioController.h"
-#include "audio/AudioDecoder.h"
-#include "audio/BundledSoundtrack.h"
 #include "export/ExportRenderer.h"
 #include "export/ExportStrings.h"
 #include "export/SocialExportController.h"
@@ -294,19 +292,6 @@ int runWindow(const fs::path& song, const fs::path& folder) {
 // --- The parent
 // -----------------------------------------------------------------------------------
 
-// The first `seconds` of the built-in song as a 16-bit WAV file.
-bool writeExcerpt(const fs::path& out, double seconds) {
-    const auto song = BundledSoundtrack::url();
-    if (!song) {
-        return false;
-    }
-    auto decoded = AudioDecoder::decode(*song);
-    if (!decoded) {
-        return false;
-    }
-    return writeWavExcerpt(**decoded, seconds, out);
-}
-
 struct Figures {
     double frames = 0;
     double frameMs = 0;
@@ -370,7 +355,7 @@ double median(std::vector<double> values) {
 int runParent(const char* self) {
     const QTemporaryDir made;
     const fs::path song = fs::path(made.path().toStdString()) / "song.wav";
-    if (!writeExcerpt(song, songSeconds())) {
+    if (!writeBuiltInSongExcerpt(song, songSeconds())) {
         std::fprintf(stderr, "cannot cut the song excerpt\n");
         return 1;
     }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "audio/AudioDecoder.h"
+#include "audio/BundledSoundtrack.h"
 #include "audio/PcmStore.h"
 
 namespace tess {
@@ -37,6 +39,18 @@ bool writeWavExcerpt(const PcmStore& store, double seconds, const std::filesyste
         wav.write(reinterpret_cast<const char*>(&v), 2);
     }
     return static_cast<bool>(wav);
+}
+
+bool writeBuiltInSongExcerpt(const std::filesystem::path& out, double seconds) {
+    const auto song = BundledSoundtrack::url();
+    if (!song) {
+        return false;
+    }
+    auto decoded = AudioDecoder::decode(*song);
+    if (!decoded) {
+        return false;
+    }
+    return writeWavExcerpt(**decoded, seconds, out);
 }
 
 }  // namespace tess
