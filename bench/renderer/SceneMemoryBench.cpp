@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildFigures.h"
 #include "OnboardingDone.h"
 #include "ProcessUsage.h"
 #include "RatioReporter.h"
@@ -288,17 +289,12 @@ int runApplication(int argc, char** argv, const std::string& mode) {
     return app.run();
 }
 
-using Figures = std::map<std::string, double>;
+using Figures = bench::ChildFigures;
 
 // Runs a child in `home`; its figures, none when it failed.
 std::optional<Figures> runChild(const char* mode, const QString& home) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(bench::childEnvironment(home));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QString::fromLocal8Bit(gSelf),
                 {QStringLiteral("--child"), QString::fromUtf8(mode)});
@@ -306,14 +302,7 @@ std::optional<Figures> runChild(const char* mode, const QString& home) {
         std::fprintf(stderr, "%s run failed\n", mode);
         return std::nullopt;
     }
-    Figures figures;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const auto parts = line.split(' ');
-        if (parts.size() == 2) {
-            figures[parts[0].toStdString()] = parts[1].toDouble();
-        }
-    }
-    return figures;
+    return bench::figuresPrinted(child.readAllStandardOutput());
 }
 
 // A returning start's figures, with the ratio of its memory after all scenes to after the first.

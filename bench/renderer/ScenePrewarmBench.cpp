@@ -51,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildFigures.h"
 #include "ProcessUsage.h"
 #include "RatioReporter.h"
 #include "app/views/MainWindow.h"
@@ -277,20 +278,16 @@ int runApplication(int argc, char** argv, bool ownPolicy) {
     return app.run();
 }
 
-using Figures = std::map<std::string, double>;
+using Figures = bench::ChildFigures;
 
 std::optional<Figures> runChild(const char* mode, const QString& home) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    QProcessEnvironment env = bench::childEnvironment(home);
     if (std::strcmp(mode, "app") != 0) {
         // The driver's own choice, in this run's cache folder: a bare window's and the
         // reference's.
         env.remove(QString::fromLatin1(DriverShaderCache::kFolderVariable));
     }
-    env.insert(QStringLiteral("TESS_AUDIO_OUTPUT"), QStringLiteral("null"));
     child.setProcessEnvironment(env);
     // What each switch cost goes to our error stream, for a closer look.
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -301,13 +298,7 @@ std::optional<Figures> runChild(const char* mode, const QString& home) {
         std::fprintf(stderr, "%s run failed\n", mode);
         return std::nullopt;
     }
-    Figures figures;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const auto parts = line.split(' ');
-        if (parts.size() == 2) {
-            figures[parts[0].toStdString()] = parts[1].toDouble();
-        }
-    }
+    Figures figures = bench::figuresPrinted(child.readAllStandardOutput());
     if (!figures.contains("first_frame_ns")) {
         std::fprintf(stderr, "%s run printed no first frame\n", mode);
         return std::nullopt;
