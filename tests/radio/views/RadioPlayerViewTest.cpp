@@ -87,10 +87,27 @@ protected:
         return named<QAbstractButton>(screen.get(), name);
     }
 
+    // The window's play and pause on Space and the keyboard rule for focused controls, as the
+    // application has them.
+    void addWindowKeys() {
+        focusedControlKeys_ = std::make_unique<FocusedControlKeys>();
+        playPause_ = std::make_unique<QAction>();
+        playPause_->setShortcut(Qt::Key_Space);
+        screen->addAction(playPause_.get());
+        QObject::connect(playPause_.get(), &QAction::triggered, [this] {
+            h.radio().togglePlayback();
+            audio.announcePlayState();
+        });
+    }
+
     RadioViewHarness h;
     FakeScreenAudio audio{h.audio()};
     double now = 100;
     std::unique_ptr<RadioPlayerView> screen;
+
+private:
+    std::unique_ptr<FocusedControlKeys> focusedControlKeys_;
+    std::unique_ptr<QAction> playPause_;
 };
 
 TEST(RadioVisualizerRowLayout, OneRowWheneverItFitsElseTwo) {
@@ -506,14 +523,7 @@ TEST_F(RadioPlayerViewTest, TheKeyThatBringsTheCardBackFindsTheFocusWhereItWas) 
     // Space on the faded card pauses the radio as it does on the screen, and the place stays.
     h.loop.advance(3s);
     ASSERT_FALSE(screen->isCardShown());
-    FocusedControlKeys focusedControlKeys;
-    QAction playPause;
-    playPause.setShortcut(Qt::Key_Space);
-    screen->addAction(&playPause);
-    QObject::connect(&playPause, &QAction::triggered, [this] {
-        h.radio().togglePlayback();
-        audio.announcePlayState();
-    });
+    addWindowKeys();
     press(Qt::Key_Space);
     QApplication::processEvents();
     EXPECT_FALSE(h.audio().playing) << "Space paused the radio";
@@ -578,16 +588,7 @@ TEST_F(RadioPlayerViewTest, TheRadioSheetOpensWithTheFocusOnDoneWhichTheKeysPres
     open(1200, 800);
     activate();
     play();
-    // The window's play and pause on Space and the keyboard rule for focused controls, as the
-    // application has them.
-    FocusedControlKeys focusedControlKeys;
-    QAction playPause;
-    playPause.setShortcut(Qt::Key_Space);
-    screen->addAction(&playPause);
-    QObject::connect(&playPause, &QAction::triggered, [this] {
-        h.radio().togglePlayback();
-        audio.announcePlayState();
-    });
+    addWindowKeys();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key);
         button(text(s::kLibrary))->click();
@@ -635,14 +636,7 @@ TEST_F(RadioPlayerViewTest, ChoosingAMusicSourceLeavesTheKeyboardInTheSheet) {
     open(1200, 800);
     activate();
     play();
-    FocusedControlKeys focusedControlKeys;
-    QAction playPause;
-    playPause.setShortcut(Qt::Key_Space);
-    screen->addAction(&playPause);
-    QObject::connect(&playPause, &QAction::triggered, [this] {
-        h.radio().togglePlayback();
-        audio.announcePlayState();
-    });
+    addWindowKeys();
     button(text(s::kLibrary))->click();
     RadioLibraryView* sheet = screen->librarySheet();
     ASSERT_NE(sheet, nullptr);
