@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "../support/LoopTurns.h"
 #include "renderer/ProgramWorker.h"
 #include "renderer/RenderStateInputs.h"
 #include "renderer/RendererStrings.h"
@@ -207,18 +208,7 @@ TEST(VisualizerView, RePointingTheStateTakesEffectWithoutRecompiling) {
     EXPECT_NE(view.grabFramebuffer(), before);
 }
 
-// Lets the event loop turn until a timer of its own has fired `turns` times: a stretch of the
-// loop, however busy the machine, in which a running 60 Hz frame loop would tick many times.
-void runLoopTurns(int turns) {
-    int fired = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
-    probe.start();
-    while (fired < turns) {
-        QTest::qWait(5);
-    }
-}
+using testing::runLoopTurns;
 
 // Waits until the canvas's frame loop stood still, then checks that it stays so: not a tick in
 // a stretch of loop turns.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "../../support/LoopTurns.h"
 #include "app/PresetDrawing.h"
 #include "library/PresetCatalogue.h"
 #include "projectm4/PresetFiles.h"
@@ -83,17 +84,7 @@ bool runUntil(Condition done) {
     return true;
 }
 
-// Lets the event loop turn until a timer of its own has fired `turns` times.
-void runLoopTurns(int turns) {
-    int fired = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
-    probe.start();
-    while (fired < turns) {
-        QTest::qWait(5);
-    }
-}
+using testing::runLoopTurns;
 
 // With the soundtrack paused a preset's frame would not change. A preset chosen then builds its
 // picture at the paused moment over its settling frames (its first frames are mostly black), shows
