@@ -119,11 +119,21 @@ float duneHeight(vec2 xz, float soft) {
     return (0.45 * ridge * ridge + 0.25 * secondary) * scale * (0.8 + 0.5 * audioSwell());
 }
 
-// The dusk sky over the dunes: banded cloud lit from below by the low sun, a prismatic halo
-// around it, stars higher up. A rolled view that shows mostly sky still has something to see.
+// The dusk sky over the dunes: a glow on the horizon under the low sun that deepens through
+// the palette towards the zenith, banded cloud lit from below on the sun's side, stars higher
+// up. A rolled view that shows mostly sky still has something to see.
 vec3 duneSky(vec3 rd, vec3 sunDir) {
     float up = max(rd.y, 0.0);
-    vec3 sky = mix(mix(palette(0.4), paletteStop(0), 0.4) * 0.45, paletteStop(0) * 0.08, pow(up, 0.6));
+    // How far round towards the sun the view looks, along the horizon.
+    float sunward = max(dot(normalize(rd.xz + vec2(1e-4, 0.0)), normalize(sunDir.xz)), 0.0);
+    sunward *= sunward;
+    sunward *= sunward;
+    vec3 glow = incandescent(paletteStop(2), 0.25) * 0.95;
+    vec3 horizon = mix(paletteStop(3) * 0.5, glow, 0.2 + 0.8 * sunward);
+    vec3 middle = mix(paletteStop(3), paletteStop(4), 0.5) * 0.32;
+    vec3 zenith = paletteStop(4) * 0.1 + paletteStop(0) * 0.02;
+    vec3 sky = mix(horizon, middle, smoothstep(0.0, 0.14, up));
+    sky = mix(sky, zenith, smoothstep(0.1, 0.6, up));
     float sun = max(dot(rd, sunDir), 0.0);
     // The sun's whole powers by repeated squaring: 4, 10 and 300.
     float sun2 = sun * sun;
@@ -134,18 +144,17 @@ vec3 duneSky(vec3 rd, vec3 sunDir) {
     float sun256 = sun32 * sun32;
     sun256 *= sun256;
     sun256 *= sun256;
-    sky += incandescent(paletteStop(2), 0.5) * (sun256 * sun32 * sun8 * sun4 * 1.5 + sun8 * sun2 * 0.25);
-    // The halo: a ring of spectral colour about 22 degrees from the sun.
-    float angle = acos(clamp(dot(rd, sunDir), -1.0, 1.0));
-    float fromRing = (angle - 0.38) / 0.035;
-    float ring = exp(-fromRing * fromRing);
-    sky += palette((angle - 0.38) * 12.0 + 0.5) * ring * 0.35 * (0.7 + 0.6 * kick());
-    // Long bands of cloud on a plane above, lit warm on the sun's side.
+    sky += incandescent(paletteStop(2), 0.5) * (sun256 * sun32 * sun8 * sun4 * 1.5 + sun8 * sun2 * 0.3 + sun4 * 0.12) *
+           (0.8 + 0.4 * kick());
+    // Long bands of cloud on a plane above, lit warm from below on the sun's side and dusky
+    // away from it, darker at their thick middles.
     vec2 deck = rd.xz / (up + 0.12);
     float drift = 3.0 * sin(wrapPhase(phase() * 0.006, TAU));
-    float cloud = fbm2(vec2(deck.x * 0.35 + drift, deck.y * 1.4)) ;
+    float cloud = fbm2(vec2(deck.x * 0.35 + drift, deck.y * 1.4));
     float band = smoothstep(0.45, 0.75, cloud) * smoothstep(0.0, 0.08, up) * exp(-up * 2.5);
-    sky = mix(sky, mix(palette(0.7), incandescent(paletteStop(2), 0.3), sun4) * 0.55, band * 0.8);
+    vec3 lit = mix(paletteStop(3) * 0.3 + paletteStop(4) * 0.1, incandescent(paletteStop(2), 0.35) * 0.85, sunward);
+    lit *= 1.15 - 0.6 * smoothstep(0.6, 0.85, cloud);
+    sky = mix(sky, lit, band * 0.85);
     vec2 sc = floor(rd.xy / max(rd.z + 1.2, 0.2) * 140.0);
     sky += vec3(0.7) * step(0.994, hash12(sc)) * smoothstep(0.25, 0.5, up) * (0.4 + 0.6 * audioTreble());
     return sky;
