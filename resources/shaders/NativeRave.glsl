@@ -28,6 +28,8 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
     // Laser fans behind the rings, each beam lighting a glowing sheet of haze around it.
     float sweep = wrapPhase(t * 0.4 + beatClock() * 1.2, TAU);
     vec2 lightDir = vec2(0.0);
+    // What the beams shed on this spot: smoke that drifts through a beam glows its colour.
+    vec3 beamLight = vec3(0.0);
     for (int l = 0; l < 5; ++l) {
         float fl = float(l);
         float a = -0.8 + fl * 0.4 + 0.35 * sin(sweep + fl * 1.3);
@@ -36,7 +38,9 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
         float d = abs(dot(p - origin, vec2(dir.y, -dir.x)));
         float lit = step(0.0, along);
         float beam = (glowFalloff(d, 0.004) * 0.8 + glowFalloff(d, 0.06) * (0.25 + 0.35 * haze)) * lit;
-        colour += palette(fl * 0.37) * beam * flash * 0.5;
+        vec3 beamColour = palette(fl * 0.37) * (lit * flash);
+        colour += beamColour * beam * 0.5;
+        beamLight += beamColour * glowFalloff(d, 0.09);
         lightDir += dir;
     }
     vec3 light = normalize(vec3(-normalize(lightDir).x * 0.6 + 0.4, -0.5, 0.7));
@@ -52,25 +56,46 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
         float radius = 0.36 * sizeScale() * (0.8 + 0.4 * hash11(id));
         vec2 e = vec2(q.x, q.y / tilt);
         float len = max(length(e), 1e-4);
-        float ring = len - radius;
-        float thickness = radius * (0.26 + 0.12 * audioSwell());
-        float fade = smoothstep(0.25, 0.8, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
-        // Away from its tube a ring shows nothing.
-        if (abs(ring) > thickness || fade <= 0.0) {
+        // Far from the widest the billowing tube can be, a ring shows nothing: skip its smoke.
+        float reach = radius * (0.04 + 1.1 * 1.2 * (0.28 + 0.1 * audioSwell()));
+        if (abs(len - radius) > reach || depth <= 0.25) {
             continue;
         }
+        float fade = smoothstep(0.25, 0.8, depth) * exp(-depth * 0.3 * (0.5 + fogAmount()));
         float angle = atan(e.y, e.x);
-        float wisps = noise2Loop(vec2(angle / TAU * 12.0 + turn * 0.5, ring / thickness * 1.5 + id), vec2(12.0, 256.0));
-        float u = clamp(ring / thickness, -1.0, 1.0);
-        float smoke = exp(-u * u * 2.5) * (0.55 + 0.6 * wisps) * smoothstep(1.0, 0.8, abs(ring / thickness));
-        // The tube of the ring as a lit surface: its normal turns from the inner edge to the outer.
+        // Smoke billows: the tube swells and shrinks round the ring and its edge is lumpy, so
+        // the ring never reads as a drawn loop.
+        float around = angle / TAU;
+        // Uneven bulges round the ring (three and five of them, placed per ring), from the
+        // direction round it as complex powers: no sine per pixel.
+        vec2 round1 = e / len;
+        vec2 round2 = vec2(round1.x * round1.x - round1.y * round1.y, 2.0 * round1.x * round1.y);
+        vec2 round3 = vec2(round2.x * round1.x - round2.y * round1.y, round2.x * round1.y + round2.y * round1.x);
+        vec2 round5 = vec2(round3.x * round2.x - round3.y * round2.y, round3.x * round2.y + round3.y * round2.x);
+        vec2 place = normalize(hash22(vec2(id, 7.0)) - 0.5 + 1e-3);
+        float lump = 0.5 + 0.3 * dot(round3, place) + 0.2 * dot(round5, place.yx);
+        float thickness = radius * (0.28 + 0.1 * audioSwell()) * (0.8 + 0.4 * lump);
+        float ring = len - radius * (1.0 + 0.08 * (lump - 0.5));
+        if (abs(ring) > thickness * 1.1) {
+            continue;
+        }
+        float u = ring / thickness;
+        // The vortex rolls the smoke round the tube: wisps stream along it and curl across it.
+        vec2 swirl = vec2(around * 12.0 + turn * 0.5, u * 1.4 + id + turn * 0.4);
+        float wisps = noise2Loop(swirl, vec2(12.0, 256.0));
+        float density = exp(-u * u * 2.0) * smoothstep(0.15, 0.75, wisps + 0.35 * (1.0 - abs(u)));
+        // The tube of the ring as a lit surface: its normal turns from the inner edge to the
+        // outer; its lit flank faces the lasers, the other falls into its own shadow.
         vec2 outward = e / len;
-        vec3 n = normalize(vec3(outward * u, sqrt(1.0 - u * u) + 0.2));
-        float diffuse = 0.25 + 0.75 * max(dot(n, light), 0.0);
-        float rim = pow(1.0 - n.z * 0.8, 3.0) * (0.3 + 1.2 * audioTreble());
+        float across = clamp(u, -1.0, 1.0);
+        vec3 n = normalize(vec3(outward * across, sqrt(1.0 - across * across) + 0.2));
+        float diffuse = 0.12 + 0.88 * max(dot(n, light), 0.0);
         vec3 tint = palette(id * 0.31 + 0.5);
-        vec3 ringColour = mix(vec3(0.7), tint, 0.6) * diffuse * (0.6 + 0.4 * audioLowMid() + 0.5 * kick()) + incandescent(tint, 0.4) * rim * 0.4;
-        colour = mix(colour, ringColour, clamp(smoke * 1.3, 0.0, 1.0) * fade);
+        vec3 smokeColour = mix(vec3(0.78), tint, 0.3) * diffuse * (0.5 + 0.3 * audioLowMid() + 0.45 * kick());
+        // Thin smoke at the edges scatters the beams behind it; the treble lights the wisps.
+        float thin = 1.0 - exp(-u * u * 1.5);
+        smokeColour += beamLight * (0.35 + 0.5 * thin) + tint * thin * wisps * 0.25 * audioTreble();
+        colour = mix(colour, smokeColour, clamp(density * 1.4, 0.0, 0.92) * fade);
     }
     return finish(colour, fragCoord);
 }
