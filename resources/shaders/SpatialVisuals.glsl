@@ -678,10 +678,10 @@ vec3 tideSunDir() { return normalize(vec3(0.3, 0.6, 0.75)); }
 // The sky through the window: a bright gradient, drifting cloud and the sun.
 vec3 tideSky(vec3 dir, float t) {
     float up = max(dir.y, 0.0);
-    vec3 sky = mix(mix(palette(0.55), vec3(1.0), 0.3) * 0.72, paletteStop(3) * 0.6 + 0.08, sqrt(up));
+    vec3 sky = mix(mix(palette(0.55), vec3(1.0), 0.15) * 0.75, paletteStop(2) * 0.7 + 0.03, sqrt(up));
     vec2 deck = dir.xz / (up + 0.25);
     float cloud = fbm2(deck * 1.6 + vec2(wrapPhase(t * 0.03, 64.0), 0.0));
-    sky = mix(sky, mix(vec3(1.0), palette(0.2), 0.15), smoothstep(0.5, 0.8, cloud) * 0.6);
+    sky = mix(sky, mix(vec3(1.0), palette(0.2), 0.15), smoothstep(0.5, 0.8, cloud) * 0.4);
     float sun = max(dot(dir, tideSunDir()), 0.0);
     sky += mix(paletteStop(2), vec3(1.0), 0.6) * (pow(sun, 300.0) * 2.5 + pow(sun, 24.0) * 0.3) * (0.7 + 0.5 * musicKick());
     return sky;
@@ -706,7 +706,9 @@ vec3 tidalGlass(vec2 p) {
     vec3 ro = vec3(0.15 * sin(wrapPhase(t * 0.13, TAU)), -1.0, 0.0);
     vec3 rd = normalize(vec3(p.x, p.y, 1.0));
     rd.yz = rot2(-0.6) * rd.yz;
-    vec3 water = mix(paletteStop(0), paletteStop(3), 0.55) * 0.32 + palette(0.6) * 0.06;
+    // Clear water keeps one hue: two neighbouring stops of the palette, never a mix of
+    // opposite ones that would grey it into milk.
+    vec3 water = mix(paletteStop(0), paletteStop(1), 0.5) * 0.3;
     // Deeper water is darker: the gradient the light fades through.
     vec3 deep = water * mix(0.45, 1.2, smoothstep(-0.6, 0.5, rd.y));
     vec3 colour;
@@ -761,7 +763,7 @@ vec3 tidalGlass(vec2 p) {
     float beams = noise2(vec2(angle * 9.0, wrapPhase(t * 0.25, 64.0))) * noise2(vec2(angle * 23.0 + 4.0, wrapPhase(t * 0.4, 64.0)));
     // Near their point the shafts crowd into less than a pixel: there they merge into a glow.
     float crowd = smoothstep(0.02, 0.2, spread);
-    beams = mix(0.12, square(beams) * 2.5, crowd);
+    beams = mix(0.05, square(beams) * 2.5, crowd);
     float toward = max(dot(rd, axis), 0.0);
     colour += mix(palette(0.6), vec3(1.0), 0.4) * beams * (0.25 + 0.75 * toward) * (0.25 + 0.55 * kickLevel) * smoothstep(1.0, 0.3, spread);
     // Motes drifting past.
