@@ -99,9 +99,9 @@ RowKey rowKey(const QKeyEvent& key) {
 // The list of entries: as tall as kListHeight where the sheet has the room, and shorter, down to
 // a few rows, in a low window, so the controls under it keep their place below the rows. From
 // the keyboard it has a current row, ringed while the list has the focus, which the arrows move.
-// A click acts on the row and the part of it (pick area or heart) under the pointer at the press,
-// and only when the release comes over the same: nothing the press sets off may put another row
-// there.
+// A click picks the row, or fills its heart, under the pointer at the press, and only when the
+// release comes over the same row and the same pick area or heart: nothing the press sets off may
+// put another row there.
 class EntryList : public QListView {
 public:
     EntryList(std::function<void(int scene, RowKey)> act, std::function<int()> home)
