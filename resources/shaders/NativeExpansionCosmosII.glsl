@@ -403,7 +403,7 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         // The jet: a needle from the core to the hotspot. It precesses about the lobes' axis,
         // swung round by the beat clock, so it sweeps through the lobes as the music drives it.
         float jv = v - u * precess * side;
-        float jet = exp(-jv * jv / (0.00015 + 0.00008 * u)) * step(0.0, u) * smoothstep(0.5, 0.42, u);
+        float jet = exp(-jv * jv / (0.00015 + 0.00008 * max(u, 0.0))) * step(0.0, u) * smoothstep(0.5, 0.42, u);
         // Knots of plasma race out along it, hurried by the beat clock: bright blobs wider than
         // the needle, flaring on the kick.
         float knotAt = u * 4.5 - wrapPhase(beatClock() * 1.5 + t * 0.5, 64.0);
