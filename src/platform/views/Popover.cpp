@@ -1,4 +1,5 @@
 #include "platform/views/Popover.h"
+#include "platform/views/ClickSequenceGuard.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -16,6 +17,8 @@ constexpr int kScreenMargin = 8;  // kept free at the screen's edges
 Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFrameShape(QFrame::NoFrame);
+    // Watches the presses from now on, so that a click that closes the popover keeps the rest.
+    ClickSequenceGuard::instance();
 }
 
 void Popover::setTint(const QColor& tint) {

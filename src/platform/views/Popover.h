@@ -7,7 +7,8 @@ namespace tess {
 
 // A popover: a pop-up panel shown under the control that opened it. It closes on a click outside
 // it, on Escape, or when its owner calls close(); Qt's popup handling does the closing, so the
-// click that closes it does not reach the window behind. Put the content in its layout.
+// click that closes it does not reach the window behind, and a click in it that closes it keeps
+// the rest of its double click (ClickSequenceGuard). Put the content in its layout.
 class Popover : public QFrame {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "platform/views/SheetHost.h"
+#include "platform/views/ClickSequenceGuard.h"
 #include "platform/views/FocusCycle.h"
 
 #include <QApplication>
@@ -146,6 +147,8 @@ private:
 
 SheetHost::SheetHost(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
+    // Watches the presses from now on, so that a sheet closed by its own click keeps the rest.
+    ClickSequenceGuard::instance();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { keepFocusInTopSheet(now); });
 }
@@ -306,6 +309,10 @@ void SheetHost::clickWindowAt(const QMouseEvent& release, QPoint windowPos) {
     if (window_ == nullptr) {
         return;
     }
+    // The window takes this click and the rest of its sequence.
+    if (auto* guard = ClickSequenceGuard::instance()) {
+        guard->letGo();
+    }
     const QPointer<QWidget> target = window_->childAt(windowPos);
     if (target == nullptr || !target->isEnabled()) {
         return;
@@ -381,6 +388,11 @@ void SheetHost::truncate(int index) {
             disconnect(layer.sheet, &QObject::destroyed, this, nullptr);
         }
         if (layer.overlay != nullptr) {
+            // A click in the sheet that closed it keeps the rest of its sequence (the second
+            // press of a double click) from the window that the sheet covered.
+            if (auto* guard = ClickSequenceGuard::instance()) {
+                guard->panelClosing(layer.overlay);
+            }
             layer.overlay->hide();
             layer.overlay->deleteLater();
         }

@@ -28,6 +28,8 @@ class SheetOverlay;
 //   outside-click action has closed it: the control under the pointer is pressed as usual.
 // - Escape runs the outside-click action when one is set, else closes the sheet.
 // - Clicks inside the sheet reach its controls. Right clicks never close a sheet.
+// - A click on the sheet or its backdrop that closes it keeps the rest of its click sequence (the
+//   second press of a double click): none of it reaches the window (ClickSequenceGuard).
 //
 // One host per top-level window, created on first use and owned by that window.
 class SheetHost : public QObject {

@@ -396,6 +396,95 @@ TEST(SheetHostMainWindowTest, MenuBarStaysOutsideTheOverlay) {
     EXPECT_EQ(overlay->geometry().bottom(), window.rect().bottom());
 }
 
+// Counts the mouse presses, double clicks and releases that reach a widget.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        count += type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                 type == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+// One real pointer event at a point of the screen, delivered to `window`, at `timestamp` by the
+// events' own clock (a double click's presses come within the double-click interval).
+void pointerAt(QWindow* window, QPoint global, QEvent::Type type, Qt::MouseButtons buttons,
+               int timestamp) {
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, Qt::LeftButton,
+                        type, {}, timestamp);
+}
+
+// A double click whose first click closes the panel under the pointer (a sheet's button, its
+// backdrop, a popover's button) keeps its second press, its double click and its releases: none
+// reaches the control the panel covered. A click after the double-click interval does.
+TEST_F(SheetHostTest, ADoubleClickThatClosesAPanelStaysInIt) {
+    enum class Panel { sheetButton, sheetBackdrop, popoverButton };
+    const struct {
+        const char* name;
+        Panel panel;
+    } cases[] = {
+        {"a sheet's button that closes it", Panel::sheetButton},
+        {"a sheet's backdrop", Panel::sheetBackdrop},
+        {"a popover's button that closes it", Panel::popoverButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* inside = nullptr;
+        QWidget* sheet = nullptr;
+        std::unique_ptr<Popover> popover;
+        QWindow* first = window.windowHandle();
+        QPoint at;  // global
+        if (c.panel == Panel::popoverButton) {
+            popover = std::make_unique<Popover>(&window);
+            popover->setLayout(new QVBoxLayout);
+            inside = new QPushButton(QStringLiteral("Close"), popover.get());
+            popover->layout()->addWidget(inside);
+            QObject::connect(inside, &QPushButton::clicked, popover.get(), &QWidget::close);
+            popover->showBelow(behind);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get(), 30'000));
+            first = popover->windowHandle();
+            at = inside->mapToGlobal(inside->rect().center());
+        } else {
+            sheet = makeSheet({300, 200}, &inside);
+            host->present(sheet);
+            host->dismissOnOutsideClick(sheet, [&] { host->dismiss(sheet); });
+            QObject::connect(inside, &QPushButton::clicked, sheet, [&] { host->dismiss(sheet); });
+            at = c.panel == Panel::sheetButton ? inside->mapToGlobal(inside->rect().center())
+                                               : window.mapToGlobal(QPoint(40, 560));
+        }
+        auto* under = new QPushButton(QStringLiteral("Under"), &window);
+        under->setGeometry(QRect(window.mapFromGlobal(at) - QPoint(30, 15), QSize(60, 30)));
+        under->show();
+        under->lower();
+        const PressCounter reached(under);
+        QSignalSpy underClicks(under, &QPushButton::clicked);
+
+        QTest::lastMouseTimestamp += 1000;
+        const int t = QTest::lastMouseTimestamp;
+        pointerAt(first, at, QEvent::MouseButtonPress, Qt::LeftButton, t);
+        pointerAt(first, at, QEvent::MouseButtonRelease, Qt::NoButton, t + 60);
+        settle();
+        ASSERT_FALSE(host->hasSheet());
+        ASSERT_TRUE(popover == nullptr || !popover->isVisible());
+        pointerAt(window.windowHandle(), at, QEvent::MouseButtonPress, Qt::LeftButton, t + 150);
+        pointerAt(window.windowHandle(), at, QEvent::MouseButtonRelease, Qt::NoButton, t + 210);
+        settle();
+        EXPECT_EQ(reached.count, 0) << "the double click's rest reached the control beneath";
+        EXPECT_EQ(underClicks.count(), 0);
+
+        QTest::lastMouseTimestamp = t + 1000;
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.mapFromGlobal(at));
+        settle();
+        EXPECT_EQ(underClicks.count(), 1) << "a later click is a click of its own";
+        delete under;
+    }
+}
+
 TEST(PopoverTest, PlacementUnderTheAnchorInsideTheScreen) {
     const QRect screen(0, 0, 1000, 800);
     struct Case {
