@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "visuals/LookRange.h"
 
 namespace tess {
 
@@ -383,7 +384,7 @@ std::optional<std::vector<std::string>> ProjectMPresets::restoreFromBackup() {
     for (const auto& favorite : document.backup->favorites) {
         ids.push_back(favorite.id);
         if (favorite.appearance) {
-            favoriteAppearances_[favorite.id] = *favorite.appearance;
+            favoriteAppearances_[favorite.id] = LookRange::held(*favorite.appearance);
         }
     }
     defaults_.setStringList(kFavoritesKey, ids);
@@ -521,9 +522,11 @@ ProjectMPresets::ImportResult ProjectMPresets::importFavorites(std::string_view 
     for (const auto& id : importable) {
         added += favoriteIDs_.count(id) ? 0 : 1;
     }
+    // A foreign file's look may hold any finite number; what is taken in is what the inspector
+    // can show and set, as for a project's looks.
     for (const auto& favorite : read.backup->favorites) {
         if (importable.count(favorite.id) && favorite.appearance) {
-            favoriteAppearances_[favorite.id] = *favorite.appearance;
+            favoriteAppearances_[favorite.id] = LookRange::held(*favorite.appearance);
         }
     }
     favoriteIDs_.insert(importable.begin(), importable.end());

@@ -11,6 +11,7 @@
 #include "library/LibraryStrings.h"
 #include "library/ProjectMPresets.h"
 #include "platform/Paths.h"
+#include "visuals/LookRange.h"
 #include "visuals/NativeEffects.h"
 
 namespace tess {
@@ -577,6 +578,28 @@ TEST_F(Favorites, ImportMergesAvailableFavoritesAndCountsTheRest) {
     EXPECT_EQ(tooNew.error->message, lib::kBackupUnsupported);
     EXPECT_THAT(presets->favoriteIDs(), ElementsAre("a", "b"));
     EXPECT_EQ(store_->stringListValue(kFavorites), before);
+}
+
+// A backup's look may hold any finite number; an import takes in what the inspector's sliders can
+// show and set, the palette as it is, and stores that.
+TEST_F(Favorites, ImportHoldsLooksToTheInspectorsRanges) {
+    const auto presets = library();
+    VisualPreset wild = lookWithPalette(3);
+    wild.brightness = 3e38F;
+    wild.speed = -5.0F;
+    wild.particleSize = 50.0F;
+    wild.rotation = -1e30F;
+    ASSERT_FALSE(presets->importFavorites(backupOf({{"a", wild}})).error);
+
+    ASSERT_TRUE(presets->favoriteAppearance(N).has_value());
+    const VisualPreset held = *presets->favoriteAppearance(N);
+    EXPECT_EQ(held, LookRange::held(wild));
+    EXPECT_FLOAT_EQ(held.brightness, float(LookRange::of(LookField::brightness).maximum));
+    EXPECT_FLOAT_EQ(held.speed, float(LookRange::of(LookField::speed).minimum));
+    EXPECT_FLOAT_EQ(held.particleSize, float(LookRange::of(LookField::particleSize).maximum));
+    EXPECT_FLOAT_EQ(held.rotation, float(LookRange::of(LookField::rotation).minimum));
+    EXPECT_EQ(held.palette, 3);
+    EXPECT_EQ(library()->favoriteAppearance(N), held) << "the stored look is not the one held";
 }
 
 TEST_F(Favorites, ImportingAFileChecksItsSizeBeforeReadingIt) {
