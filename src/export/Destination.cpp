@@ -4,13 +4,18 @@
 #include "export/ExportStrings.h"
 #include "export/Uuid.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDescriptor.h"
+#include "platform/OpenFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -36,8 +41,30 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".tessaluvine-";
+constexpr std::string_view kTemporarySuffix = ".partial";
+
 fs::path temporaryIn(const fs::path& folder) {
-    return folder / (".tessaluvine-" + newUuidText() + ".partial");
+    return folder / (std::string(kTemporaryPrefix) + newUuidText() + std::string(kTemporarySuffix));
+}
+
+// Whether `name` is one temporaryIn() makes: the prefix, an upper-case UUID, the suffix.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::size_t kUuidLength = 36;
+    if (name.size() != kTemporaryPrefix.size() + kUuidLength + kTemporarySuffix.size() ||
+        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view uuid = name.substr(kTemporaryPrefix.size(), kUuidLength);
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = uuid[i];
+        const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (dash ? c != '-' : !digit) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -178,6 +205,9 @@ ExportStatus Destination::moveIntoPlace(const fs::path& result, FileOps& ops) co
     if (fd < 0) {
         return error(errno);
     }
+    // Held while the copy runs, so that another run's sweep of the folder passes it by; a killed
+    // run's lock goes with it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     int code = ops.copy(result, fd);
     if (code == 0 && ::fchmod(fd, mode) != 0) {
         code = errno;
@@ -193,6 +223,33 @@ ExportStatus Destination::moveIntoPlace(const fs::path& result, FileOps& ops) co
         return error(code);
     }
     return std::nullopt;
+}
+
+void Destination::removeLeftovers() const {
+    const auto file = replacedFile();
+    if (!file) {
+        return;
+    }
+    // The folder as the user reaches it; its entries are examined and removed as themselves.
+    char resolved[PATH_MAX];
+    if (::realpath(file->parent_path().c_str(), resolved) == nullptr) {
+        return;
+    }
+    const OpenFolder folder{fs::path(resolved)};
+    for (const std::string& name : folder.names()) {
+        const auto entry = folder.entry(name);
+        if (!isTemporaryName(name) || !entry || !S_ISREG(entry->st_mode) ||
+            entry->st_uid != ::geteuid()) {
+            continue;
+        }
+        const FileDescriptor held(::openat(folder.descriptor(), name.c_str(),
+                                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // A copy under way holds its file.
+        if (!held.valid() || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        folder.removeOwnFile(name);
+    }
 }
 
 }  // namespace tess

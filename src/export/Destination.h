@@ -44,6 +44,11 @@ public:
     ExportStatus moveIntoPlace(const std::filesystem::path& result, FileOps& ops) const;
     ExportStatus moveIntoPlace(const std::filesystem::path& result) const;
 
+    // Removes what an earlier run that was killed during its copy left in the folder the move
+    // writes to: hidden temporary files of this move's own name pattern, regular files of this
+    // user's that no running move holds. Nothing else there is touched, and no link followed.
+    void removeLeftovers() const;
+
 private:
     ExportError error(int code, const char* why = nullptr) const;
     // The file the video replaces: the destination, or the file a link there names.

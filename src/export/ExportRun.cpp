@@ -110,6 +110,8 @@ void ExportRun::validate() {
     if (auto error = destination_.checkWritable()) {
         return fail(*error);
     }
+    // What a run killed during its copy to this folder left there goes now.
+    destination_.removeLeftovers();
     // Every visualizer is readied before anything else: one that cannot draw is refused now,
     // not after minutes of rendering the sections before it.
     if (auto error = prepareRenderer()) {

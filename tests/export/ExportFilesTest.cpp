@@ -207,6 +207,46 @@ TEST(Destination, ReplacesOnlyWhenTheVideoIsComplete) {
     EXPECT_EQ(names(folder), (std::vector<std::string>{"video.mp4", "work"}));
 }
 
+// What a run killed during its copy left in the video's folder goes at the next export there: our
+// own hidden temporary files only, and not one that a running copy holds.
+TEST(Destination, SweepsOnlyItsOwnLeftoversInTheFolder) {
+    const fs::path folder = freshFolder("leftovers");
+    const fs::path elsewhere = freshFolder("leftovers-elsewhere");
+    const std::string ours = ".tessaluvine-0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9.partial";
+    const std::string held = ".tessaluvine-11111111-2222-4333-8444-555555555555.partial";
+    const std::string linked = ".tessaluvine-66666666-7777-4888-9999-AAAAAAAAAAAA.partial";
+    const std::string folderNamed = ".tessaluvine-BBBBBBBB-CCCC-4DDD-8EEE-FFFFFFFFFFFF.partial";
+    const std::vector<std::string> others = {
+        "video.mp4",
+        ".tessaluvine-notauuid.partial",
+        ".tessaluvine-0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9.partial",
+        ".video.mp4.abcd1234.partial",
+        "tessaluvine-0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9.partial",
+    };
+    for (const std::string& name : others) {
+        write(folder / name, "keep");
+    }
+    write(folder / ours, "22 MB of a killed copy");
+    write(folder / held, "a copy under way");
+    write(elsewhere / "target.mp4", "the user's file");
+    fs::create_symlink(elsewhere / "target.mp4", folder / linked);
+    fs::create_directory(folder / folderNamed);
+    const int copying = ::open((folder / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(copying, 0);
+    ASSERT_EQ(::flock(copying, LOCK_EX), 0);
+
+    Destination(folder / "video.mp4").removeLeftovers();
+
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {held, linked, folderNamed});
+    std::ranges::sort(expected);
+    EXPECT_EQ(names(folder), expected);
+    EXPECT_EQ(contents(elsewhere / "target.mp4"), "the user's file");
+    ::close(copying);
+    Destination(folder / "video.mp4").removeLeftovers();
+    EXPECT_FALSE(fs::exists(folder / held)) << "a lock that went with its run still keeps it";
+}
+
 // A link the user put at the destination is written through: the file it names takes the video
 // and the link stays. A link to nothing or to something that is not a file is refused before any
 // frame is made, and again at the move.
