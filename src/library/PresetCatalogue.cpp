@@ -21,6 +21,23 @@ namespace {
 
 constexpr std::uintmax_t kMaxNamingBytes = 1u << 20;
 
+// An identity as a message names it. A document may name any length of identity; a long one
+// keeps its start and its end around "…", so that the message stays one readable line.
+std::string shownIdentity(const std::string& id) {
+    constexpr std::size_t kHead = 40;
+    constexpr std::size_t kTail = 20;
+    std::vector<std::size_t> starts;  // where each character begins
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if ((static_cast<unsigned char>(id[i]) & 0xC0) != 0x80) {
+            starts.push_back(i);
+        }
+    }
+    if (starts.size() <= kHead + kTail + 1) {
+        return id;
+    }
+    return id.substr(0, starts[kHead]) + "\u2026" + id.substr(starts[starts.size() - kTail]);
+}
+
 enum CollectionIndex : std::uint8_t { kNative = 0, kClassics = 1, kImported = 2 };
 
 const std::string& collectionName(std::uint8_t index) {
@@ -477,7 +494,7 @@ SceneMigration PresetCatalogue::resolvePresetIdentity(const std::string& id) con
     if (id.empty()) {
         return {0, ProjectMError{lib::kPresetUnnamed}};
     }
-    return {0, ProjectMError{lib::kPresetNotInstalled + id + "."}};
+    return {0, ProjectMError{lib::kPresetNotInstalled + shownIdentity(id) + "."}};
 }
 
 std::optional<std::string> PresetCatalogue::identityFromTable(
@@ -503,7 +520,7 @@ SceneMigration PresetCatalogue::migratedScene(int stored,
             if (n && *n >= 0 && *n < nativeCount_) {
                 return {NativeEffects::resolved(static_cast<int>(*n)), std::nullopt};
             }
-            return {0, ProjectMError{lib::kNativeUnavailable + *id + "."}};
+            return {0, ProjectMError{lib::kNativeUnavailable + shownIdentity(*id) + "."}};
         }
         return resolvePresetIdentity(*id);
     }

@@ -69,6 +69,17 @@ TEST_F(Migration, StoredIndicesMigrateAsTheDecisionTableSays) {
          "This project requires a custom visualizer that is not installed: zzz."},
         {"empty identity", 470, IdentityTable{{470, ""}}, std::nullopt,
          "This project requires a visualizer whose name is empty, so it can\u2019t be found."},
+        {"unknown preset of 1,000 characters", 470,
+         IdentityTable{{470, std::string(500, 'a') + std::string(500, 'z')}}, std::nullopt,
+         "This project requires a custom visualizer that is not installed: " +
+             std::string(40, 'a') + "\u2026" + std::string(20, 'z') + "."},
+        {"native identity of 1,000 characters", 7,
+         IdentityTable{{7, "native:" + std::string(993, '9')}}, std::nullopt,
+         unavailable + "native:" + std::string(33, '9') + "\u2026" + std::string(20, '9') + "."},
+        {"unknown preset of 61 characters", 470, IdentityTable{{470, std::string(61, 'q')}},
+         std::nullopt,
+         "This project requires a custom visualizer that is not installed: " +
+             std::string(61, 'q') + "."},
         {"negative without table", -1, std::nullopt, std::nullopt, "Invalid visualizer index: -1."},
         {"negative with table", -1, IdentityTable{{-1, "a"}}, std::nullopt,
          "Invalid visualizer index: -1."},

@@ -25,6 +25,15 @@ namespace vs = library_view_strings;
 using vs::qs;
 using Treatment = StudioButtonStyle::Treatment;
 
+namespace {
+
+// `count` in plain digits and the words that follow it, for one or for any other number.
+QString counted(int count, const char* one, const char* many) {
+    return QString::number(static_cast<qlonglong>(count)) + qs(count == 1 ? one : many);
+}
+
+}  // namespace
+
 FavoritesBackupMenu::FavoritesBackupMenu(ProjectMPresets& library, QWidget* parent)
     : StudioButton(qs(vs::kBackUpFavorites), {Treatment::quiet, true}, parent),
       library_(library),
@@ -125,17 +134,15 @@ void FavoritesBackupMenu::importFavorites() {
                          true);
             return;
         }
-        QString message = qs(vs::kAdded) + QString::number(static_cast<qlonglong>(result.added)) +
-                          qs(vs::kAddedSuffix);
+        QString message =
+            qs(vs::kAdded) + counted(result.added, vs::kAddedSuffixOne, vs::kAddedSuffix);
         if (result.unavailable >= 1) {
             message += qs(vs::kSkipped) +
-                       QString::number(static_cast<qlonglong>(result.unavailable)) +
-                       qs(vs::kSkippedSuffix);
+                       counted(result.unavailable, vs::kSkippedSuffixOne, vs::kSkippedSuffix);
         }
         if (result.unreadable >= 1) {
-            message += qs(vs::kSkipped) +
-                       QString::number(static_cast<qlonglong>(result.unreadable)) +
-                       qs(vs::kUnreadableLooksSuffix);
+            message += qs(vs::kSkipped) + counted(result.unreadable, vs::kUnreadableLooksSuffixOne,
+                                                  vs::kUnreadableLooksSuffix);
         }
         self->report(message, false);
     });

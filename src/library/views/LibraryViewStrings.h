@@ -88,10 +88,14 @@ inline constexpr const char* kCouldntSave = "Couldn't save favorites: ";
 inline constexpr const char* kCouldntImport = "Couldn't import favorites: ";
 inline constexpr const char* kAdded = "Added ";
 inline constexpr const char* kAddedSuffix = " favorites.";
+inline constexpr const char* kAddedSuffixOne = " favorite.";
 inline constexpr const char* kSkipped = " Skipped ";
 inline constexpr const char* kSkippedSuffix = " effects that aren't in this edition’s gallery.";
+inline constexpr const char* kSkippedSuffixOne = " effect that isn't in this edition’s gallery.";
 inline constexpr const char* kUnreadableLooksSuffix =
     " favorites whose looks couldn\u2019t be read.";
+inline constexpr const char* kUnreadableLooksSuffixOne =
+    " favorite whose look couldn\u2019t be read.";
 inline constexpr const char* kExportEncodingFailed =
     "The favorites couldn’t be written as a backup document.";
 inline constexpr const char* kJsonFilter = "JSON (*.json)";

@@ -132,7 +132,9 @@ TEST_F(BackupMenuTest, ImportMessages) {
         {"two new", backupOf({"a", "b"}), "Added 2 favorites.", false},
         {"nothing new", backupOf({"a", "b"}), "Added 0 favorites.", false},
         {"one new, two unknown", backupOf({"a", "b", "c", "x", "y"}),
-         "Added 1 favorites. Skipped 2 effects that aren't in this edition\u2019s gallery.", false},
+         "Added 1 favorite. Skipped 2 effects that aren't in this edition\u2019s gallery.", false},
+        {"nothing new, one unknown", backupOf({"a", "x"}),
+         "Added 0 favorites. Skipped 1 effect that isn't in this edition\u2019s gallery.", false},
         {"not a backup", "{\"hello\": 1}", "Couldn't import favorites: ", true},
         {"not JSON", "garbage", "Couldn't import favorites: ", true},
     };
