@@ -19,6 +19,16 @@ inline constexpr const char* kMenuQuit = "Quit Tessaluvine Studio";
 inline constexpr const char* kInstanceUnanswered =
     "Tessaluvine Studio is already running with these settings but does not answer. Switch to "
     "its window, or quit it and start again.";
+// A start that cannot claim its settings folder, so cannot tell whether the application runs on
+// it already: %1 the folder, %2 the system's reason.
+inline constexpr const char* kInstanceUndecided =
+    "Tessaluvine Studio cannot tell whether it is already running with the settings in %1, "
+    "because that folder cannot be used (%2). It does not start a second window, which could "
+    "overwrite the settings of one already open.";
+// Command-line arguments that are no option and no file: %1 the arguments, quoted and joined.
+inline constexpr const char* kUnknownOptions =
+    "Not opened: %1. Tessaluvine Studio has no such option and no file has that name; to open a "
+    "file whose name begins with \u201c-\u201d, put \u201c--\u201d before it.";
 inline constexpr const char* kAboutText =
     "Tessaluvine Studio %1\nMusic visuals, Studio timelines and MP4 export.";
 
@@ -295,6 +305,13 @@ inline constexpr const char* kProjectSoundtrackUnavailable =
 inline constexpr const char* kProjectOpened = "Project opened";
 inline constexpr const char* kProjectSaved = "Project saved";
 inline constexpr const char* kCannotSaveProject = "Cannot save project: ";
+// Projects handed over by a later start while a dialog, a sheet or an export holds the window:
+// %1 the project's file name, or how many wait.
+inline constexpr const char* kHandOffWaitingOne =
+    "\u201c%1\u201d opens once the dialog, sheet or export in progress is done.";
+inline constexpr const char* kHandOffWaitingMany =
+    "%1 projects wait to open, one at a time, once the dialog, sheet or export in progress is "
+    "done.";
 
 // A failed write of the settings file: %1 the file, %2 the reason (when it does not name the file
 // itself).

@@ -3,36 +3,42 @@
 #include "platform/Paths.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
-#include <system_error>
+#include <optional>
 
 namespace tess {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A socket address is a short path; anything longer in the lock file is not one of ours.
-constexpr qint64 kMaxAddressBytes = 4096;
-// Between two looks at a running instance that has not answered yet (it may be starting).
+// The running instance's answer once it holds a whole message, and the later start's word that
+// it is still there to have its files opened.
+constexpr char kReceived = 'R';
+constexpr char kConfirmed = 'C';
+// Between two looks at an instance that holds the settings folder but does not listen yet (it is
+// starting) or any more (it is ending).
 constexpr unsigned long kRetryPauseMs = 50;
+
+// Where in `bytes` a whole message ends (past its closing NUL byte); none while it goes on.
+std::optional<qsizetype> messageEnd(const QByteArray& bytes) {
+    if (bytes.startsWith('\0')) {
+        return 1;
+    }
+    const qsizetype end = bytes.indexOf(QByteArray("\0\0", 2));
+    if (end < 0) {
+        return std::nullopt;
+    }
+    return end + 2;
+}
 
 std::vector<fs::path> parseMessage(const QByteArray& message) {
     std::vector<fs::path> files;
@@ -50,166 +56,83 @@ QByteArray messageOf(const std::vector<fs::path>& files) {
     QByteArray message;
     for (const fs::path& file : files) {
         const std::string& name = file.native();
-        if (name.find('\0') != std::string::npos) {
+        if (name.empty() || name.find('\0') != std::string::npos) {
             continue;  // no file has such a name
         }
         message += QByteArray::fromStdString(name);
         message += '\0';
     }
+    message += '\0';
     return message;
 }
 
-bool deliver(const QString& address, const std::vector<fs::path>& files, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(address);
-    if (!socket.waitForConnected(timeoutMs)) {
-        return false;
-    }
-    socket.write(messageOf(files));
-    socket.disconnectFromServer();
-    return socket.state() == QLocalSocket::UnconnectedState ||
-           socket.waitForDisconnected(timeoutMs);
+// Whether the process at the other end of a connected local socket is this user.
+bool sameUser(qintptr descriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
 }
 
-// The lock file, opened without following a link and only when it is a regular file.
-FileDescriptor openLockFile(const fs::path& file, int flags) {
-    FileDescriptor fd(::open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
-    struct stat info {};
-    if (fd.valid() && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
-        return FileDescriptor(-1);
-    }
-    return fd;
+int remaining(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 60'000));
 }
 
 }  // namespace
 
-InstanceChannel::InstanceChannel(QString socketPath, fs::path settingsFolder, QObject* parent)
-    : QObject(parent),
-      socketPath_(std::move(socketPath)),
-      lockFile_(std::move(settingsFolder) / kLockName) {}
+InstanceChannel::InstanceChannel(fs::path settingsFolder, QObject* parent)
+    : QObject(parent), settingsFolder_(std::move(settingsFolder)), lock_(settingsFolder_) {
+    if (const auto identity = lock_.identity()) {
+        // A name, not a path: the abstract namespace holds it, so no runtime folder or temporary
+        // folder of either start takes part. The leading slash keeps Qt from prefixing one.
+        address_ = QStringLiteral("/tessaluvine/instance-%1-%2-%3")
+                       .arg(::geteuid())
+                       .arg(static_cast<qulonglong>(identity->device), 0, 16)
+                       .arg(static_cast<qulonglong>(identity->inode), 0, 16);
+    }
+}
 
 InstanceChannel::~InstanceChannel() = default;
-
-QString InstanceChannel::defaultSocketPath() {
-    // One name per settings folder: runs that share settings are one instance.
-    const QByteArray settings = QByteArray::fromStdString(Paths::configDir().string());
-    const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex().left(16));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
-    }
-    return folder + QStringLiteral("/tessaluvine-") + tag + QStringLiteral(".socket");
-}
 
 fs::path InstanceChannel::defaultSettingsFolder() {
     return Paths::configDir();
 }
 
-std::vector<fs::path> InstanceChannel::filesFromArguments(
-    const std::vector<std::string>& arguments) {
-    std::vector<fs::path> files;
-    for (const std::string& argument : arguments) {
-        if (argument.empty() || argument.starts_with('-')) {
-            continue;
-        }
-        const bool fileUrl = argument.starts_with("file:");
-        if (!fileUrl && argument.find("://") != std::string::npos) {
-            continue;  // only local files are opened
-        }
-        std::string path = argument;
-        if (fileUrl) {
-            const QUrl url(
-                QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())));
-            if (!url.isLocalFile()) {
-                continue;
-            }
-            // The name's bytes as the address encodes them, whatever their encoding.
-            path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-                       .toStdString();
-        }
-        std::error_code error;
-        const fs::path absolute = fs::absolute(path, error);
-        files.push_back(error ? fs::path(path) : absolute.lexically_normal());
-    }
-    return files;
-}
-
-std::vector<fs::path> InstanceChannel::filesFromArguments(const QStringList& arguments) {
-    std::vector<std::string> bytes;
-    for (const QString& argument : arguments) {
-        bytes.push_back(QFile::encodeName(argument).toStdString());
-    }
-    return filesFromArguments(bytes);
-}
-
-InstanceChannel::Lock InstanceChannel::takeLock() {
-    std::error_code error;
-    fs::create_directories(lockFile_.parent_path(), error);
-    FileDescriptor fd = openLockFile(lockFile_, O_RDWR | O_CREAT);
-    if (!fd.valid()) {
-        return Lock::none;
-    }
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
-        lock_ = std::move(fd);
-        return Lock::ours;
-    }
-    return errno == EWOULDBLOCK ? Lock::another : Lock::none;
-}
-
-void InstanceChannel::recordAddress() {
-    const QByteArray address = server_ != nullptr && server_->isListening()
-                                   ? QFile::encodeName(socketPath_)
-                                   : QByteArray();
-    if (::ftruncate(lock_.get(), 0) != 0) {
-        return;
-    }
-    // A later start that reads a part of it fails to connect and reads again.
-    (void)::pwrite(lock_.get(), address.constData(), static_cast<std::size_t>(address.size()), 0);
-}
-
-QString InstanceChannel::recordedAddress() const {
-    const FileDescriptor fd = openLockFile(lockFile_, O_RDONLY);
-    if (!fd.valid()) {
-        return {};
-    }
-    QByteArray bytes(kMaxAddressBytes, Qt::Uninitialized);
-    const ssize_t got = ::pread(fd.get(), bytes.data(), static_cast<std::size_t>(bytes.size()), 0);
-    if (got <= 0 || got >= kMaxAddressBytes) {
-        return {};
-    }
-    bytes.truncate(got);
-    return QFile::decodeName(bytes);
+bool InstanceChannel::listening() const {
+    return server_ != nullptr && server_->isListening();
 }
 
 InstanceChannel::Start InstanceChannel::start(const std::vector<fs::path>& files, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        switch (takeLock()) {
-            case Lock::ours:
+        switch (lock_.take()) {
+            case FolderLock::State::held:
                 listen();
-                recordAddress();
                 return Start::first;
-            case Lock::none:
-                if (handOff(files)) {
-                    return Start::handedOff;
+            case FolderLock::State::unusable:
+            case FolderLock::State::unclaimed:
+                // No claim tells; an instance that answers still does.
+                if (!address_.isEmpty()) {
+                    switch (deliver(files, remaining(deadline))) {
+                        case Delivery::taken:
+                            return Start::handedOff;
+                        case Delivery::unanswered:
+                            return Start::unanswered;
+                        case Delivery::nobody:
+                            break;
+                    }
                 }
-                listen();
-                return Start::first;
-            case Lock::another:
+                return Start::undecided;
+            case FolderLock::State::heldElsewhere:
                 break;
         }
-        // The running instance may have taken the lock a moment ago and not recorded its
-        // address yet; a start that ends while this one waits leaves the lock to it. One that
-        // could not record it (a full disk) still listens where this run would, when the two
-        // share a runtime folder.
-        const QString address = recordedAddress();
-        const int wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 2000));
-        if (!address.isEmpty() && deliver(address, files, wait)) {
-            return Start::handedOff;
-        }
-        if (address != socketPath_ && deliver(socketPath_, files, wait)) {
-            return Start::handedOff;
+        switch (deliver(files, remaining(deadline))) {
+            case Delivery::taken:
+                return Start::handedOff;
+            case Delivery::unanswered:
+                return Start::unanswered;
+            case Delivery::nobody:
+                break;
         }
         if (deadline.hasExpired()) {
             return Start::unanswered;
@@ -218,8 +141,40 @@ InstanceChannel::Start InstanceChannel::start(const std::vector<fs::path>& files
     }
 }
 
-bool InstanceChannel::handOff(const std::vector<fs::path>& files, int timeoutMs) {
-    return deliver(socketPath_, files, timeoutMs);
+InstanceChannel::Delivery InstanceChannel::deliver(const std::vector<fs::path>& files,
+                                                   int timeoutMs) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(address_);
+    if (!socket.waitForConnected(remaining(deadline))) {
+        return Delivery::nobody;
+    }
+    if (!sameUser(socket.socketDescriptor())) {
+        return Delivery::unanswered;  // not one of this user's: it gets no names
+    }
+    socket.write(messageOf(files));
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(remaining(deadline))) {
+            socket.abort();
+            return Delivery::unanswered;
+        }
+    }
+    char answer = 0;
+    if (!socket.getChar(&answer) || answer != kReceived) {
+        socket.abort();
+        return Delivery::unanswered;
+    }
+    socket.putChar(kConfirmed);
+    if (!socket.waitForBytesWritten(remaining(deadline))) {
+        socket.abort();
+        return Delivery::unanswered;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) {
+        (void)socket.waitForDisconnected(remaining(deadline));
+    }
+    return Delivery::taken;
 }
 
 bool InstanceChannel::listen() {
@@ -227,45 +182,67 @@ bool InstanceChannel::listen() {
         return server_->isListening();
     }
     server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::accept);
-    if (server_->listen(socketPath_)) {
-        return true;
-    }
-    // Nobody answered the hand-off, so the socket is left over from a run that ended abruptly.
-    QLocalServer::removeServer(socketPath_);
-    return server_->listen(socketPath_);
+    // Only the holder of the settings folder listens, so the name is never another window's.
+    return !address_.isEmpty() && server_->listen(address_);
 }
 
 void InstanceChannel::accept() {
-    struct Message {
-        QByteArray bytes;
-        bool refused = false;
-    };
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        auto message = std::make_shared<Message>();
-        const auto take = [socket, message] {
-            message->bytes.append(socket->readAll());
-            if (message->bytes.size() > kMaxMessageBytes) {
-                message->refused = true;
-                message->bytes.clear();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, message, take] {
-            take();
-            if (message->refused) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!sameUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
+        converse(socket);
+    }
+}
+
+void InstanceChannel::converse(QLocalSocket* socket) {
+    struct Conversation {
+        QByteArray bytes;
+        std::optional<std::vector<fs::path>> files;  // the message, once whole
+    };
+    auto conversation = std::make_shared<Conversation>();
+    const auto hear = [this, socket, conversation] {
+        Conversation& c = *conversation;
+        c.bytes.append(socket->readAll());
+        if (!c.files) {
+            if (c.bytes.size() > kMaxMessageBytes) {
                 socket->abort();
+                return;
             }
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, message, take] {
-            socket->deleteLater();
-            if (!message->refused) {
-                take();
+            const auto end = messageEnd(c.bytes);
+            if (!end) {
+                return;
             }
-            if (!message->refused) {
-                Q_EMIT filesReceived(parseMessage(message->bytes));
+            if (*end != c.bytes.size()) {
+                socket->abort();  // nothing comes before the answer
+                return;
             }
-        });
+            c.files = parseMessage(c.bytes.left(*end));
+            c.bytes.clear();
+            socket->putChar(kReceived);
+            socket->flush();
+            return;
+        }
+        if (c.bytes.isEmpty()) {
+            return;
+        }
+        const bool confirmed = c.bytes == QByteArray(1, kConfirmed);
+        const std::vector<fs::path> files = std::move(*c.files);
+        c.files.reset();
+        c.bytes.clear();
+        socket->disconnectFromServer();
+        if (confirmed) {
+            Q_EMIT filesReceived(files);
+        }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, hear);
+    // Bytes that came with the connection.
+    if (socket->bytesAvailable() > 0) {
+        hear();
     }
 }
 

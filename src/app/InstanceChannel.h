@@ -4,87 +4,78 @@
 #include <QString>
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
-#include "platform/FileDescriptor.h"
+#include "platform/FolderLock.h"
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace tess {
 
 // Keeps one running application per settings folder, whatever the environment of each start.
-// The first start takes a lock on a file in the settings folder and holds it for the whole run
-// (the system lets it go when the process ends, however it ends), listens on a local socket and
-// records the socket's address in that file. A later start finds the lock taken, reads the
-// address there, hands the files it was asked to open to the running one and ends; the running
-// one opens them in its window. So two starts whose runtime folders differ are still one
-// instance, and never both write the same settings. The socket lives in the user's private
-// runtime folder and accepts only the same user.
+// The first start claims the settings folder itself (a lock on the folder's own descriptor, held
+// for the whole run and let go by the system when the process ends, however it ends) and listens
+// on a local socket whose name comes from the folder's identity on its disk. So a later start
+// always knows where to look, whatever its runtime folder and through whichever path it reaches
+// the folder, and nothing placed in or removed from the folder lets a second window in. The
+// socket lives in the system's abstract namespace (no file to replace or leave behind); both
+// sides make sure the other is the same user before anything travels.
 //
-// The message is the files' absolute paths, each ended by a NUL byte (the one byte no path holds),
-// the bytes of each path as they are; an empty message only asks the running window to come
-// forward. Anything past kMaxMessageBytes, and any name that is not an absolute path, is ignored.
+// A later start sends the files' absolute paths, each ended by a NUL byte (the one byte no path
+// holds), the bytes of each path as they are, and one more NUL byte to end the message (an empty
+// message only asks the running window to come forward). The running one answers that it has the
+// message; only when the later start then confirms is it taken, so a start that gave up waiting
+// (a window stopped, or too busy to answer in time) never has its files opened behind its back.
+// Anything past kMaxMessageBytes, and any name that is not an absolute path, is ignored.
 class InstanceChannel : public QObject {
     Q_OBJECT
 
 public:
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
-    // The lock file's name in the settings folder.
-    static constexpr const char* kLockName = "instance.lock";
 
     // What start() found.
     enum class Start {
         first,       // this is the running instance now
         handedOff,   // the running instance took the files
         unanswered,  // an instance holds the settings folder but did not take the files
+        undecided,   // the settings folder cannot be claimed, so whether one runs is unknown
     };
 
-    // `socketPath` is where this instance listens when it is the first; `settingsFolder` holds
-    // the lock.
-    explicit InstanceChannel(QString socketPath = defaultSocketPath(),
-                             std::filesystem::path settingsFolder = defaultSettingsFolder(),
+    explicit InstanceChannel(std::filesystem::path settingsFolder = defaultSettingsFolder(),
                              QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // The socket of the instance that uses this run's settings folder, in this run's runtime
-    // folder.
-    static QString defaultSocketPath();
     static std::filesystem::path defaultSettingsFolder();
 
-    // The files named on a command line (program name excluded): local paths or "file:" URLs,
-    // made absolute; options starting with "-" and other URLs are skipped. The arguments are
-    // taken as the bytes they are, so a name that is not UTF-8 still names its file.
-    static std::vector<std::filesystem::path> filesFromArguments(
-        const std::vector<std::string>& arguments);
-    static std::vector<std::filesystem::path> filesFromArguments(const QStringList& arguments);
-
-    // Takes the settings folder's lock and listens, or gives `files` to the instance that holds
-    // it, trying until `timeoutMs` has passed. Where no lock can be taken at all (a file system
-    // without locks), the socket alone decides.
+    // Claims the settings folder and listens, or gives `files` to the instance that holds it,
+    // waiting at most `timeoutMs` for it to take them.
     Start start(const std::vector<std::filesystem::path>& files, int timeoutMs = 10'000);
 
-    // Gives `files` to the instance listening on this channel's socket; true when one took them.
-    bool handOff(const std::vector<std::filesystem::path>& files, int timeoutMs = 2000);
-    // Listens for later launches; false when the socket cannot be made.
-    bool listen();
+    // The settings folder this channel guards.
+    const std::filesystem::path& settingsFolder() const { return settingsFolder_; }
+    // The system's error number when start() was undecided, else 0.
+    int problem() const { return lock_.problem(); }
+    // The socket's name for the settings folder's instance; empty when the folder cannot be
+    // opened.
+    const QString& address() const { return address_; }
+    // Whether this instance listens for later starts.
+    bool listening() const;
 
 Q_SIGNALS:
     // A later launch asked for these files (maybe none) to be opened in the running window.
     void filesReceived(std::vector<std::filesystem::path> files);
 
 private:
-    // Who holds the settings folder's lock: this channel, another start, or nobody can (no lock
-    // file can be made or locked there).
-    enum class Lock { ours, another, none };
-    Lock takeLock();
-    void recordAddress();
-    QString recordedAddress() const;
+    enum class Delivery { taken, nobody, unanswered };
+    Delivery deliver(const std::vector<std::filesystem::path>& files, int timeoutMs) const;
+    bool listen();
     void accept();
+    void converse(QLocalSocket* socket);
 
-    QString socketPath_;
-    std::filesystem::path lockFile_;
-    FileDescriptor lock_{-1};
+    std::filesystem::path settingsFolder_;
+    FolderLock lock_;
+    QString address_;
     QLocalServer* server_ = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "app/LaunchArguments.h"
 #include "app/views/TessaluvineApp.h"
 #include "renderer/ShaderCachePolicy.h"
 #include "renderer/views/VisualizerView.h"
@@ -8,7 +9,10 @@ int main(int argc, char** argv) {
     // The canvas needs an OpenGL 3.3 core context shared with offscreen renderers; the format
     // must be set before the application object exists.
     tess::prepareApplicationOpenGL();
-    tess::TessaluvineApp app(argc, argv);
+    // Qt takes its own options out of the command line; what follows "--" names files only, so
+    // Qt never sees it.
+    std::vector<std::string> heldBack = tess::LaunchArguments::holdBackFromQt(argc, argv);
+    tess::TessaluvineApp app(argc, argv, std::move(heldBack));
     if (shaderCacheNotice) {
         app.showStartNotice(*shaderCacheNotice);
     }

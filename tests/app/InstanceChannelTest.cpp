@@ -2,180 +2,327 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <future>
+
 namespace tess {
 namespace {
 
 namespace fs = std::filesystem;
+using Start = InstanceChannel::Start;
+
+// A guard against a hang only; every wait below ends as soon as what it waits for happens.
+constexpr int kHangGuardMs = 60'000;
+
+// A variable of the environment set for as long as this lives, then as it was.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* name, const fs::path& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {
+        qputenv(name, QByteArray::fromStdString(value.string()));
+    }
+    ~EnvironmentChange() {
+        if (had_) {
+            qputenv(name_, before_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray before_;
+};
 
 class InstanceChannelTest : public ::testing::Test {
 protected:
-    QString socketPath() const { return dir_.filePath(QStringLiteral("instance.socket")); }
+    fs::path path(const char* name) const { return fs::path(dir_.path().toStdString()) / name; }
 
-    // Runs the running instance's side until it has received a message.
-    std::optional<std::vector<fs::path>> received(InstanceChannel& running) {
+    // A later start on a thread of its own, as it would run in a process of its own: it waits for
+    // the running instance's answer, which this thread's event loop gives.
+    static std::future<Start> startLater(const fs::path& settings, std::vector<fs::path> files,
+                                         int timeoutMs = kHangGuardMs) {
+        return std::async(std::launch::async, [settings, files = std::move(files), timeoutMs] {
+            InstanceChannel later(settings);
+            return later.start(files, timeoutMs);
+        });
+    }
+
+    // Runs the running instance's side until the later start has ended.
+    static Start outcome(std::future<Start>& later) {
+        (void)QTest::qWaitFor(
+            [&later] {
+                return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            },
+            kHangGuardMs);
+        return later.get();
+    }
+
+    // Runs the running instance's side until it has taken a hand-off.
+    static std::optional<std::vector<fs::path>> received(InstanceChannel& running,
+                                                         std::future<Start>* later = nullptr) {
         std::optional<std::vector<fs::path>> files;
         const auto connection =
             QObject::connect(&running, &InstanceChannel::filesReceived,
                              [&files](std::vector<fs::path> got) { files = std::move(got); });
-        (void)QTest::qWaitFor([&] { return files.has_value(); }, 30'000);
+        (void)QTest::qWaitFor([&] { return files.has_value(); }, kHangGuardMs);
         QObject::disconnect(connection);
+        if (later != nullptr) {
+            EXPECT_EQ(outcome(*later), Start::handedOff);
+        }
         return files;
     }
 
     QTemporaryDir dir_;
 };
 
-TEST_F(InstanceChannelTest, ALaterLaunchHandsItsFilesToTheRunningInstance) {
-    InstanceChannel later(socketPath());
-    EXPECT_FALSE(later.handOff({"/music/a.tessaluvine"}, 200)) << "nobody runs yet";
+TEST_F(InstanceChannelTest, ALaterStartHandsItsFilesToTheRunningInstance) {
+    const fs::path settings = path("settings");
+    InstanceChannel running(settings);
+    ASSERT_EQ(running.start({}), Start::first);
+    EXPECT_TRUE(running.listening());
 
-    InstanceChannel running(socketPath());
-    ASSERT_TRUE(running.listen());
     const std::vector<fs::path> files{"/music/a b.tessaluvine", "/music/ü.tessaluvine"};
-    ASSERT_TRUE(later.handOff(files));
-    EXPECT_EQ(received(running), files);
+    auto later = startLater(settings, files);
+    EXPECT_EQ(received(running, &later), files);
 
-    // A launch without files only brings the window forward.
-    ASSERT_TRUE(later.handOff({}));
-    EXPECT_EQ(received(running), std::vector<fs::path>{});
-}
+    // A start without files only brings the window forward.
+    auto bare = startLater(settings, {});
+    EXPECT_EQ(received(running, &bare), std::vector<fs::path>{});
 
-TEST_F(InstanceChannelTest, ASocketLeftByAnAbruptEndIsTakenOver) {
-    {
-        InstanceChannel crashed(socketPath());
-        ASSERT_TRUE(crashed.listen());
-    }
-    // A file where the socket was, as a run that was killed leaves it.
-    QFile leftover(socketPath());
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-    InstanceChannel running(socketPath());
-    EXPECT_TRUE(running.listen());
-}
-
-TEST_F(InstanceChannelTest, MessagesThatAreTooLargeOrNotPathsAreIgnored) {
-    InstanceChannel running(socketPath());
-    ASSERT_TRUE(running.listen());
-    bool emitted = false;
-    QObject::connect(&running, &InstanceChannel::filesReceived,
-                     [&emitted](std::vector<fs::path>) { emitted = true; });
-    {
-        QLocalSocket flood;
-        flood.connectToServer(socketPath());
-        ASSERT_TRUE(flood.waitForConnected(2'000));
-        flood.write(QByteArray(InstanceChannel::kMaxMessageBytes + 10, '/'));
-        flood.waitForBytesWritten(2'000);
-        flood.disconnectFromServer();
-    }
-    QTest::qWait(200);
-    EXPECT_FALSE(emitted);
-
-    QLocalSocket relative;
-    relative.connectToServer(socketPath());
-    ASSERT_TRUE(relative.waitForConnected(2'000));
-    relative.write(QByteArray("relative/a.tessaluvine\0/abs/b.tessaluvine\0", 42));
-    relative.disconnectFromServer();
-    EXPECT_EQ(received(running), std::vector<fs::path>{"/abs/b.tessaluvine"});
+    // Nothing is written in the settings folder, so a full or read-only disk changes nothing.
+    EXPECT_TRUE(fs::is_empty(settings));
 }
 
 TEST_F(InstanceChannelTest, NamesTravelWholeWhateverTheyHold) {
-    InstanceChannel running(socketPath());
-    ASSERT_TRUE(running.listen());
-    InstanceChannel later(socketPath());
+    InstanceChannel running(path("settings"));
+    ASSERT_EQ(running.start({}), Start::first);
     const std::vector<fs::path> files{
         "/music/line\nbreak.tessaluvine", "/music/line\n/other.tessaluvine",
         "/music/tab\tand\rreturn.tessaluvine",
         std::string("/music/latin-1 \xe9t\xe9.tessaluvine"),  // not UTF-8
     };
-    ASSERT_TRUE(later.handOff(files));
-    EXPECT_EQ(received(running), files);
+    auto later = startLater(path("settings"), files);
+    EXPECT_EQ(received(running, &later), files);
 }
 
-// Two starts on one settings folder whose runtime folders differ, as a desktop start and a
-// terminal start without XDG_RUNTIME_DIR do.
-TEST_F(InstanceChannelTest, OneSettingsFolderIsOneInstanceWhateverTheRuntimeFolder) {
-    const fs::path settings = dir_.filePath(QStringLiteral("settings")).toStdString();
-    InstanceChannel desktop(dir_.filePath(QStringLiteral("desktop.socket")), settings);
-    ASSERT_EQ(desktop.start({}), InstanceChannel::Start::first);
+// A desktop start and a terminal start differ in their runtime and temporary folders, and may
+// reach the settings through a link; they are still one instance.
+TEST_F(InstanceChannelTest, OneSettingsFolderIsOneInstanceWhateverTheEnvironment) {
+    const fs::path settings = path("settings");
+    InstanceChannel desktop(settings);
+    ASSERT_EQ(desktop.start({}), Start::first);
 
-    InstanceChannel terminal(dir_.filePath(QStringLiteral("terminal.socket")), settings);
-    const std::vector<fs::path> files{"/music/b\nc.tessaluvine"};
-    EXPECT_EQ(terminal.start(files), InstanceChannel::Start::handedOff);
-    EXPECT_EQ(received(desktop), files);
+    fs::create_directory_symlink(settings, path("linked"));
+    fs::create_directory(path("elsewhere"));
+    {
+        const EnvironmentChange runtime("XDG_RUNTIME_DIR", path("elsewhere"));
+        const EnvironmentChange temporary("TMPDIR", path("elsewhere"));
+        const std::vector<fs::path> files{"/music/b\nc.tessaluvine"};
+        auto terminal = startLater(path("linked"), files);
+        EXPECT_EQ(received(desktop, &terminal), files);
+    }
 
     // A start on other settings is an instance of its own.
-    InstanceChannel other(dir_.filePath(QStringLiteral("other.socket")),
-                          dir_.filePath(QStringLiteral("other")).toStdString());
-    EXPECT_EQ(other.start({}), InstanceChannel::Start::first);
+    InstanceChannel other(path("other"));
+    EXPECT_EQ(other.start({}), Start::first);
+    EXPECT_NE(other.address(), desktop.address());
 }
 
-TEST_F(InstanceChannelTest, TheLockGoesWithTheRunThatHeldItHoweverItEnded) {
-    const fs::path settings = dir_.filePath(QStringLiteral("settings")).toStdString();
-    fs::create_directories(settings);
-    const fs::path lock = settings / InstanceChannel::kLockName;
-    {
-        InstanceChannel ended(dir_.filePath(QStringLiteral("ended.socket")), settings);
-        ASSERT_EQ(ended.start({}), InstanceChannel::Start::first);
+// Whatever takes the place of the old lock file, whatever the folder's mode, and whatever is
+// removed while the first window runs, a second start finds the first and no second window
+// opens.
+TEST_F(InstanceChannelTest, NothingInTheSettingsFolderLetsASecondWindowIn) {
+    const fs::path lock = "instance.lock";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> before;  // with the folder, before the first start
+        std::function<void(const fs::path&)> during;  // while the first runs
+    } cases[] = {
+        {"a folder", [&](const fs::path& f) { fs::create_directory(f / lock); }, {}},
+        {"a link to a file",
+         [&](const fs::path& f) {
+             std::ofstream(f / "target") << "x";
+             fs::create_symlink(f / "target", f / lock);
+         },
+         {}},
+        {"a dangling link",
+         [&](const fs::path& f) { fs::create_symlink(f / "nowhere", f / lock); },
+         {}},
+        {"a FIFO",
+         [&](const fs::path& f) { ASSERT_EQ(::mkfifo((f / lock).c_str(), 0600), 0); },
+         {}},
+        {"a file nobody may open",
+         [&](const fs::path& f) {
+             std::ofstream(f / lock) << "x";
+             fs::permissions(f / lock, fs::perms::none);
+         },
+         {}},
+        {"a read-only settings folder",
+         [](const fs::path& f) {
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {}},
+        {"the lock file deleted while the first runs",
+         [&](const fs::path& f) { std::ofstream(f / lock) << "x"; },
+         [&](const fs::path& f) { fs::remove(f / lock); }},
+        {"the settings folder emptied while the first runs",
+         [&](const fs::path& f) { std::ofstream(f / "settings.json") << "{}"; },
+         [](const fs::path& f) {
+             for (const auto& entry : fs::directory_iterator(f)) {
+                 fs::remove_all(entry.path());
+             }
+         }},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path settings = path("case") / std::to_string(row++);
+        fs::create_directories(settings);
+        c.before(settings);
+        InstanceChannel first(settings);
+        ASSERT_EQ(first.start({}), Start::first);
+        if (c.during) {
+            c.during(settings);
+        }
+        const std::vector<fs::path> files{"/music/" + std::to_string(row) + ".tessaluvine"};
+        auto second = startLater(settings, files);
+        EXPECT_EQ(received(first, &second), files);
+        fs::permissions(settings, fs::perms::owner_all);
     }
-    // The lock file stays and names a socket nobody listens on any more.
-    ASSERT_TRUE(fs::is_regular_file(lock));
-    {
-        InstanceChannel next(dir_.filePath(QStringLiteral("next.socket")), settings);
-        EXPECT_EQ(next.start({}, 2'000), InstanceChannel::Start::first);
-        EXPECT_TRUE(next.handOff({}));
-    }
-
-    // A run that holds the lock and answers nothing is not joined by a second window; once it
-    // is killed outright, the system lets its lock go.
-    QProcess holder;
-    holder.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("exec 9>>\"$0\" && flock -n 9 && echo locked && exec sleep 600"),
-                  QString::fromStdString(lock.string())});
-    ASSERT_TRUE(holder.waitForStarted(10'000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&holder] { return holder.readAllStandardOutput().contains("locked"); }, 30'000));
-    InstanceChannel blocked(dir_.filePath(QStringLiteral("blocked.socket")), settings);
-    EXPECT_EQ(blocked.start({"/music/a.tessaluvine"}, 300), InstanceChannel::Start::unanswered);
-    // A holder that could not record its address (a full disk) is still found where a start
-    // with the same runtime folder would listen.
-    {
-        InstanceChannel listening(dir_.filePath(QStringLiteral("shared.socket")), settings);
-        ASSERT_TRUE(listening.listen());
-        InstanceChannel sameRuntime(dir_.filePath(QStringLiteral("shared.socket")), settings);
-        const std::vector<fs::path> files{"/music/c.tessaluvine"};
-        EXPECT_EQ(sameRuntime.start(files, 2'000), InstanceChannel::Start::handedOff);
-        EXPECT_EQ(received(listening), files);
-    }
-    holder.kill();
-    ASSERT_TRUE(holder.waitForFinished(10'000));
-    EXPECT_EQ(blocked.start({}, 2'000), InstanceChannel::Start::first);
 }
 
-TEST_F(InstanceChannelTest, CommandLineFilesBecomeAbsolutePaths) {
-    const QString cwd = QDir::currentPath();
-    const auto files = InstanceChannel::filesFromArguments(
-        {QStringLiteral("--verbose"), QStringLiteral("song.tessaluvine"),
-         QStringLiteral("file:///music/a%20b.tessaluvine"), QStringLiteral("http://x/y")});
-    const std::vector<fs::path> expected{(cwd + QStringLiteral("/song.tessaluvine")).toStdString(),
-                                         "/music/a b.tessaluvine"};
-    EXPECT_EQ(files, expected);
-
-    // As the bytes they are: a name that is not UTF-8, or that holds a newline, stays whole.
-    const std::string latin1 = "caf\xe9.tessaluvine";
-    const auto raw = InstanceChannel::filesFromArguments(std::vector<std::string>{
-        "/music/" + latin1, "file:///music/caf%E9%0Anew.tessaluvine", "line\nbreak.tessaluvine",
-        "-x", "https://example.com/a.tessaluvine"});
-    const std::vector<fs::path> whole{
-        "/music/" + latin1, "/music/caf\xe9\nnew.tessaluvine",
-        (cwd + QStringLiteral("/line\nbreak.tessaluvine")).toStdString()};
-    EXPECT_EQ(raw, whole);
+TEST_F(InstanceChannelTest, AStartThatCannotClaimItsSettingsSaysItCannotTell) {
+    std::ofstream(path("file")) << "not a folder";
+    InstanceChannel start(path("file") / "settings");
+    EXPECT_EQ(start.start({"/music/a.tessaluvine"}, 2'000), Start::undecided);
+    EXPECT_EQ(start.problem(), ENOTDIR);
+    EXPECT_FALSE(start.listening());
 }
+
+TEST_F(InstanceChannelTest, MessagesThatAreTooLargeUnconfirmedOrNotPathsAreIgnored) {
+    InstanceChannel running(path("settings"));
+    ASSERT_EQ(running.start({}), Start::first);
+    int emitted = 0;
+    QObject::connect(&running, &InstanceChannel::filesReceived,
+                     [&emitted](const std::vector<fs::path>&) { ++emitted; });
+    const auto connected = [&running](QLocalSocket& socket) {
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(running.address());
+        return QTest::qWaitFor([&socket] { return socket.state() == QLocalSocket::ConnectedState; },
+                               kHangGuardMs);
+    };
+    const auto answer = [](QLocalSocket& socket) {
+        (void)QTest::qWaitFor([&socket] { return socket.bytesAvailable() > 0; }, kHangGuardMs);
+        return socket.readAll();
+    };
+    {
+        QLocalSocket flood;
+        ASSERT_TRUE(connected(flood));
+        flood.write(QByteArray(InstanceChannel::kMaxMessageBytes + 10, '/'));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&flood] { return flood.state() == QLocalSocket::UnconnectedState; }, kHangGuardMs))
+            << "the flood is cut off";
+    }
+    {
+        // A start that gave up waiting before it confirmed.
+        QLocalSocket gaveUp;
+        ASSERT_TRUE(connected(gaveUp));
+        gaveUp.write(QByteArray("/music/late.tessaluvine\0\0", 25));
+        EXPECT_EQ(answer(gaveUp), QByteArray("R"));
+        gaveUp.abort();
+    }
+    QLocalSocket relative;
+    ASSERT_TRUE(connected(relative));
+    relative.write(QByteArray("relative/a.tessaluvine\0/abs/b.tessaluvine\0\0", 43));
+    EXPECT_EQ(answer(relative), QByteArray("R"));
+    relative.write("C");
+    EXPECT_EQ(received(running), std::vector<fs::path>{"/abs/b.tessaluvine"});
+    EXPECT_EQ(emitted, 1) << "only the confirmed hand-off is taken";
+}
+
+#ifdef TESS_INSTANCE_HOLDER
+// A first window in a process of its own.
+class Holder {
+public:
+    explicit Holder(const fs::path& settings) {
+        process_.start(QStringLiteral(TESS_INSTANCE_HOLDER),
+                       {QString::fromStdString(settings.string())});
+    }
+    ~Holder() {
+        if (process_.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+            process_.kill();
+            process_.waitForFinished(kHangGuardMs);
+        }
+    }
+    // The lines it printed up to and including `last`.
+    QByteArray linesThrough(const QByteArray& last) {
+        while (!output_.contains(last + '\n') && process_.waitForReadyRead(kHangGuardMs)) {
+            output_ += process_.readAllStandardOutput();
+        }
+        output_ += process_.readAllStandardOutput();
+        const qsizetype end = output_.indexOf(last + '\n');
+        if (end < 0) {
+            return output_;
+        }
+        QByteArray lines = output_.left(end + last.size() + 1);
+        output_.remove(0, lines.size());
+        return lines;
+    }
+    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
+    bool ended() { return process_.waitForFinished(kHangGuardMs); }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+// A stopped window takes nothing: the later start says it does not answer, and the files it gave
+// up on are not opened behind its back once the window runs again.
+TEST_F(InstanceChannelTest, AStoppedWindowDoesNotSwallowHandOffs) {
+    const fs::path settings = path("settings");
+    Holder first(settings);
+    ASSERT_EQ(first.linesThrough("first"), "first\n");
+    first.signal(SIGSTOP);
+
+    InstanceChannel later(settings);
+    EXPECT_EQ(later.start({"/music/unanswered.tessaluvine"}, 1'500), Start::unanswered);
+
+    first.signal(SIGCONT);
+    EXPECT_EQ(later.start({"/music/answered.tessaluvine"}), Start::handedOff);
+    EXPECT_EQ(first.linesThrough("."), "/music/answered.tessaluvine\n.\n");
+}
+
+TEST_F(InstanceChannelTest, TheClaimGoesWithTheRunThatHeldItHoweverItEnded) {
+    const fs::path settings = path("settings");
+    {
+        Holder killed(settings);
+        ASSERT_EQ(killed.linesThrough("first"), "first\n");
+        InstanceChannel blocked(settings);
+        EXPECT_EQ(blocked.start({}), Start::handedOff);
+        EXPECT_EQ(killed.linesThrough("."), ".\n");
+        killed.signal(SIGKILL);
+        ASSERT_TRUE(killed.ended());
+    }
+    InstanceChannel next(settings);
+    EXPECT_EQ(next.start({}, 2'000), Start::first);
+    EXPECT_TRUE(next.listening()) << "nothing of the killed run is left in the way";
+}
+#endif
 
 }  // namespace
 }  // namespace tess

@@ -27,6 +27,9 @@ public:
     }
     std::optional<std::filesystem::path> saveFile(const SavePanelRequest& request) override {
         saved.push_back(request);
+        if (whenSaved) {
+            whenSaved(request);
+        }
         return next();
     }
 
@@ -35,6 +38,8 @@ public:
     std::vector<SavePanelRequest> saved;
     // Runs as an open panel comes up, to see what the window shows behind it.
     std::function<void(const OpenPanelRequest&)> whenOpened;
+    // Runs as a save panel comes up, while the user would be choosing where to save.
+    std::function<void(const SavePanelRequest&)> whenSaved;
 
 private:
     Answer next() {

@@ -10,7 +10,9 @@
 #include "app/ContentAppearance.h"
 #include "app/ExportStarter.h"
 #include "app/FeedUpdateBackend.h"
+#include "app/HandOffQueue.h"
 #include "app/InstanceChannel.h"
+#include "app/LaunchArguments.h"
 #include "app/LegalCredits.h"
 #include "app/MainShell.h"
 #include "app/PresetDrawing.h"
@@ -81,7 +83,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -91,6 +95,24 @@ namespace {
 QString setting(const char* key, const char* fallback) {
     const auto value = Resources::info(key);
     return value && !value->empty() ? QString::fromStdString(*value) : shellText(fallback);
+}
+
+// The arguments that are neither options nor files, as the window and the terminal say them;
+// empty when there are none.
+QString unknownOptionsNotice(const std::vector<std::string>& options) {
+    if (options.empty()) {
+        return {};
+    }
+    QStringList quoted;
+    for (const std::string& option : options) {
+        quoted << QStringLiteral("\u201c%1\u201d").arg(QFile::decodeName(option.c_str()));
+    }
+    return shellText(app_strings::kUnknownOptions).arg(quoted.join(QStringLiteral(", ")));
+}
+
+// For a start from a terminal, which may show no window at all.
+void tellTerminal(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 // A busy pointer while the main thread analyses a song.
@@ -104,7 +126,8 @@ void showBusy(bool busy) {
 
 }  // namespace
 
-TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv) {
+TessaluvineApp::TessaluvineApp(int& argc, char** argv, std::vector<std::string> heldBack)
+    : application_(argc, argv) {
     QApplication::setApplicationName(shellText(app_strings::kApplicationName));
     QApplication::setApplicationDisplayName(shellText(app_strings::kApplicationName));
     QApplication::setApplicationVersion(QStringLiteral(TESS_VERSION));
@@ -117,8 +140,11 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
     instance_ = std::make_unique<InstanceChannel>();
     // The arguments as their bytes (Qt's own options taken out by now): a file name that is not
     // UTF-8 would not survive a decoding.
-    startupFiles_ = InstanceChannel::filesFromArguments(
-        std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    arguments.insert(arguments.end(), heldBack.begin(), heldBack.end());
+    const LaunchArguments launch = LaunchArguments::parse(arguments);
+    startupFiles_ = launch.files;
+    unknownOptions_ = unknownOptionsNotice(launch.unknownOptions);
     switch (instance_->start(startupFiles_)) {
         case InstanceChannel::Start::first:
             break;
@@ -128,7 +154,14 @@ TessaluvineApp::TessaluvineApp(int& argc, char** argv) : application_(argc, argv
         case InstanceChannel::Start::unanswered:
             // A second window on the same settings would overwrite the first one's changes.
             handedOff_ = true;
-            unanswered_ = true;
+            refusal_ = shellText(app_strings::kInstanceUnanswered);
+            return;
+        case InstanceChannel::Start::undecided:
+            handedOff_ = true;
+            refusal_ = shellText(app_strings::kInstanceUndecided)
+                           .arg(QFile::decodeName(instance_->settingsFolder().c_str()),
+                                QString::fromStdString(
+                                    std::generic_category().message(instance_->problem())));
             return;
     }
     // A focused control keeps Space and Return in every window, ahead of any shortcut.
@@ -250,14 +283,16 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
     QObject::connect(soundtrackChoice_.get(), &SoundtrackChoice::busyChanged, mainWindow_.get(),
                      &showBusy);
+    // A handed-off project waits while a dialog, a sheet that edits the document or an export
+    // holds the window, so it never replaces the work in them.
+    handOffs_ = std::make_unique<HandOffQueue>(HandOffQueue::Parts{
+        .shell = *shell_,
+        .open = [this](const std::filesystem::path& file) { documents_->openProjectFile(file); }});
     QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
                      [this](const std::vector<std::filesystem::path>& files) {
                          mainWindow_->raise();
                          mainWindow_->activateWindow();
-                         // Like the toolbar's buttons, opening waits until no video exports.
-                         if (!shell_->controllers().exporting()) {
-                             openProjects(files);
-                         }
+                         handOffs_->offer(files);
                      });
     onboardingHost_ = std::make_unique<OnboardingHost>(
         *onboarding_, *mainWindow_,
@@ -390,13 +425,19 @@ void TessaluvineApp::openProjects(const std::vector<std::filesystem::path>& file
 }
 
 int TessaluvineApp::run() {
-    if (unanswered_) {
-        QMessageBox::critical(nullptr, shellText(app_strings::kApplicationName),
-                              shellText(app_strings::kInstanceUnanswered));
+    if (!unknownOptions_.isEmpty()) {
+        tellTerminal(unknownOptions_);
+    }
+    if (!refusal_.isEmpty()) {
+        tellTerminal(refusal_);
+        QMessageBox::critical(nullptr, shellText(app_strings::kApplicationName), refusal_);
         return 1;
     }
     if (handedOff_) {
         return 0;
+    }
+    if (!unknownOptions_.isEmpty()) {
+        showStartNotice(unknownOptions_.toStdString());
     }
     mainWindow_->show();
     if (!startupFiles_.empty()) {

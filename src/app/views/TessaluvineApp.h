@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tess {
@@ -24,6 +25,7 @@ class DesktopUrlOpener;
 class DialogFilePanels;
 class ExportStarter;
 class FocusedControlKeys;
+class HandOffQueue;
 class InstanceChannel;
 class LegalCreditsWindow;
 class MainShell;
@@ -62,7 +64,8 @@ class ThreadPoolSongPreparer;
 // window, and then ends without building anything.
 class TessaluvineApp {
 public:
-    TessaluvineApp(int& argc, char** argv);
+    // `heldBack` are the command line's arguments from a "--" on, which Qt never saw.
+    TessaluvineApp(int& argc, char** argv, std::vector<std::string> heldBack = {});
     ~TessaluvineApp();
 
     TessaluvineApp(const TessaluvineApp&) = delete;
@@ -102,9 +105,12 @@ private:
     std::unique_ptr<FocusedControlKeys> focusedKeys_;
     // The files this launch was asked to open; none when they went to a running instance.
     std::vector<std::filesystem::path> startupFiles_;
+    // What the command line held that is neither an option nor a file, said once.
+    QString unknownOptions_;
     bool handedOff_ = false;
-    // Another start holds the settings folder and did not take this start's files.
-    bool unanswered_ = false;
+    // Why this start ends without a window although no running one took its files; empty when
+    // it did not.
+    QString refusal_;
     bool cacheStopSaid_ = false;
     std::unique_ptr<ProjectMPresets> presets_;
     std::unique_ptr<AppLifecycle> lifecycle_;
@@ -142,6 +148,7 @@ private:
     std::unique_ptr<ProjectDocuments> documents_;
     std::unique_ptr<SoundtrackChoice> soundtrackChoice_;
     std::unique_ptr<ExportStarter> exportStarter_;
+    std::unique_ptr<HandOffQueue> handOffs_;
     QPointer<SettingsWindow> settings_;
     QPointer<LegalCreditsWindow> legal_;
 };
