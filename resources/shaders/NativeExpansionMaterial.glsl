@@ -74,80 +74,234 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Molten Glass (341)
 //
-// A gather of molten glass turning on the end of a blowpipe in front of the glory hole, the
-// furnace's round mouth full of flame: a heavy glowing blob, white-hot at its heart and cooling
-// to a deep colour at its skin, ropes of hotter glass wound through it as it turns, sagging
-// under its weight, a wet highlight and the furnace's glow mirrored on it. Size scales the
-// gather. The glassblower swings it into the mouth to reheat it and draws it back out to shape
-// it, stretching it along the pipe; it glows hottest just out of the flame and cools as it
-// works. The kick makes it glow hotter, the swell makes it sag and the flames roar, the beat
-// clock turns it and hurries the work.
+// A gather of molten glass on the end of a blowpipe, turning before the glory hole of the
+// furnace: a heavy glowing blob, hottest deep inside and cooling to a deep colour at its thin
+// skin, sagging under its weight into a thick drip that hangs from it, runs longer and is wound
+// back up as the pipe turns. Its light falls on the steel marver below and is mirrored there,
+// and the furnace's round mouth, full of flame, glows in the brick wall behind. The glassblower
+// swings the gather towards the mouth to reheat it and draws it back out, and the view circles
+// slowly round the work. Size scales the gather. The kick makes the glass glow hotter, the swell
+// lets the drip run longer, the beat clock turns the pipe and hurries the work.
 
-// The gather's outline at angle a: a round blob that sags under its weight and bulges gently
-// as it turns.
-float glassOutline(float a, float turn, float size) {
-    float sag = (0.08 + 0.05 * audioSwell()) * max(-sin(a), 0.0);
-    float bulge = 0.025 * sin(2.0 * a + turn) + 0.015 * sin(3.0 * a - turn);
-    return size * (0.3 + sag + bulge);
+const vec3 GLASS_HOLE = vec3(0.95, 0.95, 2.2);  // the glory hole's centre in the furnace wall
+const float GLASS_HOLE_R = 0.55;
+const float GLASS_WALL = 2.2;                   // the furnace wall's depth
+
+// The work at this moment: where the gather is (xyz) and its radius (w); the drip's end (xyz)
+// and its radius there (w); the pipe's direction away from the gather; the gather's turn.
+struct GlassWork {
+    vec4 gather;
+    vec4 drip;
+    vec3 pipe;
+    float turn;
+    float heat;
+};
+
+GlassWork glassWork() {
+    float t = phase();
+    GlassWork w;
+    float size = clamp(0.75 + 0.25 * sizeScale(), 0.8, 1.3);
+    // 0 drawn back to work it, 1 swung towards the mouth to reheat it.
+    float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.16 + beatClock() * 0.1, TAU));
+    float radius = 0.3 * size;
+    w.gather = vec4(mix(vec3(-0.35, 0.72, -0.1), vec3(0.55, 0.86, 1.0), work), radius);
+    w.turn = wrapPhase(t * 0.7 + beatClock() * 0.9, TAU);
+    // The drip runs down under its weight and is wound back up as the pipe turns; the turn
+    // drags its end a little aside.
+    float run = 0.5 + 0.5 * sin(wrapPhase(t * 0.37 + beatClock() * 0.21, TAU));
+    float length_ = radius * (0.35 + 0.75 * run + 0.35 * audioSwell());
+    vec3 down = normalize(vec3(0.3 * sin(w.turn), -1.0, 0.2 * cos(w.turn)));
+    w.drip = vec4(w.gather.xyz + vec3(0.0, -0.7 * radius, 0.0) + down * length_, radius * (0.2 + 0.12 * run));
+    w.pipe = normalize(vec3(-1.0, 0.22, -0.45));
+    // It glows hottest just out of the flame and cools as it is worked.
+    w.heat = 0.5 + 0.25 * work + 0.3 * kick() + 0.05 * audioSwell();
+    return w;
+}
+
+// The glass: the gather (a little long along the pipe, lumpy with the ropes wound through it)
+// and the drip, melted together.
+float glassBody(vec3 q, GlassWork w) {
+    vec3 l = q - w.gather.xyz;
+    float r = w.gather.w;
+    float around = atan(l.z, l.y) + w.turn;
+    // (fading out on the pipe's axis, where the angle round it is undefined)
+    float lumps = (0.035 * r * sin(3.0 * around + 9.0 * l.x / r) + 0.025 * r * sin(5.0 * around - 6.0 * l.x / r)) * smoothstep(0.0, 0.6 * r, length(l.yz));
+    // The gather sags: its underside hangs lower than its top.
+    vec3 e = l / vec3(1.15, 1.0 + 0.12 * step(l.y, 0.0), 1.0);
+    float gather = (length(e) - r + lumps) * 0.85;
+    vec3 a = w.gather.xyz + vec3(0.0, -0.55 * r, 0.0);
+    vec3 ba = w.drip.xyz - a;
+    vec3 pa = q - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    float drip = length(pa - ba * h) - mix(0.45 * r, w.drip.w, h);
+    drip = min(drip, length(q - w.drip.xyz) - w.drip.w * 1.15);
+    return smin(gather, drip, 0.12 * r);
+}
+
+// Where a ray meets the blowpipe (a rod from the gather back along w.pipe), or 1e4.
+float glassPipeHit(vec3 ro, vec3 rd, GlassWork w) {
+    vec3 a = w.gather.xyz + w.pipe * (0.6 * w.gather.w);
+    vec3 oc = ro - a;
+    vec3 dp = rd - dot(rd, w.pipe) * w.pipe;
+    vec3 op = oc - dot(oc, w.pipe) * w.pipe;
+    float qa = max(dot(dp, dp), 1e-6);
+    float qb = dot(op, dp);
+    float qc = dot(op, op) - 0.032 * 0.032;
+    float disc = qb * qb - qa * qc;
+    float t = (-qb - sqrt(max(disc, 0.0))) / qa;
+    float along = dot(oc + rd * t, w.pipe);
+    return disc > 0.0 && t > 0.0 && along > 0.0 && along < 6.0 ? t : 1e4;
+}
+
+// The colour of glass as hot as x (0 dark … 1 white-hot core): the palette's warm run from its
+// deepest stop, pushed towards white only at the very heart.
+vec3 glassHeat(float x) {
+    vec3 c = mix(paletteStop(0) * 0.25, paletteStop(0), smoothstep(0.0, 0.25, x));
+    c = mix(c, paletteStop(1), smoothstep(0.2, 0.55, x));
+    c = mix(c, paletteStop(2), smoothstep(0.55, 0.9, x));
+    return incandescent(c, 0.4 * smoothstep(0.85, 1.3, x)) * (0.25 + 0.95 * min(x, 1.2));
+}
+
+// The furnace wall: dark firebrick round the glory hole. The hole is a short round bore into the
+// furnace: its walls glow hotter the deeper they go, and at its end the flames roll.
+vec3 glassWall(vec3 q, vec3 rd, float dist, GlassWork w) {
+    float t = phase();
+    vec2 h = q.xy - GLASS_HOLE.xy;
+    float r = length(h);
+    float fire = wrapPhase(t * 0.9, 64.0);
+    float roar = 0.85 + 0.3 * audioSwell() + 0.35 * kick();
+    if (r < GLASS_HOLE_R) {
+        const float bore = 0.9;
+        // Where the ray meets the bore's side beyond the mouth, and how deep that is.
+        float a = max(dot(rd.xy, rd.xy), 1e-6);
+        float b = dot(h, rd.xy);
+        float c = r * r - GLASS_HOLE_R * GLASS_HOLE_R;
+        float side = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+        float depth = side * rd.z;
+        if (depth < bore) {
+            vec3 s = q + rd * side;
+            float around = atan(s.y - GLASS_HOLE.y, s.x - GLASS_HOLE.x);
+            float flicker = noise2Loop(vec2(around * 3.0, depth * 4.0 - fire * 2.0), vec2(4096.0, 128.0));
+            vec3 inner = glassHeat((0.35 + 0.5 * depth / bore + 0.2 * flicker) * roar);
+            // The lip of the mouth: a rounded edge of firebrick catching the fire's light.
+            return inner * (0.6 + 0.4 * smoothstep(0.0, 0.12, depth)) + glassHeat(0.5) * 0.3 * smoothstep(0.1, 0.0, depth);
+        }
+        // The fire at the end of the bore, rolling upwards.
+        vec2 e = (q + rd * (bore / max(rd.z, 1e-3))).xy - GLASS_HOLE.xy;
+        float flames = fbm2Loop(vec2(e.x * 4.0 + 11.0, e.y * 3.0 - fire), vec2(4096.0, 64.0));
+        return glassHeat((0.7 + 0.45 * flames) * roar);
+    }
+    vec2 bq = q.xy * vec2(4.0, 8.0);
+    bq.x += 0.5 * mod(floor(bq.y), 2.0);
+    vec2 f = abs(fract(bq) - 0.5);
+    float fade = smoothstep(0.2, 0.5, dist / (max(uResolution.y, 1.0) * zoomLevel()) * 8.0);
+    float mortar = mix(smoothstep(0.42, 0.47, max(f.x * 0.5 + 0.25, f.y)), 0.2, fade);
+    vec3 brick = mix(paletteStop(0), vec3(0.3, 0.16, 0.1), 0.5) * (0.55 + 0.3 * hash12(floor(bq))) * (1.0 - 0.6 * mortar);
+    // A ring of hotter brick round the mouth; the wall lit by the mouth and by the gather.
+    float lip = smoothstep(GLASS_HOLE_R + 0.1, GLASS_HOLE_R, r);
+    float glow = glowFalloff(r - GLASS_HOLE_R, 0.3) * roar;
+    float gatherGlow = glowFalloff(length(q - w.gather.xyz), 0.9) * 0.4 * w.heat;
+    return brick * (0.12 + 1.2 * glow) + glassHeat(0.6) * (0.2 * glow + gatherGlow * 0.2 + 0.5 * lip);
 }
 
 vec4 moltenGlassFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float size = min(0.75 + 0.25 * sizeScale(), 1.3);
-    float turn = wrapPhase(t * 0.6 + beatClock() * 0.8, TAU);
-    // The work: 0 drawn back and stretched on the pipe, 1 deep in the mouth reheating.
-    float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.22 + beatClock() * 0.12, TAU));
-    float stretch = 1.0 + 0.35 * (1.0 - work) * (0.5 + 0.5 * sin(wrapPhase(t * 0.31, TAU)));
-    float heat = 0.45 + 0.35 * work + 0.5 * kick() + 0.1 * audioSwell();
-    vec3 light = normalize(vec3(-0.5, 0.7, 0.5));
-    // The glory hole behind: a round mouth in the furnace's dark brick face, full of flame.
-    vec2 mouth = p - vec2(0.5, 0.12);
-    float mouthR = 0.36;
-    float rm = length(mouth);
-    float flames = fbm2Loop(vec2(mouth.x * 3.0 + 8.0, mouth.y * 2.0 - wrapPhase(t * 0.8, 64.0)), vec2(256.0, 64.0));
-    // Seen past the gather, out of focus: its edge is soft.
-    vec3 fire = mix(palette(0.55), incandescent(palette(0.8), 0.3), flames) * (0.3 + 0.3 * heat + 0.25 * audioSwell());
-    vec3 face = mix(paletteStop(0) * 0.15, paletteStop(0) * 0.25 + vec3(0.02), noise2(p * 6.0));
-    vec3 colour = face + palette(0.6) * 0.15 * heat * glowFalloff(max(rm - mouthR, 0.0), 0.25);
-    colour = mix(colour, fire, smoothstep(mouthR + 0.04, mouthR - 0.12, rm));
-    // The blowpipe from the left.
-    vec2 centre = vec2(-0.28 + 0.55 * work, -0.02 + 0.03 * sin(wrapPhase(t * 0.21, TAU)));
-    vec2 q = p - centre;
-    float pipeR = 0.018;
-    if (q.x < 0.0 && abs(q.y) < pipeR) {
-        float u = q.y / pipeR;
-        vec3 pn = vec3(0.0, u, sqrt(1.0 - u * u));
-        vec3 steel = mix(paletteStop(3), vec3(0.6), 0.5) * (0.2 + 0.6 * max(dot(pn, light), 0.0));
-        // The pipe glows where it enters the hot glass.
-        colour = steel + palette(0.8) * heat * exp(q.x * 12.0);
+    GlassWork w = glassWork();
+    // The view circles slowly round the work, hurried by the beat clock.
+    float orbit = 0.45 * sin(wrapPhase(t * 0.045 + beatClock() * 0.035, TAU));
+    vec3 target = vec3(0.2, 0.62, 0.45);
+    vec3 ro = target + vec3(2.7 * sin(orbit), 0.55 + 0.12 * cos(orbit * 2.0), -2.7 * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, target, 1.45);
+
+    // The marver, the furnace wall and the pipe are met outright; the glass is marched, only
+    // within a ball round the gather and its drip.
+    float tTable = rd.y < -1e-4 ? -ro.y / rd.y : 1e4;
+    float tWall = rd.z > 1e-4 ? (GLASS_WALL - ro.z) / rd.z : 1e4;
+    float tPipe = glassPipeHit(ro, rd, w);
+    float tFar = min(min(min(tTable, tWall), tPipe), 12.0);
+    vec3 mid = 0.5 * (w.gather.xyz + w.drip.xyz);
+    float bound = 0.5 * length(w.gather.xyz - w.drip.xyz) + 1.35 * w.gather.w;
+    vec3 om = ro - mid;
+    float bb = dot(om, rd);
+    float bc = dot(om, om) - bound * bound;
+    float bdisc = bb * bb - bc;
+    float tm = max(-bb - sqrt(max(bdisc, 0.0)), 0.0);
+    tFar = min(tFar, -bb + sqrt(max(bdisc, 0.0)));
+    bool hit = false;
+    for (int i = 0; i < ROLLED(48); ++i) {
+        if (bdisc < 0.0 || tm > tFar) {
+            break;
+        }
+        float d = glassBody(ro + rd * tm, w);
+        if (d < 0.0015 * tm) {
+            hit = true;
+            break;
+        }
+        tm += d;
     }
-    // Drawn out along the pipe while it is shaped.
-    q.x /= stretch;
-    float a = atan(q.y, q.x);
-    float r = length(q);
-    float outline = glassOutline(a, turn, size);
-    if (r < outline) {
-        // A rounded body: the normal tilts out towards the rim.
-        float inward = r / outline;
-        float z = sqrt(max(1.0 - inward * inward, 0.0));
-        vec3 n = normalize(vec3(q / max(r, 1e-4) * inward, z));
-        // Ropes of hotter glass wound round the gather as it turns; round it the lattice closes
-        // on itself, so there is no seam and no jump.
-        float rope = noise2Loop(vec2((a + turn) / TAU * 6.0, r * 9.0 / size), vec2(6.0, 4096.0));
-        float streak = 0.5 + 0.5 * sin((a + turn) * 3.0 + r * 30.0 / size + rope * 4.0);
-        // Heat: white at the core, through the palette's warm colours to a dark skin.
-        float core = clamp(pow(z, 1.5) * heat + 0.25 * streak * z - 0.05, 0.0, 1.1);
-        vec3 glow = mix(paletteStop(0) * 0.6 + palette(0.7) * 0.3, palette(0.55 + 0.35 * core), smoothstep(0.0, 0.35, core));
-        vec3 glass = glow * (0.3 + 0.9 * core) + incandescent(palette(0.85), 0.5) * smoothstep(0.7, 1.1, core) * 0.45;
-        // The wet surface: the lamp's highlight and the furnace's glow mirrored on the side
-        // that faces it.
-        vec3 r3 = reflect(vec3(0.0, 0.0, -1.0), n);
-        float specular = pow(max(dot(r3, light), 0.0), 50.0);
-        float mirror = smoothstep(0.2, 0.9, dot(r3, normalize(vec3(0.8, 0.2, 0.3))));
-        glass += vec3(1.0) * specular * 0.7 + palette(0.7) * mirror * 0.35 * heat;
-        float aa = fwidth(r - outline) + 1e-4;
-        colour = mix(colour, glass, smoothstep(0.0, aa * 1.5, outline - r));
+    bool onPipe = !hit && tPipe < min(tTable, tWall);
+    vec3 lamp = normalize(vec3(-0.35, 1.0, -0.5));
+    vec3 colour;
+    if (onPipe) {
+        // The steel pipe, hot where it enters the glass.
+        vec3 q = ro + rd * tPipe;
+        vec3 a = q - w.gather.xyz;
+        float fromGather = max(dot(a, w.pipe), 0.0);
+        vec3 n = normalize(a - dot(a, w.pipe) * w.pipe);
+        vec3 r3 = reflect(rd, n);
+        vec3 steel = mix(paletteStop(3), vec3(0.55), 0.6);
+        colour = steel * (0.08 + 0.45 * max(dot(n, lamp), 0.0)) + vec3(0.8) * pow(max(dot(r3, lamp), 0.0), 30.0) * 0.5;
+        colour += glassHeat(0.7) * exp(-fromGather * 9.0) * w.heat;
+        colour += glassHeat(0.6) * 0.25 * pow(max(dot(r3, normalize(GLASS_HOLE - q)), 0.0), 8.0);
+        colour = applyFog(colour, tPipe * 0.3, paletteStop(0) * 0.08);
+    } else if (hit) {
+        vec3 q = ro + rd * tm;
+        vec3 n = vec3(0.0);
+        for (int k = 0; k < ROLLED(4); ++k) {
+            vec3 c = tetraCorner(k);
+            n += c * glassBody(q + c * 0.0015, w);
+        }
+        n = normalize(n);
+        vec3 toHole = normalize(GLASS_HOLE - q);
+        vec3 r3 = reflect(rd, n);
+        float facing = max(dot(n, -rd), 0.0);
+        // Glowing glass: the light comes from within, so it is brightest where the view
+        // passes through the most of it and darkens to a deep skin at the rim.
+        vec3 l = q - w.gather.xyz;
+        float dripBelow = smoothstep(0.0, 1.5 * w.gather.w, -l.y - 0.6 * w.gather.w);
+        float around = atan(l.z, l.y) + w.turn;
+        float ropes = 0.5 + 0.5 * sin(3.0 * around + 9.0 * l.x / w.gather.w + 1.3);
+        float core = w.heat * (0.25 + 0.95 * pow(facing, 1.3)) * (1.0 - 0.3 * dripBelow) + 0.12 * ropes * facing;
+        colour = glassHeat(core);
+        // A wet skin: the lamp's highlight, the room's dim reflection at the rim and the
+        // glory hole mirrored on the side that faces it.
+        float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+        colour += vec3(1.0) * pow(max(dot(r3, lamp), 0.0), 60.0) * 0.7;
+        colour += glassHeat(0.9) * pow(max(dot(r3, toHole), 0.0), 12.0) * (0.2 + 0.8 * fresnel);
+        colour += paletteStop(4) * 0.05 * fresnel;
+    } else if (tTable < tWall) {
+        // The steel marver: brushed, dark, warmed and mirrored by the glowing glass above it.
+        vec3 q = ro + rd * tTable;
+        float fade = smoothstep(0.2, 0.5, tTable / (max(uResolution.y, 1.0) * zoomLevel()) * 60.0 / max(-rd.y, 0.05));
+        float brushed = mix(noise2(vec2(q.x * 60.0, q.z * 2.0)), 0.5, fade);
+        vec3 steel = mix(vec3(0.07), mix(paletteStop(3), vec3(0.3), 0.6) * 0.25, 0.5) * (0.75 + 0.5 * brushed);
+        float under = glowFalloff(length(q - w.gather.xyz), 0.7);
+        colour = steel * (0.4 + 0.25 * lamp.y) + glassHeat(0.75) * under * 0.35 * w.heat;
+        // The glass mirrored: the nearest pass of the reflected ray by the gather and the drip.
+        vec3 rr = reflect(rd, vec3(0.0, 1.0, 0.0));
+        vec3 byGather = rayToSegment(q, rr, w.gather.xyz, w.drip.xyz);
+        float mirrored = exp(-square(byGather.x / (0.85 * w.gather.w))) * step(0.0, byGather.z);
+        colour += glassHeat(0.85 * w.heat) * mirrored * (0.35 + 0.25 * brushed);
+        // The mouth's flames mirrored in the steel.
+        float holeT = (GLASS_WALL - q.z) / max(rr.z, 1e-3);
+        vec2 atHole = (q + rr * holeT).xy - GLASS_HOLE.xy;
+        colour += glassHeat(0.8) * 0.3 * smoothstep(GLASS_HOLE_R + 0.25, GLASS_HOLE_R - 0.1, length(atHole * vec2(1.0, 0.6))) * step(0.0, rr.z);
+        colour = applyFog(colour, tTable * 0.5, paletteStop(0) * 0.08);
+    } else {
+        vec3 q = ro + rd * min(tWall, 30.0);
+        colour = glassWall(q, rd, tWall, w);
+        colour = applyFog(colour, tWall * 0.3, paletteStop(0) * 0.08);
     }
     return finish(colour, fragCoord);
 }
@@ -498,121 +652,172 @@ vec4 gelOverlapFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Holo Foil (347)
 //
-// A sheet of crumpled holographic foil filling the view: creased into a mesh of flat triangular
-// facets, each catching a different band of the rainbow as its angle to the lamp changes, bright
-// white glints where a facet faces the lamp squarely; slow ripples run through the sheet and tip
-// every facet in turn. Size scales the facets. The kick sends a ripple through the foil, the
-// swell deepens the crumple, the treble multiplies the glints.
+// A sheet of crumpled holographic foil lying in deep folds, seen low across it as the view
+// glides over it: ridges and hollows of creased film run off into the dark, the creases break the
+// folds into flat facets, and every facet is a mirror that throws back a band of the rainbow
+// round the lamp's reflection as its angle changes, with white glints where a facet catches the
+// lamp squarely. The lamp circles over the sheet and slow ripples run through it, tipping the
+// facets in turn. Size scales the folds. The kick sends a ripple through the foil and flares the
+// lamp, the swell deepens the crumple, the treble multiplies the glints.
 
-// The crumple's height at a vertex of the facet mesh, with the ripples running through it.
-float foilHeight(vec2 v) {
-    float t = phase();
-    // Broad folds carry most of the height, so neighbouring facets lean alike; each vertex is
-    // pushed a little on its own, which breaks the folds into facets.
-    vec2 w = mod(v, 128.0);
-    float folds = noise2Loop(w * 0.25, vec2(32.0)) * 2.4 + noise2Loop(w * 0.5 + 3.0, vec2(64.0)) * 0.8;
-    float crumple = folds * (0.8 + 0.4 * audioSwell()) + (hash12(w) - 0.5) * 0.35;
-    float ripple = 0.3 * sin(v.x * (7.0 * TAU / 128.0) + v.y * 0.2 - wrapPhase(t * 0.8, TAU));
-    float kickRing = 0.35 * kick() * sin(length(v - vec2(6.0, 3.0)) * 0.6 - wrapPhase(beatClock() * 3.0, TAU));
-    return crumple + ripple + kickRing;
+const float FOIL_PERIOD = 64.0;  // the crumple repeats after this many units either way
+
+// The crumple's height at a point of the sheet: ridged folds (sharp creases on top, rounded
+// hollows) at two scales, with the ripples running through them.
+float foilHeight(vec2 v, float fold, float ripple, float kickRing) {
+    vec2 c = v * 0.75;
+    float n1 = noise2Loop(c, vec2(FOIL_PERIOD * 0.75));
+    float n2 = noise2Loop(c * 2.0 + 3.0, vec2(FOIL_PERIOD * 1.5));
+    float ridges = 0.8 * (1.0 - abs(2.0 * n1 - 1.0)) + 0.35 * (1.0 - abs(2.0 * n2 - 1.0));
+    float wave = 0.06 * sin(v.x * 1.9 + v.y * (9.0 * TAU / FOIL_PERIOD) - ripple);
+    float ring = 0.08 * kickRing * sin(length(v - vec2(0.0, 5.0)) * 2.2 - wrapPhase(beatClock() * 3.0, TAU));
+    return fold * ridges + wave + ring;
 }
 
 vec4 holoFoilFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    // The facets: a triangular mesh, its vertices on a skewed lattice, each triangle flat.
-    vec2 g = p / (0.09 * sizeScale()) + vec2(wrapPhase(t * 0.05, 128.0), 0.0);
-    vec2 skew = vec2(g.x - g.y * 0.5773503, g.y * 1.1547005);
-    vec2 base = floor(skew);
-    vec2 f = skew - base;
-    vec2 second = f.x > f.y ? vec2(1.0, 0.0) : vec2(0.0, 1.0);
-    float h0 = foilHeight(base);
-
-    float h1 = foilHeight(base + second);
-    float h2 = foilHeight(base + 1.0);
-    // The facet's plane: its slope along the two lattice directions, back in picture axes.
-    vec2 dirA = second.x > 0.5 ? vec2(1.0, 0.0) : vec2(0.5, 0.8660254);
-    vec2 dirB = vec2(0.5, 0.8660254) + vec2(1.0, 0.0) - dirA;
-    float sa = h1 - h0;
-    float sb = h2 - h1;
-    mat2 m = mat2(dirA.x, dirB.x, dirA.y, dirB.y);
-    vec2 slope = inverse(m) * vec2(sa, sb);
-    vec3 n = normalize(vec3(-slope * 0.9, 1.0));
-    // A lamp hangs a little above the sheet and wanders over it, and the eye looks down from
-    // further up: the facets that mirror the lamp to the eye gather in one hot patch that
-    // sweeps over the foil, the sheet falling darker away from it.
-    vec3 at = vec3(p, 0.0);
-    vec3 lamp = vec3(0.75 * sin(wrapPhase(t * 0.23 + beatClock() * 0.04, TAU)), 0.4 * cos(wrapPhase(t * 0.17, TAU)), 0.9);
-    vec3 light = normalize(lamp - at);
-    vec3 view = normalize(vec3(0.0, 0.0, 2.4) - at);
-    vec3 h = normalize(light + view);
-    float near = 1.0 / (1.0 + 1.2 * dot(lamp.xy - p, lamp.xy - p));
-    // The grating sends each colour out at its own angle: the hue follows the facet's tilt to
-    // the half vector along the grating.
-    float order = dot(n.xy - h.xy, vec2(1.6, 0.9)) * 2.5;
-    vec3 rainbow = palette(order + 0.3 * kick()) * 1.2;
-    // A mirror: bright only where a facet turns the lamp towards us, dark where it looks away.
-    float facing = max(dot(n, h), 0.0);
-    float glint = pow(facing, 60.0) * (0.7 + 1.5 * audioTreble());
-    // The kick flares the lamp: every facet that catches it brightens, and the dark ones too.
-    float flare = 1.0 + 0.45 * kick();
-    vec3 colour = rainbow * (0.05 + 0.1 * kick() + 1.6 * pow(facing, 10.0) * flare * near) + paletteStop(0) * 0.12 + vec3(1.0) * glint * 0.55 * near;
-    // The creases between facets catch a thin line of light.
-    vec3 bary = vec3(1.0 - max(f.x, f.y), abs(f.x - f.y), min(f.x, f.y));
-    float crease = min(bary.x, min(bary.y, bary.z));
-    float cw = fwidth(skew.x) + fwidth(skew.y);
-    colour += mix(paletteStop(4), vec3(1.0), 0.6) * smoothstep(cw, 0.0, crease) * 0.1;
-    // Where facets crowd below a few pixels the foil settles to its mean shimmer
-    // (the broad folds still tint it: neighbouring facets lean alike).
-    colour = mix(colour, rainbow * 0.55 * flare, smoothstep(0.15, 0.5, cw));
+    float size = clamp(mix(1.0, sizeScale(), 0.7), 0.6, 2.0);
+    // The view glides low over the sheet, turning slowly and rising and falling, hurried by the
+    // beat clock; the sheet drifts by underneath (wrapped by whole periods of the crumple).
+    float glide = wrapPhase(t * 0.05 + beatClock() * 0.03, TAU);
+    float height = 1.1 + 0.3 * sin(glide);
+    float tilt = 0.62 + 0.15 * sin(glide * 2.0 + 1.0);
+    float turn = 0.6 * sin(wrapPhase(t * 0.03 + beatClock() * 0.02, TAU));
+    vec3 rd = normalize(vec3(p.x, p.y * cos(tilt) - sin(tilt), p.y * sin(tilt) + cos(tilt)));
+    rd.xz = rot2(turn) * rd.xz;
+    float down = min(rd.y, -0.04);
+    float dist = height / -down;
+    vec2 drift = vec2(0.0, wrapPhase(t * 0.12 + beatClock() * 0.1, FOIL_PERIOD * size));
+    vec2 at = rd.xz * dist + drift;
+    vec2 v = at / size;
+    float fold = 0.8 + 0.5 * audioSwell();
+    float ripple = wrapPhase(t * 0.7, TAU);
+    float kickRing = kick();
+    // The broad folds, and their slope across the pixels.
+    float hc = foilHeight(v, fold, ripple, kickRing);
+    vec2 slope = slopeOf(hc, v);
+    // Far off, where the folds themselves shrink to a few pixels, the sheet lies flat.
+    float foldCrowd = smoothstep(0.08, 0.3, fwidth(v.x * 1.5) + fwidth(v.y * 1.5));
+    vec3 smooth_ = normalize(vec3(-slope.x * (1.0 - foldCrowd), 1.0, -slope.y * (1.0 - foldCrowd)));
+    // Facets: the creases break the folds into flat, irregular pieces, each leaning its own way
+    // off the fold it lies on (the cells repeat with the crumple, so the drift's wrap joins).
+    vec3 cell = cellular2(v * 3.5, vec2(FOIL_PERIOD * 3.5));
+    vec2 lean = (hash22(vec2(cell.z * 113.0, 7.0)) - 0.5) * 0.9;
+    // Far off, where the facets crowd below a few pixels, the sheet keeps only its broad folds.
+    float cw = fwidth(v.x * 3.5) + fwidth(v.y * 3.5);
+    float crowd = smoothstep(0.1, 0.35, cw);
+    // Within a pixel of a crease the two facets' leans meet, so no edge is a stair of pixels.
+    float creaseW = fwidth(cell.y) + 1e-4;
+    float onCrease = smoothstep(1.5 * creaseW, 0.0, cell.y);
+    vec3 n = normalize(smooth_ + vec3(lean.x, 0.0, lean.y) * (1.0 - crowd) * (1.0 - 0.5 * onCrease));
+    // The lamp hangs over the sheet ahead of the view and circles; the facets mirror it.
+    float lampTurn = wrapPhase(t * 0.21 + beatClock() * 0.05, TAU);
+    vec3 pos = vec3(rd.x * dist, -height, rd.z * dist);
+    vec3 lamp = vec3(1.3 * sin(lampTurn), 1.0, 3.2 + 1.2 * cos(lampTurn)) - vec3(0.0, height, 0.0);
+    vec3 toLamp = normalize(lamp - pos);
+    vec3 r = reflect(rd, n);
+    float aim = max(dot(r, toLamp), 0.0);
+    // The grating spreads the lamp into a rainbow round its reflection: the colour follows how
+    // far, and which way, the facet turns the lamp away from the eye.
+    vec3 off = r - toLamp;
+    float order = dot(off, vec3(1.7, 0.6, 1.1)) * 2.2 + 0.25 * kick();
+    vec3 rainbow = palette(order + 0.4 * dot(n.xz, vec2(1.0, -0.6)));
+    float flare = 1.0 + 0.5 * kick();
+    float band = pow(aim, 6.0);
+    float glint = pow(aim, 160.0) * (0.8 + 1.5 * audioTreble());
+    // What the mirror shows elsewhere: the room round the sheet, a dim wall in one colour below
+    // a glowing ceiling in another, so facets that miss the lamp still shine in colour.
+    vec3 room = mix(palette(0.2 + 0.3 * r.x) * 0.1, palette(0.7 + 0.2 * r.x) * 0.35, smoothstep(-0.1, 0.8, r.y));
+    vec3 colour = room + rainbow * band * 1.5 * flare + mix(rainbow, vec3(1.0), 0.6) * glint * (1.0 - crowd);
+    // Every facet also scatters a little of the rainbow back to the eye, so the hollows keep
+    // their colour; the folds' sides facing away from the lamp fall into shade.
+    float shade = 0.35 + 0.65 * max(dot(n, toLamp), 0.0);
+    colour += rainbow * (0.12 + 0.3 * kick()) * shade * flare;
+    // The creases between facets catch a thin line of light, fading where they crowd.
+    colour += mix(rainbow, vec3(1.0), 0.5) * onCrease * 0.15 * (1.0 - crowd) * shade;
+    // The far sheet sinks into a dim haze of its own colours.
+    colour = applyFog(colour, dist * 0.3, mix(paletteStop(0), palette(0.6), 0.4) * 0.15);
     return finish(colour, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opal Fire (348)
 //
-// A polished opal cabochon lying on dark velvet under a moving lamp: a milky domed stone in
-// which patches of spectral colour flash and go out as the light and the view move across it,
-// each patch a flake of its own colour. Size scales the stone. The kick makes the fire flare,
-// the swell turns the stone towards the light, the treble makes small flakes sparkle.
+// A polished opal cabochon in a gold bezel, lying on dark velvet under a circling lamp: a milky,
+// translucent dome in whose depths flakes of spectral colour flash and go out as the light and
+// the view move, the nearer flakes sliding over the deeper ones as the stone turns, so the fire
+// lies inside the stone, not painted on it. A crisp highlight of the lamp rides the polish. Size
+// scales the stone. The kick makes the fire flare and the lamp brighten, the swell turns the
+// stone towards the light, the beat clock turns it, the treble makes small flakes sparkle.
+
+// One layer of fire flakes seen at uv: x how much a flake lights (its own tilt against the
+// light's), yzw its colour. The flakes are long, wandering flames of colour with soft dark gaps.
+vec4 opalFlakes(vec2 uv, vec2 half_, float stretch, float seed) {
+    vec2 warp = vec2(noise2(uv * 0.8 + seed), noise2(uv * 0.8 + seed + 5.0)) - 0.5;
+    vec3 cell = cellular2((uv + warp * 1.6) * vec2(1.0, stretch) + seed * 7.0, vec2(64.0));
+    vec2 tilt = (hash22(vec2(cell.z * 97.0, seed)) - 0.5) * 1.3;
+    float line = exp(-dot(half_ - tilt, half_ - tilt) * 3.5);
+    float body = smoothstep(0.02, 0.3, cell.y - cell.x);
+    vec3 colour = palette(cell.z * 2.3 + dot(half_, vec2(1.4, 0.8)) + seed);
+    return vec4(line * body, colour);
+}
 
 vec4 opalFireFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float radius = min(0.32 + 0.08 * sizeScale(), 0.48);
-    vec2 d = p / vec2(radius * 1.35, radius);
+    float radius = min(0.3 + 0.08 * sizeScale(), 0.46);
+    float spin = wrapPhase(t * 0.05 + beatClock() * 0.05, TAU);
+    vec2 d = rot2(0.35 * sin(spin)) * p / vec2(radius * 1.3, radius);
     float r = length(d);
-    // Velvet: soft, its pile catching the light at the edge of the folds.
-    float pile = fbm2(p * 4.0 + 2.0);
-    vec3 colour = paletteStop(0) * (0.18 + 0.22 * pile) + palette(0.3) * 0.08 * glowFalloff(length(p), 0.5);
-    vec3 light = normalize(vec3(0.7 * sin(wrapPhase(t * 0.3, TAU)), 0.5 + 0.3 * audioSwell(), 0.8));
-    // The stone's shadow on the velvet.
-    colour *= 1.0 - 0.5 * smoothstep(1.4, 0.9, length(d - vec2(-light.x, -0.15) * 0.3));
+    // The lamp circles over the stone; the swell swings it higher.
+    float lampAt = wrapPhase(t * 0.23 + beatClock() * 0.04, TAU);
+    vec3 light = normalize(vec3(0.8 * cos(lampAt), 0.6 * sin(lampAt), 0.7 + 0.3 * audioSwell()));
+    float lampPower = 1.0 + 0.6 * kick();
+    // Velvet: soft pile in slow folds, catching the light where the folds turn to it.
+    float pile = fbm2(p * 3.0 + 2.0);
+    vec2 foldSlope = vec2(dFdx(pile), dFdy(pile)) / max(fwidth(p.x), 1e-5) * 0.05;
+    float sheen = max(dot(normalize(vec3(-foldSlope, 1.0)), light), 0.0);
+    vec3 colour = mix(paletteStop(0), paletteStop(3), 0.2) * (0.1 + 0.25 * pile) * (0.5 + 0.7 * sheen) * lampPower;
+    // The stone's soft shadow, cast away from the lamp.
+    colour *= 1.0 - 0.6 * smoothstep(1.35, 0.85, length(d + light.xy * 0.35));
+    float pixel = fwidth(r) + 1e-4;
+    // The gold bezel round the stone: a rounded rim.
+    float bezel = smoothstep(1.13 + pixel, 1.13 - pixel, r) * smoothstep(0.98 - pixel, 0.98 + pixel, r);
+    if (bezel > 0.0) {
+        float across = (r - 1.055) / 0.075;
+        vec3 bn = normalize(vec3(d / max(r, 1e-4) * across, sqrt(max(1.0 - across * across, 0.05))));
+        vec3 gold = mix(paletteStop(2), vec3(1.0, 0.78, 0.4), 0.55);
+        vec3 metal = gold * (0.15 + 0.6 * max(dot(bn, light), 0.0)) + vec3(1.0) * pow(max(dot(reflect(-light, bn), vec3(0.0, 0.0, 1.0)), 0.0), 40.0) * 0.8;
+        colour = mix(colour, metal * lampPower, bezel);
+    }
     if (r < 1.0) {
-        float z = sqrt(1.0 - r * r);
-        vec3 n = normalize(vec3(d / vec2(1.35, 1.0), z * 1.2));
+        float z = sqrt(max(1.0 - r * r, 0.0));
+        vec3 n = normalize(vec3(d / vec2(1.3, 1.0), z * 0.9));
         vec3 view = vec3(0.0, 0.0, 1.0);
         vec3 h = normalize(light + view);
-        // Play of colour: flakes of silica spheres, each diffracting one colour strongly at one
-        // angle: a flake shows its colour only while the half vector lines up with its own tilt.
-        vec2 uv = d * 3.5 + n.xy * 0.6;
-        // The flakes' borders wander: the cells are looked up through a slow warp, so the
-        // patches come out as rounded, irregular flashes rather than a mosaic.
-        vec2 warp = vec2(noise2(uv * 0.9 + 4.0), noise2(uv * 0.9 + 9.0)) - 0.5;
-        vec3 flake = cellular2((uv + warp * 1.4) * (1.0 + 0.2 * sizeScale()), vec2(64.0));
-        vec2 tilt = (hash22(vec2(flake.z * 97.0, 3.0)) - 0.5) * 1.2;
-        float line = exp(-dot(h.xy - tilt + n.xy * 0.3, h.xy - tilt + n.xy * 0.3) * 6.0);
-        vec3 fire = palette(flake.z * 2.0 + dot(h.xy, vec2(1.0, 0.5)) * 1.5) * (0.15 + line * (1.3 + 1.2 * kick())) * (0.8 + 0.2 * smoothstep(0.0, 0.05, flake.y));
-        // Small flakes twinkle with the treble.
-        vec3 fine = cellular2(uv * 4.0, vec2(256.0));
-        fire += palette(fine.z * 2.0 + 0.5) * step(0.85, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble() * 0.8;
-        // The milky body, the polished dome's highlight and its rim.
-        vec3 body = mix(paletteStop(0), mix(paletteStop(4), vec3(0.8), 0.5), 0.35) * (0.2 + 0.3 * max(dot(n, light), 0.0));
-        float specular = pow(max(dot(n, h), 0.0), 120.0);
-        vec3 stone = body + fire + vec3(1.0) * specular * 0.9;
-        stone *= 0.75 + 0.25 * z;
-        float aa = fwidth(r) + 1e-4;
-        colour = mix(colour, stone, smoothstep(1.0, 1.0 - 1.5 * aa, r));
+        // Seen through the dome the depths shift against the surface: two layers of flakes
+        // at two depths, found along the ray bent in by the polish.
+        vec2 bent = -n.xy * 0.55;
+        vec2 uv = d * 1.7;
+        vec4 nearLayer = opalFlakes(uv + bent * 0.4, h.xy + n.xy * 0.35, 2.2, 1.0);
+        vec4 deepLayer = opalFlakes(uv * 0.75 + bent * 1.1 + 11.0, h.xy + n.xy * 0.5, 1.6, 3.0);
+        float fireGain = 1.5 + 1.8 * kick();
+        vec3 fire = nearLayer.yzw * nearLayer.x * fireGain + deepLayer.yzw * deepLayer.x * fireGain * 0.6;
+        // Small flakes sparkle with the treble.
+        vec3 fine = cellular2(uv * 5.0, vec2(320.0));
+        fire += palette(fine.z * 2.0 + 0.5) * step(0.88, fine.z) * smoothstep(0.25, 0.0, fine.x) * audioTreble() * 0.7;
+        // The milky body: translucent, brightest where it is thickest, faintly blue.
+        vec3 milk = mix(mix(paletteStop(4), vec3(0.85, 0.88, 0.95), 0.6), paletteStop(3), 0.15);
+        vec3 body = milk * (0.12 + 0.22 * z + 0.18 * max(dot(n, light), 0.0)) * lampPower;
+        // Where the fire shows, it shows through the milk.
+        vec3 stone = body * (1.0 - 0.4 * min(length(fire), 1.0)) + fire * (0.55 + 0.45 * z);
+        // The polish: a crisp highlight of the lamp, a broad soft sheen, and a bright rim.
+        float specular = pow(max(dot(n, h), 0.0), 160.0);
+        float gloss = pow(max(dot(n, h), 0.0), 18.0);
+        float rim = pow(1.0 - z, 3.0);
+        stone += vec3(1.0) * specular * 1.1 * lampPower + milk * gloss * 0.12 + milk * rim * 0.15;
+        colour = mix(colour, stone, smoothstep(1.0, 1.0 - 1.5 * pixel, r));
     }
     return finish(colour, fragCoord);
 }
