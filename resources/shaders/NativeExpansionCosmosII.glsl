@@ -311,44 +311,66 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         float h = (0.3 + 0.1 * sin(wrapPhase(t * 0.2, TAU) + fk)) * (1.0 + 0.4 * audioSwell());
         vec2 e = local / vec2(w, h);
         float d = (length(e) - 1.0) * min(w, h);
-        float arch = exp(-d * d / 0.0009) * step(0.0, local.y);
+        // A thick loop of plasma, denser along its crest, with fainter gas filling its arch.
+        float arch = (exp(-d * d / 0.003) + 0.25 * smoothstep(0.0, -0.05, d)) * step(0.0, local.y);
         float threads = 0.5 + 0.5 * noise2Loop(vec2(atan(e.y, e.x) * 10.0 - wrapPhase(t * 1.2, 16.0), d * 80.0), vec2(16.0, 1e4));
         colour += mix(palette(0.6), incandescent(hot, 0.2), threads) * arch * (0.6 + threads) * (0.8 + 0.7 * kick());
     }
 
-    // The ejection: a bubble leaving the limb on each beat.
+    // The ejection: a cloud of plasma torn off the limb every few beats, a glowing twisted
+    // filament inside a swelling bubble of fainter gas, thinning as it sails away.
     float age = fract(beatClock() * 0.25);
     float launch = wrapPhase(floor(beatClock() * 0.25) * 2.4, TAU);
     vec2 dir = vec2(cos(launch), sin(launch));
-    vec2 bubbleAt = dir * sunR * (1.0 + 2.5 * age);
-    float bubbleR = sunR * (0.2 + 1.1 * age);
-    float shell = strokeCover(length(p - bubbleAt) - bubbleR, 0.006 * s) * step(0.0, dot(p - dir * sunR, dir));
-    colour += palette(1.2 + age) * shell * (1.0 - age) * min(beatClock(), 1.0);
+    vec2 bubbleAt = dir * sunR * (1.05 + 2.2 * age);
+    float bubbleR = sunR * (0.25 + 0.9 * age);
+    vec2 fromBubble = p - bubbleAt;
+    float bd = length(fromBubble) / bubbleR;
+    float wisps = cosmosGas(rot2(launch) * fromBubble / bubbleR * 2.5 + vec2(0.0, -3.0 * age) + launch);
+    float above = smoothstep(-0.1, 0.2, dot(p - dir * sunR, dir) / sunR);
+    float cloud = (exp(-square((bd - 0.85) / 0.28)) * (0.4 + 0.9 * wisps) + 0.25 * smoothstep(1.0, 0.2, bd) * wisps) * above;
+    // The filament: a bright rope arching inside the bubble, its two feet trailing to the limb.
+    vec2 fl = rot2(-launch) * fromBubble / bubbleR;
+    float rope = exp(-square((length(fl * vec2(1.0, 1.6) + vec2(0.25, 0.0)) - 0.45) / 0.09)) * (0.5 + 0.8 * wisps) * above;
+    float fade = (1.0 - age) * min(beatClock(), 1.0);
+    colour += (mix(palette(0.2), palette(0.45), wisps) * cloud * 0.6 + incandescent(palette(0.35), 0.25) * rope * 0.9) * fade * (0.8 + 0.5 * kick());
 
-    // The disc: granules, spots that ride round with the spin, limb darkening.
+    // The photosphere's glow spills past the limb, so the disc burns rather than sits on the sky.
+    colour += incandescent(hot, 0.2) * 0.35 * glowFalloff(max(r - sunR, 0.0), 0.03 * s) * step(sunR, r) * (0.85 + 0.3 * kick());
+
+    // The disc: a ball of glowing gas. Its light comes from within, so it is white-hot where we
+    // look straight in and darkens and reddens to the limb, where we look through its cooler
+    // skin; the granules boil bright with dark lanes between them, and a few dark spots ride
+    // round with the spin.
     if (r < sunR) {
         vec3 n = vec3(p / sunR, sqrt(max(1.0 - r * r / (sunR * sunR), 0.0)));
         vec3 m = vec3(n.x * cos(spin) + n.z * sin(spin), n.y, -n.x * sin(spin) + n.z * cos(spin));
-        // Convection cells at two scales: the large ones hold at any size, the fine granules
-        // settle to their mean where they would shrink below a pixel.
-        float coarse = noise3(m * 14.0);
-        float granules = noise3(m * 40.0) * 0.6 + noise3(m * 90.0) * 0.4;
-        granules = mix(granules, 0.5, smoothstep(0.2, 0.7, fwidth(m.x * 90.0)));
-        float cells = 0.55 * coarse + 0.45 * granules;
-        // Spots: a dark umbra inside a soft grey penumbra.
-        float spotField = noise3(m * 5.0 + 3.0);
-        float spots = 0.35 * smoothstep(0.72, 0.8, spotField) + 0.5 * smoothstep(0.8, 0.86, spotField);
-        // The disc is hottest and brightest facing us and darkens and reddens towards the limb,
-        // so it reads as a glowing ball, not a flat coin; bright faculae show near the limb.
-        float limb = 0.3 + 0.7 * pow(n.z, 0.55);
-        float warmth = clamp(0.15 + 0.55 * cells + 0.45 * n.z - 0.2 * (1.0 - n.z), 0.0, 1.0);
-        // The kick warms the disc's colour more than it lifts its light: a disc that fills the
-        // frame at a large size must not wash out to white.
-        vec3 surface = mix(paletteStop(1) * 0.85, incandescent(hot, 0.25), warmth) * limb * (1.0 - spots);
-        surface += incandescent(hot, 0.3) * 0.3 * smoothstep(0.5, 0.8, coarse) * (1.0 - n.z) * (1.0 - spots);
-        surface = mix(surface, palette(0.1) * limb, 0.25 * kick()) * (0.8 + 0.2 * kick());
+        // The granules churn: the fine net turns against the coarse cells, so it seethes.
+        float churn = wrapPhase(t * 0.11, TAU);
+        vec3 mg = vec3(m.x * cos(churn) - m.y * sin(churn), m.x * sin(churn) + m.y * cos(churn), m.z);
+        float coarse = noise3(m * 9.0);
+        float granules = noise3(mg * 38.0) * 0.6 + noise3(mg * 85.0 + 5.0) * 0.4;
+        granules = mix(granules, 0.5, smoothstep(0.2, 0.7, fwidth(mg.x * 85.0)));
+        float cells = smoothstep(0.25, 0.75, 0.35 * coarse + 0.65 * granules);
+        // Spots: a few, small, each a dark umbra in a warm penumbra.
+        float spotField = noise3(m * 5.0 + 3.0) * noise3(m * 11.0 + 8.0);
+        float penumbra = smoothstep(0.5, 0.55, spotField);
+        float umbra = smoothstep(0.62, 0.68, spotField);
+        float mu = n.z;
+        float heat = (0.42 + 0.58 * pow(mu, 0.45)) * (0.82 + 0.3 * cells) * (1.0 - 0.35 * penumbra - 0.45 * umbra);
+        heat *= 1.0 + 0.15 * kick();
+        // The ramp of a star's light: the palette's deep stop at the limb, through its warm
+        // middle, to white-hot at the centre of the face.
+        vec3 surface = mix(paletteStop(0) * 0.8, paletteStop(1), smoothstep(0.3, 0.6, heat));
+        surface = mix(surface, incandescent(hot, 0.15), smoothstep(0.6, 0.88, heat));
+        surface = incandescent(surface, 0.35 * smoothstep(0.85, 1.15, heat));
+        surface *= 0.3 + 0.75 * heat;
+        // Bright faculae net the face near the limb, where the disc is darkest.
+        surface += incandescent(hot, 0.4) * 0.35 * smoothstep(0.55, 0.8, coarse) * smoothstep(0.9, 0.3, mu) * (1.0 - penumbra);
+        // The kick floods the face with the palette's hot colour.
+        surface = mix(surface, palette(0.3) * (0.4 + 0.6 * heat), 0.3 * kick());
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
-        colour = mix(colour, surface + flame * paletteStop(1) * 0.5, edge);
+        colour = mix(colour, surface + flame * paletteStop(1) * 0.4, edge);
     }
     // The transiting planet: a dark disc drifting across the face, rimmed by its thin air.
     float transit = fract(t * 0.01) * 2.0 - 1.0;
