@@ -47,30 +47,13 @@ void main() {
 #endif
 
 #ifdef ENTRY_forwardZoomFragment
-uniform float uPhase;  // grows without bound with the zoom speed
-// One picture, magnified about the frame's centre by an amount that eases in over most of a
-// long cycle and eases back out over the rest. The motion never jumps: the size at any moment
-// follows smoothly from the size a frame before, and the return is only a little quicker than
-// the way in, so the picture reads as moving in and never as a step back. The magnification is
-// never below 1, so every sample lies inside the frame and no edge or mirrored copy shows.
-const float kCyclePhase = 6.0;     // zoom phase of one cycle, in and back out
-const float kRangeOctaves = 0.3;   // the deepest magnification, in octaves
-const float kInShare = 0.62;       // share of the cycle spent moving in
-
-// How far in the cycle has brought the picture, 0 (its own size) to 1 (the deepest), with no
-// corner at either turn.
-float depthInCycle(float cycle) {
-    if (cycle < kInShare) {
-        return 0.5 - 0.5 * cos(3.14159265 * cycle / kInShare);
-    }
-    return 0.5 + 0.5 * cos(3.14159265 * (cycle - kInShare) / (1.0 - kInShare));
-}
-
+uniform float uDepth;  // octaves of magnification, never below 0
+// One picture, magnified about the frame's centre. The depth (how it moves in, and when it may
+// return) is worked out from the frame's inputs before the pass; the magnification is never
+// below 1, so every sample lies inside the frame and no edge or mirrored copy shows.
 void main() {
-    float cycle = fract(uPhase / kCyclePhase);
-    float octaves = kRangeOctaves * depthInCycle(cycle);
     vec2 p = vUV - 0.5;
-    fragColor = vec4(texture(uSource, 0.5 + p * exp2(-octaves)).rgb, 1.0);
+    fragColor = vec4(texture(uSource, 0.5 + p * exp2(-max(uDepth, 0.0))).rgb, 1.0);
 }
 #endif
 

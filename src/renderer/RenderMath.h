@@ -34,8 +34,19 @@ float liveFrameStep(double previousHostTime, double nowHostTime);
 // speed 0, negative or not finite); otherwise the zoom speed capped at 3.
 std::optional<float> forwardZoomSpeed(float zoomSpeed, bool travels);
 
-// Phase handed to the forward-zoom shader.
+// Zoom phase: zoom speed × animation time × 0.16.
 float forwardZoomPhase(float zoomSpeed, float animationTime);
+
+// How far the forward zoom has taken the picture in, in octaves of magnification (0 is the
+// picture's own size), for a zoom speed that runs (see forwardZoomSpeed). It is a function of the
+// frame's inputs alone, so an exported frame shows what the canvas showed.
+// With a song playing and a music response above 0, the picture moves steadily in, at a rate the
+// zoom speed and the look's speed set, and returns to its own size in one step on the song's first
+// treble attack after each cycle of about 0.3 octaves, where the music already changes the frame;
+// should no attack come, it slows to a standstill a little deeper and waits for one. Without a
+// song clock, or at music response 0, nothing marks a moment to return on, so the picture breathes
+// in and out by a small amount over a long cycle of zoom phase, too slowly to be seen to shrink.
+float forwardZoomDepth(float zoomSpeed, const FrameInputs& inputs, float animationTime);
 
 // Whether the content blur runs at all (motion blur above 0.001).
 bool blurRuns(float motionBlur);

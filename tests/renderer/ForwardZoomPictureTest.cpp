@@ -1,5 +1,5 @@
 // The forward zoom as a viewer sees it: known pictures put into the frame target, run through the
-// real pass at many moments of its cycles, and read back.
+// real pass at many moments of its cycles, with and without a song, and read back.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "TestCatalogue.h"
+#include "audio/SoundtrackAnalyzer.h"
+#include "platform/Resources.h"
 #include "renderer/OffscreenGl.h"
+#include "renderer/RenderMath.h"
 #include "renderer/ShaderAssets.h"
 #include "renderer/passes/ForwardZoomPass.h"
 #include "renderer/passes/PassContext.h"
@@ -101,25 +104,36 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(gl_->makeCurrent()); }
 
-    // The picture through the pass at each of the given moments of the animation clock.
+    // The picture through the pass at each of the given moments of the animation clock, without
+    // a song.
     static std::vector<Picture> through(const Picture& picture, float zoomSpeed,
                                         const std::vector<float>& times) {
+        std::vector<FrameParameters> frames;
+        for (const float time : times) {
+            FrameParameters frame;
+            frame.inputs.look.zoomSpeed = zoomSpeed;
+            frame.time = time;
+            frames.push_back(frame);
+        }
+        return through(picture, frames);
+    }
+
+    // The picture through the pass once for each frame's parameters.
+    static std::vector<Picture> through(const Picture& picture,
+                                        std::vector<FrameParameters> parameters) {
         GlFunctions& gl = *currentGl();
         ForwardZoomPass pass(*context_);
         std::vector<Picture> frames;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-        for (const float time : times) {
+        for (FrameParameters& frame : parameters) {
             for (std::size_t i = 0; i < picture.size(); ++i) {
                 std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, picture[i]);
             }
             gl.glBindTexture(GL_TEXTURE_2D, context_->target.texture());
             gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                                rgba.data());
-            FrameParameters frame;
             frame.width = kWidth;
             frame.height = kHeight;
-            frame.inputs.look.zoomSpeed = zoomSpeed;
-            frame.time = time;
             const auto status = pass.encode(frame);
             EXPECT_FALSE(status) << status->text;
             gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->target.framebuffer());
@@ -133,12 +147,12 @@ protected:
         return frames;
     }
 
-    // The picture through the pass at each of `steps` moments spread over six units of zoom
-    // phase, several whole cycles of any zoom a viewer could follow.
+    // The picture through the pass at each of `steps` moments spread over 24 units of zoom
+    // phase, a whole cycle of the zoom without a song.
     static std::vector<Picture> zoomed(const Picture& picture, int steps = 240) {
         std::vector<float> times;
         for (int step = 0; step < steps; ++step) {
-            const float phase = 6.0F * static_cast<float>(step) / static_cast<float>(steps);
+            const float phase = 24.0F * static_cast<float>(step) / static_cast<float>(steps);
             times.push_back(phase / (kZoomSpeed * 0.16F));
         }
         return through(picture, kZoomSpeed, times);
@@ -190,9 +204,10 @@ double spread(const Picture& picture) {
     return std::hypot(sx / weight - (kWidth - 1) / 2.0, sy / weight - (kHeight - 1) / 2.0);
 }
 
-// Runs of consecutive 60 fps frames spread over many units of zoom phase. `clock` is how fast the
-// animation clock runs against the wall clock: a fast look's speed and beat clock drive it faster.
-TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
+// Runs of consecutive 60 fps frames spread over a whole cycle of zoom phase, without a song:
+// nothing marks a moment where a return would not be seen, so the picture may only breathe, and
+// its way back must be slow. `clock` is how fast the animation clock runs against the wall clock.
+TEST_F(ForwardZoomPicture, WithoutASongOnePictureBreathesSlowlyAtEveryZoomSpeed) {
     struct Case {
         float zoomSpeed;
         float clock;
@@ -201,15 +216,19 @@ TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
                           {0.6F, 1.0F},
                           {1.3F, 1.0F},
                           {3.0F, 1.0F},
-                          // A fast random look: speed 2.1 with the beat clock at full response.
+                          // The fastest look: speed 2.1 with the beat clock at full response.
                           {2.5F, 8.4F}};
     // Faster than this, in octaves per unit of zoom phase, a size change shows as a jump rather
     // than as the zoom's own motion; the allowance on top covers reading a centre off pixels.
     constexpr double kSteadiest = 0.4;
+    // The quickest the picture may shrink, in octaves per unit of zoom phase: at the usual zoom
+    // speed under half a percent a second, a fifth of the way back of a zoom that throbs.
+    constexpr double kSlowestBack = 0.04;
     constexpr double kReading = 0.003;
     constexpr int kRuns = 90;
     constexpr int kFramesARun = 5;
-    constexpr float kSpanPhase = 13.5F;
+    constexpr float kSpanPhase = 24.0F;
+    constexpr double kRunApart = kSpanPhase / kRuns;
     Picture picture = blank();
     paint(picture, 66, 40, 69, 43);
     for (const Case& c : cases) {
@@ -225,9 +244,8 @@ TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
         const auto frames = through(picture, c.zoomSpeed, times);
         const double bound = kSteadiest * phaseAFrame + kReading;
         int doubled = 0;
-        int growing = 0;
-        int shrinking = 0;
         double worst = 0.0;
+        double fastestBack = 0.0;
         double nearest = 1e9;
         double farthest = 0.0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -240,8 +258,7 @@ TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
             } else if (i > 0) {
                 // From one run's start to the next: far enough apart to see which way it goes.
                 const double drift = std::log2(here / spread(frames[i - kFramesARun]));
-                growing += drift > kReading ? 1 : 0;
-                shrinking += drift < -kReading ? 1 : 0;
+                fastestBack = std::max(fastestBack, -drift);
             }
         }
         SCOPED_TRACE(::testing::Message()
@@ -250,9 +267,111 @@ TEST_F(ForwardZoomPicture, AtEveryZoomSpeedOnePictureGrowsWithoutAStepBack) {
                               << " moments show the subject other than once";
         EXPECT_LE(worst, bound) << "the picture's size jumps by " << worst
                                 << " octaves between two frames";
-        // It moves in: the subject drifts outwards, and more often than it drifts back.
+        // It is a zoom a viewer sees, and its way back is slow.
         EXPECT_GT(farthest, nearest * 1.15);
-        EXPECT_GT(growing, shrinking);
+        EXPECT_LE(fastestBack, kSlowestBack * kRunApart + kReading)
+            << "the picture shrinks by " << fastestBack << " octaves in " << kRunApart
+            << " units of zoom phase";
+    }
+}
+
+// The built-in song, analysed once: its drop is where a zoom that pulls back shows most.
+class ForwardZoomThroughASong : public ForwardZoomPicture {
+protected:
+    static void SetUpTestSuite() {
+        ForwardZoomPicture::SetUpTestSuite();
+        const auto path = Resources::findPreferringNativeAssets("Audio/Tessaluvine.mp3");
+        ASSERT_TRUE(path) << "the built-in song is missing";
+        auto opened = SoundtrackAnalyzer::open(*path);
+        ASSERT_TRUE(opened) << opened.error().message;
+        song_ = *opened;
+    }
+    static void TearDownTestSuite() {
+        song_.reset();
+        ForwardZoomPicture::TearDownTestSuite();
+    }
+
+    static inline std::shared_ptr<SoundtrackAnalyzer> song_;
+};
+
+// Frames 1/30 s apart through the drop, at the zoom speeds the catalogue's looks use and in the
+// fastest random look. The picture's size is read off each frame. Between two frames it may only
+// shrink on a frame that a treble attack of the song begins; every other second it grows, apart
+// from such a step; and it steps back no more often than every three seconds, so that it reads
+// as a move into the picture and not as a throb.
+TEST_F(ForwardZoomThroughASong, ThroughTheDropThePictureMovesInAndStepsBackOnlyOnAnAttack) {
+    struct Case {
+        float zoomSpeed;
+        float speed;
+        float response;
+    };
+    const Case cases[] = {
+        {0.4F, 1.0F, 0.6F}, {1.3F, 1.0F, 0.6F}, {3.0F, 1.0F, 0.6F}, {3.0F, 2.1F, 1.0F}};
+    constexpr double kFrom = 20.0;
+    constexpr int kSeconds = 30;
+    constexpr int kFramesASecond = 30;
+    // A size change smaller than this, in octaves, is within reading a centre off pixels.
+    constexpr double kReading = 0.003;
+    constexpr double kGrowingShare = 0.9;
+    constexpr int kSecondsBetweenReturns = 3;
+    Picture picture = blank();
+    paint(picture, 66, 40, 69, 43);
+    for (const Case& c : cases) {
+        std::vector<FrameParameters> parameters;
+        std::vector<bool> attacked;  // whether a treble attack begins on the frame
+        std::optional<double> lastAttack;
+        for (int i = 0; i <= kSeconds * kFramesASecond; ++i) {
+            const double t = kFrom + static_cast<double>(i) / kFramesASecond;
+            const auto audio = song_->frame(t, 0.0, song_->duration());
+            ASSERT_TRUE(audio) << audio.error().message;
+            FrameInputs inputs;
+            inputs.look.zoomSpeed = c.zoomSpeed;
+            inputs.look.speed = c.speed;
+            inputs.look.chaos = c.response;
+            inputs.audio = *audio;
+            inputs.playbackTime = t;
+            FrameParameters frame;
+            frame.inputs = clampedInputs(inputs);
+            frame.time = render_math::animationTime(t, frame.inputs);
+            frame.sourceTime = t;
+            frame.offscreen = true;
+            parameters.push_back(frame);
+            attacked.push_back(i > 0 && audio->trebleAttackTime != lastAttack);
+            lastAttack = audio->trebleAttackTime;
+        }
+        const auto frames = through(picture, parameters);
+        int doubled = 0;
+        int hiddenReturns = 0;
+        int openReturns = 0;
+        int growingSeconds = 0;
+        double growth = 0.0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            doubled += subjects(frames[i]).size() == 1 ? 0 : 1;
+            if (i == 0) {
+                continue;
+            }
+            const double step = std::log2(spread(frames[i]) / spread(frames[i - 1]));
+            if (step < -kReading && attacked[i]) {
+                ++hiddenReturns;
+            } else {
+                openReturns += step < -kReading ? 1 : 0;
+                growth += step;
+            }
+            if (i % kFramesASecond == 0) {
+                growingSeconds += growth > kReading ? 1 : 0;
+                growth = 0.0;
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "zoom speed " << c.zoomSpeed << ", speed " << c.speed
+                                          << ", response " << c.response);
+        EXPECT_EQ(doubled, 0) << doubled << " of " << frames.size()
+                              << " moments show the subject other than once";
+        EXPECT_EQ(openReturns, 0) << openReturns << " frames shrink where no attack begins";
+        EXPECT_GE(growingSeconds, kGrowingShare * kSeconds)
+            << "the picture moves in over only " << growingSeconds << " of " << kSeconds
+            << " seconds";
+        EXPECT_LE(hiddenReturns, kSeconds / kSecondsBetweenReturns)
+            << "the picture steps back " << hiddenReturns << " times in " << kSeconds << " s";
     }
 }
 

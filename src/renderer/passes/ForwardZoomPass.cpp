@@ -21,7 +21,7 @@ RenderStatus ForwardZoomPass::encode(const FrameParameters& frame) {
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.framebuffer());
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     program_.use();
-    program_.set("uPhase", render_math::forwardZoomPhase(*zoomSpeed, frame.time));
+    program_.set("uDepth", render_math::forwardZoomDepth(*zoomSpeed, frame.inputs, frame.time));
     gl.glBindTexture(GL_TEXTURE_2D, copy_.texture());
     context_.drawCovering(program_.name(), context_.target.framebuffer(), width, height);
     return std::nullopt;

@@ -7,8 +7,9 @@
 
 namespace tess {
 
-// Flies the picture forward by the look's zoom speed: a copy of the frame, zoomed back over it.
-// Scenes that travel themselves and a zoom speed of 0 skip it.
+// Flies the picture forward by the look's zoom speed: a copy of the frame, magnified back over it
+// by the depth the frame's inputs give (see render_math::forwardZoomDepth). Scenes that travel
+// themselves and a zoom speed of 0 skip it.
 class ForwardZoomPass final : public RenderPass {
 public:
     explicit ForwardZoomPass(PassContext& context)
