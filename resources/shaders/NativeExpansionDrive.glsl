@@ -684,121 +684,271 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Laser Autobahn (206)
 //
-// A drone flies high over an eight-lane motorway at night: laser lines mark the lanes, traffic
-// runs below as cars with headlights and tail lights at the speeds of their lanes, and gantries
+// A drone flies over an eight-lane motorway at night through a city: laser lines mark the
+// lanes, traffic runs below as solid cars (a painted body and a glass cabin, lit by the lasers
+// and the street, head lamps and tail lamps on their ends and their light pooled on the wet
+// road) at the speeds of their lanes, towers with lit windows line both sides, and gantries
 // span the carriageway at intervals, each firing a fan of laser beams down onto the lanes that
-// sweeps to the music. Size scales the gantries and the beams. The kick fires the beams, the
-// beat clock sweeps them and pushes the traffic, the swell brightens the lane lasers, the treble
-// flickers the emitters.
+// sweeps to the music. Size scales the gantries and the beams. The kick fires the beams and
+// washes the road, the cars and the towers in their colour, the beat clock sweeps them and
+// pushes the traffic, the swell brightens the lane lasers, the treble flickers the emitters.
 
 const float AUTOBAHN_PERIOD = 240.0;
 const float AUTOBAHN_LANE = 1.6;
 const float AUTOBAHN_GANTRY = 24.0;
+const float AUTOBAHN_SLOT = 6.0;     // road length per car's place in a lane
+const float AUTOBAHN_KERB = 8.6;     // from the road's middle to the towers' faces
+const float AUTOBAHN_BLOCK = 7.0;    // length of a tower along the road
+
+// The offset of a lane's traffic along the road, in slots, and the lane's direction.
+float autobahnFlow(float lane, out float dir) {
+    dir = lane < 0.0 ? -1.0 : 1.0;
+    float speed = dir * (0.6 + 0.25 * mod(abs(lane), 4.0));
+    return wrapPhase((phase() * 2.0 + beatClock() * 3.0) * speed, AUTOBAHN_PERIOD / AUTOBAHN_SLOT);
+}
+
+// A car of the lane and slot holding the road point (x, road distance z), if that place is
+// taken: its body's box in camera coordinates as (centre x, centre z), its paint position and
+// whether it is there.
+vec4 autobahnCar(float x, float z, float distance, out float dir) {
+    float lane = floor(x / AUTOBAHN_LANE);
+    float flow = autobahnFlow(clamp(lane, -4.0, 3.0), dir);
+    float cell = floor(z / AUTOBAHN_SLOT - flow);
+    float present = step(0.35, hash12(vec2(mod(cell, AUTOBAHN_PERIOD / AUTOBAHN_SLOT), lane))) * step(abs(lane + 0.5), 3.6);
+    float centre = (cell + flow + 0.45) * AUTOBAHN_SLOT - distance;
+    return vec4((lane + 0.5) * AUTOBAHN_LANE, centre, hash12(vec2(mod(cell, AUTOBAHN_PERIOD / AUTOBAHN_SLOT), lane + 9.0)), present);
+}
+
+// A ray against one car (body and cabin boxes): the nearest distance (or 1e4), its normal and
+// the part met (0 body, 1 cabin).
+float autobahnCarHit(vec3 ro, vec3 rd, vec3 inv, vec2 centre, out vec3 n, out float part) {
+    vec3 near;
+    vec3 at = vec3(centre.x, 0.0, centre.y);
+    vec2 body = boxSpan(ro, inv, at + vec3(-0.42, 0.12, -1.05), at + vec3(0.42, 0.5, 1.05), near);
+    float best = 1e4;
+    n = vec3(0.0, 1.0, 0.0);
+    part = 0.0;
+    if (body.x < body.y && body.x > 0.0) {
+        best = body.x;
+        n = near.x >= max(near.y, near.z) ? vec3(-sign(rd.x), 0.0, 0.0) : (near.y >= near.z ? vec3(0.0, -sign(rd.y), 0.0) : vec3(0.0, 0.0, -sign(rd.z)));
+    }
+    vec2 cabin = boxSpan(ro, inv, at + vec3(-0.35, 0.5, -0.55), at + vec3(0.35, 0.8, 0.45), near);
+    if (cabin.x < cabin.y && cabin.x > 0.0 && cabin.x < best) {
+        best = cabin.x;
+        n = near.x >= max(near.y, near.z) ? vec3(-sign(rd.x), 0.0, 0.0) : (near.y >= near.z ? vec3(0.0, -sign(rd.y), 0.0) : vec3(0.0, 0.0, -sign(rd.z)));
+        part = 1.0;
+    }
+    return best;
+}
 
 vec4 laserAutobahnFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float size = mix(1.0, sizeScale(), 0.6);
     float distance = mod(travel() * 4.0, AUTOBAHN_PERIOD);
-    // The view swoops down over the traffic and climbs high again, looking further ahead as it
-    // sinks; the beat clock hurries the swoop.
+    // The drone swoops down over the traffic and climbs again, swinging from one side of the
+    // road to the other, looking further ahead as it sinks; the beat clock hurries the swoop.
     float swoop = sin(wrapPhase(t * 0.11 + beatClock() * 0.05, TAU));
-    vec3 ro = vec3(1.5 * sin(wrapPhase(t * 0.1, TAU)), 9.0 + 3.5 * swoop, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.0, 12.0 - 4.0 * swoop), 1.1);
+    float swing = sin(wrapPhase(t * 0.07, TAU));
+    vec3 ro = vec3(3.2 * swing, 4.6 + 2.4 * swoop, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.2 * swing, 0.0, 13.0 - 3.0 * swoop), 1.1);
+    vec3 inv = 1.0 / (abs(rd) + 1e-6) * sign(rd + 1e-9);
     float flare = kick();
     float sweep = wrapPhase(t * 0.5 + beatClock() * 1.2, TAU);
+    vec3 laser = palette(0.8);
+    vec3 haze = palette(0.6) * (0.1 + 0.16 * flare) + 0.02;
 
-    // The lasers' flash on the kick lights the haze over the road in their colour.
-    vec3 sky = mix(palette(0.6) * (0.2 + 0.3 * flare) + 0.03, paletteStop(0) * 0.04 + palette(0.8) * 0.06 * flare, smoothstep(-0.05, 0.3, rd.y));
-    vec3 colour = sky;
-    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
-    vec3 g = ro + rd * tGround;
-    float gz = g.z + distance;
-    float blur = FOOTPRINT_BLUR(tGround, rd.y, 0.4);
+    // The sky over the city: the glow of its lights low down, the lasers' flash in the haze.
+    vec3 colour = mix(palette(0.6) * (0.22 + 0.25 * flare) + 0.04, paletteStop(0) * 0.05 + laser * 0.05 * flare, smoothstep(-0.05, 0.35, rd.y));
+    float tGround = rd.y < -1e-3 ? -ro.y / rd.y : 1e4;
+    float tHit = 90.0;
+
+    // The towers: a face on either side of the road, each block its own height.
+    float faceX = rd.x > 0.0 ? AUTOBAHN_KERB : -AUTOBAHN_KERB;
+    float tFace = abs(rd.x) > 1e-4 ? (faceX - ro.x) / rd.x : 1e4;
+    vec3 f = ro + rd * tFace;
+    float fz = f.z + distance;
+    float block = floor(fz / AUTOBAHN_BLOCK);
+    float blockSeed = hash12(vec2(mod(block, AUTOBAHN_PERIOD / AUTOBAHN_BLOCK), sign(faceX)));
+    float towerTop = 5.0 + 16.0 * blockSeed;
+    if (tFace > 0.0 && tFace < tHit && f.y < towerTop) {
+        tHit = tFace;
+        float facing = abs(rd.x);
+        vec2 pane = vec2(fz / 0.9, f.y / 1.1);
+        float blur = FOOTPRINT_BLUR(tFace, facing, 0.9);
+        vec2 inPane = abs(fract(pane) - 0.5);
+        float glass = mix(step(inPane.x, 0.32) * step(inPane.y, 0.3), 0.45, blur);
+        float seed = hash12(mod(floor(pane), vec2(AUTOBAHN_PERIOD / 0.9 * 4.0, 64.0)) + block * 3.0);
+        float lit = step(0.45, seed);
+        vec3 windowLight = mix(vec3(1.0, 0.75, 0.45), mix(paletteStop(1), paletteStop(3), blockSeed), 0.4) * (0.55 + 0.8 * fract(seed * 13.0) * 0.55);
+        // The gap between two towers, in shadow; their faces catch the street's glow low down.
+        float gap = smoothstep(0.47, 0.5, abs(fract(fz / AUTOBAHN_BLOCK) - 0.5));
+        vec3 wall = mix(vec3(0.06, 0.06, 0.08), paletteStop(0) * 0.2, 0.4) * (1.0 + 1.5 * exp(-f.y * 0.3));
+        vec3 tower = wall + windowLight * glass * mix(lit, 0.45, blur) * 0.9;
+        tower += laser * (0.05 + 0.35 * flare) * exp(-f.y * 0.15);
+        tower = mix(tower, vec3(0.015), gap);
+        colour = applyFog(tower, tFace * 0.25, haze);
+    }
+
+    // The cars near the ray: those in the places under the ray at the cars' roof height and at
+    // the road (a car lies within one place, so a ray meets no other).
+    float carT = 1e4;
+    vec3 carN = vec3(0.0, 1.0, 0.0);
+    float carPart = 0.0;
+    float carPaint = 0.0;
+    float carDir = 1.0;
+    vec2 carAt = vec2(0.0);
     if (rd.y < -1e-3) {
+        float tTop = (0.8 - ro.y) / rd.y;
+        float lastCar = 1e9;
+        for (int i = 0; i < ROLLED(2); ++i) {
+            vec3 c = ro + rd * (i == 0 ? tTop : tGround);
+            float dir;
+            vec4 car = autobahnCar(c.x, c.z + distance, distance, dir);
+            // The same car under both points is met once.
+            float key = car.y + 1000.0 * car.x;
+            if (car.w > 0.5 && key != lastCar) {
+                vec3 n;
+                float part;
+                float th = autobahnCarHit(ro, rd, inv, car.xy, n, part);
+                if (th < carT) {
+                    carT = th;
+                    carN = n;
+                    carPart = part;
+                    carPaint = car.z;
+                    carDir = dir;
+                    carAt = car.xy;
+                }
+            }
+            lastCar = key;
+        }
+    }
+
+    if (tGround < tHit && carT > tGround) {
+        vec3 g = ro + rd * tGround;
+        float gz = g.z + distance;
+        float blur = FOOTPRINT_BLUR(tGround, rd.y, 0.4);
         float lanes = 4.0 * AUTOBAHN_LANE;
         vec3 ground;
         if (abs(g.x) < lanes) {
             float lane = floor(g.x / AUTOBAHN_LANE);
             float across = fract(g.x / AUTOBAHN_LANE);
-            ground = vec3(0.05) + paletteStop(0) * 0.06 + palette(0.3) * 0.03;
-            // Traffic: each lane its own speed, outbound lanes one way, inbound the other.
-            float dir = lane < 0.0 ? -1.0 : 1.0;
-            float speed = dir * (0.6 + 0.25 * mod(abs(lane), 4.0));
-            float flow = (t * 2.0 + beatClock() * 3.0) * speed;
-            float slot = gz / 6.0 - wrapPhase(flow, AUTOBAHN_PERIOD / 6.0);
-            float cell = floor(slot);
-            float inCar = fract(slot);
-            float present = step(0.35, hash12(vec2(mod(cell, AUTOBAHN_PERIOD / 6.0), lane)));
-            float body = step(0.2, across) * step(across, 0.8) * step(0.1, inCar) * step(inCar, 0.7) * present;
-            vec3 paint = palette(hash12(vec2(cell, lane + 9.0)) * 2.0) * 0.35;
-            ground = mix(ground, paint, body * (1.0 - blur));
-            // Headlights ahead of the car, tail lights behind, as seen for its direction.
-            float front = dir > 0.0 ? 0.7 : 0.1;
-            float back = dir > 0.0 ? 0.1 : 0.7;
-            float lampX = min(abs(across - 0.3), abs(across - 0.7));
-            float head = glowFalloff(length(vec2(lampX, (inCar - front) * 2.0)), 0.04);
-            float tail = glowFalloff(length(vec2(lampX, (inCar - back) * 2.0)), 0.035);
-            ground += (vec3(0.9, 0.85, 0.7) * head * 0.6 + palette(0.05) * tail) * present;
+            // Wet asphalt, a little grain in it.
+            float grain = mix(hash12(mod(floor(vec2(g.x, gz) * 24.0), 4096.0)), 0.5, max(blur, 0.5));
+            ground = vec3(0.045) + paletteStop(0) * 0.05 + vec3(0.03) * grain;
+            // The cars' light on the road: the lamps facing us pool ahead of their cars, the
+            // tail lamps glow red behind; each car's shadow lies under it.
+            float dir;
+            vec4 car = autobahnCar(g.x, gz, distance, dir);
+            float dx = abs(g.x - car.x);
+            float shadow = car.w * smoothstep(0.75, 0.35, dx) * smoothstep(1.5, 0.9, abs(g.z - car.y));
+            ground *= 1.0 - 0.7 * shadow;
+            // The pool lies behind the car's rear end, fading out before the place ends.
+            float behind = (car.y - 1.05) - g.z;
+            float fromStart = g.z - (car.y - 0.45 * AUTOBAHN_SLOT);
+            float pool = car.w * step(0.0, behind) * exp(-behind * (dir < 0.0 ? 0.9 : 2.0)) * smoothstep(0.7, 0.15, dx) * smoothstep(0.0, 0.8, fromStart);
+            vec3 lampColour = dir < 0.0 ? mix(vec3(0.95, 0.9, 0.75), paletteStop(4), 0.3) : vec3(0.9, 0.08, 0.04);
+            ground += lampColour * pool * (dir < 0.0 ? 0.3 : 0.3);
             // Laser lane lines, a pulse running along them.
-            float line = mix(smoothstep(0.02, 0.0, abs(across - 0.0) * AUTOBAHN_LANE - 0.02) + smoothstep(0.02, 0.0, abs(across - 1.0) * AUTOBAHN_LANE - 0.02), 0.1, blur);
+            float line = mix(smoothstep(0.04, 0.0, min(across, 1.0 - across) * AUTOBAHN_LANE - 0.015), 0.08, blur);
             float pulse = 0.5 + 0.5 * sin(gz * (TAU / 8.0) - wrapPhase(t * 3.0 + beatClock() * 4.0, TAU));
             ground += palette(0.3 + lane * 0.12) * line * (0.35 + 0.4 * audioSwell() + 0.3 * pulse + 0.9 * flare);
-            // The lasers' flash on the kick lights the carriageway in their colour.
-            ground += palette(0.8) * 0.08 * flare;
+            // The wet road mirrors the glow of the sky and, on the kick, the lasers.
+            float sheen = pow(1.0 - abs(rd.y), 6.0);
+            ground += (palette(0.6) * 0.12 + laser * 0.3 * flare) * sheen;
         } else {
-            // Fields beside the road: a dark grid of plots.
-            vec2 plot = abs(fract(vec2(g.x, gz) / 5.0) - 0.5);
-            float hedge = mix(smoothstep(0.46, 0.5, max(plot.x, plot.y)), 0.15, blur);
-            ground = paletteStop(3) * 0.08 + palette(0.7) * 0.1 * hedge;
-            ground += palette(0.3) * (0.08 + 0.2 * flare) * exp(-(abs(g.x) - lanes) * 0.6);
+            // Pavements under the towers, lit by the street.
+            vec2 flag = abs(fract(vec2(g.x, gz) / 1.2) - 0.5);
+            float joint = mix(smoothstep(0.45, 0.5, max(flag.x, flag.y)), 0.2, blur);
+            ground = mix(vec3(0.09, 0.085, 0.08), paletteStop(3) * 0.12, 0.3) * (1.0 - 0.4 * joint);
+            ground += laser * 0.12 * flare;
+            // A barrier of light where the road meets the pavement.
+            ground += palette(0.3) * (0.2 + 0.4 * flare) * exp(-(abs(g.x) - lanes) * 3.0);
         }
-        colour = applyFog(ground, tGround * 0.15, palette(0.6) * (0.12 + 0.2 * flare));
+        colour = applyFog(ground, tGround * 0.25, haze);
+        tHit = tGround;
+    } else if (carT < tHit) {
+        // A car: painted metal lit from above by the street and the lasers, a glass cabin that
+        // mirrors the sky, and on the end facing us its lamps.
+        vec3 at = ro + rd * carT;
+        vec3 local = at - vec3(carAt.x, 0.0, carAt.y);
+        vec3 paint = palette(carPaint * 2.0) * 0.7 + 0.03;
+        vec3 key = normalize(vec3(0.3, 1.0, -0.4));
+        float diffuse = max(dot(carN, key), 0.0);
+        vec3 r = reflect(rd, carN);
+        float fresnel = 0.06 + 0.6 * pow(1.0 - max(dot(-rd, carN), 0.0), 4.0);
+        vec3 mirrored = mix(palette(0.6) * 0.3 + 0.04, laser * 0.5 * flare + 0.02, smoothstep(0.0, 0.5, r.y));
+        vec3 body = paint * (0.18 + 0.85 * diffuse) + mirrored * fresnel + vec3(0.7) * pow(max(dot(r, key), 0.0), 30.0) * 0.5;
+        body += laser * 0.35 * flare * max(carN.y, 0.0);
+        // The cabin: a roof in the body's paint over windows of dark glass in thin pillars.
+        vec3 glassColour = mix(vec3(0.015, 0.02, 0.035), mirrored * 1.4, 0.25 + fresnel) + vec3(0.8) * pow(max(dot(r, key), 0.0), 60.0);
+        vec2 pane = carN.x != 0.0 ? vec2(local.z + 0.05, local.y - 0.65) / vec2(0.5, 0.15) : vec2(local.x, local.y - 0.65) / vec2(0.35, 0.15);
+        float pillar = smoothstep(0.8, 0.9, max(abs(pane.x), abs(pane.y)));
+        glassColour = mix(glassColour, body * 0.8, pillar);
+        vec3 shade = carPart > 0.5 ? (carN.y > 0.5 ? body : glassColour) : body;
+        // The lamps on the end facing us: head lamps on cars that come this way, tail lamps on
+        // those that go away.
+        float endFace = step(0.5, -carN.z);
+        float lampX = abs(abs(local.x) - 0.28);
+        float lamp = endFace * step(carPart, 0.5) * smoothstep(0.12, 0.05, lampX) * smoothstep(0.1, 0.04, abs(local.y - 0.36));
+        vec3 lampColour = carDir < 0.0 ? vec3(1.0, 0.95, 0.8) * 1.4 : mix(vec3(1.0, 0.08, 0.04), palette(0.05), 0.2) * 1.4;
+        shade = mix(shade, lampColour, lamp);
+        // A dark sill where the body meets the road.
+        shade *= 0.55 + 0.45 * smoothstep(0.12, 0.2, local.y);
+        colour = applyFog(shade, carT * 0.25, haze);
+        tHit = carT;
     }
-    // Gantries and their laser fans, the nearest three ahead.
-    float first = floor(distance / AUTOBAHN_GANTRY) + 1.0;
+
+    // Gantries and their laser fans: the two nearest whose beams can still reach ahead of the
+    // camera (a fan lands within nine metres of its gantry).
+    float first = floor((distance - 9.0) / AUTOBAHN_GANTRY) + 2.0;
     float width = 4.0 * AUTOBAHN_LANE + 0.6;
     float gantryTop = 5.0 * size;
     vec3 beams = vec3(0.0);
-    for (int i = -1; i < 2; ++i) {
+    vec3 g = ro + rd * tGround;
+    for (int i = -1; i < ROLLED(1); ++i) {
         float gzc = (first + float(i)) * AUTOBAHN_GANTRY;
         float local = gzc - distance;
         float gantry = mod(first + float(i), AUTOBAHN_PERIOD / AUTOBAHN_GANTRY);
         // The beams of a gantry stay within a few metres of it: rays that never come near it
         // skip its fan.
-        float tSpan = rd.z > 1e-3 ? (local - 8.0 - ro.z) / rd.z : 1e4;
-        bool nearFan = (tSpan < tGround + 1.0 || rd.z <= 1e-3) && local > -9.0;
-        bool onFanGround = abs(g.z - local) < 9.0 && rd.y < -1e-3;
+        vec3 nearFace;
+        vec2 fanSpan = boxSpan(ro, inv, vec3(-width - 1.0, -0.2, local - 7.5), vec3(width + 1.0, gantryTop + 0.6, local + 7.5), nearFace);
+        bool nearFan = fanSpan.x < fanSpan.y && fanSpan.y > 0.0 && fanSpan.x < tHit + 1.0;
+        bool onFanGround = abs(g.z - local) < 9.0 && rd.y < -1e-3 && tGround <= tHit;
         // The gantry itself: a beam across the road and two posts, in its plane.
         float tg = rd.z > 1e-3 ? (local - ro.z) / rd.z : 1e4;
         vec3 at = ro + rd * tg;
         float truss = step(abs(at.x), width) * step(abs(at.y - gantryTop), 0.2 * size);
         float posts = step(abs(abs(at.x) - width), 0.2 * size) * step(at.y, gantryTop);
-        if (tg > 0.0 && tg < tGround && truss + posts > 0.0) {
-            float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (2.0 * AUTOBAHN_LANE)) - 0.5) * 2.0 * AUTOBAHN_LANE) * truss;
-            vec3 metal = vec3(0.06) + palette(0.6) * 0.08 * step(at.y, gantryTop - 0.1 * size);
+        if (tg > 0.0 && tg < tHit && truss + posts > 0.0) {
+            float emitter = smoothstep(0.35, 0.2, abs(fract(at.x / (2.5 * AUTOBAHN_LANE) + 0.5) - 0.5) * 2.5 * AUTOBAHN_LANE) * truss * step(abs(at.x), 3.0 * AUTOBAHN_LANE);
+            // The truss's underside lit by its own emitters, its top by the city's glow.
+            float under = smoothstep(gantryTop + 0.05 * size, gantryTop - 0.15 * size, at.y);
+            vec3 metal = vec3(0.08) + palette(0.6) * 0.12 * (1.0 - under) + laser * 0.25 * under * (0.3 + flare);
             float flicker = 1.0 - 0.5 * audioTreble() * step(0.5, hash11(floor(wrapPhase(t * 10.0, 256.0)) + gantry));
-            colour = applyFog(metal + palette(0.8) * emitter * (0.5 + flare) * flicker, tg * 0.15, palette(0.6) * (0.12 + 0.2 * flare));
+            colour = applyFog(metal + laser * emitter * (0.5 + flare) * flicker, tg * 0.25, haze);
         }
-        // Beams: four emitters across the road firing down to it, swept along by the music.
-        for (int l = 0; l < 4; ++l) {
+        // Beams: three emitters across the road firing down to it, swept along by the music.
+        for (int l = 0; l < 3; ++l) {
             float fl = float(l);
-            float x = (fl - 1.5) * 2.0 * AUTOBAHN_LANE;
+            float x = (fl - 1.0) * 2.5 * AUTOBAHN_LANE;
             vec3 a = vec3(x, gantryTop, local);
             float reach = 6.0 * sin(sweep + fl * 0.8 + gantry * 1.3);
             vec3 b = vec3(x + 0.8 * sin(sweep * 2.0 + fl), 0.0, local + reach);
             if (!nearFan) {
                 break;
             }
-            vec2 beam = rayToSegment(ro, rd, a, b).xz;
-            if (beam.y < tGround + 1.0) {
+            vec3 beam = rayToSegment(ro, rd, a, b);
+            vec3 beamColour = palette(fl * 0.35 + 0.1);
+            if (beam.z < tHit + 1.0) {
                 float core = glowFalloff(beam.x, 0.02 * size) + 0.15 * glowFalloff(beam.x, 0.15 * size);
-                beams += palette(fl * 0.25 + 0.1) * core * exp(-beam.y * 0.03);
+                beams += beamColour * core * exp(-beam.z * 0.03);
             }
             // The spot where the beam lands.
             if (onFanGround) {
                 vec2 spot = vec2(g.x, g.z) - vec2(b.x, b.z);
-                beams += palette(fl * 0.25 + 0.1) * glowFalloff(length(spot), 0.35 * size) * 0.25;
+                beams += beamColour * glowFalloff(length(spot), 0.35 * size) * 0.25;
             }
         }
     }
