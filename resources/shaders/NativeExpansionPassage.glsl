@@ -284,7 +284,9 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     vec3 colour = stone * (0.5 + heat) + glow * mortar * heat * 1.3;
     float flame = fuchsiaFurnaceFlame(z + wall * 7.0, height) * step(wall, 1.5);
     vec3 fire = mix(glow, mix(ember, hot, flame * flame), smoothstep(0.2, 0.9, flame));
-    colour = mix(colour, fire * (0.75 + 0.5 * kick()), flame * 0.85);
+    // The kick deepens the flames towards the ember's colour rather than brightening them to white.
+    fire = mix(fire, ember * 1.2, 0.35 * kick());
+    colour = mix(colour, fire * (0.72 + 0.2 * kick()), flame * 0.85);
     // Soot on the vault, its bricks lit from below by the fire's flickering glow, so a view
     // rolled towards the vault still shows brickwork in the fire's colour rather than black.
     float flicker = 0.6 + 0.4 * sin(z * 1.7 + wrapPhase(phase() * 2.3, TAU)) * sin(z * 0.6 - wrapPhase(phase() * 1.1, TAU));
@@ -301,7 +303,7 @@ vec3 fuchsiaFurnaceSurface(float z, float across, float wall, float depth) {
     float smoulder = 0.5 + 0.5 * sin(lump.z * TAU + wrapPhase(phase() * 1.3, TAU));
     float crack = smoothstep(0.18, 0.0, lump.y);
     vec3 coal = mix(vec3(0.05, 0.03, 0.04), glow * 0.5, smoulder * 0.5) * (1.0 - lump.x * 0.6);
-    coal += mix(ember, glow, 0.5) * crack * (0.9 + 1.6 * kick()) + ember * smoulder * 0.25 * (1.0 + audioSwell());
+    coal += mix(ember, glow, 0.5) * crack * (0.85 + 0.8 * kick()) + ember * smoulder * 0.25 * (1.0 + audioSwell());
     return wall > 1.5 && wall < 2.5 ? coal : colour;
 }
 
@@ -318,7 +320,7 @@ vec3 fuchsiaFurnaceWorld(Ride ride) {
     float wall = side ? (ride.rd.x < 0.0 ? 0.0 : 1.0) : (ride.rd.y < 0.0 ? 2.0 : 3.0);
     vec3 colour = fuchsiaFurnaceSurface(q.z, across, wall, t);
     // The coals light the flue from below.
-    colour *= 0.75 + 0.45 * (1.0 - (q.y / FUCHSIA_FURNACE_HALF.y * 0.5 + 0.5)) * (1.0 + kick());
+    colour *= 0.75 + 0.45 * (1.0 - (q.y / FUCHSIA_FURNACE_HALF.y * 0.5 + 0.5)) * (1.0 + 0.6 * kick());
     colour = applyFog(colour, t, fuchsiaFurnaceFog());
     // The furnace's heart glows at the far end.
     colour += mix(paletteStop(2), paletteStop(1), 0.5) * smoothstep(20.0, 60.0, t) * (0.5 + 0.8 * kick());
@@ -793,8 +795,10 @@ vec3 ultramarineArcadeWorld(Ride ride) {
     // A ray that missed the stone left the arcade between the arches if it crossed the rows'
     // outer face before meeting the floor or the vault: decided from that face, not from where
     // the search happened to stop, so the floor's edge is a clean line.
+    // A ray whose search ended short of that face (out of steps, or past the far limit, as
+    // rays down the arcade's length do) is lost in the arcade's depths, not in the sky.
     float tOut = abs(ride.rd.x) > 1e-4 ? (sign(ride.rd.x) * (ULTRAMARINE_ARCADE_SIDE + 0.12) - ride.ro.x) / ride.rd.x : 1e4;
-    bool escaped = !hit && tOut > 0.0 && tOut < min(floorT, roofT);
+    bool escaped = !hit && tOut > 0.0 && tOut < min(floorT, roofT) && tOut < t + 0.3;
     t = hit ? t : (escaped ? t : far);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     // Each bay's lantern hangs in its arch; the chase runs along them.
@@ -905,7 +909,7 @@ vec3 auroraCorkscrewSheet(vec3 q, float depth) {
     rays = 0.55 + 0.45 * rays + 0.3 * audioTreble() * sin(TAU * q.z / auroraCorkscrewTwist() * 48.0 + wrapPhase(phase() * 9.0, TAU));
     vec3 colour = mix(paletteStop(1), paletteStop(3), smoothstep(-width, width, band));
     colour = mix(colour, paletteStop(4), 0.5 * kick());
-    return colour * ribbon * rays * (0.9 + 0.6 * kick()) * exp(-depth * 0.015);
+    return colour * ribbon * rays * (0.95 + 0.45 * kick()) * exp(-depth * 0.015);
 }
 
 // The aurora seen along a ray: both crossings of the corkscrew's cylinder.
@@ -929,7 +933,9 @@ vec3 auroraCorkscrewSky(Ride ride, vec3 ro, vec3 rd) {
         // none: the ribbon thins away towards that edge rather than stopping along a line.
         light *= smoothstep(0.0, 0.7 * AURORA_CORKSCREW_RADIUS, root / sqrt(a));
     }
-    return light;
+    // Where the near turn lies over the far one their light adds up: it saturates in its own
+    // colour rather than piling up to white on a loud kick.
+    return light / (1.0 + 0.7 * max(max(max(light.r, light.g), light.b) - 0.8, 0.0));
 }
 
 vec3 auroraCorkscrewWorld(Ride ride) {
@@ -1338,12 +1344,15 @@ vec4 sapphireCascadeCoasterFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Garnet Gallery (256)
 //
-// Strolling down a long picture gallery with garnet-red walls: gilt frames hang in a row along
-// both walls, each showing a cut garnet on a dark ground under its own spotlight, a skylight
-// runs down the ceiling and the polished floor mirrors it all. The camera keeps to the right and
-// looks across at the left wall's pictures, so the gallery's end sits off to the right. The gems turn and
-// glint with the beat clock, the kick fires their facets, the spotlights breathe with the swell
-// and the treble sets sparks in the stones. Size scales the pictures.
+// Strolling down a long gallery of garnets with garnet-red walls: down the hall stand plinths of
+// pale marble, each bearing a big cut garnet (a table, crown and pavilion facets) that turns
+// and rocks under the skylight, its facets flashing as they catch it and the red light that
+// passes through it lying on the plinth and the floor; gilt frames hang along both walls, each
+// showing a garnet on a dark ground under its own spotlight, and the polished floor mirrors it
+// all. The camera keeps to the right and looks across at the stones as they pass, so the
+// gallery's end sits off to the right. The stones turn and glint with the beat clock, the kick
+// fires their facets in the palette's colours, the spotlights breathe with the swell and the
+// treble sets sparks in the stones. Size scales the pictures and the stones.
 
 const vec2 GARNET_GALLERY_HALF = vec2(2.2, 1.4);  // half width and half height of the hall
 const float GARNET_GALLERY_COUNT = 24.0;          // pictures along a wall before they repeat
@@ -1383,13 +1392,13 @@ vec3 garnetGalleryWall(float z, float across, float side) {
     float id = mod(index, GARNET_GALLERY_COUNT) + side * 31.0;
     vec2 inBay = vec2(z / bay - index - 0.5, across);
     float spot = 0.8 + 0.35 * audioSwell() + 0.7 * kick();
-    vec3 damask = mix(paletteStop(0), paletteStop(1), 0.35) * 0.36;
+    vec3 damask = mix(paletteStop(0), paletteStop(1), 0.35) * 0.46;
     float pattern = 0.5 + 0.5 * sin(inBay.x * 18.0) * sin(across * 20.0);
     vec3 colour = damask * (0.8 + 0.25 * pattern * passageStripeFade(fwidth(across * 20.0 / TAU)));
     // The spotlight's pool on the wall round the picture.
     vec2 pool2 = inBay * vec2(2.0 * bay / GARNET_GALLERY_HALF.y, 1.2);
     float pool = exp(-dot(pool2, pool2) * 1.5);
-    colour *= 0.5 + 1.4 * pool * spot;
+    colour *= 0.65 + 1.3 * pool * spot;
     // The picture: a gilt frame round a dark canvas holding the gem.
     vec2 local = vec2(inBay.x * bay, (across - 0.1) * GARNET_GALLERY_HALF.y) / garnetGalleryFrame();
     vec2 box = abs(local);
@@ -1446,16 +1455,142 @@ vec3 garnetGalleryCast(vec3 ro, vec3 rd, float along, out float t, out float wal
     return side ? onWall : (wall == 2.0 ? onFloor : onCeiling);
 }
 
+// The cut garnets on their plinths down the hall, one before every picture of the left wall.
+const float GARNET_GALLERY_PLINTH_X = -1.05;
+const float GARNET_GALLERY_CROWN = 8.0;  // facets round the crown, and round the pavilion
+
+float garnetGalleryStone() { return 0.22 + 0.1 * sizeScale(); }
+float garnetGalleryGemY() { return -0.35; }
+
+// A ray (in the gem's own frame, the stone's radius 1) against the cut stone: a table on top,
+// a ring of crown facets, the girdle and a ring of pavilion facets falling to the culet. The
+// entry distance (a large value for a miss), the facet's normal and its number (0 the table,
+// 1… the crown, 9… the pavilion).
+float garnetGalleryCut(vec3 o, vec3 d, out vec3 n, out float facet) {
+    // The table first, then the crown and pavilion facets in pairs round the stone: each pair's
+    // direction is the last one's turned by an eighth, the pavilion's half a step further on.
+    float enter = -1e4;
+    float leave = 1e4;
+    n = vec3(0.0, 1.0, 0.0);
+    facet = 0.0;
+    float facing = d.y;
+    float gap = 0.42 - o.y;
+    if (abs(facing) < 1e-6) {
+        enter = gap < 0.0 ? 1e4 : enter;
+    } else if (facing < 0.0) {
+        enter = gap / facing;
+    } else {
+        leave = gap / facing;
+    }
+    // The facets' slopes: (cosine, sine) of 0.62 rad up for the crown, 0.78 rad down for the
+    // pavilion.
+    const vec4 tilts = vec4(0.81387, 0.58104, 0.71091, -0.70328);
+    const vec2 reaches = vec2(0.78, 0.68);
+    const mat2 step8 = mat2(0.70710678, 0.70710678, -0.70710678, 0.70710678);
+    const mat2 half8 = mat2(0.92387953, 0.38268343, -0.38268343, 0.92387953);
+    vec2 around = vec2(0.92387953, 0.38268343);
+    for (int i = 0; i < ROLLED(8); ++i) {
+        for (int k = 0; k < 2; ++k) {
+            vec2 a = k == 0 ? around : half8 * around;
+            vec2 tilt = k == 0 ? tilts.xy : tilts.zw;
+            vec3 normal = vec3(a.x * tilt.x, tilt.y, a.y * tilt.x);
+            float towards = dot(d, normal);
+            float room = (k == 0 ? reaches.x : reaches.y) - dot(o, normal);
+            float at = room / (abs(towards) > 1e-6 ? towards : 1e-6);
+            if (towards < 0.0 && at > enter) {
+                enter = at;
+                n = normal;
+                facet = float(1 + i + 8 * k);
+            } else if (towards > 0.0) {
+                leave = min(leave, at);
+            }
+        }
+        around = step8 * around;
+    }
+    return enter < leave && enter > 0.0 ? enter : 1e4;
+}
+
+// The nearest garnet or plinth along a ray: distance, normal, and what was met (x the bay's
+// number, y 0 for a stone, 1 for a plinth, z the facet).
+float garnetGalleryPieces(vec3 ro, vec3 rd, float along, out vec3 n, out vec3 what) {
+    float bay = garnetGalleryBay();
+    float r = garnetGalleryStone();
+    float best = 1e4;
+    n = vec3(0.0, 1.0, 0.0);
+    what = vec3(0.0);
+    float tx = abs(rd.x) > 1e-4 ? (GARNET_GALLERY_PLINTH_X - ro.x) / rd.x : 0.0;
+    // The ray passes the row of plinths in one bay: its stone and the neighbour on the side
+    // it passes nearer are the only ones it can meet.
+    float crossing = (ro.z + rd.z * max(tx, 0.0) + along) / bay;
+    float centreBay = floor(crossing);
+    float otherBay = centreBay + (fract(crossing) < 0.5 ? -1.0 : 1.0);
+    vec3 inv = 1.0 / (abs(rd) + 1e-6) * sign(rd + 1e-9);
+    for (int k = 0; k < ROLLED(2); ++k) {
+        float index = k == 0 ? centreBay : otherBay;
+        vec3 base = vec3(GARNET_GALLERY_PLINTH_X, garnetGalleryGemY(), (index + 0.5) * bay - along);
+        // The plinth: a column of pale stone from the floor to under the gem.
+        vec3 near;
+        vec2 span = boxSpan(ro, inv, vec3(base.x - 0.2, -GARNET_GALLERY_HALF.y, base.z - 0.2), vec3(base.x + 0.2, base.y - 0.75 * r, base.z + 0.2), near);
+        if (span.x < span.y && span.x > 0.0 && span.x < best) {
+            best = span.x;
+            n = near.x >= max(near.y, near.z) ? vec3(-sign(rd.x), 0.0, 0.0) : (near.y >= near.z ? vec3(0.0, -sign(rd.y), 0.0) : vec3(0.0, 0.0, -sign(rd.z)));
+            what = vec3(index, 1.0, 0.0);
+        }
+        // The stone, turning on its plinth and rocking a little.
+        float id = mod(index, GARNET_GALLERY_COUNT);
+        float turn = wrapPhase(phase() * 0.3 + beatClock() * 0.4 + id * 1.7, TAU);
+        mat3 spin = mat3(cos(turn), 0.0, sin(turn), 0.0, 1.0, 0.0, -sin(turn), 0.0, cos(turn));
+        float rock = 0.25 * sin(turn * 2.0 + id);
+        mat3 tip = mat3(1.0, 0.0, 0.0, 0.0, cos(rock), sin(rock), 0.0, -sin(rock), cos(rock));
+        mat3 frame = tip * spin;
+        vec3 o = (ro - base) / r;
+        // Only rays that come near the stone's sphere are cut against its facets.
+        float b = dot(o, rd);
+        if (b * b - dot(o, o) + 1.0 > 0.0) {
+            vec3 facetN;
+            float facet;
+            float tg = garnetGalleryCut(frame * o, frame * rd, facetN, facet) * r;
+            if (tg < best) {
+                best = tg;
+                n = transpose(frame) * facetN;
+                what = vec3(index, 0.0, facet);
+            }
+        }
+    }
+    return best;
+}
+
+// A garnet's face: deep red where light passes through it, its facets flashing the spotlight
+// and the palette's colours as they turn; the kick fires them.
+vec3 garnetGalleryStoneLight(vec3 rd, vec3 n, vec3 what) {
+    float id = mod(what.x, GARNET_GALLERY_COUNT);
+    vec3 red = mix(paletteStop(0), paletteStop(3), 0.3 * hash11(id)) * 1.3;
+    vec3 spot = normalize(vec3(0.3, 1.0, -0.2));
+    vec3 r = reflect(rd, n);
+    // Light through the stone: a refracted ray that meets the spotlight glows red, one that
+    // looks down into the dark pavilion shows the deep body colour.
+    vec3 inside = refract(rd, n, 0.57);
+    float through = dot(inside, inside) > 0.0 ? 0.5 + 0.5 * dot(normalize(inside), vec3(0.0, -1.0, 0.0)) : 0.3;
+    float fire = hash11(what.z + id * 17.0 + floor(wrapPhase(beatClock() * 2.0, 64.0)));
+    vec3 body = red * (0.12 + 1.2 * through * (0.3 + 0.7 * fire));
+    vec3 flash = palette(fire * 2.0 + id * 0.1) * kick() * (0.3 + 0.7 * fire);
+    float specular = pow(max(dot(r, spot), 0.0), 40.0);
+    float fresnel = 0.1 + 0.5 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+    vec3 hall = mix(paletteStop(0) * 0.15, mix(paletteStop(4), paletteStop(3), 0.5) * 0.6, smoothstep(0.0, 0.8, r.y));
+    vec3 sparkle = paletteStop(4) * step(0.9 - 0.1 * audioTreble(), fire) * audioTreble() * 0.5;
+    return body * (1.0 + 0.6 * kick()) + flash * red * 2.0 + hall * fresnel + vec3(1.0, 0.92, 0.85) * specular * 0.9 + sparkle;
+}
+
 vec4 garnetGalleryFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float along = mod(garnetGalleryDistance(), garnetGalleryPeriod());
-    // The visitor keeps to the right and turns to the pictures on the left wall as they pass,
-    // so the row of frames sweeps across the view and the hall's end lies off to the right.
-    // Now and then the visitor steps back to take in the whole hall and its end, and then turns
-    // to the pictures again; the beat clock hurries the stroll.
+    // The visitor keeps to the right and turns to the garnets and the pictures on the left as
+    // they pass, so the row of plinths sweeps across the view and the hall's end lies off to the
+    // right. Now and then the visitor steps back to take in the whole hall and its end, and
+    // then turns to the stones again; the beat clock hurries the stroll.
     float stroll = sin(wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU));
-    vec3 ro = vec3(1.1 - 0.6 * stroll, -0.3 + 0.2 * stroll, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-1.6 + 1.5 * max(stroll, 0.0), -0.05, 3.0 + 3.0 * max(stroll, 0.0)), 1.0);
+    vec3 ro = vec3(1.0 - 0.6 * stroll, -0.25 + 0.2 * stroll, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-1.6 + 1.5 * max(stroll, 0.0), -0.35 + 0.2 * max(stroll, 0.0), 2.6 + 3.0 * max(stroll, 0.0)), 1.0);
     float t;
     float wall;
     vec3 colour = garnetGalleryCast(ro, rd, along, t, wall);
@@ -1465,6 +1600,32 @@ vec4 garnetGalleryFragment(vec2 fragCoord) {
     float bounceWall;
     vec3 mirrored = garnetGalleryCast(vec3(at.x, -GARNET_GALLERY_HALF.y + 1e-3, at.z), vec3(rd.x, -rd.y, rd.z), along, bounceT, bounceWall);
     colour += wall == 2.0 ? mirrored * 0.3 * exp(-bounceT * 0.2) : vec3(0.0);
+    // The stones' red light lies on the floor round each plinth.
+    if (wall == 2.0) {
+        float bay = garnetGalleryBay();
+        vec2 fromPlinth = vec2(at.x - GARNET_GALLERY_PLINTH_X, mod(at.z + along, bay) - 0.5 * bay);
+        float pool = exp(-dot(fromPlinth, fromPlinth) * 3.0);
+        colour = colour * (1.0 - 0.5 * exp(-dot(fromPlinth, fromPlinth) * 12.0)) + mix(paletteStop(0), paletteStop(3), 0.3) * pool * (0.25 + 0.5 * kick());
+    }
+    vec3 n;
+    vec3 what;
+    float tp = garnetGalleryPieces(ro, rd, along, n, what);
+    if (tp < t) {
+        t = tp;
+        vec3 hit = ro + rd * tp;
+        if (what.y < 0.5) {
+            colour = garnetGalleryStoneLight(rd, n, what);
+        } else {
+            // A plinth of pale marble: lit from the skylight above, the stone's red glow on its top.
+            vec3 marble = mix(vec3(0.62, 0.58, 0.55), paletteStop(4), 0.2);
+            float vein = noise2(vec2(hit.y * 3.0, (hit.z + along) * 7.0 + hit.x * 7.0));
+            marble *= 0.8 + 0.25 * smoothstep(0.4, 0.6, vein);
+            float light = 0.3 + 0.5 * max(n.y, 0.0) + 0.25 * max(dot(n, normalize(vec3(1.0, 0.3, -0.6))), 0.0);
+            float top = garnetGalleryGemY() - 0.75 * garnetGalleryStone();
+            float glow = exp(-(top - hit.y) * 4.0);
+            colour = marble * light * (0.7 + 0.3 * smoothstep(-GARNET_GALLERY_HALF.y, -GARNET_GALLERY_HALF.y + 0.6, hit.y)) + mix(paletteStop(0), paletteStop(3), 0.3) * glow * (0.4 + 0.8 * kick());
+        }
+    }
     vec3 fogColour = mix(paletteStop(0), paletteStop(1), 0.3) * 0.1;
     colour = applyFog(colour, t, fogColour);
     return finish(colour, fragCoord);
