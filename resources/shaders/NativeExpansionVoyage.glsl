@@ -1886,7 +1886,10 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     rays = mix(rays, 0.5, smoothstep(6.0 * rate, 3.0 * rate, length(rd - sun)));
     float toSun = max(dot(rd, sun), 0.0);
     vec3 colour = mix(incandescent(paletteStop(2), 0.2) * (0.7 + 0.4 * audioSwell()), mix(paletteStop(0), paletteStop(4), 0.4) * 0.35, smoothstep(-0.02, 0.35, rd.y));
-    colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare);
+    // The haze over the ground is the dawn's glow low in the sky, without its rays: the rays
+    // belong to the sky above the horizon and do not run on over the fields.
+    vec3 haze = colour + mix(paletteStop(1), paletteStop(3), 0.5) * pow(toSun, 5.0) * 0.4 * (0.8 + 0.6 * flare);
+    colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare) * smoothstep(-0.01, 0.02, rd.y);
     // The tarmac: wet, marked, reflecting the dawn.
     float gt = voyagePlaneY(ro, rd, 0.0);
     if (gt < 1e5) {
@@ -1912,7 +1915,7 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
         float glintSeed = hash12(mod(floor(glintAt), 4096.0));
         vec2 glint = (fract(glintAt) - 0.25 - 0.5 * fract(vec2(glintSeed * 17.0, glintSeed * 31.0))) / (20.0 * vec2(pixelAcross, pixelAlong));
         float sparkle = step(0.985 - 0.02 * audioTreble(), glintSeed) * exp(-dot(glint, glint) * 1.5) * (1.0 - blur) * audioTreble() * (1.0 - grass);
-        colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, colour);
+        colour = applyFog(tarmac + vec3(0.6) * sparkle, gt * 0.08, haze);
     }
     // The lights: edge rows, the centre line, and the flashers racing ahead down the approach.
     float size = 0.004 * (1.0 + 0.8 * flare);
@@ -1928,7 +1931,7 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     vec3 rel2 = vec3(0.0, 0.05, lampZ) - ro;
     float tc = dot(rel2, rd);
     lights += incandescent(palette(0.3 + 0.1 * wave), 0.4) * glowFalloff(length(rel2 - rd * tc) / max(tc, 0.5), 0.012) * (0.8 + 1.2 * flare) * 1.5 + 0.0 * s;
-    colour += lights * (0.8 + 1.2 * flare);
+    colour += lights * (0.8 + 0.7 * flare);
     return finish(colour, fragCoord);
 }
 
