@@ -87,7 +87,7 @@ vec4 lit(vec3 normal, float ambient) {
     vec3 key = normalize(vec3(-0.4, 0.6, 0.7));
     float diffuse = max(dot(normal, key), 0.0);
     float fill = 0.5 + 0.5 * normal.y;
-    float rim = pow(1.0 - abs(normal.z), 2.0);
+    float rim = pow(max(1.0 - abs(normal.z), 0.0), 2.0);
     vec3 colour = vColor.rgb * (ambient + 0.72 * diffuse + 0.18 * fill) + vColor.rgb * rim * 0.35;
     colour *= mix(0.5, 1.1, vNear);
     return vec4(colour, 1.0);
