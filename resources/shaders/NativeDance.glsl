@@ -311,7 +311,7 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
         float tiltB = 0.6 * reach * sin(cell.x * 0.7 - wave * 2.0 + hash12(id) * 0.5);
         vec3 n = normalize(vec3(sin(tiltB), 1.0, sin(tiltA)));
         vec3 reflected = reflect(rd, n);
-        float fresnel = 0.55 + 0.45 * pow(1.0 - abs(rd.y), 3.0);
+        float fresnel = 0.55 + 0.45 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
         // Each mirror shows the lamp plate above it, shifted by its own tilt, so the field reads
         // as panes of glass catching different lamps rather than as a tiled floor.
         // The lamps a far mirror shows lie the whole way from the eye to the mirror and up to the
@@ -704,7 +704,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec3 n = head < shoulders ? vec3(hn, sqrt(max(1.0 - dot(hn, hn), 0.0)))
                                       : vec3(across, 0.25, sqrt(max(1.0 - across * across, 0.0)));
             n = normalize(n);
-            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            float rim = pow(1.0 - clamp(n.z, 0.0, 1.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
             vec3 toStick = vec3(ownHand - vec2(x, q.y), 0.3);
