@@ -501,7 +501,7 @@ vec3 coilWorld(Ride ride, float reach) {
     vec2 across = coilAcross(q);
     n = normalize(vec3(normalize(q.xy) * across.x, across.y));
     vec3 mirrored = reflect(ride.rd, n);
-    float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0);
+    float fresnel = 0.35 + 0.65 * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 3.0);
     vec3 chrome = coilSpace(mirrored) * (0.6 + 0.6 * fresnel);
     // The spring's own tint and a lamp on the camera.
     vec3 tint = mix(vec3(0.8), paletteStop(3), 0.35);
@@ -1241,7 +1241,7 @@ vec3 pipeWorld(Ride ride) {
     vec2 nearest = pipeNearest(w);
     vec3 n;
     BORE_NORMAL(pipeMap, q, n);
-    float facing = max(dot(n, -ride.rd), 0.0);
+    float facing = clamp(dot(n, -ride.rd), 0.0, 1.0);
     float fresnel = pow(1.0 - facing, 3.0);
     // Where along its pipe the hit is, and which pipe.
     float along = nearest.y < 0.5 ? w.x : nearest.y < 1.5 ? w.y : w.z;
