@@ -262,7 +262,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
             }
             n = normalize(n);
             float onSkirt = step(skirt, 0.004);
-            float facing = max(dot(n, -rd), 0.0);
+            float facing = clamp(dot(n, -rd), 0.0, 1.0);
             float velvet = 0.45 + 0.95 * square(1.0 - facing);
             float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
             // Each dancer of the line wears her own colour.
@@ -945,7 +945,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
             n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0));
             n.xz = n.xz * spin;
-            float facing = max(dot(n, -rd), 0.0);
+            float facing = clamp(dot(n, -rd), 0.0, 1.0);
             float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
             vec3 world = ro + rd * t;
             vec3 toLamp = normalize(TANGO_LAMP - world);
@@ -1092,7 +1092,7 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
             float az = atan(n.z, n.x) - spin;
             float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
             vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
-            float facing = abs(dot(cut, -rd));
+            float facing = min(abs(dot(cut, -rd)), 1.0);
             float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
             vec3 mirrored = reflect(rd, cut);
             // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
