@@ -412,7 +412,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
             float porthole = smoothstep(0.09, 0.07, length(vec2(atan(ql.z, ql.x) + 1.57, (ql.y - 0.25) * 4.0) * vec2(1.0, 0.25)));
             float diffuse = max(dot(n, sun), 0.0);
             float specular = pow(max(dot(reflect(rd, n), sun), 0.0), 40.0);
-            float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+            float rim = pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0);
             vec3 body = paint * (0.25 + 0.9 * diffuse) + sky * rim * 0.5 + vec3(1.0, 0.85, 0.7) * specular * 0.6;
             body = mix(body, openSky(reflect(rd, n), sun, 0.3, 0.85) * 1.2, porthole);
             // The flame lights the tail.
@@ -483,7 +483,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         // The road on the ridge: dark glass with dashed lanes and edge lights.
         float road = 0.45;
         if (across < road) {
-            vec3 deck = vec3(0.02) + sky * 0.2 * pow(1.0 - abs(rd.y), 3.0);
+            vec3 deck = vec3(0.02) + sky * 0.2 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
             float dash = mix(step(0.5, fract(z * 0.25)) * smoothstep(0.02, 0.01, abs(hit.x)), 0.05, blur);
             float edge = glowFalloff(road - across, 0.02);
             deck += vec3(0.5) * dash + palette(0.2) * edge * (0.6 + 0.8 * flare);
@@ -495,7 +495,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             float band = depth * 1.6 + 0.15 * sin(z * (TAU * 6.0 / PRISM_PERIOD) + side);
             vec3 spectrum = palette(band) * (0.35 + 0.9 * flare);
             vec3 n = normalize(vec3(side * PRISM_SLOPE, 1.0, 0.0));
-            float fresnel = 0.08 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+            float fresnel = 0.08 + 0.9 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 4.0);
             vec3 glass = spectrum * (0.4 + 0.6 * smoothstep(0.0, 0.3, depth)) + openSky(reflect(rd, n), normalize(vec3(0.0, 0.05, 1.0)), 0.5, 0.8) * fresnel * 0.5;
             float lane = floor(depth * 12.0);
             float streakZ = fract(z * 0.04 + hash11(lane + side * 20.0) - speed);
@@ -518,7 +518,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         float f = out_ / spread;
         float ripple = mix(noise2Loop(vec2(at.x * 1.5, z * 0.75), vec2(4096.0, PRISM_PERIOD * 0.75)), 0.5, blur);
         float fan = smoothstep(0.0, 0.05, f) * smoothstep(1.0, 0.8, f);
-        vec3 sea = paletteStop(0) * 0.05 + sky * 0.25 * pow(1.0 - abs(rd.y), 3.0);
+        vec3 sea = paletteStop(0) * 0.05 + sky * 0.25 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
         sea += palette(f * 1.8) * fan * (0.3 + 0.35 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
         // Where the light leaves the prism's foot it burns along the waterline.
         sea += incandescent(palette(0.9), 0.3) * glowFalloff(max(out_, 0.0), 0.06 + 0.02 * tSea) * 0.5;
@@ -597,7 +597,7 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
         float edge = smoothstep(0.08, 0.04, abs(abs(g.x) - 5.5));
         float grain = mix(noise2Loop(vec2(g.x * 8.0, gz * 2.0), vec2(4096.0, SLIP_PERIOD * 2.0)), 0.5, blur);
         vec3 road = vec3(0.05) + palette(0.2) * 0.04 * grain + vec3(0.45) * mix(dash + edge, 0.1, blur);
-        road += openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.2, 0.7) * 0.15 * pow(1.0 - abs(rd.y), 3.0);
+        road += openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.2, 0.7) * 0.15 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
         // The car's shadow, and the glow of its tail lights on the road behind it.
         vec2 rel = g.xz - car.xz;
         road *= 1.0 - 0.7 * smoothstep(1.4 * s, 0.8 * s, length(rel * vec2(1.0, 0.45)));
@@ -647,7 +647,7 @@ vec4 scarletSlipstreamFragment(vec2 fragCoord) {
             paint = mix(paint, vec3(0.03), tyre);
             float diffuse = max(dot(n, sun), 0.0);
             vec3 reflected = openSky(reflect(rd, n), sun, 0.2, 0.7);
-            float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+            float fresnel = 0.15 + 0.85 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 4.0);
             float specular = pow(max(dot(reflect(rd, n), sun), 0.0), 48.0);
             vec3 body = paint * (0.2 + 0.7 * diffuse) + reflected * fresnel * (1.0 - tyre) * 0.7 + vec3(1.0, 0.9, 0.8) * specular * 0.6 * (1.0 - tyre);
             // Tail lights across the rear, flaring on the kick.
@@ -854,7 +854,7 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
             float pulse = 0.5 + 0.5 * sin(gz * (TAU / 8.0) - wrapPhase(t * 3.0 + beatClock() * 4.0, TAU));
             ground += palette(0.3 + lane * 0.12) * line * (0.35 + 0.4 * audioSwell() + 0.3 * pulse + 0.9 * flare);
             // The wet road mirrors the glow of the sky and, on the kick, the lasers.
-            float sheen = pow(1.0 - abs(rd.y), 6.0);
+            float sheen = pow(max(1.0 - abs(rd.y), 0.0), 6.0);
             ground += (palette(0.6) * 0.12 + laser * 0.3 * flare) * sheen;
         } else {
             // Pavements under the towers, lit by the street.
@@ -876,7 +876,7 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
         vec3 key = normalize(vec3(0.3, 1.0, -0.4));
         float diffuse = max(dot(carN, key), 0.0);
         vec3 r = reflect(rd, carN);
-        float fresnel = 0.06 + 0.6 * pow(1.0 - max(dot(-rd, carN), 0.0), 4.0);
+        float fresnel = 0.06 + 0.6 * pow(1.0 - clamp(dot(-rd, carN), 0.0, 1.0), 4.0);
         vec3 mirrored = mix(palette(0.6) * 0.3 + 0.04, laser * 0.5 * flare + 0.02, smoothstep(0.0, 0.5, r.y));
         vec3 body = paint * (0.18 + 0.85 * diffuse) + mirrored * fresnel + vec3(0.7) * pow(max(dot(r, key), 0.0), 30.0) * 0.5;
         body += laser * 0.35 * flare * max(carN.y, 0.0);
@@ -1019,7 +1019,7 @@ vec4 rainbowRiptideFragment(vec2 fragCoord) {
         // Far off the waves are finer than a pixel: their normals settle to the mean surface.
         float distant = smoothstep(15.0, 60.0, tm);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), distant));
-        float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(-rd, n), 0.0), 5.0);
+        float fresnel = 0.04 + 0.96 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 5.0);
         // Each swell its own hue: the sea runs through the palette from swell to swell, dark in
         // the troughs and lit through the thin water near the tops.
         float rise = clamp(h / s / (0.9 + 0.5 * audioSwell()), 0.0, 1.0);
