@@ -827,7 +827,7 @@ vec4 prismaticPolkaFragment(vec2 fragCoord) {
         vec3 key = normalize(vec3(-0.4, 1.0, 0.5));
         float lit = max(dot(n, key), 0.0);
         float specular = pow(max(dot(reflect(rd, n), key), 0.0), 40.0);
-        vec3 ball = hue * (0.25 + 0.8 * lit) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        vec3 ball = hue * (0.25 + 0.8 * lit) + vec3(0.8) * specular * (0.4 + 0.6 * audioTreble()) + hue * 0.3 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
         // The lit floor throws its colour up onto the balls' undersides.
         ball += palette(0.6) * 0.45 * kick() * max(-n.y, 0.0);
         // Fogged towards the haze, not the floor behind: a ball is solid.
@@ -1485,7 +1485,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
                 // bounced to the eye.
                 vec3 half_ = normalize(light - rd);
                 vec2 tangent = vec2(-q.y, q.x) / max(r, 1e-3);
-                float aniso = 1.0 - abs(dot(tangent, normalize(half_.xz + 1e-4)));
+                float aniso = max(1.0 - abs(dot(tangent, normalize(half_.xz + 1e-4))), 0.0);
                 float sheen = pow(aniso, 30.0) * (0.8 + 1.6 * kick()) + pow(aniso, 6.0) * (0.25 + 0.3 * kick());
                 vec3 vinyl = gold * (0.42 + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
                 vinyl += incandescent(gold, 0.35) * sheen * (1.0 - 0.5 * track);
