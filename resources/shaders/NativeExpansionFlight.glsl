@@ -173,7 +173,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         vec3 lit = leaf * (0.18 + 1.5 * diffuse * sunlight) * (0.3 + 0.7 * occlusion);
         lit += sky * 0.2 * max(n.y, 0.0);
         // The evening sun rims the crowns' edges towards it.
-        lit += sunlight * 0.35 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * diffuse;
+        lit += sunlight * 0.35 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0) * diffuse;
         // Sunlit crown tops catch a coloured light on the kick.
         lit += palette(0.15 + 0.3 * hash12(crown + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
         // The floors between the crowns lie in their shade.
@@ -582,7 +582,7 @@ vec4 deltaFlyoverFragment(vec2 fragCoord) {
     // The water: the sky's colour and the sun's glitter, deeper mid-channel.
     vec3 mirrored = openSky(reflect(rd, vec3(0.0, 1.0, 0.0)), sun, 0.55, 0.9);
     // Water reads darker than the bars: deep mid-channel, the sky's light only at a glance.
-    float glance = pow(1.0 - max(-rd.y, 0.0), 4.0);
+    float glance = pow(1.0 - clamp(-rd.y, 0.0, 1.0), 4.0);
     vec3 water = mix(palette(0.5) * 0.22, mirrored * 1.1 + 0.05, 0.3 + 0.5 * glance);
     vec2 sparkGrid = w * 10.0;
     vec2 sparkCell = floor(sparkGrid);
@@ -861,7 +861,7 @@ vec4 cascadeClimbFragment(vec2 fragCoord) {
             float toFall = hitTier * L + L + cascadeRag(at.x, id) - at.z;
             float ripple = sin(toFall * 6.0 + flow * (TAU / 8.0)) * exp(-toFall * 0.35);
             vec3 mirrorDir = reflect(rd, normalize(vec3(0.0, 1.0, 0.06 * ripple)));
-            float fresnel = 0.2 + 0.7 * pow(1.0 - max(-rd.y, 0.0), 5.0);
+            float fresnel = 0.2 + 0.7 * pow(1.0 - clamp(-rd.y, 0.0, 1.0), 5.0);
             vec3 mirrored = mix(mix(vec3(0.3, 0.28, 0.26), palette(0.7), 0.3) * 0.3, openSky(mirrorDir, sun, 0.4, 0.8), smoothstep(0.2, 0.45, mirrorDir.y + 0.1 * ripple));
             surface = mix(palette(0.45) * 0.14, mirrored, fresnel);
             float foam = smoothstep(1.5, 0.0, toFall) * (0.5 + 0.5 * noise2Loop(vec2(at.x * 4.0, toFall * 3.0 - flow * 3.0), vec2(4096.0, 192.0)));
@@ -1132,7 +1132,7 @@ vec4 cometChaseFragment(vec2 fragCoord) {
             float light = max(dot(n, sunDir), 0.0);
             float pits = noise3(q / nr * 5.0);
             colour = vec3(0.35, 0.33, 0.3) * (0.15 + 0.9 * light) * (0.6 + 0.4 * pits) + palette(0.5) * 0.08;
-            colour += incandescent(paletteStop(2), 0.4) * pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * 0.4;
+            colour += incandescent(paletteStop(2), 0.4) * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0) * 0.4;
         }
     }
     return finish(colour, fragCoord);
@@ -1237,7 +1237,7 @@ vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, ve
     vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
     // Mist pools in the hollows between the puffs.
     cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
-    float rim = pow(1.0 - max(dot(-rd, n), 0.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
+    float rim = pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
     cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
     // The kick warms the sunward faces of the billows in the palette's colour.
     cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
