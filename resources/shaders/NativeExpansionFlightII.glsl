@@ -188,7 +188,7 @@ vec4 nightOrbitIIFragment(vec2 fragCoord) {
         vec3 n = hitp / ORBIT_PLANET;
         // The ground's coordinates: arc lengths across and along the orbit, scrolled with it.
         vec2 g = vec2(atan(n.x, n.y), atan(n.z, n.y)) * ORBIT_PLANET + vec2(0.0, distance);
-        float grazing = max(dot(-rd, n), 0.02);
+        float grazing = clamp(dot(-rd, n), 0.02, 1.0);
         float blur = FOOTPRINT_BLUR(tp, grazing, 0.13 * s);
         // Every pattern repeats a whole number of times along the orbit's period.
         float rows = ORBIT_PERIOD * 0.0625;
@@ -359,7 +359,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         // Deep in the troughs between the billows the light is shut out; the tops stand out,
         // their sunward edges rimmed with light.
         floorColour *= 0.3 + 0.85 * smoothstep(0.0, 0.7, billow);
-        floorColour += white * 0.25 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * wrapLit;
+        floorColour += white * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0) * wrapLit;
         // The pools of sunlight are warm, and flash in colour on the kick.
         floorColour = mix(floorColour, mix(floorColour, vec3(1.0), 0.35) * mix(glow, palette(0.15), flare) * 1.5, pool * wrapLit * (0.35 + 0.8 * flare));
         // The kick flushes the billows' sunward sides with the palette's colour.
