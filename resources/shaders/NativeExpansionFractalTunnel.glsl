@@ -535,7 +535,7 @@ vec4 quaternionBloomFragment(vec2 fragCoord) {
         n = normalize(n);
         vec3 lamp = normalize(vec3(-0.4, 0.8, -0.5));
         float diffuse = max(dot(n, lamp), 0.0);
-        float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        float rim = pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
         float specular = pow(max(dot(reflect(rd, n), lamp), 0.0), 30.0);
         float cell = floor(pos.z / BLOOM_GAP + 0.5);
         cell = mod(cell, 64.0);
