@@ -323,7 +323,7 @@ vec4 kineticRainFragment(vec2 fragCoord) {
         vec3 n = (pos - centre) / RAIN_DROP;
         vec3 r = reflect(rd, n);
         vec3 light = normalize(vec3(0.4, 0.8, -0.3));
-        float fresnel = 0.6 + 0.4 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+        float fresnel = 0.6 + 0.4 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0);
         vec3 copper = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y);
         // Each drop's colour follows its height in the wave; the kick lights the risen ones.
         float level = centre.y / 0.9;
@@ -731,7 +731,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         } else {
             // Glass: the deck seen through it, bent, split into the spectrum towards its edges
             // (where the faces turn from the view), a bright reflection at grazing angles.
-            float facing = max(dot(-rd, n), 0.0);
+            float facing = clamp(dot(-rd, n), 0.0, 1.0);
             float fresnel = 0.06 + 0.94 * pow(1.0 - facing, 4.0);
             vec3 bent = refract(rd, n, 0.66);
             vec3 through = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * bent.y) * 0.35;
@@ -837,7 +837,7 @@ vec4 coneSplashFragment(vec2 fragCoord) {
         vec3 r = reflect(rd, n);
         float diffuse = max(dot(n, light), 0.0);
         float specular = pow(max(dot(r, light), 0.0), 60.0);
-        float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(-rd, n), 0.0), 4.0);
+        float fresnel = 0.1 + 0.9 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 4.0);
         vec3 liquid = palette(0.4 + 0.3 * radial + 0.35 * kick());
         vec3 body;
         if (part == 0 && radial > 1.13) {
