@@ -63,7 +63,7 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
     vec3 view = -rd;
     vec3 lamp = normalize(vec3(0.6 * sin(wrapPhase(t * 0.2, TAU)) - 0.3, 0.5, -0.6));
     float specular = pow(max(dot(reflect(-lamp, n), view), 0.0), 40.0 + 60.0 * audioTreble());
-    colour += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - max(dot(n, view), 0.0), 4.0) * 0.2;
+    colour += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - clamp(dot(n, view), 0.0, 1.0), 4.0) * 0.2;
     // Far down the wall, where blocks shrink to a few pixels, the wall settles to its mean.
     float crowd = smoothstep(0.12, 0.4, fwidth(g.x) + fwidth(g.y));
     colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.4 * (0.7 + 0.5 * kick()), crowd);
@@ -265,7 +265,7 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
         n = normalize(n);
         vec3 toHole = normalize(GLASS_HOLE - q);
         vec3 r3 = reflect(rd, n);
-        float facing = max(dot(n, -rd), 0.0);
+        float facing = clamp(dot(n, -rd), 0.0, 1.0);
         // Glowing glass: the light comes from within, so it is brightest where the view
         // passes through the most of it and darkens to a deep skin at the rim.
         vec3 l = q - w.gather.xyz;
