@@ -228,7 +228,7 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
     vec3 colour = mix(lit, mean, crowd);
     // The cover glass: a window's soft reflection, stronger at grazing angles.
     vec3 r = reflect(rd, vec3(0.0, 1.0, 0.0));
-    float fresnel = 0.04 + 0.5 * pow(1.0 - abs(rd.y), 5.0);
+    float fresnel = 0.04 + 0.5 * pow(max(1.0 - abs(rd.y), 0.0), 5.0);
     vec3 window = mix(paletteStop(3), vec3(1.0), 0.5) * smoothstep(0.2, 0.6, r.y) * smoothstep(0.9, 0.3, abs(r.x));
     colour += window * fresnel + paletteStop(0) * 0.08;
     colour = applyFog(colour, dist * 0.3, paletteStop(0) * 0.15);
