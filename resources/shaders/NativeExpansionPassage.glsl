@@ -1575,7 +1575,7 @@ vec3 garnetGalleryStoneLight(vec3 rd, vec3 n, vec3 what) {
     vec3 body = red * (0.12 + 1.2 * through * (0.3 + 0.7 * fire));
     vec3 flash = palette(fire * 2.0 + id * 0.1) * kick() * (0.3 + 0.7 * fire);
     float specular = pow(max(dot(r, spot), 0.0), 40.0);
-    float fresnel = 0.1 + 0.5 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+    float fresnel = 0.1 + 0.5 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0);
     vec3 hall = mix(paletteStop(0) * 0.15, mix(paletteStop(4), paletteStop(3), 0.5) * 0.6, smoothstep(0.0, 0.8, r.y));
     vec3 sparkle = paletteStop(4) * step(0.9 - 0.1 * audioTreble(), fire) * audioTreble() * 0.5;
     return body * (1.0 + 0.6 * kick()) + flash * red * 2.0 + hall * fresnel + vec3(1.0, 0.92, 0.85) * specular * 0.9 + sparkle;
@@ -2092,7 +2092,7 @@ vec3 liquidLabyrinthSky(vec3 rd) {
 // The liquid's colour for a surface with normal n seen along rd at q.
 vec3 liquidLabyrinthLiquid(vec3 q, vec3 n, vec3 rd) {
     vec3 reflected = reflect(rd, n);
-    float fresnel = 0.15 + 0.75 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+    float fresnel = 0.15 + 0.75 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
     vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y) * (0.4 + 0.3 * audioSwell());
     vec3 env = liquidLabyrinthSky(reflected) * (0.5 + 0.5 * smoothstep(-0.2, 0.4, reflected.y));
     vec3 colour = mix(body, env, fresnel);
@@ -2465,7 +2465,7 @@ vec3 scarletSiphonWorld(Ride ride) {
     if (liquid) {
         vec3 n = normalize(vec3(up - vec2(up.y, -up.x) * slope.x * 0.08, -slope.y * 0.08));
         // Fresnel: the glass above mirrored at a glance, the glowing depth seen from above.
-        float facing = max(dot(n, -ride.rd), 0.0);
+        float facing = clamp(dot(n, -ride.rd), 0.0, 1.0);
         float fresnel = 0.08 + 0.92 * pow(1.0 - facing, 4.0);
         vec3 r = reflect(ride.rd, n);
         float tUp = scarletSiphonPipeHit(q.xy, r.xy, radius);
@@ -3107,7 +3107,7 @@ vec3 arcticRacewayWorld(Ride ride) {
         vec3 snow = mix(paletteStop(3), vec3(0.8, 0.9, 1.0), 0.8) * lit * 0.6 + vec3(sparkle) * (0.3 + audioTreble()) * smoothstep(5.0, 1.5, tGround);
         // Black ice: the sky mirrored in it, the road lines painted on it.
         vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along, false);
-        float fresnel = 0.25 + 0.75 * pow(1.0 - max(-ride.rd.y, 0.0), 5.0);
+        float fresnel = 0.25 + 0.75 * pow(1.0 - clamp(-ride.rd.y, 0.0, 1.0), 5.0);
         vec3 road = mix(paletteStop(0), vec3(0.05, 0.07, 0.1), 0.6) * 0.35 + mirrored * fresnel * 0.9;
         if (ride.room > 0.0) {
             // Seen from a coaster's seat low over the road, frost breaks the ice's mirror up into
@@ -3308,7 +3308,7 @@ vec3 violetVelocityWorld(Ride ride) {
         depth = tGround;
         float ridge = smoothstep(0.55, 0.85, grain) * (1.0 - smoothstep(0.3, 0.9, grainRate)) + 0.1;
         vec3 mirrored = violetVelocitySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)));
-        float fresnel = 0.2 + 0.8 * pow(1.0 - max(-ride.rd.y, 0.0), 4.0);
+        float fresnel = 0.2 + 0.8 * pow(1.0 - clamp(-ride.rd.y, 0.0, 1.0), 4.0);
         vec3 salt = mix(paletteStop(1), paletteStop(3), 0.3 + 0.3 * crust.z) * 0.25;
         colour = salt + mirrored * fresnel * 0.6 + mix(paletteStop(4), vec3(1.0), 0.3) * ridge * 0.35;
         // Trails of light racing along lanes of the flat, faster than the ride.
@@ -3510,7 +3510,7 @@ vec3 neonMaelstromWorld(Ride ride) {
         vec3 reflected = reflect(ride.rd, n);
         float mirroredCloud = neonMaelstromCloud(reflected);
         vec3 mirrored = neonMaelstromSky(reflected.y, mirroredCloud);
-        float fresnel = 0.1 + 0.9 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 4.0);
+        float fresnel = 0.1 + 0.9 * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 4.0);
         vec3 water = vec3(0.01, 0.012, 0.03) + palette(0.5) * 0.02 + mirrored * fresnel * 0.8;
         float armShow = (smoothstep(2.6 * w, 0.4 * w, r) * 0.7 + 0.5 * smoothstep(0.02, 0.3, funnel)) * (0.8 + 1.4 * kick());
         water += neon * arm * armShow * 1.3;
@@ -3753,7 +3753,7 @@ vec3 solarSerpentWorld(Ride ride) {
         const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
         float headroom = max(0.75 - dot(body, luma), 0.0) / max(dot(flareColour, luma), 1e-3);
         body += flareColour * flare * min(headroom, 1.0);
-        body += palette(0.2 + drift) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.8;
+        body += palette(0.2 + drift) * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 3.0) * 0.8;
         colour = applyFog(body, t * 0.5, solarSerpentSky(vec3(ride.rd.x, 0.0, ride.rd.z)));
     }
     // The serpent's heat haze glows about it.
@@ -3876,7 +3876,7 @@ vec3 chromeCometWorld(Ride ride) {
         vec3 pos = ride.ro + ride.rd * depth;
         vec3 n = normalize(pos - c);
         vec3 r = reflect(ride.rd, n);
-        float fresnel = 0.55 + 0.45 * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0);
+        float fresnel = 0.55 + 0.45 * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 3.0);
         vec3 mirrored = chromeCometSpace(r) * 2.5 + chromeCometGlow(pos + n * 0.01, r, c + vec3(0.0, 0.0, 0.0), 30.0) * 0.5;
         // The bright coma and tail behind the ride lie in the mirror's view, and a ring of light.
         mirrored += incandescent(palette(drift + 0.6), 0.3) * pow(max(dot(r, -chromeCometTailAxis()), 0.0), 4.0) * 0.4;
