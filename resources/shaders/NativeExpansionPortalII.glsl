@@ -72,7 +72,7 @@ vec3 quiltWorld(Ride ride) {
     vec3 lamp = normalize(toCamera + vec3(0.3, 0.5, 0.0));
     float diffuse = max(dot(n, lamp), 0.0);
     // Satin: a broad sheen along the weave as well as a highlight.
-    float sheen = pow(1.0 - abs(dot(reflect(ride.rd, n), around)), 6.0);
+    float sheen = pow(max(1.0 - abs(dot(reflect(ride.rd, n), around)), 0.0), 6.0);
     float highlight = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 16.0);
     vec3 colour = satin * (0.2 + 0.75 * diffuse) + mix(satin, vec3(1.0), 0.5) * (0.25 * sheen + 0.5 * highlight);
     colour *= 0.5 + 0.5 * sqrt(puff);
