@@ -1095,7 +1095,7 @@ vec4 velvetVoyageFragment(vec2 fragCoord) {
         float h = velourHeight(w);
         vec3 n = normalize(vec3(h - velourHeight(w + vec2(e, 0.0)), e, h - velourHeight(w + vec2(0.0, e))));
         // Velvet: dull where it faces us, a bright sheen where the pile turns edge-on.
-        float facing = max(dot(n, -rd), 0.0);
+        float facing = clamp(dot(n, -rd), 0.0, 1.0);
         float sheen = pow(1.0 - facing, 3.0);
         float diffuse = max(dot(n, light), 0.0);
         float blur = voyageBlur(rate * t / max(-rd.y, 0.1), 0.3);
@@ -1845,7 +1845,7 @@ float runwayRow(vec3 ro, vec3 rd, float x, float height, float gap, float shift,
     for (int i = -1; i <= 1; ++i) {
         vec3 rel = vec3(x, height, nearest + float(i) * gap) - ro;
         float tc = dot(rel, rd);
-        glow += glowFalloff(length(rel - rd * tc) / max(tc, 0.5), size) * step(0.0, tc) * exp(-0.04 * tc);
+        glow += glowFalloff(length(rel - rd * tc) / max(tc, 0.5), size) * step(0.0, tc) * exp(-0.04 * max(tc, 0.0));
     }
     return glow;
 }
@@ -2103,9 +2103,9 @@ vec4 orbitExpressFragment(vec2 fragCoord) {
         vec3 ground = mix(mix(paletteStop(0), paletteStop(1), 0.6) * 0.5, mix(paletteStop(2), paletteStop(4), 0.4) * 0.7, smoothstep(0.45, 0.6, land));
         float cities = step(0.55, land) * smoothstep(0.8, 0.9, noise2Loop(vec2(surf.x / TAU * 256.0, surf.y * 100.0), vec2(256.0, 4096.0)));
         colour = ground * (0.08 + 0.9 * day) + incandescent(paletteStop(2), 0.4) * cities * (1.0 - day) * 0.8;
-        colour = mix(colour, air * 0.7, pow(1.0 - max(dot(n, -rd), 0.0), 3.0) * (0.6 + 0.3 * audioSwell()));
+        colour = mix(colour, air * 0.7, pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0) * (0.6 + 0.3 * audioSwell()));
         // The kick lights the air over the day side in colour.
-        colour += palette(0.4) * 0.25 * flare * day * pow(1.0 - max(dot(n, -rd), 0.0), 1.5);
+        colour += palette(0.4) * 0.25 * flare * day * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 1.5);
     }
     colour += mix(air, palette(0.4), flare) * glowFalloff(max(closest - radius, 0.0), 0.05 * radius) * (0.35 + 0.3 * audioSwell() + 0.6 * flare) * step(radius, closest);
     // The ring of track: a band in the tilted plane, in front of or behind the planet.
@@ -2882,7 +2882,7 @@ vec4 festivalCruiseFragment(vec2 fragCoord) {
         vec3 stalls = cruiseStalls(g, mirrored, cruise, gap, skyMirrored, unused);
         reflection += mix(stalls, mix(skyMirrored, incandescent(paletteStop(2), 0.2) * 0.25, 0.5), smoothstep(8.0, 25.0, wt));
         // More of the scene is mirrored the flatter the water is seen.
-        float fresnel = 0.35 + 0.45 * pow(1.0 - abs(rd.y), 4.0);
+        float fresnel = 0.35 + 0.45 * pow(max(1.0 - abs(rd.y), 0.0), 4.0);
         colour = mix(paletteStop(0), paletteStop(3), 0.3) * 0.05 + reflection * fresnel * (0.6 + 0.4 * ripple);
         colour += incandescent(paletteStop(2), 0.2) * 0.1 * smoothstep(CRUISE_HALF - 2.0, CRUISE_HALF, abs(g.x)) * (0.6 + 0.4 * ripple);
     }
