@@ -563,7 +563,7 @@ vec4 chromeMetaballsFragment(vec2 fragCoord) {
                                     metaballField(pos + e.yxy) - metaballField(pos - e.yxy),
                                     metaballField(pos + e.yyx) - metaballField(pos - e.yyx)));
             vec3 reflected = reflect(rd, n);
-            float fresnel = 0.6 + 0.4 * pow(1.0 - max(dot(-rd, n), 0.0), 3.0);
+            float fresnel = 0.6 + 0.4 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0);
             vec3 tint = mix(vec3(1.0), palette(0.55 + 0.3 * n.y), 0.35);
             colour = metaballHall(reflected, distance) * fresnel * tint * 1.3;
             float spark = pow(max(dot(reflected, normalize(vec3(0.3, 0.9, 0.2))), 0.0), 50.0);
@@ -644,7 +644,7 @@ vec4 oceanSwellFragment(vec2 fragCoord) {
                                 oceanHeight(pos.xz - vec2(0.0, e), far) - h));
         vec3 reflected = reflect(rd, n);
         reflected.y = abs(reflected.y);
-        float fresnel = 0.08 + 0.92 * pow(1.0 - max(dot(-rd, n), 0.0), 5.0);
+        float fresnel = 0.08 + 0.92 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 5.0);
         vec3 deep = paletteStop(0) * 0.08 + paletteStop(3) * 0.08 * smoothstep(0.0, 0.5, h / max(0.4 * sizeScale(), 0.1));
         vec3 water = mix(deep, oceanSky(reflected, sunDir) * 0.8, fresnel);
         // The sun's road glitters harder on the kick.
