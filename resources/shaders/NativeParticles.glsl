@@ -298,7 +298,7 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
         float ringHit = -toSun.y / (abs(sunDir.y) > 1e-3 ? sunDir.y : 1e-3);
         float ringR = length((toSun + sunDir * ringHit).xz);
         float ringShadow = ringHit > 0.0 && ringR > RING_INNER && ringR < RING_OUTER ? 0.45 : 1.0;
-        colour = surface * (0.05 + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        colour = surface * (0.05 + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
     }
 
     // The shepherd moons: small cratered spheres in their gaps.
