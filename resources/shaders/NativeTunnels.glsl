@@ -360,7 +360,7 @@ vec4 hyperloopFragment(vec2 fragCoord) {
         float fromCrown = max(dot(n, normalize(crown)), 0.0);
         // Glass: the landscape outside, and the interior mirrored faintly at a glancing view.
         vec3 outside = hyperloopOutside(normalize(rd - vec3(bend * q.z, 0.0))) * vec3(0.75, 0.9, 1.0);
-        float fresnel = pow(1.0 - abs(dot(n, rd)), 4.0);
+        float fresnel = pow(max(1.0 - abs(dot(n, rd)), 0.0), 4.0);
         vec3 glass = outside + palette(0.1 + wrapPhase(phase() * 0.03, 2.0)) * fresnel * 0.25;
         // Ribs: rounded steel bands, lit from the crown with a sharp highlight on their curve.
         float rib = 1.0 - smoothstep(0.06, 0.1 + footprint, abs(local));
@@ -1303,7 +1303,7 @@ vec4 gyroidCavernsFragment(vec2 fragCoord) {
     vec3 colour = mineral * (0.04 + diffuse * lamp) * (0.35 + 0.65 * open);
     colour += mix(paletteStop(3), vec3(1.0), 0.5) * shine * lamp * 0.6;
     // A cool light bounced from the open way ahead rims the walls that face it.
-    colour += paletteStop(4) * pow(1.0 - max(dot(n, -ride.rd), 0.0), 3.0) * 0.12 * open;
+    colour += paletteStop(4) * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 3.0) * 0.12 * open;
     // Veins of light in the crevices, and a band sweeping along the strata on the beat clock.
     // The veins run where a finer gyroid crosses the rock: thin lines of light, thicker and
     // brighter in the crevices, flaring on the kick.
