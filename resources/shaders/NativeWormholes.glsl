@@ -306,7 +306,7 @@ vec4 cubeHelixFragment(vec2 fragCoord) {
     float middle = a.x + a.y + a.z - max(a.x, max(a.y, a.z)) - min(a.x, min(a.y, a.z));
     float edge = smoothstep(0.8, 0.95, middle);
     vec3 hue = palette(strand * 0.5 + 0.15 + wrapPhase(phase() * 0.03, 2.0));
-    float fresnel = pow(1.0 - abs(dot(n, ride.rd)), 3.0);
+    float fresnel = pow(max(1.0 - abs(dot(n, ride.rd)), 0.0), 3.0);
     vec3 colour = hue * (0.14 + 0.25 * audioSwell()) + hue * fresnel * 0.4 + hue * 0.25 * max(n.y, 0.0);
     // The neon holds its colour: a bright look or a pale palette must not burn the edges white.
     colour += mix(hue, vec3(1.0), 0.12) * edge * (0.9 + 0.7 * audioTreble());
@@ -731,7 +731,7 @@ vec3 orbitalCorridorBackdrop(vec3 rd, bool planet, vec3 l, float spin, float pas
         colour = mix(colour, mix(paletteStop(4), vec3(1.0), 0.3), storm * 0.5);
         float day = 0.3 + 0.8 * smoothstep(-0.25, 0.6, dot(n, sun));
         // Haze thickens towards the limb, where the cloud tops are seen edge on.
-        float edge = pow(1.0 - max(dot(n, -rd), 0.0), 4.0);
+        float edge = pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 4.0);
         vec3 air = mix(paletteStop(2), vec3(1.0), 0.15) * (0.5 + 0.4 * audioSwell());
         return mix(colour * day * 0.85, air, edge * 0.7);
     }
@@ -868,7 +868,7 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
         vec3 albedo = mix(hue, vec3(0.8), 0.25) * (0.7 + 0.5 * craters);
         float day = max(dot(n, orbitalCorridorSun()), 0.0);
         float below = max(-n.y, 0.0);
-        float rim = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+        float rim = pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
         vec3 moonColour = albedo * (0.12 + 1.1 * day * orbitalCorridorSunColour() + 0.6 * below * paletteStop(1));
         moonColour += pow(max(dot(reflect(rd, n), orbitalCorridorSun()), 0.0), 30.0) * 0.5;
         moonColour += mix(hue, vec3(1.0), 0.2) * rim * (0.25 + 1.2 * kick());
