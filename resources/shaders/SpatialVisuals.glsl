@@ -107,7 +107,7 @@ vec3 pearlTerrain(vec2 p) {
     // The normal of what was hit, exactly: a pearl's points away from its centre, the
     // ground's straight up.
     vec3 n = hit ? normalize(pos - pearl.xyz) : vec3(0.0, 1.0, 0.0);
-    float fresnel = pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
+    float fresnel = pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
     vec3 iridescent = palette(fresnel * 1.3 + dot(n, vec3(0.3, 0.8, 0.2)) + pos.x * 0.05);
     float diffuse = max(dot(n, normalize(vec3(-0.4, 0.8, -0.3))), 0.0);
     vec3 colour = iridescent * (0.25 + 0.75 * diffuse) + fresnel * 0.6 * paletteStop(3);
