@@ -576,50 +576,82 @@ vec4 holoFoilIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Opal Fire II (380)
 //
-// A polished slab of boulder opal under a sweeping lamp: dark brown ironstone threaded with
-// seams and pools of precious opal, whose fire flashes in patches of spectral colour that come
-// and go as the light moves; the polish shows a bright reflection of the lamp gliding over it.
-// Each patch of fire is a smooth grain of colour with a soft edge, floating in the opal's deep,
-// glassy body; the ironstone round it is smooth and waxy. The slab drifts slowly past. Size
-// scales the seams. The kick makes the fire flare, the swell
-// widens the seams, the treble makes the small flakes glitter.
+// A polished slab of boulder opal lying under a sweeping lamp, seen low across its face as the
+// view glides over it: dark brown ironstone threaded with seams and pools of black opal, raised
+// a little and glassy, in whose depths the fire flashes in broad flames of spectral colour that
+// roll across the seams as the light moves, with pinpoints of colour glittering in them; the
+// polish carries a bright reflection of the lamp gliding over the slab. Size scales the seams.
+// The kick makes the fire flare, the swell widens the seams, the beat clock hurries the glide,
+// the treble makes the pinfire glitter.
 
 vec4 opalFireIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    vec2 uv = p / (0.5 * sizeScale()) + vec2(1.5 * sin(wrapPhase(t * 0.02, TAU)), 0.0);
-    // The seams: where a slow noise crosses its middle, bent by a second one.
-    float field = fbm2(uv * 1.3 + 0.6 * vec2(noise2(uv * 2.0), noise2(uv * 2.0 + 7.0)));
-    float seamWidth = 0.08 + 0.04 * audioSwell();
-    float seam = smoothstep(seamWidth, seamWidth * 0.4, abs(field - 0.5));
-    float pool = smoothstep(0.6, 0.68, field);
+    // The view looks down across the slab and glides over it, turning slowly.
+    float glide = wrapPhase(t * 0.04 + beatClock() * 0.03, TAU);
+    float tilt = 0.75 + 0.15 * sin(glide);
+    float height = 0.9 + 0.15 * cos(glide * 2.0);
+    vec3 rd = normalize(vec3(p.x, p.y * cos(tilt) - sin(tilt), p.y * sin(tilt) + cos(tilt)));
+    rd.xz = rot2(0.5 * sin(glide)) * rd.xz;
+    float down = min(rd.y, -0.05);
+    float dist = height / -down;
+    vec3 pos = vec3(rd.x * dist, -height, rd.z * dist);
+    vec2 drift = vec2(1.5 * sin(glide), 2.0 * sin(wrapPhase(t * 0.025 + beatClock() * 0.02, TAU)));
+    vec2 uv = (pos.xz + drift) / (0.5 * sizeScale());
+    // The seams: where a slow noise crosses its middle, bent by a second one; pools where it
+    // climbs high.
+    float field = fbm2(uv * 1.1 + 0.6 * vec2(noise2(uv * 1.7), noise2(uv * 1.7 + 7.0)));
+    float seamWidth = 0.07 + 0.04 * audioSwell();
+    float aa = fwidth(field) + 1e-4;
+    float seam = smoothstep(seamWidth + aa, seamWidth * 0.4, abs(field - 0.5));
+    float pool = smoothstep(0.6, 0.64 + aa, field);
     float opal = max(seam, pool);
-    // The polish: a faint relief between stone and opal for the light to run over.
-    float relief = opal * 0.3 + 0.12 * noise2(rot2(0.6) * uv * 4.0);
-    vec2 slope = slopeOf(relief, p) * 0.02;
-    vec3 n = normalize(vec3(-slope, 1.0));
-    // The lamp hangs a little above the slab and sweeps over it: its light comes in from a
-    // different direction at every point, so its reflection is one bright spot gliding over the
-    // polish (a lamp at infinity would light the whole flat slab at once when overhead).
-    vec2 lampAt = vec2(0.8 * sin(wrapPhase(t * 0.25, TAU)), 0.4 * cos(wrapPhase(t * 0.19, TAU)));
-    vec3 light = normalize(vec3(lampAt - p, 0.9));
-    vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
-    // Ironstone: dark brown, grainy.
-    vec3 stone = mix(paletteStop(0), vec3(0.3, 0.18, 0.08), 0.6) * (0.4 + 0.2 * noise2(uv * 6.0) + 0.08 * noise2(uv * 14.0)) * (0.4 + 0.6 * max(dot(n, light), 0.0));
-    // Fire: patches each flash one colour when the light stands at their angle.
-    vec3 patches = cellular2(uv * 6.0, vec2(384.0));
-    vec2 tilt = (hash22(vec2(patches.z * 131.0, 1.0)) - 0.5) * 1.4;
-    float flash = exp(-dot(h.xy - tilt, h.xy - tilt) * 5.0);
-    // A soft edge round each grain of fire, and the opal's deep body between them.
-    float grain = smoothstep(0.0, 0.25, patches.y);
-    vec3 body = mix(paletteStop(1), paletteStop(3), 0.5) * 0.25;
-    vec3 fire = mix(body, palette(patches.z * 2.0 + dot(h.xy, vec2(1.2, 0.7))) * (0.35 + flash * (1.2 + 1.0 * kick())), 0.35 + 0.65 * grain);
-    vec3 fine = cellular2(uv * 24.0, vec2(1536.0));
-    fire += palette(fine.z * 2.0) * step(0.8, fine.z) * smoothstep(0.3, 0.0, fine.x) * audioTreble();
-    vec3 colour = mix(stone, fire, opal);
-    colour += mix(incandescent(paletteStop(2), 0.6), vec3(1.0), 0.3) * pow(max(dot(n, h), 0.0), 900.0) * 0.5;
-    // Where the flakes crowd below a pixel or two they settle to their mean.
-    colour = mix(colour, mix(stone, palette(0.5) * 0.5, opal), smoothstep(0.3, 0.8, fwidth(uv.x * 24.0)));
+    // The polish: the opal stands a little proud of the stone, rounded at its edges.
+    float relief = opal * 0.5 + 0.08 * noise2(rot2(0.6) * uv * 4.0);
+    vec2 slope = slopeOf(relief, pos.xz) * 0.04;
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    // The lamp hangs over the slab and sweeps across it.
+    float sweep = wrapPhase(t * 0.2 + beatClock() * 0.05, TAU);
+    vec3 lamp = vec3(1.2 * sin(sweep), 0.6, 2.0 + 1.0 * cos(sweep * 0.7));
+    vec3 toLamp = normalize(lamp - pos);
+    vec3 view = -rd;
+    vec3 h = normalize(toLamp + view);
+    float diffuse = max(dot(n, toLamp), 0.0);
+    // Ironstone: dark brown, waxy, grainy.
+    float footprint = dist / (max(uResolution.y, 1.0) * zoomLevel() * max(-down, 0.1));
+    float grainFade = smoothstep(0.02, 0.08, footprint / (0.5 * sizeScale()));
+    float grain = mix(0.6 + 0.25 * noise2(uv * 6.0) + 0.15 * noise2(uv * 15.0), 0.72, grainFade);
+    vec3 stone = mix(paletteStop(0), vec3(0.32, 0.19, 0.09), 0.65) * grain * (0.25 + 0.9 * diffuse);
+    // The fire: broad flames of colour, each lit only while the light stands at its own angle,
+    // so they roll over the seams as the lamp and the view move (smooth fields, not a mosaic).
+    vec2 tiltA = (vec2(noise2(uv * 2.2 + 3.0), noise2(uv * 2.2 + 17.0)) - 0.5) * 1.6;
+    vec2 tiltB = (vec2(noise2(uv * 4.5 + 31.0), noise2(uv * 4.5 + 47.0)) - 0.5) * 1.6;
+    vec2 facing = h.xz + n.xz * 0.5;
+    float flashA = exp(-dot(facing - tiltA, facing - tiltA) * 4.0);
+    float flashB = exp(-dot(facing - tiltB, facing - tiltB) * 6.0);
+    float hue = noise2(uv * 1.6 + 9.0) * 2.2 + dot(facing, vec2(1.2, 0.8));
+    float fireGain = 0.8 + 1.6 * kick();
+    vec3 fire = palette(hue) * flashA * fireGain + palette(hue + 0.6) * flashB * fireGain * 0.6;
+    // Where flames cross, their light saturates rather than running to white.
+    fire = fire / (1.0 + 0.45 * max(max(fire.r, fire.g), fire.b));
+    // Pinfire: tiny points glittering with the treble, fading where they would shrink to a pixel.
+    float pin = step(0.9, noise2(uv * 30.0)) * (1.0 - smoothstep(0.005, 0.02, footprint / (0.5 * sizeScale())));
+    fire += palette(hue + 1.1) * pin * (0.3 + 1.2 * audioTreble());
+    // Black opal's dark body beneath the fire.
+    vec3 body = mix(paletteStop(0), paletteStop(3), 0.3) * 0.12;
+    vec3 gem = body + fire * (0.5 + 0.5 * diffuse);
+    // The kick lights the whole slab in the fire's colour.
+    stone += palette(hue + 0.3) * 0.1 * kick() * (0.4 + diffuse);
+    vec3 colour = mix(stone, gem, opal);
+    // The polish: the lamp's glint gliding over the slab, and a broad sheen on the glassy opal.
+    float specular = pow(max(dot(n, h), 0.0), 220.0);
+    float sheen = pow(max(dot(n, h), 0.0), 24.0);
+    colour += vec3(1.0) * specular * (0.5 + 0.4 * opal) + mix(vec3(0.8), paletteStop(4), 0.3) * sheen * (0.04 + 0.08 * opal);
+    // Far off, where the seams crowd to a few pixels, the slab settles to its mean.
+    float crowd = smoothstep(0.03, 0.1, footprint / (0.5 * sizeScale()));
+    colour = mix(colour, mix(stone, body + palette(0.5) * 0.25 * fireGain, 0.3), crowd);
+    // The far slab sinks into the shadow beyond the lamp.
+    colour = applyFog(colour, dist * 0.5, paletteStop(0) * 0.06);
     return finish(colour, fragCoord);
 }
 
