@@ -190,7 +190,11 @@ void Engine::prepareTextures(const std::vector<std::string>& searchPaths,
     if (projectM_ != nullptr && (changed || startClean)) {
         StreamCapture quietOut(std::cout);
         StreamCapture quietErr(std::cerr);
-        projectM_->projectM_resetTextures();
+        // A reset of the renderer at its own size builds a new texture manager that scans the
+        // folder again, as projectM_resetTextures() does; that one also loads projectM's two
+        // built-in 256 × 256 images a second time over the new manager's own, whose first
+        // copies then stay for the life of the process, once per preset shown.
+        projectM_->projectM_resetGL(renderWidth_, renderHeight_);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <set>
 #include <system_error>
@@ -33,6 +34,30 @@ constexpr std::size_t kSuffixLength = 6;
 // Our folders hold two levels; anything deeper is not ours and is left alone.
 constexpr int kMaxDepth = 4;
 constexpr int kCreateAttempts = 8;
+
+// Textures projectM's texture manager makes itself, under these names, after it has loaded the
+// folder's images: an image of the same name is replaced in its table without being freed, so
+// it would never show and would stay in memory for the life of the process, once for every
+// preset that named it. (The presets' folders ship M.tga and headphones.tga, and "m" is in
+// nearly every preset's text.)
+bool isManagerTextureName(std::string_view stem) {
+    static constexpr std::array<std::string_view, 15> kNames = {"M",
+                                                                "headphones",
+                                                                "main",
+                                                                "noise_lq",
+                                                                "noise_lq_lite",
+                                                                "noise_mq",
+                                                                "noise_hq",
+                                                                "noisevol_lq",
+                                                                "noisevol_hq",
+                                                                "blur1",
+                                                                "blur2",
+                                                                "blur3",
+                                                                "blur1doNOTuseME",
+                                                                "blur2doNOTuseME",
+                                                                "blur3doNOTuseME"};
+    return std::find(kNames.begin(), kNames.end(), stem) != kNames.end();
+}
 
 bool isOurName(std::string_view name) {
     const std::string_view prefix = TextureFolder::kPrefix;
@@ -229,7 +254,8 @@ bool TextureFolder::update(const std::vector<std::string>& searchPaths,
         }
         for (const TextureCandidate& image : findTextureImages(path)) {
             const std::string key = lowercase(image.stem);
-            if (key.empty() || text.find(key) == std::string::npos || taken.count(key) != 0) {
+            if (key.empty() || isManagerTextureName(image.stem) ||
+                text.find(key) == std::string::npos || taken.count(key) != 0) {
                 continue;
             }
             taken.insert(key);

@@ -93,5 +93,42 @@ TEST_F(ProjectM4EngineReuse, APresetDrawnAfterAnotherLooksAsOnAFreshEngine) {
     }
 }
 
+// Textures alive in the share group: names below `limit` that name a texture.
+int liveTextures(QOpenGLExtraFunctions& gl, GLuint limit) {
+    int live = 0;
+    for (GLuint name = 1; name < limit; ++name) {
+        live += gl.glIsTexture(name) == GL_TRUE ? 1 : 0;
+    }
+    return live;
+}
+
+// A user steps through presets: each is a new instance on the parked engine, started clean,
+// with the presets' own folder to search for textures (it holds images named like textures
+// projectM makes itself). Whatever a preset leaves in the engine goes when the next one loads,
+// so the textures alive after a preset shown the tenth time are those alive after it was shown
+// the second time.
+TEST_F(ProjectM4EngineReuse, PresetsShownOneAfterAnotherLeaveNoTexturesBehind) {
+    constexpr int kSide = 48;
+    constexpr int kRounds = 10;
+    constexpr GLuint kNames = 20000;
+    GlTarget target(gl_.gl(), kSide, kSide);
+    std::vector<int> afterRound;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const std::string& preset : brightPresets()) {
+            Instance shown(kSide, kSide);
+            const std::string folder = std::filesystem::path(preset).parent_path().string();
+            const char* paths[] = {folder.c_str()};
+            projectm_set_texture_search_paths(shown.handle(), paths, 1);
+            shown.load(preset);
+            shown.render(target, 0, 2);
+            EXPECT_TRUE(shown.failures().empty()) << preset;
+        }
+        afterRound.push_back(liveTextures(gl_.gl(), kNames));
+    }
+    ASSERT_GT(afterRound[1], 0);
+    EXPECT_EQ(afterRound.back(), afterRound[1])
+        << "live textures after each round: " << ::testing::PrintToString(afterRound);
+}
+
 }  // namespace
 }  // namespace tess::testing

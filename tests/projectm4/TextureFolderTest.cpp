@@ -51,6 +51,25 @@ TEST(TextureFolder, LinksOnlyNamedImagesAndTheFirstPathWins) {
     EXPECT_TRUE(linkedNames(folder).empty());
 }
 
+// projectM makes textures of these names itself after loading the folder and drops an image
+// of the same name without freeing it: such images are never linked, whatever the preset says.
+// Names that only differ in case are other textures to projectM and are linked.
+TEST(TextureFolder, ImagesNamedLikeProjectMsOwnTexturesAreNotLinked) {
+    TempFolder images;
+    for (const char* file : {"M.tga", "headphones.tga", "main.png", "noise_lq.jpg", "blur2.bmp",
+                             "blur1doNOTuseME.png", "m.jpg", "clouds.jpg"}) {
+        writeText(images.path() / file, "x");
+    }
+    TextureFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const std::string preset =
+        "shapecode_0_ImageURL=M.tga\nshapecode_1_ImageURL=headphones.tga\n"
+        "ret = tex2D(sampler_main, uv) + tex2D(sampler_noise_lq, uv) + GetBlur2(uv) + "
+        "tex2D(sampler_blur1doNOTuseME, uv) + tex2D(sampler_clouds, uv);";
+    EXPECT_TRUE(folder.update({images.path().string()}, preset));
+    EXPECT_EQ(linkedNames(folder), (std::set<std::string>{"m.jpg", "clouds.jpg"}));
+}
+
 TEST(TextureFolder, MissingSearchPathsAreSkipped) {
     TempFolder images;
     writeText(images.path() / "stars.png", "x");
