@@ -424,13 +424,13 @@ float incenseSmoke(vec2 q, float t, float billow) {
     for (int i = 0; i < 3; ++i) {
         float k = float(i);
         float x = incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
-        float width = (0.01 + 0.3 * y * y * billow) * (1.0 + 0.35 * k);
+        float width = (0.012 + 0.5 * y * y * billow) * (1.0 + 0.4 * k);
         float d = (q.x - x) / width;
         density += exp(-d * d) * exp(-y * (0.35 + 0.2 * k)) * (1.0 - 0.2 * k);
     }
     // Near the tip the thread is smooth; higher up it breaks into ribbons.
     float broken = smoothstep(0.05, 0.5, y);
-    return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.2 + 1.6 * ribbons, broken);
+    return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.1 + 2.0 * ribbons * sqrt(ribbons), broken);
 }
 
 vec4 incenseDriftFragment(vec2 fragCoord) {
@@ -439,41 +439,88 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
     float scale = min(0.8 + 0.2 * sizeScale(), 1.3);
     vec2 q = p / scale;
     vec2 tip = vec2(-0.1, -0.28);
-    // The room: a plaster wall warmed by a lamp high on the right.
+    // A draught from the window: it leans the plume one way and the other, hurried by the beat
+    // clock, so the smoke's shape keeps changing.
+    float draught = 0.35 * sin(wrapPhase(t * 0.07 + beatClock() * 0.06, TAU)) + 0.15 * sin(wrapPhase(t * 0.19, TAU));
+    // A beam of light falls from a high window on the right across the room and the smoke; it
+    // swings slowly as the sun moves.
+    float beamSwing = 0.15 * sin(wrapPhase(t * 0.03 + beatClock() * 0.02, TAU));
+    vec2 beamFrom = vec2(0.62, 0.8);
+    vec2 beamDir = normalize(vec2(-0.75 + beamSwing, -1.0));
+    vec2 rel = p - beamFrom;
+    float across = abs(rel.x * beamDir.y - rel.y * beamDir.x);
+    float reach = max(dot(rel, beamDir), 0.0);
+    float beamHalf = 0.09 + 0.12 * reach;
+    // Soft-edged, and uneven along its length where the dusty air thickens and thins.
+    float dust = 0.75 + 0.25 * noise2Loop(vec2(across * 6.0, reach * 3.0 - wrapPhase(t * 0.1, 64.0)), vec2(4096.0, 64.0));
+    float beam = smoothstep(beamHalf * 1.25, beamHalf * 0.2, across) * smoothstep(0.0, 0.3, reach) * dust;
+    // The room: a plaster wall warmed by the light, a wooden table below.
     float plaster = 0.9 + 0.1 * noise2(p * 30.0) * smoothstep(0.6, 0.2, fwidth(p.x * 30.0));
-    vec2 lampAt = vec2(0.8, 0.45);
-    float lampGlow = glowFalloff(length(p - lampAt), 0.6);
-    vec3 colour = mix(paletteStop(0) * 0.18, palette(0.35) * 0.55, lampGlow) * plaster;
+    vec3 sunColour = mix(palette(0.35), vec3(1.0, 0.9, 0.75), 0.35);
+    vec3 colour = mix(paletteStop(0) * 0.16, palette(0.35) * 0.35, smoothstep(-0.6, 0.8, p.x + 0.3 * p.y)) * plaster;
+    float tableY = -0.47;
+    if (q.y < tableY) {
+        // The table top in perspective: grain running away from the eye, lit where the beam lands.
+        float depth = 0.12 / max(tableY - q.y, 0.02);
+        float grainFade = smoothstep(0.3, 0.8, fwidth(q.x * depth * 14.0));
+        float grain = mix(0.75 + 0.25 * noise2(vec2(q.x * depth * 14.0, depth * 0.8)), 0.87, grainFade);
+        colour = mix(paletteStop(1), vec3(0.3, 0.18, 0.09), 0.6) * 0.3 * grain * (0.6 + 0.4 * smoothstep(-0.9, tableY, q.y));
+    }
+    colour += sunColour * 0.28 * beam * (q.y < tableY ? 1.8 : 1.0) * (0.9 + 0.3 * kick());
     // The ember's flare on the kick washes the wall round it with colour.
     colour += palette(0.8) * 0.3 * kick() * glowFalloff(length(q - tip), 0.3);
     // The stick, leaning, from its holder up to the tip.
-    vec2 foot = vec2(-0.24, -0.43);
+    vec2 foot = vec2(-0.24, -0.45);
     float stick = sdSegment2(q, foot, tip);
     colour = mix(colour, mix(paletteStop(1), vec3(0.3, 0.2, 0.1), 0.5) * 0.5, smoothstep(0.009, 0.005, stick));
-    // The holder: a small glazed dish.
-    vec2 dish = (q - vec2(-0.25, -0.445)) / vec2(0.13, 0.028);
-    if (length(dish) < 1.0) {
-        vec3 n = normalize(vec3(dish.x, 0.6, sqrt(max(1.0 - dot(dish, dish), 0.0))));
-        colour = mix(paletteStop(2), paletteStop(0), 0.5) * (0.25 + 0.6 * max(dot(n, normalize(vec3(0.7, 0.5, 0.5))), 0.0));
+    // The holder: a round glazed bowl of ash on the table, its rim an ellipse seen from above.
+    vec2 bowlAt = vec2(-0.25, -0.445);
+    vec2 rim = (q - bowlAt) / vec2(0.14, 0.03);
+    float bowlDepth = 0.075;
+    float below = (bowlAt.y - q.y) / bowlDepth;
+    float bodyHalf = 0.14 * sqrt(max(1.0 - below * below, 0.0));
+    vec3 glaze = mix(paletteStop(2), paletteStop(0), 0.45);
+    vec3 lightDir = normalize(vec3(0.7, 0.6, 0.5));
+    if (below > 0.0 && below < 1.0 && abs(q.x - bowlAt.x) < bodyHalf) {
+        float u = (q.x - bowlAt.x) / max(bodyHalf, 1e-3);
+        vec3 n = normalize(vec3(u, -below * 0.6, sqrt(max(1.0 - u * u, 0.0))));
+        float specular = pow(max(dot(reflect(-lightDir, n), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
+        colour = glaze * (0.15 + 0.7 * max(dot(n, lightDir), 0.0)) + vec3(0.7) * specular * 0.5;
+    }
+    if (length(rim) < 1.0) {
+        // Pale ash inside, the glazed lip round it.
+        float lip = smoothstep(0.75, 0.9, length(rim));
+        colour = mix(vec3(0.55, 0.52, 0.48) * mix(vec3(1.0), paletteStop(4), 0.2) * (0.4 + 0.3 * rim.x), glaze * 0.9, lip);
     }
     float ember = glowFalloff(length(q - tip), 0.012) * (0.7 + 0.9 * kick());
-    // The smoke, lit from the lamp's side: where the density falls off towards the lamp the
-    // ribbon's edge faces it and catches the light, the far edges fall into shade.
+    // The smoke, lit from the window's side: where the density falls off towards the light the
+    // ribbon's edge faces it and catches the light, the far edges fall into shade; inside the
+    // beam it glows.
     float billow = 1.0 + 0.6 * audioSwell();
     vec2 s = q - tip;
+    s.x -= draught * max(s.y, 0.0) * max(s.y, 0.0);
     float density = incenseSmoke(s, t, billow);
-    vec2 toLamp = normalize(lampAt - p);
-    float towardLamp = incenseSmoke(s + toLamp * 0.03, t, billow);
-    float facing = clamp(0.55 + 2.5 * (density - towardLamp) / max(density + 0.2, 0.2), 0.0, 1.0);
-    float cover = clamp(density * 1.1, 0.0, 0.92);
+    vec2 toLight = -beamDir;
+    float towardLight = incenseSmoke(s + toLight * 0.03, t, billow);
+    float facing = clamp(0.55 + 2.5 * (density - towardLight) / max(density + 0.2, 0.2), 0.0, 1.0);
+    float cover = clamp(density * 1.2, 0.0, 0.94);
     vec3 smoke = mix(palette(0.6 + 0.25 * kick()), vec3(0.9), 0.4 - 0.2 * kick());
     vec3 shadowSide = mix(paletteStop(0), paletteStop(4), 0.4) * 0.25;
-    vec3 lit = mix(shadowSide, smoke, facing) * (0.5 + 0.6 * lampGlow + 0.4 * kick());
+    vec3 lit = mix(shadowSide, smoke, facing) * (0.45 + 1.1 * beam + 0.4 * kick());
     // The treble wakes a flicker in the fine curls.
     lit *= 0.9 + 0.25 * audioTreble() * noise2Loop(vec2(s.y * 40.0, wrapPhase(t * 8.0, 64.0)), vec2(4096.0, 64.0));
     colour = mix(colour, lit, cover);
-    // The thick of the cloud scatters the lamp's warmth.
-    colour += palette(0.35) * 0.12 * smoothstep(0.2, 1.2, density) * lampGlow;
+    // Smoke that has spread hangs in the upper room, a slow veil that shows only where the beam
+    // lights it, its curls lifting through the light.
+    vec2 veilAt = vec2(p.x * 1.8 - draught * 0.5, p.y * 2.4 - wrapPhase(t * 0.08, 48.0));
+    float veil = fbm2Loop(veilAt + vec2(0.0, 3.0), vec2(4096.0, 48.0));
+    veil = smoothstep(0.45, 0.85, veil) * smoothstep(-0.2, 0.5, p.y);
+    colour += mix(smoke, sunColour, 0.5) * veil * beam * 0.35;
+    // Motes of dust drift in the beam.
+    vec2 moteAt = p * 45.0 + vec2(wrapPhase(t * 0.4, 64.0), wrapPhase(t * 0.25, 64.0));
+    float moteFade = 1.0 - smoothstep(0.25, 0.5, fwidth(moteAt.x));
+    float mote = step(0.985, hash12(mod(floor(moteAt), 64.0))) * smoothstep(0.35, 0.1, length(fract(moteAt) - 0.5)) * moteFade;
+    colour += sunColour * mote * beam * 0.6;
     colour += incandescent(palette(0.8), 0.4) * ember;
     return finish(colour, fragCoord);
 }
