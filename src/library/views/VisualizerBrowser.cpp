@@ -164,7 +164,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         pressed_ =
             event->button() == Qt::LeftButton ? targetAt(event->position().toPoint()) : Target{};
+        // The pressed row becomes the current one where it is: the view would scroll a row half
+        // out of sight into view once the double-click interval has passed, moving the list
+        // under the pointer after a click on its heart.
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         QListView::mousePressEvent(event);
+        setAutoScroll(scrolls);
     }
     // The second press of a double click comes as this event.
     void mouseDoubleClickEvent(QMouseEvent* event) override {

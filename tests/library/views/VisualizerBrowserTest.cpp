@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "library/ProjectMPresets.h"
 #include "library/views/VisualizerBrowser.h"
 #include "library/views/VisualizerListModel.h"
+#include "library/views/VisualizerRowDelegate.h"
 #include "platform/SettingsStore.h"
 
 namespace tess {
@@ -226,6 +229,39 @@ TEST_F(BrowserTest, ClicksPickOrToggleTheFavorite) {
     clickRow(*b, 0, true);
     EXPECT_FALSE(library->isFavorite(frost));
     EXPECT_TRUE(b->listedScenes().empty());
+}
+
+// A heart clicked on the row half out of sight at the list's foot fills that heart and leaves the
+// list where it is: the row under the pointer stays under it.
+TEST_F(BrowserTest, AHeartOnAHalfVisibleRowDoesNotScroll) {
+    auto b = browser();
+    QListView* list = b->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int rowHeight = list->sizeHintForRow(0);
+    ASSERT_GT(bar->maximum(), rowHeight) << "the list needs more rows than it shows";
+    QModelIndex cut;
+    QRect heart;
+    for (int value = 0; value <= rowHeight && !cut.isValid(); ++value) {
+        bar->setValue(value);
+        const QRect viewport = list->viewport()->rect();
+        const QModelIndex bottom = list->indexAt(QPoint(20, viewport.bottom() - 1));
+        const QRect rect = list->visualRect(bottom);
+        heart = VisualizerRowDelegate::heartRect(VisualizerRowDelegate::rowRect(rect)) & viewport;
+        if (bottom.isValid() && !viewport.contains(rect) && heart.height() >= 8) {
+            cut = bottom;
+        }
+    }
+    ASSERT_TRUE(cut.isValid()) << "no row is cut by the list's foot";
+    const int scene = cut.data(VisualizerListModel::SceneRole).toInt();
+    const int scrolled = bar->value();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, heart.center());
+    // A view scrolls its pressed row into sight once a double click can no longer come.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+
+    EXPECT_TRUE(library->isFavorite(scene));
+    EXPECT_EQ(bar->value(), scrolled) << "the click scrolled the list";
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(BrowserTest, HeartWithoutAppearanceStoresTheDefaultLook) {
