@@ -94,8 +94,10 @@ struct Figure {
 };
 
 // One part of a figure met at q: `best` holds the normal and height of the surface standing
-// furthest out so far, `found` the distance to the outline and the part seen.
-void figurePart(vec2 q, vec3 a, vec3 b, float ra, float rb, float part, inout vec4 best, inout vec2 found) {
+// furthest out so far, `second` those of the one behind it (where two parts meet, at a shoulder,
+// an elbow or a hip, the surface turns smoothly from one into the other instead of showing the
+// crease of a jointed doll), `found` the distance to the outline and the part seen.
+void figurePart(vec2 q, vec3 a, vec3 b, float ra, float rb, float part, inout vec4 best, inout vec4 second, inout vec2 found) {
     vec2 ba = b.xy - a.xy;
     float t = clamp(dot(q - a.xy, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
     vec2 off = q - (a.xy + ba * t);
@@ -105,23 +107,32 @@ void figurePart(vec2 q, vec3 a, vec3 b, float ra, float rb, float part, inout ve
     found.x = min(found.x, h2 > 0.0 ? -h2 / (r + sqrt(d2)) : sqrt(d2) - r);
     float h = sqrt(max(h2, 0.0));
     float z = mix(a.z, b.z, t) + h;
-    if (h2 > 0.0 && z > best.w) {
-        best = vec4(vec3(off, h) / r, z);
-        found.y = part;
+    if (h2 > 0.0) {
+        vec4 met = vec4(vec3(off, h) / r, z);
+        if (z > best.w) {
+            second = best;
+            best = met;
+            found.y = part;
+        } else if (z > second.w) {
+            second = met;
+        }
     }
 }
 
-void figureLeg(vec2 q, vec3 hip, vec3 knee, vec3 foot, float pelvisX, float girth, float part, inout vec4 best, inout vec2 found) {
-    figurePart(q, hip, knee, 0.1 * girth, 0.064 * girth, part, best, found);
-    figurePart(q, knee, foot, 0.062 * girth, 0.038 * girth, part, best, found);
+void figureLeg(vec2 q, vec3 hip, vec3 knee, vec3 foot, float pelvisX, float girth, float part, inout vec4 best, inout vec4 second, inout vec2 found) {
+    figurePart(q, hip, knee, 0.1 * girth, 0.06 * girth, part, best, second, found);
+    figurePart(q, knee, foot, 0.06 * girth, 0.034 * girth, part, best, second, found);
     vec3 toe = foot + vec3(foot.x > pelvisX ? 0.09 : -0.09, -0.01, 0.04);
-    figurePart(q, foot, toe, 0.04 * girth, 0.03 * girth, FIGURE_HAIR, best, found);
+    figurePart(q, foot, toe, 0.04 * girth, 0.028 * girth, FIGURE_HAIR, best, second, found);
 }
 
-void figureArm(vec2 q, vec3 shoulder, vec3 elbow, vec3 hand, float girth, inout vec4 best, inout vec2 found) {
-    figurePart(q, shoulder, elbow, 0.052 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
-    figurePart(q, elbow, hand, 0.038 * girth, 0.028 * girth, FIGURE_SKIN, best, found);
-    figurePart(q, hand, hand, 0.04 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
+// A bare arm, the hand a tapering mitten that carries on the line of the forearm.
+void figureArm(vec2 q, vec3 shoulder, vec3 elbow, vec3 hand, float girth, inout vec4 best, inout vec4 second, inout vec2 found) {
+    figurePart(q, shoulder, elbow, 0.056 * girth, 0.036 * girth, FIGURE_SKIN, best, second, found);
+    figurePart(q, elbow, hand, 0.036 * girth, 0.025 * girth, FIGURE_SKIN, best, second, found);
+    vec3 reach = hand - elbow;
+    vec3 fingers = hand + reach * (0.06 / max(length(reach), 1e-3));
+    figurePart(q, hand - reach * 0.05, fingers, 0.032 * girth, 0.018 * girth, FIGURE_SKIN, best, second, found);
 }
 
 // The figure at picture point q (dancer units). `girth` thickens it (1 is slender), `skirt`
@@ -146,28 +157,32 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
     }
     vec4 best = vec4(0.0, 0.0, 1.0, -1e5);
     vec2 found = vec2(1e5, FIGURE_COSTUME);
+    vec4 second = vec4(0.0, 0.0, 1.0, -1e5);
     vec3 up = d.neck - d.pelvis;
     vec3 waist = d.pelvis + up * 0.42;
     vec3 chest = d.pelvis + up * 0.8;
     float legs = legsDressed ? FIGURE_COSTUME : FIGURE_SKIN;
     // The limbs are laid out by hand, not in a loop: an array indexed by a loop counter costs a
     // software renderer a gather at every use.
-    figureLeg(q, d.hip[0], d.knee[0], d.foot[0], d.pelvis.x, girth, legs, best, found);
-    figureLeg(q, d.hip[1], d.knee[1], d.foot[1], d.pelvis.x, girth, legs, best, found);
-    figurePart(q, d.pelvis, waist, 0.135 * girth, 0.1 * girth, FIGURE_COSTUME, best, found);
-    figurePart(q, waist, chest, 0.1 * girth, 0.14 * girth, FIGURE_COSTUME, best, found);
-    figurePart(q, d.shoulder[0], d.shoulder[1], 0.062 * girth, 0.062 * girth, FIGURE_COSTUME, best, found);
-    figurePart(q, chest, d.head, 0.045 * girth, 0.04 * girth, FIGURE_SKIN, best, found);
-    figureArm(q, d.shoulder[0], d.elbow[0], d.hand[0], girth, best, found);
-    figureArm(q, d.shoulder[1], d.elbow[1], d.hand[1], girth, best, found);
+    figureLeg(q, d.hip[0], d.knee[0], d.foot[0], d.pelvis.x, girth, legs, best, second, found);
+    figureLeg(q, d.hip[1], d.knee[1], d.foot[1], d.pelvis.x, girth, legs, best, second, found);
+    figurePart(q, d.pelvis, waist, 0.135 * girth, 0.095 * girth, FIGURE_COSTUME, best, second, found);
+    figurePart(q, waist, chest, 0.095 * girth, 0.135 * girth, FIGURE_COSTUME, best, second, found);
+    // The shoulders slope from the neck to round caps over the tops of the arms.
+    vec3 yoke = chest + up * 0.16;
+    figurePart(q, yoke, d.shoulder[0], 0.06 * girth, 0.066 * girth, FIGURE_COSTUME, best, second, found);
+    figurePart(q, yoke, d.shoulder[1], 0.06 * girth, 0.066 * girth, FIGURE_COSTUME, best, second, found);
+    figurePart(q, chest, d.head, 0.045 * girth, 0.036 * girth, FIGURE_SKIN, best, second, found);
+    figureArm(q, d.shoulder[0], d.elbow[0], d.hand[0], girth, best, second, found);
+    figureArm(q, d.shoulder[1], d.elbow[1], d.hand[1], girth, best, second, found);
     // The head, its hair swept up over the crown and gathered in a bun.
     vec3 upDir = up / max(length(up), 1e-4);
     vec3 crown = d.head + upDir * 0.03 - vec3(0.0, 0.0, 0.04);
     vec3 bun = d.head + upDir * 0.11 - vec3(0.0, 0.0, 0.02);
-    figurePart(q, crown, crown, 0.1 * girth, 0.1 * girth, FIGURE_HAIR, best, found);
-    figurePart(q, bun, bun, 0.055 * girth, 0.055 * girth, FIGURE_HAIR, best, found);
-    figurePart(q, d.head - upDir * 0.01, d.head - upDir * 0.03, 0.09 * girth, 0.075 * girth, FIGURE_SKIN, best, found);
-    f.n = best.xyz;
+    figurePart(q, crown, crown, 0.1 * girth, 0.1 * girth, FIGURE_HAIR, best, second, found);
+    figurePart(q, bun, bun, 0.055 * girth, 0.055 * girth, FIGURE_HAIR, best, second, found);
+    figurePart(q, d.head - upDir * 0.01, d.head - upDir * 0.03, 0.09 * girth, 0.075 * girth, FIGURE_SKIN, best, second, found);
+    f.n = normalize(mix(second.xyz, best.xyz, 0.5 + 0.5 * smoothstep(0.0, 0.06, best.w - second.w)));
     f.edge = found.x;
     f.part = found.y;
     if (skirt > 0.0) {
@@ -229,26 +244,39 @@ const vec2 RONDO_PLACES[9] = vec2[9](vec2(1.0, 0.0), vec2(cos(TAU / 9.0), sin(TA
 
 // Dancer i's step in the ring's wave: arms down and out to the neighbours' hands, swinging with
 // the step, one foot kicking out in turn, a leap on the kick.
-Dancer rondoPose(float clock, float i) {
+Dancer rondoPose(float clock, float i, float rush) {
     float step_ = clock * 2.0 - i * (TAU / 3.0);
     float lift = sin(step_);
     float leap = (0.04 + 0.12 * kick()) * max(lift, 0.0);
     float swing = 0.25 * cos(step_);
     float kickL = 0.08 + 0.55 * max(lift, 0.0);
     float kickR = 0.08 + 0.55 * max(-lift, 0.0);
-    return festivalFrontPose(vec2(0.0, DANCER_PELVIS + leap), 0.08 * lift,
-                            vec4(-0.75 - swing, -0.95 - swing, 0.75 - swing, 0.95 - swing),
-                            vec4(-kickL, -kickL * 0.3 + 0.25 * max(lift, 0.0), kickR, kickR * 0.3 - 0.25 * max(-lift, 0.0)));
+    // Rushing in to the fire, the ring raises its joined hands high; each dancer's own flourish
+    // (a twirled hand, a deeper lean) keeps them from stepping like dolls.
+    float own = hash11(i + 3.0);
+    float flourish = sin(clock * 1.5 + own * TAU);
+    vec4 arms = vec4(-0.75 - swing, -0.95 - swing, 0.75 - swing, 0.95 - swing);
+    arms = mix(arms, vec4(-2.5, -2.9, 2.5, 2.9) + 0.25 * vec4(swing, swing, swing, swing), rush);
+    arms.xy += (1.0 - rush) * step(0.5, own) * vec2(-0.9, -1.6) * max(flourish, 0.0);
+    arms.zw += (1.0 - rush) * step(own, 0.5) * vec2(0.9, 1.6) * max(-flourish, 0.0);
+    return festivalFrontPose(vec2(0.0, DANCER_PELVIS + leap), (0.08 + 0.08 * own) * lift,
+                             arms, vec4(-kickL, -kickL * 0.3 + 0.25 * max(lift, 0.0), kickR, kickR * 0.3 - 0.25 * max(-lift, 0.0)));
 }
 
 vec4 radiantRondoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.2, 2.0);
-    float form = festivalForm();
+    // The view circles the ring slowly, rising to look down into it and sinking towards the
+    // grass, closing in and drawing back as the music drives on.
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    float form = festivalForm() * (1.0 + 0.1 * sin(roam * 1.3 + 0.6));
+    p = rot2(0.12 * sin(roam)) * p - vec2(0.12 * sin(roam * 0.7), 0.0);
     // The ground seen from above at a slant: picture y to ground depth.
-    float tilt = 0.45;
+    float tilt = 0.45 + 0.13 * sin(roam);
     vec2 g = vec2(p.x, (p.y + 0.08) / tilt) / form;
-    float radius = 0.72 + 0.06 * audioSwell();
+    // Once a bar the ring rushes in towards the fire with hands raised, and steps back out.
+    float rush = smoothstep(0.55, 0.8, 0.5 - 0.5 * cos(clock * 0.5));
+    float radius = 0.74 - 0.2 * rush + 0.06 * audioSwell();
     float r = length(g);
     float blaze = 0.8 + 0.7 * kick() + 0.1 * sin(wrapPhase(phase() * 13.0, TAU));
     // Grass lit by the fire, falling off with distance; trampled to earth round the ring's path.
@@ -295,14 +323,11 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         // Feet on the ground in the picture, the figure standing upright from there.
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
-        if (abs(q.x) <= 1.3 && q.y >= -0.4 && q.y <= 2.2 && covering < 2) {
+        if (abs(q.x) <= 1.25 && q.y >= -0.3 && q.y <= 2.25 && covering < 2) {
             near[covering] = i;
             ++covering;
         }
     }
-    // One pose serves the ring, worked out once; every other dancer steps it mirrored, kicking
-    // out the other foot.
-    Dancer pose = rondoPose(clock, 0.0);
     Figure figure;
     figure.edge = 1e3;
     float body = 1e3;
@@ -315,7 +340,9 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
         q.x *= (i & 1) == 0 ? 1.0 : -1.0;
-        Figure f = festivalFigure(pose, q, 1.3, 0.0, 0.0, true);
+        // Every dancer is at her own point of the step; every other one mirrored, kicking out
+        // the other foot.
+        Figure f = festivalFigure(rondoPose(clock, float(i), rush), q, 1.3, 0.0, 0.0, true);
         float d = f.edge * scale;
         // Near figures stand in front of far ones.
         if (d < 0.0 || d < body) {
@@ -345,6 +372,10 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
 // rippling round its edge, her arms arched over her head, a fan of light on the floor round her.
 // Size scales the skirt. The beat clock whirls her, the kick flares the frills and clicks a ring
 // of light from her castanets, the swell lifts the skirt wider.
+
+// Her arm positions, as the arm angles of festivalFrontPose.
+const vec4 FANDANGO_ARMS[4] = vec4[4](vec4(-2.2, -4.1, 2.2, 4.1), vec4(-2.4, -4.0, 0.6, -0.9), vec4(-1.5, -2.7, 1.5, 2.7),
+                                      vec4(-0.6, 0.9, 2.4, 4.0));
 
 vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -389,8 +420,18 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
     vec2 b = (p - waist) / (0.9 * form);
     float sway = 0.2 * sin(spin * 2.0);
     float lift = 0.15 * audioSwell();
-    Dancer d = festivalFrontPose(vec2(0.0), 0.12 * sin(spin * 2.0), vec4(-2.2 - lift + sway, -4.1 + sway, 2.2 + lift + sway, 4.1 + sway),
-                                 vec4(-0.1, 0.0, 0.1, 0.0));
+    // She moves through the arm positions of the dance, holding each for a count and flowing
+    // into the next: both arms arched over her head, one arched high with the other hand on her
+    // hip, both flung wide with the hands turned up, then the other arm high.
+    float count = clock * 0.5;
+    float held = mod(floor(count), 4.0);
+    float flow = smoothstep(0.55, 1.0, fract(count));
+    vec4 arms = mix(FANDANGO_ARMS[int(held)], FANDANGO_ARMS[int(mod(held + 1.0, 4.0))], flow);
+    arms += vec4(-lift + sway, sway, lift + sway, sway);
+    // The stamp of her heel on the beat.
+    float stamp = max(sin(clock * 2.0), 0.0);
+    Dancer d = festivalFrontPose(vec2(0.0, 0.03 * stamp), 0.12 * sin(spin * 2.0) + 0.1 * (flow - 0.5) * (held - 1.5),
+                                 arms, vec4(-0.1 - 0.1 * stamp, 0.0, 0.1, 0.0));
     vec2 dq = b / 0.45;
     Figure fig = festivalFigure(d, dq, 1.1, 0.0, 0.0, true);
     // Below the waist she is inside her skirt.
@@ -1086,15 +1127,25 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(0.9, 1.5);
     float form = festivalForm();
-    float horizon = -0.05;
-    // The sky, the sun and its halo.
-    vec2 sunAt = vec2(0.0, horizon + 0.26);
-    float sunR = 0.2 * (1.0 + 0.08 * kick());
+    // The view pans along the field and the sun sinks towards the horizon and climbs again as
+    // the music drives on, so the rows slide past and the light changes its angle.
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    float pan = 0.45 * sin(roam);
+    float horizon = -0.05 + 0.07 * sin(roam * 0.6 + 1.0);
+    // The sky, the sun and its halo; the kick swells the sun and floods the field with light.
+    float flare = kick();
+    vec2 sunAt = vec2(-0.15 * pan, horizon + 0.2 + 0.1 * cos(roam * 0.8));
+    float sunR = 0.2 * (1.0 + 0.15 * flare);
     float toSun = length(p - sunAt);
-    vec3 sky = mix(paletteStop(2) * 0.8, paletteStop(0) * 0.35, smoothstep(horizon, 0.6, p.y));
-    vec3 sun = incandescent(paletteStop(3), 0.35);
-    vec3 colour = sky + sun * glowFalloff(toSun, 0.25) * 0.45;
-    colour = mix(colour, sun * 1.2, smoothstep(sunR + fwidth(p.x), sunR, toSun));
+    vec3 sky = mix(paletteStop(2) * 0.85, paletteStop(0) * 0.4, smoothstep(horizon, 0.6, p.y)) * (1.0 + 0.3 * flare);
+    vec3 sun = incandescent(paletteStop(3), 0.35) * (1.0 + 0.35 * flare);
+    // Rays of light fan out from the sun through the haze, turning slowly.
+    vec2 fromSun = p - sunAt;
+    float rays = 0.5 + 0.5 * cos(atan(fromSun.y, fromSun.x) * 14.0 + wrapPhase(phase() * 0.2, TAU));
+    vec3 colour = sky + sun * (glowFalloff(toSun, 0.25) * 0.45 + 0.12 * rays * rays * exp(-toSun * 2.5) * (0.6 + 0.8 * flare));
+    // The disc brightens towards its middle, its limb deepening to the colour of the haze.
+    float limb = sqrt(max(1.0 - square(toSun / sunR), 0.0));
+    colour = mix(colour, mix(sun * 0.8, incandescent(sun, 0.4) * 1.2, limb), smoothstep(sunR + fwidth(p.x), sunR, toSun));
     // Distant field below the horizon.
     if (p.y < horizon) {
         colour = mix(paletteStop(1) * 0.25, paletteStop(2) * 0.35, smoothstep(horizon - 0.3, horizon, p.y)) + sun * 0.15 * exp(-abs(p.x) * 3.0);
@@ -1115,10 +1166,12 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     float headPetals = 1.0;
     for (int row = 0; row < 3; ++row) {
         float fr = float(row);
+        // Nearer rows slide past faster as the view pans along the field.
+        vec2 pr = vec2(p.x + pan * (0.35 + 0.65 * fr), p.y);
         float scale = (0.12 + 0.1 * fr * fr) * form;
         float ground = horizon - 0.03 - 0.18 * fr * fr * 0.5;
         float spacing = 0.7 * scale / form * (1.0 + 0.3 * fr);
-        float cellX = p.x / spacing + fr * 0.37;
+        float cellX = pr.x / spacing + fr * 0.37;
         float id0 = floor(cellX);
         float near = fract(cellX) < 0.5 ? -1.0 : 1.0;  // the neighbour a swaying head may reach from
         for (int k = 0; k < 2; ++k) {
@@ -1130,24 +1183,24 @@ vec4 solarSwayFragment(vec2 fragCoord) {
             float gust = sin(clock - baseX * 3.0 + fr) * (0.12 + 0.08 * audioSwell()) + 0.1 * kick() * sin(clock * 2.0 - baseX * 5.0);
             vec2 head = vec2(baseX + gust * tall, ground + tall * (1.0 - 0.05 * abs(gust)));
             // The stem: a gentle curve from the ground to the head.
-            float t = clamp((p.y - ground) / max(head.y - ground, 1e-3), 0.0, 1.0);
+            float t = clamp((pr.y - ground) / max(head.y - ground, 1e-3), 0.0, 1.0);
             float stemX = baseX + (head.x - baseX) * t * t;
-            float stem = abs(p.x - stemX) - 0.012 * scale / 0.12 * 0.5;
-            stem = max(stem, max(ground - p.y, p.y - head.y));
+            float stem = abs(pr.x - stemX) - 0.012 * scale / 0.12 * 0.5;
+            stem = max(stem, max(ground - pr.y, pr.y - head.y));
             // A round stem against the light: dark down its middle, its edges lit by the sun
             // behind it.
             float halfWidth = 0.006 * scale / 0.12;
-            float across = clamp((p.x - stemX) / max(halfWidth, 1e-4), -1.0, 1.0);
+            float across = clamp((pr.x - stemX) / max(halfWidth, 1e-4), -1.0, 1.0);
             vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * (0.12 + 0.14 * sqrt(max(1.0 - across * across, 0.0)));
             green += sun * 0.35 * pow(abs(across), 6.0) * (1.0 - 0.5 * fr / 2.0);
-            float stemCover = smoothstep(fwidth(p.x), 0.0, stem);
+            float stemCover = smoothstep(fwidth(pr.x), 0.0, stem);
             colour = mix(colour, green, stemCover);
             headCover *= 1.0 - stemCover;
             // The head: a ring of petals round a dark seed disc, rimmed by the light behind. The
             // loop only finds the nearest head at this pixel; it is shaded once after the loop.
-            vec2 q = (p - head) / (0.35 * scale);
+            vec2 q = (pr - head) / (0.35 * scale);
             float r = length(q);
-            float headPixel = fwidth(p.x) / (0.35 * scale);
+            float headPixel = fwidth(pr.x) / (0.35 * scale);
             float cosine = q.x / max(r, 1e-4);
             float c2 = cosine * cosine;
             // |cos 8a| from the cosine alone (a Chebyshev polynomial), the seed turning each
@@ -1178,7 +1231,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     float dome = sqrt(max(1.0 - square(r / 0.46), 0.0));
     vec3 centre = (paletteStop(0) * 0.2 * seeds + paletteStop(2) * 0.06) * (0.6 + 0.6 * dome);
     centre += sun * 0.35 * smoothstep(0.3, 0.46, r) * smoothstep(-0.1, 0.3, headQ.y / max(r, 1e-4));
-    colour = mix(colour, mix(petal, centre, disc), headCover);
+    colour = mix(colour, mix(petal, centre, disc) * (1.0 + 0.35 * flare), headCover);
     return finish(colour, fragCoord);
 }
 
@@ -1448,13 +1501,13 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
     float form = festivalForm();
     // As the music drives on, the camera swings round the deck and dips lower, and the lamp
     // overhead sweeps, so the sheen wheels across the record; a quiet passage holds them near.
-    float drive = smoothstep(0.2, 0.75, audioMomentum());
-    float swing = wrapPhase(beatClock() * 0.3, TAU);
-    float orbit = 0.15 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.55 * drive * sin(swing);
+    float drive = 0.4 + 0.6 * smoothstep(0.2, 0.75, audioMomentum());
+    float swing = wrapPhase(phase() * 0.04, TAU) + wrapPhase(beatClock() * 0.3, TAU);
+    float orbit = 0.15 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.7 * drive * sin(swing);
     vec3 ro = vec3(0.35, 1.25 * (1.0 - 0.3 * drive * (0.5 + 0.5 * cos(swing))), 1.75) / form;
     ro.xz = rot2(orbit) * ro.xz;
     // ... and closes in on the needle riding its groove.
-    float closeIn = drive * (0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.39, TAU)));
+    float closeIn = drive * (0.5 + 0.5 * sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.39, TAU)));
     vec3 target = mix(vec3(0.15, 0.0, -0.05), vec3(0.4, 0.0, -0.6) / form, 0.6 * closeIn);
     ro = mix(ro, target, 0.45 * closeIn);
     vec3 rd = lookAtRay(p, ro, target, 1.3);
@@ -1487,7 +1540,12 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
                 vec2 tangent = vec2(-q.y, q.x) / max(r, 1e-3);
                 float aniso = max(1.0 - abs(dot(tangent, normalize(half_.xz + 1e-4))), 0.0);
                 float sheen = pow(aniso, 30.0) * (0.8 + 1.6 * kick()) + pow(aniso, 6.0) * (0.25 + 0.3 * kick());
-                vec3 vinyl = gold * (0.42 + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
+                // Gilt is a mirror: the studio's softboxes slide across it as long bright
+                // bands, the dark room between them, all tinted by the gold.
+                vec3 seen = reflect(rd, vec3(0.0, 1.0, 0.0));
+                float softbox = smoothstep(0.25, 0.05, abs(dot(seen.xz, light.xz) - 0.2)) * smoothstep(0.0, 0.4, seen.y);
+                float strip = smoothstep(0.08, 0.0, abs(seen.x - 0.35 * sin(swing * 0.5) + 0.2 * seen.z));
+                vec3 vinyl = gold * (0.22 + 0.5 * softbox + 0.3 * strip + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
                 vinyl += incandescent(gold, 0.35) * sheen * (1.0 - 0.5 * track);
                 // The needle's groove shimmers on the kick.
                 float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
@@ -1530,12 +1588,20 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
         vec2 pivot = vec2(1.2, -0.75);
         float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
         vec2 needle = vec2(needleR * 0.55, needleR * -0.83);
-        float arm = sdSegment2(q, pivot, needle) - 0.018;
+        // The arm runs from its counterweight behind the pivot, over the pivot's post, to the
+        // headshell whose stylus rests in the groove.
+        vec2 back = pivot + normalize(pivot - needle) * 0.22;
+        float arm = sdSegment2(q, back, needle) - 0.018;
         float head = length((q - needle) * vec2(1.0, 1.6)) - 0.05;
-        float shape = min(arm, head);
+        float weight = sdSegment2(q, back, pivot + normalize(pivot - needle) * 0.12) - 0.05;
+        float shape = min(min(arm, head), weight);
         vec3 steel = mix(paletteStop(3), vec3(0.8), 0.5) * (0.45 + 0.4 * smoothstep(0.018, -0.018, arm + 0.009));
-        colour = mix(colour, steel, smoothstep(fwidth(q.x), 0.0, shape));
-        colour = mix(colour, vec3(0.25), smoothstep(fwidth(q.x), 0.0, length(q - pivot) - 0.08));
+        steel += vec3(0.6) * smoothstep(0.006, 0.0, abs(arm + 0.012)) * (0.5 + 0.5 * kick());
+        colour = mix(colour, steel * mix(1.0, 0.7, step(weight, arm)), smoothstep(fwidth(q.x), 0.0, shape));
+        // The pivot's round base on the plinth, lit from above.
+        float base = length(q - pivot) - 0.1;
+        vec3 chrome = mix(vec3(0.2), mix(paletteStop(3), vec3(0.9), 0.6), smoothstep(0.0, -0.06, base) * 0.8 + 0.2 * smoothstep(-0.1, 0.1, q.y - pivot.y));
+        colour = mix(colour, chrome, smoothstep(fwidth(q.x), 0.0, base));
     }
     return finish(colour, fragCoord);
 }
@@ -2154,18 +2220,56 @@ float encoreBolt(vec2 p, float x0, float seed, float clock) {
     return abs(p.x - x0 - jag - 0.1 * (y - 0.5) * sin(seed * 5.0));
 }
 
+// The arms and legs (angles for festivalFrontPose) and the lift of the pelvis of band member
+// `who` between the bows, each doing a move of their own on the beat: the singer pumps a fist
+// with the microphone at her lips, the drummer leaps with both arms flung up, the guitarist waves
+// over her head, the keys player claps above his head.
+void encoreMove(float who, float clock, out vec4 arms, out vec4 legs, out float lift) {
+    float beat = clock * 2.0 + who * 0.9;
+    float pump = max(sin(beat), 0.0);
+    float wave = sin(clock * 3.0 + who);
+    lift = 0.0;
+    if (who < 0.5) {
+        arms = vec4(-0.35, 2.75, 2.0 + 0.6 * pump, 2.5 + 0.7 * pump);
+        legs = vec4(-0.1 - 0.15 * pump, -0.05, 0.2, 0.05);
+    } else if (who < 1.5) {
+        float jump = pump * pump * (0.6 + 0.5 * kick());
+        arms = vec4(-2.3 - 0.3 * jump, -2.6 - 0.3 * jump, 2.3 + 0.3 * jump, 2.6 + 0.3 * jump);
+        legs = vec4(-0.15 - 0.35 * jump, 0.35 * jump, 0.15 + 0.35 * jump, -0.35 * jump);
+        lift = 0.16 * jump;
+    } else if (who < 2.5) {
+        arms = vec4(-0.6, 0.9, 2.7 + 0.25 * wave, 3.1 + 0.55 * wave);
+        legs = vec4(-0.22, -0.1, 0.1 + 0.12 * max(wave, 0.0), 0.1);
+    } else {
+        float clap = 0.5 + 0.5 * cos(beat * 2.0);
+        arms = vec4(-2.4, 2.2 + 0.5 * clap, 2.4, -2.2 - 0.5 * clap);
+        legs = vec4(-0.18, -0.05, 0.18, 0.05);
+        lift = 0.03 * pump;
+    }
+}
+
 vec4 electricEncoreFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.0, 1.6);
     float form = festivalForm();
+    // The view from the crowd drifts along the stage and closes in on the band as the music
+    // drives on, then draws back to take in the whole stage.
+    float roam = wrapPhase(phase() * 0.045, TAU) + wrapPhase(beatClock() * 0.06, TAU);
+    float closer = 1.0 + 0.2 * (0.5 + 0.5 * sin(roam * 1.6 + 0.8));
+    vec2 near = p;
+    p = p / closer + vec2(0.2 * sin(roam), 0.06 * (closer - 1.0));
     float stage = -0.2;
-    // The screen behind the stage: a dark field of LEDs, lightning crackling across it.
-    vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(1) * 0.25, smoothstep(stage, 0.6, p.y));
-    vec2 led = fract(p * 90.0) - 0.5;
-    float ledGrid = mix(0.8 + 0.2 * smoothstep(0.35, 0.2, length(led)), 0.9, smoothstep(0.3, 0.7, fwidth(p.x * 90.0)));
     float strike = kick();
     vec3 arc = palette(0.7);
+    // The screen behind the stage: a field of LEDs showing rings that burst out from its middle
+    // on the beat, lightning crackling across it.
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.3, smoothstep(stage, 0.6, p.y));
+    vec2 led = fract(p * 90.0) - 0.5;
+    float ledGrid = mix(0.75 + 0.25 * smoothstep(0.35, 0.2, length(led)), 0.88, smoothstep(0.3, 0.7, fwidth(p.x * 90.0)));
     if (p.y > stage) {
+        float ringR = length((p - vec2(0.0, 0.2)) * vec2(0.8, 1.0));
+        float rings = 0.5 + 0.5 * cos(ringR * 18.0 - clock * 2.0);
+        colour += palette(0.25 + 0.3 * ringR + 0.1 * sin(clock * 0.25)) * rings * rings * (0.12 + 0.22 * strike) * exp(-ringR * 1.2);
         for (int i = 0; i < 3; ++i) {
             float fi = float(i);
             float bolt = encoreBolt(p, (fi - 1.0) * 0.55 + 0.1 * sin(clock + fi), fi + 1.0, clock);
@@ -2173,35 +2277,42 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
             colour += incandescent(arc, 0.3) * smoothstep(0.006, 0.0, bolt) * on + arc * glowFalloff(bolt, 0.04) * 0.35 * on;
         }
         colour *= ledGrid;
-        // The stage's front edge.
     } else {
-        colour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.15;
+        // The stage's glossy black deck, mirroring the band's costumes and the screen's glow.
+        colour = mix(paletteStop(0), paletteStop(3), 0.25) * 0.08 + palette(0.3) * 0.1 * smoothstep(stage - 0.25, stage, p.y);
         // The stage's front strip, in the pools of the spotlights on the band.
         for (int i = 0; i < 4; ++i) {
             vec2 pool = (p - vec2((float(i) - 1.5) * 0.3 * form, stage - 0.04)) / vec2(0.16 * form, 0.035);
-            colour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.22 * exp(-dot(pool, pool)) * (0.7 + 0.5 * strike);
+            colour += palette(0.3 + 0.2 * float(i)) * 0.3 * exp(-dot(pool, pool)) * (0.7 + 0.5 * strike);
         }
         // The glow of the stage and its lightning spills down over the pit and the crowd below,
-        // so a view rolled towards them is not a black half of the picture.
-        float spill = exp(-(stage - p.y) * 2.5);
-        colour += (arc * (0.07 + 0.1 * strike) + paletteStop(1) * 0.05) * spill;
+        // so a view rolled towards them is not a black part of the picture.
+        float spill = exp(-(stage - p.y) * 1.5);
+        colour += (arc * (0.07 + 0.12 * strike) + paletteStop(1) * 0.05) * spill;
     }
-    colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.3) * 0.35, smoothstep(0.012, 0.0, abs(p.y - stage)));
-    // The band: hand in hand, raising their hands then bowing, on the bars of the music.
+    colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.3) * 0.4, smoothstep(0.012, 0.0, abs(p.y - stage)));
+    // The band: each member doing a move of their own, then all four join hands, raise them
+    // and bow as one at the end of every bar.
     float bar = clock / TAU;
-    float bow = smoothstep(0.5, 0.75, fract(bar)) * (1.0 - smoothstep(0.85, 1.0, fract(bar)));
-    float raise = smoothstep(0.0, 0.3, fract(bar)) * (1.0 - bow);
+    float join = smoothstep(0.45, 0.55, fract(bar)) * (1.0 - smoothstep(0.92, 1.0, fract(bar)));
+    float bow = smoothstep(0.62, 0.76, fract(bar)) * (1.0 - smoothstep(0.84, 0.94, fract(bar)));
     float scale = 0.25 * form;
-    // The four bow together, but each moves in their own way: a pixel looks only at the nearest
-    // of them, whose reach ends where the next one's begins, joined hands and all.
-    float spacing = 0.3 * form;
+    // A pixel looks only at the nearest member, whose reach ends where the next one's begins;
+    // between the bows they drift apart and back along the stage.
+    float spacing = 0.3 * form * (1.0 + 0.12 * (1.0 - join) * sin(clock * 0.5));
     float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
     float character = hash11(who + 5.0);
     float sway = sin(clock * 2.0 + who * 1.9);
-    float arms = mix(0.5, 2.3, raise) + 0.25 * (character - 0.5) * (1.0 - bow);
-    Dancer d = festivalFrontPose(vec2(0.04 * sway * (1.0 - bow), DANCER_PELVIS - 0.04 * abs(sway)), 0.07 * sway * (1.0 - bow),
-                                 vec4(-arms, -arms * (0.75 + 0.3 * character), arms, arms * (0.95 - 0.2 * character)),
-                                 vec4(-0.12 - 0.1 * max(sway, 0.0), -0.08, 0.12 + 0.1 * max(-sway, 0.0), 0.08));
+    vec4 ownArms;
+    vec4 ownLegs;
+    float lift;
+    encoreMove(who, clock, ownArms, ownLegs, lift);
+    float arms = mix(0.5, 2.3, smoothstep(0.5, 0.6, fract(bar))) * (1.0 - bow) + 0.5 * bow;
+    vec4 joined = vec4(-arms, -arms * (0.75 + 0.3 * character), arms, arms * (0.95 - 0.2 * character));
+    vec4 legs = mix(ownLegs, vec4(-0.12 - 0.1 * max(sway, 0.0), -0.08, 0.12 + 0.1 * max(-sway, 0.0), 0.08), join);
+    float tall = 0.92 + 0.16 * character;
+    Dancer d = festivalFrontPose(vec2(0.04 * sway * (1.0 - bow), DANCER_PELVIS - 0.04 * abs(sway) + lift * (1.0 - join)),
+                                 0.09 * sway * (1.0 - bow), mix(ownArms, joined, join), legs);
     // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
     vec3 drop = vec3(0.0, -0.32 * bow, 0.25 * bow);
     d.neck += drop;
@@ -2212,21 +2323,22 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     d.elbow[1] += drop;
     d.hand[0] += drop;
     d.hand[1] += drop;
-    vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / scale;
+    vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / (scale * tall);
     float body = scale;
     Figure fig;
-    if (abs(q.x) < 1.0 && q.y < 2.2 && q.y > -0.1) {
-        fig = festivalFigure(d, q, 1.2, step(0.5, character) * (0.5 + 0.3 * raise), sway * 0.5, character < 0.5);
-        body = fig.edge * scale;
+    if (abs(q.x) < 1.0 && q.y < 2.4 && q.y > -0.1) {
+        fig = festivalFigure(d, q, 1.15 + 0.25 * fract(character * 3.0), step(0.5, character) * (0.5 + 0.3 * join), sway * 0.5,
+                             character < 0.5);
+        body = fig.edge * scale * tall;
     }
     // The stage's lights from the front and above model them, and the lightning behind the band
     // catches their edges.
-    vec3 costume = palette(0.3 + 0.25 * character);
+    vec3 costume = palette(0.15 + 0.27 * who + 0.1 * character);
     vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.85;
     vec3 hair = mix(paletteStop(0), paletteStop(3), fract(character * 7.0)) * 0.4;
     vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.6 * strike);
-    vec3 stageLit = festivalPerformer(fig, costume, skin, hair, normalize(vec3(-0.35, 0.55, 0.75)), spot, costume * 0.15 + vec3(0.03),
-                                      incandescent(arc, 0.25) * (0.6 + 0.9 * strike));
+    vec3 stageLit = festivalPerformer(fig, costume, skin, hair, normalize(vec3(-0.35 + 0.25 * sin(roam * 2.0), 0.55, 0.75)), spot,
+                                      costume * 0.2 + vec3(0.04), incandescent(arc, 0.25) * (0.6 + 0.9 * strike));
     colour = mix(colour, stageLit, smoothstep(fwidth(p.x), 0.0, body));
     // Fountains of sparks along the stage's edge.
     for (int i = 0; i < 5; ++i) {
@@ -2243,7 +2355,8 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
         float fountain = exp(-across * across) * smoothstep(height * 1.2, 0.0, up) * smoothstep(0.4, 0.9, streaks);
         colour += incandescent(palette(0.15), 0.35) * fountain * 1.2;
     }
-    // The crowd in front, phones held up.
+    // The crowd in front, phones held up: so close to the view that it hardly moves with it.
+    p = near * 0.85 + (p - near) * 0.15 - vec2(0.0, 0.03);
     float x = p.x * 16.0;
     float id = floor(x);
     float seed = hash11(mod(id, 64.0) + 5.0);
@@ -2251,7 +2364,7 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float crowd = min(head, (p.y + 0.47) * 16.0);
     // The crowd stands dark against the stage, the stage's light catching the tops of their heads.
     float crown = smoothstep(-0.3, 0.0, head) * smoothstep(-0.45, -0.43, p.y - 0.03 * seed);
-    colour = mix(colour, paletteStop(0) * 0.05 + arc * 0.06 + arc * 0.25 * crown * (0.6 + 0.6 * strike), smoothstep(0.1, 0.0, crowd));
+    colour = mix(colour, paletteStop(0) * 0.06 + arc * 0.08 + arc * 0.3 * crown * (0.6 + 0.6 * strike), smoothstep(0.1, 0.0, crowd));
     float phone = length(vec2((fract(x) - 0.5 - 0.2 * (seed - 0.5)) * 1.6, (p.y + 0.3 - 0.05 * seed) * 16.0)) - 0.12;
     colour += mix(vec3(0.8), arc, 0.3) * smoothstep(0.05, 0.0, phone) * step(0.75 - 0.3 * audioTreble(), seed);
     return finish(colour, fragCoord);
