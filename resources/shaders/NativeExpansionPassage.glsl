@@ -604,12 +604,12 @@ vec4 prismPortalsFragment(vec2 fragCoord) {
 // filaments and its rim crackles; the kick charges the whole screw, the beat clock turns it
 // faster, the treble thickens the filaments. Size scales the pitch of the screw.
 
-const float ELECTRIC_HELICOID_TURNS = 24.0;  // turns of the blade before the pattern repeats
+const float ELECTRIC_HELICOID_TURNS = 16.0;  // turns of the blade before the pattern repeats
 const float ELECTRIC_HELICOID_RADIUS = 1.2;
-const float ELECTRIC_HELICOID_SHAFT = 0.22;
+const float ELECTRIC_HELICOID_SHAFT = 0.34;
 const float ELECTRIC_HELICOID_FLOOR = -1.4;
 
-float electricHelicoidPitch() { return 1.3 * sizeScale(); }
+float electricHelicoidPitch() { return 2.4 * sizeScale(); }
 float electricHelicoidPeriod() { return ELECTRIC_HELICOID_TURNS * electricHelicoidPitch(); }
 float electricHelicoidDistance() { return surgingTravel(0.3); }
 float electricHelicoidSpin() { return wrapPhase(phase() * 0.25 + beatClock() * 0.35, 1.0); }
@@ -626,7 +626,7 @@ float electricHelicoidMap(vec3 q) {
     // The sheet's distance along the screw shrinks by the blade's slope at this radius.
     float along = abs(electricHelicoidSheet(q)) * pitch;
     float slant = TAU * r / sqrt(TAU * TAU * r * r + pitch * pitch);
-    float blade = max(along * slant - 0.045, r - ELECTRIC_HELICOID_RADIUS);
+    float blade = max(along * slant - 0.07, r - ELECTRIC_HELICOID_RADIUS);
     return min(blade, r - ELECTRIC_HELICOID_SHAFT);
 }
 
@@ -672,17 +672,26 @@ vec3 electricHelicoidWorld(Ride ride) {
         vec3 light = normalize(vec3(-0.4, 0.8, -0.3));
         float diffuse = max(dot(n, light), 0.0);
         float specular = pow(max(dot(reflect(ride.rd, n), light), 0.0), 24.0);
-        vec3 steel = mix(vec3(0.32, 0.34, 0.4), paletteStop(0), 0.35);
-        colour = steel * (0.22 + 0.8 * diffuse) + mix(paletteStop(4), vec3(0.8), 0.3) * specular * 0.6;
-        // Current over the blade: forked filaments drifting outwards along it.
+        // Polished steel: the dark floor and the bright haze above mirrored in it, the lamp's
+        // highlight running along each turn of the blade.
+        vec3 steel = mix(vec3(0.34, 0.36, 0.42), paletteStop(0), 0.3);
+        vec3 bounce = reflect(ride.rd, n);
+        vec3 mirrored = mix(vec3(0.05, 0.05, 0.07) + glowColour * 0.25, mix(paletteStop(4), vec3(0.75), 0.4) * 0.8, smoothstep(-0.3, 0.5, bounce.y));
+        float fresnel = 0.35 + 0.6 * pow(1.0 - max(dot(-ride.rd, n), 0.0), 3.0);
+        colour = steel * (0.2 + 0.75 * diffuse) + mirrored * fresnel * 0.9 + mix(paletteStop(4), vec3(1.0), 0.5) * specular * 0.9;
+        // The blade's place along its thread: one turn per unit, continuous from turn to turn,
+        // so the current and the colours run along the spiral instead of ringing each turn.
         float around = atan(q.y, q.x) / TAU;
-        vec2 at = vec2(around * 24.0, r * 6.0 - wrapPhase(phase() * 1.5, 64.0));
-        float wire = abs(noise2Loop(at + mod(floor(q.z / electricHelicoidPitch()), ELECTRIC_HELICOID_TURNS) * 3.0, vec2(24.0, 64.0)) - 0.5);
-        float width = 0.03 + 0.05 * audioTreble();
-        float filament = smoothstep(width + fwidth(wire), width * 0.3, wire);
-        colour += glowColour * filament * charge * 0.9;
-        // The rim crackles, the shaft glows.
-        colour += palette(around * 2.0 + 0.3) * smoothstep(ELECTRIC_HELICOID_RADIUS - 0.12, ELECTRIC_HELICOID_RADIUS, r) * charge;
+        float thread = q.z / electricHelicoidPitch() - electricHelicoidSheet(q) - electricHelicoidSpin();
+        // Current over the blade: forked filaments crawling along the thread.
+        vec2 at = vec2(thread * 12.0, r * 5.0 - wrapPhase(phase() * 1.5, 64.0));
+        float wire = abs(noise2Loop(at, vec2(12.0 * ELECTRIC_HELICOID_TURNS, 64.0)) - 0.5);
+        float width = 0.025 + 0.04 * audioTreble();
+        float filament = smoothstep(width + fwidth(wire), width * 0.3, wire) * smoothstep(ELECTRIC_HELICOID_SHAFT + 0.1, ELECTRIC_HELICOID_SHAFT + 0.3, r);
+        colour += glowColour * filament * charge * 0.5;
+        // The rim crackles in colours that flow along the thread, the shaft glows.
+        float chase = wrapPhase(phase() * 0.3 + beatClock() * 0.5, 2.0);
+        colour += palette(thread * 0.25 - chase) * smoothstep(ELECTRIC_HELICOID_RADIUS - 0.07, ELECTRIC_HELICOID_RADIUS, r) * charge * 0.7;
         colour += paletteStop(1) * smoothstep(ELECTRIC_HELICOID_SHAFT + 0.05, ELECTRIC_HELICOID_SHAFT, r) * (0.15 + 0.4 * kick()) * diffuse;
     } else if (floorT < 1e3) {
         // The floor: dark plates, lit by the screw's glow above them.
@@ -694,7 +703,7 @@ vec3 electricHelicoidWorld(Ride ride) {
         float joint = smoothstep(0.46 - rate, 0.5, max(seam.x, seam.y)) * passageStripeFade(rate);
         // The screw's glow spreads far over the polished plates, so the floor beside it is lit.
         float under = exp(-abs(q.x) * 0.4);
-        colour = mix(vec3(0.14, 0.14, 0.17), paletteStop(0) * 0.3, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.6;
+        colour = mix(vec3(0.18, 0.18, 0.21), paletteStop(0) * 0.4, 0.5) * (1.0 - 0.5 * joint) + glowColour * under * charge * 0.7;
         colour += paletteStop(3) * joint * under * 0.3;
     } else {
         t = 40.0;
@@ -707,8 +716,8 @@ vec3 electricHelicoidWorld(Ride ride) {
 vec4 electricHelicoidFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The camera travels beside the screw, looking ahead and across at it.
-    vec3 ro = vec3(-2.5, 0.5, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-0.3, -0.45, 2.6), 1.0);
+    vec3 ro = vec3(-2.6, 0.9, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.2, -0.3, 3.2), 1.0);
     Ride ride = passageViewRide(ro, rd, electricHelicoidDistance(), electricHelicoidPeriod());
     return finish(electricHelicoidWorld(ride), fragCoord);
 }
