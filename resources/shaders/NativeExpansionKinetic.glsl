@@ -648,15 +648,27 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float scale = sizeScale();
     float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU));
+    // As the music drives on the camera walks in towards the riders and sinks to their height,
+    // then backs off and rises to look down on the whole ride.
+    float drift = wrapPhase(phase() * 0.045, TAU) + wrapPhase(beatClock() * 0.065, TAU);
+    float closer = 0.5 + 0.5 * sin(drift);
     // A larger carousel comes nearer, never so near that the camera rides it.
-    float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
-    vec3 ro = vec3(3.9 * sin(view), 1.9, -3.9 * cos(view)) / near;
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15, 0.0), 1.3);
+    float near = (0.85 + 0.15 * clamp(scale, 0.8, 2.4)) * (1.0 + 0.35 * closer);
+    vec3 ro = vec3(3.9 * sin(view + 0.4 * sin(drift * 0.7)), 1.9 - 1.05 * closer, -3.9 * cos(view + 0.4 * sin(drift * 0.7))) / near;
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 + 0.15 * closer, 0.0), 1.3);
+    // The fair round it at night: the glow of other rides' lights blurred in the distance,
+    // flaring with the kick.
     vec3 colour = carouselSky(rd);
+    {
+        vec2 far = vec2(atan(rd.x, rd.z) * 5.0, rd.y * 12.0);
+        vec2 cell = floor(far);
+        float bokeh = glowFalloff(length(fract(far) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.5), 0.1) * step(0.4, hash12(mod(cell, 64.0)));
+        colour += palette(hash12(mod(cell, 64.0) + 5.0)) * bokeh * (0.15 + 0.3 * kick()) * smoothstep(-0.15, 0.1, rd.y) * smoothstep(0.6, 0.1, rd.y);
+    }
     // The ground: a dark fairground with the carousel's light pooled round it.
     if (rd.y < 0.0) {
         vec3 g = ro + rd * ((-0.6 - ro.y) / rd.y);
-        colour = paletteStop(0) * 0.1 + palette(0.3) * 0.2 * exp(-max(length(g.xz) - 1.4, 0.0) * 1.2);
+        colour = paletteStop(0) * 0.1 + palette(0.3) * (0.22 + 0.25 * kick()) * exp(-max(length(g.xz) - 1.4, 0.0) * 1.2);
     }
     // The solids of revolution are met exactly; only the riders, which keep to a ring round the
     // column between the deck and the canopy's hem, are marched, and only up to the solid hit.
@@ -713,7 +725,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             float band = clamp(fan / spread * 0.5 + 0.5, 0.0, 1.0);
             float inFan = smoothstep(1.0, 0.85, abs(fan / spread)) * smoothstep(-0.2, 0.05, q.x) * step(0.0, pos.y + 0.49);
             vec3 spectrum = palette(band * 2.0) * 1.2;
-            colour = deck * (0.3 + 0.7 * diffuse) + spectrum * inFan * 0.8 * (0.7 + 0.5 * kick());
+            colour = deck * (0.3 + 0.7 * diffuse) * (1.0 + 0.4 * kick()) + spectrum * inFan * 0.8 * (0.7 + 0.7 * kick());
             // Bulbs on the rim, blinking round with the beat.
             float bulbs = 0.5 + 0.5 * cos(a * 24.0 + wrapPhase(beatClock() * 4.0, TAU));
             colour += palette(0.7 + 0.1 * seat) * smoothstep(1.38, 1.45, length(pos.xz)) * (0.4 + 0.8 * bulbs * (0.4 + kick()));
@@ -736,7 +748,12 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             vec3 bent = refract(rd, n, 0.66);
             vec3 through = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * bent.y) * 0.35;
             vec3 split = palette(bent.x * 2.0 + bent.z + 0.4 * seat) * (0.5 + 0.6 * kick()) * (1.2 - facing);
-            colour = mix(through + split, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * specular * 1.2;
+            // The bulbs round the rim shine in the glass as a band of light that runs round
+            // each face, and the faces catch a rainbow where they turn to the lamp.
+            float band = 0.5 + 0.5 * cos(dot(n, vec3(7.0, 3.0, 5.0)) + a * 3.0 + wrapPhase(beatClock() * 2.0, TAU));
+            vec3 caught = palette(dot(r, vec3(1.5, 1.0, 0.7)) + 0.3 * seat) * pow(band, 4.0) * (0.35 + 0.8 * kick());
+            colour = mix(through + split + caught, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * specular * 1.2;
+            colour += palette(0.7 + 0.1 * seat) * pow(1.0 - facing, 2.0) * (0.2 + 0.6 * kick());
         }
         colour = applyFog(colour, t * 0.2, carouselSky(rd));
     }
@@ -1061,17 +1078,28 @@ float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel, float yLo, float
     return cover;
 }
 
+// The hall round the mast: a dusk gradient, the glow of a ring of floodlights low round the
+// horizon that flares on the kick, and their beams fanning up the walls.
 vec3 tenseSky(vec3 rd) {
-    return mix(paletteStop(0) * 0.2, mix(paletteStop(3), paletteStop(1), 0.4) * 0.6, smoothstep(-0.5, 0.8, rd.y));
+    vec3 sky = mix(paletteStop(0) * 0.2, mix(paletteStop(3), paletteStop(1), 0.4) * 0.6, smoothstep(-0.5, 0.8, rd.y));
+    float around = atan(rd.z, rd.x) * 6.0 / TAU;
+    float beam = pow(abs(cos(around * PI)), 8.0) * smoothstep(-0.1, 0.1, rd.y) * smoothstep(0.9, 0.1, rd.y);
+    vec3 lamp = palette(0.55 + 0.1 * floor(mod(around + 0.5, 6.0)));
+    sky += lamp * (0.06 + 0.22 * kick()) * beam + lamp * 0.2 * exp(-abs(rd.y + 0.05) * 14.0) * (0.7 + 0.8 * kick());
+    return sky;
 }
 
 vec4 tensegrityPulseFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float scale = sizeScale();
-    float orbit = wrapPhase(phase() * 0.12, TAU);
-    float dist = 3.1 / (0.85 + 0.15 * clamp(scale, 0.8, 2.4));
-    vec3 ro = vec3(dist * sin(orbit), -0.6, -dist * cos(orbit));
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1, 0.0), 1.2);
+    float orbit = wrapPhase(phase() * 0.12, TAU) + wrapPhase(beatClock() * 0.08, TAU);
+    // As the music drives on the camera swoops in close and out again, and climbs from below the
+    // mast to look along it from above its middle.
+    float swoop = sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.06, TAU));
+    float dist = 3.1 / (0.85 + 0.15 * clamp(scale, 0.8, 2.4)) * (1.0 - 0.22 * swoop);
+    float climb = sin(wrapPhase(phase() * 0.037, TAU) + wrapPhase(beatClock() * 0.045, TAU) + 2.0);
+    vec3 ro = vec3(dist * sin(orbit), -0.6 + 0.9 * climb, -dist * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1 + 0.3 * climb, 0.0), 1.2);
     tensePrepare();
     vec3 colour = tenseSky(rd);
     // The floor below the mast with its reflection of the light.
@@ -1117,7 +1145,7 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
                 vec3 a = tenseCorner(back * footDir, false, shape) + lift;
                 vec3 b2 = tenseCorner(back * topDir, true, shape) + lift;
                 // A strut narrower than a pixel is met a pixel wide, as the march met it.
-                float th = tenseStrutHit(ro, rd, a, b2, 0.022 + 0.3 * pixel * t);
+                float th = tenseStrutHit(ro, rd, a, b2, 0.04 + 0.3 * pixel * t);
                 if (th > 0.0 && th < nearestT) {
                     nearestT = th;
                     strutA = a;
@@ -1143,6 +1171,12 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
             float level = floor(pos.y / tenseModuleHeight() + TENSE_LEVELS * 0.5);
             vec3 anodised = palette(0.15 + 0.25 * level + 0.3 * tenseSqueeze(level) * 5.0);
             vec3 strut = anodised * (0.25 + 0.75 * max(dot(n, light), 0.0)) + tenseSky(r) * 0.4 + vec3(1.0) * pow(max(dot(r, light), 0.0), 30.0) * 0.7;
+            // The pulse of tension glows in the struts of the module it squeezes, and the
+            // strut ends light up on the kick.
+            float along = clamp(dot(pos - strutA, axis) / dot(axis, axis), 0.0, 1.0);
+            vec3 glow = incandescent(palette(0.8 + 0.1 * level), 0.2);
+            strut += glow * max(tenseSqueeze(level), 0.0) * 5.0 * (0.4 + 0.8 * kick());
+            strut += glow * smoothstep(0.12, 0.0, min(along, 1.0 - along)) * (0.15 + 0.9 * kick());
             colour = applyFog(strut, t * 0.15, tenseSky(rd));
         }
     }
@@ -1218,11 +1252,14 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float size = 0.55 * min(sizeScale(), 2.0);
     Modulator m = modulatorNow();
-    vec3 ro = vec3(0.6, 0.2, -2.6);
+    // The visitor walks slowly round in front of the sculpture, so that its elements are seen
+    // from new angles and never all edge-on at once; the music hurries the walk.
+    float stroll = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    vec3 ro = vec3(0.6 + 1.1 * sin(stroll), 0.2 + 0.35 * cos(stroll * 1.3), -2.6 + 0.4 * (1.0 - cos(stroll)));
     vec3 rd = lookAtRay(p, ro, vec3(0.1, -0.1, 0.6), 1.3);
     // As the music drives on, the lamps swing on their stands and change their gels: the shadows
-    // sweep wider across the room and take new colours, where a quiet passage leaves them still.
-    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    // sweep wider across the room and take new colours, where a quiet passage leaves them calmer.
+    float drive = 0.35 + 0.65 * smoothstep(0.2, 0.75, audioMomentum());
     float swing = wrapPhase(beatClock() * 0.35, TAU);
     vec3 lampA = vec3(-1.6 + 0.9 * drive * sin(swing), 0.9 + 0.5 * drive * cos(swing * 2.0), -1.4);
     vec3 lampB = vec3(1.5 - 0.8 * drive * sin(swing + 1.3), 0.4 + 0.6 * drive * sin(swing * 2.0), -1.6);
@@ -1287,6 +1324,40 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
         vec3 nn = normalize(side * u - normalize(vec3(rd.x, 0.0, rd.z)) * sqrt(max(1.0 - u * u, 0.0)));
         metal = mix(paletteStop(3), vec3(0.7), 0.5) * (0.1 + colourA * max(dot(nn, normalize(lampA)), 0.0) * 0.6 + colourB * max(dot(nn, normalize(lampB)), 0.0) * 0.6);
         onMetal = true;
+    }
+    // The plinth the spindle rises from, and the polished ball that crowns it, mirroring the
+    // lamps and the coloured room.
+    {
+        vec3 inv = 1.0 / mix(rd, vec3(1e-5), lessThan(abs(rd), vec3(1e-5)));
+        vec3 near;
+        vec2 span = boxSpan(ro, inv, vec3(-0.32, -0.9, -0.32) * vec3(size / 0.55, 1.0, size / 0.55),
+                            vec3(0.32 * size / 0.55, -0.62, 0.32 * size / 0.55), near);
+        if (span.x > 0.0 && span.x < span.y && span.x < nearest) {
+            nearest = span.x;
+            vec3 nn = -sign(rd) * step(near.yzx, near) * step(near.zxy, near);
+            vec3 at = ro + rd * span.x;
+            vec3 la = normalize(lampA - at);
+            vec3 lb = normalize(lampB - at);
+            vec3 stone = mix(paletteStop(0), vec3(0.5), 0.5);
+            metal = stone * (0.12 + colourA * max(dot(nn, la), 0.0) * 0.5 + colourB * max(dot(nn, lb), 0.0) * 0.5);
+            onMetal = true;
+        }
+        vec3 ball = vec3(0.0, 0.85 * size + 0.1, 0.0);
+        float radius = 0.12 * size / 0.55;
+        vec3 oc = ro - ball;
+        float bq = dot(oc, rd);
+        float h = bq * bq - dot(oc, oc) + radius * radius;
+        if (h > 0.0 && -bq - sqrt(h) < nearest) {
+            vec3 at = ro + rd * (-bq - sqrt(h));
+            vec3 nn = normalize(at - ball);
+            vec3 r = reflect(rd, nn);
+            vec3 la = normalize(lampA - at);
+            vec3 lb = normalize(lampB - at);
+            vec3 room = mix(paletteStop(0) * 0.15, (colourA + colourB) * 0.25, smoothstep(-0.6, 0.6, r.z));
+            metal = room + colourA * pow(max(dot(r, la), 0.0), 60.0) * 2.0 + colourB * pow(max(dot(r, lb), 0.0), 60.0) * 2.0;
+            metal += (colourA * max(dot(nn, la), 0.0) + colourB * max(dot(nn, lb), 0.0)) * 0.15;
+            onMetal = true;
+        }
     }
     if (onMetal) {
         colour = metal;
