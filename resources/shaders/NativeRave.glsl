@@ -19,12 +19,14 @@ vec4 smokeRingsFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.6, SMOKE_GAP * SMOKE_CYCLE);
     float first = floor(distance / SMOKE_GAP);
     float f = fract(distance / SMOKE_GAP);
-    float flash = 0.6 + 0.8 * kick();
-    // The haze of the room, brighter low down where the lasers start.
+    float flash = 0.75 + 0.75 * kick();
+    // The haze of the room, brighter low down where the lasers start, and the glow of the
+    // stage lights on the back wall.
     vec2 origin = vec2(0.0, -0.6);
     vec2 drift = p * 2.5 + vec2(wrapPhase(t * 0.05, 64.0), 0.0);
     float haze = 0.65 * noise2(drift) + 0.35 * noise2(drift * 2.1 + 5.0);
-    vec3 colour = paletteStop(0) * 0.06 + palette(0.45) * (0.06 + 0.16 * haze) * exp(-length(p - origin) * 0.7) * flash;
+    vec3 colour = paletteStop(0) * 0.1 + palette(0.45) * (0.12 + 0.26 * haze) * exp(-length(p - origin) * 0.55) * flash;
+    colour += palette(0.8) * 0.08 * exp(-square(p.y - 0.35) * 6.0) * (0.8 + 0.4 * haze);
     // Laser fans behind the rings, each beam lighting a glowing sheet of haze around it.
     float sweep = wrapPhase(t * 0.4 + beatClock() * 1.2, TAU);
     vec2 lightDir = vec2(0.0);
@@ -309,15 +311,20 @@ vec4 lightBarsFragment(vec2 fragCoord) {
     float first = floor(distance / BAR_GAP);
     float f = fract(distance / BAR_GAP);
     float chase = wrapPhase(t * 2.0 + beatClock() * 3.0, TAU);
-    float eye = 0.5;
+    // The camera weaves from side to side of the hall, banking into each weave, and rises
+    // towards the top bars and sinks to the floor as the music drives on.
+    float roam = wrapPhase(t * 0.09, TAU) + wrapPhase(beatClock() * 0.11, TAU);
+    float eye = 0.55 + 0.4 * sin(roam * 0.8 + 0.5);
+    float weave = 0.75 * sin(roam);
+    p = rot2(-0.12 * cos(roam)) * p;
     // The hall's haze glows with the stage far down it, brighter on the kick.
-    vec3 colour = paletteStop(0) * 0.03 + palette(0.3 + 0.1 * sin(wrapPhase(t * 0.2, TAU))) * 0.12 * exp(-length(p - vec2(0.0, 0.15)) * 2.0) * (0.7 + 0.8 * kick());
+    vec3 colour = paletteStop(0) * 0.05 + palette(0.3 + 0.1 * sin(wrapPhase(t * 0.2, TAU))) * 0.2 * exp(-length(p - vec2(0.0, 0.15)) * 1.6) * (0.8 + 0.8 * kick());
     // The glossy floor: where each pixel below the eye meets it, how far down the hall.
     float floorZ = p.y < -1e-3 ? eye / -p.y : 1e4;
     for (int i = 4; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * BAR_GAP;
         float id = mod(first + float(i), BAR_CYCLE);
-        vec2 q = vec2(p.x * depth, p.y * depth + eye);
+        vec2 q = vec2(p.x * depth + weave, p.y * depth + eye);
         // An arch: vertical bars at the sides, a row across the top.
         float w = 0.05 * sizeScale();
         float fade = smoothstep(0.25, 1.0, depth) * exp(-depth * 0.12 * (0.5 + fogAmount()));
@@ -332,7 +339,8 @@ vec4 lightBarsFragment(vec2 fragCoord) {
         float topD = sdSegment2(q, topA, topA + vec2(0.9, 0.0));
         float bar = sideD < topD ? level + (column > 0.0 ? 3.0 : 0.0) : 6.0 + topIndex;
         float d = min(sideD, topD);
-        float on = pow(0.5 + 0.5 * sin(chase * 2.0 - bar * 0.8 - id * 0.6), 3.0);
+        // Between the kicks every bar keeps a glow, the chase running brighter over it.
+        float on = 0.3 + 0.7 * pow(0.5 + 0.5 * sin(chase * 2.0 - bar * 0.8 - id * 0.6), 3.0);
         on = max(on, kick());
         vec3 tint = palette(id * 0.17 + bar * 0.11);
         arch += tint * (smoothstep(w, w * 0.5, d) * (0.3 + 1.2 * on) + glowFalloff(d, w * 2.0) * 0.4 * on);
@@ -351,7 +359,7 @@ vec4 lightBarsFragment(vec2 fragCoord) {
             colour += palette(id * 0.17) * glowFalloff(md, 0.1) * 0.16 * fade;
         }
         // The arch's light pools on the floor about its feet.
-        float pool = exp(-abs(floorZ - depth) * 2.5) * exp(-square(abs(p.x * floorZ) - 1.5) * 1.5);
+        float pool = exp(-abs(floorZ - depth) * 2.5) * exp(-square(abs(p.x * floorZ + weave) - 1.5) * 1.5);
         colour += tint * pool * 0.25 * (0.4 + 0.8 * max(on, kick())) * fade;
     }
     return finish(colour, fragCoord);
@@ -660,7 +668,11 @@ vec4 dominoRunFragment(vec2 fragCoord) {
     float size = sizeScale();
     dominoFrontIndex = mod(travel() * 0.6 / pitch + beatClock() * 0.8, DOMINO_PERIOD);
     float frontZ = dominoFrontIndex * pitch;
-    vec3 ro = vec3(dominoWinding(frontZ - 1.0 * size) + 0.5 * size, 0.55 * size, frontZ - 1.0 * size);
+    // The camera runs beside the front, swinging from one side of the run to the other and
+    // rising to look down along it as the music drives on.
+    float swing = sin(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.05, TAU));
+    float high = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.035, TAU) + 1.1);
+    vec3 ro = vec3(dominoWinding(frontZ - 1.0 * size) + 0.5 * swing * size, (0.55 + 0.45 * high) * size, frontZ - 1.0 * size);
     vec3 target = vec3(dominoWinding(frontZ + 0.8 * size), 0.1 * size, frontZ + 0.8 * size);
     vec3 rd = lookAtRay(p, ro, target, 1.2);
     dominoPrepare(dominoFrontIndex);
@@ -674,7 +686,16 @@ vec4 dominoRunFragment(vec2 fragCoord) {
         hit = true;
         dist = floorAt;
     }
-    vec3 colour = paletteStop(0) * 0.02;
+    // Above the floor: the far wall of a dim hall, strung with lamps whose glow blurs out of
+    // focus, brightening on the kick.
+    vec3 colour = mix(palette(0.55) * 0.16, paletteStop(0) * 0.04, smoothstep(0.0, 0.5, rd.y));
+    {
+        vec2 wall = vec2(atan(rd.x, rd.z) * 6.0 + frontZ * 0.05, rd.y * 9.0);
+        vec2 cell = floor(wall);
+        vec2 at = fract(wall) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.5;
+        float lamp = glowFalloff(length(at), 0.12) * step(0.35, hash12(mod(cell, 64.0) + 3.0)) * smoothstep(-0.05, 0.1, rd.y);
+        colour += palette(hash12(mod(cell, 64.0)) * 0.8 + 0.1) * lamp * (0.25 + 0.35 * kick());
+    }
     if (hit) {
         vec3 pos = ro + rd * dist;
         vec2 info;
@@ -691,7 +712,15 @@ vec4 dominoRunFragment(vec2 fragCoord) {
             // The floor: dark, with the glow of the run on it.
             vec2 dummy;
             float near = dominoField(pos + vec3(0.0, 0.05 * size, 0.0), dominoFrontIndex, dummy);
-            colour = paletteStop(0) * 0.04 + palette(0.5) * (0.08 + 0.12 * kick()) * exp(-near * 12.0 / size);
+            // The floor: polished boards in a pool of lamplight that follows the front, with
+            // the glow of the run on them.
+            vec2 board = vec2(pos.x * 2.0 / size, pos.z * 0.5 / size);
+            float seam = smoothstep(0.46, 0.5, abs(fract(board.x) - 0.5)) * smoothstep(0.4, 0.1, fwidth(board.x));
+            float grain = mix(noise2(vec2(board.x * 3.0, board.y * 30.0)), 0.5, smoothstep(0.2, 0.6, fwidth(board.y * 30.0)));
+            float pool = exp(-dot((pos.xz - vec2(dominoWinding(frontZ), frontZ)) / size, (pos.xz - vec2(dominoWinding(frontZ), frontZ)) / size) * 0.35);
+            vec3 wood = mix(paletteStop(0), paletteStop(3), 0.35) * (0.75 + 0.35 * grain) * (1.0 - 0.5 * seam);
+            colour = wood * (0.08 + 0.3 * pool * (1.0 + 0.6 * kick())) + vec3(0.5) * highlight * 0.3 * pool;
+            colour += palette(0.5) * (0.1 + 0.25 * kick()) * exp(-near * 12.0 / size);
         } else {
             float index = mod(info.x, DOMINO_PERIOD);
             vec3 body = palette(index * (1.0 / 16.0));
@@ -708,7 +737,7 @@ vec4 dominoRunFragment(vec2 fragCoord) {
             float falling = step(0.01, info.y) * step(info.y, 0.99);
             colour += incandescent(body, 0.25) * falling * (0.2 + 0.6 * kick());
         }
-        colour = applyFog(colour, dist * 0.8 / size, paletteStop(0) * 0.02);
+        colour = applyFog(colour, dist * 0.8 / size, mix(palette(0.55) * 0.16, paletteStop(0) * 0.04, smoothstep(0.0, 0.5, rd.y)));
     }
     return finish(colour, fragCoord);
 }
