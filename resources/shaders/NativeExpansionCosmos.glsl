@@ -564,10 +564,13 @@ vec4 ringPlaneRunFragment(vec2 fragCoord) {
 // bubble shrinks and the aurorae burn, the treble sparkles in the shock.
 
 vec4 magnetosphereFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float s = sqrt(sizeScale());
     float t = phase();
-    vec2 planetAt = vec2(0.12, 0.0);
+    // The view drifts round the planet on a long, slow orbit, hurried by the beat clock: the
+    // whole bubble swings across the picture, tilts, and draws nearer and away.
+    float view = wrapPhase(t * 0.045 + beatClock() * 0.05, TAU);
+    vec2 p = rot2(0.5 * sin(view)) * sceneCoord(fragCoord) * (1.0 + 0.22 * sin(view * 2.0 + 1.0));
+    float s = sqrt(sizeScale());
+    vec2 planetAt = vec2(0.12 + 0.12 * cos(view), 0.07 * sin(view * 1.5));
     float planetR = 0.075 * s;
     vec2 q = (p - planetAt) / planetR;
     float storm = 0.5 + 0.5 * sin(wrapPhase(t * 0.14 + beatClock() * 0.09, TAU));
@@ -605,14 +608,18 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     fieldLine = mix(fieldLine, 0.3, smoothstep(0.3, 0.9, crowd));
     float closed = smoothstep(pause, pause - 0.6, shell);
     float flow = 0.6 + 0.4 * sin(shell * 3.0 + atan(f.y, f.x) * 4.0 - wrapPhase(t * 2.0, TAU));
-    colour += palette(1.3 + 0.05 * shell) * fieldLine * closed * flow * 0.7 * step(1.0, r);
+    colour += palette(1.3 + 0.05 * shell + 0.3 * kick()) * fieldLine * closed * flow * (0.7 + 0.7 * kick()) * step(1.0, r);
     // The bubble glows faintly inside, brighter at its edge.
     colour += palette(1.1) * closed * step(1.0, r) * 0.06;
     colour += palette(1.2) * exp(-abs(shell - pause) * 3.0) * 0.2 * step(1.0, r);
 
     // The planet, lit from the wind's side, with aurorae round its poles.
     vec4 ball = cosmosBall(q, vec2(0.0), 1.0, vec3(-1.0, 0.3, 0.6));
-    vec3 surface = palette(0.6 + 0.2 * noise2(ball.zw * 4.0)) * (0.08 + 0.9 * ball.x);
+    // Its clouds and land turn with it.
+    vec3 globe = vec3(ball.zw, sqrt(max(1.0 - dot(ball.zw, ball.zw), 0.0)));
+    float longitude = atan(globe.x, globe.z) + wrapPhase(t * 0.3, TAU);
+    float land = noise2Loop(vec2(longitude / TAU * 8.0, globe.y * 4.0), vec2(8.0, 4096.0));
+    vec3 surface = palette(0.6 + 0.25 * land) * (0.08 + 0.9 * ball.x);
     colour = mix(colour, surface, ball.y);
     float aurora = exp(-square((abs(q.y) - 0.85) / 0.12)) * smoothstep(1.25, 0.9, length(q));
     colour += palette(1.7 + 0.3 * storm) * aurora * (0.3 + 1.2 * gust) * (0.7 + 0.3 * sin(q.x * 14.0 + wrapPhase(t * 3.0, TAU)));
