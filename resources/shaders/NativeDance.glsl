@@ -349,7 +349,7 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
 const float FIRE_GAP = 1.1;
 const float FIRE_CYCLE = 64.0;
 
-float fireFlame() { return 0.06 * sizeScale() * (1.0 + 0.4 * kick()); }
+float fireFlame() { return 0.06 * (0.55 + 0.45 * sizeScale()) * (1.0 + 0.4 * kick()); }
 float fireReach() { return 0.28 + 0.08 * audioSwell(); }
 
 // Where hand `hand` (0 left, 1 right) holds its poi, relative to the dancer's hip; returns the
@@ -378,26 +378,77 @@ vec3 fireHeads(vec2 q, float id, float spin) {
 // trails reach: the hands stay within 0.43 of it, the trails within the reach and the flame.
 float fireExtent() { return max(0.81, 0.48 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
 
+// A limb tapering from radius ra at a to rb at b, in the picture plane.
+float fireLimb(vec2 p, vec2 a, vec2 b, float ra, float rb) {
+    vec2 ba = b - a;
+    float t = clamp(dot(p - a, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(p - a - ba * t) - mix(ra, rb, t);
+}
+
+// The dancer's body in her own coordinates (hips near the origin), as a distance: a rounded
+// head with a swinging ponytail, a torso that narrows to the waist and widens to the hips,
+// arms bent at the elbow to the hands that hold the poi, legs in a wide stance whose weight
+// shifts from foot to foot. x: the whole body, y: the bare skin alone (head, neck and arms).
+vec2 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
+    float sway = 0.04 * sin(spin * 0.5 + id);
+    float weight = sin(spin * 0.5 + id * 1.7);
+    float bend = 0.5 + 0.5 * sin(spin + id);
+    vec2 pelvis = vec2(0.03 * weight, -0.02 * bend);
+    vec2 waist = pelvis + vec2(0.01 * weight + 0.3 * sway, 0.12);
+    vec2 chest = vec2(0.5 * sway + 0.02 * weight, 0.23);
+    vec2 head = vec2(sway, 0.42);
+    float torso = smin(fireLimb(s, pelvis, waist, 0.075, 0.05), fireLimb(s, waist, chest, 0.05, 0.075), 0.03);
+    vec2 shoulderL = chest + vec2(-0.07, 0.03);
+    vec2 shoulderR = chest + vec2(0.07, 0.03);
+    torso = smin(torso, fireLimb(s, shoulderL, shoulderR, 0.035, 0.035), 0.03);
+    float skin = length((s - head) * vec2(1.0, 0.85)) - 0.06;
+    skin = smin(skin, fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.028, 0.025), 0.02);
+    // Each arm bends at an elbow below the line from the shoulder to the hand.
+    vec2 elbowL = mix(shoulderL, handL, 0.5) + vec2(-0.035, -0.045);
+    vec2 elbowR = mix(shoulderR, handR, 0.5) + vec2(0.035, -0.045);
+    float arms = min(smin(fireLimb(s, shoulderL, elbowL, 0.032, 0.025), fireLimb(s, elbowL, handL, 0.025, 0.02), 0.015),
+                     smin(fireLimb(s, shoulderR, elbowR, 0.032, 0.025), fireLimb(s, elbowR, handR, 0.025, 0.02), 0.015));
+    skin = min(skin, arms);
+    // The ponytail swings out behind the head as she turns.
+    vec2 tail = head + vec2(-0.05 - 0.07 * sin(spin), 0.02 - 0.06 * abs(cos(spin)));
+    float hair = min(fireLimb(s, head + vec2(0.0, 0.03), tail, 0.03, 0.012), length((s - head - vec2(0.0, 0.02)) * vec2(1.0, 0.9)) - 0.058);
+    // Legs: the knees bend and spread with the weight, the feet planted wide.
+    vec2 hipL = pelvis + vec2(-0.045, -0.02);
+    vec2 hipR = pelvis + vec2(0.045, -0.02);
+    vec2 kneeL = vec2(-0.07 - 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
+    vec2 kneeR = vec2(0.07 + 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
+    vec2 footL = vec2(-0.11 + 0.02 * weight, -0.5 + 0.04 * max(weight, 0.0));
+    vec2 footR = vec2(0.11 + 0.02 * weight, -0.5 + 0.04 * max(-weight, 0.0));
+    float legs = min(smin(fireLimb(s, hipL, kneeL, 0.05, 0.035), fireLimb(s, kneeL, footL, 0.034, 0.024), 0.02),
+                     smin(fireLimb(s, hipR, kneeR, 0.05, 0.035), fireLimb(s, kneeR, footR, 0.034, 0.024), 0.02));
+    float clothes = smin(torso, legs, 0.035);
+    return vec2(min(min(clothes, skin), hair), min(skin, hair + 0.002));
+}
+
 vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
     cover = 0.0;
     vec3 colour = vec3(0.0);
-    // The dancer: head, a torso broad at the shoulders and narrow at the waist, hips and legs,
-    // dark but lit by the flames swinging round them.
     vec2 s = q - vec2(0.0, -0.25);
-    float sway = 0.04 * sin(spin * 0.5 + id);
-    float body = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.28), vec2(0.0, -0.02)) - 0.06 - 0.025 * smoothstep(0.1, 0.28, s.y));
-    body = min(body, sdSegment2(s, vec2(-0.06, 0.28), vec2(0.06, 0.28)) - 0.04);
-    float legs = min(sdSegment2(s, vec2(-0.04, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.04, -0.04), vec2(0.11, -0.5)));
-    body = min(body, legs - 0.045 + 0.015 * smoothstep(-0.05, -0.5, s.y));
+    vec2 handL;
+    vec2 handR;
+    float aL = firePoi(0, id, spin, handL);
+    float aR = firePoi(1, id, spin, handR);
+    // The body as a rounded surface: its slope from the change of its distance across a small
+    // step, its height rising from the outline.
+    const float e = 0.004;
+    vec2 here = fireBody(s, id, spin, handL, handR);
+    float body = here.x;
+    vec2 slope = vec2(fireBody(s + vec2(e, 0.0), id, spin, handL, handR).x - body, fireBody(s + vec2(0.0, e), id, spin, handL, handR).x - body) / e;
+    float depth = clamp(-body / 0.04, 0.0, 1.0);
+    vec3 n = normalize(vec3(slope * (1.0 - depth), 0.35 + depth));
     float flame = fireFlame();
     float reach = fireReach();
     vec3 glow = vec3(0.0);
+    vec3 fill = vec3(0.0);
     for (int hand = 0; hand < 2; ++hand) {
-        vec2 shoulder = vec2(0.0, 0.25);
         // Each poi circles its hand; the hands trace a slow figure-eight.
-        vec2 handPos;
-        float a = firePoi(hand, id, spin, handPos);
-        body = min(body, sdSegment2(s, shoulder, handPos) - 0.035);
+        vec2 handPos = hand == 0 ? handL : handR;
+        float a = hand == 0 ? aL : aR;
         vec2 rel = s - handPos;
         float r = length(rel);
         float angle = atan(rel.y, rel.x);
@@ -409,15 +460,22 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
         vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
         colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
-        colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
-        // The flame's light on the body, falling off with its distance.
-        glow += incandescent(paletteStop(2), 0.2) * glowFalloff(length(s - head), 0.22) * (1.0 + 0.5 * kick());
+        colour += incandescent(paletteStop(2), 0.4) * glowFalloff(length(s - head), flame) * 0.85;
+        // The flame's light on the body, falling off with its distance, lighting the side that
+        // faces it.
+        vec3 toFlame = normalize(vec3(head - s, 0.12));
+        vec3 flameLight = incandescent(paletteStop(2), 0.2) * glowFalloff(length(s - head), 0.22) * (1.0 + 0.5 * kick());
+        glow += flameLight * max(dot(n, toFlame), 0.0);
+        fill += flameLight;
     }
     cover = smoothstep(0.01, 0.0, body);
-    // Skin and costume catch the firelight most along their edges, where the flames pass close
-    // round them; their middle stays in the dark.
-    float edge = smoothstep(-0.05, 0.0, body);
-    lit = mix(paletteStop(0), palette(0.15), 0.4) * glow * (0.5 + 0.8 * edge);
+    // Bare skin glows warm in the firelight; the dark costume shows the light only where it
+    // turns towards a flame, and a rim of fire runs round her outline.
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.35);
+    vec3 costume = mix(paletteStop(0), palette(0.6), 0.35) * 0.7;
+    vec3 albedo = mix(costume, skin, step(here.y, body + 0.001));
+    float rim = pow(1.0 - n.z, 3.0);
+    lit = albedo * (glow * 1.6 + fill * 0.08 + 0.03) + fill * rim * 0.5;
     return colour;
 }
 
@@ -427,9 +485,20 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.6, FIRE_GAP * FIRE_CYCLE);
     float first = floor(distance / FIRE_GAP);
     float f = fract(distance / FIRE_GAP);
-    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.015, smoothstep(-0.2, 0.5, p.y));
-    // Sand lit by the fire.
-    colour += palette(0.15) * 0.05 * smoothstep(-0.1, -0.5, p.y);
+    // The beach at night: the last glow of dusk along the horizon over a dark sea that mirrors
+    // it, the sand in front warmed by the fires all along it, brighter as they roar on the kick.
+    float horizon = 0.05;
+    vec3 dusk = mix(palette(0.7), paletteStop(0), 0.35);
+    vec3 colour = mix(dusk * 0.3, paletteStop(0) * 0.04, smoothstep(horizon, horizon + 0.45, p.y));
+    if (p.y < horizon) {
+        float below = horizon - p.y;
+        float swell = 0.5 + 0.5 * sin(below * 260.0 / (below * 8.0 + 0.3) + wrapPhase(phase() * 1.5, TAU) + p.x * 3.0);
+        float glitter = mix(swell, 0.5, smoothstep(0.2, 0.6, fwidth(below * 260.0 / (below * 8.0 + 0.3))));
+        vec3 sea = dusk * 0.2 * (0.6 + 0.6 * glitter) * exp(-below * 10.0) + paletteStop(0) * 0.03;
+        float shore = smoothstep(horizon - 0.14, horizon - 0.2, p.y);
+        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.06 + 0.05 * noise2(p * vec2(30.0, 60.0))) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
+        colour = mix(sea, sand * (0.5 + smoothstep(-0.6, horizon - 0.2, p.y)), shore);
+    }
     // A dancer out of reach of this pixel shows only the glow of its poi heads; the others, far
     // to near, are listed two bits a dancer and drawn in full.
     int near = 0;
