@@ -258,6 +258,8 @@ vec4 galaxyCollisionIIFragment(vec2 fragCoord) {
     vec3 edge = collisionDisc(bd, -2.0 * winding, 0.9, 11.0) * 1.8 * flare;
     float dustLane = exp(-square((b.y - 0.006) / 0.01)) * smoothstep(0.3, 0.08, abs(b.x));
     colour = colour * (1.0 - 0.75 * dustLane) + edge * (1.0 - 0.8 * dustLane);
+    // Lifted as a whole: between the kicks the pair still glows clearly against the dark.
+    colour *= 1.3;
     return finish(colour, fragCoord);
 }
 
@@ -403,7 +405,10 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
     // The lobes churn and roll, hurried by the beat clock; the whole source turns a little.
     float churn = wrapPhase(t * 0.15 + beatClock() * 0.5, TAU);
-    q = rot2(0.55 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU))) * q;
+    // The source turns right round, slowly, hurried by the beat clock, and the view draws nearer
+    // and away, so the jets sweep through every angle of the picture.
+    float swing = wrapPhase(t * 0.035 + beatClock() * 0.1, TAU) + 0.35 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU));
+    q = rot2(swing) * q * (1.0 + 0.16 * sin(wrapPhase(t * 0.06 + beatClock() * 0.07, TAU)));
     float precess = 0.12 * sin(wrapPhase(t * 0.2 + beatClock() * 0.9, TAU));
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
@@ -419,7 +424,7 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         float billow = fbm2(rolled * 7.0 + vec2(sin(churn), cos(churn)) * 1.5 + side * 5.0);
         float lobe = smoothstep(1.05, 0.2, length(lobeShape) - 0.45 * billow);
         vec3 lobeColour = palette(0.9 + 0.5 * billow + 0.3 * float(k));
-        colour += lobeColour * lobe * (0.3 + 1.1 * billow * billow) * (1.0 + 0.8 * kick());
+        colour += lobeColour * lobe * (0.4 + 1.3 * billow * billow) * (1.0 + 0.8 * kick());
         // Where the backflow from the hotspot meets the lobe's edge, a bright rim.
         colour += incandescent(lobeColour, 0.2) * exp(-square((length(lobeShape) - 0.35 * billow - 0.75) / 0.12)) * 0.25 * (1.0 + kick());
         // The jet: a needle from the core to the hotspot. It precesses about the lobes' axis,
@@ -448,6 +453,8 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     float r = length(q);
     colour += palette(0.3) * exp(-length(q * vec2(1.0, 1.4)) * 12.0) * 0.7;
     colour += incandescent(palette(0.2), 0.5) * glowFalloff(r, 0.008) * (1.0 + 1.2 * kick());
+    // Lifted as a whole, so the lobes glow clearly between the kicks.
+    colour *= 1.2;
     return finish(colour, fragCoord);
 }
 
