@@ -458,14 +458,14 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         float board = abs(fract(boardAt) - 0.5);
         float seam = smoothstep(0.5 - bw, 0.5, board) * (1.0 - smoothstep(0.2, 0.6, bw));
         float grain = 0.85 + 0.15 * noise2(vec2(boardAt * 3.0, depth * 0.5));
-        colour = mix(paletteStop(0), vec3(0.45, 0.38, 0.3), 0.45) * (0.34 - 0.14 * seam) * grain * mix(1.0, 0.6, smoothstep(2.0, 8.0, depth));
+        colour = mix(paletteStop(0), vec3(0.45, 0.38, 0.3), 0.45) * (0.5 - 0.2 * seam) * grain * mix(1.0, 0.6, smoothstep(2.0, 8.0, depth));
     } else {
         // The back curtain in soft folds, lit from below by the stage.
         float folds = 0.75 + 0.25 * sin(p.x * 40.0 + 2.0 * sin(p.x * 7.0));
-        colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.3 * folds * smoothstep(0.95, 0.0, p.y - horizon);
+        colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.45 * folds * smoothstep(0.95, 0.0, p.y - horizon);
     }
     float haze = 0.3 + 0.3 * audioSwell();
-    float bright = 0.85 + 0.7 * kick();
+    float bright = 0.95 + 1.1 * kick();
     // Pools stay smaller than the stage at every size: a spot is a disc with a soft rim.
     float size = 0.42 * sqrt(clamp(sizeScale(), 0.6, 2.0));
     for (int i = 0; i < 3; ++i) {
@@ -480,7 +480,7 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         if (onFloor) {
             float d = length(floorPoint - spot) / size;
             float pool = smoothstep(1.0, 0.8, d) * (0.75 + 0.25 * smoothstep(0.8, 0.0, d)) + 0.25 * exp(-d * d * 0.8);
-            colour += gel * pool * bright * 0.7;
+            colour += gel * pool * bright * 0.85;
         }
         // The beam through the haze: a cone from the lamp to the spot on screen.
         vec2 axis = spotScreen - lamp;
@@ -488,7 +488,7 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         float off = length(p - lamp - axis * along);
         float radius = 0.015 + along * size / spot.y * 0.6;
         float beam = smoothstep(radius, radius * 0.3, off) * haze * (0.4 + 0.6 * along);
-        colour += gel * beam * bright * 0.4;
+        colour += gel * beam * bright * 0.55;
         // The lantern: a dark barrel with its lens glowing.
         float lens = length((p - lamp) / vec2(1.0, 1.3));
         colour = mix(colour, paletteStop(0) * 0.1 + vec3(0.15) * smoothstep(0.04, 0.03, lens), smoothstep(0.05, 0.045, lens));
