@@ -1198,146 +1198,159 @@ vec4 verdantSpiralFragment(vec2 fragCoord) {
 // Sapphire Cascade (255) and Sapphire Cascade Coaster (418)
 //
 // Walking the ledge behind a waterfall: on the left a wet rock wall, above a dark overhang, and
-// on the right the cascade itself, a curtain of sapphire water falling past rock pillars with
-// daylight pouring through it, splashing white where it strikes the ledge's edge. The water
-// streams down faster with the beat clock, the kick surges the fall and its light, the swell
-// thickens the foam, the treble throws glinting drops. Size scales the bays between the pillars.
+// on the right the cascade itself, a curtain of sapphire water falling past round rock pillars
+// with daylight pouring through it, its threads of water streaming down and glinting, a sheen
+// rippling over its face, white where it spills over the lip above and churning into spray where
+// it strikes the ledge's edge. The curtain's light falls on the wet rock, which glistens, and
+// lies in puddles on the ledge. The water streams down faster with the beat clock, the kick
+// surges the fall and floods the grotto with its colour, the swell thickens the foam, the treble
+// throws glinting drops. Size scales the bays between the pillars.
 
 const float SAPPHIRE_CASCADE_BAYS = 32.0;     // bays before the pattern repeats
 const vec2 SAPPHIRE_CASCADE_HALF = vec2(1.5, 1.25);  // half width, half height of the ledge's passage
-const float SAPPHIRE_CASCADE_PILLAR = 0.3;    // how far a pillar stands in from the curtain
+const float SAPPHIRE_CASCADE_PILLAR = 0.3;    // how far a pillar's axis stands in from the curtain
+const float SAPPHIRE_CASCADE_GIRTH = 0.2;     // a pillar's radius
 
 float sapphireCascadeBay() { return 2.2 * sizeScale(); }
 float sapphireCascadePeriod() { return SAPPHIRE_CASCADE_BAYS * sapphireCascadeBay(); }
 float sapphireCascadeDistance() { return surgingTravel(0.3); }
 float sapphireCascadeFlow() { return wrapPhase(phase() * 0.9 + beatClock() * 0.6, 64.0); }
 
-// Whether z (pattern distance) lies within a pillar, and where across it (-1…1).
-float sapphireCascadePillar(float z, out float across) {
-    float bay = sapphireCascadeBay();
-    float f = fract(z / bay) - 0.5;
-    float halfSize = 0.08;
-    across = f / halfSize;
-    return step(abs(f), halfSize);
-}
-
-// The falling water at z along, height y (the ledge at -1), seen as a sheet lit from behind:
-// streaks of every width torn along the fall and wavering as they drop, thin water letting the
-// daylight through and thick water glowing deep, white crests riding down it; white water
-// where it spills over the lip above, spray at the foot.
-vec3 sapphireCascadeCurtain(float z, float y) {
+// The falling water at z along (pattern distance), height y (the ledge at -1.25): its colour,
+// lit from behind, and in w how thin it is there (1 where the daylight shows through).
+vec4 sapphireCascadeCurtain(float z, float y, float footprint) {
     float flow = sapphireCascadeFlow();
-    float cells = SAPPHIRE_CASCADE_BAYS * 10.0;
+    float cells = SAPPHIRE_CASCADE_BAYS * 12.0;
     float x = z / sapphireCascadePeriod() * cells;
-    // The streaks waver: their line across is bent by a slow noise that falls with the water.
-    float waver = noise2Loop(vec2(x * 0.3, y * 0.4 + flow), vec2(cells * 0.3, 64.0));
-    float broad = noise2Loop(vec2(x + 1.5 * waver, y * 0.15 + flow), vec2(cells, 64.0));
-    float middle = noise2Loop(vec2(x * 3.0 + 2.0 * waver + 5.0, y * 0.45 + flow * 2.0), vec2(cells * 3.0, 128.0));
-    float fineAt = x * 8.0 + 3.0 * waver;
-    float fine = mix(0.5, noise2Loop(vec2(fineAt + 9.0, y * 1.2 + flow * 5.0), vec2(cells * 8.0, 320.0)), passageStripeFade(fwidth(fineAt)));
-    float thick = 0.5 * broad + 0.32 * middle + 0.18 * fine;
-    vec3 daylight = mix(paletteStop(3), paletteStop(4), 0.5);
-    vec3 deep = mix(paletteStop(1), paletteStop(2), 0.25 + 0.5 * broad);
-    float behind = 0.7 + 0.4 * smoothstep(-1.0, 1.2, y);
-    vec3 colour = mix(daylight * behind, deep * 0.55, smoothstep(0.3, 0.7, thick));
-    // White crests ride down the thick streaks, more of them on the kick.
-    float crest = smoothstep(0.62 - 0.08 * kick(), 0.8, middle * 0.6 + fine * 0.4) * smoothstep(0.35, 0.6, broad);
-    vec3 white = mix(vec3(0.82, 0.88, 0.93), paletteStop(4), 0.25);
-    colour = mix(colour, white, crest * 0.7);
-    // Surges roll down the curtain as bright swollen bands.
-    float surge = smoothstep(0.55, 0.85, noise2Loop(vec2(x * 0.125, y * 0.8 + flow * 3.0), vec2(cells * 0.125, 192.0)));
-    colour += mix(deep, vec3(1.0), 0.55) * surge * (0.25 + 0.3 * audioSwell() + 0.4 * kick()) * (0.5 + 0.5 * fine);
-    colour *= 0.85 + 0.5 * kick();
-    // White water churning over the lip, and spray where the fall strikes the ledge's edge.
-    float lip = smoothstep(0.75, 1.2, y) * (0.45 + 0.55 * middle);
-    float foam = smoothstep(-0.35, -1.0, y) * (0.5 + 0.5 * fine) * (0.7 + 0.8 * audioSwell());
-    colour = mix(colour, white, clamp(lip + foam, 0.0, 0.85));
-    return colour;
+    // Threads of water: narrow across, long down the fall, each falling at its own pace.
+    float lane = x * 3.0;
+    // Their pace varies smoothly across the fall, so neighbouring threads shear past each
+    // other without a seam between them.
+    float speed = 1.0 + 0.35 * cheapSine(lane * (TAU / 8.0)) + 0.15 * cheapSine(lane * (TAU / 3.0));
+    float threads = noise2Loop(vec2(lane, y * 1.6 + flow * 4.0 * speed), vec2(cells * 3.0, 128.0));
+    threads = mix(threads, 0.5, smoothstep(0.3, 0.8, footprint * cells * 3.0 / sapphireCascadePeriod()));
+    float body = noise2Loop(vec2(x * 0.5, y * 0.35 + flow * 1.2), vec2(cells * 0.5, 64.0));
+    float thin = smoothstep(0.25, 0.75, body * 0.7 + threads * 0.3);
+    vec3 daylight = mix(paletteStop(3), vec3(0.85, 0.95, 1.0), 0.35);
+    vec3 deep = mix(paletteStop(1), paletteStop(2), 0.3);
+    vec3 colour = mix(deep * 0.45, mix(deep, daylight, 0.55) * 1.1, thin);
+    colour *= 0.7 + 0.55 * threads;
+    // Surges roll down the curtain as bright swollen bands, more on the kick.
+    float surge = smoothstep(0.55, 0.9, noise2Loop(vec2(x * 0.125, y * 0.5 + flow * 3.0), vec2(cells * 0.125, 192.0)));
+    colour += mix(deep, daylight, 0.6) * surge * (0.2 + 0.25 * audioSwell() + 0.45 * kick());
+    // White water over the lip, and the spray where the fall strikes the ledge's edge.
+    vec3 white = mix(vec3(0.85, 0.9, 0.95), paletteStop(4), 0.2);
+    float lip = smoothstep(0.8, 1.25, y) * (0.5 + 0.5 * threads);
+    float foam = smoothstep(-0.6, -1.25, y) * (0.55 + 0.45 * threads) * (0.7 + 0.6 * audioSwell());
+    colour = mix(colour, white * 0.9, clamp(lip + foam, 0.0, 0.8));
+    return vec4(colour, thin);
 }
 
-// Wet rock at a point of the left wall, the pillars or the overhang (u, v its surface
-// coordinates), lit by the curtain's light from the right.
-vec3 sapphireCascadeRock(vec2 uv, float light) {
-    vec3 crag = cellular2(uv, vec2(SAPPHIRE_CASCADE_BAYS * 4.0, 97.0));
-    float crack = smoothstep(0.0, 0.12, crag.y);
-    vec3 rock = mix(vec3(0.27, 0.25, 0.24), paletteStop(0) * 0.5, 0.3) * (0.45 + 0.55 * crag.z) * (0.35 + 0.65 * crack);
-    // Moss and weed cling to the wet rock in patches, darker streaks run down where water seeps.
-    float moss = smoothstep(0.35, 0.65, noise2Loop(uv * 0.75, vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 1000.0)));
-    rock = mix(rock, mix(vec3(0.14, 0.34, 0.18), paletteStop(2) * 0.55, 0.35) * (0.55 + 0.6 * crag.z), moss * 0.85);
-    rock = mix(rock, rock * mix(paletteStop(1), vec3(1.0), 0.4) * 1.6, 0.5);
-    rock *= 0.75 + 0.25 * noise2Loop(vec2(uv.x * 6.0, uv.y * 0.5), vec2(SAPPHIRE_CASCADE_BAYS * 24.0, 1000.0));
-    // Wet sheen: the curtain's light caught on the rock's faces, and a bright glint where a
-    // face is turned right to it.
+// Wet rock at surface coordinates uv, its surface normal n (world) tilted by the rock's lumps,
+// lit by the curtain's light from the right: diffuse, and a glistening highlight.
+vec3 sapphireCascadeRock(vec2 uv, vec3 n, vec3 rd, float light, float footprint) {
+    vec2 period = vec2(SAPPHIRE_CASCADE_BAYS * 4.0, 1000.0);
+    // Lumps of rock, a few to a unit: their slope from two samples beside the point.
+    vec2 at = uv * 1.6;
+    float h = noise2Loop(at, period * 1.6);
+    float hx = noise2Loop(at + vec2(0.1, 0.0), period * 1.6);
+    float hy = noise2Loop(at + vec2(0.0, 0.1), period * 1.6);
+    vec2 slope = vec2(hx - h, hy - h) / 0.1 * 0.8 * (1.0 - smoothstep(0.2, 0.6, footprint));
+    vec3 side = normalize(cross(n, abs(n.y) > 0.5 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0)));
+    vec3 up = cross(side, n);
+    vec3 bumped = normalize(n - 0.55 * (side * slope.x + up * slope.y));
+    vec3 toCurtain = normalize(vec3(1.0, 0.35, 0.2));
+    float diffuse = max(dot(bumped, toCurtain), 0.0);
     vec3 waterLight = mix(paletteStop(1), paletteStop(3), 0.5);
-    vec3 sheen = waterLight * light * (0.3 + 0.7 * crag.z) * crack;
-    float glint = pow(crag.z, 6.0) * crack * light;
-    return rock * (0.5 + 1.0 * light) + sheen * 0.7 + mix(waterLight, vec3(1.0), 0.5) * glint * 0.6;
+    vec3 rock = mix(vec3(0.2, 0.19, 0.19), paletteStop(0) * 0.45, 0.35) * (0.7 + 0.5 * h);
+    // Moss in the hollows.
+    rock = mix(rock, mix(vec3(0.1, 0.26, 0.14), paletteStop(2) * 0.45, 0.35), smoothstep(0.45, 0.3, h) * 0.7);
+    float gloss = pow(max(dot(reflect(rd, bumped), toCurtain), 0.0), 16.0);
+    // The rock's edge against the bright water behind it glows with the fall's light.
+    float rim = pow(1.0 - abs(dot(bumped, rd)), 3.0);
+    return rock * (0.35 + 1.0 * diffuse * light) + waterLight * (0.18 * light + 0.7 * gloss * light + 0.5 * rim * light);
 }
 
 vec3 sapphireCascadeWorld(Ride ride) {
     float bay = sapphireCascadeBay();
-    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
-    // The right wall's plane stands in by a pillar's depth: a ray meets a pillar's face there,
-    // or passes between two pillars on to the curtain.
     vec2 halfSize = SAPPHIRE_CASCADE_HALF;
-    float inner = halfSize.x - SAPPHIRE_CASCADE_PILLAR;
-    vec2 exits = (vec2(ride.rd.x > 0.0 ? inner : halfSize.x, halfSize.y) - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
+    // The box of the passage: the curtain on the right, the rock wall on the left, the ledge
+    // below and the overhang above.
+    vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
+    vec2 exits = (halfSize - heading * ride.ro.xy) / max(abs(ride.rd.xy), 1e-4);
     float t = min(min(exits.x, exits.y), 60.0);
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     bool side = exits.x < exits.y;
-    float across;
-    float pillar = sapphireCascadePillar(q.z, across);
-    bool onCurtain = false;
-    if (side && ride.rd.x > 0.0 && pillar < 0.5) {
-        // Between the pillars: on to the curtain, unless the ray meets a pillar's side first.
-        float tc = (halfSize.x - ride.ro.x) / max(ride.rd.x, 1e-4);
-        float ty = (halfSize.y - heading.y * ride.ro.y) / max(abs(ride.rd.y), 1e-4);
-        float tEnd = min(tc, ty);
-        vec3 end = rideLocal(ride, ride.ro + ride.rd * tEnd);
-        float endAcross;
-        bool blocked = sapphireCascadePillar(end.z, endAcross) > 0.5 && floor(end.z / bay + 0.5) != floor(q.z / bay + 0.5);
-        t = tEnd;
-        q = end;
-        onCurtain = tc < ty && !blocked;
-        side = tc < ty;
+    vec3 n = side ? vec3(-heading.x, 0.0, 0.0) : vec3(0.0, -heading.y, 0.0);
+    float part = side ? (ride.rd.x > 0.0 ? 0.0 : 1.0) : (ride.rd.y < 0.0 ? 2.0 : 3.0);  // curtain, wall, ledge, overhang
+    // The pillars: round columns of rock in front of the curtain, one per bay; a ray meets at
+    // most the one of the bay where it crosses their row, or its neighbour.
+    float px = halfSize.x - SAPPHIRE_CASCADE_PILLAR;
+    float tRow = abs(ride.rd.x) > 1e-4 ? (px - ride.ro.x) / ride.rd.x : -1.0;
+    float rowZ = rideLocal(ride, ride.ro + ride.rd * max(tRow, 0.0)).z / bay;
+    vec2 flat_ = ride.rd.xz;
+    float flat2 = max(dot(flat_, flat_), 1e-6);
+    for (int k = 0; k < ROLLED(2); ++k) {
+        float index = floor(rowZ) + (k == 0 ? 0.0 : (fract(rowZ) < 0.5 ? -1.0 : 1.0));
+        vec2 axis = vec2(px, (index + 0.5) * bay - ride.along);
+        vec2 o = ride.ro.xz - axis;
+        float b = dot(o, flat_);
+        float c = dot(o, o) - SAPPHIRE_CASCADE_GIRTH * SAPPHIRE_CASCADE_GIRTH;
+        float disc = b * b - flat2 * c;
+        float tc = disc > 0.0 ? (-b - sqrt(disc)) / flat2 : -1.0;
+        if (tc > 0.0 && tc < t) {
+            t = tc;
+            vec2 at = o + flat_ * tc;
+            n = normalize(vec3(at.x, 0.0, at.y));
+            part = 4.0;
+        }
     }
-    // Light from the curtain: strongest near it and between the pillars.
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float footprint = t / (max(uResolution.y, 1.0) * zoomLevel());
+    // The curtain's light: strongest near it and between the pillars, surging on the kick.
     float nearCurtain = smoothstep(-halfSize.x, halfSize.x, q.x);
     float bays = 0.5 + 0.5 * cos(TAU * fract(q.z / bay));
-    float light = (0.35 + 0.65 * nearCurtain) * (0.5 + 0.5 * bays) * (0.7 + 0.8 * kick());
-    vec3 colour;
+    float light = (0.7 + 0.6 * nearCurtain) * (0.65 + 0.35 * bays) * (0.85 + 0.5 * kick());
     // Every surface is shaded for every pixel (their patterns take derivatives), then one shown.
-    vec3 curtain = sapphireCascadeCurtain(q.z, q.y);
-    vec3 wall = sapphireCascadeRock(vec2(q.z / bay * 4.0, q.y * 2.0), light);
-    vec3 ledge = sapphireCascadeRock(vec2(q.z / bay * 4.0, q.x * 2.0 + 40.0), light);
-    // The ledge is wet: puddles mirror the curtain's light.
-    float puddle = smoothstep(0.45, 0.6, noise2Loop(vec2(q.z / bay * 3.0, q.x * 2.0), vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 97.0)));
-    ledge = mix(ledge, mix(paletteStop(1), paletteStop(3), 0.5) * light * 0.9, puddle * 0.7);
-    if (onCurtain) {
-        // Between two pillars the water bows out towards the daylight: full and bright in the
-        // middle of the bay, thinning and falling into the pillars' shadow at its sides.
-        float fromPillar = abs(fract(q.z / bay) - 0.5);
-        float bow = sin(PI * clamp((fromPillar - 0.06) / 0.44, 0.0, 1.0));
-        colour = curtain * (0.45 + 0.7 * bow);
-    } else if (side) {
-        colour = wall;
+    vec4 curtain = sapphireCascadeCurtain(q.z, q.y, footprint);
+    vec2 rockAt = part == 4.0 ? vec2(atan(n.z, n.x) * 0.6 + floor(q.z / bay) * 7.0, q.y * 2.0)
+                : (side ? vec2(q.z / bay * 4.0, q.y * 2.0) : vec2(q.z / bay * 4.0, q.x * 2.0 + 40.0));
+    vec3 rock = sapphireCascadeRock(rockAt, n, ride.rd, part == 4.0 ? 0.8 + 0.6 * max(n.x, 0.0) : light, footprint * 2.0);
+    vec3 colour;
+    if (part == 0.0) {
+        // The water's face: a sheen of the grotto's light rippling over it, brightest where it
+        // glances, over the light of the fall itself.
+        float ripple = noise2Loop(vec2(q.z / sapphireCascadePeriod() * SAPPHIRE_CASCADE_BAYS * 3.0, q.y * 0.8 + sapphireCascadeFlow() * 1.5), vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 64.0));
+        float glance = pow(1.0 - abs(ride.rd.x), 2.0);
+        colour = curtain.rgb + mix(paletteStop(4), vec3(1.0), 0.4) * smoothstep(0.55, 0.8, ripple) * (0.15 + 0.35 * glance);
+    } else if (part == 2.0) {
+        // The ledge: wet rock, puddles mirroring the curtain's light, brightest at its edge.
+        float puddle = smoothstep(0.45, 0.6, noise2Loop(vec2(q.z / bay * 3.0, q.x * 2.0), vec2(SAPPHIRE_CASCADE_BAYS * 3.0, 97.0)));
+        vec3 shine = mix(paletteStop(1), paletteStop(3), 0.5) * light * (0.5 + 0.6 * nearCurtain);
+        colour = mix(rock, shine, puddle * 0.7);
+    } else if (part == 3.0) {
+        // The overhang, lit from below by the water's light.
+        colour = rock * 0.75 + mix(paletteStop(1), paletteStop(3), 0.5) * 0.06 * light;
     } else {
-        colour = ride.rd.y < 0.0 ? ledge : wall * 0.5;
+        colour = rock;
     }
+    // The kick floods the grotto with the water's colour.
+    colour += mix(paletteStop(1), paletteStop(2), 0.4) * 0.12 * kick() * (part == 0.0 ? 0.0 : 1.0);
     // Drops glint in the air with the treble.
     vec2 dropAt = vec2(ride.rd.x / max(ride.rd.z, 0.2), ride.rd.y / max(ride.rd.z, 0.2)) * 70.0 + vec2(0.0, sapphireCascadeFlow() * 20.0);
     float drop = step(0.993 - 0.02 * audioTreble(), hash12(mod(floor(dropAt), 1280.0))) * smoothstep(0.4, 0.1, length(fract(dropAt) - 0.5));
     colour += mix(paletteStop(4), vec3(0.8), 0.3) * drop * (0.3 + audioTreble());
-    vec3 mist = mix(paletteStop(1), paletteStop(3), 0.5) * 0.35;
+    vec3 mist = mix(paletteStop(1), paletteStop(3), 0.5) * 0.3;
     return applyFog(colour, t, mist);
 }
 
 vec4 sapphireCascadeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // Along the ledge near the rock, looking ahead and out towards the falling water.
-    vec3 ro = vec3(-0.55, -0.25, 0.0);
-    // Turned most of the way to the falling water, the ledge running off to the left.
-    vec3 rd = lookAtRay(p, ro, vec3(1.5, 0.05, 1.3), 1.0);
+    // Along the ledge near the rock, looking ahead and out towards the falling water; now and
+    // then the walker turns to face the fall, then looks on along the ledge again, and the
+    // beat clock hurries the turns.
+    float turn = sin(wrapPhase(phase() * 0.1 + beatClock() * 0.04, TAU));
+    vec3 ro = vec3(-0.6 + 0.25 * turn, -0.2, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(1.1 + 0.35 * turn, 0.05 + 0.1 * turn, 2.6 - 1.0 * turn), 1.0);
     Ride ride = passageViewRide(ro, rd, sapphireCascadeDistance(), sapphireCascadePeriod());
     return finish(sapphireCascadeWorld(ride), fragCoord);
 }
