@@ -15,26 +15,31 @@ vec3 materialTable(vec2 p, float height, float tilt) {
 // ---------------------------------------------------------------------------------------------
 // Acrylic Cells (340)
 //
-// A wall of cast acrylic cells seen along its length: square blocks of tinted clear plastic
-// set in a grid, each with bevelled faces and a thick edge whose cut side shows as the wall
-// turns away, lit from behind so the blocks glow in their colours and light piped through them
-// makes their edges shine; a lamp's reflection slides along the polished faces. The wall runs off
-// to a vanishing point at one side. Size scales the blocks. The beat clock runs a chase of
-// light along the wall, the kick flares it, the swell shifts the tints, the treble sharpens the
-// reflections.
+// A wall of cast acrylic cells seen along its length: square blocks of tinted clear plastic set
+// in a grid, standing out of the wall by their own depths, each with bevelled faces and a cut
+// side that shows as the wall turns away, lit from behind so every block glows from its heart
+// in its colour and light piped through it makes its edges shine; a lamp's reflection slides
+// along the polished faces. The view walks along the wall, turning to face it and away and
+// stepping nearer and back. Size scales the blocks. The beat clock runs a chase of light along
+// the wall and hurries the walk, the kick flares it, the swell shifts the tints, the treble
+// sharpens the reflections.
 
 vec4 acrylicCellsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    // The wall: the plane through (0, 0, 1) turned 55° about the vertical, met by every ray.
-    vec3 rd = normalize(vec3(p, 1.2));
-    const float yaw = 0.96;
+    // The wall: a plane turned about the vertical, met by every ray. The view walks along it,
+    // turning to face it more squarely and away again and stepping nearer and back, hurried by
+    // the beat clock.
+    float walk = wrapPhase(t * 0.04 + beatClock() * 0.04, TAU);
+    vec3 rd = normalize(vec3(rot2(0.08 * sin(walk * 2.0)) * p, 1.2));
+    float yaw = 0.96 + 0.32 * sin(walk);
+    vec3 anchor = vec3(0.0, 0.0, 1.0 + 0.35 * sin(walk * 1.7 + 1.0));
     vec3 normal = vec3(-sin(yaw), 0.0, -cos(yaw));
-    float dist = dot(vec3(0.0, 0.0, 1.0), normal) / dot(rd, normal);
+    float dist = dot(anchor, normal) / dot(rd, normal);
     dist = dist > 0.0 ? dist : 60.0;
     vec3 x = rd * dist;
     vec3 along = vec3(cos(yaw), 0.0, -sin(yaw));
-    vec2 uv = vec2(dot(x - vec3(0.0, 0.0, 1.0), along) * -1.0, x.y);
+    vec2 uv = vec2(dot(x - anchor, along) * -1.0, x.y);
     float size = 0.28 * sizeScale();
     vec2 g = uv / size + vec2(wrapPhase(t * 0.1, 64.0), 0.5);
     vec2 cell = floor(g);
@@ -45,13 +50,21 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
     float bevelW = 0.12;
     vec2 tilt = vec2(f.x < 0.5 ? -1.0 : 1.0, f.y < 0.5 ? -1.0 : 1.0) * smoothstep(bevelW, 0.0, edge) * 0.7;
     vec3 n = normalize(-normal + along * -tilt.x + vec3(0.0, tilt.y, 0.0));
-    // The cut side of each block shows as a strip along the edge that turns towards us.
-    float side = smoothstep(0.0, 0.02, f.x) * smoothstep(0.1, 0.06, f.x);
+    // The blocks stand out of the wall by their own depths: the cut side of each shows as a
+    // strip along the edge that turns towards us, wider the further it stands out.
+    float standOut = 0.05 + 0.14 * fract(seed * 13.0);
+    float side = smoothstep(0.0, 0.02, f.x) * smoothstep(standOut, standOut - 0.04, f.x);
     // Backlight: each block glows in its tint; a chase runs along the wall with the beat.
     vec3 tint = palette(seed * 1.7 + 0.3 * audioSwell());
+    // Tinted plastic: its colour deepened by itself, so pale palettes still read as colour.
+    tint = mix(tint, tint * tint, 0.45);
     float chase = 0.5 + 0.5 * cos(cell.x * (7.0 * TAU / 64.0) - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU) + cell.y * 0.4);
-    float glow = 0.3 + 0.4 * chase * chase + 0.4 * kick() * chase;
-    vec3 colour = tint * glow * (0.55 + 0.45 * smoothstep(0.0, bevelW, min(edge.x, edge.y)));
+    float glow = 0.3 + 0.4 * chase * chase + 0.25 * kick() * chase;
+    // The lamp behind each block shines through its heart and fades towards its edges, so every
+    // block glows from within rather than lying flat.
+    float heart = exp(-dot(f - 0.5, f - 0.5) * 5.0);
+    vec3 colour = tint * glow * (0.55 + 0.45 * smoothstep(0.0, bevelW, min(edge.x, edge.y))) * (0.5 + 0.8 * heart);
+    colour += incandescent(tint, 0.5) * pow(heart, 3.0) * (0.12 + 0.25 * chase) * (0.8 + 0.4 * kick());
     // Light piped to the edges.
     float rim = smoothstep(0.05, 0.0, min(edge.x, edge.y));
     colour += incandescent(tint, 0.4) * rim * (0.3 + 0.6 * chase + 0.5 * kick());
@@ -395,12 +408,13 @@ vec4 liquidCrystalFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Incense Drift (343)
 //
-// An incense stick smouldering in its holder in a dim room: from the glowing tip a thread of
-// smoke rises straight, then wavers, splits and curls into slow ribbons that spread and fill the
-// air above, lit from the side by a warm lamp so each ribbon has a bright and a shadowed edge
-// and the smoke glows where it is thickest. Size scales the plume. The swell makes the smoke
-// billow wider, the kick brightens the ember, sends a ripple up the thread and lights the cloud
-// in colour, the treble makes the fine curls flicker.
+// An incense stick smouldering in a glazed bowl of ash on a wooden table: from the glowing tip a
+// thread of smoke rises straight, then wavers, splits and curls into slow ribbons that billow and
+// spread, leaning with a draught from the window. A beam of sunlight falls from a high window
+// across the room: where the smoke crosses it, it glows, each ribbon with a bright and a shadowed
+// edge, and dust motes drift in it; the beam swings slowly as the sun moves. Size scales the
+// plume. The swell makes the smoke billow wider, the kick brightens the ember, sends a ripple up
+// the thread and lights the cloud in colour, the treble makes the fine curls flicker.
 
 // One strand of smoke: its centre across at height y.
 float incenseStrand(float y, float k, float t) {
