@@ -3130,14 +3130,14 @@ vec3 arcticRacewayWorld(Ride ride) {
         // Black ice: the sky mirrored in it, the road lines painted on it.
         vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along, false);
         float fresnel = 0.25 + 0.75 * pow(1.0 - clamp(-ride.rd.y, 0.0, 1.0), 5.0);
-        vec3 road = mix(paletteStop(0), vec3(0.05, 0.07, 0.1), 0.6) * 0.35 + mirrored * fresnel * 0.9;
-        if (ride.room > 0.0) {
-            // Seen from a coaster's seat low over the road, frost breaks the ice's mirror up into
-            // grey patches, so the road reads as ground under the track and not as a second sky.
-            // The frost lies where the wind drifts the snow, so it takes the drifts' own pattern.
-            float frost = smoothstep(0.2, 0.65, drift);
-            road = mix(road * 0.55, mix(paletteStop(3), vec3(0.55, 0.62, 0.72), 0.6) * 0.32, 0.7 * frost);
-        }
+        // The ice holds the aurora only as a dim sheen: a bright mirror would read as a second
+        // sky, with the road's lines floating in it. Frost breaks it up into grey patches where
+        // the wind drifts the snow (the drifts' own pattern), the more so under a coaster's
+        // track, seen from low over the road, so the road reads as ground.
+        vec3 road = mix(paletteStop(0), vec3(0.05, 0.07, 0.1), 0.6) * 0.3 + mirrored * fresnel * 0.4;
+        float frost = smoothstep(0.2, 0.65, drift);
+        vec3 rime = mix(paletteStop(3), vec3(0.55, 0.62, 0.72), 0.6) * 0.32;
+        road = ride.room > 0.0 ? mix(road * 0.55, rime, 0.7 * frost) : mix(road, rime, 0.45 * frost);
         float crowd = smoothstep(0.3, 0.8, dashRate);
         float dash = mix(step(0.5, fract(z * 0.5)), 0.5, crowd) * smoothstep(0.05, 0.03, side);
         float edge = smoothstep(0.04, 0.02, abs(side - (half_ - 0.08)));
@@ -3200,10 +3200,12 @@ float arcticRacewayDistance() { return surgingTravel(0.5); }
 vec4 arcticRacewayFragment(vec2 fragCoord) {
     float along = mod(arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD);
     Ride ride = straightRide(sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD);
-    // The driver follows the road's centre and looks down its bend.
+    // The driver follows the road's centre and looks down its bend. The look's roll only tilts
+    // the driver's head: rolled further, the road would lie along a side of the picture and
+    // the sky fill the rest.
     ride.ro = vec3(arcticRacewayBend(along), ARCTIC_RACEWAY_EYE, 0.0);
     vec3 aim = vec3(arcticRacewayBend(along + 5.0), 0.25, 5.0);
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, aim, 1.1);
+    ride.rd = lookAtRay(gentleRoll(sceneCoord(fragCoord)), ride.ro, aim, 1.1);
     return finish(arcticRacewayWorld(ride), fragCoord);
 }
 
