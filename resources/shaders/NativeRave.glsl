@@ -423,111 +423,161 @@ vec4 sequinCurtainFragment(vec2 fragCoord) {
 // treble lights phones.
 
 const float STADIUM_CYCLE = 256.0;   // seats along the stand before the crowd repeats
-const float STAND_NEAR = 5.0;        // where the stand meets the pitch
-const float STAND_SLOPE = 0.62;      // rise of the stand per unit back
-const float STAND_DEPTH = 9.0;       // how far back the stand reaches
+const float STAND_NEAR = 3.0;        // where the front row stands, from the touchline camera
+const int STAND_ROWS = 12;           // rows of the stand, front to back
 
-// One fan in the seat at `local` (−0.5…0.5 across, 0…1 up the row), lifted by `lift` (0 seated,
-// 1 standing with arms up): the distance to its silhouette, and the head's in .y.
-vec2 stadiumFan(vec2 local, float lift) {
-    float headY = 0.42 + 0.38 * lift;
-    float head = length((local - vec2(0.0, headY)) * vec2(1.0, 0.85)) - 0.14;
-    float torso = sdSegment2(local, vec2(0.0, -0.2), vec2(0.0, headY - 0.2)) - 0.2;
-    float armL = sdSegment2(local, vec2(-0.17, headY - 0.18), vec2(-0.3, headY - 0.18 + 0.55 * lift)) - 0.05;
-    float armR = sdSegment2(local, vec2(0.17, headY - 0.18), vec2(0.3, headY - 0.18 + 0.55 * lift)) - 0.05;
-    float arms = lift > 0.15 ? min(armL, armR) : 1.0;
-    return vec2(min(min(head, torso), arms), head);
+// One fan in the seat at `local` (−0.5…0.5 across, 0 at the seat up), lifted by `lift` (0
+// seated, 1 standing with arms up), `lean` swaying the body: the distance to the body's outline
+// (x), to its bare skin (y: head, neck and arms).
+vec2 stadiumFan(vec2 local, float lift, float lean) {
+    float headY = 0.62 + 0.45 * lift;
+    vec2 neck = vec2(lean * 0.5, headY - 0.16);
+    vec2 head = vec2(lean, headY);
+    float skin = length((local - head) * vec2(1.0, 0.88)) - 0.13;
+    skin = min(skin, sdSegment2(local, neck, head) - 0.05);
+    // Shoulders round over a torso that narrows to the seat.
+    vec2 hips = vec2(0.0, 0.05 + 0.3 * lift);
+    float torso = sdSegment2(local, hips, neck - vec2(0.0, 0.1)) - 0.17;
+    torso = smin(torso, sdSegment2(local, neck + vec2(-0.15, -0.1), neck + vec2(0.15, -0.1)) - 0.08, 0.06);
+    // Arms: hanging at the sides when seated, flung up with the hands open when standing.
+    for (int i = 0; i < 2; ++i) {
+        float side = float(i) * 2.0 - 1.0;
+        vec2 shoulder = neck + vec2(side * 0.16, -0.1);
+        vec2 elbow = shoulder + mix(vec2(side * 0.06, -0.22), vec2(side * 0.12, 0.24), lift);
+        vec2 hand = elbow + mix(vec2(side * 0.02, -0.2), vec2(side * 0.07, 0.24), lift);
+        float arm = min(sdSegment2(local, shoulder, elbow) - 0.055, sdSegment2(local, elbow, hand) - 0.045);
+        arm = min(arm, length(local - hand) - 0.06);
+        skin = min(skin, arm);
+    }
+    return vec2(min(torso, skin), skin);
 }
 
 vec4 stadiumWaveFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float seat = 0.34 * sizeScale();
-    float row = 0.42 * sizeScale();
+    float sz = clamp(sizeScale(), 0.5, 2.4);
+    float seat = 0.5 * sz;
+    float run = 0.8 * sz;    // depth of a row
+    float rise = 0.5 * sz;   // height of a row's step
     float pan = mod(travel() * 0.4, seat * STADIUM_CYCLE);
     // From the touchline, looking up into the stand: the crowd fills the picture, the roof's
-    // floodlights along its top and a strip of the pitch below.
-    vec3 ro = vec3(0.0, 1.4, -1.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.35, STAND_NEAR + 3.0), 1.2);
+    // floodlights along its top and a strip of the pitch below. The view tilts up the stand to
+    // the roof and back down to the front rows as the music drives on.
+    float tiltUp = 0.5 + 0.5 * sin(wrapPhase(t * 0.06, TAU) + wrapPhase(beatClock() * 0.08, TAU));
+    vec3 ro = vec3(0.0, 1.1, 0.0);
+    float standTop = float(STAND_ROWS) * rise;
+    vec3 target = vec3(0.0, mix(0.3, 0.75, tiltUp) * standTop, STAND_NEAR + mix(0.3, 0.75, tiltUp) * float(STAND_ROWS) * run);
+    vec3 rd = lookAtRay(p, ro, target, 1.2);
     float rate = length(fwidth(rd));  // the angle one pixel spans
     float flash = 0.8 + 0.6 * kick();
     vec3 haze = palette(0.15) * 0.16 * flash;
     // Sky: haze lit by the floodlights, brightest just above the roof.
-    vec3 colour = mix(haze, paletteStop(0) * 0.03, smoothstep(0.1, 0.7, rd.y));
-    float roofTop = STAND_DEPTH * STAND_SLOPE + 0.8;
-    // The stand: a plane rising from STAND_NEAR; the pitch in front of it.
-    float standT = (STAND_SLOPE * (STAND_NEAR - ro.z) + ro.y) / max(rd.z * STAND_SLOPE - rd.y, 1e-4);
-    bool standHit = rd.z * STAND_SLOPE - rd.y > 1e-4;
-    vec3 sp = ro + rd * standT;
-    float up = sp.z - STAND_NEAR;
-    float pitchT = rd.y < 0.0 ? -ro.y / rd.y : 1e4;
-    if (standHit && up >= 0.0 && up < STAND_DEPTH && standT < pitchT) {
-        // Seats: columns across, rows up the slope. A fan standing up reaches into the row
-        // behind, so the pixel's own row and the one in front of it are drawn, front last.
-        float along = sp.x + pan;
-        float ownRow = floor(up / row);
-        float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
-        // A pixel's size across a seat and up a row: far rows, seen at a grazing angle, shrink
-        // far more up the slope than across it. The fans' outlines are softened over it, and
-        // where a pixel spans several seats or rows the crowd blurs to its mean colour.
-        float seatPixel = rate * standT / seat / max(abs(rd.z * 0.6 - rd.y * 0.8), 0.15);
-        const vec3 STAND_NORMAL = vec3(0.0, 0.8499, -0.5269);  // (0, 1, -STAND_SLOPE), normalized
-        float rowPixel = rate * standT / max(abs(dot(rd, STAND_NORMAL)), 0.05) / (row * 1.18);
-        float pixel = max(seatPixel, rowPixel);
-        float footprint = smoothstep(0.25, 0.7, pixel);
-        float light = (1.2 - 0.5 * up / STAND_DEPTH) * flash;
-        // The terrace between the fans: rows of seats whose backs catch the floodlights.
-        float seatBack = smoothstep(0.75, 0.9, fract(up / row)) * (1.0 - footprint);
-        vec3 stand = paletteStop(0) * 0.05 + (vec3(0.03) + palette(0.2) * 0.05 * (1.0 + 1.5 * seatBack)) * light;
-        for (int k = 0; k < 2; ++k) {
-            float rowIndex = ownRow - float(k);
-            if (rowIndex < 0.0) {
-                break;
-            }
-            float x = along / seat + rowIndex * 0.5;
-            float col = floor(x);
-            vec2 local = vec2(fract(x) - 0.5, up / row - rowIndex);
-            float h = hash12(vec2(mod(col, STADIUM_CYCLE), rowIndex));
-            // The wave: a crest that runs along the stand, one row a little behind the next.
-            float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + rowIndex * 0.08), 6.0);
-            float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
-            vec2 fan = stadiumFan(local, lift);
-            float body = mix(smoothstep(max(0.04, 1.2 * pixel), 0.0, fan.x), 0.5 * (1.0 - float(k)), footprint);
-            vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
-            vec3 skin = mix(shirt, vec3(0.85, 0.62, 0.48), 0.8);
-            vec3 person = (fan.y < 0.0 && footprint < 0.5 ? skin : shirt) * (0.5 + 0.7 * lift) * light;
-            // Lit from the roof's floodlights: brighter towards the top, in the shade of the row
-            // behind lower down, and rounded across each body.
-            person *= mix((0.55 + 0.6 * smoothstep(-0.1, 0.9, local.y)) * (0.8 + 0.3 * sqrt(max(1.0 - square(local.x * 2.2), 0.0))), 1.0, footprint);
-            // Each outline turns away from the light: the body darkens towards its edge.
-            person *= mix(0.6 + 0.4 * smoothstep(0.0, -0.07, fan.x), 1.0, footprint);
-            stand = mix(stand, person, body);
-            // Phone lights held up.
-            float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(local - vec2(0.3, 0.9 + 0.35 * lift)), 0.07);
-            stand += vec3(0.9) * phone * 0.6 * (1.0 - footprint);
+    vec3 colour = mix(haze * 1.4, paletteStop(0) * 0.05 + haze * 0.3, smoothstep(0.1, 0.8, rd.y));
+    float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
+    // The rows, front to back: each a line of fans standing on its step. A ray passes over the
+    // heads of a row to the next, or stops on a fan, a seat back or the step's riser; fans'
+    // outlines are blended over the ones behind them.
+    vec3 crowd = vec3(0.0);
+    float cover = 0.0;
+    float lastT = 0.0;
+    float fogT = 0.0;
+    bool above = true;
+    // The rows whose fans' raised hands the ray passes over cannot be met: the march starts at
+    // the first row it reaches below that height, and a few rows on it has met a fan, a seat
+    // back or a riser.
+    float slope = rd.y / max(rd.z, 1e-3);
+    float climb = rise - slope * run;
+    float reachable = ro.y + slope * (STAND_NEAR - ro.z) - 1.65 * 1.12 * seat;
+    float firstRow = climb > 1e-4 ? max(ceil(reachable / climb), 0.0) : float(STAND_ROWS);
+    for (int k = 0; k < 5; ++k) {
+        float fk = firstRow + float(k);
+        if (cover > 0.98 || rd.z <= 1e-3 || fk >= float(STAND_ROWS)) {
+            break;
         }
-        colour = applyFog(stand, standT * 0.06, haze);
-    } else if (rd.z > 0.0 && standT < pitchT) {
-        // Above the stand: the roof's fascia with its row of floodlights, whose glare lights the
-        // haze around them.
-        float roofZ = STAND_NEAR + STAND_DEPTH;
-        vec3 fp = ro + rd * ((roofZ - ro.z) / rd.z);
-        vec2 lamp = vec2((fract((fp.x + pan) / 2.4) - 0.5) * 2.4, fp.y - roofTop);
-        float fascia = step(abs(fp.y - roofTop), 0.5);
-        colour = mix(colour, paletteStop(0) * 0.04 + vec3(0.02), fascia);
-        float glare = glowFalloff(length(lamp * vec2(1.0, 1.6)), 0.22);
-        colour += incandescent(paletteStop(2), 0.6) * glare * flash * 0.9;
-    } else if (rd.y < 0.0) {
-        // The pitch: mown stripes lit by the floodlights, and the white touchline.
-        vec3 g = ro + rd * pitchT;
-        float footprint = smoothstep(0.2, 0.7, rate * pitchT / max(-rd.y, 0.03) / 1.5);
-        float band = abs(fract(g.z / 2.0) - 0.5);
-        float stripe = mix(smoothstep(0.23, 0.27, band), 0.5, footprint);
-        vec3 grass = mix(paletteStop(1), vec3(0.1, 0.35, 0.12), 0.5) * (0.16 + 0.08 * stripe) * flash;
-        float line = mix(smoothstep(0.06, 0.02, abs(g.z - (STAND_NEAR - 0.8))), 0.05, footprint);
-        grass += vec3(0.5) * line * flash;
-        colour = applyFog(grass, pitchT * 0.06, haze);
+        float tk = (STAND_NEAR + fk * run - ro.z) / rd.z;
+        vec3 at = ro + rd * tk;
+        float base = fk * rise;
+        vec2 local = vec2((at.x + pan) / seat + fk * 0.5, (at.y - base) / seat);
+        float pixel = rate * tk / seat;
+        lastT = tk;
+        // A ray that passes above the raised hands of this row goes on to the next.
+        if (local.y > 1.65 * 1.12) {
+            continue;
+        }
+        float light = (1.15 - 0.45 * fk / float(STAND_ROWS)) * flash;
+        if (local.y < 0.0) {
+            // Below this row's step: the concrete riser in front of it.
+            vec3 riser = (paletteStop(0) * 0.08 + palette(0.2) * 0.04) * light * (0.6 + 0.4 * smoothstep(-0.6, 0.0, local.y));
+            crowd += (1.0 - cover) * riser;
+            fogT = cover < 0.5 ? tk : fogT;
+            cover = 1.0;
+            above = false;
+            break;
+        }
+        float col = floor(local.x);
+        float h = hash12(vec2(mod(col, STADIUM_CYCLE), fk));
+        // Fans of all heights, each a little off the middle of the seat.
+        float build = 0.82 + 0.3 * fract(h * 31.0);
+        vec2 own = vec2(fract(local.x) - 0.5 - 0.12 * (fract(h * 17.0) - 0.5), local.y) / build;
+        // The wave: a crest that runs along the stand, one row a little behind the next.
+        float crest = pow(0.5 + 0.5 * cos(col * (TAU * 4.0 / STADIUM_CYCLE) - front + fk * 0.08), 6.0);
+        float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
+        float lean = 0.06 * sin(front * 2.0 + h * TAU) * (1.0 - lift);
+        vec2 fan = stadiumFan(own, lift, lean);
+        float edge = max(0.03, 1.2 * pixel);
+        float body = smoothstep(edge, -edge, fan.x);
+        // Where fans crowd below a pixel, the row blurs to its mean colour.
+        float crowdBlur = smoothstep(0.25, 0.7, pixel);
+        vec3 shirt = palette(h * 0.8 + floor(col / 16.0) * 0.37);
+        vec3 skinTone = mix(shirt, vec3(0.85, 0.62, 0.48), 0.8);
+        // Lit from the roof's floodlights behind the camera: rounded across the body, the
+        // outline turning away into shade, the haze behind catching its rim.
+        float depth = clamp(-fan.x / 0.12, 0.0, 1.0);
+        vec3 person = (fan.y < 0.0 ? skinTone : shirt) * (0.3 + 0.75 * sqrt(depth)) * (0.55 + 0.5 * lift) * light;
+        person += haze * 1.5 * (1.0 - depth) * body;
+        // Seat backs show between the fans.
+        float seatBack = smoothstep(edge, -edge, max(abs(own.x) - 0.38, abs(own.y - 0.25) - 0.22));
+        vec3 seatColour = mix(paletteStop(1), paletteStop(0), 0.6) * 0.2 * light;
+        vec3 mean = mix(seatColour, shirt * 0.6 * light, 0.6);
+        float alpha = mix(max(body, seatBack), 1.0, crowdBlur * step(own.y, 1.1));
+        vec3 c = mix(mix(seatColour, person, body), mean, crowdBlur);
+        // Phone lights held up.
+        float phone = step(0.9 - 0.12 * audioTreble(), fract(h * 13.0)) * glowFalloff(length(own - vec2(0.3, 1.0 + 0.4 * lift)), 0.07);
+        c += vec3(0.9) * phone * 0.6 * (1.0 - crowdBlur);
+        alpha = max(alpha, min(phone, 1.0) * (1.0 - crowdBlur));
+        crowd += (1.0 - cover) * alpha * c;
+        fogT = cover < 0.5 ? tk : fogT;
+        cover += (1.0 - cover) * alpha;
     }
+    // Above the stand: the roof's fascia with its row of floodlights, whose glare lights the
+    // haze around them.
+    if (rd.z > 0.0) {
+        float roofZ = STAND_NEAR + float(STAND_ROWS) * run;
+        vec3 fp = ro + rd * ((roofZ - ro.z) / rd.z);
+        float roofY = standTop + 1.2 * sz;
+        vec2 lamp = vec2((fract((fp.x + pan) / (2.4 * sz)) - 0.5) * 2.4 * sz, fp.y - roofY);
+        float fascia = step(abs(fp.y - roofY), 0.4 * sz) * step(standTop, fp.y);
+        colour = mix(colour, paletteStop(0) * 0.04 + vec3(0.02), fascia);
+        colour += incandescent(paletteStop(2), 0.6) * glowFalloff(length(lamp * vec2(1.0, 1.6)), 0.22 * sz) * flash * 0.9;
+        // The back of the stand behind the last row.
+        colour = mix(colour, haze * 0.5 + paletteStop(0) * 0.05, step(fp.y, standTop) * step(0.0, fp.y));
+    }
+    // Below the front row: the pitch, mown stripes lit by the floodlights, and the touchline.
+    if (rd.y < 0.0) {
+        float pitchT = -ro.y / rd.y;
+        if (pitchT * rd.z < STAND_NEAR - ro.z) {
+            vec3 g = ro + rd * pitchT;
+            float footprint = smoothstep(0.2, 0.7, rate * pitchT / max(-rd.y, 0.03) / 1.5);
+            float band = abs(fract(g.z / 2.0) - 0.5);
+            float stripe = mix(smoothstep(0.23, 0.27, band), 0.5, footprint);
+            vec3 grass = mix(paletteStop(1), vec3(0.1, 0.35, 0.12), 0.5) * (0.16 + 0.08 * stripe) * flash;
+            float line = mix(smoothstep(0.06, 0.02, abs(g.z - (STAND_NEAR - 0.8))), 0.05, footprint);
+            grass += vec3(0.5) * line * flash;
+            colour = applyFog(grass, pitchT * 0.06, haze);
+            cover = 0.0;
+        }
+    }
+    colour = applyFog(crowd, fogT * 0.05, haze * cover) + (1.0 - cover) * colour;
     return finish(colour, fragCoord);
 }
 
