@@ -292,6 +292,11 @@ void TessaluvineApp::buildWindows() {
                      [this](const std::vector<std::filesystem::path>& files) {
                          mainWindow_->raise();
                          mainWindow_->activateWindow();
+                         // A dialog the window waits on stays in front of it.
+                         if (QWidget* dialog = QApplication::activeModalWidget()) {
+                             dialog->raise();
+                             dialog->activateWindow();
+                         }
                          handOffs_->offer(files);
                      });
     onboardingHost_ = std::make_unique<OnboardingHost>(
@@ -436,14 +441,15 @@ int TessaluvineApp::run() {
     if (handedOff_) {
         return 0;
     }
-    if (!unknownOptions_.isEmpty()) {
-        showStartNotice(unknownOptions_.toStdString());
-    }
     mainWindow_->show();
-    if (!startupFiles_.empty()) {
-        // Once the window shows, so the outcome lands in its status line.
-        QTimer::singleShot(0, mainWindow_.get(), [this] { openProjects(startupFiles_); });
-    }
+    // Once the window shows, so the outcome lands in its status line, and what was not opened
+    // is said after it.
+    QTimer::singleShot(0, mainWindow_.get(), [this] {
+        openProjects(startupFiles_);
+        if (!unknownOptions_.isEmpty()) {
+            showStartNotice(unknownOptions_.toStdString());
+        }
+    });
     return QApplication::exec();
 }
 
