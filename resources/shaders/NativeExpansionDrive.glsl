@@ -331,7 +331,12 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
 
     // Sky: tangerine at the horizon, deep above; the sun low ahead.
     vec3 sun = normalize(vec3(-0.5, 0.06, 1.0));
-    vec3 sky = openSky(rd, sun, 0.3, 0.85);
+    // A little below the open sky's usual light: the rocket and its flame stand out from it.
+    vec3 sky = openSky(rd, sun, 0.3, 0.85) * 0.8;
+    // The blast on the kick lights the air round the rocket in the flame's colour, most of all
+    // low in the sky below it, where its exhaust billows.
+    vec3 blast = mix(incandescent(paletteStop(2), 0.3), palette(0.1), 0.4);
+    sky += blast * kick() * (0.07 + 0.2 * smoothstep(0.3, -0.5, rd.y)) + palette(0.9) * 0.08 * audioSwell();
     vec3 colour = sky;
     // Decks of cloud below, falling away as the rocket climbs; each deck streams back.
     for (int i = 0; i < 2; ++i) {
@@ -348,6 +353,8 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
             float cloud = fbm2Loop(uv, vec2(64.0));
             float cover = smoothstep(0.35, 0.75, cloud);
             vec3 lit = mix(palette(0.25) * 0.7, incandescent(paletteStop(2), 0.5), smoothstep(0.5, 0.9, cloud));
+            // The flame's flash on the kick lights the cloud tops beneath the rocket.
+            lit += blast * kick() * 0.35 * exp(-length(c.xz) * 0.08);
             float fade = exp(-tc * 0.02 * (0.5 + fogAmount()));
             colour = mix(colour, lit, cover * fade * presence);
         }

@@ -760,7 +760,9 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     float sway = 1.8 * cos(swing);
     float heading = -1.8 * PI / gap * sin(swing);
     float bank = clamp(-0.9 * heading, -0.5, 0.5);
-    vec2 p = rot2(bank) * sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt: the slope keeps to the bottom of the picture and the
+    // sky to the top, however the view is rolled, and the carve banks it further.
+    vec2 p = rot2(bank) * gentleRoll(sceneCoord(fragCoord));
     vec3 ro = vec3(sway, 1.5, 0.0);
     vec3 rd = lookAtRay(p, ro, ro + vec3(heading * 6.0, -0.45, 6.0), 1.1);
     float rate = length(fwidth(rd));
@@ -802,7 +804,7 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         float fine = noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
         float drift = mix(0.6 * mounds + 0.4 * mix(fine, 0.5, voyageBlur(footprint, 0.7)), 0.5, voyageBlur(footprint, 2.0));
         // Slopes towards the low sun catch its gold, the others lie in cold blue shade.
-        float lit = clamp(0.5 + 0.4 * (drift - 0.5) + 3.0 * dot(n, sun), 0.0, 1.0);
+        float lit = clamp(0.35 + 0.6 * (drift - 0.5) + 4.0 * dot(n, sun), 0.0, 1.0);
         float shadow = 0.0;
         vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
         for (int k = -1; k < SLALOM_LOOK; ++k) {
@@ -813,10 +815,16 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         // The snow is white with a hint of the palette, held below white (it fills half the
         // view), gilded by the sun on its lit slopes; the shade takes a deep cold colour.
         vec3 white = mix(vec3(0.9, 0.93, 1.0), paletteStop(3), 0.15) * mix(vec3(1.0), gold, 0.3);
-        white *= min(1.0, 0.76 / max(max(white.r, white.g), max(white.b, 1e-3)));
-        vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.15, 0.28, 0.65), 0.65) * 0.42;
+        white *= min(1.0, 0.52 / max(max(white.r, white.g), max(white.b, 1e-3)));
+        vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.15, 0.28, 0.65), 0.65) * 0.3;
         vec3 snow = mix(cold, white, lit);
         snow = mix(snow, cold * 0.6, shadow * 0.75);
+        // The tracks of the skiers before us, carved round the gates as we carve: two grooves,
+        // their far side lit, their near side in shade, fading where they crowd.
+        float track = abs(g.x - 1.8 * cos(PI * gz / gap));
+        float across = max(rate * gt, 1e-4);
+        float grooves = smoothstep(0.09 + across, 0.04, abs(track - 0.22)) * (1.0 - voyageBlur(footprint, 0.6));
+        snow = mix(snow, cold * 0.6, grooves * 0.75);
         // Glitter: a point of light in some cells of the snow, a few pixels across at most.
         vec2 sparkCell = floor(sparkGrid);
         float point = smoothstep(sparkSize, 0.0, length(fract(sparkGrid) - 0.5));
@@ -825,8 +833,10 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         snow += incandescent(paletteStop(4), 0.5) * spark * (0.4 + audioTreble());
         // The glare of the sun on the snow ahead, a path of light towards it.
         float glare = max(dot(reflect(rd, n), sun), 0.0);
-        snow += incandescent(ember, 0.2) * (0.2 * pow(glare, 8.0) + 0.4 * pow(glare, 60.0)) * (0.7 + 0.45 * flare);
-        colour = applyFog(snow, gt * 0.05, sky * 0.9);
+        snow += incandescent(ember, 0.2) * (0.15 * pow(glare, 8.0) + 0.35 * pow(glare, 60.0)) * (0.7 + 0.3 * flare);
+        // The kick flushes the snow with the banners' colours.
+        snow += mix(paletteStop(1), paletteStop(4), 0.5) * 0.12 * flare;
+        colour = applyFog(snow, gt * 0.05, sky * 0.8);
     }
     float nearest = gt;
 
@@ -1481,7 +1491,7 @@ vec3 jetSurface(vec3 n, float turn, float blur) {
     float cloud = mix(fbm2Loop(uv, vec2(cells, 4096.0)), 0.45, blur);
     float land = fbm2Loop(vec2(along / TAU * 16.0, across * 8.0), vec2(16.0, 4096.0));
     vec3 ground = mix(paletteStop(0) * 0.12, mix(paletteStop(1), paletteStop(2), 0.4) * 0.3, smoothstep(0.4, 0.6, land));
-    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.75, smoothstep(0.5, 0.72, cloud));
+    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.6, smoothstep(0.5, 0.66, cloud));
 }
 
 vec4 arcJetstreamFragment(vec2 fragCoord) {
@@ -1515,11 +1525,14 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
         vec3 surface = jetSurface(n, turn, blur) * (0.35 + 0.65 * max(dot(n, normalize(vec3(0.6, 0.5, 0.4))), 0.0));
         float graze = 1.0 - max(dot(n, -rd), 0.0);
         colour = mix(surface, air * 0.6, pow(graze, 5.0) * 0.85);
+        // The kick lights the air over the whole day side in a wash of the jet's colour.
+        vec3 wash = mix(palette(0.2), air, 0.5);
+        colour += wash * mix(vec3(1.0), wash, 0.6) * 0.16 * flare * (0.4 + 0.6 * graze);
         limb = 1.0;
     }
     // The air over the limb, glowing thinly.
     float closest = sqrt(max(dot(oc, oc) - b * b, 0.0));
-    colour += air * glowFalloff(max(closest - JET_RADIUS, 0.0), 0.35) * 0.7 * (1.0 - 0.5 * limb);
+    colour += mix(air, palette(0.2) * mix(vec3(1.0), palette(0.2), 0.5), 0.6 * flare) * glowFalloff(max(closest - JET_RADIUS, 0.0), 0.35) * (0.55 + 0.3 * flare) * (1.0 - 0.5 * limb);
 
     // Ribbons of the jet stream: shells just above the surface, banded across the flight.
     vec3 glow = vec3(0.0);
@@ -1540,10 +1553,14 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
             float thin = smoothstep(0.5, 0.1, abs(fract(strand) - 0.5));
             float streak = mix(smoothstep(0.0, 0.7, flow) * smoothstep(1.0, 0.85, flow) * thin, 0.15, voyageBlur(rate * t, 0.1));
             float spark = step(0.97 - 0.04 * audioTreble(), hash12(vec2(floor(along * 300.0), floor(lane * 6.0)))) * audioTreble();
-            glow += incandescent(palette(0.2 + 0.3 * fi), 0.15) * band * (0.35 + streak * (1.0 + 1.8 * flare) + spark) * exp(-t * 0.03);
+            // Each ribbon's colour deepened by itself, so a pale palette still glows in colour.
+            vec3 tint = palette(0.2 + 0.3 * fi);
+            glow += tint * mix(vec3(1.0), tint, 0.5) * 1.2 * band * (0.35 + 0.3 * flare + streak * (1.0 + 1.0 * flare) + spark) * exp(-t * 0.03);
         }
     }
-    colour += glow;
+    // Where the ribbons cross they saturate in their colours rather than piling up to white.
+    float peak = max(max(glow.r, glow.g), glow.b);
+    colour += glow * min(1.0, 0.5 / max(peak, 1e-3));
     return finish(colour, fragCoord);
 }
 
