@@ -23,8 +23,11 @@ vec2 acrylicHexCentre(vec2 p) {
 }
 
 vec4 acrylicCellsIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
     float t = phase();
+    // The view turns slowly over the floor and sinks towards it and rises again, hurried by the
+    // beat clock, so the blocks swing round and grow and shrink under it.
+    float hover = wrapPhase(t * 0.035 + beatClock() * 0.05, TAU);
+    vec2 p = rot2(0.7 * sin(hover)) * sceneCoord(fragCoord) * (1.0 + 0.35 * sin(hover * 1.6 + 0.5));
     float scale = 0.17 * sizeScale();
     vec2 g = p / scale + vec2(wrapPhase(t * 0.15, 64.0), wrapPhase(t * 0.08, 64.0 * 1.7320508));
     vec2 centre = acrylicHexCentre(g);
@@ -362,8 +365,11 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float floorY = -0.42;
     float clock = wrapPhase(t * (1.2 + 0.8 * audioTreble()), 256.0);
     float turn = wrapPhase(t * 0.45 + beatClock() * 0.55, TAU);
-    // The view drifts along the wall and back.
-    vec2 w = p + vec2(0.35 * sin(wrapPhase(t * 0.06 + beatClock() * 0.03, TAU)), 0.0);
+    // The view walks along the wall and back, and steps in towards the flames and away (the
+    // rail stays put at the foot of the picture), hurried by the beat clock.
+    float walk = wrapPhase(t * 0.06 + beatClock() * 0.05, TAU);
+    p = (p - vec2(0.0, floorY)) * (1.0 + 0.3 * sin(walk * 1.3 + 0.7)) + vec2(0.0, floorY);
+    vec2 w = p + vec2(0.9 * sin(walk), 0.0);
     // Which column of rising air p is in, and how hot it is there.
     float column = (w.x + 0.5 * spacing) / spacing;
     float ci = floor(column);
