@@ -2022,12 +2022,34 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
 // boots. The beat clock drives the stomps, the kick slams them harder and lights the cracks, the
 // treble throws more shards.
 
+// A work boot side-on, toe to the right, in boot units (the sole's bottom at y = 0): a rounded
+// foot that swells over the toe and narrows to the ankle, a shaft that leans a little forward up
+// the shin, a thick lugged sole and a heel block. x: the distance, y: the rubber's (sole and
+// heel) alone.
+vec2 stompBoot(vec2 q) {
+    float foot = sdSegment2(q, vec2(-0.3, 0.24), vec2(0.36, 0.16)) - mix(0.22, 0.15, clamp((q.x + 0.3) / 0.66, 0.0, 1.0));
+    foot = max(foot, 0.05 - q.y);
+    float shaft = sdSegment2(q, vec2(-0.26, 0.3), vec2(-0.14, 2.6)) - 0.3 + 0.05 * clamp(q.y - 0.5, 0.0, 1.0);
+    float upper = smin(foot, shaft, 0.18);
+    float sole = max(sdSegment2(q, vec2(-0.42, 0.055), vec2(0.5, 0.055)) - 0.055, -q.y);
+    float lugs = max(abs(fract(q.x * 7.0) - 0.5) - 0.32, 0.025 - q.y);
+    sole = max(sole, -lugs);
+    float heel = max(abs(q.x + 0.33) - 0.13, abs(q.y - 0.07) - 0.07);
+    float rubber = min(sole, heel);
+    return vec2(min(upper, rubber), rubber);
+}
+
 vec4 sapphireStompFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(2.0, 3.2);
     float form = festivalForm();
-    float horizon = 0.05;
-    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.15, smoothstep(horizon, 0.6, p.y));
+    // The view, down at the floor, dollies along the line of dancers and rises and sinks a
+    // little as the music drives on.
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    float dolly = 0.35 * sin(roam);
+    float horizon = 0.05 + 0.06 * sin(roam * 0.7 + 1.0);
+    p.x += dolly;
+    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.2, smoothstep(horizon, 0.6, p.y));
     // Three boots in a row; one stomps on each count.
     // A count lasts 4π/3 of the clock: three boots make a round, and a whole number of rounds
     // fits the clock's wrap, so the stomps keep their order across it.
@@ -2036,16 +2058,23 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
     float beat = fract(clock / COUNT);
     float stomping = mod(count, 3.0);
     vec3 sapphire = mix(palette(0.45), paletteStop(1), 0.3);
-    // Haze over the floor, lit by the crystal from below.
-    colour += sapphire * 0.35 * exp(-max(p.y - horizon, 0.0) * 4.0);
+    // The hall behind: dancers' legs further down the line, dark against the glow, and the haze
+    // over the floor lit by the crystal from below.
+    {
+        float x = p.x * 5.0 + 0.5 * sin(roam * 1.3);
+        float leg = abs(fract(x) - 0.5) - 0.09 - 0.04 * smoothstep(horizon + 0.1, horizon, p.y);
+        float far = smoothstep(0.02, 0.0, leg) * step(horizon, p.y) * smoothstep(horizon + 0.45, horizon + 0.15, p.y);
+        colour = mix(colour, paletteStop(0) * 0.12 + sapphire * 0.08, far * 0.8);
+    }
+    colour += sapphire * (0.35 + 0.3 * kick()) * exp(-max(p.y - horizon, 0.0) * 4.0);
     if (p.y < horizon) {
         // The crystal floor in perspective: facets from a cellular pattern, veins along its edges.
         float depth = 0.25 / (horizon - p.y);
         vec2 floorAt = vec2(p.x * depth, depth);
         vec3 cells = cellular2(floorAt * 2.2, vec2(64.0));
-        float w = fwidth(floorAt.x * 2.2);
-        float facet = 0.5 + 0.5 * sin(cells.z * 20.0);
-        vec3 crystal = sapphire * (0.25 + 0.35 * facet) * (0.7 + 0.3 * smoothstep(6.0, 1.0, depth));
+        float w = fwidth(floorAt.x * 2.2) + fwidth(floorAt.y * 2.2);
+        float facet = mix(0.5 + 0.5 * sin(cells.z * 20.0), 0.5, smoothstep(0.3, 0.8, w));
+        vec3 crystal = mix(sapphire, paletteStop(3), 0.25 * facet) * (0.25 + 0.35 * facet) * (0.7 + 0.3 * smoothstep(6.0, 1.0, depth));
         crystal += incandescent(sapphire, 0.4) * 0.25 * pow(facet, 12.0);  // a facet catching the light
         // Cracks light up round the last stomp, fading before the next.
         vec2 impact = vec2((stomping - 1.0) * 0.5 * form, 1.6);
@@ -2064,7 +2093,7 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
         if (seed > 0.45 + 0.5 * audioTreble() + 0.1) {
             continue;
         }
-        vec2 from = vec2((stomping - 1.0) * 0.5 * form / 1.6 * 0.25 / 0.25, horizon - 0.25 / 1.6);
+        vec2 from = vec2((stomping - 1.0) * 0.5 * form / 1.6, horizon - 0.25 / 1.6);
         vec2 vel = vec2((fract(seed * 13.0) - 0.5) * 0.8, 0.6 + 0.5 * fract(seed * 7.0));
         float t = beat * 0.9;
         vec2 at = from + vel * t - vec2(0.0, 1.2 * t * t);
@@ -2073,46 +2102,41 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
         float shard = max(abs(q.x) * 1.7 + abs(q.y), 0.0) - 0.015 * form;
         colour += incandescent(sapphire, 0.5) * smoothstep(0.004, 0.0, shard) * (1.0 - beat);
     }
-    // The boots: heavy soles, heels and shafts, coming down in turn. Each boot rests on the floor
-    // after its stomp, rises, hangs and slams down again three counts later.
-    for (int i = 0; i < 3; ++i) {
-        float fi = float(i);
+    // The boots: each rests on the floor after its stomp, rises, hangs and slams down again
+    // three counts later, the toe lifting first and the heel striking.
+    vec3 key = normalize(vec3(-0.5, 0.45, 0.75));
+    float pixel = fwidth(p.x) + fwidth(p.y);
+    // The boots stand far enough apart that a pixel can only show the one nearest across.
+    {
+        float fi = clamp(floor(p.x / (0.55 * form) + 1.5), 0.0, 2.0);
         float cycle = fract((clock / COUNT - fi) / 3.0);
         float lift = smoothstep(0.35, 0.6, cycle) * (1.0 - smoothstep(0.88, 1.0, cycle));
         float slam = 1.0 + 0.3 * kick();
-        vec2 base = vec2((fi - 1.0) * 0.55 * form, -0.16 + 0.3 * lift / slam);
+        vec2 base = vec2((fi - 1.0) * 0.55 * form, -0.2 + 0.3 * lift / slam);
         vec2 q = (p - base) / (0.3 * form);
-        // A work boot side-on, toe to the right: a lugged sole, a heel block, a rounded toe cap
-        // over the foot and a laced shaft rising out of the picture.
-        float sole = max(abs(q.x - 0.02) - 0.64, abs(q.y) - 0.065);
-        float lugs = max(abs(fract(q.x * 6.0) - 0.5) - 0.3, -q.y - 0.03);
-        sole = max(sole, -lugs);
-        float heel = max(abs(q.x + 0.46) - 0.18, abs(q.y - 0.06) - 0.1);
-        float toeCap = length((q - vec2(0.1, 0.06)) / vec2(0.55, 0.32)) - 1.0;
-        toeCap = max(toeCap * 0.3, -q.y + 0.04);
-        float shaft = max(abs(q.x + 0.3 + 0.04 * q.y) - 0.32, max(0.05 - q.y, q.y - 3.0));
-        float upper = min(toeCap, shaft);
-        float boot = min(min(sole, heel), upper);
-        vec3 hide = mix(paletteStop(2), paletteStop(4), 0.35);
-        // Rounded leather: the shaft a tube, the toe cap a dome, lit from up to the left with a
-        // polished highlight, the crystal's light coming up from below.
-        float shaftAcross = clamp((q.x + 0.3 + 0.04 * q.y) / 0.32, -1.0, 1.0);
-        vec3 shaftN = vec3(shaftAcross, 0.0, sqrt(max(1.0 - shaftAcross * shaftAcross, 0.0)));
-        vec2 tq = (q - vec2(0.1, 0.06)) / vec2(0.55, 0.32);
-        vec3 toeN = normalize(vec3(tq, sqrt(max(1.0 - dot(tq, tq), 0.0)) + 0.05));
-        vec3 n = toeCap < shaft ? toeN : shaftN;
-        vec3 key = normalize(vec3(-0.5, 0.45, 0.75));
+        q = rot2(-0.25 * lift) * (q - vec2(-0.3, 0.0)) + vec2(-0.3, 0.0);
+        // Each dancer's boots are a leather of their own.
+        vec3 hide = mix(palette(0.1 + 0.3 * fi), paletteStop(0), 0.35);
+        const float e = 0.01;
+        vec2 boot = stompBoot(q);
+        // Rounded leather from the outline's slope: lit from up to the left with a polished
+        // highlight, the crystal's light coming up from below.
+        vec2 slope = vec2(stompBoot(q + vec2(e, 0.0)).x - boot.x, stompBoot(q + vec2(0.0, e)).x - boot.x) / e;
+        float depth = clamp(-boot.x / 0.12, 0.0, 1.0);
+        vec3 n = normalize(vec3(slope * (1.0 - depth), 0.3 + depth));
         float lit = max(dot(n, key), 0.0);
-        vec3 leather = hide * (0.12 + 0.75 * lit) + mix(hide, vec3(1.0), 0.6) * 0.35 * pow(max(dot(n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
-        leather += sapphire * 0.25 * max(-n.y, 0.0);
-        float laces = smoothstep(0.03, 0.0, abs(fract(q.y * 5.0) - 0.5) - 0.35) * smoothstep(0.04, 0.0, abs(q.x - 0.0 + 0.04 * q.y) - 0.03) * step(0.3, q.y);
+        vec3 leather = hide * (0.1 + 0.8 * lit) + mix(hide, vec3(1.0), 0.6) * 0.4 * pow(max(dot(n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
+        // Laces criss-crossing up the front of the shaft, stitching round the toe.
+        float front = q.x - (-0.26 + 0.12 * (q.y - 0.3) / 2.3) - 0.2;
+        float laces = smoothstep(0.04, 0.0, abs(fract(q.y * 5.0 + front * 2.0) - 0.5) - 0.38) * smoothstep(0.03, 0.0, abs(front + 0.02) - 0.05) * step(0.45, q.y);
         leather = mix(leather, mix(paletteStop(4), vec3(0.9), 0.5) * 0.7, laces);
-        vec3 rubber = paletteStop(0) * 0.12 + vec3(0.03);
-        leather = mix(leather, rubber, smoothstep(0.01, -0.01, min(sole, heel) - min(upper, 1.0) * 0.0) * step(q.y, 0.065 + 0.1 * step(q.x, -0.28)));
-        leather += sapphire * 0.45 * smoothstep(0.35, -0.1, q.y) * (0.6 + 0.8 * kick() * (1.0 - lift));  // the floor's glow
+        leather = mix(leather, paletteStop(0) * 0.12 + vec3(0.03) + hide * 0.08 * lit, step(boot.y, boot.x + 0.001));
+        leather += sapphire * 0.5 * max(-n.y, 0.0) * smoothstep(0.8, 0.0, q.y) * (0.6 + 0.8 * kick() * (1.0 - lift));  // the floor's glow
         // Its outline catches the crystal's light.
-        leather += incandescent(sapphire, 0.2) * smoothstep(0.05, 0.0, abs(boot + 0.025)) * 0.5;
-        colour = mix(colour, leather, smoothstep(fwidth(q.x), 0.0, boot));
+        leather += incandescent(sapphire, 0.2) * pow(1.0 - n.z, 3.0) * 0.5;
+        // The pixel's size from the picture, not from q, which jumps where one boot's reach
+        // gives way to the next.
+        colour = mix(colour, leather, smoothstep(pixel / (0.3 * form), 0.0, boot.x));
     }
     return finish(colour, fragCoord);
 }
