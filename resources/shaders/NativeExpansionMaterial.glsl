@@ -608,9 +608,10 @@ vec4 shiboriBloomFragment(vec2 fragCoord) {
 // A desert highway at midday running to the horizon: the hot air over the asphalt wavers,
 // bending the road's markings and the far dunes, and near the horizon the road turns to a
 // shimmering mirage pool that mirrors the sky. The road winds one way and the other as it runs
-// on, the far dunes sliding past as it turns. Size scales the shimmer. The swell thickens the
-// haze, the kick sends a surge of heat rippling up the road, the beat clock hurries the bends,
-// the treble quickens the shimmer.
+// on, the car leaning into the bends and the far dunes sliding past as it turns, and it rolls
+// over long crests and dips, so the horizon sinks and rises. Size scales the shimmer. The swell
+// thickens the haze, the kick sends a surge of heat rippling up the road, the beat clock hurries
+// the bends and the crests, the treble quickens the shimmer.
 
 // The sky; `yaw` slides the sun across it as the road turns.
 vec3 hazeSky(vec2 p, float yaw) {
@@ -620,12 +621,15 @@ vec3 hazeSky(vec2 p, float yaw) {
 }
 
 vec4 heatHazeFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float horizon = 0.05;
     float surge = kick();
-    // The road's bend ahead: it curves one way, straightens and curves the other.
+    // The road's bend ahead: it curves one way, straightens and curves the other, and the car
+    // leans into it.
     float bend = sin(wrapPhase(t * 0.1 + beatClock() * 0.07, TAU));
+    vec2 p = rot2(0.05 * bend) * sceneCoord(fragCoord);
+    // The road rolls over long crests and dips: the horizon sinks as the car climbs to a crest
+    // and rises as it runs down into a dip.
+    float horizon = 0.05 + 0.09 * sin(wrapPhase(t * 0.05 + beatClock() * 0.045, TAU));
     float shimmerClock = wrapPhase(t * (1.5 + audioTreble()), 256.0);
     // The haze bends every ray a little: more near the ground and the horizon.
     float near = exp(-abs(p.y - horizon) * 8.0);
@@ -638,7 +642,13 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         // Far dunes along the horizon.
         float duneX = q.x + 0.25 * bend;
         float dune = horizon + 0.03 + 0.025 * sin(duneX * 7.0 + 1.0) + 0.015 * sin(duneX * 17.0);
-        colour = mix(colour, mix(palette(0.3), hazeSky(q, bend), 0.5), smoothstep(dune + 0.003, dune - 0.003, q.y));
+        // Each dune's face towards the sun is lit, the other in shade, fading into the haze
+        // towards its foot.
+        float duneSlope = 0.175 * cos(duneX * 7.0 + 1.0) + 0.255 * cos(duneX * 17.0);
+        float sunSide = clamp(0.5 - 2.0 * duneSlope * sign(0.3 + 0.45 * bend - q.x), 0.0, 1.0);
+        vec3 duneColour = mix(palette(0.3), vec3(0.85, 0.7, 0.5), 0.35) * (0.45 + 0.55 * sunSide);
+        duneColour = mix(duneColour, hazeSky(q, bend), 0.3 + 0.4 * smoothstep(dune, horizon, q.y));
+        colour = mix(colour, duneColour, smoothstep(dune + 0.003, dune - 0.003, q.y));
     } else {
         float depth = 0.25 / max(horizon - q.y, 1e-3);
         float x = q.x * depth - bend * 0.1 * depth * depth;
@@ -646,8 +656,10 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         // Asphalt, sand beside it, the centre line dashed.
         float road = smoothstep(1.05, 0.95, abs(x));
         float grit = 0.85 + 0.15 * noise2Loop(vec2(x * 10.0, z * 3.0), vec2(4096.0, 120.0));
-        vec3 asphalt = mix(paletteStop(0) * 0.35, vec3(0.2), 0.3) * grit;
-        vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit;
+        vec3 asphalt = mix(paletteStop(0) * 0.3, vec3(0.24, 0.23, 0.22), 0.7) * grit;
+        // Wind ripples in the sand beside the road, settling where they crowd.
+        float ripple = mix(0.85 + 0.15 * sin(z * 7.0 + x * 2.5), 0.85, smoothstep(0.2, 0.6, fwidth(z * 7.0 / TAU)));
+        vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit * ripple;
         vec3 ground = mix(sand, asphalt, road);
         float dz = fwidth(z);
         float line = smoothstep(0.03, 0.015, abs(x));
