@@ -4493,12 +4493,32 @@ vec3 rainbowReactorWorld(Ride ride) {
     vec3 colour;
     if (nearest == parts.y) {
         // Rainbow plasma behind the glass: bands climbing and swirling round.
-        float bands = hall.z * 0.45 + 0.15 * sin(hall.y * 3.0 + hall.z * 2.0) - climb;
-        colour = palette(bands * 2.0) * (0.55 + 0.35 * flare);
-        colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), vec3(0.0, 1.0, 0.0)), 0.0), 8.0) * 0.2;
+        // The plasma is a turbulent column, densest along its axis: seen through the round
+        // glass it glows brightest where the view passes through most of it and darkens to the
+        // glass's edges; bright filaments writhe through it. On the kick its colours race on
+        // rather than brightening to white.
+        float swirl = noise2(vec2(hall.y * 1.9 + hall.z * 1.3, hall.z * 1.7 - climb * 3.0)) - 0.5;
+        float bands = hall.z * 0.45 + 0.6 * swirl - climb - 0.25 * kick();
+        float facing = max(dot(n, -ride.rd), 0.0);
+        float filament = pow(1.0 - abs(noise2(vec2(hall.y * 3.8, hall.z * 4.0 - climb * 6.0)) - 0.5) * 2.0, 8.0);
+        vec3 plasma = palette(bands * 2.0);
+        plasma *= mix(vec3(1.0), plasma, 0.35);
+        colour = plasma * (0.2 + 0.75 * facing * facing) * (0.85 + 0.2 * flare) + incandescent(plasma, 0.3) * filament * 0.45 * facing;
+        // The glass: the hall mirrored at its edges and the gallery lamps' tall highlights.
+        vec3 bounce = reflect(ride.rd, n);
+        float fresnel = 0.04 + 0.5 * pow(1.0 - facing, 4.0);
+        colour += mix(paletteStop(0) * 0.1, paletteStop(4) * 0.5, smoothstep(-0.2, 0.6, bounce.y)) * fresnel;
+        colour += vec3(0.9) * pow(max(dot(bounce, normalize(vec3(0.6, 0.3, -0.75))), 0.0), 40.0) * 0.6;
     } else if (nearest == parts.z) {
+        // The coils: glowing magnet windings, lit from the core on their inner side, a highlight
+        // running round them; the kick drives their glow on round the palette.
         float ring = floor(hall.z / 1.2);
-        colour = mix(palette(ring * 0.3 + drift), vec3(1.0), 0.2) * (0.5 + 0.9 * kick()) + plasmaLight * 0.3;
+        vec3 winding = palette(ring * 0.3 + drift + 0.3 * kick());
+        winding *= mix(vec3(1.0), winding, 0.3);
+        vec3 inward = -radial;
+        float lit = max(dot(n, inward), 0.0);
+        float gloss = pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.0, 1.0, 0.0) + inward)), 0.0), 24.0);
+        colour = winding * (0.45 + 0.6 * lit) * (0.75 + 0.35 * kick()) + plasmaLight * 0.25 * lit + vec3(0.7) * gloss * 0.5;
     } else if (nearest == parts.w) {
         colour = mix(paletteStop(3), vec3(0.5), 0.5) * 0.35 * coreLight + plasmaLight * 0.15;
     } else if (hall.z < 0.02) {
@@ -4534,7 +4554,8 @@ vec4 rainbowReactorFragment(vec2 fragCoord) {
     // core and from its foot up to the coils overhead; the beat clock hurries it on.
     float climb = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
     ride.ro = vec3(0.0, 1.3 + 0.9 * sin(climb), 0.0) * scale;
-    vec3 gaze = vec3(3.9, 2.0 + 1.2 * sin(2.0 * climb + 1.1), 1.2 + 1.6 * sin(climb + 2.4));
+    // The gaze keeps near the core, so it stays whole in the picture.
+    vec3 gaze = vec3(3.9, 2.0 + 0.7 * sin(2.0 * climb + 1.1), 1.1 + 0.6 * sin(climb + 2.4));
     ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, gaze * scale, 1.0);
     return finish(rainbowReactorWorld(ride), fragCoord);
 }
