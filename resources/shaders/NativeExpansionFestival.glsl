@@ -896,7 +896,7 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     vec2 q = p / (0.5 * form) + vec2(0.0, 0.52);  // the table top at y = 0
     // The build: the lit length climbs the spiral's turns over a long cycle.
     float build = fract(clock / (TAU * 2.0));
-    const float TURNS = 6.0;
+    const float TURNS = 4.0;
     vec3 colour = mix(paletteStop(0) * 0.12, paletteStop(1) * 0.12, smoothstep(-1.0, 1.0, p.y));
     // Smoke lit from within by the spiral.
     float smoke = fbm2(p * 3.0 + vec2(0.0, -wrapPhase(phase() * 0.1, 64.0)));
@@ -914,14 +914,21 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
     // Seen from a little above, each turn of the helix is a flat ellipse, its near half below its
     // middle; the turns climb one pitch apart.
     const float RADIUS = 0.95;
-    const float FLAT = 0.16;
-    const float PITCH = 1.85 / TURNS;
+    const float FLAT = 0.2;
+    const float PITCH = 2.0 / TURNS;
     for (int k = 0; k < int(TURNS); ++k) {
         float fk = float(k);
+        // The turn climbs as it goes round: its middle rises by a pitch from its start at the
+        // left to its end there, where the next turn takes over, so the tube is one unbroken
+        // coil. Where on the turn the pixel lies is found from the middle it implies, twice.
         vec2 e = vec2(q.x / RADIUS, (q.y - (fk + 0.5) * PITCH + 0.1) / (RADIUS * FLAT));
+        float angle = atan(-e.y, e.x) / TAU + 0.5;  // 0…1 round the turn, starting at the left
+        for (int pass = 0; pass < 2; ++pass) {
+            e.y = (q.y - (fk + angle) * PITCH + 0.1) / (RADIUS * FLAT);
+            angle = atan(-e.y, e.x) / TAU + 0.5;
+        }
         float ring = length(e);
         float dist = abs(ring - 1.0) * RADIUS * FLAT * 0.5 * form / max(length(vec2(e.x * FLAT, e.y)) / max(ring, 1e-3), 0.2);
-        float angle = atan(-e.y, e.x) / TAU + 0.5;  // 0…1 round the turn, starting at the left
         float along = (fk + angle) / TURNS;
         float on = step(along, build) * (0.7 + 0.5 * kick());
         float side = e.y < 0.0 ? 1.0 : -1.0;
