@@ -359,10 +359,14 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     vec3 ro = vec3(weave, 7.0 + 1.2 * sin(wrapPhase(t * 0.13, TAU)), distance);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.6 * weave, -2.6, 8.0), 1.1);
     rd.xy = rot2(-0.12 * cos(wrapPhase(t * 0.2, TAU))) * rd.xy;
-    vec3 sun = normalize(vec3(0.5, 0.45, 0.6));
-    vec3 sky = openSky(rd, sun, 0.25, 0.75);
+    // A low sun from behind the flight's left shoulder rakes the columns' near faces.
+    vec3 sun = normalize(vec3(-0.65, 0.45, -0.35));
+    // A warm evening sky over the mist, so the green of the trees and the rock's colour stand
+    // out against it instead of sinking into one haze.
+    vec3 sky = openSky(rd, sun, 0.7, 1.0);
+    vec3 haze = palette(0.7) * 0.4 + 0.08;
     float mistTop = 1.2 + 0.8 * audioSwell();
-    vec3 mistColour = mix(palette(0.3), vec3(0.9), 0.4) * 0.7 + palette(0.6) * 0.4 * kick();
+    vec3 mistColour = mix(palette(0.7), vec3(0.92), 0.5) * 0.75 + palette(0.6) * 0.4 * kick();
     vec3 colour = sky;
 
     float tm = 0.1;
@@ -399,14 +403,21 @@ vec4 pillarForestFragment(vec2 fragCoord) {
         float onTop = smoothstep(shape.y - 0.05, shape.y, q.y);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), onTop));
         float strata = 0.5 + 0.5 * sin(q.y * 6.0 + noise2(vec2(q.y * 2.0, atan(n.z, n.x) * 3.0)) * 2.0);
-        vec3 rock = mix(mix(palette(0.55), paletteStop(1), 0.4), vec3(0.75, 0.6, 0.45), 0.35) * (0.3 + 0.35 * strata);
+        // Sandstone: warm, banded, with the bands' lips catching the light from above.
+        float lipFade = FOOTPRINT_BLUR(tm, 0.8, 1.0);
+        n = normalize(n + vec3(0.0, 0.5 * (strata - 0.5) * (1.0 - onTop) * (1.0 - lipFade), 0.0));
+        // Weathering has cut the column into rough vertical flutes and cracks.
+        float around = atan(n.z, n.x) / TAU * 24.0;
+        float flute = noise2Loop(vec2(around, q.y * 0.35 + id.x * 3.1 + id.y * 1.7), vec2(24.0, 4096.0)) - 0.5;
+        n = normalize(n + vec3(-n.z, 0.0, n.x) * flute * 1.2 * (1.0 - onTop) * (1.0 - lipFade));
+        vec3 rock = mix(mix(palette(0.8), paletteStop(0), 0.3), vec3(0.8, 0.55, 0.38), 0.5) * (0.4 + 0.35 * strata) * (0.8 + 0.4 * flute);
         // Trees on the top and clinging to the upper ledges.
         float trees = max(onTop, smoothstep(shape.y - 1.5, shape.y - 0.3, q.y) * step(0.55, noise2(q.xz * 3.0 + q.y)));
         vec3 green = mix(paletteStop(3), vec3(0.1, 0.3, 0.12), 0.5) * (0.5 + 0.5 * noise2(q.xz * 8.0));
         rock = mix(rock, green * (1.0 + 0.8 * audioTreble() * onTop), trees);
         float diffuse = max(dot(n, sun), 0.0);
-        vec3 lit = rock * (0.25 + 0.9 * diffuse) + sky * 0.08;
-        colour = applyFog(lit, tm * 0.45, palette(0.25) * 0.6 + 0.07);
+        vec3 lit = rock * (0.18 + 1.1 * diffuse * mix(vec3(1.0, 0.85, 0.65), paletteStop(3), 0.3)) + sky * 0.08;
+        colour = applyFog(lit, tm * 0.25, haze);
     }
     // The sea of mist below: seen where the ray comes down to it, thicker with depth.
     if (rd.y < 0.0) {
@@ -416,7 +427,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
             vec2 mc = vec2(at.x * 0.15 + wrapPhase(t * 0.05, 64.0), mod(at.z, PILLAR_PERIOD) * 0.15);
             float billow = 0.65 * noise2Loop(mc, vec2(64.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(128.0, PILLAR_PERIOD * 0.3));
             vec3 mist = mistColour * (0.6 + 0.5 * billow);
-            colour = applyFog(mist, tMist * 0.3, palette(0.25) * 0.6 + 0.07);
+            colour = applyFog(mist, tMist * 0.2, haze);
         } else {
             // A pillar's foot in the haze.
             colour = mix(colour, mistColour, smoothstep(mistTop + 1.5, mistTop - 0.5, q.y));
