@@ -43,7 +43,8 @@
 //                coasterTrack(ride, colour)   the ride's track drawn over the world
 //                coasterSwell(colour, amount)   the whole ride swelling on the kick
 //                COASTER_RIDE / COASTER_TRACK   the same for a passage whose axis wanders
-//                coasterPath(ride, ahead) coasterCamera(...)   the track itself
+//                coasterPath(ride, ahead) coasterCamera(...)   the track itself;
+//                coasterTrackAt(ride, ahead)  the track as drawn, for things set on it
 //                rideLocal(ride, pos) surgingTravel(surge) passageAngle(q) polygonRadius(q, n)
 //                wrappedRate(x)               fwidth of a coordinate that wraps 1 → 0
 //                RIDE_TRACE(map, ride, inner, slope, steps, far, t, hit)   passage wall search
@@ -453,17 +454,8 @@ const float COASTER_LOOK = 1.4;    // the camera aims at the seat this far ahead
 const float COASTER_LEAD = 0.8;    // how much further than the track the rider looks into a swing
 const float COASTER_TIP = 0.26;    // how far the view tips down over the track from a seat of 0.15
 const float COASTER_HANG = 0.15;   // a hanging car's height above the line it follows, room units
-// Near the camera the track is drawn no wider on screen than it is this far away (room units),
-// and it is clipped at the near plane, where the car's nose is: seen close by, a wide lens or a
-// rolled view would otherwise stretch the nearest rails into horns across the picture. Beyond it
-// the track narrows with distance, so it reads as running away from the car, not standing up.
-const float COASTER_FULL = 0.3;
+// The track is clipped at the near plane, this far ahead of the eye (room units): the car's nose.
 const float COASTER_NEAR = 0.1;
-const float COASTER_SPREAD = 0.25;
-// The track runs on into the world and fades into it along its length, gone this far ahead
-// (track units): by then it is a thin line near the passage's far end, so it never ends in a
-// tip or a cut. It is drawn only while it runs on into the picture (see coasterShown).
-const float COASTER_FADE = 8.0;
 
 // The line of the track is three waves along it: a wide swing and a quicker wiggle make the
 // angle round the room from its floor (which is also the bank of the car), up to about 70°
@@ -518,7 +510,7 @@ const vec4 COASTER_LOOK_WAVES = vec4(cos(COASTER_LOOK * COASTER_SWING), sin(COAS
                                      cos(COASTER_LOOK * COASTER_WIGGLE), sin(COASTER_LOOK * COASTER_WIGGLE));
 const vec2 COASTER_LOOK_HILL = vec2(cos(COASTER_LOOK * COASTER_HILL), sin(COASTER_LOOK * COASTER_HILL));
 
-// Sine and cosine of an angle within about ±1.7 radians, by their series: cheaper than the
+// Sine and cosine of an angle within about ±1.9 radians, by their series: cheaper than the
 // built-in functions, which the track's search would need at every sample.
 vec2 coasterSinCos(float x) {
     float x2 = x * x;
@@ -636,41 +628,121 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 }
 
 // The search for the track steps along it in strides, each sample a cross-section of the passage
-// (see coasterTrackHit); it reaches just past where the track has faded away (COASTER_FADE).
-// Its early exits (the ray has passed the track, or has left the track's reach) keep it cheap.
-const float COASTER_STRIDE = 0.85;  // track units between the samples of the track's search
-const int COASTER_STRIDES = 10;     // the search reaches this many strides ahead
+// (see coasterTrackHit). The first strides are short, where the near track is large on screen;
+// further on each stride is longer, so the search follows the track until it has shrunk towards
+// the passage's far end (COASTER_REACH) in as many samples as a short reach would take. Its early
+// exits (the ray has passed the track, or has left the track's reach) keep it cheap.
+const float COASTER_STRIDE = 0.85;  // track units between the first samples of the track's search
+const int COASTER_STRIDES = 10;     // samples in all: four strides, two twice as long, four four times
+const int COASTER_SHORT = 4;        // strides of COASTER_STRIDE before they double
+const int COASTER_MIDDLE = 6;       // strides before they double again
+const float COASTER_REACH = 20.4;   // where the search ends, track units
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
                                        cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
 const float COASTER_STRIDE_DIVE = exp(-COASTER_STRIDE / COASTER_LOOK);
+// A bending passage's axis is followed as a parabola this far ahead (track units) and straight on
+// from there; where the bend has taken the passage more than about half its room across, its walls
+// hide the track (see coasterTrackOver).
+const float COASTER_BEND_REACH = 6.0;
+const float COASTER_HIDDEN = 0.5;
+// The track never runs further from its room's centre than about one room radius (its band a
+// little beyond): a ray this far out (squared, in room radii) and still leaving has missed it.
+const float COASTER_ROOM_OUT = 1.44;
 
-// How fast coasterLift and coasterSwing change along the track, per track unit.
+// How fast coasterLift changes along the track, per track unit.
 float coasterLiftRate(vec2 hill) { return -0.126 * COASTER_HILL * (hill.x - 0.7 * (hill.x * hill.x - hill.y * hill.y)); }
-float coasterSwingRate(vec4 waves) { return 0.95 * COASTER_SWING * waves.x + 0.3 * COASTER_WIGGLE * waves.z; }
 
-// The rider seen from the track's search: the eye across the room (room units, from the
-// passage's axis at the camera), the car's up there, and the eye's height above the track's
-// surface (negative under a hanging car's rail).
-struct CoasterSeat {
-    vec2 eye;
-    vec2 up;
-    float height;
-};
+// The passage's axis `ahead` track units in front of the camera, from the ride's bend (room
+// units), and its change per track unit: the parabola, then straight on.
+vec4 coasterBendAt(Ride ride, float ahead) {
+    float near = min(ahead, COASTER_BEND_REACH);
+    return vec4(ride.bend.xy * ahead + ride.bend.zw * (near * (2.0 * ahead - near)), ride.bend.xy + ride.bend.zw * (2.0 * near));
+}
 
-// How much of the track is drawn `ahead` track units in front of the car, where it lies at
-// `track` across the room and runs on across it by `slope` per track unit. Seen from its seat
-// the track sweeps round the room ahead of the car and may curve across the picture as it goes;
-// but once it turns back towards the edge it left from, the rest of it would read as a hook in
-// mid-air, so it is drawn only while it still runs away from that edge: up the picture from its
-// bottom (down from its top for a hanging car's rail).
-float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 slope) {
-    // A point of the track a track units ahead lies on screen at (track(a) - eye) / a, measured
-    // from the passage's far end; its change with a is the way the track runs on screen there.
-    // At the car that is along the car's up, at the rate of the seat's height.
-    vec2 runs = ahead * slope - track + seat.eye + ride.bend.zw * (ahead * ahead);
-    float climbs = dot(runs, seat.up) / seat.height;
-    return smoothstep(-0.3, -0.02, climbs);
+// How far ahead (track units) a bending passage hides its track behind its walls.
+float coasterHiddenAt(Ride ride) { return sqrt(COASTER_HIDDEN / max(length(ride.bend.zw), 1e-4)); }
+
+// The track as the rider sees it ahead. Seen from the car, a track that swings further round its
+// room than about 40° from where the car is climbs above the rider's eye and curls over the
+// passage's far end like a hook or a pair of horns; so the track ahead is drawn swung round by no
+// more than COASTER_HELD_MOST from the car's own bank (the first COASTER_HELD_FREE of the
+// difference as it is, the rest eased in). Beyond COASTER_SETTLE it no longer follows its waves:
+// it runs on as it leaves that point, its turn and climb dying away over COASTER_SETTLE_SPAN, and
+// comes back under the car over COASTER_SETTLE_BACK, so its far stretch runs straight on into the
+// passage's far end from below, where it shrinks to a line, and the search's long strides follow
+// it there. Near the car, where the camera aims, the track drawn is the line the car rides;
+// further on it eases into that line as the car comes nearer, slowly and small on screen.
+const float COASTER_HELD_FREE = 0.3;
+const float COASTER_HELD_MOST = 0.6;
+const float COASTER_SETTLE = 4.5;
+const float COASTER_SETTLE_SPAN = 1.5;
+const float COASTER_SETTLE_BACK = 2.0 * COASTER_SETTLE_SPAN;
+const vec4 COASTER_SETTLE_WAVES = vec4(cos(COASTER_SETTLE * COASTER_SWING), sin(COASTER_SETTLE * COASTER_SWING),
+                                       cos(COASTER_SETTLE * COASTER_WIGGLE), sin(COASTER_SETTLE * COASTER_WIGGLE));
+const vec2 COASTER_SETTLE_HILL = vec2(cos(COASTER_SETTLE * COASTER_HILL), sin(COASTER_SETTLE * COASTER_HILL));
+
+// The car's own bank and distance from the room's centre (where the kick's dive is nil).
+vec2 coasterOwn(Ride ride) { return vec2(coasterSwing(ride.waves) * ride.coaster.sway, coasterLift(ride.hill) - ride.coaster.lift); }
+
+// The track's line `ahead` track units in front of the car, where the waves stand as given and
+// exp(1 - ahead / COASTER_LOOK) is `dive`: its distance from the room's centre (x) and that
+// distance's change per track unit (y), its bank (z) and the bank's change per track unit (w).
+vec4 coasterDrawn(Ride ride, float ahead, vec4 waves, vec2 hill, float dive) {
+    float k = ahead / COASTER_LOOK;
+    float r = coasterLift(hill) - ride.coaster.lift + ride.drop * k * dive;
+    float climb = coasterLiftRate(hill) + ride.drop * (1.0 - k) * dive / COASTER_LOOK;
+    float sway = ride.coaster.sway;
+    float swing = coasterSwing(waves) * sway;
+    float turn = (0.95 * COASTER_SWING * waves.x + 0.3 * COASTER_WIGGLE * waves.z) * sway;
+    return vec4(r, climb, swing, turn);
+}
+
+// The track as coasterDrawn or coasterSettled gives it, its bank held within reach of the car's.
+vec4 coasterHeld(vec4 track, vec2 own) {
+    float away = track.z - own.x;
+    float span = COASTER_HELD_MOST - COASTER_HELD_FREE;
+    float over = max(abs(away) - COASTER_HELD_FREE, 0.0) / span;
+    float eased = over / (1.0 + over);
+    away = sign(away) * (min(abs(away), COASTER_HELD_FREE) + span * eased);
+    return vec4(track.xy, own.x + away, track.w * (over > 0.0 ? square(1.0 - eased) : 1.0));
+}
+
+// The track beyond COASTER_SETTLE, as coasterDrawn gives it, from the track as drawn there
+// (`settle`) and the car's own bank and distance from the room's centre (`own`).
+vec4 coasterSettled(vec4 settle, vec2 own, float ahead) {
+    float on = ahead - COASTER_SETTLE;
+    float back = exp(-on / COASTER_SETTLE_BACK);
+    float dying = back * back;  // exp(-on / COASTER_SETTLE_SPAN)
+    float gone = COASTER_SETTLE_SPAN * (1.0 - dying);
+    vec4 track = vec4(settle.x + settle.y * gone, settle.y * dying, settle.z + settle.w * gone, settle.w * dying);
+    // Far on it comes back under the car's own bank and height: it meets the passage's far end
+    // from below in the picture, as a road meets its horizon, not from the side.
+    vec2 off = track.xz - own.yx;
+    return vec4(own.y + off.x * back, (track.y - off.x / COASTER_SETTLE_BACK) * back, own.x + off.y * back,
+                (track.w - off.y / COASTER_SETTLE_BACK) * back);
+}
+
+// The track as drawn at COASTER_SETTLE, where its far stretch leaves its waves.
+vec4 coasterSettle(Ride ride) {
+    vec4 waves = ride.waves;
+    vec2 hill = ride.hill;
+    coasterOn(waves, hill, COASTER_SETTLE_WAVES, COASTER_SETTLE_HILL);
+    return coasterDrawn(ride, COASTER_SETTLE, waves, hill, exp(1.0 - COASTER_SETTLE / COASTER_LOOK));
+}
+
+// The track as drawn `ahead` track units in front of the car, as coasterAt gives it: for a scene
+// that sets things on the track or under it (its posts, its lights).
+vec4 coasterTrackAt(Ride ride, float ahead) {
+    vec4 waves = ride.waves;
+    vec2 hill = ride.hill;
+    coasterOn(waves, hill, coasterWaveStep(ahead), coasterHillStep(ahead));
+    vec2 own = coasterOwn(ride);
+    vec4 drawn = coasterHeld(ahead > COASTER_SETTLE ? coasterSettled(coasterSettle(ride), own, ahead)
+                                                    : coasterDrawn(ride, ahead, waves, hill, exp(1.0 - ahead / COASTER_LOOK)),
+                             own);
+    vec2 bank = coasterSinCos(drawn.z);
+    return vec4(drawn.x * bank.x, -drawn.x * bank.y, bank);
 }
 
 // One sample of the track's search, `ahead` track units in front of the car where the waves of
@@ -679,51 +751,74 @@ float coasterShown(Ride ride, CoasterSeat seat, float ahead, vec2 track, vec2 sl
 // `rate` per track unit. Returns the ray's height above the track's surface there (`rise` above
 // the line; `sense` turns it so that the camera's side is positive) and its change per track
 // unit, then its place across the track (room units) and that place's change; `out` is the
-// squared distance of the crossing from the room's centre, in room radii, and `shown` how much of
-// the track is drawn there (see coasterShown).
+// squared distance of the crossing from the room's centre, in room radii, while the ray moves
+// away from that centre there (0 while it comes nearer).
 vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float dive, vec2 at, vec2 rate, float rise,
-                        float sense, CoasterSeat seat, out float out_, out float shown) {
-    float k = ahead / COASTER_LOOK;
-    float r = coasterLift(hill) - ride.coaster.lift + ride.drop * k * dive;
-    float turn = coasterSwingRate(waves) * ride.coaster.sway;
-    vec2 bank = coasterSinCos(coasterSwing(waves) * ride.coaster.sway);
+                        float sense, vec2 own, vec4 settle, out float out_) {
+    // (Every ray takes its samples at the same places, so one branch is taken at a time.)
+    vec4 drawn;
+    if (ahead > COASTER_SETTLE) {
+        drawn = coasterSettled(settle, own, ahead);
+    } else {
+        drawn = coasterDrawn(ride, ahead, waves, hill, dive);
+    }
+    drawn = coasterHeld(drawn, own);
+    float r = drawn.x;
+    float turn = drawn.w;
+    vec2 bank = coasterSinCos(drawn.z);
     vec2 up = vec2(-bank.x, bank.y);
     vec2 across = bank.yx;
     float atUp = dot(at, up);
     float atAcross = dot(at, across);
     // The line lies r below the room's centre along `up`, which turns towards `across` as the
     // track banks; r and the bank change along the track, and so does the ray's height.
-    float climb = coasterLiftRate(hill) + ride.drop * (1.0 - k) * dive / COASTER_LOOK;
-    out_ = dot(at, at);
-    shown = coasterShown(ride, seat, ahead, -(r - rise) * up, (r - rise) * turn * across - climb * up);
-    return vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + climb), atAcross,
+    out_ = dot(at, rate) > 0.0 ? dot(at, at) : 0.0;
+    return vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + drawn.y), atAcross,
                 dot(rate, across) + turn * atUp);
 }
 
-// A cubic through two samples of a value (x) and its slope (y) a stride apart, at u (0…1 of the
-// stride): the value (x) and its slope per stride (y).
-vec2 coasterHermite(vec2 a, vec2 b, float u) {
+// A cubic through two samples of a value (x) and its slope per track unit (y) `stride` track
+// units apart, at u (0…1 of the stride): the value (x) and its slope per stride (y).
+vec2 coasterHermite(vec2 a, vec2 b, float u, float stride) {
     float u2 = u * u;
     float u3 = u2 * u;
-    float value = a.x + (3.0 * u2 - 2.0 * u3) * (b.x - a.x) + (u3 - 2.0 * u2 + u) * a.y * COASTER_STRIDE +
-                  (u3 - u2) * b.y * COASTER_STRIDE;
-    float slope = (6.0 * u - 6.0 * u2) * (b.x - a.x) + (3.0 * u2 - 4.0 * u + 1.0) * a.y * COASTER_STRIDE +
-                  (3.0 * u2 - 2.0 * u) * b.y * COASTER_STRIDE;
+    float value = a.x + (3.0 * u2 - 2.0 * u3) * (b.x - a.x) + (u3 - 2.0 * u2 + u) * a.y * stride + (u3 - u2) * b.y * stride;
+    float slope = (6.0 * u - 6.0 * u2) * (b.x - a.x) + (3.0 * u2 - 4.0 * u + 1.0) * a.y * stride + (3.0 * u2 - 2.0 * u) * b.y * stride;
     return vec2(value, slope);
 }
 
+// Where the ray passes through the track's surface between two samples of the search a stride
+// apart, their heights of opposite signs: Newton's steps on the cubic, kept within the bracket.
+// Returns the share of the stride (x) and the place across the track there (y).
+vec2 coasterCrossing(vec4 last, vec4 next, float stride) {
+    float side = last.x < 0.0 ? -1.0 : 1.0;
+    last.xy *= side;
+    next.xy *= side;
+    float lo = 0.0;
+    float hi = 1.0;
+    float u = last.x / max(last.x - next.x, 1e-6);
+    for (int n = 0; n < 2; ++n) {
+        vec2 height = coasterHermite(last.xy, next.xy, u, stride);
+        lo = height.x > 0.0 ? u : lo;
+        hi = height.x > 0.0 ? hi : u;
+        float stepped = u - height.x / min(height.y, -1e-4);
+        u = stepped >= lo && stepped <= hi ? stepped : 0.5 * (lo + hi);
+    }
+    return vec2(u, coasterHermite(last.zw, next.zw, u, stride).x);
+}
+
 // Where a ride's ray meets its coaster track: x the distance along the ray (0 when it misses), y
-// across the track in room units, z along it in track units, w how much of it is drawn there (see
-// coasterShown, between the two samples either side of the crossing). The track's surface is the
-// band through the line that faces the room's centre (for a hanging car, the band of its rail
-// above).
+// across the track in room units, z along it in track units, w how far ahead of the car that is
+// (track units). The track's surface is the band through the line that faces the room's centre
+// (for a hanging car, the band of its rail above).
 // The search walks the track from the car in strides, each sample a cross-section of the
-// passage, until the ray has passed through that surface; each sample also knows how fast the
-// ray's height over the surface and its place across the track change, so a cubic through the
-// two samples either side finds the crossing without kinks in the nearest rails and without
-// sampling the track again. A ray that has gone well beyond the room, in which the whole track
-// runs (twice its radius: where the passage bends, the room ahead lies off the camera's axis), has
-// missed it.
+// passage, until the ray has passed through that surface: the first crossing is the one seen, so
+// a stretch of track behind a crest or behind the nearer track is hidden as it would be. Each
+// sample also knows how fast the ray's height over the surface and its place across the track
+// change, so a cubic through the two samples either side finds the crossing without kinks in the
+// nearest rails and without sampling the track again. A ray that has left the room, in which the
+// whole track runs, and still moves away from its centre has missed it: seen across the room
+// the ray runs nearly straight, so it does not come back.
 vec4 coasterTrackHit(Ride ride) {
     // Along the ray per track unit ahead, and the ray across the room (room radii) at the car
     // and per track unit, measured from the passage's axis as it bends.
@@ -731,55 +826,60 @@ vec4 coasterTrackHit(Ride ride) {
     vec4 here = coasterAt(ride, ride.waves, ride.hill, 0.0);
     float eye = coasterEye(ride);
     vec2 from = here.xy + vec2(-here.z, here.w) * eye;
-    vec2 drift = ride.rd.xy * (reach / ride.room) - ride.bend.xy;
+    vec2 drift = ride.rd.xy * (reach / ride.room);
     float rise = coasterRise(ride.coaster);
     float sense = eye < rise ? -1.0 : 1.0;
-    CoasterSeat seat = CoasterSeat(from, vec2(-here.z, here.w), eye - rise);
     vec4 waves = ride.waves;
     vec2 hill = ride.hill;
     float dive = exp(1.0);
     float out_;
-    float shown = 1.0;
-    float shownNext = 1.0;
-    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift, rise, sense, seat, out_, shown);
+    vec2 own = coasterOwn(ride);
+    vec4 settle = coasterSettle(ride);
+    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift - ride.bend.xy, rise, sense, own, settle, out_);
     vec4 next = last;
     float ahead = 0.0;
+    float stride = COASTER_STRIDE;
+    vec4 waveStep = COASTER_STRIDE_WAVES;
+    vec2 hillStep = COASTER_STRIDE_HILL;
+    float diveStep = COASTER_STRIDE_DIVE;
     bool crossed = false;
+    // How far across the track (room units) a crossing still meets it, its shade and brackets.
+    float beside = 3.0 * ride.coaster.gauge + 0.1;
     for (int i = 0; i < COASTER_STRIDES && ride.rd.z > 0.0; ++i) {
-        coasterOn(waves, hill, COASTER_STRIDE_WAVES, COASTER_STRIDE_HILL);
-        dive *= COASTER_STRIDE_DIVE;
-        float nextAhead = ahead + COASTER_STRIDE;
-        vec2 at = from + drift * nextAhead - ride.bend.zw * (nextAhead * nextAhead);
-        vec2 rate = drift - 2.0 * nextAhead * ride.bend.zw;
-        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, at, rate, rise, sense, seat, out_, shownNext);
-        // Once hidden, the track stays hidden further on: a stretch that turns back into the
-        // picture beyond a hidden one would float loose.
-        shownNext = min(shownNext, shown);
-        if (next.x < 0.0) {
-            crossed = true;
-            break;
+        if (i == COASTER_SHORT || i == COASTER_MIDDLE) {
+            // Twice the stride: each wave turns twice as far per stride.
+            stride *= 2.0;
+            waveStep = vec4(coasterTurn(waveStep.xy, waveStep.xy), coasterTurn(waveStep.zw, waveStep.zw));
+            hillStep = coasterTurn(hillStep, hillStep);
+            diveStep *= diveStep;
         }
-        if (out_ > 4.0) {  // twice the room's radius, squared
+        coasterOn(waves, hill, waveStep, hillStep);
+        dive *= diveStep;
+        float nextAhead = ahead + stride;
+        vec4 axis = coasterBendAt(ride, nextAhead);
+        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, from + drift * nextAhead - axis.xy, drift - axis.zw, rise, sense, own, settle, out_);
+        // The ray passes through the surface's plane here: on the track, or beside it where the
+        // track has swung round so that its plane cuts across the room. Only the first is the
+        // track; past the second the ray lies on the plane's far side and the search goes on.
+        // Where it passes is told from the straight line between the samples, which the cubic
+        // below refines; the margin takes in the difference.
+        if (next.x * last.x <= 0.0) {
+            float gap = last.x - next.x;
+            float cut = clamp(abs(gap) > 1e-6 ? last.x / gap : 0.0, 0.0, 1.0);
+            if (abs(mix(last.z, next.z, cut)) < beside + 0.15 * stride) {
+                crossed = true;
+                break;
+            }
+        }
+        if (out_ > COASTER_ROOM_OUT) {
             break;
         }
         ahead = nextAhead;
         last = next;
-        shown = shownNext;
     }
-    // The crossing within the stride: Newton's steps on the cubic, kept within the bracket.
-    float lo = 0.0;
-    float hi = 1.0;
-    float u = last.x / max(last.x - next.x, 1e-6);
-    for (int n = 0; n < 2; ++n) {
-        vec2 height = coasterHermite(last.xy, next.xy, u);
-        lo = height.x > 0.0 ? u : lo;
-        hi = height.x > 0.0 ? hi : u;
-        float stepped = u - height.x / min(height.y, -1e-4);
-        u = stepped >= lo && stepped <= hi ? stepped : 0.5 * (lo + hi);
-    }
-    float w = coasterHermite(last.zw, next.zw, u).x;
-    float s = ahead + u * COASTER_STRIDE;
-    return crossed ? vec4(s * reach, w, ride.line + s, min(shown, mix(shown, shownNext, u))) : vec4(0.0, 1.0, 0.0, 0.0);
+    vec2 meet = coasterCrossing(last, next, stride);
+    float s = ahead + meet.x * stride;
+    return crossed ? vec4(s * reach, meet.y, ride.line + s, s) : vec4(0.0, 1.0, 0.0, 0.0);
 }
 
 // Anti-aliased cover of a band |x| < halfWidth, x changing by `rate` per pixel: a band thinner than a
@@ -820,10 +920,9 @@ float coasterChase(float s, float count, float width) {
 }
 
 // The track seen at a point of its surface, w across it (room units) and s along it (track
-// units), its widths scaled by `thin` near the camera: its colour (rgb) and cover (a), and in
-// `bed` how much the world under and beside it lies in its shade. Call it in uniform control
-// flow (it takes derivatives).
-vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent, out float bed) {
+// units): its colour (rgb) and cover (a), and in `bed` how much the world under and beside it lies
+// in its shade. Call it in uniform control flow (it takes derivatives).
+vec4 coasterTrackLook(Coaster coaster, float w, float s, vec3 accent, out float bed) {
     float dw = max(fwidth(w), 1e-4);
     float gauge = coaster.gauge;
     vec3 paint = palette(coaster.paint);
@@ -832,12 +931,12 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
     if (coaster.kind == TRACK_BEAM) {
         // A box beam: a broad top, rounded off towards its lit edges, with joints across it and
         // a dashed strip of lights down its middle.
-        float halfWidth = gauge * thin;
+        float halfWidth = gauge;
         float body = coasterBand(w, halfWidth, dw);
         float across = clamp(abs(w) / halfWidth, 0.0, 1.0);
         vec3 top = mix(paint, vec3(0.12), 0.6) * (0.45 + 0.55 * (1.0 - across * across));
         float lip = coasterBand(abs(w) - 0.88 * halfWidth, 0.06 * halfWidth, dw);
-        float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06 * thin);
+        float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06);
         float strip = coasterBand(w, 0.1 * halfWidth, dw) * coasterChase(s, 288.0, 0.35);
         vec3 colour = top * (1.0 - 0.7 * joint) + paint * lip * 0.9 + accent * 1.2 * strip * flare;
         bed = 0.55 * coasterShade(w, 2.2 * halfWidth, dw);
@@ -845,11 +944,11 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
     }
     if (coaster.kind == TRACK_LATTICE) {
         // Timber: two flat rails on close cross-ties, braced crosswise in the gaps between them.
-        float halfWidth = 0.2 * gauge * thin;
+        float halfWidth = 0.2 * gauge;
         float rails = coasterBand(abs(w) - gauge, halfWidth, dw);
         vec3 timber = mix(paint, vec3(0.42, 0.27, 0.15), 0.55);
         vec2 tieRepeat = coasterRepeat(s, 1200.0);
-        float ties = coasterBlocks(tieRepeat, 0.38 * thin) * coasterBand(w, gauge + 0.3 * gauge * thin, dw);
+        float ties = coasterBlocks(tieRepeat, 0.38) * coasterBand(w, gauge + 0.3 * gauge, dw);
         float u = w / gauge * 0.75;
         float braceRate = max(fwidth(u), tieRepeat.y);
         float brace = max(coasterBand(fract(tieRepeat.x * 0.5 + u) - 0.5, 0.05, braceRate),
@@ -869,7 +968,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
         // A ribbon of light: chevrons of its colour stream along it, brighter at its edges. It is
         // narrower than the track's gauge: one band as wide as a pair of rails would fill the
         // lower picture and read as a wedge standing up in it rather than as a way running on.
-        float halfWidth = 0.6 * gauge * thin;
+        float halfWidth = 0.6 * gauge;
         float body = coasterBand(w, halfWidth, dw);
         float edge = coasterBand(abs(w) - 0.9 * halfWidth, 0.1 * halfWidth, dw);
         float chevron = coasterChase(s + 0.5 * abs(w) / gauge * (COASTER_PERIOD / 192.0), 192.0, 0.3);
@@ -879,20 +978,20 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, float thin, vec3 accent
     if (coaster.kind == TRACK_SUSPENDED) {
         // The rail overhead seen from below: a dark girder with lit flanges and a row of lamps
         // beneath, held by brackets reaching out across it.
-        float halfWidth = 0.8 * gauge * thin;
+        float halfWidth = 0.8 * gauge;
         float girder = coasterBand(w, halfWidth, dw);
         float flange = coasterBand(abs(w) - 0.85 * halfWidth, 0.15 * halfWidth, dw);
-        float bracket = coasterBlocks(coasterRepeat(s, 100.0), 0.08 * thin) * coasterBand(w, 3.0 * halfWidth, dw);
+        float bracket = coasterBlocks(coasterRepeat(s, 100.0), 0.08) * coasterBand(w, 3.0 * halfWidth, dw);
         float lamp = coasterBand(w, 0.2 * halfWidth, dw) * coasterChase(s, 192.0, 0.25);
         vec3 steel = mix(paint, vec3(0.1), 0.6);
         vec3 colour = steel * (0.6 + 0.6 * flange) + mix(paint, vec3(0.7), 0.2) * flange * 0.4 + accent * lamp * 1.4 * flare;
         return vec4(colour, max(girder, 0.9 * bracket));
     }
     // Twin steel rails on sleepers, lights chasing along the rails.
-    float halfWidth = 0.16 * gauge * thin;
+    float halfWidth = 0.16 * gauge;
     float offRail = abs(abs(w) - gauge);
     float rail = coasterBand(offRail, halfWidth, dw);
-    float sleeper = coasterBlocks(coasterRepeat(s, COASTER_TIES), 0.24 * thin) * coasterBand(w, gauge + 0.2 * gauge * thin, dw);
+    float sleeper = coasterBlocks(coasterRepeat(s, COASTER_TIES), 0.24) * coasterBand(w, gauge + 0.2 * gauge, dw);
     float crown = 1.0 - clamp(offRail / halfWidth, 0.0, 1.0);
     vec3 steel = mix(paint, vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
     vec3 lit = accent * coasterChase(s, 96.0, 0.2) * flare;
@@ -911,25 +1010,27 @@ vec3 coasterTemper(vec3 colour, vec3 accent) {
     return mix(colour, tint * min(peak, 0.6), 0.75 * heat);
 }
 
-// The track drawn over a world's colour, of the ride's kind. Near the camera it keeps the width
-// on screen it has a little further off, and it is clipped at the near plane; its soft shade
-// comes in gently there, so it never starts at a hard edge. It fades into the world along its
-// length and where it would turn into a hook (see COASTER_FADE), gone before the search's reach.
-// Call it in uniform control flow (it takes derivatives).
+// The track drawn over a world's colour, of the ride's kind, in plain perspective: its near rails
+// widen towards the car and leave the picture at its edge as rails. It is clipped at the near
+// plane, where the car's nose is, and its soft shade comes in gently there, so it never starts at
+// a hard edge. Along its length it fades with the world's haze, thins below a pixel towards the
+// passage's far end and is gone by the end of the search's reach (or where a bending passage's
+// walls would hide it), so it never ends in a tip or a cut. Call it in uniform control flow (it
+// takes derivatives).
 vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float t = hit.x / ride.room;
-    float thin = clamp(t / COASTER_FULL, 0.0, 1.0);
-    float spread = sqrt(1.0 + square(COASTER_SPREAD / max(t, 1e-3)));
     float bed;
     vec3 accent = palette(ride.coaster.paint + 0.5);
-    vec4 track = coasterTrackLook(ride.coaster, hit.y * spread, hit.z, thin, accent, bed);
+    vec4 track = coasterTrackLook(ride.coaster, hit.y, hit.z, accent, bed);
     colour = coasterTemper(colour, accent);
     if (hit.x <= 0.0) {
         return colour;
     }
-    float ahead = hit.z - ride.line;
-    float haze = t * (0.05 + 0.15 * fogAmount());
-    float fade = hit.w * smoothstep(COASTER_FADE, 0.7 * COASTER_FADE, ahead) / (1.0 + haze * (1.0 + 0.5 * haze));
+    float ahead = hit.w;
+    float hidden = coasterHiddenAt(ride);
+    float haze = t * (0.04 + 0.12 * fogAmount());
+    float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.6 * hidden, ahead) /
+                 (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);
