@@ -74,9 +74,9 @@ const int FLYWAY_BIRDS = 5;
 
 vec3 flywaySky(vec3 rd, vec3 sun) {
     float up = clamp(rd.y, 0.0, 1.0);
-    vec3 colour = mix(palette(0.7) * 0.75, paletteStop(0) * 0.3 + vec3(0.02, 0.0, 0.06), smoothstep(0.0, 0.45, up));
+    vec3 colour = mix(palette(0.7) * 0.6, paletteStop(0) * 0.25 + vec3(0.02, 0.0, 0.06), smoothstep(0.0, 0.4, up));
     float toSun = max(dot(rd, sun), 0.0);
-    colour += incandescent(paletteStop(2), 0.3) * (pow(toSun, 24.0) * (0.3 + 0.4 * audioSwell()) + 0.1 * pow(toSun, 4.0));
+    colour += incandescent(paletteStop(2), 0.2) * (pow(toSun, 48.0) * (0.3 + 0.3 * audioSwell()) + 0.08 * pow(toSun, 6.0));
     colour += vec3(1.0, 0.9, 0.8) * smoothstep(0.9985, 0.9992, toSun) * 0.6;
     // The ribbons' flare on the kick glows along the horizon in their colour.
     colour += paletteStop(1) * 0.2 * kick() * (1.0 - smoothstep(0.0, 0.5, up));
@@ -113,11 +113,17 @@ vec3 flywayCoast(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     float footprint = rate * t / max(-rd.y, 0.015);
     float blur = voyageBlur(footprint * FLYWAY_LAND_SCALE, 0.5);
     float land = mix(flywayBillows(uv, 3), 0.5, blur);
+    // The dunes' relief: their slope from the land one step across and along, lit by the low
+    // sun, so their faces towards it glow and their backs lie in shade.
+    vec2 slope = vec2(flywayBillows(uv + vec2(0.15, 0.0), 2), flywayBillows(uv + vec2(0.0, 0.15), 2)) - flywayBillows(uv, 2);
+    slope *= (1.0 - blur) * 6.0;
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    float relief = clamp(0.3 + 1.4 * dot(n, normalize(vec3(sun.x, 0.35, sun.z))), 0.4, 1.25);
     float fromShore = hit.x - flywayShore(z) + 0.8 * (land - 0.5);
     // Inland: heath and dunes, their crests catching the low sun.
     vec3 heath = mix(mix(paletteStop(0), vec3(0.06, 0.07, 0.04), 0.5), mix(paletteStop(1), paletteStop(2), 0.3) * 0.45, smoothstep(0.3, 0.7, land));
     vec3 sand = mix(paletteStop(2), vec3(0.75, 0.6, 0.45), 0.5) * 0.55;
-    vec3 colour = mix(heath, sand, smoothstep(-1.6, -0.9, fromShore));
+    vec3 colour = mix(heath, sand, smoothstep(-1.6, -0.9, fromShore)) * relief;
     // The sea: the mirrored sky and the sun's road, and surf lines rolling in to the shore.
     vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
     vec3 sea = flywaySky(mirrored, sun) * 0.8 + paletteStop(3) * 0.06;
@@ -154,7 +160,9 @@ float flywayBird(vec2 q, float span, float flap) {
 }
 
 vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt: the coast stays below and the sky above, and the
+    // flock's own banking tilts them further.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float distance = mod(travel() * 1.6, FLYWAY_PERIOD);
     vec3 sun = normalize(vec3(0.35, 0.1, 1.0));
@@ -179,7 +187,7 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     float s = sizeScale();
     float spread = 1.0 + 0.45 * s;
     float flapClock = wrapPhase(t * 5.0 + beatClock() * 6.0, TAU);
-    float flare = 0.6 + 1.8 * kick();
+    float flare = 0.6 + 1.1 * kick();
     vec3 ribbonColour = incandescent(paletteStop(1), 0.15);
     vec3 birds = vec3(0.0);
     float cover = 0.0;
@@ -206,8 +214,13 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float ribbon = glowFalloff(across, width) * (1.0 - along) * smoothstep(0.0, 0.05, along);
         vec3 ribbonTint = mix(paletteStop(1), paletteStop(2), 0.3 * k + 0.1 * side);
         birds += ribbonTint * ribbon * 0.35 * flare * (pulse + sparkle * audioTreble());
-        // Dark plumage, its edge lit by the low sun and, on the kick, by the ribbons' colour.
-        vec3 feather = mix(paletteStop(0) * 0.12, paletteStop(1) * 0.3, smoothstep(-0.06 * span, 0.0, d));
+        // Plumage rounded over the body and the wings: lit from the sky above on the backs of
+        // the wings, darker along their undersides and in their middles, its edge lit by the low
+        // sun and, on the kick, by the ribbons' colour.
+        float thick = clamp(-d / (0.06 * span + 1e-4), 0.0, 1.0);
+        float above = clamp((fromBird.y + 0.25 * span) / (0.6 * span + 1e-4), 0.0, 1.0);
+        vec3 plumage = mix(paletteStop(0) * 0.08 + 0.02, mix(paletteStop(0), paletteStop(3), 0.5) * 0.45, above * sqrt(thick));
+        vec3 feather = mix(plumage, paletteStop(1) * 0.35, smoothstep(-0.025 * span, 0.0, d));
         vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.006 * span + 0.001) * 0.35 * flare;
         birds += rim;
         cover = max(cover, body);
@@ -2421,7 +2434,7 @@ const float CORAL_PERIOD = 128.0;
 float coralCaustics(vec2 w, float clock) {
     vec2 a = vec2(w.x + 0.4 * sin(w.y * TAU * 26.0 / CORAL_PERIOD + clock), w.y + 0.4 * sin(w.x * 1.1 - clock * 0.8));
     vec3 cells = cellular2(a * 2.5, vec2(4096.0, floor(CORAL_PERIOD * 2.5)));
-    return pow(1.0 - smoothstep(0.0, 0.15, cells.y), 3.0);
+    return pow(1.0 - smoothstep(0.0, 0.3, cells.y), 2.0);
 }
 
 // The reef wall's distance out from its base line at height y, along z: bulging coral heads.
@@ -2436,11 +2449,15 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     float clock = wrapPhase(phase() * 1.1, TAU * 16.0);
     float sway = sin(wrapPhase(phase() * 0.3, TAU));
     vec2 p = rot2(0.06 * sway) * sceneCoord(fragCoord);
-    vec3 ro = vec3(0.3 * sway, 1.6 + 0.2 * sin(wrapPhase(phase() * 0.23, TAU)), 0.0);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(-0.45, -0.3, 1.0), 1.0);
+    // The diver's gaze swings from the reef beside it out over the sand and back, and rises
+    // and dips with the current; the beat clock hurries it on.
+    float gaze = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
+    vec3 ro = vec3(0.3 * sway + 0.6 * sin(gaze + 1.0), 1.6 + 0.5 * sin(wrapPhase(phase() * 0.23, TAU)), 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(-0.5 + 0.4 * sin(gaze), -0.3 + 0.15 * sin(2.0 * gaze + 0.5), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
-    vec3 water = mix(paletteStop(3), paletteStop(4), 0.5) * 0.35;
+    // Deep clear water: the palette's blue-green stops, deepened, so the reef stands out.
+    vec3 water = mix(mix(paletteStop(3), paletteStop(4), 0.5) * 0.35, vec3(0.02, 0.1, 0.22), 0.35);
 
     // Open water: brighter towards the surface, with slanting shafts of light.
     vec3 colour = mix(water * 0.5, water * 1.6, smoothstep(-0.4, 0.6, rd.y));
@@ -2459,6 +2476,13 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         wallT = ro.y + rd.y * t < 7.0 ? t : 1e6;
     }
     float gt = voyagePlaneY(ro, rd, 0.0);
+    // The coral heads on the wall, found for every pixel (their relief takes the change across
+    // neighbouring pixels): each head a dome, its slope lighting it from the surface above.
+    vec3 wq = ro + rd * min(wallT, 60.0);
+    vec2 headAt = vec2((wq.z + drift) * voyageLoop(CORAL_PERIOD, 1.1 / sizeScale()), wq.y * 1.1 / sizeScale());
+    vec3 heads = cellular2(headAt, vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
+    float dome = sqrt(max(1.0 - heads.x / 0.75, 0.0));
+    vec2 domeSlope = slopeOf(dome, headAt) * (1.0 - voyageBlur(rate * wallT / max(-rd.x, 0.1), 0.4 * sizeScale()));
     // One net of caustics serves whichever surface the ray meets: the sand's (across, along)
     // or the wall's (up, along).
     vec2 causticAt = vec2(0.0);
@@ -2469,11 +2493,17 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         vec3 q = ro + rd * wallT;
         float qz = q.z + drift;
         blur = voyageBlur(rate * wallT / max(-rd.x, 0.1), 0.2 * sizeScale());
-        vec3 heads = cellular2(vec2(qz * voyageLoop(CORAL_PERIOD, 1.1 / sizeScale()), q.y * 1.1 / sizeScale()), vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
-        float dome = 1.0 - smoothstep(0.0, 0.7, heads.x);
         float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2Loop(vec2(qz, q.y) * 9.0, vec2(CORAL_PERIOD * 9.0, 4096.0))), 0.5, blur);
-        colour = palette(heads.z * 2.0 + 0.2) * (0.22 + 0.4 * dome) * (0.9 + 0.1 * polyps);
-        colour += palette(heads.z * 2.0 + 0.6) * flare * 0.5 * dome;
+        // The dome's face: turned up towards the light from the surface, or down into shade;
+        // the crevices between heads lie dark.
+        vec3 n = normalize(vec3(1.0, -0.9 * domeSlope.y, -0.9 * domeSlope.x));
+        float sunlit = max(dot(n, normalize(vec3(0.35, 1.0, -0.2))), 0.0);
+        float crevice = smoothstep(0.0, 0.25, heads.y) * (0.4 + 0.6 * dome);
+        vec3 coral = palette(heads.z * 2.0 + 0.2);
+        coral *= mix(vec3(1.0), coral, 0.4);
+        colour = coral * (0.12 + 0.85 * sunlit) * crevice * (0.8 + 0.25 * polyps) + water * 0.4 * crevice;
+        colour += vec3(0.8, 0.9, 1.0) * pow(sunlit, 12.0) * 0.15 * dome;
+        colour += palette(heads.z * 2.0 + 0.6) * flare * 0.35 * dome;
         causticAt = vec2(q.y * 2.0, qz);
         causticWeight = 0.2 * smoothstep(0.0, 3.0, q.y);
     } else if (gt < nearest) {
@@ -2485,12 +2515,12 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         float ripple = mix(0.5 + 0.5 * sin(gz * TAU * 102.0 / CORAL_PERIOD + g.x * 1.5 + 2.0 * noise2Loop(vec2(g.x, gz), vec2(4096.0, CORAL_PERIOD))), 0.5, blur);
         colour = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
         causticAt = vec2(g.x, gz);
-        causticWeight = 0.35 * (0.7 + 0.5 * audioSwell());
+        causticWeight = 0.2 * (0.7 + 0.5 * audioSwell());
     }
     if (causticWeight > 0.0) {
         colour += incandescent(paletteStop(4), 0.35) * mix(coralCaustics(causticAt, clock), 0.3, blur) * causticWeight;
     }
-    colour = applyFog(colour, nearest * 0.9, water);
+    colour = applyFog(colour, nearest * 0.6, water);
     // Marine snow drifting through the light.
     for (int i = 0; i < 3; ++i) {
         float layer = 1.2 + 1.5 * float(i);
