@@ -456,7 +456,9 @@ float expressRidge(float x, float scale, float height, float seed) {
 }
 
 vec4 parallaxExpressFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The window stays upright whatever the look's roll (only a slight tilt of it shows): a
+    // landscape rolled on its side would run up the picture.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float size = mix(1.0, sizeScale(), 0.5);
     float ride = travel() * 3.0;
@@ -493,12 +495,22 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
         land *= 0.7 + 0.3 * smoothstep(ridge - 0.25, ridge, y);
         colour = mix(colour, land, inside);
         if (i == 2) {
-            // Trees on the fields' ridge.
+            // Trees on the fields' ridge: a trunk and a round, lumpy crown lit on its sunward side,
+            // each its own size.
             float tx = x * 6.0;
-            float tid = floor(tx);
-            float tree = step(0.5, hash11(mod(tid, EXPRESS_PERIOD * 6.0))) * smoothstep(0.35, 0.25, abs(fract(tx) - 0.5));
-            float crown = ridge + 0.06 * tree * (1.0 - square(abs(fract(tx) - 0.5) * 2.8));
-            colour = mix(colour, land * 0.7, smoothstep(0.003, -0.003, y - crown) * tree);
+            float tid = mod(floor(tx), EXPRESS_PERIOD * 6.0);
+            float grows = step(0.5, hash11(tid));
+            float big = 0.6 + 0.6 * hash11(tid * 1.3 + 2.0);
+            float sx = (fract(tx) - 0.5) * size / (6.0 * 1.5);
+            float baseY = base + expressRidge((floor(tx) + 0.5) / 6.0, 0.625 + 0.5 * fi, height, fi * 7.0);
+            vec2 fromCrown = vec2(sx, y - baseY - 0.045 * big);
+            float lump = 0.004 * sin(atan(fromCrown.y, fromCrown.x) * 5.0 + tid);
+            float crownD = length(fromCrown) - 0.032 * big - lump;
+            float trunk = step(abs(sx), 0.0035) * step(baseY - 0.01, y) * step(y, baseY + 0.045 * big);
+            float treeCover = max(smoothstep(0.002, -0.002, crownD), trunk) * grows;
+            float sunward = 0.55 + 0.6 * max(dot(normalize(fromCrown + vec2(0.0, 1e-4)), normalize(vec2(0.6, 0.7))), 0.0);
+            vec3 leaves = mix(land, mix(paletteStop(3), palette(0.6), 0.5) * 0.35, 0.5) * sunward;
+            colour = mix(colour, trunk > 0.5 && crownD > 0.0 ? land * 0.45 : leaves, treeCover);
         }
     }
     // The catenary: masts racing past and the wires sagging between them.
