@@ -529,7 +529,8 @@ vec3 overpassShade(vec3 hit, vec2 surface, float rate, float lead, vec3 rd) {
 }
 
 vec4 photonOverpassFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * overpassSpacing());
     float lane = sin(wrapPhase(phase() * 0.15, TAU));
     VoyageCamera cam = voyageCamera(vec3(1.5 * lane, 1.3, 0.0), vec3(1.1 * lane, 2.0, 12.0), 1.1);
@@ -585,7 +586,8 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     if (nearest < 1e5) {
         colour = applyFog(colour, nearest * 0.22, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
     }
-    return finish(colour, fragCoord);
+    // The exposure: lifted so the night road reads clearly rather than murky.
+    return finish(colour * 1.5, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -958,7 +960,8 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float run = mod(travel() * 2.0, period);
     float stride = wrapPhase(phase() * 5.0 + beatClock() * 5.0, TAU);
     float bob = abs(sin(stride));
-    vec2 p = rot2(0.025 * sin(stride)) * sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
+    vec2 p = rot2(0.025 * sin(stride)) * gentleRoll(sceneCoord(fragCoord));
     vec3 ro = vec3(0.0, 1.5 + 0.07 * bob + glacierLeap(run), 0.0);
     vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.17 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
     float rate = length(fwidth(rd));
@@ -1020,7 +1023,9 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
                 vec3 lip = glacierHold(mix(paletteStop(4), vec3(0.55, 0.85, 1.0), 0.5), 0.75);
                 vec3 inside = mix(lip, mix(paletteStop(0), paletteStop(1), 0.4) * 0.08, smoothstep(0.0, 3.0, depth));
                 inside = mix(sunlight * 0.9, inside, icicles);
-                inside = mix(inside, incandescent(palette(0.3 + 0.1 * depth), 0.2), flare * exp(-depth * 0.25));
+                // The kick's light rises from deep in the crevasse along its far wall, leaving
+                // the wall's icicles and its shading to show through.
+                inside += palette(0.3 + 0.1 * depth) * flare * 0.35 * exp(-depth * 0.5) * (0.4 + 0.6 * icicles);
                 float rim = smoothstep(0.15, 0.0, abs(across + slot.y * sign(rd.z)));
                 vec3 slotColour = mix(inside, sunlight * 0.9, rim);
                 colour = mix(slotColour, sky, 1.0 - exp(-gt * haze));
@@ -1053,7 +1058,8 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
         ice += palette(0.3 + 0.05 * block) * flare * 0.6 * (1.0 - w.y / height);
         colour = mix(ice, sky, 1.0 - exp(-tWall * haze));
     }
-    return finish(colour, fragCoord);
+    // The exposure: held down so the snow keeps its shading rather than washing out.
+    return finish(colour * 0.74, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1197,7 +1203,8 @@ float rallyArcs(vec2 q, float reach, float seed) {
 }
 
 vec4 plasmaRallyFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float scale = 2.6 * mix(1.0, sizeScale(), 0.5);
     float race = mod(travel() * 1.2, RALLY_PERIOD);
     float flare = kick();
@@ -1265,7 +1272,8 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     float rr = length(w - rival);
     vec3 rivalTint = incandescent(paletteStop(3), 0.2);
     colour += rivalTint * glowFalloff(rr, 0.09) * (0.6 + 0.8 * flare) + incandescent(rivalTint, 0.6) * smoothstep(0.07, 0.05, rr);
-    return finish(colour, fragCoord);
+    // The exposure: lifted so the storm and the hills read clearly rather than murky.
+    return finish(colour * 1.45, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -3193,7 +3201,8 @@ vec3 pursuitSky(vec3 rd) {
 }
 
 vec4 starlightPursuitFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float chase = mod(travel() * 1.6, PURSUIT_PERIOD);
     float sc = mix(1.0, sizeScale(), 0.5);
     float flare = kick();
@@ -3248,5 +3257,6 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
         colour += incandescent(paletteStop(1), 0.3) * glowFalloff(d, 0.03 * sc) * (0.6 + 1.0 * flare) * strength;
         colour += incandescent(paletteStop(2), 0.7) * glowFalloff(d, 0.006 * sc) * 1.1 * strength;
     }
-    return finish(colour, fragCoord);
+    // The exposure: lifted so the night and the nebula read clearly rather than murky.
+    return finish(colour * 1.35, fragCoord);
 }
