@@ -390,6 +390,11 @@ vec4 pillarForestFragment(vec2 fragCoord) {
             break;
         }
     }
+    // A ray that ran out of steps while closing on a column's side shows that column, not a
+    // streak of the haze behind it.
+    if (!hit && tm < far) {
+        hit = pillarField(ro + rd * tm) < 0.03 * tm;
+    }
     vec3 q = ro + rd * tm;
     if (hit) {
         // The pillar hit: of the two the field looks at, the nearer.
@@ -407,9 +412,9 @@ vec4 pillarForestFragment(vec2 fragCoord) {
         float lipFade = FOOTPRINT_BLUR(tm, 0.8, 1.0);
         n = normalize(n + vec3(0.0, 0.5 * (strata - 0.5) * (1.0 - onTop) * (1.0 - lipFade), 0.0));
         // Weathering has cut the column into rough vertical flutes and cracks.
-        float around = atan(n.z, n.x) / TAU * 24.0;
-        float flute = noise2Loop(vec2(around, q.y * 0.35 + id.x * 3.1 + id.y * 1.7), vec2(24.0, 4096.0)) - 0.5;
-        n = normalize(n + vec3(-n.z, 0.0, n.x) * flute * 1.2 * (1.0 - onTop) * (1.0 - lipFade));
+        float around = atan(n.z, n.x) / TAU * 12.0;
+        float flute = noise2Loop(vec2(around, q.y * 0.25 + id.x * 3.1 + id.y * 1.7), vec2(12.0, 4096.0)) - 0.5;
+        n = normalize(n + vec3(-n.z, 0.0, n.x) * flute * 0.7 * (1.0 - onTop) * (1.0 - lipFade));
         vec3 rock = mix(mix(palette(0.8), paletteStop(0), 0.3), vec3(0.8, 0.55, 0.38), 0.5) * (0.4 + 0.35 * strata) * (0.8 + 0.4 * flute);
         // Trees on the top and clinging to the upper ledges.
         float trees = max(onTop, smoothstep(shape.y - 1.5, shape.y - 0.3, q.y) * step(0.55, noise2(q.xz * 3.0 + q.y)));

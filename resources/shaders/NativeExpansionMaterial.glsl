@@ -658,7 +658,7 @@ vec4 heatHazeFragment(vec2 fragCoord) {
         float grit = 0.85 + 0.15 * noise2Loop(vec2(x * 10.0, z * 3.0), vec2(4096.0, 120.0));
         vec3 asphalt = mix(paletteStop(0) * 0.3, vec3(0.24, 0.23, 0.22), 0.7) * grit;
         // Wind ripples in the sand beside the road, settling where they crowd.
-        float ripple = mix(0.85 + 0.15 * sin(z * 7.0 + x * 2.5), 0.85, smoothstep(0.2, 0.6, fwidth(z * 7.0 / TAU)));
+        float ripple = mix(0.85 + 0.15 * sin(z * 7.0 + x * 2.5), 0.85, smoothstep(0.08, 0.3, fwidth(z * 7.0 / TAU)));
         vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit * ripple;
         vec3 ground = mix(sand, asphalt, road);
         float dz = fwidth(z);

@@ -641,7 +641,10 @@ vec4 opalFireIIFragment(vec2 fragCoord) {
     // Where flames cross, their light saturates rather than running to white.
     fire = fire / (1.0 + 0.45 * max(max(fire.r, fire.g), fire.b));
     // Pinfire: tiny points glittering with the treble, fading where they would shrink to a pixel.
-    float pin = step(0.9, noise2(uv * 30.0)) * (1.0 - smoothstep(0.005, 0.02, footprint / (0.5 * sizeScale())));
+    vec2 pinAt = uv * 40.0;
+    vec2 pinCell = mod(floor(pinAt), 1024.0);
+    float pin = step(0.93, hash12(pinCell)) * smoothstep(0.3, 0.1, length(fract(pinAt) - 0.5 - 0.3 * (hash22(pinCell) - 0.5)));
+    pin *= 1.0 - smoothstep(0.25, 0.5, fwidth(pinAt.x) + fwidth(pinAt.y));
     fire += palette(hue + 1.1) * pin * (0.3 + 1.2 * audioTreble());
     // Black opal's dark body beneath the fire.
     vec3 body = mix(paletteStop(0), paletteStop(3), 0.3) * 0.12;
