@@ -113,10 +113,9 @@ vec3 flywayCoast(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     float footprint = rate * t / max(-rd.y, 0.015);
     float blur = voyageBlur(footprint * FLYWAY_LAND_SCALE, 0.5);
     float land = mix(flywayBillows(uv, 3), 0.5, blur);
-    // The dunes' relief: their slope from the land one step across and along, lit by the low
-    // sun, so their faces towards it glow and their backs lie in shade.
-    vec2 slope = vec2(flywayBillows(uv + vec2(0.15, 0.0), 2), flywayBillows(uv + vec2(0.0, 0.15), 2)) - flywayBillows(uv, 2);
-    slope *= (1.0 - blur) * 6.0;
+    // The dunes' relief: their slope across neighbouring pixels, lit by the low sun, so their
+    // faces towards it glow and their backs lie in shade (faded where the dunes crowd).
+    vec2 slope = slopeOf(land, uv) * (1.0 - blur) * 0.6;
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     float relief = clamp(0.3 + 1.4 * dot(n, normalize(vec3(sun.x, 0.35, sun.z))), 0.4, 1.25);
     float fromShore = hit.x - flywayShore(z) + 0.8 * (land - 0.5);
