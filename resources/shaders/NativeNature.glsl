@@ -88,7 +88,10 @@ vec4 sonicTopographyFragment(vec2 fragCoord) {
             float fold = exp(-(y - p.y) * (depth + 0.6) * 3.0);
             vec3 land = palette(0.1 + h * 0.9 / sizeScale()) * (0.1 + 0.45 * fold) * lit;
             land += palette(0.8) * 0.08 * audioSwell() * fold;
-            colour = mix(haze * 0.8, land, fade);
+            // The kick sweeps a wash of warm light over the faces, brightest in the folds'
+            // hollows where the ridge above throws it back.
+            land += (land * 0.7 + palette(0.6 + 0.25 * fold) * 0.22 * (0.4 + fold)) * kick();
+            colour = mix(haze * (0.8 + 0.3 * kick()), land, fade);
             break;
         }
     }
