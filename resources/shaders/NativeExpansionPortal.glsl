@@ -412,6 +412,21 @@ float herringboneLamps(vec2 xz) {
     return exp(-dot(d, d) * 30.0);
 }
 
+// The colour of the lamp over (x, z): each lamp its own colour of the palette, all of them turning
+// on round the palette with the kick; and how near the point lies under it, for the pool of
+// its light on the floor.
+vec3 herringboneLampTint(vec2 xz) {
+    vec2 cell = floor(vec2(xz.x / 1.3, xz.y / (2.0 * sizeScale())));
+    float seed = hash12(vec2(mod(cell.x, 97.0), mod(cell.y, HERRINGBONE_PERIOD / 2.0)));
+    vec3 tint = palette(seed * 2.0 + 0.45 * kick());
+    return tint * mix(vec3(1.0), tint, 0.4);
+}
+
+float herringbonePool(vec2 xz) {
+    vec2 d = (fract(vec2(xz.x / 1.3, xz.y / (2.0 * sizeScale()))) - 0.5) * vec2(1.3, 2.0 * sizeScale());
+    return exp(-dot(d, d) * 1.6);
+}
+
 vec3 herringboneLampColour(float z) {
     float chase = exp(-abs(fract(z / (16.0 * sizeScale()) - beatClock() * 0.5) - 0.5) * 10.0) * min(beatClock(), 1.0);
     return mix(mix(paletteStop(2), vec3(1.0), 0.4), paletteStop(4), 0.3 + 0.5 * kick()) * (1.0 + 1.2 * kick() + 0.8 * chase);
@@ -449,6 +464,8 @@ vec3 herringboneWorld(Ride ride) {
         float sparkle = step(0.985 - 0.02 * audioTreble(), hash12(floor(g * 8.0))) * audioTreble() * (1.0 - crowd);
         float pool = herringboneLamps(vec2(at.x, z)) * 0.0 + 0.5 + 0.5 * exp(-abs(at.x) * 0.5);
         colour = wood * pool * 1.4 + herringboneLampColour(z) * (0.7 * reflection + sparkle);
+        // Each lamp's light pools on the floor under it in its own colour, flaring on the kick.
+        colour += herringboneLampTint(vec2(at.x, z)) * herringbonePool(vec2(at.x, z)) * (0.22 + 0.5 * kick()) * (0.6 + 0.4 * joint);
     } else if (hit.y < 1.5) {
         vec4 block = herringboneBlock(gWall.yx);
         float rate = wallRate;
@@ -457,10 +474,13 @@ vec3 herringboneWorld(Ride ride) {
         vec3 brick = mix(paletteStop(1), paletteStop(3), 0.3 * mix(block.y, 0.5, crowd)) * 0.5 * joint;
         float wash = 0.4 + 0.6 * smoothstep(HERRINGBONE_FLOOR, HERRINGBONE_HALF.y, at.y);
         colour = brick * wash * (1.0 + 0.5 * kick());
+        // The lamps' colours wash down the walls from the ceiling, the chase running along them.
+        vec3 tint = herringboneLampTint(vec2(sign(at.x) * (HERRINGBONE_HALF.x - 0.65), z));
+        colour += tint * brick * smoothstep(HERRINGBONE_FLOOR, HERRINGBONE_HALF.y, at.y) * (0.6 + 1.2 * kick());
     } else {
         float lamp = herringboneLamps(vec2(at.x, z));
         float coffer = smoothstep(0.1, 0.0, min(abs(fract(at.x / 1.3) - 0.5), abs(fract(z / (2.0 * sizeScale())) - 0.5)) - 0.4);
-        colour = paletteStop(0) * 0.12 * (0.6 + 0.4 * coffer) + herringboneLampColour(z) * lamp * 1.5;
+        colour = paletteStop(0) * 0.12 * (0.6 + 0.4 * coffer) + mix(herringboneLampColour(z), herringboneLampTint(vec2(at.x, z)) * 1.6, 0.5) * lamp * 1.5;
     }
     vec3 haze = mix(paletteStop(2), paletteStop(0), 0.5) * 0.25;
     return applyFog(colour, t, haze);
@@ -476,8 +496,10 @@ vec4 herringboneHallFragment(vec2 fragCoord) {
     // its rows of lamps swing about the picture; the beat clock hurries it on.
     float sweep = wrapPhase(phase() * 0.1 + beatClock() * 0.05, TAU);
     float side = sin(sweep);
-    ride.ro.xy = vec2(-0.4 + 1.1 * side, HERRINGBONE_FLOOR + 0.3 + 0.15 * sin(2.0 * sweep + 0.7));
-    ride.rd = portalAim(p, vec3(0.05 - 0.3 * side, 0.02 + 0.06 * sin(2.0 * sweep + 2.0), 1.0), 0.9);
+    // Now and then it climbs to the lamps and looks down the hall over the floor.
+    float rise = smoothstep(0.3, 1.0, sin(0.5 * sweep + 0.4));
+    ride.ro.xy = vec2(-0.4 + 1.1 * side, HERRINGBONE_FLOOR + 0.3 + 0.15 * sin(2.0 * sweep + 0.7) + 0.9 * rise);
+    ride.rd = portalAim(p, vec3(0.05 - 0.55 * side, 0.02 + 0.06 * sin(2.0 * sweep + 2.0) - 0.3 * rise, 1.0), 0.9);
     return finish(herringboneWorld(ride), fragCoord);
 }
 
