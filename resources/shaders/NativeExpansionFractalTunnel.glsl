@@ -315,7 +315,8 @@ vec3 helixNormal(vec3 q, float d) {
                           helixCoils(q + vec3(0.0, 0.0, e), w)) - d);
 }
 
-vec3 helixWorld(Ride ride, int steps) {
+// `steps` bounds the march and `reach` (in helix sizes) how far down the helix it looks for coils.
+vec3 helixWorld(Ride ride, int steps, float reach) {
     // The sleeve is a plain cylinder: where the ray meets it is solved outright, and the coils
     // are marched only up to there.
     float radius = HELIX_SLEEVE * helixScale();
@@ -336,7 +337,7 @@ vec3 helixWorld(Ride ride, int steps) {
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there, and after
     // a bounded number of steps (a ray that has not met a strand by then shows the sleeve behind).
-    float farT = min(min(sleeveT, outerT), 9.0 * helixScale());
+    float farT = min(min(sleeveT, outerT), reach * helixScale());
     RIDE_MARCH(helixMap, ride, min(steps, 28), farT, t, hit);
     // A ray that ran out of steps while closing on a strand (its tolerance is finer at a larger
     // picture) shows that strand, not a hole through it onto the sleeve.
@@ -371,22 +372,25 @@ vec3 helixWorld(Ride ride, int steps) {
         colour = palette(1.4) * (0.08 + 0.1 * rib) * (0.6 + 0.9 * audioSwell()) * (0.4 + diffuse);
     }
     vec3 haze = palette(wrapPhase(phase() * 0.03, 2.0) + 0.6) * 0.12;
-    return applyFog(colour, t * 0.8, haze);
+    // Towards the end of the march's reach the coils sink into the haze, so none ends at an edge.
+    float beyond = hit ? smoothstep(0.6, 1.0, t / (reach * helixScale())) : 0.0;
+    return mix(applyFog(colour, t * 0.8, haze), applyFog(haze, sleeveT * 0.8, haze), beyond);
 }
 
 float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride, 28), fragCoord);
+    return finish(helixWorld(ride, 28, 9.0), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track runs round the clear core inside the coils.
     Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale(), coasterOf(TRACK_RAILS, 0.45, 0.1, 0.14, 0.1));
     // The track covers much of the rider's view, and the coils round the rider hide those further
-    // on: the march takes fewer steps.
-    return finish(coasterTrack(ride, helixWorld(ride, 16)), fragCoord);
+    // on: the march takes fewer steps and looks less far. Seen from the track the kick's tempering
+    // holds the brightest strands down; the swell lifts the whole ride again.
+    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 14, 6.5)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
