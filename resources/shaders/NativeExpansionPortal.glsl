@@ -819,11 +819,18 @@ vec3 knitWorld(Ride ride) {
     // pixels there skips it.
     float fuzzRate = max(wrappedRate(a) * 200.0, fwidth(q.z) * 40.0);
     float fuzz = fuzzRate < 1.0 ? mix(noise2Loop(vec2(a * 200.0, q.z * 40.0), vec2(200.0, KNIT_PERIOD * 40.0)), 0.5, smoothstep(0.5, 1.0, fuzzRate)) : 0.5;
-    vec3 wool = mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * fuzz) * (0.35 + 0.65 * relief);
+    // Two yarns: the cables in one, the knit between them in another, and every so often a
+    // band of rows knitted in a third colour round the tube.
+    float cable = step(mod(floor(g.x), 2.0), 0.5);
+    vec3 yarn = mix(mix(paletteStop(1), paletteStop(2), 0.3 + 0.4 * fuzz), mix(paletteStop(3), paletteStop(2), 0.3 + 0.4 * fuzz), (1.0 - cable) * (1.0 - crowd * 0.5) * 0.7);
+    float band = smoothstep(0.35, 0.3, abs(fract(g.y / 12.0) - 0.5)) * smoothstep(0.15, 0.2, abs(fract(g.y / 12.0) - 0.5));
+    yarn = mix(yarn, mix(paletteStop(4), paletteStop(0), 0.35), band * (1.0 - crowd) * 0.8);
+    vec3 wool = yarn * (0.35 + 0.65 * relief);
     vec3 colour = portalLit(wool, bumped, ride, t, 6.0, 0.05, 1.6);
     // Soft fuzz catches the light on the rims of the stitches.
     colour += wool * square(1.0 - max(dot(bumped, -ride.rd), 0.0)) * (0.3 + 0.5 * audioTreble());
-    colour += paletteStop(4) * relief * 0.45 * kick();
+    // The kick lights the raised strands in the band's colour.
+    colour += mix(paletteStop(4), paletteStop(0), 0.35) * relief * 0.7 * kick();
     vec3 haze = mix(paletteStop(1), paletteStop(0), 0.5) * 0.3;
     return applyFog(colour, t, haze);
 }
@@ -833,10 +840,17 @@ float knitDistance() { return surgingTravel(0.3); }
 vec4 cableKnitTubeFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, knitDistance(), KNIT_PERIOD);
-    // Low in the tube and looking up at its crown: the knit arches overhead and the way ahead
-    // opens low in the picture.
-    ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + vec2(0.0, -0.45);
-    ride.rd = portalAim(p, vec3(0.0, 0.8, 1.0), 0.95);
+    // Low against the wall of the tube and looking across at its far side: the knit arches over
+    // the picture and the way ahead opens off to one side. The camera creeps round the wall,
+    // and the gaze turns from the far wall to the way ahead and back; the beat clock hurries
+    // both.
+    float creep = wrapPhase(phase() * 0.07 + beatClock() * 0.04, TAU);
+    float round_ = 1.1 * sin(creep);
+    float ahead = 0.5 + 0.5 * sin(2.0 * creep + 1.3);
+    mat2 turn = rot2(round_);
+    ride.ro.xy = 0.12 * vec2(sin(ride.along * (TAU / 12.0) + wrapPhase(phase() * 0.4, TAU)), 0.0) + turn * vec2(0.0, -0.45);
+    vec2 across = turn * vec2(0.0, 0.8 - 0.5 * ahead);
+    ride.rd = portalAim(p, vec3(across, 1.0 + 0.6 * ahead), 0.95);
     return finish(knitWorld(ride), fragCoord);
 }
 
