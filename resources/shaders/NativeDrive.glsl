@@ -88,7 +88,8 @@ vec4 neonTrailsFragment(vec2 fragCoord) {
     vec3 haze = palette(0.55);
 
     // Sky over the rooftops: the city's glow, strongest low down, and low clouds it lights.
-    vec3 colour = mix(haze * 0.22, paletteStop(0) * 0.05, smoothstep(0.0, 0.6, max(rd.y, 0.0)));
+    // On the kick the glow over the rooftops swells.
+    vec3 colour = mix(haze * 0.22 * (1.0 + 1.3 * kick()), paletteStop(0) * 0.05, smoothstep(0.0, 0.6, max(rd.y, 0.0)));
     if (rd.y > 0.02) {
         vec2 c = rd.xz / rd.y * 0.35 + vec2(0.0, distance * 0.02);
         float cloud = noise2Loop(c * 1.5, vec2(4096.0, ROAD_PERIOD * 0.03));
@@ -124,7 +125,9 @@ vec4 neonTrailsFragment(vec2 fragCoord) {
             // Asphalt grain, fading to its mean in the distance.
             float grain = mix(noise2Loop(vec2(u * 14.0, z * 5.0), vec2(4096.0, ROAD_PERIOD * 5.0)), 0.5, blur);
             vec3 road = vec3(0.02) + palette(0.4) * 0.03 * (0.5 + grain) + vec3(0.25) * (dash + edge) * exp(-rt * 0.08);
-            road += incandescent(paletteStop(2), 0.3) * pool * 0.18;
+            road += incandescent(paletteStop(2), 0.3) * pool * 0.18 * (1.0 + 1.5 * kick());
+            // The kick washes the wet road with the trails' colour, brightest near the car.
+            road += palette(0.3 + 0.1 * sin(z * 0.05)) * 0.16 * kick() * exp(-rt * 0.05);
             // The facades' windows shine in it as soft streaks towards their side of the street,
             // and the trails as seen from the camera's mirror image below the road.
             float towards = smoothstep(1.5, STREET_HALF, abs(u));
