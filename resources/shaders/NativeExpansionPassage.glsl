@@ -3821,9 +3821,12 @@ float chromeCometRadius() { return 0.42 * sizeScale(); }
 
 // The nucleus, relative to the camera's place along the passage: it weaves within a small box.
 vec3 chromeCometNucleus() {
-    float a = wrapPhase(phase() * 0.37, TAU);
-    float b = wrapPhase(phase() * 0.23, TAU);
-    return vec3(0.35 * sin(a), 0.2 * sin(b + 1.0), CHROME_COMET_AHEAD);
+    // It swings across the way and back, rises and dips, and draws near and falls away again;
+    // the beat clock hurries it.
+    float a = wrapPhase(phase() * 0.23 + beatClock() * 0.04, TAU);
+    float b = wrapPhase(phase() * 0.17, TAU);
+    float c = wrapPhase(phase() * 0.13 + beatClock() * 0.03, TAU);
+    return vec3(0.9 * sin(a), 0.45 * sin(b + 1.0), CHROME_COMET_AHEAD + 1.1 * sin(c + 0.5) + 1.2 * (sizeScale() - 1.0));
 }
 
 // The tail's direction from the nucleus: back past the ride, up and aside.
@@ -3905,6 +3908,10 @@ vec3 chromeCometWorld(Ride ride) {
         // The bright coma and tail behind the ride lie in the mirror's view, and a ring of light.
         mirrored += incandescent(palette(drift + 0.6), 0.3) * pow(max(dot(r, -chromeCometTailAxis()), 0.0), 4.0) * 0.4;
         mirrored += mix(paletteStop(3), vec3(1.0), 0.4) * smoothstep(0.9, 1.0, abs(r.y)) * 0.3;
+        // Polished chrome shows a horizon: the glow of the nebula's band lies below a sharp line
+        // across the ball, the dark of space above it.
+        float horizon = smoothstep(0.04, -0.04, r.y - 0.25 * r.x);
+        mirrored += mix(mix(paletteStop(3), paletteStop(1), 0.4) * 0.55, paletteStop(0) * 0.04, 1.0 - horizon) * (0.5 + 0.5 * horizon);
         colour = mix(paletteStop(0) * 0.15, mirrored, fresnel) * (0.8 + 0.6 * kick());
         colour += vec3(1.0) * pow(max(dot(r, normalize(vec3(0.3, 0.6, -0.7))), 0.0), 60.0) * 0.8;
     }
@@ -3920,7 +3927,8 @@ vec4 chromeCometFragment(vec2 fragCoord) {
     // clock hurries it round.
     float circle = wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU);
     ride.ro = vec3(0.45 * sin(circle), -0.3 + 0.2 * sin(2.0 * circle + 0.6), 0.0) * sizeScale();
-    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, chromeCometNucleus() * vec3(0.5, 0.5, 1.0), 1.15);
+    // The gaze follows the nucleus only part of the way, so it wanders about the picture.
+    ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, chromeCometNucleus() * vec3(0.3, 0.3, 1.0), 1.15);
     return finish(chromeCometWorld(ride), fragCoord);
 }
 
@@ -4703,7 +4711,8 @@ float crystalCarouselMap(vec3 q) {
     return min(parts.y, parts.z);
 }
 
-vec3 crystalCarouselWorld(Ride ride) {
+// `steps` bounds the search for the carousels and `reach` (in carousel sizes) how far it looks.
+vec3 crystalCarouselWorld(Ride ride, int steps, float reach) {
     float scale = crystalCarouselScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
@@ -4716,7 +4725,7 @@ vec3 crystalCarouselWorld(Ride ride) {
     // beyond the carousels' outer edge.
     float outer = (CRYSTAL_CAROUSEL_OFFSET + CRYSTAL_CAROUSEL_RADIUS + 0.2) * scale;
     float tOut = abs(ride.rd.x) > 1e-4 ? max((outer - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(min(tGround, tTop), tOut), 13.0 * scale);
+    float far = min(min(min(tGround, tTop), tOut), reach * scale);
     float t = max(tSide, 0.02);
     float turn = wrapPhase(phase() * 0.45 + beatClock() * 0.7, TAU);
     crystalCarouselSpin = vec2(cos(turn), sin(turn));
@@ -4744,7 +4753,7 @@ vec3 crystalCarouselWorld(Ride ride) {
     }
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, 16, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, steps, far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
@@ -4816,8 +4825,9 @@ vec3 crystalCarouselWorld(Ride ride) {
     } else {
         vec3 stone = mix(paletteStop(0), vec3(0.4), 0.5) * 0.45;
         colour = mix(stone, vec3(0.02), joint);
-        // Light spilled from the carousels on the ground about them.
-        colour += glow * 0.35 * glowNear * (0.5 + 2.0 * kick() + 0.5 * audioSwell());
+        // Light spilled from the carousels on the ground about them; on the kick it brightens
+        // nearest them, so the ground keeps its flagstones rather than flooding with one colour.
+        colour += glow * 0.35 * glowNear * (0.5 + (0.4 + 1.6 * glowNear) * kick() + 0.5 * audioSwell());
     }
     return applyFog(colour, t, paletteStop(0) * 0.2 + glow * 0.25 * kick());
 }
@@ -4830,11 +4840,14 @@ vec4 crystalCarouselFragment(vec2 fragCoord) {
     // Strolling the promenade, looking ahead and to the right at the carousels.
     ride.ro = vec3(-0.4, 1.4, 0.0) * scale;
     ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(2.0, 1.1, 3.0) * scale, 1.0);
-    return finish(crystalCarouselWorld(ride), fragCoord);
+    return finish(crystalCarouselWorld(ride, 16, 13.0), fragCoord);
 }
 
 vec4 crystalCarouselCoasterFragment(vec2 fragCoord) {
     float scale = crystalCarouselScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale, coasterOf(TRACK_LATTICE, 0.5, 0.07, 0.12, 0.05));
-    return finish(coasterTrack(ride, crystalCarouselWorld(ride)), fragCoord);
+    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale, coasterSwaying(coasterOf(TRACK_LATTICE, 0.5, 0.07, 0.12, 0.05), 0.5));
+    // The car swings half as far round its room as most: banked further, the promenade's floor
+    // would fill half the picture. Its search for the carousels is shorter: the track and the
+    // nearer carousels hide much of the far ones.
+    return finish(coasterTrack(ride, crystalCarouselWorld(ride, 12, 10.0)), fragCoord);
 }
