@@ -1476,14 +1476,17 @@ vec3 geodePassageWorld(Ride ride) {
     float lit = 0.25 + 0.6 * (1.0 + kick()) * max(dot(n, toCamera), 0.0) + 0.5 * max(dot(n, lamp), 0.0);
     float highlight = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 40.0) + pow(max(dot(reflect(ride.rd, n), toCamera), 0.0), 60.0);
     vec3 root = palette(crystal.w * 0.3 + 0.05) * 0.18;
-    vec3 tip = mix(palette(crystal.w * 0.3 + 0.5), vec3(1.0), 0.4);
+    // On the kick the tips deepen into their own colour as they brighten, so a loud hit glows
+    // in colour instead of burning white.
+    vec3 hue = palette(crystal.w * 0.3 + 0.5);
+    vec3 tip = mix(hue, vec3(1.0), 0.4 * (1.0 - 0.6 * kick()));
     vec3 colour = mix(root, tip, reach * reach) * lit;
     // The ridges between facets run from the tip down to the roots.
     float within = fract((atan(offset.y, offset.x) + PI) / (TAU / 6.0));
     float ridge = exp(-min(within, 1.0 - within) * 30.0) * reach;
     colour += tip * ridge * 0.5;
     colour += vec3(1.0) * highlight * (0.6 + 1.6 * audioTreble());
-    colour += tip * reach * reach * audioPulse() * 0.8;
+    colour += hue * reach * reach * audioPulse() * 0.8;
     // Banded agate between the crystals.
     float bands = 0.5 + 0.5 * sin(length(q.xy) * 60.0 + crystal.w * 10.0);
     vec3 agate = mix(paletteStop(0) * 0.15, paletteStop(3) * 0.35, bands);
