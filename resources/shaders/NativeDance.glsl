@@ -378,18 +378,29 @@ vec3 fireHeads(vec2 q, float id, float spin) {
 // trails reach: the hands stay within 0.43 of it, the trails within the reach and the flame.
 float fireExtent() { return max(0.81, 0.48 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
 
-// A limb tapering from radius ra at a to rb at b, in the picture plane.
-float fireLimb(vec2 p, vec2 a, vec2 b, float ra, float rb) {
+// A limb tapering from radius ra at a to rb at b, in the picture plane: the distance (x) and
+// its slope (yz), found together so that the body's surface needs no second look.
+vec3 fireLimb(vec2 p, vec2 a, vec2 b, float ra, float rb) {
     vec2 ba = b - a;
     float t = clamp(dot(p - a, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
-    return length(p - a - ba * t) - mix(ra, rb, t);
+    vec2 off = p - a - ba * t;
+    float len = max(length(off), 1e-5);
+    return vec3(len - mix(ra, rb, t), off / len);
 }
 
-// The dancer's body in her own coordinates (hips near the origin), as a distance: a rounded
-// head with a swinging ponytail, a torso that narrows to the waist and widens to the hips,
-// arms bent at the elbow to the hands that hold the poi, legs in a wide stance whose weight
-// shifts from foot to foot. x: the whole body, y: the bare skin alone (head, neck and arms).
-vec2 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
+// Smooth and hard unions of two such distances with their slopes.
+vec3 fireBlend(vec3 a, vec3 b, float k) {
+    float h = clamp(0.5 + 0.5 * (b.x - a.x) / k, 0.0, 1.0);
+    return vec3(mix(b.x, a.x, h) - k * h * (1.0 - h), mix(b.yz, a.yz, h));
+}
+vec3 fireNearer(vec3 a, vec3 b) { return a.x < b.x ? a : b; }
+
+// The dancer's body in her own coordinates (hips near the origin): a rounded head with a
+// swinging ponytail, a torso that narrows to the waist and widens to the hips, arms bent at
+// the elbow to the hands that hold the poi, legs in a wide stance whose weight shifts from foot
+// to foot. xyz: the whole body's distance and slope, w: the bare skin's distance (head, neck and
+// arms).
+vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     float sway = 0.04 * sin(spin * 0.5 + id);
     float weight = sin(spin * 0.5 + id * 1.7);
     float bend = 0.5 + 0.5 * sin(spin + id);
@@ -397,21 +408,20 @@ vec2 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec2 waist = pelvis + vec2(0.01 * weight + 0.3 * sway, 0.12);
     vec2 chest = vec2(0.5 * sway + 0.02 * weight, 0.23);
     vec2 head = vec2(sway, 0.42);
-    float torso = smin(fireLimb(s, pelvis, waist, 0.075, 0.05), fireLimb(s, waist, chest, 0.05, 0.075), 0.03);
+    vec3 torso = fireBlend(fireLimb(s, pelvis, waist, 0.075, 0.05), fireLimb(s, waist, chest, 0.05, 0.08), 0.03);
     vec2 shoulderL = chest + vec2(-0.07, 0.03);
     vec2 shoulderR = chest + vec2(0.07, 0.03);
-    torso = smin(torso, fireLimb(s, shoulderL, shoulderR, 0.035, 0.035), 0.03);
-    float skin = length((s - head) * vec2(1.0, 0.85)) - 0.06;
-    skin = smin(skin, fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.028, 0.025), 0.02);
+    vec3 skin = fireBlend(fireLimb(s, head + vec2(0.0, 0.005), head - vec2(0.0, 0.005), 0.062, 0.062),
+                          fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.028, 0.025), 0.02);
     // Each arm bends at an elbow below the line from the shoulder to the hand.
     vec2 elbowL = mix(shoulderL, handL, 0.5) + vec2(-0.035, -0.045);
     vec2 elbowR = mix(shoulderR, handR, 0.5) + vec2(0.035, -0.045);
-    float arms = min(smin(fireLimb(s, shoulderL, elbowL, 0.032, 0.025), fireLimb(s, elbowL, handL, 0.025, 0.02), 0.015),
-                     smin(fireLimb(s, shoulderR, elbowR, 0.032, 0.025), fireLimb(s, elbowR, handR, 0.025, 0.02), 0.015));
-    skin = min(skin, arms);
+    vec3 arms = fireNearer(fireBlend(fireLimb(s, shoulderL, elbowL, 0.034, 0.025), fireLimb(s, elbowL, handL, 0.025, 0.02), 0.015),
+                           fireBlend(fireLimb(s, shoulderR, elbowR, 0.034, 0.025), fireLimb(s, elbowR, handR, 0.025, 0.02), 0.015));
+    skin = fireNearer(skin, arms);
     // The ponytail swings out behind the head as she turns.
     vec2 tail = head + vec2(-0.05 - 0.07 * sin(spin), 0.02 - 0.06 * abs(cos(spin)));
-    float hair = min(fireLimb(s, head + vec2(0.0, 0.03), tail, 0.03, 0.012), length((s - head - vec2(0.0, 0.02)) * vec2(1.0, 0.9)) - 0.058);
+    vec3 hair = fireLimb(s, head + vec2(0.0, 0.03), tail, 0.03, 0.012);
     // Legs: the knees bend and spread with the weight, the feet planted wide.
     vec2 hipL = pelvis + vec2(-0.045, -0.02);
     vec2 hipR = pelvis + vec2(0.045, -0.02);
@@ -419,10 +429,10 @@ vec2 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec2 kneeR = vec2(0.07 + 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
     vec2 footL = vec2(-0.11 + 0.02 * weight, -0.5 + 0.04 * max(weight, 0.0));
     vec2 footR = vec2(0.11 + 0.02 * weight, -0.5 + 0.04 * max(-weight, 0.0));
-    float legs = min(smin(fireLimb(s, hipL, kneeL, 0.05, 0.035), fireLimb(s, kneeL, footL, 0.034, 0.024), 0.02),
-                     smin(fireLimb(s, hipR, kneeR, 0.05, 0.035), fireLimb(s, kneeR, footR, 0.034, 0.024), 0.02));
-    float clothes = smin(torso, legs, 0.035);
-    return vec2(min(min(clothes, skin), hair), min(skin, hair + 0.002));
+    vec3 legs = fireNearer(fireBlend(fireLimb(s, hipL, kneeL, 0.05, 0.035), fireLimb(s, kneeL, footL, 0.034, 0.024), 0.02),
+                           fireBlend(fireLimb(s, hipR, kneeR, 0.05, 0.035), fireLimb(s, kneeR, footR, 0.034, 0.024), 0.02));
+    vec3 clothes = fireBlend(fireBlend(torso, legs, 0.035), skin, 0.02);
+    return vec4(fireNearer(clothes, hair), min(skin.x, hair.x + 0.002));
 }
 
 vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
@@ -433,12 +443,16 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
     vec2 handR;
     float aL = firePoi(0, id, spin, handL);
     float aR = firePoi(1, id, spin, handR);
-    // The body as a rounded surface: its slope from the change of its distance across a small
-    // step, its height rising from the outline.
-    const float e = 0.004;
-    vec2 here = fireBody(s, id, spin, handL, handR);
+    // The body as a rounded surface: its slope from its distance's, its height rising from the
+    // outline.
+    // Only near the body is it measured (its hands stay within 0.3 of its middle, its head and
+    // feet within 0.55 of its hips).
+    vec4 here = vec4(1.0, 0.0, 0.0, 1.0);
+    if (abs(s.x) < 0.34 && abs(s.y + 0.02) < 0.56) {
+        here = fireBody(s, id, spin, handL, handR);
+    }
     float body = here.x;
-    vec2 slope = vec2(fireBody(s + vec2(e, 0.0), id, spin, handL, handR).x - body, fireBody(s + vec2(0.0, e), id, spin, handL, handR).x - body) / e;
+    vec2 slope = here.yz;
     float depth = clamp(-body / 0.04, 0.0, 1.0);
     vec3 n = normalize(vec3(slope * (1.0 - depth), 0.35 + depth));
     float flame = fireFlame();
@@ -473,7 +487,7 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
     // turns towards a flame, and a rim of fire runs round her outline.
     vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.35);
     vec3 costume = mix(paletteStop(0), palette(0.6), 0.35) * 0.7;
-    vec3 albedo = mix(costume, skin, step(here.y, body + 0.001));
+    vec3 albedo = mix(costume, skin, step(here.w, body + 0.001));
     float rim = pow(1.0 - n.z, 3.0);
     lit = albedo * (glow * 1.6 + fill * 0.08 + 0.03) + fill * rim * 0.5;
     return colour;
@@ -496,7 +510,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         float glitter = mix(swell, 0.5, smoothstep(0.2, 0.6, fwidth(below * 260.0 / (below * 8.0 + 0.3))));
         vec3 sea = dusk * 0.2 * (0.6 + 0.6 * glitter) * exp(-below * 10.0) + paletteStop(0) * 0.03;
         float shore = smoothstep(horizon - 0.14, horizon - 0.2, p.y);
-        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.06 + 0.05 * noise2(p * vec2(30.0, 60.0))) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
+        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.085 + 0.02 * sin(p.x * 9.0 + 3.0 * p.y)) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
         colour = mix(sea, sand * (0.5 + smoothstep(-0.6, horizon - 0.2, p.y)), shore);
     }
     // A dancer out of reach of this pixel shows only the glow of its poi heads; the others, far
@@ -689,8 +703,32 @@ vec4 fountainShowFragment(vec2 fragCoord) {
 const float CROWD_GAP = 0.8;
 const float CROWD_CYCLE = 64.0;
 
+// A dancer of the crowd seen from behind the stage lights, as a distance in the row's units
+// (x across from the dancer's middle, y up): a head on a neck with hair of its own (a bun, a
+// cap, long hair), shoulders rounding over a torso that reaches down out of the picture.
+float raveBody(vec2 at, float top, float bob, float h) {
+    // Well below the shoulders only the torso is near; well above the head, nothing.
+    if (at.y < top - 0.45) {
+        return abs(at.x) - 0.15;
+    }
+    if (at.y > top + 0.35) {
+        return at.y - top - 0.2;
+    }
+    vec2 head = vec2(bob, top + 0.02);
+    float sd = length((at - head) * vec2(1.0, 0.85)) - 0.1;
+    // The hair: from a bun on the crown through a short crop to long hair down the back.
+    float style = fract(h * 11.0);
+    vec2 ends = mix(vec2(0.11, 0.12), vec2(0.0, -0.2), style);
+    sd = min(sd, sdSegment2(at, head + vec2(0.0, ends.x), head + vec2(-0.02 * style, ends.y)) - mix(0.05, 0.075, style));
+    sd = min(sd, sdSegment2(at, head - vec2(0.0, 0.08), head - vec2(0.0, 0.18)) - 0.045);
+    // The shoulders round over a torso that narrows below them.
+    float torso = sdSegment2(at, vec2(0.0, top - 0.27), vec2(0.0, top - 1.8)) - 0.15 - 0.06 * smoothstep(top - 0.55, top - 0.3, at.y);
+    return smin(sd, torso, 0.05);
+}
+
 vec4 glowstickRaveFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The crowd stands on the floor of the picture whatever the look's roll: it only tilts.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float swing = wrapPhase(phase() * 3.0 + beatClock() * 5.0, TAU);
     float distance = mod(travel() * 0.5, CROWD_GAP * CROWD_CYCLE);
     float first = floor(distance / CROWD_GAP);
@@ -758,28 +796,33 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float x = q.x - (slot + 0.5) * 0.45;
             float h = hash12(vec2(mod(slot, 256.0), row));
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
-            vec2 hp = vec2(x + 0.03 * sin(swing + h * TAU), q.y - top - 0.02);
-            float head = length(hp) - 0.1;
-            // Shoulders: a rounded block below the head, reaching down out of the picture.
-            vec2 sp = vec2(x, q.y - (top - 0.95));
-            vec2 box = abs(sp) - vec2(0.14, 0.75);
-            float shoulders = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.08;
-            float sd = min(smin(head, shoulders, 0.05), arms);
+            vec2 at = vec2(x, q.y);
+            float bob = 0.03 * sin(swing + h * TAU);
+            // The furthest row is small enough to show only heads on shoulders.
+            float sd = i == 2 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
+                              : raveBody(at, top, bob, h);
+            float torsoSd = sd;
+            sd = min(sd, arms);
             float pixel = depth / (uResolution.y * zoomLevel());
             float body = smoothstep(pixel, -pixel, sd);
-            // A round head and a rounded torso facing the camera.
-            vec2 hn = hp / 0.1;
-            float across = clamp(x / 0.22, -1.0, 1.0);
-            vec3 n = head < shoulders ? vec3(hn, sqrt(max(1.0 - dot(hn, hn), 0.0)))
-                                      : vec3(across, 0.25, sqrt(max(1.0 - across * across, 0.0)));
-            n = normalize(n);
-            float rim = pow(1.0 - clamp(n.z, 0.0, 1.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            // The surface rises from the outline: its slope from the change of the distance
+            // across a small step.
+            // (The rows are drawn in uniform control flow, so neighbouring pixels are at hand.)
+            // The raised arms are thin enough to stay lit across; only the body is shaded round.
+            vec2 slope = vec2(dFdx(torsoSd), dFdy(torsoSd)) / max(fwidth(at.x), 1e-5);
+            // Where one dancer's reach gives way to the next the distance jumps: no slope there.
+            slope *= step(length(slope), 1.5);
+            float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
+            vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
+            n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
+            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
-            vec3 toStick = vec3(ownHand - vec2(x, q.y), 0.3);
-            float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
-            vec3 skin = paletteStop(0) * 0.05 + stage * rim * 0.8 + glow * 0.12 * n.z;
-            skin += ownStick * stickLight * (0.9 + 0.5 * kick()) + stage * 0.06 * n.z * (0.5 + 0.5 * n.y);
+            vec3 toStick = vec3(ownHand - at, 0.3);
+            float stickLight = max(dot(n, normalize(toStick)), 0.0) * 0.9 / (1.0 + dot(toStick, toStick) * 6.0);
+            vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
+            vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
+            skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
             // The row the camera is passing through melts away before it can black out the
             // picture with a head the size of the frame.
             colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.3, 0.6, depth));
