@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
@@ -359,6 +360,50 @@ TEST(VisualizerView, ReadBackPicturesShowWhatTheRendererDrew) {
     ASSERT_GT(largestDifference(drawn, drawn.mirrored(false, true)), 40);
     ASSERT_GT(largestDifference(drawn, drawn.rgbSwapped()), 40);
     EXPECT_LE(largestDifference(shown, drawn), 2);
+}
+
+// A key or a click while the frame loop runs goes first: the next paint of the canvas shows the
+// kept picture at once (the window's answer to the input does not wait for a frame), and the
+// frame it held back follows by itself. Without input, a paint draws the frame asked for. Each
+// round starts from a canvas at rest (nothing in flight), which a new state wakes.
+TEST(VisualizerView, InputWhileThePictureMovesIsPaintedBeforeTheNextFrame) {
+    const struct {
+        const char* what;
+        CanvasPath path;
+    } cases[] = {{"read back", CanvasPath::readback}, {"OpenGL widget", CanvasPath::openGLWidget}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderState state;
+        state.setPaused(true);
+        state.audio = AudioFeatures::silence();
+        state.playbackTime = 3.5;
+        VisualizerView view(c.path, &state);
+        view.resize(96, 64);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
+        ASSERT_TRUE(runFramesUntil([&] { return view.framesDrawn() >= 1 && view.resting(); }));
+        QWidget* surface = c.path == CanvasPath::readback
+                               ? static_cast<QWidget*>(&view)
+                               : static_cast<QWidget*>(view.findChild<QOpenGLWidget*>());
+        ASSERT_NE(surface, nullptr);
+
+        view.setState(&state);  // asks for a frame and runs the loop
+        ASSERT_FALSE(view.resting());
+        const int before = view.framesDrawn();
+        surface->repaint();
+        EXPECT_EQ(view.framesDrawn(), before + 1) << "a paint without input draws the frame";
+        ASSERT_TRUE(runFramesUntil([&] { return view.resting(); }));
+
+        view.setState(&state);
+        QWidget elsewhere;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&elsewhere, &press);
+        const int held = view.framesDrawn();
+        surface->repaint();
+        EXPECT_EQ(view.framesDrawn(), held) << "the paint after a key keeps the picture";
+        EXPECT_TRUE(runFramesUntil([&] { return view.framesDrawn() > held; }))
+            << "the frame held back follows";
+    }
 }
 
 }  // namespace

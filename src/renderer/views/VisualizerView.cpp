@@ -67,6 +67,13 @@ VisualizerView::VisualizerView(CanvasPath path, RenderState* state, ProjectMDraw
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(1000 / 60);
     connect(&frameTimer_, &QTimer::timeout, this, &VisualizerView::frameTick);
+    yieldedFrame_.setSingleShot(true);
+    yieldedFrame_.setInterval(0);
+    connect(&yieldedFrame_, &QTimer::timeout, this, [this] {
+        inputFirst_ = false;
+        requestFrame();
+    });
+    QCoreApplication::instance()->installEventFilter(this);
     cacheWatch_.setInterval(250);
     connect(&cacheWatch_, &QTimer::timeout, this, [this] {
         if (renderer_) {
@@ -325,11 +332,47 @@ void VisualizerView::noticeCacheStop() {
     Q_EMIT programCacheStopped(notice.arg(QString::fromStdString(*stopped)));
 }
 
+bool VisualizerView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            // Only a moving picture has frames to hold back; at rest nothing is due.
+            if (frameTimer_.isActive()) {
+                inputFirst_ = true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool VisualizerView::yieldToInput() {
+    if (!inputFirst_) {
+        return false;
+    }
+    // Once: the frame asked for again after this paint draws whatever input comes meanwhile, so
+    // that a stream of input never stops the picture.
+    if (!yieldedFrame_.isActive()) {
+        yieldedFrame_.start();
+    }
+    return true;
+}
+
 void VisualizerView::paintGl(GLuint fbo) {
     if (suspended_) {
         QOpenGLFunctions* gl = glWidget_->context()->functions();
         gl->glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
         gl->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // The widget's framebuffer keeps the last frame.
+    if (framesDrawn_ > 0 && yieldToInput()) {
         return;
     }
     drawFrame(fbo);
@@ -351,7 +394,9 @@ void VisualizerView::paintPicture() {
     // loop, a new state or a new size draws.
     const QImage& kept = readback_->picture();
     const bool sizeChanged = kept.width() != pixelWidth() || kept.height() != pixelHeight();
-    if ((frameRequested_ || sizeChanged) && renderer_ && state_ && readback_->makeCurrent()) {
+    const bool yielded = frameRequested_ && !sizeChanged && !kept.isNull() && yieldToInput();
+    if ((frameRequested_ || sizeChanged) && !yielded && renderer_ && state_ &&
+        readback_->makeCurrent()) {
         frameRequested_ = false;
         const GLuint fbo = readback_->framebuffer(pixelWidth(), pixelHeight());
         const auto frame = fbo != 0 ? drawFrame(fbo) : VisualizerRenderer::LiveFrame::skipped;

@@ -88,6 +88,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Notes the user's input to any window of the application (see inputFirst_).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Makes the renderer in the current context, which is the canvas's from now on.
@@ -100,6 +102,9 @@ private:
     void paintGl(GLuint fbo);
     // The readback path's paint: a new frame when one was asked for, then the picture.
     void paintPicture();
+    // Whether a frame due now waits for the paint of the user's input to go first; if so, it is
+    // asked for again once that paint is done.
+    bool yieldToInput();
     void requestFrame();
     bool makeCurrent();
     void doneCurrent();
@@ -126,6 +131,12 @@ private:
     std::unique_ptr<VisualizerRenderer> renderer_;
     QTimer frameTimer_;
     QTimer cacheWatch_;  // runs only while the program worker builds
+    // A frame draws on the GUI thread for tens of milliseconds on a software driver. A key or a
+    // click that arrives while the picture moves makes the next paint show the kept picture, so
+    // that the window's answer to it (a sheet's search, a pressed button) reaches the screen
+    // without waiting for a frame; the frame follows at the next turn of the event loop.
+    bool inputFirst_ = false;
+    QTimer yieldedFrame_;  // single shot, 0 ms: the frame that gave way
     std::function<std::vector<int>()> preferredScenes_;
     int orderedFor_ = -1;             // the scene the build order was last given for
     bool waitingForProgram_ = false;  // the last paint kept the old picture
