@@ -19,10 +19,20 @@
 //   evicted      the same for the first 8 scenes shown, whose programs the bound has let go by then
 //                (built again from the stored binary when chosen).
 //
+// A third returning start steps through 150 MilkDrop presets of the pool the same way, each for
+// a second and a half after its first frame, as a user choosing random visualizers does: its
+// memory after 150 against after 20 (target: at most 1.25 x, as the native scenes' bound), next
+// to the native scenes' ratio of the same run. Two more starts repeat the native and the preset
+// runs with the allocator's free memory handed back after every step (what of the growth is
+// freed memory the allocator keeps, not memory in use); each start also prints the allocator's
+// memory in use after 20 and after 150.
+//
 // Run the release build under a display:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
-//   build/release/bin/scene_memory_bench
+//   build/release/bin/scene_memory_bench [--benchmark_filter=Presets]
+//
+// (each returning start runs when a benchmark first needs it: a filter runs only its own).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +42,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +63,7 @@
 #include "RatioReporter.h"
 #include "app/views/MainWindow.h"
 #include "app/views/TessaluvineApp.h"
+#include "library/ProjectMPresets.h"
 #include "renderer/FrameMemory.h"
 #include "renderer/ProgramWorker.h"
 #include "renderer/SceneCatalogue.h"
@@ -60,6 +73,7 @@
 #include "renderer/views/VisualizerView.h"
 #include "visuals/NativeEffects.h"
 #include "visuals/RenderState.h"
+#include "visuals/SceneId.h"
 
 namespace {
 
@@ -71,6 +85,8 @@ constexpr int kFirstScenes = 20;
 constexpr int kSwitchBackScenes = 8;
 constexpr int kSwitchBackRounds = 3;
 constexpr qint64 kLookMs = 500;
+// A preset is watched longer: the user saw each for about a second and a half.
+constexpr qint64 kPresetLookMs = 1500;
 
 void print(const char* key, double value) {
     std::printf("%s %.6f\n", key, value);
@@ -79,6 +95,29 @@ void print(const char* key, double value) {
 
 double residentMb() {
     return static_cast<double>(bench::procStatusBytes("VmRSS:")) / 1048576.0;
+}
+
+// The allocator's memory handed out and not freed, over every arena.
+double heapInUseMb() {
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks) / 1048576.0;
+#else
+    return 0.0;
+#endif
+}
+
+// The presets of the pool, in a fixed random order.
+std::vector<int> presetOrder(const ProjectMPresets& library) {
+    std::vector<int> presets;
+    for (const int scene : library.eligibleScenes()) {
+        if (SceneId(scene).isPreset()) {
+            presets.push_back(scene);
+        }
+    }
+    std::mt19937 random(20261217);
+    std::shuffle(presets.begin(), presets.end(), random);
+    presets.resize(std::min<std::size_t>(presets.size(), kScenes));
+    return presets;
 }
 
 // Native and spatial scenes (a program each), in a fixed random order.
@@ -116,8 +155,11 @@ public:
         std::function<void(double ms)> drawn;  // the time from choosing to the first frame
     };
 
-    Stepper(VisualizerView& canvas, std::function<void()> done)
-        : canvas_(canvas), done_(std::move(done)) {
+    // `lookMs` a scene stays after its first frame; `trim` hands the allocator's free memory
+    // back after each step.
+    Stepper(VisualizerView& canvas, std::function<void()> done, qint64 lookMs = kLookMs,
+            bool trim = false)
+        : canvas_(canvas), done_(std::move(done)), lookMs_(lookMs), trim_(trim) {
         connect(&poll_, &QTimer::timeout, this, [this] { tick(); });
     }
 
@@ -164,8 +206,11 @@ private:
         if (!settled_.isValid()) {
             settled_.start();
         }
-        if (settled_.elapsed() >= kLookMs) {
+        if (settled_.elapsed() >= lookMs_) {
             settled_.invalidate();
+            if (trim_) {
+                returnFreedMemory();
+            }
             ++next_;
             begin();
         }
@@ -173,6 +218,8 @@ private:
 
     VisualizerView& canvas_;
     std::function<void()> done_;
+    const qint64 lookMs_;
+    const bool trim_;
     QTimer poll_;
     QElapsedTimer clock_;
     QElapsedTimer settled_;
@@ -190,8 +237,13 @@ double mean(const std::vector<double>& values) {
     return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
-// mode: "fill" (a first start that builds every program, then ends), "bounded" or "reference".
+// mode: "fill" (a first start that builds every program, then ends), "bounded", "reference",
+// "presets", or "bounded-trim" and "presets-trim" (the allocator's free memory handed back after
+// every step; these end after the 150 scenes).
 int runApplication(int argc, char** argv, const std::string& mode) {
+    const bool presets = mode.starts_with("presets");
+    const bool trim = mode.ends_with("-trim");
+    const qint64 lookMs = presets ? kPresetLookMs : kLookMs;
     ShaderCachePolicy::applyAtStart();
     prepareApplicationOpenGL();
     TessaluvineApp app(argc, argv);
@@ -200,7 +252,11 @@ int runApplication(int argc, char** argv, const std::string& mode) {
         std::fprintf(stderr, "no canvas in the main window\n");
         return 1;
     }
-    const std::vector<int> order = sceneOrder();
+    const std::vector<int> order = presets ? presetOrder(app.presets()) : sceneOrder();
+    if (order.size() < static_cast<std::size_t>(kFirstScenes) + kSwitchBackScenes) {
+        std::fprintf(stderr, "too few scenes to step through: %zu\n", order.size());
+        return 1;
+    }
     std::vector<double> newScene;
     std::vector<double> switchBack;
     std::vector<double> evicted;
@@ -230,16 +286,25 @@ int runApplication(int argc, char** argv, const std::string& mode) {
     };
     const auto stepRest = [&] {
         print("rss_after_20_mb", residentMb());
+        print("heap_in_use_after_20_mb", heapInUseMb());
         std::vector<Stepper::Step> steps;
         for (std::size_t i = kFirstScenes; i < order.size(); ++i) {
             steps.push_back({order[i], record(newScene)});
         }
-        stepper = std::make_unique<Stepper>(*canvas, [&] {
-            print("rss_after_150_mb", residentMb());
-            print("scenes", static_cast<double>(order.size()));
-            stepper = std::make_unique<Stepper>(*canvas, finish);
-            stepper->run(switchBacks());
-        });
+        stepper = std::make_unique<Stepper>(
+            *canvas,
+            [&] {
+                print("rss_after_150_mb", residentMb());
+                print("heap_in_use_after_150_mb", heapInUseMb());
+                print("scenes", static_cast<double>(order.size()));
+                if (presets || trim) {
+                    finish();
+                    return;
+                }
+                stepper = std::make_unique<Stepper>(*canvas, finish);
+                stepper->run(switchBacks());
+            },
+            lookMs, trim);
         stepper->run(std::move(steps));
     };
     bool started = false;
@@ -282,7 +347,7 @@ int runApplication(int argc, char** argv, const std::string& mode) {
         for (int i = 0; i < kFirstScenes; ++i) {
             steps.push_back({order[static_cast<std::size_t>(i)], record(newScene)});
         }
-        stepper = std::make_unique<Stepper>(*canvas, stepRest);
+        stepper = std::make_unique<Stepper>(*canvas, stepRest, lookMs, trim);
         stepper->run(std::move(steps));
     });
     poll.start(20);
@@ -315,41 +380,51 @@ std::optional<Figures> runReturning(const char* mode, const QString& home) {
     }
     (*figures)["rss_150_over_20"] =
         figures->at("rss_after_150_mb") / figures->at("rss_after_20_mb");
+    const double later = figures->contains("scenes") ? figures->at("scenes") - kFirstScenes : 0.0;
+    (*figures)["rss_growth_per_scene_mb"] =
+        later > 0 ? (figures->at("rss_after_150_mb") - figures->at("rss_after_20_mb")) / later
+                  : 0.0;
     return figures;
 }
 
-struct Runs {
-    std::optional<Figures> bounded;
-    std::optional<Figures> reference;
-};
-
-const Runs& runs() {
-    static const Runs all = [] {
-        Runs r;
-        QTemporaryDir home;
+// The first start's folders (settings and filled caches), made once; none when it failed.
+const std::optional<QString>& filledHome() {
+    static QTemporaryDir home;
+    static const std::optional<QString> filled = []() -> std::optional<QString> {
         if (!markOnboardingDone(home.path() + QStringLiteral("/config/Tessaluvine")) ||
             !runChild("fill", home.path())) {
             std::fprintf(stderr, "the first start failed\n");
-            return r;
+            return std::nullopt;
         }
-        // Each returning start on its own copy of the first start's caches, so that neither
-        // finds what the other added.
-        QTemporaryDir copy;
-        std::error_code error;
-        std::filesystem::copy(
-            home.path().toStdString(), copy.path().toStdString(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-            error);
-        if (error) {
-            std::fprintf(stderr, "cannot copy the first start's caches: %s\n",
-                         error.message().c_str());
-            return r;
-        }
-        r.bounded = runReturning("bounded", home.path());
-        r.reference = runReturning("reference", copy.path());
-        return r;
+        return home.path();
     }();
-    return all;
+    return filled;
+}
+
+// A returning start of `mode`, run once on its own copy of the first start's folders, so that
+// none finds what another added.
+const std::optional<Figures>& returning(const std::string& mode) {
+    static std::map<std::string, std::optional<Figures>> runs;
+    if (const auto known = runs.find(mode); known != runs.end()) {
+        return known->second;
+    }
+    std::optional<Figures>& figures = runs[mode];
+    const auto& home = filledHome();
+    if (!home) {
+        return figures;
+    }
+    QTemporaryDir copy;
+    std::error_code error;
+    std::filesystem::copy(
+        home->toStdString(), copy.path().toStdString(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+        error);
+    if (error) {
+        std::fprintf(stderr, "cannot copy the first start's caches: %s\n", error.message().c_str());
+        return figures;
+    }
+    figures = runReturning(mode.c_str(), copy.path());
+    return figures;
 }
 
 void report(benchmark::State& state, const std::optional<Figures>& figures, const char* timeKey,
@@ -359,7 +434,8 @@ void report(benchmark::State& state, const std::optional<Figures>& figures, cons
             state.SkipWithError("the child process failed");
             return;
         }
-        state.SetIterationTime(figures->at(timeKey) * scale);
+        // A figure may be nil or below (memory that shrank); the time column needs above.
+        state.SetIterationTime(std::max(figures->at(timeKey) * scale, 1e-9));
         for (const auto& [key, value] : *figures) {
             state.counters[key] = value;
         }
@@ -368,34 +444,60 @@ void report(benchmark::State& state, const std::optional<Figures>& figures, cons
 
 // Memory figures go through the time column as seconds per megabyte.
 void BM_MemoryAfter150Bounded(benchmark::State& state) {
-    report(state, runs().bounded, "rss_after_150_mb", 1e-3);
+    report(state, returning("bounded"), "rss_after_150_mb", 1e-3);
 }
 void BM_MemoryAfter20Bounded(benchmark::State& state) {
-    report(state, runs().bounded, "rss_after_20_mb", 1e-3);
+    report(state, returning("bounded"), "rss_after_20_mb", 1e-3);
 }
 void BM_MemoryAfter150Reference(benchmark::State& state) {
-    report(state, runs().reference, "rss_after_150_mb", 1e-3);
+    report(state, returning("reference"), "rss_after_150_mb", 1e-3);
 }
 void BM_MemoryAfter20Reference(benchmark::State& state) {
-    report(state, runs().reference, "rss_after_20_mb", 1e-3);
+    report(state, returning("reference"), "rss_after_20_mb", 1e-3);
 }
 void BM_SwitchBackBounded(benchmark::State& state) {
-    report(state, runs().bounded, "switch_back_ms", 1e-3);
+    report(state, returning("bounded"), "switch_back_ms", 1e-3);
 }
 void BM_SwitchBackReference(benchmark::State& state) {
-    report(state, runs().reference, "switch_back_ms", 1e-3);
+    report(state, returning("reference"), "switch_back_ms", 1e-3);
 }
 void BM_EvictedSwitchBounded(benchmark::State& state) {
-    report(state, runs().bounded, "evicted_switch_ms", 1e-3);
+    report(state, returning("bounded"), "evicted_switch_ms", 1e-3);
 }
 void BM_EvictedSwitchReference(benchmark::State& state) {
-    report(state, runs().reference, "evicted_switch_ms", 1e-3);
+    report(state, returning("reference"), "evicted_switch_ms", 1e-3);
 }
 void BM_NewSceneBounded(benchmark::State& state) {
-    report(state, runs().bounded, "new_scene_ms", 1e-3);
+    report(state, returning("bounded"), "new_scene_ms", 1e-3);
 }
 void BM_NewSceneReference(benchmark::State& state) {
-    report(state, runs().reference, "new_scene_ms", 1e-3);
+    report(state, returning("reference"), "new_scene_ms", 1e-3);
+}
+
+void BM_MemoryAfter150Presets(benchmark::State& state) {
+    report(state, returning("presets"), "rss_after_150_mb", 1e-3);
+}
+void BM_MemoryAfter20Presets(benchmark::State& state) {
+    report(state, returning("presets"), "rss_after_20_mb", 1e-3);
+}
+// Memory per new scene after the first 20, in the time column as seconds per megabyte.
+void BM_GrowthPerPreset(benchmark::State& state) {
+    report(state, returning("presets"), "rss_growth_per_scene_mb", 1e-3);
+}
+void BM_GrowthPerNativeScene(benchmark::State& state) {
+    report(state, returning("bounded"), "rss_growth_per_scene_mb", 1e-3);
+}
+void BM_MemoryAfter150PresetsTrimmed(benchmark::State& state) {
+    report(state, returning("presets-trim"), "rss_after_150_mb", 1e-3);
+}
+void BM_MemoryAfter20PresetsTrimmed(benchmark::State& state) {
+    report(state, returning("presets-trim"), "rss_after_20_mb", 1e-3);
+}
+void BM_MemoryAfter150BoundedTrimmed(benchmark::State& state) {
+    report(state, returning("bounded-trim"), "rss_after_150_mb", 1e-3);
+}
+void BM_MemoryAfter20BoundedTrimmed(benchmark::State& state) {
+    report(state, returning("bounded-trim"), "rss_after_20_mb", 1e-3);
 }
 
 #define TESS_CHILD_BENCH(name) \
@@ -411,6 +513,14 @@ TESS_CHILD_BENCH(BM_EvictedSwitchBounded);
 TESS_CHILD_BENCH(BM_EvictedSwitchReference);
 TESS_CHILD_BENCH(BM_NewSceneBounded);
 TESS_CHILD_BENCH(BM_NewSceneReference);
+TESS_CHILD_BENCH(BM_MemoryAfter20Presets);
+TESS_CHILD_BENCH(BM_MemoryAfter150Presets);
+TESS_CHILD_BENCH(BM_GrowthPerPreset);
+TESS_CHILD_BENCH(BM_GrowthPerNativeScene);
+TESS_CHILD_BENCH(BM_MemoryAfter20PresetsTrimmed);
+TESS_CHILD_BENCH(BM_MemoryAfter150PresetsTrimmed);
+TESS_CHILD_BENCH(BM_MemoryAfter20BoundedTrimmed);
+TESS_CHILD_BENCH(BM_MemoryAfter150BoundedTrimmed);
 
 std::string named(const char* benchmark) {
     return std::string(benchmark) + "/iterations:1/manual_time";
@@ -437,6 +547,14 @@ int main(int argc, char** argv) {
          "a switch back to one of the first scenes shown, let go by the bound"},
         {named("BM_NewSceneBounded"), named("BM_NewSceneReference"),
          "the first frame of a scene not shown before, target as quick (about 1 x)"},
+        {named("BM_MemoryAfter150Presets"), named("BM_MemoryAfter20Presets"),
+         "resident memory after 150 presets against after the first 20, target at most 1.25 x"},
+        {named("BM_GrowthPerPreset"), named("BM_GrowthPerNativeScene"),
+         "memory kept per new preset against per new native scene"},
+        {named("BM_MemoryAfter150PresetsTrimmed"), named("BM_MemoryAfter20PresetsTrimmed"),
+         "presets with the allocator's free memory handed back after every step"},
+        {named("BM_MemoryAfter150BoundedTrimmed"), named("BM_MemoryAfter20BoundedTrimmed"),
+         "native scenes with the allocator's free memory handed back after every step"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
