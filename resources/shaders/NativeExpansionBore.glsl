@@ -908,10 +908,16 @@ float branchDistance() { return surgingTravel(0.35); }
 vec4 branchingBoreFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, branchDistance(), BRANCH_PERIOD * branchScale());
-    // A little off the axis and looking slightly aside, so the forks open off centre.
-    ride.ro.xy = vec2(-0.2, 0.15) * branchScale();
-    ride.rd = boreAim(p, vec3(0.1, -0.06, 1.0), 0.9);
-    return finish(branchWorld(ride, false), fragCoord);
+    // Flying the bore as it winds: off its axis, circling slowly round it, and looking down the
+    // way the bore bends ahead, so the forks and the bends swing about the picture; the beat
+    // clock hurries the circling.
+    float circle = wrapPhase(phase() * 0.09 + beatClock() * 0.04, TAU);
+    vec2 round_ = vec2(cos(circle), sin(circle));
+    vec2 axisAt = branchAxis(ride.along);
+    vec2 bend = (branchAxis(ride.along + 2.5 * branchScale()) - axisAt) / (2.5 * branchScale());
+    ride.ro.xy = axisAt + round_ * 0.3 * branchScale();
+    ride.rd = boreAim(p, vec3(bend - 0.5 * round_, 1.0), 0.9);
+    return finish(branchWorld(ride, true), fragCoord);
 }
 
 vec4 branchingBoreCoasterFragment(vec2 fragCoord) {
