@@ -613,6 +613,7 @@ vec4 oceanSwellFragment(vec2 fragCoord) {
     float distance = mod(travel() * 1.5, OCEAN_PERIOD);
     vec3 ro = vec3(0.0, 1.1 + 0.6 * sizeScale(), distance);
     vec3 rd = normalize(vec3(p.x, p.y - 0.12, 1.0));
+    float rate = length(fwidth(rd));  // the angle one pixel spans
     vec3 sunDir = normalize(vec3(0.15, 0.08, 1.0));
     vec3 sky = oceanSky(rd, sunDir);
     if (rd.y > 0.0) {
@@ -651,7 +652,16 @@ vec4 oceanSwellFragment(vec2 fragCoord) {
         float road = pow(max(dot(reflected, sunDir), 0.0), 60.0);
         water += incandescent(paletteStop(2), 0.5) * road * (0.5 + 1.5 * kick());
         float crest = smoothstep(0.2, 0.6, h / max(0.4 * sizeScale(), 0.1));
-        water += vec3(0.8) * crest * step(0.97 - 0.1 * audioTreble(), hash12(floor(pos.xz * 12.0))) * 0.6;
+        // Glints on the crests: a point of light in some cells of a fine grid on the water, a
+        // pixel or two across however near; where the cells crowd below a pixel or two they
+        // merge into a faint sheen instead of a speckle.
+        vec2 glintAt = pos.xz * 12.0;
+        float glintSeed = hash12(mod(floor(glintAt), 4096.0));
+        float pixel = max(rate * t * 12.0, 1e-4);  // the grid's cells across one pixel
+        vec2 glint = (fract(glintAt) - 0.25 - 0.5 * fract(vec2(glintSeed * 17.0, glintSeed * 31.0))) / pixel;
+        float crowd = smoothstep(0.2, 0.6, pixel);
+        float spot = mix(exp(-dot(glint, glint) * 1.2), 0.05, crowd);
+        water += vec3(0.8) * crest * step(0.97 - 0.1 * audioTreble(), glintSeed) * spot * 0.9;
         vec3 haze = oceanSky(vec3(rd.x, 0.0, rd.z), sunDir);
         colour = mix(water, haze, max(horizon, smoothstep(5.0, 70.0, t) * fogAmount()));
         colour = mix(colour, haze, smoothstep(-0.03, -0.004, rd.y));
