@@ -1345,7 +1345,8 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
     vec3 tangent = vec3(-sin(theta), 0.0, cos(theta));
     vec2 twist = rot2(0.5 * theta) * vec2(0.0, 1.0);
     vec3 normal = radial * twist.x + vec3(0.0, twist.y, 0.0);
-    vec3 ro = radial * MOBIUS_RADIUS + normal * 0.3;
+    // The rider sits higher over a wider band, so the band keeps its place in the picture.
+    vec3 ro = radial * MOBIUS_RADIUS + normal * 0.3 * (0.5 + 0.5 * sizeScale());
     // Look along the band and a little down at the lane, rolled with the twist.
     // Looking along the band and in towards the loop's middle, where its far side arcs across
     // the sky.
@@ -1386,6 +1387,12 @@ vec4 mobiusRideFragment(vec2 fragCoord) {
         vec3 lane = palette(s / MOBIUS_CHEVRONS * 2.0 + wrapPhase(phase() * 0.05, 2.0));
         vec3 sun = normalize(vec3(0.4, 0.8, 0.3));
         vec3 albedo = mix(deck, lane, chevron * 0.8);
+        // The deck is laid in plates: seams across it and along it, faded where they crowd.
+        float seamRate = rate * 4.0 + 1e-4;
+        float seams = max(smoothstep(0.06 + seamRate, 0.0, abs(fract(s * 0.5) - 0.5) * 2.0 - 0.9),
+                          smoothstep(0.08 + fwidth(across) * 6.0, 0.0, abs(fract(across * 3.0) - 0.5) * 2.0 - 0.88));
+        albedo *= 1.0 - 0.5 * seams * (1.0 - smoothstep(0.1, 0.4, seamRate));
+        albedo *= 0.85 + 0.3 * hash12(vec2(mod(floor(s * 0.5), MOBIUS_CHEVRONS), floor(across * 3.0)));
         // Both faces of the band are lit: the sun on one, its light thrown back from the other.
         float daylight = (0.35 + 0.65 * abs(dot(n, sun))) * (0.85 + 0.5 * audioSwell());
         colour = albedo * daylight + boreShade(albedo, n, rd, -rd, vec3(0.4), 30.0, 0.4) + albedo * 0.1;
