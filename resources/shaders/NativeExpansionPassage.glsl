@@ -3225,6 +3225,8 @@ vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     const vec4 waveStep = vec4(cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_SWING), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_SWING),
                                cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_WIGGLE), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_WIGGLE));
     const vec2 hillStep = vec2(cos(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_HILL), sin(COASTER_PERIOD / ARCTIC_RACEWAY_POSTS * COASTER_HILL));
+    vec2 own = coasterOwn(ride);
+    vec4 settle = coasterSettle(ride);
     vec2 d = ride.rd.xz;
     float a = max(dot(d, d), 1e-6);
     // The nearest post the ray meets before the ice: its distance, height, top and place.
@@ -3235,10 +3237,14 @@ vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     vec2 hitO = vec2(0.0);
     bool hit = false;
     for (int k = 0; k < ARCTIC_RACEWAY_POSTS_SEEN; ++k) {
+        // Each post stands under the track as it is drawn (see coasterTrackAt), where the
+        // passage's axis lies.
         float ahead = first + float(k) * spacing;
-        vec4 track = coasterAt(ride, waves, hill, coasterDive(ahead));
+        vec4 line = ahead > COASTER_SETTLE ? coasterSettled(settle, own, ahead) : coasterDrawn(ride, ahead, waves, hill, exp(1.0 - ahead / COASTER_LOOK));
+        line = coasterHeld(line, own);
         coasterOn(waves, hill, waveStep, hillStep);
-        vec2 across = ride.centre + axisHere + ride.room * (track.xy + ride.bend.xy * ahead + ride.bend.zw * (ahead * ahead));
+        vec2 bank = coasterSinCos(line.z);
+        vec2 across = ride.centre + axisHere + ride.room * (vec2(line.x * bank.x, -line.x * bank.y) + coasterBendAt(ride, ahead).xy);
         vec2 o = ride.ro.xz - vec2(across.x, ahead * ride.room);
         float b = dot(o, d);
         float disc = b * b - a * (dot(o, o) - radius * radius);
@@ -3263,7 +3269,10 @@ vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     vec3 post = steel * lit * (0.45 + 0.55 * hitY / max(hitTop, 1e-3)) + palette(ride.coaster.paint + 0.5) * sheen * 0.25;
     float reach = float(ARCTIC_RACEWAY_POSTS_SEEN) * spacing;
     vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.3;
-    return mix(colour, applyFog(post, nearest * 0.5, haze), smoothstep(reach, 0.6 * reach, hitAhead));
+    // A post right under the car would stand up from the bottom of the picture: the posts come
+    // in a little ahead of it.
+    float shown = smoothstep(reach, 0.6 * reach, hitAhead) * smoothstep(0.6, 1.4, hitAhead);
+    return mix(colour, applyFog(post, nearest * 0.5, haze), shown);
 }
 
 vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
