@@ -23,7 +23,10 @@ bool editingSheetUp(const MainShell& shell) {
 }  // namespace
 
 HandOffQueue::HandOffQueue(Parts parts, QObject* parent)
-    : QObject(parent), shell_(parts.shell), open_(std::move(parts.open)) {
+    : QObject(parent),
+      shell_(parts.shell),
+      open_(std::move(parts.open)),
+      sheetUp_(std::move(parts.sheetUp)) {
     // What ends a hold: a sheet going, an export ending (a dialog is watched while it is up).
     connect(&shell_, &MainShell::sheetsChanged, this, &HandOffQueue::schedule);
     if (ExportPort* exporter = shell_.controllers().exporter) {
@@ -39,9 +42,13 @@ void HandOffQueue::offer(const std::vector<std::filesystem::path>& files) {
     schedule();
 }
 
+void HandOffQueue::windowMayBeFree() {
+    schedule();
+}
+
 bool HandOffQueue::windowHeld() const {
     return opening_ || QGuiApplication::modalWindow() != nullptr || editingSheetUp(shell_) ||
-           shell_.controllers().exporting();
+           (sheetUp_ && sheetUp_()) || shell_.controllers().exporting();
 }
 
 // Later, from the event loop: the hold may end in the middle of the code that ends it (a dialog

@@ -28,6 +28,9 @@ public:
         MainShell& shell;
         // Opens one handed-off project in the window.
         std::function<void(const std::filesystem::path&)> open;
+        // Whether the window shows a sheet that holds it beyond those the shell knows of (a
+        // Studio section's own sheets); none when only the shell's count.
+        std::function<bool()> sheetUp = {};
     };
 
     explicit HandOffQueue(Parts parts, QObject* parent = nullptr);
@@ -35,6 +38,10 @@ public:
     // A later start's files: the first one named joins the queue (one project is open at a time);
     // none only brings the window forward, which the caller does.
     void offer(const std::vector<std::filesystem::path>& files);
+
+    // Something that may have held the window has ended (a sheet went): the next waiting project
+    // opens when nothing else holds it.
+    void windowMayBeFree();
 
     // How many projects wait.
     int waiting() const { return static_cast<int>(waiting_.size()); }
@@ -49,6 +56,7 @@ private:
 
     MainShell& shell_;
     std::function<void(const std::filesystem::path&)> open_;
+    std::function<bool()> sheetUp_;
     std::deque<std::filesystem::path> waiting_;
     bool scheduled_ = false;
     bool opening_ = false;

@@ -58,7 +58,9 @@ class HandOffQueueTest : public ::testing::Test, protected testing::ShellHarness
 protected:
     HandOffQueueTest()
         : shell_(controllers()),
-          queue_({.shell = shell_, .open = [this](const fs::path& file) { open(file); }}) {}
+          queue_({.shell = shell_,
+                  .open = [this](const fs::path& file) { open(file); },
+                  .sheetUp = [this] { return sectionSheetUp_; }}) {}
 
     void open(const fs::path& file) {
         ++depth_;
@@ -76,6 +78,8 @@ protected:
     std::function<void(const fs::path&)> whenOpening_;
     int depth_ = 0;
     int maxDepth_ = 0;
+    // A sheet only the window knows of, as a Studio section's own "Choose visualizer".
+    bool sectionSheetUp_ = false;
 };
 
 TEST_F(HandOffQueueTest, AFreeWindowOpensAHandOffAtOnceAndOnlyItsFirstFile) {
@@ -108,6 +112,11 @@ TEST_F(HandOffQueueTest, WhatHoldsTheWindowHoldsTheHandOff) {
         {"Radio's library", [&] { shell_.setShowRadio(true); },
          [&] { shell_.setShowRadio(false); }},
         {"an export", [&] { exporter.setExporting(true); }, [&] { exporter.setExporting(false); }},
+        {"a section's own sheet", [&] { sectionSheetUp_ = true; },
+         [&] {
+             sectionSheetUp_ = false;
+             queue_.windowMayBeFree();
+         }},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -26,6 +26,7 @@
 #include "app/UpdateTransport.h"
 #include "app/views/EditorToolbar.h"
 #include "app/views/EditorView.h"
+#include "app/views/HelpSheet.h"
 #include "app/views/LegalCreditsWindow.h"
 #include "app/views/MainView.h"
 #include "app/views/MainWindow.h"
@@ -57,6 +58,7 @@
 #include "platform/views/FileViewer.h"
 #include "platform/views/FocusedControlKeys.h"
 #include "platform/views/SecondaryWindow.h"
+#include "platform/views/SheetHost.h"
 #include "platform/views/UrlOpener.h"
 #include "projectm4/TextureFolder.h"
 #include "radio/RadioController.h"
@@ -285,9 +287,22 @@ void TessaluvineApp::buildWindows() {
                      &showBusy);
     // A handed-off project waits while a dialog, a sheet that edits the document or an export
     // holds the window, so it never replaces the work in them.
+    // Every sheet over the window holds it but help, which only shows.
+    SheetHost* sheets = SheetHost::of(mainWindow_.get());
     handOffs_ = std::make_unique<HandOffQueue>(HandOffQueue::Parts{
         .shell = *shell_,
-        .open = [this](const std::filesystem::path& file) { documents_->openProjectFile(file); }});
+        .open = [this](const std::filesystem::path& file) { documents_->openProjectFile(file); },
+        .sheetUp =
+            [sheets] {
+                for (int i = 0; i < sheets->sheetCount(); ++i) {
+                    if (qobject_cast<HelpSheet*>(sheets->sheetAt(i)) == nullptr) {
+                        return true;
+                    }
+                }
+                return false;
+            }});
+    QObject::connect(sheets, &SheetHost::sheetDismissed, handOffs_.get(),
+                     &HandOffQueue::windowMayBeFree);
     QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
                      [this](const std::vector<std::filesystem::path>& files) {
                          mainWindow_->raise();
