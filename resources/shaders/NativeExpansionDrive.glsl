@@ -456,15 +456,22 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     // Now and then the car crests a rise and the view opens over the ridges before it dips
     // back; the beat clock hurries the crests on.
     float crest = square(sin(wrapPhase(t * 0.1 + beatClock() * 0.05, TAU)));
+    // The driver's gaze also turns from the road ahead out across one face of the prism to the
+    // fans on the water and back, to one side and later to the other.
+    float glance = sin(wrapPhase(t * 0.07 + beatClock() * 0.03, TAU));
     vec3 ro = vec3(sway, 0.9 + 1.6 * crest, 0.0);
-    vec3 rd = lookAtRay(rot2(0.09 * cos(weave)) * p, ro, vec3(0.3 * sway, -0.6 - 0.5 * crest, 10.0), 1.1);
+    vec3 rd = lookAtRay(rot2(0.09 * cos(weave) - 0.12 * glance) * p, ro, vec3(0.3 * sway + 7.0 * glance, -0.6 - 0.5 * crest - 0.8 * abs(glance), 10.0 - 3.0 * abs(glance)), 1.1);
     float flare = kick();
     float speed = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
 
     // The sky: dark, with the light of the horizon ahead and its glow.
-    vec3 sky = mix(palette(0.5) * 0.3 + 0.04, paletteStop(0) * 0.06 + 0.01, smoothstep(-0.05, 0.4, rd.y));
+    // The night sky over the sea: deep overhead, the horizon ahead glowing with the light that
+    // the prism splits, stars above; on the kick the glow flares in the spectrum's colours.
+    vec3 sky = mix(palette(0.5) * 0.16 + 0.02, paletteStop(0) * 0.04 + 0.008, smoothstep(-0.05, 0.3, rd.y));
     float toward = max(rd.z, 0.0);
     sky += incandescent(palette(0.9), 0.3) * (pow(toward, 300.0) * 1.0 + pow(toward, 10.0) * 0.25);
+    sky += palette(0.2 + 0.5 * rd.x) * exp(-abs(rd.y) * 14.0) * (0.08 + 0.25 * flare);
+    sky += vec3(0.8) * starField(vec2(atan(rd.x, rd.z), rd.y) * 110.0, 0.92, wrapPhase(t * 2.0, TAU)) * smoothstep(0.03, 0.15, rd.y);
     vec3 colour = sky;
     if (rd.y >= -1e-4) {
         return finish(colour, fragCoord);
@@ -494,7 +501,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             float dash = mix(step(0.5, fract(z * 0.25)) * smoothstep(0.02, 0.01, abs(hit.x)), 0.05, blur);
             float edge = glowFalloff(road - across, 0.02);
             deck += vec3(0.5) * dash + palette(0.2) * edge * (0.6 + 0.8 * flare);
-            colour = applyFog(deck, tRoof * 0.3, palette(0.5) * 0.15);
+            colour = applyFog(deck, tRoof * 0.3, palette(0.5) * 0.07);
         } else {
             // A face of the prism: the spectrum runs down it, deeper in the glass further
             // down; streaks race along it; the sky glances off it.
@@ -511,7 +518,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             // Glass ribs every so often along the prism, catching the light.
             float rib = mix(smoothstep(0.08, 0.0, abs(fract(z / 6.0) - 0.5) * 6.0), 0.02, blur);
             glass += incandescent(palette(band), 0.4) * rib * 0.5;
-            colour = applyFog(glass, tRoof * 0.3, palette(0.5) * 0.15);
+            colour = applyFog(glass, tRoof * 0.3, palette(0.5) * 0.07);
         }
     } else {
         // The sea beyond the prism's feet: dark water with the split light lying on it in a
@@ -526,10 +533,12 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         float ripple = mix(noise2Loop(vec2(at.x * 1.5, z * 0.75), vec2(4096.0, PRISM_PERIOD * 0.75)), 0.5, blur);
         float fan = smoothstep(0.0, 0.05, f) * smoothstep(1.0, 0.8, f);
         vec3 sea = paletteStop(0) * 0.05 + sky * 0.25 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
+        // The swell catches the glow of the horizon in broken lines.
+        sea += palette(0.2 + 0.3 * ripple) * smoothstep(0.62, 0.8, ripple) * 0.12 * (1.0 - blur);
         sea += palette(f * 1.8) * fan * (0.3 + 0.35 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
         // Where the light leaves the prism's foot it burns along the waterline.
         sea += incandescent(palette(0.9), 0.3) * glowFalloff(max(out_, 0.0), 0.06 + 0.02 * tSea) * 0.5;
-        colour = applyFog(sea, tSea * 0.25, palette(0.5) * 0.15);
+        colour = applyFog(sea, tSea * 0.25, palette(0.5) * 0.07);
     }
     return finish(colour, fragCoord);
 }
