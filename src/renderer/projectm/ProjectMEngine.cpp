@@ -278,6 +278,9 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
         texture_ != 0 && textureWidth_ == request.width && textureHeight_ == request.height;
     const bool held = previousTime_ && *previousTime_ == request.time && previousChaos_ &&
                       *previousChaos_ == request.chaos;
+    // A step longer than playback's frames make (a seek, a presentation that played on while
+    // this picture was out of sight) leaves projectM's picture short of what those frames build.
+    const bool jumped = previousTime_ && std::abs(request.time - *previousTime_) > kJumpSeconds;
     if (previousTime_ && *previousTime_ != request.time) {
         movedSinceLoad_ = true;
     }
@@ -291,6 +294,14 @@ ProjectMResult<ProjectMTexture> ProjectMEngine::frame(const ProjectMFrameRequest
         if (auto failure = rebuildSurface(request.width, request.height)) {
             return Unexpected(*failure);
         }
+    }
+    // projectM starts its picture afresh at a new size, and a jump leaves it short. Should time
+    // stand from here on (the soundtrack paused as a full-screen presentation ends), the frames
+    // run on as after a load, so the canvas shows a built-up picture rather than one frame's
+    // shapes on black.
+    if (!reused || jumped) {
+        settledFrames_ = 0;
+        movedSinceLoad_ = false;
     }
     const ProjectMTexture result{texture_, textureWidth_, textureHeight_};
     // A preset chosen while the soundtrack is paused runs on for a moment on the window at the

@@ -59,6 +59,9 @@ public:
     // one per request, before it holds its picture: a preset's first frame is mostly black, and
     // its look builds up over frames.
     static constexpr int kSettleFrames = 30;
+    // A step of time longer than this between two frames is a jump, not playback: the frames
+    // after it run on as after a load once time stands.
+    static constexpr double kJumpSeconds = 1.0;
 
     // Draws the frame for `request`. Once time has moved since the preset was loaded, a request
     // with the time and chaos of the previous one returns the texture without drawing; at

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -215,6 +217,50 @@ TEST_F(ProjectMEngineRules, APresetLoadedWhileTimeStandsStillSettlesThenHolds) {
         ASSERT_TRUE(engine_->frame(request(5.1, 5.1)).has_value());
     }
     EXPECT_EQ(record_.renderedAt.size(), drawn);
+}
+
+// A picture projectM drew afresh at a new size as time moved (a presentation ending as the
+// soundtrack paused), or after a jump of time, runs on while time then stands, as after a load,
+// and then holds; projectM's clock never runs back.
+TEST_F(ProjectMEngineRules, APictureDrawnAfreshOrAfterAJumpSettlesWhileTimeStands) {
+    auto r = request(1.0, 1.0);
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    r.time = r.sourceTime = 1.5;
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    ASSERT_FALSE(engine_->settling());
+
+    r.time = r.sourceTime = 9.0;
+    r.width = 96;
+    r.height = 54;
+    ASSERT_TRUE(engine_->frame(r).has_value());
+    const std::size_t drawn = record_.renderedAt.size();
+    EXPECT_TRUE(engine_->settling());
+    const int settle = ProjectMEngine::kSettleFrames;
+    for (int i = 0; i < settle + 10; ++i) {
+        ASSERT_TRUE(engine_->frame(r).has_value());
+    }
+    EXPECT_FALSE(engine_->settling());
+    ASSERT_EQ(record_.renderedAt.size(), drawn + std::size_t(settle));
+
+    // The same after a jump at the same size (a seek forward while paused); a step of
+    // playback's length holds at once.
+    const struct {
+        double step;
+        bool settles;
+    } steps[] = {{20.0, true}, {0.1, false}};
+    for (const auto& step : steps) {
+        r.time = r.sourceTime = r.time + step.step;
+        ASSERT_TRUE(engine_->frame(r).has_value());
+        EXPECT_EQ(engine_->settling(), step.settles) << "after a step of " << step.step;
+        const std::size_t before = record_.renderedAt.size();
+        for (int i = 0; i < settle + 10; ++i) {
+            ASSERT_TRUE(engine_->frame(r).has_value());
+        }
+        EXPECT_EQ(record_.renderedAt.size(), before + (step.settles ? std::size_t(settle) : 0u))
+            << "after a step of " << step.step;
+    }
+    EXPECT_TRUE(std::is_sorted(record_.renderedAt.begin(), record_.renderedAt.end()));
+    EXPECT_EQ(record_.created, 1);
 }
 
 TEST_F(ProjectMEngineRules, FrameTimeCountsFromTheLoadAndSeeksBackRestartIt) {
