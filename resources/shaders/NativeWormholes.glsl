@@ -1504,5 +1504,7 @@ vec4 geodePassageFragment(vec2 fragCoord) {
 
 vec4 geodePassageCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), geodePassageDistance(), GEODE_PASSAGE_PERIOD, 0.7, coasterOf(TRACK_LATTICE, 0.45, 0.06, 0.2, 0.0));
-    return finish(coasterTrack(ride, geodePassageWorld(ride)), fragCoord);
+    // Seen from the track the kick's tempering holds the glowing crystals down; the swell lifts
+    // the whole ride on the kick, as the passage itself pulses.
+    return finish(coasterSwell(coasterTrack(ride, geodePassageWorld(ride)), 0.6), fragCoord);
 }
