@@ -1793,7 +1793,8 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
     float glint = max(dot(mirrored, moonDir), 0.0);
     water += moonLight * (pow(glint, 90.0) * 1.4 + pow(glint, 12.0) * 0.12) * (0.8 + 0.4 * audioSwell());
     // The crests catch the sails' colours.
-    water += palette(0.15 + 0.35 * floor(fract((g.x + 6.8) / 13.6) * 4.0)) * 0.06 * max(n.x * 4.0 + 0.2, 0.0) * (1.0 - blur) * (0.5 + flare);
+    // (their colour changes smoothly across the course, so no seam runs down the water).
+    water += palette(0.15 + 0.525 * (1.0 - cos(TAU * (g.x + 6.8) / 13.6))) * 0.06 * max(n.x * 4.0 + 0.2, 0.0) * (1.0 - blur) * (0.5 + flare);
     if (onWater) {
         colour = water;
     }
@@ -1817,8 +1818,8 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
         vec3 sp2 = voyageProject(cam, boomEnd + vec3(0.9 * s, 0.0, 0.0));
         // Everything a boat draws lies in the box round its sail, its hull and its reflection;
         // pixels outside it skip the boat.
-        vec2 low = min(min(sp0.xy, sp1.xy), sp2.xy) - 0.06;
-        vec2 high = max(max(sp0.xy, sp1.xy), sp2.xy) + 0.06;
+        vec2 low = min(min(sp0.xy, sp1.xy), sp2.xy) - 0.12;
+        vec2 high = max(max(sp0.xy, sp1.xy), sp2.xy) + 0.12;
         float reach = 1.2 * s * cam.focal / sp0.z;
         vec2 boxLow = vec2(min(low.x, sp0.x - reach), min(2.0 * sp0.y - high.y - 0.03, sp0.y - reach));
         vec2 boxHigh = vec2(max(high.x, sp0.x + reach), high.y);
@@ -1833,7 +1834,10 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
             float panels = 0.85 + 0.15 * smoothstep(0.3, 0.5, abs(fract((p.y - sp0.y) / max(sp1.y - sp0.y, 1e-3) * 6.0) - 0.5));
             vec3 sailColour = tint * (0.6 + 0.7 * flare) * (0.65 + 0.35 * smoothstep(sp0.y, sp1.y, p.y)) * panels + incandescent(tint, 0.4) * luff * 0.4;
             colour = mix(colour, sailColour * depthFade, fill);
-            colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade;
+            // The glow fades out before the box's edges, so the box never shows as a seam.
+            vec2 inside = min(p - boxLow, boxHigh - p);
+            float window = smoothstep(0.0, 0.08, min(inside.x, inside.y));
+            colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade * window;
             // The hull: a dark sliver on the water under the sail.
             float hullHalf = 0.9 * s * cam.focal / sp0.z;
             vec2 hullAt = vec2(sp0.x, sp0.y - 0.25 * s * cam.focal / sp0.z);
