@@ -752,17 +752,22 @@ vec4 coasterTrackAt(Ride ride, float ahead) {
 // the line; `sense` turns it so that the camera's side is positive) and its change per track
 // unit, then its place across the track (room units) and that place's change; `out` is the
 // squared distance of the crossing from the room's centre, in room radii, while the ray moves
-// away from that centre there (0 while it comes nearer).
+// away from that centre there (0 while it comes nearer), and `spare` how far the ray rises clear
+// of anywhere the settled track can still reach while it climbs away from it (negative where
+// the track may yet meet it).
 vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float dive, vec2 at, vec2 rate, float rise,
-                        float sense, vec2 own, vec4 settle, out float out_) {
+                        float sense, vec2 own, vec4 settle, out float out_, out float spare) {
     // (Every ray takes its samples at the same places, so one branch is taken at a time.)
     vec4 drawn;
+    float moving = 1e4;
     if (ahead > COASTER_SETTLE) {
-        drawn = coasterSettled(settle, own, ahead);
+        drawn = coasterHeld(coasterSettled(settle, own, ahead), own);
+        // How far the settling track can still turn and sink further on, at most.
+        moving = abs(drawn.z - own.x) + abs(drawn.w) * COASTER_SETTLE_SPAN;
+        moving = moving * length(at) + abs(drawn.x - own.y) + abs(drawn.y) * COASTER_SETTLE_SPAN;
     } else {
-        drawn = coasterDrawn(ride, ahead, waves, hill, dive);
+        drawn = coasterHeld(coasterDrawn(ride, ahead, waves, hill, dive), own);
     }
-    drawn = coasterHeld(drawn, own);
     float r = drawn.x;
     float turn = drawn.w;
     vec2 bank = coasterSinCos(drawn.z);
@@ -773,8 +778,10 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
     // The line lies r below the room's centre along `up`, which turns towards `across` as the
     // track banks; r and the bank change along the track, and so does the ray's height.
     out_ = dot(at, rate) > 0.0 ? dot(at, at) : 0.0;
-    return vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + drawn.y), atAcross,
-                dot(rate, across) + turn * atUp);
+    vec4 sample_ = vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + drawn.y), atAcross,
+                        dot(rate, across) + turn * atUp);
+    spare = sample_.y > 0.0 ? sample_.x - moving : -1.0;
+    return sample_;
 }
 
 // A cubic through two samples of a value (x) and its slope per track unit (y) `stride` track
@@ -835,7 +842,8 @@ vec4 coasterTrackHit(Ride ride) {
     float out_;
     vec2 own = coasterOwn(ride);
     vec4 settle = coasterSettle(ride);
-    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift - ride.bend.xy, rise, sense, own, settle, out_);
+    float spare;
+    vec4 last = coasterTrackSample(ride, 0.0, waves, hill, dive, from, drift - ride.bend.xy, rise, sense, own, settle, out_, spare);
     vec4 next = last;
     float ahead = 0.0;
     float stride = COASTER_STRIDE;
@@ -857,7 +865,7 @@ vec4 coasterTrackHit(Ride ride) {
         dive *= diveStep;
         float nextAhead = ahead + stride;
         vec4 axis = coasterBendAt(ride, nextAhead);
-        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, from + drift * nextAhead - axis.xy, drift - axis.zw, rise, sense, own, settle, out_);
+        next = coasterTrackSample(ride, nextAhead, waves, hill, dive, from + drift * nextAhead - axis.xy, drift - axis.zw, rise, sense, own, settle, out_, spare);
         // The ray passes through the surface's plane here: on the track, or beside it where the
         // track has swung round so that its plane cuts across the room. Only the first is the
         // track; past the second the ray lies on the plane's far side and the search goes on.
@@ -871,7 +879,8 @@ vec4 coasterTrackHit(Ride ride) {
                 break;
             }
         }
-        if (out_ > COASTER_ROOM_OUT) {
+        // Left the room for good, or risen clear of the settled track for good.
+        if (out_ > COASTER_ROOM_OUT || spare > 0.0) {
             break;
         }
         ahead = nextAhead;
@@ -958,7 +967,7 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, vec3 accent, out float 
         // its gaps, and the braces read against it.
         float solid = max(max(rails, ties), 0.8 * brace);
         float deck = coasterBand(w, gauge, dw);
-        float cover = max(solid, 0.92 * deck);
+        float cover = max(solid, deck);
         float edge = coasterBand(abs(w) - gauge + 0.7 * halfWidth, 0.25 * halfWidth, dw) * coasterChase(s, 96.0, 0.2);
         vec3 colour = timber * (0.22 + 0.33 * solid + 0.45 * rails + 0.2 * ties) + accent * edge * 1.4 * flare;
         bed = 0.55 * coasterShade(w, 1.6 * gauge, dw);
@@ -1028,7 +1037,8 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     }
     float ahead = hit.w;
     float hidden = coasterHiddenAt(ride);
-    float haze = t * (0.04 + 0.12 * fogAmount());
+    // Near the car the track is solid: the haze comes in only a room's radius or so ahead.
+    float haze = max(t - 1.0, 0.0) * (0.04 + 0.12 * fogAmount());
     float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.6 * hidden, ahead) /
                  (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
