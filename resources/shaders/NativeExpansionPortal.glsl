@@ -540,11 +540,14 @@ float laceThreads(vec2 g, float rate) {
     float width = 0.045 + rate;
     float threads = max(smoothstep(width, width * 0.4, petals), smoothstep(width * 0.7, width * 0.2, mesh) * step(0.32, r));
     threads = max(threads, smoothstep(0.1 + rate, 0.06, r));
-    return mix(threads, 0.55, smoothstep(0.15, 0.45, rate));
+    return mix(threads, 0.4, smoothstep(0.15, 0.45, rate));
 }
 
 vec3 laceBehind(vec3 rd, float z) {
-    return palette(0.3 * rd.x + 0.3 * rd.y + z * (1.0 / 24.0) + wrapPhase(phase() * 0.04, 2.0)) * (0.25 + 0.55 * kick() + 0.15 * audioSwell());
+    // A deep glow behind the lace: dim enough that the white threads stand out against it, and
+    // flaring in its colour on the kick.
+    vec3 glow = palette(0.3 * rd.x + 0.3 * rd.y + z * (1.0 / 24.0) + wrapPhase(phase() * 0.04, 2.0));
+    return glow * mix(vec3(1.0), glow, 0.4) * (0.16 + 0.55 * kick() + 0.12 * audioSwell());
 }
 
 vec3 laceWorld(Ride ride) {
@@ -565,7 +568,11 @@ vec3 laceWorld(Ride ride) {
     float throat = 1.0 - fract(q.z / LACE_LENGTH);
     float scallop = 0.1 + 0.035 * cos(a * around * TAU);
     float border = smoothstep(scallop + 0.01 + fwidth(throat), scallop, throat);
-    threads = max(threads, border);
+    // Eyelets pierce the border in a row round the throat, so it reads as lace too.
+    float eyeletAt = a * around * 2.0;
+    float eyelet = smoothstep(0.16, 0.1, length(vec2(fract(eyeletAt) - 0.5, (throat - 0.5 * scallop) / max(scallop, 1e-3) * 0.6)));
+    eyelet *= 1.0 - smoothstep(0.2, 0.5, wrappedRate(a) * around * 2.0);
+    threads = max(threads, border * (1.0 - eyelet));
     // The threads are round: bright along their middles, falling off to their edges.
     float round_ = mix(0.55 + 0.45 * threads, 1.0, border);
     vec3 white = mix(vec3(0.82), paletteStop(4), 0.25);
@@ -577,7 +584,10 @@ vec3 laceWorld(Ride ride) {
     float diffuse = max(dot(n, toLamp), 0.0);
     float gloss = pow(max(dot(reflect(ride.rd, n), toLamp), 0.0), 14.0);
     vec3 edging = mix(white, paletteStop(3), 0.35) * 0.8;
-    vec3 lit = mix(white, edging, border) * round_ * (0.1 + diffuse * fall) + vec3(0.35) * gloss * fall * border;
+    // The border is stiffened lace: it curls round the throat, so the lamp lights its lip and
+    // it darkens into the fold behind.
+    float curl = smoothstep(0.0, scallop, throat);
+    vec3 lit = mix(white, edging, border) * round_ * (0.18 + diffuse * fall + border * 0.35 * (1.0 - curl)) + vec3(0.35) * gloss * fall * border;
     // Through the holes: the glow behind, darkened where the lace's shadow falls on it.
     float shade = laceThreads(g + vec2(0.12, 0.18), rate);
     vec3 behind = laceBehind(ride.rd, q.z) * (1.0 - 0.45 * shade * (1.0 - border));
