@@ -298,7 +298,13 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
         float ringHit = -toSun.y / (abs(sunDir.y) > 1e-3 ? sunDir.y : 1e-3);
         float ringR = length((toSun + sunDir * ringHit).xz);
         float ringShadow = ringHit > 0.0 && ringR > RING_INNER && ringR < RING_OUTER ? 0.45 : 1.0;
-        colour = surface * (0.05 + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
+        // The night side is never a hollow: the sunlit rings below light it softly from the
+        // south, so its bands still show.
+        float ringShine = 0.15 * smoothstep(0.3, -0.6, n.y) + 0.17;
+        colour = surface * (ringShine + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
+        // On the kick an aurora flares round its poles and its limb brightens.
+        float polar = smoothstep(0.4, 0.85, abs(n.y));
+        colour += palette(0.7 + 0.2 * n.y) * (0.6 * polar + 0.35 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0)) * kick();
     }
 
     // The shepherd moons: small cratered spheres in their gaps.
