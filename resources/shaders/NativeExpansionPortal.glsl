@@ -223,10 +223,21 @@ vec3 featherWorld(Ride ride) {
     float shape = mix(plume.x, 0.55, crowd);
     vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
     if (floorHit) {
-        // Polished stone: dark, with a runner of the palette and the vault's glow mirrored.
+        // Polished stone: dark flags, with a runner of the palette and the vault's glow and its
+        // gilded ribs mirrored in it. The flags' joints and the ribs' reflections fade to their
+        // mean where they crowd on screen.
         float runner = smoothstep(0.42, 0.4, abs(q.x));
         vec3 stone = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.4, runner);
-        colour = stone * (0.5 + 0.8 / (1.0 + 0.1 * t * t)) + paletteStop(2) * (0.1 + 0.3 * kick()) * exp(-abs(q.x) * 2.0);
+        vec2 flag = vec2(q.x * 2.0, q.z);
+        float flagRate = max(fwidth(flag.x), fwidth(flag.y));
+        vec2 inFlag = abs(fract(flag) - 0.5);
+        float joint = mix(smoothstep(0.44, 0.49, max(inFlag.x, inFlag.y)), 0.1, smoothstep(0.15, 0.5, flagRate));
+        float tone = 0.8 + 0.4 * hash12(mod(floor(flag), vec2(64.0, FEATHER_PERIOD)));
+        float mirrored = mix(smoothstep(0.12 + ribRate, 0.0, abs(ribAt - 0.5)), 0.2, smoothstep(0.2, 0.5, ribRate));
+        vec3 gold = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.5);
+        colour = stone * tone * (1.0 - 0.7 * joint) * (0.5 + 0.8 / (1.0 + 0.1 * t * t));
+        colour += gold * mirrored * (0.25 + 0.5 * ribGlow) * exp(-0.08 * t);
+        colour += paletteStop(2) * (0.1 + 0.3 * kick()) * exp(-abs(q.x) * 2.0);
     } else {
         vec3 bumped = portalBump(n, slope, 0.08);
         vec3 vane = mix(paletteStop(1), paletteStop(3), 0.5 + 0.5 * sin(g.y * 0.7));
@@ -257,7 +268,9 @@ vec4 featherVaultFragment(vec2 fragCoord) {
 }
 
 vec4 featherVaultCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.1), 0.72, coasterOf(TRACK_RAILS, 0.85, 0.08, 0.18, 0.0));
+    // The track runs high in the hall, round the vault rather than over the floor, and swings
+    // a little less far round: the vault's feathers fill the view, not the floor.
+    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.3), 0.72, coasterSwaying(coasterOf(TRACK_RAILS, 0.85, 0.08, 0.18, 0.0), 0.7));
     return finish(coasterTrack(ride, featherWorld(ride)), fragCoord);
 }
 
