@@ -302,8 +302,12 @@ vec3 newtonPicture(vec2 p, float depth, float twist, float spin) {
 }
 
 vec4 newtonVortexFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float twist = 0.55 + 0.25 * kick();
+    // The eye of the whirlpool wanders about the picture and the whirl winds tighter and looser
+    // over long swells, hurried by the beat clock, so the arms sweep and bend through a drop.
+    float wander = wrapPhase(phase() * 0.05 + beatClock() * 0.06, TAU);
+    vec2 eyeAt = vec2(0.28 * sin(wander), 0.16 * sin(wander * 2.0 + 0.7));
+    vec2 p = sceneCoord(fragCoord) - eyeAt;
+    float twist = 0.55 + 0.35 * sin(wander * 1.5 + 1.0) + 0.25 * kick();
     float spin = wrapPhase(phase() * 0.08 + beatClock() * 0.15, TAU);
     float depth = mod(travel() * 0.12, NEWTON_LEVEL);
     vec3 colour = newtonPicture(p, depth, twist, spin);
@@ -334,8 +338,11 @@ const float PHOENIX_ARMS = 7.0;    // cells round one turn
 const float PHOENIX_CYCLE = 16.0;  // the birds' wingbeats repeat after this many cells along an arm
 
 vec4 phoenixSpiralFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
     float t = phase();
+    // The spiral's eye drifts about the picture and the whole flock wheels round it, hurried by
+    // the beat clock, so the arms sweep across the frame through a drop.
+    float wander = wrapPhase(t * 0.045 + beatClock() * 0.06, TAU);
+    vec2 p = rot2(wrapPhase(t * 0.03 + beatClock() * 0.05, TAU)) * (sceneCoord(fragCoord) - vec2(0.3 * sin(wander), 0.17 * sin(wander * 2.0 + 1.1)));
     float r = max(length(p), 1e-4);
     float around = (atan(p.y, p.x) / TAU + 0.5) * PHOENIX_ARMS;
     float flow = mod(travel() * 0.35, PHOENIX_CYCLE);
@@ -407,7 +414,8 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     // Towards the eye the cells shrink below a pixel: fade to their mean, a glowing eye.
     float crowd = smoothstep(0.3, 1.0, fwidth(log(r)) * PHOENIX_ARMS / TAU * 4.0);
     colour = mix(colour, palette(0.5 + arm) * 0.5, crowd);
-    return finish(colour, fragCoord);
+    // Lifted as a whole: the birds glow clearly against the grooves.
+    return finish(colour * 1.3, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
