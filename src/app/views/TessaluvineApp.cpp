@@ -117,6 +117,23 @@ void tellTerminal(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// The window comes forward for a later start (minimised, it is shown again), unless the user works
+// in the application already (activating the window then would take the keyboard focus from where
+// it is, a sheet's field say). A dialog the window waits on stays in front of it.
+void comeForward(QWidget* window) {
+    if (QApplication::activeWindow() != nullptr) {
+        return;
+    }
+    // Out of the taskbar as it was before, full screen included.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
 // A busy pointer while the main thread analyses a song.
 void showBusy(bool busy) {
     if (busy) {
@@ -305,13 +322,7 @@ void TessaluvineApp::buildWindows() {
                      &HandOffQueue::windowMayBeFree);
     QObject::connect(instance_.get(), &InstanceChannel::filesReceived, mainWindow_.get(),
                      [this](const std::vector<std::filesystem::path>& files) {
-                         mainWindow_->raise();
-                         mainWindow_->activateWindow();
-                         // A dialog the window waits on stays in front of it.
-                         if (QWidget* dialog = QApplication::activeModalWidget()) {
-                             dialog->raise();
-                             dialog->activateWindow();
-                         }
+                         comeForward(mainWindow_.get());
                          handOffs_->offer(files);
                      });
     onboardingHost_ = std::make_unique<OnboardingHost>(
