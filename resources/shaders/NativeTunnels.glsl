@@ -594,6 +594,7 @@ vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
 // the data lanes.
 
 const float DATA_CONDUIT_PERIOD = 64.0;  // every pattern along the conduit repeats after this
+const float DATA_CONDUIT_GATE = 4.0;     // between two gates (a whole part of the period)
 
 float dataConduitRadius() { return 1.0; }
 float dataConduitLane() { return 0.085 * sizeScale(); }
@@ -659,6 +660,17 @@ vec3 dataConduitWorld(Ride ride, float lamp) {
     RIDE_TRACE(dataConduitWall, ride, dataConduitRadius(), 0.0, 32, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 colour = dataConduitPanels(q, t);
+    // Gates: glowing hexagonal frames every few units that light the circuit boards round them,
+    // each in its own colour; a chase runs from gate to gate with the beat clock, and every
+    // gate flares on the kick.
+    float gate = floor(q.z / DATA_CONDUIT_GATE + 0.5);
+    float fromGate = abs(q.z - gate * DATA_CONDUIT_GATE);
+    float chase = exp(-6.0 * abs(fract(gate / 4.0 - wrapPhase(beatClock() * 0.25, 1.0)) - 0.5));
+    float gateLight = exp(-fromGate * 1.4) * (0.5 + 0.6 * chase + 0.9 * kick());
+    vec3 gateColour = palette(mod(gate, DATA_CONDUIT_PERIOD / DATA_CONDUIT_GATE) * 0.13 + 0.2);
+    colour = colour * (1.0 + 2.2 * gateLight) + gateColour * 0.16 * gateLight;
+    float frame = 1.0 - smoothstep(0.05, 0.07 + fwidth(q.z), fromGate);
+    colour += mix(gateColour, vec3(1.0), 0.25) * frame * (0.8 + 0.6 * chase) * (1.0 - smoothstep(0.3, 1.0, fwidth(q.z) * 4.0));
     float pool = lamp * (0.55 + 0.9 * kick()) / (1.0 + 0.35 * t * t);
     colour = colour * (1.0 + 1.5 * pool) + mix(paletteStop(0), paletteStop(1), 0.6) * 0.22 * pool;
     // The far conduit is hazed by the glow of its traffic, not lost in black: a thick fog still
