@@ -2100,7 +2100,8 @@ float liquidLabyrinthWall(vec3 q) {
     float wz = TAU * q.z / liquidLabyrinthPeriod();
     float flow = liquidLabyrinthFlow();
     float waves = cheapSine(wz * 24.0 - flow + q.y * 1.7) * cheapSine(wz * 10.0 + q.y * 2.3 + 0.5 * flow);
-    float bulge = (0.18 + 0.12 * kick()) * waves;
+    // The waves die away towards the brim, so the walls' tops run smooth rather than toothed.
+    float bulge = (0.18 + 0.12 * kick()) * waves * smoothstep(3.0, 2.2, q.y);
     float lean = 0.35 * max(q.y - LIQUID_LABYRINTH_RIVER, 0.0);
     // The walls end in a level brim: the gorge is open to the sky.
     return max((LIQUID_LABYRINTH_WIDTH + lean + bulge - abs(x)) * 0.7, q.y - 3.0);
@@ -2115,11 +2116,14 @@ vec3 liquidLabyrinthSky(vec3 rd) {
 vec3 liquidLabyrinthLiquid(vec3 q, vec3 n, vec3 rd) {
     vec3 reflected = reflect(rd, n);
     float fresnel = 0.15 + 0.75 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
-    vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y) * (0.4 + 0.3 * audioSwell());
-    vec3 env = liquidLabyrinthSky(reflected) * (0.5 + 0.5 * smoothstep(-0.2, 0.4, reflected.y));
+    // A deep, saturated body under a bright glossy skin: the contrast between them shapes the
+    // bulges.
+    vec3 body = mix(paletteStop(1), paletteStop(2), 0.5 + 0.5 * n.y);
+    body *= mix(vec3(1.0), body, 0.5) * (0.3 + 0.25 * audioSwell());
+    vec3 env = liquidLabyrinthSky(reflected) * (0.25 + 0.95 * smoothstep(-0.1, 0.5, reflected.y));
     vec3 colour = mix(body, env, fresnel);
     float highlight = pow(max(dot(reflected, normalize(vec3(0.3, 0.8, 0.5))), 0.0), 40.0);
-    colour += mix(paletteStop(4), vec3(0.8), 0.3) * highlight * 0.6;
+    colour += mix(paletteStop(4), vec3(0.8), 0.3) * highlight * 0.9;
     // Bands of colour run through the liquid with its waves.
     float band = 0.5 + 0.5 * sin(TAU * q.z / liquidLabyrinthPeriod() * 36.0 + 3.0 * q.y - liquidLabyrinthFlow());
     colour += palette(0.3 + 0.4 * band + 0.3 * n.x) * band * band * (0.15 + 0.35 * kick());
@@ -2131,19 +2135,26 @@ vec3 liquidLabyrinthWorld(Ride ride) {
     float far = min(riverT, 40.0);
     float t = 0.0;
     bool hit = false;
-    for (int i = 0; i < 40; ++i) {
+    float lastD = 1e4;
+    for (int i = 0; i < 48; ++i) {
         vec3 at = ride.ro + ride.rd * t;
         float d = liquidLabyrinthWall(rideLocal(ride, at));
+        lastD = d;
         if (abs(d) < 0.002 * t + 0.001) {
             hit = true;
             break;
         }
-        t += d;
+        // Short of the full step: the waves make the distance only roughly right, and a full
+        // step can cross a thin crest and leave a jagged shard where it should have stopped.
+        t += d * 0.85;
         // Above the rim of the gorge the ray is out under the sky.
         if (t > far || (at.y > 3.1 && ride.rd.y > 0.0)) {
             break;
         }
     }
+    // A ray that ran out of steps while still creeping along a wall (as rays grazing a far
+    // wall do) ends on that wall, not in the sky, so the walls' far edges do not break up.
+    hit = hit || (lastD < 0.03 * t + 0.01 && t < far && !(ride.ro.y + ride.rd.y * t > 3.1 && ride.rd.y > 0.0));
     vec3 colour;
     if (hit) {
         vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
@@ -2172,10 +2183,13 @@ vec3 liquidLabyrinthWorld(Ride ride) {
 
 vec4 liquidLabyrinthFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // Down the middle of the gorge, a little above the river, looking along the bend.
+    // Down the gorge, a little above the river, looking along the bend: the boat drifts from
+    // one wall towards the other and the gaze rises to the rim and sinks to the river; the
+    // beat clock hurries it.
     float along = mod(liquidLabyrinthDistance(), liquidLabyrinthPeriod());
-    vec3 ro = vec3(liquidLabyrinthAxis(along), 0.0);
-    vec3 target = vec3(liquidLabyrinthAxis(along + 3.0), 3.0) + vec3(0.0, 0.2, 0.0);
+    float drift = wrapPhase(phase() * 0.1 + beatClock() * 0.04, TAU);
+    vec3 ro = vec3(liquidLabyrinthAxis(along) + vec2(0.6 * sin(drift), 0.25 * sin(2.0 * drift + 1.0)), 0.0);
+    vec3 target = vec3(liquidLabyrinthAxis(along + 3.0) - vec2(0.5 * sin(drift), 0.0), 3.0) + vec3(0.0, 0.2 + 0.5 * sin(drift + 2.0), 0.0);
     Ride ride = passageViewRide(ro, lookAtRay(p, ro, target, 1.0), liquidLabyrinthDistance(), liquidLabyrinthPeriod());
     return finish(liquidLabyrinthWorld(ride), fragCoord);
 }
