@@ -244,7 +244,7 @@ vec3 ringworldWorld(Ride ride) {
     // the broad colours. They fade out before they crowd below a few pixels.
     vec2 fieldAt = vec2(at.x * 0.64, s * (RINGWORLD_CELLS / RINGWORLD_PERIOD)) * 8.0;
     float fieldRate = max(fwidth(fieldAt.x), min(fwidth(fieldAt.y), fwidth(mod(fieldAt.y + 4.0 * RINGWORLD_CELLS, 8.0 * RINGWORLD_CELLS))));
-    float near = 1.0 - smoothstep(0.12, 0.45, fieldRate);
+    float near = 1.0 - smoothstep(0.06, 0.25, fieldRate);
     float fields = noise2Loop(fieldAt, vec2(1e4, RINGWORLD_CELLS * 8.0));
     vec2 slope = slopeOf(h + 0.03 * fields * near, landAt);
     // The rate of s measured on a copy that wraps elsewhere, so the wrap does not read as steep.
@@ -253,7 +253,13 @@ vec3 ringworldWorld(Ride ride) {
     vec3 colour;
     if (wall) {
         float up = (RINGWORLD_RADIUS - wallRadius) / RINGWORLD_RIM;
-        vec3 stone = mix(paletteStop(3), vec3(0.5), 0.5) * (0.25 + 0.35 * up);
+        // The rim walls: buttressed panels of pale metal, lit by the sun over the axis and
+        // brighter towards their tops, their seams fading where they crowd.
+        float panel = s / (0.5 * RINGWORLD_RIM);
+        float panelRate = max(min(fwidth(panel), fwidth(mod(panel + 0.5 * RINGWORLD_PERIOD / (0.5 * RINGWORLD_RIM), RINGWORLD_PERIOD / (0.5 * RINGWORLD_RIM)))), 1e-4);
+        float seam = smoothstep(0.06 + panelRate, 0.0, abs(fract(panel) - 0.5) * 2.0 - 0.9) * (1.0 - smoothstep(0.2, 0.5, panelRate));
+        float course = smoothstep(0.05, 0.0, abs(fract(up * 4.0) - 0.5) * 2.0 - 0.92) * (1.0 - smoothstep(0.2, 0.5, fwidth(up * 4.0)));
+        vec3 stone = mix(paletteStop(3), vec3(0.65), 0.5) * (0.45 + 0.45 * up) * (1.0 - 0.35 * max(seam, course));
         float strip = smoothstep(0.04, 0.0, abs(up - 0.85)) * (0.5 + 1.5 * kick() + 0.6 * audioBass());
         colour = stone * sunlight + paletteStop(2) * strip;
     } else if (land) {
@@ -262,8 +268,10 @@ vec3 ringworldWorld(Ride ride) {
         ground = mix(ground, vec3(0.85), smoothstep(0.72, 0.8, h) * 0.6);
         ground *= mix(1.0, 0.6 + 0.7 * fields, near);
         vec3 water = paletteStop(1) * (0.35 + 0.3 * h);
-        // Hills lit slantwise by the sun over the ring's axis.
-        float relief = clamp(1.0 - 3.0 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.3, 1.6);
+        // Hills lit slantwise by the sun over the ring's axis. The slope is measured over a
+        // block of pixels, so it is given a gentle hand: a steep one would light the coasts in
+        // steps and blotches at a large picture.
+        float relief = clamp(1.0 - 1.6 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.55, 1.35);
         colour = mix(ground * relief, water, sea) * sunlight;
         // Glints on the sea and cities on the night side.
         colour += sea * mix(vec3(1.0), paletteStop(4), 0.5) * 0.25 * day * (1.0 - crowd);
