@@ -269,8 +269,12 @@ float fountainHill(float x) {
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) - vec2(0.0, 0.07);
     float t = phase();
+    // The view drifts slowly along the fountain and in towards it and back, hurried by the beat
+    // clock: the falls of smoke and the ledges pass at new angles through a drop.
+    float pan = wrapPhase(t * 0.04 + beatClock() * 0.045, TAU);
+    vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) * (1.0 - 0.2 * sin(pan)) - vec2(0.0, 0.07);
+    p += vec2(0.15 * sin(pan * 1.3), 0.05 * cos(pan));
     float flowClock = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
     float rippleClock = wrapPhase(t * 2.1 + beatClock() * 3.6, TAU);
     float swing = sin(wrapPhase(t * 0.15, TAU));
@@ -298,6 +302,8 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         float speckle = step(0.93, hash12(floor(fleckAt))) * smoothstep(0.42, 0.28, length(fract(fleckAt) - 0.5)) * fleckFade;
         colour = glaze * (0.12 + 0.6 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
         colour += vec3(1.0) * 0.35 * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
+        // The rounded lip of every ledge catches the lamp in a bright line.
+        colour += mix(vec3(1.0), paletteStop(4), 0.3) * 0.3 * smoothstep(0.018, 0.004, below) * max(dot(top, light), 0.0);
     }
     // The basin below the hill.
     colour = mix(colour, mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y)), smoothstep(-0.48, -0.52, p.y));
