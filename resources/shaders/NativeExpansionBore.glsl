@@ -306,9 +306,11 @@ vec4 ringworldDriftFragment(vec2 fragCoord) {
     // A slow drift from rim to rim, looking a little up the arch and into the drift.
     float drift = sin(wrapPhase(phase() * 0.12, TAU));
     ride.ro.x = 0.45 * ringworldHalfWidth() * drift;
-    // Looking ahead along the band and up: the land runs away in front and climbs into the arch
-    // that rises ahead, narrowing as it crosses the sky.
-    ride.rd = boreAim(p, vec3(0.25 * drift, 0.55, 1.0), 0.7);
+    // Looking ahead along the band: the land runs away in front, filling the lower picture, and
+    // climbs into the arch that rises ahead, narrowing as it crosses the sky; the gaze lifts to
+    // the arch and sinks to the land again, and the beat clock hurries it.
+    float lift = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.09 + beatClock() * 0.04, TAU));
+    ride.rd = boreAim(p, vec3(0.25 * drift, 0.12 + 0.4 * lift, 1.0), 0.7);
     return finish(ringworldWorld(ride), fragCoord);
 }
 
