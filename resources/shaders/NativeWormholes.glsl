@@ -49,11 +49,14 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     float patch = exp(-abs(fract(angle - flashAt + 0.5) - 0.5) * 9.0) * smoothstep(0.45, 0.7, dense);
     colour += mix(paletteStop(4), vec3(1.0), 0.3) * patch * audioPulse() * 1.6;
     float boltPath = flashAt + 0.04 * (noise2Loop(vec2(q.z * 3.0, flashCell), vec2(96.0, 256.0)) - 0.5);
-    float bolt = exp(-abs(fract(angle - boltPath + 0.5) - 0.5) * 300.0) * step(fract(q.z / 16.0), 0.5);
-    colour += vec3(1.0) * bolt * audioPulse() * 1.5;
-    // Sheet lightning: on the kick the whole wall of cloud glows from within.
-    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.15 + 0.45 * dense, 1.5 * square(dense), relief) * kick() * 0.8;
-    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.5 * kick(), relief);
+    // The bolt: a bright core in a glow of its own colour, so it reads as a stroke, not a hair.
+    float boltOff = abs(fract(angle - boltPath + 0.5) - 0.5);
+    float bolt = (exp(-boltOff * 150.0) + 0.3 * exp(-boltOff * 25.0)) * step(fract(q.z / 16.0), 0.5);
+    colour += mix(paletteStop(4), vec3(1.0), 0.6) * bolt * audioPulse() * 1.5;
+    // Sheet lightning: on the kick the billows glow from within, the troughs between them
+    // staying dark, so a loud hit lights the storm's shapes instead of washing it out.
+    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.04 + 0.6 * square(dense), 1.5 * square(dense), relief) * kick() * 0.8;
+    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.6 * kick() * smoothstep(0.45, 0.8, dense), relief);
     // The lit crests of a pale palette in a bright look would burn white on a loud kick: the
     // brightest cloud rolls off, keeping its colour.
     float peak = max(colour.r, max(colour.g, colour.b));
