@@ -84,8 +84,20 @@ vec3 mandelWormholeWorld(Ride ride) {
 float mandelWormholeDistance() { return surgingTravel(0.3); }
 
 vec4 mandelbrotWormholeFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD);
-    return finish(mandelWormholeWorld(ride), fragCoord);
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD);
+    // Not down the middle of the tube: the view swings close by its wall and round it, looking
+    // ahead across the tube, so the filigree of the near wall stands large in perspective and
+    // the far mouth glows off to one side; the swing is hurried by the beat clock.
+    float swing = wrapPhase(phase() * 0.05 + beatClock() * 0.06, TAU);
+    vec2 side = vec2(cos(swing), sin(swing));
+    ride.ro.xy = side * 0.5 * mandelWormholeRadius();
+    vec3 forward = normalize(vec3(-side * 0.45, 1.0));
+    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
+    ride.rd = normalize(forward * 0.95 + right * p.x + cross(forward, right) * p.y);
+    // The lacquer and the glow of the bands lifted, so the wall reads clearly between kicks, and
+    // lifted further on the kick.
+    return finish(mandelWormholeWorld(ride) * (1.3 + 0.35 * kick()), fragCoord);
 }
 
 vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
