@@ -402,7 +402,7 @@ vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track covers much of the rider's view, and the coils round the rider hide those further
     // on: the march takes fewer steps and looks less far. Seen from the track the kick's tempering
     // holds the brightest strands down; the swell lifts the whole ride again.
-    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 14, 6.5)), 0.3), fragCoord);
+    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 12, 6.0)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
