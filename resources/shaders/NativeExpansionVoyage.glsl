@@ -3221,14 +3221,21 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(mix(ro.x, quarry.x, 0.7), 0.75 - 0.5 * (ro.y - 0.9), lead), 1.1);
     float rate = length(fwidth(rd));
 
-    vec3 colour = pursuitSky(rd);
+    // The quarry's flash on the kick lights the whole night in its colour.
+    vec3 colour = pursuitSky(rd) + mix(paletteStop(1), paletteStop(2), 0.5) * 0.06 * flare;
     // Far mountains on the horizon, doubled in the mirror.
     float bearing = atan(rd.x, rd.z);
     float peaks = fbm2Loop(vec2(bearing * 8.0 / PI, 1.0), vec2(16.0, 64.0));
     float ridge = 0.01 + 0.07 * peaks * peaks;
     if (abs(rd.y) < ridge) {
-        // Dark slopes, faintly lit by the sky towards their feet.
-        colour = mix(paletteStop(0), vec3(0.04), 0.6) * 0.35 + mix(paletteStop(0), paletteStop(3), 0.4) * 0.12 * (1.0 - abs(rd.y) / ridge);
+        // Slopes lit by the nebula: gullies and ridges down their faces, snow on the peaks
+        // catching the starlight, dark towards their feet; the mirror doubles them.
+        float height = abs(rd.y) / ridge;
+        float gully = noise2Loop(vec2(bearing * 96.0 / PI, height * 3.0), vec2(192.0, 64.0));
+        vec3 rock = mix(paletteStop(0), paletteStop(3), 0.35) * (0.12 + 0.2 * gully) * (0.4 + 0.6 * height);
+        float snow = smoothstep(0.7, 0.9, height + 0.15 * gully) * step(0.3, peaks);
+        colour = mix(rock, mix(paletteStop(4), vec3(0.8), 0.4) * 0.45, snow);
+        colour += palette(0.6) * 0.12 * flare * height;
     }
     // The salt flat: a mirror, its crust's ridges showing near at hand, the quarry's trail on it.
     float gt = voyagePlaneY(ro, rd, 0.0);
