@@ -127,12 +127,12 @@ TEST_F(CanvasAreaTest, HeaderButtonsFollowModeSoundtrackAndExport) {
     EXPECT_TRUE(picture_->isVisible());
 }
 
-// The name takes the room the header row leaves it, on one line: in a short area, where the header
-// lies over the picture on its shadow (Studio mode in a 1080 x 762 window), a name longer than the
-// black beside the picture runs on over the picture rather than being cut there. It is cut, with
-// the whole name its tooltip, only where the header has no more room, and never runs under the
-// header's buttons.
-TEST_F(CanvasAreaTest, TheNameTakesTheRoomTheHeaderLeavesIt) {
+// The name keeps to its row: in a short area, where the header lies over the picture on its
+// shadow (Studio mode in a 1080 x 762 window), a long name keeps to the black beside the picture,
+// elided, the whole name its tooltip. A picture as wide as the area leaves no such room: the name
+// lies over it, within the header. The name is cut where the header has no more room, and never
+// runs under the header's buttons.
+TEST_F(CanvasAreaTest, TheNameStaysInItsRow) {
     const auto& names = shell_.controllers().library.catalogue().sceneNames();
     const auto longest =
         std::max_element(names.begin(), names.end(),
@@ -148,15 +148,16 @@ TEST_F(CanvasAreaTest, TheNameTakesTheRoomTheHeaderLeavesIt) {
         const char* what;
         bool studio;
         QSize area;
+        bool besidePicture;
         bool whole;
     };
     const std::vector<Case> cases = {
-        {"Studio mode, short and wide", true, {778, 222}, true},
-        {"Visualizers mode, short and wide", false, {778, 222}, true},
-        {"short, the picture as wide as the area", true, {400, 260}, true},
-        {"open", true, {1000, 800}, true},
-        {"narrower than the name", true, {220, 220}, false},
-        {"narrow beside the buttons", false, {420, 220}, false},
+        {"Studio mode, short and wide", true, {778, 222}, true, false},
+        {"Visualizers mode, short and wide", false, {778, 222}, true, false},
+        {"short, the picture as wide as the area", true, {400, 260}, false, true},
+        {"open", true, {1000, 800}, false, true},
+        {"narrower than the name", true, {220, 220}, false, false},
+        {"narrow beside the buttons", false, {420, 220}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,8 +165,15 @@ TEST_F(CanvasAreaTest, TheNameTakesTheRoomTheHeaderLeavesIt) {
         area_.resize(c.area);
         QCoreApplication::processEvents();
         const QRect shown(label->mapTo(&area_, QPoint(0, 0)), label->size());
+        const QRect picture = picture_->geometry();
         EXPECT_TRUE(header->geometry().contains(shown));
         EXPECT_EQ(label->toolTip(), name);
+        if (c.besidePicture) {
+            ASSERT_TRUE(shown.intersects(QRect(shown.left(), picture.top(), 1, picture.height())))
+                << "the header lies over the picture's rows";
+            EXPECT_LE(shown.right(), picture.left() - CanvasArea::kNameGap)
+                << "the name runs over the picture";
+        }
         EXPECT_EQ(!label->isElided(), c.whole) << label->text().toStdString();
         EXPECT_EQ(label->isElided(),
                   label->fontMetrics().horizontalAdvance(name) > label->contentsRect().width());
@@ -174,6 +182,13 @@ TEST_F(CanvasAreaTest, TheNameTakesTheRoomTheHeaderLeavesIt) {
                 << "the name stops short of the buttons";
         }
     }
+    // A short name beside the same picture shows whole.
+    studio->setStudio(true);
+    area_.resize(778, 222);
+    render().setScene(kNativeA);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(label->isElided());
+    EXPECT_EQ(label->text(), actions_.sceneName());
 }
 
 TEST_F(CanvasAreaTest, TheFavoriteButtonShowsTheStateOfTheVisualizer) {

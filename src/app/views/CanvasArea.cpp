@@ -208,6 +208,20 @@ void CanvasArea::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+int CanvasArea::nameRoom(const QRect& header, const QRect& picture) const {
+    // Over the picture the name would be hard to read on a bright frame and would hide a part of
+    // it: where the header lies over the picture, the name stays beside it, in the black, elided
+    // to that room (the whole name its tooltip), as long as the room takes a few letters. A
+    // picture as wide as the area leaves none; the name lies over it then, on its shadow.
+    if (picture.isEmpty() || picture.top() > header.bottom()) {
+        return QWIDGETSIZE_MAX;
+    }
+    const int nameLeft =
+        header.left() + favorite_->sizeHint().width() + header_->layout()->spacing();
+    const int beside = picture.left() - kNameGap - nameLeft;
+    return beside >= kLeastNameRoom ? beside : QWIDGETSIZE_MAX;
+}
+
 void CanvasArea::relayout() {
     const AppControllers& c = shell_.controllers();
     const SocialAspect aspect = c.exporter != nullptr ? c.exporter->aspect() : SocialAspect::wide;
@@ -219,7 +233,9 @@ void CanvasArea::relayout() {
     const int padding = static_cast<int>(std::lround(layout_.padding));
     const QRect inner = rect().adjusted(padding, padding, -padding, -padding);
     const int headerHeight = header_->sizeHint().height();
-    header_->setGeometry(inner.left(), inner.top(), inner.width(), headerHeight);
+    const QRect header(inner.left(), inner.top(), inner.width(), headerHeight);
+    name_->setMaximumWidth(nameRoom(header, picture));
+    header_->setGeometry(header);
     const int footerHeight = footer_->sizeHint().height();
     footer_->setGeometry(inner.left(), inner.bottom() + 1 - footerHeight, inner.width(),
                          footerHeight);

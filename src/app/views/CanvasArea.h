@@ -16,10 +16,10 @@ class StudioButton;
 // The canvas area: the live picture at the export's shape, fitted by CanvasPreviewLayout on every
 // resize, with the header (favorite, the visualizer's name, "Use at playhead", "Present") over its
 // top and the footer (shape, output size and frame rate, render error) over its bottom. Short
-// areas lay the header and footer over the picture with a shadow that keeps them readable. The
-// name takes the room the header's row leaves it, on one line, and is cut only where that room
-// ends. While a video exports the picture is hidden, so the area shows black, and the header's
-// buttons are disabled.
+// areas lay the header and footer over the picture with a shadow that keeps them readable; the
+// name then keeps to the black beside the picture, elided, where there is room for a few letters.
+// While a video exports the picture is hidden, so the area shows black, and the header's buttons
+// are disabled.
 class CanvasArea : public QWidget {
     Q_OBJECT
 
@@ -33,6 +33,10 @@ public:
     // The visualizer's name in the header, elided to its room (the whole name is its tooltip).
     ElidedLabel* nameLabel() const { return name_; }
 
+    // The least room beside the picture for the name, and the gap it keeps from the picture.
+    static constexpr int kLeastNameRoom = 96;
+    static constexpr int kNameGap = 12;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -40,6 +44,8 @@ private:
     QWidget* buildHeader();
     QWidget* buildFooter();
     void relayout();
+    // The widest the name may be in `header` over `picture` (area coordinates).
+    int nameRoom(const QRect& header, const QRect& picture) const;
     void refresh();
 
     MainShell& shell_;
