@@ -350,7 +350,7 @@ vec3 helixWorld(Ride ride, int steps, float reach) {
     // Far down the helix the coils are lost in the haze: the march gives up there, and after
     // a bounded number of steps (a ray that has not met a strand by then shows the sleeve behind).
     float farT = min(min(sleeveT, outerT), reach * helixScale());
-    RIDE_MARCH(helixMap, ride, min(steps, 28), farT, t, hit);
+    RIDE_MARCH(helixMap, ride, min(steps, 40), farT, t, hit);
     // A ray that ran out of steps while closing on a strand (its tolerance is finer at a larger
     // picture) shows that strand, not a hole through it onto the sleeve.
     if (!hit && t < farT) {
@@ -393,7 +393,9 @@ float helixDistance() { return surgingTravel(0.3); }
 
 vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
     Ride ride = straightRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD);
-    return finish(helixWorld(ride, 28, 9.0), fragCoord);
+    // Steps enough for the widest coils, whose strands the march must approach carefully: a ray
+    // that ran short would tear them into speckle.
+    return finish(helixWorld(ride, 40, 9.0), fragCoord);
 }
 
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
