@@ -440,6 +440,12 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
     // Distant stars.
     vec2 sc = floor(p * 120.0);
     colour += vec3(0.8) * step(0.993, hash12(sc)) * (0.3 + 0.5 * audioTreble() * hash12(sc + 1.0));
+    // A young cluster in the heart of the nebula lights the gas round it: the clouds glow
+    // brightest near it and fade into shadow away from it, their edges lit where the light
+    // eats into them. It drifts slowly about the frame; on the kick it flares.
+    vec2 heart = vec2(0.3 * sin(wrapPhase(t * 0.031, TAU)), 0.08 + 0.12 * sin(wrapPhase(t * 0.023, TAU) + 1.0));
+    float fromHeart = length(p - heart);
+    float illumination = 0.35 + 1.2 / (1.0 + fromHeart * fromHeart * 9.0) * (1.0 + 0.35 * kick());
     for (int i = 3; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * NEBULA_GAP;
         float id = mod(first + float(i), NEBULA_CYCLE);
@@ -450,7 +456,8 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
         float density = smoothstep(0.35, 0.8, gas);
         float lanes = smoothstep(0.45, 0.7, dust);
         vec3 glowColour = palette(id * 0.21 + gas * 0.8);
-        vec3 cloud = glowColour * density * (0.45 + 0.6 * audioSwell()) * (1.0 - 0.7 * lanes);
+        float front = density * (1.0 - density) * 4.0;  // the cloud's edge, where the light eats in
+        vec3 cloud = glowColour * (density + 0.6 * front) * illumination * (0.45 + 0.6 * audioSwell()) * (1.0 - 0.7 * lanes);
         // Embedded stars flare on the kick.
         vec2 st = q * 3.0;
         vec2 cell = floor(st);
@@ -459,5 +466,11 @@ vec4 velvetNebulaFragment(vec2 fragCoord) {
         float alpha = clamp(density * 0.8, 0.0, 1.0) * smoothstep(0.1, 0.7, depth);
         colour = mix(colour, colour * (1.0 - lanes * 0.5) + cloud, alpha);
     }
+    // The cluster itself: a few hot stars in one glare, in front of the gas.
+    vec3 starColour = incandescent(paletteStop(4), 0.6);
+    colour += starColour * (glowFalloff(fromHeart, 0.012) * 1.2 + glowFalloff(fromHeart, 0.06) * 0.35) * (0.8 + 0.9 * kick());
+    // The brightest gas rolls off, keeping its colour, so a bright look never burns it white.
+    float peak = max(colour.r, max(colour.g, colour.b));
+    colour /= 1.0 + 0.6 * max(peak - 0.7, 0.0);
     return finish(colour, fragCoord);
 }
