@@ -222,7 +222,9 @@ float strataField(vec3 q) {
 }
 
 vec4 strataGlideFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The glider banks on its own through the bends; the look's roll only tilts the view a
+    // little more, so the canyon never lies on its side.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float s = strataScale();
     float distance = mod(travel() * 2.5, STRATA_PERIOD);

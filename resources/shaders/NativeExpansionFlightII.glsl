@@ -289,7 +289,9 @@ float deckBillow(vec2 xz, float s, float rowsB) {
 }
 
 vec4 cloudSeaIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The flight between the decks stays near level whatever the look's roll (a slight tilt of
+    // it shows): rolled on its side the gap would read as two smears.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float s = deckScale();
     float rows = max(floor(DECK_PERIOD * 0.3 / s), 4.0);
