@@ -237,7 +237,8 @@ vec4 strataGlideFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, vec3(strataCentre(distance + 7.0), (1.3 + 0.4 * drive * dive) * s, distance + 7.0), 1.15);
     rd.xy = rot2(-0.5 * slope - 0.2 * drive * sin(wrapPhase(beatClock() * 0.2, TAU))) * rd.xy;
     vec3 sun = normalize(vec3(-0.4, 0.7, 0.5));
-    vec3 sky = openSky(rd, sun, 0.2, 0.7);
+    // A warm sky over the canyon, so the rock's bands stand against it rather than one murk.
+    vec3 sky = openSky(rd, sun, 0.7, 1.0);
     vec3 colour = sky;
     float flare = kick();
 
@@ -269,7 +270,10 @@ vec4 strataGlideFragment(vec2 fragCoord) {
         float grain = mix(noise2Loop(vec2(q.z * 2.0, q.y * 14.0 / s), vec2(STRATA_PERIOD * 2.0, 4096.0)), 0.5, blur);
         // Pale sandstone and dark shale alternate, so the bands read in any palette.
         float bed = hash11(mod(stratum, 64.0) * 1.37 + 0.4);
-        vec3 rock = mix(palette(stratum * 0.27 + 0.1) * 0.55, mix(palette(stratum * 0.27 + 0.6), vec3(0.85, 0.78, 0.66), 0.35), step(0.45, bed)) * (0.55 + 0.45 * grain) * (0.7 + 0.6 * bed);
+        // Warm sandstone and dark shale, each tinted by the palette, alternate up the walls.
+        vec3 shale = mix(palette(stratum * 0.27 + 0.1), vec3(0.32, 0.22, 0.17), 0.5) * 0.6;
+        vec3 sandstone = mix(palette(stratum * 0.27 + 0.6), vec3(0.9, 0.66, 0.45), 0.55);
+        vec3 rock = mix(shale, sandstone, step(0.45, bed)) * (0.55 + 0.45 * grain) * (0.7 + 0.6 * bed);
         rock = mix(rock, palette(0.5) * 0.5, blur * 0.5);
         float diffuse = max(dot(n, sun), 0.0);
         vec3 lit = rock * (0.3 + 0.8 * diffuse) + sky * 0.1;
@@ -292,7 +296,7 @@ vec4 strataGlideFragment(vec2 fragCoord) {
             lit = water;
         }
         // Haze in the canyon: light, and thin enough that the far bends still show.
-        colour = applyFog(lit, tm * 0.12, mix(sky, palette(0.25) * 0.45 + 0.06, 0.5));
+        colour = applyFog(lit, tm * 0.12, mix(sky, palette(0.7) * 0.45 + 0.06, 0.5));
     }
     return finish(colour, fragCoord);
 }
