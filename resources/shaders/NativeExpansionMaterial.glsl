@@ -115,7 +115,7 @@ GlassWork glassWork() {
     GlassWork w;
     float size = clamp(0.75 + 0.25 * sizeScale(), 0.8, 1.3);
     // 0 drawn back to work it, 1 swung towards the mouth to reheat it.
-    float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.16 + beatClock() * 0.1, TAU));
+    float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.16 + beatClock() * 0.16, TAU));
     float radius = 0.3 * size;
     w.gather = vec4(mix(vec3(-0.35, 0.72, -0.1), vec3(0.55, 0.86, 1.0), work), radius);
     w.turn = wrapPhase(t * 0.7 + beatClock() * 0.9, TAU);
@@ -222,7 +222,7 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float t = phase();
     GlassWork w = glassWork();
     // The view circles slowly round the work, hurried by the beat clock.
-    float orbit = 0.45 * sin(wrapPhase(t * 0.045 + beatClock() * 0.035, TAU));
+    float orbit = 0.5 * sin(wrapPhase(t * 0.05 + beatClock() * 0.07, TAU));
     vec3 target = vec3(0.2, 0.62, 0.45);
     vec3 ro = target + vec3(2.7 * sin(orbit), 0.55 + 0.12 * cos(orbit * 2.0), -2.7 * cos(orbit));
     vec3 rd = lookAtRay(p, ro, target, 1.45);
@@ -840,8 +840,11 @@ vec4 opalFireFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float radius = min(0.3 + 0.08 * sizeScale(), 0.46);
-    float spin = wrapPhase(t * 0.05 + beatClock() * 0.05, TAU);
-    vec2 d = rot2(0.35 * sin(spin)) * p / vec2(radius * 1.3, radius);
+    // The stone turns right round on the velvet and the view leans in and back, hurried by the
+    // beat clock.
+    float spin = wrapPhase(t * 0.05 + beatClock() * 0.08, TAU);
+    radius *= 1.0 + 0.15 * sin(spin * 2.0 + 0.5);
+    vec2 d = rot2(spin) * p / vec2(radius * 1.3, radius);
     float r = length(d);
     // The lamp circles over the stone; the swell swings it higher.
     float lampAt = wrapPhase(t * 0.23 + beatClock() * 0.04, TAU);
