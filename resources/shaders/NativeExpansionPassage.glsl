@@ -4598,7 +4598,7 @@ vec4 rainbowReactorCoasterFragment(vec2 fragCoord) {
     // way towards its middle, so it stays whole in the picture at a narrow zoom and on a climb,
     // and the beam runs in from the side as the car banks round it.
     Ride ride;
-    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.9, 2.4) * scale, room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.13, 0.17, 0.0), vec3(RAINBOW_REACTOR_ORBIT - 0.5, 1.8, 0.6) * scale, 0.85));
+    COASTER_RIDE(ride, sceneCoord(fragCoord), rainbowReactorDistance(), rainbowReactorPeriod(), vec2(0.9, 2.4) * scale, room, rainbowReactorAxis, coasterWatching(coasterOf(TRACK_BEAM, 0.4, 0.07, 0.17, 0.0), vec3(RAINBOW_REACTOR_ORBIT - 0.5, 1.8, 0.6) * scale, 0.85));
     vec3 shown;
     COASTER_TRACK(ride, rainbowReactorWorld(ride), rainbowReactorAxis, shown);
     return finish(shown, fragCoord);
