@@ -1266,13 +1266,17 @@ vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, ve
     // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
     float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
     float hollow = clamp(h / (2.5 * s), 0.0, 1.0);
-    vec3 shadow = mix(palette(0.75) * 0.45, vec3(0.35, 0.38, 0.5), 0.45);
+    vec3 shadow = mix(palette(0.75) * 0.35, vec3(0.25, 0.28, 0.4), 0.45);
     vec3 lit = mix(vec3(1.0, 0.92, 0.85), mix(palette(0.2), incandescent(paletteStop(2), 0.5), 0.5), 0.35);
     vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
     // Mist pools in the hollows between the puffs.
     cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
     float rim = pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
     cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
+    // Looking towards the low sun, the thin edges of the billows glow: light scattered forward
+    // through them gives every puff a silver lining against its shaded body.
+    float toSun = pow(max(dot(rd, sun), 0.0), 5.0);
+    cloud += incandescent(paletteStop(2), 0.5) * toSun * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0) * 1.1 * (1.0 - 0.6 * far01);
     // The kick warms the sunward faces of the billows in the palette's colour.
     cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
     vec3 colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
@@ -1280,7 +1284,9 @@ vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, ve
 }
 
 vec4 cloudSeaFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The plane banks on its own; the look's roll only tilts the view a little more, so the
+    // cloud sea never stands on its side.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float s = cloudSeaScale();
     // Whole noise cells along the period, a multiple of four for the towers' coarser grid.
@@ -1394,10 +1400,10 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     }
     // Ice crystals glinting in the air with the treble.
     vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);
-    float ice = step(0.97, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
+    float ice = step(0.99, hash12(floor(ig))) * smoothstep(0.2, 0.0, length(fract(ig) - 0.5)) * (1.0 - smoothstep(0.25, 0.5, fwidth(ig.x)));
     colour += palette(0.9) * ice * audioTreble() * (0.5 + 0.5 * sin(wrapPhase(t * 7.0, TAU) + hash12(floor(ig)) * 30.0));
     // The kick flushes sky and sea alike with the sun's colour from the palette: a tint, not a
     // white-out, the pale billows taking most of it.
-    colour = mix(colour, colour * (0.55 + 0.9 * palette(0.15)), 0.45 * flare) + palette(0.15) * 0.06 * flare;
+    colour = mix(colour, colour * (0.6 + 1.1 * palette(0.15)), 0.5 * flare) + palette(0.15) * 0.08 * flare;
     return finish(colour, fragCoord);
 }
