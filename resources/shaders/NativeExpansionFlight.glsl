@@ -1276,7 +1276,7 @@ vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, ve
     // Looking towards the low sun, the thin edges of the billows glow: light scattered forward
     // through them gives every puff a silver lining against its shaded body.
     float toSun = pow(max(dot(rd, sun), 0.0), 5.0);
-    cloud += incandescent(paletteStop(2), 0.5) * toSun * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0) * 1.1 * (1.0 - 0.6 * far01);
+    cloud += incandescent(paletteStop(2), 0.5) * toSun * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0) * 0.8 * (1.0 - 0.6 * far01);
     // The kick warms the sunward faces of the billows in the palette's colour.
     cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
     vec3 colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
