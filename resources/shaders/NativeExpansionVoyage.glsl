@@ -583,7 +583,9 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     }
     // The sky itself is the haze's source; only what stands in front of it fades.
     if (nearest < 1e5) {
-        colour = applyFog(colour, nearest * 0.22, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
+        // Thick enough that the far bridges fade into the glow one behind another, so the near
+        // ones stand out against them rather than stacking up into stripes.
+        colour = applyFog(colour, nearest * 0.5, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
     }
     // The exposure: lifted so the night road reads clearly rather than murky.
     return finish(colour * 1.5, fragCoord);
