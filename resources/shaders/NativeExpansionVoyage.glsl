@@ -120,7 +120,9 @@ vec3 flywayCoast(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     float relief = clamp(0.3 + 1.4 * dot(n, normalize(vec3(sun.x, 0.35, sun.z))), 0.4, 1.25);
     float fromShore = hit.x - flywayShore(z) + 0.8 * (land - 0.5);
     // Inland: heath and dunes, their crests catching the low sun.
-    vec3 heath = mix(mix(paletteStop(0), vec3(0.06, 0.07, 0.04), 0.5), mix(paletteStop(1), paletteStop(2), 0.3) * 0.45, smoothstep(0.3, 0.7, land));
+    // Heath in the hollows and dune grass on the crests: earthy, only tinted by the palette,
+    // so the land reads as ground under the sky's colours rather than as pastel patches.
+    vec3 heath = mix(mix(paletteStop(0), vec3(0.07, 0.08, 0.05), 0.8), mix(mix(paletteStop(1), paletteStop(2), 0.3), vec3(0.5, 0.42, 0.28), 0.55) * 0.5, smoothstep(0.3, 0.7, land));
     vec3 sand = mix(paletteStop(2), vec3(0.75, 0.6, 0.45), 0.5) * 0.55;
     vec3 colour = mix(heath, sand, smoothstep(-1.6, -0.9, fromShore)) * relief;
     // The sea: the mirrored sky and the sun's road, and surf lines rolling in to the shore.
