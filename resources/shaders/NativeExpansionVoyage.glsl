@@ -1266,7 +1266,14 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     vec2 q = w - orb;
     float r = length(q);
     colour += plasma * glowFalloff(r, 0.12) * (0.7 + 1.2 * flare);
-    colour += incandescent(plasma, 0.6) * smoothstep(0.09, 0.06, r);
+    // The orb is a ball of plasma: rounded, brightest where it faces us, its surface churning,
+    // a highlight from the storm's light above.
+    vec2 face = q / 0.09;
+    float bulge = sqrt(max(1.0 - dot(face, face), 0.0));
+    float churn = noise2(face * 3.0 + vec2(wrapPhase(phase() * 2.0, 64.0), 0.0));
+    vec3 ball = plasma * (0.35 + 0.65 * bulge) * (0.75 + 0.5 * churn) + incandescent(plasma, 0.7) * pow(bulge, 6.0) * 0.6;
+    ball += vec3(0.9) * smoothstep(0.35, 0.1, length(face - vec2(-0.35, 0.4))) * 0.35;
+    colour = mix(colour, ball * (1.0 + 0.4 * flare), smoothstep(1.0 + pixel / 0.09, 1.0, length(face)));
     if (abs(q.x) < 0.4 && q.y < 0.0 && q.y > -1.2) {
         colour += incandescent(palette(0.8), 0.3) * rallyArcs(q, orb.y - rallyTrack(orbX) + 0.1, 3.0) * (0.5 + 1.5 * flare);
     }
