@@ -2454,9 +2454,14 @@ const float CORAL_PERIOD = 128.0;
 // Caustics: the bright net that the rippled surface focuses onto the bottom.
 // w is (across, along the drift); the net repeats along it after the drift's period.
 float coralCaustics(vec2 w, float clock) {
-    vec2 a = vec2(w.x + 0.4 * sin(w.y * TAU * 26.0 / CORAL_PERIOD + clock), w.y + 0.4 * sin(w.x * 1.1 - clock * 0.8));
-    vec3 cells = cellular2(a * 2.5, vec2(4096.0, floor(CORAL_PERIOD * 2.5)));
-    return pow(1.0 - smoothstep(0.0, 0.3, cells.y), 2.0);
+    // Two warped wave trains crossing: where both crest the light gathers in bright wavering
+    // threads, as the rippled surface focuses it, with soft gaps between (a whole number of
+    // waves along the drift's period, so the light joins up where it wraps).
+    const float k = TAU * 160.0 / CORAL_PERIOD;
+    float a = sin(w.y * k + 1.6 * sin(w.x * 5.3 + clock) + 0.8 * sin(w.y * k * 0.5 - clock * 0.7));
+    float b = sin(w.x * 7.1 - 1.4 * sin(w.y * k * 0.75 + clock * 1.3) + clock * 0.5);
+    float threads = max(1.0 - abs(a + b) * 0.8, 0.0);
+    return threads * threads * threads;
 }
 
 // The reef wall's distance out from its base line at height y, along z: bulging coral heads.
