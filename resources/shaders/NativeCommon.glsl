@@ -632,11 +632,11 @@ Ride coasterRide(vec2 p, float distance, float period, float room, Coaster coast
 // further on each stride is longer, so the search follows the track until it has shrunk towards
 // the passage's far end (COASTER_REACH) in as many samples as a short reach would take. Its early
 // exits (the ray has passed the track, or has left the track's reach) keep it cheap.
-const float COASTER_STRIDE = 0.85;  // track units between the first samples of the track's search
-const int COASTER_STRIDES = 10;     // samples in all: four strides, two twice as long, four four times
+const float COASTER_STRIDE = 1.0;   // track units between the first samples of the track's search
+const int COASTER_STRIDES = 9;      // samples in all: four strides, two twice as long, three four times
 const int COASTER_SHORT = 4;        // strides of COASTER_STRIDE before they double
 const int COASTER_MIDDLE = 6;       // strides before they double again
-const float COASTER_REACH = 20.4;   // where the search ends, track units
+const float COASTER_REACH = 20.0;   // where the search ends, track units
 const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(COASTER_STRIDE * COASTER_SWING),
                                        cos(COASTER_STRIDE * COASTER_WIGGLE), sin(COASTER_STRIDE * COASTER_WIGGLE));
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
@@ -868,14 +868,16 @@ vec4 coasterTrackHit(Ride ride) {
         next = coasterTrackSample(ride, nextAhead, waves, hill, dive, from + drift * nextAhead - axis.xy, drift - axis.zw, rise, sense, own, settle, out_, spare);
         // The ray passes through the surface's plane here: on the track, or beside it where the
         // track has swung round so that its plane cuts across the room. Only the first is the
-        // track; past the second the ray lies on the plane's far side and the search goes on.
-        // Where it passes is told from the straight line between the samples, which the cubic
-        // below refines; the margin takes in the difference.
+        // track; past the second the ray lies on the plane's far side, and the search goes on
+        // while the ray still heads into the room (a ray that passes beside the track heading out
+        // of the room has passed under its floor). Where it passes is told from the straight
+        // line between the samples, which the cubic below refines; the margin takes in the
+        // difference.
         if (next.x * last.x <= 0.0) {
             float gap = last.x - next.x;
             float cut = clamp(abs(gap) > 1e-6 ? last.x / gap : 0.0, 0.0, 1.0);
-            if (abs(mix(last.z, next.z, cut)) < beside + 0.15 * stride) {
-                crossed = true;
+            crossed = abs(mix(last.z, next.z, cut)) < beside + 0.15 * stride;
+            if (crossed || out_ > 0.0) {
                 break;
             }
         }
