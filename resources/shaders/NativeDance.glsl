@@ -1,6 +1,29 @@
 // Dance: performances of colour, fire, water and light. Each scene is `vec4 <stem>Fragment(vec2)`,
 // built on the helper kit of the prelude. Every scene travels: it moves with travel().
 
+// A dancer of a crowd seen from behind, as a distance in the crowd's units
+// (x across from the dancer's middle, y up): a head on a neck with hair of its own (a bun, a
+// cap, long hair), shoulders rounding over a torso that reaches down out of the picture.
+float raveBody(vec2 at, float top, float bob, float h) {
+    // Well below the shoulders only the torso is near; well above the head, nothing.
+    if (at.y < top - 0.45) {
+        return abs(at.x) - 0.15;
+    }
+    if (at.y > top + 0.35) {
+        return at.y - top - 0.2;
+    }
+    vec2 head = vec2(bob, top + 0.02);
+    float sd = length((at - head) * vec2(1.0, 0.85)) - 0.1;
+    // The hair: from a bun on the crown through a short crop to long hair down the back.
+    float style = fract(h * 11.0);
+    vec2 ends = mix(vec2(0.11, 0.12), vec2(0.0, -0.2), style);
+    sd = min(sd, sdSegment2(at, head + vec2(0.0, ends.x), head + vec2(-0.02 * style, ends.y)) - mix(0.05, 0.075, style));
+    sd = min(sd, sdSegment2(at, head - vec2(0.0, 0.08), head - vec2(0.0, 0.18)) - 0.045);
+    // The shoulders round over a torso that narrows below them.
+    float torso = sdSegment2(at, vec2(0.0, top - 0.27), vec2(0.0, top - 1.8)) - 0.15 - 0.06 * smoothstep(top - 0.55, top - 0.3, at.y);
+    return smin(sd, torso, 0.05);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pigment Burst (176)
 //
@@ -47,17 +70,21 @@ vec4 pigmentCloud(vec2 q, float id, float clock) {
     float r = length(d);
     float a = atan(d.y, d.x) / TAU;
     // Jets: powder flung out in streaks, each its own length.
-    float jets = noise2Loop(vec2(a * 23.0, id * 3.0), vec2(23.0, 256.0));
-    float streaks = noise2Loop(vec2(a * 71.0, r * 3.0 + id), vec2(71.0, 256.0));
-    float billow = pigmentBillow(d * 2.0 + vec2(id * 7.0, life * 1.5));
-    float edge = reach * (0.45 + 0.55 * jets) * (0.75 + 0.5 * billow) * (1.0 + 0.25 * audioSwell());
-    float cloud = smoothstep(edge, edge * 0.35, r) * (0.6 + 0.4 * streaks);
+    float jets = noise2Loop(vec2(a * 9.0, id * 3.0), vec2(9.0, 256.0));
+    float streaks = noise2Loop(vec2(a * 31.0, r * 3.0 + id), vec2(31.0, 256.0));
+    vec2 puff = d * 2.0 + vec2(id * 7.0, life * 1.5);
+    float billow = pigmentBillow(puff);
+    // The powder is lit from above and to the left: each billow bright on the side that faces
+    // the light, shadowed where the cloud behind it is thicker.
+    float shade = clamp(0.6 + 2.2 * (billow - pigmentBillow(puff + vec2(0.12, -0.16))), 0.15, 1.4);
+    float edge = reach * (0.55 + 0.45 * jets) * (0.7 + 0.6 * billow) * (1.0 + 0.25 * audioSwell());
+    float cloud = smoothstep(edge, edge * 0.6, r) * (0.8 + 0.2 * streaks);
     float core = exp(-r * r / (0.01 + 0.08 * life)) * (1.0 - life);
     float fade = smoothstep(1.0, 0.55, life) * smoothstep(0.0, 0.02, life);
     vec3 pigment = palette(hash11(id + 4.0) * 2.0 + billow * 0.4);
     // The kick lights the powder from within and the swell makes it glow: a drop outshines the calm.
     float charge = 0.6 + 0.55 * kick() + 0.25 * audioSwell();
-    vec3 colour = pigment * (0.4 + 0.9 * billow) * cloud * charge + incandescent(pigment, 0.3) * core * (0.6 + 0.5 * kick());
+    vec3 colour = pigment * (0.35 + 0.8 * billow) * shade * cloud * charge + incandescent(pigment, 0.3) * core * (0.6 + 0.5 * kick());
     vec2 g = d * 40.0;
     float grain = step(0.93 - 0.1 * audioTreble(), hash12(floor(g) + id)) * smoothstep(0.35, 0.0, length(fract(g) - 0.5));
     colour += incandescent(pigment, 0.5) * grain * smoothstep(edge * 1.2, edge * 0.6, r) * 0.5;
@@ -70,11 +97,11 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
     float distance = mod(travel() * 0.7, BURST_GAP * BURST_CYCLE);
     float first = floor(distance / BURST_GAP);
     float f = fract(distance / BURST_GAP);
-    vec3 colour = mix(paletteStop(0) * 0.03, paletteStop(0) * 0.08, p.y + 0.5);
-    // Powder of the bursts gone by hangs in the air, a faint coloured haze drifting past, so a
-    // quiet passage between bursts is not a black frame.
+    vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(0) * 0.12, p.y + 0.5);
+    // Powder of the bursts gone by hangs in the air, a coloured haze drifting past, so a quiet
+    // passage between bursts is not a black frame.
     float dust = noise2Loop(vec2(p.x * 1.8 + wrapPhase(phase() * 0.15, 64.0), p.y * 1.8), vec2(64.0, 4096.0));
-    colour += palette(0.3 + 0.5 * dust) * 0.09 * (0.3 + dust);
+    colour += palette(0.3 + 0.5 * dust) * 0.16 * (0.3 + dust);
     // The kick floods the haze behind the clouds with coloured light.
     colour += palette(0.6 + 0.3 * p.x) * 0.14 * kick() * exp(-dot(p, p) * 1.5);
     // Only the bursts that reach this pixel are drawn: the list of them, far to near, packed two
@@ -96,6 +123,25 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
         vec4 cloud = pigmentCloud(p * depth, id, clock);
         cloud.a *= smoothstep(0.2, 0.9, depth);
         colour = mix(colour, applyFog(cloud.rgb, depth * 1.2, colour), cloud.a);
+    }
+    // The revellers in front, arms flung up, dark against the clouds and dusted with their
+    // colour: their heads and shoulders catch the light of the bursts behind them.
+    // They stand along the bottom of the picture whatever the look's roll: they only tilt.
+    vec2 upright = gentleRoll(p);
+    if (upright.y < 0.0) {
+        vec2 at = vec2(upright.x * 3.0 + wrapPhase(travel() * 0.3, 64.0), upright.y * 3.0);
+        float slot = floor(at.x / 0.45);
+        float h = hash11(mod(slot, 64.0) + 3.0);
+        float top = -0.85 + 0.25 * h + 0.12 * kick() * step(0.5, fract(h * 5.0));
+        vec2 own = vec2(at.x - (slot + 0.5) * 0.45, at.y);
+        float body = raveBody(own, top, 0.03 * sin(clock * 6.0 + h * TAU), h);
+        float side = fract(h * 7.0) > 0.5 ? 1.0 : -1.0;
+        float arm = sdSegment2(own, vec2(side * 0.12, top - 0.2), vec2(side * (0.2 + 0.06 * sin(clock * 5.0 + h * 9.0)), top + 0.35)) - 0.045;
+        body = min(body, arm);
+        float pixel = 3.0 / (uResolution.y * zoomLevel());
+        float rim = smoothstep(-0.08, 0.0, body);
+        vec3 powder = palette(h * 2.0) * 0.12 + colour * (0.25 + 0.9 * rim);
+        colour = mix(colour, powder, smoothstep(pixel, -pixel, body));
     }
     return finish(colour, fragCoord);
 }
@@ -395,8 +441,8 @@ vec3 fireBlend(vec3 a, vec3 b, float k) {
 }
 vec3 fireNearer(vec3 a, vec3 b) { return a.x < b.x ? a : b; }
 
-// The dancer's body in her own coordinates (hips near the origin): a rounded head with a
-// swinging ponytail, a torso that narrows to the waist and widens to the hips, arms bent at
+// The dancer's body in her own coordinates (hips near the origin): a rounded head on a neck,
+// a torso that narrows to the waist and widens to the hips, arms bent at
 // the elbow to the hands that hold the poi, legs in a wide stance whose weight shifts from foot
 // to foot. xyz: the whole body's distance and slope, w: the bare skin's distance (head, neck and
 // arms).
@@ -419,9 +465,6 @@ vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec3 arms = fireNearer(fireBlend(fireLimb(s, shoulderL, elbowL, 0.034, 0.025), fireLimb(s, elbowL, handL, 0.025, 0.02), 0.015),
                            fireBlend(fireLimb(s, shoulderR, elbowR, 0.034, 0.025), fireLimb(s, elbowR, handR, 0.025, 0.02), 0.015));
     skin = fireNearer(skin, arms);
-    // The ponytail swings out behind the head as she turns.
-    vec2 tail = head + vec2(-0.05 - 0.07 * sin(spin), 0.02 - 0.06 * abs(cos(spin)));
-    vec3 hair = fireLimb(s, head + vec2(0.0, 0.03), tail, 0.03, 0.012);
     // Legs: the knees bend and spread with the weight, the feet planted wide.
     vec2 hipL = pelvis + vec2(-0.045, -0.02);
     vec2 hipR = pelvis + vec2(0.045, -0.02);
@@ -432,10 +475,10 @@ vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec3 legs = fireNearer(fireBlend(fireLimb(s, hipL, kneeL, 0.05, 0.035), fireLimb(s, kneeL, footL, 0.034, 0.024), 0.02),
                            fireBlend(fireLimb(s, hipR, kneeR, 0.05, 0.035), fireLimb(s, kneeR, footR, 0.034, 0.024), 0.02));
     vec3 clothes = fireBlend(fireBlend(torso, legs, 0.035), skin, 0.02);
-    return vec4(fireNearer(clothes, hair), min(skin.x, hair.x + 0.002));
+    return vec4(clothes, skin.x);
 }
 
-vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
+vec3 fireDancer(vec2 q, float id, float spin, bool rounded, out float cover, out vec3 lit) {
     cover = 0.0;
     vec3 colour = vec3(0.0);
     vec2 s = q - vec2(0.0, -0.25);
@@ -449,7 +492,16 @@ vec3 fireDancer(vec2 q, float id, float spin, out float cover, out vec3 lit) {
     // feet within 0.55 of its hips).
     vec4 here = vec4(1.0, 0.0, 0.0, 1.0);
     if (abs(s.x) < 0.34 && abs(s.y + 0.02) < 0.56) {
-        here = fireBody(s, id, spin, handL, handR);
+        if (rounded) {
+            here = fireBody(s, id, spin, handL, handR);
+        } else {
+            // A dancer seen through a nearer one's fire is only a dark shape against it.
+            float sway = 0.04 * sin(spin * 0.5 + id);
+            float shape = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.26), vec2(0.0, -0.02)) - 0.07);
+            shape = min(shape, min(sdSegment2(s, vec2(-0.04, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.04, -0.04), vec2(0.11, -0.5))) - 0.04);
+            shape = min(shape, min(sdSegment2(s, vec2(0.0, 0.25), handL), sdSegment2(s, vec2(0.0, 0.25), handR)) - 0.03);
+            here = vec4(shape, 0.0, 0.0, 1.0);
+        }
     }
     float body = here.x;
     vec2 slope = here.yz;
@@ -541,7 +593,8 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         vec2 q = p * depth - vec2(side, 0.0);
         float cover;
         vec3 lit;
-        vec3 fire = fireDancer(q, id, spin, cover, lit);
+        // Only the nearest is shaded round: a dancer behind her is seen through her fire.
+        vec3 fire = fireDancer(q, id, spin, k == count - 1, cover, lit);
         float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
         colour = mix(colour, lit * fade, cover * (0.1 + 0.8 * fade)) + fire * fade;
         // The sand round her feet lit by her fire.
@@ -703,29 +756,6 @@ vec4 fountainShowFragment(vec2 fragCoord) {
 const float CROWD_GAP = 0.8;
 const float CROWD_CYCLE = 64.0;
 
-// A dancer of the crowd seen from behind the stage lights, as a distance in the row's units
-// (x across from the dancer's middle, y up): a head on a neck with hair of its own (a bun, a
-// cap, long hair), shoulders rounding over a torso that reaches down out of the picture.
-float raveBody(vec2 at, float top, float bob, float h) {
-    // Well below the shoulders only the torso is near; well above the head, nothing.
-    if (at.y < top - 0.45) {
-        return abs(at.x) - 0.15;
-    }
-    if (at.y > top + 0.35) {
-        return at.y - top - 0.2;
-    }
-    vec2 head = vec2(bob, top + 0.02);
-    float sd = length((at - head) * vec2(1.0, 0.85)) - 0.1;
-    // The hair: from a bun on the crown through a short crop to long hair down the back.
-    float style = fract(h * 11.0);
-    vec2 ends = mix(vec2(0.11, 0.12), vec2(0.0, -0.2), style);
-    sd = min(sd, sdSegment2(at, head + vec2(0.0, ends.x), head + vec2(-0.02 * style, ends.y)) - mix(0.05, 0.075, style));
-    sd = min(sd, sdSegment2(at, head - vec2(0.0, 0.08), head - vec2(0.0, 0.18)) - 0.045);
-    // The shoulders round over a torso that narrows below them.
-    float torso = sdSegment2(at, vec2(0.0, top - 0.27), vec2(0.0, top - 1.8)) - 0.15 - 0.06 * smoothstep(top - 0.55, top - 0.3, at.y);
-    return smin(sd, torso, 0.05);
-}
-
 vec4 glowstickRaveFragment(vec2 fragCoord) {
     // The crowd stands on the floor of the picture whatever the look's roll: it only tilts.
     vec2 p = gentleRoll(sceneCoord(fragCoord));
@@ -798,8 +828,9 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
             vec2 at = vec2(x, q.y);
             float bob = 0.03 * sin(swing + h * TAU);
-            // The furthest row is small enough to show only heads on shoulders.
-            float sd = i == 2 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
+            // Only the nearest row is near enough to show its hair and necks; the rows behind
+            // are heads on rounded shoulders.
+            float sd = i >= 1 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
                               : raveBody(at, top, bob, h);
             float torsoSd = sd;
             sd = min(sd, arms);
@@ -819,7 +850,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
             vec3 toStick = vec3(ownHand - at, 0.3);
-            float stickLight = max(dot(n, normalize(toStick)), 0.0) * 0.9 / (1.0 + dot(toStick, toStick) * 6.0);
+            float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
             vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
             vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
             skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
