@@ -168,10 +168,8 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
     figureLeg(q, d.hip[1], d.knee[1], d.foot[1], d.pelvis.x, girth, legs, best, second, found);
     figurePart(q, d.pelvis, waist, 0.135 * girth, 0.095 * girth, FIGURE_COSTUME, best, second, found);
     figurePart(q, waist, chest, 0.095 * girth, 0.135 * girth, FIGURE_COSTUME, best, second, found);
-    // The shoulders slope from the neck to round caps over the tops of the arms.
-    vec3 yoke = chest + up * 0.16;
-    figurePart(q, yoke, d.shoulder[0], 0.06 * girth, 0.066 * girth, FIGURE_COSTUME, best, second, found);
-    figurePart(q, yoke, d.shoulder[1], 0.06 * girth, 0.066 * girth, FIGURE_COSTUME, best, second, found);
+    // The shoulders, rounding into the tops of the arms.
+    figurePart(q, d.shoulder[0], d.shoulder[1], 0.066 * girth, 0.066 * girth, FIGURE_COSTUME, best, second, found);
     figurePart(q, chest, d.head, 0.045 * girth, 0.036 * girth, FIGURE_SKIN, best, second, found);
     figureArm(q, d.shoulder[0], d.elbow[0], d.hand[0], girth, best, second, found);
     figureArm(q, d.shoulder[1], d.elbow[1], d.hand[1], girth, best, second, found);
@@ -251,7 +249,7 @@ Dancer rondoPose(float clock, float i, float rush) {
     float swing = 0.25 * cos(step_);
     float kickL = 0.08 + 0.55 * max(lift, 0.0);
     float kickR = 0.08 + 0.55 * max(-lift, 0.0);
-    // Rushing in to the fire, the ring raises its joined hands high; each dancer's own flourish
+    // Once a bar the ring raises its joined hands high to the fire; each dancer's own flourish
     // (a twirled hand, a deeper lean) keeps them from stepping like dolls.
     float own = hash11(i + 3.0);
     float flourish = sin(clock * 1.5 + own * TAU);
@@ -269,14 +267,14 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // The view circles the ring slowly, rising to look down into it and sinking towards the
     // grass, closing in and drawing back as the music drives on.
     float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
-    float form = festivalForm() * (1.0 + 0.1 * sin(roam * 1.3 + 0.6));
+    float form = festivalForm() * (1.0 + 0.05 * sin(roam * 1.3 + 0.6));
     p = rot2(0.12 * sin(roam)) * p - vec2(0.12 * sin(roam * 0.7), 0.0);
     // The ground seen from above at a slant: picture y to ground depth.
     float tilt = 0.45 + 0.13 * sin(roam);
     vec2 g = vec2(p.x, (p.y + 0.08) / tilt) / form;
-    // Once a bar the ring rushes in towards the fire with hands raised, and steps back out.
+    // Once a bar the ring raises its joined hands high to the fire, and lowers them again.
     float rush = smoothstep(0.55, 0.8, 0.5 - 0.5 * cos(clock * 0.5));
-    float radius = 0.74 - 0.2 * rush + 0.06 * audioSwell();
+    float radius = 0.74 + 0.06 * audioSwell();
     float r = length(g);
     float blaze = 0.8 + 0.7 * kick() + 0.1 * sin(wrapPhase(phase() * 13.0, TAU));
     // Grass lit by the fire, falling off with distance; trampled to earth round the ring's path.
@@ -323,11 +321,15 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         // Feet on the ground in the picture, the figure standing upright from there.
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
-        if (abs(q.x) <= 1.25 && q.y >= -0.3 && q.y <= 2.25 && covering < 2) {
+        if (abs(q.x) <= 1.1 && q.y >= -0.3 && q.y <= 2.25 && covering < 2) {
             near[covering] = i;
             ++covering;
         }
     }
+    // Two poses serve the ring, worked out once: every other dancer is at another point of the
+    // step, with a flourish of her own, and steps it mirrored, kicking out the other foot.
+    Dancer even = rondoPose(clock, 0.0, rush);
+    Dancer odd = rondoPose(clock, 1.0, rush);
     Figure figure;
     figure.edge = 1e3;
     float body = 1e3;
@@ -340,9 +342,7 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
         q.x *= (i & 1) == 0 ? 1.0 : -1.0;
-        // Every dancer is at her own point of the step; every other one mirrored, kicking out
-        // the other foot.
-        Figure f = festivalFigure(rondoPose(clock, float(i), rush), q, 1.3, 0.0, 0.0, true);
+        Figure f = festivalFigure((i & 1) == 0 ? even : odd, q, 1.3, 0.0, 0.0, true);
         float d = f.edge * scale;
         // Near figures stand in front of far ones.
         if (d < 0.0 || d < body) {
@@ -920,13 +920,11 @@ vec4 neonBoleroFragment(vec2 fragCoord) {
         float fk = float(k);
         // The turn climbs as it goes round: its middle rises by a pitch from its start at the
         // left to its end there, where the next turn takes over, so the tube is one unbroken
-        // coil. Where on the turn the pixel lies is found from the middle it implies, twice.
+        // coil. Where on the turn the pixel lies is found again from the middle it implies.
         vec2 e = vec2(q.x / RADIUS, (q.y - (fk + 0.5) * PITCH + 0.1) / (RADIUS * FLAT));
         float angle = atan(-e.y, e.x) / TAU + 0.5;  // 0…1 round the turn, starting at the left
-        for (int pass = 0; pass < 2; ++pass) {
-            e.y = (q.y - (fk + angle) * PITCH + 0.1) / (RADIUS * FLAT);
-            angle = atan(-e.y, e.x) / TAU + 0.5;
-        }
+        e.y = (q.y - (fk + angle) * PITCH + 0.1) / (RADIUS * FLAT);
+        angle = atan(-e.y, e.x) / TAU + 0.5;
         float ring = length(e);
         float dist = abs(ring - 1.0) * RADIUS * FLAT * 0.5 * form / max(length(vec2(e.x * FLAT, e.y)) / max(ring, 1e-3), 0.2);
         float along = (fk + angle) / TURNS;

@@ -648,18 +648,18 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float scale = sizeScale();
     float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU));
-    // As the music drives on the camera walks in towards the riders and sinks to their height,
-    // then backs off and rises to look down on the whole ride.
+    // As the music drives on the camera swings round and sinks to the riders' height, then
+    // rises to look down on the whole ride.
     float drift = wrapPhase(phase() * 0.045, TAU) + wrapPhase(beatClock() * 0.065, TAU);
     float closer = 0.5 + 0.5 * sin(drift);
     // A larger carousel comes nearer, never so near that the camera rides it.
-    float near = (0.85 + 0.15 * clamp(scale, 0.8, 2.4)) * (1.0 + 0.35 * closer);
+    float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
     vec3 ro = vec3(3.9 * sin(view + 0.4 * sin(drift * 0.7)), 1.9 - 1.05 * closer, -3.9 * cos(view + 0.4 * sin(drift * 0.7))) / near;
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 + 0.15 * closer, 0.0), 1.3);
     // The fair round it at night: the glow of other rides' lights blurred in the distance,
     // flaring with the kick.
     vec3 colour = carouselSky(rd);
-    {
+    if (rd.y > -0.15 && rd.y < 0.6) {
         vec2 far = vec2(atan(rd.x, rd.z) * 5.0, rd.y * 12.0);
         vec2 cell = floor(far);
         float bokeh = glowFalloff(length(fract(far) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.5), 0.1) * step(0.4, hash12(mod(cell, 64.0)));
@@ -750,8 +750,9 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             vec3 split = palette(bent.x * 2.0 + bent.z + 0.4 * seat) * (0.5 + 0.6 * kick()) * (1.2 - facing);
             // The bulbs round the rim shine in the glass as a band of light that runs round
             // each face, and the faces catch a rainbow where they turn to the lamp.
-            float band = 0.5 + 0.5 * cos(dot(n, vec3(7.0, 3.0, 5.0)) + a * 3.0 + wrapPhase(beatClock() * 2.0, TAU));
-            vec3 caught = palette(dot(r, vec3(1.5, 1.0, 0.7)) + 0.3 * seat) * pow(band, 4.0) * (0.35 + 0.8 * kick());
+            float band = 0.5 + 0.5 * cheapSine(dot(n, vec3(7.0, 3.0, 5.0)) + a * 3.0 + wrapPhase(beatClock() * 2.0, TAU));
+            band *= band;
+            vec3 caught = mix(paletteStop(3), paletteStop(4), r.y * 0.5 + 0.5) * band * band * (0.35 + 0.8 * kick());
             colour = mix(through + split + caught, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * specular * 1.2;
             colour += palette(0.7 + 0.1 * seat) * pow(1.0 - facing, 2.0) * (0.2 + 0.6 * kick());
         }
