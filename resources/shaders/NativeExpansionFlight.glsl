@@ -513,7 +513,7 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
             float grows = step(0.5, hash11(tid));
             float big = 0.6 + 0.6 * hash11(tid * 1.3 + 2.0);
             float sx = (fract(tx) - 0.5) * size / (6.0 * 1.5);
-            float baseY = base + expressRidge((floor(tx) + 0.5) / 6.0, 0.625 + 0.5 * fi, height, fi * 7.0);
+            float baseY = ridge;
             vec2 fromCrown = vec2(sx, y - baseY - 0.045 * big);
             float lump = 0.004 * sin(atan(fromCrown.y, fromCrown.x) * 5.0 + tid);
             float crownD = length(fromCrown) - 0.032 * big - lump;
