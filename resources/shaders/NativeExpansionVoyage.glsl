@@ -817,7 +817,7 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         // snow recedes), and fades to the level where the mounds crowd.
         float mounds = slalomMounds(vec2(g.x, gz), SLALOM_GATES * gap);
         vec2 slope = vec2(slalomMounds(vec2(g.x + 0.1, gz), SLALOM_GATES * gap), slalomMounds(vec2(g.x, gz + 0.1), SLALOM_GATES * gap)) - mounds;
-        slope *= 9.0 * (1.0 - voyageBlur(footprint, 1.5));
+        slope *= 6.0 * (1.0 - voyageBlur(footprint, 1.5));
         vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
         float fine = noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
         float drift = mix(0.6 * mounds + 0.4 * mix(fine, 0.5, voyageBlur(footprint, 0.7)), 0.5, voyageBlur(footprint, 2.0));
@@ -835,6 +835,12 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         vec3 white = mix(vec3(0.9, 0.93, 1.0), paletteStop(3), 0.15) * mix(vec3(1.0), gold, 0.3);
         white *= min(1.0, 0.52 / max(max(white.r, white.g), max(white.b, 1e-3)));
         vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.15, 0.28, 0.65), 0.65) * 0.3;
+        // Wind-carved ripples across the slope, each lit on its side towards the sun and shaded
+        // on the other, fading where they crowd.
+        float rippleAt = gz * k * 12.0 + g.x * 0.8 + 1.5 * mounds;
+        float rippleBlur = voyageBlur(footprint * k * 12.0, 1.0);
+        float ripple = (0.5 + 0.5 * sin(TAU * rippleAt)) * (1.0 - rippleBlur);
+        lit = clamp(lit + 0.22 * (ripple - 0.5) * (1.0 - rippleBlur), 0.0, 1.0);
         vec3 snow = mix(cold, white, lit);
         snow = mix(snow, cold * 0.6, shadow * 0.75);
         // The tracks of the skiers before us, carved round the gates as we carve: two grooves,
