@@ -303,7 +303,7 @@ TEST_F(InstanceChannelTest, AStoppedWindowDoesNotSwallowHandOffs) {
     EXPECT_EQ(later.start({"/music/unanswered.tessaluvine"}, 1'500), Start::unanswered);
 
     first.signal(SIGCONT);
-    EXPECT_EQ(later.start({"/music/answered.tessaluvine"}), Start::handedOff);
+    EXPECT_EQ(later.start({"/music/answered.tessaluvine"}, kHangGuardMs), Start::handedOff);
     EXPECT_EQ(first.linesThrough("."), "/music/answered.tessaluvine\n.\n");
 }
 
@@ -313,7 +313,7 @@ TEST_F(InstanceChannelTest, TheClaimGoesWithTheRunThatHeldItHoweverItEnded) {
         Holder killed(settings);
         ASSERT_EQ(killed.linesThrough("first"), "first\n");
         InstanceChannel blocked(settings);
-        EXPECT_EQ(blocked.start({}), Start::handedOff);
+        EXPECT_EQ(blocked.start({}, kHangGuardMs), Start::handedOff);
         EXPECT_EQ(killed.linesThrough("."), ".\n");
         killed.signal(SIGKILL);
         ASSERT_TRUE(killed.ended());
