@@ -505,7 +505,8 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
         land *= 0.8 + 6.0 * clamp(lean, -0.05, 0.05);
         land *= 0.7 + 0.3 * smoothstep(ridge - 0.25, ridge, y);
         colour = mix(colour, land, inside);
-        if (i == 2) {
+        // (only near the ridge line, where a tree can stand: the rest of the picture skips them)
+        if (i == 2 && abs(y - ridge - 0.04) < 0.08) {
             // Trees on the fields' ridge: a trunk and a round, lumpy crown lit on its sunward side,
             // each its own size.
             float tx = x * 6.0;
