@@ -516,8 +516,8 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
             float sx = (fract(tx) - 0.5) * size / (6.0 * 1.5);
             float baseY = ridge;
             vec2 fromCrown = vec2(sx, y - baseY - 0.045 * big);
-            float lump = 0.004 * sin(atan(fromCrown.y, fromCrown.x) * 5.0 + tid);
-            float crownD = length(fromCrown) - 0.032 * big - lump;
+            // Two overlapping rounds make the crown lumpy without an angle to look up.
+            float crownD = min(length(fromCrown) - 0.03 * big, length(fromCrown - vec2(0.016, -0.01) * big * (hash11(tid + 5.0) - 0.5) * 2.0) - 0.024 * big);
             float trunk = step(abs(sx), 0.0035) * step(baseY - 0.01, y) * step(y, baseY + 0.045 * big);
             float treeCover = max(smoothstep(0.002, -0.002, crownD), trunk) * grows;
             float sunward = 0.55 + 0.6 * max(dot(normalize(fromCrown + vec2(0.0, 1e-4)), normalize(vec2(0.6, 0.7))), 0.0);
