@@ -3,9 +3,12 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FrameLuminance.h"
 #include "TestCatalogue.h"
@@ -14,13 +17,14 @@
 #include "renderer/RendererStrings.h"
 #include "renderer/VisualizerRenderer.h"
 #include "visuals/NativeEffects.h"
+#include "visuals/RandomSource.h"
 #include "visuals/VisualPreset.h"
 
 // Every native scene of the application's catalogue that has its function, drawn small with its
 // own default look: it compiles and links, its frame is neither empty, blown out nor flat, a beat
 // changes it against silence, at music response 0 the same beat changes nothing, and after ten
-// hours of phase and travel it still draws. One test instance per shader file, so the table can
-// run in shards.
+// hours of phase and travel it still draws. A few moments of its default and random looks show
+// no speck of a non-number. One test instance per shader file, so the table can run in shards.
 
 namespace tess {
 namespace {
@@ -64,6 +68,15 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 36;
 constexpr double kTime = 7.25;
 constexpr double kTenHours = 36000.0;
+// The frames searched for specks: a little larger, so that a speck has lit neighbours.
+constexpr int kSpeckWidth = 96;
+constexpr int kSpeckHeight = 54;
+// The default look at both moments, each random look at the second.
+constexpr double kSpeckTimes[] = {3.0, 40.05};
+constexpr int kRandomLooks = 2;
+// A neighbour at least this bright (0 to 255) is lit: a thin dark line drawn on purpose leaves
+// its own pixels dim beside a black one, a non-number's speck sits among plainly lit ones.
+constexpr double kLitNeighbour = 32.0;
 
 // A loud moment on a beat: every lane well above zero.
 AudioFeatures beat() {
@@ -87,6 +100,29 @@ double difference(const QImage& a, const QImage& b) {
         }
     }
     return sum / (static_cast<double>(a.width()) * a.height());
+}
+
+// Pixels exactly black whose eight neighbours are all lit. A non-number in a scene's arithmetic
+// comes out black, mostly on a pixel here and there where a rounding error crosses a limit;
+// nothing a scene means to draw is a lone black pixel in a lit frame.
+int nonNumberSpecks(const QImage& image) {
+    int specks = 0;
+    for (int y = 1; y + 1 < image.height(); ++y) {
+        for (int x = 1; x + 1 < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFFU) != 0U) {
+                continue;
+            }
+            bool lit = true;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    lit = lit && ((dx == 0 && dy == 0) ||
+                                  luminance(image.pixel(x + dx, y + dy)) >= kLitNeighbour);
+                }
+            }
+            specks += lit ? 1 : 0;
+        }
+    }
+    return specks;
 }
 
 class NativeSceneTable : public ::testing::TestWithParam<std::string_view> {
@@ -153,6 +189,25 @@ TEST_P(NativeSceneTable, EveryWrittenSceneDrawsAndHearsTheMusicOnlyWithResponse)
         const QImage deafLoud = renderer.offscreenImage();
         ASSERT_EQ(frame(look, {}), std::nullopt) << label;
         EXPECT_EQ(deafLoud, renderer.offscreenImage()) << label << " reacts at response 0";
+
+        // Without the forward zoom, whose filtering would blend a speck into its neighbours.
+        ASSERT_EQ(renderer.prepareOffscreen(kSpeckWidth, kSpeckHeight), std::nullopt);
+        SystemRandomSource random(static_cast<std::uint64_t>(scene));
+        std::vector<VisualPreset> looks = {VisualPreset::defaults(scene)};
+        for (int i = 0; i < kRandomLooks; ++i) {
+            looks.push_back(VisualPreset::randomizedFor(scene, false, random));
+        }
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            look.look = looks[i];
+            look.look.zoomSpeed = 0.0F;
+            for (std::size_t t = i == 0 ? 0 : 1; t < std::size(kSpeckTimes); ++t) {
+                const double time = kSpeckTimes[t];
+                ASSERT_EQ(frame(look, beat(), time), std::nullopt) << label;
+                EXPECT_EQ(nonNumberSpecks(renderer.offscreenImage()), 0)
+                    << label << " shows black specks at " << time << " s in look " << i;
+            }
+        }
+        ASSERT_EQ(renderer.prepareOffscreen(kWidth, kHeight), std::nullopt);
     }
     EXPECT_GT(scenes, 0) << file << " has no scenes in the catalogue";
 }
