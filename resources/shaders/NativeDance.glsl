@@ -828,9 +828,9 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
             vec2 at = vec2(x, q.y);
             float bob = 0.03 * sin(swing + h * TAU);
-            // Only the nearest row is near enough to show its hair and necks; the rows behind
-            // are heads on rounded shoulders.
-            float sd = i >= 1 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
+            // Only the nearest row is near enough to show its hair and necks (and not while it
+            // melts away past the camera); the rows behind are heads on rounded shoulders.
+            float sd = i >= 1 || depth < 0.3 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
                               : raveBody(at, top, bob, h);
             float torsoSd = sd;
             sd = min(sd, arms);

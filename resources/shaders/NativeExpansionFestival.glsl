@@ -1145,8 +1145,12 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     vec3 sky = mix(paletteStop(2) * 0.85, paletteStop(0) * 0.4, smoothstep(horizon, 0.6, p.y)) * (1.0 + 0.3 * flare);
     vec3 sun = incandescent(paletteStop(3), 0.35) * (1.0 + 0.35 * flare);
     // Rays of light fan out from the sun through the haze, turning slowly.
-    vec2 fromSun = p - sunAt;
-    float rays = 0.5 + 0.5 * cos(atan(fromSun.y, fromSun.x) * 14.0 + wrapPhase(phase() * 0.2, TAU));
+    // |cos 8a| of the way round the sun, turned slowly, from the cosine alone (a Chebyshev
+    // polynomial, as the petals below): no angle is needed.
+    vec2 fromSun = rot2(wrapPhase(phase() * 0.03, TAU)) * (p - sunAt);
+    float rayCos = fromSun.x / max(length(fromSun), 1e-4);
+    float rayC2 = rayCos * rayCos;
+    float rays = abs(((128.0 * rayC2 - 256.0) * rayC2 + 160.0) * rayC2 * rayC2 - 32.0 * rayC2 + 1.0);
     vec3 colour = sky + sun * (glowFalloff(toSun, 0.25) * 0.45 + 0.12 * rays * rays * exp(-toSun * 2.5) * (0.6 + 0.8 * flare));
     // The disc brightens towards its middle, its limb deepening to the colour of the haze.
     float limb = sqrt(max(1.0 - square(toSun / sunR), 0.0));
