@@ -949,6 +949,9 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, vec3 accent, out float 
         float lip = coasterBand(abs(w) - 0.88 * halfWidth, 0.06 * halfWidth, dw);
         float joint = coasterBlocks(coasterRepeat(s, 150.0), 0.06);
         float strip = coasterBand(w, 0.1 * halfWidth, dw) * coasterChase(s, 288.0, 0.35);
+        // Close under the car the strip would open into a bright wedge standing up from the
+        // bottom of the picture: it comes in where it is narrower than a few hundredths of it.
+        strip *= 1.0 - smoothstep(0.015, 0.04, 0.2 * halfWidth / dw / uResolution.y);
         vec3 colour = top * (1.0 - 0.7 * joint) + paint * lip * 0.9 + accent * 1.2 * strip * flare;
         bed = 0.55 * coasterShade(w, 2.2 * halfWidth, dw);
         return vec4(colour, body);
@@ -983,6 +986,11 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, vec3 accent, out float 
         float body = coasterBand(w, halfWidth, dw);
         float edge = coasterBand(abs(w) - 0.9 * halfWidth, 0.1 * halfWidth, dw);
         float chevron = coasterChase(s + 0.5 * abs(w) / gauge * (COASTER_PERIOD / 192.0), 192.0, 0.3);
+        // Close under the car one chevron would open into a bright wedge standing up from the
+        // bottom of the picture: where one repeat spans more than about a tenth of the picture,
+        // the chevrons fade to their mean glow.
+        float repeatSpan = 1.0 / max(fwidth(s * (192.0 / COASTER_PERIOD)) * uResolution.y, 1e-4);
+        chevron = mix(chevron, 0.3, smoothstep(0.08, 0.2, repeatSpan));
         vec3 colour = mix(paint, accent, 0.35 * chevron) * (0.5 + 0.9 * chevron * flare) + paint * edge * flare;
         return vec4(colour, body * (0.55 + 0.4 * max(chevron, edge)));
     }
