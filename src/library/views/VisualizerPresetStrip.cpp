@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/StudioButtonStyle.h"
 #include "controls/StudioTheme.h"
 #include "library/ProjectMPresets.h"
 #include "platform/views/IconProvider.h"
@@ -43,6 +44,8 @@ QColor PresetStripButton::symbolColor() const {
 void PresetStripButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A card that takes no clicks (a video exports) looks it, as the window's buttons do.
+    painter.setOpacity(StudioButtonStyle::opacity({.enabled = isEnabled()}));
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(shape, 9, 9);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -163,6 +165,32 @@ protected:
     QColor accent{255, 55, 95};
     QColor background{37, 31, 41};
 };
+
+// While its cards take no clicks (a video exports) the strip looks it, as the window's other
+// controls do: its cards are drawn dimmed, text and all.
+TEST_F(StripTest, DisabledCardsAreDrawnDimmed) {
+    const auto brightest = [this](bool enabled) {
+        update(library->eligibleScenes().at(3), 0, enabled);
+        QCoreApplication::processEvents();
+        // On black, without the window's background: what the card itself draws.
+        QWidget* card = strip->liveButtons().begin()->second;
+        QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                most = std::max(most, qGray(image.pixel(x, y)));
+            }
+        }
+        return most;
+    };
+    const int enabled = brightest(true);
+    const int disabled = brightest(false);
+    ASSERT_GT(enabled, 150) << "the card's name is drawn light";
+    EXPECT_LT(disabled, enabled / 2);
+    EXPECT_GT(brightest(true), 150) << "enabled again, drawn as before";
+}
 
 TEST_F(StripTest, EmptyPoolShowsNoButtons) {
     setPool("No such category");
