@@ -967,6 +967,24 @@ TEST_F(MainWindowTest, AnExportDisablesTheToolbarAndTheRowAndBlanksTheCanvas) {
     EXPECT_TRUE(editor_->toolbar()->radioButton()->isEnabled());
 }
 
+// The export's status in the status line has its whole width as soon as its text grows (a frame
+// count gains a digit), before the window paints again: never a last digit cut.
+TEST_F(MainWindowTest, TheExportStatusIsNeverCutWhenItsTextGrows) {
+    showWindow();
+    exporter.setExporting(true);
+    QLabel* status = editor_->statusLine()->exportLabel();
+    const char* texts[] = {"Rendering frame 9 of 18", "Rendering frame 10 of 18",
+                           "Rendering frame 100 of 1800", "Rendering frame 1000 of 1800",
+                           "Finishing video"};
+    for (const char* text : texts) {
+        exporter.statusText = QString::fromUtf8(text);
+        Q_EMIT exporter.statusChanged();
+        EXPECT_GE(status->width(), status->sizeHint().width()) << text;
+        QApplication::processEvents();
+    }
+    exporter.setExporting(false);
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowTellsTheLifeCycle) {
     int ended = 0;
     AppLifecycle lifecycle([&] { ++ended; });

@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 namespace tess {
@@ -88,6 +89,9 @@ void StatusLineView::refresh() {
     count_->setText(StatusLine::visualizerCount(
         c.library.pool().enabled, static_cast<long long>(c.library.eligibleScenes().size()),
         static_cast<long long>(c.library.catalogue().availableScenes().size())));
+    // A text that grows (a frame count gaining a digit) gets its width now, before any paint: a
+    // paint ahead of the deferred relayout would cut its last letters.
+    layout()->activate();
 }
 
 }  // namespace tess
