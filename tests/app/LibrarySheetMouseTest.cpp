@@ -24,6 +24,27 @@
 namespace tess {
 namespace {
 
+// Counts the presses and double clicks that reach the widgets of `window` outside `sheet` (the
+// window beneath the sheet, once it has closed).
+class PressesBeneath : public QObject {
+public:
+    PressesBeneath(QWidget& window, QWidget* sheet) {
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (widget != sheet && !sheet->isAncestorOf(widget)) {
+                widget->installEventFilter(this);
+            }
+        }
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::MouseButtonPress ||
+                 event->type() == QEvent::MouseButtonDblClick;
+        return false;
+    }
+};
+
 // The editor's library sheet worked with the mouse through the window, as a user's pointer does,
 // while the visualizer in use is listed far below the rows first shown.
 class LibrarySheetMouseTest : public ::testing::Test, protected testing::MainWindowHarness {
@@ -116,7 +137,9 @@ TEST_F(LibrarySheetMouseTest, AClickActsOnTheRowUnderThePointerAtThePress) {
         const int scrolled = list->verticalScrollBar()->value();
         const std::set<std::string> favoritesBefore = favorites();
 
+        const PressesBeneath beneath(window_, editor_->librarySheet());
         clickAt(list->viewport(), at, c.gesture == Gesture::doubleClick);
+        EXPECT_EQ(beneath.count, 0) << "a press of the gesture reached the window beneath";
 
         if (c.gesture == Gesture::heart) {
             std::set<std::string> expected = favoritesBefore;
