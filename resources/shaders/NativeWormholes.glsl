@@ -631,6 +631,15 @@ vec3 vectorTubeWorld(Ride ride) {
     float t;
     bool hit;
     RIDE_TRACE(vectorTubeWall, ride, 0.6, 0.45, 40, 40.0, t, hit);
+    // The march stops within a hair of the wall, and a ray grazing a far wall turns that hair
+    // into a long slip along the tube, different for every pixel: the rings there would fray
+    // into hairs. A few secant steps along the ray settle each pixel onto the wall itself.
+    for (int i = 0; i < 3 && hit; ++i) {
+        float here = vectorTubeWall(rideLocal(ride, ride.ro + ride.rd * t));
+        float ahead = vectorTubeWall(rideLocal(ride, ride.ro + ride.rd * (t + 0.02)));
+        float slope = min((ahead - here) / 0.02, -0.01);
+        t = max(t + clamp(-here / slope, -0.5, 0.5), 0.0);
+    }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = q.xy - vectorTubeSnake(q.z);
     float sector = TAU / 8.0;
