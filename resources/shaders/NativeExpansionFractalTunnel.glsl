@@ -187,7 +187,14 @@ vec3 shipWorld(Ride ride) {
     vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall * (1.0 - across * across), -0.095 + 0.11 * along);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
     vec3 escape = shipEscape(c);
-    float rate = fwidth(escape.x);
+    // The pixel's footprint in c: smooth over a wall, unlike the count, which leaps between
+    // neighbours in the dust round a hull.
+    float pixel = max(length(dFdx(c)), length(dFdy(c)));
+    // The count's change across the pixel, from the distance estimate (the smooth count changes
+    // by about 0.72 over one estimated distance) rather than from the difference between
+    // neighbours: that difference is shared by a block of four pixels, so the fleet's fringe
+    // faded to its mean in square blocks and the walls read as hatching.
+    float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 2.0;
     vec3 colour = shipPaint(escape.xy, rate, heat, along);
     // The rigging and the hulls' edges run finer than a pixel in places. A pixel within its
     // footprint (the longer side, as on a wall seen edge-on) of the fleet's edge covers hull
@@ -196,16 +203,16 @@ vec3 shipWorld(Ride ride) {
     // rigging's threads soften into a glow instead of breaking into speckle. Where the count
     // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
     // fractal than the count can tell, the fleet fades to smoke lit by fire.
-    float pixel = max(length(dFdx(c)), length(dFdy(c)));
     // An orbit that stays but spreads by even a few hundredths of the pixel's footprint lies in
     // the fringe of dust round a hull, not deep inside it: a hull's edge at 1080p is a soft glow,
     // not a spray of dark and bright pixels.
     float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.004, 0.06, escape.z * pixel);
     vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
-    colour = mix(colour, rigging, 0.85 * cover);
-    float speckle = max(smoothstep(0.5, 2.0, rate), smoothstep(0.0006, 0.003, length(fwidth(c))));
+    // Both kinds of fringe pixel take one and the same mean, so the fringe's pixels, flipping
+    // from one kind to the other, are not a dither of two colours.
+    colour = mix(colour, rigging, max(cover, smoothstep(0.5, 2.0, rate)));
     vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
-    colour = mix(colour, mean, 0.85 * speckle);
+    colour = mix(colour, mean, smoothstep(0.0006, 0.003, pixel));
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
     // it, not along a bright line of their mean. The shade is broad and shallow, so a corner
     // seen along its length reads as a fold of the shaft, not as a dark stroke across the picture.
