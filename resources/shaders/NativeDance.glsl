@@ -478,7 +478,26 @@ vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     return vec4(clothes, skin.x);
 }
 
-vec3 fireDancer(vec2 q, float id, float spin, bool rounded, out float cover, out vec3 lit) {
+// Only near the body is it measured (its hands stay within 0.3 of its middle, its head and feet
+// within 0.55 of its hips); elsewhere it is far.
+bool fireNearBody(vec2 s) { return abs(s.x) < 0.34 && abs(s.y + 0.02) < 0.56; }
+
+// The round body of the dancer at q (fireBody, or far where it cannot be): measured once a pixel,
+// for the nearest dancer, outside the loop over dancers, where it would cost its every pass.
+vec4 fireShape(vec2 q, float id, float spin) {
+    vec2 s = q - vec2(0.0, -0.25);
+    if (!fireNearBody(s)) {
+        return vec4(1.0, 0.0, 0.0, 1.0);
+    }
+    vec2 handL;
+    vec2 handR;
+    firePoi(0, id, spin, handL);
+    firePoi(1, id, spin, handR);
+    return fireBody(s, id, spin, handL, handR);
+}
+
+// `shaped` is fireShape of this dancer where she is `rounded`.
+vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out float cover, out vec3 lit) {
     cover = 0.0;
     vec3 colour = vec3(0.0);
     vec2 s = q - vec2(0.0, -0.25);
@@ -488,12 +507,10 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, out float cover, out
     float aR = firePoi(1, id, spin, handR);
     // The body as a rounded surface: its slope from its distance's, its height rising from the
     // outline.
-    // Only near the body is it measured (its hands stay within 0.3 of its middle, its head and
-    // feet within 0.55 of its hips).
     vec4 here = vec4(1.0, 0.0, 0.0, 1.0);
-    if (abs(s.x) < 0.34 && abs(s.y + 0.02) < 0.56) {
+    if (fireNearBody(s)) {
         if (rounded) {
-            here = fireBody(s, id, spin, handL, handR);
+            here = shaped;
         } else {
             // A dancer seen through a nearer one's fire is only a dark shape against it.
             float sway = 0.04 * sin(spin * 0.5 + id);
@@ -511,20 +528,25 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, out float cover, out
     float reach = fireReach();
     vec3 glow = vec3(0.0);
     vec3 fill = vec3(0.0);
+    vec2 flickerDrift = 2.0 * vec2(cos(spin * 1.5), sin(spin * 1.5));
     for (int hand = 0; hand < 2; ++hand) {
         // Each poi circles its hand; the hands trace a slow figure-eight.
         vec2 handPos = hand == 0 ? handL : handR;
         float a = hand == 0 ? aL : aR;
         vec2 rel = s - handPos;
         float r = length(rel);
-        float angle = atan(rel.y, rel.x);
-        float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
-        // The trail grows out of the head over a short arc, so it meets the part of the circle
-        // ahead of the head without an edge.
-        float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
-        float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + 2.0 * vec2(cos(spin * 1.5), sin(spin * 1.5)));
-        vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
-        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
+        // The trail lies on the poi's circle: off its band there is none, and its angle, flicker
+        // and colour are not worth finding.
+        if (abs(r - reach) < flame * 1.8) {
+            float angle = atan(rel.y, rel.x);
+            float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
+            // The trail grows out of the head over a short arc, so it meets the part of the circle
+            // ahead of the head without an edge.
+            float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
+            float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + flickerDrift);
+            vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
+            colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
+        }
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
         colour += incandescent(paletteStop(2), 0.4) * glowFalloff(length(s - head), flame) * 0.85;
         // The flame's light on the body, falling off with its distance, lighting the side that
@@ -585,6 +607,15 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
         colour += fireHeads(q, id, spin) * fade;
     }
+    // Only the nearest is shaded round: a dancer behind her is seen through her fire.
+    vec4 shaped = vec4(1.0, 0.0, 0.0, 1.0);
+    if (count > 0) {
+        int i = (near >> (2 * (count - 1))) & 3;
+        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
+        float id = mod(first + float(i), FIRE_CYCLE);
+        float side = (hash11(id + 0.3) - 0.5) * 1.6;
+        shaped = fireShape(p * depth - vec2(side, 0.0), id, spin);
+    }
     for (int k = 0; k < count; ++k) {
         int i = (near >> (2 * k)) & 3;
         float depth = (float(i) + 1.0 - f) * FIRE_GAP;
@@ -593,8 +624,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         vec2 q = p * depth - vec2(side, 0.0);
         float cover;
         vec3 lit;
-        // Only the nearest is shaded round: a dancer behind her is seen through her fire.
-        vec3 fire = fireDancer(q, id, spin, k == count - 1, cover, lit);
+        vec3 fire = fireDancer(q, id, spin, k == count - 1, shaped, cover, lit);
         float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
         colour = mix(colour, lit * fade, cover * (0.1 + 0.8 * fade)) + fire * fade;
         // The sand round her feet lit by her fire.
@@ -807,17 +837,20 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float side = fs * 2.0 - 1.0;
             vec2 shoulder = vec2(side * 0.1, top - 0.2);
             vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * sin(a), 0.4 + 0.04 * cos(a));
-            arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             vec2 dir = vec2(sin(a), cos(a));
-            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
-            // A motion streak behind the stick.
-            vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
-            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
-            vec3 stick = palette(h * 2.0 + fs * 0.5);
             float own = 1.0 - float(k);
-            ownStick += stick * has * own;
             ownHand += (handPos + dir * len * 0.5) * own;
-            glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
+            // A dancer without a stick has no raised arm and no glow.
+            if (has > 0.5) {
+                arms = min(arms, sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035);
+                float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
+                // A motion streak behind the stick.
+                vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
+                float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
+                vec3 stick = palette(h * 2.0 + fs * 0.5);
+                ownStick += stick * own;
+                glow += stick * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
+            }
         }
         // The dancers: head and shoulders, side by side so the row is one dark band, their round
         // forms rimmed by the stage light behind them and lit from the front by their own sticks.
@@ -841,22 +874,27 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // (The rows are drawn in uniform control flow, so neighbouring pixels are at hand.)
             // The raised arms are thin enough to stay lit across; only the body is shaded round.
             vec2 slope = vec2(dFdx(torsoSd), dFdy(torsoSd)) / max(fwidth(at.x), 1e-5);
-            // Where one dancer's reach gives way to the next the distance jumps: no slope there.
-            slope *= step(length(slope), 1.5);
-            float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
-            vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
-            n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
-            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
-            // The dancer's own stick, held overhead, lights the head and shoulders from above
-            // and to the side; a faint fill from the glowing crowd rounds out the rest.
-            vec3 toStick = vec3(ownHand - at, 0.3);
-            float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
-            vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
-            vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
-            skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
-            // The row the camera is passing through melts away before it can black out the
-            // picture with a head the size of the frame.
-            colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.3, 0.6, depth));
+            // Beside the dancers there is nothing to shade (the slope is found above, where every
+            // pixel of a block still takes part).
+            float cover = body * smoothstep(0.3, 0.6, depth);
+            if (cover > 0.0) {
+                // Where one dancer's reach gives way to the next the distance jumps: no slope there.
+                slope *= step(length(slope), 1.5);
+                float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
+                vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
+                n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
+                float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+                // The dancer's own stick, held overhead, lights the head and shoulders from above
+                // and to the side; a faint fill from the glowing crowd rounds out the rest.
+                vec3 toStick = vec3(ownHand - at, 0.3);
+                float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
+                vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
+                vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
+                skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
+                // The row the camera is passing through melts away before it can black out the
+                // picture with a head the size of the frame.
+                colour = mix(colour, skin * mix(0.4, 1.0, fade), cover);
+            }
         }
         colour += glow * fade * (0.8 + 0.5 * kick());
     }
