@@ -365,12 +365,15 @@ TEST(VisualizerView, ReadBackPicturesShowWhatTheRendererDrew) {
 // A key or a click while the frame loop runs goes first: the next paint of the canvas shows the
 // kept picture at once (the window's answer to the input does not wait for a frame), and the
 // frame it held back follows by itself. Without input, a paint draws the frame asked for. Each
-// round starts from a canvas at rest (nothing in flight), which a new state wakes.
+// round starts from a canvas at rest (nothing in flight), which a new state wakes. Only the read
+// back canvas (the one a software driver uses) can be counted paint by paint: the OpenGL widget
+// may skip a frame while the driver is still busy with earlier ones, so whether one paint there
+// draws depends on the driver's timing.
 TEST(VisualizerView, InputWhileThePictureMovesIsPaintedBeforeTheNextFrame) {
     const struct {
         const char* what;
         CanvasPath path;
-    } cases[] = {{"read back", CanvasPath::readback}, {"OpenGL widget", CanvasPath::openGLWidget}};
+    } cases[] = {{"read back", CanvasPath::readback}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RenderState state;
