@@ -194,7 +194,7 @@ vec3 shipWorld(Ride ride) {
     // by about 0.72 over one estimated distance) rather than from the difference between
     // neighbours: that difference is shared by a block of four pixels, so the fleet's fringe
     // faded to its mean in square blocks and the walls read as hatching.
-    float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 2.0;
+    float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 0.0;
     vec3 colour = shipPaint(escape.xy, rate, heat, along);
     // The rigging and the hulls' edges run finer than a pixel in places. A pixel within its
     // footprint (the longer side, as on a wall seen edge-on) of the fleet's edge covers hull
@@ -207,6 +207,11 @@ vec3 shipWorld(Ride ride) {
     // the fringe of dust round a hull, not deep inside it: a hull's edge at 1080p is a soft glow,
     // not a spray of dark and bright pixels.
     float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.004, 0.06, escape.z * pixel);
+    // A hull pixel (or one of the slowest escapes, painted dark as the hulls) beside bright ones
+    // is a hull's edge or a hull smaller than a pixel, a lone black speck in the smoke: most of
+    // it is fringe.
+    float hull = escape.y < 0.5 ? 1.0 : smoothstep(24.0, 35.0, escape.x);
+    cover = max(cover, hull * min(fwidth(hull) + fwidth(cover), 0.75));
     vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
     // Both kinds of fringe pixel take one and the same mean, so the fringe's pixels, flipping
     // from one kind to the other, are not a dither of two colours.
