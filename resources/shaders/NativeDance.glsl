@@ -535,18 +535,14 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
         float a = hand == 0 ? aL : aR;
         vec2 rel = s - handPos;
         float r = length(rel);
-        // The trail lies on the poi's circle: off its band there is none, and its angle, flicker
-        // and colour are not worth finding.
-        if (abs(r - reach) < flame * 1.8) {
-            float angle = atan(rel.y, rel.x);
-            float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
-            // The trail grows out of the head over a short arc, so it meets the part of the circle
-            // ahead of the head without an edge.
-            float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
-            float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + flickerDrift);
-            vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
-            colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
-        }
+        float angle = atan(rel.y, rel.x);
+        float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
+        // The trail grows out of the head over a short arc, so it meets the part of the circle
+        // ahead of the head without an edge.
+        float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
+        float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + flickerDrift);
+        vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
+        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
         vec2 head = handPos + reach * vec2(cos(a), sin(a));
         colour += incandescent(paletteStop(2), 0.4) * glowFalloff(length(s - head), flame) * 0.85;
         // The flame's light on the body, falling off with its distance, lighting the side that
@@ -811,6 +807,19 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
     float len = min(0.16 * sizeScale(), 0.2);
+    // The nearest row's dancer in full (hair, neck), measured once here rather than in every
+    // pass over the rows.
+    float nearest;
+    {
+        float depth = (1.0 - f) * CROWD_GAP;
+        float row = mod(first, CROWD_CYCLE);
+        vec2 q = vec2(p.x * depth + row * 0.37, p.y * depth + eye);
+        float slot = floor(q.x / 0.45);
+        float x = q.x - (slot + 0.5) * 0.45;
+        float h = hash12(vec2(mod(slot, 256.0), row));
+        float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
+        nearest = raveBody(vec2(x, q.y), top, 0.03 * sin(swing + h * TAU), h);
+    }
     for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
         float row = mod(first + float(i), CROWD_CYCLE);
@@ -837,20 +846,17 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float side = fs * 2.0 - 1.0;
             vec2 shoulder = vec2(side * 0.1, top - 0.2);
             vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * sin(a), 0.4 + 0.04 * cos(a));
+            arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             vec2 dir = vec2(sin(a), cos(a));
+            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
+            // A motion streak behind the stick.
+            vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
+            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
+            vec3 stick = palette(h * 2.0 + fs * 0.5);
             float own = 1.0 - float(k);
+            ownStick += stick * has * own;
             ownHand += (handPos + dir * len * 0.5) * own;
-            // A dancer without a stick has no raised arm and no glow.
-            if (has > 0.5) {
-                arms = min(arms, sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035);
-                float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
-                // A motion streak behind the stick.
-                vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
-                float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
-                vec3 stick = palette(h * 2.0 + fs * 0.5);
-                ownStick += stick * own;
-                glow += stick * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
-            }
+            glow += stick * has * (glowFalloff(d, 0.025) * 1.4 + glowFalloff(wake, 0.03) * 0.3);
         }
         // The dancers: head and shoulders, side by side so the row is one dark band, their round
         // forms rimmed by the stage light behind them and lit from the front by their own sticks.
@@ -864,7 +870,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // Only the nearest row is near enough to show its hair and necks (and not while it
             // melts away past the camera); the rows behind are heads on rounded shoulders.
             float sd = i >= 1 || depth < 0.3 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
-                              : raveBody(at, top, bob, h);
+                              : nearest;
             float torsoSd = sd;
             sd = min(sd, arms);
             float pixel = depth / (uResolution.y * zoomLevel());
@@ -874,27 +880,22 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // (The rows are drawn in uniform control flow, so neighbouring pixels are at hand.)
             // The raised arms are thin enough to stay lit across; only the body is shaded round.
             vec2 slope = vec2(dFdx(torsoSd), dFdy(torsoSd)) / max(fwidth(at.x), 1e-5);
-            // Beside the dancers there is nothing to shade (the slope is found above, where every
-            // pixel of a block still takes part).
-            float cover = body * smoothstep(0.3, 0.6, depth);
-            if (cover > 0.0) {
-                // Where one dancer's reach gives way to the next the distance jumps: no slope there.
-                slope *= step(length(slope), 1.5);
-                float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
-                vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
-                n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
-                float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
-                // The dancer's own stick, held overhead, lights the head and shoulders from above
-                // and to the side; a faint fill from the glowing crowd rounds out the rest.
-                vec3 toStick = vec3(ownHand - at, 0.3);
-                float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
-                vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
-                vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
-                skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
-                // The row the camera is passing through melts away before it can black out the
-                // picture with a head the size of the frame.
-                colour = mix(colour, skin * mix(0.4, 1.0, fade), cover);
-            }
+            // Where one dancer's reach gives way to the next the distance jumps: no slope there.
+            slope *= step(length(slope), 1.5);
+            float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
+            vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
+            n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
+            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            // The dancer's own stick, held overhead, lights the head and shoulders from above
+            // and to the side; a faint fill from the glowing crowd rounds out the rest.
+            vec3 toStick = vec3(ownHand - at, 0.3);
+            float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
+            vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
+            vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
+            skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
+            // The row the camera is passing through melts away before it can black out the
+            // picture with a head the size of the frame.
+            colour = mix(colour, skin * mix(0.4, 1.0, fade), body * smoothstep(0.3, 0.6, depth));
         }
         colour += glow * fade * (0.8 + 0.5 * kick());
     }
