@@ -79,18 +79,41 @@ in vec2 vUV;
 in vec3 vNormal;
 in vec3 vWorld;
 in float vNear;
+uniform vec2 uRipple;  // the same block as the vertex stage's: the music's ripple, the time
 out vec4 fragColor;
 
+// The colour the mesh is painted in, held above a floor: a dark palette or a dim look still
+// shows a lit surface rather than shapes cut out of the black canvas.
+vec3 paint() {
+    vec3 colour = vColor.rgb;
+    float level = dot(colour, vec3(0.3, 0.59, 0.11));
+    const float floorLevel = 0.34;
+    return colour * clamp(floorLevel / max(level, 0.02), 1.0, 4.0);
+}
+
+// The music's swell and kick: the ripple amplitude rises with them, and the light rises with it,
+// warming a little, so a beat reads as light on the surface rather than only as motion.
+vec3 pulseLight(vec3 colour) {
+    float pulse = clamp(uRipple.x * 2.2, 0.0, 1.0);
+    vec3 lifted = colour * (1.0 + 0.45 * pulse) + vec3(0.05, 0.03, 0.0) * pulse;
+    // A shoulder above 0.7 that levels off at 0.92 keeps a pale surface from burning to white
+    // on a loud beat.
+    vec3 over = max(lifted - 0.7, 0.0);
+    return min(lifted, 0.7) + over / (1.0 + over / 0.22);
+}
+
 // A key, a fill and a rim light on a facet facing `normal`, and a depth cue that dims what lies
-// far behind the canvas.
-vec4 lit(vec3 normal, float ambient) {
+// far behind the canvas. `wrap` softens the key's fall-off: a faceted mesh lit with a wide wrap
+// shows its form, not every triangle of it.
+vec4 lit(vec3 normal, float ambient, float wrap) {
     vec3 key = normalize(vec3(-0.4, 0.6, 0.7));
-    float diffuse = max(dot(normal, key), 0.0);
+    float diffuse = max((dot(normal, key) + wrap) / (1.0 + wrap), 0.0);
     float fill = 0.5 + 0.5 * normal.y;
     float rim = pow(max(1.0 - abs(normal.z), 0.0), 2.0);
-    vec3 colour = vColor.rgb * (ambient + 0.72 * diffuse + 0.18 * fill) + vColor.rgb * rim * 0.35;
-    colour *= mix(0.5, 1.1, vNear);
-    return vec4(colour, 1.0);
+    vec3 base = paint();
+    vec3 colour = base * (ambient + 0.72 * diffuse + 0.18 * fill) + base * rim * 0.35;
+    colour *= mix(0.62, 1.1, vNear);
+    return vec4(pulseLight(colour), 1.0);
 }
 
 // The normal of the facet under the pixel, from the change of the position across it, turned
@@ -108,11 +131,11 @@ void main() {
     float n = length(vNormal);
     vec3 facet = facetNormal();  // outside the branch: derivatives need the whole pixel quad
     if (n < 0.5) {
-        fragColor = lit(facet, 0.42);
+        fragColor = lit(facet, 0.36, 1.1);
         return;
     }
     vec3 normal = vNormal / n;
-    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28);
+    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28, 0.2);
 }
 #endif
 
@@ -121,13 +144,13 @@ void main() {
 // facet's position, which the rasteriser then need not carry for every triangle.
 void main() {
     vec3 normal = vNormal / length(vNormal);
-    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28);
+    fragColor = lit(gl_FrontFacing ? normal : -normal, 0.28, 0.2);
 }
 #endif
 
 #ifdef ENTRY_canvasFlatFragment
 // A flat mesh, lit by its facets only: the rasteriser need not carry the normals.
-void main() { fragColor = lit(facetNormal(), 0.42); }
+void main() { fragColor = lit(facetNormal(), 0.36, 1.1); }
 #endif
 
 #ifdef ENTRY_canvasPointFragment
@@ -142,8 +165,8 @@ void main() {
     vec3 normal = vec3(c.x, -c.y, sqrt(max(1.0 - r * r, 0.0)));
     float diffuse = max(dot(normal, normalize(vec3(-0.4, 0.5, 0.75))), 0.0);
     float highlight = pow(max(dot(normal, normalize(vec3(-0.25, 0.35, 0.9))), 0.0), 24.0);
-    vec3 colour = vColor.rgb * (0.3 + 0.85 * diffuse) + vec3(0.6) * highlight * vColor.a;
-    colour *= mix(0.35, 1.15, vNear);
+    vec3 colour = paint() * (0.3 + 0.85 * diffuse) + vec3(0.6) * highlight * vColor.a;
+    colour = pulseLight(colour * mix(0.45, 1.15, vNear));
     fragColor = vec4(colour, alpha * mix(0.6, 1.0, vNear));
 }
 #endif
