@@ -102,6 +102,19 @@ bool InstanceChannel::listening() const {
     return server_ != nullptr && server_->isListening();
 }
 
+// How a start ends once a running instance was reached, or nothing when none was there.
+std::optional<InstanceChannel::Start> InstanceChannel::startAfter(Delivery delivery) {
+    switch (delivery) {
+        case Delivery::taken:
+            return Start::handedOff;
+        case Delivery::unanswered:
+            return Start::unanswered;
+        case Delivery::nobody:
+            break;
+    }
+    return std::nullopt;
+}
+
 InstanceChannel::Start InstanceChannel::start(const std::vector<fs::path>& files, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
@@ -113,26 +126,16 @@ InstanceChannel::Start InstanceChannel::start(const std::vector<fs::path>& files
             case FolderLock::State::unclaimed:
                 // No claim tells; an instance that answers still does.
                 if (!address_.isEmpty()) {
-                    switch (deliver(files, remaining(deadline))) {
-                        case Delivery::taken:
-                            return Start::handedOff;
-                        case Delivery::unanswered:
-                            return Start::unanswered;
-                        case Delivery::nobody:
-                            break;
+                    if (const auto handed = startAfter(deliver(files, remaining(deadline)))) {
+                        return *handed;
                     }
                 }
                 return Start::undecided;
             case FolderLock::State::heldElsewhere:
                 break;
         }
-        switch (deliver(files, remaining(deadline))) {
-            case Delivery::taken:
-                return Start::handedOff;
-            case Delivery::unanswered:
-                return Start::unanswered;
-            case Delivery::nobody:
-                break;
+        if (const auto handed = startAfter(deliver(files, remaining(deadline)))) {
+            return *handed;
         }
         if (deadline.hasExpired()) {
             return Start::unanswered;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/FolderLock.h"
@@ -69,6 +70,7 @@ Q_SIGNALS:
 private:
     enum class Delivery { taken, nobody, unanswered };
     Delivery deliver(const std::vector<std::filesystem::path>& files, int timeoutMs) const;
+    static std::optional<Start> startAfter(Delivery delivery);
     bool listen();
     void accept();
     void converse(QLocalSocket* socket);
