@@ -107,16 +107,14 @@ void figurePart(vec2 q, vec3 a, vec3 b, float ra, float rb, float part, inout ve
     found.x = min(found.x, h2 > 0.0 ? -h2 / (r + sqrt(d2)) : sqrt(d2) - r);
     float h = sqrt(max(h2, 0.0));
     float z = mix(a.z, b.z, t) + h;
-    if (h2 > 0.0) {
-        vec4 met = vec4(vec3(off, h) / r, z);
-        if (z > best.w) {
-            second = best;
-            best = met;
-            found.y = part;
-        } else if (z > second.w) {
-            second = met;
-        }
-    }
+    // Chosen by selects, not branches: a software renderer pays for both sides of a branch and
+    // for its masks besides.
+    vec4 met = vec4(vec3(off, h) / r, z);
+    bool front = h2 > 0.0 && z > best.w;
+    bool behind = h2 > 0.0 && !front && z > second.w;
+    second = front ? best : (behind ? met : second);
+    best = front ? met : best;
+    found.y = front ? part : found.y;
 }
 
 void figureLeg(vec2 q, vec3 hip, vec3 knee, vec3 foot, float pelvisX, float girth, float part, inout vec4 best, inout vec4 second, inout vec2 found) {
