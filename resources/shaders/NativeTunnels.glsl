@@ -1042,7 +1042,19 @@ vec3 twistCheckerWorld(Ride ride) {
     float t;
     bool hit;
     RIDE_TRACE(twistCheckerWall, ride, 0.9, 0.6, 40, 40.0, t, hit);
+    // The settling secant steps assume the wall's distance runs straight along the ray. Beside
+    // a fold's rim it does not: there they threw a pixel onto the layer behind or in front,
+    // every other pixel along the rim, a string of beads. A settled step that lands further from
+    // the wall, or passes a rim on its way (the wall's distance swells between its ends), leapt
+    // to another layer and is undone.
+    float traced = t;
+    float tracedGap = abs(twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * t)));
     RIDE_SETTLE(twistCheckerWall, ride, t);
+    float settledGap = abs(twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * t)));
+    float between = abs(twistCheckerWall(rideLocal(ride, ride.ro + ride.rd * (0.5 * (t + traced)))));
+    if (settledGap > tracedGap || between > tracedGap + 0.25 * abs(t - traced) + 0.0005) {
+        t = traced;
+    }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec2 xy = twistCheckerSection(q);
     float sector = TAU / 4.0;
