@@ -558,7 +558,7 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
     vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.35);
     vec3 costume = mix(paletteStop(0), palette(0.6), 0.35) * 0.7;
     vec3 albedo = mix(costume, skin, step(here.w, body + 0.001));
-    float rim = pow(1.0 - n.z, 3.0);
+    float rim = (1.0 - n.z) * (1.0 - n.z) * (1.0 - n.z);
     lit = albedo * (glow * 1.6 + fill * 0.08 + 0.03) + fill * rim * 0.5;
     return colour;
 }
@@ -885,7 +885,8 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float rise = clamp(-torsoSd / 0.08, 0.0, 1.0);
             vec3 n = normalize(vec3(slope * (1.0 - rise), 0.35 + rise));
             n = arms < torsoSd ? normalize(vec3(0.0, 0.35, 1.0)) : n;
-            float rim = pow(1.0 - max(n.z, 0.0), 2.5) * (0.5 + 0.5 * max(n.y, 0.0));
+            float edge = 1.0 - max(n.z, 0.0);
+            float rim = edge * edge * sqrt(edge) * (0.5 + 0.5 * max(n.y, 0.0));
             // The dancer's own stick, held overhead, lights the head and shoulders from above
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
             vec3 toStick = vec3(ownHand - at, 0.3);
