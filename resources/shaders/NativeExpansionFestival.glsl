@@ -211,7 +211,13 @@ vec3 festivalPerformer(Figure f, vec3 costume, vec3 skin, vec3 hair, vec3 key, v
     vec3 albedo = f.part == FIGURE_SKIN ? skin : (f.part == FIGURE_HAIR ? hair : costume);
     float diffuse = max(dot(f.n, key), 0.0);
     float sky = 0.55 + 0.45 * f.n.y;
-    float shine = pow(max(dot(f.n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), f.part == FIGURE_HAIR ? 40.0 : 14.0);
+    // The highlight's power by squaring: pow() costs a software renderer a logarithm and an
+    // exponential.
+    float s1 = max(dot(f.n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0);
+    float s2 = s1 * s1;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float shine = f.part == FIGURE_HAIR ? s8 * s8 * s8 * s8 * s8 : s8 * s4 * s2;
     float sheen = f.part == FIGURE_SKIN ? 0.2 : (f.part == FIGURE_HAIR ? 0.5 : 0.35);
     float edge = 1.0 - max(f.n.z, 0.0);
     vec3 lit = albedo * (fill * sky + keyColour * diffuse) + keyColour * shine * sheen + rim * edge * edge * edge;
