@@ -411,10 +411,12 @@ vec3 inkCyclone(vec2 p) {
     return colour;
 }
 
-// Prism Rain: drops of white light rain down through the dark towards the camera; each falls as
-// a bright head and spreads behind it into a fan of spectral colour, as light does through a
-// prism; a rainbow haze hangs in the air and the rain pools in colour below. Particle size
-// scales the drops. The kick brightens the heads and lets more drops fall, the treble too.
+// Prism Rain: a glass prism hangs in the dark, slowly turning and drifting; a beam of white
+// light strikes one face and leaves the other as a fan of spectral colour, and drops of white
+// light rain down through the air towards the camera, each falling as a bright head that
+// spreads behind it into its own little spectrum; the drops that cross the fan take on its
+// colours. Particle size scales the drops. The kick brightens the beam and widens the fan, and
+// lets more drops fall, the treble too.
 
 // The colours of the spectrum, red to violet over 0…1, leaning a little to the palette.
 vec3 prismSpectrum(float x) {
@@ -422,41 +424,100 @@ vec3 prismSpectrum(float x) {
     return mix(hue, hue * (0.5 + palette(x * 2.0)), 0.3);
 }
 
+// Signed distance to an upright equilateral triangle of circumradius-like size r, centred.
+float prismTriangle(vec2 p, float r) {
+    const float k = 1.7320508;
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) {
+        p = vec2(p.x - k * p.y, -k * p.x - p.y) * 0.5;
+    }
+    p.x -= clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+
+// Distance from p to the segment a–b.
+float prismSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 ab = b - a;
+    float h = clamp(dot(p - a, ab) / max(dot(ab, ab), 1e-6), 0.0, 1.0);
+    return length(p - a - ab * h);
+}
+
 vec3 prismRain(vec2 p) {
     float tr = spatialTravel() * 0.5;
     float t = spatialTime();
-    // The air: a dark gradient with a band of rainbow haze and the glow of the pool below.
-    vec3 colour = mix(paletteStop(0) * 0.1, paletteStop(4) * 0.05, smoothstep(-0.5, 0.5, p.y));
-    float bandY = p.y - 0.12 - 0.05 * sin(p.x * 2.0 + t * 0.1);
-    colour += prismSpectrum(fract(p.x * 0.35 + 0.5 + t * 0.01)) * 0.16 * exp(-bandY * bandY * 8.0);
+    float k = kick();
+    // The air: a dark gradient, never black, with the glow of the pool below.
+    vec3 colour = mix(paletteStop(0) * 0.2, paletteStop(4) * 0.12, smoothstep(-0.5, 0.5, p.y)) + vec3(0.04, 0.04, 0.055);
     colour += mix(paletteStop(1), paletteStop(3), 0.5) * 0.16 * smoothstep(-0.1, -0.6, p.y);
+    // The prism: it drifts across the frame, turns and comes closer with the music's journey.
+    float journey = wrapPhase(tr * 0.21, TAU);
+    vec2 centre = vec2(0.28 * sin(journey) , 0.05 * cos(journey * 2.0 + 0.4));
+    float turn = 0.45 * sin(wrapPhase(t * 0.06, TAU) + journey);
+    float size = 0.2 * (1.0 + 0.25 * sin(journey + 1.1));
+    vec2 local = rot2(-turn) * (p - centre);
+    float d = prismTriangle(local, size);
+    // Its two lit faces in the frame: the beam enters the left one and the fan leaves the right.
+    vec2 entry = centre + rot2(turn) * vec2(-0.5 * size, 0.02 * size);
+    vec2 exitPoint = centre + rot2(turn) * vec2(0.5 * size, 0.02 * size);
+    // The white beam from the left edge of the frame.
+    vec2 source = vec2(-1.2, entry.y + 0.25);
+    float beamDistance = prismSegment(p, source, entry);
+    float beamWidth = 0.006 + 0.006 * k;
+    vec3 beam = vec3(1.0, 0.97, 0.92) * (glowFalloff(beamDistance, beamWidth) * (0.7 + 0.6 * k) +
+                                         0.12 * exp(-beamDistance * 12.0));
+    // The fan: spectral rays spreading from the exit face, widening on the kick.
+    vec2 fanDirection = normalize(rot2(turn * 1.4) * vec2(1.0, -0.35));
+    vec2 q = p - exitPoint;
+    float along = dot(q, fanDirection);
+    float across = dot(q, vec2(-fanDirection.y, fanDirection.x));
+    float spread = 0.18 + 0.08 * k + 0.04 * audioSwell();
+    float slope = across / max(along, 1e-3);
+    float within = slope / spread * 0.5 + 0.5;              // 0…1 across the fan
+    float fanEdge = fwidth(within) + 0.02;
+    float fanMask = step(0.0, along) * smoothstep(0.0, fanEdge, within) * smoothstep(1.0, 1.0 - fanEdge, within);
+    vec3 fanColour = prismSpectrum(clamp(within, 0.0, 1.0));
+    vec3 fan = fanColour * fanMask * (0.55 + 0.45 * k) * exp(-along * 0.9) * smoothstep(0.0, 0.05, along);
+    colour += (beam + fan) * step(0.0, d);
+    // The glass: the air seen through it is bent and tinted, its faces shade from the light
+    // side, the beam glows inside, and its edges catch a bright rim.
+    float pixel = max(fwidth(d), 1e-4);
+    float inside = smoothstep(pixel, -pixel, d);
+    vec3 glass = mix(paletteStop(2), vec3(0.8, 0.9, 1.0), 0.5) * (0.16 + 0.22 * smoothstep(-size, size, local.x - local.y * 0.5));
+    glass += vec3(1.0, 0.95, 0.9) * 0.5 * exp(-abs(local.y - 0.02 * size) * 40.0) * smoothstep(0.5 * size, -0.5 * size, local.x) * (0.6 + 0.5 * k);
+    glass += fanColour * 0.25 * smoothstep(-0.5 * size, 0.5 * size, local.x);
+    // Inner edge glow; d is held at or below zero so that far outside no overflow reaches the mix.
+    glass += vec3(0.9, 0.95, 1.0) * 0.7 * exp(min(d, 0.0) / (0.012 * size + pixel));
+    colour = mix(colour, glass, inside);
+    colour += vec3(0.85, 0.9, 1.0) * 0.55 * smoothstep(1.5 * pixel, 0.0, abs(d));
     float columns = 4.5 / sizeScale();
     for (int i = 0; i < 5; ++i) {
-        float k = floor(tr) + 1.0 + float(i);
-        float depth = k - tr;
-        float seed = mod(k, 53.0);
-        vec2 q = p * depth;
-        float column = floor(q.x * columns);
+        float layer = floor(tr) + 1.0 + float(i);
+        float depth = layer - tr;
+        float seed = mod(layer, 53.0);
+        vec2 r = p * depth;
+        float column = floor(r.x * columns);
         float h = hash12(vec2(mod(column, 256.0), seed));
-        float local = fract(q.x * columns) - 0.5;           // across the column, -0.5…0.5
-        // The drop's head falls down the column; the fan trails above it.
+        float across2 = fract(r.x * columns) - 0.5;           // across the column, -0.5…0.5
+        // The drop's head falls down the column; its little fan trails above it.
         float head = 1.6 - fract(t * (0.25 + 0.2 * h) + h * 7.0) * 3.2;
-        float behind = (q.y - head) * columns * 0.25;       // how far above the head, in trail lengths
+        float behind = (r.y - head) * columns * 0.25;       // how far above the head, in trail lengths
         float fade = smoothstep(0.0, 0.8, depth) * smoothstep(5.0, 2.5, depth);
-        float live = step(0.45 - 0.2 * audioTreble() - 0.15 * kick(), h) * fade;
+        float live = step(0.45 - 0.2 * audioTreble() - 0.15 * k, h) * fade;
         if (live <= 0.0) {
             continue;
         }
-        float spread = 0.06 + 0.42 * clamp(behind, 0.0, 1.0);
-        float within = local / spread + 0.5;               // 0…1 across the fan
-        float fan = step(0.0, behind) * smoothstep(1.0, 0.0, behind) *
-                    smoothstep(0.0, 0.12, within) * smoothstep(1.0, 0.88, within);
-        vec3 light = prismSpectrum(clamp(within, 0.0, 1.0)) * fan * (0.9 - 0.5 * clamp(behind, 0.0, 1.0));
-        // The head: a white-hot point with a soft glow.
-        vec2 toHead = vec2(local / columns, q.y - head) * vec2(1.0, 0.6);
+        float dropSpread = 0.06 + 0.42 * clamp(behind, 0.0, 1.0);
+        float inDrop = across2 / dropSpread + 0.5;
+        float trail = step(0.0, behind) * smoothstep(1.0, 0.0, behind) *
+                      smoothstep(0.0, 0.12, inDrop) * smoothstep(1.0, 0.88, inDrop);
+        vec3 light = prismSpectrum(clamp(inDrop, 0.0, 1.0)) * trail * (0.9 - 0.5 * clamp(behind, 0.0, 1.0)) * 0.6;
+        // The head: a white-hot point with a soft glow, coloured where it crosses the fan.
+        vec2 toHead = vec2(across2 / columns, r.y - head) * vec2(1.0, 0.6);
         float glow = glowFalloff(length(toHead), 0.012 * sizeScale());
-        light += mix(vec3(1.0), palette(h), 0.2) * glow * (0.6 + 1.2 * kick());
-        colour += light * live * (0.8 + 0.5 * musicKick());
+        vec3 headColour = mix(mix(vec3(1.0), palette(h), 0.2), fanColour * 1.4, fanMask * step(0.0, along) * 0.8);
+        light += headColour * glow * (0.6 + 1.2 * k);
+        colour += light * live * (0.7 + 0.4 * musicKick()) * (1.0 - 0.6 * inside);
     }
     return colour;
 }
