@@ -456,134 +456,273 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Satin Shuffle (282)
 //
-// A riffle shuffle in close-up on a green baize table: a deck of satin-backed cards split in
-// two, the halves riffled together card by card, then bridged in an arch that springs back
-// flat, over and over, the satin backs catching the lamp in sliding sheens. The cards fill the
-// table's lamplit middle and cast soft shadows on the baize; the table's padded leather rail
-// curves across the top of the picture. Size scales the cards. The beat clock drives the
-// shuffle, the kick springs the bridge and flashes the sheen, the treble glints on the gilt
-// edges.
+// A deck of satin-backed cards riffled over on a green baize table, seen close from the
+// player's chair: the cards leave the top of one half of the deck one by one, stand up over the
+// gap and fall over onto the other half face up, so that a fan of cards always arches between
+// the two halves; then the deck riffles back, face down again. The satin backs carry a gilt
+// border, a lattice and a medallion and catch the lamp in a sliding sheen, the faces a red pip;
+// the halves show the stepped edges of their cards, cast shadows on the felt, and the table's
+// padded rail curves round beyond them. Size scales the cards. The beat clock drives the
+// riffle and swings the view round the table, the kick flares the lamp in colour and the sheen,
+// the treble glints on the gilt.
 
-const int SHUFFLE_CARDS = 12;
-const vec2 SHUFFLE_CARD = vec2(0.15, 0.22);  // half the card's width and height
+const int SHUFFLE_CARDS = 14;                // cards riffled over in each pass
+const vec2 SHUFFLE_CARD = vec2(0.2, 0.28);  // half a card's width (across the hinge) and length
+const float SHUFFLE_GAP = 0.012;            // between the halves, round the hinge
+const float SHUFFLE_THICK = 0.0045;         // one card's thickness
+const float SHUFFLE_FLIGHT = 0.42;          // a card's flight, as a share of a pass
+const int SHUFFLE_IN_FLIGHT = 7;            // the most cards in the air at once: above n × flight
 
-// An arch over 0…1 (0 at both ends, 1 in the middle): the shape of a card's flight, cheaper
-// than a sine, which every card at every pixel would need.
-float shuffleArch(float x) { return 4.0 * x * (1.0 - x); }
-
-// Distance to a card of the deck centred at c, turned by `tilt` (a small angle), its width
-// squeezed by `flip` (a card turning over in the air): the card's own coordinates in xy, the
-// distance in z.
-vec3 shuffleCard(vec2 q, vec2 c, float tilt, float flip) {
-    vec2 turn = vec2(1.0 - 0.5 * tilt * tilt, tilt);  // cos and sin of the small angle
-    vec2 d = q - c;
-    vec2 local = vec2(turn.x * d.x + turn.y * d.y, -turn.y * d.x + turn.x * d.y);
-    vec2 half_ = SHUFFLE_CARD * vec2(max(abs(flip), 0.05), 1.0);
-    vec2 box = abs(local) - half_ + 0.02;
-    return vec3(local, length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.02);
+// Where card i stands in its flight over the hinge: 0 lying on the right half, PI on the left.
+float shuffleAngle(float i, float pass) {
+    float k = (pass * (1.0 + SHUFFLE_FLIGHT) - i / float(SHUFFLE_CARDS)) / SHUFFLE_FLIGHT;
+    return PI * smoothstep(0.0, 1.0, k);
 }
 
-// Where card i of the deck lies at this point of the riffle: its centre, tilt and flip.
-void shufflePlace(float fi, float riffle, float bridge, out vec2 c, out float tilt, out float flip) {
-    float side = mod(fi, 2.0) * 2.0 - 1.0;  // the halves' cards leave in turn
-    float order = fi / float(SHUFFLE_CARDS * 2);
-    float flight = clamp((riffle - order) * 12.0, 0.0, 1.0);  // 0 in its half, 1 on the pile
-    float stackAt = float(SHUFFLE_CARDS) - floor(fi * 0.5);   // height in its half
-    vec2 held = vec2(side * 0.42, 0.0) + vec2(-side, 1.0) * 0.006 * stackAt;
-    float arch = shuffleArch(flight);
-    vec2 pile = vec2(0.0, -0.02) + vec2(0.0, 0.006) * fi + vec2(0.0, 0.05 * bridge * shuffleArch(order));
-    c = mix(held, pile, flight) + vec2(0.0, 0.25 * arch);
-    tilt = side * 0.25 * arch + bridge * 0.12 * (order - 0.5);
-    flip = 1.0 - 2.0 * arch * arch;  // over and back: face down again on the pile
+// A card turned by `a` over the hinge along z at height `hinge`, met by the ray: x the distance
+// (1e5 where it is behind the eye), yz the point on the card (across, along), w the distance
+// to the card's rounded outline (negative inside).
+vec4 shuffleCardHit(vec3 ro, vec3 rd, float a, float hinge) {
+    vec2 cs = vec2(cos(a), sin(a));
+    vec3 n = vec3(-cs.y, cs.x, 0.0);
+    float den = dot(rd, n);
+    den = abs(den) < 1e-5 ? 1e-5 : den;
+    float t = (hinge * n.y - dot(ro, n)) / den;
+    vec3 h = ro + rd * t - vec3(0.0, hinge, 0.0);
+    vec2 local = vec2(dot(h.xy, cs) - SHUFFLE_GAP - SHUFFLE_CARD.x, h.z);
+    vec2 box = abs(local) - SHUFFLE_CARD + 0.03;
+    float sd = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.03;
+    return vec4(t > 0.0 ? t : 1e5, local, sd);
 }
 
-// A card drawn over the colour: its satin back (or its face while it is turned over) with a
-// sheen sliding along it, a medallion, the gilt edge, and the thickness of the cards under it.
-vec3 shuffleDraw(vec3 colour, vec2 q, float fi, float riffle, float bridge, float layers, float clock, float px) {
-    vec2 c;
-    float tilt;
-    float flip;
-    shufflePlace(fi, riffle, bridge, c, tilt, flip);
-    // The cards beneath show as a stepped edge below and to the side.
-    vec3 under = shuffleCard(q, c - vec2(0.0, 0.006 * layers), tilt, flip);
-    colour *= 1.0 - 0.3 * smoothstep(0.05, 0.0, under.z);
-    colour = mix(colour, mix(vec3(0.75), paletteStop(4), 0.2) * (0.6 + 0.2 * sin(q.y * 900.0) * smoothstep(0.5, 0.2, px * 900.0)), smoothstep(px, 0.0, under.z) * step(0.5, layers));
-    vec3 card = shuffleCard(q, c, tilt, flip);
-    // The card's soft shadow on whatever lies below it, thrown down and to the right by the
-    // lamp; a card in the air throws it further.
-    float lifted = 0.015 + 0.08 * (c.y - 0.006 * fi);
-    vec3 shade = shuffleCard(q - vec2(lifted, -lifted) * 0.8, c, tilt, flip);
-    colour *= 1.0 - 0.45 * smoothstep(0.04 + lifted, -0.01, shade.z);
-    if (card.z > px) {
-        return colour;
+// A card's side at a point `at` of it: its satin back or its face, lit. `n` the side's normal,
+// `blur` how much of the fine pattern a pixel covers (0 sharp … 1 gone to its mean).
+vec3 shuffleSide(vec2 at, bool back, vec3 n, vec3 rd, vec3 toLamp, vec3 lamp, float blur, float shimmer, float glint) {
+    vec2 box = abs(at) - SHUFFLE_CARD + 0.03;
+    float sd = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.03;
+    float diffuse = max(dot(n, toLamp), 0.0);
+    vec3 halfway = normalize(toLamp - rd);
+    float spec = max(dot(n, halfway), 0.0);
+    float spec2 = spec * spec;
+    float spec8 = spec2 * spec2 * spec2 * spec2;
+    vec3 albedo;
+    float sheen;
+    if (back) {
+        vec3 satin = palette(0.62);
+        // A lattice of fine diamonds, a gilt border and a medallion at the heart.
+        vec2 d = abs(fract(vec2(at.x + at.y, at.x - at.y) * 14.0) - 0.5);
+        float lattice = mix(smoothstep(0.06, 0.02, min(d.x, d.y)), 0.2, blur);
+        albedo = satin * (0.75 + 0.35 * lattice);
+        float border = smoothstep(0.006, 0.0, abs(sd + 0.025));
+        float ring = smoothstep(0.008, 0.0, abs(length(at * vec2(1.3, 1.0)) - 0.09));
+        float heart = smoothstep(0.05, 0.03, length(at * vec2(1.3, 1.0)));
+        vec3 gilt = mix(paletteStop(4), vec3(1.0, 0.85, 0.45), 0.45) * (1.0 + glint);
+        albedo = mix(albedo, gilt, max(border, ring) * (1.0 - 0.5 * blur));
+        albedo = mix(albedo, paletteStop(1) * 0.9, heart);
+        // Satin: a broad sheen sliding along the weave as well as the sharp highlight.
+        float weave = 0.5 + 0.5 * cos(at.x * 7.0 - at.y * 5.0 + shimmer);
+        sheen = 0.25 + 0.9 * weave * weave;
+    } else {
+        albedo = mix(vec3(0.92, 0.9, 0.86), paletteStop(4), 0.08);
+        // A pip at the heart of the face and one at each corner.
+        vec2 pipAt = abs(at);
+        float big = abs(at.x) * 1.1 + abs(at.y) * 0.8 - 0.075;
+        float small = abs(pipAt.x - 0.14) * 1.1 + abs(pipAt.y - 0.21) * 0.8 - 0.022;
+        float pip = smoothstep(0.004, -0.004, min(big, small));
+        albedo = mix(albedo, mix(paletteStop(2), vec3(0.8, 0.08, 0.1), 0.5), pip);
+        albedo = mix(albedo, paletteStop(3) * 0.6, smoothstep(0.004, 0.0, abs(sd + 0.02)) * (1.0 - blur));
+        sheen = 0.12;
     }
-    vec2 at = card.xy;
-    vec3 satin = palette(0.6);
-    float weave = sin((at.x + at.y) * 260.0) * smoothstep(0.6, 0.2, fwidth((at.x + at.y) * 260.0 / TAU));
-    float sheen = pow(0.5 + 0.5 * cos(at.x * 9.0 + at.y * 4.0 - tilt * 6.0 + fi * 0.4 + clock), 6.0);
-    // The card bows a little as it flies: lit along one side, shaded along the other.
-    float bow = 0.75 + 0.35 * clamp(at.x / SHUFFLE_CARD.x * sign(tilt + 1e-4) * min(abs(tilt) * 6.0, 1.0), -1.0, 1.0);
-    vec3 back = satin * (0.45 + 0.1 * weave) * bow + incandescent(satin, 0.35) * sheen * (0.5 + 0.6 * kick());
-    back = mix(back, paletteStop(1) * 0.8, smoothstep(0.012, 0.0, abs(length(at * vec2(1.4, 1.0)) - 0.1)) * 0.7);
-    if (flip < 0.0) {
-        vec3 face = mix(vec3(0.85), paletteStop(4), 0.15);
-        back = mix(face, paletteStop(2) * 0.8, smoothstep(0.03, 0.02, length(at)));
-    }
-    vec3 edge = mix(paletteStop(4), vec3(1.0), 0.2) * (0.6 + 0.5 * audioTreble() * step(0.7, hash11(fi + floor(clock))));
-    back = mix(back, edge, smoothstep(-0.02, -0.01, card.z));
-    return mix(colour, back, smoothstep(px, 0.0, card.z));
+    return albedo * (0.18 + 0.95 * diffuse) * lamp + lamp * (spec8 * spec8 * 0.5 + spec8 * 0.25) * sheen;
+}
+
+// The rounded padded rail round the table at `r` from its middle, and beyond it the dark room:
+// its colour, lit from the lamp above.
+vec3 shuffleRail(float r, float rail, vec3 lamp) {
+    float across = clamp((r - rail) / 0.2, 0.0, 1.0);
+    float facing = sin(across * PI * 0.9 + 0.15);
+    vec3 leather = mix(paletteStop(1), paletteStop(0), 0.55) * (0.12 + 0.6 * facing * facing) * lamp;
+    leather += lamp * 0.22 * pow(max(facing, 0.0), 20.0);
+    return mix(leather, paletteStop(0) * 0.04, smoothstep(0.95, 1.0, across));
+}
+
+// The stacks of chips round the deck: where each stands (xz), its radius and its height.
+const vec4 SHUFFLE_CHIPS[3] = vec4[3](vec4(0.6, -0.4, 0.085, 0.13), vec4(-0.6, 0.3, 0.085, 0.085), vec4(0.3, 0.48, 0.085, 0.05));
+
+// A stack of chips met by the ray: x the distance (1e5 if missed), y how high up its side (or
+// 1 on its top), zw the point's place round the stack (its outward normal in xz).
+vec4 shuffleChipHit(vec3 ro, vec3 rd, vec4 chip) {
+    vec2 o = ro.xz - chip.xy;
+    float a = max(dot(rd.xz, rd.xz), 1e-6);
+    float b = dot(o, rd.xz);
+    float c = dot(o, o) - chip.z * chip.z;
+    float disc = b * b - a * c;
+    float t = (-b - sqrt(max(disc, 0.0))) / a;
+    float y = ro.y + rd.y * t;
+    vec2 side = (o + rd.xz * t) / chip.z;
+    vec4 hit = vec4(disc > 0.0 && t > 0.0 && y > 0.0 && y < chip.w ? t : 1e5, y / chip.w, side);
+    float tc = (chip.w - ro.y) / (abs(rd.y) < 1e-5 ? -1e-5 : rd.y);
+    vec2 top = o + rd.xz * tc;
+    bool onTop = tc > 0.0 && dot(top, top) < chip.z * chip.z && tc < hit.x;
+    return onTop ? vec4(tc, 1.0, top / chip.z) : hit;
 }
 
 vec4 satinShuffleFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float clock = festivalClock(1.0, 1.5);
+    float clock = festivalClock(0.9, 1.4);
     float form = festivalForm();
-    vec2 q = (p + vec2(0.0, 0.1)) / (0.95 * min(form, 1.1));
-    float px = fwidth(q.x);
-    // The baize: felt nap and the lamp's pool.
-    vec3 colour = mix(paletteStop(0), paletteStop(3), 0.35) * (0.35 + 0.15 * noise2(p * 220.0) * smoothstep(0.8, 0.3, fwidth(p.x * 220.0)));
-    colour *= 0.5 + 0.9 * exp(-dot(p, p) * 2.5) * (1.0 + 0.5 * kick());
-    // The table's padded rail curving across the top: a rounded roll of leather lit from above.
-    float railEdge = 0.37 - 0.12 * p.x * p.x;
-    float across = (p.y - railEdge) / 0.12;
-    if (across > 0.0) {
-        float roll = clamp(across, 0.0, 1.0);
-        float facing = sin(roll * PI * 0.9 + 0.2);
-        vec3 leather = mix(paletteStop(1), paletteStop(0), 0.55) * (0.15 + 0.55 * facing * facing);
-        leather += vec3(0.9) * 0.25 * pow(max(facing, 0.0), 24.0) * (1.0 + 0.5 * kick());
-        float stitch = smoothstep(0.015, 0.0, abs(across - 0.82)) * step(0.5, fract(p.x * 40.0)) * smoothstep(0.6, 0.3, fwidth(p.x * 40.0));
-        leather = mix(leather, palette(0.9) * 0.5, stitch * 0.6);
-        colour = mix(colour * 0.5, leather, smoothstep(0.0, px * 8.0, across));
+    // The view swings round the table from one side of the fan to the other and rises and sinks,
+    // closing in as the music drives on; it never looks along the hinge, where the standing
+    // cards would show only their edges.
+    float roam = wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.11, TAU);
+    float yaw = 0.8 * sin(roam);
+    yaw += yaw >= 0.0 ? 0.45 : -0.45;
+    float lift = 0.72 + 0.22 * sin(roam * 1.7 + 0.8);
+    float distance_ = (1.75 - 0.2 * sin(roam * 1.3)) * form;
+    vec3 target = vec3(0.0, 0.1 * form, 0.0);
+    vec3 ro = target + distance_ * vec3(sin(yaw) * cos(lift), sin(lift), cos(yaw) * cos(lift));
+    vec3 rd = lookAtRay(p, ro, target, 1.6);
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * 1.6);
+    // The world in card units: size grows the cards by bringing the eye closer to them.
+    ro /= form;
+    // A pass riffles the deck over one way, the next pass back; the halves keep the cards that
+    // have not yet left or have landed.
+    float cycle = clock / TAU;
+    float pass = fract(cycle);
+    bool back_ = mod(floor(cycle), 2.0) > 0.5;
+    float n = float(SHUFFLE_CARDS);
+    float base = 16.0 * SHUFFLE_THICK;
+    float started = clamp(pass * (1.0 + SHUFFLE_FLIGHT) * n, 0.0, n);
+    float landed = clamp((pass * (1.0 + SHUFFLE_FLIGHT) - SHUFFLE_FLIGHT) * n + 1.0, 0.0, n);
+    float fromHeight = base + (n - started) * SHUFFLE_THICK;
+    float toHeight = base + landed * SHUFFLE_THICK;
+    float right = back_ ? toHeight : fromHeight;
+    float left = back_ ? fromHeight : toHeight;
+    float hinge = base + 0.5 * n * SHUFFLE_THICK;
+    vec3 lampAt = vec3(0.5, 2.4, 0.8);
+    vec3 lamp = mix(vec3(1.0, 0.93, 0.8), palette(0.85), 0.6 * kick()) * (1.0 + 0.25 * kick());
+    float shimmer = wrapPhase(clock * 0.7, TAU) + 2.0 * kick();
+    float glint = 0.8 * audioTreble();
+    // Only the cards of a short run are in the air at once: the first of them, and the nearest
+    // one met.
+    float firstFlying = max(ceil((pass * (1.0 + SHUFFLE_FLIGHT) - SHUFFLE_FLIGHT) * n), 0.0);
+    vec4 front = vec4(1e5, 0.0, 0.0, 1.0);
+    float frontA = 0.0;
+    for (int j = 0; j < ROLLED(SHUFFLE_IN_FLIGHT); ++j) {
+        float a = shuffleAngle(firstFlying + float(j), pass);
+        a = back_ ? PI - a : a;
+        vec4 h = shuffleCardHit(ro, rd, a, hinge);
+        bool flying = a > 0.02 && a < PI - 0.02;
+        float fp = h.x * pixel / form * 1.5;
+        bool meets = flying && h.w < fp && h.x < front.x;
+        front = meets ? h : front;
+        frontA = meets ? a : frontA;
+    }
+    // The two halves of the deck: boxes whose tops are the top cards.
+    vec3 inv = 1.0 / vec3(abs(rd.x) < 1e-5 ? 1e-5 : rd.x, abs(rd.y) < 1e-5 ? 1e-5 : rd.y, abs(rd.z) < 1e-5 ? 1e-5 : rd.z);
+    vec3 nearR;
+    vec3 nearL;
+    vec2 spanR = boxSpan(ro, inv, vec3(SHUFFLE_GAP, 0.0, -SHUFFLE_CARD.y), vec3(SHUFFLE_GAP + 2.0 * SHUFFLE_CARD.x, right, SHUFFLE_CARD.y), nearR);
+    vec2 spanL = boxSpan(ro, inv, vec3(-SHUFFLE_GAP - 2.0 * SHUFFLE_CARD.x, 0.0, -SHUFFLE_CARD.y), vec3(-SHUFFLE_GAP, left, SHUFFLE_CARD.y), nearL);
+    bool hitR = spanR.x < spanR.y && spanR.y > 0.0;
+    bool hitL = spanL.x < spanL.y && spanL.y > 0.0;
+    float tR = hitR ? spanR.x : 1e5;
+    float tL = hitL ? spanL.x : 1e5;
+    float tTable = rd.y < -1e-4 ? -ro.y / rd.y : 1e5;
+    // The stacks of chips: the nearest met.
+    vec4 chip = vec4(1e5, 0.0, 0.0, 0.0);
+    float chipColour = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        vec4 h = shuffleChipHit(ro, rd, SHUFFLE_CHIPS[i]);
+        chipColour = h.x < chip.x ? float(i) : chipColour;
+        chip = h.x < chip.x ? h : chip;
+    }
+    // What lies behind the cards in flight: a half of the deck, a stack of chips or the table.
+    vec3 behind;
+    float tBehind = min(min(min(tR, tL), tTable), chip.x);
+    vec3 at = ro + rd * tBehind;
+    if (tBehind == chip.x) {
+        vec3 toLamp = normalize(lampAt - at);
+        vec3 n = chip.y >= 1.0 ? vec3(0.0, 1.0, 0.0) : vec3(chip.z, 0.0, chip.w);
+        vec3 clay = palette(0.15 + 0.35 * chipColour);
+        // Each chip's rim is spotted with white inlays, its top ringed by one.
+        float around = atan(chip.w, chip.z) * 4.0 / PI;
+        float chips = chip.y * SHUFFLE_CHIPS[int(chipColour)].w / 0.011;
+        float crowd = smoothstep(0.3, 0.8, tBehind * pixel / form / 0.011);
+        float spot = step(0.5, fract(around + 0.5 * floor(chips))) * (1.0 - crowd) + 0.5 * crowd;
+        float ring = smoothstep(0.06, 0.0, abs(length(chip.zw) - 0.72));
+        float inlay = chip.y >= 1.0 ? ring : spot;
+        vec3 albedo = mix(clay * 0.8, vec3(0.9, 0.88, 0.84), inlay * 0.8);
+        float seams = chip.y >= 1.0 ? 1.0 : mix(0.75 + 0.25 * smoothstep(0.0, 0.15, abs(fract(chips) - 0.5)), 0.85, crowd);
+        vec3 halfway = normalize(toLamp - rd);
+        float spec = pow(max(dot(n, halfway), 0.0), 30.0);
+        behind = (albedo * (0.2 + 0.85 * max(dot(n, toLamp), 0.0)) * seams + 0.35 * spec) * lamp;
+    } else if (tBehind == tR || tBehind == tL) {
+        bool isRight = tBehind == tR;
+        vec3 near = isRight ? nearR : nearL;
+        vec3 toLamp = normalize(lampAt - at);
+        vec2 local = vec2(at.x - (isRight ? 1.0 : -1.0) * (SHUFFLE_GAP + SHUFFLE_CARD.x), at.z);
+        float blur = clamp(tBehind * pixel / form * 40.0, 0.0, 1.0);
+        if (near.y >= max(near.x, near.z)) {
+            // The top card: face up on the half the riffle has turned them onto.
+            bool faceUp = isRight == back_;
+            behind = shuffleSide(faceUp ? local * vec2(-1.0, 1.0) : local, !faceUp, vec3(0.0, 1.0, 0.0), rd, toLamp, lamp, blur, shimmer, glint);
+        } else {
+            // The stepped edges of the cards: pale paper lined by the gaps between them.
+            vec3 side = near.x > near.z ? vec3(-sign(rd.x), 0.0, 0.0) : vec3(0.0, 0.0, -sign(rd.z));
+            float lines = 0.5 + 0.5 * cos(at.y / SHUFFLE_THICK * TAU);
+            float crowd = smoothstep(0.3, 0.8, tBehind * pixel / form / SHUFFLE_THICK);
+            vec3 paper = mix(vec3(0.85, 0.82, 0.76), palette(0.62), 0.25) * mix(0.65 + 0.35 * lines, 0.82, crowd);
+            behind = paper * (0.25 + 0.8 * max(dot(side, toLamp), 0.0)) * lamp;
+        }
+    } else if (tTable < 1e4) {
+        // The felt: its nap, the lamp's pool, the shadows of the deck and the cards in the air.
+        vec3 toLamp = normalize(lampAt - at);
+        float r = length(at.xz * vec2(0.85, 1.0));
+        float rail = 2.2;
+        float nap = noise2(at.xz * 60.0);
+        float blur = clamp(tBehind * pixel / form * 60.0 / 0.3, 0.0, 1.0);
+        vec3 felt = mix(paletteStop(0), paletteStop(3), 0.4) * 0.45 * (0.85 + 0.3 * mix(nap, 0.5, blur));
+        float pool = 0.35 + 1.1 * exp(-dot(at.xz - lampAt.xz * 0.25, at.xz - lampAt.xz * 0.25) * 0.45);
+        float shade = 1.0;
+        vec3 toward;
+        vec2 sR = boxSpan(at, 1.0 / toLamp, vec3(SHUFFLE_GAP, 0.0, -SHUFFLE_CARD.y), vec3(SHUFFLE_GAP + 2.0 * SHUFFLE_CARD.x, right, SHUFFLE_CARD.y), toward);
+        vec2 sL = boxSpan(at, 1.0 / toLamp, vec3(-SHUFFLE_GAP - 2.0 * SHUFFLE_CARD.x, 0.0, -SHUFFLE_CARD.y), vec3(-SHUFFLE_GAP, left, SHUFFLE_CARD.y), toward);
+        shade -= 0.6 * step(sR.x, sR.y) * step(0.0, sR.y);
+        shade -= 0.6 * step(sL.x, sL.y) * step(0.0, sL.y);
+        for (int j = 0; j < ROLLED(SHUFFLE_IN_FLIGHT); ++j) {
+            float a = shuffleAngle(firstFlying + float(j), pass);
+            a = back_ ? PI - a : a;
+            vec4 h = shuffleCardHit(at, toLamp, a, hinge);
+            shade -= 0.18 * step(h.w, 0.0) * step(0.02, a) * step(a, PI - 0.02) * step(h.x, 1e4);
+        }
+        for (int i = 0; i < 3; ++i) {
+            vec4 chipAt = SHUFFLE_CHIPS[i];
+            // The stack's shadow: a soft disc thrown away from the lamp.
+            vec2 thrown = at.xz - chipAt.xy + toLamp.xz / max(toLamp.y, 0.2) * chipAt.w * 0.6;
+            shade -= 0.5 * smoothstep(chipAt.z + 0.04, chipAt.z - 0.01, length(thrown));
+        }
+        // A soft dark rim round the deck where it sits on the felt.
+        vec2 off = abs(at.xz) - vec2(SHUFFLE_GAP + 2.0 * SHUFFLE_CARD.x, SHUFFLE_CARD.y);
+        shade *= 0.55 + 0.45 * smoothstep(0.0, 0.05, length(max(off, 0.0)));
+        behind = felt * pool * max(shade, 0.3) * lamp;
+        behind = r > rail ? shuffleRail(r, rail, lamp) : behind;
     } else {
-        // The rail's shadow on the felt just below it.
-        colour *= 1.0 - 0.4 * exp(across * 6.0);
+        behind = paletteStop(0) * 0.04;
     }
-    // The shuffle's cycle: the cards leave the two halves in turn, flipping through the air into
-    // the middle pile, which then arches in a bridge and springs flat.
-    float cycle = fract(clock / TAU);
-    float riffle = smoothstep(0.0, 0.7, cycle);
-    float bridge = smoothstep(0.7, 0.8, cycle) * (1.0 - smoothstep(0.9, 1.0, cycle)) * (1.0 + 0.6 * kick());
-    // Cards 0…landed-1 lie on the pile; the next two are in the air; the rest wait in their
-    // halves, each half showing its top card over the edges of the ones below.
-    float total = float(SHUFFLE_CARDS * 2);
-    float landed = clamp(floor((riffle - 1.0 / 12.0) * total) + 1.0, 0.0, total);
-    for (int h = 0; h < 2; ++h) {
-        // The first waiting card of this half (halves alternate: even cards left, odd right).
-        float first = landed + 2.0;
-        first += mod(first, 2.0) == float(h) ? 0.0 : 1.0;
-        if (first < total) {
-            colour = shuffleDraw(colour, q, first, riffle, bridge, floor((total - 1.0 - first) * 0.5), clock, px);
-        }
+    // The nearest card in flight over it.
+    vec3 colour = behind;
+    if (front.x < tBehind) {
+        vec2 cs = vec2(cos(frontA), sin(frontA));
+        vec3 n = vec3(-cs.y, cs.x, 0.0);
+        bool showsBack = dot(rd, n) < 0.0;
+        vec3 hit = ro + rd * front.x;
+        vec3 card = shuffleSide(showsBack ? front.yz : front.yz * vec2(-1.0, 1.0), showsBack, showsBack ? n : -n, rd, normalize(lampAt - hit), lamp,
+                                clamp(front.x * pixel / form * 40.0, 0.0, 1.0), shimmer + frontA, glint);
+        float fp = front.x * pixel / form * 1.5;
+        colour = mix(colour, card, smoothstep(fp, -fp, front.w));
     }
-    if (landed > 0.0) {
-        colour = shuffleDraw(colour, q, landed - 1.0, riffle, bridge, min(landed - 1.0, 6.0), clock, px);
-    }
-    for (int k = 0; k < 2; ++k) {
-        float fi = landed + float(k);
-        if (fi < total) {
-            colour = shuffleDraw(colour, q, fi, riffle, bridge, 0.0, clock, px);
-        }
-    }
+    colour = mix(colour, paletteStop(0) * 0.05, fogAmount() * 0.3 * smoothstep(2.0, 4.5, tBehind));
     return finish(colour, fragCoord);
 }
 
