@@ -246,105 +246,182 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Incense Drift II (376)
 //
-// A backflow incense fountain: a glazed ceramic hillside of rounded ledges, and from a hole near
-// its top the smoke of a cone burning inside pours out and flows down like water, hugging each
-// ledge, slipping over its lip in a soft fall and pooling in a milky mist in the basin below; a
-// second, darker hill stands behind. The smoke rolls in lumps that tumble down the ledges, and
-// the lamp that lights the glaze swings slowly from side to side. Size scales the hill. The swell
-// thickens the flow, the kick pushes a bright surge of smoke down it and puffs the mist, the
-// treble makes it ripple.
+// A backflow incense fountain on a dark table, the camera circling it: a glazed ceramic
+// mountain of round terraces stepping down to a wide basin, a cone smouldering in the hole at
+// its peak, and its smoke pouring out and flowing down like water, lying in a milky layer on
+// each terrace, spilling over the lip in a soft fall to the next (each fall a turn further round
+// the mountain) and pooling in a mist in the basin. The smoke rolls in lumps that tumble down
+// the falls. Size scales the fountain. The swell thickens the flow, the kick makes the cone flare
+// and the smoke glow with its colour, the beat clock hurries the camera round and the flow.
 
-const float FOUNTAIN_STEP = 0.3;  // the width of a ledge
-const float FOUNTAIN_DROP = 0.16; // the height of the fall from one ledge to the next
+const int FOUNTAIN_TIERS = 4;
+const float FOUNTAIN_TOP = 1.25;   // the height of the top terrace
+const float FOUNTAIN_RISE = 0.3;   // the height of each terrace above the next
+const float FOUNTAIN_BASIN = 0.07; // the height of the basin's floor
 
-// The hill's height at x: ledges that slope gently and round over into a steep fall at their
-// lips, from x = −0.6 down to the basin.
-float fountainHill(float x) {
-    float u = (clamp(x, -0.6, 0.6) + 0.6) / FOUNTAIN_STEP;
-    float s = min(floor(u), 3.0);
-    float f = u - s;
-    // Beyond the ledges the hill's flanks fall away to the basin.
-    float flank = 1.6 * max(-0.6 - x, 0.0) + 1.2 * max(x - 0.62, 0.0);
-    return 0.36 - FOUNTAIN_DROP * (s + smoothstep(0.72, 1.0, f)) - 0.04 * f - flank * flank * 2.0 - flank;
+float fountainRadius(int i) { return 0.3 + 0.22 * float(i); }
+float fountainHeight(int i) { return i < FOUNTAIN_TIERS ? FOUNTAIN_TOP - FOUNTAIN_RISE * float(i) : FOUNTAIN_BASIN; }
+// The direction round the mountain in which the smoke spills over the lip of each terrace:
+// every fall a turn further round, so some of them face the camera wherever it stands.
+const vec2 FOUNTAIN_SPILL[4] = vec2[4](vec2(0.921, 0.389), vec2(-0.906, -0.423), vec2(0.707, 0.707), vec2(-0.141, -0.990));
+// Each terrace sits off the axis towards the side its smoke spills from (the lowest is the
+// axis), so the mountain leans and steps unevenly and shows a new face as the camera circles.
+const vec2 FOUNTAIN_SHIFT[4] = vec2[4](vec2(0.2, 0.1), vec2(-0.17, -0.06), vec2(0.1, 0.1), vec2(0.0, 0.0));
+
+// The stepped terraces at height y: the terrace whose wall stands at this height and the one
+// below it are all that can be nearest, and the flat of the terrace below that bounds the rest.
+float fountainTerraces(vec2 xz, float wobble, float y) {
+    int i = int(clamp(floor((FOUNTAIN_TOP - y) / FOUNTAIN_RISE), 0.0, float(FOUNTAIN_TIERS - 1)));
+    float d = y - fountainHeight(i + 2);
+    for (int k = i; k <= min(i + 1, FOUNTAIN_TIERS - 1); ++k) {
+        float h = fountainHeight(k);
+        vec2 e = vec2(length(xz - FOUNTAIN_SHIFT[k]) + wobble - fountainRadius(k) + 0.05, abs(y - 0.5 * h) - 0.5 * h + 0.05);
+        d = min(d, min(max(e.x, e.y), 0.0) + length(max(e, 0.0)) - 0.05);
+    }
+    return d;
+}
+
+// The fountain: terraces whose rims wander like rock and a knob of a peak, standing in a
+// shallow basin with a rolled rim (the table is found apart).
+float fountainDistance(vec3 p) {
+    float q = length(p.xz);
+    float wobble = 0.035 * cheapSine(p.x * 5.0 + 1.0) * cheapSine(p.z * 4.0 - 0.5) + 0.012 * cheapSine(p.x * 13.0 - p.z * 11.0);
+    float d = fountainTerraces(p.xz, wobble, p.y);
+    d = smin(d, length(vec3(p.x - FOUNTAIN_SHIFT[0].x, p.y - FOUNTAIN_TOP - 0.02, p.z - FOUNTAIN_SHIFT[0].y)) - 0.2, 0.08);
+    return min(d, length(vec2(q - 1.42, p.y - 0.14)) - 0.045);
+}
+
+// How much smoke lies at p (d its distance from the surface): a layer on every terrace and in
+// the basin, and on each terrace's wall a fall where the smoke spills over its lip, standing a
+// little off the wall as it drops.
+float fountainSmoke(vec3 p, float d, float thickness) {
+    float band = (FOUNTAIN_TOP - p.y) / FOUNTAIN_RISE;
+    int i = int(clamp(floor(band), -1.0, float(FOUNTAIN_TIERS - 1)));
+    int below = min(i + 1, FOUNTAIN_TIERS - 1);
+    float ledgeReach = i + 1 >= FOUNTAIN_TIERS ? 1.38 : fountainRadius(below) + 0.04;
+    float onLedge = exp(-max(p.y - fountainHeight(i + 1), 0.0) / (thickness * 1.4)) * step(length(p.xz - FOUNTAIN_SHIFT[below]), ledgeReach);
+    int wall = max(i, 0);
+    vec2 off = p.xz - FOUNTAIN_SHIFT[wall];
+    float q = max(length(off), 1e-3);
+    // The fall widens as it drops away from the lip.
+    float fallen = clamp(band - float(wall), 0.0, 1.0);
+    float facing = dot(off, FOUNTAIN_SPILL[wall]) / q;
+    float fall = smoothstep(0.72 - 0.2 * fallen, 0.99, facing) * smoothstep(0.0, 0.25, fallen) * smoothstep(1.0, 0.8, fallen) * step(q, fountainRadius(wall) + 0.2) * 3.0;
+    float standOff = 0.02 + 0.05 * fallen;
+    float hugging = exp(-max(d, 0.0) / thickness);
+    float curtain = exp(-abs(d - standOff) / thickness);
+    // A thin veil lifts off the mountain.
+    return max(hugging * (onLedge + 0.04), curtain * fall);
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float t = phase();
-    // The view drifts slowly along the fountain and in towards it and back, hurried by the beat
-    // clock: the falls of smoke and the ledges pass at new angles through a drop.
-    float pan = wrapPhase(t * 0.04 + beatClock() * 0.045, TAU);
-    vec2 p = sceneCoord(fragCoord) * 1.1 / min(0.8 + 0.2 * sizeScale(), 1.3) * (1.0 - 0.2 * sin(pan)) - vec2(0.0, 0.07);
-    p += vec2(0.15 * sin(pan * 1.3), 0.05 * cos(pan));
-    float flowClock = wrapPhase(t * 0.6 + beatClock() * 0.8, 64.0);
-    float rippleClock = wrapPhase(t * 2.1 + beatClock() * 3.6, TAU);
-    float swing = sin(wrapPhase(t * 0.15, TAU));
-    vec3 light = normalize(vec3(-0.6 * swing - 0.2, 0.7, 0.5));
-    // A dim wall behind, lit softly from the left, and a darker hill in front of it.
-    vec3 colour = mix(paletteStop(0) * 0.2, palette(0.3) * 0.35, smoothstep(0.8, -0.6, p.x - 0.3 * p.y));
-    float back = 0.1 + 0.25 * cos(p.x * 2.2 + 0.8) - 0.05 * sin(p.x * 7.0);
-    colour = mix(colour, mix(paletteStop(0), paletteStop(1), 0.2) * 0.25, smoothstep(0.005, -0.005, p.y - back));
-    // The hill: glazed ceramic, rounder towards us at the bottom of each ledge's face.
-    float height = fountainHill(p.x);
-    float slope = (fountainHill(p.x + 0.004) - fountainHill(p.x - 0.004)) / 0.008;
-    bool inHill = p.y < height;
-    // Flecks in the glaze: round dots a few pixels across, fading where they would shrink to one.
-    vec2 fleckAt = p * 220.0;
-    float fleckFade = 1.0 - smoothstep(0.25, 0.5, fwidth(fleckAt.x));
-    if (inHill) {
-        // Near its top edge the surface faces up (or out, over a fall); lower down the hill's
-        // rounded body faces us and turns away towards its sides.
-        float below = height - p.y;
-        vec3 top = normalize(vec3(-slope, 1.0, 0.3));
-        float side = clamp(p.x / 0.75, -0.95, 0.95);
-        vec3 body = normalize(vec3(side, 0.15, sqrt(1.0 - side * side)));
-        vec3 n = normalize(mix(top, body, smoothstep(0.0, 0.08, below)));
-        vec3 glaze = mix(mix(paletteStop(1), vec3(0.5), 0.35), paletteStop(0), 0.35 + 0.25 * noise2(p * 9.0));
-        float speckle = step(0.93, hash12(floor(fleckAt))) * smoothstep(0.42, 0.28, length(fract(fleckAt) - 0.5)) * fleckFade;
-        colour = glaze * (0.12 + 0.6 * max(dot(n, light), 0.0)) * (1.0 - 0.3 * speckle);
-        colour += vec3(1.0) * 0.35 * pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
-        // The rounded lip of every ledge catches the lamp in a bright line.
-        colour += mix(vec3(1.0), paletteStop(4), 0.3) * 0.3 * smoothstep(0.018, 0.004, below) * max(dot(top, light), 0.0);
+    vec2 p = sceneCoord(fragCoord);
+    float scale = clamp(0.78 + 0.22 * sizeScale(), 0.9, 1.3);
+    // The camera circles the fountain, hurried by the beat clock, and draws in to the upper
+    // terraces and back out to the whole mountain, rising and sinking as it goes.
+    float orbit = wrapPhase(t * 0.06 + beatClock() * 0.08, TAU);
+    float near = 0.5 + 0.5 * sin(wrapPhase(t * 0.05 + beatClock() * 0.04, TAU));
+    float reach = mix(3.8, 3.0, near) * scale;
+    vec3 ro = vec3(reach * sin(orbit), mix(1.45, 1.9, near) * scale, reach * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, mix(0.6, 0.8, near) * scale, 0.0), 1.45);
+    ro /= scale;
+    float flowClock = wrapPhase(t * 0.5 + beatClock() * 0.6, 64.0);
+    float thickness = 0.06 + 0.03 * audioSwell();
+    // The table and the basin's floor and side, found at once; the fountain is marched only
+    // inside the cylinder that holds it.
+    float table = rd.y < -1e-3 ? -ro.y / rd.y : 1e3;
+    float basinFloor = rd.y < -1e-3 ? (FOUNTAIN_BASIN - ro.y) / rd.y : 1e3;
+    bool inBasin = length((ro + rd * basinFloor).xz) < 1.45;
+    bool basinSide = !inBasin && length((ro + rd * table).xz) < 1.45;
+    table = inBasin ? basinFloor : table;
+    vec2 oc = ro.xz;
+    float b = dot(oc, rd.xz);
+    float a = max(dot(rd.xz, rd.xz), 1e-5);
+    float c = dot(oc, oc) - 1.52 * 1.52;
+    float disc = b * b - a * c;
+    float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e3;
+    float leave = disc > 0.0 ? (-b + sqrt(disc)) / a : -1.0;
+    // Above the peak the ray only passes over.
+    float roof = rd.y < 0.0 ? max((ro.y - 1.75) / -rd.y, 0.0) : (ro.y < 1.75 ? 0.0 : 1e3);
+    // A start dithered by a fraction of a stride, so the smoke gathered by the strides shows
+    // no contour lines round the mountain.
+    float dist = max(enter, roof) + 0.02 * hash12(fragCoord);
+    float end = min(leave, table);
+    float smoke = 0.0;
+    vec3 smokeAt = vec3(0.0);
+    bool hit = false;
+    for (int i = 0; i < 32; ++i) {
+        if (dist > end) {
+            break;
+        }
+        vec3 q = ro + rd * dist;
+        float d = fountainDistance(q);
+        float stride = max(d, 0.015);
+        if (d < 0.25) {
+            float s = fountainSmoke(q, d, thickness) * min(stride, 0.12);
+            smoke += s;
+            smokeAt += q * s;
+        }
+        if (d < 0.003 * dist) {
+            hit = true;
+            break;
+        }
+        dist += stride;
     }
-    // The basin below the hill.
-    colour = mix(colour, mix(paletteStop(0), paletteStop(2), 0.3) * (0.25 + 0.15 * smoothstep(-0.5, -0.8, p.y)), smoothstep(-0.48, -0.52, p.y));
-    // The smoke hugs the hill: a layer measured across the surface (so it stays as thick over
-    // a fall as along a ledge), lifting off a little where it spills over a lip.
-    vec2 hole = vec2(-0.5, 0.42);
-    float thickness = 0.055 + 0.035 * audioSwell();
-    float across = 1e3;
-    for (int k = -4; k <= 4; ++k) {
-        float x = p.x + float(k) * 0.012;
-        across = min(across, length(vec2(x - p.x, p.y - fountainHill(x))));
+    bool onTable = !hit && table < 1e3;
+    inBasin = inBasin && !hit;
+    basinSide = basinSide && !hit;
+    dist = hit ? dist : table;
+    vec3 pos = ro + rd * dist;
+    float swing = sin(wrapPhase(t * 0.11, TAU));
+    vec3 light = normalize(vec3(-0.5 + 0.4 * swing, 0.85, 0.35));
+    vec3 coneAt = vec3(0.0, FOUNTAIN_TOP + 0.2, 0.0);
+    float flare = 0.5 + 0.9 * kick();
+    // A dark room behind: a soft warm pool of lamplight on the wall.
+    vec3 room = paletteStop(0) * 0.12 + palette(0.3) * 0.16 * smoothstep(0.9, -0.2, length(p - vec2(-0.3, 0.15)));
+    vec3 colour = room;
+    if (hit || onTable) {
+        vec3 n = basinSide ? vec3(normalize(pos.xz + vec2(0.0, 1e-4)), 0.0).xzy : vec3(0.0, 1.0, 0.0);
+        if (hit) {
+            n = vec3(0.0);
+            for (int k = 0; k < ROLLED(4); ++k) {
+                n += tetraCorner(k) * fountainDistance(pos + tetraCorner(k) * 0.002);
+            }
+            n = normalize(n + vec3(0.0, 1e-6, 0.0));
+        }
+        float diffuse = max(dot(n, light), 0.0);
+        float q = length(pos.xz);
+        // Creases at the foot of each wall, and the table darkening under the fountain.
+        float foot = fract((FOUNTAIN_TOP - pos.y) / FOUNTAIN_RISE);
+        float occlusion = inBasin ? 0.45 + 0.55 * smoothstep(0.4, 1.2, q) : basinSide ? 0.8 : hit ? mix(0.55, 1.0, clamp(smoothstep(0.7, 1.0, 1.0 - foot) + step(0.2, n.y) * 0.3, 0.0, 1.0)) : 0.3 + 0.7 * smoothstep(1.45, 2.4, q);
+        vec3 glaze = mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0));
+        // A dark wooden table, its grain running one way.
+        vec3 wood = mix(mix(paletteStop(2), vec3(0.45, 0.3, 0.2), 0.6) * 0.5, vec3(0.12, 0.08, 0.05), 0.5 * noise2(vec2(pos.x * 1.5, pos.z * 24.0)) * (1.0 - FOOTPRINT_BLUR(dist, rd.y, 0.05)));
+        bool glazed = hit || inBasin || basinSide;
+        vec3 base = glazed ? glaze : wood;
+        // The lamp, and a soft fill from the room behind the camera.
+        float fill = 0.5 + 0.5 * dot(n, -rd);
+        colour = base * (0.1 + 0.7 * diffuse + 0.22 * fill) * occlusion;
+        colour += (glazed ? 0.5 : 0.12) * pow(max(dot(reflect(rd, n), light), 0.0), 24.0) * mix(vec3(1.0), paletteStop(4), 0.3);
+        // The cone's glow on the mountain's top.
+        colour += palette(0.85) * flare * 0.5 * glowFalloff(length(pos - coneAt), 0.25) * max(dot(n, normalize(coneAt - pos)), 0.0);
+        colour = applyFog(colour, max(dist - 2.5, 0.0), room);
     }
-    across *= p.y > height ? 1.0 : -1.0;
-    // How far along the flow: down and to the right, as the ledges step.
-    float along = p.x - p.y;
-    // Lumps of smoke tumble down the flow: soft billows carried down the slope (measured in the
-    // picture, so a steep fall does not draw them out into streaks). The clock's wrap moves
-    // them by whole periods of the noise.
-    vec2 drift = vec2(p.x * 5.0 - flowClock * 1.25, p.y * 5.0 + flowClock * 0.875);
-    float lumps = fbm2Loop(drift, vec2(80.0, 56.0));
-    float billow = 0.5 + 1.4 * lumps * lumps;
-    float layer = exp(-square(max(across, 0.0) / (thickness * billow))) * smoothstep(-0.02, 0.0, across);
-    // A thin haze of smoke lifts off the flow and curls away above it.
-    float haze = exp(-max(across, 0.0) / (thickness * 2.5)) * smoothstep(0.35, 0.75, lumps) * 0.5;
-    layer = max(layer, haze);
-    layer *= smoothstep(hole.x - 0.04, hole.x + 0.04, p.x) * smoothstep(0.9, 0.7, p.x);
-    // Falling from the hole onto the top ledge.
-    float spout = exp(-square((p.x - hole.x - 0.03 * sqrt(max(hole.y - p.y, 0.0))) / thickness)) * step(p.y, hole.y) * step(height, p.y + 0.02);
-    // The pool of mist in the basin, fed from the last fall.
-    float mistTop = -0.32 + 0.05 * kick() + 0.04 * sin(p.x * 5.0 - flowClock * 0.8);
-    float mist = smoothstep(mistTop, mistTop - 0.2, p.y) * (0.45 + 0.55 * fbm2Loop(vec2(p.x * 3.0 - flowClock * 0.4, p.y * 5.0 + flowClock * 0.15), vec2(16.0, 4096.0))) * smoothstep(1.4, 0.2, abs(p.x - 0.5));
-    // Ripples run down the flow; the kick sends a denser surge after them.
-    float ripple = 0.8 + 0.2 * sin(along * 28.0 - rippleClock) * (0.5 + audioTreble());
-    float surge = 1.0 + 0.9 * kick() * smoothstep(0.3, 0.0, abs(fract(along * 0.8 - flowClock * 0.5) - 0.5));
-    vec3 smoke = mix(palette(0.6 + 0.2 * kick()), vec3(0.92), 0.55);
-    float density = clamp((layer + spout) * ripple * surge * 0.9 + mist * 0.75, 0.0, 0.94);
-    // Lit from the lamp: the smoke's upper edge and the tops of its lumps take the light.
-    float lit = 0.4 + 0.35 * smoothstep(0.0, thickness, across) + 0.5 * lumps + 0.3 * kick();
-    colour = mix(colour, smoke * lit, density);
-    // The burning cone's glow at the hole.
-    colour += palette(0.85) * glowFalloff(length(p - hole), 0.02) * (0.4 + 0.6 * kick());
+    // The smoke: milky, lit by the lamp from above and tinted by the cone's glow, rolling in
+    // lumps carried down the flow.
+    vec3 centre = smokeAt / max(smoke, 1e-4);
+    float lumps = noise3(centre * 4.0 + vec3(0.0, flowClock, 0.0)) * 0.7 + noise2(vec2(centre.x + centre.z, centre.y + flowClock * 0.2) * 9.0) * 0.3;
+    float density = 1.0 - exp(-smoke * (11.0 + 8.0 * audioSwell()) * (0.3 + 1.4 * lumps * lumps));
+    float lit = 0.55 + 0.45 * smoothstep(0.3, 1.3, centre.y) + 0.3 * lumps;
+    vec3 smokeColour = mix(palette(0.6), vec3(0.95), 0.6) * lit;
+    smokeColour += palette(0.8) * kick() * 0.55 * (0.5 + lumps);
+    colour = mix(colour, smokeColour, clamp(density, 0.0, 0.85));
+    // The smouldering cone in the hole at the peak.
+    vec3 toCone = coneAt - ro;
+    float along = max(dot(toCone, rd), 0.0);
+    float miss = length(toCone - rd * along);
+    colour += incandescent(palette(0.85), 0.3) * flare * (glowFalloff(miss, 0.025) * 0.7 + glowFalloff(miss, 0.08) * 0.08) * step(along, dist + 0.3);
     return finish(colour, fragCoord);
 }
 
