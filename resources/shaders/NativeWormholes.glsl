@@ -33,44 +33,58 @@ float stormEyeCloud(float angle, float z, float layer) {
 vec3 stormEyeWorld(Ride ride, float relief) {
     float t;
     bool hit;
-    RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.7, 0.25, 32, 40.0, t, hit);
+    RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.7, 0.25, 40, 48.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float angle = passageAngle(q.xy);
     float dense = stormEyeCloud(angle, q.z, 0.0);
     float wisps = stormEyeCloud(angle + 0.03, q.z - 0.6, 1.0);
+    // The wall climbs in tiers, a spiral of ledges of cloud like the steps of a stadium: each
+    // tier's top lit from the open eye above, its face below in shadow.
+    float tier = fract(q.z * (5.0 / STORM_EYE_PERIOD) * 4.0 + angle * 2.0);
+    float ledge = smoothstep(0.0, 0.12, tier) * smoothstep(1.0, 0.55, tier);
     vec3 light = mix(paletteStop(2), vec3(1.0), 0.25);
-    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.8) * (1.0 - 0.2 * audioSwell());
+    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.85) * (1.0 - 0.2 * audioSwell());
     // Billows lit from the open sky ahead: bright crests, dark troughs.
-    vec3 colour = mix(shadow, light * 0.7, smoothstep(0.35, 0.8, dense));
-    colour = mix(colour, light * 0.9, smoothstep(0.55, 0.8, wisps) * 0.5);
-    // Lightning: patches of cloud lit from inside on the kick, and a bolt through the wall.
+    float crest = smoothstep(0.35, 0.8, dense) * (0.45 + 0.55 * ledge);
+    vec3 colour = mix(shadow, light * 0.75, crest);
+    colour = mix(colour, mix(light, paletteStop(3), 0.3) * 0.9, smoothstep(0.55, 0.8, wisps) * 0.45);
+    // Lightning: patches of cloud lit from inside on the kick, and a bolt through the wall. The
+    // kick is bounded, so a loud hit lights the storm no whiter than an ordinary one.
     float flashCell = floor(wrapPhase(beatClock() * 3.0, 256.0));
-    float flashAt = hash11(flashCell) ;
+    float flashAt = hash11(flashCell);
     float patch = exp(-abs(fract(angle - flashAt + 0.5) - 0.5) * 9.0) * smoothstep(0.45, 0.7, dense);
-    colour += mix(paletteStop(4), vec3(1.0), 0.3) * patch * audioPulse() * 1.6;
-    float boltPath = flashAt + 0.04 * (noise2Loop(vec2(q.z * 3.0, flashCell), vec2(96.0, 256.0)) - 0.5);
-    // The bolt: a bright core in a glow of its own colour, so it reads as a stroke, not a hair.
-    float boltOff = abs(fract(angle - boltPath + 0.5) - 0.5);
-    float bolt = (exp(-boltOff * 150.0) + 0.3 * exp(-boltOff * 25.0)) * step(fract(q.z / 16.0), 0.5);
-    colour += mix(paletteStop(4), vec3(1.0), 0.6) * bolt * audioPulse() * 1.5;
+    vec3 flashColour = mix(paletteStop(4), paletteStop(1), 0.35);
+    colour += flashColour * patch * kick() * 0.9;
+    float boltPath = flashAt + 0.05 * (noise2Loop(vec2(q.z * 2.0, flashCell), vec2(64.0, 256.0)) - 0.5) + 0.015 * (noise2Loop(vec2(q.z * 9.0, flashCell + 7.0), vec2(288.0, 256.0)) - 0.5);
+    // The bolt: a bright core in a wide glow of its own colour, so it reads as a stroke, not a hair.
+    float boltOff = abs(fract(angle - boltPath + 0.5) - 0.5) * stormEyeRadius() * TAU;
+    float boltWidth = max(0.012, 1.5 * t / (uResolution.y * zoomLevel()));
+    float bolt = (smoothstep(boltWidth * 2.0, boltWidth * 0.5, boltOff) + 0.35 * exp(-boltOff * 6.0)) * step(fract(q.z / 16.0), 0.55);
+    colour += mix(flashColour, vec3(1.0), 0.45) * bolt * kick() * 1.2;
     // Sheet lightning: on the kick the billows glow from within, the troughs between them
-    // staying dark, so a loud hit lights the storm's shapes instead of washing it out.
-    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.04 + 0.6 * square(dense), 1.5 * square(dense), relief) * kick() * 0.8;
-    colour *= mix(1.0, 0.3 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.6 * kick() * smoothstep(0.45, 0.8, dense), relief);
+    // staying dark.
+    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.04 + 0.5 * square(dense), 1.1 * square(dense), relief) * kick() * 0.6;
+    colour *= mix(1.0, 0.25 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.4 * kick() * smoothstep(0.45, 0.8, dense), relief);
     // The lit crests of a pale palette in a bright look would burn white on a loud kick: the
     // brightest cloud rolls off, keeping its colour.
     float peak = max(colour.r, max(colour.g, colour.b));
-    colour /= 1.0 + 0.7 * max(peak - 0.55, 0.0);
-    // The sky at the top of the eye shines through the haze.
-    vec3 sky = mix(paletteStop(2), paletteStop(3), 0.3) * 0.7;
-    colour *= 0.5 + 0.6 * exp(-0.08 * t);
-    return applyFog(colour, t, sky);
+    colour /= 1.0 + 0.9 * max(peak - 0.5, 0.0);
+    // Far up the eye the clouds open on a clear, sunlit sky.
+    vec3 sky = mix(paletteStop(3), vec3(0.85, 0.92, 1.0), 0.35) * 0.85;
+    colour *= 0.45 + 0.6 * exp(-0.07 * t);
+    return applyFog(colour, t * 0.8, sky);
 }
 
 float stormEyeDistance() { return surgingTravel(0.3); }
 
 vec4 stormEyeFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), stormEyeDistance(), STORM_EYE_PERIOD);
+    // The camera looks up the eye, then off to its wall and round, the wheel of the storm turning
+    // the view: the open sky ahead wanders across the frame through a drop.
+    float look = wrapPhase(phase() * 0.07 + beatClock() * 0.09, TAU);
+    vec2 p = rot2(wrapPhase(phase() * 0.05 + beatClock() * 0.04, TAU)) * sceneCoord(fragCoord);
+    Ride ride = straightRide(p, stormEyeDistance(), STORM_EYE_PERIOD);
+    vec2 aim = vec2(sin(look), sin(look * 2.0 + 0.6)) * vec2(0.3, 0.18);
+    ride.rd = normalize(ride.rd + vec3(aim, 0.0));
     return finish(stormEyeWorld(ride, 0.8), fragCoord);
 }
 
