@@ -91,6 +91,11 @@ struct Figure {
     float edge;   // distance to the outline, dancer units, negative inside
     float part;   // FIGURE_SKIN, FIGURE_COSTUME or FIGURE_HAIR
     float along;  // 0 at the hem … 1 at the waist on the skirt, otherwise 1
+    vec2 face;    // on the face: the point in head radii (x across, y up); elsewhere far outside
+    float trim;   // 0…1: how much of the costume's trim (belt, neckline) the pixel shows
+    float px;     // a pixel's size in dancer units: the caller sets it, so that the face's
+                  // features fade where the head is only a few pixels across
+    float turn;   // how far the face is turned to the side (-1…1; 0 facing the viewer)
 };
 
 // One part of a figure met at q: `best` holds the normal and height of the surface standing
@@ -141,6 +146,10 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
     f.n = vec3(0.0, 0.0, 1.0);
     f.part = FIGURE_COSTUME;
     f.along = 1.0;
+    f.face = vec2(9.0);
+    f.trim = 0.0;
+    f.px = 0.01;
+    f.turn = 0.0;
     // Outside the box round its joints (and a full skirt's hem) the figure cannot be met.
     vec2 lo = min(min(min(d.hand[0].xy, d.hand[1].xy), min(d.foot[0].xy, d.foot[1].xy)), min(min(d.elbow[0].xy, d.elbow[1].xy), d.head.xy));
     vec2 hi = max(max(max(d.hand[0].xy, d.hand[1].xy), max(d.foot[0].xy, d.foot[1].xy)), max(max(d.elbow[0].xy, d.elbow[1].xy), d.head.xy));
@@ -181,6 +190,17 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
     f.n = normalize(mix(second.xyz, best.xyz, 0.5 + 0.5 * smoothstep(0.0, 0.06, best.w - second.w)));
     f.edge = found.x;
     f.part = found.y;
+    // The face: where the head's own surface is the one seen (an arm in front of it hides it).
+    vec2 across = vec2(upDir.y, -upDir.x);
+    vec2 toHead = q - (d.head.xy - upDir.xy * 0.02);
+    vec2 onHead = vec2(dot(toHead, across), dot(toHead, upDir.xy)) / (0.085 * girth);
+    float headZ = d.head.z + 0.085 * girth * sqrt(max(1.0 - dot(onHead, onHead), 0.0));
+    bool face = found.y == FIGURE_SKIN && dot(onHead, onHead) < 1.0 && abs(best.w - headZ) < 0.02 * girth;
+    f.face = face ? onHead : vec2(9.0);
+    // The costume's trim: a belt at the waist and a band round the neckline.
+    float height = dot(q - waist.xy, upDir.xy) / max(length(up.xy), 1e-4);
+    float trimBands = max(smoothstep(0.05, 0.03, abs(height)), smoothstep(0.05, 0.03, abs(height - 0.53)));
+    f.trim = found.y == FIGURE_COSTUME ? trimBands : 0.0;
     if (skirt > 0.0) {
         // A cone of cloth from the waist to below the hips, its hem swinging out.
         vec2 down = -normalize(up.xy);
@@ -209,6 +229,29 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
 // edges. Costume fabric gives a soft sheen, skin a broad glow, hair a tight highlight.
 vec3 festivalPerformer(Figure f, vec3 costume, vec3 skin, vec3 hair, vec3 key, vec3 keyColour, vec3 fill, vec3 rim) {
     vec3 albedo = f.part == FIGURE_SKIN ? skin : (f.part == FIGURE_HAIR ? hair : costume);
+    // The trim is gilt braid on the costume.
+    albedo = mix(albedo, incandescent(paletteStop(2), 0.35), f.trim * 0.8);
+    // The face: eyes under brows, a nose's shadow, a smile and flushed cheeks, turned with the
+    // head; all fade out where the head is only a few pixels across.
+    vec2 fc = f.face;
+    float sharp = max(f.px / 0.085, 0.04);
+    float show = smoothstep(0.35, 0.12, sharp);
+    float turn = clamp(f.turn, -1.0, 1.0);
+    vec2 eyeL = vec2(-0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
+    vec2 eyeR = vec2(0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
+    float farEye = 1.0 - smoothstep(0.3, 0.7, abs(turn));
+    float eyes = max(smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeL) / vec2(0.13, 0.085))) * (turn > 0.0 ? farEye : 1.0),
+                     smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeR) / vec2(0.13, 0.085))) * (turn < 0.0 ? farEye : 1.0));
+    vec2 browAt = vec2(fc.x, fc.y - 0.27 - 0.3 * square(fc.x - 0.5 * turn));
+    float brows = smoothstep(0.035 + sharp, 0.035, abs(browAt.y)) * step(abs(abs(fc.x - 0.5 * turn) - 0.34), 0.18);
+    vec2 mouthAt = vec2(fc.x - 0.55 * turn, fc.y + 0.45 - 0.9 * square(fc.x - 0.55 * turn));
+    float mouth = smoothstep(0.045 + sharp, 0.045, abs(mouthAt.y)) * smoothstep(0.22, 0.18, abs(mouthAt.x));
+    float cheeks = smoothstep(0.28, 0.0, min(length(fc - vec2(eyeL.x - 0.05, -0.25)), length(fc - vec2(eyeR.x + 0.05, -0.25))));
+    float nose = smoothstep(0.12, 0.0, length(fc - vec2(0.62 * turn + 0.06, -0.16)));
+    albedo = mix(albedo, albedo * mix(vec3(1.0), paletteStop(2) * 1.2 + 0.3, 0.35), cheeks * show);
+    albedo *= 1.0 - 0.25 * nose * show;
+    albedo = mix(albedo, hair * 0.8, max(eyes, brows * 0.8) * show);
+    albedo = mix(albedo, mix(skin, vec3(0.7, 0.12, 0.15), 0.6) * 0.7, mouth * show);
     float diffuse = max(dot(f.n, key), 0.0);
     float sky = 0.55 + 0.45 * f.n.y;
     // The highlight's power by squaring: pow() costs a software renderer a logarithm and an
@@ -1390,85 +1433,158 @@ vec4 solarSwayFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Liquid Limbo (288)
 //
-// Limbo on the beach at dusk: the bar is a rod of flowing water pouring between two tiki torches,
-// and a dancer shuffles under it bent far back, knees forward, arms out for balance; each pass the
-// liquid bar sinks lower and the dancer bends deeper, drops spilling from it, its surface
-// streaming and catching the torchlight. Size scales the dancer and the bar. The beat clock drives
-// the dancer's steps, the kick splashes the bar and flares the torches, the swell ripples the bar.
+// Limbo on the beach at sunset: the bar is a rod of flowing water pouring between two tiki
+// torches, and a dancer in a bright costume shuffles under it bent far back, knees forward, arms
+// out for balance, her face turned up to the bar; each pass the liquid bar sinks lower and she
+// bends deeper, drops spilling from it, its glassy surface streaming and catching the torchlight.
+// Behind her the sun sinks into the sea under lit clouds, its glitter running up the waves to a
+// foaming shore; the torches throw pools of light on the rippled sand. Size scales the dancer
+// and the bar. The beat clock drives her steps and moves the view along the beach, closer and
+// further; the kick splashes the bar, flares the torches and warms the light, the swell ripples
+// the bar.
 
 vec4 liquidLimboFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p0 = sceneCoord(fragCoord);
     float clock = festivalClock(1.2, 1.8);
     float form = min(festivalForm(), 1.1 / zoomLevel());
-    float sand = -0.22;
-    // Dusk sky, the sea's band at the horizon and the sand.
-    vec3 colour = mix(paletteStop(2) * 0.6, paletteStop(0) * 0.3, smoothstep(0.0, 0.6, p.y));
-    colour += palette(0.15) * 0.25 * kick() * smoothstep(0.6, 0.0, p.y);  // the torches' flare lights the dusk
-    float sea = smoothstep(-0.02, -0.03, p.y - 0.0) * smoothstep(sand, sand + 0.01, p.y);
-    vec3 seaColour = mix(paletteStop(1), paletteStop(2), 0.4) * (0.45 + 0.15 * sin(p.y * 120.0 + p.x * 6.0 + wrapPhase(phase(), TAU)) * smoothstep(0.5, 0.1, fwidth(p.y * 120.0)));
-    seaColour += paletteStop(2) * 0.35 * exp(-abs(p.x) * 4.0) * smoothstep(sand, 0.0, p.y);  // the sunset's path on the sea
-    colour = mix(colour, seaColour, sea);
-    if (p.y < sand) {
-        colour = mix(paletteStop(3), paletteStop(0), 0.45) * (0.45 + 0.1 * noise2(p * 90.0) * smoothstep(0.6, 0.2, fwidth(p.x * 90.0)));
+    // The view drifts along the beach and closes in and draws back as the music drives on; the
+    // horizon rises and falls with it.
+    float roam = wrapPhase(phase() * 0.06, TAU) + wrapPhase(beatClock() * 0.1, TAU);
+    float closer = 1.0 + 0.18 * sin(roam * 1.3 + 0.5);
+    vec2 p = (p0 - vec2(0.1 * sin(roam * 0.8), 0.0)) / closer;
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * closer);
+    float horizon = 0.06 + 0.05 * sin(roam + 1.1);
+    float shore = horizon - 0.16;
+    float sand = -0.24;
+    vec3 sunColour = incandescent(paletteStop(3), 0.25);
+    vec3 flameColour = mix(paletteStop(3), palette(0.15), 0.3);
+    float flare = 0.8 + 0.6 * kick();
+    vec2 sun = vec2(-0.35 + 0.05 * sin(roam * 0.5), horizon + 0.05);
+    vec3 colour;
+    if (p.y > horizon) {
+        // The sunset sky: warm at the horizon, deepening overhead; clouds lit from below.
+        float up = p.y - horizon;
+        colour = mix(mix(sunColour * 0.75, paletteStop(4) * 0.5, smoothstep(0.0, 0.2, up)), paletteStop(0) * 0.35, smoothstep(0.15, 0.55, up));
+        vec2 c = vec2(p.x * 2.2 + wrapPhase(phase() * 0.02, 64.0), up * 9.0);
+        float cloud = smoothstep(0.5, 0.75, noise2(c * vec2(1.0, 1.6)) * 0.7 + 0.3 * noise2(c * 3.1 + 5.0)) * smoothstep(0.03, 0.12, up);
+        vec3 cloudColour = mix(paletteStop(0) * 0.45, sunColour * 0.9, smoothstep(0.45, 0.0, up) * 0.8 + 0.2 * exp(-length(p - sun) * 3.0));
+        colour = mix(colour, cloudColour, cloud * 0.85);
+        // The sun, half sunk, and its glow.
+        float sunDisc = smoothstep(0.105, 0.1, length(p - sun));
+        colour = mix(colour, incandescent(paletteStop(3), 0.55), sunDisc);
+        colour += sunColour * glowFalloff(length(p - sun), 0.12) * 0.45;
+    } else if (p.y > shore) {
+        // The sea, seen at a slant: waves that crowd towards the horizon, the sun's glitter
+        // running up them.
+        float depth = 0.06 / max(horizon - p.y, 1e-3);
+        vec2 w = vec2(p.x * depth * 9.0, depth * 7.0 + wrapPhase(phase() * 0.6, 64.0));
+        float crowd = smoothstep(0.2, 0.8, pixel * depth * 9.0 / max(horizon - p.y, 1e-3) * 0.06);
+        float wave = mix(noise2(w * vec2(1.0, 3.0)), 0.5, crowd);
+        colour = mix(paletteStop(1) * 0.3, paletteStop(2) * 0.45, wave) * (0.7 + 0.5 * smoothstep(0.0, 0.12, horizon - p.y));
+        colour = mix(colour, sunColour * 0.5, smoothstep(0.04, 0.0, horizon - p.y) * 0.6);
+        float path = exp(-square((p.x - sun.x) / (0.05 + 0.6 * (horizon - p.y))));
+        float glitter = smoothstep(0.62, 0.8, noise2(w * vec2(3.0, 6.0) + 3.0));
+        colour += sunColour * path * mix(glitter, 0.25, crowd) * 1.2;
+        // Foam where the waves break on the shore.
+        float foam = smoothstep(0.02, 0.0, p.y - shore - 0.008 * sin(p.x * 18.0 + wrapPhase(phase() * 1.3, TAU)));
+        colour = mix(colour, mix(paletteStop(2), vec3(1.0), 0.4) * 0.7, foam * 0.7);
+    } else {
+        // The sand: wet and dark at the water's edge, rippled, warm in the torchlight.
+        float near = shore - p.y;
+        float depth = 0.08 / max(horizon - p.y, 1e-3);
+        vec2 s = vec2(p.x * depth * 14.0, depth * 22.0);
+        float crowd = smoothstep(0.3, 0.9, pixel * depth * 22.0 / max(horizon - p.y, 1e-3));
+        float ripple = mix(0.5 + 0.5 * sin(s.y + 2.0 * noise2(s * 0.4)), 0.5, crowd);
+        vec3 dry = mix(paletteStop(3), paletteStop(0), 0.3) * 0.55;
+        colour = mix(dry * 0.55, dry, smoothstep(0.0, 0.05, near)) * (0.8 + 0.35 * ripple);
+        colour += sunColour * 0.1 * smoothstep(0.05, 0.0, near);
     }
-    // Each pass: the dancer crosses from left to right; the bar sinks pass by pass.
+    // Each pass: the dancer crosses from one torch to the other; the bar sinks pass by pass.
     float passes = clock / TAU;
     float pass = fract(passes);
     float round_ = mod(floor(passes), 4.0);
-    float scale = 0.32 * form;
-    float barY = sand + scale * (1.45 - 0.22 * round_);
-    float depth = (1.45 - 0.22 * round_);  // the bar's height in dancer units
-    // The torches holding the bar, their flames flickering and flaring on the kick.
+    float scale = 0.34 * form;
+    float depth = 1.45 - 0.22 * round_;  // the bar's height in dancer units
+    float barY = sand + scale * depth;
     float span = 0.62 * form;
-    vec3 flameColour = palette(0.15);
+    // The torches' pools of light on the sand.
     for (int i = 0; i < 2; ++i) {
         float x = (float(i) * 2.0 - 1.0) * span;
-        float post = max(abs(p.x - x) - 0.012 * form, max(sand - 0.02 - p.y, p.y - barY - 0.12 * form));
-        colour = mix(colour, paletteStop(0) * 0.25 + vec3(0.04), smoothstep(fwidth(p.x), 0.0, post));
-        vec2 f = (p - vec2(x, barY + 0.16 * form)) / form;
-        float tongue = length(f * vec2(1.6, 0.9) - vec2(0.0, 0.02)) - 0.04 * (1.0 + 0.5 * kick()) - 0.012 * sin(f.y * 60.0 - wrapPhase(phase() * 9.0, TAU));
-        colour += incandescent(flameColour, 0.35) * smoothstep(0.01, 0.0, tongue) + flameColour * glowFalloff(max(tongue, 0.0), 0.05) * (0.5 + 0.6 * kick());
+        vec2 pool = (p - vec2(x, sand)) * vec2(1.0, 3.5);
+        colour += flameColour * (0.35 + 0.5 * kick()) * flare * glowFalloff(length(pool), 0.2) * step(p.y, shore);
+    }
+    // The torches: bamboo posts bound with cord, their flames flickering and flaring on the kick.
+    for (int i = 0; i < 2; ++i) {
+        float x = (float(i) * 2.0 - 1.0) * span;
+        float across = (p.x - x) / (0.016 * form);
+        float post = max(abs(across) - 1.0, max(sand - 0.02 - p.y, p.y - barY - 0.1 * form) / (0.016 * form));
+        float knot = smoothstep(0.3, 0.0, abs(fract((p.y - sand) / (0.07 * form)) - 0.5) - 0.4);
+        vec3 bamboo = mix(paletteStop(3), paletteStop(0), 0.6) * (0.35 + 0.6 * sqrt(max(1.0 - across * across, 0.0)) * (0.6 + 0.4 * (-across + 1.0) * 0.5)) * (1.0 - 0.35 * knot);
+        bamboo += flameColour * 0.25 * flare * smoothstep(barY - 0.15 * form, barY + 0.1 * form, p.y);
+        colour = mix(colour, bamboo, smoothstep(pixel / (0.016 * form), 0.0, post));
+        // The torch's cup, and the flame licking up from it, swaying, taller on the kick.
+        vec2 f = (p - vec2(x, barY + 0.1 * form)) / form;
+        float cup = max(abs(f.x) - 0.03 + 0.25 * max(-f.y, 0.0), abs(f.y + 0.02) - 0.025);
+        colour = mix(colour, mix(paletteStop(3), paletteStop(0), 0.7) * 0.4 + flameColour * 0.2 * flare, smoothstep(pixel / form, 0.0, cup));
+        float tall = 0.13 * (1.0 + 0.45 * kick());
+        float up = clamp(f.y / tall, 0.0, 1.0);
+        float lick = 0.012 * sin(f.y * 50.0 - wrapPhase(phase() * 9.0 + float(i) * 2.0, TAU)) * up;
+        float halfWidth = 0.075 * sqrt(up) * pow(1.0 - up, 0.8);
+        float tongue = max(abs(f.x - lick) - halfWidth, max(-f.y, f.y - tall));
+        float core = smoothstep(0.0, -0.5 * halfWidth - 0.002, tongue);
+        colour = mix(colour, mix(flameColour * 1.2, incandescent(flameColour, 0.5), core), smoothstep(pixel / form, 0.0, tongue));
+        colour += flameColour * glowFalloff(length(f - vec2(0.0, 0.05)), 0.07) * 0.45 * flare;
     }
     // The dancer shuffles through, bending back under the bar, then turns and comes back under
     // it the other way: she stays between the torches, in the picture.
     float heading = mod(floor(passes), 2.0) * 2.0 - 1.0;
-    // (Her path stays within the picture's height too, so that a rolled look keeps her in it.)
     float cross = heading * (pass - 0.5) * 2.0 * span * 0.6;
     float step_ = sin(clock * 4.0);
     float bend = clamp(1.6 - depth * 0.7, 0.6, 1.25);
     float pelvisY = 0.42 + 0.1 * depth;
-    Dancer d = festivalFlatPose(vec2(0.0, pelvisY), bend, vec4(-1.4, -1.2, 1.9, 2.1),
+    // Her arms reach out for balance, the near one waving with her steps.
+    float wave = sin(clock * 2.0);
+    Dancer d = festivalFlatPose(vec2(0.0, pelvisY), bend, vec4(-1.4 + 0.2 * wave, -1.2 + 0.4 * wave, 1.9 - 0.25 * wave, 2.1 - 0.5 * wave),
                                 vec4(1.2 + 0.2 * step_, 0.1, 1.0 - 0.2 * step_, -0.1));
     // Her far arm and leg stand behind her body, the near ones in front.
     d.elbow[0].z = d.hand[0].z = d.knee[0].z = d.foot[0].z = -0.08;
     d.elbow[1].z = d.hand[1].z = d.knee[1].z = d.foot[1].z = 0.08;
     vec2 q = (p - vec2(cross, sand)) / scale * vec2(heading, 1.0);
-    Figure fig = festivalFigure(d, q, 1.15, 0.0, 0.0, false);
+    Figure fig = festivalFigure(d, q, 1.25, 0.0, 0.0, false);
+    fig.px = pixel / scale;
+    // Her face is turned up and forward, towards where she is going.
+    fig.turn = 0.75;
     float body = fig.edge * scale;
-    // She shows her side to the torches: lit warm by the flames, her edge caught by the sunset.
-    vec3 costume = mix(paletteStop(3), paletteStop(4), 0.4);
-    vec3 skin = mix(mix(paletteStop(2), paletteStop(3), 0.5), vec3(1.0), 0.3) * 0.8;
-    vec3 flameLight = flameColour * (0.7 + 0.6 * kick()) + vec3(0.06);
-    vec3 shape = festivalPerformer(fig, costume, skin, paletteStop(0) * 0.3 + vec3(0.02), normalize(vec3(0.3, 0.75, 0.55)), flameLight,
-                                   mix(paletteStop(2), paletteStop(1), 0.5) * 0.2, incandescent(paletteStop(2), 0.3) * 0.6);
-    colour = mix(colour, shape, smoothstep(fwidth(p.x), 0.0, body));
+    // She is lit warm by the torches, her edge caught by the sunset behind her.
+    vec3 costume = mix(paletteStop(4), paletteStop(0), 0.1) * 1.15;
+    vec3 skin = mix(paletteStop(3), vec3(1.0), 0.35) * 0.9;
+    vec3 flameLight = mix(flameColour, vec3(1.0), 0.45) * (0.9 + 0.6 * kick());
+    vec3 shape = festivalPerformer(fig, costume, skin, paletteStop(0) * 0.3 + vec3(0.02), normalize(vec3(0.3 * heading, 0.75, 0.55)), flameLight,
+                                   mix(paletteStop(1), paletteStop(4), 0.5) * 0.35, sunColour * 0.8);
+    colour = mix(colour, shape, smoothstep(pixel, 0.0, body));
     // Her shadow on the sand, stretched under her.
-    colour *= 1.0 - 0.4 * exp(-square((p.x - cross) / (0.25 * scale * 2.0)) - square((p.y - sand + 0.01) / 0.012));
+    colour *= 1.0 - 0.45 * exp(-square((p.x - cross) / (0.5 * scale)) - square((p.y - sand + 0.01) / 0.014));
     // The liquid bar: a glassy rod of water streaming from one torch to the other, sagging a
-    // little, rippling with the swell and splashing drops on the kick.
+    // little, rippling with the swell and splashing drops on the kick. It refracts the sunset
+    // behind it, darker through its middle, with a bright streak along its top.
     float sag = 0.025 * form * (1.0 - square(p.x / span));
     float ripple = 0.003 * form * (1.0 + 1.5 * audioSwell()) * sin(p.x * 25.0 - wrapPhase(phase() * 8.0, TAU));
-    float across = (p.y - barY + sag - ripple) / (0.018 * form);
-    float bar = max(abs(across) - 1.0, abs(p.x) - span);
-    vec3 water = mix(paletteStop(1), paletteStop(4), 0.3);
+    float thick = 0.02 * form;
+    float across = (p.y - barY + sag - ripple) / thick;
+    float bar = max(abs(across) - 1.0, (abs(p.x) - span) / thick);
+    vec3 water = mix(paletteStop(2), paletteStop(1), 0.4);
     float streak = 0.5 + 0.5 * sin(p.x * 90.0 - wrapPhase(phase() * 14.0, TAU) + across * 2.0);
-    vec3 rod = water * (0.35 + 0.5 * (1.0 - across * across)) + vec3(0.4) * pow(max(1.0 - abs(across + 0.45) * 3.0, 0.0), 3.0) + flameColour * 0.3 * streak;
-    colour = mix(colour, rod, smoothstep(0.15, 0.0, bar));
+    float round_y = sqrt(max(1.0 - across * across, 0.0));
+    vec3 rod = water * (0.25 + 0.55 * round_y) + mix(water, vec3(1.0), 0.6) * pow(max(1.0 - abs(across - 0.5) * 3.5, 0.0), 3.0) * 0.9;
+    rod += flameColour * 0.35 * streak * (1.0 - round_y * 0.5) * flare + sunColour * 0.25 * smoothstep(0.3, -0.8, across);
+    colour = mix(colour, rod, smoothstep(pixel / thick, 0.0, bar));
     // Drops falling from the bar.
-    vec2 g = vec2(p.x * 40.0, (p.y - barY) * 14.0 + wrapPhase(phase() * 3.0, 64.0));
+    vec2 g = vec2(p.x * 45.0, (p.y - barY) * 45.0);
+    g.y += hash11(floor(g.x)) * 64.0 + wrapPhase(phase() * (7.0 + 3.0 * hash11(floor(g.x) + 7.0)), 64.0);
     vec2 cell = floor(g);
-    float drop = step(0.95 - 0.2 * kick(), hash12(mod(cell, 64.0))) * smoothstep(0.25, 0.1, length(fract(g) - 0.5)) * step(p.y, barY) * step(barY - 0.25 * form, p.y) * step(abs(p.x), span);
-    colour += water * drop * 0.7 * smoothstep(sand, barY, p.y);
+    float drop = step(0.94 - 0.12 * kick(), hash12(mod(cell, 64.0))) * smoothstep(0.3, 0.15, length((fract(g) - 0.5) * vec2(1.0, 0.7))) *
+                 step(p.y, barY) * step(barY - 0.25 * form, p.y) * step(abs(p.x), span);
+    colour += mix(water, vec3(1.0), 0.4) * drop * 0.6 * smoothstep(sand, barY, p.y);
     return finish(colour, fragCoord);
 }
 
