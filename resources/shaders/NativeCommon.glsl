@@ -664,20 +664,21 @@ vec4 coasterBendAt(Ride ride, float ahead) {
 float coasterHiddenAt(Ride ride) { return sqrt(COASTER_HIDDEN / max(length(ride.bend.zw), 1e-4)); }
 
 // The track as the rider sees it ahead. Seen from the car, a track that swings further round its
-// room than about 40° from where the car is climbs above the rider's eye and curls over the
-// passage's far end like a hook or a pair of horns; so the track ahead is drawn swung round by no
-// more than COASTER_HELD_MOST from the car's own bank (the first COASTER_HELD_FREE of the
-// difference as it is, the rest eased in). Beyond COASTER_SETTLE it no longer follows its waves:
-// it runs on as it leaves that point, its turn and climb dying away over COASTER_SETTLE_SPAN, and
-// comes back under the car over COASTER_SETTLE_BACK, so its far stretch runs straight on into the
-// passage's far end from below, where it shrinks to a line, and the search's long strides follow
-// it there. Near the car, where the camera aims, the track drawn is the line the car rides;
-// further on it eases into that line as the car comes nearer, slowly and small on screen.
-const float COASTER_HELD_FREE = 0.3;
-const float COASTER_HELD_MOST = 0.6;
-const float COASTER_SETTLE = 4.5;
-const float COASTER_SETTLE_SPAN = 1.5;
-const float COASTER_SETTLE_BACK = 2.0 * COASTER_SETTLE_SPAN;
+// room than about 20° from where the car is climbs towards the rider's eye and curls over the
+// passage's far end like a hook or a pair of horns, and one whose bank swings back and forth ahead
+// of the car (the wiggle turns about once in four track units) draws an S that reads as a hook at
+// its tip; so the track ahead is drawn swung round by no more than COASTER_HELD_MOST from the
+// car's own bank (the first COASTER_HELD_FREE of the difference as it is, the rest eased in), and
+// beyond COASTER_SETTLE, where the camera aims, it no longer follows its waves: it runs on as it
+// leaves that point, its turn and climb dying away over COASTER_SETTLE_SPAN, so its far stretch
+// bends one way at most and then runs straight on into the passage's far end, where it shrinks to
+// a line, and the search's long strides follow it there. Up to the camera's aim the track drawn
+// is the line the car rides; further on it eases into that line as the car comes nearer, slowly
+// and small on screen.
+const float COASTER_HELD_FREE = 0.12;
+const float COASTER_HELD_MOST = 0.3;
+const float COASTER_SETTLE = 1.4;
+const float COASTER_SETTLE_SPAN = 0.8;
 const vec4 COASTER_SETTLE_WAVES = vec4(cos(COASTER_SETTLE * COASTER_SWING), sin(COASTER_SETTLE * COASTER_SWING),
                                        cos(COASTER_SETTLE * COASTER_WIGGLE), sin(COASTER_SETTLE * COASTER_WIGGLE));
 const vec2 COASTER_SETTLE_HILL = vec2(cos(COASTER_SETTLE * COASTER_HILL), sin(COASTER_SETTLE * COASTER_HILL));
@@ -709,18 +710,13 @@ vec4 coasterHeld(vec4 track, vec2 own) {
 }
 
 // The track beyond COASTER_SETTLE, as coasterDrawn gives it, from the track as drawn there
-// (`settle`) and the car's own bank and distance from the room's centre (`own`).
+// (`settle`). (`own`, the car's own bank and distance from the room's centre, is what the far
+// stretch is held near afterwards by coasterHeld; the stretch itself no longer needs it.)
 vec4 coasterSettled(vec4 settle, vec2 own, float ahead) {
     float on = ahead - COASTER_SETTLE;
-    float back = exp(-on / COASTER_SETTLE_BACK);
-    float dying = back * back;  // exp(-on / COASTER_SETTLE_SPAN)
+    float dying = exp(-on / COASTER_SETTLE_SPAN);
     float gone = COASTER_SETTLE_SPAN * (1.0 - dying);
-    vec4 track = vec4(settle.x + settle.y * gone, settle.y * dying, settle.z + settle.w * gone, settle.w * dying);
-    // Far on it comes back under the car's own bank and height: it meets the passage's far end
-    // from below in the picture, as a road meets its horizon, not from the side.
-    vec2 off = track.xz - own.yx;
-    return vec4(own.y + off.x * back, (track.y - off.x / COASTER_SETTLE_BACK) * back, own.x + off.y * back,
-                (track.w - off.y / COASTER_SETTLE_BACK) * back);
+    return vec4(settle.x + settle.y * gone, settle.y * dying, settle.z + settle.w * gone, settle.w * dying);
 }
 
 // The track as drawn at COASTER_SETTLE, where its far stretch leaves its waves.
