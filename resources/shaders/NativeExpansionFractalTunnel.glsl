@@ -366,7 +366,7 @@ vec3 helixWorld(Ride ride, int steps, float reach) {
     // A ray that ran out of steps while closing on a strand (its tolerance is finer at a larger
     // picture) shows that strand, not a hole through it onto the sleeve.
     if (!hit && t < farT) {
-        hit = helixMap(rideLocal(ride, ride.ro + ride.rd * t)) < 0.04 * helixScale();
+        hit = helixMap(rideLocal(ride, ride.ro + ride.rd * t)) < 0.06 * helixScale();
     }
     t = hit ? t : sleeveT;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
@@ -413,10 +413,12 @@ vec4 fractalDoubleHelixFragment(vec2 fragCoord) {
 vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // The track runs round the clear core inside the coils.
     Ride ride = coasterRide(sceneCoord(fragCoord), helixDistance(), HELIX_PERIOD, 0.38 * helixScale(), coasterOf(TRACK_RAILS, 0.45, 0.1, 0.14, 0.1));
-    // The track covers much of the rider's view, and the coils round the rider hide those further
-    // on: the march takes fewer steps and looks less far. Seen from the track the kick's tempering
-    // holds the brightest strands down; the swell lifts the whole ride again.
-    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 12, 6.0)), 0.3), fragCoord);
+    // The coils round the rider hide those further on, so the march looks less far; but seen from
+    // the core most rays graze the strands, so it still takes steps enough to reach their
+    // surfaces (with fewer, rays ran out beside a strand and tore its edge into notches and holes
+    // onto the sleeve). Seen from the track the kick's tempering holds the brightest strands down;
+    // the swell lifts the whole ride again.
+    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 20, 5.0)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
