@@ -401,14 +401,16 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     // The jets' slow precession bends the source into an S that winds one way and the other.
     float bend = 0.3 * sin(wrapPhase(t * 0.09 + beatClock() * 0.06, TAU));
     // The lobes reach about 0.8 out: scaled to stay within the picture's shorter side.
-    vec2 q = p / (0.52 * s);
+    vec2 q = p / (0.55 * s);
     vec3 colour = cosmosDeepSky(p, 1.5) + palette(1.0) * 0.05;
     // The lobes churn and roll, hurried by the beat clock; the whole source turns a little.
     float churn = wrapPhase(t * 0.15 + beatClock() * 0.5, TAU);
     // The source turns right round, slowly, hurried by the beat clock, and the view draws nearer
     // and away, so the jets sweep through every angle of the picture.
     float swing = wrapPhase(t * 0.035 + beatClock() * 0.1, TAU) + 0.35 * sin(wrapPhase(t * 0.08 + beatClock() * 0.2, TAU));
-    q = rot2(swing) * q * (1.0 + 0.16 * sin(wrapPhase(t * 0.06 + beatClock() * 0.07, TAU)));
+    // The view also glides out along the jets to one lobe and the other and back, drawing in.
+    float glide = wrapPhase(t * 0.05 + beatClock() * 0.08, TAU);
+    q = rot2(swing) * q * (1.0 - 0.22 * (0.5 + 0.5 * sin(glide * 2.0))) + vec2(0.15 * sin(glide), 0.0);
     float precess = 0.12 * sin(wrapPhase(t * 0.2 + beatClock() * 0.9, TAU));
     for (int k = 0; k < 2; ++k) {
         float side = k == 0 ? 1.0 : -1.0;
@@ -421,10 +423,18 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         vec2 lobeShape = l / (vec2(0.4, 0.3) * inflate);
         // Gas rolls round each lobe: its texture turns about the lobe's middle as it churns.
         vec2 rolled = rot2(churn * side) * l;
-        float billow = fbm2(rolled * 7.0 + vec2(sin(churn), cos(churn)) * 1.5 + side * 5.0);
+        float billow = cosmosGas(rolled * 7.0 + vec2(sin(churn), cos(churn)) * 1.5 + side * 5.0) * 0.95;
         float lobe = smoothstep(1.05, 0.2, length(lobeShape) - 0.45 * billow);
-        vec3 lobeColour = palette(0.9 + 0.5 * billow + 0.3 * float(k));
-        colour += lobeColour * lobe * (0.4 + 1.3 * billow * billow) * (1.0 + 0.8 * kick());
+        // The lobe is a body of gas, not a flat patch: its billows stand out as a relief lit
+        // from the hotspot's side, bright filaments over dark folds.
+        float swell = cosmosGas(rolled * 3.5 + side * 3.0);
+        float relief = smoothstep(1.05, 0.2, length(lobeShape) - 0.45 * swell) * (0.3 + swell);
+        vec3 n = normalize(vec3(-dFdx(relief), -dFdy(relief), 4.0 / max(uResolution.y, 1.0)));
+        vec3 sun = normalize(vec3(-side * 0.6, 0.5, 0.6));
+        float shade = 0.25 + 0.95 * max(dot(n, sun), 0.0);
+        float filament = smoothstep(0.55, 0.8, billow);
+        vec3 lobeColour = mix(palette(0.9 + 0.5 * billow + 0.3 * float(k)), paletteStop(0), 0.25 * (1.0 - billow));
+        colour += lobeColour * lobe * (0.25 + 1.1 * billow * billow + 0.5 * filament) * shade * (1.0 + 0.8 * kick());
         // Where the backflow from the hotspot meets the lobe's edge, a bright rim.
         colour += incandescent(lobeColour, 0.2) * exp(-square((length(lobeShape) - 0.35 * billow - 0.75) / 0.12)) * 0.25 * (1.0 + kick());
         // The jet: a needle from the core to the hotspot. It precesses about the lobes' axis,
