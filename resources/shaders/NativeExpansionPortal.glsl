@@ -188,7 +188,7 @@ vec3 featherPlume(vec2 g, float rate) {
     float quill = smoothstep(0.04, 0.0, abs(d.x));
     // The barbs, a few hundredths of a feather apart, fade to their mean long before the
     // feathers themselves crowd (`rate`: the feather pattern's change across a pixel).
-    float barbs = mix(0.5 + 0.5 * sin((abs(d.x) * 3.0 + d.y) * 40.0), 0.5, smoothstep(0.008, 0.025, rate));
+    float barbs = mix(0.5 + 0.5 * sin((abs(d.x) * 3.0 + d.y) * 40.0), 0.5, smoothstep(0.003, 0.009, rate));
     float seed = hash12(vec2(mod(floor(g.x + shift), 64.0), mod(row, 256.0)));
     float eye = step(0.7, seed) * smoothstep(0.2, 0.1, length((d - vec2(0.0, 0.35)) * vec2(1.6, 1.0)));
     return vec3(inside * (0.6 + 0.4 * barbs) + quill * 0.3, eye, d.y);
@@ -221,7 +221,9 @@ vec3 featherWorld(Ride ride) {
     vec3 plume = featherPlume(g, rate);
     float crowd = smoothstep(0.2, 0.6, rate);
     float shape = mix(plume.x, 0.55, crowd);
-    vec2 slope = slopeOf(plume.z * shape, g) * (1.0 - crowd);
+    // Each plume lies raised towards its tip over the row below, and tapers into it there: a
+    // step at the tip would throw a hard black notch.
+    vec2 slope = slopeOf(plume.z * smoothstep(1.0, 0.8, plume.z) * shape, g) * (1.0 - crowd);
     if (floorHit) {
         // Polished stone: dark flags, with a runner of the palette and the vault's glow and its
         // gilded ribs mirrored in it. The flags' joints and the ribs' reflections fade to their
@@ -270,7 +272,8 @@ vec4 featherVaultFragment(vec2 fragCoord) {
 vec4 featherVaultCoasterFragment(vec2 fragCoord) {
     // The track runs high in the hall, round the vault rather than over the floor, and swings
     // a little less far round: the vault's feathers fill the view, not the floor.
-    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.3), 0.72, coasterSwaying(coasterOf(TRACK_RAILS, 0.85, 0.08, 0.18, 0.0), 0.7));
+    Coaster coaster = coasterWatching(coasterSwaying(coasterOf(TRACK_RAILS, 0.85, 0.08, 0.16, 0.0), 0.5), vec3(0.0, 1.2, 6.0), 0.3);
+    Ride ride = coasterRide(sceneCoord(fragCoord), featherDistance(), FEATHER_PERIOD, vec2(0.0, 0.45), 0.72, coaster);
     return finish(coasterTrack(ride, featherWorld(ride)), fragCoord);
 }
 
