@@ -1395,7 +1395,7 @@ vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     float brickShade = 0.55 + 0.3 * hash12(mod(brick, vec2(around, PIXEL_TUNNEL_PERIOD * rows)));
     float shade = mix(mix(brickShade, 0.15, mortar), 0.55, crowd);
     // Light: bright near the camera, dark deep in the tunnel, a shade up on the kick.
-    shade *= exp(-t * (0.05 + 0.2 * fogAmount())) * (0.75 + 0.35 * sin(a * TAU * 2.0 + 1.0) * (1.0 - crowd));
+    shade *= exp(-t * (0.05 + 0.12 * fogAmount())) * (0.75 + 0.35 * sin(a * TAU * 2.0 + 1.0) * (1.0 - crowd));
     shade += 0.3 * kick() * exp(-t * 0.1);
     // Ordered dithering (4 × 4 Bayer) between four shades, per big pixel.
     vec2 fine = mod(block, 2.0);
@@ -1407,6 +1407,10 @@ vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     float cycle = floor(wrapPhase(beatClock() * 2.0 + phase() * 0.25, 5.0));
     float ring = floor(q.z * rows / 4.0);
     vec3 hue = paletteStop(int(mod(ring + cycle, 5.0)));
+    // A dark palette colour is lifted to a readable shade, as old hardware had no dim inks: a
+    // navy ring still shows its bricks.
+    float ink = dot(hue, vec3(0.3, 0.55, 0.15));
+    hue *= clamp(0.42 / max(ink, 0.05), 1.0, 2.5);
     return hue * (level / 3.0) * 1.1;
 }
 
