@@ -7,8 +7,9 @@
 // A night drive through a city canyon on a long-exposure photograph: the car weaves between the
 // lanes of a long straight avenue between tall facades of lit windows and neon signs, the lights of the traffic stretch
 // into neon trails along every lane and shine in the wet asphalt, street lamps stream past
-// overhead and the sky glows over the rooftops. Wherever the view is rolled, it looks at road,
-// facades or the glowing sky. Size scales the trail width. The kick flares the trails and the
+// overhead and the sky glows over the rooftops. The look's roll only tilts the driver's head a
+// little (the car banks into its own weave), so the road stays below and the skyline above in
+// every look. Size scales the trail width. The kick flares the trails and the
 // signs, the beat clock speeds the traffic, the swell brings more of it, the treble sets the
 // lamps flickering.
 
@@ -74,7 +75,6 @@ vec3 neonFacade(vec2 w, float side, float blur, float flare) {
 }
 
 vec4 neonTrailsFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float distance = mod(travel() * 2.0, ROAD_PERIOD);
     float flow = phase() * 4.0 + beatClock() * 6.0;
@@ -82,6 +82,7 @@ vec4 neonTrailsFragment(vec2 fragCoord) {
     float weave = TAU * 3.0 / ROAD_PERIOD;
     vec3 ro = vec3(1.0 * sin(distance * weave), 0.55, 0.0);
     float heading = 0.25 * cos(distance * weave);
+    vec2 p = rot2(-0.35 * heading) * gentleRoll(sceneCoord(fragCoord));
     vec3 rd = lookAtRay(p, ro, ro + vec3(heading, -0.2, 6.0), 1.1);
     float rate = length(fwidth(rd));  // the angle one pixel spans
     float flare = 0.9 + 1.2 * kick();
