@@ -608,7 +608,7 @@ vec4 foldTunnelFragment(vec2 fragCoord) {
 }
 
 vec4 foldTunnelCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD, 0.62, coasterOf(TRACK_BEAM, 0.5, 0.09, 0.16, 0.05));
+    Ride ride = coasterRide(sceneCoord(fragCoord), foldTunnelDistance(), FOLD_TUNNEL_PERIOD, 0.62, coasterOf(TRACK_RAILS, 0.5, 0.08, 0.17, 0.05));
     return finish(coasterTrack(ride, foldTunnelWorld(ride)), fragCoord);
 }
 
