@@ -762,11 +762,104 @@ vec4 indigoEscalatorFragment(vec2 fragCoord) {
 // spacing of the gates.
 
 const float SLALOM_GATES = 64.0;  // gates in one period of the run
-const int SLALOM_LOOK = 6;
+const int SLALOM_LOOK = 4;
 
 // The broad mounds of carved snow at a ground point (x across, z along the run of `period`).
 float slalomMounds(vec2 xz, float period) {
     return noise2Loop(vec2(xz.x * 0.45, xz.y * voyageLoop(period, 0.45)), vec2(4096.0, voyageCells(period, 0.45)));
+}
+
+// The snowy pines that line the course, two rows on either side: tiers of drooping boughs,
+// dark green under snow, lit from behind by the low sun so that their rims glow. A pine is
+// round about its trunk, so a ray meets it about where it passes the trunk closest: there its
+// height gives the crown's radius, which is widest at the foot of each tier.
+const float SLALOM_PINE_GAP = 3.4;
+
+float slalomPineRadius(float y, float seed) {
+    float tier = 1.0 - fract(y * 4.0 + seed);
+    return (1.0 - y) * (0.5 + 0.5 * tier) * (0.92 + 0.08 * cheapSine(y * 37.0 + seed * 20.0));
+}
+
+vec4 slalomPines(vec3 ro, vec3 rd, float run, float period, vec3 sun, vec3 gold, float nearest) {
+    vec4 best = vec4(1e6, 0.0, 0.0, 0.0);
+    if (abs(rd.x) < 1e-3) {
+        return best;
+    }
+    float side = sign(rd.x);
+    float flat2 = max(dot(rd.xz, rd.xz), 1e-6);
+    float hitT = 1e6;
+    vec2 hitBase = vec2(0.0);
+    vec3 hitShape = vec3(0.0);
+    for (int row = 0; row < ROLLED(2); ++row) {
+        float x = side * (6.6 + 2.8 * float(row));
+        // Only a ray that crosses the row's band above the snow, below the treetops and before
+        // anything nearer can meet one of its trees; it meets them front to back.
+        float enter = (x - side * 1.7 - ro.x) / rd.x;
+        float leave = min((x + side * 1.7 - ro.x) / rd.x, min(nearest, hitT));
+        float rise = ro.y + rd.y * enter;
+        if (enter > leave || (rise < 0.0 && rd.y < 0.0) || (rise > 4.2 && rd.y > 0.0)) {
+            continue;
+        }
+        float shift = run + float(row) * 1.7;
+        float first = floor((ro.z + rd.z * enter + shift - 0.2) / SLALOM_PINE_GAP);
+        float last = floor((ro.z + rd.z * leave + shift + 0.2) / SLALOM_PINE_GAP);
+        for (int j = 0; j < ROLLED(3); ++j) {
+            float id = first + float(j);
+            if (id > last || hitT < 1e5) {
+                break;
+            }
+            float seed = hash12(vec2(mod(id, period / SLALOM_PINE_GAP), float(row) + 4.0 * side));
+            float size = 0.7 + 0.5 * seed;
+            vec2 base = vec2(x + side * 0.9 * (fract(seed * 13.0) - 0.5), (id + 0.5) * SLALOM_PINE_GAP - shift);
+            vec2 rel = base - ro.xz;
+            float tc = dot(rel, rd.xz) / flat2;
+            float miss = abs(rel.x * rd.z - rel.y * rd.x) * inversesqrt(flat2);
+            float height = 4.0 * size;
+            float y = (ro.y + rd.y * tc) / height;
+            float radius = 1.3 * size * slalomPineRadius(clamp(y, 0.0, 1.0), seed);
+            if (y > 0.0 && y < 1.0 && miss < radius && tc > 0.0) {
+                hitT = tc - sqrt(max(radius * radius - miss * miss, 0.0)) * inversesqrt(flat2);
+                hitBase = base;
+                hitShape = vec3(y, seed, miss / radius);
+            }
+        }
+    }
+    if (hitT > 1e5) {
+        return best;
+    }
+    vec3 q = ro + rd * hitT;
+    vec2 radial = normalize(q.xz - hitBase + vec2(1e-5, 0.0));
+    float y = hitShape.x;
+    // The boughs slope down and out; near the top of a tier they lie flatter and hold snow.
+    float tier = fract(y * 4.0 + hitShape.y);
+    vec3 n = normalize(vec3(radial.x, 0.5 + 0.9 * tier, radial.y));
+    vec3 needles = mix(mix(paletteStop(3), vec3(0.04, 0.17, 0.09), 0.82), vec3(0.02, 0.08, 0.05), 0.4);
+    needles *= 0.4 + 0.6 * smoothstep(0.0, 0.35, 1.0 - tier) * smoothstep(0.0, 0.4, y + 0.1);
+    float snowy = smoothstep(0.55, 0.9, tier) * smoothstep(0.15, 0.4, y) * (0.5 + 0.5 * cheapSine(atan(radial.y, radial.x) * 5.0 + hitShape.y * 30.0));
+    vec3 colour = mix(needles, vec3(0.5, 0.55, 0.66) * (0.55 + 0.45 * n.y), clamp(snowy, 0.0, 1.0) * 0.75);
+    // Backlit by the sun ahead: a warm rim where the boughs turn towards it and at the crown's
+    // edge, and the sky's cool light from above.
+    float rim = pow(clamp(dot(n, sun) * 0.5 + 0.5, 0.0, 1.0), 3.0) + 0.35 * smoothstep(0.75, 1.0, hitShape.z);
+    colour += gold * rim * 0.4 + mix(paletteStop(0), vec3(0.3, 0.4, 0.6), 0.6) * 0.08 * n.y;
+    return vec4(hitT, colour);
+}
+
+// Mountains along the horizon behind the course, standing dark against the sun's glow with
+// snow in their gullies and a lit rim along the ridge.
+vec3 slalomRange(vec3 rd, vec3 sky, float rate, vec3 gold) {
+    float bearing = atan(rd.x, rd.z);
+    float ridge = 0.012 + 0.07 * (0.65 * noise2(vec2(bearing * 4.0, 2.0)) + 0.35 * noise2(vec2(bearing * 11.0, 7.0)));
+    float body = smoothstep(ridge + rate, ridge - rate, rd.y);
+    if (body <= 0.0) {
+        return sky;
+    }
+    float gully = noise2(vec2(bearing * 40.0, rd.y * 60.0));
+    float snow = smoothstep(0.55, 0.75, gully) * smoothstep(ridge - 0.06, ridge - 0.01, rd.y) * (1.0 - smoothstep(0.02, 0.06, rate * 40.0));
+    vec3 rock = mix(mix(paletteStop(0), vec3(0.12, 0.16, 0.3), 0.6), sky, 0.35) * 0.55;
+    vec3 colour = mix(rock, vec3(0.6, 0.65, 0.78) * 0.7, snow * 0.6);
+    colour += gold * 0.5 * smoothstep(0.008, 0.0, ridge - rd.y);
+    colour = mix(colour, sky, smoothstep(ridge - 0.03, -0.01, -rd.y + ridge - 0.03) * 0.0 + smoothstep(0.02, -0.005, rd.y) * 0.5);
+    return mix(sky, colour, body);
 }
 
 vec4 solarSlalomFragment(vec2 fragCoord) {
@@ -795,9 +888,13 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     vec3 sky = mix(incandescent(ember, 0.15) * 0.75, mix(paletteStop(3), paletteStop(0), 0.5) * 0.3, smoothstep(0.0, 0.35, rd.y));
     vec3 rel = rd - sun * dot(rd, sun);
     float angle = atan(dot(rel, vec3(0.0, 1.0, 0.0)), dot(rel, normalize(cross(vec3(0.0, 1.0, 0.0), sun))));
-    float streamers = 0.5 + 0.5 * sin(angle * 14.0 + wrapPhase(phase() * 0.5, TAU)) * sin(angle * 5.0 - wrapPhase(phase() * 0.3, TAU));
-    sky += gold * pow(toSun, 40.0) * (0.45 + 0.35 * audioSwell());
-    sky += mix(gold, paletteStop(4), streamers) * pow(toSun, 8.0) * streamers * (0.2 + 0.45 * flare);
+    float streamers = 0.5 + 0.5 * cheapSine(angle * 14.0 + wrapPhase(phase() * 0.5, TAU)) * cheapSine(angle * 5.0 - wrapPhase(phase() * 0.3, TAU));
+    // Powers of the sun's nearness by squaring: the sky is every pixel's fog colour.
+    float sun2 = toSun * toSun;
+    float sun8 = square(sun2 * sun2);
+    float sun40 = square(square(sun8)) * sun8;
+    sky += gold * sun40 * (0.45 + 0.35 * audioSwell());
+    sky += mix(gold, paletteStop(4), streamers) * sun8 * streamers * (0.2 + 0.45 * flare);
     sky += vec3(1.0, 0.95, 0.85) * smoothstep(0.9986, 0.9991, toSun) * 0.7;
     vec3 colour = sky;
 
@@ -810,7 +907,9 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
     vec2 sparkGrid = vec2(g.x, gz) * 9.0;
     float sparkSize = max(0.06, 1.5 * length(fwidth(sparkGrid)));
     float firstGate = floor(run / gap);
-    if (gt < 1e5) {
+    // The pines first: where one stands in front, the snow behind it need not be shaded.
+    vec4 pine = slalomPines(ro, rd, run, SLALOM_GATES * gap, sun, gold, gt);
+    if (gt < 1e5 && gt < pine.x) {
         // Carved snow: broad mounds whose slopes catch the low sun ahead (only the broad
         // mounds: the finer drifts would flicker in the slope). The slope is taken across a
         // step on the ground, not between pixels (whose pairs would show as a checker where the
@@ -822,19 +921,22 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         float fine = noise2Loop(vec2(g.x * 1.3, gz * k * 4.0), vec2(4096.0, 4.0 * voyageCells(SLALOM_GATES * gap, 0.3)));
         float drift = mix(0.6 * mounds + 0.4 * mix(fine, 0.5, voyageBlur(footprint, 0.7)), 0.5, voyageBlur(footprint, 2.0));
         // Slopes towards the low sun catch its gold, the others lie in cold blue shade.
-        float lit = clamp(0.35 + 0.6 * (drift - 0.5) + 4.0 * dot(n, sun), 0.0, 1.0);
+        float lit = clamp(0.25 + 0.8 * (drift - 0.5) + 5.0 * dot(n, sun), 0.0, 1.0);
         float shadow = 0.0;
         vec2 toward = -normalize(sun.xz) * (1.8 / 0.09);
-        for (int k = -1; k < SLALOM_LOOK; ++k) {
-            float id = firstGate + float(k);
+        // Only the gates up to a shadow's length ahead of this point can shade it.
+        float shadowFirst = ceil((g.z + run) / gap - 1.0);
+        for (int k = 0; k < 4; ++k) {
+            float id = shadowFirst + float(k);
             vec2 base = vec2(1.1 * (mod(id, 2.0) < 0.5 ? 1.0 : -1.0), id * gap - run + gap);
             shadow = max(shadow, smoothstep(0.07, 0.01, sdSegment2(g.xz, base, base + toward)));
         }
         // The snow is white with a hint of the palette, held below white (it fills half the
         // view), gilded by the sun on its lit slopes; the shade takes a deep cold colour.
-        vec3 white = mix(vec3(0.9, 0.93, 1.0), paletteStop(3), 0.15) * mix(vec3(1.0), gold, 0.3);
-        white *= min(1.0, 0.52 / max(max(white.r, white.g), max(white.b, 1e-3)));
-        vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.15, 0.28, 0.65), 0.65) * 0.3;
+        // The palette only tints it: a pale palette must not turn the whole slope pink.
+        vec3 white = mix(vec3(0.9, 0.93, 1.0), paletteStop(3), 0.1) * mix(vec3(1.0), gold, 0.22);
+        white *= min(1.0, 0.44 / max(max(white.r, white.g), max(white.b, 1e-3)));
+        vec3 cold = mix(mix(paletteStop(0), paletteStop(3), 0.3), vec3(0.1, 0.2, 0.55), 0.75) * 0.22;
         // Wind-carved ripples across the slope, each lit on its side towards the sun and shaded
         // on the other, fading where they crowd.
         float rippleAt = gz * k * 12.0 + g.x * 0.8 + 1.5 * mounds;
@@ -863,16 +965,32 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
         colour = applyFog(snow, gt * 0.05, sky * 0.8);
     }
     float nearest = gt;
+    if (pine.x < nearest) {
+        nearest = pine.x;
+        colour = applyFog(pine.yzw, pine.x * 0.05, sky * 0.8);
+    }
+    if (nearest > 1e5) {
+        colour = slalomRange(rd, sky, rate, gold);
+    }
 
     // The gates: two poles with a banner stretched between them, alternating sides and colours.
-    // The banners are backlit by the sun ahead, glowing through their fabric.
-    for (int k = 0; k < SLALOM_LOOK; ++k) {
+    // The banners are backlit by the sun ahead, glowing through their fabric. A gate is only
+    // looked at by rays that pass through its frame, and what is seen of it fades once.
+    float gateT = 1e6;
+    vec3 gate = vec3(0.0);
+    for (int k = 0; k < ROLLED(SLALOM_LOOK); ++k) {
         float id = firstGate + float(k);
         float z = id * gap - run + gap;
         float left = mod(id, 2.0) < 0.5 ? 1.0 : -1.0;
+        float tf = (z - ro.z) / max(rd.z, 1e-3);
+        vec3 f = ro + rd * tf;
+        float reach = (f.x - 1.1 * left) * left;
+        if (tf <= 0.0 || tf > min(nearest, gateT) + 0.2 || reach < -0.25 || reach > 1.55 || f.y > 2.45 || f.y < -0.1) {
+            continue;
+        }
         vec3 tint = paletteStop(left > 0.0 ? 1 : 4);
         // The inner pole stands at the turn; the outer one a banner's width beyond it.
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < ROLLED(2); ++j) {
             float x = left * (1.1 + 1.3 * float(j));
             vec2 oc = ro.xz - vec2(x, z);
             vec2 dc = rd.xz;
@@ -882,26 +1000,24 @@ vec4 solarSlalomFragment(vec2 fragCoord) {
             float disc = b * b - a * c;
             float tp = (-b - sqrt(max(disc, 0.0))) / a;
             float y = ro.y + rd.y * tp;
-            if (disc > 0.0 && tp > 0.0 && tp < nearest && y > 0.0 && y < 2.3) {
-                nearest = tp;
+            if (disc > 0.0 && tp > 0.0 && tp < min(nearest, gateT) && y > 0.0 && y < 2.3) {
+                gateT = tp;
                 float band = step(0.5, fract(y * 3.0));
                 // The pole is lit from behind: a bright rim along its edge towards the sun.
                 float edge = sqrt(max(1.0 - disc / (a * 0.0081), 0.0));
-                colour = mix(tint * 0.7, vec3(0.75), band) * (0.45 + 0.5 * edge);
-                colour = applyFog(colour, tp * 0.12, sky * 0.9);
+                gate = mix(tint * 0.7, vec3(0.75), band) * (0.45 + 0.5 * edge);
             }
         }
-        float tf = (z - ro.z) / max(rd.z, 1e-3);
-        vec3 f = ro + rd * tf;
-        float reach = (f.x - 1.1 * left) * left;
         float wave = 0.06 * sin(reach * 5.0 - wrapPhase(phase() * 7.0, TAU) + id * TAU * 5.0 / SLALOM_GATES);
-        if (tf > 0.0 && tf < nearest && reach > 0.04 && reach < 1.26 && f.y > 1.1 + wave && f.y < 2.0 + wave) {
-            nearest = tf;
+        if (tf < min(nearest, gateT) && reach > 0.04 && reach < 1.26 && f.y > 1.1 + wave && f.y < 2.0 + wave) {
+            gateT = tf;
             float seam = smoothstep(0.05, 0.0, abs(f.y - 1.55 - wave));
             vec3 banner = tint * (0.55 + 0.45 * sin(reach * 5.0 + 1.0)) + incandescent(tint, 0.5) * 0.5 * pow(max(dot(rd, sun), 0.0), 4.0);
-            banner = mix(banner, vec3(0.9), seam * 0.6) + incandescent(tint, 0.3) * flare * 0.9;
-            colour = applyFog(banner, tf * 0.12, sky * 0.9);
+            gate = mix(banner, vec3(0.9), seam * 0.6) + incandescent(tint, 0.3) * flare * 0.9;
         }
+    }
+    if (gateT < 1e5) {
+        colour = applyFog(gate, gateT * 0.12, sky * 0.9);
     }
     return finish(colour, fragCoord);
 }
