@@ -150,30 +150,6 @@ vec3 shipEscape(vec2 c) {
     return vec3(0.0, 0.0, length(dz));
 }
 
-// The fleet's paint for an escape: slow escapes are the fire of the rigging, fast ones the
-// smoky sky, the set itself the dark hulls. `rate` is the count's change across a pixel.
-vec3 shipPaint(vec2 escape, float rate, float heat, float along) {
-    if (escape.y < 0.5) {
-        // The ships themselves: dark hulls with a glint of the fire on them.
-        return palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
-    }
-    float n = escape.x;
-    float fire = smoothstep(4.0, 22.0, n);
-    fire = mix(fire, 0.3, smoothstep(0.5, 1.5, rate));
-    // The sky round the fleet: smoke in bands of equal escape, finer bands fading out.
-    float bands = mix(0.5 + 0.5 * cos(n * 1.3), 0.5, smoothstep(0.15, 0.6, rate));
-    // The smoke glows with the fire it hangs round: brighter the nearer the fleet.
-    float glow = mix(smoothstep(2.0, 12.0, n), 0.5, smoothstep(0.5, 1.5, rate));
-    vec3 smoke = mix(paletteStop(0), paletteStop(1), 0.2 + 0.3 * heat + 0.3 * bands + 0.3 * glow) * (0.12 + 0.14 * bands + 0.2 * audioSwell() + 0.3 * glow);
-    vec3 colour = mix(smoke, palette(0.15 + 0.6 * fire) * (0.5 + 0.9 * fire), fire);
-    // The slowest escapes lie right against the hulls: they darken into them, so a hull's edge
-    // is a glow that fades into it rather than a hard line whose every pixel flips between fire
-    // and hull.
-    vec3 hull = palette(0.9 + 0.1 * along) * 0.08 + paletteStop(1) * 0.08 * heat;
-    colour = mix(colour, hull, smoothstep(24.0, 35.0, n));
-    return colour * (0.85 + 0.3 * kick() + 0.6 * kick() * fire + 0.55 * heat);
-}
-
 vec3 shipWorld(Ride ride) {
     vec2 exit = shipExit(ride);
     float t = exit.x;
@@ -184,7 +160,7 @@ vec3 shipWorld(Ride ride) {
     float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
     // Each wall's fleet sits a little apart from its neighbours', but not at the corners, where
     // the walls meet: a jump in c there would read as a seam of smoke along the corner.
-    vec2 c = vec2(-1.752 + 0.052 * across + 0.004 * wall * (1.0 - across * across), -0.095 + 0.11 * along);
+    vec2 c = vec2(-1.757 + 0.075 * across + 0.004 * wall * (1.0 - across * across), -0.1 + 0.13 * along);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
     vec3 escape = shipEscape(c);
     // The pixel's footprint in c: smooth over a wall, unlike the count, which leaps between
@@ -195,29 +171,26 @@ vec3 shipWorld(Ride ride) {
     // neighbours: that difference is shared by a block of four pixels, so the fleet's fringe
     // faded to its mean in square blocks and the walls read as hatching.
     float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 0.0;
-    vec3 colour = shipPaint(escape.xy, rate, heat, along);
-    // The rigging and the hulls' edges run finer than a pixel in places. A pixel within its
-    // footprint (the longer side, as on a wall seen edge-on) of the fleet's edge covers hull
-    // and rigging both, and so does one whose orbit never escaped but spreads faster than a
-    // pixel holds (the dust of tiny hulls): both take the mean of the two in proportion, so the
-    // rigging's threads soften into a glow instead of breaking into speckle. Where the count
-    // leaps from pixel to pixel, and deep down the shaft, where the footprint spans more of the
-    // fractal than the count can tell, the fleet fades to smoke lit by fire.
-    // An orbit that stays but spreads by even a few hundredths of the pixel's footprint lies in
-    // the fringe of dust round a hull, not deep inside it: a hull's edge at 1080p is a soft glow,
-    // not a spray of dark and bright pixels.
-    float cover = escape.y > 0.5 ? smoothstep(4.0, 0.5, escape.z / pixel) : smoothstep(0.004, 0.06, escape.z * pixel);
-    // A hull pixel (or one of the slowest escapes, painted dark as the hulls) beside bright ones
-    // is a hull's edge or a hull smaller than a pixel, a lone black speck in the smoke: most of
-    // it is fringe.
-    float hull = escape.y < 0.5 ? 1.0 : smoothstep(24.0, 35.0, escape.x);
-    cover = max(cover, hull * min(fwidth(hull) + fwidth(cover), 0.75));
-    vec3 rigging = mix(shipPaint(vec2(0.0), 0.0, heat, along), shipPaint(vec2(10.0, 1.0), 0.0, heat, along), 0.55);
-    // Both kinds of fringe pixel take one and the same mean, so the fringe's pixels, flipping
-    // from one kind to the other, are not a dither of two colours.
-    colour = mix(colour, rigging, max(cover, smoothstep(0.5, 2.0, rate)));
-    vec3 mean = mix(shipPaint(vec2(12.0, 1.0), 2.0, heat, along), paletteStop(1) * 0.1, 0.3);
-    colour = mix(colour, mean, smoothstep(0.0006, 0.003, pixel));
+    // The fleet is drawn as silhouettes: dark hulls and masts against a sky of smoke glowing with
+    // fire near them. A hull's edge lies where the estimated distance to the fleet falls to a few
+    // pixels, so every edge is a clean, smooth line at any size (the count alone flips from pixel
+    // to pixel along a fringe of tiny hulls and frays it into hair and speckle); slow escapes and
+    // escapes whose count leaps across a pixel are that fringe and join the hull. A rim of fire a
+    // few pixels wide burns round every hull and mast, and deep down the shaft, where a pixel
+    // spans more of the fractal than it can show, the wall takes the mean of sky and fleet.
+    float dpx = escape.y > 0.5 ? escape.z / max(pixel, 1e-9) : 0.0;
+    float n = escape.y > 0.5 ? escape.x : 36.0;
+    float bandRate = min(rate, 2.0);
+    float bands = mix(0.5 + 0.5 * cos(n * 1.1), 0.5, smoothstep(0.2, 0.7, bandRate));
+    float glow = exp(-escape.z / 0.006);
+    vec3 sky = mix(paletteStop(0), paletteStop(1), 0.25 + 0.35 * bands + 0.3 * heat) * (0.35 + 0.25 * bands + 0.25 * audioSwell());
+    vec3 fire = palette(0.2 + 0.3 * heat) * (0.9 + 0.5 * kick());
+    sky = mix(sky, fire, clamp(glow, 0.0, 1.0) * 0.8);
+    vec3 hullC = mix(paletteStop(0), palette(0.9 + 0.1 * along), 0.5) * 0.12 + paletteStop(1) * (0.05 * heat + 0.12 * kick());
+    float shipCover = max(max(1.0 - smoothstep(0.5, 4.0, dpx), smoothstep(14.0, 26.0, n)), smoothstep(0.15, 0.6, rate));
+    float rim = (1.0 - shipCover) * exp(-dpx / 4.0) * (1.0 - smoothstep(0.6, 2.0, rate));
+    vec3 colour = mix(sky, hullC, shipCover) + palette(0.1 + 0.25 * heat) * rim * (0.5 + 0.4 * kick());
+    colour = mix(colour, mix(sky, hullC, 0.4), smoothstep(0.0002, 0.001, pixel));
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
     // it, not along a bright line of their mean. The shade is broad and shallow, so a corner
     // seen along its length reads as a fold of the shaft, not as a dark stroke across the picture.
