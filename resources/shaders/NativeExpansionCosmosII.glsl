@@ -279,7 +279,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     float wander = wrapPhase(phase() * 0.07 + beatClock() * 0.05, TAU);
     vec2 p = (sceneCoord(fragCoord) - vec2(0.3 + 0.12 * sin(wander), -0.16 + 0.09 * cos(wander))) * 0.62;
     float t = phase();
-    float s = sqrt(sizeScale());
+    float s = sqrt(min(sizeScale(), 1.7));  // the sun stays a ball in the frame at the largest sizes
     float sunR = 0.22 * s;
     float r = length(p);
     float a = atan(p.y, p.x);
@@ -316,7 +316,10 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         // A thick loop of plasma, denser along its crest, with fainter gas filling its arch.
         float arch = (exp(-d * d / 0.003) + 0.25 * smoothstep(0.0, -0.05, d)) * step(0.0, local.y);
         float threads = 0.5 + 0.5 * noise2Loop(vec2(atan(e.y, e.x) * 10.0 - wrapPhase(t * 1.2, 16.0), d * 80.0), vec2(16.0, 1e4));
-        colour += mix(palette(0.6), incandescent(hot, 0.2), threads) * arch * (0.6 + threads) * (0.8 + 0.7 * kick());
+        // Cooler than the face: the loops glow in the palette's warm middle, brightest in their
+        // threads, so they stand out as arches of plasma rather than pale blobs.
+        vec3 plasma = mix(mix(paletteStop(1), paletteStop(0), 0.3), incandescent(hot, 0.1), threads * threads);
+        colour += plasma * arch * (0.35 + 0.8 * threads) * (0.8 + 0.7 * kick());
     }
 
     // The ejection: a cloud of plasma torn off the limb every few beats, a glowing twisted
@@ -353,20 +356,25 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         float coarse = noise3(m * 9.0);
         float granules = noise3(mg * 38.0) * 0.6 + noise3(mg * 85.0 + 5.0) * 0.4;
         granules = mix(granules, 0.5, smoothstep(0.2, 0.7, fwidth(mg.x * 85.0)));
-        float cells = smoothstep(0.25, 0.75, 0.35 * coarse + 0.65 * granules);
-        // Spots: a few, small, each a dark umbra in a warm penumbra.
-        float spotField = noise3(m * 5.0 + 3.0) * noise3(m * 11.0 + 8.0);
-        float penumbra = smoothstep(0.5, 0.55, spotField);
-        float umbra = smoothstep(0.62, 0.68, spotField);
+        float cells = smoothstep(0.3, 0.7, 0.35 * coarse + 0.65 * granules);
+        // Spots: a couple of groups in the sun's low latitudes, each spot a dark umbra in a
+        // warm penumbra; the rest of the face is clear and boils.
+        float band = smoothstep(0.55, 0.2, abs(m.y));
+        float spotField = noise3(m * 4.0 + 3.0) * noise3(m * 10.0 + 8.0) * band;
+        float penumbra = smoothstep(0.5, 0.56, spotField);
+        float umbra = smoothstep(0.6, 0.66, spotField);
         float mu = n.z;
-        float heat = (0.42 + 0.58 * pow(mu, 0.45)) * (0.82 + 0.3 * cells) * (1.0 - 0.35 * penumbra - 0.45 * umbra);
+        float heat = (0.3 + 0.7 * pow(mu, 0.6)) * (0.74 + 0.42 * cells) * (1.0 - 0.35 * penumbra - 0.45 * umbra);
         heat *= 1.0 + 0.15 * kick();
         // The ramp of a star's light: the palette's deep stop at the limb, through its warm
         // middle, to white-hot at the centre of the face.
-        vec3 surface = mix(paletteStop(0) * 0.8, paletteStop(1), smoothstep(0.3, 0.6, heat));
-        surface = mix(surface, incandescent(hot, 0.15), smoothstep(0.6, 0.88, heat));
-        surface = incandescent(surface, 0.35 * smoothstep(0.85, 1.15, heat));
-        surface *= 0.3 + 0.75 * heat;
+        // The limb glows a deep, dark red-orange and the face saturates towards the centre, so the
+        // disc burns in colour rather than lying pale and matte.
+        vec3 deep = mix(paletteStop(1), paletteStop(0), 0.45) * vec3(1.0, 0.55, 0.35);
+        vec3 surface = mix(deep, paletteStop(1), smoothstep(0.25, 0.6, heat));
+        surface = mix(surface, mix(hot, paletteStop(1), 0.35), smoothstep(0.55, 0.9, heat));
+        surface = incandescent(surface, 0.3 * smoothstep(0.9, 1.2, heat));
+        surface *= 0.25 + 0.9 * heat;
         // Bright faculae net the face near the limb, where the disc is darkest.
         surface += incandescent(hot, 0.4) * 0.35 * smoothstep(0.55, 0.8, coarse) * smoothstep(0.9, 0.3, mu) * (1.0 - penumbra);
         // The kick floods the face with the palette's hot colour.
