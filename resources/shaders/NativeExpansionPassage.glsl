@@ -2458,23 +2458,41 @@ float scarletSiphonPipeHit(vec2 o, vec2 d, float radius) {
     return (-b + sqrt(max(b * b - a * c, 0.0))) / a;
 }
 
-// The ribbed glass of the pipe at pattern distance z and angle a (0…1), lit by the liquid below.
-vec3 scarletSiphonGlass(float z, float a, float y, float t) {
+// The ribbed glass of the pipe at pattern distance z and angle a (0…1), lit by the liquid below:
+// dark clear glass, its raised ribs bevelled and lit on their edges, and two bright streaks of
+// light running along it as along any lit glass tube, so the pipe reads as glass down its whole
+// length instead of a soft wash of colour.
+// `rates` are the rib pattern's and the angle's change across a pixel.
+vec3 scarletSiphonGlass(float z, float a, float y, float t, vec2 rates) {
     float radius = scarletSiphonRadius();
-    float rib = abs(fract(z / SCARLET_SIPHON_RIB) - 0.5) * SCARLET_SIPHON_RIB;
-    float ribWidth = fwidth(z / SCARLET_SIPHON_RIB);
-    float ribLine = smoothstep(0.09 + ribWidth, 0.05, rib);
+    float ribAt = fract(z / SCARLET_SIPHON_RIB) - 0.5;
+    float ribWidth = rates.x;
+    float rib = abs(ribAt) * SCARLET_SIPHON_RIB;
+    float band = smoothstep(0.16 + ribWidth, 0.1, rib);
+    // The rib's two faces: one catches the light, the other falls into shade.
+    float bevel = band * sign(ribAt) * smoothstep(0.02, 0.1, rib);
+    float crest = smoothstep(0.05 + ribWidth, 0.0, rib);
+    // The ribs far down the pipe would flicker in the ripples' mirror: they fade with distance
+    // and where they crowd on screen.
+    float near = smoothstep(16.0, 5.0, t) * (1.0 - smoothstep(0.15, 0.4, ribWidth));
     // Light thrown up from the liquid: brightest just above its surface.
     float above = max(y - scarletSiphonLevel(), 0.0) / radius;
-    // The ribs far down the pipe would flicker in the ripples' mirror: they fade with distance.
-    ribLine *= smoothstep(14.0, 4.0, t);
-    float glow = exp(-above * 1.8) * (0.55 + 0.9 * kick());
-    float streak = 0.5 + 0.5 * sin(TAU * (a * 12.0 + z * (3.0 / SCARLET_SIPHON_PERIOD)));
+    float glow = exp(-above * 2.2) * (0.5 + 0.9 * kick());
     float frost = noise2Loop(vec2(a * 48.0, z * 2.0), vec2(48.0, 2.0 * SCARLET_SIPHON_PERIOD));
-    vec3 glass = mix(paletteStop(0), paletteStop(3), 0.35) * (0.14 + 0.14 * streak + 0.1 * frost);
-    glass += palette(0.15 + 0.2 * a) * glow * 0.6;
-    glass += mix(paletteStop(4), vec3(1.0), 0.3) * ribLine * (0.35 + 0.5 * glow);
-    return glass * (0.5 + 0.7 * exp(-0.12 * t));
+    float aRate = rates.y;
+    float streak = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        float width = k == 0 ? 0.012 : 0.006;
+        float off = abs(fract(a - (k == 0 ? 0.7 : 0.82) + 0.5) - 0.5);
+        float spread = max(width, aRate);
+        streak += (k == 0 ? 1.0 : 0.6) * exp(-square(off / spread)) * width / spread;
+    }
+    vec3 glass = mix(paletteStop(0), paletteStop(3), 0.35) * (0.1 + 0.08 * frost);
+    glass += palette(0.15 + 0.2 * a) * glow * 0.55;
+    vec3 edge = mix(paletteStop(4), vec3(1.0), 0.35);
+    glass += edge * near * (0.25 * band + 0.35 * crest + 0.3 * bevel) * (0.6 + 0.6 * glow);
+    glass += mix(edge, vec3(1.0), 0.4) * streak * (0.55 + 0.3 * audioSwell()) * (0.4 + 0.6 * exp(-0.08 * t));
+    return max(glass, vec3(0.0)) * (0.5 + 0.7 * exp(-0.12 * t));
 }
 
 vec3 scarletSiphonWorld(Ride ride) {
@@ -2497,19 +2515,39 @@ vec3 scarletSiphonWorld(Ride ride) {
     vec2 ripplePlace = vec2(across * 3.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 1.5);
     float ripple = fbm2Loop(ripplePlace, vec2(64.0, 1.5 * SCARLET_SIPHON_PERIOD));
     vec2 slope = slopeOf(ripple, vec2(across, q.z));
-    vec3 glass = scarletSiphonGlass(q.z, passageAngle(q.xy), q.y, t);
+    vec2 rates = vec2(fwidth(q.z / SCARLET_SIPHON_RIB), wrappedRate(passageAngle(q.xy)));
+    vec3 glass = scarletSiphonGlass(q.z, passageAngle(q.xy), q.y, t, rates);
+    // The liquid's flow lines and glowing veins: contours of two noises, drawn as lines whose
+    // width follows their rate on screen (found for every pixel: they take derivatives).
+    float swirl = fbm2Loop(vec2(across * 2.0 / radius + 4.0, mod(z, SCARLET_SIPHON_PERIOD) * 0.75 - ripple),
+                           vec2(64.0, 0.75 * SCARLET_SIPHON_PERIOD));
+    float veinRate = fwidth(swirl);
+    float vein = smoothstep(0.035 + 1.5 * veinRate, 0.0, abs(swirl - 0.5)) * (1.0 - smoothstep(0.03, 0.08, veinRate));
+    vec2 lanePlace = liquid ? vec2(across * 9.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 0.5)
+                            : vec2(passageAngle(q.xy) * 32.0, mod(z + 0.3 * flow, SCARLET_SIPHON_PERIOD) * 1.5);
+    float lane = noise2Loop(lanePlace, liquid ? vec2(64.0, 0.5 * SCARLET_SIPHON_PERIOD) : vec2(32.0, 1.5 * SCARLET_SIPHON_PERIOD));
+    float laneRate = fwidth(lane);
+    float flowLine = smoothstep(0.03 + 1.5 * laneRate, 0.0, abs(lane - 0.5)) * (1.0 - smoothstep(0.04, 0.1, laneRate));
+    // On the glass the same noise, round the pipe and along it, makes the caustics.
+    float caustic = smoothstep(0.05 + 1.5 * laneRate, 0.0, abs(lane - 0.35)) * (1.0 - smoothstep(0.04, 0.1, laneRate));
+    float heat = 0.7 + 0.9 * kick() + 0.3 * audioSwell();
     if (liquid) {
-        vec3 n = normalize(vec3(up - vec2(up.y, -up.x) * slope.x * 0.08, -slope.y * 0.08));
+        // Near the car the ripples stand out sharply; far off they settle, where they would
+        // flicker.
+        float choppy = 0.06 + 0.16 * smoothstep(14.0, 2.0, t);
+        vec3 n = normalize(vec3(up - vec2(up.y, -up.x) * slope.x * choppy, -slope.y * choppy));
         // Fresnel: the glass above mirrored at a glance, the glowing depth seen from above.
         float facing = clamp(dot(n, -ride.rd), 0.0, 1.0);
         float fresnel = 0.08 + 0.92 * pow(1.0 - facing, 4.0);
         vec3 r = reflect(ride.rd, n);
         float tUp = scarletSiphonPipeHit(q.xy, r.xy, radius);
         vec3 up = q + r * tUp;
-        vec3 mirrored = scarletSiphonGlass(up.z, passageAngle(up.xy), up.y, t + tUp);
-        float swirl = fbm2Loop(vec2(across * 2.0 / radius + 4.0, mod(z, SCARLET_SIPHON_PERIOD) * 0.75 - ripple),
-                               vec2(64.0, 0.75 * SCARLET_SIPHON_PERIOD));
-        vec3 depth = palette(0.1 + 0.5 * swirl) * (0.35 + 0.5 * swirl) * (0.7 + 0.9 * kick() + 0.3 * audioSwell());
+        // Mirrored in rippled liquid the glass's lines are blurred: twice their rates.
+        vec3 mirrored = scarletSiphonGlass(up.z, passageAngle(up.xy), up.y, t + tUp, 2.0 * rates);
+        // Dark liquid lit from within along glowing veins, streaked with bright flow lines.
+        vec3 depth = palette(0.1 + 0.5 * swirl) * (0.16 + 0.3 * swirl) * heat;
+        depth += incandescent(palette(0.05 + 0.3 * swirl), 0.25) * vein * 0.7 * heat;
+        depth += mix(paletteStop(4), vec3(1.0), 0.3) * flowLine * 0.35 * smoothstep(18.0, 4.0, t);
         colour = mix(depth, mirrored * 1.4, fresnel);
         // Bubbles riding the flow: bright rings on the surface.
         vec2 cell = vec2(across * 8.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 3.0);
@@ -2521,7 +2559,10 @@ vec3 scarletSiphonWorld(Ride ride) {
         colour += mix(paletteStop(4), vec3(1.0), 0.4) * ring * (0.6 + audioTreble()) * smoothstep(10.0, 2.0, t);
         colour += vec3(0.9, 0.85, 0.8) * pow(max(dot(r, normalize(vec3(0.3, 1.0, 0.4))), 0.0), 40.0) * 0.4;
     } else {
-        colour = glass;
+        // Light from the veins below is thrown up on the glass in wavering caustic lines, the
+        // brighter the nearer the liquid.
+        float above = max(q.y - level, 0.0) / radius;
+        colour = glass + incandescent(palette(0.1 + 0.2 * lane), 0.2) * caustic * exp(-above * 1.1) * 0.75 * heat;
     }
     // Far down the pipe the liquid and the glass merge in a red glow.
     vec3 fog = palette(0.2 + wrapPhase(phase() * 0.02, 2.0)) * (0.3 + 0.3 * audioSwell());
@@ -3123,8 +3164,12 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
 
 vec3 arcticRacewayWorld(Ride ride) {
     float half_ = arcticRacewayHalf();
-    vec3 colour = arcticRacewaySky(ride.rd, ride.along, true);
     float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
+    // The sky and its mountains are found only where no ground is met.
+    vec3 colour = vec3(0.0);
+    if (tGround >= 200.0) {
+        colour = arcticRacewaySky(ride.rd, ride.along, true);
+    }
     vec3 q = rideLocal(ride, ride.ro + ride.rd * min(tGround, 200.0));
     float across = q.x - arcticRacewayBend(q.z);
     float z = mod(q.z, ARCTIC_RACEWAY_PERIOD);
@@ -3133,7 +3178,14 @@ vec3 arcticRacewayWorld(Ride ride) {
     vec2 driftPeriod = vec2(64.0, 0.8 * ARCTIC_RACEWAY_PERIOD);
     float drift = 0.65 * noise2Loop(driftAt, driftPeriod) + 0.35 * noise2Loop(driftAt * 2.0 + 3.0, driftPeriod * 2.0);
     vec2 slope = slopeOf(drift, q.xz);
+    // Towards the horizon a drift spans only a few pixels and its shading would break into
+    // hatching: the drifts settle to their mean there.
+    float driftRate = max(fwidth(driftAt.x), fwidth(driftAt.y));
+    float settled = smoothstep(0.05, 0.2, driftRate);
+    drift = mix(drift, 0.45, settled);
+    slope *= (1.0 - settled) / max(1.0, 0.5 * length(slope));
     float dashRate = fwidth(z * 0.5);
+    float sideRate = fwidth(across);
     if (tGround < 200.0) {
         float side = abs(across);
         vec3 n = normalize(vec3(-slope.x * 0.6, 1.0, -slope.y * 0.6));
@@ -3142,7 +3194,13 @@ vec3 arcticRacewayWorld(Ride ride) {
         float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(q.xz * 40.0 + 0.5)));
         vec3 snow = mix(paletteStop(3), vec3(0.8, 0.9, 1.0), 0.8) * lit * 0.6 + vec3(sparkle) * (0.3 + audioTreble()) * smoothstep(5.0, 1.5, tGround);
         // Black ice: the sky mirrored in it, the road lines painted on it.
-        vec3 mirrored = arcticRacewaySky(reflect(ride.rd, vec3(0.0, 1.0, 0.0)), ride.along, false);
+        // Seen from a coaster's track, high over the road, the frost breaks the mirror up so far
+        // that only the aurora's mean glow is left of it: the curtains are not searched again.
+        vec3 reflected = reflect(ride.rd, vec3(0.0, 1.0, 0.0));
+        vec3 mirrored = ride.room > 0.0
+                            ? mix(paletteStop(0) * 0.35, paletteStop(1) * 0.12, smoothstep(0.0, 0.5, reflected.y)) +
+                                  palette(1.2 + wrapPhase(phase() * 0.03, 2.0)) * 0.12 * (0.5 + 0.9 * audioSwell() + 0.8 * kick())
+                            : arcticRacewaySky(reflected, ride.along, false);
         float fresnel = 0.25 + 0.75 * pow(1.0 - clamp(-ride.rd.y, 0.0, 1.0), 5.0);
         // The ice holds the aurora only as a dim sheen: a bright mirror would read as a second
         // sky, with the road's lines floating in it. Frost breaks it up into grey patches where
@@ -3153,7 +3211,11 @@ vec3 arcticRacewayWorld(Ride ride) {
         vec3 rime = mix(paletteStop(3), vec3(0.55, 0.62, 0.72), 0.6) * 0.32;
         road = ride.room > 0.0 ? mix(road * 0.55, rime, 0.7 * frost) : mix(road, rime, 0.45 * frost);
         float crowd = smoothstep(0.3, 0.8, dashRate);
-        float dash = mix(step(0.5, fract(z * 0.5)), 0.5, crowd) * smoothstep(0.05, 0.03, side);
+        // The centre line: short, narrow dashes, painted thinner still under a coaster's track
+        // (seen from above they would read as slabs lying loose on the ice).
+        float dashHalf = ride.room > 0.0 ? 0.018 : 0.03;
+        float dash = mix(step(0.6, fract(z * 0.5)), 0.4, crowd) * smoothstep(dashHalf + sideRate, dashHalf - sideRate, side);
+        dash *= ride.room > 0.0 ? 0.6 : 1.0;
         float edge = smoothstep(0.04, 0.02, abs(side - (half_ - 0.08)));
         float paint = dash + edge;
         road = mix(road, mix(paletteStop(4), vec3(1.0), 0.4) * (0.6 + 0.8 * kick()), clamp(paint, 0.0, 1.0));
@@ -3286,6 +3348,10 @@ vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     // A post right under the car would stand up from the bottom of the picture: the posts come
     // in a little ahead of it.
     float shown = smoothstep(reach, 0.6 * reach, hitAhead) * smoothstep(0.6, 1.4, hitAhead);
+    // Where the road's bend hides the track (see coasterTrackOver) its posts go with it, so none
+    // stands loose on the ice with nothing on top.
+    float hidden = coasterHiddenAt(ride);
+    shown *= smoothstep(hidden, 0.6 * hidden, hitAhead);
     return mix(colour, applyFog(post, nearest * 0.5, haze), shown);
 }
 
@@ -4027,7 +4093,8 @@ vec3 candyCathedralGlass(vec3 q, out float inWindow) {
     return mix(glass, vec3(0.03), lead);
 }
 
-vec3 candyCathedralWorld(Ride ride) {
+// `steps` bounds the search for the standing parts.
+vec3 candyCathedralWorld(Ride ride, int steps) {
     float scale = candyCathedralScale();
     float far = 30.0 * scale;
     float tFloor = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : far;
@@ -4035,7 +4102,7 @@ vec3 candyCathedralWorld(Ride ride) {
     float tPlane = min(min(tFloor, tOuter), far);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralStanding, ride, 36, tPlane, t, hit);
+    RIDE_MARCH(candyCathedralStanding, ride, steps, tPlane, t, hit);
     t = hit ? t : tPlane;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
@@ -4112,7 +4179,7 @@ vec4 candyCathedralFragment(vec2 fragCoord) {
     // From the nave, looking aslant across the arcade on the right.
     ride.ro = vec3(-0.7, 1.1, 0.0) * scale;
     ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(1.7, 1.9, 3.0) * scale, 1.0);
-    return finish(candyCathedralWorld(ride), fragCoord);
+    return finish(candyCathedralWorld(ride, 36), fragCoord);
 }
 
 vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
@@ -4120,8 +4187,9 @@ vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
     // stand in the picture rather than only the floor under the car.
     float scale = candyCathedralScale();
     Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterWatching(coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15), vec3(0.0, 2.2, 6.0) * scale, 0.35));
-    // The kick swells the whole nave's light, track and all.
-    return finish(coasterSwell(coasterTrack(ride, candyCathedralWorld(ride)), 0.3), fragCoord);
+    // The kick swells the whole nave's light, track and all. The track and the nearer columns
+    // hide much of the far nave, so its search is shorter.
+    return finish(coasterSwell(coasterTrack(ride, candyCathedralWorld(ride, 26)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -4868,9 +4936,12 @@ vec4 crystalCarouselFragment(vec2 fragCoord) {
 
 vec4 crystalCarouselCoasterFragment(vec2 fragCoord) {
     float scale = crystalCarouselScale();
-    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale, coasterSwaying(coasterOf(TRACK_LATTICE, 0.5, 0.07, 0.12, 0.05), 0.5));
+    // The rider keeps an eye on the carousels ahead on the right, their crystal riders at eye
+    // height, so they stand in the picture rather than the promenade's floor.
+    Coaster coaster = coasterWatching(coasterSwaying(coasterOf(TRACK_LATTICE, 0.5, 0.07, 0.1, 0.05), 0.5), vec3(1.8, 1.5, 6.0) * scale, 0.4);
+    Ride ride = coasterRide(sceneCoord(fragCoord), crystalCarouselDistance(), CRYSTAL_CAROUSEL_PERIOD * scale, vec2(0.0, 0.9) * scale, 0.6 * scale, coaster);
     // The car swings half as far round its room as most: banked further, the promenade's floor
     // would fill half the picture. Its search for the carousels is shorter: the track and the
     // nearer carousels hide much of the far ones.
-    return finish(coasterTrack(ride, crystalCarouselWorld(ride, 12, 10.0)), fragCoord);
+    return finish(coasterTrack(ride, crystalCarouselWorld(ride, 10, 9.0)), fragCoord);
 }
