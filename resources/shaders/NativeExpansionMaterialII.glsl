@@ -448,11 +448,19 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float floorY = -0.42;
     float clock = wrapPhase(t * (1.2 + 0.8 * audioTreble()), 256.0);
     float turn = wrapPhase(t * 0.45 + beatClock() * 0.55, TAU);
-    // The view walks along the wall and back, and steps in towards the flames and away (the
-    // rail stays put at the foot of the picture), hurried by the beat clock.
+    // The view walks along the wall and back, steps in towards the flames and away, and turns
+    // from facing the wall to looking along it, so the row of burners runs off into the
+    // distance one way and then the other, hurried by the beat clock.
     float walk = wrapPhase(t * 0.06 + beatClock() * 0.05, TAU);
-    p = (p - vec2(0.0, floorY)) * (1.0 + 0.3 * sin(walk * 1.3 + 0.7)) + vec2(0.0, floorY);
-    vec2 w = p + vec2(0.9 * sin(walk), 0.0);
+    float yaw = 0.62 * sin(walk * 1.7 + 0.4);
+    float back = 1.0 + 0.3 * sin(walk * 1.3 + 0.7);
+    vec3 eye = vec3(0.9 * sin(walk), 0.02, -back);
+    vec3 ahead = vec3(sin(yaw), -0.06, cos(yaw));
+    vec3 right = normalize(vec3(ahead.z, 0.0, -ahead.x));
+    vec3 ray = normalize(ahead + right * p.x + cross(ahead, right) * p.y);
+    // Where the ray meets the wall (the plane z = 0), in wall units along and up it.
+    vec2 w = eye.xy + ray.xy * (-eye.z / max(ray.z, 0.05));
+    p = vec2(w.x - eye.x, w.y);
     // Which column of rising air p is in, and how hot it is there.
     float column = (w.x + 0.5 * spacing) / spacing;
     float ci = floor(column);
@@ -503,14 +511,20 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
         vec3 rail = mix(paletteStop(3), vec3(0.5), 0.4) * (0.25 + 0.5 * glowAlong * (1.0 - u));
         // Below the rail, the hearth's stone floor, warmed by the flames and mirroring their
         // glow: a rolled or wide view never looks into a dark hole.
-        float below = floorY - 0.06 - p.y;
-        vec3 hearth = mix(paletteStop(0), paletteStop(3), 0.35) * (0.3 + 0.1 * noise2(q * 20.0));
-        hearth += flameLight * 0.35 * glowAlong * exp(-below * 3.0);
+        // The hearth is a floor running out from the foot of the wall towards the viewer: found
+        // where the ray meets it, so it lies in the same perspective as the wall.
+        vec2 onFloor = eye.xz + ray.xz * ((floorY - 0.06 - eye.y) / min(ray.y, -0.02));
+        float below = max(onFloor.y * -1.0, 0.0);
+        vec2 flags = onFloor * vec2(4.0, 4.0);
+        vec2 flagEdge = abs(fract(flags) - 0.5);
+        float seam = smoothstep(0.47, 0.5, max(flagEdge.x, flagEdge.y)) * (1.0 - smoothstep(0.1, 0.35, fwidth(flags.x) + fwidth(flags.y)));
+        vec3 hearth = mix(paletteStop(0), vec3(0.2), 0.5) * (0.22 + 0.1 * noise2(onFloor * 20.0)) * (1.0 - 0.6 * seam);
+        hearth += flameLight * 0.4 * glowAlong * exp(-below * 4.0);
         colour = p.y > floorY - 0.06 ? rail : hearth;
     }
-    float flameH = (0.1 + 0.03 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
+    float flameH = (0.15 + 0.04 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
     float h = (p.y - floorY) / max(flameH, 1e-3);
-    float flameW = 0.026 * (1.0 - h) * (1.0 + 0.3 * sin(h * 9.0 - clock * 6.0));
+    float flameW = 0.036 * (1.0 - h) * (1.0 + 0.3 * sin(h * 9.0 - clock * 6.0));
     float flame = smoothstep(fwidth(p.x) + 0.004, 0.0, abs(across) - flameW) * step(0.0, h) * step(h, 1.0);
     vec3 blue = mix(paletteStop(3), vec3(0.4, 0.6, 1.0), 0.5);
     colour += mix(blue * 1.3, incandescent(flameLight, 0.3), smoothstep(0.2, 1.0, h)) * flame * 1.2;
