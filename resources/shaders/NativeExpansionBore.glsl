@@ -176,7 +176,7 @@ const float RINGWORLD_RADIUS = 24.0;  // the circumference is the period: the ri
 const float RINGWORLD_PERIOD = TAU * RINGWORLD_RADIUS;
 const float RINGWORLD_FLOOR = -0.9;  // the land below the camera
 const float RINGWORLD_RIM = 1.2;     // the height of the rim walls
-const float RINGWORLD_CELLS = 96.0;  // land noise cells around the ring
+const float RINGWORLD_CELLS = 48.0;  // land noise cells around the ring
 
 float ringworldHalfWidth() { return 5.0 * sizeScale(); }
 
@@ -191,7 +191,7 @@ vec2 ringworldRise(float z) {
 
 // The land at (across, around) in world units: height 0…1 and whether it is sea.
 float ringworldHeight(vec2 land) {
-    vec2 g = vec2(land.x * 0.64, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
+    vec2 g = vec2(land.x * 0.32, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
     // Broad continents, and fine ground for the land close under a low camera.
     return fbm2Loop(g, vec2(1e4, RINGWORLD_CELLS)) + 0.008 * (noise2Loop(g * 32.0, vec2(1e4, RINGWORLD_CELLS * 32.0)) - 0.5);
 }
@@ -242,11 +242,16 @@ vec3 ringworldWorld(Ride ride) {
     // Fields, woods and ridges on the land close by, eight to a cell of the continents: seen from
     // low over the band they give the near ground a grain and a lit relief instead of a blur of
     // the broad colours. They fade out before they crowd below a few pixels.
-    vec2 fieldAt = vec2(at.x * 0.64, s * (RINGWORLD_CELLS / RINGWORLD_PERIOD)) * 8.0;
-    float fieldRate = max(fwidth(fieldAt.x), min(fwidth(fieldAt.y), fwidth(mod(fieldAt.y + 4.0 * RINGWORLD_CELLS, 8.0 * RINGWORLD_CELLS))));
+    vec2 fieldAt = vec2(at.x * 0.64, s * (RINGWORLD_CELLS / RINGWORLD_PERIOD)) * 16.0;
+    float fieldRate = max(fwidth(fieldAt.x), min(fwidth(fieldAt.y), fwidth(mod(fieldAt.y + 8.0 * RINGWORLD_CELLS, 16.0 * RINGWORLD_CELLS))));
     float near = 1.0 - smoothstep(0.06, 0.25, fieldRate);
-    float fields = noise2Loop(fieldAt, vec2(1e4, RINGWORLD_CELLS * 8.0));
-    vec2 slope = slopeOf(h + 0.03 * fields * near, landAt);
+    float fields = noise2Loop(fieldAt, vec2(1e4, RINGWORLD_CELLS * 16.0));
+    // The land's slope from two more samples a short step across and along: smooth at any size
+    // (a slope from the change between neighbouring pixels is shared by blocks of four and lit
+    // the coasts in steps), the step widening with the pixel's footprint so that far land is
+    // lit by its broad forms only.
+    float step_ = clamp(max(fwidth(at.x), fwidth(landAt.y) > 1.0 ? 0.0 : fwidth(landAt.y)) * 2.0, 0.2, 1.5);
+    vec2 slope = vec2(ringworldHeight(landAt + vec2(step_, 0.0)) - h, ringworldHeight(landAt + vec2(0.0, step_)) - h) / step_;
     // The rate of s measured on a copy that wraps elsewhere, so the wrap does not read as steep.
     float crowd = smoothstep(0.02, 0.2, min(fwidth(s), fwidth(mod(s + 0.5 * RINGWORLD_PERIOD, RINGWORLD_PERIOD))));
     vec3 sky = ringworldSky(d);
@@ -263,15 +268,20 @@ vec3 ringworldWorld(Ride ride) {
         float strip = smoothstep(0.04, 0.0, abs(up - 0.85)) * (0.5 + 1.5 * kick() + 0.6 * audioBass());
         colour = stone * sunlight + paletteStop(2) * strip;
     } else if (land) {
-        float sea = smoothstep(0.5, 0.44, h);
-        vec3 ground = mix(paletteStop(2) * 0.7, paletteStop(3), smoothstep(0.48, 0.75, h));
-        ground = mix(ground, vec3(0.85), smoothstep(0.72, 0.8, h) * 0.6);
-        ground *= mix(1.0, 0.6 + 0.7 * fields, near);
-        vec3 water = paletteStop(1) * (0.35 + 0.3 * h);
+        float coastRate = max(fwidth(h), 0.004);
+        float sea = smoothstep(0.5 + coastRate, 0.47 - coastRate, h);
+        // Lowland, upland and bare mountain in broad smooth bands, a pale beach along the coast
+        // and snow on the highest ground.
+        vec3 ground = mix(paletteStop(2) * 0.75, paletteStop(3), smoothstep(0.5, 0.7, h));
+        ground = mix(ground, mix(paletteStop(3), vec3(0.55), 0.5), smoothstep(0.66, 0.76, h));
+        ground = mix(ground, vec3(0.85), smoothstep(0.74, 0.82, h) * 0.6);
+        ground = mix(ground, mix(paletteStop(4), vec3(0.9), 0.5), smoothstep(0.53, 0.5, h) * 0.5);
+        ground *= mix(1.0, 0.88 + 0.22 * fields, near);
+        vec3 water = paletteStop(1) * (0.3 + 0.5 * smoothstep(0.3, 0.5, h));
         // Hills lit slantwise by the sun over the ring's axis. The slope is measured over a
         // block of pixels, so it is given a gentle hand: a steep one would light the coasts in
         // steps and blotches at a large picture.
-        float relief = clamp(1.0 - 1.6 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.55, 1.35);
+        float relief = clamp(1.0 - 2.5 * dot(slope, vec2(0.6, 0.8)) * (1.0 - crowd), 0.5, 1.4);
         colour = mix(ground * relief, water, sea) * sunlight;
         // Glints on the sea and cities on the night side.
         colour += sea * mix(vec3(1.0), paletteStop(4), 0.5) * 0.25 * day * (1.0 - crowd);
@@ -284,7 +294,7 @@ vec3 ringworldWorld(Ride ride) {
         colour += paletteStop(4) * city * twinkle * (0.8 + audioTreble()) * (1.0 - crowd);
         // Clouds drifting over the land.
         float cloud = smoothstep(0.55, 0.8, fbm2Loop(vec2(at.x * 0.2, s * (64.0 / RINGWORLD_PERIOD) + wrapPhase(phase() * 0.05, 64.0)), vec2(1e4, 64.0)));
-        colour = mix(colour, vec3(0.9) * sunlight, cloud * 0.7);
+        colour = mix(colour, vec3(0.9) * sunlight, cloud * 0.45);
         // The band edge: a dark shore along the foot of the rims.
         colour *= smoothstep(0.0, 0.25, halfWidth - abs(at.x));
     } else {
