@@ -966,10 +966,14 @@ vec3 auroraCorkscrewWorld(Ride ride) {
         vec3 from = vec3(ride.ro.x + ride.rd.x * iceT, 0.0, ride.rd.z * iceT);
         Ride bounce = ride;
         vec3 reflected = auroraCorkscrewSky(bounce, from, mirrored);
-        vec3 ice = mix(paletteStop(0), vec3(0.5, 0.55, 0.6), 0.4) * (0.1 + 0.1 * cracks.z);
-        // The aurora's light lies on the ice under the corkscrew.
-        ice += mix(paletteStop(1), paletteStop(3), 0.5) * 0.12 * exp(-abs(from.x) * 0.5) * (0.7 + kick());
-        ice = ice * (1.0 - 0.5 * crack) + reflected * (0.55 - 0.3 * crack);
+        // Plates of ice, each its own shade, lit by the aurora: its light pools broadly on the
+        // ice under the corkscrew, and the cracks between the plates catch it as glowing seams,
+        // so the plain reads as ice rather than a dark slab.
+        vec3 ice = mix(paletteStop(0), vec3(0.5, 0.55, 0.6), 0.45) * (0.14 + 0.16 * cracks.z);
+        vec3 glow = mix(paletteStop(1), paletteStop(3), 0.5);
+        float pool = exp(-abs(from.x) * 0.3) * (0.7 + kick() + 0.4 * audioSwell());
+        ice += glow * (0.08 + 0.1 * cracks.z) * pool;
+        ice = ice * (1.0 - 0.4 * crack) + reflected * (0.55 - 0.3 * crack) + glow * crack * 0.35 * pool;
         colour = applyFog(ice, iceT, night);
     }
     return colour;
@@ -989,7 +993,7 @@ vec4 auroraCorkscrewCoasterFragment(vec2 fragCoord) {
     // swings only half way round, so the ice stays below and the aurora above, and the rider
     // looks up along the corkscrew as well as down the track.
     Ride ride = coasterRide(sceneCoord(fragCoord), auroraCorkscrewDistance(), auroraCorkscrewPeriod(),
-                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterWatching(coasterSwaying(coasterOf(TRACK_RAILS, 0.45, 0.08, 0.18, 0.1), 0.5), vec3(0.0, AURORA_CORKSCREW_HEIGHT + 0.8, 8.0), 0.65));
+                            vec2(0.0, AURORA_CORKSCREW_HEIGHT - 0.4), 1.3, coasterWatching(coasterSwaying(coasterOf(TRACK_RAILS, 0.45, 0.08, 0.14, 0.1), 0.5), vec3(0.0, AURORA_CORKSCREW_HEIGHT + 1.6, 8.0), 0.7));
     return finish(coasterTrack(ride, auroraCorkscrewWorld(ride)), fragCoord);
 }
 
@@ -3024,7 +3028,9 @@ vec4 iridescentDescentFragment(vec2 fragCoord) {
 }
 
 vec4 iridescentDescentCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf(), coasterOf(TRACK_RAILS, 0.55, 0.09, 0.19, 0.05));
+    // In a square shaft a track swung far round its room climbs a wall ahead of the car and reads
+    // as a hook: the ride swings less far and sits lower, and still banks well past 30°.
+    Ride ride = coasterRide(sceneCoord(fragCoord), iridescentDescentDistance(), IRIDESCENT_DESCENT_PERIOD, 0.75 * iridescentDescentHalf(), coasterSwaying(coasterOf(TRACK_RAILS, 0.55, 0.09, 0.15, 0.05), 0.6));
     return finish(coasterTrack(ride, iridescentDescentWorld(ride)), fragCoord);
 }
 

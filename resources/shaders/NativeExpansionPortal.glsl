@@ -152,7 +152,9 @@ vec4 chainmailBoreFragment(vec2 fragCoord) {
 }
 
 vec4 chainmailBoreCoasterFragment(vec2 fragCoord) {
-    Ride ride = coasterRide(sceneCoord(fragCoord), chainmailDistance(), CHAINMAIL_PERIOD, 0.62, coasterOf(TRACK_RAILS, 0.55, 0.09, 0.16, 0.05));
+    // A track swung far round the bore climbs its wall ahead of the car and reads as a hook: the
+    // ride swings less far, and still banks well past 30°.
+    Ride ride = coasterRide(sceneCoord(fragCoord), chainmailDistance(), CHAINMAIL_PERIOD, 0.62, coasterSwaying(coasterOf(TRACK_RAILS, 0.55, 0.09, 0.15, 0.05), 0.6));
     return finish(coasterTrack(ride, chainmailWorld(ride)), fragCoord);
 }
 
