@@ -1337,12 +1337,19 @@ vec4 zebraWarpFragment(vec2 fragCoord) {
     // Where stripes crowd towards a pixel, show their average instead of shimmer.
     dark = mix(dark, 0.5 + 0.3 * threshold, smoothstep(0.3, 0.5, rate));
     // The kick floods the dark stripes with colour and lights the throat's core.
-    vec3 light = mix(paletteStop(2), vec3(1.0), 0.45);
-    vec3 ink = mix(paletteStop(0) * 0.06, palette(depth * 0.05 + wrapPhase(phase() * 0.04, 2.0)) * 0.6, kick());
+    vec3 light = mix(paletteStop(2), vec3(1.0), 0.3);
+    vec3 ink = mix(paletteStop(0) * 0.06, palette(depth * 0.05 + wrapPhase(phase() * 0.04, 2.0)) * 0.45, 0.85 * kick());
+    // Each light stripe is a rounded band of hide: full in its middle, rolling into shadow at
+    // its edges where it dips under the dark stripes (faded where the stripes crowd).
+    float roll = mix(smoothstep(threshold, threshold - 1.0, wave), 0.6, smoothstep(0.1, 0.4, rate));
+    light *= 0.55 + 0.55 * roll;
     // The throat's folds: each bulge of its radius is lit on the side that faces the light and
     // falls into shade on the other, so the hide has relief, with a sheen along the crests.
     float fold = 0.54 * cos(3.0 * a + swirl) + 0.4 * cos(5.0 * a - 1.3 * swirl);
     float shade = mix(1.0, clamp(0.75 + 0.5 * fold, 0.3, 1.2), smoothstep(0.05, 0.35, length(p)));
+    // A lamp far down the throat: the walls nearest the camera, at the picture's edges, fall
+    // off into shadow, so the throat reads as a deep tube rather than a flat print.
+    shade *= 0.45 + 0.65 * smoothstep(1.1, 0.25, length(p));
     vec3 colour = mix(light, ink, dark) * shade;
     colour += light * 0.3 * (1.0 - dark) * smoothstep(0.35, 0.9, fold);
     // Depth: the throat darkens into a tinted core.
