@@ -391,7 +391,7 @@ vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // surfaces (with fewer, rays ran out beside a strand and tore its edge into notches and holes
     // onto the sleeve). Seen from the track the kick's tempering holds the brightest strands down;
     // the swell lifts the whole ride again.
-    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 20, 5.0)), 0.3), fragCoord);
+    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 16, 4.5)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
