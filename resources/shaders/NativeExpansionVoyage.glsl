@@ -382,34 +382,38 @@ vec4 amberAqueductFragment(vec2 fragCoord) {
 // the beat clock speeds the streams, the treble crowds them. Size scales the bridges' spacing.
 
 const float OVERPASS_BRIDGES = 32.0;  // bridges in one period of the road
-const int OVERPASS_LOOK = 5;          // bridges searched ahead
+const int OVERPASS_LOOK = 3;          // bridges searched ahead
 const float OVERPASS_DECK = 3.0;      // underside of a deck
 const float OVERPASS_SLAB = 0.6;      // thickness of a deck
 const float OVERPASS_GLASS = 1.3;     // height of the parapet on it
-const float OVERPASS_WIDTH = 1.4;     // length of a deck along the road
+const float OVERPASS_WIDTH = 2.6;     // length of a deck along the road
 const float OVERPASS_PIER = 4.6;      // the piers' distance from the road's middle
 
-float overpassSpacing() { return 14.0 * mix(1.0, sizeScale(), 0.6); }
+float overpassSpacing() { return 24.0 * mix(1.0, sizeScale(), 0.6); }
 
 // The light of a parapet at (x, height within the glass 0…1) on bridge `id`: lanes of photons
 // streaking across, each lane its own way.
 vec3 overpassPhotons(float x, float h, float id, float blur) {
-    float lanes = 4.0;
-    float lane = floor(h * lanes);
-    float inLane = fract(h * lanes) - 0.5;
-    float direction = mod(lane + id, 2.0) < 0.5 ? 1.0 : -1.0;
-    float flow = wrapPhase(phase() * 3.0 + beatClock() * 5.0, 512.0);
-    float u = x * 0.7 - direction * flow * (1.0 + 0.3 * lane);
-    float cell = floor(u);
-    float seed = hash12(vec2(mod(cell, 512.0), lane + id * 7.0));
-    float present = step(0.55 - 0.35 * audioTreble(), seed);
-    float head = fract(u);
-    float streak = direction > 0.0 ? head : 1.0 - head;
-    float dash = present * pow(streak, 3.0) * smoothstep(0.3, 0.08, abs(inLane));
-    dash = mix(dash, 0.15 * (0.45 + 0.35 * audioTreble()), blur);
-    // Lanes and dashes too fine to tell apart take one mean colour, not a speckle of theirs.
-    vec3 colour = palette(mix(0.3 * lane + 0.2 * seed, 0.55, blur) + 0.25 * id);
-    return colour * (dash * (1.4 + 2.2 * kick()) + 0.22);
+    vec3 light = vec3(0.0);
+    for (int lane = 0; lane < 2; ++lane) {
+        float fl = float(lane);
+        float direction = mod(fl + id, 2.0) < 0.5 ? 1.0 : -1.0;
+        float flow = wrapPhase(phase() * 2.0 + beatClock() * 4.0, 512.0);
+        float u = x * 0.3 - direction * flow * (1.0 + 0.4 * fl);
+        float cell = floor(u);
+        float seed = hash12(vec2(mod(cell, 512.0), fl + id * 7.0));
+        float present = step(0.45 - 0.3 * audioTreble(), seed);
+        // A photon: a bright head with a tail fading behind it, on its lane's thread of light.
+        float along = direction > 0.0 ? fract(u) : 1.0 - fract(u);
+        float comet = present * pow(along, 6.0);
+        float across = (h - 0.32 - 0.36 * fl) / (0.05 + 0.12 * blur);
+        float core = exp(-across * across);
+        float thread = exp(-across * across * 0.3) * 0.12;
+        comet = mix(comet, 0.12, blur);
+        vec3 colour = palette(0.3 * fl + 0.15 * seed + 0.25 * id);
+        light += colour * (core * comet * (1.6 + 2.0 * kick()) + thread);
+    }
+    return light;
 }
 
 // The nearest part of a bridge along a ray: (t, what: 0 none, 1 parapet, 2 slab face,
@@ -462,7 +466,7 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
 // The glow of the sky over the city at night: a band of the city's colour low down under a deep
 // sky, which the kick floods with another of the palette's colours.
 vec3 overpassGlow(vec3 rd) {
-    vec3 low = mix(paletteStop(1), paletteStop(3), 0.6 * kick()) * (0.5 + 0.3 * kick());
+    vec3 low = mix(paletteStop(1), paletteStop(3), 0.45 * kick()) * (0.5 + 0.15 * kick());
     return mix(low, paletteStop(0) * 0.12, smoothstep(0.0, 0.6, rd.y));
 }
 
@@ -471,13 +475,13 @@ vec3 overpassGlow(vec3 rd) {
 // windows too small to tell apart fade to their mean (the skyline is only a few pixels tall).
 vec3 overpassSky(vec3 rd, float rate) {
     vec3 colour = overpassGlow(rd);
-    float bearing = atan(rd.x, rd.z) * 24.0;
+    float bearing = atan(rd.x, rd.z) * 14.0;
     float tower = floor(bearing);
-    float height = 0.02 + 0.08 * hash11(mod(tower, 512.0) + 3.0);
+    float height = 0.03 + 0.15 * square(hash11(mod(tower, 512.0) + 3.0)) + 0.03 * hash11(mod(tower, 512.0) + 9.0);
     if (rd.y < height + rate) {
         float body = smoothstep(height + rate, height - rate, rd.y);
-        vec2 window = vec2(fract(bearing) * 8.0, rd.y * 200.0);
-        vec2 footprint = rate * vec2(8.0 * 24.0, 200.0);
+        vec2 window = vec2(fract(bearing) * 8.0, rd.y * 160.0);
+        vec2 footprint = rate * vec2(8.0 * 14.0, 160.0);
         float blur = smoothstep(0.3, 0.7, max(footprint.x, footprint.y));
         // Each window a lit box in the middle of its cell, its edges a pixel soft; where they
         // crowd, the tower glows with their mean.
@@ -512,8 +516,9 @@ vec3 overpassShade(vec3 hit, vec2 surface, float rate, float lead, vec3 rd) {
         return concrete * 0.08 + overpassPhotons(surface.x, surface.y, hit.z, blur) + paletteStop(4) * rail * 0.5 * (0.6 + kick());
     }
     if (hit.y < 2.5) {
-        float strip = overpassLine(abs(surface.y - 0.5) * OVERPASS_SLAB, 0.2 * OVERPASS_SLAB, pixel);
-        return concrete * (0.3 + 0.1 * surface.y) + palette(0.25 * hit.z) * strip * 0.6 * (0.6 + 1.5 * kick());
+        // The deck's face: concrete lit from below by the road's glow, a band of light along it.
+        float strip = overpassLine(abs(surface.y - 0.5) * OVERPASS_SLAB, 0.12 * OVERPASS_SLAB, pixel);
+        return concrete * (0.55 - 0.25 * surface.y) + palette(0.25 * hit.z) * (strip * 0.9 + 0.12) * (0.6 + 1.5 * kick());
     }
     if (hit.y < 3.5) {
         // Lamps in a dashed row under the deck; their ends soften over a pixel and far rows glow
@@ -529,12 +534,71 @@ vec3 overpassShade(vec3 hit, vec2 surface, float rate, float lead, vec3 rd) {
     return concrete * (0.16 + 0.08 * edge) + palette(0.5) * strip * (0.4 + kick());
 }
 
+// Lamp standards down the central reservation, three to a span between bridges, each with two
+// arms reaching out over the carriageways: `span` apart, their lamps OVERPASS_LAMP high.
+const float OVERPASS_LAMP = 4.4;
+float overpassLampGap() { return overpassSpacing() / 3.0; }
+float overpassLampZ(float z, float distance) {
+    float gap = overpassLampGap();
+    return (floor((z + distance) / gap) + 0.5) * gap - distance;
+}
+
+// The sodium light of the lamps on the road at ground point g: a pool under each lamp head.
+float overpassPools(vec2 g, float distance) {
+    float gap = overpassLampGap();
+    float z = overpassLampZ(g.y, distance);
+    float dz = g.y - z;
+    float across = square(abs(g.x) - 1.3);
+    return exp(-(dz * dz + across) / 6.0) + exp(-(square(dz - gap) + across) / 6.0) + exp(-(square(dz + gap) + across) / 6.0);
+}
+
+// A lamp standard along the ray, if it meets one before `nearest`: (t, shade), and the glow of
+// the nearest lamp heads about the ray.
+vec2 overpassStandard(vec3 ro, vec3 rd, float distance, float nearest, float rate, out vec3 glow) {
+    vec2 best = vec2(1e6, 0.0);
+    // The pole, where the ray crosses the reservation.
+    float tx = -ro.x / (abs(rd.x) > 1e-4 ? rd.x : 1e-4);
+    vec3 q = ro + rd * tx;
+    float zPole = overpassLampZ(q.z, distance);
+    float poleWidth = 0.09 + 0.7 * rate * min(tx, 40.0);
+    if (tx > 0.0 && tx < nearest && q.y > 0.0 && q.y < OVERPASS_LAMP && abs(q.z - zPole) * abs(rd.x) < poleWidth * length(rd.xz)) {
+        best = vec2(tx, 0.5 + 0.5 * q.y / OVERPASS_LAMP);
+    }
+    // The arms, where the ray crosses the plane of the nearest standard ahead.
+    float zArm = overpassLampZ(ro.z + 3.0, distance);
+    for (int i = 0; i < 2; ++i) {
+        float tz = (zArm + float(i) * overpassLampGap() - ro.z) / max(rd.z, 1e-3);
+        vec3 a = ro + rd * tz;
+        float armWidth = 0.06 + 0.7 * rate * tz;
+        if (tz < min(best.x, nearest) && abs(a.x) < 1.4 && abs(a.y - OVERPASS_LAMP + 0.1 * a.x * a.x) < armWidth) {
+            best = vec2(tz, 0.8);
+        }
+    }
+    // The heads: the ray's nearest lamp on each side, where it passes that row of lamps.
+    glow = vec3(0.0);
+    vec3 sodium = incandescent(paletteStop(2), 0.35);
+    for (int side = 0; side < 2; ++side) {
+        vec2 head = vec2(float(side) * 2.6 - 1.3, OVERPASS_LAMP - 0.17);
+        vec2 off = head - ro.xy;
+        float tl = max(dot(off, rd.xy) / max(dot(rd.xy, rd.xy), 1e-6), 0.0);
+        float zl = overpassLampZ(ro.z + rd.z * tl, distance);
+        vec3 lamp = vec3(head, zl);
+        float along = max(dot(lamp - ro, rd), 0.0);
+        float d = length(ro + rd * along - lamp);
+        // The lamp itself hides behind what is nearer; its small halo glares over the edge.
+        float seen = step(along, min(best.x, nearest) + 0.5);
+        glow += sodium * (smoothstep(0.14, 0.08, d) * 1.5 * seen + exp(-d * d / 0.12) * (0.35 + 0.25 * seen)) * exp(-along * 0.02);
+    }
+    return best;
+}
+
 vec4 photonOverpassFragment(vec2 fragCoord) {
     // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
     vec2 p = gentleRoll(sceneCoord(fragCoord));
     float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * overpassSpacing());
     float lane = sin(wrapPhase(phase() * 0.15, TAU));
-    VoyageCamera cam = voyageCamera(vec3(1.5 * lane, 1.3, 0.0), vec3(1.1 * lane, 2.0, 12.0), 1.1);
+    // Weaving between the two lanes of our carriageway, left of us the lamp standards.
+    VoyageCamera cam = voyageCamera(vec3(1.7 + 0.85 * lane, 1.3, 0.0), vec3(1.2 + 0.6 * lane, 2.0, 12.0), 1.1);
     vec3 rd = voyageRay(cam, p);
     float rate = length(fwidth(rd));
     vec2 surface;
@@ -560,16 +624,20 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         float dash = dashes * overpassLine(abs(abs(g.x) - 1.7), 0.08, across);
         float edge = overpassLine(abs(abs(g.x) - 4.0), 0.08, across);
         float markings = mix(dash + edge, 0.1, blur);
-        vec2 mirrorSurface;
+        // The wet road gives back the glow of the sky and, under each bridge, a soft smear of
+        // its parapet's light: a sheen, not a second copy of the bridges.
         vec3 mirrorRd = vec3(rd.x, -rd.y, rd.z);
-        vec3 mirrorHit = overpassHit(vec3(g.x, 0.0, g.z), mirrorRd, distance, mirrorSurface);
-        vec3 reflection = overpassShade(mirrorHit, mirrorSurface, rate, rt, mirrorRd);
+        float toBridge = fract((g.z + distance) / overpassSpacing() + 0.5 * OVERPASS_WIDTH / overpassSpacing());
+        float underBridge = exp(-square((1.0 - toBridge) * overpassSpacing() / 3.0));
+        vec3 reflection = overpassGlow(mirrorRd) * 0.7 + palette(0.25 * floor((g.z + distance) / overpassSpacing())) * underBridge * 0.35 * (0.6 + 1.2 * kick());
         // The asphalt's grain (cells a sixth of a unit across, half a unit along) takes its mean
         // where a pixel spans a cell, so it does not break the mirrored rails into dots.
         float grain = noise2Loop(vec2(g.x * 6.0, along * 28.0), vec2(4096.0, OVERPASS_BRIDGES * 28.0));
         float grainBlur = max(voyageBlur(alongFoot, 0.5 * mix(1.0, sizeScale(), 0.6)), voyageBlur(across, 1.0 / 6.0));
         grain = mix(grain, 0.5, grainBlur);
-        colour = vec3(0.03) * (0.7 + 0.6 * grain) + vec3(0.4) * markings * exp(-rt * 0.03) + reflection * 0.5 * (0.6 + 0.4 * grain);
+        float pools = overpassPools(g.xz, distance);
+        vec3 asphalt = vec3(0.03) + overpassGlow(vec3(0.0, 0.1, 1.0)) * 0.06 + incandescent(paletteStop(2), 0.2) * pools * 0.22;
+        colour = asphalt * (0.7 + 0.6 * grain) + vec3(0.4) * markings * (exp(-rt * 0.03) + 0.5 * pools) + reflection * 0.5 * (0.6 + 0.4 * grain);
         // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
         // tail lights on our side of the road going away, white headlights on the other coming
         // on, in runs that stream with the traffic.
@@ -583,14 +651,21 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         vec3 lights = coming > 0.0 ? mix(vec3(1.0, 0.95, 0.85), paletteStop(4), 0.3) : mix(vec3(1.0, 0.15, 0.1), paletteStop(0), 0.3);
         colour += lights * trail * mix(runs, 0.5, blur) * (0.7 + 0.6 * kick()) * exp(-rt * 0.02);
     }
+    vec3 glow;
+    vec2 standard = overpassStandard(cam.ro, rd, distance, nearest, rate, glow);
+    if (standard.x < nearest) {
+        nearest = standard.x;
+        colour = mix(paletteStop(0), vec3(0.3), 0.5) * 0.12 * standard.y + incandescent(paletteStop(2), 0.2) * 0.08;
+    }
     // The sky itself is the haze's source; only what stands in front of it fades.
     if (nearest < 1e5) {
         // Thick enough that the far bridges fade into the glow one behind another, so the near
         // ones stand out against them rather than stacking up into stripes.
-        colour = applyFog(colour, nearest * 0.5, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
+        colour = applyFog(colour, nearest * 0.3, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
     }
+    colour += glow;
     // The exposure: lifted so the night road reads clearly rather than murky.
-    return finish(colour * 1.5, fragCoord);
+    return finish(colour * 1.8, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
