@@ -5,69 +5,120 @@
 // ---------------------------------------------------------------------------------------------
 // Acrylic Cells II (373)
 //
-// A floor of clear acrylic cubes seen from above at the isometric angle: a honeycomb of blocks,
-// each a tinted cube showing its lit top and its two shaded sides, a cell of light set in the
-// heart of each block shining through it, the polished edges catching the light. A wave of
-// light runs over the blocks as the floor drifts by, and the cells inside go out and come on
-// again block by block, so the pattern of lit blocks keeps changing. Size scales the blocks. The
-// kick lights the cells inside, the swell swells them, the beat clock drives the wave and the
-// cells' turns, the treble sharpens the edges.
+// A city of clear acrylic blocks seen from above as the camera circles over it: square blocks of
+// many heights standing on a dark, glossy floor with narrow gaps between them, each tinted by
+// the palette, a cell of light set in its heart shining through its faces, the polished edges
+// catching the lamp. The camera circles and dips over the blocks while the floor drifts by; the
+// cells inside go out and come on again block by block, and a wave of light runs over them.
+// Size scales the blocks. The kick lights the cells, the swell swells them, the beat clock
+// hurries the camera, the wave and the cells' turns, the treble sharpens the edges.
 
-// The centre of the hexagon of the isometric grid that holds p (hexagons one unit across their
-// flats, which face left and right).
-vec2 acrylicHexCentre(vec2 p) {
-    const vec2 s = vec2(1.0, 1.7320508);
-    vec2 a = (floor(p / s) + 0.5) * s;
-    vec2 b = (floor((p - 0.5 * s) / s) + 1.0) * s;
-    return dot(p - a, p - a) < dot(p - b, p - b) ? a : b;
-}
+const float ACRYLIC_GAP = 0.09;  // the gap on each side of a block, in cells
+const float ACRYLIC_TOP = 1.45;  // above the tallest block
+const float ACRYLIC_WRAP = 64.0; // the blocks' seeds repeat after this many cells
+
+float acrylicSeed(vec2 cell) { return hash12(mod(cell, ACRYLIC_WRAP) + 0.5); }
+float acrylicHeight(float seed) { return 0.2 + 1.2 * seed * seed; }
 
 vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     float t = phase();
-    // The view turns slowly over the floor and sinks towards it and rises again, hurried by the
-    // beat clock, so the blocks swing round and grow and shrink under it.
-    float hover = wrapPhase(t * 0.035 + beatClock() * 0.05, TAU);
-    vec2 p = rot2(0.7 * sin(hover)) * sceneCoord(fragCoord) * (1.0 + 0.35 * sin(hover * 1.6 + 0.5));
-    float scale = 0.17 * sizeScale();
-    vec2 g = p / scale + vec2(wrapPhase(t * 0.15, 64.0), wrapPhase(t * 0.08, 64.0 * 1.7320508));
-    vec2 centre = acrylicHexCentre(g);
-    vec2 q = g - centre;
-    // Seeds and the wave repeat with the drift's wrap, so nothing jumps when it wraps.
-    float seed = hash12(mod(floor(centre / vec2(1.0, 1.7320508) * 2.0 + 0.5), 128.0));
-    // Which face: the top rhombus lies above the two upper edges from the centre.
-    vec3 n = q.y > abs(q.x) * 0.5773503 ? vec3(0.0, 1.0, 0.0) : (q.x < 0.0 ? normalize(vec3(-0.866, 0.0, -0.5)) : normalize(vec3(0.866, 0.0, -0.5)));
-    // The lamp circles slowly over the floor, so the cubes' lit and shaded sides trade places.
-    float lampTurn = 2.2 + 0.9 * sin(wrapPhase(t * 0.07 + beatClock() * 0.05, TAU));
-    vec3 light = normalize(vec3(0.75 * cos(lampTurn), 0.85, -0.75 * sin(lampTurn)));
-    float diffuse = 0.18 + 0.82 * max(dot(n, light), 0.0);
-    // A broad swell of colour rolls over the floor, carrying the blocks' tints along the palette.
-    float drift = wrapPhase(t * 0.12 + beatClock() * 0.18, TAU);
-    float hueWave = sin(centre.x * (2.0 * TAU / 64.0) - centre.y * (TAU / (64.0 * 1.7320508)) + drift);
+    vec2 p = sceneCoord(fragCoord);
+    float near = 1.0 / clamp(sizeScale(), 0.6, 2.4);
+    // The camera circles over a point that drifts across the floor, and dips towards the
+    // blocks and rises again, hurried by the beat clock.
+    float orbit = wrapPhase(t * 0.05 + beatClock() * 0.07, TAU);
+    float dip = 0.5 + 0.5 * sin(wrapPhase(t * 0.04 + beatClock() * 0.05, TAU));
+    vec2 drift = vec2(wrapPhase(t * 0.25, ACRYLIC_WRAP), wrapPhase(t * 0.15, ACRYLIC_WRAP));
+    vec3 target = vec3(drift.x, 0.0, drift.y);
+    vec3 ro = target + vec3(cos(orbit) * 4.6, mix(5.2, 3.4, dip), sin(orbit) * 4.6) * (0.6 + 0.7 * near);
+    vec3 rd = lookAtRay(p, ro, target, 1.5);
+    rd.y = min(rd.y, -0.05);
+    rd = normalize(rd);
+    vec3 inv = 1.0 / (rd + vec3(1e-6));
+    // Walk the grid of cells along the ray from where it comes down past the tallest block.
+    float floorAt = ro.y / -rd.y;
+    float dist = max((ro.y - ACRYLIC_TOP) / -rd.y, 0.0);
+    vec3 at = ro + rd * dist;
+    vec2 cell = floor(at.xz);
+    vec2 stride = vec2(rd.x < 0.0 ? -1.0 : 1.0, rd.z < 0.0 ? -1.0 : 1.0);
+    vec2 next = dist + ((cell + max(stride, 0.0)) - at.xz) * inv.xz;
+    vec2 across = abs(inv.xz);
+    bool hit = false;
+    bool onFloor = false;
+    vec3 entry = vec3(0.0);
+    vec3 lo = vec3(0.0);
+    vec3 hi = vec3(0.0);
+    float seed = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        seed = acrylicSeed(cell);
+        lo = vec3(cell.x + ACRYLIC_GAP, 0.0, cell.y + ACRYLIC_GAP);
+        hi = vec3(cell.x + 1.0 - ACRYLIC_GAP, acrylicHeight(seed), cell.y + 1.0 - ACRYLIC_GAP);
+        vec2 span = boxSpan(ro, inv, lo, hi, entry);
+        if (span.x < span.y && span.y > 0.0) {
+            dist = span.x;
+            hit = true;
+            break;
+        }
+        float leave = min(next.x, next.y);
+        if (leave > floorAt) {
+            dist = floorAt;
+            onFloor = true;
+            break;
+        }
+        if (next.x < next.y) {
+            next.x += across.x;
+            cell.x += stride.x;
+        } else {
+            next.y += across.y;
+            cell.y += stride.y;
+        }
+    }
+    vec3 pos = ro + rd * dist;
+    float lampTurn = wrapPhase(t * 0.07 + beatClock() * 0.05, TAU);
+    vec3 light = normalize(vec3(0.6 * cos(lampTurn), 0.9, 0.6 * sin(lampTurn)));
+    // A broad swell of colour rolls over the blocks, and a wave of light runs across them.
+    float drive = wrapPhase(t * 0.12 + beatClock() * 0.18, TAU);
+    float hueWave = sin((cell.x * 2.0 - cell.y) * (TAU / ACRYLIC_WRAP) + drive);
     vec3 tint = palette(seed * 1.8 + 0.2 + 0.35 * hueWave);
-    // Each block's cell comes on and goes out on its own turn.
     float on = smoothstep(-0.2, 0.5, sin(seed * 41.0 + wrapPhase(t * 0.25 + beatClock() * 0.35, TAU) * (1.0 + floor(seed * 3.0))));
-    float wave = 0.5 + 0.5 * sin(centre.x * (5.0 * TAU / 64.0) + centre.y * (5.0 * TAU / (64.0 * 1.7320508)) - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
-    // Clear plastic: the faces carry the tint, lit by the lamp and by the wave; the top is paler.
-    vec3 faceTint = n.y > 0.5 ? mix(tint, vec3(1.0), 0.18) : tint;
-    vec3 block = faceTint * (0.3 + 0.15 * on + 0.3 * wave + 0.2 * kick()) * diffuse;
-    // The cell of light inside, seen through the faces.
-    float cell = glowFalloff(length(q), 0.07 + 0.04 * audioSwell() + 0.03 * kick());
-    block += incandescent(tint, 0.4) * cell * (0.15 + 0.5 * on + 0.6 * wave + 0.7 * kick()) * (0.6 + 0.4 * seed);
-    // Polished edges: the outline, and the three edges that meet at the block's near corner;
-    // where they would shrink below a couple of pixels they fade to their mean.
-    float hex = max(abs(q.x), abs(q.x) * 0.5 + abs(q.y) * 0.8660254);
-    float w = fwidth(hex) + 1e-4;
-    float rim = smoothstep(0.03 + 0.02 * audioTreble() + w, 0.0, 0.5 - hex);
-    float spoke = q.y < 0.0 ? abs(q.x) : abs(q.y - abs(q.x) * 0.5773503) * 0.8660254;
-    float spokes = smoothstep(0.02 + w, 0.0, spoke);
-    float fine = smoothstep(0.025, 0.06, w);
-    float edges = mix(rim + 0.6 * spokes, 0.12, fine);
-    block += mix(tint, vec3(1.0), 0.6) * edges * diffuse * 0.7;
-    // Where whole blocks crowd below a few pixels the floor settles to its mean.
-    block = mix(block, tint * (0.3 + 0.3 * wave) * 0.6, smoothstep(0.1, 0.25, w));
-    // The kick floods the floor with its cells' light.
-    block *= 1.0 + 0.2 * kick();
-    return finish(block, fragCoord);
+    float wave = 0.5 + 0.5 * sin((cell.x + cell.y) * (5.0 * TAU / ACRYLIC_WRAP) - wrapPhase(t * 0.7 + beatClock() * 1.5, TAU));
+    float cellPower = (0.12 + 0.4 * on + 0.25 * wave + 0.35 * kick()) * (0.6 + 0.4 * seed);
+    vec3 cellColour = incandescent(tint, 0.35);
+    vec3 centre = vec3(cell.x + 0.5, 0.5 * acrylicHeight(seed), cell.y + 0.5);
+    vec3 colour = paletteStop(0) * 0.05;
+    if (hit) {
+        // The face the ray came in by.
+        float enter = max(max(entry.x, entry.y), entry.z);
+        vec3 n = enter == entry.y ? vec3(0.0, 1.0, 0.0) : (enter == entry.x ? vec3(-stride.x, 0.0, 0.0) : vec3(0.0, 0.0, -stride.y));
+        float diffuse = max(dot(n, light), 0.0);
+        vec3 faceTint = n.y > 0.5 ? mix(tint, vec3(1.0), 0.15) : tint * 0.8;
+        colour = faceTint * (0.07 + 0.26 * diffuse + 0.1 * wave);
+        colour += vec3(1.0) * 0.3 * pow(max(dot(reflect(rd, n), light), 0.0), 30.0);
+        // The kick lights every block from within in the palette's next colour.
+        colour += palette(seed * 1.8 + 0.9) * 0.18 * kick();
+        // The cell of light inside, seen through the clear faces: brightest where the ray
+        // passes nearest the block's heart.
+        float miss = length(cross(centre - ro, rd));
+        float cellSize = 0.14 + 0.06 * audioSwell() + 0.05 * kick();
+        colour += cellColour * cellPower * (0.8 * glowFalloff(miss, cellSize) + 0.15 * glowFalloff(miss, cellSize * 3.0));
+        // Polished edges: a bright line along each edge of the face, faded to its mean where
+        // the edges would crowd below a few pixels.
+        vec3 inside = min(pos - lo, hi - pos);
+        vec3 onFace = mix(inside, vec3(1e3), abs(n));
+        float edge = min(min(onFace.x, onFace.y), onFace.z);
+        float pixel = dist / (max(uResolution.y, 1.0) * zoomLevel() * 1.5);
+        float width = 0.025 + 0.015 * audioTreble() + pixel;
+        float rim = smoothstep(width, width * 0.3, edge);
+        rim = mix(rim, 0.15, smoothstep(0.02, 0.06, pixel));
+        colour += mix(tint, vec3(1.0), 0.5) * rim * (0.2 + 0.45 * diffuse + 0.2 * wave);
+    } else if (onFloor) {
+        // The dark glossy floor in the gaps, lit by the cells of the blocks beside it.
+        float miss = length(pos - centre * vec3(1.0, 0.0, 1.0));
+        colour = paletteStop(0) * 0.06 + cellColour * cellPower * 0.25 * glowFalloff(miss, 0.45);
+    }
+    // Far blocks settle into the dark.
+    colour = applyFog(colour, max(dist - 6.0, 0.0) * 0.6, paletteStop(0) * 0.04);
+    return finish(colour, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
