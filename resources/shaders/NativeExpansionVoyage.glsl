@@ -1405,13 +1405,14 @@ float rallyArcs(vec2 q, float reach, float seed) {
 vec4 plasmaRallyFragment(vec2 fragCoord) {
     // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
     vec2 p = gentleRoll(sceneCoord(fragCoord));
-    float scale = 2.6 * mix(1.0, sizeScale(), 0.5);
+    // The helicopter swings in and out as the stage goes on, so the framing keeps changing.
+    float scale = 2.6 * mix(1.0, sizeScale(), 0.5) * (1.0 + 0.22 * sin(wrapPhase(phase() * 0.13, TAU)));
     float race = mod(travel() * 1.2, RALLY_PERIOD);
     float flare = kick();
     // The orb sits a little left of centre; the camera follows its height.
     float orbX = race - 0.35 * scale;
     float hop = 0.35 * min(beatClock(), 1.0) * 4.0 * fract(beatClock()) * (1.0 - fract(beatClock()));
-    vec2 orb = vec2(orbX, rallyLine(orbX) + 0.2 + hop);
+    vec2 orb = vec2(orbX, rallyLine(orbX) + 0.3 + hop);
     float cameraY = mix(rallyLine(race - 1.0), rallyLine(race + 1.0), 0.5) + 0.35;
     vec2 w = vec2(race, cameraY) + p * scale;
     float x = mod(w.x, RALLY_PERIOD);
@@ -1419,16 +1420,24 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     vec3 plasma = incandescent(paletteStop(1), 0.2);
 
     // The storm sky, lit from within by flickers of lightning on the kick.
-    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.5) * 0.6, paletteStop(0) * 0.12, smoothstep(-0.5, 1.8, w.y - cameraY));
+    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.5) * 0.6, paletteStop(0) * 0.16, smoothstep(-0.5, 1.8, w.y - cameraY));
+    // Billowing storm clouds, lit on their undersides by the glow of the race below.
     float clouds = fbm2Loop(vec2(x * 0.25 + wrapPhase(phase() * 0.05, 24.0), w.y * 0.8), vec2(RALLY_PERIOD * 0.25, 64.0));
-    colour += palette(0.6) * smoothstep(0.45, 0.8, clouds) * (0.12 + 0.6 * flare * clouds);
+    float billow = smoothstep(0.4, 0.75, clouds);
+    colour = mix(colour, mix(paletteStop(3), vec3(0.5), 0.3) * 0.35 * (0.6 + 0.6 * clouds), billow * 0.7);
+    colour += palette(0.6) * billow * (0.1 + 0.6 * flare * clouds);
     // Two ranges of hills behind, sliding by at their own pace.
     for (int i = 0; i < 2; ++i) {
         float depth = i == 0 ? 0.25 : 0.55;
         float rx = mod(travel() * 1.2 * (1.0 - depth) + p.x * scale * (0.6 + 0.4 * depth), RALLY_PERIOD);
         float top = cameraY - 0.3 + rallyRange(rx, float(i) * 13.0) * (0.8 + 0.6 * depth);
         if (w.y < top) {
-            colour = mix(mix(paletteStop(0), paletteStop(2), 0.4) * (0.12 + 0.14 * depth), colour, 0.5 - 0.35 * depth);
+            // Each range lit along its crest by the storm's light and darker down its flanks,
+            // the farther one paler in the haze.
+            float crest = smoothstep(0.6, 0.0, top - w.y);
+            vec3 range = mix(paletteStop(0), paletteStop(2), 0.4) * (0.14 + 0.16 * depth) * (0.6 + 0.7 * crest);
+            range += palette(0.6) * smoothstep(0.05, 0.0, top - w.y) * (0.12 + 0.4 * flare);
+            colour = mix(range, colour, 0.4 - 0.3 * depth);
         }
     }
     // The track and the ground under it, with the orb's light on it.
@@ -1439,8 +1448,13 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     float lit = glowFalloff(toOrb, 0.6) * (0.8 + 1.2 * flare);
     if (below > -pixel) {
         float blur = voyageBlur(pixel, 0.05);
-        float strata = mix(0.6 * noise2Loop(vec2(x * 1.5, w.y * 9.0), vec2(RALLY_PERIOD * 1.5, 4096.0)) + 0.4 * (0.5 + 0.5 * sin(below * 18.0 + 2.0 * noise2Loop(vec2(x, w.y), vec2(RALLY_PERIOD, 4096.0)))), 0.5, blur);
-        vec3 earth = mix(paletteStop(0) * 0.25, mix(paletteStop(2), vec3(0.4, 0.3, 0.2), 0.5) * 0.4, strata) * exp(-below * 0.8);
+        // Layers of rock under the track: bands with crisp edges that follow the hill's line,
+        // each layer broken by grain; faded to their mean where they crowd.
+        float layer = below * 7.0 + 1.5 * noise2Loop(vec2(x * 0.8, w.y), vec2(RALLY_PERIOD * 0.8, 4096.0));
+        float edge = smoothstep(0.0, 0.12 + 3.0 * blur, fract(layer)) * smoothstep(1.0, 0.75, fract(layer));
+        float grain = noise2Loop(vec2(x * 6.0, w.y * 14.0), vec2(RALLY_PERIOD * 6.0, 4096.0));
+        float strata = mix(0.25 + 0.5 * hash11(mod(floor(layer), 256.0)) * edge + 0.25 * grain, 0.5, blur);
+        vec3 earth = mix(paletteStop(0) * 0.3, mix(paletteStop(2), vec3(0.45, 0.33, 0.22), 0.5) * 0.55, strata) * exp(-below * 0.6);
         // The dusty running surface along the top, lit by the sky where it faces up.
         float surface = smoothstep(0.1, 0.02, below);
         vec3 dust = mix(paletteStop(2), vec3(0.6, 0.5, 0.4), 0.5) * (0.35 + 0.25 / (1.0 + slope * slope));
@@ -1456,21 +1470,21 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
 
     // The wake: a ribbon along the orb's line behind it, fading with distance.
     float behind = orbX - w.x;
-    float lineY = rallyLine(x) + 0.2;
+    float lineY = rallyLine(x) + 0.3;
     float wake = smoothstep(0.06, 0.0, abs(w.y - lineY - hop * exp(-behind * 2.0))) * exp(-max(behind, 0.0) * 0.6) * step(0.0, behind);
     colour += plasma * wake * (0.6 + 0.8 * audioSwell());
     // The orbs: ours, crackling down to the ground, and a rival running ahead.
     vec2 q = w - orb;
     float r = length(q);
-    colour += plasma * glowFalloff(r, 0.12) * (0.7 + 1.2 * flare);
+    colour += plasma * glowFalloff(r, 0.2) * (0.6 + 0.9 * flare);
     // The orb is a ball of plasma: rounded, brightest where it faces us, its surface churning,
     // a highlight from the storm's light above.
-    vec2 face = q / 0.09;
+    vec2 face = q / 0.16;
     float bulge = sqrt(max(1.0 - dot(face, face), 0.0));
     float churn = noise2(face * 3.0 + vec2(wrapPhase(phase() * 2.0, 64.0), 0.0));
     vec3 ball = plasma * (0.35 + 0.65 * bulge) * (0.75 + 0.5 * churn) + incandescent(plasma, 0.7) * pow(bulge, 6.0) * 0.6;
     ball += vec3(0.9) * smoothstep(0.35, 0.1, length(face - vec2(-0.35, 0.4))) * 0.35;
-    colour = mix(colour, ball * (1.0 + 0.4 * flare), smoothstep(1.0 + pixel / 0.09, 1.0, length(face)));
+    colour = mix(colour, ball * (1.0 + 0.4 * flare), smoothstep(1.0 + pixel / 0.16, 1.0, length(face)));
     if (abs(q.x) < 0.4 && q.y < 0.0 && q.y > -1.2) {
         colour += incandescent(palette(0.8), 0.3) * rallyArcs(q, orb.y - rallyTrack(orbX) + 0.1, 3.0) * (0.5 + 1.5 * flare);
     }
@@ -1478,7 +1492,10 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
     vec2 rival = vec2(rivalX, rallyLine(rivalX) + 0.2);
     float rr = length(w - rival);
     vec3 rivalTint = incandescent(paletteStop(3), 0.2);
-    colour += rivalTint * glowFalloff(rr, 0.09) * (0.6 + 0.8 * flare) + incandescent(rivalTint, 0.6) * smoothstep(0.07, 0.05, rr);
+    vec2 rivalFace = (w - rival) / 0.11;
+    float rivalBulge = sqrt(max(1.0 - dot(rivalFace, rivalFace), 0.0));
+    colour += rivalTint * glowFalloff(rr, 0.14) * (0.5 + 0.7 * flare);
+    colour = mix(colour, rivalTint * (0.4 + 0.7 * rivalBulge) + incandescent(rivalTint, 0.7) * pow(rivalBulge, 6.0) * 0.5, smoothstep(1.0 + pixel / 0.11, 1.0, length(rivalFace)));
     // The exposure: lifted so the storm and the hills read clearly rather than murky.
     return finish(colour * 1.45, fragCoord);
 }
