@@ -87,24 +87,30 @@ vec4 acrylicCellsFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Molten Glass (341)
 //
-// A gather of molten glass on the end of a blowpipe, turning before the glory hole of the
-// furnace: a heavy glowing blob, hottest deep inside and cooling to a deep colour at its thin
-// skin, sagging under its weight into a thick drip that hangs from it, runs longer and is wound
-// back up as the pipe turns. Its light falls on the steel marver below and is mirrored there,
-// and the furnace's round mouth, full of flame, glows in the brick wall behind. The glassblower
-// swings the gather towards the mouth to reheat it and draws it back out, and the view circles
-// slowly round the work. Size scales the gather. The kick makes the glass glow hotter, the swell
-// lets the drip run longer, the beat clock turns the pipe and hurries the work.
+// A gather of molten glass on the end of a blowpipe before the glory hole of a furnace: a heavy,
+// clear, glowing blob, hottest in its heart, through which the fire and the brick behind show
+// bent and tinted; ribbons of colour wound through it turn as the pipe turns, and its wet skin
+// carries the lamp's sheen and the furnace's mouth mirrored. Under its weight it sags into a
+// drip that draws out into a thin thread, stretching and swinging, and is wound back up. Its
+// glow falls on the steel marver below and is mirrored there; the furnace's mouth is a deep
+// round bore in the brick wall, its walls hotter the deeper they go and flames rolling at its
+// end. The glassblower swings the gather towards the mouth and back, and the view circles round
+// the work, rising and falling and stepping nearer and back, always on the glass. Size scales
+// the gather. The kick makes the glass and the fire glow hotter, the swell lets the drip run
+// longer, the beat clock turns the pipe and hurries the work and the view.
 
-const vec3 GLASS_HOLE = vec3(0.95, 0.95, 2.2);  // the glory hole's centre in the furnace wall
-const float GLASS_HOLE_R = 0.55;
-const float GLASS_WALL = 2.2;                   // the furnace wall's depth
+const vec3 GLASS_HOLE = vec3(1.0, 1.0, 2.4);  // the glory hole's centre in the furnace wall
+const float GLASS_HOLE_R = 0.6;
+const float GLASS_WALL = 2.4;                 // the furnace wall's depth
+const float GLASS_BORE = 1.5;                 // how deep the bore runs into the furnace
 
-// The work at this moment: where the gather is (xyz) and its radius (w); the drip's end (xyz)
-// and its radius there (w); the pipe's direction away from the gather; the gather's turn.
+// The work at this moment: where the gather is (xyz) and its radius (w); the drip's end and its
+// radius there; the thread's end and its radius; the pipe's direction away from the gather; the
+// gather's turn; how hot it glows.
 struct GlassWork {
     vec4 gather;
     vec4 drip;
+    vec4 thread;
     vec3 pipe;
     float turn;
     float heat;
@@ -113,42 +119,48 @@ struct GlassWork {
 GlassWork glassWork() {
     float t = phase();
     GlassWork w;
-    float size = clamp(0.75 + 0.25 * sizeScale(), 0.8, 1.3);
+    float size = clamp(0.75 + 0.25 * sizeScale(), 0.8, 1.25);
     // 0 drawn back to work it, 1 swung towards the mouth to reheat it.
     float work = 0.5 + 0.5 * sin(wrapPhase(t * 0.16 + beatClock() * 0.16, TAU));
     float radius = 0.3 * size;
-    w.gather = vec4(mix(vec3(-0.35, 0.72, -0.1), vec3(0.55, 0.86, 1.0), work), radius);
+    w.gather = vec4(mix(vec3(-0.3, 0.95, 0.0), vec3(0.45, 1.05, 0.95), work), radius);
     w.turn = wrapPhase(t * 0.7 + beatClock() * 0.9, TAU);
-    // The drip runs down under its weight and is wound back up as the pipe turns; the turn
-    // drags its end a little aside.
+    // The drip runs down under its weight and is wound back up as the pipe turns; the turn drags
+    // its end aside, and from it a thread draws out, swinging the other way.
     float run = 0.5 + 0.5 * sin(wrapPhase(t * 0.37 + beatClock() * 0.21, TAU));
-    float length_ = radius * (0.35 + 0.75 * run + 0.35 * audioSwell());
+    float length_ = radius * (0.3 + 0.6 * run + 0.3 * audioSwell());
     vec3 down = normalize(vec3(0.3 * sin(w.turn), -1.0, 0.2 * cos(w.turn)));
-    w.drip = vec4(w.gather.xyz + vec3(0.0, -0.7 * radius, 0.0) + down * length_, radius * (0.2 + 0.12 * run));
-    w.pipe = normalize(vec3(-1.0, 0.22, -0.45));
+    w.drip = vec4(w.gather.xyz + vec3(0.0, -0.7 * radius, 0.0) + down * length_, radius * (0.2 + 0.08 * run));
+    vec3 sway = normalize(vec3(0.6 * sin(w.turn + 1.9), -1.0, 0.45 * cos(w.turn + 1.9)));
+    vec3 end = w.drip.xyz + sway * radius * (0.3 + 1.6 * smoothstep(0.15, 1.0, run) + 0.4 * audioSwell());
+    w.thread = vec4(end.x, max(end.y, 0.05), end.z, radius * 0.055);
+    w.pipe = normalize(vec3(-1.0, 0.2, -0.45));
     // It glows hottest just out of the flame and cools as it is worked.
-    w.heat = 0.5 + 0.25 * work + 0.3 * kick() + 0.05 * audioSwell();
+    w.heat = 0.55 + 0.2 * work + 0.3 * kick() + 0.05 * audioSwell();
     return w;
 }
 
-// The glass: the gather (a little long along the pipe, lumpy with the ropes wound through it)
-// and the drip, melted together.
+// The glass: the gather (a little long along the pipe, sagging), the drip and its thread, melted
+// together.
 float glassBody(vec3 q, GlassWork w) {
     vec3 l = q - w.gather.xyz;
     float r = w.gather.w;
-    float around = atan(l.z, l.y) + w.turn;
-    // (fading out on the pipe's axis, where the angle round it is undefined)
-    float lumps = (0.035 * r * sin(3.0 * around + 9.0 * l.x / r) + 0.025 * r * sin(5.0 * around - 6.0 * l.x / r)) * smoothstep(0.0, 0.6 * r, length(l.yz));
-    // The gather sags: its underside hangs lower than its top.
-    vec3 e = l / vec3(1.15, 1.0 + 0.12 * step(l.y, 0.0), 1.0);
-    float gather = (length(e) - r + lumps) * 0.85;
-    vec3 a = w.gather.xyz + vec3(0.0, -0.55 * r, 0.0);
+    vec3 e = l / vec3(1.15, 1.0 + 0.32 * smoothstep(0.2 * r, -0.6 * r, l.y), 1.0);
+    float gather = (length(e) - r) * 0.85;
+    vec3 a = w.gather.xyz + vec3(0.0, -0.5 * r, 0.0);
     vec3 ba = w.drip.xyz - a;
     vec3 pa = q - a;
     float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
-    float drip = length(pa - ba * h) - mix(0.45 * r, w.drip.w, h);
-    drip = min(drip, length(q - w.drip.xyz) - w.drip.w * 1.15);
-    return smin(gather, drip, 0.12 * r);
+    float drip = length(pa - ba * h) - mix(0.6 * r, w.drip.w, h);
+    vec3 bt = w.thread.xyz - w.drip.xyz;
+    vec3 pt = q - w.drip.xyz;
+    float ht = clamp(dot(pt, bt) / max(dot(bt, bt), 1e-6), 0.0, 1.0);
+    float thread = length(pt - bt * ht) - mix(0.8 * w.drip.w, w.thread.w, sqrt(ht));
+    // The neck where the glass wraps the end of the pipe, tapering onto it.
+    vec3 bn = w.pipe * 1.25 * r;
+    float hn = clamp(dot(l, bn) / dot(bn, bn), 0.0, 1.0);
+    float neck = length(l - bn * hn) - mix(0.62 * r, 0.05, hn);
+    return smin(smin(smin(gather, neck, 0.12 * r), drip, 0.15 * r), thread, 0.06 * r);
 }
 
 // Where a ray meets the blowpipe (a rod from the gather back along w.pipe), or 1e4.
@@ -166,155 +178,226 @@ float glassPipeHit(vec3 ro, vec3 rd, GlassWork w) {
     return disc > 0.0 && t > 0.0 && along > 0.0 && along < 6.0 ? t : 1e4;
 }
 
-// The colour of glass as hot as x (0 dark … 1 white-hot core): the palette's warm run from its
-// deepest stop, pushed towards white only at the very heart.
-vec3 glassHeat(float x) {
-    vec3 c = mix(paletteStop(0) * 0.25, paletteStop(0), smoothstep(0.0, 0.25, x));
-    c = mix(c, paletteStop(1), smoothstep(0.2, 0.55, x));
-    c = mix(c, paletteStop(2), smoothstep(0.55, 0.9, x));
-    return incandescent(c, 0.4 * smoothstep(0.85, 1.3, x)) * (0.25 + 0.95 * min(x, 1.2));
+// A palette stop at full strength: its hue with the brightest channel at one, so that dark
+// palettes still give glass that glows.
+vec3 glassTint(int i) {
+    vec3 c = paletteStop(i);
+    return c / max(max(max(c.r, c.g), c.b), 0.08);
 }
 
-// The furnace wall: dark firebrick round the glory hole. The hole is a short round bore into the
-// furnace: its walls glow hotter the deeper they go, and at its end the flames roll.
+// The colour of glass as hot as x (0 dark … 1 white-hot core): the palette's warm run, pushed
+// towards white only at the very heart.
+vec3 glassHeat(float x) {
+    vec3 c = mix(glassTint(0) * 0.6, glassTint(1), smoothstep(0.1, 0.5, x));
+    c = mix(c, glassTint(2), smoothstep(0.5, 0.95, x));
+    return incandescent(c, 0.4 * smoothstep(0.85, 1.35, x)) * (0.08 + 0.95 * min(x, 1.3));
+}
+
+// The furnace wall: dark firebrick round the glory hole. The hole is a deep round bore into the
+// furnace: its walls are dark at the lip and glow hotter the deeper they go, and at its end the
+// flames roll upwards.
 vec3 glassWall(vec3 q, vec3 rd, float dist, GlassWork w) {
     float t = phase();
     vec2 h = q.xy - GLASS_HOLE.xy;
     float r = length(h);
     float fire = wrapPhase(t * 0.9, 64.0);
-    float roar = 0.85 + 0.3 * audioSwell() + 0.35 * kick();
+    float roar = 0.8 + 0.25 * audioSwell() + 0.4 * kick();
     if (r < GLASS_HOLE_R) {
-        const float bore = 0.9;
         // Where the ray meets the bore's side beyond the mouth, and how deep that is.
         float a = max(dot(rd.xy, rd.xy), 1e-6);
         float b = dot(h, rd.xy);
         float c = r * r - GLASS_HOLE_R * GLASS_HOLE_R;
         float side = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
         float depth = side * rd.z;
-        if (depth < bore) {
+        if (depth < GLASS_BORE) {
             vec3 s = q + rd * side;
             float around = atan(s.y - GLASS_HOLE.y, s.x - GLASS_HOLE.x);
-            float flicker = noise2Loop(vec2(around * 3.0, depth * 4.0 - fire * 2.0), vec2(4096.0, 128.0));
-            vec3 inner = glassHeat((0.35 + 0.5 * depth / bore + 0.2 * flicker) * roar);
+            float flicker = noise2Loop(vec2(around * 3.0, depth * 3.0 - fire * 2.0), vec2(4096.0, 128.0));
+            float deep = depth / GLASS_BORE;
+            vec3 inner = glassHeat((0.2 + 0.7 * deep + 0.25 * flicker) * roar) * (0.25 + 0.75 * smoothstep(0.0, 0.6, deep));
             // The lip of the mouth: a rounded edge of firebrick catching the fire's light.
-            return inner * (0.6 + 0.4 * smoothstep(0.0, 0.12, depth)) + glassHeat(0.5) * 0.3 * smoothstep(0.1, 0.0, depth);
+            return inner + glassHeat(0.45) * 0.25 * smoothstep(0.08, 0.0, depth);
         }
-        // The fire at the end of the bore, rolling upwards.
-        vec2 e = (q + rd * (bore / max(rd.z, 1e-3))).xy - GLASS_HOLE.xy;
-        float flames = fbm2Loop(vec2(e.x * 4.0 + 11.0, e.y * 3.0 - fire), vec2(4096.0, 64.0));
-        return glassHeat((0.7 + 0.45 * flames) * roar);
+        // The fire at the end of the bore: tongues of flame rolling upwards round a white heart.
+        vec2 e = (q + rd * (GLASS_BORE / max(rd.z, 1e-3))).xy - GLASS_HOLE.xy;
+        float flames = fbm2Loop(vec2(e.x * 5.0 + 11.0, e.y * 2.5 - fire * 1.5), vec2(4096.0, 64.0));
+        float heart = exp(-dot(e, e) / (GLASS_HOLE_R * GLASS_HOLE_R) * 3.0);
+        return glassHeat((0.45 + 0.9 * flames * flames + 0.3 * heart) * roar);
     }
     vec2 bq = q.xy * vec2(4.0, 8.0);
     bq.x += 0.5 * mod(floor(bq.y), 2.0);
     vec2 f = abs(fract(bq) - 0.5);
-    float fade = smoothstep(0.2, 0.5, dist / (max(uResolution.y, 1.0) * zoomLevel()) * 8.0);
+    float fade = smoothstep(0.2, 0.5, dist / (max(uResolution.y, 1.0) * zoomLevel()) * 8.0 / max(rd.z, 0.2));
     float mortar = mix(smoothstep(0.42, 0.47, max(f.x * 0.5 + 0.25, f.y)), 0.2, fade);
-    vec3 brick = mix(paletteStop(0), vec3(0.3, 0.16, 0.1), 0.5) * (0.55 + 0.3 * hash12(floor(bq))) * (1.0 - 0.6 * mortar);
+    vec3 brick = mix(glassTint(0) * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.55 + 0.3 * hash12(floor(bq))) * (1.0 - 0.6 * mortar);
     // A ring of hotter brick round the mouth; the wall lit by the mouth and by the gather.
     float lip = smoothstep(GLASS_HOLE_R + 0.1, GLASS_HOLE_R, r);
-    float glow = glowFalloff(r - GLASS_HOLE_R, 0.3) * roar;
-    float gatherGlow = glowFalloff(length(q - w.gather.xyz), 0.9) * 0.4 * w.heat;
-    return brick * (0.12 + 1.2 * glow) + glassHeat(0.6) * (0.2 * glow + gatherGlow * 0.2 + 0.5 * lip);
+    float glow = glowFalloff(r - GLASS_HOLE_R, 0.35) * roar;
+    float gatherGlow = glowFalloff(length(q - w.gather.xyz), 0.9) * w.heat;
+    return brick * (0.45 + 1.4 * glow + 0.7 * gatherGlow) + glassHeat(0.6) * (0.2 * glow + 0.12 * gatherGlow + 0.5 * lip);
 }
 
-vec4 moltenGlassFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float t = phase();
-    GlassWork w = glassWork();
-    // The view circles slowly round the work, hurried by the beat clock.
-    float orbit = 0.5 * sin(wrapPhase(t * 0.05 + beatClock() * 0.07, TAU));
-    vec3 target = vec3(0.2, 0.62, 0.45);
-    vec3 ro = target + vec3(2.7 * sin(orbit), 0.55 + 0.12 * cos(orbit * 2.0), -2.7 * cos(orbit));
-    vec3 rd = lookAtRay(p, ro, target, 1.45);
-
-    // The marver, the furnace wall and the pipe are met outright; the glass is marched, only
-    // within a ball round the gather and its drip.
+// What lies along a ray that misses the glass (or leaves it): the pipe, the marver, the wall and
+// its mouth, or the dark workshop behind the view.
+vec3 glassBackdrop(vec3 ro, vec3 rd, GlassWork w, vec3 lamp) {
     float tTable = rd.y < -1e-4 ? -ro.y / rd.y : 1e4;
     float tWall = rd.z > 1e-4 ? (GLASS_WALL - ro.z) / rd.z : 1e4;
     float tPipe = glassPipeHit(ro, rd, w);
-    float tFar = min(min(min(tTable, tWall), tPipe), 12.0);
-    vec3 mid = 0.5 * (w.gather.xyz + w.drip.xyz);
-    float bound = 0.5 * length(w.gather.xyz - w.drip.xyz) + 1.35 * w.gather.w;
-    vec3 om = ro - mid;
-    float bb = dot(om, rd);
-    float bc = dot(om, om) - bound * bound;
-    float bdisc = bb * bb - bc;
-    float tm = max(-bb - sqrt(max(bdisc, 0.0)), 0.0);
-    tFar = min(tFar, -bb + sqrt(max(bdisc, 0.0)));
-    bool hit = false;
-    for (int i = 0; i < ROLLED(48); ++i) {
-        if (bdisc < 0.0 || tm > tFar) {
-            break;
-        }
-        float d = glassBody(ro + rd * tm, w);
-        if (d < 0.0015 * tm) {
-            hit = true;
-            break;
-        }
-        tm += d;
-    }
-    bool onPipe = !hit && tPipe < min(tTable, tWall);
-    vec3 lamp = normalize(vec3(-0.35, 1.0, -0.5));
-    vec3 colour;
-    if (onPipe) {
+    vec3 fogColour = glassTint(0) * 0.04;
+    if (tPipe < min(tTable, tWall)) {
         // The steel pipe, hot where it enters the glass.
         vec3 q = ro + rd * tPipe;
         vec3 a = q - w.gather.xyz;
         float fromGather = max(dot(a, w.pipe), 0.0);
-        vec3 n = normalize(a - dot(a, w.pipe) * w.pipe);
+        vec3 n = normalize(a - dot(a, w.pipe) * w.pipe + vec3(0.0, 1e-5, 0.0));
         vec3 r3 = reflect(rd, n);
         vec3 steel = mix(paletteStop(3), vec3(0.55), 0.6);
-        colour = steel * (0.08 + 0.45 * max(dot(n, lamp), 0.0)) + vec3(0.8) * pow(max(dot(r3, lamp), 0.0), 30.0) * 0.5;
-        colour += glassHeat(0.7) * exp(-fromGather * 9.0) * w.heat;
-        colour += glassHeat(0.6) * 0.25 * pow(max(dot(r3, normalize(GLASS_HOLE - q)), 0.0), 8.0);
-        colour = applyFog(colour, tPipe * 0.3, paletteStop(0) * 0.08);
-    } else if (hit) {
-        vec3 q = ro + rd * tm;
-        vec3 n = vec3(0.0);
-        for (int k = 0; k < ROLLED(4); ++k) {
-            vec3 c = tetraCorner(k);
-            n += c * glassBody(q + c * 0.0015, w);
-        }
-        n = normalize(n);
-        vec3 toHole = normalize(GLASS_HOLE - q);
-        vec3 r3 = reflect(rd, n);
-        float facing = clamp(dot(n, -rd), 0.0, 1.0);
-        // Glowing glass: the light comes from within, so it is brightest where the view
-        // passes through the most of it and darkens to a deep skin at the rim.
-        vec3 l = q - w.gather.xyz;
-        float dripBelow = smoothstep(0.0, 1.5 * w.gather.w, -l.y - 0.6 * w.gather.w);
-        float around = atan(l.z, l.y) + w.turn;
-        float ropes = 0.5 + 0.5 * sin(3.0 * around + 9.0 * l.x / w.gather.w + 1.3);
-        float core = w.heat * (0.25 + 0.95 * pow(facing, 1.3)) * (1.0 - 0.3 * dripBelow) + 0.12 * ropes * facing;
-        colour = glassHeat(core);
-        // A wet skin: the lamp's highlight, the room's dim reflection at the rim and the
-        // glory hole mirrored on the side that faces it.
-        float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
-        colour += vec3(1.0) * pow(max(dot(r3, lamp), 0.0), 60.0) * 0.7;
-        colour += glassHeat(0.9) * pow(max(dot(r3, toHole), 0.0), 12.0) * (0.2 + 0.8 * fresnel);
-        colour += paletteStop(4) * 0.05 * fresnel;
-    } else if (tTable < tWall) {
+        vec3 colour = steel * (0.1 + 0.45 * max(dot(n, lamp), 0.0)) + vec3(0.8) * pow(max(dot(r3, lamp), 0.0), 30.0) * 0.5;
+        colour += glassHeat(0.8) * exp(-fromGather * 8.0) * w.heat;
+        colour += glassHeat(0.6) * 0.3 * pow(max(dot(r3, normalize(GLASS_HOLE - q)), 0.0), 8.0);
+        return applyFog(colour, tPipe * 0.3, fogColour);
+    }
+    if (tTable < tWall) {
         // The steel marver: brushed, dark, warmed and mirrored by the glowing glass above it.
         vec3 q = ro + rd * tTable;
         float fade = smoothstep(0.2, 0.5, tTable / (max(uResolution.y, 1.0) * zoomLevel()) * 60.0 / max(-rd.y, 0.05));
         float brushed = mix(noise2(vec2(q.x * 60.0, q.z * 2.0)), 0.5, fade);
         vec3 steel = mix(vec3(0.07), mix(paletteStop(3), vec3(0.3), 0.6) * 0.25, 0.5) * (0.75 + 0.5 * brushed);
         float under = glowFalloff(length(q - w.gather.xyz), 0.7);
-        colour = steel * (0.4 + 0.25 * lamp.y) + glassHeat(0.75) * under * 0.35 * w.heat;
-        // The glass mirrored: the nearest pass of the reflected ray by the gather and the drip.
+        vec3 colour = steel * (0.8 + 0.3 * lamp.y) + glassHeat(0.75) * under * 0.4 * w.heat;
+        // The glass mirrored: the nearest pass of the reflected ray by the gather and its drip.
         vec3 rr = reflect(rd, vec3(0.0, 1.0, 0.0));
         vec3 byGather = rayToSegment(q, rr, w.gather.xyz, w.drip.xyz);
         float mirrored = exp(-square(byGather.x / (0.85 * w.gather.w))) * step(0.0, byGather.z);
-        colour += glassHeat(0.85 * w.heat) * mirrored * (0.35 + 0.25 * brushed);
-        // The mouth's flames mirrored in the steel.
+        colour += glassHeat(0.85 * w.heat) * mirrored * (0.3 + 0.2 * brushed);
+        // The mouth's fire mirrored in the steel.
         float holeT = (GLASS_WALL - q.z) / max(rr.z, 1e-3);
         vec2 atHole = (q + rr * holeT).xy - GLASS_HOLE.xy;
         colour += glassHeat(0.8) * 0.3 * smoothstep(GLASS_HOLE_R + 0.25, GLASS_HOLE_R - 0.1, length(atHole * vec2(1.0, 0.6))) * step(0.0, rr.z);
-        colour = applyFog(colour, tTable * 0.5, paletteStop(0) * 0.08);
-    } else {
+        return applyFog(colour, tTable * 0.5, fogColour);
+    }
+    if (tWall < 1e3) {
         vec3 q = ro + rd * min(tWall, 30.0);
-        colour = glassWall(q, rd, tWall, w);
-        colour = applyFog(colour, tWall * 0.3, paletteStop(0) * 0.08);
+        return applyFog(glassWall(q, rd, tWall, w), tWall * 0.3, fogColour);
+    }
+    return fogColour + glassHeat(0.5) * 0.05;
+}
+
+// What shows through the glass, in broad strokes (bent and blurred by it, it needs no detail):
+// the mouth's fire, the lit brick round it or the marver.
+vec3 glassBehind(vec3 q, vec3 rd, GlassWork w) {
+    float tWall = rd.z > 1e-4 ? (GLASS_WALL - q.z) / rd.z : 1e4;
+    float tTable = rd.y < -1e-4 ? -q.y / rd.y : 1e4;
+    if (tTable < tWall) {
+        return glassHeat(0.6) * 0.25 * w.heat + vec3(0.03);
+    }
+    vec2 h = (q + rd * min(tWall, 30.0)).xy - GLASS_HOLE.xy;
+    float r = length(h);
+    float roar = 0.8 + 0.25 * audioSwell() + 0.4 * kick();
+    vec3 brick = mix(glassTint(0) * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.45 + 1.4 * glowFalloff(r - GLASS_HOLE_R, 0.35) * roar);
+    return mix(brick, glassHeat((0.6 + 0.4 * exp(-r * r * 6.0)) * roar), smoothstep(GLASS_HOLE_R + 0.02, GLASS_HOLE_R - 0.08, r));
+}
+
+// The glowing glass where the view meets it at q with normal n: the fire and the brick seen
+// through it, bent by its thickness and tinted, its own glow rising with the depth of hot glass
+// the view passes through, ribbons of colour wound through it, and its wet skin's reflections.
+vec3 glassShade(vec3 q, vec3 rd, vec3 n, GlassWork w, vec3 lamp) {
+    float r = w.gather.w;
+    float facing = clamp(dot(n, -rd), 0.0, 1.0);
+    vec3 into = refract(rd, n, 1.0 / 1.5);
+    into = dot(into, into) > 0.0 ? into : rd;
+    // Through to the far side: the chord across the gather's ball, and at least the thickness
+    // of the drip and thread where the view meets those.
+    vec3 oc = q - w.gather.xyz;
+    float cb = dot(oc, into);
+    float cd = cb * cb - (dot(oc, oc) - square(1.08 * r));
+    float s = max(-cb + sqrt(max(cd, 0.0)), 0.35 * r);
+    vec3 far = q + into * s;
+    float thick = clamp(s / (2.0 * r), 0.0, 1.2);
+    // The far face bends the light again, as a lens does.
+    vec3 out_ = normalize(into + (into - rd) * 0.9);
+    vec3 behind = glassBehind(far, out_, w);
+    // Its own glow: hottest where the view passes by the heart of the gather.
+    vec3 mid = 0.5 * (q + far) - w.gather.xyz;
+    float heart = exp(-dot(mid, mid) / (r * r) * 2.2);
+    vec3 glow = glassHeat(w.heat * (0.35 + 0.7 * heart) + 0.2 * thick) * (0.35 + 0.85 * min(thick, 1.0));
+    // Ribbons of coloured glass wound round the pipe's axis, turning with it.
+    vec3 lm = mid / r;
+    float wind = 2.2 * lm.x;
+    vec2 yz = rot2(w.turn + wind) * lm.yz;
+    float ribbon = smoothstep(0.2, 0.8, 0.5 + 0.5 * sin(4.0 * yz.x));
+    glow = mix(glow, glow * mix(vec3(1.0), glassTint(3), 0.7) * 1.2, ribbon * 0.6);
+    // The bent view through the glass, tinted by it, fading with thickness.
+    vec3 tint = mix(vec3(1.0), glassTint(1), 0.6);
+    vec3 colour = glow + behind * tint * exp(-thick * 1.1) * 0.9;
+    // The skin: the lamp's sharp highlight and soft sheen, the mouth's fire mirrored on the side
+    // that faces it, and a play of colour at the grazing rim.
+    vec3 r3 = reflect(rd, n);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+    colour += vec3(1.0) * (pow(max(dot(r3, lamp), 0.0), 90.0) * 0.8 + pow(max(dot(r3, lamp), 0.0), 6.0) * 0.12);
+    float holeT = (GLASS_WALL - q.z) / max(r3.z, 1e-3);
+    vec2 atHole = (q + r3 * holeT).xy - GLASS_HOLE.xy;
+    float mouth = smoothstep(GLASS_HOLE_R * 1.1, GLASS_HOLE_R * 0.6, length(atHole)) * step(0.0, r3.z);
+    colour += glassHeat(0.95) * mouth * (0.25 + 0.75 * fresnel);
+    colour += palette(0.3 + 1.5 * facing + 0.2 * w.turn) * 0.35 * pow(1.0 - facing, 2.5);
+    return colour * (1.0 - 0.5 * fresnel);
+}
+
+vec4 moltenGlassFragment(vec2 fragCoord) {
+    vec2 p = sceneCoord(fragCoord);
+    float t = phase();
+    GlassWork w = glassWork();
+    // The view circles round the work, rising and falling and stepping nearer and back, always
+    // aimed near the glass; the beat clock hurries it.
+    float orbit = 0.85 * sin(wrapPhase(t * 0.07 + beatClock() * 0.05, TAU));
+    float rise = sin(wrapPhase(t * 0.11 + beatClock() * 0.03 + 1.0, TAU));
+    float reach = 2.6 + 0.4 * sin(wrapPhase(t * 0.09 + 2.0, TAU));
+    vec3 target = mix(vec3(0.35, 0.8, 0.7), w.gather.xyz + vec3(0.0, -0.1, 0.0), 0.9);
+    // A larger gather is seen from further back, so that it never crowds the frame.
+    reach *= w.gather.w / 0.3;
+    vec3 ro = target + vec3(reach * sin(orbit), 0.3 + 0.3 * rise, -reach * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, target, 1.45);
+    vec3 lamp = normalize(vec3(-0.35, 1.0, -0.5));
+
+    // The glass is marched only within a ball round the gather, its drip and its thread.
+    vec3 lo = min(min(w.gather.xyz - w.gather.w * 1.3, w.drip.xyz - w.drip.w), w.thread.xyz);
+    vec3 hi = max(max(w.gather.xyz + w.gather.w * 1.3, w.drip.xyz + w.drip.w), w.thread.xyz);
+    vec3 mid = 0.5 * (lo + hi);
+    float bound = 0.5 * length(hi - lo) + 0.02;
+    vec3 om = ro - mid;
+    float bb = dot(om, rd);
+    float bdisc = bb * bb - (dot(om, om) - bound * bound);
+    float tm = max(-bb - sqrt(max(bdisc, 0.0)), 0.0);
+    float tFar = -bb + sqrt(max(bdisc, 0.0));
+    float tPipe = glassPipeHit(ro, rd, w);
+    tFar = min(tFar, tPipe);
+    bool hit = false;
+    float nearest = 1e4;
+    for (int i = 0; i < ROLLED(40); ++i) {
+        if (bdisc < 0.0 || tm > tFar) {
+            break;
+        }
+        float d = glassBody(ro + rd * tm, w);
+        nearest = min(nearest, d);
+        if (d < 0.002 * tm) {
+            hit = true;
+            break;
+        }
+        tm += d;
+    }
+    vec3 colour;
+    if (hit) {
+        vec3 q = ro + rd * tm;
+        vec3 n = vec3(0.0);
+        for (int k = 0; k < ROLLED(4); ++k) {
+            vec3 c = tetraCorner(k);
+            n += c * glassBody(q + c * 0.0015, w);
+        }
+        colour = glassShade(q, rd, normalize(n + vec3(0.0, 1e-6, 0.0)), w, lamp);
+    } else {
+        colour = glassBackdrop(ro, rd, w, lamp);
+        // The hot glass lights the air round it.
+        colour += glassHeat(0.8) * 0.18 * w.heat * glowFalloff(max(nearest, 0.0), 0.25 * w.gather.w);
     }
     return finish(colour, fragCoord);
 }
@@ -817,83 +900,165 @@ vec4 holoFoilFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Opal Fire (348)
 //
-// A polished opal cabochon in a gold bezel, lying on dark velvet under a circling lamp: a milky,
-// translucent dome in whose depths flakes of spectral colour flash and go out as the light and
-// the view move, the nearer flakes sliding over the deeper ones as the stone turns, so the fire
-// lies inside the stone, not painted on it. A crisp highlight of the lamp rides the polish. Size
-// scales the stone. The kick makes the fire flare and the lamp brighten, the swell turns the
-// stone towards the light, the beat clock turns it, the treble makes small flakes sparkle.
+// A polished black opal cabochon in a gold bezel, lying on dark velvet under a lamp: a glossy
+// dark dome packed with a mosaic of spectral fire, each grain of the stone flashing its own
+// colour as the light and the view meet its lattice, the nearer grains sliding over the deeper
+// ones as the view moves, so the fire lies inside the stone, not painted on it. The lamp's
+// highlight and the room's soft window ride the polish, and the gold bezel mirrors the room.
+// The view circles the stone and rises over it and sinks low, so the dome's height and the
+// bezel's wall show in turn and the fire's colours roll across the stone. Size scales the stone.
+// The kick makes the fire flare and shift its colours and the lamp brighten, the swell swings
+// the lamp, the beat clock hurries the view, the treble makes small grains sparkle.
 
-// One layer of fire flakes seen at uv: x how much a flake lights (its own tilt against the
-// light's), yzw its colour. The flakes are long, wandering flames of colour with soft dark gaps.
-vec4 opalFlakes(vec2 uv, vec2 half_, float stretch, float seed) {
-    vec2 warp = vec2(noise2(uv * 0.8 + seed), noise2(uv * 0.8 + seed + 5.0)) - 0.5;
-    vec3 cell = cellular2((uv + warp * 1.6) * vec2(1.0, stretch) + seed * 7.0, vec2(64.0));
-    vec2 tilt = (hash22(vec2(cell.z * 97.0, seed)) - 0.5) * 1.3;
-    float line = exp(-dot(half_ - tilt, half_ - tilt) * 3.5);
-    float body = smoothstep(0.02, 0.3, cell.y - cell.x);
-    vec3 colour = palette(cell.z * 2.3 + dot(half_, vec2(1.4, 0.8)) + seed);
-    return vec4(line * body, colour);
+const vec3 OPAL_AXES = vec3(1.3, 0.5, 1.0);  // the dome's half-widths (x, height, z)
+const float OPAL_BASE = 0.12;                 // the height of the dome's rim above the velvet
+const float OPAL_BEZEL = 1.09;                // the bezel's outer radius, in dome radii
+const float OPAL_BEZEL_TOP = 0.2;             // the height of the bezel's top edge
+
+// A palette colour at full strength, so dark palettes still give vivid fire.
+vec3 opalVivid(float x) {
+    vec3 c = palette(x);
+    return c / max(max(max(c.r, c.g), c.b), 0.1);
+}
+
+// One layer of the opal's grains at uv, lit for the half-vector h: the colour each grain
+// flashes. Every grain's lattice leans its own way; where it faces h the grain flashes, elsewhere
+// it glows faintly in the colour it would show, so the stone is one dense mosaic of fire.
+vec3 opalGrains(vec2 uv, vec3 h, float seed, float flare) {
+    // The grains are drawn out into wavering streaks, as an opal's fire runs in flames.
+    vec2 warp = vec2(noise2(uv * 0.45 + seed), noise2(uv * 0.45 + seed + 5.3)) - 0.5;
+    vec2 streak = rot2(1.2 * warp.x + seed) * (uv + warp * 1.5);
+    vec3 cell = cellular2(streak * vec2(1.0, 2.2) + seed * 7.0, vec2(64.0));
+    vec2 lean = hash22(vec2(cell.z * 131.0, seed)) - 0.5;
+    vec3 lattice = normalize(vec3(lean.x * 1.4, 1.0, lean.y * 1.4));
+    float facing = max(dot(h, lattice), 0.0);
+    // The colour a grain shows turns with its angle to the light, as a grating's does.
+    // Across a grain its colour drifts a little, so the fire rolls rather than sits in tiles.
+    vec3 colour = opalVivid(cell.z * 1.7 + 2.2 * (1.0 - facing) + 0.8 * warp.y + 0.35 * flare + seed);
+    float flash = 0.14 + 0.86 * smoothstep(0.8, 0.99, facing);
+    // The grains meet along faint, soft seams, fading out where they shrink to a few pixels.
+    float seam = smoothstep(0.0, 0.15 + 2.0 * fwidth(cell.y), cell.y);
+    return colour * flash * (0.8 + 0.2 * seam);
+}
+
+// The room mirrored in a polished surface, for direction r: the dark velvet below, a soft
+// window of light above to one side, the lamp's hot point.
+vec3 opalRoom(vec3 r, vec3 light, float lampPower) {
+    vec3 low = mix(paletteStop(0), paletteStop(3), 0.3) * 0.08;
+    vec3 high = mix(paletteStop(4), vec3(0.9), 0.6) * 0.5;
+    vec3 room = mix(low, high, smoothstep(-0.1, 0.8, r.y));
+    float window = smoothstep(0.75, 0.9, dot(r, normalize(vec3(-0.6, 0.7, 0.4))));
+    room += vec3(0.9) * window * 0.6;
+    room += vec3(1.0) * pow(max(dot(r, light), 0.0), 200.0) * 2.5 * lampPower;
+    return room;
 }
 
 vec4 opalFireFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    float radius = min(0.3 + 0.08 * sizeScale(), 0.46);
-    // The stone turns right round on the velvet and the view leans in and back, hurried by the
-    // beat clock.
-    float spin = wrapPhase(t * 0.05 + beatClock() * 0.08, TAU);
-    radius *= 1.0 + 0.15 * sin(spin * 2.0 + 0.5);
-    vec2 d = rot2(spin) * p / vec2(radius * 1.3, radius);
-    float r = length(d);
-    // The lamp circles over the stone; the swell swings it higher.
-    float lampAt = wrapPhase(t * 0.23 + beatClock() * 0.04, TAU);
-    vec3 light = normalize(vec3(0.8 * cos(lampAt), 0.6 * sin(lampAt), 0.7 + 0.3 * audioSwell()));
-    float lampPower = 1.0 + 0.6 * kick();
-    // Velvet: soft pile in slow folds, catching the light where the folds turn to it.
-    float pile = fbm2(p * 3.0 + 2.0);
-    vec2 foldSlope = vec2(dFdx(pile), dFdy(pile)) / max(fwidth(p.x), 1e-5) * 0.05;
-    float sheen = max(dot(normalize(vec3(-foldSlope, 1.0)), light), 0.0);
-    vec3 colour = mix(paletteStop(0), paletteStop(3), 0.2) * (0.1 + 0.25 * pile) * (0.5 + 0.7 * sheen) * lampPower;
-    // The stone's soft shadow, cast away from the lamp.
-    colour *= 1.0 - 0.6 * smoothstep(1.35, 0.85, length(d + light.xy * 0.35));
-    float pixel = fwidth(r) + 1e-4;
-    // The gold bezel round the stone: a rounded rim.
-    float bezel = smoothstep(1.13 + pixel, 1.13 - pixel, r) * smoothstep(0.98 - pixel, 0.98 + pixel, r);
-    if (bezel > 0.0) {
-        float across = (r - 1.055) / 0.075;
-        vec3 bn = normalize(vec3(d / max(r, 1e-4) * across, sqrt(max(1.0 - across * across, 0.05))));
-        vec3 gold = mix(paletteStop(2), vec3(1.0, 0.78, 0.4), 0.55);
-        vec3 metal = gold * (0.15 + 0.6 * max(dot(bn, light), 0.0)) + vec3(1.0) * pow(max(dot(reflect(-light, bn), vec3(0.0, 0.0, 1.0)), 0.0), 40.0) * 0.8;
-        colour = mix(colour, metal * lampPower, bezel);
+    // The view circles the stone and rises and sinks, hurried by the beat clock; it stands far
+    // enough back that the whole stone stays in the frame at any zoom, nearer for a small stone.
+    float around = wrapPhase(t * 0.06 + beatClock() * 0.05, TAU);
+    float rise = 0.5 + 0.5 * sin(wrapPhase(t * 0.09 + beatClock() * 0.04 + 2.0, TAU));
+    float elevation = mix(0.5, 1.25, rise);
+    float size = clamp((sizeScale() - 0.8) / 1.6, 0.0, 1.0);
+    float reach = zoomLevel() * 5.3 * mix(1.15, 1.0, size) * (1.1 + 0.12 * sin(wrapPhase(t * 0.13 + beatClock() * 0.05, TAU)));
+    vec3 target = vec3(0.0, 0.22, 0.0);
+    vec3 ro = target + reach * vec3(cos(elevation) * sin(around), sin(elevation), -cos(elevation) * cos(around));
+    vec3 rd = lookAtRay(p, ro, target, 1.6);
+    // The lamp circles above; the swell swings it lower.
+    float lampAt = wrapPhase(t * 0.2 + beatClock() * 0.03, TAU);
+    vec3 light = normalize(vec3(0.8 * cos(lampAt), 1.1 - 0.3 * audioSwell(), 0.8 * sin(lampAt)));
+    float lampPower = 1.0 + 0.5 * kick();
+    float flare = kick();
+
+    // The velvet: soft pile in slow folds, its sheen brightest where it turns from the view, and
+    // the stone's soft shadow cast away from the lamp.
+    float tVelvet = -ro.y / min(rd.y, -1e-3);
+    vec3 v = ro + rd * tVelvet;
+    float pile = fbm2(v.xz * 0.9 + 2.0);
+    vec3 velvet = mix(paletteStop(0), paletteStop(3), 0.25);
+    velvet = velvet / max(max(max(velvet.r, velvet.g), velvet.b), 0.1) * 0.42;
+    float grazing = pow(1.0 - clamp(-rd.y, 0.0, 1.0), 2.0);
+    vec3 colour = velvet * (0.25 + 0.5 * pile + 0.6 * grazing * pile) * (0.6 + 0.4 * light.y) * lampPower;
+    vec2 shadowAt = (v.xz - light.xz / max(light.y, 0.2) * 0.35) / OPAL_AXES.xz;
+    colour *= 1.0 - 0.65 * smoothstep(1.6, 0.9, length(shadowAt));
+    colour = applyFog(colour, max(tVelvet - reach, 0.0) * 0.6, velvet * 0.1);
+
+    // The bezel: a gold wall round the stone's foot, its top edge rolled over the stone. Its
+    // coverage comes from where the ray crosses the planes of its top and foot, smoothed over a
+    // pixel so the edge stays clean at any resolution.
+    vec3 scale = vec3(1.0 / OPAL_AXES.x, 1.0, 1.0 / OPAL_AXES.z);
+    float tTop = (OPAL_BEZEL_TOP - ro.y) / min(rd.y, -1e-3);
+    float atTop = length((ro + rd * tTop).xz * scale.xz);
+    float atFoot = length(v.xz * scale.xz);
+    float px = fwidth(atTop) + 1e-4;
+    float cover = max(smoothstep(OPAL_BEZEL + px, OPAL_BEZEL - px, atTop), smoothstep(OPAL_BEZEL + px, OPAL_BEZEL - px, atFoot));
+    if (cover > 0.0) {
+        // Its shape: the wall where the ray meets it below the top, else the rolled top.
+        vec2 o2 = ro.xz * scale.xz;
+        vec2 d2 = rd.xz * scale.xz;
+        float a = max(dot(d2, d2), 1e-6);
+        float b = dot(o2, d2);
+        float c = dot(o2, o2) - OPAL_BEZEL * OPAL_BEZEL;
+        float tWall = (-b - sqrt(max(b * b - a * c, 0.0))) / a;
+        vec3 w = ro + rd * tWall;
+        vec3 n;
+        if (w.y < OPAL_BEZEL_TOP && w.y > 0.0 && b * b - a * c > 0.0) {
+            vec2 out_ = normalize(w.xz * scale.xz * scale.xz + 1e-5);
+            n = normalize(vec3(out_.x, 0.35 * smoothstep(0.6 * OPAL_BEZEL_TOP, OPAL_BEZEL_TOP, w.y), out_.y));
+        } else {
+            vec3 q = ro + rd * tTop;
+            vec2 out_ = normalize(q.xz * scale.xz * scale.xz + 1e-5);
+            float across = clamp((atTop - 0.97) / (OPAL_BEZEL - 0.97), 0.0, 1.0) * 2.0 - 1.0;
+            n = normalize(vec3(out_.x * across, 1.0 - 0.6 * abs(across), out_.y * across));
+        }
+        vec3 gold = mix(paletteStop(2), vec3(1.0, 0.76, 0.36), 0.6);
+        vec3 r3 = reflect(rd, n);
+        vec3 metal = gold * (0.12 + 0.35 * max(dot(n, light), 0.0)) + gold * opalRoom(r3, light, lampPower) * 1.1;
+        colour = mix(colour, metal, cover);
     }
-    if (r < 1.0) {
-        float z = sqrt(max(1.0 - r * r, 0.0));
-        vec3 n = normalize(vec3(d / vec2(1.3, 1.0), z * 0.9));
-        vec3 view = vec3(0.0, 0.0, 1.0);
+
+    // The dome: an ellipsoid's upper part above the bezel's rim, met outright.
+    vec3 centre = vec3(0.0, OPAL_BASE, 0.0);
+    vec3 os = (ro - centre) / OPAL_AXES;
+    vec3 ds = rd / OPAL_AXES;
+    float qa = dot(ds, ds);
+    float qb = dot(os, ds);
+    float qc = dot(os, os) - 1.0;
+    float disc = qb * qb - qa * qc;
+    // How near the ray passes the dome's edge, in dome radii, for a smooth rim.
+    float miss = sqrt(max(dot(os, os) - qb * qb / qa, 0.0));
+    float rimPx = fwidth(miss) + 1e-4;
+    float stoneCover = smoothstep(1.0 + rimPx, 1.0 - rimPx, miss);
+    float tStone = (-qb - sqrt(max(disc, 0.0))) / qa;
+    vec3 q = ro + rd * tStone;
+    if (stoneCover > 0.0 && q.y > OPAL_BASE) {
+        vec3 n = normalize((q - centre) / (OPAL_AXES * OPAL_AXES));
+        vec3 view = -rd;
+        float facing = clamp(dot(n, view), 0.0, 1.0);
+        // Into the stone: two layers of grains at two depths, met along the bent ray.
+        vec3 into = refract(rd, n, 1.0 / 1.45);
+        into = dot(into, into) > 0.0 ? into : rd;
+        float down = max(-into.y, 0.25);
+        float top = q.y - OPAL_BASE;
+        vec3 nearAt = q + into * (0.35 * top / down);
+        vec3 deepAt = q + into * (0.8 * top / down);
         vec3 h = normalize(light + view);
-        // Seen through the dome the depths shift against the surface: two layers of flakes
-        // at two depths, found along the ray bent in by the polish.
-        vec2 bent = -n.xy * 0.55;
-        vec2 uv = d * 1.7;
-        vec4 nearLayer = opalFlakes(uv + bent * 0.4, h.xy + n.xy * 0.35, 2.2, 1.0);
-        vec4 deepLayer = opalFlakes(uv * 0.75 + bent * 1.1 + 11.0, h.xy + n.xy * 0.5, 1.6, 3.0);
-        float fireGain = 1.5 + 1.8 * kick();
-        vec3 fire = nearLayer.yzw * nearLayer.x * fireGain + deepLayer.yzw * deepLayer.x * fireGain * 0.6;
-        // Small flakes sparkle with the treble.
-        vec3 fine = cellular2(uv * 5.0, vec2(320.0));
-        fire += palette(fine.z * 2.0 + 0.5) * step(0.88, fine.z) * smoothstep(0.25, 0.0, fine.x) * audioTreble() * 0.7;
-        // The milky body: translucent, brightest where it is thickest, faintly blue.
-        vec3 milk = mix(mix(paletteStop(4), vec3(0.85, 0.88, 0.95), 0.6), paletteStop(3), 0.15);
-        vec3 body = milk * (0.12 + 0.22 * z + 0.18 * max(dot(n, light), 0.0)) * lampPower;
-        // Where the fire shows, it shows through the milk.
-        vec3 stone = body * (1.0 - 0.4 * min(length(fire), 1.0)) + fire * (0.55 + 0.45 * z);
-        // The polish: a crisp highlight of the lamp, a broad soft sheen, and a bright rim.
-        float specular = pow(max(dot(n, h), 0.0), 160.0);
-        float gloss = pow(max(dot(n, h), 0.0), 18.0);
-        float rim = pow(1.0 - z, 3.0);
-        stone += vec3(1.0) * specular * 1.1 * lampPower + milk * gloss * 0.12 + milk * rim * 0.15;
-        colour = mix(colour, stone, smoothstep(1.0, 1.0 - 1.5 * pixel, r));
+        float density = 4.2 / clamp(sizeScale(), 0.8, 2.4) * 1.6;
+        vec3 fire = opalGrains(nearAt.xz * density, h, 1.0, flare) * 0.85 + opalGrains(deepAt.xz * density * 0.7 + 9.0, normalize(h + n * 0.3), 3.0, flare) * 0.55;
+        fire *= 0.95 + 0.9 * flare;
+        // Small grains sparkle with the treble.
+        vec3 fine = cellular2(nearAt.xz * density * 3.5, vec2(256.0));
+        float finePx = fwidth(fine.x) + 1e-4;
+        fire += opalVivid(fine.z * 3.0) * step(0.9, fine.z) * smoothstep(0.2 + finePx, 0.2 - finePx, fine.x) * smoothstep(0.3, 0.05, finePx) * audioTreble() * 0.8;
+        // The dark body the fire sits in, deepening towards the rim where the stone is thin.
+        vec3 body = mix(vec3(0.03, 0.04, 0.07), paletteStop(4) * 0.12, 0.5);
+        vec3 stone = body + fire * (0.35 + 0.65 * smoothstep(0.0, 0.6, facing));
+        // The polish: the room mirrored, strongest at grazing angles, and the lamp's point.
+        float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+        stone = stone * (1.0 - fresnel) + opalRoom(reflect(rd, n), light, lampPower) * (0.12 + 0.88 * fresnel);
+        colour = mix(colour, stone, stoneCover);
     }
     return finish(colour, fragCoord);
 }
