@@ -597,59 +597,72 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float sweep = wrapPhase(t * 0.25 + beatClock() * 0.4, TAU);
-    float horizon = 0.24;
-    const float eye = 0.8;  // the eye's height over the boards, seen from the stalls' back rows
+    // The view walks along the front of the stage and rises and sinks, hurried by the beat
+    // clock, so the rig, the beams and the pools swing across the picture through a drop.
+    float walk = wrapPhase(t * 0.05 + beatClock() * 0.06, TAU);
+    float camX = 0.7 * sin(walk);
+    float eye = 0.75 + 0.25 * sin(walk * 1.6 + 1.0);  // the eye's height over the boards
+    float horizon = 0.3;
     vec3 colour = paletteStop(0) * 0.08;
     // The back wall of the stage and the boards in perspective.
     vec2 floorPoint = vec2(0.0);
     bool onFloor = p.y < horizon;
     float depth = eye / max(horizon - p.y, 1e-3);
     // Board seams run towards the back; the seams' rate is taken in uniform control flow.
-    float boardAt = p.x * depth * 2.5;
+    float boardAt = (p.x * depth + camX) * 2.5;
     float bw = fwidth(boardAt);
     if (onFloor) {
-        floorPoint = vec2(p.x * depth, depth);
+        floorPoint = vec2(p.x * depth + camX, depth);
         float board = abs(fract(boardAt) - 0.5);
         float seam = smoothstep(0.5 - bw, 0.5, board) * (1.0 - smoothstep(0.2, 0.6, bw));
         float grain = 0.85 + 0.15 * noise2(vec2(boardAt * 3.0, depth * 0.5));
-        colour = mix(paletteStop(0), vec3(0.45, 0.38, 0.3), 0.45) * (0.5 - 0.2 * seam) * grain * mix(1.0, 0.6, smoothstep(2.0, 8.0, depth));
+        colour = mix(paletteStop(0), vec3(0.45, 0.38, 0.3), 0.45) * (0.45 - 0.2 * seam) * grain * mix(1.0, 0.6, smoothstep(2.0, 8.0, depth));
     } else {
         // The back curtain in soft folds, lit from below by the stage.
-        float folds = 0.75 + 0.25 * sin(p.x * 40.0 + 2.0 * sin(p.x * 7.0));
-        colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.45 * folds * smoothstep(0.95, 0.0, p.y - horizon);
+        float cx = p.x + camX * 0.2;
+        float folds = 0.7 + 0.3 * sin(cx * 40.0 + 2.0 * sin(cx * 7.0));
+        colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.5 * folds * smoothstep(0.95, 0.0, p.y - horizon);
     }
-    float haze = 0.3 + 0.3 * audioSwell();
-    float bright = 0.95 + 1.1 * kick();
+    float haze = 0.35 + 0.3 * min(audioSwell(), 1.0);
+    float bright = 0.9 + 0.5 * kick();
     // Pools stay smaller than the stage at every size: a spot is a disc with a soft rim.
-    float size = 0.42 * sqrt(clamp(sizeScale(), 0.6, 2.0));
+    float size = 0.5 * sqrt(clamp(sizeScale(), 0.6, 1.5));
+    vec3 pools = vec3(0.0);
     for (int i = 0; i < 3; ++i) {
         float k = float(i);
-        vec3 gel = palette(k * 0.65 + 0.1) * 1.1;
-        // The lantern in the rig, and the spot on the boards its beam lands on.
-        vec2 lamp = vec2(-0.55 + 0.55 * k, 0.46);
-        vec2 spot = vec2(0.85 * sin(sweep + k * 2.1), 2.5 + 0.5 * sin(sweep * 0.7 + k * 1.3));
+        // On the kick the gels swap along the palette, so the mixes change colour on the beat.
+        vec3 gel = palette(k * 0.65 + 0.1 + 0.3 * kick()) * 1.1;
+        // The lantern in the rig (over the front of the stage, at depth 1.6), and the spot on
+        // the boards its beam lands on.
+        vec2 lamp = vec2((-0.7 + 0.7 * k - camX) / 1.6, 0.47);
+        vec2 spot = vec2(0.9 * sin(sweep + k * 2.1), 1.9 + 0.5 * sin(sweep * 0.7 + k * 1.3));
         // The spot's place on screen.
-        vec2 spotScreen = vec2(spot.x / spot.y, horizon - eye / spot.y);
+        vec2 spotScreen = vec2((spot.x - camX) / spot.y, horizon - eye / spot.y);
         // The pool: a disc on the boards, bright in the middle with a soft rim.
         if (onFloor) {
             float d = length(floorPoint - spot) / size;
-            float pool = smoothstep(1.0, 0.8, d) * (0.75 + 0.25 * smoothstep(0.8, 0.0, d)) + 0.25 * exp(-d * d * 0.8);
-            colour += gel * pool * bright * 0.85;
+            float pool = smoothstep(1.0, 0.8, d) * (0.75 + 0.25 * smoothstep(0.8, 0.0, d)) + 0.3 * exp(-d * d * 0.6);
+            pools += gel * pool;
         }
-        // The beam through the haze: a cone from the lamp to the spot on screen.
+        // The beam through the haze: a cone from the lamp to the spot on screen, brightest
+        // in its core, with a soft glow of lit haze round it.
         vec2 axis = spotScreen - lamp;
         float along = clamp(dot(p - lamp, axis) / dot(axis, axis), 0.0, 1.0);
         float off = length(p - lamp - axis * along);
-        float radius = 0.015 + along * size / spot.y * 0.6;
-        float beam = smoothstep(radius, radius * 0.3, off) * haze * (0.4 + 0.6 * along);
-        colour += gel * beam * bright * 0.55;
+        float radius = 0.02 + along * size / spot.y * 0.75;
+        float beam = (smoothstep(radius, radius * 0.2, off) + 0.3 * glowFalloff(off, radius * 1.5)) * haze * (0.35 + 0.65 * along);
+        colour += gel * beam * bright * 0.7;
         // The lantern: a dark barrel with its lens glowing.
         float lens = length((p - lamp) / vec2(1.0, 1.3));
         colour = mix(colour, paletteStop(0) * 0.1 + vec3(0.15) * smoothstep(0.04, 0.03, lens), smoothstep(0.05, 0.045, lens));
-        colour += incandescent(gel, 0.5) * glowFalloff(lens, 0.018) * bright;
+        colour += incandescent(gel, 0.5) * glowFalloff(lens, 0.02) * bright;
     }
+    // Where the pools overlap their colours add, rolled off so a triple mix glows rather than
+    // burns white.
+    pools *= bright * 0.75;
+    colour += pools / (1.0 + 0.5 * max(max(pools.r, pools.g), pools.b));
     // The rig's bar.
-    colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.51)));
+    colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.52)));
     return finish(colour, fragCoord);
 }
 
