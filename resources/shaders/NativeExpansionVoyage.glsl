@@ -1162,13 +1162,18 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float bob = abs(sin(stride));
     // The look's roll is eased to a tilt, so the ground keeps to the bottom of the picture.
     vec2 p = rot2(0.025 * sin(stride)) * gentleRoll(sceneCoord(fragCoord));
-    vec3 ro = vec3(0.0, 1.5 + 0.07 * bob + glacierLeap(run), 0.0);
-    vec3 rd = lookAtRay(p, ro, ro + vec3(0.0, -0.17 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
+    // The runner weaves from one side of the way to the other, looking along the line ahead,
+    // so the walls swing nearer and farther as the run goes on.
+    float weaveAt = TAU * run / period * 6.0;
+    float weave = 3.2 * sin(weaveAt);
+    float heading = 3.2 * cos(weaveAt) * TAU * 6.0 / period * 2.2;
+    vec3 ro = vec3(weave, 1.5 + 0.07 * bob + glacierLeap(run), 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3(heading, -0.17 - 0.15 * glacierLeap(run + 1.5), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 sun = glacierSun();
     vec3 sunlight = glacierHold(mix(vec3(0.97, 0.98, 1.0), paletteStop(3), 0.1), 0.82) * (0.9 + 0.12 * audioSwell());
-    vec3 shade = mix(mix(paletteStop(1), vec3(0.2, 0.38, 0.85), 0.5), vec3(0.8), 0.3) * 0.45;
+    vec3 shade = mix(mix(paletteStop(1), vec3(0.15, 0.32, 0.85), 0.6), vec3(0.7), 0.2) * 0.34;
     vec3 sky = glacierSky(rd);
     vec3 colour = sky;
     float haze = 0.004 + 0.03 * fogAmount();
@@ -1193,9 +1198,14 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.6);
     vec2 windCoord = vec2(g.x * 0.8, gz * voyageLoop(period, 2.2));
     float ridges = noise2Loop(windCoord + vec2(0.0, 0.35 * noise2Loop(windCoord * 2.0, vec2(4096.0, voyageCells(period, 4.4)))), vec2(4096.0, voyageCells(period, 2.2)));
-    vec2 slope = slopeOf(ridges * 0.4, vec2(g.x, gz)) * (1.0 - blur);
+    vec2 slope = slopeOf(ridges * 0.25, vec2(g.x, gz)) * (1.0 - blur);
+    // Wind ripples across the snow, each crest lit on its sunward side: crisp near at hand,
+    // fading to their mean where they crowd.
+    float rippleAt = gz * 2.5 + g.x * 0.6 + 2.0 * ridges;
+    float rippleBlur = voyageBlur(rate * gt / max(-rd.y, 0.02) * 2.5, 1.0);
+    slope.y += 0.14 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    float sunLit = clamp(dot(n, sun) * 1.8 + 0.2, 0.0, 1.0);
+    float sunLit = clamp(dot(n, sun) * 2.2 + 0.15, 0.0, 1.0);
     vec3 snow = mix(shade, sunlight * 0.85, sunLit);
     vec2 glitter = vec2(g.x, gz) * 12.0;
     float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
@@ -1245,16 +1255,22 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float u = fract(wz / GLACIER_BLOCK);
     float height = glacierSeracHeight(block, side) * (1.0 - 0.35 * abs(u - hash11(mod(block, 4096.0) + 0.5)));
     if (w.y < height && w.y > 0.0 && tWall < gt) {
-        vec3 faceNormal = vec3(-side, 0.0, 0.0);
+        // Each block is a broken column of ice: its face turns across its width, so the sun
+        // lights one side of it and the other falls into blue shade.
+        float flutes = sin(wz * 9.0 + 2.0 * sin(w.y * 1.7 + block)) * (1.0 - voyageBlur(rate * tWall / max(abs(rd.x), 0.05), 0.7));
+        float turn = (u - 0.5) * 2.2 + 0.6 * (hash11(mod(block, 4096.0) + 7.0) - 0.5) + 0.45 * flutes;
+        vec3 faceNormal = normalize(vec3(-side, 0.15 * sin(w.y * 2.0 + block), turn));
         float lit = max(dot(faceNormal, sun), 0.0);
         float strata = 0.5 + 0.5 * sin(w.y * 6.0 + 0.7 * sin(wz * 1.3));
         strata = mix(strata, 0.5, voyageBlur(rate * tWall, 1.0));
         float crack = smoothstep(0.06 + rate * tWall, 0.0, min(fract(wz / GLACIER_BLOCK), 1.0 - fract(wz / GLACIER_BLOCK)) * GLACIER_BLOCK);
-        vec3 ice = mix(mix(paletteStop(1), vec3(0.3, 0.6, 0.95), 0.5) * 0.55, sunlight * 0.9, lit * 0.9 + 0.1);
+        vec3 ice = mix(mix(paletteStop(1), vec3(0.2, 0.5, 0.95), 0.55) * 0.4, sunlight * 0.9, lit * lit * 0.95 + 0.05);
         ice *= 0.85 + 0.15 * strata;
         ice = mix(ice, ice * 0.45, crack);
         // Snow caps the blocks; the kick lights the ice from within.
         ice = mix(ice, sunlight * 0.95, smoothstep(height - 0.25, height - 0.1, w.y));
+        // Deep in the ice near its foot, light comes through blue.
+        ice += glacierHold(mix(paletteStop(4), vec3(0.3, 0.7, 1.0), 0.5), 0.5) * 0.25 * smoothstep(1.2, 0.0, w.y);
         ice += palette(0.3 + 0.05 * block) * flare * 0.6 * (1.0 - w.y / height);
         colour = mix(ice, sky, 1.0 - exp(-tWall * haze));
     }
