@@ -651,7 +651,13 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
     float firstFlying = max(ceil((pass * (1.0 + SHUFFLE_FLIGHT) - SHUFFLE_FLIGHT) * n), 0.0);
     vec4 front = vec4(1e5, 0.0, 0.0, 1.0);
     float frontA = 0.0;
-    for (int j = 0; j < ROLLED(SHUFFLE_IN_FLIGHT); ++j) {
+    // Rays that miss the space the cards swing through skip them.
+    vec3 inv = 1.0 / vec3(abs(rd.x) < 1e-5 ? 1e-5 : rd.x, abs(rd.y) < 1e-5 ? 1e-5 : rd.y, abs(rd.z) < 1e-5 ? 1e-5 : rd.z);
+    vec3 entry;
+    float reach = SHUFFLE_GAP + 2.0 * SHUFFLE_CARD.x + 0.02;
+    vec2 swing = boxSpan(ro, inv, vec3(-reach, 0.0, -SHUFFLE_CARD.y - 0.02), vec3(reach, hinge + reach, SHUFFLE_CARD.y + 0.02), entry);
+    int flights = swing.x < swing.y && swing.y > 0.0 ? SHUFFLE_IN_FLIGHT : 0;
+    for (int j = 0; j < ROLLED(flights); ++j) {
         float a = shuffleAngle(firstFlying + float(j), pass);
         a = back_ ? PI - a : a;
         vec4 h = shuffleCardHit(ro, rd, a, hinge);
@@ -662,7 +668,6 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
         frontA = meets ? a : frontA;
     }
     // The two halves of the deck: boxes whose tops are the top cards.
-    vec3 inv = 1.0 / vec3(abs(rd.x) < 1e-5 ? 1e-5 : rd.x, abs(rd.y) < 1e-5 ? 1e-5 : rd.y, abs(rd.z) < 1e-5 ? 1e-5 : rd.z);
     vec3 nearR;
     vec3 nearL;
     vec2 spanR = boxSpan(ro, inv, vec3(SHUFFLE_GAP, 0.0, -SHUFFLE_CARD.y), vec3(SHUFFLE_GAP + 2.0 * SHUFFLE_CARD.x, right, SHUFFLE_CARD.y), nearR);
@@ -733,7 +738,9 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
         vec2 sL = boxSpan(at, 1.0 / toLamp, vec3(-SHUFFLE_GAP - 2.0 * SHUFFLE_CARD.x, 0.0, -SHUFFLE_CARD.y), vec3(-SHUFFLE_GAP, left, SHUFFLE_CARD.y), toward);
         shade -= 0.6 * step(sR.x, sR.y) * step(0.0, sR.y);
         shade -= 0.6 * step(sL.x, sL.y) * step(0.0, sL.y);
-        for (int j = 0; j < ROLLED(SHUFFLE_IN_FLIGHT); ++j) {
+        // Only the felt near the deck can lie in the shadow of a card in the air.
+        int shadows = dot(at.xz, at.xz) < 1.6 ? SHUFFLE_IN_FLIGHT : 0;
+        for (int j = 0; j < ROLLED(shadows); ++j) {
             float a = shuffleAngle(firstFlying + float(j), pass);
             a = back_ ? PI - a : a;
             vec4 h = shuffleCardHit(at, toLamp, a, hinge);
@@ -1978,78 +1985,133 @@ vec4 auroraWaltzFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Elastic Anthem (293)
 //
-// A giant banner flag over the festival crowd as the anthem plays: the flag streams from its
-// pole in great rolling waves, its stripes and emblem stretching and springing back like
-// elastic, lit from below by the stage lights whose beams sweep the night; the crowd's raised
-// arms stand black along the bottom. Size scales the flag. The beat clock drives the waves, the
-// kick snaps the flag taut and fires the beams, the swell raises the crowd's arms.
+// The festival crowd singing the anthem, seen from the stage: row upon row of fans, each in a
+// shirt of their own colour, faces lit by the stage lights, mouths open in the song, arms raised
+// and waving, jumping on the beat; over their heads a giant banner flag streams from a pole held
+// up in the crowd in great rolling waves, its stripes and emblem stretching and springing back
+// like elastic. Behind them the beams of the stage sweep the night over the distant lights of
+// the festival. Size scales the crowd and the flag. The beat clock drives the waves and the
+// jumps and swings the camera crane over the crowd; the kick snaps the flag taut, fires the beams
+// and turns the stage lights to another colour; the swell raises more arms.
 
-// A row of the crowd over the colour: `density` people per picture unit, their shoulders at
-// `base`, `haze` how far the distance pales them. Each is a dark figure whose upper outline the
-// stage's light catches; the swell raises more arms. Call it in uniform control flow.
-vec3 anthemCrowd(vec3 colour, vec2 p, float density, float base, float haze, float clock, vec3 rimLight, float seedShift) {
-    float x = p.x * density + seedShift * 0.37;
-    float id = floor(x);
-    float seed = hash11(mod(id, 64.0) + seedShift);
-    vec2 l = vec2(fract(x) - 0.5, (p.y - base) * density);
-    l.x += 0.12 * (seed - 0.5);
-    l.y -= 0.25 * fract(seed * 3.1);
-    float sway = 0.12 * sin(clock + seed * 6.0);
-    // Shoulders and the head above them.
-    float body = length(l * vec2(1.0, 0.8) - vec2(0.0, -0.55)) - 0.5;
-    body = min(body, length((l - vec2(0.0, 0.22)) * vec2(1.0, 0.9)) - 0.26);
-    // Arms raised as the swell lifts the crowd: none, one, or both in a V.
-    float raised = step(0.45 - 0.35 * audioSwell(), seed);
-    float both = step(0.7, fract(seed * 7.7));
-    float reach = 0.95 + 0.3 * fract(seed * 5.3);
-    vec2 handR = vec2(0.45 + sway, reach);
-    vec2 handL = vec2(-0.45 + sway, reach * 0.95);
-    float armR = sdSegment2(l, vec2(0.3, -0.15), handR) - 0.1;
-    float armL = sdSegment2(l, vec2(-0.3, -0.15), handL) - 0.1;
-    float arms = min(armR, both > 0.5 ? armL : 1e3);
-    arms = min(arms, min(length(l - handR) - 0.13, both > 0.5 ? length(l - handL) - 0.13 : 1e3));
-    body = min(body, raised > 0.5 ? arms : 1e3);
-    body = min(body, l.y + 0.9);  // the row runs on below the picture
-    // The outline's upper side catches the light from the stage ahead of them.
-    vec2 slope = vec2(dFdx(body), dFdy(body));
-    float up = slope.y / max(length(slope), 1e-5);
-    float pixel = max(fwidth(l.x), 1e-4);
-    float rim = smoothstep(-0.12, -0.01, body) * max(up, 0.0);
-    vec3 figure = paletteStop(0) * 0.05 + vec3(0.01) + rimLight * rim * (1.0 - haze);
-    figure = mix(figure, colour, haze * 0.5);
-    return mix(colour, figure, smoothstep(pixel, 0.0, body));
+// One fan of the crowd at `l` (person units: shoulders' middle at the origin, the head above
+// it), `seed` telling them apart: x the distance to their outline (negative inside), yzw the
+// surface normal seen there. `part` gets 0 for skin, 1 for the shirt, 2 for hair, 3 for the
+// open mouth; `face` the point on the face (head radii).
+vec4 anthemFan(vec2 l, float seed, float clock, float arms, out float part, out vec2 face) {
+    // The shirt: shoulders sloping from the neck over a body that runs on below the picture.
+    float top = -0.1 - 0.75 * l.x * l.x;
+    // (Low down the bodies stand shoulder to shoulder, so that no gap shows the rows behind.)
+    float halfWidth = 0.4 + 0.22 * clamp(-(l.y + 0.3) * 1.5, 0.0, 1.0);
+    float dist = max((l.y - top) * 0.8, abs(l.x) - halfWidth);
+    float side = clamp(l.x / halfWidth, -1.0, 1.0);
+    float crest = smoothstep(-0.2, 0.0, l.y - top);
+    vec3 n = normalize(vec3(side * 0.85, crest * 0.7, sqrt(max(1.0 - side * side * 0.72, 0.0))));
+    part = 1.0;
+    // The neck.
+    float neck = max(abs(l.x) - 0.075, abs(l.y + 0.05) - 0.12);
+    bool onNeck = neck < 0.0 && dist > 0.0;
+    n = onNeck ? vec3(l.x / 0.075 * 0.8, -0.2, 0.6) : n;
+    part = onNeck ? 0.0 : part;
+    dist = min(dist, neck);
+    // The head, its hair over the crown.
+    vec2 h = (l - vec2(0.0, 0.2)) / 0.19;
+    float hr = length(h);
+    float head = (hr - 1.0) * 0.19;
+    bool onHead = head < 0.0;
+    face = h;
+    n = onHead ? vec3(h, sqrt(max(1.0 - hr * hr, 0.0))) : n;
+    part = onHead ? (h.y > 0.4 - 0.35 * h.x * h.x + 0.15 * (seed - 0.5) || abs(h.x) > 0.82 ? 2.0 : 0.0) : part;
+    // Singing: the mouth open.
+    part = onHead && length((h - vec2(0.0, -0.45)) / vec2(0.16, 0.12)) < 1.0 ? 3.0 : part;
+    dist = min(dist, head);
+    // Arms raised in a V, one arm, or none; the higher `arms`, the more are up. They wave.
+    float wave = 0.12 * sin(clock * 2.0 + seed * TAU);
+    float up = step(1.0 - arms, fract(seed * 7.3));
+    float both = step(0.45, fract(seed * 3.7));
+    for (int i = 0; i < 2; ++i) {
+        float s = float(i) * 2.0 - 1.0;
+        vec2 shoulder = vec2(0.3 * s, -0.12);
+        vec2 elbow = vec2(0.47 * s + wave, 0.3);
+        vec2 hand = vec2(0.4 * s + 2.0 * wave, 0.7 + 0.06 * fract(seed * 5.1));
+        float shown = i == 0 ? up * both : up;
+        vec2 ba = elbow - shoulder;
+        float k = clamp(dot(l - shoulder, ba) / dot(ba, ba), 0.0, 1.0);
+        vec2 off = l - shoulder - ba * k;
+        float r = 0.085;
+        vec2 ha = hand - elbow;
+        float k2 = clamp(dot(l - elbow, ha) / dot(ha, ha), 0.0, 1.0);
+        vec2 off2 = l - elbow - ha * k2;
+        float r2 = 0.07 + 0.02 * k2;
+        bool fore = length(off2) - r2 < length(off) - r;
+        vec2 o = fore ? off2 : off;
+        float rr = fore ? r2 : r;
+        // The hand, a little wider than the wrist.
+        vec2 palm = l - hand - vec2(0.0, 0.04);
+        bool onHand = length(palm) - 0.075 < length(o) - rr;
+        o = onHand ? palm : o;
+        rr = onHand ? 0.075 : rr;
+        fore = fore || onHand;
+        float arm = shown > 0.5 ? length(o) - rr : 1e3;
+        bool over = arm < 0.0;
+        n = over ? vec3(o / rr, sqrt(max(1.0 - dot(o, o) / (rr * rr), 0.0))) : n;
+        // Sleeves to the elbow, bare forearms and hands.
+        part = over ? (fore ? 0.0 : 1.0) : part;
+        dist = min(dist, arm);
+    }
+    return vec4(dist, n);
 }
 
 vec4 elasticAnthemFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p0 = sceneCoord(fragCoord);
     float clock = festivalClock(1.4, 2.0);
     float form = festivalForm();
-    // The night sky and the stage beams sweeping it.
-    vec3 colour = mix(paletteStop(1) * 0.25, paletteStop(0) * 0.12, smoothstep(-0.5, 0.6, p.y));
-    for (int i = 0; i < 4; ++i) {
+    // The camera crane swings across the crowd, rising over it and sinking to it as the music
+    // drives on.
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.09, TAU);
+    float crane = 0.5 + 0.5 * sin(roam * 1.3);
+    vec2 p = p0 + vec2(0.35 * sin(roam), 0.0);
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
+    float horizon = 0.1 + 0.12 * crane;
+    // The night sky, and the festival's lights far off along the horizon.
+    vec3 colour = mix(paletteStop(1) * 0.3, paletteStop(0) * 0.1, smoothstep(horizon - 0.1, horizon + 0.5, p.y));
+    vec2 lights = vec2(p.x * 40.0, (p.y - horizon + 0.02) * 40.0);
+    float lamp = hash11(mod(floor(lights.x), 64.0));
+    colour += palette(lamp * 2.0) * 0.5 * smoothstep(0.4, 0.1, length(fract(lights) - 0.5)) * step(0.5, lamp) * step(abs(lights.y), 1.0)
+              * smoothstep(0.9, 0.3, pixel * 40.0);
+    // The stage beams sweeping the sky over the crowd.
+    float fire = 0.35 + 0.8 * kick();
+    for (int i = 0; i < 3; ++i) {
         float fi = float(i);
-        vec2 from = vec2(-0.9 + 0.6 * fi, -0.6);
-        float angle = 0.35 * sin(clock * 0.5 + fi * 1.7) + (fi - 1.5) * 0.15;
+        vec2 from = vec2(-0.9 + 0.9 * fi, horizon - 0.05);
+        float angle = 0.5 * sin(clock * 0.5 + fi * 1.7) + (fi - 1.0) * 0.25;
         vec2 dir = vec2(sin(angle), cos(angle));
         vec2 d = p - from;
         float along = dot(d, dir);
         float across = abs(d.x * dir.y - d.y * dir.x);
-        float beam = smoothstep(0.02 + along * 0.08, 0.0, across) * step(0.0, along) * exp(-along * 0.8);
-        colour += palette(0.3 + 0.2 * fi) * beam * (0.3 + 0.7 * kick());
+        float beam = smoothstep(0.015 + along * 0.09, 0.0, across) * step(0.0, along) * exp(-along * 0.9);
+        colour += mix(paletteStop(2), paletteStop(4), fi * 0.5) * beam * fire;
     }
-    // The flag: pole on the left; cloth coordinates (u along, v up). Waves roll out from the pole
-    // growing towards the free end; the kick snaps the cloth taut (shorter waves, longer flag).
-    vec2 pole = vec2(-0.55, -0.05) * form;
+    // The stage lights on the crowd: a colour that changes on the kick, and a rim from behind.
+    float hue = floor(beatClock() * 0.5);
+    vec3 stage = mix(vec3(1.0), palette(0.2 + 0.37 * hue + 0.5 * kick()), 0.4 + 0.4 * kick()) * (0.9 + 0.5 * kick());
+    vec3 rim = palette(0.6) * (0.5 + 0.6 * kick());
+    vec3 key = normalize(vec3(0.3 * sin(clock * 0.25), 0.5, 0.8));
+    // The flag: pole planted in the crowd; cloth coordinates (u along, v up). Waves roll out from
+    // the pole growing towards the free end; the kick snaps the cloth taut.
+    float height = 0.34 * min(form, 1.2);
+    vec2 pole = vec2(-0.55 * form, min(horizon - 0.06, 0.42 - height - 0.06));
     float width = (0.95 + 0.08 * kick()) * form;
-    float height = 0.5 * form;
-    float u = (p.x - pole.x) / width;
+    vec2 flagBase = vec2(pole.x, pole.y + 0.03);
+    float u = (p.x - flagBase.x) / width;
     float slack = 1.0 - 0.5 * kick();
     float phaseU = u * 7.0 - clock * 2.0;
-    float wave = (0.06 * sin(phaseU) + 0.02 * sin(phaseU * 2.3 + 1.0)) * u * slack;
+    float flagWave = (0.06 * sin(phaseU) + 0.02 * sin(phaseU * 2.3 + 1.0)) * u * slack;
     float slope = (0.42 * cos(phaseU) + 0.32 * cos(phaseU * 2.3 + 1.0)) * u * slack + (0.06 * sin(phaseU)) * slack;
-    float v = (p.y - pole.y - wave * form) / height;
+    float v = (p.y - flagBase.y - flagWave * form) / height;
+    vec3 flagColour = vec3(0.0);
+    float flagCover = 0.0;
     if (u > 0.0 && u < 1.0 && v > 0.0 && v < 1.0) {
-        // Stripes and a ringed emblem, in the palette.
         float stripe = floor(v * 5.0);
         vec3 cloth = palette(0.15 + 0.2 * mod(stripe, 2.0));
         vec2 e = vec2((u - 0.3) * width / height, v - 0.5);
@@ -2058,24 +2120,100 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
         cloth = mix(cloth, paletteStop(2), smoothstep(0.02, 0.0, abs(emblem - 0.14)));
         float star = length(e) - 0.07 * (0.7 + 0.3 * cos(atan(e.y, e.x) * 5.0 + 1.57));
         cloth = mix(cloth, paletteStop(2), smoothstep(0.01, 0.0, star));
-        // Shading by the waves' slope: light on the crests facing the stage lights below.
-        // The stage lights below catch the crests of the waves and leave the troughs in shadow;
-        // the satin shines where a crest turns towards them.
+        // The stage lights catch the crests of the waves and leave the troughs in shadow.
         float lit = 0.5 + 0.5 * clamp(-slope * 1.5, -1.0, 1.0);
-        cloth *= 0.22 + 0.9 * lit;
-        cloth += mix(cloth, vec3(1.0), 0.5) * 0.35 * pow(lit, 8.0);
-        cloth += palette(0.5) * 0.25 * kick() * lit;
+        cloth *= (0.22 + 0.9 * lit) * stage;
+        cloth += mix(cloth, vec3(1.0), 0.5) * 0.3 * pow(lit, 8.0);
         float edge = min(min(u, 1.0 - u) * width, min(v, 1.0 - v) * height);
-        colour = mix(colour, cloth, smoothstep(0.0, fwidth(p.x) + 0.002, edge));
+        flagColour = cloth;
+        flagCover = smoothstep(0.0, pixel + 0.002, edge);
     }
-    float poleLine = max(abs(p.x - pole.x + 0.01) - 0.012, p.y - pole.y - height - 0.04);
-    colour = mix(colour, mix(paletteStop(3), vec3(0.6), 0.4) * 0.5, smoothstep(fwidth(p.x), 0.0, poleLine));
-    colour += paletteStop(4) * smoothstep(0.03, 0.02, length(p - pole - vec2(-0.01, height + 0.04)));
-    // The crowd seen from behind, two rows deep: heads, shoulders and raised arms dark against
-    // the stage, their outlines lit by its lights; the front row nearer and larger.
-    vec3 rimLight = mix(palette(0.3), palette(0.5), 0.5 + 0.5 * sin(clock * 0.5)) * (0.55 + 0.7 * kick());
-    colour = anthemCrowd(colour, p, 13.0, -0.37, 0.45, clock, rimLight * 0.6, 7.0);
-    colour = anthemCrowd(colour, p, 8.0, -0.47, 0.0, clock, rimLight, 0.0);
+    float poleLine = max(abs(p.x - pole.x + 0.01) - 0.012 * form, p.y - flagBase.y - height - 0.04);
+    // The crowd, row by row from the back: further rows smaller and higher up the picture,
+    // dimmer in the haze. The flag flies over the rows behind the one that holds its pole.
+    vec3 gleam = normalize(key + vec3(0.0, 0.0, 1.0));
+    // Drawn front to back, so that a pixel the near rows cover leaves the loop early.
+    const int ROWS = 5;
+    vec3 crowd = vec3(0.0);
+    float open = 1.0;
+    // The rows whose raised hands (jumping) stay below the pixel cannot reach it: the first
+    // row to draw is the nearest whose reach is above it. Rows stand at depth 1 + 0.45 k, and
+    // a row at depth d reaches up to horizon - reachGap / d.
+    float reachGap = max(horizon + 0.4 - 0.29 * form, 1e-3);
+    float below = horizon - p.y;
+    int first = below > 0.0 ? int(clamp(floor((reachGap / below - 1.0) / 0.45), 0.0, float(ROWS))) : ROWS;
+    float poleCover = smoothstep(pixel, 0.0, poleLine) * (1.0 - flagCover);
+    vec3 flagLit = flagCover * flagColour + poleCover * mix(paletteStop(3), vec3(0.6), 0.4) * 0.5 * stage;
+    // The flag flies over the rows behind the one that holds its pole.
+    const int POLE_ROW = 3;
+    if (first > POLE_ROW) {
+        crowd = flagLit;
+        open = 1.0 - flagCover - poleCover;
+    }
+    for (int k = first; k < ROWS; ++k) {
+        if (open < 0.01) {
+            break;
+        }
+        if (k == POLE_ROW) {
+            crowd += open * flagLit;
+            open *= 1.0 - flagCover - poleCover;
+        }
+        float depth = 1.0 + 0.45 * float(k);
+        float scale = 0.24 * form / depth;
+        float rowY = horizon - (horizon + 0.4) / depth;
+        float spacing = 1.1;
+        float x = p.x / scale / spacing + float(k) * 0.5;
+        float id = floor(x);
+        float seed = hash12(vec2(mod(id, 64.0), float(k)));
+        float jump = 0.18 * max(sin(clock * 2.0 + seed * 2.0), 0.0) * (0.5 + kick());
+        vec2 l = vec2((fract(x) - 0.5) * spacing + 0.08 * (seed - 0.5), (p.y - rowY) / scale - jump);
+        // Above the raised hands of a row there is nothing of it to draw.
+        if (l.y > 1.0) {
+            continue;
+        }
+        float part;
+        vec2 face;
+        vec4 fan = anthemFan(l, seed, clock, 0.35 + 0.4 * audioSwell() + 0.25 * kick(), part, face);
+        float px = pixel / scale;
+        float cover = smoothstep(px, 0.0, fan.x);
+        if (cover <= 0.0) {
+            continue;
+        }
+        // The skin, shirt and hair of this fan; lit by the stage, rimmed from behind.
+        vec3 shirt = mix(mix(paletteStop(1), paletteStop(4), fract(seed * 13.7)), paletteStop(3), step(0.7, fract(seed * 4.1)) * 0.8) * (0.55 + 0.3 * fract(seed * 4.1));
+        vec3 skin = mix(mix(paletteStop(3), paletteStop(2), 0.3 * fract(seed * 2.3)), vec3(1.0), 0.3) * (0.55 + 0.4 * fract(seed * 9.1));
+        vec3 hair = mix(paletteStop(0), paletteStop(3), fract(seed * 6.7) * 0.5) * 0.25;
+        vec3 albedo = part < 0.5 ? skin : (part < 1.5 ? shirt : (part < 2.5 ? hair : skin));
+        // The eyes, where the head is large enough to show them.
+        float eyes = smoothstep(0.1 + px * 4.0, 0.1, min(length(face - vec2(-0.34, 0.02)), length(face - vec2(0.34, 0.02)))) * smoothstep(0.05, 0.015, px);
+        float brows = smoothstep(0.05 + px * 4.0, 0.05, abs(face.y - 0.24 + 0.2 * square(abs(face.x) - 0.34))) * step(abs(abs(face.x) - 0.34), 0.17) * smoothstep(0.05, 0.015, px);
+        albedo = part < 0.5 ? mix(albedo, hair * 0.6, max(eyes, brows) * 0.7) : albedo;
+        albedo = part > 2.5 ? mix(skin, mix(skin, paletteStop(0), 0.5) * 0.35, smoothstep(0.05, 0.015, px)) : albedo;
+        vec3 n = fan.yzw;
+        float diffuse = max(dot(n, key), 0.0);
+        float shine = max(dot(n, gleam), 0.0);
+        shine *= shine;
+        shine *= shine;
+        float edge = 1.0 - max(n.z, 0.0);
+        vec3 lit = albedo * (stage * (0.15 + diffuse)) + stage * shine * shine * 0.2 + rim * edge * edge * edge;
+        // Lower down each fan stands in the shadow of the row in front.
+        lit *= 0.12 + 0.88 * smoothstep(-1.1, -0.25, l.y);
+        float haze = smoothstep(1.0, 3.5, depth) * (0.3 + 0.5 * fogAmount());
+        lit = mix(lit, paletteStop(1) * 0.25, haze);
+        crowd += open * cover * lit;
+        open *= 1.0 - cover;
+    }
+    // Beyond the rows, the rest of the crowd to the horizon: heads and hands catching the
+    // light, packed too close to tell apart.
+    vec2 far = vec2(p.x * 70.0, (p.y - horizon) * 70.0);
+    float band = smoothstep(0.0, -0.02, p.y - horizon + 0.01) * smoothstep(-0.2, -0.06, p.y - horizon);
+    vec2 farCell = floor(far + vec2(0.5 * floor(far.y), 0.0));
+    vec2 headAt = fract(far + vec2(0.5 * floor(far.y), 0.0)) - 0.5 - 0.3 * (hash22(mod(farCell, 64.0)) - 0.5);
+    float heads = smoothstep(0.38, 0.18, length(headAt)) * step(0.25, hash12(mod(farCell, 64.0)));
+    heads = mix(heads, 0.35, smoothstep(0.3, 0.8, pixel * 70.0));
+    vec3 massColour = mix(paletteStop(0) * 0.2, mix(palette(0.4), stage, 0.5) * 0.45, heads) * band;
+    colour = mix(colour, massColour, band);
+    colour = crowd + open * colour;
     return finish(colour, fragCoord);
 }
 
