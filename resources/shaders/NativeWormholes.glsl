@@ -1432,8 +1432,8 @@ vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
     float distance = surgingTravel(0.35);
     // The rider keeps the tunnel's far end in view: this narrow tube's wall stands close to the
     // track, and looking into a swing it would otherwise fill the picture with one flat wall.
-    Coaster beam = coasterWatching(coasterOf(TRACK_BEAM, 0.1, 0.07, 0.2, 0.1), vec3(0.0, 0.0, 8.0), 0.6);
-    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.6, beam) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    Coaster rails = coasterWatching(coasterOf(TRACK_RAILS, 0.1, 0.09, 0.2, 0.1), vec3(0.0, 0.0, 8.0), 0.6);
+    Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.6, rails) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
     vec3 colour = coaster ? coasterTrack(ride, pixelTunnelWorld(ride, block)) : pixelTunnelWorld(ride, block);
     // The screen: a dark gap between the pixels.
     vec2 inPixel = fract(fragCoord / pixel);
