@@ -808,92 +808,90 @@ vec4 gelOverlapFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Holo Foil (347)
 //
-// A sheet of crumpled holographic foil lying in deep folds, seen low across it as the view
-// glides over it: ridges and hollows of creased film run off into the dark, the creases break the
-// folds into flat facets, and every facet is a mirror that throws back a band of the rainbow
-// round the lamp's reflection as its angle changes, with white glints where a facet catches the
-// lamp squarely. The lamp circles over the sheet and slow ripples run through it, tipping the
-// facets in turn. Size scales the folds. The kick sends a ripple through the foil and flares the
-// lamp, the swell deepens the crumple, the treble multiplies the glints.
+// A sheet of crumpled holographic foil, seen from above at a slant as the view circles and
+// dollies over it: broad folds crinkled by finer and finer creases into small lit facets, every
+// one a mirror that splits the lamp into a band of the rainbow round its reflection, so the
+// colours break and jump from facet to facet across each crease; hollows fall into shade and
+// ridges catch white glints. A broad sheen sweeps across the sheet as if it were tilted under the
+// light. Size scales the crumple. The kick flares the lamp and turns every colour on, the beat
+// clock sweeps the sheen and hurries the view, the swell deepens the crumple, the treble brings
+// out the glints.
 
 const float FOIL_PERIOD = 64.0;  // the crumple repeats after this many units either way
 
-// The crumple's height at a point of the sheet: ridged folds (sharp creases on top, rounded
-// hollows) at two scales, with the ripples running through them.
-float foilHeight(vec2 v, float fold, float ripple, float kickRing) {
-    vec2 c = v * 0.75;
-    float n1 = noise2Loop(c, vec2(FOIL_PERIOD * 0.75));
-    float n2 = noise2Loop(c * 2.0 + 3.0, vec2(FOIL_PERIOD * 1.5));
-    float ridges = 0.8 * (1.0 - abs(2.0 * n1 - 1.0)) + 0.35 * (1.0 - abs(2.0 * n2 - 1.0));
-    float wave = 0.06 * sin(v.x * 1.9 + v.y * (9.0 * TAU / FOIL_PERIOD) - ripple);
-    float ring = 0.08 * kickRing * sin(length(v - vec2(0.0, 5.0)) * 2.2 - wrapPhase(beatClock() * 3.0, TAU));
-    return fold * ridges + wave + ring;
+// The crumple's height at a point of the sheet: broad soft folds, crinkled by ridged creases
+// (sharp on top, rounded below) at three finer scales, each fading out where its creases would crowd below a few pixels (`pixel` is the
+// sheet's width under one pixel).
+float foilHeight(vec2 v, float fold, float pixel) {
+    float h = 0.0;
+    float amp = 1.0;
+    float scale = 0.75;
+    for (int i = 0; i < ROLLED(4); ++i) {
+        float n = noise2Loop(v * scale + float(i) * 7.31, vec2(FOIL_PERIOD * scale));
+        float keep = 1.0 - smoothstep(0.12, 0.35, scale * pixel);
+        h += amp * keep * (i == 0 ? 1.6 * n : 1.0 - abs(2.0 * n - 1.0));
+        amp *= 0.5;
+        scale *= 2.0;
+    }
+    return fold * h;
 }
 
 vec4 holoFoilFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
     float size = clamp(mix(1.0, sizeScale(), 0.7), 0.6, 2.0);
-    // The view glides low over the sheet, turning slowly and rising and falling, hurried by the
-    // beat clock; the sheet drifts by underneath (wrapped by whole periods of the crumple).
-    float glide = wrapPhase(t * 0.05 + beatClock() * 0.03, TAU);
-    float height = 1.1 + 0.3 * sin(glide);
-    float tilt = 0.62 + 0.15 * sin(glide * 2.0 + 1.0);
-    float turn = 0.6 * sin(wrapPhase(t * 0.03 + beatClock() * 0.02, TAU));
+    // The view circles over the sheet, looking down at a slant that steepens and eases, and
+    // dollies nearer and back; the beat clock hurries it.
+    float glide = wrapPhase(t * 0.07 + beatClock() * 0.04, TAU);
+    float height = 1.9 + 0.6 * sin(glide);
+    float tilt = 1.18 + 0.16 * sin(glide * 2.0 + 1.0);
+    float turn = wrapPhase(t * 0.05 + beatClock() * 0.03, TAU);
     vec3 rd = normalize(vec3(p.x, p.y * cos(tilt) - sin(tilt), p.y * sin(tilt) + cos(tilt)));
     rd.xz = rot2(turn) * rd.xz;
-    float down = min(rd.y, -0.04);
+    float down = min(rd.y, -0.06);
     float dist = height / -down;
-    vec2 drift = vec2(0.0, wrapPhase(t * 0.12 + beatClock() * 0.1, FOIL_PERIOD * size));
-    vec2 at = rd.xz * dist + drift;
-    vec2 v = at / size;
-    float fold = 0.8 + 0.5 * audioSwell();
-    float ripple = wrapPhase(t * 0.7, TAU);
-    float kickRing = kick();
-    // The broad folds, and their slope across the pixels.
-    float hc = foilHeight(v, fold, ripple, kickRing);
-    vec2 slope = slopeOf(hc, v);
-    // Far off, where the folds themselves shrink to a few pixels, the sheet lies flat.
-    float foldCrowd = smoothstep(0.08, 0.3, fwidth(v.x * 1.5) + fwidth(v.y * 1.5));
-    vec3 smooth_ = normalize(vec3(-slope.x * (1.0 - foldCrowd), 1.0, -slope.y * (1.0 - foldCrowd)));
-    // Facets: the creases break the folds into flat, irregular pieces, each leaning its own way
-    // off the fold it lies on (the cells repeat with the crumple, so the drift's wrap joins).
-    vec3 cell = cellular2(v * 3.5, vec2(FOIL_PERIOD * 3.5));
-    vec2 lean = (hash22(vec2(cell.z * 113.0, 7.0)) - 0.5) * 0.9;
-    // Far off, where the facets crowd below a few pixels, the sheet keeps only its broad folds.
-    float cw = fwidth(v.x * 3.5) + fwidth(v.y * 3.5);
-    float crowd = smoothstep(0.1, 0.35, cw);
-    // Within a pixel of a crease the two facets' leans meet, so no edge is a stair of pixels.
-    float creaseW = fwidth(cell.y) + 1e-4;
-    float onCrease = smoothstep(1.5 * creaseW, 0.0, cell.y);
-    vec3 n = normalize(smooth_ + vec3(lean.x, 0.0, lean.y) * (1.0 - crowd) * (1.0 - 0.5 * onCrease));
-    // The lamp hangs over the sheet ahead of the view and circles; the facets mirror it.
-    float lampTurn = wrapPhase(t * 0.21 + beatClock() * 0.05, TAU);
-    vec3 pos = vec3(rd.x * dist, -height, rd.z * dist);
-    vec3 lamp = vec3(1.3 * sin(lampTurn), 1.0, 3.2 + 1.2 * cos(lampTurn)) - vec3(0.0, height, 0.0);
+    vec2 drift = vec2(wrapPhase(t * 0.05, FOIL_PERIOD * size), wrapPhase(t * 0.09 + beatClock() * 0.06, FOIL_PERIOD * size));
+    vec2 v = (rd.xz * dist + drift) / size;
+    float pixel = fwidth(v.x) + fwidth(v.y) + 1e-5;
+    float fold = 0.55 + 0.3 * audioSwell();
+    // The surface's normal from the crumple's slope, found across a small step on the sheet.
+    float e = 0.015;
+    float h = foilHeight(v, fold, pixel);
+    float hx = foilHeight(v + vec2(e, 0.0), fold, pixel);
+    float hz = foilHeight(v + vec2(0.0, e), fold, pixel);
+    vec3 n = normalize(vec3(-(hx - h) / e, size, -(hz - h) / e));
+    vec3 view = -rd;
+    vec3 pos = vec3(rd.x * dist, 0.0, rd.z * dist);
+    // The lamp hangs over the sheet and circles the view; the kick flares it.
+    float lampTurn = wrapPhase(t * 0.19 + beatClock() * 0.05, TAU);
+    vec3 lamp = vec3(1.6 * sin(lampTurn), height + 1.2, 1.6 * cos(lampTurn)) + vec3(rd.x, 0.0, rd.z) * 0.0;
     vec3 toLamp = normalize(lamp - pos);
+    float flare = 1.0 + 0.45 * kick();
     vec3 r = reflect(rd, n);
     float aim = max(dot(r, toLamp), 0.0);
     // The grating spreads the lamp into a rainbow round its reflection: the colour follows how
-    // far, and which way, the facet turns the lamp away from the eye.
+    // far, and which way, the facet turns the lamp from the eye, so it jumps across every crease.
     vec3 off = r - toLamp;
-    float order = dot(off, vec3(1.7, 0.6, 1.1)) * 2.2 + 0.25 * kick();
-    vec3 rainbow = palette(order + 0.4 * dot(n.xz, vec2(1.0, -0.6)));
-    float flare = 1.0 + 0.5 * kick();
-    float band = pow(aim, 6.0);
-    float glint = pow(aim, 160.0) * (0.8 + 1.5 * audioTreble());
-    // What the mirror shows elsewhere: the room round the sheet, a dim wall in one colour below
-    // a glowing ceiling in another, so facets that miss the lamp still shine in colour.
-    vec3 room = mix(palette(0.2 + 0.3 * r.x) * 0.1, palette(0.7 + 0.2 * r.x) * 0.35, smoothstep(-0.1, 0.8, r.y));
-    vec3 colour = room + rainbow * band * 1.5 * flare + mix(rainbow, vec3(1.0), 0.6) * glint * (1.0 - crowd);
-    // Every facet also scatters a little of the rainbow back to the eye, so the hollows keep
-    // their colour; the folds' sides facing away from the lamp fall into shade.
-    float shade = 0.35 + 0.65 * max(dot(n, toLamp), 0.0);
-    colour += rainbow * (0.12 + 0.3 * kick()) * shade * flare;
-    // The creases between facets catch a thin line of light, fading where they crowd.
-    colour += mix(rainbow, vec3(1.0), 0.5) * onCrease * 0.15 * (1.0 - crowd) * shade;
-    // The far sheet sinks into a dim haze of its own colours.
-    colour = applyFog(colour, dist * 0.3, mix(paletteStop(0), palette(0.6), 0.4) * 0.15);
+    float order = dot(off, vec3(2.2, 0.8, 1.4)) * 1.6 + 0.5 * kick();
+    vec3 rainbow = palette(order);
+    rainbow = rainbow / max(max(max(rainbow.r, rainbow.g), rainbow.b), 0.1);
+    float band = pow(aim, 5.0);
+    float glint = pow(aim, 120.0) * (0.5 + 1.2 * audioTreble());
+    // The sheen: a broad band of light sweeping across the sheet, as when foil is tipped under a
+    // lamp, lighting the facets that lean into it in their own colours.
+    float sweepAt = wrapPhase(t * 0.25 + beatClock() * 0.35, TAU);
+    vec3 sweepDir = normalize(vec3(cos(sweepAt), 1.4, sin(sweepAt)));
+    float sheen = pow(max(dot(reflect(-sweepDir, n), view), 0.0), 12.0);
+    vec3 sheenColour = palette(order * 0.7 + 1.0 + dot(n.xz, vec2(2.0, -1.3)));
+    sheenColour = sheenColour / max(max(max(sheenColour.r, sheenColour.g), sheenColour.b), 0.1);
+    // The room mirrored where a facet misses both: dark below, a dim ceiling above.
+    vec3 room = mix(paletteStop(0) * 0.06, mix(paletteStop(4), vec3(0.6), 0.4) * 0.22, smoothstep(-0.2, 0.9, r.y));
+    // Hollows of the crumple sit in shade; ridges stand in the light.
+    float open = 0.4 + 0.6 * smoothstep(0.15, 0.95, h / max(fold, 0.1));
+    vec3 colour = room + rainbow * (0.2 + 1.3 * band) * flare + sheenColour * sheen * (0.7 + 0.35 * kick());
+    colour = colour * open + mix(rainbow, vec3(1.0), 0.6) * glint * open;
+    // Far off the sheet sinks into a dim haze of its own colours.
+    colour = applyFog(colour, max(dist - height, 0.0) * 0.35, mix(paletteStop(0), palette(0.6), 0.4) * 0.12);
     return finish(colour, fragCoord);
 }
 
