@@ -455,10 +455,10 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     float sway = 0.22 * sin(weave);
     // Now and then the car crests a rise and the view opens over the ridges before it dips
     // back; the beat clock hurries the crests on.
-    float crest = square(sin(wrapPhase(t * 0.1 + beatClock() * 0.05, TAU)));
+    float crest = square(sin(wrapPhase(t * 0.2 + beatClock() * 0.06, TAU)));
     // The driver's gaze also turns from the road ahead out across one face of the prism to the
     // fans on the water and back, to one side and later to the other.
-    float glance = sin(wrapPhase(t * 0.07 + beatClock() * 0.03, TAU));
+    float glance = sin(wrapPhase(t * 0.16 + beatClock() * 0.04, TAU));
     vec3 ro = vec3(sway, 0.9 + 1.6 * crest, 0.0);
     vec3 rd = lookAtRay(rot2(0.09 * cos(weave) - 0.12 * glance) * p, ro, vec3(0.3 * sway + 7.0 * glance, -0.6 - 0.5 * crest - 0.8 * abs(glance), 10.0 - 3.0 * abs(glance)), 1.1);
     float flare = kick();
@@ -467,7 +467,8 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
     // The sky: dark, with the light of the horizon ahead and its glow.
     // The night sky over the sea: deep overhead, the horizon ahead glowing with the light that
     // the prism splits, stars above; on the kick the glow flares in the spectrum's colours.
-    vec3 sky = mix(palette(0.5) * 0.16 + 0.02, paletteStop(0) * 0.04 + 0.008, smoothstep(-0.05, 0.3, rd.y));
+    // Night blue whatever the palette, only tinted by it, so no palette turns it a flat olive.
+    vec3 sky = mix(mix(palette(0.5), vec3(0.15, 0.2, 0.45), 0.6) * 0.2 + 0.01, mix(paletteStop(0), vec3(0.02, 0.03, 0.1), 0.7) * 0.1, smoothstep(-0.05, 0.3, rd.y));
     float toward = max(rd.z, 0.0);
     sky += incandescent(palette(0.9), 0.3) * (pow(toward, 300.0) * 1.0 + pow(toward, 10.0) * 0.25);
     sky += palette(0.2 + 0.5 * rd.x) * exp(-abs(rd.y) * 14.0) * (0.08 + 0.25 * flare);
@@ -501,13 +502,18 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             float dash = mix(step(0.5, fract(z * 0.25)) * smoothstep(0.02, 0.01, abs(hit.x)), 0.05, blur);
             float edge = glowFalloff(road - across, 0.02);
             deck += vec3(0.5) * dash + palette(0.2) * edge * (0.6 + 0.8 * flare);
-            colour = applyFog(deck, tRoof * 0.3, palette(0.5) * 0.07);
+            colour = applyFog(deck, tRoof * 0.3, sky);
         } else {
             // A face of the prism: the spectrum runs down it, deeper in the glass further
             // down; streaks race along it; the sky glances off it.
             float depth = (across - road) / (H / PRISM_SLOPE);
             float band = depth * 1.6 + 0.15 * sin(z * (TAU * 6.0 / PRISM_PERIOD) + side);
-            vec3 spectrum = palette(band) * (0.35 + 0.9 * flare);
+            // The light splits into distinct strips of colour, each a facet of the glass with a
+            // fine dark seam between it and the next; where they crowd they blend.
+            float strips = band * 6.0;
+            float seamBlur = clamp(fwidth(strips) * 1.5, 0.0, 1.0);
+            float seam = mix(smoothstep(0.0, 0.08 + seamBlur, fract(strips)) * smoothstep(1.0, 0.92 - seamBlur, fract(strips)), 0.85, seamBlur);
+            vec3 spectrum = palette(mix(floor(strips) + 0.5, strips, seamBlur) / 6.0) * (0.45 + 0.9 * flare) * (0.35 + 0.65 * seam);
             vec3 n = normalize(vec3(side * PRISM_SLOPE, 1.0, 0.0));
             float fresnel = 0.08 + 0.9 * pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 4.0);
             vec3 glass = spectrum * (0.4 + 0.6 * smoothstep(0.0, 0.3, depth)) + openSky(reflect(rd, n), normalize(vec3(0.0, 0.05, 1.0)), 0.5, 0.8) * fresnel * 0.5;
@@ -518,7 +524,7 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
             // Glass ribs every so often along the prism, catching the light.
             float rib = mix(smoothstep(0.08, 0.0, abs(fract(z / 6.0) - 0.5) * 6.0), 0.02, blur);
             glass += incandescent(palette(band), 0.4) * rib * 0.5;
-            colour = applyFog(glass, tRoof * 0.3, palette(0.5) * 0.07);
+            colour = applyFog(glass, tRoof * 0.3, sky);
         }
     } else {
         // The sea beyond the prism's feet: dark water with the split light lying on it in a
@@ -530,15 +536,23 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         float blur = FOOTPRINT_BLUR(tSea, rd.y, 0.4);
         float spread = (6.0 + 4.0 * audioSwell()) * (0.5 + 0.5 * H);
         float f = out_ / spread;
-        float ripple = mix(noise2Loop(vec2(at.x * 1.5, z * 0.75), vec2(4096.0, PRISM_PERIOD * 0.75)), 0.5, blur);
+        // Wave crests run across our way, so the light lies on them in long broken lines.
+        float ripple = mix(noise2Loop(vec2(at.x * 0.6, z * 2.0), vec2(4096.0, PRISM_PERIOD * 2.0)), 0.5, blur);
         float fan = smoothstep(0.0, 0.05, f) * smoothstep(1.0, 0.8, f);
         vec3 sea = paletteStop(0) * 0.05 + sky * 0.25 * pow(max(1.0 - abs(rd.y), 0.0), 3.0);
+        // The light on the horizon ahead lays a glittering path over the swell towards us, and
+        // the far water mirrors the sky's glow more the flatter we see it.
+        vec3 mirrored = normalize(vec3(rd.x + 0.08 * (ripple - 0.5), -rd.y, rd.z));
+        float path = pow(max(mirrored.z, 0.0), 60.0) * (0.4 + 0.6 * smoothstep(0.45, 0.75, ripple));
+        sea += incandescent(palette(0.9), 0.3) * path * (0.5 + 0.4 * flare);
+        sea += mix(palette(0.5), vec3(0.15, 0.2, 0.45), 0.6) * 0.12 * pow(max(1.0 - abs(rd.y), 0.0), 24.0);
         // The swell catches the glow of the horizon in broken lines.
         sea += palette(0.2 + 0.3 * ripple) * smoothstep(0.62, 0.8, ripple) * 0.12 * (1.0 - blur);
         sea += palette(f * 1.8) * fan * (0.3 + 0.35 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
         // Where the light leaves the prism's foot it burns along the waterline.
         sea += incandescent(palette(0.9), 0.3) * glowFalloff(max(out_, 0.0), 0.06 + 0.02 * tSea) * 0.5;
-        colour = applyFog(sea, tSea * 0.25, palette(0.5) * 0.07);
+        // The far water fades into the glow of the horizon above it, not into black.
+        colour = applyFog(sea, tSea * 0.12, sky);
     }
     return finish(colour, fragCoord);
 }
