@@ -137,7 +137,7 @@ vec2 shipExit(Ride ride) {
 vec3 shipEscape(vec2 c) {
     vec2 z = vec2(0.0);
     vec2 dz = vec2(0.0);
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < 48; ++i) {
         vec2 fold = vec2(z.x < 0.0 ? -1.0 : 1.0, z.y < 0.0 ? -1.0 : 1.0);
         z *= fold;
         dz = 2.0 * cMul(z, dz * fold) + vec2(1.0, 0.0);
@@ -157,10 +157,13 @@ vec3 shipWorld(Ride ride) {
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     float across = (wall < 1.5 ? q.y : q.x) / shipHalf();
     // Along the shaft the fleet is mirrored back and forth, so it never runs out.
-    float along = abs(fract(q.z / SHIP_PERIOD * 6.0) * 2.0 - 1.0);
-    // Each wall's fleet sits a little apart from its neighbours', but not at the corners, where
-    // the walls meet: a jump in c there would read as a seam of smoke along the corner.
-    vec2 c = vec2(-1.757 + 0.075 * across + 0.004 * wall * (1.0 - across * across), -0.1 + 0.13 * along);
+    float along = abs(fract(q.z / SHIP_PERIOD * 8.0) * 2.0 - 1.0);
+    // One ship of the set to a stretch of wall, stood upright: across the wall runs from below its
+    // keel to its mast tops (up the side walls), along the shaft from bow to stern, and the next
+    // stretch holds its mirror image, so the fleet sails on without a seam. Each wall's fleet sits
+    // a little apart from its neighbours', but not at the corners, where the walls meet: a jump in
+    // c there would read as a seam of smoke along the corner.
+    vec2 c = vec2(-1.805 + 0.1 * along + 0.004 * wall * (1.0 - across * across), -0.04 - 0.055 * across);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
     vec3 escape = shipEscape(c);
     // The pixel's footprint in c: smooth over a wall, unlike the count, which leaps between
@@ -171,26 +174,23 @@ vec3 shipWorld(Ride ride) {
     // neighbours: that difference is shared by a block of four pixels, so the fleet's fringe
     // faded to its mean in square blocks and the walls read as hatching.
     float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 0.0;
-    // The fleet is drawn as silhouettes: dark hulls and masts against a sky of smoke glowing with
-    // fire near them. A hull's edge lies where the estimated distance to the fleet falls to a few
-    // pixels, so every edge is a clean, smooth line at any size (the count alone flips from pixel
-    // to pixel along a fringe of tiny hulls and frays it into hair and speckle); slow escapes and
-    // escapes whose count leaps across a pixel are that fringe and join the hull. A rim of fire a
-    // few pixels wide burns round every hull and mast, and deep down the shaft, where a pixel
-    // spans more of the fractal than it can show, the wall takes the mean of sky and fleet.
-    float dpx = escape.y > 0.5 ? escape.z / max(pixel, 1e-9) : 0.0;
-    float n = escape.y > 0.5 ? escape.x : 36.0;
-    float bandRate = min(rate, 2.0);
-    float bands = mix(0.5 + 0.5 * cos(n * 1.1), 0.5, smoothstep(0.2, 0.7, bandRate));
-    float glow = exp(-escape.z / 0.006);
-    vec3 sky = mix(paletteStop(0), paletteStop(1), 0.25 + 0.35 * bands + 0.3 * heat) * (0.35 + 0.25 * bands + 0.25 * audioSwell());
-    vec3 fire = palette(0.2 + 0.3 * heat) * (0.9 + 0.5 * kick());
-    sky = mix(sky, fire, clamp(glow, 0.0, 1.0) * 0.8);
-    vec3 hullC = mix(paletteStop(0), palette(0.9 + 0.1 * along), 0.5) * 0.12 + paletteStop(1) * (0.05 * heat + 0.12 * kick());
-    float shipCover = max(max(1.0 - smoothstep(0.5, 4.0, dpx), smoothstep(14.0, 26.0, n)), smoothstep(0.15, 0.6, rate));
-    float rim = (1.0 - shipCover) * exp(-dpx / 4.0) * (1.0 - smoothstep(0.6, 2.0, rate));
-    vec3 colour = mix(sky, hullC, shipCover) + palette(0.1 + 0.25 * heat) * rim * (0.5 + 0.4 * kick());
-    colour = mix(colour, mix(sky, hullC, 0.4), smoothstep(0.0002, 0.001, pixel));
+    // The fleet: dark hulls under masts and rigging of fire, against a sky of dark smoke in bands
+    // of equal escape that glows nearer the fleet. Deep down the shaft, where a pixel spans more
+    // of the fractal than it can show, the wall takes the mean of smoke and fire.
+    float n = escape.y > 0.5 ? escape.x : 48.0;
+    float bands = mix(0.5 + 0.5 * cos(n * 1.1), 0.5, smoothstep(0.2, 0.7, min(rate, 2.0)));
+    vec3 sky = mix(paletteStop(0), paletteStop(1), 0.25 + 0.35 * bands + 0.3 * heat) * (0.14 + 0.12 * bands + 0.2 * audioSwell());
+    vec3 fire = mix(palette(0.15 + 0.3 * heat), paletteStop(1), 0.3) * (1.0 + 0.5 * kick());
+    vec3 hullC = mix(paletteStop(0), palette(0.9 + 0.1 * along), 0.5) * 0.1 + paletteStop(1) * (0.04 * heat + 0.1 * kick());
+    // Slow escapes are the rigging; so is an orbit that never escaped but spreads faster than a
+    // pixel holds (the dust among the masts): both kinds burn in one colour, so the masts are
+    // threads of fire and not a dither of fire and hull. An orbit that stays and spreads slowly is
+    // a hull.
+    float rigging = escape.y > 0.5 ? smoothstep(7.0, 20.0, n) : smoothstep(0.004, 0.06, escape.z * pixel);
+    // The smoke glows nearer the fleet.
+    sky = mix(sky, fire * 0.6, 0.4 * smoothstep(4.0, 12.0, n) * (1.0 - rigging));
+    vec3 colour = escape.y > 0.5 ? mix(sky, fire, rigging) : mix(hullC, fire, rigging);
+    colour = mix(colour, mix(sky, fire, 0.3), smoothstep(0.0002, 0.001, pixel));
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
     // it, not along a bright line of their mean. The shade is broad and shallow, so a corner
     // seen along its length reads as a fold of the shaft, not as a dark stroke across the picture.
