@@ -516,12 +516,12 @@ float incenseSmoke(vec2 q, float t, float billow) {
     vec2 w = vec2(q.x * 2.2, y * 1.6 - drift);
     vec2 warp = vec2(noise2Loop(w * 0.9 + vec2(3.1, 0.0), vec2(4096.0, 57.6)), noise2Loop(w * 0.9 + vec2(0.0, 7.7), vec2(4096.0, 57.6)));
     float n = 0.65 * noise2Loop(w + 1.6 * warp, vec2(4096.0, 102.4)) + 0.35 * noise2Loop(w * 2.1 + 1.2 * warp, vec2(4096.0, 215.04));
-    float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 3.0);
+    float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 5.0);
     float density = 0.0;
     for (int i = 0; i < 3; ++i) {
         float k = float(i);
         float x = incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
-        float width = (0.012 + 0.5 * y * y * billow) * (1.0 + 0.4 * k);
+        float width = (0.01 + 0.32 * y * y * billow) * (1.0 + 0.4 * k);
         float d = (q.x - x) / width;
         density += exp(-d * d) * exp(-y * (0.35 + 0.2 * k)) * (1.0 - 0.2 * k);
     }
@@ -531,10 +531,15 @@ float incenseSmoke(vec2 q, float t, float billow) {
 }
 
 vec4 incenseDriftFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // Smoke rises: the roll is eased to a gentle tilt, and the zoom may widen the view but not
+    // narrow it past the burner on its table.
+    vec2 p = gentleRoll(sceneCoord(fragCoord)) * max(zoomLevel(), 1.0);
     float t = phase();
-    float scale = min(0.8 + 0.2 * sizeScale(), 1.3);
-    vec2 q = p / scale;
+    // The view drifts slowly along the table and leans in and back, so the burner and the plume
+    // move through the frame.
+    float drift = wrapPhase(t * 0.05 + beatClock() * 0.05, TAU);
+    float scale = min(0.8 + 0.2 * sizeScale(), 1.2) * (1.0 + 0.12 * sin(drift * 2.0));
+    vec2 q = (p - vec2(0.16 * sin(drift), 0.0)) / scale + vec2(0.0, -0.19);
     vec2 tip = vec2(-0.1, -0.28);
     // A draught from the window: it leans the plume one way and the other, hurried by the beat
     // clock, so the smoke's shape keeps changing.
@@ -600,7 +605,7 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
     vec2 toLight = -beamDir;
     float towardLight = incenseSmoke(s + toLight * 0.03, t, billow);
     float facing = clamp(0.55 + 2.5 * (density - towardLight) / max(density + 0.2, 0.2), 0.0, 1.0);
-    float cover = clamp(density * 1.2, 0.0, 0.94);
+    float cover = clamp(density * 1.1, 0.0, 0.8);
     vec3 smoke = mix(palette(0.6 + 0.25 * kick()), vec3(0.9), 0.4 - 0.2 * kick());
     vec3 shadowSide = mix(paletteStop(0), paletteStop(4), 0.4) * 0.25;
     vec3 lit = mix(shadowSide, smoke, facing) * (0.45 + 1.1 * beam + 0.4 * kick());
