@@ -357,7 +357,10 @@ float fountainSmoke(vec3 p, float d, float thickness) {
     // The fall widens as it drops away from the lip.
     float fallen = clamp(band - float(wall), 0.0, 1.0);
     float facing = dot(off, FOUNTAIN_SPILL[wall]) / q;
-    float fall = smoothstep(0.72 - 0.2 * fallen, 0.99, facing) * smoothstep(0.0, 0.25, fallen) * smoothstep(1.0, 0.8, fallen) * step(q, fountainRadius(wall) + 0.2) * 3.0;
+    // Across the fall its density rounds off softly to nothing, and it runs in a few streams.
+    float across = smoothstep(0.55 - 0.25 * fallen, 1.0, facing);
+    float streams = 0.65 + 0.35 * cheapSine(dot(off, vec2(-FOUNTAIN_SPILL[wall].y, FOUNTAIN_SPILL[wall].x)) * 26.0 + p.y * 4.0);
+    float fall = across * across * streams * smoothstep(0.0, 0.3, fallen) * smoothstep(1.0, 0.45, fallen) * smoothstep(fountainRadius(wall) + 0.25, fountainRadius(wall) + 0.1, q) * 3.2;
     float standOff = 0.02 + 0.05 * fallen;
     float hugging = exp(-max(d, 0.0) / thickness);
     float curtain = exp(-abs(d - standOff) / thickness);
@@ -402,13 +405,13 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float smoke = 0.0;
     vec3 smokeAt = vec3(0.0);
     bool hit = false;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 28; ++i) {
         if (dist > end) {
             break;
         }
         vec3 q = ro + rd * dist;
         float d = fountainDistance(q);
-        float stride = max(d, 0.015);
+        float stride = max(d, 0.02);
         if (d < 0.25) {
             float s = fountainSmoke(q, d, thickness) * min(stride, 0.12);
             smoke += s;
@@ -463,7 +466,7 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     // lumps carried down the flow.
     vec3 centre = smokeAt / max(smoke, 1e-4);
     float lumps = noise3(centre * 4.0 + vec3(0.0, flowClock, 0.0)) * 0.7 + noise2(vec2(centre.x + centre.z, centre.y + flowClock * 0.2) * 9.0) * 0.3;
-    float density = 1.0 - exp(-smoke * (11.0 + 8.0 * audioSwell()) * (0.3 + 1.4 * lumps * lumps));
+    float density = 1.0 - exp(-smoke * (11.0 + 8.0 * audioSwell()) * (0.15 + 1.8 * lumps * lumps));
     float lit = 0.55 + 0.45 * smoothstep(0.3, 1.3, centre.y) + 0.3 * lumps;
     vec3 smokeColour = mix(palette(0.6), vec3(0.95), 0.6) * lit;
     smokeColour += palette(0.8) * kick() * 0.55 * (0.5 + lumps);
