@@ -154,9 +154,9 @@ float flywayBird(vec2 q, float span, float flap) {
     vec2 shoulder = vec2(0.04, 0.04) * span;
     vec2 wrist = vec2(0.45 * span, (0.22 * flap + 0.07) * span);
     vec2 tip = vec2(span, (0.5 * flap - 0.02) * span);
-    float wing = min(flywayLimb(m, shoulder, wrist, 0.09 * span, 0.055 * span), flywayLimb(m, wrist, tip, 0.055 * span, 0.008 * span));
-    float body = flywayLimb(q, vec2(0.0, 0.2 * span), vec2(0.0, -0.18 * span), 0.05 * span, 0.035 * span);
-    float tail = flywayLimb(m, vec2(0.0, -0.16 * span), vec2(0.07 * span, -0.3 * span), 0.03 * span, 0.02 * span);
+    float wing = min(flywayLimb(m, shoulder, wrist, 0.12 * span, 0.075 * span), flywayLimb(m, wrist, tip, 0.075 * span, 0.01 * span));
+    float body = flywayLimb(q, vec2(0.0, 0.22 * span), vec2(0.0, -0.08 * span), 0.035 * span, 0.065 * span);
+    float tail = flywayLimb(q, vec2(0.0, -0.1 * span), vec2(0.0, -0.3 * span), 0.035 * span, 0.075 * span);
     return min(min(wing, body), tail);
 }
 
@@ -199,7 +199,7 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float sway = sin(wrapPhase(t * 0.5, TAU) + k * 0.7);
         vec3 pos = vec3(side * k * spread + 0.3 * sin(wrapPhase(t * 0.3, TAU)), 2.6 - 0.12 * k + 0.1 * sway, 8.0 - k * spread * 0.9);
         vec3 sp = voyageProject(cam, pos);
-        float span = 0.6 * s * cam.focal / sp.z;
+        float span = 0.75 * s * cam.focal / sp.z;
         float flap = sin(flapClock - k * 0.9);
         vec2 fromBird = p - sp.xy;
         float d = dot(fromBird, fromBird) < 2.0 * span * span ? flywayBird(fromBird, span, flap) : length(fromBird) - 0.5 * span;
@@ -218,14 +218,29 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         // Plumage rounded over the body and the wings: lit from the sky above on the backs of
         // the wings, darker along their undersides and in their middles, its edge lit by the low
         // sun and, on the kick, by the ribbons' colour.
-        float thick = clamp(-d / (0.06 * span + 1e-4), 0.0, 1.0);
-        float above = clamp((fromBird.y + 0.25 * span) / (0.6 * span + 1e-4), 0.0, 1.0);
-        vec3 plumage = mix(paletteStop(0) * 0.08 + 0.02, mix(paletteStop(0), paletteStop(3), 0.5) * 0.45, above * sqrt(thick));
-        vec3 feather = mix(plumage, paletteStop(1) * 0.35, smoothstep(-0.025 * span, 0.0, d));
+        // The bird is rounded: its outline's slope gives the turn of its surface towards the
+        // edge, so the sky lights the backs of body and wings, the low sun ahead rims the edges
+        // that face it, and the middles of the wings fall into shade.
+        vec3 feather = vec3(0.0);
+        if (body > 0.0) {
+            float e = 0.015 * span + 1e-5;
+            vec2 grad = vec2(flywayBird(fromBird + vec2(e, 0.0), span, flap), flywayBird(fromBird + vec2(0.0, e), span, flap)) - d;
+            grad /= max(length(grad), 1e-6);
+            float thick = clamp(-d / (0.08 * span + 1e-4), 0.0, 1.0);
+            float rise = sqrt(thick * (2.0 - thick));
+            vec3 n = normalize(vec3(grad * (1.0 - rise) * 1.6, rise + 0.05));
+            vec3 sunOnScreen = normalize(vec3(sun.x * 1.5, 0.6, -0.35));
+            float sky = clamp(dot(n, normalize(vec3(-0.25, 0.75, 0.6))), 0.0, 1.0);
+            float rimLight = pow(clamp(dot(n, sunOnScreen), 0.0, 1.0), 3.0);
+            vec3 plumage = mix(mix(paletteStop(0), paletteStop(3), 0.5), vec3(0.5, 0.45, 0.5), 0.3);
+            feather = plumage * (0.05 + 0.75 * sky * sky) + incandescent(paletteStop(2), 0.3) * rimLight * 0.8;
+            // A sheen along the back where the wing bends towards the sky.
+            feather += vec3(0.9, 0.85, 0.8) * pow(clamp(n.y * 0.7 + n.z * 0.7, 0.0, 1.0), 24.0) * 0.25;
+        }
         vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.006 * span + 0.001) * 0.35 * flare;
         birds += rim;
         cover = max(cover, body);
-        colour = mix(colour, feather + ribbonColour * 0.25 * kick(), body);
+        colour = mix(colour, feather * (1.0 + 0.3 * kick()) + ribbonColour * 0.06 * kick(), body);
     }
     colour += birds * (1.0 - 0.7 * cover);
     return finish(colour, fragCoord);
