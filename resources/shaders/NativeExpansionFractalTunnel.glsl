@@ -333,45 +333,70 @@ vec3 helixWorld(Ride ride, int steps, float reach) {
     float outerT = (-b + sqrt(max(b * b - a * oo, 0.0))) / max(a, 1e-6);
     bool hit;
     // Far down the helix the coils are lost in the haze: the march gives up there, and after
-    // a bounded number of steps (a ray that has not met a strand by then shows the sleeve behind).
+    // a bounded number of steps (a ray that has not come near a strand by then shows the sleeve
+    // behind).
     float farT = min(min(sleeveT, outerT), reach * helixScale());
-    RIDE_MARCH(helixMap, ride, min(steps, 40), farT, t, hit);
-    // A ray that ran out of steps while closing on a strand (its tolerance is finer at a larger
-    // picture) shows that strand, not a hole through it onto the sleeve.
-    if (!hit && t < farT) {
-        hit = helixMap(rideLocal(ride, ride.ro + ride.rd * t)) < 0.06 * helixScale();
+    // The march keeps the ray's closest approach to a strand, measured against the pixel's
+    // footprint there: a ray that grazes a strand's silhouette, or runs out of steps beside it,
+    // takes as much of that strand as it came near, so silhouettes are smooth edges rather than
+    // notches where some rays stalled and showed the sleeve through the strand.
+    // The steps are not stretched beyond the distance (an over-relaxed step can leap past the
+    // thin edge of a twisted strand, and the step back costs more than it saves here).
+    float cone = max(0.0015, 0.8 / (uResolution.y * zoomLevel()));
+    float closest = 1e9;
+    float closestT = t;
+    hit = false;
+    for (int i = 0; i < min(steps, 40); ++i) {
+        float r = helixMap(rideLocal(ride, ride.ro + ride.rd * t));
+        if (r < closest * t) {
+            closest = r / t;
+            closestT = t;
+        }
+        if (r < cone * t) {
+            hit = true;
+            break;
+        }
+        t += r;
+        if (t > farT) {
+            break;
+        }
     }
-    t = hit ? t : sleeveT;
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    float ribRate = fwidth(q.z * 2.0);
+    float cover = hit ? 1.0 : smoothstep(2.5 * cone, cone, closest) * step(closestT, farT);
+    float strandT = hit ? t : closestT;
     vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
-    vec3 colour;
-    // Each kind of surface is shaded on its own: a block of pixels that sees only one does none
-    // of the other's work.
-    if (hit) {
-        vec3 which;
-        vec3 n = helixNormal(q, helixCoils(q, which));
-        float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
-        float specular = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
-        float strand = 0.5 + 0.25 * which.x + 0.12 * which.y + 0.06 * which.z;
-        vec3 base = palette(strand * 1.2 + 0.1);
-        float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
-        colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * specular * 0.6;
-        colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
-        // The kick lights every strand in its pulse's colour, not only where a pulse runs.
-        colour += palette(strand + 0.9) * base * 0.35 * kick();
-    } else {
-        // The sleeve: dark ribs across the passage, warmed by the swell.
-        vec3 n = vec3(-q.xy / max(length(q.xy), 1e-4), 0.0);
-        float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
-        float rib = smoothstep(0.3, 0.0, abs(fract(q.z * 2.0) - 0.5) - 0.2);
-        rib = mix(rib, 0.5, smoothstep(0.3, 1.0, ribRate));
-        colour = palette(1.4) * (0.08 + 0.1 * rib) * (0.6 + 0.9 * audioSwell()) * (0.4 + diffuse);
-    }
+    // The sleeve behind: dark ribs across the passage, warmed by the swell.
+    vec3 sq = rideLocal(ride, ride.ro + ride.rd * sleeveT);
+    float ribRate = fwidth(sq.z * 2.0);
     vec3 haze = palette(wrapPhase(phase() * 0.03, 2.0) + 0.6) * 0.12;
+    vec3 sleeve = haze;
+    if (cover < 1.0) {
+        vec3 n = vec3(-sq.xy / max(length(sq.xy), 1e-4), 0.0);
+        float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
+        float rib = smoothstep(0.3, 0.0, abs(fract(sq.z * 2.0) - 0.5) - 0.2);
+        rib = mix(rib, 0.5, smoothstep(0.3, 1.0, ribRate));
+        sleeve = palette(1.4) * (0.08 + 0.1 * rib) * (0.6 + 0.9 * audioSwell()) * (0.4 + diffuse);
+    }
+    vec3 behind = applyFog(haze, sleeveT * 0.8, haze);
+    sleeve = applyFog(sleeve, sleeveT * 0.8, haze);
+    if (cover <= 0.0) {
+        return sleeve;
+    }
+    vec3 q = rideLocal(ride, ride.ro + ride.rd * strandT);
+    vec3 which;
+    vec3 n = helixNormal(q, helixCoils(q, which));
+    float diffuse = max(dot(n, lamp), 0.0) * 0.6 + 0.4 * max(dot(n, -ride.rd), 0.0);
+    float specular = pow(max(dot(reflect(ride.rd, n), lamp), 0.0), 24.0);
+    float strand = 0.5 + 0.25 * which.x + 0.12 * which.y + 0.06 * which.z;
+    vec3 base = palette(strand * 1.2 + 0.1);
+    float pulse = pow(0.5 + 0.5 * sin(q.z * (TAU * 4.0 / HELIX_PERIOD) * which.x - wrapPhase(beatClock() * 3.0 + phase(), TAU)), 10.0);
+    vec3 colour = base * (0.2 + 0.9 * diffuse) + mix(base, vec3(1.0), 0.6) * specular * 0.6;
+    colour += palette(strand + 0.9) * pulse * (0.4 + 1.0 * kick());
+    // The kick lights every strand in its pulse's colour, not only where a pulse runs.
+    colour += palette(strand + 0.9) * base * 0.35 * kick();
     // Towards the end of the march's reach the coils sink into the haze, so none ends at an edge.
-    float beyond = hit ? smoothstep(0.6, 1.0, t / (reach * helixScale())) : 0.0;
-    return mix(applyFog(colour, t * 0.8, haze), applyFog(haze, sleeveT * 0.8, haze), beyond);
+    float beyond = smoothstep(0.6, 1.0, strandT / (reach * helixScale()));
+    colour = mix(applyFog(colour, strandT * 0.8, haze), behind, beyond);
+    return mix(sleeve, colour, cover);
 }
 
 float helixDistance() { return surgingTravel(0.3); }
