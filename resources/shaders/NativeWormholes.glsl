@@ -24,8 +24,8 @@ float stormEyeCloud(float angle, float z, float layer) {
     const float around = 12.0;  // noise cells around the eye
     float spin = wrapPhase(phase() * 0.35 + beatClock() * 0.25 + layer * 3.0, around);
     // The billows lean into a spiral: angle shifts with the distance along the eye.
-    vec2 uv = vec2(angle * around + spin + z * (around * 6.0 / STORM_EYE_PERIOD), z * 0.5 + layer * 7.0);
-    return fbm2Loop(uv, vec2(around, STORM_EYE_PERIOD * 0.5));
+    vec2 uv = vec2(angle * around + spin + z * (around * 6.0 / STORM_EYE_PERIOD), z * 1.25 + layer * 7.0);
+    return fbm2Loop(uv, vec2(around, STORM_EYE_PERIOD * 1.25));
 }
 
 // `relief` 1 deepens the billows: troughs fall into shadow and the sheet lightning glows in the
