@@ -643,7 +643,7 @@ vec3 dataConduitPanels(vec3 q, float depth) {
     float joint = 1.0 - smoothstep(0.0, 0.03 + fwidth(z * 0.5), abs(fract(z * 0.5) - 0.5) - 0.47);
     float wallLight = 0.6 + 0.4 * sin(wall * 2.1 + 1.0);
     // The boards glow faintly with the traffic on them, more on the kick.
-    vec3 board = mix(vec3(0.02, 0.035, 0.03), paletteStop(0) * 0.4, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight * (0.8 + 0.5 * kick());
+    vec3 board = mix(vec3(0.03, 0.05, 0.045), paletteStop(0) * 0.5, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight * (0.8 + 0.5 * kick());
     vec3 colour = board * (1.0 - 0.6 * joint) + paletteStop(4) * joint * 0.05;
     colour += paletteStop(1) * trace * 0.22;
     colour += mix(palette(0.35 + 0.4 * laneId), vec3(1.0), 0.35) * trace * packet * 1.6;
@@ -682,7 +682,18 @@ vec3 dataConduitWorld(Ride ride, float lamp) {
 float dataConduitDistance() { return surgingTravel(0.35); }
 
 vec4 dataConduitFragment(vec2 fragCoord) {
-    Ride ride = straightRide(sceneCoord(fragCoord), dataConduitDistance(), DATA_CONDUIT_PERIOD);
+    vec2 p = sceneCoord(fragCoord);
+    Ride ride = straightRide(p, dataConduitDistance(), DATA_CONDUIT_PERIOD);
+    // The camera weaves through the conduit rather than down its axis, close past one wall and
+    // then another, looking across towards the far side and banking into the weave; the beat
+    // clock hurries the weave, so through the drop the conduit swings about the picture.
+    float weave = wrapPhase(phase() * 0.13 + beatClock() * 0.06, TAU);
+    ride.ro.xy = vec2(0.55 * sin(weave), 0.4 * sin(2.0 * weave + 1.0)) * dataConduitRadius();
+    vec3 forward = normalize(vec3(-0.7 * ride.ro.xy + 0.1 * vec2(cos(weave), sin(3.0 * weave)), 1.0));
+    float bank = 0.35 * cos(weave);
+    vec3 right = normalize(cross(vec3(sin(bank), cos(bank), 0.0), forward));
+    vec3 up = cross(forward, right);
+    ride.rd = normalize(forward * 0.95 + right * p.x + up * p.y);
     return finish(dataConduitWorld(ride, 0.0), fragCoord);
 }
 
