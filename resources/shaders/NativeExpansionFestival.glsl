@@ -22,21 +22,29 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     d.pelvis = vec3(pelvis, 0.0);
     d.neck = vec3(pelvis + up * 0.55, 0.0);
     d.head = vec3(pelvis + up * 0.72, 0.0);
-    for (int i = 0; i < 2; ++i) {
-        vec2 arm = i == 0 ? arms.xy : arms.zw;
-        vec2 leg = i == 0 ? legs.xy : legs.zw;
-        vec2 shoulder = pelvis + up * 0.51;
-        vec2 elbow = shoulder + 0.3 * vec2(sin(arm.x), -cos(arm.x));
-        vec2 hand = elbow + 0.28 * vec2(sin(arm.y), -cos(arm.y));
-        vec2 knee = pelvis + 0.45 * vec2(sin(leg.x), -cos(leg.x));
-        vec2 foot = knee + 0.45 * vec2(sin(leg.y), -cos(leg.y));
-        d.shoulder[i] = vec3(shoulder, 0.0);
-        d.elbow[i] = vec3(elbow, 0.0);
-        d.hand[i] = vec3(hand, 0.0);
-        d.hip[i] = vec3(pelvis, 0.0);
-        d.knee[i] = vec3(knee, 0.0);
-        d.foot[i] = vec3(foot, 0.0);
-    }
+    // The limbs are laid out by hand, not in a loop: an array indexed by a loop counter costs a
+    // software renderer a gather at every use.
+    vec2 shoulder = pelvis + up * 0.51;
+    vec4 armS = sin(arms);
+    vec4 armC = cos(arms);
+    vec4 legS = sin(legs);
+    vec4 legC = cos(legs);
+    vec2 elbowL = shoulder + 0.3 * vec2(armS.x, -armC.x);
+    vec2 elbowR = shoulder + 0.3 * vec2(armS.z, -armC.z);
+    vec2 kneeL = pelvis + 0.45 * vec2(legS.x, -legC.x);
+    vec2 kneeR = pelvis + 0.45 * vec2(legS.z, -legC.z);
+    d.shoulder[0] = vec3(shoulder, 0.0);
+    d.shoulder[1] = vec3(shoulder, 0.0);
+    d.elbow[0] = vec3(elbowL, 0.0);
+    d.elbow[1] = vec3(elbowR, 0.0);
+    d.hand[0] = vec3(elbowL + 0.28 * vec2(armS.y, -armC.y), 0.0);
+    d.hand[1] = vec3(elbowR + 0.28 * vec2(armS.w, -armC.w), 0.0);
+    d.hip[0] = vec3(pelvis, 0.0);
+    d.hip[1] = vec3(pelvis, 0.0);
+    d.knee[0] = vec3(kneeL, 0.0);
+    d.knee[1] = vec3(kneeR, 0.0);
+    d.foot[0] = vec3(kneeL + 0.45 * vec2(legS.y, -legC.y), 0.0);
+    d.foot[1] = vec3(kneeR + 0.45 * vec2(legS.w, -legC.w), 0.0);
     return d;
 }
 
@@ -45,15 +53,20 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
 Dancer festivalFrontPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     Dancer d = festivalFlatPose(pelvis, lean, arms, legs);
     vec3 side = vec3(cos(lean), sin(lean), 0.0);
-    for (int i = 0; i < 2; ++i) {
-        float s = float(i) * 2.0 - 1.0;
-        d.shoulder[i] += side * (0.17 * s);
-        d.elbow[i] += side * (0.17 * s);
-        d.hand[i] += side * (0.17 * s);
-        d.hip[i] += side * (0.085 * s);
-        d.knee[i] += side * (0.085 * s);
-        d.foot[i] += side * (0.085 * s);
-    }
+    vec3 wide = side * 0.17;
+    vec3 hips = side * 0.085;
+    d.shoulder[0] -= wide;
+    d.elbow[0] -= wide;
+    d.hand[0] -= wide;
+    d.shoulder[1] += wide;
+    d.elbow[1] += wide;
+    d.hand[1] += wide;
+    d.hip[0] -= hips;
+    d.knee[0] -= hips;
+    d.foot[0] -= hips;
+    d.hip[1] += hips;
+    d.knee[1] += hips;
+    d.foot[1] += hips;
     return d;
 }
 
@@ -2220,202 +2233,227 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Crimson Cadence (294)
 //
-// A marching drumline seen from just in front and to one side: a row of snare drummers in
-// crimson jackets with gold braid and tall plumed shakos, sticks rising and cracking down in
-// cadence, the drumheads shivering where they are struck, and behind them a row of bass
-// drummers, their great drums booming; both lines run away from the camera across the parade
-// ground into the floodlit haze.
-// Size scales the drummers. The beat clock beats the cadence, the kick booms the bass drums
-// and flashes their heads, the treble sets the plumes trembling.
+// A marching drumline on a floodlit parade ground at night: a front rank of snare drummers and
+// behind them a rank of bass drummers, in crimson jackets with gold braid and white cross-belts
+// under tall plumed shakos, marking time with knees lifting in step, sticks rising and cracking
+// down in cadence, the bass drummers swinging their mallets at the great painted drumheads. The
+// formation wheels as it plays, the ranks swinging round so that the view along them turns, and
+// the camera tracks across the ground; grandstand lights glow beyond it, the floodlights' beams
+// cut the haze. Size scales the drummers. The beat clock beats the cadence and wheels the
+// formation, the kick booms the bass drums, lights their heads in colour and turns the
+// floodlights, the treble sets the plumes trembling.
 
-// One drummer of the line in its own cell (x across from its middle, y up from its waist,
-// both in drummer units), drawn over the colour. `bass` gives it a bass drum instead of a
-// snare; `boom` lights that drum's head.
-vec3 cadenceDrummer(vec3 colour, vec2 l, float px, float clock, float player, bool bass, float boom) {
-    vec3 crimson = mix(paletteStop(2), paletteStop(1), 0.2);
-    vec3 gold = mix(paletteStop(3), paletteStop(4), 0.5);
-    float lx = l.x;
-    float ly = l.y;
-    // The legs marching in step under the drum, the feet lifting in turn: dark trousers with
-    // white spats. Then the arms in crimson sleeves, from the shoulders to the gloves. Each is one
-    // straight stroke: every drummer of both lines pays for them at every pixel.
-    float flourishArm = smoothstep(0.2, 0.75, audioMomentum());
-    vec3 trousers = paletteStop(0) * 0.25 + vec3(0.03);
-    for (int i = 0; i < 2; ++i) {
-        float side = float(i) * 2.0 - 1.0;
-        float footUp = 0.1 * max(side * sin(clock), 0.0);
-        float leg = sdSegment2(l, vec2(side * 0.05, -0.26), vec2(side * 0.05, -0.64 + footUp)) - 0.032;
-        float across = (lx - side * 0.05) / 0.032;
-        vec3 trouser = ly < -0.59 + footUp ? vec3(0.8) : trousers;
-        colour = mix(colour, trouser * (0.55 + 0.55 * clamp(0.8 - 0.6 * across, 0.0, 1.0)), smoothstep(px, 0.0, leg));
-        float lift = abs(side > 0.0 ? sin(clock * 2.0) : cos(clock * 2.0));
-        lift *= lift * lift * flourishArm;
-        vec2 hand = vec2(side * (0.1 + 0.03 * lift), -0.1 + 0.12 * lift);
-        float arm = sdSegment2(l, vec2(side * 0.12, 0.02), hand + vec2(side * 0.03, 0.0)) - 0.026;
-        colour = mix(colour, crimson * (0.3 + 0.35 * clamp(0.5 - side * 0.6, 0.0, 1.0)), smoothstep(px, 0.0, arm));
-    }
-    // Body: crimson jacket, gold braid, the shako with a plume.
-    float torso = max(abs(lx) - 0.09 - 0.02 * smoothstep(-0.1, 0.1, ly), max(ly - 0.05, -ly - 0.3));
-    float neck = length(vec2(lx, ly - 0.1)) - 0.045;
-    float shako = max(abs(lx) - 0.045, abs(ly - 0.2) - 0.07);
-    float plumeSway = 0.01 * sin(wrapPhase(phase() * 9.0, TAU) + player * 6.0) * (1.0 + 2.0 * audioTreble());
-    float plume = length(vec2((lx - plumeSway) * 2.2, ly - 0.31)) - 0.05;
-    // The jacket is a rounded body lit by the floodlights from the left: bright down its near
-    // side, falling off round its far side, with a sheen along the crease of the light.
-    float round_ = sqrt(max(1.0 - square(lx / 0.11), 0.0));
-    float facing = clamp(0.55 * round_ - 0.6 * lx / 0.11 + 0.3, 0.0, 1.0);
-    float sheen = square(square(square(facing)));
-    vec3 jacket = crimson * (0.18 + 0.75 * facing) + mix(crimson, vec3(1.0), 0.5) * 0.25 * sheen;
-    jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(abs(lx) - 0.04) - 0.004) * step(ly, 0.03));
-    jacket = mix(jacket, gold * 0.8, smoothstep(0.006, 0.0, abs(fract(ly * 25.0) - 0.5) * 0.04 - 0.004) * step(abs(lx), 0.04) * step(ly, 0.03));
-    colour = mix(colour, jacket, smoothstep(px, 0.0, torso));
-    // The face under the shako's peak, lit from the left.
-    vec3 face = mix(mix(paletteStop(4), paletteStop(2), 0.3), vec3(1.0), 0.45) * (0.45 + 0.4 * clamp(0.6 - lx / 0.045, 0.0, 1.0));
-    colour = mix(colour, face, smoothstep(px, 0.0, neck));
-    colour = mix(colour, paletteStop(0) * 0.15 + gold * 0.3 * smoothstep(0.01, 0.0, abs(ly - 0.15)), smoothstep(px, 0.0, shako));
-    colour = mix(colour, palette(0.85) * 0.8, smoothstep(px, 0.0, plume));
-    vec2 d = vec2(lx, ly + 0.2);
+const int CADENCE_DRUMMERS = 7;  // four snares in front, three bass drums behind
+const float CADENCE_FOCAL = 0.95;
+const float CADENCE_EYE = 2.0;   // the camera's height above the ground, in drummer units
+
+// Drummer i's place in the formation (x across, z back from its middle) and whether he carries
+// a bass drum.
+vec3 cadencePlace(int i) {
+    float fi = float(i);
+    return i < 4 ? vec3((fi - 1.5) * 1.0, -0.45, 0.0) : vec3((fi - 5.0) * 1.0, 0.75, 1.0);
+}
+
+// A drummer marking time: knees lifting in turn, arms bent to the drum; a snare drummer's
+// sticks rise and fall in turn, a bass drummer's mallets swing in at the drum's sides.
+Dancer cadencePose(float clock, bool bass) {
     float beat = clock * 2.0;
-    // The two sticks strike a quarter of a stroke apart: |sin|³ and |cos|³ of one angle.
-    float strikeR = abs(sin(beat));
     float strikeL = abs(cos(beat));
-    strikeR *= strikeR * strikeR;
+    float strikeR = abs(sin(beat));
     strikeL *= strikeL * strikeL;
+    strikeR *= strikeR * strikeR;
+    vec4 arms = bass ? vec4(-0.55 - 0.35 * strikeL, -1.9 + 0.5 * strikeL, 0.55 + 0.35 * strikeR, 1.9 - 0.5 * strikeR)
+                     : vec4(-0.3, 1.25 + 0.9 * strikeL, 0.3, -1.25 - 0.9 * strikeR);
+    Dancer d = festivalFrontPose(vec2(0.0, DANCER_PELVIS), 0.03 * sin(clock), arms, vec4(-0.04, 0.0, 0.04, 0.0));
+    // Marking time: the lifted knee comes towards the viewer and rises, its foot off the ground.
+    float stepL = max(sin(clock), 0.0);
+    float stepR = max(-sin(clock), 0.0);
+    d.knee[0] += vec3(0.0, 0.14, 0.25) * stepL;
+    d.foot[0] += vec3(0.0, 0.2, 0.2) * stepL;
+    d.knee[1] += vec3(0.0, 0.14, 0.25) * stepR;
+    d.foot[1] += vec3(0.0, 0.2, 0.2) * stepR;
+    // The hands come forward over the drum.
+    d.elbow[0].z = d.elbow[1].z = 0.1;
+    d.hand[0].z = d.hand[1].z = 0.25;
+    return d;
+}
+
+// A layer of a drummer laid over what is drawn of him so far: the colour (premultiplied by
+// the cover) and the cover.
+void cadenceLay(inout vec3 colour, inout float cover, vec3 layer, float amount) {
+    colour = mix(colour, layer, amount);
+    cover = mix(cover, 1.0, amount);
+}
+
+// One drummer at q (drummer units, feet at the origin): his lit, rounded body, the drum he
+// carries, his sticks and his shako, as a colour premultiplied by its cover (w). `px` a pixel
+// in drummer units.
+vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float own, float boom, vec3 flood, vec3 rim) {
+    vec3 colour = vec3(0.0);
+    float cover = 0.0;
+    Figure f = festivalFigure(d, q, 1.25, 0.0, 0.0, true);
+    f.px = px;
+    vec3 crimson = mix(paletteStop(0), paletteStop(1), 0.15) * 1.2;
+    vec3 gold = mix(paletteStop(2), vec3(1.0), 0.1);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(1), 0.4), vec3(1.0), 0.35) * 0.8;
+    vec3 dark = paletteStop(0) * 0.12 + vec3(0.02);
+    vec3 key = normalize(vec3(-0.45, 0.55, 0.7));
+    // Dark trousers below the belt; white cross-belts over the jacket.
+    vec3 costume = q.y < DANCER_PELVIS - 0.02 ? dark * 1.5 : crimson;
+    float strap = min(abs(q.x - (q.y - 1.2) * 0.55), abs(q.x + (q.y - 1.2) * 0.55));
+    costume = mix(costume, vec3(0.85), smoothstep(0.035 + px, 0.035, strap) * step(0.95, q.y) * step(q.y, 1.45));
+    vec3 body = festivalPerformer(f, costume, skin, dark, key, flood, flood * 0.18 + paletteStop(0) * 0.05, rim);
+    cadenceLay(colour, cover, body, smoothstep(px, 0.0, f.edge));
+    // The drum.
     if (bass) {
-        // A bass drum carried side-on: a great round head with a painted rim.
-        float radius = 0.16 * (1.0 + 0.04 * boom);
-        float drum = length(d - vec2(0.0, 0.02)) - radius;
-        vec2 onHead = (d - vec2(0.0, 0.02)) / radius;
-        float dome = sqrt(max(1.0 - dot(onHead, onHead), 0.0));
-        vec3 head = mix(vec3(0.8), paletteStop(4), 0.3) * (0.25 + 0.45 * dome * clamp(0.6 - 0.5 * onHead.x + 0.3 * onHead.y, 0.0, 1.0));
-        // The boom: the head flashes and a ring of its shiver runs out from the beater.
-        float shock = exp(-square((length(onHead) - (1.0 - boom)) * 6.0));
-        head += palette(0.1) * boom * (0.7 + 0.8 * shock);
-        head = mix(head, crimson * 0.8, smoothstep(0.02, 0.0, abs(drum + 0.018)));
-        colour = mix(colour, head, smoothstep(px, 0.0, drum));
-        float mallet = length(d - vec2(0.2 - 0.05 * strikeR, 0.03)) - 0.03;
-        colour = mix(colour, vec3(0.85), smoothstep(px, 0.0, mallet));
-        return colour;
+        // A bass drum carried face-on: a great head with a painted ring, a crimson shell rim
+        // lit round its edge; on the boom it glows and a ring of its shiver runs out.
+        vec2 c = (q - vec2(0.0, 1.05)) / 0.34;
+        float r = length(c);
+        float dome = sqrt(max(1.0 - r * r, 0.0));
+        vec3 head = mix(vec3(0.85), paletteStop(4), 0.25) * (0.35 + 0.6 * max(dot(normalize(vec3(c * 0.4, dome + 0.3)), key), 0.0)) * flood;
+        head = mix(head, crimson * 0.8, smoothstep(0.03, 0.0, abs(r - 0.55)) * 0.9);
+        head = mix(head, gold, smoothstep(0.2, 0.17, r) * 0.8);
+        float shock = exp(-square((r - (1.0 - boom)) * 5.0));
+        head += palette(0.15) * boom * (0.35 + 0.6 * shock);
+        vec3 shell = mix(crimson, gold, smoothstep(0.02, 0.0, abs(r - 0.93))) * (0.4 + 0.6 * max(-c.x * 0.6 + c.y * 0.5 + 0.4, 0.0)) * flood;
+        vec3 drum = r < 0.88 ? head : shell;
+        cadenceLay(colour, cover, drum, smoothstep(px / 0.34, 0.0, r - 1.0));
+        // The mallets' heads at the hands.
+        for (int i = 0; i < 2; ++i) {
+            vec2 m = q - d.hand[i].xy - vec2(i == 0 ? 0.04 : -0.04, 0.02);
+            float ball = length(m) - 0.055;
+            vec3 felt = mix(vec3(0.9), paletteStop(4), 0.3) * (0.5 + 0.5 * clamp(-m.x * 10.0 + m.y * 10.0 + 0.5, 0.0, 1.0)) * flood;
+            cadenceLay(colour, cover, felt, smoothstep(px, 0.0, ball));
+        }
+    } else {
+        // A snare slung at the hip: its shell lit round as a cylinder, zigzag gold rods, the
+        // head an ellipse seen from above, shivering after each strike.
+        vec2 s = q - vec2(0.0, 0.82);
+        float shell = max(abs(s.x) - 0.22, abs(s.y) - 0.08);
+        float round_ = sqrt(max(1.0 - square(s.x / 0.22), 0.0));
+        float zig = abs(fract(s.x * 14.0 + s.y * 6.0) - 0.5);
+        float rods = smoothstep(0.12, 0.04, zig) * smoothstep(0.5, 0.2, px * 14.0);
+        vec3 shellColour = mix(crimson * 0.8, gold, rods * 0.8) * (0.3 + 0.8 * round_ * clamp(0.7 - 0.5 * s.x / 0.22, 0.0, 1.0)) * flood;
+        cadenceLay(colour, cover, shellColour, smoothstep(px, 0.0, shell));
+        float top = length((s - vec2(0.0, 0.08)) * vec2(1.0, 4.0)) - 0.22;
+        float beat = clock * 2.0;
+        float shiver = 1.0 - abs(sin(beat * 2.0));
+        vec3 skinHead = mix(vec3(0.88), paletteStop(4), 0.15) * (0.75 + 0.15 * shiver * sin(length(s * vec2(1.0, 4.0)) * 80.0)) * flood;
+        cadenceLay(colour, cover, skinHead, smoothstep(px, 0.0, top));
+        // The sticks, from the hands down to the head.
+        for (int i = 0; i < 2; ++i) {
+            vec2 hand = d.hand[i].xy;
+            vec2 tip = mix(hand, vec2(i == 0 ? 0.05 : -0.05, 0.9), 1.0) + vec2(0.0, 0.0);
+            vec2 dir = normalize(tip - hand + vec2(0.0, -1e-3));
+            float stick = sdSegment2(q, hand - dir * 0.03, hand + dir * 0.34) - 0.014;
+            cadenceLay(colour, cover, mix(gold, vec3(0.9), 0.4) * 0.9 * flood, smoothstep(px, 0.0, stick));
+        }
     }
-    // The snare: an ellipse head over a shell with zigzag tension rods.
-    float shell = max(abs(d.x) - 0.11, abs(d.y + 0.05) - 0.05);
-    float zig = abs(fract(d.x * 18.0 + (d.y + 0.05) * 9.0) - 0.5);
-    float shellRound = sqrt(max(1.0 - square(d.x / 0.11), 0.0));
-    vec3 shellColour = (crimson * 0.55 + gold * 0.35 * smoothstep(0.08, 0.0, zig)) * (0.35 + 0.75 * shellRound * clamp(0.8 - 0.6 * d.x / 0.11, 0.0, 1.0));
-    colour = mix(colour, shellColour, smoothstep(px, 0.0, shell));
-    float drumHead = length(d * vec2(1.0, 3.4)) - 0.11;
-    // The sticks: right, left in turn; the head shivers after each strike.
-    float shiver = (1.0 - strikeR) * (1.0 - strikeL);
-    vec3 skin = mix(vec3(0.85), paletteStop(4), 0.2) * (0.55 + 0.3 * shiver * (0.5 + 0.5 * sin(length(d * vec2(1.0, 3.4)) * 120.0)));
-    colour = mix(colour, skin, smoothstep(px, 0.0, drumHead));
-    // As the music drives on, the strokes grow into flourishes: hands and sticks thrown high.
-    float flourish = smoothstep(0.2, 0.75, audioMomentum());
-    for (int i = 0; i < 2; ++i) {
-        float side = float(i) * 2.0 - 1.0;
-        float lift = i == 0 ? strikeL : strikeR;
-        vec2 hand = vec2(side * (0.1 + 0.03 * flourish * lift), -0.1 + 0.12 * flourish * lift);
-        vec2 tip = vec2(side * (0.03 - 0.08 * flourish * lift), -0.19 + (0.2 + 0.3 * flourish) * lift);
-        float stick = sdSegment2(l, hand, tip) - 0.007;
-        colour = mix(colour, mix(paletteStop(4), vec3(0.9), 0.4) * 0.8, smoothstep(px, 0.0, stick));
-        float glove = length(l - hand) - 0.025;
-        colour = mix(colour, vec3(0.85), smoothstep(px, 0.0, glove));
-        // The crack of a stick on the head: a flash where it lands, brighter with the treble.
-        float crack = smoothstep(0.25, 0.0, lift) * (0.4 + 0.8 * audioTreble());
-        colour += mix(gold, vec3(1.0), 0.4) * crack * 0.5 * exp(-length((l - vec2(side * 0.03, -0.19)) * vec2(1.0, 2.5)) * 40.0);
-    }
-    return colour;
-}
-
-// A line of drummers running away from the camera at an angle: the colour with the drummer of
-// the pixel's place along the line drawn over it, and the nearer neighbour over that (a nearer
-// drummer stands larger and may overlap the next). `depth` is the line's distance at its start,
-// `start` how far left it begins; far drummers fade into the haze.
-const float CADENCE_FOCAL = 1.3;
-
-// The line's direction across and away (cos, sin). The parade wheels as the music drives on:
-// the lines swing from running nearly across the picture to running steeply away from it.
-vec2 cadenceRun() {
-    float wheel = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
-    float angle = 0.47 + 0.3 * sin(wheel);
-    return vec2(cos(angle), sin(angle));
-}
-
-// Drummer `id` of a line seen from p: p in his own units (xy), his distance (z) and his scale
-// on the screen (w). Marching in step, each drummer rises and sinks with the cadence.
-vec4 cadenceAt(vec2 p, float id, float spacing, float march, float form, float clock, float depth, float start, vec2 run) {
-    float along = (id + 0.5) * spacing - march;
-    float z = depth + along * run.y;
-    float scale = CADENCE_FOCAL / z * form;
-    float step_ = 0.02 * form * abs(sin(clock + 0.15 * mod(id, 4.0)));
-    vec2 centre = vec2(CADENCE_FOCAL * (start + along * run.x) / z, CADENCE_FOCAL * (-0.12 * form + step_) / z);
-    return vec4((p - centre) / scale, z, scale);
-}
-
-// A drummer fills his cell from his feet to his plume's top: the ground and sky above and
-// below need no drawing.
-bool cadenceCovers(vec2 l) { return abs(l.x) < 0.3 && l.y < 0.42 && l.y > -0.7; }
-
-vec3 cadenceLine(vec3 colour, vec2 p, float form, float clock, float depth, float start, bool bass, float seed, vec2 run) {
-    float spacing = 0.42 * form;
-    // The line marches towards the camera, a stride every two beats: the drummers come nearer
-    // and pass out of the picture while new ones come out of the haze. Every drummer is told
-    // apart by its place in a group of four, and the march covers four places each time the
-    // clock wraps, so neither wrap shows.
-    float march = wrapPhase(clock * (4.0 / (8.0 * TAU)), 4.0) * spacing;
-    // Where along the line the pixel's column meets it.
-    float u = (p.x * depth / CADENCE_FOCAL - start) / max(run.x - p.x / CADENCE_FOCAL * run.y, 0.05) + march;
-    float first = floor(u / spacing);
-    // The pixel's footprint, taken once outside the loop's branches, where derivatives hold.
-    float pixel = fwidth(p.x);
-    // The drummer of the pixel's place and the nearer one beside him, who may overlap him. The
-    // loop runs over those that cover the pixel only: a software renderer leaves a loop as soon
-    // as no pixel of a block needs it, where it would work through a skipped branch.
-    vec4 behind = cadenceAt(p, first, spacing, march, form, clock, depth, start, run);
-    vec4 before = cadenceAt(p, first - 1.0, spacing, march, form, clock, depth, start, run);
-    int from = cadenceCovers(behind.xy) ? 0 : 1;
-    int to = cadenceCovers(before.xy) ? 2 : 1;
-    for (int k = from; k < to; ++k) {
-        vec4 at = k == 0 ? behind : before;
-        float place = mod(first - float(k), 4.0);
-        float player = hash11(place + seed);
-        float boom = bass ? kick() * (0.5 + 0.5 * step(0.5, hash11(place + mod(floor(clock / PI), 64.0)))) : 0.0;
-        vec3 drummer = cadenceDrummer(colour, at.xy, pixel / at.w, clock + 0.15 * place, player, bass, boom);
-        // The floodlights light the near drummers; the far ones sink into the haze. Only what the
-        // drummer changed is lit and hazed: the ground and sky of his cell stay as they are, so
-        // that the cells do not show as streaks down the picture. (Scaling the change itself
-        // would push what lies behind a drummer through him in its negative.)
-        float haze = smoothstep(2.0, 9.0, at.z);
-        float flood = (1.15 - 0.3 * haze) * (1.0 + 0.5 * kick()) * (1.0 - 0.85 * haze);
-        colour = mix(colour, drummer * flood, step(1e-4, dot(abs(drummer - colour), vec3(1.0))));
-    }
-    return colour;
+    // The shako: a tall crimson cap with a gold band and a black peak, a plume trembling above.
+    vec2 h = q - d.head.xy;
+    float cap = max(abs(h.x) - 0.085 - 0.012 * (h.y - 0.05) / 0.24, abs(h.y - 0.17) - 0.13);
+    float capRound = sqrt(max(1.0 - square(h.x / 0.1), 0.0));
+    vec3 capColour = mix(crimson * 0.7, gold, smoothstep(0.012, 0.0, abs(h.y - 0.09)) + smoothstep(0.012, 0.0, abs(h.y - 0.29)));
+    capColour = h.y < 0.065 ? dark * 1.5 : capColour;
+    capColour *= (0.3 + 0.8 * capRound * clamp(0.8 - 0.5 * h.x / 0.1, 0.0, 1.0)) * flood;
+    cadenceLay(colour, cover, capColour, smoothstep(px, 0.0, cap));
+    float sway = 0.015 * sin(wrapPhase(phase() * 9.0, TAU) + own * 6.0) * (1.0 + 2.0 * audioTreble());
+    vec2 pl = (h - vec2(sway, 0.38)) / vec2(0.045, 0.085);
+    float plume = (length(pl) - 1.0) * 0.045;
+    vec3 plumeColour = mix(paletteStop(2), vec3(1.0), 0.55) * (0.5 + 0.5 * clamp(-pl.x * 0.5 + pl.y * 0.3 + 0.5, 0.0, 1.0)) * flood;
+    cadenceLay(colour, cover, plumeColour, smoothstep(px, 0.0, plume));
+    return vec4(colour, cover);
 }
 
 vec4 crimsonCadenceFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(2.0, 3.0);
     float form = clamp(festivalForm(), 0.8, 1.3);
-    // The parade ground at night under floodlights: the ground lit in front, its far edge lost
-    // in the floodlit haze at the horizon.
-    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.22, smoothstep(-0.5, 0.5, p.y));
-    float ground = smoothstep(0.02, -0.02, p.y + 0.04);
-    vec3 field = mix(paletteStop(0), paletteStop(3), 0.3) * (0.2 + 0.35 * smoothstep(-0.05, -0.5, p.y));
-    colour = mix(colour, field, ground);
-    colour += palette(0.6) * 0.22 * exp(-square(p.y + 0.04) * 60.0) * (1.0 + 1.1 * kick() + 0.5 * audioSwell());
-    // The floodlights' beams from the left, through the haze: they flare with each boom of the
-    // bass drums and swell with the music.
-    // They swing across the sky with the cadence, wider and brighter as the music drives on.
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
+    // The formation wheels and the camera tracks across as the music drives on.
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.08, TAU);
+    float wheel = 0.35 * sin(roam);
+    p.x += 0.18 * sin(roam * 0.7 + 1.0);
+    float horizon = 0.2 + 0.06 * sin(roam * 1.3);
+    float focal = CADENCE_FOCAL * form;
+    float distance_ = 4.6 - 0.6 * sin(roam * 0.9 + 0.4);
+    // The floodlights change colour on the kick.
     float drive = smoothstep(0.2, 0.75, audioMomentum());
+    vec3 flood = mix(vec3(1.0), palette(0.55 + 0.6 * kick()), 0.2 + 0.45 * kick()) * (0.95 + 0.3 * kick());
+    vec3 rim = palette(0.75) * (0.35 + 0.4 * kick());
+    // The night over the parade ground, the grandstand's lights along the horizon.
+    vec3 colour = mix(paletteStop(0) * 0.35, paletteStop(4) * 0.08, smoothstep(horizon, horizon + 0.5, p.y));
+    vec2 stand = vec2(p.x * 60.0, (p.y - horizon - 0.035) * 60.0);
+    float bulb = smoothstep(0.35, 0.1, length(fract(stand) - 0.5)) * step(abs(stand.y), 1.5) * step(0.4, hash11(mod(floor(stand.x) + 7.0 * floor(stand.y), 64.0)));
+    colour += mix(palette(0.3), flood, 0.5) * 0.45 * mix(bulb, 0.2 * step(abs(stand.y), 1.5), smoothstep(0.3, 0.8, pixel * 60.0));
+    colour += flood * paletteStop(2) * 0.2 * exp(-abs(p.y - horizon) * 18.0);
+    // The floodlights' beams through the haze, swinging wider as the music drives on.
     for (int i = 0; i < 2; ++i) {
         float fi = float(i);
-        float slope = 0.4 - 0.9 * fi + (0.25 + 0.35 * drive) * sin(clock * 0.25 + fi * 2.0);
-        float beam = smoothstep(0.6, 0.0, abs(p.y - 0.25 - slope * (p.x + 0.9 * fi - 0.45))) * smoothstep(-0.04, 0.3, p.y);
-        colour += palette(0.7 - 0.3 * fi) * beam * (0.06 + 0.2 * kick() + 0.08 * audioSwell() + 0.1 * drive);
+        float slope = 0.6 - 1.2 * fi + (0.2 + 0.3 * drive) * sin(clock * 0.25 + fi * 2.0);
+        float beam = smoothstep(0.3, 0.0, abs(p.y - horizon - 0.2 - slope * (p.x + 0.8 - 1.6 * fi))) * step(horizon, p.y);
+        colour += mix(palette(0.7 - 0.3 * fi), flood, 0.4) * beam * (0.05 + 0.15 * kick() + 0.08 * drive);
     }
-    // The back line of bass drummers, then the front line of snares.
-    vec2 run = cadenceRun();
-    colour = cadenceLine(colour, p, form, clock + 0.4, 2.6, -1.05, true, 0.0, run);
-    colour = cadenceLine(colour, p, form, clock, 1.7, -1.25, false, 3.0, run);
+    // The ground: painted yard lines in perspective, lit in front.
+    if (p.y < horizon) {
+        float depth = CADENCE_EYE * focal / max(horizon - p.y, 1e-3);
+        vec2 g = vec2(p.x * depth / focal, depth);
+        float blur = smoothstep(0.3, 0.9, pixel * depth * depth / (CADENCE_EYE * focal) / 1.2);
+        float lines = mix(smoothstep(0.04, 0.01, abs(fract(g.y / 1.2) - 0.5) * 1.2), 0.06, blur);
+        vec3 turf = mix(paletteStop(0), paletteStop(4), 0.35) * 0.35 * (0.9 + 0.2 * noise2(g * 3.0) * (1.0 - blur));
+        turf = mix(turf, vec3(0.75), lines * 0.5);
+        turf *= flood * (0.5 + 0.9 * exp(-square((g.x) * 0.25)) * exp(-abs(depth - distance_) * 0.25));
+        colour = mix(turf, colour, smoothstep(12.0, 30.0, depth));
+    }
+    // The drummers: first only those whose figure's box holds this pixel are picked, then drawn
+    // far to near. The files stand far enough apart that no two boxes of a rank overlap, so a
+    // pixel meets at most one drummer of each rank. Their shadows fall on the ground at their feet.
+    vec2 wheelTurn = vec2(cos(wheel), sin(wheel));
+    ivec2 near = ivec2(-1);
+    vec2 nearZ = vec2(1e5);
+    float shadow = 0.0;
+    for (int i = 0; i < CADENCE_DRUMMERS; ++i) {
+        vec3 place = cadencePlace(i);
+        vec2 at = vec2(wheelTurn.x * place.x - wheelTurn.y * place.y, wheelTurn.y * place.x + wheelTurn.x * place.y);
+        float z = distance_ + at.y;
+        float scale = focal / z;
+        vec2 foot = vec2(focal * at.x / z, horizon - focal * CADENCE_EYE / z);
+        vec2 q = (p - foot) / scale;
+        shadow = max(shadow, exp(-square(q.x / 0.45) - square(q.y / 0.06)));
+        bool covers = abs(q.x) < 0.46 && q.y > -0.05 && q.y < 2.25;
+        bool nearest = covers && z < nearZ.x;
+        bool second = covers && !nearest && z < nearZ.y;
+        near = nearest ? ivec2(i, near.x) : (second ? ivec2(near.x, i) : near);
+        nearZ = nearest ? vec2(z, nearZ.x) : (second ? vec2(nearZ.x, z) : nearZ);
+    }
+    colour *= 1.0 - 0.55 * shadow;
+    // The two poses of the line, worked out once: every snare drummer strikes in step, and so
+    // does every bass drummer.
+    Dancer snarePose = cadencePose(clock, false);
+    Dancer bassPose = cadencePose(clock + 0.4, true);
+    // Near to far: where the nearer drummer covers the pixel the one behind is not drawn.
+    vec3 drawn = vec3(0.0);
+    float open = 1.0;
+    for (int k = 0; k < 2; ++k) {
+        int i = k == 1 ? near.y : near.x;
+        if (i < 0 || open < 0.001) {
+            break;
+        }
+        vec3 place = cadencePlace(i);
+        vec2 at = vec2(wheelTurn.x * place.x - wheelTurn.y * place.y, wheelTurn.y * place.x + wheelTurn.x * place.y);
+        float z = distance_ + at.y;
+        float scale = focal / z;
+        vec2 foot = vec2(focal * at.x / z, horizon - focal * CADENCE_EYE / z);
+        vec2 q = (p - foot) / scale;
+        float own = hash11(float(i) + 3.0);
+        bool bass = place.z > 0.5;
+        float boom = bass ? kick() : 0.0;
+        vec4 drummer = cadenceDrummer(q, pixel / scale, clock + (bass ? 0.4 : 0.0), bass ? bassPose : snarePose, bass, own, boom, flood, rim);
+        drawn += open * drummer.rgb;
+        open *= 1.0 - drummer.w;
+    }
+    colour = drawn + open * colour;
     return finish(colour, fragCoord);
 }
 
