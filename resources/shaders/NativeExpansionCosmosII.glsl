@@ -540,12 +540,24 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     colour += glow;
     if (tPlanet < 1e8) {
         vec3 n = normalize(ro + rd * tPlanet);
-        vec3 sun = normalize(vec3(0.8, 0.3, 0.5));
+        // The sun stands off to one side of the orbit, so the camera always sees the planet's
+        // day side as a broad lit face with the terminator across it, never a black disc; the
+        // night side glows faintly in the belts' light, with a thin lit air at the rim.
+        vec3 eye = normalize(ro);
+        vec3 side = normalize(cross(vec3(0.0, 1.0, 0.0), eye) + vec3(0.0, 1e-4, 0.0));
+        vec3 sun = normalize(eye + 0.9 * side + vec3(0.0, 0.35, 0.0));
         float lit = max(dot(n, sun), 0.0);
         vec3 m = n;
         m.xz = rot2(wrapPhase(t * 0.02, TAU)) * m.xz;  // the planet turns
-        float clouds = 0.65 * noise3(m * 4.0) + 0.35 * noise3(m * 9.0);
-        vec3 surface = mix(paletteStop(0) * 0.7 + 0.1, palette(0.3 + clouds), 0.7) * (0.08 + 0.9 * lit);
+        // A banded giant: belts and zones of cloud along its latitudes, their edges stirred
+        // into eddies, turning with the planet.
+        float stir = noise3(m * 5.0) - 0.5;
+        float bands = 0.5 + 0.5 * sin(m.y * 13.0 + 1.6 * stir + 0.5 * sin(m.y * 31.0));
+        vec3 ground = mix(mix(paletteStop(0), paletteStop(1), 0.4) * 0.55, mix(palette(0.35), vec3(0.9), 0.35), bands);
+        ground *= 0.85 + 0.3 * noise3(vec3(m.x * 9.0, m.y * 30.0, m.z * 9.0));
+        vec3 surface = ground * (0.08 + 0.95 * lit);
+        surface += palette(0.6) * 0.08 * (1.0 - lit);
+        surface += mix(palette(0.6), vec3(1.0), 0.3) * 0.35 * pow(1.0 - max(dot(n, -rd), 0.0), 3.0);
         float crown = exp(-square((abs(n.y) - 0.88) / 0.04));
         surface += palette(1.6) * crown * (0.5 + 1.5 * kick());
         colour = surface + glow * 0.2;
