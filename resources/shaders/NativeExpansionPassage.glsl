@@ -2821,7 +2821,7 @@ float ceruleanShellCaustics(vec3 q) {
     crest *= crest;
     float lines = dot(crest * crest, vec3(0.45)) + crest.x * crest.y * crest.z * 1.5;
     float rate = fwidth(place.x) + fwidth(place.y);
-    return mix(lines, 0.2, smoothstep(0.1, 0.35, rate));
+    return mix(lines, 0.2, smoothstep(0.06, 0.25, rate));
 }
 
 vec3 ceruleanShellWater(vec3 rd) {
@@ -2851,7 +2851,13 @@ vec3 ceruleanShellWorld(Ride ride) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 18, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, 28, far, t, hit);
+        // A ray grazing a shell's rim can spend its steps before it closes in, more so at 1080p
+        // where it must come nearer: one left within a few pixels of a shell takes it, so the
+        // rims stay whole instead of torn.
+        if (!hit && t < far) {
+            hit = ceruleanShellMap(rideLocal(ride, ride.ro + ride.rd * t)) < 0.02 * t;
+        }
     }
     bool onSand = !hit && tSand < 30.0;
     t = hit ? t : min(tSand, 30.0);
@@ -3135,7 +3141,7 @@ vec2 arcticRacewayAxis(float z) { return vec2(arcticRacewayBend(z), 0.0); }
 // The ice mountains' ridge over the horizon at an azimuth: three octaves of noise.
 float arcticRacewayRidge(float azimuth) {
     float x = azimuth * 4.0;
-    float h = 0.55 * noise2(vec2(x, 3.0)) + 0.3 * noise2(vec2(x * 2.1, 7.0)) + 0.15 * noise2(vec2(x * 4.3, 11.0));
+    float h = 0.6 * noise2(vec2(x, 3.0)) + 0.4 * noise2(vec2(x * 2.3, 7.0));
     return 0.02 + 0.14 * h * h;
 }
 
@@ -3160,6 +3166,10 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
         return sky;
     }
     // Ice mountains on the horizon, their faces catching the aurora.
+    // (No ridge rises higher than 0.16; above that the sky is all.)
+    if (rd.y > 0.17) {
+        return sky;
+    }
     float azimuth = atan(rd.x, rd.z);
     float ridge = arcticRacewayRidge(azimuth);
     float rock = smoothstep(ridge + 0.003, ridge - 0.003, rd.y);
@@ -3168,7 +3178,8 @@ vec3 arcticRacewaySky(vec3 rd, float along, bool mountains) {
     return mix(sky, ice, rock);
 }
 
-vec3 arcticRacewayWorld(Ride ride) {
+// `poles`: how many pairs of marker poles ahead are looked for.
+vec3 arcticRacewayWorld(Ride ride, int poles) {
     float half_ = arcticRacewayHalf();
     float tGround = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
     // The sky and its mountains are found only where no ground is met.
@@ -3182,7 +3193,9 @@ vec3 arcticRacewayWorld(Ride ride) {
     // Snow drifts, shaded by their slope (called for every pixel: it takes derivatives).
     vec2 driftAt = vec2(q.x * 0.8, z * 0.8);
     vec2 driftPeriod = vec2(64.0, 0.8 * ARCTIC_RACEWAY_PERIOD);
-    float drift = 0.65 * noise2Loop(driftAt, driftPeriod) + 0.35 * noise2Loop(driftAt * 2.0 + 3.0, driftPeriod * 2.0);
+    // (From a coaster's track, high over the road, the drifts' finer octave is not seen.)
+    float drift = 0.65 * noise2Loop(driftAt, driftPeriod) +
+                  0.35 * (ride.room > 0.0 ? 0.5 : noise2Loop(driftAt * 2.0 + 3.0, driftPeriod * 2.0));
     vec2 slope = slopeOf(drift, q.xz);
     // Towards the horizon a drift spans only a few pixels and its shading would break into
     // hatching: the drifts settle to their mean there.
@@ -3238,12 +3251,14 @@ vec3 arcticRacewayWorld(Ride ride) {
     float first = ceil(ride.along / ARCTIC_RACEWAY_POLES);
     float glow = 0.0;
     vec3 glowColour = vec3(0.0);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < poles; ++k) {
         float slot = first + float(k);
         float zk = slot * ARCTIC_RACEWAY_POLES;
         float chase = 0.5 + 0.5 * cheapSine(TAU * (slot / 8.0) - wrapPhase(phase() * 1.5 + beatClock() * 3.0, TAU) + 0.5 * PI);
         chase *= chase * chase;
         chase *= chase;
+        // Both lamps of a pair shine in the same colour.
+        vec3 lampColour = palette(slot * 0.25 + wrapPhase(phase() * 0.05, 2.0));
         for (int s = 0; s < 2; ++s) {
             float sign_ = s == 0 ? -1.0 : 1.0;
             vec3 base = vec3(arcticRacewayBend(zk) + sign_ * (half_ + 0.45), 0.0, zk - ride.along + ride.ro.z);
@@ -3269,7 +3284,7 @@ vec3 arcticRacewayWorld(Ride ride) {
             float bright = (0.25 + 0.9 * chase) * (0.7 + 1.2 * kick());
             float g = glowFalloff(miss, 0.006) * bright * step(along, depth + 0.1);
             glow += g;
-            glowColour += palette(slot * 0.25 + wrapPhase(phase() * 0.05, 2.0)) * g;
+            glowColour += lampColour * g;
         }
     }
     vec3 haze = mix(paletteStop(0), paletteStop(3), 0.4) * 0.3;
@@ -3288,7 +3303,7 @@ vec4 arcticRacewayFragment(vec2 fragCoord) {
     ride.ro = vec3(arcticRacewayBend(along), ARCTIC_RACEWAY_EYE, 0.0);
     vec3 aim = vec3(arcticRacewayBend(along + 5.0), 0.25, 5.0);
     ride.rd = lookAtRay(gentleRoll(sceneCoord(fragCoord)), ride.ro, aim, 1.1);
-    return finish(arcticRacewayWorld(ride), fragCoord);
+    return finish(arcticRacewayWorld(ride, 4), fragCoord);
 }
 
 // Posts of steel stand on the ice under the coaster's track, one every two track units or so,
@@ -3367,7 +3382,9 @@ vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
     float room = 0.9;
     Ride ride;
     COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.32), room, arcticRacewayAxis, coasterSwaying(coasterOf(TRACK_RAILS, 0.35, 0.07, 0.12, 0.15), 0.5));
-    vec3 world = arcticRacewayPosts(ride, arcticRacewayWorld(ride), arcticRacewayAxis(ride.along));
+    // Seen from the track the road's far poles hide behind its own posts and the haze: the world
+    // looks for three pairs of marker poles instead of four.
+    vec3 world = arcticRacewayPosts(ride, arcticRacewayWorld(ride, 3), arcticRacewayAxis(ride.along));
     vec3 shown;
     COASTER_TRACK(ride, world, arcticRacewayAxis, shown);
     return finish(shown, fragCoord);
