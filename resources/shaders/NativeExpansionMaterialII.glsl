@@ -376,10 +376,11 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     // terraces and back out to the whole mountain, rising and sinking as it goes.
     float orbit = wrapPhase(t * 0.06 + beatClock() * 0.08, TAU);
     float near = 0.5 + 0.5 * sin(wrapPhase(t * 0.05 + beatClock() * 0.04, TAU));
-    float reach = mix(3.8, 3.0, near) * scale;
-    vec3 ro = vec3(reach * sin(orbit), mix(1.45, 1.9, near) * scale, reach * cos(orbit));
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, mix(0.6, 0.8, near) * scale, 0.0), 1.45);
-    ro /= scale;
+    // A larger size brings the camera nearer, so the fountain fills more of the picture.
+    float reach = mix(3.8, 3.0, near) / scale;
+    vec3 target = vec3(0.0, mix(0.6, 0.8, near), 0.0);
+    vec3 ro = target + vec3(reach * sin(orbit), mix(0.85, 1.1, near) / scale, reach * cos(orbit));
+    vec3 rd = lookAtRay(p, ro, target, 1.45);
     float flowClock = wrapPhase(t * 0.5 + beatClock() * 0.6, 64.0);
     float thickness = 0.06 + 0.03 * audioSwell();
     // The table and the basin's floor and side, found at once; the fountain is marched only
