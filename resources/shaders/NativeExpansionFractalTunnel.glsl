@@ -101,8 +101,10 @@ vec4 mandelbrotWormholeFragment(vec2 fragCoord) {
 }
 
 vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
-    // The track runs round inside the narrowest throat.
-    Ride ride = coasterRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD, 0.55 * mandelWormholeRadius(), coasterOf(TRACK_RIBBON, 0.2, 0.1, 0.15, 0.05));
+    // Twin rails run round inside the narrowest throat: seen from a low seat one broad band of
+    // light would fill the lower picture like a blade standing up in it, where two rails on their
+    // sleepers run on into the tube.
+    Ride ride = coasterRide(sceneCoord(fragCoord), mandelWormholeDistance(), MANDEL_WORMHOLE_PERIOD, 0.55 * mandelWormholeRadius(), coasterOf(TRACK_RAILS, 0.2, 0.09, 0.15, 0.05));
     return finish(coasterTrack(ride, mandelWormholeWorld(ride)), fragCoord);
 }
 
