@@ -935,8 +935,8 @@ vec4 branchingBoreFragment(vec2 fragCoord) {
     vec2 round_ = vec2(cos(circle), sin(circle));
     vec2 axisAt = branchAxis(ride.along);
     vec2 bend = (branchAxis(ride.along + 2.5 * branchScale()) - axisAt) / (2.5 * branchScale());
-    ride.ro.xy = axisAt + round_ * 0.3 * branchScale();
-    ride.rd = boreAim(p, vec3(bend - 0.5 * round_, 1.0), 0.9);
+    ride.ro.xy = axisAt + round_ * 0.42 * branchScale();
+    ride.rd = boreAim(p, vec3(bend + 0.45 * vec2(-round_.y, round_.x) - 0.2 * round_, 1.0), 0.9);
     return finish(branchWorld(ride, true), fragCoord);
 }
 
