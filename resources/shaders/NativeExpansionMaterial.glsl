@@ -537,9 +537,9 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
     float t = phase();
     // The view drifts slowly along the table and leans in and back, so the burner and the plume
     // move through the frame.
-    float drift = wrapPhase(t * 0.05 + beatClock() * 0.05, TAU);
-    float scale = min(0.8 + 0.2 * sizeScale(), 1.2) * (1.0 + 0.12 * sin(drift * 2.0));
-    vec2 q = (p - vec2(0.16 * sin(drift), 0.0)) / scale + vec2(0.0, -0.19);
+    float drift = wrapPhase(t * 0.07 + beatClock() * 0.08, TAU);
+    float scale = min(0.8 + 0.2 * sizeScale(), 1.2) * (1.0 + 0.16 * sin(drift * 2.0));
+    vec2 q = (p - vec2(0.24 * sin(drift), 0.0)) / scale + vec2(0.0, -0.19);
     vec2 tip = vec2(-0.1, -0.28);
     // A draught from the window: it leans the plume one way and the other, hurried by the beat
     // clock, so the smoke's shape keeps changing.
@@ -693,80 +693,122 @@ vec4 shiboriBloomFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Heat Haze (345)
 //
-// A desert highway at midday running to the horizon: the hot air over the asphalt wavers,
-// bending the road's markings and the far dunes, and near the horizon the road turns to a
-// shimmering mirage pool that mirrors the sky. The road winds one way and the other as it runs
-// on, the car leaning into the bends and the far dunes sliding past as it turns, and it rolls
-// over long crests and dips, so the horizon sinks and rises. Size scales the shimmer. The swell
-// thickens the haze, the kick sends a surge of heat rippling up the road, the beat clock hurries
-// the bends and the crests, the treble quickens the shimmer.
+// A desert highway at midday, seen from its shoulder as the view pans slowly along it: dark
+// asphalt with its painted lines winding away between sunlit sand, the sun's glare sliding on the
+// hot tar, and far down the road the air so hot that the road turns into a shimmering mirage
+// pool that mirrors the sky. Blue mesas stand on the horizon, their feet wavering in the heat.
+// The road bends one way and the other as it runs on, and the view turns with it, rises and
+// dips. Size scales the shimmer. The swell thickens the haze and widens the mirage, the kick
+// flares the sun and warms the air, the beat clock hurries the bends, the treble quickens the
+// shimmer.
 
-// The sky; `yaw` slides the sun across it as the road turns.
-vec3 hazeSky(vec2 p, float yaw) {
-    vec3 sky = mix(mix(paletteStop(3), vec3(1.0), 0.3), paletteStop(4) * 0.8, clamp(p.y * 2.0, 0.0, 1.0));
-    vec2 sun = p - vec2(0.3 + 0.45 * yaw, 0.32);
-    return sky + incandescent(palette(0.6), 0.6) * glowFalloff(length(sun), 0.04) * 0.8;
+// The road's centre across at distance z ahead, for a bend that swings with `bend`.
+float hazeRoadX(float z, float bend) { return 1.5 + bend * 0.0022 * z * z / (1.0 + 0.004 * z) ; }
+
+// The sky for a direction: deep at the zenith, paling to a hot white haze at the horizon, the
+// sun and its glare.
+vec3 hazeSky(vec3 rd, vec3 sun, float flare) {
+    vec3 zenith = paletteStop(3) / max(max(max(paletteStop(3).r, paletteStop(3).g), paletteStop(3).b), 0.1);
+    vec3 sky = mix(mix(palette(0.45), vec3(1.0, 0.93, 0.8), 0.4) * 0.7, zenith * 0.32, smoothstep(0.0, 0.18, rd.y));
+    float toward = max(dot(rd, sun), 0.0);
+    sky += incandescent(palette(0.6), 0.7) * (pow(toward, 900.0) * 2.0 + pow(toward, 30.0) * (0.15 + 0.25 * audioSwell() + 0.35 * flare));
+    return sky;
+}
+
+// The mesas' height above the horizon at azimuth a: flat tops and steep sides.
+float hazeMesa(float a) {
+    float n = noise2Loop(vec2(a * 5.0, 0.5), vec2(5.0 * TAU, 64.0));
+    float top = smoothstep(0.5, 0.58, n) * (0.028 + 0.012 * noise2Loop(vec2(a * 2.0 + 9.0, 1.5), vec2(2.0 * TAU, 64.0)));
+    return top + 0.006 * noise2Loop(vec2(a * 13.0, 2.5), vec2(13.0 * TAU, 64.0));
 }
 
 vec4 heatHazeFragment(vec2 fragCoord) {
     float t = phase();
-    float surge = kick();
-    // The road's bend ahead: it curves one way, straightens and curves the other, and the car
-    // leans into it.
-    float bend = sin(wrapPhase(t * 0.1 + beatClock() * 0.07, TAU));
-    vec2 p = rot2(0.05 * bend) * sceneCoord(fragCoord);
-    // The road rolls over long crests and dips: the horizon sinks as the car climbs to a crest
-    // and rises as it runs down into a dip.
-    float horizon = 0.05 + 0.09 * sin(wrapPhase(t * 0.05 + beatClock() * 0.045, TAU));
-    float shimmerClock = wrapPhase(t * (1.5 + audioTreble()), 256.0);
-    // The haze bends every ray a little: more near the ground and the horizon.
-    float near = exp(-abs(p.y - horizon) * 8.0);
-    vec2 wobble = vec2(noise2Loop(vec2(p.x * 18.0, p.y * 40.0 - shimmerClock * 4.0), vec2(4096.0, 1024.0)), noise2Loop(vec2(p.x * 22.0 + 7.0, p.y * 30.0 - shimmerClock * 3.0), vec2(4096.0, 768.0))) - 0.5;
-    float strength = (0.008 + 0.012 * audioSwell() + 0.012 * surge) * sizeScale() * (0.4 + 1.6 * near);
-    vec2 q = p + wobble * strength;
+    float flare = kick();
+    vec2 p = sceneCoord(fragCoord);
+    // The bend ahead swings from one side to the other; the view turns to follow the road and
+    // rises and dips, hurried by the beat clock.
+    float bendAt = wrapPhase(t * 0.08 + beatClock() * 0.07, TAU);
+    float bend = sin(bendAt);
+    float yaw = 0.05 + 0.3 * bend + 0.1 * sin(wrapPhase(t * 0.13 + beatClock() * 0.04, TAU));
+    float pitch = -0.07 + 0.03 * sin(wrapPhase(t * 0.09 + beatClock() * 0.03, TAU));
+    float eye = 2.2 + 0.9 * sin(wrapPhase(t * 0.1 + beatClock() * 0.03 + 1.0, TAU));
+    // The hot air bends every ray a little, most just over the ground near the horizon.
+    float shimmerClock = wrapPhase(t * (1.2 + audioTreble()), 256.0);
+    vec3 rd = normalize(vec3(p.x, p.y + pitch, 1.5));
+    float nearHorizon = exp(-abs(rd.y) * 35.0);
+    float wobble = noise2Loop(vec2(p.x * 14.0, p.y * 70.0 - shimmerClock * 5.0), vec2(4096.0, 1280.0)) - 0.5;
+    rd.y += wobble * (0.004 + 0.003 * audioSwell()) * clamp(sizeScale(), 0.5, 2.0) * nearHorizon;
+    rd = normalize(rd);
+    rd.xz = rot2(-yaw) * rd.xz;
+    vec3 sun = normalize(vec3(0.5 * sin(0.6 + 0.3 * bend), 0.32, 0.8));
+    vec3 haze = mix(palette(0.45), vec3(1.0, 0.93, 0.8), 0.45) * 0.72;
     vec3 colour;
-    if (q.y > horizon) {
-        colour = hazeSky(q, bend);
-        // Far dunes along the horizon.
-        float duneX = q.x + 0.25 * bend;
-        float dune = horizon + 0.03 + 0.025 * sin(duneX * 7.0 + 1.0) + 0.015 * sin(duneX * 17.0);
-        // Each dune's face towards the sun is lit, the other in shade, fading into the haze
-        // towards its foot.
-        float duneSlope = 0.175 * cos(duneX * 7.0 + 1.0) + 0.255 * cos(duneX * 17.0);
-        float sunSide = clamp(0.5 - 2.0 * duneSlope * sign(0.3 + 0.45 * bend - q.x), 0.0, 1.0);
-        vec3 duneColour = mix(palette(0.3), vec3(0.85, 0.7, 0.5), 0.35) * (0.45 + 0.55 * sunSide);
-        duneColour = mix(duneColour, hazeSky(q, bend), 0.3 + 0.4 * smoothstep(dune, horizon, q.y));
-        colour = mix(colour, duneColour, smoothstep(dune + 0.003, dune - 0.003, q.y));
+    if (rd.y > -0.004) {
+        colour = hazeSky(rd, sun, flare);
+        // The mesas, blue with distance, their sunward faces a little lighter.
+        float a = atan(rd.x, rd.z);
+        float mesa = hazeMesa(a);
+        if (rd.y < mesa) {
+            float lit = clamp(0.5 + 40.0 * (hazeMesa(a + 0.002) - mesa) * sign(sun.x - rd.x), 0.0, 1.0);
+            vec3 rock = mix(paletteStop(1), vec3(0.45, 0.5, 0.65), 0.6) * (0.45 + 0.3 * lit);
+            colour = mix(rock, haze, 0.35 + 0.5 * smoothstep(mesa, 0.0, rd.y));
+        }
     } else {
-        float depth = 0.25 / max(horizon - q.y, 1e-3);
-        float x = q.x * depth - bend * 0.1 * depth * depth;
-        float z = depth + wrapPhase(t * 1.2, 40.0);
-        // Asphalt, sand beside it, the centre line dashed.
-        float road = smoothstep(1.05, 0.95, abs(x));
-        float grit = 0.85 + 0.15 * noise2Loop(vec2(x * 10.0, z * 3.0), vec2(4096.0, 120.0));
-        vec3 asphalt = mix(paletteStop(0) * 0.3, vec3(0.24, 0.23, 0.22), 0.7) * grit;
-        // Wind ripples in the sand beside the road, settling where they crowd.
-        float ripple = mix(0.85 + 0.15 * sin(z * 7.0 + x * 2.5), 0.85, smoothstep(0.08, 0.3, fwidth(z * 7.0 / TAU)));
-        vec3 sand = mix(palette(0.35), vec3(0.8, 0.7, 0.5), 0.3) * 0.7 * grit * ripple;
-        vec3 ground = mix(sand, asphalt, road);
-        float dz = fwidth(z);
-        float line = smoothstep(0.03, 0.015, abs(x));
-        float dash = step(fract(z * 0.5), 0.5) * line;
-        dash = mix(dash, 0.5 * line, smoothstep(0.2, 0.8, dz));
-        ground = mix(ground, mix(palette(0.8), vec3(0.8, 0.75, 0.6), 0.5) * 0.75, dash * road);
-        float edgeLine = smoothstep(0.04, 0.02, abs(abs(x) - 0.95));
-        ground = mix(ground, vec3(0.85), edgeLine * 0.6);
-        // The mirage: near the horizon the road mirrors the sky, wavering.
-        float mirage = smoothstep(horizon - 0.08 - 0.04 * audioSwell(), horizon, q.y) * road;
-        vec3 mirrored = hazeSky(vec2(q.x, 2.0 * horizon - q.y + 0.02), bend);
-        colour = mix(ground * (0.6 + 0.4 * smoothstep(-0.6, horizon, q.y)), mirrored, mirage * 0.85);
-        // A wave of heat running up the road on the kick.
-        float wave = smoothstep(0.3, 0.0, abs(fract(z * 0.1 - wrapPhase(beatClock() * 0.5, 1.0)) - 0.5)) * surge;
-        colour += palette(0.7) * wave * 0.25 * road;
-        colour = applyFog(colour, depth * 0.3, hazeSky(vec2(q.x, horizon), bend));
+        float dist = eye / -rd.y;
+        vec2 g = rd.xz * dist;
+        float across = g.x - hazeRoadX(g.y, bend);
+        float pixel = fwidth(across) + fwidth(g.y) * 0.2 + 1e-4;
+        // Sunlit sand in low drifts beside the road, settling to its mean far off.
+        float drift = noise2Loop(g * vec2(0.35, 0.12), vec2(4096.0));
+        float grain = mix(noise2Loop(g * 3.0, vec2(4096.0)), 0.5, smoothstep(0.05, 0.4, pixel * 3.0));
+        vec3 sandColour = mix(palette(0.3), vec3(0.85, 0.68, 0.45), 0.45);
+        vec3 sand = sandColour * (0.3 + 0.4 * drift + 0.1 * grain);
+        // Dry scrub dotted over the sand, each bush a dark tuft with its shadow, thinning to
+        // nothing where the bushes shrink below a pixel.
+        vec2 bushGrid = g * 0.45;
+        vec2 bushCell = floor(bushGrid);
+        vec2 bushAt = hash22(mod(bushCell, 512.0)) * 0.6 + 0.2;
+        float bushSize = 0.07 + 0.06 * hash12(mod(bushCell, 512.0) + 3.1);
+        float bushPx = fwidth(bushGrid.x) + fwidth(bushGrid.y) + 1e-4;
+        float bush = smoothstep(bushSize + bushPx, bushSize - bushPx, length((fract(bushGrid) - bushAt) * vec2(1.0, 1.6)));
+        float shade = smoothstep(bushSize * 1.6 + bushPx, bushSize - bushPx, length((fract(bushGrid) - bushAt - vec2(0.08, 0.05)) * vec2(1.0, 1.6)));
+        float bushFade = 1.0 - smoothstep(0.15, 0.4, bushPx);
+        sand *= 1.0 - 0.35 * shade * bushFade;
+        float bushTop = smoothstep(0.0, -bushSize, fract(bushGrid.y) - bushAt.y);
+        vec3 scrub = mix(paletteStop(1), vec3(0.4, 0.38, 0.2), 0.6) * (0.35 + 0.45 * bushTop);
+        sand = mix(sand, scrub, bush * bushFade);
+        // The asphalt: dark, worn paler in the wheel tracks, the sun's glare sliding on it.
+        float onRoad = smoothstep(3.7 + pixel, 3.7 - pixel, abs(across));
+        float tracks = mix(smoothstep(0.9, 0.0, abs(abs(across) - 1.8)), 0.3, smoothstep(0.2, 0.8, pixel));
+        float patches = mix(smoothstep(0.55, 0.7, noise2Loop(g * vec2(0.6, 0.15) + 4.0, vec2(4096.0))), 0.2, smoothstep(0.1, 0.5, pixel));
+        vec3 asphalt = mix(paletteStop(0), vec3(0.1, 0.1, 0.11), 0.8) * (0.5 + 0.25 * tracks + 0.2 * grain - 0.2 * patches);
+        vec3 toSun = sun;
+        float glare = pow(max(dot(reflect(rd, vec3(0.0, 1.0, 0.0)), toSun), 0.0), 12.0);
+        asphalt += incandescent(palette(0.6), 0.6) * glare * (0.35 + 0.3 * flare);
+        vec3 ground = mix(sand, asphalt, onRoad);
+        // The painted lines: solid at the edges, dashed down the middle, fading to their mean
+        // where they shrink below a couple of pixels.
+        float lineW = 0.08;
+        float edges = smoothstep(lineW + pixel, lineW - pixel, abs(abs(across) - 3.45));
+        float dashes = smoothstep(0.28, 0.22, abs(fract(g.y / 9.0) - 0.5));
+        float dashFade = smoothstep(0.5, 3.0, fwidth(g.y / 9.0) * 10.0);
+        float centre = smoothstep(lineW + pixel, lineW - pixel, abs(across)) * mix(dashes, 0.5, dashFade);
+        vec3 paint = mix(palette(0.85), vec3(1.0, 0.9, 0.55), 0.6) * 0.85;
+        ground = mix(ground, paint, clamp(edges * 0.8 + centre, 0.0, 1.0) * (1.0 - smoothstep(0.3, 1.0, pixel)));
+        // Nearer the view the ground is lit by the sun, farther it sinks into the haze.
+        colour = ground * (0.75 + 0.35 * sun.y);
+        colour = applyFog(colour, dist * 0.022, haze);
+        // The mirage: where the view grazes the hot road far off, it mirrors the sky, in pools
+        // that waver and drift.
+        float pool = noise2Loop(vec2(across * 0.35, g.y * 0.04 - shimmerClock * 0.3), vec2(4096.0, 1024.0));
+        float grazing = smoothstep(0.07 + 0.02 * audioSwell(), 0.012, -rd.y);
+        float mirage = grazing * smoothstep(0.3, 0.6, pool + 0.2 * grazing) * smoothstep(5.5, 3.0, abs(across));
+        vec3 mirrored = hazeSky(vec3(rd.x, -rd.y, rd.z), sun, flare);
+        colour = mix(colour, mirrored, mirage * 0.9);
     }
-    // A warm glare over everything on the beat.
-    colour += palette(0.65) * 0.12 * surge * near;
+    // The air glows warmer on the kick.
+    colour *= mix(vec3(1.0), mix(palette(0.65), vec3(1.0, 0.8, 0.55), 0.4) * 1.35, 0.3 * flare + 0.15 * audioSwell());
     return finish(colour, fragCoord);
 }
 
