@@ -34,7 +34,8 @@ vec4 acrylicCellsIIFragment(vec2 fragCoord) {
     vec3 rd = lookAtRay(p, ro, target, 1.5);
     rd.y = min(rd.y, -0.05);
     rd = normalize(rd);
-    vec3 inv = 1.0 / (rd + vec3(1e-6));
+    // The reciprocal of the ray, kept finite where a component is (nearly) zero.
+    vec3 inv = 1.0 / mix(vec3(1e-6), rd, step(vec3(1e-6), abs(rd)));
     // Walk the grid of cells along the ray from where it comes down past the tallest block.
     float floorAt = ro.y / -rd.y;
     float dist = max((ro.y - ACRYLIC_TOP) / -rd.y, 0.0);
