@@ -2833,7 +2833,8 @@ vec3 ceruleanShellWater(vec3 rd) {
     return mix(deep, shallow, smoothstep(-0.05, 0.9, rd.y)) + palette(0.6) * 0.14 * kick();
 }
 
-vec3 ceruleanShellWorld(Ride ride) {
+// `steps` bounds the search for the scallops and `reach` (in shell sizes) how far it looks.
+vec3 ceruleanShellWorld(Ride ride, int steps, float reach) {
     float scale = ceruleanShellScale();
     float drift = wrapPhase(phase() * 0.03, 2.0);
     float tSand = ride.rd.y < 0.0 ? -ride.ro.y / ride.rd.y : 1e4;
@@ -2847,11 +2848,11 @@ vec3 ceruleanShellWorld(Ride ride) {
     // the band they stand in.
     float outer = (CERULEAN_SHELL_HINGE + 0.75) * scale;
     float tOut = abs(ride.rd.x) > 1e-4 ? max((outer - sign(ride.rd.x) * ride.ro.x) / abs(ride.rd.x), 0.0) : 1e4;
-    float far = min(min(min(tSand, tTop), tOut), 20.0 * scale);
+    float far = min(min(min(tSand, tTop), tOut), reach * scale);
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, 28, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, steps, far, t, hit);
         // A ray grazing a shell's rim can spend its steps before it closes in, more so at 1080p
         // where it must come nearer: one left within a few pixels of a shell takes it, so the
         // rims stay whole instead of torn.
@@ -2930,13 +2931,14 @@ vec4 ceruleanShellFragment(vec2 fragCoord) {
     // Low over the sand in the middle of the way, looking ahead and a little down.
     ride.ro = vec3(0.0, 0.8, 0.0) * scale;
     ride.rd = lookAtRay(sceneCoord(fragCoord), ride.ro, vec3(0.2, 0.7, 4.0) * scale, 0.9);
-    return finish(ceruleanShellWorld(ride), fragCoord);
+    return finish(ceruleanShellWorld(ride, 28, 20.0), fragCoord);
 }
 
 vec4 ceruleanShellCoasterFragment(vec2 fragCoord) {
     float scale = ceruleanShellScale();
     Ride ride = coasterRide(sceneCoord(fragCoord), ceruleanShellDistance(), CERULEAN_SHELL_PERIOD * scale, vec2(0.0, 0.8) * scale, 0.55 * scale, coasterOf(TRACK_LATTICE, 0.15, 0.08, 0.2, 0.1));
-    return finish(coasterTrack(ride, ceruleanShellWorld(ride)), fragCoord);
+    // The track hides much of the way in front: the search for the scallops takes fewer steps.
+    return finish(coasterTrack(ride, ceruleanShellWorld(ride, 26, 20.0)), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -4212,7 +4214,7 @@ vec4 candyCathedralCoasterFragment(vec2 fragCoord) {
     Ride ride = coasterRide(sceneCoord(fragCoord), candyCathedralDistance(), CANDY_CATHEDRAL_PERIOD * scale, vec2(0.0, 1.55) * scale, 1.0 * scale, coasterWatching(coasterOf(TRACK_LATTICE, 0.9, 0.12, 0.16, 0.15), vec3(0.0, 2.2, 6.0) * scale, 0.35));
     // The kick swells the whole nave's light, track and all. The track and the nearer columns
     // hide much of the far nave, so its search is shorter.
-    return finish(coasterSwell(coasterTrack(ride, candyCathedralWorld(ride, 26)), 0.3), fragCoord);
+    return finish(coasterSwell(coasterTrack(ride, candyCathedralWorld(ride, 22)), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
