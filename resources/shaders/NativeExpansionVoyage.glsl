@@ -193,6 +193,8 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     vec3 birds = vec3(0.0);
     float cover = 0.0;
     float pixel = max(fwidth(p.x), 1e-4);
+    vec4 shape = vec4(1.0, 0.0, 0.0, 1.0);  // the front bird's outline distance, offset and span
+    float front = 0.0;                      // and its wings' beat
     for (int i = 0; i < FLYWAY_BIRDS; ++i) {
         float k = float((i + 1) / 2);
         float side = (i % 2 == 0) ? 1.0 : -1.0;
@@ -202,7 +204,7 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float span = 0.75 * s * cam.focal / sp.z;
         float flap = sin(flapClock - k * 0.9);
         vec2 fromBird = p - sp.xy;
-        float d = dot(fromBird, fromBird) < 2.0 * span * span ? flywayBird(fromBird, span, flap) : length(fromBird) - 0.5 * span;
+        float d = flywayBird(fromBird, span, flap);
         float body = smoothstep(pixel, -pixel, d);
         // The ribbon of wake: the bird's line back past the camera, broadening as it nears.
         vec3 nearEnd = voyageProject(cam, pos - vec3(0.0, 0.0, pos.z - cam.ro.z - 0.6));
@@ -215,33 +217,36 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
         float ribbon = glowFalloff(across, width) * (1.0 - along) * smoothstep(0.0, 0.05, along);
         vec3 ribbonTint = mix(paletteStop(1), paletteStop(2), 0.3 * k + 0.1 * side);
         birds += ribbonTint * ribbon * 0.35 * flare * (pulse + sparkle * audioTreble());
-        // Plumage rounded over the body and the wings: lit from the sky above on the backs of
-        // the wings, darker along their undersides and in their middles, its edge lit by the low
-        // sun and, on the kick, by the ribbons' colour.
-        // The bird is rounded: its outline's slope gives the turn of its surface towards the
-        // edge, so the sky lights the backs of body and wings, the low sun ahead rims the edges
-        // that face it, and the middles of the wings fall into shade.
-        vec3 feather = vec3(0.0);
-        if (body > 0.0) {
-            float e = 0.015 * span + 1e-5;
-            vec2 grad = vec2(flywayBird(fromBird + vec2(e, 0.0), span, flap), flywayBird(fromBird + vec2(0.0, e), span, flap)) - d;
-            grad /= max(length(grad), 1e-6);
-            float thick = clamp(-d / (0.08 * span + 1e-4), 0.0, 1.0);
-            float rise = sqrt(thick * (2.0 - thick));
-            vec3 n = normalize(vec3(grad * (1.0 - rise) * 1.6, rise + 0.05));
-            vec3 sunOnScreen = normalize(vec3(sun.x * 1.5, 0.6, -0.35));
-            float sky = clamp(dot(n, normalize(vec3(-0.25, 0.75, 0.6))), 0.0, 1.0);
-            float rimLight = pow(clamp(dot(n, sunOnScreen), 0.0, 1.0), 3.0);
-            vec3 plumage = mix(mix(paletteStop(0), paletteStop(3), 0.5), vec3(0.5, 0.45, 0.5), 0.3);
-            feather = plumage * (0.05 + 0.75 * sky * sky) + incandescent(paletteStop(2), 0.3) * rimLight * 0.8;
-            // A sheen along the back where the wing bends towards the sky.
-            feather += vec3(0.9, 0.85, 0.8) * pow(clamp(n.y * 0.7 + n.z * 0.7, 0.0, 1.0), 24.0) * 0.25;
-        }
+        // The edge is lit by the ribbons' colour, more on the kick.
         vec3 rim = ribbonColour * glowFalloff(max(d, 0.0), 0.006 * span + 0.001) * 0.35 * flare;
         birds += rim;
-        cover = max(cover, body);
-        colour = mix(colour, feather * (1.0 + 0.3 * kick()) + ribbonColour * 0.06 * kick(), body);
+        // The bird in front at this pixel is the one shaded, once, after the flock.
+        if (body > cover) {
+            cover = body;
+            shape = vec4(d, fromBird, span);
+            front = flap;
+        }
     }
+    // The bird is rounded: its outline's slope gives the turn of its surface towards the edge,
+    // so the sky lights the backs of body and wings, the low sun ahead rims the edges that face
+    // it, and the middles of the wings fall into shade.
+    float e = 0.01 * shape.w + 1e-5;
+    vec2 grad = vec2(flywayBird(shape.yz + vec2(e, 0.0), shape.w, front), flywayBird(shape.yz + vec2(0.0, e), shape.w, front)) - shape.x;
+    grad /= max(length(grad), 1e-6);
+    float thick = clamp(-shape.x / (0.08 * shape.w + 1e-4), 0.0, 1.0);
+    float rise = sqrt(thick * (2.0 - thick));
+    vec3 n = normalize(vec3(grad * (1.0 - rise) * 1.6, rise + 0.05));
+    float sky = clamp(dot(n, normalize(vec3(-0.25, 0.75, 0.6))), 0.0, 1.0);
+    float rimLight = clamp(dot(n, normalize(vec3(sun.x * 1.5, 0.6, -0.35))), 0.0, 1.0);
+    float sheen = clamp(n.y * 0.7 + n.z * 0.7, 0.0, 1.0);
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen;
+    vec3 plumage = mix(mix(paletteStop(0), paletteStop(3), 0.5), vec3(0.5, 0.45, 0.5), 0.3);
+    vec3 feather = plumage * (0.05 + 0.75 * sky * sky) + incandescent(paletteStop(2), 0.3) * rimLight * rimLight * rimLight * 0.8;
+    // A sheen along the back where the wing bends towards the sky.
+    feather += vec3(0.9, 0.85, 0.8) * sheen * sheen * sheen * 0.25;
+    colour = mix(colour, feather * (1.0 + 0.3 * kick()) + ribbonColour * 0.06 * kick(), cover);
     colour += birds * (1.0 - 0.7 * cover);
     return finish(colour, fragCoord);
 }
