@@ -715,9 +715,12 @@ vec3 electricHelicoidWorld(Ride ride) {
 
 vec4 electricHelicoidFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // The camera travels beside the screw, looking ahead and across at it.
-    vec3 ro = vec3(-2.6, 0.9, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-0.2, -0.3, 3.2), 1.0);
+    // The camera travels beside the screw, looking ahead and across at it; it swings in towards
+    // the screw and out, rises over it and sinks, and its gaze runs up and down the blade, so
+    // the picture turns through the song; the beat clock hurries the swing.
+    float swing = wrapPhase(phase() * 0.14 + beatClock() * 0.06, TAU);
+    vec3 ro = vec3(-2.6 + 0.6 * sin(swing), 0.9 + 0.6 * sin(2.0 * swing + 1.0), 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.2 + 0.5 * sin(swing + 2.0), -0.3 + 0.5 * sin(2.0 * swing + 2.5), 3.2), 1.0);
     Ride ride = passageViewRide(ro, rd, electricHelicoidDistance(), electricHelicoidPeriod());
     return finish(electricHelicoidWorld(ride), fragCoord);
 }
