@@ -15,72 +15,152 @@ vec3 materialTable(vec2 p, float height, float tilt) {
 // ---------------------------------------------------------------------------------------------
 // Acrylic Cells (340)
 //
-// A wall of cast acrylic cells seen along its length: square blocks of tinted clear plastic set
-// in a grid, standing out of the wall by their own depths, each with bevelled faces and a cut
-// side that shows as the wall turns away, lit from behind so every block glows from its heart
-// in its colour and light piped through it makes its edges shine; a lamp's reflection slides
-// along the polished faces. The view walks along the wall, turning to face it and away and
-// stepping nearer and back. Size scales the blocks. The beat clock runs a chase of light along
-// the wall and hurries the walk, the kick flares it, the swell shifts the tints, the treble
-// sharpens the reflections.
+// A floor of cast acrylic cells: clear, tinted blocks of different heights standing in a grid on
+// black glass, each lit from beneath so that it glows in its colour through its whole depth,
+// deepest where the view passes through the most of it; light piped through the polished blocks
+// makes their edges shine, the tops show the lamp's glow beneath bent to a bright heart, and the
+// black glass mirrors their light in pools round their feet. The blocks rise and sink in slow
+// waves, so the floor's skyline keeps changing, and the view circles over it, tilting down and up
+// and stepping nearer and back. Size scales the blocks. The kick flares the lamps beneath and
+// shifts their colours, the beat clock drives the waves and hurries the view, the swell lifts
+// the blocks higher, the treble sharpens the reflections.
+
+const float ACRYLIC_GAP = 0.14;  // the margin of black glass round each block, in cells
+
+// The height of the block in a cell at this moment: its own height, raised and lowered by waves.
+float acrylicHeight(vec2 cell, float wave) {
+    float own = hash12(mod(cell, 256.0) + 0.5);
+    float swell = 0.5 + 0.5 * sin(dot(cell, vec2(0.55, 0.8)) - wave);
+    return 0.25 + (0.35 + 0.75 * own) * (0.35 + 0.65 * swell) * (1.0 + 0.25 * audioSwell());
+}
+
+// A block's tint: a palette colour at full strength, so dark palettes still glow.
+vec3 acrylicTint(vec2 cell) {
+    vec3 c = palette(hash12(mod(cell, 256.0) + 17.3) * 2.0 + 0.25 * kick());
+    return c / max(max(max(c.r, c.g), c.b), 0.1);
+}
 
 vec4 acrylicCellsFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float t = phase();
-    // The wall: a plane turned about the vertical, met by every ray. The view walks along it,
-    // turning to face it more squarely and away again and stepping nearer and back, hurried by
-    // the beat clock.
-    float walk = wrapPhase(t * 0.04 + beatClock() * 0.04, TAU);
-    vec3 rd = normalize(vec3(rot2(0.08 * sin(walk * 2.0)) * p, 1.2));
-    float yaw = 0.96 + 0.32 * sin(walk);
-    vec3 anchor = vec3(0.0, 0.0, 1.0 + 0.35 * sin(walk * 1.7 + 1.0));
-    vec3 normal = vec3(-sin(yaw), 0.0, -cos(yaw));
-    float dist = dot(anchor, normal) / dot(rd, normal);
-    dist = dist > 0.0 ? dist : 60.0;
-    vec3 x = rd * dist;
-    vec3 along = vec3(cos(yaw), 0.0, -sin(yaw));
-    vec2 uv = vec2(dot(x - anchor, along) * -1.0, x.y);
-    float size = 0.28 * sizeScale();
-    vec2 g = uv / size + vec2(wrapPhase(t * 0.1, 64.0), 0.5);
+    float cellSize = clamp(0.6 + 0.4 * sizeScale(), 0.8, 1.6);
+    // The view circles over the floor and tilts down and up, stepping nearer and back; the beat
+    // clock hurries it. The floor is in cells: the view stands far enough back to see a few.
+    float around = wrapPhase(t * 0.05 + beatClock() * 0.04, TAU);
+    float tiltAt = wrapPhase(t * 0.08 + beatClock() * 0.03, TAU);
+    float reach = (5.2 + 1.3 * sin(wrapPhase(t * 0.06 + 2.0, TAU))) * cellSize;
+    // Never so low that the view stands among the blocks.
+    float elevation = max(0.62 + 0.25 * sin(tiltAt), asin(min(2.6 * cellSize / reach, 0.95)));
+    vec2 centre = (vec2(wrapPhase(t * 0.07, 256.0), 0.0) + vec2(3.0 * sin(around * 2.0), 0.0)) * cellSize;
+    vec3 target = vec3(centre.x, 0.3 * cellSize, centre.y);
+    vec3 ro = target + reach * vec3(cos(elevation) * sin(around), sin(elevation), -cos(elevation) * cos(around));
+    const float focal = 1.5;
+    vec3 rd = lookAtRay(p, ro, target, focal);
+    float pixelAngle = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * focal);
+    float wave = wrapPhase(t * 0.35 + beatClock() * 0.45, TAU);
+    float flare = kick();
+
+    // Walk the grid of cells along the ray, from where it sinks below the tallest block to where
+    // it meets the floor, testing each cell's block.
+    const float top = 1.6;
+    float tStart = rd.y < 0.0 ? max((ro.y - top * 1.35) / -rd.y, 0.0) : 0.0;
+    float tFloor = rd.y < -1e-4 ? ro.y / -rd.y : 1e4;
+    vec3 inv = 1.0 / (rd + vec3(equal(rd, vec3(0.0))) * 1e-6);
+    vec2 g = (ro.xz + rd.xz * tStart) / cellSize;
     vec2 cell = floor(g);
-    vec2 f = fract(g);
-    float seed = hash12(mod(cell, 64.0) + 7.0);
-    // The bevel: flat in the middle, the faces sloping to the seams.
-    vec2 edge = min(f, 1.0 - f);
-    float bevelW = 0.12;
-    vec2 tilt = vec2(f.x < 0.5 ? -1.0 : 1.0, f.y < 0.5 ? -1.0 : 1.0) * smoothstep(bevelW, 0.0, edge) * 0.7;
-    vec3 n = normalize(-normal + along * -tilt.x + vec3(0.0, tilt.y, 0.0));
-    // The blocks stand out of the wall by their own depths: the cut side of each shows as a
-    // strip along the edge that turns towards us, wider the further it stands out.
-    float standOut = 0.05 + 0.14 * fract(seed * 13.0);
-    float side = smoothstep(0.0, 0.02, f.x) * smoothstep(standOut, standOut - 0.04, f.x);
-    // Backlight: each block glows in its tint; a chase runs along the wall with the beat.
-    vec3 tint = palette(seed * 1.7 + 0.3 * audioSwell());
-    // Tinted plastic: its colour deepened by itself, so pale palettes still read as colour.
-    tint = mix(tint, tint * tint, 0.45);
-    float chase = 0.5 + 0.5 * cos(cell.x * (7.0 * TAU / 64.0) - wrapPhase(t * 0.8 + beatClock() * 2.0, TAU) + cell.y * 0.4);
-    float glow = 0.3 + 0.4 * chase * chase + 0.25 * kick() * chase;
-    // The lamp behind each block shines through its heart and fades towards its edges, so every
-    // block glows from within rather than lying flat.
-    float heart = exp(-dot(f - 0.5, f - 0.5) * 5.0);
-    vec3 colour = tint * glow * (0.55 + 0.45 * smoothstep(0.0, bevelW, min(edge.x, edge.y))) * (0.5 + 0.8 * heart);
-    colour += incandescent(tint, 0.5) * pow(heart, 3.0) * (0.12 + 0.25 * chase) * (0.8 + 0.4 * kick());
-    // Light piped to the edges.
-    float rim = smoothstep(0.05, 0.0, min(edge.x, edge.y));
-    colour += incandescent(tint, 0.4) * rim * (0.3 + 0.6 * chase + 0.5 * kick());
-    colour = mix(colour, tint * 0.35 + vec3(0.05), side * 0.7);
-    // The seams: dark lines of the frame.
-    float seam = smoothstep(0.015, 0.0, min(edge.x, edge.y));
-    colour *= 1.0 - 0.7 * seam;
-    // Polished faces reflect a lamp moving along the wall.
-    vec3 view = -rd;
-    vec3 lamp = normalize(vec3(0.6 * sin(wrapPhase(t * 0.2, TAU)) - 0.3, 0.5, -0.6));
-    float specular = pow(max(dot(reflect(-lamp, n), view), 0.0), 40.0 + 60.0 * audioTreble());
-    colour += vec3(1.0) * specular * 0.7 + mix(paletteStop(3), vec3(1.0), 0.5) * pow(1.0 - clamp(dot(n, view), 0.0, 1.0), 4.0) * 0.2;
-    // Far down the wall, where blocks shrink to a few pixels, the wall settles to its mean.
-    float crowd = smoothstep(0.12, 0.4, fwidth(g.x) + fwidth(g.y));
-    colour = mix(colour, palette(0.8 + 0.3 * audioSwell()) * 0.4 * (0.7 + 0.5 * kick()), crowd);
-    colour = applyFog(colour, dist * 0.35, paletteStop(0) * 0.2);
+    vec2 stepDir = sign(rd.xz);
+    vec2 deltaT = abs(cellSize * inv.xz);
+    vec2 nextT = tStart + ((cell + max(stepDir, 0.0)) * cellSize - (ro.xz + rd.xz * tStart)) * inv.xz * 1.0;
+    nextT = tStart + (((cell + max(stepDir, 0.0)) * cellSize) - (ro.xz + rd.xz * tStart)) * inv.xz;
+    bool hit = false;
+    float tHit = 1e4;
+    float tOut = 0.0;
+    vec3 face = vec3(0.0);
+    vec2 hitCell = vec2(0.0);
+    float height = 0.0;
+    for (int i = 0; i < ROLLED(14); ++i) {
+        float h = acrylicHeight(cell, wave) * cellSize;
+        vec3 lo = vec3(cell.x + ACRYLIC_GAP, 0.0, cell.y + ACRYLIC_GAP) * vec3(cellSize, 1.0, cellSize);
+        vec3 hi = vec3((cell.x + 1.0 - ACRYLIC_GAP) * cellSize, h, (cell.y + 1.0 - ACRYLIC_GAP) * cellSize);
+        vec3 near;
+        vec2 span = boxSpan(ro, inv, lo, hi, near);
+        if (span.x < span.y && span.y > 0.0) {
+            hit = true;
+            tHit = span.x;
+            tOut = span.y;
+            face = vec3(greaterThanEqual(near, vec3(span.x)));
+            hitCell = cell;
+            height = h;
+            break;
+        }
+        float tNext = min(nextT.x, nextT.y);
+        if (tNext > tFloor) {
+            break;
+        }
+        vec2 pick = nextT.x < nextT.y ? vec2(1.0, 0.0) : vec2(0.0, 1.0);
+        cell += pick * stepDir;
+        nextT += pick * deltaT;
+    }
+
+    vec3 colour;
+    vec3 softbox = normalize(vec3(-0.4, 1.0, 0.3));
+    if (hit) {
+        vec3 q = ro + rd * tHit;
+        vec3 n = -sign(rd) * face;
+        vec3 tint = acrylicTint(hitCell);
+        vec3 local = vec3((q.x / cellSize - hitCell.x - ACRYLIC_GAP) / (1.0 - 2.0 * ACRYLIC_GAP), q.y / max(height, 1e-3), (q.z / cellSize - hitCell.y - ACRYLIC_GAP) / (1.0 - 2.0 * ACRYLIC_GAP));
+        // The glow of the lamp beneath, gathered along the path through the block: deeper where
+        // the view passes through more of it, brightest low down near the lamp.
+        float thick = (tOut - tHit) / cellSize;
+        float lamp = (0.6 + 0.45 * audioSwell() + 0.75 * flare) * (0.55 + 0.45 * sin(wave + hitCell.x * 0.9 + hitCell.y * 0.6));
+        vec3 glow = tint * (1.0 - exp(-thick * 2.2)) * (0.35 + 0.65 * (1.0 - 0.6 * local.y)) * lamp;
+        // The top shows the lamp's glow bent to a bright heart.
+        vec2 acrossTop = local.xz - 0.5;
+        float heart = exp(-dot(acrossTop, acrossTop) * 9.0) * face.y;
+        glow += incandescent(tint, 0.25) * heart * 0.5 * lamp;
+        // Light piped to the polished edges: the nearer an edge of the face the view meets, the
+        // brighter, at least a pixel wide.
+        vec2 onFace = face.y > 0.5 ? local.xz : (face.x > 0.5 ? local.zy : local.xy);
+        vec2 toEdge = min(onFace, 1.0 - onFace) * vec2(1.0 - 2.0 * ACRYLIC_GAP, face.y > 0.5 ? 1.0 - 2.0 * ACRYLIC_GAP : height / cellSize);
+        float px = tHit * pixelAngle / cellSize;
+        float edge = smoothstep(0.035 + px, 0.0, min(toEdge.x, toEdge.y));
+        glow += incandescent(tint, 0.5) * edge * (0.5 + 0.5 * lamp);
+        // Through the clear block its far edges show, faint lines of piped light.
+        vec3 q2 = ro + rd * tOut;
+        vec3 local2 = vec3((q2.x / cellSize - hitCell.x - ACRYLIC_GAP) / (1.0 - 2.0 * ACRYLIC_GAP), q2.y / max(height, 1e-3), (q2.z / cellSize - hitCell.y - ACRYLIC_GAP) / (1.0 - 2.0 * ACRYLIC_GAP));
+        vec3 inside = min(local2, 1.0 - local2) * vec3(1.0 - 2.0 * ACRYLIC_GAP, height / cellSize, 1.0 - 2.0 * ACRYLIC_GAP);
+        // On the exit face one of the three is zero; the far edges are where a second one is.
+        float second = min(min(max(inside.x, inside.y), max(inside.y, inside.z)), max(inside.x, inside.z));
+        float farPx = tOut * pixelAngle / cellSize;
+        glow += incandescent(tint, 0.3) * smoothstep(0.02 + farPx, 0.0, second) * 0.45 * (1.0 - edge);
+        // The polish: the softbox above mirrored, strongest at grazing angles, and its sharp
+        // highlight.
+        vec3 r = reflect(rd, n);
+        float facing = clamp(dot(n, -rd), 0.0, 1.0);
+        float fresnel = 0.05 + 0.95 * pow(1.0 - facing, 5.0);
+        float box = smoothstep(0.8, 0.95, dot(r, softbox));
+        colour = glow + vec3(0.85) * (box * (0.25 + 0.6 * fresnel) + pow(max(dot(r, softbox), 0.0), 60.0 + 80.0 * audioTreble()) * 0.5);
+        colour += tint * 0.04;
+    } else {
+        // The black glass floor: the blocks' light pooled round their feet, the softbox dimly
+        // mirrored.
+        vec3 q = ro + rd * min(tFloor, 200.0);
+        vec2 fc = q.xz / cellSize;
+        vec2 c = floor(fc);
+        vec2 inCell = fract(fc);
+        float out_ = length(max(abs(inCell - 0.5) - (0.5 - ACRYLIC_GAP), 0.0));
+        vec3 tint = acrylicTint(c);
+        float lamp = (0.6 + 0.45 * audioSwell() + 1.1 * flare) * (0.55 + 0.45 * sin(wave + c.x * 0.9 + c.y * 0.6));
+        colour = tint * lamp * 0.35 * exp(-out_ * 14.0);
+        vec3 r = reflect(rd, vec3(0.0, 1.0, 0.0));
+        colour += vec3(0.5) * smoothstep(0.8, 0.95, dot(r, softbox)) * 0.25 + paletteStop(0) * 0.03;
+        // Far off, where the cells shrink to a few pixels, the floor settles to its mean glow.
+        float crowd = smoothstep(0.1, 0.35, tFloor * pixelAngle / cellSize * 8.0);
+        colour = mix(colour, palette(0.6 + 0.25 * flare) * 0.22 * (0.7 + 0.5 * flare), crowd);
+    }
+    // The far floor fades into the dark.
+    float dist = hit ? tHit : min(tFloor, 200.0);
+    colour = applyFog(colour, max(dist - reach, 0.0) * 0.5, paletteStop(0) * 0.05);
     return finish(colour, fragCoord);
 }
 
