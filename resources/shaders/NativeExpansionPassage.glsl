@@ -336,7 +336,7 @@ vec4 fuchsiaFurnaceFragment(vec2 fragCoord) {
     float weave = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
     float side = sin(weave);
     ride.ro.xy = vec2(0.75 * side, 0.1 + 0.3 * sin(2.0 * weave + 0.7));
-    ride.rd = normalize(vec3(p + vec2(-0.3 * side, 0.1 * sin(2.0 * weave + 2.3)), 0.95));
+    ride.rd = normalize(vec3(p + vec2(-0.55 * side, 0.2 * sin(2.0 * weave + 2.3)), 0.95));
     return finish(fuchsiaFurnaceWorld(ride), fragCoord);
 }
 
@@ -984,9 +984,12 @@ vec3 auroraCorkscrewWorld(Ride ride) {
 
 vec4 auroraCorkscrewFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    // Off to one side of the corkscrew, looking along and up at it.
-    vec3 ro = vec3(-2.6, 0.7, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(-0.6, 2.0, 6.0), 1.0);
+    // Off to one side of the corkscrew, looking along and up at it; the camera drifts in under
+    // it and out again and its gaze climbs the spiral and comes down, so the corkscrew turns
+    // about the picture through the song; the beat clock hurries the drift.
+    float drift = wrapPhase(phase() * 0.13 + beatClock() * 0.05, TAU);
+    vec3 ro = vec3(-2.6 + 0.9 * sin(drift), 0.7 + 0.3 * sin(2.0 * drift + 1.0), 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(-0.6 + 0.9 * sin(drift + 2.0), 2.0 + 0.7 * sin(2.0 * drift + 2.5), 6.0), 1.0);
     Ride ride = passageViewRide(ro, rd, auroraCorkscrewDistance(), auroraCorkscrewPeriod());
     return finish(auroraCorkscrewWorld(ride), fragCoord);
 }
@@ -1355,9 +1358,10 @@ vec4 sapphireCascadeFragment(vec2 fragCoord) {
     // Along the ledge near the rock, looking ahead and out towards the falling water; now and
     // then the walker turns to face the fall, then looks on along the ledge again, and the
     // beat clock hurries the turns.
-    float turn = sin(wrapPhase(phase() * 0.1 + beatClock() * 0.04, TAU));
-    vec3 ro = vec3(-0.6 + 0.25 * turn, -0.2, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(1.1 + 0.35 * turn, 0.05 + 0.1 * turn, 2.6 - 1.0 * turn), 1.0);
+    float turn = sin(wrapPhase(phase() * 0.16 + beatClock() * 0.06, TAU));
+    float lift = sin(wrapPhase(phase() * 0.23 + 1.0, TAU));
+    vec3 ro = vec3(-0.6 + 0.25 * turn, -0.2 + 0.25 * lift, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(1.1 + 0.45 * turn, 0.05 + 0.1 * turn - 0.25 * lift, 2.6 - 1.2 * turn), 1.0);
     Ride ride = passageViewRide(ro, rd, sapphireCascadeDistance(), sapphireCascadePeriod());
     return finish(sapphireCascadeWorld(ride), fragCoord);
 }
