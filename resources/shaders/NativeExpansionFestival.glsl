@@ -2588,12 +2588,15 @@ vec4 sapphireStompFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Coral Crescendo (296)
 //
-// A coral garden growing in a long crescendo: branching corals rise from the sand of a sunlit
-// shallow, sprouting branch upon branch as the music builds, their polyps opening into glowing
-// tips, light shafts and caustics playing over them and bubbles drifting up; at the top of the
-// crescendo they stand in full bloom, then it begins again. Size scales the corals. The beat
-// clock drives the growth, the kick flares the polyps, the swell opens them wider, the treble
-// sends up bubbles.
+// A coral reef in a sunlit shallow, glided past: a sandy floor running off into blue haze,
+// crowded with coral heads near and far (branching corals forking upward, brain corals with
+// meandering grooves, clusters of tube sponges), all rounded and lit from the surface, a web
+// of caustics rippling over the sand and the corals' tops, light shafts slanting down through
+// the water and bubbles rising. Through a long crescendo the branching corals sprout further,
+// their polyps opening into glowing tips; at the top they stand in full bloom, then it begins
+// again. Size scales the corals. The beat clock glides the view along the reef and drives the
+// growth, the kick flares the caustics and the polyps in colour, the swell opens them wider,
+// the treble sends up bubbles.
 
 // Distance to a branching coral from q (its foot at the origin): each level a branch that forks
 // in two, `grown` levels shown (the last partly); `tips` gets the nearness of the growing tips.
@@ -2602,73 +2605,181 @@ float coralTree(vec2 q, float grown, float seed, float sway, out float tips) {
     float scale = 1.0;
     float len = 0.22;
     tips = 1e5;
-    for (int i = 0; i < 7; ++i) {
+    // Every fork turns its branches out by the same angle, worked out once.
+    mat2 turn = rot2(0.42 + 0.12 * sin(seed * 5.0) + sway) / 0.8;
+    for (int i = 0; i < 6; ++i) {
         float fi = float(i);
         float part = clamp(grown - fi, 0.0, 1.0);
         if (part <= 0.0) {
             break;
         }
         float reach = len * part;
-        float width = 0.03 * pow(0.78, fi) + 0.006;
-        d = min(d, (sdSegment2(q, vec2(0.0), vec2(0.0, reach)) - width * mix(1.0, 0.6, part)) * scale);
-        if (part < 1.0 || i == 6) {
-            tips = min(tips, length(q - vec2(0.0, reach)) * scale);
+        float width = 0.045 * pow(0.8, fi) + 0.008;
+        d = min(d, (sdSegment2(q, vec2(0.0), vec2(0.0, reach)) - width * mix(1.0, 0.7, part)) * scale);
+        tips = min(tips, length(q - vec2(0.0, reach)) * scale);
+        if (part < 1.0) {
             break;
         }
         // Fork: move to the tip, mirror for the two branches, turn outwards and shrink.
         q.y -= reach;
         q.x = abs(q.x);
-        float angle = 0.42 + 0.12 * sin(seed * 5.0 + fi * 1.7) + sway;
-        q = rot2(angle) * q;
-        q /= 0.8;
+        q = turn * q;
         scale *= 0.8;
     }
     return d;
+}
+
+// The web of caustics the rippled surface throws on whatever lies under it, at a point uv of
+// the floor: bright thin lines where two moving ripples meet. `blur` fades it to its mean.
+float coralCaustic(vec2 uv, float t, float blur) {
+    float a = noise2(uv + vec2(t, 0.3 * t));
+    float b = noise2(uv * 1.31 + vec2(-0.7 * t, t) + 5.2);
+    float web = smoothstep(0.06, 0.0, abs(a - b));
+    return mix(web, 0.2, blur);
+}
+
+// One coral head of a row, in its own cell: q from its foot (coral units). Returns the
+// distance to its outline (x, negative inside) and the surface normal (yzw); `kind` gets 0 for a
+// branching coral, 1 for a brain coral, 2 for tube sponges; `glow` the nearness of growing tips.
+vec4 coralHead(vec2 q, float seed, float grown, float sway, out float kind, out float glow) {
+    kind = floor(fract(seed * 7.13) * 3.0);
+    glow = 1e5;
+    vec4 result = vec4(1e5, 0.0, 0.0, 1.0);
+    if (kind < 0.5) {
+        float tips;
+        float d = coralTree(q, grown - 1.2 * fract(seed * 3.7), seed * 9.0, sway, tips);
+        glow = tips;
+        result = vec4(d, 0.0, 0.0, 1.0);
+    } else if (kind < 1.5) {
+        // A brain coral: a low dome.
+        vec2 r = vec2(0.32 + 0.1 * fract(seed * 5.3), 0.24 + 0.08 * fract(seed * 2.9));
+        vec2 e = q / r;
+        float len = length(e);
+        float h = sqrt(max(1.0 - len * len, 0.0));
+        result = vec4((len - 1.0) * min(r.x, r.y), normalize(vec3(e.x, max(e.y, 0.0), h + 0.05)));
+        result.x = max(result.x, -q.y);
+    } else {
+        // Tube sponges: three rounded tubes of their own heights, open at the top.
+        float best = 1e5;
+        vec3 n = vec3(0.0, 0.0, 1.0);
+        for (int i = 0; i < 3; ++i) {
+            float fi = float(i);
+            float x = (fi - 1.0) * 0.13 + 0.03 * sin(seed * 11.0 + fi);
+            float tall = 0.3 + 0.35 * fract(seed * (3.1 + fi * 1.7));
+            float w = 0.055;
+            float d = max(abs(q.x - x) - w, max(q.y - tall, -q.y));
+            float across = clamp((q.x - x) / w, -1.0, 1.0);
+            vec3 tn = vec3(across, 0.0, sqrt(max(1.0 - across * across, 0.0)));
+            // The open mouth at the top: a dark ellipse.
+            float mouth = length(vec2((q.x - x) / w, (q.y - tall) / (w * 0.45))) - 0.8;
+            tn = mouth < 0.0 ? vec3(0.0, -1.0, 0.0) : tn;
+            bool nearer = d < best;
+            n = nearer ? tn : n;
+            best = min(best, d);
+        }
+        result = vec4(best, n);
+    }
+    return result;
 }
 
 vec4 coralCrescendoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(0.6, 1.0);
     float form = festivalForm();
-    // The water: bright towards the surface, light shafts slanting down through it.
-    vec3 colour = mix(paletteStop(1) * 0.2, paletteStop(3) * 0.45, smoothstep(-0.6, 0.6, p.y));
-    float shafts = 0.5 + 0.5 * sin(p.x * 9.0 + p.y * 3.0 + sin(wrapPhase(phase() * 0.5, TAU) + p.x * 3.0));
-    colour += paletteStop(4) * 0.1 * shafts * smoothstep(-0.5, 0.5, p.y);
-    float sand = -0.38;
-    if (p.y < sand) {
-        float caustic = pow(0.5 + 0.5 * sin(p.x * 30.0 + 3.0 * sin(p.y * 40.0 + wrapPhase(phase() * 1.2, TAU))), 4.0);
-        colour = mix(paletteStop(3), paletteStop(0), 0.4) * (0.4 + 0.25 * caustic * smoothstep(0.5, 0.1, fwidth(p.x * 30.0)));
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
+    // The view glides along the reef, rising and sinking, as the music drives on.
+    // (Wrapped after a long way: the floor's pattern jumps once in hours, too finely to see.)
+    float glide = wrapPhase(phase() * 0.06, 1024.0) + wrapPhase(beatClock() * 0.1, 1024.0);
+    float bob = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
+    float horizon = 0.16 + 0.07 * sin(bob);
+    float t = wrapPhase(phase() * 0.35, 64.0);
+    float flare = 1.0 + 1.2 * kick();
+    vec3 water = mix(paletteStop(4), paletteStop(0), 0.3);
+    vec3 sun = mix(paletteStop(2), vec3(1.0), 0.5);
+    // The water: bright towards the surface, deepening into blue haze at the horizon; light
+    // shafts slanting down through it.
+    vec3 colour = mix(water * 0.35, mix(water, sun, 0.35) * 0.8, smoothstep(horizon - 0.1, 0.6, p.y));
+    float shafts = noise2(vec2((p.x + 0.35 * p.y) * 5.0 + glide * 0.5, t * 0.3));
+    colour += sun * 0.18 * smoothstep(0.45, 0.8, shafts) * smoothstep(horizon - 0.2, 0.5, p.y) * (0.8 + 0.4 * kick());
+    // The sandy floor in perspective, under the web of caustics.
+    if (p.y < horizon) {
+        float depth = 0.55 / max(horizon - p.y, 1e-3);
+        vec2 floor_ = vec2(p.x * depth + glide, depth);
+        float blur = smoothstep(0.15, 0.5, pixel * depth * depth / 0.55 * 6.0);
+        float caustic = coralCaustic(floor_ * 6.0, t, blur);
+        vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.85 + 0.3 * mix(noise2(floor_ * 14.0), 0.5, blur));
+        sand += sun * caustic * 0.32 * flare;
+        colour = mix(sand, colour, smoothstep(1.0, 7.0, depth));
     }
-    // The crescendo: the corals grow over a long cycle, pushed on by the swell.
+    // The rows of coral heads, far to near: each row at its own depth slides by at its own pace.
     float build = fract(clock / (TAU * 4.0));
-    float grown = 1.0 + 6.0 * smoothstep(0.0, 0.85, build) + 0.6 * audioSwell();
+    float grown = 3.2 + 2.5 * smoothstep(0.0, 0.85, build) + 0.5 * audioSwell();
+    vec3 key = normalize(vec3(0.3, 0.8, 0.5));
     for (int k = 0; k < 3; ++k) {
         float fk = float(k);
-        vec2 foot = vec2((fk - 1.0) * 0.55 * form, sand + 0.01);
-        float size = form * (k == 1 ? 1.0 : 0.8);
-        float sway = 0.04 * sin(wrapPhase(phase() * 0.7, TAU) + fk * 2.0);
-        vec2 q = (p - foot) / size;
-        if (abs(q.x) > 0.9 || q.y < -0.05 || q.y > 1.2) {
-            continue;
+        float depth = 2.6 - 0.8 * fk;
+        float scale = 0.5 * form / depth;
+        float base = horizon - 0.55 / depth;
+        float cell = 0.9;
+        // (The rows slide a cell's width for each 0.45 × form the view glides: wrapped by whole
+        // turns of 64 cells, which the cells' colours and kinds repeat after.)
+        float slide = wrapPhase(phase() * 0.06 / (cell * scale * depth), 64.0) + wrapPhase(beatClock() * 0.1 / (cell * scale * depth), 64.0);
+        float x = p.x / (cell * scale) + slide + fk * 0.37;
+        float id = floor(x);
+        float seed = hash12(vec2(mod(id, 64.0), fk + 1.0));
+        vec2 q = vec2((fract(x) - 0.5) * cell + 0.15 * (seed - 0.5), (p.y - base) / scale + 0.1 * fract(seed * 3.3));
+        float sway = 0.05 * sin(wrapPhase(phase() * 0.7, TAU) + seed * 6.0);
+        float kind = 0.0;
+        float glow = 1e5;
+        vec4 head = vec4(1e5, 0.0, 0.0, 1.0);
+        // Above its tallest coral and below its foot a row has nothing to draw.
+        if (q.y > -0.15 && q.y < 1.0) {
+            head = coralHead(q, seed, grown, sway, kind, glow);
         }
-        float tips;
-        float coral = coralTree(q, grown - fk * 0.3, fk * 3.1, sway, tips) * size;
-        vec3 hue = palette(0.15 + 0.3 * fk);
-        float shade = 0.55 + 0.45 * smoothstep(0.0, 0.8, q.y);
-        vec3 body = hue * shade * 0.7 + paletteStop(4) * 0.08;
-        float polyps = smoothstep(0.5, 1.0, sin(q.y * 90.0) * sin(q.x * 90.0)) * smoothstep(0.3, 0.1, fwidth(q.y * 90.0));
-        body += incandescent(hue, 0.3) * polyps * 0.3 * (0.5 + audioSwell());
-        colour = mix(colour, body, smoothstep(fwidth(p.x), 0.0, coral));
-        // The growing tips glow, flaring on the kick.
-        colour += incandescent(hue, 0.25) * glowFalloff(tips * size, 0.012 * (1.0 + audioSwell())) * (0.6 + 0.9 * kick());
+        float d = head.x * scale;
+        // Branching corals are shaded round from their outline, the others from their own normals.
+        // Each coral's own colour, mixed from the palette's stops (cheaper than a palette lookup,
+        // which every row pays at every pixel).
+        float tint = fract(seed * 4.7);
+        vec3 hue = mix(mix(paletteStop(1), paletteStop(3), smoothstep(0.2, 0.6, tint)), paletteStop(2), smoothstep(0.65, 0.95, tint));
+        hue = mix(hue, paletteStop(0), 0.15);
+        vec2 slope = vec2(dFdx(d), dFdy(d)) / max(fwidth(d), 1e-6);
+        float rise = clamp(-head.x / 0.04, 0.0, 1.0);
+        vec3 n = kind < 0.5 ? normalize(vec3(slope * (1.0 - rise), 0.6 + rise)) : head.yzw;
+        vec3 polyp = incandescent(mix(paletteStop(2), paletteStop(3), fract(seed * 2.1)), 0.1);
+        if (d < pixel) {
+            float diffuse = max(dot(n, key), 0.0);
+            // The brain coral's meandering grooves, fading where they crowd.
+            float crowd = smoothstep(0.3, 0.8, pixel / scale * 40.0);
+            float pattern = 0.5;
+            if (kind > 0.5 && kind < 1.5) {
+                float grooves = 0.5 + 0.5 * sin((noise2(q * 5.0 + seed * 10.0) * 0.7 + noise2(q * 11.0 - seed * 7.0) * 0.3) * 45.0);
+                pattern = mix(grooves, 0.5, crowd);
+            }
+            vec3 albedo = hue * (0.7 + 0.6 * pattern);
+            albedo = kind > 1.5 && n.y < -0.5 ? hue * 0.15 : albedo;
+            // The caustics play over the corals' tops too.
+            float caustic = coralCaustic(vec2(p.x * depth + glide, depth + q.y * 0.3) * 6.0, t, crowd);
+            vec3 lit = albedo * (water * 0.25 + sun * (0.2 + 0.85 * diffuse)) + sun * caustic * 0.35 * max(n.y, 0.0) * flare;
+            float rim = 1.0 - max(n.z, 0.0);
+            lit += mix(water, vec3(1.0), 0.3) * 0.25 * rim * rim * rim;
+            // The polyps along the branches open into glowing tips with the crescendo.
+            lit += polyp * glowFalloff(glow * scale / form, 0.012 * (1.0 + audioSwell())) * (0.4 + 0.4 * build + 0.8 * kick());
+            float haze = smoothstep(1.0, 3.5, depth) * (0.35 + 0.5 * fogAmount());
+            lit = mix(lit, colour * 0.8 + water * 0.1, haze * 0.7);
+            colour = mix(colour, lit, smoothstep(pixel, 0.0, d));
+        }
+        // The tips' glow spills into the water round them.
+        // (Only close round the tips, so that no halo is cut off at the edge of the coral's cell.)
+        colour += polyp * glowFalloff(glow * scale, 0.01 * form) * smoothstep(0.12, 0.03, glow) * 0.25 * (0.4 + 0.4 * build + 0.8 * kick());
     }
-    // Bubbles drifting up.
+    // Bubbles rising.
     vec2 g = vec2(p.x * 14.0, p.y * 7.0 - wrapPhase(phase() * 0.9, 64.0));
     vec2 cell = floor(g);
     float seed = hash12(mod(cell, 64.0));
     vec2 spot = fract(g) - vec2(0.5 + 0.3 * sin(g.y * 2.0 + seed * 6.0), 0.5);
-    float bubble = abs(length(spot * vec2(1.0, 2.0)) - 0.12);
-    colour += vec3(0.5) * smoothstep(0.06, 0.0, bubble) * step(0.85 - 0.25 * audioTreble(), seed) * smoothstep(0.4, 0.1, fwidth(g.x));
+    float ring = abs(length(spot * vec2(1.0, 2.0)) - 0.12);
+    colour += mix(sun, vec3(1.0), 0.5) * 0.5 * smoothstep(0.06, 0.0, ring) * step(0.85 - 0.25 * audioTreble(), seed) * smoothstep(0.4, 0.1, pixel * 14.0);
     return finish(colour, fragCoord);
 }
 
