@@ -3455,8 +3455,17 @@ float pursuitCourse(float z) {
 }
 
 // The night sky in a direction: stars, and the Milky Way's band with its dust lanes.
+// The moon, low ahead and to the left: it lights the mountains and the salt.
+vec3 pursuitMoon() { return normalize(vec3(-0.5, 0.16, 1.0)); }
+
 vec3 pursuitSky(vec3 rd) {
-    vec3 colour = mix(mix(paletteStop(0), paletteStop(3), 0.4) * 0.3, paletteStop(0) * 0.05, smoothstep(0.0, 0.45, abs(rd.y)));
+    // Night blue, only tinted by the palette, so no palette makes it a murky maroon.
+    vec3 low = mix(mix(paletteStop(0), paletteStop(3), 0.4), vec3(0.12, 0.18, 0.4), 0.55) * 0.34;
+    vec3 high = mix(paletteStop(0), vec3(0.02, 0.03, 0.09), 0.7) * 0.12;
+    vec3 colour = mix(low, high, smoothstep(0.0, 0.45, abs(rd.y)));
+    float toMoon = max(dot(rd, pursuitMoon()), 0.0);
+    vec3 moonlight = mix(vec3(0.85, 0.9, 1.0), paletteStop(4), 0.2);
+    colour += moonlight * (smoothstep(0.99982, 0.99988, toMoon) * 1.2 + pow(toMoon, 60.0) * 0.25 + pow(toMoon, 6.0) * 0.08);
     // The band rises from the horizon ahead and arches over to the left.
     vec3 band = normalize(vec3(0.8, 0.45, -0.12));
     float across = dot(rd, band);
@@ -3467,6 +3476,29 @@ vec3 pursuitSky(vec3 rd) {
     // Stars sparse enough to read as stars, not as grain; thicker in the Milky Way.
     colour += vec3(0.85) * starField(sky * vec2(90.0, 90.0), 0.95 - 0.08 * milky, wrapPhase(phase() * 2.0, TAU)) * (0.6 + 0.4 * audioTreble());
     return colour;
+}
+
+// The mountains along the horizon in a direction: their colour and cover. Faces that turn
+// towards the moon (the ridge's fall along the bearing tells which way a face turns) are lit,
+// gullies run down them, snow lies on the peaks, and they darken towards their feet.
+vec4 pursuitRange(vec3 rd, float rate, float flare) {
+    float bearing = atan(rd.x, rd.z);
+    vec2 period = vec2(40.0, 64.0);
+    float peaks = fbm2Loop(vec2(bearing * 20.0 / PI, 1.0), period);
+    float ridge = 0.02 + 0.2 * peaks * peaks;
+    float cover = smoothstep(ridge + rate, ridge - rate, rd.y) * step(0.0, rd.y);
+    float height = clamp(rd.y / ridge, 0.0, 1.0);
+    // The faces follow the range's broad shape (its first octave), not every crag.
+    float broad = noise2Loop(vec2(bearing * 20.0 / PI, 1.0), period.x * vec2(1.0, 1.0) + vec2(0.0, 24.0));
+    float turn = (noise2Loop(vec2((bearing + 0.03) * 20.0 / PI, 1.0), period.x * vec2(1.0, 1.0) + vec2(0.0, 24.0)) - broad) / 0.03;
+    float lit = clamp(0.5 - 0.25 * turn * sign(pursuitMoon().x), 0.0, 1.0);
+    float gully = noise2Loop(vec2(bearing * 160.0 / PI, height * 3.0), vec2(320.0, 64.0));
+    gully = mix(gully, 0.5, smoothstep(0.3, 1.0, rate * 160.0 / PI));
+    vec3 rock = mix(mix(paletteStop(0), paletteStop(3), 0.35), vec3(0.2, 0.24, 0.35), 0.5) * (0.08 + 0.4 * lit * (0.6 + 0.4 * gully)) * (0.35 + 0.65 * height);
+    float snow = smoothstep(0.55, 0.8, height + 0.25 * gully) * step(0.2, peaks);
+    vec3 mountain = mix(rock, mix(paletteStop(4), vec3(0.85), 0.5) * (0.15 + 0.5 * lit), snow);
+    mountain += palette(0.6) * 0.12 * flare * height;
+    return vec4(mountain, cover);
 }
 
 vec4 starlightPursuitFragment(vec2 fragCoord) {
@@ -3490,29 +3522,23 @@ vec4 starlightPursuitFragment(vec2 fragCoord) {
     // The quarry's flash on the kick lights the whole night in its colour.
     vec3 colour = pursuitSky(rd) + mix(paletteStop(1), paletteStop(2), 0.5) * 0.06 * flare;
     // Far mountains on the horizon, doubled in the mirror.
-    float bearing = atan(rd.x, rd.z);
-    float peaks = fbm2Loop(vec2(bearing * 8.0 / PI, 1.0), vec2(16.0, 64.0));
-    float ridge = 0.01 + 0.07 * peaks * peaks;
-    if (abs(rd.y) < ridge) {
-        // Slopes lit by the nebula: gullies and ridges down their faces, snow on the peaks
-        // catching the starlight, dark towards their feet; the mirror doubles them.
-        float height = abs(rd.y) / ridge;
-        float gully = noise2Loop(vec2(bearing * 96.0 / PI, height * 3.0), vec2(192.0, 64.0));
-        vec3 rock = mix(paletteStop(0), paletteStop(3), 0.35) * (0.12 + 0.2 * gully) * (0.4 + 0.6 * height);
-        float snow = smoothstep(0.7, 0.9, height + 0.15 * gully) * step(0.3, peaks);
-        colour = mix(rock, mix(paletteStop(4), vec3(0.8), 0.4) * 0.45, snow);
-        colour += palette(0.6) * 0.12 * flare * height;
-    }
+    vec4 range = pursuitRange(rd, rate, flare);
+    colour = mix(colour, range.rgb, range.a);
     // The salt flat: a mirror, its crust's ridges showing near at hand, the quarry's trail on it.
     float gt = voyagePlaneY(ro, rd, 0.0);
-    if (gt < 1e5 && -rd.y > ridge) {
+    if (gt < 1e5) {
         vec3 g = ro + rd * gt;
         float gz = g.z + chase;
         float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.8);
         vec3 cells = cellular2(vec2(g.x * 1.2, gz * voyageLoop(PURSUIT_PERIOD, 1.2)), vec2(4096.0, voyageCells(PURSUIT_PERIOD, 1.2)));
-        float crust = mix(smoothstep(0.05, 0.0, cells.y), 0.0, blur) * exp(-gt * 0.12);
-        vec3 mirror = pursuitSky(vec3(rd.x, -rd.y, rd.z)) * 0.85;
-        colour = mix(mirror, mix(paletteStop(4), vec3(0.8), 0.5) * 0.2, crust * 0.6);
+        // The crust: white salt in raised ridges round each polygon, lit by the moon, the
+        // polygons between them a thin film of water that mirrors the sky.
+        float crust = mix(smoothstep(0.08, 0.02, cells.y), 0.25, blur) * exp(-gt * 0.06);
+        vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
+        vec4 mirroredRange = pursuitRange(mirrored, rate, flare);
+        vec3 mirror = mix(pursuitSky(mirrored), mirroredRange.rgb * 0.7, mirroredRange.a) * 0.8;
+        vec3 salt = mix(vec3(0.8, 0.84, 0.92), paletteStop(4), 0.15) * (0.3 + 0.25 * max(dot(normalize(vec3(0.0, 1.0, 0.0) + 0.0 * g), pursuitMoon()), 0.0));
+        colour = mix(mirror + salt * 0.12, salt, crust * 0.8);
         // The trail: light left on the salt along the course behind the quarry.
         float behind = lead - g.z;
         float onCourse = abs(g.x - pursuitCourse(gz));
