@@ -598,12 +598,12 @@ float incenseSmoke(vec2 q, float t, float billow) {
     float n = 0.65 * noise2Loop(w + 1.6 * warp, vec2(4096.0, 102.4)) + 0.35 * noise2Loop(w * 2.1 + 1.2 * warp, vec2(4096.0, 215.04));
     float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 5.0);
     float density = 0.0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         float k = float(i);
         float x = incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
-        float width = (0.01 + 0.32 * y * y * billow) * (1.0 + 0.4 * k);
+        float width = (0.008 + 0.05 * y + 0.14 * y * y * billow) * (1.0 + 0.25 * k);
         float d = (q.x - x) / width;
-        density += exp(-d * d) * exp(-y * (0.35 + 0.2 * k)) * (1.0 - 0.2 * k);
+        density += exp(-d * d) * exp(-y * (0.3 + 0.12 * k)) * (1.0 - 0.12 * k);
     }
     // Near the tip the thread is smooth; higher up it breaks into ribbons.
     float broken = smoothstep(0.05, 0.5, y);
