@@ -1009,7 +1009,11 @@ vec4 coasterTrackLook(Coaster coaster, float w, float s, vec3 accent, out float 
     float sleeper = coasterBlocks(coasterRepeat(s, COASTER_TIES), 0.24) * coasterBand(w, gauge + 0.2 * gauge, dw);
     float crown = 1.0 - clamp(offRail / halfWidth, 0.0, 1.0);
     vec3 steel = mix(paint, vec3(0.75), 0.3) * (0.3 + 0.7 * crown);
-    vec3 lit = accent * coasterChase(s, 96.0, 0.2) * flare;
+    // Short lights, several to a track unit: a long one close under the car would open into a
+    // bright block across the near rail. Where one repeat still spans more than about a tenth of
+    // the picture, the lights fade to their mean glow.
+    float lightSpan = 1.0 / max(fwidth(s * (384.0 / COASTER_PERIOD)) * uResolution.y, 1e-4);
+    vec3 lit = accent * mix(coasterChase(s, 384.0, 0.35), 0.3, smoothstep(0.12, 0.3, lightSpan)) * flare;
     vec3 colour = mix(mix(accent, vec3(0.2), 0.6) * 0.5, steel + lit, rail);
     bed = 0.5 * coasterShade(w, 1.6 * gauge, dw);
     return vec4(colour, max(rail, sleeper));
