@@ -1176,22 +1176,26 @@ vec4 cometChaseFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Cloud Sea (339)
 //
-// Flying just above a sea of cloud at sunset: billowing tops roll to the horizon, lit warm on
-// the sun's side and shadowed blue in their hollows, with the odd tower standing higher, while
-// the low sun glows over the cloud sea. Size scales the billows. The kick flashes the sunward
-// edges in colour, the swell lifts the clouds, the beat clock surges the flight, the treble
-// lights a shimmer of ice crystals in the air.
+// Flying over a sea of heaped cumulus in the late sun: each cloud is a pile of rounded puffs
+// with a bright sunlit crown and soft blue-grey shade in its creases, on its far side and low
+// down; towers stand up out of the deck here and there, and through the gaps the dark ocean
+// shows far below. The clouds are a volume the ray walks through, so their edges are soft, thin
+// wisps glow against the sun and near clouds slide past the far ones; as the music drives on,
+// the plane dives into the tops and banks between the towers. Size scales the clouds. The kick
+// floods the sunlit crowns and the sky with the palette's colour, the swell heaps the clouds
+// higher, the beat clock surges the flight, the treble lights a shimmer of ice crystals.
 
 const float CLOUD_PERIOD = 128.0;
-// Past this distance along a ray the haze has swallowed the cloud tops whole: a top met there
-// shows the haze's colour, the same as a ray that meets none, so nothing there is worth a sample.
-const float CLOUD_HAZE_END = 48.0;
+// Past this distance the haze has swallowed the clouds: a ray gathers nothing more there.
+const float CLOUD_FAR = 60.0;
+// The ocean under the cloud deck, in units of the clouds' scale below their base.
+const float CLOUD_OCEAN = 5.0;
 
 float cloudSeaScale() { return mix(1.0, sizeScale(), 0.6); }
 
-// noise2Loop for the whole-numbered periods the cloud sea uses, with its slope (yz, per unit
-// of p): the cell is wrapped once and its far corners step on from it, which gives the same
-// corners for a third of the cost of wrapping each (the march looks the noise up twice a step).
+// Value noise whose lattice repeats after `period` cells (whole numbers), with its slope (yz,
+// per cell). Its four corners are hashed together, from one number each: the march looks it up
+// twice a step, where the kit's hash per corner would cost three times as much.
 vec3 cloudSeaNoise(vec2 p, vec2 period) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -1200,88 +1204,38 @@ vec3 cloudSeaNoise(vec2 p, vec2 period) {
     vec2 a = mod(i, period);
     vec2 b = a + 1.0;
     b -= period * step(period, b);
-    float ab = hash12(a);
-    float bb = hash12(vec2(b.x, a.y));
-    float ca = hash12(vec2(a.x, b.y));
-    float db = hash12(b);
-    float twist = ab - bb - ca + db;
-    return vec3(mix(mix(ab, bb, u.x), mix(ca, db, u.x), u.y),
-                du.x * (bb - ab + twist * u.y), du.y * (ca - ab + twist * u.x));
+    vec4 h = vec4(a.x, b.x, a.x, b.x) + vec4(a.y, a.y, b.y, b.y) * 157.0;
+    h = fract(h * 0.1031);
+    h *= h + 33.33;
+    h = fract(h * (h + h));
+    float twist = h.x - h.y - h.z + h.w;
+    return vec3(mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y), du.x * (h.y - h.x + twist * u.y), du.y * (h.z - h.x + twist * u.x));
 }
 
-// One softened fold of billow at noise coordinate c, with its slope scaled by `grow`: the crease
-// between two puffs is rounded, not a razor edge that a grazing view would break into a comb of
-// pixels.
-vec3 cloudSeaFold(vec2 c, vec2 period, vec2 grow) {
-    vec3 n = cloudSeaNoise(c, period);
-    float fold = 2.0 * n.x - 1.0;
-    float soft = sqrt(fold * fold + 0.02);
-    return vec3(soft, 2.0 * fold / soft * n.yz * grow);
-}
-
-// The cloud tops and their slope (yz, per unit of xz); `octaves` folds of billow (the march
-// takes one; the shading adds the second through cloudSeaDetail).
-vec3 cloudSeaHeight(vec2 xz, float rows, int octaves) {
+// The cloud tops over (x, z) (the deck's base at 0; below it no cloud) and their slope (yz, per
+// unit of xz): heaps where a coarse noise gathers, towers where it peaks, puffed with a finer
+// octave rounded on top and creased between (|2n - 1|, the crease softened), weighed by `puffs`
+// (0 where they would crowd a pixel or a step: they settle to their mean). The deck repeats
+// after `rows` cells along the flight.
+vec3 cloudSeaTop(vec2 xz, float rows, float puffs) {
     float s = cloudSeaScale();
-    vec2 stretch = vec2(0.25 / s, rows / CLOUD_PERIOD);
-    vec2 c = xz * stretch;
-    // Billows: folded noise, rounded on top and creased in the hollows between puffs.
-    vec3 billow = vec3(0.0);
-    float amplitude = 0.55;
-    vec2 period = vec2(4096.0, rows);
-    vec2 grow = stretch;
-    for (int i = 0; i < 3; ++i) {
-        if (i >= octaves) {
-            // The folds left out, at their mean.
-            billow.x += amplitude * 0.5;
-            continue;
-        }
-        billow += amplitude * cloudSeaFold(c, period, grow);
-        c = c * 2.0 + vec2(3.1, 1.7);
-        grow *= 2.0;
-        period *= 2.0;
-        amplitude *= 0.45;
-    }
-    vec2 towerStretch = vec2(0.0625 / s, (rows * 0.25) / CLOUD_PERIOD);
-    vec3 tower = cloudSeaNoise(xz * towerStretch + 7.0, vec2(4096.0, rows * 0.25));
-    float k = clamp((tower.x - 0.55) / 0.3, 0.0, 1.0);
-    vec3 towers = vec3(k * k * (3.0 - 2.0 * k), 6.0 * k * (1.0 - k) / 0.3 * tower.yz * towerStretch);
-    return s * (billow * 1.5 + towers * 1.6 + vec3(0.5 * audioSwell(), 0.0, 0.0));
-}
-
-// What the second fold of billow changes on the one-fold tops: they hold both folds left out at
-// the second's mean, the shading's tops the second itself and the third at its own mean.
-vec3 cloudSeaDetail(vec2 xz, float rows) {
-    float s = cloudSeaScale();
-    vec2 grow = vec2(0.5 / s, 2.0 * rows / CLOUD_PERIOD);
-    vec3 fold = cloudSeaFold(xz * grow + vec2(3.1, 1.7), vec2(8192.0, 2.0 * rows), grow);
-    return s * 1.5 * (0.2475 * fold - vec3(0.2475 - 0.111375 * 0.5, 0.0, 0.0));
-}
-
-// A cloud top lit by the low sun, faded into the haze with distance: n its normal, h its height,
-// tm its distance along the ray.
-vec3 cloudSeaShade(vec3 rd, vec3 n, float h, float tm, vec3 sun, float flare, vec3 horizonHaze) {
-    float s = cloudSeaScale();
-    float far01 = smoothstep(10.0, 40.0, tm);
-    n = normalize(mix(n, vec3(0.0, 1.0, 0.0), far01));
-    // Soft cloud lighting: wrapped diffuse, a warm sunward rim, blue in the hollows.
-    float wrapLit = clamp((dot(n, sun) + 0.4) / 1.4, 0.0, 1.0);
-    float hollow = clamp(h / (2.5 * s), 0.0, 1.0);
-    vec3 shadow = mix(palette(0.75) * 0.35, vec3(0.25, 0.28, 0.4), 0.45);
-    vec3 lit = mix(vec3(1.0, 0.92, 0.85), mix(palette(0.2), incandescent(paletteStop(2), 0.5), 0.5), 0.35);
-    vec3 cloud = mix(shadow, lit, pow(wrapLit, 1.5) * (0.3 + 0.7 * hollow));
-    // Mist pools in the hollows between the puffs.
-    cloud = mix(cloud, palette(0.2) * 0.5 + vec3(0.2, 0.22, 0.3), smoothstep(0.45, 0.05, hollow) * 0.55);
-    float rim = pow(1.0 - clamp(dot(-rd, n), 0.0, 1.0), 3.0) * max(dot(n, sun) + 0.2, 0.0);
-    cloud += incandescent(palette(0.15), 0.2) * rim * (0.3 + 1.1 * flare) * (1.0 - far01);
-    // Looking towards the low sun, the thin edges of the billows glow: light scattered forward
-    // through them gives every puff a silver lining against its shaded body.
-    float toSun = pow(max(dot(rd, sun), 0.0), 5.0);
-    cloud += incandescent(paletteStop(2), 0.5) * toSun * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0) * 0.8 * (1.0 - 0.6 * far01);
-    // The kick warms the sunward faces of the billows in the palette's colour.
-    cloud += palette(0.15) * 0.3 * flare * wrapLit * (1.0 - 0.5 * far01);
-    vec3 colour = applyFog(cloud, tm * 0.25, palette(0.2) * 0.6 + 0.08);
-    return mix(colour, mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y)), smoothstep(12.0, CLOUD_HAZE_END, tm));
+    float k = rows / CLOUD_PERIOD;
+    vec2 c = xz * k;
+    vec3 heap = cloudSeaNoise(c, vec2(256.0, rows));
+    vec3 puff = cloudSeaNoise(c * 3.0 + vec2(1.7, 8.3), vec2(256.0, 3.0 * rows));
+    // Heaps: domes, steep at their feet and rounded on top (the root of the noise above its
+    // threshold); towers where the noise peaks.
+    float hx = clamp((heap.x + 0.08 * audioSwell() - 0.38) / 0.5, 0.0, 1.0);
+    float cover = 1.0 - (1.0 - hx) * (1.0 - hx);
+    vec2 dCover = 4.0 * (1.0 - hx) * step(0.0, hx) * step(hx, 0.999) * heap.yz;
+    float fold = 2.0 * puff.x - 1.0;
+    float soft = sqrt(fold * fold + 0.03);
+    float bump = puffs * (soft - 0.5);
+    float h = 2.4 * cover + 2.6 * cover * cover * cover + 1.1 * bump * (0.3 + cover) - 0.5;
+    // The slope lights the clouds: mostly that of the heaps, so the light over them is smooth,
+    // with a share of the puffs' for their rounded bulges.
+    vec2 dh = (2.4 + 7.8 * cover * cover) * dCover + 0.5 * puffs * 2.0 * fold / soft * puff.yz * 3.0 * (0.3 + cover);
+    return s * vec3(h, dh * k);
 }
 
 vec4 cloudSeaFragment(vec2 fragCoord) {
@@ -1290,121 +1244,132 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float s = cloudSeaScale();
-    // Whole noise cells along the period, a multiple of four for the towers' coarser grid.
-    float rows = max(4.0 * floor(CLOUD_PERIOD * 0.0625 / s), 4.0);
+    float rows = max(floor(CLOUD_PERIOD / (4.0 * s)), 4.0);
+    float k = rows / CLOUD_PERIOD;
     float distance = mod(travel() * 3.0, CLOUD_PERIOD);
-    // As the music drives on the plane banks and dips towards the billows and climbs away; a quiet
-    // passage flies level.
+    // As the music drives on the plane dives into the tops and climbs away, weaving between the
+    // towers and banking into its turns; a quiet passage cruises level above the deck.
     float drive = smoothstep(0.2, 0.75, audioMomentum());
     float swoop = sin(wrapPhase(beatClock() * 0.3, TAU));
-    vec3 ro = vec3(0.0, (2.6 - 1.0 * drive * max(swoop, 0.0)) * s + 0.5, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, (1.9 - 0.4 * drive * swoop) * s, 8.0), 1.1);
-    rd.xy = rot2(0.08 * sin(wrapPhase(t * 0.2, TAU)) + 0.3 * drive * sin(wrapPhase(beatClock() * 0.2, TAU))) * rd.xy;
-    vec3 sun = normalize(vec3(0.3, 0.06, 1.0));
-    vec3 sky = openSky(rd, sun, 0.2, 0.75);
-    vec3 colour = sky;
+    float weave = sin(wrapPhase(beatClock() * 0.17, TAU));
+    float cruise = sin(wrapPhase(t * 0.11, TAU));
+    vec3 ro = vec3((1.5 * cruise + 4.0 * drive * weave) * s, (5.6 - 1.6 * drive * max(swoop, 0.0)) * s, 0.0);
+    vec3 rd = lookAtRay(p, ro, ro + vec3((0.6 * cruise + 1.5 * drive * weave) * s, (-1.8 + 0.7 * drive * swoop) * s, 10.0 * s), 1.05);
+    rd.xy = rot2(0.06 * cruise + 0.35 * drive * weave) * rd.xy;
+
+    // Light: a low sun ahead and to the right, warmed by the palette's brightest colour; the
+    // kick pours the palette's colour into sunlight and sky.
     float flare = kick();
-    float top = 3.6 * s;
-    float tm = rd.y < 0.0 ? max((ro.y - top) / -rd.y, 0.0) : 1e3;
-    // The march keeps the ray's nearest pass over the tops it clears (its height over them
-    // against its distance, with the samples either side): a top that a ray clears by less
-    // than a pixel still covers part of that pixel, so silhouettes are drawn smooth rather
-    // than in pixel steps.
-    bool hit = false;
-    float hitAbove = 0.0;
+    vec3 sun = normalize(vec3(-0.75, 0.55, 0.35));
+    vec3 warm = max(max(paletteStop(2), paletteStop(3)), paletteStop(1));
+    vec3 sunLight = mix(vec3(1.0, 0.92, 0.8), warm, 0.3) * 0.78;
+    // The kick's colour: the palette's brightest colours in turn, opened up towards white.
+    // The kick's colour: a bright colour of the palette, saturated, tinting rather than
+    // whitening the already white clouds.
+    vec3 flash = palette(0.55 + 0.25 * sineTurns(t * 0.013));
+    flash = flash / max(max(flash.r, flash.g), max(flash.b, 0.2));
+    sunLight = mix(sunLight, flash * 0.95, 0.75 * flare);
+    vec3 zenith = palette(0.1) * 0.45 + vec3(0.02, 0.04, 0.1);
+    vec3 horizon = mix(palette(0.45), vec3(0.8, 0.82, 0.9), 0.3) * 0.6;
+    vec3 skyLight = mix(mix(zenith, horizon, 0.4) * 0.6 + 0.03, flash * 0.4, 0.3 * flare);
+
+    // The sky, and the haze it sheds over the distance.
+    float toward = max(dot(rd, sun), 0.0);
+    float toward4 = toward * toward * toward * toward;
+    vec3 sky = mix(horizon, zenith, smoothstep(-0.02, 0.6, rd.y));
+    float toward16 = toward4 * toward4;
+    toward16 *= toward16;
+    float toward128 = toward16 * toward16;
+    toward128 *= toward128;
+    toward128 *= toward128;
+    sky += sunLight * (0.25 * toward4 * toward * toward + 0.5 * toward128);
+    vec3 haze = mix(horizon, sunLight * 0.8, 0.35 * toward4);
+    sky = mix(sky, flash * 0.6, 0.3 * flare);
+    // Under the deck the ocean lies in the clouds' shadows.
+    vec3 behind = sky;
+    if (rd.y < 0.0) {
+        float tOcean = (ro.y + CLOUD_OCEAN * s) / -rd.y;
+        vec3 o = ro + rd * tOcean;
+        vec2 shadowAt = vec2(o.x, o.z + distance) + sun.xz / sun.y * CLOUD_OCEAN * s;
+        float shade = smoothstep(0.4, 0.6, cloudSeaNoise(shadowAt * k, vec2(256.0, rows)).x);
+        vec3 ocean = paletteStop(0) * 0.16 + vec3(0.01, 0.03, 0.06);
+        float glint = max(dot(vec3(rd.x, -rd.y, rd.z), sun), 0.0);
+        glint *= glint * glint * glint;
+        glint *= glint * glint;
+        ocean += sunLight * 0.4 * glint * glint;
+        ocean *= 1.0 - 0.7 * shade;
+        behind = mix(ocean, haze, max(1.0 - exp(-tOcean * 0.035), smoothstep(24.0 * s, 50.0 * s, tOcean)));
+    }
+
+    // Walk the ray through the deck: over the tops it strides by its height above them; within
+    // a cloud it takes short steps, gathering light and losing sight of what lies behind.
+    float deckTop = (5.2 + 0.3 * audioSwell()) * s;
+    float tNear = ro.y > deckTop ? (rd.y < -1e-3 ? (ro.y - deckTop) / -rd.y : CLOUD_FAR) : 0.0;
+    float tEnd = rd.y < -1e-3 ? min((ro.y + 0.1 * s) / -rd.y, CLOUD_FAR) : (rd.y > 1e-3 ? min((deckTop - ro.y) / rd.y, CLOUD_FAR) : CLOUD_FAR);
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
+    vec3 gathered = vec3(0.0);
+    float through = 1.0;  // how much of what lies behind still shows
+    float depthSum = 0.0;
+    float tm = tNear;
+    float lastDepth = -1.0;  // how deep into a cloud's skin the last sample lay (below 0: outside)
     float lastT = tm;
-    float lastAbove = 1.0;
-    float nearT = -1.0;
-    float near = 1e3;
-    vec4 around = vec4(-1.0);  // the samples before and after the nearest pass (t, above)
-    bool after = false;
-    for (int i = 0; i < 16; ++i) {
-        if (tm > CLOUD_HAZE_END) {
+    float glowInto = 1.4 * toward4 * toward4;
+    for (int i = 0; i < ROLLED(24); ++i) {
+        if (tm > tEnd || through < 0.04) {
             break;
         }
         vec3 q = ro + rd * tm;
-        float above = q.y - cloudSeaHeight(vec2(q.x, q.z + distance), rows, 1).x;
-        if (above < 0.003 * tm) {
-            hitAbove = above;
-            hit = true;
-            // A ray that starts under the tops brackets them at its start.
-            lastT = i > 0 ? lastT : tm;
-            lastAbove = i > 0 ? lastAbove : above;
-            break;
-        }
-        around.zw = after ? vec2(tm, above) : around.zw;
-        after = false;
-        if (above < near * tm) {
-            near = above / tm;
-            nearT = tm;
-            around = vec4(i > 0 ? vec2(lastT, lastAbove) : vec2(-1.0), -1.0, -1.0);
-            after = true;
-        }
-        lastT = tm;
-        lastAbove = above;
-        tm += max(above * 0.95, 0.08 * tm);
+        float stride = 0.16 * s + 0.006 * tm;
+        float puffs = 1.0 - smoothstep(0.4, 1.0, tm * pixel * 5.0 / s);
+        vec3 top = cloudSeaTop(vec2(q.x, q.z + distance), rows, puffs);
+        float above = q.y - top.x;
+        float skin = max(0.4 * s, 1.5 * stride);
+        // How deep into the skin: 0 at its outer edge, 1 where the cloud is dense.
+        float depthIn = -above / skin + 0.2;
+        // The cloud met since the last sample: the mean of the density along the way, the
+        // density rising linearly between the samples. Where the way crosses the skin's edge only
+        // its part inside counts, so a cloud's edge is the same whichever sample lands first.
+        float lo = min(lastDepth, depthIn);
+        float hi = max(lastDepth, depthIn);
+        float mean = hi <= 0.0 ? 0.0 : (lo >= 0.0 ? 0.5 * (lo + hi) : hi * hi / (2.0 * (hi - lo)));
+        // Clouds close to the plane thin out: it flies through their wisps, not into a wall.
+        float density = min(mean, 1.0) * smoothstep(0.0, 0.6 * s, q.y) * smoothstep(0.5 * s, 2.5 * s, tm);
+        // The light reaching this point: through the cloud that stands between the tops here and
+        // the sun a little way off (from the tops' slope), and a little less deeper down. The
+        // tops' own light hardly changes with the depth of a sample within their skin, so where
+        // the first sample of a cloud falls does not show.
+        float deep = max(-above, 0.0);
+        float sunSide = max(top.x - q.y + 1.4 * s * (dot(top.yz, sun.xz) - sun.y) + 0.3 * s, 0.0);
+        float sunReach = exp(-0.8 * sunSide / s - 0.25 * deep / s);
+        float skyReach = (0.35 + 0.65 * smoothstep(0.0, 3.0 * s, q.y)) * (1.0 - 0.6 * smoothstep(0.0, 2.0 * s, deep));
+        // Scattered forward, sunlight shines through the thin cloud seen against the sun.
+        vec3 light = sunLight * sunReach * (0.8 + glowInto * (1.0 - smoothstep(0.0, s, deep))) + skyLight * skyReach;
+        // A stride from outside that landed deep in a cloud goes back to where the ray crossed
+        // into its skin and samples again from there: every cloud is then sampled from its
+        // edge inwards, and its surface shows no contour steps.
+        bool overshot = lastDepth < 0.0 && depthIn > 0.35 && tm - lastT > 1.5 * stride;
+        float opacity = overshot ? 0.0 : density * (tm - lastT) * 2.5 / s;
+        float alpha = opacity / (1.0 + opacity);
+        gathered += through * alpha * light;
+        depthSum += through * alpha * tm;
+        through *= 1.0 - alpha;
+        float crossing = mix(lastT, tm, clamp(-lastDepth / max(depthIn - lastDepth, 1e-4), 0.0, 1.0));
+        float onward = tm + max(stride, max(0.6 * above / max(-rd.y + 0.3, 0.3), 0.02 * tm));
+        lastDepth = overshot ? lastDepth : depthIn;
+        lastT = overshot ? lastT : tm;
+        tm = overshot ? crossing : onward;
     }
-    // The tops where the ray meets them, with their slope. The march's last stride may land the
-    // hit anywhere within it, which shows as contour steps across the billows: one more sample
-    // where the stride's ends put the surface, then the same again within the half of the stride
-    // that still holds it, settles it. That sample's tops serve the shading, carried along their
-    // slope to the settled point.
-    vec3 tops = vec3(0.0);
-    if (hit) {
-        float guess = mix(lastT, tm, clamp(lastAbove / max(lastAbove - hitAbove, 1e-4), 0.0, 1.0));
-        vec3 g = ro + rd * guess;
-        tops = cloudSeaHeight(vec2(g.x, g.z + distance), rows, 1);
-        float gAbove = g.y - tops.x;
-        vec2 from = gAbove > 0.0 ? vec2(guess, gAbove) : vec2(lastT, lastAbove);
-        vec2 to = gAbove > 0.0 ? vec2(tm, hitAbove) : vec2(guess, gAbove);
-        tm = mix(from.x, to.x, clamp(from.y / max(from.y - to.y, 1e-4), 0.0, 1.0));
-        tops.x += dot(tops.yz, rd.xz) * (tm - guess);
-        // A top met inside the full haze shows the haze, as a ray that meets none does.
-        hit = tm < CLOUD_HAZE_END;
-    }
-    // The nearest pass, settled between the samples either side of it by a parabola. A ray
-    // that only closed in on the surface it then met (no later sample rose again) passed no top.
-    float nearAbove = near * nearT;
-    nearT = around.z > 0.0 && around.w > nearAbove ? nearT : -1.0;
-    if (nearT > 0.0 && around.x > 0.0) {
-        float d01 = (nearAbove - around.y) / max(nearT - around.x, 1e-4);
-        float d12 = (around.w - nearAbove) / max(around.z - nearT, 1e-4);
-        float curve = (d12 - d01) / max(around.z - around.x, 1e-4);
-        if (curve > 1e-6) {
-            float at = clamp(0.5 * (around.x + nearT) - 0.5 * d01 / curve, around.x, around.z);
-            nearAbove = nearAbove + d01 * (at - nearT) + curve * (at - around.x) * (at - nearT);
-            nearT = at;
-        }
-    }
-    // Beyond the march's reach the cloud sea lies under the haze at the horizon: the sky's own
-    // colour there, which the far clouds fade into, so no line parts them.
-    // (Below the horizon the sky's gradient holds its horizon colour, so the sky of this very
-    // direction serves.)
-    vec3 horizonHaze = sky;
-    if (rd.y < 0.0 && !hit) {
-        colour = mix(horizonHaze, palette(0.2) * 0.6 + 0.08, 0.25 * smoothstep(0.0, -0.1, rd.y));
-    }
-    if (hit) {
-        // The surface's full detail and its slope where the ray meets it.
-        vec3 q = ro + rd * tm;
-        vec3 h = tops + cloudSeaDetail(vec2(q.x, q.z + distance), rows);
-        colour = cloudSeaShade(rd, normalize(vec3(-h.y, 1.0, -h.z)), h.x, tm, sun, flare, horizonHaze);
-    }
-    // A top passed within a pixel covers that share of it, seen edge-on: its normal upright
-    // across the ray.
-    float pixelAngle = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * 1.1);
-    float cover = nearT > 0.0 ? clamp(1.0 - (nearAbove / nearT - 0.003) / pixelAngle, 0.0, 1.0) : 0.0;
-    if (cover > 0.0 && nearT < CLOUD_HAZE_END) {
-        vec3 edgeOn = normalize(vec3(0.0, 1.0, 0.0) - rd * rd.y);
-        vec3 qn = ro + rd * nearT;
-        colour = mix(colour, cloudSeaShade(rd, edgeOn, qn.y - nearAbove, nearT, sun, flare, horizonHaze), cover);
-    }
+    // Haze over the clouds by how far away what the ray gathered lies.
+    float seen = 1.0 - through;
+    // Far off the haze thickens to hide the clouds whole before the walk grows too coarse for
+    // their shapes.
+    float seenAt = depthSum / max(seen, 1e-3);
+    float hazeShare = seen > 0.0 ? max(1.0 - exp(-seenAt * (0.012 + 0.05 * fogAmount())), smoothstep(18.0 * s, 40.0 * s, seenAt)) : 0.0;
+    vec3 colour = mix(gathered, haze * seen, hazeShare) + through * behind;
+
     // Ice crystals glinting in the air with the treble.
     vec2 ig = p * 30.0 + vec2(wrapPhase(t * 0.5, 64.0), 0.0);
     float ice = step(0.99, hash12(floor(ig))) * smoothstep(0.2, 0.0, length(fract(ig) - 0.5)) * (1.0 - smoothstep(0.25, 0.5, fwidth(ig.x)));
     colour += palette(0.9) * ice * audioTreble() * (0.5 + 0.5 * sin(wrapPhase(t * 7.0, TAU) + hash12(floor(ig)) * 30.0));
-    // The kick flushes sky and sea alike with the sun's colour from the palette: a tint, not a
-    // white-out, the pale billows taking most of it.
-    colour = mix(colour, colour * (0.6 + 1.1 * palette(0.15)), 0.5 * flare) + palette(0.15) * 0.08 * flare;
     return finish(colour, fragCoord);
 }
