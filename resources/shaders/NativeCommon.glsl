@@ -642,10 +642,11 @@ const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
 const float COASTER_STRIDE_DIVE = exp(-COASTER_STRIDE / COASTER_LOOK);
 // A bending passage's axis is followed as a parabola this far ahead (track units) and straight on
-// from there; where the bend has taken the passage more than about half its room across, its walls
-// hide the track (see coasterTrackOver).
+// from there; where the bend has taken the passage more than about a third of its room across,
+// its walls hide the track (see coasterTrackOver): followed further, the track's tip would curl
+// round the bend on screen like a hook ending in mid-air.
 const float COASTER_BEND_REACH = 6.0;
-const float COASTER_HIDDEN = 0.5;
+const float COASTER_HIDDEN = 0.3;
 // The track never runs further from its room's centre than about one room radius (its band a
 // little beyond): a ray this far out (squared, in room radii) and still leaving has missed it.
 const float COASTER_ROOM_OUT = 1.44;
@@ -1049,7 +1050,7 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float hidden = coasterHiddenAt(ride);
     // Near the car the track is solid: the haze comes in only a room's radius or so ahead.
     float haze = max(t - 1.0, 0.0) * (0.04 + 0.12 * fogAmount());
-    float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.6 * hidden, ahead) /
+    float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.4 * hidden, ahead) /
                  (1.0 + haze * (1.0 + 0.5 * haze));
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
