@@ -302,9 +302,11 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // The sun, high and to one side: the shafts slant away from it.
     vec3 sun = normalize(vec3(-0.45, 1.0, 0.35));
     // Sunlight takes the palette's colour (deepened by itself, so a pale palette stays a colour).
-    vec3 sunTint = palette(0.25) * mix(vec3(1.0), palette(0.25), 0.4);
-    vec3 glow = mix(sunTint, vec3(1.0, 0.9, 0.75), 0.3) * 0.9;
-    vec3 gapColour = palette(0.7) * 0.3 + glow * 0.08 + 0.03;
+    // Sunlight is near white, warmed by the palette; the palette's full colour is for the kick.
+    vec3 sunTint = mix(vec3(1.0, 0.93, 0.82), palette(0.25), 0.3);
+    vec3 glow = sunTint * 0.9;
+    // The air of the gap: a cool grey-blue, tinted by the palette.
+    vec3 gapColour = mix(vec3(0.32, 0.36, 0.44), palette(0.7), 0.25) * 0.6 + glow * 0.06;
     // The far distance where the two decks meet: a bright band.
     vec3 colour = gapColour + glow * 0.5 * exp(-abs(rd.y) * 12.0);
 
@@ -340,8 +342,10 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     vec2 xz = vec2(at.x, at.z + distance);
     // The ceiling's billows: a height pattern shaded by its slope across the pixels.
     vec2 bc = vec2(xz.x * 0.4 / s, xz.y * rowsB / DECK_PERIOD);
-    float ceilingBillow = fbm2Loop(bc, vec2(4096.0, rowsB));
-    vec2 slope = slopeOf(ceilingBillow, xz) * 6.0 * s;
+    // Far off, where the billows crowd the pixels, they settle to their mean.
+    float ceilingBlur = FOOTPRINT_BLUR(tCeil, rd.y, 0.6 * s);
+    float ceilingBillow = mix(fbm2Loop(bc, vec2(4096.0, rowsB)), 0.5, ceilingBlur);
+    vec2 slope = slopeOf(ceilingBillow, xz) * 6.0 * s * (1.0 - ceilingBlur);
     if (tFloor < tCeil && tFloor < 90.0) {
         billow = deckBillow(xz, s, rowsB);
         const float e = 0.06;
@@ -373,8 +377,11 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
         float hole = deckHole(xz, rows, true);
         vec3 n = normalize(vec3(-slope.x, -1.0, -slope.y));
-        vec3 under = mix(vec3(0.12, 0.12, 0.16), palette(0.75) * 0.3, 0.5) * (0.5 + 0.5 * max(dot(n, normalize(vec3(0.3, -1.0, 0.2))), 0.0));
-        under *= 0.6 + 0.6 * ceilingBillow;
+        // The underside is lit from below by the light the sunlit floor throws back: a soft
+        // blue-grey, brightest on the bulges that face down, darker in the folds between them.
+        vec3 under = mix(vec3(0.34, 0.37, 0.45), palette(0.75) * 0.5, 0.2) * (0.45 + 0.7 * max(dot(n, vec3(0.0, -1.0, 0.0)), 0.0));
+        under *= 0.55 + 0.7 * ceilingBillow;
+        under += glow * 0.12 * smoothstep(0.5, 0.9, ceilingBillow);
         float rim = hole * (1.0 - hole) * 4.0;
         // Round each hole the cloud thins into a sunlit wall: the hole reads as a gap through a
         // thick deck, not a flat patch of sky.
@@ -401,12 +408,13 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // Light gathered along the ray saturates (the haze it lights also hides what lies behind),
     // so a ray grazing down a long shaft glows but never sums to a white smear.
     shafts = 1.0 - exp(-shafts * reach / 8.0 * 0.24);
-    vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.35 + 0.5 * flare);
+    vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.15 + 0.6 * flare);
     // The kick floods the shafts with colour rather than white.
-    colour = mix(colour, colour * 0.7 + shaftColour * (0.6 + 0.6 * flare), shafts * 0.85);
+    colour = mix(colour, colour * 0.7 + shaftColour * (0.5 + 0.5 * flare), shafts * 0.75);
     // Ice glittering in the light.
     vec2 ig = p * 40.0 + vec2(0.0, wrapPhase(t * 0.5, 64.0));
     float ice = step(0.975, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
     colour += vec3(0.9) * ice * clamp(shafts, 0.0, 1.0) * audioTreble() * 2.0;
-    return finish(colour, fragCoord);
+    // Exposed for the white floor: the light pools and shafts keep their colour, not clip.
+    return finish(colour * 0.74, fragCoord);
 }
