@@ -337,36 +337,36 @@ float fountainTerraces(vec2 xz, float wobble, float y) {
 // shallow basin with a rolled rim (the table is found apart).
 float fountainDistance(vec3 p) {
     float q = length(p.xz);
-    float wobble = 0.035 * cheapSine(p.x * 5.0 + 1.0) * cheapSine(p.z * 4.0 - 0.5) + 0.012 * cheapSine(p.x * 13.0 - p.z * 11.0);
+    float wobble = 0.035 * cheapSine(p.x * 5.0 + 1.0) * cheapSine(p.z * 4.0 - 0.5);
     float d = fountainTerraces(p.xz, wobble, p.y);
     d = smin(d, length(vec3(p.x - FOUNTAIN_SHIFT[0].x, p.y - FOUNTAIN_TOP - 0.02, p.z - FOUNTAIN_SHIFT[0].y)) - 0.2, 0.08);
     return min(d, length(vec2(q - 1.42, p.y - 0.14)) - 0.045);
 }
 
-// How much smoke lies at p (d its distance from the surface): a layer on every terrace and in
-// the basin, and on each terrace's wall a fall where the smoke spills over its lip, standing a
-// little off the wall as it drops.
-float fountainSmoke(vec3 p, float d, float thickness) {
+// The smoke lying on the terraces and in the basin at p, just above the surface: a layer that
+// thins upwards from the terrace below p.
+float fountainLedgeSmoke(vec3 p, float thickness) {
     float band = (FOUNTAIN_TOP - p.y) / FOUNTAIN_RISE;
     int i = int(clamp(floor(band), -1.0, float(FOUNTAIN_TIERS - 1)));
     int below = min(i + 1, FOUNTAIN_TIERS - 1);
     float ledgeReach = i + 1 >= FOUNTAIN_TIERS ? 1.38 : fountainRadius(below) + 0.04;
-    float onLedge = exp(-max(p.y - fountainHeight(i + 1), 0.0) / (thickness * 1.4)) * step(length(p.xz - FOUNTAIN_SHIFT[below]), ledgeReach);
-    int wall = max(i, 0);
+    return exp(-max(p.y - fountainHeight(i + 1), 0.0) / (thickness * 1.4)) * smoothstep(ledgeReach + 0.03, ledgeReach - 0.03, length(p.xz - FOUNTAIN_SHIFT[below]));
+}
+
+// The falls at p (d its distance from the surface): on each terrace's wall, where the smoke
+// spills over the lip, a curtain standing a little off the wall that widens and thins as it
+// drops. Every edge of it is soft, so it can be gathered stride by stride along a ray.
+float fountainFall(vec3 p, float d, float thickness) {
+    float band = (FOUNTAIN_TOP - p.y) / FOUNTAIN_RISE;
+    int wall = int(clamp(floor(band), 0.0, float(FOUNTAIN_TIERS - 1)));
     vec2 off = p.xz - FOUNTAIN_SHIFT[wall];
     float q = max(length(off), 1e-3);
-    // The fall widens as it drops away from the lip.
     float fallen = clamp(band - float(wall), 0.0, 1.0);
     float facing = dot(off, FOUNTAIN_SPILL[wall]) / q;
-    // Across the fall its density rounds off softly to nothing, and it runs in a few streams.
     float across = smoothstep(0.55 - 0.25 * fallen, 1.0, facing);
-    float streams = 0.65 + 0.35 * cheapSine(dot(off, vec2(-FOUNTAIN_SPILL[wall].y, FOUNTAIN_SPILL[wall].x)) * 26.0 + p.y * 4.0);
-    float fall = across * across * streams * smoothstep(0.0, 0.3, fallen) * smoothstep(1.0, 0.45, fallen) * smoothstep(fountainRadius(wall) + 0.25, fountainRadius(wall) + 0.1, q) * 3.2;
-    float standOff = 0.02 + 0.05 * fallen;
-    float hugging = exp(-max(d, 0.0) / thickness);
-    float curtain = exp(-abs(d - standOff) / thickness);
-    // A thin veil lifts off the mountain.
-    return max(hugging * (onLedge + 0.04), curtain * fall);
+    float fall = across * across * smoothstep(0.0, 0.3, fallen) * smoothstep(1.0, 0.45, fallen) * smoothstep(fountainRadius(wall) + 0.25, fountainRadius(wall) + 0.1, q);
+    float standOff = 0.03 + 0.07 * fallen;
+    return exp(-abs(d - standOff) / thickness) * fall * step(0.0, band);
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
@@ -400,26 +400,23 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float leave = disc > 0.0 ? (-b + sqrt(disc)) / a : -1.0;
     // Above the peak the ray only passes over.
     float roof = rd.y < 0.0 ? max((ro.y - 1.75) / -rd.y, 0.0) : (ro.y < 1.75 ? 0.0 : 1e3);
-    // A start dithered by a fraction of a stride, so the smoke gathered by the strides shows
-    // no contour lines round the mountain.
-    float dist = max(enter, roof) + 0.02 * hash12(fragCoord);
+    // The start is dithered by a little, so the falls gathered stride by stride show no
+    // contours.
+    float dist = max(enter, roof) + 0.015 * hash12(fragCoord);
     float end = min(leave, table);
-    float smoke = 0.0;
-    vec3 smokeAt = vec3(0.0);
+    float falls = 0.0;
     bool hit = false;
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 32; ++i) {
         if (dist > end) {
             break;
         }
-        vec3 q = ro + rd * dist;
-        float d = fountainDistance(q);
-        float stride = max(d, 0.02);
+        vec3 at = ro + rd * dist;
+        float d = fountainDistance(at);
+        float stride = max(d * 0.95, 0.006);
         if (d < 0.25) {
-            float s = fountainSmoke(q, d, thickness) * min(stride, 0.12);
-            smoke += s;
-            smokeAt += q * s;
+            falls += fountainFall(at, d, thickness) * min(stride, 0.1);
         }
-        if (d < 0.003 * dist) {
+        if (d < 0.001 * dist) {
             hit = true;
             break;
         }
@@ -432,11 +429,12 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     vec3 pos = ro + rd * dist;
     float swing = sin(wrapPhase(t * 0.11, TAU));
     vec3 light = normalize(vec3(-0.5 + 0.4 * swing, 0.85, 0.35));
-    vec3 coneAt = vec3(0.0, FOUNTAIN_TOP + 0.2, 0.0);
+    vec3 coneAt = vec3(FOUNTAIN_SHIFT[0].x, FOUNTAIN_TOP + 0.2, FOUNTAIN_SHIFT[0].y);
     float flare = 0.5 + 0.9 * kick();
     // A dark room behind: a soft warm pool of lamplight on the wall.
     vec3 room = paletteStop(0) * 0.12 + palette(0.3) * 0.16 * smoothstep(0.9, -0.2, length(p - vec2(-0.3, 0.15)));
     vec3 colour = room;
+    vec3 smokeNormal = vec3(0.0, 1.0, 0.0);
     if (hit || onTable) {
         vec3 n = basinSide ? vec3(normalize(pos.xz + vec2(0.0, 1e-4)), 0.0).xzy : vec3(0.0, 1.0, 0.0);
         if (hit) {
@@ -451,7 +449,8 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         // Creases at the foot of each wall, and the table darkening under the fountain.
         float foot = fract((FOUNTAIN_TOP - pos.y) / FOUNTAIN_RISE);
         float occlusion = inBasin ? 0.45 + 0.55 * smoothstep(0.4, 1.2, q) : basinSide ? 0.8 : hit ? mix(0.55, 1.0, clamp(smoothstep(0.7, 1.0, 1.0 - foot) + step(0.2, n.y) * 0.3, 0.0, 1.0)) : 0.3 + 0.7 * smoothstep(1.45, 2.4, q);
-        vec3 glaze = mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0));
+        // A deep, glossy glaze, so the milky smoke stands out against it.
+        vec3 glaze = mix(mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0)), paletteStop(0), 0.45);
         // A dark wooden table, its grain running one way.
         vec3 wood = mix(mix(paletteStop(2), vec3(0.45, 0.3, 0.2), 0.6) * 0.5, vec3(0.12, 0.08, 0.05), 0.5 * noise2(vec2(pos.x * 1.5, pos.z * 24.0)) * (1.0 - FOOTPRINT_BLUR(dist, rd.y, 0.05)));
         bool glazed = hit || inBasin || basinSide;
@@ -463,13 +462,27 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         // The cone's glow on the mountain's top.
         colour += palette(0.85) * flare * 0.5 * glowFalloff(length(pos - coneAt), 0.25) * max(dot(n, normalize(coneAt - pos)), 0.0);
         colour = applyFog(colour, max(dist - 2.5, 0.0), room);
+        smokeNormal = n;
     }
-    // The smoke: milky, lit by the lamp from above and tinted by the cone's glow, rolling in
-    // lumps carried down the flow.
-    vec3 centre = smokeAt / max(smoke, 1e-4);
-    float lumps = noise3(centre * 4.0 + vec3(0.0, flowClock, 0.0)) * 0.7 + noise2(vec2(centre.x + centre.z, centre.y + flowClock * 0.2) * 9.0) * 0.3;
-    float density = 1.0 - exp(-smoke * (11.0 + 8.0 * audioSwell()) * (0.15 + 1.8 * lumps * lumps));
-    float lit = 0.55 + 0.45 * smoothstep(0.3, 1.3, centre.y) + 0.3 * lumps;
+    // The smoke lies in a layer over the glaze: where the ray meets the fountain it crosses the
+    // layer once, the more of it the more glancing its path. Found from the surface itself, the
+    // layer is as smooth as the surface at any size of picture.
+    bool glazedHit = hit || inBasin || basinSide;
+    vec3 centre = pos + smokeNormal * 0.04;
+    float path = 1.4 / max(-dot(rd, smokeNormal), 0.5);
+    float smoke = glazedHit ? fountainLedgeSmoke(centre, thickness) * thickness * path : 0.0;
+    // The falls the ray passed through.
+    smoke += 1.8 * falls;
+    // The smoke runs in streaks along its flow: out across each terrace and down each fall, so
+    // a streak's length runs with the distance down the mountain (height fallen plus distance
+    // out from the axis) and its width round the mountain.
+    vec2 round = centre.xz / max(length(centre.xz), 1e-3);
+    float downhill = length(centre.xz) * 1.5 - centre.y * 2.0;
+    float streaks = noise2(vec2(round.x * 7.0 + round.y * 4.0, downhill * 1.5 - flowClock * 1.2));
+    // (A fall seen against the room takes even lumps: there is no surface behind it to carry them.)
+    float lumps = glazedHit ? noise3(centre * 5.0 + vec3(0.0, flowClock, 0.0)) * 0.8 + streaks * 0.2 : 0.6;
+    float density = 1.0 - exp(-smoke * (12.0 + 6.0 * audioSwell()) * (0.05 + 2.2 * lumps * lumps));
+    float lit = 0.5 + 0.4 * smoothstep(0.3, 1.3, centre.y) + 0.5 * lumps;
     vec3 smokeColour = mix(palette(0.6), vec3(0.95), 0.6) * lit;
     smokeColour += palette(0.8) * kick() * 0.55 * (0.5 + lumps);
     colour = mix(colour, smokeColour, clamp(density, 0.0, 0.85));
