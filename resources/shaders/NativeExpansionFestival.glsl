@@ -2952,89 +2952,144 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Luminous Lockstep (298)
 //
-// A kaleidoscope of chorus dancers seen from straight above: ring inside ring of identical
-// dancers in glowing costumes, hand in hand, their skirts fanning out like petals and their legs
-// kicking out in perfect lockstep, the rings turning against each other so the whole floor blooms
-// and closes like a flower. Size scales the dancers. The beat clock drives the kicks and the
-// turning, the kick opens the flower wide and sends a flash out through the rings, the swell
-// fans the skirts.
+// A chorus line in glowing sequinned costumes kicking in lockstep across a stage of light-up
+// floor tiles: arms linked over each other's shoulders, they kick high in turn, right then
+// left, the kick rippling down the line from one end to the other so that every dancer is at her
+// own point of it; behind them hang curtains of bulbs. The line curves round the stage and
+// wheels like a gate as the music drives on, and the view from the stalls drifts across and
+// closes in. Size scales the dancers. The beat clock drives the kicks and the wheel, the kick
+// lights the floor tiles and the bulbs in a new colour and flashes the sequins, the swell
+// flares the skirts, the treble sparkles the sequins.
+
+const int LOCKSTEP_DANCERS = 8;
+const float LOCKSTEP_EYE = 1.3;   // the camera's height above the stage, in dancer units
+
+// Where dancer i stands: her place across the stage (x) and her distance (y). The line is an
+// arc round a point upstage, turned by `wheel`.
+vec2 lockstepPlace(int i, float wheel, float distance_) {
+    float angle = (float(i) - 3.5) * 0.19 + wheel;
+    return vec2(4.0 * sin(angle), distance_ + 4.0 * (1.0 - cos(angle)) - 0.9 * sin(wheel) * (float(i) - 3.5) * 0.19);
+}
+
+// Dancer i's pose: arms out over her neighbours' shoulders, kicking high forward, right then
+// left, the kick reaching her a little after the dancer on her left.
+Dancer lockstepPose(float clock, float i) {
+    float count = clock * 2.0 - i * 0.45;
+    float kickR = max(sin(count), 0.0);
+    float kickL = max(-sin(count), 0.0);
+    kickR *= kickR;
+    kickL *= kickL;
+    float hop = 0.05 * (kickR + kickL);
+    // The arms, a little bent, rest on the neighbours' shoulders; a kick flings a leg high,
+    // forward and out to its side (never so far out that it crosses the next dancer).
+    Dancer d = festivalFrontPose(vec2(0.0, DANCER_PELVIS + hop), 0.06 * (kickL - kickR), vec4(-1.3, -1.8, 1.3, 1.8), vec4(-0.05, 0.0, 0.05, 0.0));
+    float upL = 1.5 * kickL;
+    float upR = 1.5 * kickR;
+    vec3 legL = normalize(vec3(-0.5 * sin(upL), -cos(upL), 0.8 * sin(upL)));
+    vec3 legR = normalize(vec3(0.5 * sin(upR), -cos(upR), 0.8 * sin(upR)));
+    d.knee[0] = d.hip[0] + legL * 0.45;
+    d.foot[0] = d.hip[0] + legL * 0.9;
+    d.knee[1] = d.hip[1] + legR * 0.45;
+    d.foot[1] = d.hip[1] + legR * 0.9;
+    // The arms reach back round the neighbours' shoulders.
+    d.hand[0].z = d.hand[1].z = -0.1;
+    return d;
+}
 
 vec4 luminousLockstepFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.5, 2.3);
     float form = festivalForm();
-    vec2 q = p / form;
-    float r = length(q);
-    float a = atan(q.y, q.x);
-    // The floor: a glossy disc with the light's pool at its heart.
-    vec3 colour = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.7, 0.0, r));
-    colour += palette(0.6) * 0.15 * glowFalloff(r, 0.2);
-    float kickOut = 0.5 + 0.5 * sin(clock * 2.0);  // the lockstep kick: out and in
-    float bloom = 1.0 + 0.15 * kick();
-    float flash = fract(clock / PI);
-    // A spotlight straight above and a little to one side lights them: skirts as pleated domes,
-    // heads as balls, arms and legs as tubes, each casting a soft shadow on the floor.
-    vec3 light = normalize(vec3(-0.35, 0.45, 1.0));
-    // The light in each dancer's own frame (x round the ring, y outwards) at this pixel.
-    vec3 key = vec3(dot(light.xy, vec2(-sin(a), cos(a))), dot(light.xy, vec2(cos(a), sin(a))), light.z);
-    float px = fwidth(r);
-    for (int k = 0; k < 3; ++k) {
-        float fk = float(k);
-        float radius = (0.17 + 0.2 * fk) * bloom;
-        float count = 6.0 + 4.0 * fk;
-        float turn = wrapPhase(clock * (0.25 + 0.125 * fk) * (mod(fk, 2.0) * 2.0 - 1.0), TAU);
-        float slot = (a - turn) / TAU * count;
-        float id = floor(slot);
-        float within = fract(slot) - 0.5;
-        // The dancer's own frame: x round the ring, y outwards, in units of her skirt.
-        float unit = 0.05 + 0.012 * fk;
-        vec2 d = vec2(within * TAU / count * r, r - radius) / unit;
-        if (abs(d.y) > 3.2) {
-            continue;
-        }
-        vec3 costume = palette(0.2 + 0.25 * fk + 0.1 * mod(id, 2.0));
-        vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.85;
-        float glow = 0.75 + 0.25 * sin(clock * 2.0 + fk * 1.3);
-        // The kick's flash runs out through the rings.
-        glow += 1.0 * kick() * exp(-square((fk / 2.0 - flash) * 4.0));
-        float pixel = px / unit;
-        // Her shadow on the floor, thrown away from the light.
-        vec2 shade = d + key.xy / key.z * 0.9;
-        colour *= 1.0 - 0.55 * smoothstep(1.4, 0.6, length(shade * vec2(1.0, 0.8)));
-        // Legs kicking out from under the skirt, in step round the ring.
-        vec2 hipL = vec2(-0.28, 0.3);
-        vec2 hipR = vec2(0.28, 0.3);
-        vec2 footL = vec2(-0.4, 1.2 + 1.2 * kickOut);
-        vec2 footR = vec2(0.4, 1.2 + 1.2 * kickOut);
-        float legL = sdSegment2(d, hipL, footL);
-        float legR = sdSegment2(d, hipR, footR);
-        float leg = min(legL, legR);
-        float legRound = sqrt(max(1.0 - square(leg / 0.2), 0.0));
-        colour = mix(colour, skin * (0.2 + 0.75 * legRound) * glow, smoothstep(pixel, 0.0, leg - 0.2));
-        // Arms held out to the neighbours on either side, joining the ring.
-        float armAcross = clamp((d.y + 0.15) / 0.16, -1.0, 1.0);
-        float arm = abs(d.y + 0.15) - 0.16;
-        vec3 armN = vec3(0.0, armAcross, sqrt(1.0 - armAcross * armAcross));
-        colour = mix(colour, skin * (0.25 + 0.8 * max(dot(armN, key), 0.0)) * glow, smoothstep(pixel, 0.0, arm) * step(0.8, abs(d.x)));
-        // The skirt: a pleated dome fanning wider with the swell.
-        float da = atan(d.y, d.x);
-        float skirtR = (1.0 + 0.25 * audioSwell()) * (0.92 + 0.08 * cos(da * 10.0));
-        float rr = length(d) / skirtR;
-        vec2 outward = d / max(length(d), 1e-4);
-        float pleat = sin(da * 10.0);
-        vec3 n = normalize(vec3(outward * (0.35 + 0.9 * rr) + vec2(-outward.y, outward.x) * pleat * 0.35, sqrt(max(1.0 - rr * rr, 0.05))));
-        float lit = max(dot(n, key), 0.0);
-        vec3 skirt = costume * (0.18 + 0.85 * lit) * glow + mix(costume, vec3(1.0), 0.5) * pow(max(dot(n, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 20.0) * 0.4;
-        colour = mix(colour, skirt, smoothstep(pixel, 0.0, rr - 1.0));
-        // Her head and shoulders from above: hair gathered in a bun on the crown.
-        vec2 h = d - vec2(0.0, -0.05);
-        float hr = length(h) / 0.34;
-        vec3 hn = vec3(h / 0.34, sqrt(max(1.0 - hr * hr, 0.0)));
-        vec3 hair = paletteStop(0) * 0.3 + vec3(0.03);
-        vec3 headColour = hair * (0.4 + 0.9 * max(dot(hn, key), 0.0)) + vec3(0.5) * pow(max(dot(hn, normalize(key + vec3(0.0, 0.0, 1.0))), 0.0), 30.0);
-        colour = mix(colour, headColour, smoothstep(pixel, 0.0, hr - 1.0));
-        colour += costume * glowFalloff(max(rr - 1.0, 0.0), 0.3) * 0.12 * glow;
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
+    float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.08, TAU);
+    float wheel = 0.35 * sin(roam);
+    p.x += 0.15 * sin(roam * 0.7 + 0.5);
+    float distance_ = 4.2 - 0.7 * sin(roam * 1.3 + 1.0);
+    float horizon = 0.1 + 0.04 * sin(roam * 0.9);
+    float focal = 1.0 * form;
+    // The lights change colour on each kick of the music.
+    float hue = floor(beatClock() * 0.5);
+    vec3 lamp = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * sin(hue * 2.4 + 3.0 * kick()));
+    vec3 flash = mix(lamp, paletteStop(4), kick());
+    // The back of the stage: curtains of bulbs in strands, glowing against the dark.
+    vec3 colour = paletteStop(0) * 0.12 + vec3(0.01);
+    vec2 strand = vec2(p.x * 26.0, p.y * 26.0 - 0.4 * sin(p.x * 26.0 * 0.5));
+    float row = floor(strand.x);
+    float bulb = smoothstep(0.3, 0.08, length(fract(strand) - 0.5));
+    float twinkle = 0.5 + 0.5 * sin(clock * 1.5 + hash11(mod(row, 64.0)) * TAU + floor(strand.y) * 0.7);
+    float crowd = smoothstep(0.3, 0.8, pixel * 26.0);
+    colour += mix(lamp, flash, 0.5 + 0.5 * twinkle) * mix(bulb * twinkle, 0.12, crowd) * 0.65 * step(horizon, p.y);
+    colour += mix(lamp, flash, 0.5) * 0.15 * exp(-(p.y - horizon) * 5.0) * step(horizon, p.y);
+    // The stage floor: light-up tiles in perspective, lit in lockstep waves on the beat.
+    if (p.y < horizon) {
+        float depth = LOCKSTEP_EYE * focal / max(horizon - p.y, 1e-3);
+        vec2 g = vec2(p.x * depth / focal, depth) * 1.6;
+        vec2 tile = floor(g);
+        vec2 inTile = abs(fract(g) - 0.5);
+        float blur = smoothstep(0.2, 0.7, pixel * depth * depth / (LOCKSTEP_EYE * focal) * 1.6 * 8.0);
+        float edge = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.2, blur);
+        float wave = 0.5 + 0.5 * sin(clock * 2.0 - tile.x * 0.9 - tile.y * 0.6);
+        float lit = step(0.55, hash12(mod(tile, 64.0) + floor(clock / PI)));
+        vec3 glass = mix(lamp, flash, lit) * (0.08 + 0.4 * wave * wave * (0.4 + 0.6 * lit)) * (1.0 - 0.6 * edge);
+        glass *= 1.0 + 0.8 * kick() * lit;
+        colour = mix(glass, colour, smoothstep(4.0, 14.0, depth));
     }
+    // The dancers: first only those whose figure's box holds this pixel are picked (the two
+    // standing nearest it across the picture: no third dancer of the line reaches it), then
+    // drawn near to far, a nearer dancer hiding the one behind. Their reflections glow in the
+    // glass floor under them.
+    ivec2 near = ivec2(-1);
+    vec2 nearZ = vec2(1e5);
+    float reflection = 0.0;
+    for (int i = 0; i < LOCKSTEP_DANCERS; ++i) {
+        vec2 at = lockstepPlace(i, wheel, distance_);
+        float scale = focal / at.y;
+        vec2 foot = vec2(focal * at.x / at.y, horizon - focal * LOCKSTEP_EYE / at.y);
+        vec2 q = (p - foot) / scale;
+        reflection = max(reflection, smoothstep(1.0, 0.0, square(q.x / 0.35) + square((q.y + 0.6) / 0.7)) * step(q.y, 0.0));
+        float across = abs(q.x) * scale;
+        bool covers = abs(q.x) < 1.0 && q.y > -0.05 && q.y < 2.1;
+        bool nearest = covers && across < nearZ.x;
+        bool second = covers && !nearest && across < nearZ.y;
+        near = nearest ? ivec2(i, near.x) : (second ? ivec2(near.x, i) : near);
+        nearZ = nearest ? vec2(across, nearZ.x) : (second ? vec2(nearZ.x, across) : nearZ);
+    }
+    // Of the two, the one nearer the camera first.
+    near = near.y >= 0 && lockstepPlace(near.y, wheel, distance_).y < lockstepPlace(near.x, wheel, distance_).y ? near.yx : near;
+    colour += mix(lamp, paletteStop(1), 0.5) * reflection * 0.25;
+    vec3 drawn = vec3(0.0);
+    float open = 1.0;
+    vec3 key = normalize(vec3(0.3 * sin(roam), 0.55, 0.8));
+    for (int k = 0; k < 2; ++k) {
+        int i = k == 1 ? near.y : near.x;
+        if (i < 0 || open < 0.001) {
+            break;
+        }
+        vec2 at = lockstepPlace(i, wheel, distance_);
+        float scale = focal / at.y;
+        vec2 foot = vec2(focal * at.x / at.y, horizon - focal * LOCKSTEP_EYE / at.y);
+        vec2 q = (p - foot) / scale;
+        float fi = float(i);
+        Dancer d = lockstepPose(clock, fi);
+        Figure f = festivalFigure(d, q, 1.15, 0.35 * (1.0 + 0.4 * audioSwell()), 0.3 * sin(clock * 2.0 - fi * 0.45), false);
+        f.px = pixel / scale;
+        // Sequinned costumes, each in her own colour of the palette, flashing on the kick and
+        // sparkling with the treble.
+        vec3 costume = mix(mix(paletteStop(1), paletteStop(3), fract(fi * 0.37)), paletteStop(4), step(0.5, fract(fi * 0.61)) * 0.75);
+        if (f.part == FIGURE_COSTUME && f.edge < 0.0) {
+            vec2 sequinAt = fract(q * 28.0) - 0.5;
+            float sequin = smoothstep(0.25, 0.0, length(sequinAt)) * step(0.6, hash12(mod(floor(q * 28.0), 64.0) + fi)) * smoothstep(0.8, 0.3, f.px * 28.0);
+            costume *= 1.0 + sequin * (0.8 + 1.5 * audioTreble() + 1.0 * kick());
+        }
+        vec3 skin = mix(mix(paletteStop(2), paletteStop(3), 0.4), vec3(1.0), 0.4) * 0.85;
+        vec3 hair = mix(paletteStop(0), paletteStop(2), fract(fi * 0.73) * 0.6) * 0.3;
+        vec3 lit = festivalPerformer(f, costume, skin, hair, key, mix(vec3(1.0), flash, 0.35) * (1.0 + 0.3 * kick()), lamp * 0.15 + paletteStop(0) * 0.05,
+                                     flash * 0.5);
+        float cover = smoothstep(f.px, 0.0, f.edge);
+        drawn += open * cover * lit;
+        open *= 1.0 - cover;
+    }
+    colour = drawn + open * colour;
     return finish(colour, fragCoord);
 }
 
