@@ -31,14 +31,12 @@ vec2 danceBounds(vec3 ro, vec3 rd, float radius, float top) {
 
 // The box that holds a posed dancer: its joints, widened by `margin` for the body round them.
 void dancerBox(Dancer d, float margin, out vec3 lo, out vec3 hi) {
-    lo = min(min(d.head, d.neck), d.pelvis);
-    hi = max(max(d.head, d.neck), d.pelvis);
-    for (int i = 0; i < 2; ++i) {
-        lo = min(lo, min(min(d.shoulder[i], d.elbow[i]), min(d.hand[i], d.knee[i])));
-        lo = min(lo, d.foot[i]);
-        hi = max(hi, max(max(d.shoulder[i], d.elbow[i]), max(d.hand[i], d.knee[i])));
-        hi = max(hi, d.foot[i]);
-    }
+    // Written out joint by joint: a loop over the limbs that indexes her joints would cost every
+    // pixel a look-up of its own on a software renderer.
+    lo = min(min(min(d.head, d.neck), min(d.pelvis, d.shoulder[0])), min(min(d.shoulder[1], d.elbow[0]), min(d.elbow[1], d.hand[0])));
+    lo = min(lo, min(min(min(d.hand[1], d.knee[0]), min(d.knee[1], d.foot[0])), d.foot[1]));
+    hi = max(max(max(d.head, d.neck), max(d.pelvis, d.shoulder[0])), max(max(d.shoulder[1], d.elbow[0]), max(d.elbow[1], d.hand[0])));
+    hi = max(hi, max(max(max(d.hand[1], d.knee[0]), max(d.knee[1], d.foot[0])), d.foot[1]));
     lo -= margin;
     hi += margin;
 }
@@ -65,6 +63,320 @@ vec2 dancerSpan(vec2 span, vec3 ro, vec3 rd, float form, Dancer d, float margin,
     vec2 box = danceBoxSpan(ro / form, rd / form, lo, hi);
     return vec2(max(span.x, box.x), min(span.y, box.y));
 }
+
+// ---- performers ----
+// A dancer's body with the shape of a person rather than a jointed doll: limbs that taper from
+// shoulder to fingertips and hip to ankle and run into one another, a torso that narrows at the
+// waist between chest and hips, a neck, a head with a jaw and hair of its own, feet. Built on the
+// skeleton of the kit's Dancer: figurePrepare works out, once a pixel, every point the body needs
+// from the posed skeleton, so that the distance itself, taken at every step of a march, is only
+// the tapered pieces and their blends (a software renderer pays for every branch of it alike).
+
+struct Figure {
+    vec3 fwd;
+    vec3 up;
+    vec3 hipL;
+    vec3 hipR;
+    vec3 pelvis;
+    vec3 waist;
+    vec3 chest;
+    vec3 shoulderL;
+    vec3 shoulderR;
+    vec3 elbowL;
+    vec3 elbowR;
+    vec3 tipL;  // the fingertips
+    vec3 tipR;
+    vec3 thighL;
+    vec3 thighR;
+    vec3 kneeL;
+    vec3 kneeR;
+    vec3 ankleL;
+    vec3 ankleR;
+    vec3 toeL;
+    vec3 toeR;
+    vec3 neck;
+    vec3 head;
+    vec3 jaw;
+    vec3 crown;  // the centre of the hair's cap
+    vec3 hairA;  // the hair beyond the cap: a bun, a bob or a ponytail, from hairA to hairB
+    vec3 hairB;
+    vec3 hairRadii;  // the hair's radii at its two ends, and how far below the head it reaches
+    float broad;
+};
+
+
+// The sine and cosine of a pose's angle.
+vec2 figureSinCos(float a) { return vec2(sin(a), cos(a)); }
+
+// A limb's direction as dancerReach gives it.
+vec3 figureReachOf(float side, float out_, float forward) {
+    vec2 o = figureSinCos(out_);
+    vec2 f = figureSinCos(forward);
+    return vec3(side * o.x * f.y, -o.y * f.y, f.x);
+}
+
+// The second bone of a limb as dancerBend gives it.
+vec3 figureBendOf(vec3 first, float bend, vec3 hint) {
+    vec3 across = hint - dot(hint, first) * first;
+    across = dot(across, across) > 1e-6 ? normalize(across) : vec3(0.0, 0.0, 1.0);
+    vec2 b = figureSinCos(bend);
+    return first * b.y + across * b.x;
+}
+
+// One limb of the dancer posed as dancerPose poses it (side -1 left, +1 right): the joint where
+// it starts, and its middle and far joints, turned by r and put in place at the pelvis.
+void figureLimb(float side, vec3 angles, vec3 start, vec3 hint, float first, float second, mat2 r, vec3 pelvis, out vec3 root, out vec3 middle, out vec3 end) {
+    vec3 bone = figureReachOf(side, angles.x, angles.y);
+    vec3 m = start + bone * first;
+    vec3 e = m + figureBendOf(bone, angles.z, hint) * second;
+    root = vec3(r * start.xz, start.y).xzy + pelvis;
+    middle = vec3(r * m.xz, m.y).xzy + pelvis;
+    end = vec3(r * e.xz, e.y).xzy + pelvis;
+}
+
+// The dancer posed as dancerPose poses her (the same angles and bones), written out limb by limb: a loop over the limbs that indexes her joints would cost every pixel
+// a look-up of its own on a software renderer.
+Dancer figurePose(vec3 pelvis, float turn, float lean, vec3 armL, vec3 armR, vec3 legL, vec3 legR) {
+    Dancer d;
+    vec2 tr = figureSinCos(turn);
+    mat2 r = mat2(tr.y, tr.x, -tr.x, tr.y);
+    vec2 l = figureSinCos(lean);
+    vec3 up = vec3(-l.x, l.y, 0.0);
+    vec3 side = vec3(l.y, l.x, 0.0);
+    vec3 neck = up * 0.55;
+    vec3 head = neck + up * 0.17;
+    d.pelvis = pelvis;
+    d.neck = vec3(r * neck.xz, neck.y).xzy + pelvis;
+    d.head = vec3(r * head.xz, head.y).xzy + pelvis;
+    vec3 shoulderL = neck - up * 0.04 - side * 0.19;
+    vec3 shoulderR = neck - up * 0.04 + side * 0.19;
+    vec3 root;
+    vec3 middle;
+    vec3 end;
+    figureLimb(-1.0, armL, shoulderL, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
+    d.shoulder[0] = root;
+    d.elbow[0] = middle;
+    d.hand[0] = end;
+    figureLimb(1.0, armR, shoulderR, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
+    d.shoulder[1] = root;
+    d.elbow[1] = middle;
+    d.hand[1] = end;
+    figureLimb(-1.0, legL, vec3(-0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
+    d.hip[0] = root;
+    d.knee[0] = middle;
+    d.foot[0] = end;
+    figureLimb(1.0, legR, vec3(0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
+    d.hip[1] = root;
+    d.knee[1] = middle;
+    d.foot[1] = end;
+    return d;
+}
+
+
+// How far the feet point on along the shins (1: on pointe), set by a scene before it prepares.
+float figurePointe = 0.0;
+
+// A limb that tapers from radius ra at a to rb at b.
+float figureCone(vec3 p, vec3 a, vec3 b, float ra, float rb) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(pa - ba * h) - mix(ra, rb, h);
+}
+
+// Prepares the performer posed as d; `look` picks the build (x: 0 slender … 1 broad) and the
+// hair (y: below 1/3 a bun, below 2/3 a bob, below 1 a ponytail, else a crop).
+Figure figurePrepare(Dancer d, vec2 look) {
+    Figure fig;
+    vec3 spine = d.neck - d.pelvis;
+    vec3 up = spine / 0.55;
+    vec3 f = cross(d.shoulder[1] - d.shoulder[0], spine);
+    f.y = 0.0;
+    vec3 fwd = dot(f, f) > 1e-8 ? normalize(f) : vec3(0.0, 0.0, 1.0);
+    fig.fwd = fwd;
+    fig.up = up;
+    fig.broad = look.x;
+    vec3 hips = (d.hip[1] - d.hip[0]) * 0.3;
+    fig.hipL = d.pelvis - hips + up * 0.02;
+    fig.hipR = d.pelvis + hips + up * 0.02;
+    fig.pelvis = d.pelvis + up * 0.02;
+    fig.waist = d.pelvis + spine * 0.42;
+    fig.chest = d.pelvis + spine * 0.74 + fwd * 0.015;
+    fig.shoulderL = d.shoulder[0];
+    fig.shoulderR = d.shoulder[1];
+    fig.elbowL = d.elbow[0];
+    fig.elbowR = d.elbow[1];
+    fig.tipL = d.hand[0] + (d.hand[0] - d.elbow[0]) * 0.28;
+    fig.tipR = d.hand[1] + (d.hand[1] - d.elbow[1]) * 0.28;
+    fig.thighL = d.hip[0];
+    fig.thighR = d.hip[1];
+    fig.kneeL = d.knee[0];
+    fig.kneeR = d.knee[1];
+    vec3 shinL = (d.foot[0] - d.knee[0]) / 0.45;
+    vec3 shinR = (d.foot[1] - d.knee[1]) / 0.45;
+    fig.ankleL = d.foot[0] + shinL * 0.02;
+    fig.ankleR = d.foot[1] + shinR * 0.02;
+    // The foot runs forward from the ankle, or on along the shin where she is on pointe.
+    fig.toeL = d.foot[0] + normalize(mix(fwd, shinL, figurePointe)) * 0.14;
+    fig.toeR = d.foot[1] + normalize(mix(fwd, shinR, figurePointe)) * 0.14;
+    fig.neck = d.neck - up * 0.06;
+    fig.head = d.head;
+    fig.jaw = d.head + fwd * 0.035 - up * 0.05;
+    fig.crown = d.head - fwd * 0.018 + up * 0.012;
+    if (look.y < 0.333) {
+        // A bun high on the back of the head.
+        fig.hairA = d.head + up * 0.07 - fwd * 0.075;
+        fig.hairB = fig.hairA;
+        fig.hairRadii = vec3(0.05, 0.05, 0.2);
+    } else if (look.y < 0.667) {
+        // A bob to the jaw, fuller at the sides.
+        fig.hairA = d.head - fwd * 0.03 + up * 0.01;
+        fig.hairB = d.head - fwd * 0.035 - up * 0.03;
+        fig.hairRadii = vec3(0.11, 0.105, 0.075);
+    } else if (look.y < 1.0) {
+        // A ponytail from the crown down the back.
+        fig.hairA = d.head + up * 0.05 - fwd * 0.09;
+        fig.hairB = d.head - up * 0.2 - fwd * 0.15;
+        fig.hairRadii = vec3(0.035, 0.018, 0.3);
+    } else {
+        // Hair cropped close to the skull.
+        fig.hairA = d.head - fwd * 0.012 + up * 0.018;
+        fig.hairB = fig.hairA;
+        fig.hairRadii = vec3(0.094, 0.094, 0.0);
+    }
+    return fig;
+}
+
+
+// The head (x) and the hair (y) at p.
+vec2 figureHeadHair(Figure fig, vec3 p) {
+    vec3 h = p - fig.head;
+    // The skull tapering to the jaw: an egg.
+    float head = figureCone(p, fig.head + fig.up * 0.01, fig.jaw, 0.09, 0.058);
+    float hair = length(p - fig.crown) - 0.1;
+    // The hair beyond the cap never falls over the face nor below its reach.
+    float more = max(figureCone(p, fig.hairA, fig.hairB, fig.hairRadii.x, fig.hairRadii.y),
+                     max(dot(h, fig.fwd) - 0.02, -dot(h, fig.up) - fig.hairRadii.z));
+    return vec2(head, smin(hair, more, 0.03));
+}
+
+// Distance to the prepared performer's body.
+float figureDistance(Figure fig, vec3 p) {
+    float broad = fig.broad;
+    // The belly from the hips to the waist, the ribs from the waist up to the shoulders, the
+    // neck, the head with its jaw, and the hair.
+    float body = figureCone(p, fig.pelvis, fig.waist, 0.12 - 0.02 * broad, 0.078 + 0.03 * broad);
+    body = smin(body, figureCone(p, fig.waist, fig.chest + fig.up * 0.04, 0.082 + 0.03 * broad, 0.12 + 0.04 * broad), 0.07);
+    body = smin(body, figureCone(p, fig.neck, fig.head - fig.up * 0.06, 0.042 + 0.01 * broad, 0.036), 0.03);
+    vec2 headHair = figureHeadHair(fig, p);
+    body = smin(body, min(headHair.x, headHair.y), 0.02);
+    // An arm from the shoulder through the elbow to the fingertips and a leg from the hip through
+    // the knee to the ankle, and the foot: for each pair only the one with a joint nearer the
+    // point is measured, for a dancer whose limbs keep apart (the other is then further off than
+    // the body, or than this limb).
+    vec3 midL = 0.5 * (fig.elbowL + fig.tipL);
+    vec3 midR = 0.5 * (fig.elbowR + fig.tipR);
+    float nearL = min(min(dot(p - fig.elbowL, p - fig.elbowL), dot(p - midL, p - midL)), dot(p - fig.tipL, p - fig.tipL));
+    float nearR = min(min(dot(p - fig.elbowR, p - fig.elbowR), dot(p - midR, p - midR)), dot(p - fig.tipR, p - fig.tipR));
+    bool left = nearL < nearR;
+    vec3 shoulder = left ? fig.shoulderL : fig.shoulderR;
+    vec3 elbow = left ? fig.elbowL : fig.elbowR;
+    vec3 tip = left ? fig.tipL : fig.tipR;
+    float arm = smin(figureCone(p, shoulder, elbow, 0.055 + 0.01 * broad, 0.04), figureCone(p, elbow, tip, 0.038, 0.02), 0.025);
+    vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
+    vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
+    nearL = min(min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)), dot(p - fig.toeL, p - fig.toeL));
+    nearR = min(min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR)), dot(p - fig.toeR, p - fig.toeR));
+    left = nearL < nearR;
+    vec3 knee = left ? fig.kneeL : fig.kneeR;
+    vec3 ankle = left ? fig.ankleL : fig.ankleR;
+    float leg = smin(figureCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), figureCone(p, knee, ankle, 0.05, 0.03), 0.03);
+    leg = smin(leg, figureCone(p, ankle - fig.up * 0.02, left ? fig.toeL : fig.toeR, 0.034, 0.022), 0.03);
+    body = smin(body, arm, 0.05);
+    return smin(body, leg, 0.05);
+}
+
+// The same body, lighter, for a scene that measures two at every step: the torso in one taper,
+// the head one taper from the neck to the crown, the feet left to the shins, and a bun (where
+// `bun`) in place of the hair.
+float figureDistanceLite(Figure fig, vec3 p, bool bun) {
+    float broad = fig.broad;
+    float body = figureCone(p, fig.pelvis, fig.chest + fig.up * 0.03, 0.115 - 0.015 * broad, 0.11 + 0.04 * broad);
+    float head = figureCone(p, fig.neck, fig.head + fig.up * 0.01, 0.045 + 0.01 * broad, 0.09);
+    if (bun) {
+        head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
+    }
+    body = smin(body, head, 0.03);
+    float arms = min(smin(figureCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.035), figureCone(p, fig.elbowL, fig.tipL, 0.034, 0.017), 0.025),
+                     smin(figureCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.035), figureCone(p, fig.elbowR, fig.tipR, 0.034, 0.017), 0.025));
+    float legs = min(smin(figureCone(p, fig.thighL, fig.kneeL, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeL, mix(fig.ankleL, fig.toeL, 0.5), 0.05, 0.028), 0.03),
+                     smin(figureCone(p, fig.thighR, fig.kneeR, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeR, mix(fig.ankleR, fig.toeR, 0.5), 0.05, 0.028), 0.03));
+    body = smin(body, arms, 0.035);
+    return smin(body, legs, 0.05);
+}
+
+// Distance from a point to the segment a…b.
+float figureBone(vec3 p, vec3 a, vec3 b) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
+}
+
+// What the performer shows at a point of her surface: x bare skin, y hair (the rest her
+// costume). `sleeves` is how far her costume covers her arms (0 bare, 1 to the elbow, 2 to the
+// wrist), `bareLegs` whether her legs are bare below it.
+vec2 figureMaterial(Figure fig, vec3 p, float sleeves, float bareLegs) {
+    vec2 headHair = figureHeadHair(fig, p);
+    // Hair where its surface stands out from the skull's, never over the face.
+    float isHair = step(headHair.y, headHair.x - 0.002) * step(headHair.y, 0.012) * step(dot(p - fig.head, fig.fwd), 0.03);
+    float head = step(min(headHair.x, headHair.y), 0.012) + step(figureBone(p, fig.neck, fig.head), 0.06);
+    // The torso's garment: round the spine from below the hips to the chest.
+    float torso = step(figureBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
+    float upper = min(figureBone(p, fig.shoulderL, fig.elbowL), figureBone(p, fig.shoulderR, fig.elbowR));
+    float fore = min(figureBone(p, fig.elbowL, mix(fig.elbowL, fig.tipL, 0.72)), figureBone(p, fig.elbowR, mix(fig.elbowR, fig.tipR, 0.72)));
+    float sleeve = max(step(upper, 0.07) * step(0.5, sleeves), step(fore, 0.06) * step(1.5, sleeves));
+    float legs = min(min(figureBone(p, fig.thighL, fig.kneeL), figureBone(p, fig.kneeL, fig.ankleL)),
+                     min(figureBone(p, fig.thighR, fig.kneeR), figureBone(p, fig.kneeR, fig.ankleR)));
+    float covered = max(max(torso, sleeve), step(legs, 0.1) * (1.0 - bareLegs));
+    float skin = max(clamp(head, 0.0, 1.0), 1.0 - covered);
+    // Shoes are costume too.
+    float feet = min(figureBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), figureBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
+    skin *= step(0.045, feet);
+    return vec2(skin * (1.0 - isHair), isHair);
+}
+
+// How dark the face's features are at a point of the head: brows over the eyes and the lips,
+// softened to nothing where they would be finer than `blur` (the size of a pixel there).
+float figureFace(Figure fig, vec3 p, float blur) {
+    vec3 h = p - fig.head;
+    vec3 side = normalize(cross(fig.up, fig.fwd));
+    float front = dot(h, fig.fwd);
+    vec2 f = vec2(abs(dot(h, side)), dot(h, fig.up));
+    float eyes = length((f - vec2(0.032, 0.0)) * vec2(1.0, 1.8)) - 0.014;
+    float mouth = length((f - vec2(0.0, -0.052)) * vec2(1.0, 3.0)) - 0.018;
+    float width = max(blur, 0.004);
+    float marks = smoothstep(width, -width, min(eyes, mouth));
+    return marks * smoothstep(0.04, 0.07, front) * smoothstep(0.012, 0.004, blur);
+}
+
+// A performer lit by a key light and a rim light: skin with a soft warm wrap, hair with a sheen
+// along it, the costume in its own colour. n the surface normal, v the way to the eye.
+vec3 figureShade(vec2 material, vec3 n, vec3 v, vec3 toKey, vec3 keyColour, vec3 rimColour, vec3 costume, vec3 skinTone, vec3 hairTone) {
+    float key = dot(n, toKey);
+    float wrap = max(key + 0.35, 0.0) / 1.35;
+    float facing = clamp(dot(n, v), 0.0, 1.0);
+    float edge = 1.0 - facing;
+    vec3 halfway = normalize(toKey + v);
+    float gloss = pow(max(dot(n, halfway), 0.0), 24.0);
+    vec3 albedo = mix(mix(costume, skinTone, material.x), hairTone, material.y);
+    // Skin takes the light round its edge; cloth falls off sooner.
+    float diffuse = mix(max(key, 0.0), wrap, material.x * 0.8 + 0.2);
+    vec3 colour = albedo * (keyColour * diffuse + 0.12 + 0.18 * max(n.y, 0.0));
+    colour += keyColour * gloss * mix(0.35, 0.18, material.x) * (1.0 - 0.6 * material.y);
+    colour += rimColour * edge * edge * edge * (0.8 - 0.4 * material.y);
+    return colour;
+}
+// ---- end of performers ----
 
 // ---------------------------------------------------------------------------------------------
 // Velvet Samba (210)
@@ -94,51 +406,82 @@ float sambaVolta(float clock, float i) {
     return TAU * smoothstep(0.55, 0.85, bar);
 }
 
-Dancer sambaPose(float clock, float turn) {
+// The arms of one figure of the samba, for choreography k (0…2): each as (sideways raise,
+// forward raise, elbow bend), left then right, as they swing with the step (sc: the sine and
+// cosine of the step's clock).
+void sambaArms(float k, vec2 sc, out vec3 armL, out vec3 armR) {
+    float s = sc.x;
+    float c = sc.y;
+    // Both arms flung high and wide, wrists circling; one arm raised, the other sweeping low
+    // across the hips; elbows bent, hands at the shoulders, shimmying with the hips.
+    vec3 highL = vec3(2.3 + 0.25 * s, 0.3, 0.5 + 0.3 * c);
+    vec3 highR = vec3(2.3 - 0.25 * s, 0.3, 0.5 - 0.3 * c);
+    vec3 sweepL = vec3(2.5 + 0.3 * s, 0.2, 0.6 + 0.3 * c);
+    vec3 sweepR = vec3(0.7 + 0.4 * c, 0.7 + 0.5 * s, 1.0);
+    vec3 shimmyL = vec3(1.2 + 0.2 * s, 0.5, 1.9 + 0.2 * c);
+    vec3 shimmyR = vec3(1.2 - 0.2 * s, 0.5, 1.9 - 0.2 * c);
+    armL = k < 0.5 ? highL : k < 1.5 ? sweepL : shimmyL;
+    armR = k < 0.5 ? highR : k < 1.5 ? sweepR : shimmyR;
+}
+
+// Dancer `who` of the line at her own clock, turned by `turn`. Every two bars the line changes
+// figure: the arms each dancer holds pass on to the next.
+Dancer sambaPose(float clock, float turn, float who) {
+    vec2 sc = figureSinCos(clock);
     float bounce = 0.5 + 0.5 * cos(2.0 * clock);  // twice a step
-    float hips = sin(clock);
-    float deep = 0.05 + 0.06 * kick();
+    float hips = sc.x;
+    float deep = 0.05 + 0.07 * kick();
     vec3 pelvis = vec3(0.09 * hips, DANCER_PELVIS - deep * bounce, 0.0);
     float lift = 0.25 * audioSwell();
-    vec3 armL = vec3(2.4 + 0.3 * sin(clock) + lift, 0.3, 0.6 + 0.3 * cos(clock));
-    vec3 armR = vec3(0.9 + 0.4 * cos(clock) + lift, 0.6 + 0.5 * sin(clock), 0.9);
+    // Two figures a phrase of four bars (a bar is 4π of the clock, which wraps after whole
+    // phrases); the next figure's arms grow out of this one's over the end of the figure.
+    float figure = clock / (8.0 * PI);
+    float k = mod(floor(figure) + who, 3.0);
+    float change = smoothstep(0.8, 1.0, fract(figure));
+    vec3 armL;
+    vec3 armR;
+    vec3 nextL;
+    vec3 nextR;
+    sambaArms(k, sc, armL, armR);
+    sambaArms(mod(k + 1.0, 3.0), sc, nextL, nextR);
+    armL = mix(armL, nextL, change) + vec3(lift, 0.0, 0.0);
+    armR = mix(armR, nextR, change) + vec3(lift, 0.0, 0.0);
     // The samba step: one foot back on the count, the other rocks forward.
-    vec3 legL = vec3(0.08, 0.25 * sin(clock), 0.2 + 0.5 * bounce * max(sin(clock), 0.0));
-    vec3 legR = vec3(0.08, -0.25 * sin(clock), 0.2 + 0.5 * bounce * max(-sin(clock), 0.0));
+    vec3 legL = vec3(0.08, 0.25 * hips, 0.2 + 0.5 * bounce * max(hips, 0.0));
+    vec3 legR = vec3(0.08, -0.25 * hips, 0.2 + 0.5 * bounce * max(-hips, 0.0));
     // The line faces the front of the stage, three-quarters to the camera.
-    Dancer d = dancerPose(pelvis, -0.5 + 0.35 * sin(0.5 * clock) + turn, -0.12 * hips, armL, armR, legL, legR);
+    Dancer d = figurePose(pelvis, -0.5 + 0.35 * sin(0.5 * clock) + turn, -0.12 * hips, armL, armR, legL, legR);
     d.head = mix(d.head, d.head + vec3(0.0, -0.02, 0.02), bounce);
     return d;
 }
 
-// How far the skirt's ruffles have swung round with her hips, as a turn: set once a pixel.
+// How far the skirt's ruffles have swung round with her hips, as a turn, and how far its hem
+// swings aside: set once a pixel.
 mat2 sambaRuffleTurn = mat2(1.0);
+float sambaSwing = 0.0;
+// The dancer the pixel may show, prepared once a pixel.
+Figure sambaFigure;
 
 // The ruffled skirt: a flared cone from the waist to mid-thigh, its hem rippling and swinging
 // out with the hips, flying wider while she spins.
 float sambaSkirt(vec3 p, Dancer d, float clock, float flare) {
-    vec3 q = p - d.pelvis - vec3(0.0, 0.08, 0.0);
-    // Far from the skirt's widest reach its ruffles need not be worked out.
-    float reach = max(length(q.xz) - 0.45 - flare, max(q.y - 0.02, -q.y - 0.42));
-    if (reach > 0.05) {
-        return reach;
-    }
-    q.x -= 0.06 * sin(clock - 0.6) * clamp(-q.y * 3.0, 0.0, 1.0);
-    float down = clamp(-q.y / 0.42, 0.0, 1.0);
+    vec3 q = p - d.pelvis - vec3(0.0, 0.06, 0.0);
+    q.x -= sambaSwing * clamp(-q.y * 3.0, 0.0, 1.0);
+    float down = clamp(-q.y / 0.4, 0.0, 1.0);
     // Twelve ruffles round the hem, swinging round with her hips: cos 12a of the hem's way round
     // turned by the swing, from its cosine alone (a Chebyshev polynomial, no angle needed).
     vec2 round_ = sambaRuffleTurn * q.xz / max(length(q.xz), 1e-4);
     float c2 = round_.x * round_.x;
     float cos4 = 8.0 * c2 * (c2 - 1.0) + 1.0;
-    float ruffle = 0.025 * cos4 * (4.0 * cos4 * cos4 - 3.0) * down;
-    float radius = 0.13 + (0.2 + flare) * down + ruffle;
+    float ruffle = 0.022 * cos4 * (4.0 * cos4 * cos4 - 3.0) * down;
+    float radius = 0.17 + (0.16 + flare) * down * down + ruffle;
     float side = length(q.xz) - radius;
-    float ends = max(q.y - 0.02 + 0.1 * flare * down, -q.y - 0.42 + 0.2 * flare);
+    float ends = max(q.y - 0.02 + 0.1 * flare * down, -q.y - 0.4 + 0.2 * flare);
     return max(side * 0.7, ends);
 }
 
 float sambaMap(vec3 p, Dancer d, float clock, float flare, out float skirt) {
-    float body = dancerDistance(d, p, 1.0);
+    float body = figureDistance(sambaFigure, p);
     skirt = sambaSkirt(p, d, clock, flare);
     return min(body, skirt);
 }
@@ -151,14 +494,17 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     float fold = x * 5.0 + sway + ripple + 0.3 * sin(x * 1.7);
     vec3 n = normalize(vec3(-0.6 * cos(fold), 0.0, 1.0));
     float facing = abs(dot(n, -rd));
-    float velvet = 0.35 + 0.9 * square(1.0 - facing);
-    float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
+    // Where the folds crowd under a pixel the velvet's sheen fades to its mean.
+    float crowd = smoothstep(0.4, 1.2, fwidth(fold));
+    float velvet = mix(0.35 + 0.9 * square(1.0 - facing), 0.55, crowd);
+    float light = mix(0.45 + 0.55 * max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0), 0.7, crowd);
     // The spotlights' pools on the curtain behind the line, wider on the kick.
     vec2 c = pos.xy - vec2(-0.8, 1.1);
     float pool = exp(-dot(c * vec2(0.45, 1.0), c * vec2(0.45, 1.0)) * (0.35 - 0.15 * kick()));
     vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * sin(fold * 0.5));
     vec3 colour = cloth * velvet * light * (0.5 + 1.05 * pool);
-    colour += palette(0.6 + 0.2 * sin(clock * 0.25)) * kick() * 0.35 * pool * velvet;
+    // The kick floods the curtain with another colour.
+    colour = mix(colour, palette(0.6 + 0.2 * sin(clock * 0.25)) * velvet * light * (0.4 + 0.8 * pool), 0.55 * kick());
     return colour;
 }
 
@@ -166,15 +512,19 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = danceClock(2.2, 3.0);
     float form = danceForm();
-    // Low at the front corner of the stage, swaying to and fro; as the music drives on the view
-    // swings round the line faster and rises to look down on it, never so far round that the
-    // dancers hide one another.
-    float sway = sin(wrapPhase(phase() * 0.1, TAU) + wrapPhase(beatClock() * 0.08, TAU));
-    float orbit = 0.5 + 0.2 * sway;
-    float rise = 0.35 + 0.9 * (0.5 + 0.5 * sin(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.05, TAU) + 1.3));
-    vec3 target = vec3(-0.2, 0.8, -0.2) * form;
-    vec3 ro = target + vec3(6.8 * sin(orbit), rise, 6.8 * cos(orbit)) * (0.75 + 0.25 * form);
+    // Low at the front of the stage: as the music drives on, the view swings from the corner,
+    // where the line runs away into the picture, round to its side, where the three dance
+    // abreast, and back, closing in and rising to look down on them as it goes.
+    float sway = sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.22, TAU));
+    float orbit = 0.0 + 0.6 * sway;
+    float swing = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.17, TAU) + 1.3);
+    float rise = 0.35 + 1.1 * swing;
+    // The whole line steps across the stage and back with the music.
+    vec3 shift = vec3(0.7 * sin(clock * 0.125), 0.0, 0.0);
+    vec3 target = (vec3(-0.2, 0.85, -0.2) + shift * 0.6) * form;
+    vec3 ro = target + vec3(sin(orbit), 0.0, cos(orbit)) * (6.0 + 1.2 * swing) * (0.75 + 0.25 * form) + vec3(0.0, rise, 0.0);
     vec3 rd = lookAtRay(p, ro, target, 1.35);
+    float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.35);
 
     // The stage: curtain at z = -2.6, floor at y = 0. The floor mirrors the curtain: one look at
     // the curtain serves both, straight on or in the boards.
@@ -183,29 +533,29 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     bool onFloor = tFloor < tCurtain;
     vec3 pos = ro + rd * min(tFloor, tCurtain);
     vec3 seen = onFloor ? vec3(pos.x, 0.4, -2.6) : pos;
-    vec3 curtain = sambaCurtain(seen, onFloor ? vec3(rd.x, -rd.y, rd.z) : rd, clock);
-    vec3 q = pos / form;
+    // The stage lights burn brighter while the music drives on than in its quiet passages.
+    float energy = 0.75 + 0.5 * clamp(audioBass() + 0.5 * audioSwell(), 0.0, 1.0);
+    vec3 curtain = sambaCurtain(seen, onFloor ? vec3(rd.x, -rd.y, rd.z) : rd, clock) * energy;
+    vec3 q = pos / form - shift;
     // A spotlight's pool under each dancer, and her shadow cast straight down in it: her skirt
     // over her swinging hips.
-    float pool = 0.0;
-    for (int i = 0; i < ROLLED(3); ++i) {
-        vec2 at = q.xz - sambaPlace(float(i)).xz;
-        pool += exp(-dot(at, at) * 1.6);
-    }
-    // Only the nearest dancer's shadow can reach a point of the floor.
+    // Only the nearest dancer's pool and shadow can reach a point of the floor.
     float nearest = clamp(floor(dot(q.xz, SAMBA_STEP.xz) / dot(SAMBA_STEP.xz, SAMBA_STEP.xz) + 1.5), 0.0, 2.0);
-    vec2 under = q.xz - sambaPlace(nearest).xz - vec2(0.09 * sin(sambaClockOf(clock, nearest)), 0.0);
+    vec2 fromPlace = q.xz - sambaPlace(nearest).xz;
+    float pool = exp(-dot(fromPlace, fromPlace) * 1.6);
+    vec2 under = fromPlace - vec2(0.09 * sin(sambaClockOf(clock, nearest)), 0.0);
     float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, length(under * vec2(1.0, 1.4)) - 0.34);
     float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
     boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
     vec3 wood = mix(paletteStop(0), paletteStop(3), 0.3) * boards * 0.45;
-    vec3 stage = wood * (0.5 + 1.6 * pool * shadow) + curtain * 0.3 * exp(-(pos.z + 2.6) * 0.8);
+    vec3 poolLight = mix(vec3(1.0), palette(0.3), 0.6 * kick());
+    vec3 stage = wood * (0.5 + 1.6 * pool * shadow * poolLight * energy) + curtain * 0.3 * exp(-(pos.z + 2.6) * 0.8);
     stage = applyFog(stage, tFloor * 0.4, paletteStop(0) * 0.15);
     vec3 colour = onFloor ? stage : curtain;
 
     // The dancers stand far enough apart that a ray meets at most the one whose place it passes
     // nearest: only she is posed and marched.
-    vec3 roLine = ro / form;
+    vec3 roLine = ro / form - shift;
     vec3 rdLine = rd / form;
     float best = 1e5;
     float who = 0.0;
@@ -216,7 +566,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
         who = miss < best ? float(i) : who;
         best = min(best, miss);
     }
-    vec3 place = sambaPlace(who) * form;
+    vec3 place = (sambaPlace(who) + shift) * form;
     vec3 roOwn = ro - place;
     vec2 span = danceBounds(roOwn, rd, 0.85 * form, 2.15 * form);
     float own = sambaClockOf(clock, who);
@@ -226,64 +576,93 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     // Her pose is worked out only where a ray may meet her.
     Dancer d;
     if (span.y > span.x) {
-        d = sambaPose(own, volta);
-        sambaRuffleTurn = rot2(0.25 * sin(own));
+        d = sambaPose(own, volta, who);
+        vec2 ruffle = figureSinCos(0.25 * sin(own));
+        sambaRuffleTurn = mat2(ruffle.y, ruffle.x, -ruffle.x, ruffle.y);
+        sambaSwing = 0.06 * sin(own - 0.6);
+        // Each dancer her own build and hair: a bun, a bob, a ponytail.
+        sambaFigure = figurePrepare(d, vec2(0.15 * who, (who + 0.5) / 3.0));
         // The skirt flares round the hips, beyond the joints.
-        span = dancerSpan(span, roOwn, rd, form, d, 0.16, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
+        span = dancerSpan(span, roOwn, rd, form, d, 0.2, vec3(0.5 + flare, 0.45, 0.5 + flare), vec3(0.5 + flare, 0.12, 0.5 + flare));
     }
     if (span.y > span.x) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
         float skirt = 1.0;
-        float here = 1.0;
-        for (int i = 0; i < 14; ++i) {
-            here = sambaMap((roOwn + rd * t) / form, d, own, flare, skirt);
-            // The tolerance stays below the skirt's bound (0.05), which far dancers would meet.
-            if (here * form < min(0.008 * t, 0.03 * form)) {
-                hit = true;
+        float onSkirt = 0.0;
+        // The nearest the ray came to her, seen as an angle: her outline is softened by it.
+        float closest = 1e5;
+        // The march and the three samples of the normal beside its hit share one loop: a block
+        // of pixels goes round it as often as its slowest pixel needs, rather than marching all
+        // its rays out before any of them takes its normal.
+        const float e = 0.003;
+        vec3 q = vec3(0.0);
+        vec3 n = vec3(0.0);
+        float atHit = 0.0;
+        int corner = 0;
+        for (int i = 0; i < ROLLED(10 + 3); ++i) {
+            if (!hit && i == 10) {
                 break;
             }
-            t += here * form;
-            if (t > far) {
-                break;
+            vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
+            float dist = sambaMap(hit ? q + offset * e : (roOwn + rd * t) / form, d, own, flare, skirt);
+            if (hit) {
+                n += offset * (dist - atHit);
+                corner += 1;
+                if (corner == 3) {
+                    break;
+                }
+            } else {
+                closest = min(closest, dist * form / max(t, 1e-3));
+                // The tolerance widens as the march runs on, so that a ray grazing her settles on
+                // her surface before its steps run out; it stays below the skirt's bound (0.05).
+                if (dist * form < min(0.6 * pixelAngle * t * (1.0 + 0.4 * float(i)), 0.03 * form)) {
+                    hit = true;
+                    q = (roOwn + rd * t) / form;
+                    atHit = dist;
+                    onSkirt = step(skirt, dist + 1e-5);
+                } else {
+                    t += dist * form;
+                    if (t > far) {
+                        break;
+                    }
+                }
             }
         }
+        // Each dancer of the line wears her own colour; the kick turns the spotlight's colour.
+        vec3 costume = mix(palette(0.85 + 0.37 * who), paletteStop(4), 0.15);
+        vec3 rimColour = mix(palette(0.75), palette(0.2 + 0.3 * who), kick()) * (0.55 + 0.75 * kick());
         if (hit) {
-            vec3 pos = (roOwn + rd * t) / form;
-            float s0;
-            const float e = 0.003;
-            // Three probes beside the hit, against the distance the march met it at; in a loop
-            // the compiler keeps, so that blocks no ray of which met her pass it quickly.
-            vec3 n = vec3(0.0);
-            for (int k = 0; k < ROLLED(3); ++k) {
-                vec3 axis = vec3(equal(ivec3(k), ivec3(0, 1, 2)));
-                n += axis * (sambaMap(pos + axis * e, d, own, flare, s0) - here);
-            }
-            n = normalize(n);
-            float onSkirt = step(skirt, 0.004);
+            n = normalize(n + vec3(0.0, 1e-6, 0.0));
+            // Her head, arms and legs are bare; her hair her own colour.
+            vec2 material = figureMaterial(sambaFigure, q, 0.0, 1.0) * (1.0 - onSkirt);
+            vec3 skinTone = mix(mix(paletteStop(2), paletteStop(4), 0.3 + 0.2 * who), vec3(1.0, 0.85, 0.7), 0.45) * (0.75 - 0.12 * who);
+            vec3 hairTone = mix(paletteStop(0), vec3(0.1, 0.06, 0.04), 0.5 + 0.2 * who);
+            vec3 toKey = normalize(SAMBA_LIGHT);
+            vec3 keyColour = mix(vec3(1.0, 0.95, 0.88), palette(0.3), 0.5 * kick()) * (1.0 + 0.35 * kick()) * energy;
+            vec3 fabric = mix(costume, paletteStop(4), onSkirt * 0.35);
+            // Her face: brows and lips, where they are large enough to see.
+            skinTone *= 1.0 - 0.6 * figureFace(sambaFigure, q, pixelAngle * t / form) * material.x;
+            vec3 lit = figureShade(material, n, -rd, toKey, keyColour, rimColour, fabric, skinTone, hairTone);
+            // Velvet glows at its edges, where the pile is seen side-on.
             float facing = clamp(dot(n, -rd), 0.0, 1.0);
-            float velvet = 0.45 + 0.95 * square(1.0 - facing);
-            float key = max(dot(n, normalize(SAMBA_LIGHT)), 0.0);
-            // Each dancer of the line wears her own colour.
-            vec3 costume = mix(palette(0.85 + 0.35 * who), paletteStop(4), onSkirt * 0.5);
-            vec3 lit = costume * velvet * (0.35 + 1.05 * key);
-            // Her head, forearms and hands are bare: skin lit by the spotlight with a soft sheen,
-            // not velvet, so that she reads as a dancer and not a doll.
-            float bare = min(length(pos - d.head) - 0.125, min(sdCapsule(pos, d.elbow[0], d.hand[0], 0.055), sdCapsule(pos, d.elbow[1], d.hand[1], 0.055)));
-            vec3 skinTone = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
-            vec3 skinLit = skinTone * (0.25 + 0.95 * key) + vec3(0.25) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 12.0);
-            lit = mix(lit, skinLit, step(bare, 0.012) * (1.0 - onSkirt));
-            lit += palette(0.75) * pow(1.0 - facing, 4.0) * (0.6 + 0.8 * kick());
-            // Sequins on the skirt: a grid of glints that the treble wakes.
+            lit += fabric * square(1.0 - facing) * 0.7 * (1.0 - material.x - material.y);
+            // Sequins on the skirt: a grid of glints that the treble wakes, fading to their
+            // sparkle's mean where they crowd under a pixel.
             // Round the skirt by the sine and cosine of the way round, in place of the angle.
-            vec2 round_ = normalize(pos.xz - d.pelvis.xz + 1e-5);
-            vec2 cell = vec2((round_.y < 0.0 ? 3.0 - round_.x : 1.0 + round_.x) * 8.0, pos.y * 30.0);
+            vec2 round_ = normalize(q.xz - d.pelvis.xz + 1e-5);
+            vec2 cell = vec2((round_.y < 0.0 ? 3.0 - round_.x : 1.0 + round_.x) * 8.0, q.y * 30.0);
             float seed = hash12(floor(cell) + 7.0 + who * 13.0);
-            float glint = step(0.8 - 0.25 * audioTreble(), seed) * pow(max(dot(reflect(rd, n), normalize(SAMBA_LIGHT)), 0.0), 16.0);
+            float crowd = smoothstep(0.02, 0.06, pixelAngle * t / form);
+            float glint = mix(step(0.8 - 0.25 * audioTreble(), seed), 0.25, crowd) * pow(max(dot(reflect(rd, n), toKey), 0.0), 16.0);
             lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
             // The furthest dancers sink a little into the stage's haze.
             colour = applyFog(lit, (t + length(place)) * 0.12, paletteStop(0) * 0.15);
+        } else {
+            // Where the ray only grazed her, her rim-lit outline covers the pixel in part.
+            float edge = smoothstep(1.2 * pixelAngle, 0.0, closest);
+            colour = mix(colour, applyFog(rimColour * 0.6 + costume * 0.2, (t + length(place)) * 0.12, paletteStop(0) * 0.15), edge);
         }
     }
     return finish(colour, fragCoord);
