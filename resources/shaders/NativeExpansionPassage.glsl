@@ -2721,14 +2721,27 @@ const float CERULEAN_SHELL_HINGE = 2.7;  // the hinges' distance from the middle
 
 float ceruleanShellScale() { return sizeScale(); }
 
-// The scallop of the cell holding z: which side it lies on, its place along, how far it gapes.
-vec3 ceruleanShellScallop(float z) {
+// The scallop of the cell holding z: which side it lies on and its place along (how far it
+// gapes is left 0: see ceruleanShellGape).
+vec3 ceruleanShellPlace(float z) {
     float cell = floor(z / CERULEAN_SHELL_CELL);
     float side = mod(cell, 2.0) < 0.5 ? 1.0 : -1.0;
+    return vec3(side, (cell + 0.5) * CERULEAN_SHELL_CELL, 0.0);
+}
+
+// How far the scallop placed at `along` gapes.
+float ceruleanShellGape(float along) {
+    float cell = floor(along / CERULEAN_SHELL_CELL);
     float seed = hash11(mod(cell, CERULEAN_SHELL_PERIOD / CERULEAN_SHELL_CELL) + 3.0);
     float breathe = 0.5 + 0.5 * cheapSine(wrapPhase(phase() * 0.8, TAU) + seed * TAU);
-    float gape = 0.15 + 0.45 * breathe * (1.0 - 0.8 * kick());
-    return vec3(side, (cell + 0.5) * CERULEAN_SHELL_CELL, gape);
+    return 0.15 + 0.45 * breathe * (1.0 - 0.8 * kick());
+}
+
+// The scallop of the cell holding z: which side it lies on, its place along, how far it gapes.
+vec3 ceruleanShellScallop(float z) {
+    vec3 scallop = ceruleanShellPlace(z);
+    scallop.z = ceruleanShellGape(scallop.y);
+    return scallop;
 }
 
 // A point in the scallop's own frame: x up from the hinge, y across the way, z along it.
@@ -2751,7 +2764,8 @@ float ceruleanShellValve(vec3 l) {
 
 // Distances (shell units): x the sea floor, y the two valves, z the pearl.
 vec3 ceruleanShellParts(vec3 q) {
-    vec3 scallop = ceruleanShellScallop(q.z);
+    // Where the scallop lies is cheap; how far it gapes is found only near it.
+    vec3 scallop = ceruleanShellPlace(q.z);
     vec3 l = ceruleanShellLocal(q, scallop);
     // Far from the box that holds the scallop, that box is near enough.
     float bound = sdBox(l - vec3(0.5 * CERULEAN_SHELL_SIZE, 0.0, 0.0), vec3(0.55, 0.95, 0.6) * CERULEAN_SHELL_SIZE);
@@ -2761,6 +2775,7 @@ vec3 ceruleanShellParts(vec3 q) {
     if (bound > 0.2) {
         return vec3(sand, min(bound, toEnd), min(bound, toEnd));
     }
+    scallop.z = ceruleanShellGape(scallop.y);
     // The back valve stands upright, cupped away from the ride; the front one tips towards it
     // about the hinge.
     float back = ceruleanShellValve(vec3(l.x, l.y, -l.z));
