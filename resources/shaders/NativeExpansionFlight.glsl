@@ -1232,9 +1232,8 @@ vec3 cloudSeaTop(vec2 xz, float rows, float puffs) {
     float soft = sqrt(fold * fold + 0.03);
     float bump = puffs * (soft - 0.5);
     float h = 2.4 * cover + 2.6 * cover * cover * cover + 1.1 * bump * (0.3 + cover) - 0.5;
-    // The slope lights the clouds: mostly that of the heaps, so the light over them is smooth,
-    // with a share of the puffs' for their rounded bulges.
-    vec2 dh = (2.4 + 7.8 * cover * cover) * dCover + 0.5 * puffs * 2.0 * fold / soft * puff.yz * 3.0 * (0.3 + cover);
+    // The slope lights the clouds: that of the heaps alone, so the light over them is smooth.
+    vec2 dh = (2.4 + 7.8 * cover * cover) * dCover;
     return s * vec3(h, dh * k);
 }
 
@@ -1314,12 +1313,12 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float lastDepth = -1.0;  // how deep into a cloud's skin the last sample lay (below 0: outside)
     float lastT = tm;
     float glowInto = 1.4 * toward4 * toward4;
-    for (int i = 0; i < ROLLED(24); ++i) {
+    for (int i = 0; i < ROLLED(22); ++i) {
         if (tm > tEnd || through < 0.04) {
             break;
         }
         vec3 q = ro + rd * tm;
-        float stride = 0.16 * s + 0.006 * tm;
+        float stride = 0.2 * s + 0.008 * tm;
         float puffs = 1.0 - smoothstep(0.4, 1.0, tm * pixel * 5.0 / s);
         vec3 top = cloudSeaTop(vec2(q.x, q.z + distance), rows, puffs);
         float above = q.y - top.x;
@@ -1340,7 +1339,8 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         // the first sample of a cloud falls does not show.
         float deep = max(-above, 0.0);
         float sunSide = max(top.x - q.y + 1.4 * s * (dot(top.yz, sun.xz) - sun.y) + 0.3 * s, 0.0);
-        float sunReach = exp(-0.8 * sunSide / s - 0.25 * deep / s);
+        float shadow = (0.8 * sunSide + 0.25 * deep) / s;
+        float sunReach = 1.0 / (1.0 + shadow + 0.5 * shadow * shadow);
         float skyReach = (0.35 + 0.65 * smoothstep(0.0, 3.0 * s, q.y)) * (1.0 - 0.6 * smoothstep(0.0, 2.0 * s, deep));
         // Scattered forward, sunlight shines through the thin cloud seen against the sun.
         vec3 light = sunLight * sunReach * (0.8 + glowInto * (1.0 - smoothstep(0.0, s, deep))) + skyLight * skyReach;
