@@ -178,7 +178,7 @@ const float RINGWORLD_FLOOR = -0.9;  // the land below the camera
 const float RINGWORLD_RIM = 1.2;     // the height of the rim walls
 const float RINGWORLD_CELLS = 48.0;  // land noise cells around the ring
 
-float ringworldHalfWidth() { return 5.0 * sizeScale(); }
+float ringworldHalfWidth() { return 8.0 * sizeScale(); }
 
 // Where the coaster's camera sits along the ring: its track follows the land's rise.
 float ringworldCameraAlong = 0.0;
@@ -194,6 +194,14 @@ float ringworldHeight(vec2 land) {
     vec2 g = vec2(land.x * 0.32, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
     // Broad continents, and fine ground for the land close under a low camera.
     return fbm2Loop(g, vec2(1e4, RINGWORLD_CELLS)) + 0.008 * (noise2Loop(g * 32.0, vec2(1e4, RINGWORLD_CELLS * 32.0)) - 0.5);
+}
+
+// The same land's broad forms alone, two octaves: the coasts and the bands of lowland, upland and
+// snow follow them, so the continents read as whole landmasses and seas rather than as a
+// camouflage of islands; the full height still lights the hills.
+float ringworldBroad(vec2 land) {
+    vec2 g = vec2(land.x * 0.32, land.y * (RINGWORLD_CELLS / RINGWORLD_PERIOD));
+    return 0.62 * noise2Loop(g, vec2(1e4, RINGWORLD_CELLS)) + 0.38 * noise2Loop(g * 2.0 + vec2(5.0, 3.0), vec2(1e4, 2.0 * RINGWORLD_CELLS));
 }
 
 vec3 ringworldSky(vec3 rd) {
@@ -268,16 +276,17 @@ vec3 ringworldWorld(Ride ride) {
         float strip = smoothstep(0.04, 0.0, abs(up - 0.85)) * (0.5 + 1.5 * kick() + 0.6 * audioBass());
         colour = stone * sunlight + paletteStop(2) * strip;
     } else if (land) {
-        float coastRate = max(fwidth(h), 0.004);
-        float sea = smoothstep(0.5 + coastRate, 0.47 - coastRate, h);
+        float lay = mix(ringworldBroad(landAt), h, 0.35);
+        float coastRate = max(fwidth(lay), 0.004);
+        float sea = smoothstep(0.5 + coastRate, 0.47 - coastRate, lay);
         // Lowland, upland and bare mountain in broad smooth bands, a pale beach along the coast
         // and snow on the highest ground.
-        vec3 ground = mix(paletteStop(2) * 0.75, paletteStop(3), smoothstep(0.5, 0.7, h));
-        ground = mix(ground, mix(paletteStop(3), vec3(0.55), 0.5), smoothstep(0.66, 0.76, h));
-        ground = mix(ground, vec3(0.85), smoothstep(0.74, 0.82, h) * 0.6);
-        ground = mix(ground, mix(paletteStop(4), vec3(0.9), 0.5), smoothstep(0.53, 0.5, h) * 0.5);
+        vec3 ground = mix(paletteStop(2) * 0.75, paletteStop(3), smoothstep(0.5, 0.7, lay));
+        ground = mix(ground, mix(paletteStop(3), vec3(0.55), 0.5), smoothstep(0.66, 0.76, lay));
+        ground = mix(ground, vec3(0.85), smoothstep(0.74, 0.82, lay) * 0.6);
+        ground = mix(ground, mix(paletteStop(4), vec3(0.9), 0.5), smoothstep(0.53, 0.5, lay) * 0.5);
         ground *= mix(1.0, 0.88 + 0.22 * fields, near);
-        vec3 water = paletteStop(1) * (0.3 + 0.5 * smoothstep(0.3, 0.5, h));
+        vec3 water = paletteStop(1) * (0.3 + 0.5 * smoothstep(0.3, 0.5, lay));
         // Hills lit slantwise by the sun over the ring's axis. The slope is measured over a
         // block of pixels, so it is given a gentle hand: a steep one would light the coasts in
         // steps and blotches at a large picture.
@@ -316,11 +325,13 @@ vec4 ringworldDriftFragment(vec2 fragCoord) {
     // A slow drift from rim to rim, looking a little up the arch and into the drift.
     float drift = sin(wrapPhase(phase() * 0.12, TAU));
     ride.ro.x = 0.45 * ringworldHalfWidth() * drift;
+    // High enough over the land to see over the near rims: the land fills the lower picture.
+    ride.ro.y = 0.9;
     // Looking ahead along the band: the land runs away in front, filling the lower picture, and
     // climbs into the arch that rises ahead, narrowing as it crosses the sky; the gaze lifts to
     // the arch and sinks to the land again, and the beat clock hurries it.
     float lift = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.09 + beatClock() * 0.04, TAU));
-    ride.rd = boreAim(p, vec3(0.25 * drift, 0.12 + 0.4 * lift, 1.0), 0.7);
+    ride.rd = boreAim(p, vec3(0.25 * drift, -0.08 + 0.35 * lift, 1.0), 0.7);
     return finish(ringworldWorld(ride), fragCoord);
 }
 
