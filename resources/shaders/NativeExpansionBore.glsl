@@ -342,7 +342,9 @@ vec4 ringworldDriftCoasterFragment(vec2 fragCoord) {
     COASTER_RIDE(ride, p, ringworldDistance(), RINGWORLD_PERIOD, vec2(0.0, RINGWORLD_FLOOR + 1.6), 1.1, ringworldRise, coasterWatching(coasterSwaying(coasterOf(TRACK_BEAM, 0.3, 0.09, 0.15, 0.05), 0.5), vec3(0.0, 7.0, 10.0), 0.75));
     vec3 colour;
     COASTER_TRACK(ride, ringworldWorld(ride), ringworldRise, colour);
-    return finish(colour, fragCoord);
+    // Seen from the track the kick's tempering holds the bright land down; the swell lifts the
+    // ride again, so the kick brightens the picture.
+    return finish(coasterSwell(colour, 0.35), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
