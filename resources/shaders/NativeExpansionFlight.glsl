@@ -1270,7 +1270,11 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     sunLight = mix(sunLight, flash * 0.95, 0.75 * flare);
     vec3 zenith = palette(0.1) * 0.45 + vec3(0.02, 0.04, 0.1);
     vec3 horizon = mix(palette(0.45), vec3(0.8, 0.82, 0.9), 0.3) * 0.6;
-    vec3 skyLight = mix(mix(zenith, horizon, 0.4) * 0.6 + 0.03, flash * 0.4, 0.3 * flare);
+    // The kick tints the whole sky alike, its haze over the distance too, so no seam opens
+    // where the clouds fade into it.
+    zenith = mix(zenith, flash * 0.35, 0.3 * flare);
+    horizon = mix(horizon, flash * 0.6, 0.3 * flare);
+    vec3 skyLight = mix(zenith, horizon, 0.4) * 0.6 + 0.03;
 
     // The sky, and the haze it sheds over the distance.
     float toward = max(dot(rd, sun), 0.0);
@@ -1283,7 +1287,6 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     toward128 *= toward128;
     sky += sunLight * (0.25 * toward4 * toward * toward + 0.5 * toward128);
     vec3 haze = mix(horizon, sunLight * 0.8, 0.35 * toward4);
-    sky = mix(sky, flash * 0.6, 0.3 * flare);
     // Under the deck the ocean lies in the clouds' shadows.
     vec3 behind = sky;
     if (rd.y < 0.0) {
@@ -1307,6 +1310,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float tEnd = rd.y < -1e-3 ? min((ro.y + 0.1 * s) / -rd.y, CLOUD_FAR) : (rd.y > 1e-3 ? min((deckTop - ro.y) / rd.y, CLOUD_FAR) : CLOUD_FAR);
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
     vec3 gathered = vec3(0.0);
+    vec3 lastLight = vec3(0.0);
     float through = 1.0;  // how much of what lies behind still shows
     float depthSum = 0.0;
     float tm = tNear;
@@ -1351,6 +1355,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         float opacity = overshot ? 0.0 : density * (tm - lastT) * 2.5 / s;
         float alpha = opacity / (1.0 + opacity);
         gathered += through * alpha * light;
+        lastLight = light;
         depthSum += through * alpha * tm;
         through *= 1.0 - alpha;
         float crossing = mix(lastT, tm, clamp(-lastDepth / max(depthIn - lastDepth, 1e-4), 0.0, 1.0));
@@ -1359,6 +1364,11 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
         lastT = overshot ? lastT : tm;
         tm = overshot ? crossing : onward;
     }
+    // A walk that ran out of steps inside a cloud sees that cloud on, not through it.
+    bool within = lastDepth > 0.0 && tm < tEnd;
+    gathered += within ? through * lastLight : vec3(0.0);
+    depthSum += within ? through * tm : 0.0;
+    through = within ? 0.0 : through;
     // Haze over the clouds by how far away what the ray gathered lies.
     float seen = 1.0 - through;
     // Far off the haze thickens to hide the clouds whole before the walk grows too coarse for
