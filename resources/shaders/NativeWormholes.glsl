@@ -1085,7 +1085,7 @@ vec3 rainbowSlideSky(vec3 rd) {
     vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
     float h = clamp(rd.y * 1.5 + 0.3, 0.0, 1.0);
     // A summer sky: bright, but coloured, so that it never reads as a white sheet.
-    vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.45) * 0.9, mix(paletteStop(4), paletteStop(0), 0.5) * 0.85, h);
+    vec3 sky = mix(mix(paletteStop(0), vec3(1.0), 0.4) * 0.66, mix(paletteStop(4), paletteStop(0), 0.5) * 0.5, h);
     // Three octaves make the soft clouds; finer ones would not show through the smoothstep.
     vec2 c = rd.xz / max(rd.y + 0.3, 0.1) * 1.5 + vec2(wrapPhase(phase() * 0.02, 64.0), 0.0);
     float cloudNoise = 0.5 * noise2(c) + 0.25 * noise2(rot2(0.6) * c * 2.03 + 17.0) + 0.125 * noise2(c * 4.1 + vec2(-11.0, 29.0));
@@ -1120,16 +1120,16 @@ vec3 rainbowSlideWorld(Ride ride) {
     // with a glossy highlight where it mirrors the sun.
     vec3 n = normalize(vec3(-xy, 0.0));
     vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
-    float lit = 0.6 + 0.5 * max(dot(n, sun), 0.0);
+    float lit = 0.4 + 0.7 * max(dot(n, sun), 0.0);
     float gloss = max(dot(reflect(ride.rd, n), sun), 0.0);
     gloss *= gloss;
     gloss *= gloss;
     gloss *= gloss;
     gloss *= gloss;
     gloss *= gloss;  // the 32nd power: squarings cost less than pow
-    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.8 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
+    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.6 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
     // The rounded lip of the rim, white.
-    colour = mix(colour, vec3(0.82), smoothstep(rim - 0.12, rim - 0.02, xy.y));
+    colour = mix(colour, vec3(0.7), smoothstep(rim - 0.12, rim - 0.02, xy.y));
     // Water: a sheet in the bottom of the channel, streaming down with ripples and foam.
     float flow = wrapPhase(phase() * 2.5 + beatClock() * 2.0, 16.0);
     float depth = smoothstep(-0.72, -0.95, xy.y);
@@ -1147,8 +1147,9 @@ vec3 rainbowSlideWorld(Ride ride) {
     vec2 inDrop = (fract(dropGrid) - 0.5) * vec2(1.0, 3.3);  // round on the slide, not in its grid
     float drops = step(0.96, hash12(floor(dropGrid))) * smoothstep(0.5, 0.3, length(inDrop)) * audioPulse() * depth;
     colour += glint * drops * 0.7;
-    // The stripes flash brighter on the kick.
-    colour *= 0.92 + 0.3 * kick();
+    // The stripes flash brighter on the kick, and the water takes the next colour.
+    colour *= 0.85 + 0.35 * kick();
+    colour += palette(band / stripes * 1.6 + 0.9) * 0.12 * kick() * depth;
     // Under an open sky the air is clear: the haze only softens the far slide, so a foggy look
     // still shows the channel's stripes rather than a pale wash.
     return applyFog(colour, 0.5 * t, sky * 0.9);
