@@ -467,8 +467,12 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         float shock = exp(-square((length(hot / vec2(1.0, 0.8)) - 0.05 - 0.3 * front) / 0.015)) * (1.0 - front) * lobe;
         colour += incandescent(lobeColour, 0.3) * shock * (0.5 + 0.8 * kick());
     }
-    // The core and its host galaxy.
+    // The core and its host galaxy: a broad elliptical glow of old stars round the jets' root,
+    // crossed by a dark lane of dust along which the jets are launched at right angles.
     float r = length(q);
+    float host = exp(-length(q * vec2(1.6, 1.0)) * 6.0);
+    float lane = 1.0 - 0.6 * exp(-square(q.x / 0.025)) * smoothstep(0.3, 0.05, abs(q.y));
+    colour = colour * (1.0 - 0.3 * host) + mix(palette(0.3), vec3(1.0, 0.9, 0.75), 0.4) * host * 0.45 * lane;
     colour += palette(0.3) * exp(-length(q * vec2(1.0, 1.4)) * 12.0) * 0.7;
     colour += incandescent(palette(0.2), 0.5) * glowFalloff(r, 0.008) * (1.0 + 1.2 * kick());
     // Lifted as a whole, so the lobes glow clearly between the kicks.
