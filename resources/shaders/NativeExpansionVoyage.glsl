@@ -2725,7 +2725,8 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     float drift = mod(travel() * 0.9, CORAL_PERIOD);
     float clock = wrapPhase(phase() * 1.1, TAU * 16.0);
     float sway = sin(wrapPhase(phase() * 0.3, TAU));
-    vec2 p = rot2(0.06 * sway) * sceneCoord(fragCoord);
+    // The look's roll is eased to a tilt, so the sand keeps below and the surface above.
+    vec2 p = rot2(0.06 * sway) * gentleRoll(sceneCoord(fragCoord));
     // The diver's gaze swings from the reef beside it out over the sand and back, and rises
     // and dips with the current; the beat clock hurries it on.
     float gaze = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
@@ -2745,7 +2746,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     float wallT = 1e6;
     if (rd.x < 0.0) {
         float t = 0.5;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 8; ++i) {
             vec3 q = ro + rd * t;
             float gap = q.x + coralWall(q.z + drift, max(q.y, 0.0));
             t = max(t + gap / max(-rd.x + 0.3 * abs(rd.y), 0.1) * 0.8, 0.05);
@@ -2760,6 +2761,17 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     vec3 heads = cellular2(headAt, vec2(voyageCells(CORAL_PERIOD, 1.1 / sizeScale()), 4096.0));
     float dome = sqrt(max(1.0 - heads.x / 0.75, 0.0));
     vec2 domeSlope = slopeOf(dome, headAt) * (1.0 - voyageBlur(rate * wallT / max(-rd.x, 0.1), 0.4 * sizeScale()));
+    // The heads' finer texture, found here too for the same reason: brain corals' meanders (the
+    // contours of a slow noise) and star corals' polyps; both fade to their mean where their
+    // lines or cells crowd within a pixel or two.
+    vec2 wallAt = vec2(wq.z + drift, wq.y);
+    float meander = noise2Loop(wallAt * 2.2 / sizeScale(), vec2(voyageCells(CORAL_PERIOD, 2.2 / sizeScale()), 4096.0));
+    // Polyps in staggered rows (every other row shifted by half a polyp).
+    vec2 polypGrid = wallAt * 7.0 / sizeScale();
+    polypGrid.x += 0.5 * mod(floor(polypGrid.y), 2.0);
+    vec2 polypCell = fract(polypGrid) - 0.5;
+    vec2 polypCells = vec2(length(polypCell), 0.0);
+    float fine = max(smoothstep(0.4, 1.2, fwidth(meander * 14.0)), smoothstep(0.25, 0.6, length(fwidth(wallAt * 7.0 / sizeScale()))));
     // One net of caustics serves whichever surface the ray meets: the sand's (across, along)
     // or the wall's (up, along).
     vec2 causticAt = vec2(0.0);
@@ -2770,15 +2782,27 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         vec3 q = ro + rd * wallT;
         float qz = q.z + drift;
         blur = voyageBlur(rate * wallT / max(-rd.x, 0.1), 0.2 * sizeScale());
-        float polyps = mix(0.5 + 0.5 * sin(heads.x * 40.0 + 3.0 * noise2Loop(vec2(qz, q.y) * 9.0, vec2(CORAL_PERIOD * 9.0, 4096.0))), 0.5, blur);
+        // Two kinds of coral head: brain corals, their surface folded into meandering ridges
+        // and grooves (the contours of a slow noise), and star corals studded with polyps.
+        float kind = step(0.55, fract(heads.z * 7.3));
+        float grooves = abs(sin(meander * 14.0 + heads.z * 9.0));
+        float polypDots = smoothstep(0.36, 0.1, polypCells.x) * 0.85 + 0.15 * smoothstep(0.3, 0.45, polypCells.x);
+        float polyps = mix(mix(smoothstep(0.08, 0.6, grooves), polypDots, kind), 0.6, fine);
         // The dome's face: turned up towards the light from the surface, or down into shade;
         // the crevices between heads lie dark.
         vec3 n = normalize(vec3(1.0, -0.9 * domeSlope.y, -0.9 * domeSlope.x));
         float sunlit = max(dot(n, normalize(vec3(0.35, 1.0, -0.2))), 0.0);
-        float crevice = smoothstep(0.0, 0.25, heads.y) * (0.4 + 0.6 * dome);
-        vec3 coral = palette(heads.z * 2.0 + 0.2);
+        // Heads crowd against each other: the gaps between them lie in soft shadow, not in
+        // hard seams.
+        float crevice = mix(0.3, 1.0, smoothstep(0.0, 0.35, heads.y)) * (0.55 + 0.45 * dome);
+        // Neighbouring heads in related hues, so the reef reads as living growth rather than a
+        // mosaic of tiles.
+        float tint = noise2Loop(vec2(qz, q.y) * 0.35, vec2(voyageCells(CORAL_PERIOD, 0.35), 4096.0));
+        vec3 coral = palette(0.5 * heads.z + 0.6 * tint + 0.2 * kind);
         coral *= mix(vec3(1.0), coral, 0.4);
-        colour = coral * (0.12 + 0.85 * sunlit) * crevice * (0.8 + 0.25 * polyps) + water * 0.4 * crevice;
+        colour = coral * (0.12 + 0.85 * sunlit) * crevice * (0.45 + 0.6 * polyps) + water * 0.4 * crevice;
+        // The polyps' tips and the ridges' crests catch the light paler than the hollows.
+        colour += mix(coral, vec3(0.9, 0.85, 0.8), 0.5) * 0.12 * sunlit * polyps * (1.0 - fine) * crevice;
         colour += vec3(0.8, 0.9, 1.0) * pow(sunlit, 12.0) * 0.15 * dome;
         colour += palette(heads.z * 2.0 + 0.6) * flare * 0.35 * dome;
         causticAt = vec2(q.y * 2.0, qz);
@@ -2798,6 +2822,60 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         colour += incandescent(paletteStop(4), 0.35) * mix(coralCaustics(causticAt, clock), 0.3, blur) * causticWeight;
     }
     colour = applyFog(colour, nearest * 0.6, water);
+    // A school of reef fish crossing from the reef out into open water beside us: each a slim
+    // body (an ellipsoid) lit from the surface, pale beneath, banded, with a beating tail. The
+    // school is searched first; only the fish in front at a pixel is shaded.
+    float fishT = nearest;
+    vec4 fishHit = vec4(0.0);  // where on the fish's body (in its radii), and which fish
+    float tailHit = 0.0;
+    // Only rays through the band of water the school swims in look for it (in a loop that a
+    // software rasteriser leaves at once where none of a block's rays do).
+    float schoolNear = (2.4 - ro.z) / max(rd.z, 1e-3);
+    float schoolFar = (6.4 - ro.z) / max(rd.z, 1e-3);
+    float lowY = min(ro.y + rd.y * schoolNear, ro.y + rd.y * schoolFar);
+    float highY = max(ro.y + rd.y * schoolNear, ro.y + rd.y * schoolFar);
+    bool school = rd.z > 0.0 && highY > 0.55 && lowY < 2.5 && schoolNear < nearest;
+    for (int i = 0; i < ROLLED(3) && school; ++i) {
+        float fi = float(i);
+        float seed = hash11(fi * 7.31 + 2.0);
+        float swim = wrapPhase(phase() * (0.35 + 0.1 * seed) + beatClock() * 0.3 + fi * 1.7, 64.0);
+        // Each fish crosses and comes round again out of sight behind the reef.
+        float crossing = fract(swim * 0.04 + seed);
+        vec3 centre = vec3(-2.8 + 6.0 * crossing, 0.9 + 1.2 * fract(seed * 23.0) + 0.15 * cheapSine(swim * 0.9 + fi), 2.8 + 3.0 * fract(seed * 5.0));
+        vec3 radii = vec3(0.34, 0.14, 0.065) * mix(1.0, sizeScale(), 0.4) * (0.8 + 0.4 * seed);
+        vec3 o = (ro - centre) / radii;
+        vec3 d = rd / radii;
+        float a = dot(d, d);
+        float bb = dot(o, d);
+        float disc = bb * bb - a * (dot(o, o) - 1.0);
+        float tf = (-bb - sqrt(max(disc, 0.0))) / a;
+        // The tail: a fan behind the body, beating up and down as seen from the side.
+        vec3 tailAt = centre - vec3(radii.x * 1.15, 0.0, 0.0);
+        float tailT = max(dot(tailAt - ro, rd), 0.0);
+        vec3 tq = ro + rd * tailT - tailAt;
+        float back = max(-tq.x, 0.0) / radii.x;
+        float tail = step(abs(tq.y - 0.15 * cheapSine(swim * 9.0) * back), radii.y * (0.25 + 2.2 * back)) * step(abs(tq.x), radii.x * 0.35);
+        bool body = disc > 0.0 && tf > 0.0 && tf < fishT;
+        bool fin = !body && tail > 0.5 && tailT < fishT;
+        fishT = body ? tf : (fin ? tailT : fishT);
+        fishHit = body ? vec4(o + d * tf, seed) : (fin ? vec4(0.0, 0.0, 0.0, seed) : fishHit);
+        tailHit = body ? 0.0 : (fin ? 1.0 : tailHit);
+    }
+    if (fishT < nearest) {
+        vec3 local = fishHit.xyz;
+        float seed = fishHit.w;
+        vec3 n = normalize(local + vec3(0.0, 0.0, 1e-4));
+        float top = clamp(n.y * 0.5 + 0.5, 0.0, 1.0);
+        // Bold bands across the body in two of the palette's colours, a dark eye near the
+        // head, the belly paler.
+        float band = smoothstep(0.35, 0.45, abs(fract(local.x * 1.6 + 0.25) - 0.5) * 2.0);
+        vec3 scales = mix(palette(0.5 * seed + 0.6), mix(palette(0.5 * seed + 0.1), vec3(0.9), 0.3), band);
+        scales = mix(scales, vec3(0.85, 0.88, 0.9), 0.4 * (1.0 - top));
+        scales *= 1.0 - 0.85 * smoothstep(0.1, 0.06, length(local.xy - vec2(0.72, 0.2)));
+        vec3 fishColour = scales * (0.15 + 0.9 * top) + vec3(0.9) * pow(max(reflect(rd, n).y, 0.0), 16.0) * 0.4;
+        fishColour = mix(fishColour, palette(0.1 + 0.5 * seed) * 0.4, tailHit) + palette(0.6 + seed) * flare * 0.3;
+        colour = applyFog(fishColour, fishT * 0.6, water);
+    }
     // Marine snow drifting through the light.
     for (int i = 0; i < 3; ++i) {
         float layer = 1.2 + 1.5 * float(i);
