@@ -2804,7 +2804,9 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         // The polyps' tips and the ridges' crests catch the light paler than the hollows.
         colour += mix(coral, vec3(0.9, 0.85, 0.8), 0.5) * 0.12 * sunlit * polyps * (1.0 - fine) * crevice;
         colour += vec3(0.8, 0.9, 1.0) * pow(sunlit, 12.0) * 0.15 * dome;
-        colour += palette(heads.z * 2.0 + 0.6) * flare * 0.35 * dome;
+        // The kick flushes the coral heads with light in a neighbouring hue, brightest on
+        // their crowns.
+        colour += palette(0.5 * heads.z + 0.6 * tint + 0.5) * flare * (0.25 + 0.45 * dome) * crevice;
         causticAt = vec2(q.y * 2.0, qz);
         causticWeight = 0.2 * smoothstep(0.0, 3.0, q.y);
     } else if (gt < nearest) {
@@ -2816,7 +2818,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         float ripple = mix(0.5 + 0.5 * sin(gz * TAU * 102.0 / CORAL_PERIOD + g.x * 1.5 + 2.0 * noise2Loop(vec2(g.x, gz), vec2(4096.0, CORAL_PERIOD))), 0.5, blur);
         colour = mix(paletteStop(2), vec3(0.7, 0.65, 0.5), 0.4) * (0.35 + 0.15 * ripple);
         causticAt = vec2(g.x, gz);
-        causticWeight = 0.2 * (0.7 + 0.5 * audioSwell());
+        causticWeight = 0.2 * (0.7 + 0.5 * audioSwell() + 1.2 * flare);
     }
     if (causticWeight > 0.0) {
         colour += incandescent(paletteStop(4), 0.35) * mix(coralCaustics(causticAt, clock), 0.3, blur) * causticWeight;
