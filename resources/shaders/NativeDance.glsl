@@ -782,6 +782,10 @@ vec4 fountainShowFragment(vec2 fragCoord) {
 const float CROWD_GAP = 0.8;
 const float CROWD_CYCLE = 64.0;
 
+vec3 crowdColour(float h) {
+    return mix(mix(uPalette[1].rgb, uPalette[2].rgb, fract(h * 3.0)), mix(uPalette[3].rgb, uPalette[4].rgb, fract(h * 5.0)), fract(h * 7.0));
+}
+
 vec4 glowstickRaveFragment(vec2 fragCoord) {
     // The crowd stands on the floor of the picture whatever the look's roll: it only tilts.
     vec2 p = gentleRoll(sceneCoord(fragCoord));
@@ -807,6 +811,9 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     float eye = 1.8;
     const vec2 wakeTurn = vec2(0.8775826, 0.4794255);  // cos and sin of the streak's lag
     float len = min(0.16 * sizeScale(), 0.2);
+    float stickInverse = 1.0 / max(len * len, 1e-6);
+    // The streak spans the chord between the stick's tip and its lagging tip: 2 sin(lag / 2).
+    float wakeInverse = stickInverse / (2.0 - 2.0 * wakeTurn.x);
     // The nearest row's dancer in full (hair, neck), measured once here rather than in every
     // pass over the rows.
     float nearest;
@@ -848,11 +855,16 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * sin(a), 0.4 + 0.04 * cos(a));
             arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             vec2 dir = vec2(sin(a), cos(a));
-            float d = sdSegment2(vec2(x, q.y), handPos, handPos + dir * len);
-            // A motion streak behind the stick.
+            // The stick and the motion streak behind it, as distances to segments whose lengths
+            // are the same for every stick.
+            vec2 fromHand = vec2(x, q.y) - handPos;
+            vec2 along = dir * len;
+            float d = length(fromHand - along * clamp(dot(fromHand, along) * stickInverse, 0.0, 1.0));
             vec2 lag = vec2(dir.x * wakeTurn.x - dir.y * wakeTurn.y, dir.y * wakeTurn.x + dir.x * wakeTurn.y);
-            float wake = sdSegment2(vec2(x, q.y), handPos + dir * len, handPos + lag * len);
-            vec3 stick = palette(h * 2.0 + fs * 0.5);
+            vec2 fromTip = fromHand - along;
+            vec2 back = (lag - dir) * len;
+            float wake = length(fromTip - back * clamp(dot(fromTip, back) * wakeInverse, 0.0, 1.0));
+            vec3 stick = crowdColour(fract(h * 2.0 + fs * 0.5));
             float own = 1.0 - float(k);
             ownStick += stick * has * own;
             ownHand += (handPos + dir * len * 0.5) * own;
@@ -891,7 +903,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             // and to the side; a faint fill from the glowing crowd rounds out the rest.
             vec3 toStick = vec3(ownHand - at, 0.3);
             float stickLight = max(dot(n, toStick), 0.0) * 3.0 / (1.0 + dot(toStick, toStick) * 30.0);
-            vec3 cloth = mix(paletteStop(0), palette(h * 3.0), 0.35) * 0.3;
+            vec3 cloth = mix(paletteStop(0), crowdColour(fract(h * 3.0)), 0.35) * 0.3;
             vec3 skin = cloth * 0.15 + stage * rim * 0.8 + glow * 0.1 * n.z;
             skin += (ownStick * 1.2 + vec3(0.04)) * stickLight * (0.9 + 0.5 * kick()) + stage * 0.08 * n.z * (0.5 + 0.5 * n.y);
             // The row the camera is passing through melts away before it can black out the
