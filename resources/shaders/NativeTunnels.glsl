@@ -645,7 +645,9 @@ vec3 dataConduitPanels(vec3 q, float depth) {
     // The boards glow faintly with the traffic on them, more on the kick.
     vec3 board = mix(vec3(0.03, 0.05, 0.045), paletteStop(0) * 0.5, 0.5 + 0.5 * sin(laneIndex * 1.7)) * wallLight * (0.8 + 0.5 * kick());
     vec3 colour = board * (1.0 - 0.6 * joint) + paletteStop(4) * joint * 0.05;
-    colour += paletteStop(1) * trace * 0.22;
+    colour += paletteStop(1) * trace * 0.3;
+    // The panels catch a little of the conduit's own glow, so a dark palette still shows them.
+    colour += mix(paletteStop(0), paletteStop(1), 0.5) * 0.07 * wallLight;
     colour += mix(palette(0.35 + 0.4 * laneId), vec3(1.0), 0.35) * trace * packet * 1.6;
     colour += paletteStop(2) * digit * (0.35 + 0.25 * audioHighMid());
     colour += paletteStop(4) * seam * (0.5 + 2.0 * audioPulse());
@@ -671,8 +673,8 @@ vec3 dataConduitWorld(Ride ride, float lamp) {
     colour = colour * (1.0 + 2.2 * gateLight) + gateColour * 0.16 * gateLight;
     float frame = 1.0 - smoothstep(0.05, 0.07 + fwidth(q.z), fromGate);
     colour += mix(gateColour, vec3(1.0), 0.25) * frame * (0.8 + 0.6 * chase) * (1.0 - smoothstep(0.3, 1.0, fwidth(q.z) * 4.0));
-    float pool = lamp * (0.55 + 0.9 * kick()) / (1.0 + 0.35 * t * t);
-    colour = colour * (1.0 + 1.5 * pool) + mix(paletteStop(0), paletteStop(1), 0.6) * 0.22 * pool;
+    float pool = lamp * (0.3 + 0.6 * kick()) / (1.0 + 0.35 * t * t);
+    colour = colour * (1.0 + 1.2 * pool) + mix(paletteStop(0), paletteStop(1), 0.6) * 0.22 * pool;
     // The far conduit is hazed by the glow of its traffic, not lost in black: a thick fog still
     // shows a lit way ahead, and the haze brightens on the kick.
     vec3 haze = mix(paletteStop(0), paletteStop(1), 0.5) * (0.23 + 0.12 * kick());
