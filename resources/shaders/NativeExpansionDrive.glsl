@@ -326,18 +326,28 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     float chase = wrapPhase(t * 0.1 + beatClock() * 0.05, TAU);
     float orbit = 0.75 * sin(chase);
     float over = 0.7 + 0.9 * sin(2.0 * chase + 0.5);
-    vec3 ro = vec3(5.2 * sin(orbit), over, -5.2 * cos(orbit)) * s;
+    vec3 ro = vec3(4.3 * sin(orbit), over, -4.3 * cos(orbit)) * s;
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 * s, 0.0), 1.2);
 
     // Sky: tangerine at the horizon, deep above; the sun low ahead.
     vec3 sun = normalize(vec3(-0.5, 0.06, 1.0));
     // A little below the open sky's usual light: the rocket and its flame stand out from it.
     vec3 sky = openSky(rd, sun, 0.3, 0.85) * 0.8;
+    // Above the glow of the horizon the air thins to the deep blue of space, where the first
+    // stars show: the climb leaves the haze behind it overhead.
+    float thin = smoothstep(0.02, 0.55, rd.y);
+    sky = mix(sky, mix(paletteStop(0), vec3(0.01, 0.02, 0.08), 0.85) * 0.5, thin);
+    sky += vec3(0.8) * starField(vec2(atan(rd.x, rd.z), rd.y) * 80.0, 0.93, wrapPhase(t * 2.0, TAU)) * smoothstep(0.25, 0.6, rd.y);
     // The blast on the kick lights the air round the rocket in the flame's colour, most of all
     // low in the sky below it, where its exhaust billows.
     vec3 blast = mix(incandescent(paletteStop(2), 0.3), palette(0.1), 0.4);
     sky += blast * kick() * (0.07 + 0.2 * smoothstep(0.3, -0.5, rd.y)) + palette(0.9) * 0.08 * audioSwell();
     vec3 colour = sky;
+    // Far below, between the decks, the land lies in dusk shadow, hazed towards the horizon.
+    if (rd.y < 0.0) {
+        vec3 land = mix(paletteStop(0) * 0.2, vec3(0.03, 0.05, 0.1), 0.5);
+        colour = mix(land, sky, exp(rd.y * 6.0));
+    }
     // Decks of cloud below, falling away as the rocket climbs; each deck streams back.
     for (int i = 0; i < 2; ++i) {
         float fi = float(i);
@@ -352,7 +362,8 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
             vec2 uv = c.xz * 0.12 + vec2(fi * 7.0, climb * (64.0 / ROCKET_PERIOD));
             float cloud = fbm2Loop(uv, vec2(64.0));
             float cover = smoothstep(0.35, 0.75, cloud);
-            vec3 lit = mix(palette(0.25) * 0.7, incandescent(paletteStop(2), 0.5), smoothstep(0.5, 0.9, cloud));
+            // Cloud tops white in the low sun, tinted by it; their hollows in blue shade.
+            vec3 lit = mix(mix(palette(0.25), vec3(0.45, 0.5, 0.65), 0.5) * 0.6, incandescent(mix(paletteStop(2), vec3(1.0, 0.9, 0.8), 0.4), 0.5), smoothstep(0.45, 0.9, cloud));
             // The flame's flash on the kick lights the cloud tops beneath the rocket.
             lit += blast * kick() * 0.35 * exp(-length(c.xz) * 0.08);
             float fade = exp(-tc * 0.02 * (0.5 + fogAmount()));
@@ -362,7 +373,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     // Wisps streaming past at the sides.
     vec2 wisp = vec2(p.x * 2.0, p.y * 0.6 - climb * (64.0 / ROCKET_PERIOD));
     float w = fbm2Loop(wisp * vec2(1.0, 2.0), vec2(64.0, 64.0)) * smoothstep(0.15, 0.7, abs(p.x));
-    colour = mix(colour, palette(0.2) * 0.8 + 0.1, smoothstep(0.55, 0.8, w) * 0.5);
+    colour = mix(colour, palette(0.2) * 0.8 + 0.1, smoothstep(0.6, 0.85, w) * 0.25);
 
     // The flame: a glowing cone behind the nozzle, flickering; it flares on the kick.
     vec3 tail = centre - axis * 0.78 * s;
