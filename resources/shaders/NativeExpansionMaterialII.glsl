@@ -491,6 +491,24 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float along = max(dot(toCone, rd), 0.0);
     float miss = length(toCone - rd * along);
     colour += incandescent(palette(0.85), 0.3) * flare * (glowFalloff(miss, 0.025) * 0.7 + glowFalloff(miss, 0.08) * 0.08) * step(along, dist + 0.3);
+    // A thin wisp rises from the cone as well and drifts off, swaying, widening and fading as it
+    // climbs: three bends of a line whose sway travels up it.
+    // Only rays that pass near it look for it.
+    float sway = wrapPhase(t * 0.7 + beatClock() * 0.3, TAU);
+    float wisp = 0.0;
+    if (rayToSegment(ro, rd, coneAt, coneAt + vec3(0.1, 0.8, 0.0)).x < 0.45) {
+        vec3 from = coneAt;
+        for (int k = 1; k <= ROLLED(3); ++k) {
+            float h = float(k) * 0.28;
+            vec3 to = coneAt + vec3(0.22 * h * cheapSine(sway - h * 5.0) + 0.12 * h, h * 0.9, 0.15 * h * cheapSine(sway * 0.8 - h * 4.0 + 1.5708));
+            vec3 seg = rayToSegment(ro, rd, from, to);
+            float width = 0.025 + 0.06 * (float(k - 1) + seg.y) / 3.0;
+            // A falloff with a short tail, so it is gone well before the search gives up.
+            wisp += square(glowFalloff(seg.x, width)) * (1.0 - (float(k - 1) + seg.y) / 3.0) * step(seg.z, dist + 0.2);
+            from = to;
+        }
+    }
+    colour = mix(colour, mix(palette(0.6), vec3(0.95), 0.6) * (0.8 + 0.4 * kick()), clamp(wisp * 0.5, 0.0, 0.7));
     return finish(colour, fragCoord);
 }
 
