@@ -326,7 +326,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     float chase = wrapPhase(t * 0.1 + beatClock() * 0.05, TAU);
     float orbit = 0.75 * sin(chase);
     float over = 0.7 + 0.9 * sin(2.0 * chase + 0.5);
-    vec3 ro = vec3(4.3 * sin(orbit), over, -4.3 * cos(orbit)) * s;
+    vec3 ro = vec3(4.6 * sin(orbit), over, -4.6 * cos(orbit)) * s;
     vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 * s, 0.0), 1.2);
 
     // Sky: tangerine at the horizon, deep above; the sun low ahead.
@@ -337,7 +337,7 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     // stars show: the climb leaves the haze behind it overhead.
     float thin = smoothstep(0.02, 0.55, rd.y);
     sky = mix(sky, mix(paletteStop(0), vec3(0.01, 0.02, 0.08), 0.85) * 0.5, thin);
-    sky += vec3(0.8) * starField(vec2(atan(rd.x, rd.z), rd.y) * 80.0, 0.93, wrapPhase(t * 2.0, TAU)) * smoothstep(0.25, 0.6, rd.y);
+    sky += vec3(0.8) * starField(rd.xz / max(rd.y, 0.2) * 30.0, 0.93, wrapPhase(t * 2.0, TAU)) * smoothstep(0.25, 0.6, rd.y);
     // The blast on the kick lights the air round the rocket in the flame's colour, most of all
     // low in the sky below it, where its exhaust billows.
     vec3 blast = mix(incandescent(paletteStop(2), 0.3), palette(0.1), 0.4);
@@ -385,7 +385,9 @@ vec4 tangerineRocketFragment(vec2 fragCoord) {
     vec3 flameColour = mix(incandescent(paletteStop(2), 0.55), palette(0.3), flameHit.y);
     colour += flameColour * flame * (0.9 + 1.2 * kick());
     // Sparks in the exhaust with the treble.
-    float sparks = step(0.93, hash12(floor(vec2(flameHit.y * 20.0 - wrapPhase(t * 30.0, 512.0), flameHit.x / s * 30.0))));
+    // (Each spark a round point in its cell of the exhaust, not the whole square cell.)
+    vec2 sparkAt = vec2(flameHit.y * 20.0 - wrapPhase(t * 30.0, 512.0), flameHit.x / s * 30.0);
+    float sparks = step(0.93, hash12(floor(sparkAt))) * smoothstep(0.4, 0.15, length(fract(sparkAt) - 0.5));
     colour += palette(0.1) * sparks * audioTreble() * smoothstep(3.0 * width, 0.0, flameHit.x);
 
     // The rocket: marched only where its bounding sphere lies.
