@@ -1764,15 +1764,28 @@ const float JET_HEIGHT = 2.2;  // the camera's height over the surface
 
 // The planet's surface colour at a point of its sphere, turned by the journey: dark land and
 // sea under bright clouds; `blur` fades the clouds' fine detail where it crowds.
-vec3 jetSurface(vec3 n, float turn, float blur) {
+vec3 jetSurface(vec3 n, float turn, float blur, out float sea) {
     float along = mod(atan(n.z, -n.y) + turn, TAU);
     float across = n.x;
     float cells = max(floor(160.0 / mix(1.0, sizeScale(), 0.6)), 8.0);
     vec2 uv = vec2(along / TAU * cells, across * cells * 0.5 + 40.0);
     float cloud = mix(fbm2Loop(uv, vec2(cells, 4096.0)), 0.45, blur);
     float land = fbm2Loop(vec2(along / TAU * 16.0, across * 8.0), vec2(16.0, 4096.0));
-    vec3 ground = mix(paletteStop(0) * 0.12, mix(paletteStop(1), paletteStop(2), 0.4) * 0.3, smoothstep(0.4, 0.6, land));
-    return mix(ground, mix(paletteStop(3), vec3(0.85), 0.4) * 0.6, smoothstep(0.5, 0.66, cloud));
+    // Deep sea and continents with crisp coasts: green lowlands and brown uplands, tinted by
+    // the palette; the finer relief of the land fades where it crowds.
+    float coast = smoothstep(0.5, 0.52, land);
+    float upland = smoothstep(0.55, 0.7, land);
+    vec3 ocean = mix(paletteStop(0) * 0.12, vec3(0.02, 0.07, 0.2), 0.6);
+    vec3 lowland = mix(mix(paletteStop(1), paletteStop(2), 0.4), vec3(0.16, 0.26, 0.1), 0.55) * 0.45;
+    vec3 highland = mix(paletteStop(2), vec3(0.35, 0.27, 0.18), 0.6) * 0.45;
+    vec3 ground = mix(ocean, mix(lowland, highland, upland), coast);
+    sea = 1.0 - coast;
+    // Clouds: bright where thick, with soft but definite edges, and their shadows a little to
+    // one side darken the ground under them.
+    float cover = smoothstep(0.52, 0.6, cloud);
+    float shadow = smoothstep(0.5, 0.58, mix(fbm2Loop(uv + vec2(0.6, 0.4), vec2(cells, 4096.0)), 0.45, blur));
+    ground *= 1.0 - 0.5 * shadow;
+    return mix(ground, mix(paletteStop(3), vec3(0.92), 0.6) * (0.62 + 0.15 * smoothstep(0.6, 0.75, cloud)), cover);
 }
 
 vec4 arcJetstreamFragment(vec2 fragCoord) {
@@ -1803,7 +1816,11 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
         float t = -b - sqrt(disc);
         vec3 n = normalize(ro + rd * t - centre);
         float blur = voyageBlur(rate * t / max(dot(n, -rd), 0.05) / JET_RADIUS * 160.0, TAU);
-        vec3 surface = jetSurface(n, turn, blur) * (0.35 + 0.65 * max(dot(n, normalize(vec3(0.6, 0.5, 0.4))), 0.0));
+        float sea;
+        vec3 sunDir = normalize(vec3(0.6, 0.5, 0.4));
+        vec3 surface = jetSurface(n, turn, blur, sea) * (0.3 + 0.75 * max(dot(n, sunDir), 0.0));
+        // The sun glints off open sea.
+        surface += vec3(1.0, 0.95, 0.85) * pow(max(dot(reflect(rd, n), sunDir), 0.0), 40.0) * 0.5 * sea;
         float graze = 1.0 - max(dot(n, -rd), 0.0);
         colour = mix(surface, air * 0.6, pow(graze, 5.0) * 0.85);
         // The kick lights the air over the whole day side in a wash of the jet's colour.
