@@ -246,25 +246,28 @@ vec3 festivalPerformer(Figure f, vec3 costume, vec3 skin, vec3 hair, vec3 key, v
     albedo = mix(albedo, incandescent(paletteStop(2), 0.35), f.trim * 0.8);
     // The face: eyes under brows, a nose's shadow, a smile and flushed cheeks, turned with the
     // head; all fade out where the head is only a few pixels across.
+    // (Only on the face: the features cost every pixel of the picture otherwise.)
     vec2 fc = f.face;
-    float sharp = max(f.px / 0.085, 0.04);
-    float show = smoothstep(0.35, 0.12, sharp);
-    float turn = clamp(f.turn, -1.0, 1.0);
-    vec2 eyeL = vec2(-0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
-    vec2 eyeR = vec2(0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
-    float farEye = 1.0 - smoothstep(0.3, 0.7, abs(turn));
-    float eyes = max(smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeL) / vec2(0.13, 0.085))) * (turn > 0.0 ? farEye : 1.0),
-                     smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeR) / vec2(0.13, 0.085))) * (turn < 0.0 ? farEye : 1.0));
-    vec2 browAt = vec2(fc.x, fc.y - 0.27 - 0.3 * square(fc.x - 0.5 * turn));
-    float brows = smoothstep(0.035 + sharp, 0.035, abs(browAt.y)) * step(abs(abs(fc.x - 0.5 * turn) - 0.34), 0.18);
-    vec2 mouthAt = vec2(fc.x - 0.55 * turn, fc.y + 0.45 - 0.9 * square(fc.x - 0.55 * turn));
-    float mouth = smoothstep(0.045 + sharp, 0.045, abs(mouthAt.y)) * smoothstep(0.22, 0.18, abs(mouthAt.x));
-    float cheeks = smoothstep(0.28, 0.0, min(length(fc - vec2(eyeL.x - 0.05, -0.25)), length(fc - vec2(eyeR.x + 0.05, -0.25))));
-    float nose = smoothstep(0.12, 0.0, length(fc - vec2(0.62 * turn + 0.06, -0.16)));
-    albedo = mix(albedo, albedo * mix(vec3(1.0), paletteStop(2) * 1.2 + 0.3, 0.35), cheeks * show);
-    albedo *= 1.0 - 0.25 * nose * show;
-    albedo = mix(albedo, hair * 0.8, max(eyes, brows * 0.8) * show);
-    albedo = mix(albedo, mix(skin, vec3(0.7, 0.12, 0.15), 0.6) * 0.7, mouth * show);
+    if (fc.x < 5.0) {
+        float sharp = max(f.px / 0.085, 0.04);
+        float show = smoothstep(0.35, 0.12, sharp);
+        float turn = clamp(f.turn, -1.0, 1.0);
+        vec2 eyeL = vec2(-0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
+        vec2 eyeR = vec2(0.34 * (1.0 - 0.4 * abs(turn)) + 0.5 * turn, 0.08);
+        float farEye = 1.0 - smoothstep(0.3, 0.7, abs(turn));
+        float eyes = max(smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeL) / vec2(0.13, 0.085))) * (turn > 0.0 ? farEye : 1.0),
+                         smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeR) / vec2(0.13, 0.085))) * (turn < 0.0 ? farEye : 1.0));
+        vec2 browAt = vec2(fc.x, fc.y - 0.27 - 0.3 * square(fc.x - 0.5 * turn));
+        float brows = smoothstep(0.035 + sharp, 0.035, abs(browAt.y)) * step(abs(abs(fc.x - 0.5 * turn) - 0.34), 0.18);
+        vec2 mouthAt = vec2(fc.x - 0.55 * turn, fc.y + 0.45 - 0.9 * square(fc.x - 0.55 * turn));
+        float mouth = smoothstep(0.045 + sharp, 0.045, abs(mouthAt.y)) * smoothstep(0.22, 0.18, abs(mouthAt.x));
+        float cheeks = smoothstep(0.28, 0.0, min(length(fc - vec2(eyeL.x - 0.05, -0.25)), length(fc - vec2(eyeR.x + 0.05, -0.25))));
+        float nose = smoothstep(0.12, 0.0, length(fc - vec2(0.62 * turn + 0.06, -0.16)));
+        albedo = mix(albedo, albedo * mix(vec3(1.0), paletteStop(2) * 1.2 + 0.3, 0.35), cheeks * show);
+        albedo *= 1.0 - 0.25 * nose * show;
+        albedo = mix(albedo, hair * 0.8, max(eyes, brows * 0.8) * show);
+        albedo = mix(albedo, mix(skin, vec3(0.7, 0.12, 0.15), 0.6) * 0.7, mouth * show);
+    }
     float diffuse = max(dot(f.n, key), 0.0);
     float sky = 0.55 + 0.45 * f.n.y;
     // The highlight's power by squaring: pow() costs a software renderer a logarithm and an
@@ -353,19 +356,41 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     float spoke = abs(fract(slot) - 0.5) * TAU / float(RONDO_DANCERS) * r;
     float shadow = smoothstep(0.06, 0.03, spoke) * smoothstep(radius - 0.05, radius + 0.05, r) * exp(-(r - radius) * 1.5);
     colour *= 1.0 - 0.7 * shadow;
-    // The fire: a bright heart of tongues and a glowing bed of embers, sparks rising on the kick.
-    if (r < 0.45) {
-        float tongues = noise2(vec2(angle * 3.0, r * 6.0 - wrapPhase(phase() * 2.0, 64.0))) * 0.7 + 0.3 * noise2(vec2(angle * 7.0, r * 13.0 - wrapPhase(phase() * 3.0, 64.0)));
-        float flame = smoothstep(0.25 * blaze, 0.0, r - 0.08 * tongues);
-        colour += incandescent(fire, 0.25 * flame) * flame * 1.3;
+    // The fire: a bed of glowing embers under a pile of crossed logs, and a soft heat round it.
+    colour += fire * glowFalloff(r, 0.16) * 0.45 * blaze;
+    float logs = 1e3;
+    for (int i = 0; i < 3; ++i) {
+        float a = float(i) * (PI / 3.0) + 0.4;
+        vec2 along = vec2(cos(a), sin(a));
+        logs = min(logs, sdSegment2(g, -along * 0.2, along * 0.2) - 0.035);
     }
-    colour += fire * glowFalloff(r, 0.12) * 0.7 * blaze;
-    // The flames stand up from the fire's bed in the picture.
+    // Each log rounded and dark with bark, its cracks glowing, hottest at the heart of the fire.
+    float logCover = smoothstep(fwidth(g.x), 0.0, logs);
+    float fine = smoothstep(0.6, 0.2, fwidth(g.x * 90.0));
+    if (logCover > 0.0) {
+        float roundLog = sqrt(clamp(-logs / 0.035, 0.0, 1.0));
+        float cracks = noise2(g * 90.0 + vec2(0.0, wrapPhase(phase() * 0.7, 64.0)));
+        float glowing = smoothstep(0.08, 0.0, abs(cracks - 0.5)) * fine + 0.15 * (1.0 - fine);
+        vec3 bark = mix(paletteStop(0), paletteStop(1), 0.3) * 0.12 * (0.3 + 0.9 * roundLog);
+        bark += incandescent(fire, 0.2) * glowing * (0.5 + 0.8 * blaze) * smoothstep(0.25, 0.05, r);
+        bark += fire * 0.35 * blaze * (1.0 - roundLog) * smoothstep(0.25, 0.0, r);
+        colour = mix(colour, bark, logCover);
+    }
+    // The flames stand up from the logs in the picture: ragged tongues that rise, split and
+    // flicker, white-hot at the heart, reddening towards their tips.
     vec2 f = (p - vec2(0.0, -0.08 * form)) / form;
-    float tall = 0.35 * (0.7 + 0.5 * blaze);
-    float lick = 0.5 + 0.5 * sin(f.x * 23.0 + 3.0 * sin(f.y * 11.0 - wrapPhase(phase() * 4.0, TAU)));
-    float flameUp = smoothstep(0.0, 0.05, f.y) * smoothstep(0.14 * (1.0 - f.y / tall), 0.0, abs(f.x) - 0.05 * lick) * smoothstep(tall, 0.0, f.y + 0.1 * lick);
-    colour += mix(fire, palette(0.35), f.y / tall) * flameUp * 1.1;
+    float tall = 0.36 * (0.7 + 0.5 * blaze);
+    if (abs(f.x) < 0.25 && f.y > -0.03 && f.y < tall * 1.6) {
+        float rise = clamp(f.y / tall, 0.0, 1.0);
+        float flicker = noise2(vec2(f.x * 9.0, f.y * 5.0 - wrapPhase(phase() * 3.0, 64.0))) * 0.65
+                        + 0.35 * noise2(vec2(f.x * 21.0 + 3.0, f.y * 11.0 - wrapPhase(phase() * 5.0, 64.0)));
+        float shape = 1.0 - abs(f.x) / (0.17 * (0.8 + 0.3 * blaze));
+        float heat = (shape - 1.1 * rise + (flicker - 0.5) * 1.3) * step(-0.02, f.y);
+        float flame = smoothstep(0.0, 0.05, heat);
+        vec3 flameColour = mix(mix(fire, palette(0.35), 0.5), incandescent(fire, 0.55), smoothstep(0.1, 0.6, heat));
+        colour = mix(colour, flameColour * (1.0 + 0.3 * blaze), flame);
+    }
+    colour += fire * 0.3 * blaze * glowFalloff(length(f - vec2(0.0, 0.1)), 0.15);
     // The dancers, standing up from the ground, drawn far to near. Each keeps the nearest edge
     // of its body so that after the loop the bodies can be shaded round from their outline.
     vec2 first = vec2(cos(turn + PI / float(RONDO_DANCERS)), sin(turn + PI / float(RONDO_DANCERS)));
@@ -402,7 +427,10 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
         float scale = 0.13 * form * (1.0 - 0.25 * at.y);
         vec2 q = (p - vec2(at.x, at.y * tilt - 0.08) * form) / scale;
         q.x *= (i & 1) == 0 ? 1.0 : -1.0;
-        Figure f = festivalFigure((i & 1) == 0 ? even : odd, q, 1.3, 0.0, 0.0, true);
+        // Every third dancer wears a skirt that swirls with the step.
+        bool skirted = i % 3 == 0;
+        Figure f = festivalFigure((i & 1) == 0 ? even : odd, q, 1.3, skirted ? 0.55 : 0.0, skirted ? 0.6 * sin(clock * 2.0) : 0.0, !skirted);
+        f.px = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * scale);
         float d = f.edge * scale;
         // Near figures stand in front of far ones.
         if (d < 0.0 || d < body) {
@@ -419,7 +447,7 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     vec3 fireLight = mix(vec3(1.0), incandescent(fire, 0.3), 0.5) * blaze;
     vec3 skinTone = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
     vec3 lit = festivalPerformer(figure, costume, skinTone, paletteStop(0) * 0.25 + vec3(0.02), key, fireLight * 0.9,
-                                 mix(paletteStop(0), paletteStop(4), 0.3) * 0.2 + fire * 0.06 * blaze, fire * 0.6 * blaze);
+                                 mix(paletteStop(0), paletteStop(4), 0.3) * 0.3 + fire * 0.12 * blaze, fire * 0.6 * blaze);
     colour = mix(colour, lit, smoothstep(fwidth(p.x), 0.0, body));
     return finish(colour, fragCoord);
 }
@@ -2699,15 +2727,16 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
     // The water: bright towards the surface, deepening into blue haze at the horizon; light
     // shafts slanting down through it.
     vec3 colour = mix(water * 0.35, mix(water, sun, 0.35) * 0.8, smoothstep(horizon - 0.1, 0.6, p.y));
-    float shafts = noise2(vec2((p.x + 0.35 * p.y) * 5.0 + glide * 0.5, t * 0.3));
-    colour += sun * 0.18 * smoothstep(0.45, 0.8, shafts) * smoothstep(horizon - 0.2, 0.5, p.y) * (0.8 + 0.4 * kick());
+    float slant = (p.x + 0.35 * p.y) * 5.0 + wrapPhase(glide * 0.5, TAU * 8.0);
+    float shafts = 0.5 + 0.3 * sin(slant * 1.3 + 0.7 * sin(t * 0.2)) + 0.2 * sin(slant * 2.9 - t * 0.15);
+    colour += sun * 0.18 * smoothstep(0.55, 0.9, shafts) * smoothstep(horizon - 0.2, 0.5, p.y) * (0.8 + 0.4 * kick());
     // The sandy floor in perspective, under the web of caustics.
     if (p.y < horizon) {
         float depth = 0.55 / max(horizon - p.y, 1e-3);
         vec2 floor_ = vec2(p.x * depth + glide, depth);
         float blur = smoothstep(0.15, 0.5, pixel * depth * depth / 0.55 * 6.0);
         float caustic = coralCaustic(floor_ * 6.0, t, blur);
-        vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.85 + 0.3 * mix(noise2(floor_ * 14.0), 0.5, blur));
+        vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.9 + 0.2 * sin(floor_.x * 9.0 + 2.0 * sin(floor_.y * 5.0)) * (1.0 - blur));
         sand += sun * caustic * 0.32 * flare;
         colour = mix(sand, colour, smoothstep(1.0, 7.0, depth));
     }
