@@ -105,8 +105,16 @@ struct Figure {
 };
 
 
-// The sine and cosine of a pose's angle.
-vec2 figureSinCos(float a) { return vec2(sin(a), cos(a)); }
+// The sine and cosine of a pose's angle, from their series after the angle is brought within a
+// half turn of zero (within a thousandth): posing a dancer takes a dozen pairs a pixel, and the
+// built-in functions are dear on a software renderer.
+vec2 figureSinCos(float a) {
+    float x = a - TAU * floor(a / TAU + 0.5);
+    float x2 = x * x;
+    float s = x * (1.0 + x2 * (-1.0 / 6.0 + x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 - x2 / 39916800.0)))));
+    float c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24.0 + x2 * (-1.0 / 720.0 + x2 * (1.0 / 40320.0 + x2 * (-1.0 / 3628800.0 + x2 / 479001600.0)))));
+    return vec2(s, c);
+}
 
 // A limb's direction as dancerReach gives it.
 vec3 figureReachOf(float side, float out_, float forward) {
@@ -367,7 +375,10 @@ vec3 figureShade(vec2 material, vec3 n, vec3 v, vec3 toKey, vec3 keyColour, vec3
     float facing = clamp(dot(n, v), 0.0, 1.0);
     float edge = 1.0 - facing;
     vec3 halfway = normalize(toKey + v);
-    float gloss = pow(max(dot(n, halfway), 0.0), 24.0);
+    // The highlight's falloff, a 24th power, by squaring.
+    float g2 = square(max(dot(n, halfway), 0.0));
+    float g8 = square(square(g2));
+    float gloss = g8 * square(g8);
     vec3 albedo = mix(mix(costume, skinTone, material.x), hairTone, material.y);
     // Skin takes the light round its edge; cloth falls off sooner.
     float diffuse = mix(max(key, 0.0), wrap, material.x * 0.8 + 0.2);
@@ -428,7 +439,7 @@ void sambaArms(float k, vec2 sc, out vec3 armL, out vec3 armR) {
 // figure: the arms each dancer holds pass on to the next.
 Dancer sambaPose(float clock, float turn, float who) {
     vec2 sc = figureSinCos(clock);
-    float bounce = 0.5 + 0.5 * cos(2.0 * clock);  // twice a step
+    float bounce = 0.5 + 0.5 * figureSinCos(2.0 * clock).y;  // twice a step
     float hips = sc.x;
     float deep = 0.05 + 0.07 * kick();
     vec3 pelvis = vec3(0.09 * hips, DANCER_PELVIS - deep * bounce, 0.0);
@@ -450,7 +461,7 @@ Dancer sambaPose(float clock, float turn, float who) {
     vec3 legL = vec3(0.08, 0.25 * hips, 0.2 + 0.5 * bounce * max(hips, 0.0));
     vec3 legR = vec3(0.08, -0.25 * hips, 0.2 + 0.5 * bounce * max(-hips, 0.0));
     // The line faces the front of the stage, three-quarters to the camera.
-    Dancer d = figurePose(pelvis, -0.5 + 0.35 * sin(0.5 * clock) + turn, -0.12 * hips, armL, armR, legL, legR);
+    Dancer d = figurePose(pelvis, -0.5 + 0.35 * figureSinCos(0.5 * clock).x + turn, -0.12 * hips, armL, armR, legL, legR);
     d.head = mix(d.head, d.head + vec3(0.0, -0.02, 0.02), bounce);
     return d;
 }
@@ -489,10 +500,10 @@ float sambaMap(vec3 p, Dancer d, float clock, float flare, out float skirt) {
 // The velvet curtain behind the stage: deep vertical folds that sway and ripple with the kick.
 vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     float x = pos.x;
-    float sway = 0.15 * sin(wrapPhase(phase() * 0.4, TAU) + pos.y * 0.8);
-    float ripple = 0.35 * kick() * sin(x * 2.0 - 3.0 * clock);
-    float fold = x * 5.0 + sway + ripple + 0.3 * sin(x * 1.7);
-    vec3 n = normalize(vec3(-0.6 * cos(fold), 0.0, 1.0));
+    float sway = 0.15 * figureSinCos(wrapPhase(phase() * 0.4, TAU) + pos.y * 0.8).x;
+    float ripple = 0.35 * kick() * figureSinCos(x * 2.0 - 3.0 * clock).x;
+    float fold = x * 5.0 + sway + ripple + 0.3 * figureSinCos(x * 1.7).x;
+    vec3 n = normalize(vec3(-0.6 * figureSinCos(fold).y, 0.0, 1.0));
     float facing = abs(dot(n, -rd));
     // Where the folds crowd under a pixel the velvet's sheen fades to its mean.
     float crowd = smoothstep(0.4, 1.2, fwidth(fold));
@@ -501,10 +512,11 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
     // The spotlights' pools on the curtain behind the line, wider on the kick.
     vec2 c = pos.xy - vec2(-0.8, 1.1);
     float pool = exp(-dot(c * vec2(0.45, 1.0), c * vec2(0.45, 1.0)) * (0.35 - 0.15 * kick()));
-    vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * sin(fold * 0.5));
+    vec3 cloth = mix(paletteStop(0), paletteStop(1), 0.35 + 0.3 * figureSinCos(fold * 0.5).x);
     vec3 colour = cloth * velvet * light * (0.5 + 1.05 * pool);
     // The kick floods the curtain with another colour.
-    colour = mix(colour, palette(0.6 + 0.2 * sin(clock * 0.25)) * velvet * light * (0.4 + 0.8 * pool), 0.55 * kick());
+    vec3 flood = mix(palette(0.4), palette(0.8), 0.5 + 0.5 * figureSinCos(clock * 0.25).x);
+    colour = mix(colour, flood * velvet * light * (0.4 + 0.8 * pool), 0.55 * kick());
     return colour;
 }
 
@@ -515,14 +527,14 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     // Low at the front of the stage: as the music drives on, the view swings from the corner,
     // where the line runs away into the picture, round to its side, where the three dance
     // abreast, and back, closing in and rising to look down on them as it goes.
-    float sway = sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.22, TAU));
+    float sway = figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.22, TAU)).x;
     float orbit = 0.0 + 0.6 * sway;
-    float swing = 0.5 + 0.5 * sin(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.17, TAU) + 1.3);
+    float swing = 0.5 + 0.5 * figureSinCos(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.17, TAU) + 1.3).x;
     float rise = 0.35 + 1.1 * swing;
     // The whole line steps across the stage and back with the music.
-    vec3 shift = vec3(0.7 * sin(clock * 0.125), 0.0, 0.0);
+    vec3 shift = vec3(0.7 * figureSinCos(clock * 0.125).x, 0.0, 0.0);
     vec3 target = (vec3(-0.2, 0.85, -0.2) + shift * 0.6) * form;
-    vec3 ro = target + vec3(sin(orbit), 0.0, cos(orbit)) * (6.0 + 1.2 * swing) * (0.75 + 0.25 * form) + vec3(0.0, rise, 0.0);
+    vec3 ro = target + vec3(figureSinCos(orbit).x, 0.0, figureSinCos(orbit).y) * (6.0 + 1.2 * swing) * (0.75 + 0.25 * form) + vec3(0.0, rise, 0.0);
     vec3 rd = lookAtRay(p, ro, target, 1.35);
     float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.35);
 
@@ -543,7 +555,7 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     float nearest = clamp(floor(dot(q.xz, SAMBA_STEP.xz) / dot(SAMBA_STEP.xz, SAMBA_STEP.xz) + 1.5), 0.0, 2.0);
     vec2 fromPlace = q.xz - sambaPlace(nearest).xz;
     float pool = exp(-dot(fromPlace, fromPlace) * 1.6);
-    vec2 under = fromPlace - vec2(0.09 * sin(sambaClockOf(clock, nearest)), 0.0);
+    vec2 under = fromPlace - vec2(0.09 * figureSinCos(sambaClockOf(clock, nearest)).x, 0.0);
     float shadow = 1.0 - 0.7 * smoothstep(0.12, -0.05, length(under * vec2(1.0, 1.4)) - 0.34);
     float boards = 0.8 + 0.2 * smoothstep(0.0, 0.1, abs(fract(pos.x * 2.0) - 0.5));
     boards = mix(boards, 0.9, smoothstep(0.3, 1.0, fwidth(pos.x * 2.0)));
@@ -572,14 +584,14 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
     float own = sambaClockOf(clock, who);
     float volta = sambaVolta(clock, who);
     // While she spins her skirt flies out.
-    float flare = 0.12 * sin(volta * 0.5);
+    float flare = 0.12 * figureSinCos(volta * 0.5).x;
     // Her pose is worked out only where a ray may meet her.
     Dancer d;
     if (span.y > span.x) {
         d = sambaPose(own, volta, who);
-        vec2 ruffle = figureSinCos(0.25 * sin(own));
+        vec2 ruffle = figureSinCos(0.25 * figureSinCos(own).x);
         sambaRuffleTurn = mat2(ruffle.y, ruffle.x, -ruffle.x, ruffle.y);
-        sambaSwing = 0.06 * sin(own - 0.6);
+        sambaSwing = 0.06 * figureSinCos(own - 0.6).x;
         // Each dancer her own build and hair: a bun, a bob, a ponytail.
         sambaFigure = figurePrepare(d, vec2(0.15 * who, (who + 0.5) / 3.0));
         // The skirt flares round the hips, beyond the joints.
@@ -631,8 +643,9 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
             }
         }
         // Each dancer of the line wears her own colour; the kick turns the spotlight's colour.
-        vec3 costume = mix(palette(0.85 + 0.37 * who), paletteStop(4), 0.15);
-        vec3 rimColour = mix(palette(0.75), palette(0.2 + 0.3 * who), kick()) * (0.55 + 0.75 * kick());
+        // (Picked from the palette at fixed places, each found once for the whole frame.)
+        vec3 costume = mix(who < 0.5 ? palette(0.85) : who < 1.5 ? palette(1.22) : palette(1.59), paletteStop(4), 0.15);
+        vec3 rimColour = mix(palette(0.75), who < 0.5 ? palette(0.2) : who < 1.5 ? palette(0.5) : palette(0.8), kick()) * (0.55 + 0.75 * kick());
         if (hit) {
             n = normalize(n + vec3(0.0, 1e-6, 0.0));
             // Her head, arms and legs are bare; her hair her own colour.
@@ -655,7 +668,8 @@ vec4 velvetSambaFragment(vec2 fragCoord) {
             vec2 cell = vec2((round_.y < 0.0 ? 3.0 - round_.x : 1.0 + round_.x) * 8.0, q.y * 30.0);
             float seed = hash12(floor(cell) + 7.0 + who * 13.0);
             float crowd = smoothstep(0.02, 0.06, pixelAngle * t / form);
-            float glint = mix(step(0.8 - 0.25 * audioTreble(), seed), 0.25, crowd) * pow(max(dot(reflect(rd, n), toKey), 0.0), 16.0);
+            float mirrorKey = square(square(max(dot(reflect(rd, n), toKey), 0.0)));
+            float glint = mix(step(0.8 - 0.25 * audioTreble(), seed), 0.25, crowd) * square(square(mirrorKey));
             lit += incandescent(paletteStop(3), 0.3) * glint * onSkirt * 1.2;
             // The furthest dancers sink a little into the stage's haze.
             colour = applyFog(lit, (t + length(place)) * 0.12, paletteStop(0) * 0.15);
