@@ -3283,9 +3283,12 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
         chase *= chase;
         // Both lamps of a pair shine in the same colour.
         vec3 lampColour = palette(slot * 0.25 + wrapPhase(phase() * 0.05, 2.0));
+        float centre = arcticRacewayBend(zk);
+        // The furthest pair looked for comes in gently rather than popping up as the car nears.
+        float shown = smoothstep(float(poles) * ARCTIC_RACEWAY_POLES, (float(poles) - 0.7) * ARCTIC_RACEWAY_POLES, zk - ride.along);
         for (int s = 0; s < 2; ++s) {
             float sign_ = s == 0 ? -1.0 : 1.0;
-            vec3 base = vec3(arcticRacewayBend(zk) + sign_ * (half_ + 0.45), 0.0, zk - ride.along + ride.ro.z);
+            vec3 base = vec3(centre + sign_ * (half_ + 0.45), 0.0, zk - ride.along + ride.ro.z);
             // The pole: a thin upright cylinder.
             vec2 o = ride.ro.xz - base.xz;
             vec2 d = ride.rd.xz;
@@ -3299,13 +3302,13 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
                 if (tp > 0.0 && tp < depth && y < 0.9 * sizeScale()) {
                     depth = tp;
                     float shade = 0.4 + 0.6 * abs(dot(normalize(o + d * tp), vec2(0.6, -0.8)));
-                    colour = mix(paletteStop(3), vec3(0.7), 0.4) * shade * 0.5;
+                    colour = mix(colour, mix(paletteStop(3), vec3(0.7), 0.4) * shade * 0.5, shown);
                 }
             }
             vec3 lamp = base + vec3(0.0, 0.92 * sizeScale(), 0.0) - ride.ro;
             float along = max(dot(lamp, ride.rd), 0.0);
             float miss = length(lamp - ride.rd * along) / max(along, 0.1);
-            float bright = (0.25 + 0.9 * chase) * (0.7 + 1.2 * kick());
+            float bright = (0.25 + 0.9 * chase) * (0.7 + 1.2 * kick()) * shown;
             float g = glowFalloff(miss, 0.006) * bright * step(along, depth + 0.1);
             glow += g;
             glowColour += lampColour * g;
@@ -3407,8 +3410,8 @@ vec4 arcticRacewayCoasterFragment(vec2 fragCoord) {
     Ride ride;
     COASTER_RIDE(ride, sceneCoord(fragCoord), arcticRacewayDistance(), ARCTIC_RACEWAY_PERIOD, vec2(0.0, 0.82 * room + 0.32), room, arcticRacewayAxis, coasterSwaying(coasterOf(TRACK_RAILS, 0.35, 0.07, 0.12, 0.15), 0.5));
     // Seen from the track the road's far poles hide behind its own posts and the haze: the world
-    // looks for three pairs of marker poles instead of four.
-    vec3 world = arcticRacewayPosts(ride, arcticRacewayWorld(ride, 3), arcticRacewayAxis(ride.along));
+    // looks for two pairs of marker poles ahead instead of four.
+    vec3 world = arcticRacewayPosts(ride, arcticRacewayWorld(ride, 2), arcticRacewayAxis(ride.along));
     vec3 shown;
     COASTER_TRACK(ride, world, arcticRacewayAxis, shown);
     return finish(shown, fragCoord);
