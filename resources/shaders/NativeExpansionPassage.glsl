@@ -3399,7 +3399,7 @@ vec3 arcticRacewayPosts(Ride ride, vec3 colour, vec2 axisHere) {
     // Where the road's bend hides the track (see coasterTrackOver) its posts go with it, so none
     // stands loose on the ice with nothing on top.
     float hidden = coasterHiddenAt(ride);
-    shown *= smoothstep(hidden, 0.6 * hidden, hitAhead);
+    shown *= smoothstep(hidden, 0.4 * hidden, hitAhead);
     return mix(colour, applyFog(post, nearest * 0.5, haze), shown);
 }
 
