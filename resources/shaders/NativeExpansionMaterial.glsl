@@ -194,7 +194,17 @@ struct GlassWork {
     vec3 pipe;
     float turn;
     float heat;
+    vec3 cool;  // the palette's run of heat colours at full strength, found once
+    vec3 warm;
+    vec3 hot;
 };
+
+// A palette stop at full strength: its hue with the brightest channel at one, so that dark
+// palettes still give glass that glows.
+vec3 glassTint(int i) {
+    vec3 c = paletteStop(i);
+    return c / max(max(max(c.r, c.g), c.b), 0.08);
+}
 
 GlassWork glassWork() {
     float t = phase();
@@ -208,15 +218,18 @@ GlassWork glassWork() {
     // The drip runs down under its weight and is wound back up as the pipe turns; the turn drags
     // its end aside, and from it a thread draws out, swinging the other way.
     float run = 0.5 + 0.5 * sin(wrapPhase(t * 0.37 + beatClock() * 0.21, TAU));
-    float length_ = radius * (0.3 + 0.6 * run + 0.3 * audioSwell());
+    float length_ = radius * (0.45 + 0.9 * run + 0.3 * audioSwell());
     vec3 down = normalize(vec3(0.3 * sin(w.turn), -1.0, 0.2 * cos(w.turn)));
-    w.drip = vec4(w.gather.xyz + vec3(0.0, -0.7 * radius, 0.0) + down * length_, radius * (0.2 + 0.08 * run));
+    w.drip = vec4(w.gather.xyz + vec3(0.0, -0.7 * radius, 0.0) + down * length_, radius * (0.22 + 0.1 * run));
     vec3 sway = normalize(vec3(0.6 * sin(w.turn + 1.9), -1.0, 0.45 * cos(w.turn + 1.9)));
-    vec3 end = w.drip.xyz + sway * radius * (0.3 + 1.6 * smoothstep(0.15, 1.0, run) + 0.4 * audioSwell());
-    w.thread = vec4(end.x, max(end.y, 0.05), end.z, radius * 0.055);
+    vec3 end = w.drip.xyz + sway * radius * (0.25 + 0.8 * smoothstep(0.15, 1.0, run) + 0.25 * audioSwell());
+    w.thread = vec4(end.x, max(end.y, 0.05), end.z, radius * 0.08);
     w.pipe = normalize(vec3(-1.0, 0.2, -0.45));
     // It glows hottest just out of the flame and cools as it is worked.
     w.heat = 0.55 + 0.2 * work + 0.3 * kick() + 0.05 * audioSwell();
+    w.cool = glassTint(0);
+    w.warm = glassTint(1);
+    w.hot = glassTint(2);
     return w;
 }
 
@@ -226,16 +239,22 @@ float glassBody(vec3 q, GlassWork w) {
     vec3 l = q - w.gather.xyz;
     float r = w.gather.w;
     vec3 e = l / vec3(1.15, 1.0 + 0.32 * smoothstep(0.2 * r, -0.6 * r, l.y), 1.0);
-    float gather = (length(e) - r) * 0.85;
+    // Soft, slow lobes round the pipe's axis that turn with it: the melt is never quite round.
+    vec2 c1 = vec2(cos(w.turn), sin(w.turn));
+    vec2 c2 = vec2(c1.x * c1.x - c1.y * c1.y, 2.0 * c1.x * c1.y);
+    float lobes = 0.06 * dot(l.yz, c1) + 0.07 * dot(vec2(l.y * l.y - l.z * l.z, 2.0 * l.y * l.z), c2) / r;
+    float gather = (length(e) - r - lobes) * 0.8;
     vec3 a = w.gather.xyz + vec3(0.0, -0.5 * r, 0.0);
     vec3 ba = w.drip.xyz - a;
     vec3 pa = q - a;
     float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
     float drip = length(pa - ba * h) - mix(0.6 * r, w.drip.w, h);
+    // The drip gathers into a heavy drop at its end.
+    drip = smin(drip, length(q - w.drip.xyz) - w.drip.w * 1.45, 0.05 * r);
     vec3 bt = w.thread.xyz - w.drip.xyz;
     vec3 pt = q - w.drip.xyz;
     float ht = clamp(dot(pt, bt) / max(dot(bt, bt), 1e-6), 0.0, 1.0);
-    float thread = length(pt - bt * ht) - mix(0.8 * w.drip.w, w.thread.w, sqrt(ht));
+    float thread = length(pt - bt * ht) - mix(0.8 * w.drip.w, w.thread.w, ht);
     // The neck where the glass wraps the end of the pipe, tapering onto it.
     vec3 bn = w.pipe * 1.25 * r;
     float hn = clamp(dot(l, bn) / dot(bn, bn), 0.0, 1.0);
@@ -258,18 +277,11 @@ float glassPipeHit(vec3 ro, vec3 rd, GlassWork w) {
     return disc > 0.0 && t > 0.0 && along > 0.0 && along < 6.0 ? t : 1e4;
 }
 
-// A palette stop at full strength: its hue with the brightest channel at one, so that dark
-// palettes still give glass that glows.
-vec3 glassTint(int i) {
-    vec3 c = paletteStop(i);
-    return c / max(max(max(c.r, c.g), c.b), 0.08);
-}
-
 // The colour of glass as hot as x (0 dark … 1 white-hot core): the palette's warm run, pushed
 // towards white only at the very heart.
-vec3 glassHeat(float x) {
-    vec3 c = mix(glassTint(0) * 0.6, glassTint(1), smoothstep(0.1, 0.5, x));
-    c = mix(c, glassTint(2), smoothstep(0.5, 0.95, x));
+vec3 glassHeat(GlassWork w, float x) {
+    vec3 c = mix(w.cool * 0.6, w.warm, smoothstep(0.1, 0.5, x));
+    c = mix(c, w.hot, smoothstep(0.5, 0.95, x));
     return incandescent(c, 0.4 * smoothstep(0.85, 1.35, x)) * (0.08 + 0.95 * min(x, 1.3));
 }
 
@@ -291,30 +303,30 @@ vec3 glassWall(vec3 q, vec3 rd, float dist, GlassWork w) {
         float depth = side * rd.z;
         if (depth < GLASS_BORE) {
             vec3 s = q + rd * side;
-            float around = atan(s.y - GLASS_HOLE.y, s.x - GLASS_HOLE.x);
-            float flicker = noise2Loop(vec2(around * 3.0, depth * 3.0 - fire * 2.0), vec2(4096.0, 128.0));
+            float flicker = noise2Loop(vec2((s.x - s.y) * 5.0 + 64.0, depth * 3.0 - fire * 2.0), vec2(4096.0, 128.0));
             float deep = depth / GLASS_BORE;
-            vec3 inner = glassHeat((0.2 + 0.7 * deep + 0.25 * flicker) * roar) * (0.25 + 0.75 * smoothstep(0.0, 0.6, deep));
+            vec3 inner = glassHeat(w, (0.2 + 0.7 * deep + 0.25 * flicker) * roar) * (0.25 + 0.75 * smoothstep(0.0, 0.6, deep));
             // The lip of the mouth: a rounded edge of firebrick catching the fire's light.
-            return inner + glassHeat(0.45) * 0.25 * smoothstep(0.08, 0.0, depth);
+            return inner + glassHeat(w, 0.45) * 0.25 * smoothstep(0.08, 0.0, depth);
         }
         // The fire at the end of the bore: tongues of flame rolling upwards round a white heart.
         vec2 e = (q + rd * (GLASS_BORE / max(rd.z, 1e-3))).xy - GLASS_HOLE.xy;
-        float flames = fbm2Loop(vec2(e.x * 5.0 + 11.0, e.y * 2.5 - fire * 1.5), vec2(4096.0, 64.0));
+        vec2 fl = vec2(e.x * 5.0 + 11.0, e.y * 2.5 - fire * 1.5);
+        float flames = 0.8 * noise2Loop(fl, vec2(4096.0, 64.0)) + 0.05 * sineTurns(fl.x * 0.5 + fl.y * 0.85);
         float heart = exp(-dot(e, e) / (GLASS_HOLE_R * GLASS_HOLE_R) * 3.0);
-        return glassHeat((0.45 + 0.9 * flames * flames + 0.3 * heart) * roar);
+        return glassHeat(w, (0.45 + 0.9 * flames * flames + 0.3 * heart) * roar);
     }
     vec2 bq = q.xy * vec2(4.0, 8.0);
     bq.x += 0.5 * mod(floor(bq.y), 2.0);
     vec2 f = abs(fract(bq) - 0.5);
     float fade = smoothstep(0.2, 0.5, dist / (max(uResolution.y, 1.0) * zoomLevel()) * 8.0 / max(rd.z, 0.2));
     float mortar = mix(smoothstep(0.42, 0.47, max(f.x * 0.5 + 0.25, f.y)), 0.2, fade);
-    vec3 brick = mix(glassTint(0) * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.55 + 0.3 * hash12(floor(bq))) * (1.0 - 0.6 * mortar);
+    vec3 brick = mix(w.cool * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.55 + 0.3 * hash12(floor(bq))) * (1.0 - 0.6 * mortar);
     // A ring of hotter brick round the mouth; the wall lit by the mouth and by the gather.
     float lip = smoothstep(GLASS_HOLE_R + 0.1, GLASS_HOLE_R, r);
     float glow = glowFalloff(r - GLASS_HOLE_R, 0.35) * roar;
     float gatherGlow = glowFalloff(length(q - w.gather.xyz), 0.9) * w.heat;
-    return brick * (0.45 + 1.4 * glow + 0.7 * gatherGlow) + glassHeat(0.6) * (0.2 * glow + 0.12 * gatherGlow + 0.5 * lip);
+    return brick * (0.45 + 1.4 * glow + 0.7 * gatherGlow) + glassHeat(w, 0.6) * (0.2 * glow + 0.12 * gatherGlow + 0.5 * lip);
 }
 
 // What lies along a ray that misses the glass (or leaves it): the pipe, the marver, the wall and
@@ -323,7 +335,7 @@ vec3 glassBackdrop(vec3 ro, vec3 rd, GlassWork w, vec3 lamp) {
     float tTable = rd.y < -1e-4 ? -ro.y / rd.y : 1e4;
     float tWall = rd.z > 1e-4 ? (GLASS_WALL - ro.z) / rd.z : 1e4;
     float tPipe = glassPipeHit(ro, rd, w);
-    vec3 fogColour = glassTint(0) * 0.04;
+    vec3 fogColour = w.cool * 0.04;
     if (tPipe < min(tTable, tWall)) {
         // The steel pipe, hot where it enters the glass.
         vec3 q = ro + rd * tPipe;
@@ -333,34 +345,34 @@ vec3 glassBackdrop(vec3 ro, vec3 rd, GlassWork w, vec3 lamp) {
         vec3 r3 = reflect(rd, n);
         vec3 steel = mix(paletteStop(3), vec3(0.55), 0.6);
         vec3 colour = steel * (0.1 + 0.45 * max(dot(n, lamp), 0.0)) + vec3(0.8) * pow(max(dot(r3, lamp), 0.0), 30.0) * 0.5;
-        colour += glassHeat(0.8) * exp(-fromGather * 8.0) * w.heat;
-        colour += glassHeat(0.6) * 0.3 * pow(max(dot(r3, normalize(GLASS_HOLE - q)), 0.0), 8.0);
+        colour += glassHeat(w, 0.8) * exp(-fromGather * 8.0) * w.heat;
+        colour += glassHeat(w, 0.6) * 0.3 * pow(max(dot(r3, normalize(GLASS_HOLE - q)), 0.0), 8.0);
         return applyFog(colour, tPipe * 0.3, fogColour);
     }
     if (tTable < tWall) {
         // The steel marver: brushed, dark, warmed and mirrored by the glowing glass above it.
         vec3 q = ro + rd * tTable;
         float fade = smoothstep(0.2, 0.5, tTable / (max(uResolution.y, 1.0) * zoomLevel()) * 60.0 / max(-rd.y, 0.05));
-        float brushed = mix(noise2(vec2(q.x * 60.0, q.z * 2.0)), 0.5, fade);
+        float brushed = mix(0.5 + 0.3 * sineTurns(q.x * 9.7 + 0.3 * sineTurns(q.z * 0.4)) * sineTurns(q.x * 3.1 + 0.2), 0.5, fade);
         vec3 steel = mix(vec3(0.07), mix(paletteStop(3), vec3(0.3), 0.6) * 0.25, 0.5) * (0.75 + 0.5 * brushed);
         float under = glowFalloff(length(q - w.gather.xyz), 0.7);
-        vec3 colour = steel * (0.8 + 0.3 * lamp.y) + glassHeat(0.75) * under * 0.4 * w.heat;
+        vec3 colour = steel * (0.8 + 0.3 * lamp.y) + glassHeat(w, 0.75) * under * 0.4 * w.heat;
         // The glass mirrored: the nearest pass of the reflected ray by the gather and its drip.
         vec3 rr = reflect(rd, vec3(0.0, 1.0, 0.0));
         vec3 byGather = rayToSegment(q, rr, w.gather.xyz, w.drip.xyz);
         float mirrored = exp(-square(byGather.x / (0.85 * w.gather.w))) * step(0.0, byGather.z);
-        colour += glassHeat(0.85 * w.heat) * mirrored * (0.3 + 0.2 * brushed);
+        colour += glassHeat(w, 0.85 * w.heat) * mirrored * (0.3 + 0.2 * brushed);
         // The mouth's fire mirrored in the steel.
         float holeT = (GLASS_WALL - q.z) / max(rr.z, 1e-3);
         vec2 atHole = (q + rr * holeT).xy - GLASS_HOLE.xy;
-        colour += glassHeat(0.8) * 0.3 * smoothstep(GLASS_HOLE_R + 0.25, GLASS_HOLE_R - 0.1, length(atHole * vec2(1.0, 0.6))) * step(0.0, rr.z);
+        colour += glassHeat(w, 0.8) * 0.3 * smoothstep(GLASS_HOLE_R + 0.25, GLASS_HOLE_R - 0.1, length(atHole * vec2(1.0, 0.6))) * step(0.0, rr.z);
         return applyFog(colour, tTable * 0.5, fogColour);
     }
     if (tWall < 1e3) {
         vec3 q = ro + rd * min(tWall, 30.0);
         return applyFog(glassWall(q, rd, tWall, w), tWall * 0.3, fogColour);
     }
-    return fogColour + glassHeat(0.5) * 0.05;
+    return fogColour + glassHeat(w, 0.5) * 0.05;
 }
 
 // What shows through the glass, in broad strokes (bent and blurred by it, it needs no detail):
@@ -369,13 +381,13 @@ vec3 glassBehind(vec3 q, vec3 rd, GlassWork w) {
     float tWall = rd.z > 1e-4 ? (GLASS_WALL - q.z) / rd.z : 1e4;
     float tTable = rd.y < -1e-4 ? -q.y / rd.y : 1e4;
     if (tTable < tWall) {
-        return glassHeat(0.6) * 0.25 * w.heat + vec3(0.03);
+        return glassHeat(w, 0.6) * 0.25 * w.heat + vec3(0.03);
     }
     vec2 h = (q + rd * min(tWall, 30.0)).xy - GLASS_HOLE.xy;
     float r = length(h);
     float roar = 0.8 + 0.25 * audioSwell() + 0.4 * kick();
-    vec3 brick = mix(glassTint(0) * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.45 + 1.4 * glowFalloff(r - GLASS_HOLE_R, 0.35) * roar);
-    return mix(brick, glassHeat((0.6 + 0.4 * exp(-r * r * 6.0)) * roar), smoothstep(GLASS_HOLE_R + 0.02, GLASS_HOLE_R - 0.08, r));
+    vec3 brick = mix(w.cool * 0.5, vec3(0.3, 0.16, 0.1), 0.5) * (0.45 + 1.4 * glowFalloff(r - GLASS_HOLE_R, 0.35) * roar);
+    return mix(brick, glassHeat(w, (0.6 + 0.4 * exp(-r * r * 6.0)) * roar), smoothstep(GLASS_HOLE_R + 0.02, GLASS_HOLE_R - 0.08, r));
 }
 
 // The glowing glass where the view meets it at q with normal n: the fire and the brick seen
@@ -383,6 +395,14 @@ vec3 glassBehind(vec3 q, vec3 rd, GlassWork w) {
 // the view passes through, ribbons of colour wound through it, and its wet skin's reflections.
 vec3 glassShade(vec3 q, vec3 rd, vec3 n, GlassWork w, vec3 lamp) {
     float r = w.gather.w;
+    // The skin is not smooth: soft ropes of glass wind round the pipe's axis where it was
+    // gathered and turned, so the sheen breaks into twisted streaks.
+    // (Turns by the kit's cheap sine: a software rasteriser pays dearly for the built-in one.)
+    vec3 ls = (q - w.gather.xyz) / r;
+    float windAt = (w.turn + 2.2 * ls.x) / TAU;
+    vec2 across = vec2(sineTurns(windAt + 0.25), sineTurns(windAt));
+    float rope = sineTurns(6.0 / TAU * dot(ls.yz, across) + 0.25);
+    n = normalize(n + 0.25 * rope * vec3(0.0, across) * smoothstep(1.6, 0.6, length(ls)));
     float facing = clamp(dot(n, -rd), 0.0, 1.0);
     vec3 into = refract(rd, n, 1.0 / 1.5);
     into = dot(into, into) > 0.0 ? into : rd;
@@ -400,26 +420,30 @@ vec3 glassShade(vec3 q, vec3 rd, vec3 n, GlassWork w, vec3 lamp) {
     // Its own glow: hottest where the view passes by the heart of the gather.
     vec3 mid = 0.5 * (q + far) - w.gather.xyz;
     float heart = exp(-dot(mid, mid) / (r * r) * 2.2);
-    vec3 glow = glassHeat(w.heat * (0.35 + 0.7 * heart) + 0.2 * thick) * (0.35 + 0.85 * min(thick, 1.0));
+    vec3 glow = glassHeat(w, w.heat * (0.35 + 0.7 * heart) + 0.2 * thick) * (0.35 + 0.85 * min(thick, 1.0));
     // Ribbons of coloured glass wound round the pipe's axis, turning with it.
     vec3 lm = mid / r;
-    float wind = 2.2 * lm.x;
-    vec2 yz = rot2(w.turn + wind) * lm.yz;
-    float ribbon = smoothstep(0.2, 0.8, 0.5 + 0.5 * sin(4.0 * yz.x));
-    glow = mix(glow, glow * mix(vec3(1.0), glassTint(3), 0.7) * 1.2, ribbon * 0.6);
+    float wind = (w.turn + 2.2 * lm.x) / TAU;
+    float band = dot(lm.yz, vec2(sineTurns(wind + 0.25), -sineTurns(wind)));
+    float ribbon = smoothstep(0.2, 0.8, 0.5 + 0.5 * sineTurns(4.0 / TAU * band));
+    glow = mix(glow, glow * mix(vec3(1.0), glassTint(3), 0.7) * 0.9, ribbon * 0.7);
     // The bent view through the glass, tinted by it, fading with thickness.
-    vec3 tint = mix(vec3(1.0), glassTint(1), 0.6);
+    vec3 tint = mix(vec3(1.0), w.warm, 0.6);
     vec3 colour = glow + behind * tint * exp(-thick * 1.1) * 0.9;
     // The skin: the lamp's sharp highlight and soft sheen, the mouth's fire mirrored on the side
     // that faces it, and a play of colour at the grazing rim.
     vec3 r3 = reflect(rd, n);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
-    colour += vec3(1.0) * (pow(max(dot(r3, lamp), 0.0), 90.0) * 0.8 + pow(max(dot(r3, lamp), 0.0), 6.0) * 0.12);
+    float grazing = 1.0 - facing;
+    float grazing2 = grazing * grazing;
+    float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
+    float toLamp = max(dot(r3, lamp), 0.0);
+    float toLamp3 = toLamp * toLamp * toLamp;
+    colour += vec3(1.0) * (pow(toLamp, 90.0) * 0.8 + toLamp3 * toLamp3 * 0.12);
     float holeT = (GLASS_WALL - q.z) / max(r3.z, 1e-3);
     vec2 atHole = (q + r3 * holeT).xy - GLASS_HOLE.xy;
     float mouth = smoothstep(GLASS_HOLE_R * 1.1, GLASS_HOLE_R * 0.6, length(atHole)) * step(0.0, r3.z);
-    colour += glassHeat(0.95) * mouth * (0.25 + 0.75 * fresnel);
-    colour += palette(0.3 + 1.5 * facing + 0.2 * w.turn) * 0.35 * pow(1.0 - facing, 2.5);
+    colour += glassHeat(w, 0.95) * mouth * (0.25 + 0.75 * fresnel);
+    colour += mix(glassTint(3), w.hot, facing * facing) * 0.35 * grazing2 * sqrt(grazing);
     return colour * (1.0 - 0.5 * fresnel);
 }
 
@@ -452,15 +476,15 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     float tPipe = glassPipeHit(ro, rd, w);
     tFar = min(tFar, tPipe);
     bool hit = false;
-    float nearest = 1e4;
-    for (int i = 0; i < ROLLED(40); ++i) {
+    float dHit = 0.0;
+    for (int i = 0; i < ROLLED(20); ++i) {
         if (bdisc < 0.0 || tm > tFar) {
             break;
         }
         float d = glassBody(ro + rd * tm, w);
-        nearest = min(nearest, d);
-        if (d < 0.002 * tm) {
+        if (d < 0.004 * tm) {
             hit = true;
+            dHit = d;
             break;
         }
         tm += d;
@@ -468,16 +492,15 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     vec3 colour;
     if (hit) {
         vec3 q = ro + rd * tm;
-        vec3 n = vec3(0.0);
-        for (int k = 0; k < ROLLED(4); ++k) {
-            vec3 c = tetraCorner(k);
-            n += c * glassBody(q + c * 0.0015, w);
-        }
+        // The normal from three steps off the surface (the distance at the surface is known).
+        float d0 = dHit;
+        vec3 n = vec3(glassBody(q + vec3(0.002, 0.0, 0.0), w), glassBody(q + vec3(0.0, 0.002, 0.0), w), glassBody(q + vec3(0.0, 0.0, 0.002), w)) - d0;
         colour = glassShade(q, rd, normalize(n + vec3(0.0, 1e-6, 0.0)), w, lamp);
     } else {
         colour = glassBackdrop(ro, rd, w, lamp);
         // The hot glass lights the air round it.
-        colour += glassHeat(0.8) * 0.18 * w.heat * glowFalloff(max(nearest, 0.0), 0.25 * w.gather.w);
+        vec3 pass = rayToSegment(ro, rd, w.gather.xyz, w.drip.xyz);
+        colour += glassHeat(w, 0.8) * 0.18 * w.heat * glowFalloff(max(pass.x - w.gather.w, 0.0), 0.25 * w.gather.w);
     }
     return finish(colour, fragCoord);
 }
