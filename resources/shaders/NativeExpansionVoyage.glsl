@@ -2209,6 +2209,34 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
     // belong to the sky above the horizon and do not run on over the fields.
     vec3 haze = colour + mix(paletteStop(1), paletteStop(3), 0.5) * pow(toSun, 5.0) * 0.4 * (0.8 + 0.6 * flare);
     colour += mix(paletteStop(1), paletteStop(3), rays) * pow(toSun, 5.0) * (0.25 + 0.3 * rays) * (0.8 + 0.6 * flare) * smoothstep(-0.01, 0.02, rd.y);
+    // The airfield against the dawn: a line of trees along the horizon, the hangars' arched
+    // roofs off to the left with light spilling from their open doors, and the control tower,
+    // its cab lit and a beacon blinking on its roof; all dark against the glow of the sky.
+    if (rd.y > -0.01 && rd.y < 0.09) {
+        float bearing = atan(rd.x, rd.z);
+        float top = 0.004 + 0.005 * noise2(vec2(bearing * 60.0, 3.0));
+        float hangarCell = floor((bearing + 0.66) / 0.11);
+        float hangarU = fract((bearing + 0.66) / 0.11) * 2.0 - 1.0;
+        float isHangar = step(0.0, hangarCell) * step(hangarCell, 3.0) * step(abs(hangarU), 0.85);
+        float roof = 0.018 + 0.01 * sqrt(max(1.0 - square(hangarU / 0.85), 0.0));
+        top = max(top, roof * isHangar);
+        float towerAt = abs(bearing + 0.12);
+        float shaft = step(towerAt, 0.004) * 0.055;
+        float cab = step(towerAt, 0.011) * step(0.052, rd.y) * 0.066;
+        top = max(top, max(shaft, cab * step(0.052, rd.y)));
+        top = max(top, step(towerAt, 0.011) * 0.066 * step(0.05, rd.y));
+        float body = smoothstep(top + rate, top - rate, rd.y);
+        vec3 silhouette = mix(paletteStop(0), vec3(0.05, 0.05, 0.08), 0.7) * 0.25;
+        // Doors a warm glow at the hangars' feet, the cab's windows lit.
+        float door = isHangar * step(abs(hangarU), 0.5) * smoothstep(0.012, 0.008, rd.y);
+        float windows = step(towerAt, 0.011) * step(0.055, rd.y) * step(rd.y, 0.062);
+        silhouette += incandescent(paletteStop(2), 0.4) * (door * 0.5 + windows * 0.7 * (0.8 + 0.4 * flare));
+        colour = mix(colour, silhouette, body);
+        // The beacon: a red point on the tower's roof, blinking.
+        float blink = step(0.5, fract(wrapPhase(phase() * 0.8, 64.0)));
+        vec2 beacon = vec2(bearing + 0.12, rd.y - 0.069);
+        colour += vec3(1.0, 0.2, 0.15) * glowFalloff(length(beacon), 0.002 + 2.0 * rate) * blink * 0.8;
+    }
     // The tarmac: wet, marked, reflecting the dawn.
     float gt = voyagePlaneY(ro, rd, 0.0);
     if (gt < 1e5) {
