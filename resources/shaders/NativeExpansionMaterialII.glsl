@@ -440,7 +440,7 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         if (hit) {
             n = vec3(0.0);
             for (int k = 0; k < ROLLED(4); ++k) {
-                n += tetraCorner(k) * fountainDistance(pos + tetraCorner(k) * 0.002);
+                n += tetraCorner(k) * fountainDistance(pos + tetraCorner(k) * 0.008);
             }
             n = normalize(n + vec3(0.0, 1e-6, 0.0));
         }
