@@ -281,11 +281,17 @@ float deckHole(vec2 xz, float rows, bool ragged) {
     return smoothstep(open, open + 0.1, n);
 }
 
-// The floor's billows at (x, z): 0 in the troughs, rounding up to 1 on their tops.
-float deckBillow(vec2 xz, float s, float rowsB) {
+// The floor's billows at (x, z): 0 in the creases between them, rounding up to 1 on their
+// tops. Each octave is folded (|2n - 1|, the fold softened) so the billows heap up as round
+// puffs parted by creases, as cumulus does, rather than rolling like dunes.
+// `blur` (0…1) softens the folds and settles the finer octave where they would crowd the pixels.
+float deckBillow(vec2 xz, float s, float rowsB, float blur) {
     vec2 bc = vec2(xz.x * 0.4 / s, xz.y * rowsB / DECK_PERIOD);
-    float h = 0.68 * noise2Loop(bc, vec2(4096.0, rowsB)) + 0.32 * noise2Loop(bc * 2.3 + 5.0, vec2(4096.0, rowsB * 2.0));
-    return smoothstep(0.22, 0.8, h);
+    float a = 2.0 * noise2Loop(bc, vec2(4096.0, rowsB)) - 1.0;
+    float b = 2.0 * noise2Loop(bc * 2.0 + 5.0, vec2(4096.0, rowsB * 2.0)) - 1.0;
+    float soft = 0.01 + 0.3 * blur;
+    float h = 0.68 * sqrt(a * a + soft) + 0.32 * mix(sqrt(b * b + soft), 0.5, blur);
+    return smoothstep(0.1, 0.75, h);
 }
 
 vec4 cloudSeaIIFragment(vec2 fragCoord) {
@@ -296,8 +302,14 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     float s = deckScale();
     float rows = max(floor(DECK_PERIOD * 0.3 / s), 4.0);
     float distance = mod(travel() * 3.0, DECK_PERIOD);
-    vec3 ro = vec3(0.0, 1.5 + 0.25 * sin(wrapPhase(t * 0.2, TAU)), 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 2.3, 8.0), 1.0);
+    // As the music drives on the plane swoops down towards the billows and up under the
+    // ceiling, banking as it weaves; a quiet passage flies level through the gap.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swoop = sin(wrapPhase(beatClock() * 0.27, TAU));
+    float weave = sin(wrapPhase(beatClock() * 0.15, TAU));
+    vec3 ro = vec3(2.0 * drive * weave, 1.5 + 0.25 * sin(wrapPhase(t * 0.2, TAU)) - 0.75 * drive * swoop, 0.0);
+    vec3 rd = lookAtRay(p, ro, vec3(2.6 * drive * weave, 2.3 - 0.9 * drive * swoop, 8.0), 1.0);
+    rd.xy = rot2(0.3 * drive * weave) * rd.xy;
     float flare = kick();
     // The sun, high and to one side: the shafts slant away from it.
     vec3 sun = normalize(vec3(-0.45, 1.0, 0.35));
@@ -324,12 +336,20 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         float tPrev = tTop;
         float gapPrev = lift;
         tFloor = tBase;
-        for (int i = 1; i <= 10; ++i) {
-            float ti = tTop + span * square(float(i) / 10.0);
+        for (int i = 1; i <= 8; ++i) {
+            float ti = tTop + span * square(float(i) / 8.0);
             vec3 q = ro + rd * ti;
-            float gap = q.y - DECK_FLOOR - lift * deckBillow(vec2(q.x, q.z + distance), s, rowsB);
+            float gap = q.y - DECK_FLOOR - lift * deckBillow(vec2(q.x, q.z + distance), s, rowsB, FOOTPRINT_BLUR(ti, max(2.0 * abs(rd.y), 0.3), 1.5 * s));
             if (gap < 0.0) {
                 tFloor = mix(tPrev, ti, gapPrev / max(gapPrev - gap, 1e-4));
+                // One more sample where the stride's ends put the surface, then the same again
+                // within the part of the stride that still holds it: the long strides far off
+                // would otherwise show as contour steps across the billows.
+                vec3 g = ro + rd * tFloor;
+                float gGap = g.y - DECK_FLOOR - lift * deckBillow(vec2(g.x, g.z + distance), s, rowsB, FOOTPRINT_BLUR(tFloor, max(2.0 * abs(rd.y), 0.3), 1.5 * s));
+                vec2 from = gGap > 0.0 ? vec2(tFloor, gGap) : vec2(tPrev, gapPrev);
+                vec2 to = gGap > 0.0 ? vec2(ti, gap) : vec2(tFloor, gGap);
+                tFloor = mix(from.x, to.x, from.y / max(from.y - to.y, 1e-4));
                 break;
             }
             tPrev = ti;
@@ -343,25 +363,32 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     // The ceiling's billows: a height pattern shaded by its slope across the pixels.
     vec2 bc = vec2(xz.x * 0.4 / s, xz.y * rowsB / DECK_PERIOD);
     // Far off, where the billows crowd the pixels, they settle to their mean.
-    float ceilingBlur = FOOTPRINT_BLUR(tCeil, rd.y, 0.6 * s);
-    float ceilingBillow = mix(fbm2Loop(bc, vec2(4096.0, rowsB)), 0.5, ceilingBlur);
-    vec2 slope = slopeOf(ceilingBillow, xz) * 6.0 * s * (1.0 - ceilingBlur);
+    float ceilingBlur = FOOTPRINT_BLUR(tCeil, rd.y, 0.3 * s);
+    float ceilingBillow = noise2Loop(bc, vec2(4096.0, rowsB)) * 0.57 + noise2Loop(bc * 2.0 + vec2(5.0, 3.0), vec2(4096.0, 2.0 * rowsB)) * 0.29;
+    ceilingBillow = mix(ceilingBillow + noise2Loop(bc * 4.0 + vec2(15.0, 9.0), vec2(4096.0, 4.0 * rowsB)) * 0.14, 0.5, ceilingBlur);
+    vec2 slope = slopeOf(ceilingBillow, xz) * 6.0 * s * square(1.0 - ceilingBlur);
     if (tFloor < tCeil && tFloor < 90.0) {
-        billow = deckBillow(xz, s, rowsB);
+        float floorBlur = FOOTPRINT_BLUR(tFloor, max(2.0 * abs(rd.y), 0.3), 1.5 * s);
+        billow = deckBillow(xz, s, rowsB, floorBlur);
         const float e = 0.06;
-        vec2 grad = vec2(deckBillow(xz + vec2(e, 0.0), s, rowsB) - billow, deckBillow(xz + vec2(0.0, e), s, rowsB) - billow) / e * lift;
+        vec2 grad = vec2(deckBillow(xz + vec2(e, 0.0), s, rowsB, floorBlur) - billow, deckBillow(xz + vec2(0.0, e), s, rowsB, floorBlur) - billow) / e * lift;
         // Far off, where a billow is smaller than a pixel, its relief settles flat.
         grad *= 1.0 / (1.0 + tFloor * 0.03 / s);
         vec3 n = normalize(vec3(-grad.x, 1.0, -grad.y));
         // Light falling through the holes above lands in bright pools on the floor.
         vec2 above = xz + sun.xz / sun.y * (DECK_CEILING - DECK_FLOOR);
         float pool = deckHole(above, rows, false);
-        float wrapLit = clamp((dot(n, sun) + 0.35) / 1.35, 0.0, 1.0);
-        // Shadowed folds take a deep colour of the palette, not grey, so the sea never reads as
-        // a grey muddle.
-        vec3 shade = palette(0.75) * 0.35 + vec3(0.05, 0.06, 0.11);
-        vec3 white = mix(vec3(0.95, 0.92, 0.88), palette(0.2), 0.25);
-        vec3 floorColour = mix(shade, white, wrapLit * (0.45 + 0.55 * pool));
+        // Lit as dense mist, not a skin: the light a billow throws back grows with how squarely
+        // the sun meets it and hardly fades as the eye looks along it, so the tops glow matte to
+        // their rims.
+        float toSun = clamp(dot(n, sun) * 0.8 + 0.2, 0.0, 1.0);
+        float toEye = clamp(dot(n, -rd), 0.05, 1.0);
+        float wrapLit = clamp(2.0 * toSun / (toSun + toEye), 0.0, 1.3);
+        // Shadowed folds take a cool blue-grey with a little of the palette, so the sea never
+        // reads as a grey muddle nor as a coloured smear.
+        vec3 shade = mix(vec3(0.2, 0.23, 0.32), palette(0.75) * 0.4, 0.3);
+        vec3 white = mix(vec3(0.95, 0.93, 0.9), palette(0.2), 0.1);
+        vec3 floorColour = mix(shade, white, min(wrapLit * (0.5 + 0.5 * pool), 1.2));
         // Deep in the troughs between the billows the light is shut out; the tops stand out,
         // their sunward edges rimmed with light.
         floorColour *= 0.3 + 0.85 * smoothstep(0.0, 0.7, billow);
@@ -372,7 +399,8 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         floorColour += mix(glow, palette(0.15), 0.6) * 0.22 * flare * wrapLit;
         // The gap is clear air: haze gathers only in the distance, so the billows keep their
         // shape and shading instead of greying out.
-        colour = applyFog(floorColour, tFloor * 0.12, colour);
+        // Far off, where the march's strides grow long, the haze of the gap closes over them.
+        colour = mix(applyFog(floorColour, tFloor * 0.12, colour), colour, smoothstep(25.0, 70.0, tFloor));
     } else if (tCeil < 90.0) {
         // The ceiling's underside: dark, with holes onto the bright sky and silver rims.
         float hole = deckHole(xz, rows, true);
@@ -390,16 +418,16 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         // Through the holes: the blue above, brightest towards the sun, with high cloud.
         // High cloud streaks drift across the sky seen through the holes.
         float streaks = noise2Loop(vec2(xz.x * 0.15 / s, xz.y * 2.0 * rows / DECK_PERIOD) * vec2(1.0, 0.25), vec2(4096.0, rows * 0.5));
-        vec3 sky = mix(palette(0.55) * 0.8 + 0.15, glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.7 + 0.4 * ceilingBillow);
+        vec3 sky = mix(mix(vec3(0.5, 0.68, 0.95), palette(0.55), 0.3), glow, 0.3 + 0.5 * pow(max(dot(rd, sun), 0.0), 3.0)) * (0.7 + 0.4 * ceilingBillow);
         sky = mix(sky, vec3(0.9, 0.9, 0.92) * glow * 1.2, 0.45 * smoothstep(0.45, 0.75, streaks));
         vec3 ceilingColour = mix(under, sky, hole) + mix(glow, palette(0.2), 0.3) * rim * 0.3;
-        colour = applyFog(ceilingColour, tCeil * 0.12, colour);
+        colour = mix(applyFog(ceilingColour, tCeil * 0.12, colour), colour, 0.4 * smoothstep(0.6, 1.0, ceilingBlur));
     }
     // Shafts: light through the holes, sampled at a few heights in the gap along the ray.
     float shafts = 0.0;
     float reach = min(tHit, 24.0);
-    for (int i = 0; i < 8; ++i) {
-        float ts = reach * (float(i) + 0.5) / 8.0;
+    for (int i = 0; i < 4; ++i) {
+        float ts = reach * (float(i) + 0.5) / 4.0;
         vec3 sp = ro + rd * ts;
         // Trace back up along the sunlight to the ceiling: is there a hole there?
         vec2 source = vec2(sp.x, sp.z + distance) + sun.xz / sun.y * (DECK_CEILING - sp.y);
@@ -407,7 +435,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     }
     // Light gathered along the ray saturates (the haze it lights also hides what lies behind),
     // so a ray grazing down a long shaft glows but never sums to a white smear.
-    shafts = 1.0 - exp(-shafts * reach / 8.0 * 0.24);
+    shafts = 1.0 - exp(-shafts * reach / 4.0 * 0.24);
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.15 + 0.6 * flare);
     // The kick floods the shafts with colour rather than white.
     colour = mix(colour, colour * 0.7 + shaftColour * (0.5 + 0.5 * flare), shafts * 0.75);
