@@ -577,7 +577,7 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     // The flames light the wall: the nearest burners, each a lamp just in front of it, weighed
     // down to nothing before it drops out of the set, so no seam shows between the columns.
     vec3 flameLight = palette(0.75);
-    vec3 lit = albedo * (mix(paletteStop(0), paletteStop(3), 0.3) * 0.3 + 0.1);
+    vec3 lit = albedo * (mix(paletteStop(0), paletteStop(3), 0.3) * 0.4 + 0.16);
     float glowAlong = 0.0;
     for (int k = -2; k <= 2; ++k) {
         float bi = ci + float(k);
