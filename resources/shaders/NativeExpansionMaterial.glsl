@@ -828,7 +828,9 @@ float hazeMesa(float a) {
 vec4 heatHazeFragment(vec2 fragCoord) {
     float t = phase();
     float flare = kick();
-    vec2 p = sceneCoord(fragCoord);
+    // The horizon stays near level: the look's roll is eased to a gentle tilt, so the road
+    // always runs up the picture to the sky.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     // The bend ahead swings from one side to the other; the view turns to follow the road and
     // rises and dips, hurried by the beat clock.
     float bendAt = wrapPhase(t * 0.08 + beatClock() * 0.07, TAU);
