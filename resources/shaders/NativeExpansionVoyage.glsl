@@ -2110,17 +2110,28 @@ vec4 neonRegattaFragment(vec2 fragCoord) {
             // The sail is lit from within: brightest along the luff, its cloth panelled.
             float luff = glowFalloff(sdSegment2(p, sp0.xy, sp1.xy), 0.02);
             float panels = 0.85 + 0.15 * smoothstep(0.3, 0.5, abs(fract((p.y - sp0.y) / max(sp1.y - sp0.y, 1e-3) * 6.0) - 0.5));
-            vec3 sailColour = tint * (0.6 + 0.7 * flare) * (0.65 + 0.35 * smoothstep(sp0.y, sp1.y, p.y)) * panels + incandescent(tint, 0.4) * luff * 0.4;
+            // The cloth bellies in the wind: brighter towards the luff, shaded towards the leech.
+            float belly = clamp(1.0 - sdSegment2(p, sp0.xy, sp1.xy) / max(length(sp2.xy - sp0.xy), 1e-4), 0.0, 1.0);
+            vec3 sailColour = tint * (0.6 + 0.7 * flare) * (0.65 + 0.35 * smoothstep(sp0.y, sp1.y, p.y)) * panels * (0.55 + 0.45 * belly) + incandescent(tint, 0.4) * luff * 0.4;
             colour = mix(colour, sailColour * depthFade, fill);
             // The glow fades out before the box's edges, so the box never shows as a seam.
             vec2 inside = min(p - boxLow, boxHigh - p);
             float window = smoothstep(0.0, 0.08, min(inside.x, inside.y));
             colour += incandescent(tint, 0.2) * edge * (0.6 + 1.4 * flare) * depthFade * window;
-            // The hull: a dark sliver on the water under the sail.
+            // The hull under the sail: a sheer deck line over a rounded bilge that narrows to a
+            // sharp bow; dark paint rounded by the light, its topsides catching the sail's glow
+            // and a line of moonlight along the sheer.
             float hullHalf = 0.9 * s * cam.focal / sp0.z;
-            vec2 hullAt = vec2(sp0.x, sp0.y - 0.25 * s * cam.focal / sp0.z);
-            float hull = sdSegment2(p, hullAt - vec2(hullHalf, 0.0), hullAt + vec2(hullHalf, 0.0)) - 0.12 * s * cam.focal / sp0.z;
-            colour = mix(colour, vec3(0.02) + tint * 0.1, smoothstep(pixel, -pixel, hull));
+            float hullDepth = 0.16 * s * cam.focal / sp0.z;
+            vec2 hq = p - vec2(sp0.x, sp0.y - 0.18 * s * cam.focal / sp0.z);
+            float across = clamp(hq.x / hullHalf, -1.0, 1.0);
+            float keel = -hullDepth * (1.0 - across * across) * (1.0 - 0.3 * step(0.0, across));
+            float sheer = 0.35 * hullDepth * (1.0 + 0.4 * across * across);
+            float hull = max(max(hq.y - sheer, keel - hq.y), abs(hq.x) - hullHalf);
+            float down = clamp((sheer - hq.y) / max(sheer - keel, 1e-5), 0.0, 1.0);
+            vec3 paint = mix(tint * 0.35 + 0.03, vec3(0.015), smoothstep(0.0, 0.8, down));
+            paint += moonLight * 0.35 * smoothstep(0.15, 0.0, down) * (0.5 + 0.5 * across);
+            colour = mix(colour, paint * (0.7 + 0.3 * depthFade), smoothstep(pixel, -pixel, hull));
             // The sail's reflection, stretched and broken by the swell.
             vec2 mirrorP = vec2(p.x + 0.02 * sin(p.y * 90.0 + clock * 3.0), 2.0 * sp0.y - p.y);
             float dMirror = regattaSail(mirrorP, sp0.xy, sp1.xy, sp2.xy);
