@@ -533,12 +533,12 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     for (int i = 0; i < STEPS; ++i) {
         belts += radiationBelts(ro + rd * (tStart + (float(i) + jitter) * dt), spin, thick) * dt;
     }
-    vec3 glow = (palette(0.6) * belts.x + palette(1.3) * belts.y) * 0.45 * (0.8 + 0.9 * kick());
+    vec3 glow = (palette(0.6) * belts.x + palette(1.3) * belts.y) * 0.38 * (0.8 + 0.9 * kick());
     // Seen from close by, the glow piles up along the rays: past a knee its brightness rolls off
     // below white while its colour pales, so the densest belt still shows its waves on the kick.
     float peak = max(max(glow.r, glow.g), glow.b);
     float knee = 0.6;
-    float rolled = peak < knee ? peak : knee + 0.4 * (1.0 - exp(-(peak - knee) / 0.4));
+    float rolled = peak < knee ? peak : knee + 0.3 * (1.0 - exp(-(peak - knee) / 0.3));
     vec3 hue = glow / max(peak, 1e-4);
     glow = mix(hue, incandescent(hue, 0.4), smoothstep(0.7, 2.6, peak)) * rolled;
     colour += glow;
