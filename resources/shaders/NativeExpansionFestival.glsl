@@ -1838,7 +1838,8 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
         float r = length(q);
         float pixel = fwidth(r);
         float spin = wrapPhase(clock * 0.5, TAU);
-        vec3 gold = mix(palette(0.25), paletteStop(4), 0.3) * 1.2;
+        // Gold from the palette's brightest warm stop, so that the gilt reads as metal.
+        vec3 gold = mix(paletteStop(2), palette(0.25), 0.25) * 1.15;
         if (r < 1.06) {
             // The platter's rim under the record, then the record itself.
             vec3 disc = paletteStop(0) * 0.2;
@@ -1861,7 +1862,7 @@ vec4 gildedGrooveFragment(vec2 fragCoord) {
                 vec3 seen = reflect(rd, vec3(0.0, 1.0, 0.0));
                 float softbox = smoothstep(0.25, 0.05, abs(dot(seen.xz, light.xz) - 0.2)) * smoothstep(0.0, 0.4, seen.y);
                 float strip = smoothstep(0.08, 0.0, abs(seen.x - 0.35 * sin(swing * 0.5) + 0.2 * seen.z));
-                vec3 vinyl = gold * (0.22 + 0.5 * softbox + 0.3 * strip + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
+                vec3 vinyl = gold * (0.1 + 0.85 * softbox + 0.5 * strip + 0.12 * groove * groovesVisible) * (1.0 - 0.35 * track);
                 vinyl += incandescent(gold, 0.35) * sheen * (1.0 - 0.5 * track);
                 // The needle's groove shimmers on the kick.
                 float needleR = 0.72 - 0.08 * fract(clock / (TAU * 8.0));
