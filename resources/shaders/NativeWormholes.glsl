@@ -839,7 +839,9 @@ vec4 orbitalCorridorFragment(vec2 fragCoord) {
         vec3 axis = vec3(lean, 1.0);
         vec3 u = vec3(1.0, 0.0, -lean.x) * inversesqrt(1.0 + lean.x * lean.x);
         vec3 v = normalize(cross(axis, u));
-        float t = dot(hub, axis) / dot(rd, axis);
+        // (At the widest camera zoom a ray can run parallel to the plane: kept finite.)
+        float facing = dot(rd, axis);
+        float t = dot(hub, axis) / (abs(facing) < 1e-4 ? 1e-4 : facing);
         // Where the ray crosses the orbit's plane, and where on the orbit that lies.
         vec3 at = rd * t - hub;
         vec2 flat2 = vec2(dot(at, u), dot(at, v));
