@@ -2023,10 +2023,14 @@ vec3 goldenGyreWorld(Ride ride) {
     float enter = disc > 0.0 ? max((-b - sqrt(disc)) / a, 0.0) : 1e4;
     // Beyond a few gyros the fog has them; the gyre behind shows there.
     // A coaster among the rings sees fewer of them through the dust, and pays for its track.
-    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, ride.room > 0.0 ? 11.0 : 18.0) : -1.0;
+    float far = ride.room > 0.0 ? 11.0 : 18.0;
+    float leave = disc > 0.0 ? min((-b + sqrt(disc)) / a, far) : -1.0;
     float t = enter;
     bool hit = false;
-    for (int i = 0; i < 40; ++i) {
+    // From the coaster's track, which hides much of the way ahead, the search looks less far and
+    // takes fewer steps.
+    int steps = ride.room > 0.0 ? 34 : 40;
+    for (int i = 0; i < steps; ++i) {
         if (t > leave) {
             break;
         }
@@ -2059,8 +2063,12 @@ vec3 goldenGyreWorld(Ride ride) {
         float ahead = 0.5 + 0.5 * reflected.z;
         vec3 ring = gold * (0.15 + 0.6 * diffuse + 0.5 * ahead) + mix(paletteStop(4), gold, 0.3) * glint * (0.6 + 1.2 * audioTreble());
         vec3 rotor = mix(paletteStop(2), paletteStop(3), 0.5) * (0.5 + 0.5 * diffuse + 0.3 * ahead) * (0.8 + 1.1 * kick());
+        vec3 behind = colour;
         colour = id > 2.5 ? rotor : ring * (id == 1.0 ? 0.85 : (id == 2.0 ? 1.1 : 1.0));
         colour = applyFog(colour, t, paletteStop(0) * 0.15);
+        // Towards the end of the search the far gyros melt into the glow behind them, so the
+        // search's end never cuts them into loose pieces.
+        colour = mix(colour, behind, smoothstep(0.6 * far, far, t));
     }
     return colour;
 }
