@@ -3236,7 +3236,7 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
     drift = mix(drift, 0.45, settled);
     slope *= (1.0 - settled) / max(1.0, 0.5 * length(slope));
     float dashRate = fwidth(z * 0.5);
-    float sideRate = fwidth(across);
+    float sideRate = max(fwidth(across), 1e-4);
     if (tGround < 200.0) {
         float side = abs(across);
         vec3 n = normalize(vec3(-slope.x * 0.6, 1.0, -slope.y * 0.6));
