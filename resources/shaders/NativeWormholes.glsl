@@ -15,7 +15,8 @@ float stormEyeRadius() { return 1.1 * sizeScale(); }
 
 float stormEyeWall(vec3 q) {
     float k = TAU / STORM_EYE_PERIOD;
-    float bulge = 0.12 * sin(q.z * k * 5.0 + 1.7 * q.x) + 0.08 * sin(q.z * k * 11.0 - 2.3 * q.y);
+    // Gentle enough that no bank of the wall hides the wall beyond it behind a hard edge.
+    float bulge = 0.06 * sin(q.z * k * 5.0 + 1.7 * q.x) + 0.035 * sin(q.z * k * 11.0 - 2.3 * q.y);
     return stormEyeRadius() * (1.0 + bulge) - length(q.xy);
 }
 
