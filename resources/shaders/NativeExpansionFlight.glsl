@@ -401,6 +401,9 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     if (!hit && tm < far) {
         hit = pillarField(ro + rd * tm) < 0.03 * tm;
     }
+    // Settle onto the column: the march stops within a tolerance that grows with distance, and
+    // the shading's bands and flutes would show where in it each pixel stopped, as streaks.
+    tm += hit ? pillarField(ro + rd * tm) : 0.0;
     vec3 q = ro + rd * tm;
     if (hit) {
         // The pillar hit: of the two the field looks at, the nearer.
@@ -413,14 +416,17 @@ vec4 pillarForestFragment(vec2 fragCoord) {
         vec3 n = normalize(vec3(q.x - c.x, 0.0, q.z - c.y));
         float onTop = smoothstep(shape.y - 0.05, shape.y, q.y);
         n = normalize(mix(n, vec3(0.0, 1.0, 0.0), onTop));
-        float strata = 0.5 + 0.5 * sin(q.y * 6.0 + noise2(vec2(q.y * 2.0, atan(n.z, n.x) * 3.0)) * 2.0);
         // Sandstone: warm, banded, with the bands' lips catching the light from above.
         float lipFade = FOOTPRINT_BLUR(tm, 0.8, 1.0);
+        // Towards a column's silhouette its texture crowds together as the face turns away:
+        // there it settles to its mean, so the column's edges stay clean instead of streaked.
+        float fluteFade = max(lipFade, FOOTPRINT_BLUR(tm, dot(n, -rd), 0.35 * PILLAR_MAX_RADIUS));
+        float strata = 0.5 + 0.5 * sin(q.y * 6.0 + (noise2(vec2(q.y * 2.0, atan(n.z, n.x) * 3.0)) - 0.5) * 2.0 * (1.0 - fluteFade) + 1.0);
         n = normalize(n + vec3(0.0, 0.5 * (strata - 0.5) * (1.0 - onTop) * (1.0 - lipFade), 0.0));
         // Weathering has cut the column into rough vertical flutes and cracks.
         float around = atan(n.z, n.x) / TAU * 12.0;
-        float flute = noise2Loop(vec2(around, q.y * 0.25 + id.x * 3.1 + id.y * 1.7), vec2(12.0, 4096.0)) - 0.5;
-        n = normalize(n + vec3(-n.z, 0.0, n.x) * flute * 0.7 * (1.0 - onTop) * (1.0 - lipFade));
+        float flute = (noise2Loop(vec2(around, q.y * 0.25 + id.x * 3.1 + id.y * 1.7), vec2(12.0, 4096.0)) - 0.5) * (1.0 - fluteFade);
+        n = normalize(n + vec3(-n.z, 0.0, n.x) * flute * 0.7 * (1.0 - onTop));
         vec3 rock = mix(mix(palette(0.8), paletteStop(0), 0.3), vec3(0.8, 0.55, 0.38), 0.5) * (0.4 + 0.35 * strata) * (0.8 + 0.4 * flute);
         // Trees on the top and clinging to the upper ledges.
         float trees = max(onTop, smoothstep(shape.y - 1.5, shape.y - 0.3, q.y) * step(0.55, noise2(q.xz * 3.0 + q.y)));
@@ -433,16 +439,14 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     // The sea of mist below: seen where the ray comes down to it, thicker with depth.
     if (rd.y < 0.0) {
         float tMist = (mistTop - ro.y) / rd.y;
-        if (!hit || tMist < tm) {
-            vec3 at = ro + rd * tMist;
-            vec2 mc = vec2(at.x * 0.15 + wrapPhase(t * 0.05, 64.0), mod(at.z, PILLAR_PERIOD) * 0.15);
-            float billow = 0.65 * noise2Loop(mc, vec2(64.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(128.0, PILLAR_PERIOD * 0.3));
-            vec3 mist = mistColour * (0.6 + 0.5 * billow);
-            colour = applyFog(mist, tMist * 0.2, haze);
-        } else {
-            // A pillar's foot in the haze.
-            colour = mix(colour, mistColour, smoothstep(mistTop + 1.5, mistTop - 0.5, q.y));
-        }
+        vec3 at = ro + rd * tMist;
+        vec2 mc = vec2(at.x * 0.15 + wrapPhase(t * 0.05, 64.0), mod(at.z, PILLAR_PERIOD) * 0.15);
+        float billow = 0.65 * noise2Loop(mc, vec2(64.0, PILLAR_PERIOD * 0.15)) + 0.35 * noise2Loop(mc * 2.0, vec2(128.0, PILLAR_PERIOD * 0.3));
+        vec3 mist = applyFog(mistColour * (0.6 + 0.5 * billow), tMist * 0.2, haze);
+        // A pillar's foot sinks into the very mist that lies in front of it, so foot and mist
+        // meet without a seam, whether or not the ray found the column before the mist.
+        float sunk = hit && tMist > tm ? smoothstep(mistTop + 1.5, mistTop, q.y) : 1.0;
+        colour = mix(colour, mist, sunk);
     }
     return finish(colour, fragCoord);
 }
