@@ -275,6 +275,7 @@ float figureDistance(Figure fig, vec3 p) {
     // neck, the head with its jaw, and the hair.
     float body = figureCone(p, fig.pelvis, fig.waist, 0.12 - 0.02 * broad, 0.078 + 0.03 * broad);
     body = smin(body, figureCone(p, fig.waist, fig.chest + fig.up * 0.04, 0.082 + 0.03 * broad, 0.12 + 0.04 * broad), 0.07);
+    body = smin(body, figureCone(p, fig.shoulderL, fig.shoulderR, 0.05 + 0.012 * broad, 0.05 + 0.012 * broad), 0.06);
     body = smin(body, figureCone(p, fig.neck, fig.head - fig.up * 0.06, 0.042 + 0.01 * broad, 0.036), 0.03);
     vec2 headHair = figureHeadHair(fig, p);
     body = smin(body, min(headHair.x, headHair.y), 0.02);
@@ -1377,26 +1378,27 @@ Dancer pirouettePose(float spin, float whip) {
     float onPointe = 0.08;
     vec3 arms = mix(vec3(0.8, 1.25, 1.3), vec3(1.35, 0.25, 0.35), whip);
     vec3 leg = mix(vec3(1.0, 0.7, 2.4), vec3(1.35, 0.2, 0.1), whip);
-    return dancerPose(vec3(0.0, DANCER_PELVIS + onPointe, 0.0), spin, 0.0, arms, arms,
-                      vec3(0.02, 0.0, 0.0), leg);
+    return figurePose(vec3(0.0, DANCER_PELVIS + onPointe, 0.0), spin, 0.0, arms, arms, vec3(0.02, 0.0, 0.0), leg);
 }
 
+// Her tutu's turn with her, set once a pixel.
+mat2 pirouetteTurn = mat2(1.0);
+
 // The tutu: a thin faceted disc round the hips, its rim lifting with the swell.
-float pirouetteTutu(vec3 p, Dancer d, float spin) {
+float pirouetteTutu(vec3 p, Dancer d) {
     vec3 q = p - d.pelvis - vec3(0.0, 0.02, 0.0);
-    // Far from the tutu's disc its facets need not be worked out.
-    float reach = max(length(q.xz) - 0.47, abs(q.y - 0.07) - 0.1);
-    if (reach > 0.05) {
-        return reach;
-    }
-    q.xz = rot2(spin) * q.xz;
+    q.xz = pirouetteTurn * q.xz;
     float r = polygonRadius(q.xz, 12.0);
     float lift = (0.06 + 0.08 * audioSwell()) * smoothstep(0.1, 0.45, r);
     return max(r - 0.45, abs(q.y - lift) - 0.02) * 0.8;
 }
 
-float pirouetteMap(vec3 p, Dancer d, float spin) {
-    return min(dancerDistance(d, p, 0.95), pirouetteTutu(p, d, spin));
+// The ballerina prepared once a pixel.
+Figure pirouetteFigure;
+
+float pirouetteMap(vec3 p, Dancer d, out float tutu) {
+    tutu = pirouetteTutu(p, d);
+    return min(figureDistance(pirouetteFigure, p), tutu);
 }
 
 // The rainbow beams on the stage at azimuth `a` about the dancer (a wheel of spectra turning
@@ -1413,16 +1415,19 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     float clock = danceClock(1.3, 2.4);
     float form = danceForm();
     // A fouetté a turn: a whip round, then a moment spotting the front with the leg out.
-    float spin = wrapPhase(clock * 2.0 + 0.9 * sin(clock * 2.0), TAU * 16.0);
-    float whip = smoothstep(0.3, 0.9, 0.5 - 0.5 * cos(clock * 2.0));
+    vec2 turn = figureSinCos(clock * 2.0);
+    float spin = wrapPhase(clock * 2.0 + 0.9 * turn.x, TAU * 16.0);
+    float whip = smoothstep(0.3, 0.9, 0.5 - 0.5 * turn.y);
     // Her way round the stage: a whole circle in eight turns of the clock, after which it wraps.
-    float round_ = wrapPhase(clock * 0.125, TAU);
-    vec3 at = vec3(PIROUETTE_MANEGE * sin(round_), 0.0, PIROUETTE_MANEGE * 0.6 * cos(round_)) * form;
-    // Low at the edge of the stage, looking up a little, turning to follow her.
-    // Near enough that she fills the stage's middle: the glass's facets and colours can be seen.
-    vec3 ro = vec3(0.6 * sin(wrapPhase(phase() * 0.05, TAU)), 0.6, 4.0) * (0.55 + 0.45 * form);
+    vec2 round_ = figureSinCos(wrapPhase(clock * 0.125, TAU));
+    vec3 at = vec3(PIROUETTE_MANEGE * round_.x, 0.0, PIROUETTE_MANEGE * 0.6 * round_.y) * form;
+    // Low at the edge of the stage, looking up a little, turning to follow her; as the music
+    // drives on the view swings wider round the stage and rises.
+    float swing = figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.15, TAU)).x;
+    vec3 ro = vec3(1.4 * swing, 0.6 + 0.35 * (0.5 + 0.5 * swing), 4.0) * (0.55 + 0.45 * form);
     vec3 target = vec3(at.x * 0.75, 1.0 * form, at.z * 0.4);
     vec3 rd = lookAtRay(p, ro, target, 1.35);
+    float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.35);
 
     // The stage: a round cyclorama of radius 7 and its floor, with the beams wheeling on both
     // round her.
@@ -1449,52 +1454,98 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     colour += mix(paletteStop(4), vec3(1.0), 0.3) * 0.12 * smoothstep(0.8, 0.0, cone.x) * fogAmount() * 3.0;
 
     // The glass dancer: march only the rays that pass her.
-    vec2 span = danceBounds(roHer, rd, 0.75 * form, 2.3 * form);
+    vec2 span = danceBounds(roHer, rd, 0.85 * form, 2.3 * form);
     // Her pose is worked out only where a ray may meet her.
     Dancer d;
     if (span.y > span.x) {
         d = pirouettePose(spin, whip);
+        vec2 tutuTurn = figureSinCos(spin);
+        pirouetteTurn = mat2(tutuTurn.y, tutuTurn.x, -tutuTurn.x, tutuTurn.y);
+        // On pointe, her hair in a bun.
+        figurePointe = 1.0;
+        pirouetteFigure = figurePrepare(d, vec2(0.0, 0.1));
         // The tutu flares round the hips, beyond the joints.
-        span = dancerSpan(span, roHer, rd, form, d, 0.15, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
+        span = dancerSpan(span, roHer, rd, form, d, 0.2, vec3(0.5, 0.1, 0.5), vec3(0.5, 0.25, 0.5));
     }
     if (span.y > span.x) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        for (int i = 0; i < 24; ++i) {
-            float dist = pirouetteMap((roHer + rd * t) / form, d, spin) * form;
-            if (dist < min(0.008 * t, 0.03 * form)) {
-                hit = true;
+        float tutu = 1.0;
+        float onTutu = 0.0;
+        // The nearest the ray came to her, seen as an angle: her outline is softened by it.
+        float closest = 1e5;
+        // The march and the three samples of the normal beside its hit share one loop.
+        const float e = 0.003;
+        vec3 q = vec3(0.0);
+        vec3 n = vec3(0.0);
+        float atHit = 0.0;
+        int corner = 0;
+        for (int i = 0; i < ROLLED(12 + 3); ++i) {
+            if (!hit && i == 12) {
                 break;
             }
-            t += dist;
-            if (t > far) {
-                break;
+            vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
+            float dist = pirouetteMap(hit ? q + offset * e : (roHer + rd * t) / form, d, tutu);
+            if (hit) {
+                n += offset * (dist - atHit);
+                corner += 1;
+                if (corner == 3) {
+                    break;
+                }
+            } else {
+                closest = min(closest, dist * form / max(t, 1e-3));
+                // The tolerance widens as the march runs on, so that a ray grazing her settles on
+                // her surface before its steps run out.
+                if (dist * form < min(0.6 * pixelAngle * t * (1.0 + 0.4 * float(i)), 0.03 * form)) {
+                    hit = true;
+                    q = (roHer + rd * t) / form;
+                    atHit = dist;
+                    onTutu = step(tutu, dist + 1e-5);
+                } else {
+                    t += dist * form;
+                    if (t > far) {
+                        break;
+                    }
+                }
             }
         }
         if (hit) {
-            vec3 q = (roHer + rd * t) / form;
-            const float e = 0.004;
-            vec3 n = vec3(0.0);
-            for (int k = 0; k < ROLLED(4); ++k) {
-                vec3 corner = tetraCorner(k);
-                n += corner * pirouetteMap(q + corner * e, d, spin);
-            }
-            n = normalize(n);
-            // Cut glass: the normal snapped to facets round her, turning with her.
-            float az = atan(n.z, n.x) - spin;
-            float facet = (floor(az / TAU * 10.0) + 0.5) * TAU / 10.0 + spin;
-            vec3 cut = normalize(vec3(cos(facet) * length(n.xz), floor(n.y * 3.0 + 0.5) / 3.0, sin(facet) * length(n.xz)));
-            float facing = min(abs(dot(cut, -rd)), 1.0);
-            float fresnel = 0.15 + 0.85 * pow(1.0 - facing, 3.0);
-            vec3 mirrored = reflect(rd, cut);
-            // Each facet throws a colour of the spectrum; the spotlight flashes on those facing up.
-            vec3 disperse = palette(fract(facet / TAU * 3.0 + mirrored.y) * 2.0);
-            vec3 glass = colour * 0.5 + disperse * (0.25 + 0.45 * fresnel);
-            float spark = pow(max(mirrored.y, 0.0), 12.0) * (0.5 + 0.8 * audioTreble());
-            glass += incandescent(disperse, 0.3) * spark;
-            glass += palette(0.9) * kick() * 0.3 * fresnel;
+            n = normalize(n + vec3(0.0, 1e-6, 0.0));
+            float facing = clamp(dot(n, -rd), 0.0, 1.0);
+            float fresnel = 0.12 + 0.88 * square(1.0 - facing) * (1.0 - facing);
+            vec3 mirrored = reflect(rd, n);
+            // Clear glass: the stage seen through her, bent and darkened in her depths; its
+            // edges, where the glass is seen side-on, mirror the stage and split the spotlight
+            // into the spectrum, each colour running round her as the surface turns.
+            vec3 through = colour * (0.25 + 0.45 * facing * facing);
+            float hue = dot(mirrored, vec3(0.5, 0.8, 0.3)) * 1.3 + 0.6 * n.y + 0.3 * n.x;
+            vec3 disperse = mix(mix(palette(0.1), palette(0.5), clamp(hue, 0.0, 1.0)), palette(0.9), clamp(hue - 1.0, 0.0, 1.0));
+            vec3 glass = through + disperse * (0.12 + 1.1 * fresnel);
+            // The key light's highlight off her smooth surface.
+            float key = max(dot(mirrored, normalize(vec3(0.3, 0.9, 0.4))), 0.0);
+            float key4 = square(square(key));
+            glass += vec3(0.9) * key4 * key4 * key4 * key4;
+            // The spotlight caught on her from above, and the treble's sparkle on the tutu's
+            // cut edge.
+            float up4 = square(square(max(mirrored.y, 0.0)));
+            float spark = up4 * up4 * up4 * (0.6 + 0.8 * audioTreble() * (0.5 + onTutu));
+            glass += incandescent(disperse, 0.4) * spark;
+            // A faint line where the tutu's facets meet, fading where it would be finer than a
+            // pixel.
+            vec3 tq = q - d.pelvis;
+            tq.xz = pirouetteTurn * tq.xz;
+            float a = fract(atan(tq.z, tq.x) / TAU * 12.0);
+            float edgeWidth = pixelAngle * t / form / max(length(tq.xz), 0.05) * 12.0 / TAU;
+            float seam = smoothstep(edgeWidth + 0.02, 0.0, min(a, 1.0 - a)) * onTutu * smoothstep(0.15, 0.02, edgeWidth);
+            glass += disperse * seam * 0.5;
+            // The kick lights the glass from within.
+            glass += palette(0.9) * kick() * (0.25 + 0.4 * fresnel);
             colour = glass;
+        } else {
+            // Where the ray only grazed her, her bright rim covers the pixel in part.
+            float edge = smoothstep(1.2 * pixelAngle, 0.0, closest);
+            colour = mix(colour, colour * 0.5 + mix(palette(0.5), vec3(1.0), 0.4) * 0.45, edge);
         }
     }
     return finish(colour, fragCoord);
