@@ -628,6 +628,9 @@ float incenseSmoke(vec2 q, float t, float billow) {
         float d = (q.x - x) / width;
         density += exp(-d * d) * exp(-y * (0.3 + 0.12 * k)) * (1.0 - 0.12 * k);
     }
+    // Low down the threads lie on one another as a single fine thread: don't let them add up
+    // to a bright blade there.
+    density *= mix(0.3, 1.0, smoothstep(0.04, 0.35, y));
     // Near the tip the thread is smooth; higher up it breaks into ribbons.
     float broken = smoothstep(0.05, 0.5, y);
     return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.1 + 2.0 * ribbons * sqrt(ribbons), broken);
