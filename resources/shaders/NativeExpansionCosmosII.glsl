@@ -277,7 +277,10 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     // Large and low to the right: the limb and its flames arc across the middle of the picture.
     // The view wanders round the sun's edge, hurried by the beat clock.
     float wander = wrapPhase(phase() * 0.07 + beatClock() * 0.05, TAU);
-    vec2 p = (sceneCoord(fragCoord) - vec2(0.3 + 0.12 * sin(wander), -0.16 + 0.09 * cos(wander))) * 0.62;
+    // It also draws in towards the limb and back, so through a drop the sun swings across and
+    // grows and shrinks in the picture.
+    float draw = 1.0 + 0.2 * sin(wrapPhase(phase() * 0.05 + beatClock() * 0.07, TAU));
+    vec2 p = (sceneCoord(fragCoord) - vec2(0.26 + 0.2 * sin(wander), -0.14 + 0.12 * cos(wander))) * 0.62 / draw;
     float t = phase();
     float s = sqrt(min(sizeScale(), 1.7));  // the sun stays a ball in the frame at the largest sizes
     float sunR = 0.22 * s;
