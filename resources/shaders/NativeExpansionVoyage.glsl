@@ -617,8 +617,10 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     vec2 p = gentleRoll(sceneCoord(fragCoord));
     float distance = mod(travel() * 2.2, OVERPASS_BRIDGES * overpassSpacing());
     float lane = sin(wrapPhase(phase() * 0.15, TAU));
-    // Weaving between the two lanes of our carriageway, left of us the lamp standards.
-    VoyageCamera cam = voyageCamera(vec3(1.7 + 0.85 * lane, 1.3, 0.0), vec3(1.2 + 0.6 * lane, 2.0, 12.0), 1.1);
+    // Weaving between the two lanes of our carriageway, left of us the lamp standards; the
+    // gaze swings out to the city on either side and back, and the beat clock hurries it.
+    float glance = sin(wrapPhase(phase() * 0.11 + beatClock() * 0.05, TAU));
+    VoyageCamera cam = voyageCamera(vec3(1.7 + 0.85 * lane, 1.3 + 0.5 * glance * glance, 0.0), vec3(1.2 + 0.6 * lane + 7.0 * glance, 2.0 - 0.4 * glance * glance, 12.0 - 3.0 * abs(glance)), 1.1);
     vec3 rd = voyageRay(cam, p);
     float rate = length(fwidth(rd));
     vec2 surface;
