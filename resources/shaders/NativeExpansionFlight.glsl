@@ -209,10 +209,12 @@ float strataCentre(float z) { return 3.0 * sin(z * (TAU * 3.0 / STRATA_PERIOD)) 
 float strataHalfWidth(float y, float z) {
     float s = strataScale();
     float layer = 0.6 * s;
-    float step_ = floor(max(y, 0.0) / layer);
+    // Each ledge steps back over the top of its layer in a steep but continuous rise: a jump in
+    // the walls' distance would tear the ledges' lips into notches wherever the march met them.
     float inLayer = fract(max(y, 0.0) / layer);
+    float step_ = floor(max(y, 0.0) / layer) + smoothstep(0.8, 1.0, inLayer);
     float ragged = 0.25 * s * sin(z * (TAU * 24.0 / STRATA_PERIOD) + step_ * 1.7);
-    return s * (1.6 + 0.55 * step_ + 0.15 * smoothstep(0.7, 1.0, inLayer)) + ragged;
+    return s * (1.6 + 0.55 * step_) + ragged;
 }
 
 // Inside the canyon: positive between the walls and above the floor.
@@ -257,9 +259,12 @@ vec4 strataGlideFragment(vec2 fragCoord) {
             break;
         }
     }
+    // Settle onto the wall: the march stops within a tolerance that grows with distance, which
+    // would show as frayed lips along the ledges.
+    tm += hit ? strataField(ro + rd * tm) * 0.7 : 0.0;
     if (hit) {
         vec3 q = ro + rd * tm;
-        const float e = 0.01;
+        float e = 0.004 + 0.002 * tm;
         float d0 = strataField(q);
         vec3 n = -normalize(vec3(strataField(q + vec3(e, 0.0, 0.0)), strataField(q + vec3(0.0, e, 0.0)),
                                  strataField(q + vec3(0.0, 0.0, e))) - d0);
@@ -271,12 +276,13 @@ vec4 strataGlideFragment(vec2 fragCoord) {
         // Pale sandstone and dark shale alternate, so the bands read in any palette.
         float bed = hash11(mod(stratum, 64.0) * 1.37 + 0.4);
         // Warm sandstone and dark shale, each tinted by the palette, alternate up the walls.
-        vec3 shale = mix(palette(stratum * 0.27 + 0.1), vec3(0.32, 0.22, 0.17), 0.5) * 0.6;
-        vec3 sandstone = mix(palette(stratum * 0.27 + 0.6), vec3(0.9, 0.66, 0.45), 0.55);
+        vec3 shale = mix(palette(stratum * 0.27 + 0.1), vec3(0.4, 0.22, 0.16), 0.65) * 0.6;
+        vec3 sandstone = mix(palette(stratum * 0.27 + 0.6), vec3(0.95, 0.6, 0.38), 0.75);
         vec3 rock = mix(shale, sandstone, step(0.45, bed)) * (0.55 + 0.45 * grain) * (0.7 + 0.6 * bed);
         rock = mix(rock, palette(0.5) * 0.5, blur * 0.5);
+        // Sunlit walls glow warm; the walls in shade take the cool light of the sky.
         float diffuse = max(dot(n, sun), 0.0);
-        vec3 lit = rock * (0.3 + 0.8 * diffuse) + sky * 0.1;
+        vec3 lit = rock * (0.34 * mix(vec3(0.7, 0.8, 1.0), palette(0.8), 0.3) + 1.05 * diffuse * vec3(1.0, 0.9, 0.75)) + sky * 0.08;
         // Each stratum flashes in turn on the kick, rising up the walls.
         lit += palette(stratum * 0.27 + 0.6) * flare * 0.35 * (0.5 + 0.5 * sin(stratum * 1.9 + wrapPhase(beatClock() * 2.0, TAU)));
         if (q.y < 0.0) {
