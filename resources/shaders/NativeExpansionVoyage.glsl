@@ -1220,12 +1220,12 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     float blur = voyageBlur(rate * gt / max(-rd.y, 0.02), 0.6);
     vec2 windCoord = vec2(g.x * 0.8, gz * voyageLoop(period, 2.2));
     float ridges = noise2Loop(windCoord + vec2(0.0, 0.35 * noise2Loop(windCoord * 2.0, vec2(4096.0, voyageCells(period, 4.4)))), vec2(4096.0, voyageCells(period, 2.2)));
-    vec2 slope = slopeOf(ridges * 0.25, vec2(g.x, gz)) * (1.0 - blur);
+    vec2 slope = slopeOf(ridges * 0.12, vec2(g.x, gz)) * (1.0 - blur);
     // Wind ripples across the snow, each crest lit on its sunward side: crisp near at hand,
     // fading to their mean where they crowd.
     float rippleAt = gz * 2.5 + g.x * 0.6 + 2.0 * ridges;
     float rippleBlur = voyageBlur(rate * gt / max(-rd.y, 0.02) * 2.5, 1.0);
-    slope.y += 0.14 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
+    slope.y += 0.2 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     float sunLit = clamp(dot(n, sun) * 2.2 + 0.15, 0.0, 1.0);
     vec3 snow = mix(shade, sunlight * 0.85, sunLit);
@@ -1287,10 +1287,15 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
         strata = mix(strata, 0.5, voyageBlur(rate * tWall, 1.0));
         float crack = smoothstep(0.06 + rate * tWall, 0.0, min(fract(wz / GLACIER_BLOCK), 1.0 - fract(wz / GLACIER_BLOCK)) * GLACIER_BLOCK);
         vec3 ice = mix(mix(paletteStop(1), vec3(0.2, 0.5, 0.95), 0.55) * 0.4, sunlight * 0.9, lit * lit * 0.95 + 0.05);
-        ice *= 0.85 + 0.15 * strata;
+        // The glacier's yearly layers run across each block: pale bands of bubbly ice between
+        // bands of clear blue.
+        vec3 clearIce = glacierHold(mix(paletteStop(4), vec3(0.15, 0.5, 0.95), 0.6), 0.6) * (0.35 + 0.5 * lit);
+        ice = mix(ice, clearIce, 0.45 * (1.0 - strata));
         ice = mix(ice, ice * 0.45, crack);
-        // Snow caps the blocks; the kick lights the ice from within.
-        ice = mix(ice, sunlight * 0.95, smoothstep(height - 0.25, height - 0.1, w.y));
+        // A thick cap of snow overhangs each block; the kick lights the ice from within.
+        float capEdge = height - 0.4 - 0.12 * sin(wz * 5.0 + block);
+        ice = mix(ice, sunlight * (0.8 + 0.15 * lit), smoothstep(capEdge - 0.04, capEdge + 0.04, w.y));
+        ice *= 1.0 - 0.35 * smoothstep(0.25, 0.0, abs(w.y - capEdge + 0.08)) * step(w.y, capEdge);
         // Deep in the ice near its foot, light comes through blue.
         ice += glacierHold(mix(paletteStop(4), vec3(0.3, 0.7, 1.0), 0.5), 0.5) * 0.25 * smoothstep(1.2, 0.0, w.y);
         ice += palette(0.3 + 0.05 * block) * flare * 0.6 * (1.0 - w.y / height);
