@@ -2334,7 +2334,9 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
     vec3 body = festivalPerformer(f, costume, skin, dark, key, flood, flood * 0.18 + paletteStop(0) * 0.05, rim);
     cadenceLay(colour, cover, body, smoothstep(px, 0.0, f.edge));
     // The drum.
-    if (bass) {
+    // The drum and the shako are worked out only where they can be met: below the shoulders
+    // for the drum, above the chin for the shako.
+    if (bass && q.y < 1.5 && q.y > 0.6) {
         // A bass drum carried face-on: a great head with a painted ring, a crimson shell rim
         // lit round its edge; on the boom it glows and a ring of its shiver runs out.
         vec2 c = (q - vec2(0.0, 1.05)) / 0.34;
@@ -2355,7 +2357,7 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
             vec3 felt = mix(vec3(0.9), paletteStop(4), 0.3) * (0.5 + 0.5 * clamp(-m.x * 10.0 + m.y * 10.0 + 0.5, 0.0, 1.0)) * flood;
             cadenceLay(colour, cover, felt, smoothstep(px, 0.0, ball));
         }
-    } else {
+    } else if (!bass && q.y < 1.3 && q.y > 0.6) {
         // A snare slung at the hip: its shell lit round as a cylinder, zigzag gold rods, the
         // head an ellipse seen from above, shivering after each strike.
         vec2 s = q - vec2(0.0, 0.82);
@@ -2381,6 +2383,9 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
     }
     // The shako: a tall crimson cap with a gold band and a black peak, a plume trembling above.
     vec2 h = q - d.head.xy;
+    if (h.y < 0.0 || abs(h.x) > 0.15) {
+        return vec4(colour, cover);
+    }
     float cap = max(abs(h.x) - 0.085 - 0.012 * (h.y - 0.05) / 0.24, abs(h.y - 0.17) - 0.13);
     float capRound = sqrt(max(1.0 - square(h.x / 0.1), 0.0));
     vec3 capColour = mix(crimson * 0.7, gold, smoothstep(0.012, 0.0, abs(h.y - 0.09)) + smoothstep(0.012, 0.0, abs(h.y - 0.29)));
