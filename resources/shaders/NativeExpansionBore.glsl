@@ -206,6 +206,11 @@ float ringworldBroad(vec2 land) {
 
 vec3 ringworldSky(vec3 rd) {
     vec3 colour = mix(paletteStop(0) * 0.12, paletteStop(4) * 0.2, smoothstep(-0.2, 0.8, rd.y));
+    // Open space beyond the rims: a haze of nebula glowing in the palette's colours, so the sky
+    // on either side of the arch reads as a deep sky and not as a dark wall.
+    vec2 cloudAt = rd.xz / (1.2 + rd.y) * 3.0;
+    float nebula = fbm2(cloudAt + vec2(0.0, 1.7));
+    colour += mix(paletteStop(1), paletteStop(4), fbm2(cloudAt * 1.7 + 4.0)) * 0.32 * smoothstep(0.35, 0.8, nebula);
     // The sun hangs over the ring's axis, straight above; its glow fills the sky near it and
     // swells in colour on the kick.
     float sun = max(rd.y, 0.0);
