@@ -1377,7 +1377,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     float sunR = 0.2 * (1.0 + 0.15 * flare);
     float toSun = length(p - sunAt);
     vec3 sky = mix(paletteStop(2) * 0.85, paletteStop(0) * 0.4, smoothstep(horizon, 0.6, p.y)) * (1.0 + 0.3 * flare);
-    vec3 sun = incandescent(paletteStop(3), 0.35) * (1.0 + 0.35 * flare);
+    vec3 sun = incandescent(mix(paletteStop(2), paletteStop(1), 0.3), 0.35) * (1.0 + 0.35 * flare);
     // Rays of light fan out from the sun through the haze, turning slowly.
     // |cos 8a| of the way round the sun, turned slowly, from the cosine alone (a Chebyshev
     // polynomial, as the petals below): no angle is needed.
@@ -1434,7 +1434,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
             // behind it.
             float halfWidth = 0.006 * scale / 0.12;
             float across = clamp((pr.x - stemX) / max(halfWidth, 1e-4), -1.0, 1.0);
-            vec3 green = mix(paletteStop(1), paletteStop(0), 0.5) * (0.12 + 0.14 * sqrt(max(1.0 - across * across, 0.0)));
+            vec3 green = mix(mix(paletteStop(4), paletteStop(2), 0.45), paletteStop(0), 0.3) * (0.14 + 0.18 * sqrt(max(1.0 - across * across, 0.0)));
             green += sun * 0.35 * pow(abs(across), 6.0) * (1.0 - 0.5 * fr / 2.0);
             float stemCover = smoothstep(fwidth(pr.x), 0.0, stem);
             colour = mix(colour, green, stemCover);
@@ -1453,7 +1453,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
             float cover = smoothstep(headPixel * 1.5, 0.0, r - petals);
             if (cover > 0.0) {
                 // A head further back shows beneath this one's rim in its mean colour.
-                colour = mix(colour, mix(paletteStop(3), paletteStop(2), 0.2) * 0.5, headCover);
+                colour = mix(colour, mix(paletteStop(2), paletteStop(1), 0.3) * 0.5, headCover);
                 headCover = cover;
                 headQ = vec3(q, headPixel);
                 headPetals = petals;
@@ -1467,7 +1467,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
     float c = headQ.x / max(r, 1e-4);
     float c2 = c * c;
     float blade = abs(((128.0 * c2 - 256.0) * c2 + 160.0) * c2 * c2 - 32.0 * c2 + 1.0);
-    vec3 petal = mix(paletteStop(3), paletteStop(2), 0.4 * (1.0 - r)) * (0.25 + 0.35 * smoothstep(0.45, 1.0, r)) * (0.55 + 0.45 * blade);
+    vec3 petal = mix(paletteStop(2), paletteStop(1), 0.45 * (1.0 - r)) * (0.25 + 0.35 * smoothstep(0.45, 1.0, r)) * (0.55 + 0.45 * blade);
     petal += sun * (0.25 + 0.5 * blade) * smoothstep(0.7, 1.0, r / headPetals) * (1.0 + 0.5 * kick());
     // The seed disc is a low dome: its rim towards the sun catches the light, its middle spirals.
     float seeds = 0.6 + 0.4 * sin(r * 60.0 + atan(headQ.y, headQ.x) * 8.0) * smoothstep(0.6, 0.2, headQ.z * 60.0);
