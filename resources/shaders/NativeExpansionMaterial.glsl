@@ -984,7 +984,10 @@ float foilHeight(vec2 v, float fold, float pixel) {
     for (int i = 0; i < ROLLED(4); ++i) {
         float n = noise2Loop(v * scale + float(i) * 7.31, vec2(FOIL_PERIOD * scale));
         float keep = 1.0 - smoothstep(0.12, 0.35, scale * pixel);
-        h += amp * keep * (i == 0 ? 1.6 * n : 1.0 - abs(2.0 * n - 1.0));
+        // Each crease is rounded over at least a pixel or so, so its edge never stair-steps.
+        float soft = 0.004 + 1.5 * scale * pixel;
+        float crease = 1.0 - sqrt(square(2.0 * n - 1.0) + soft * soft);
+        h += amp * keep * (i == 0 ? 1.6 * n : crease);
         amp *= 0.5;
         scale *= 2.0;
     }
