@@ -1,6 +1,17 @@
 // Dance: performances of colour, fire, water and light. Each scene is `vec4 <stem>Fragment(vec2)`,
 // built on the helper kit of the prelude. Every scene travels: it moves with travel().
 
+// The sine and cosine of an angle from their series after the angle is brought within a half
+// turn of zero (within a thousandth): the figures here take dozens a pixel, and the built-in
+// functions are dear on a software renderer.
+vec2 danceSinCos(float a) {
+    float x = a - TAU * floor(a / TAU + 0.5);
+    float x2 = x * x;
+    float s = x * (1.0 + x2 * (-1.0 / 6.0 + x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 - x2 / 39916800.0)))));
+    float c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24.0 + x2 * (-1.0 / 720.0 + x2 * (1.0 / 40320.0 + x2 * (-1.0 / 3628800.0 + x2 / 479001600.0)))));
+    return vec2(s, c);
+}
+
 // A dancer of a crowd seen from behind, as a distance in the crowd's units
 // (x across from the dancer's middle, y up): a head on a neck with hair of its own (a bun, a
 // cap, long hair), shoulders rounding over a torso that reaches down out of the picture.
@@ -402,7 +413,7 @@ float fireReach() { return 0.28 + 0.08 * audioSwell(); }
 // angle of the poi's head around it.
 float firePoi(int hand, float id, float spin, out vec2 handPos) {
     float side = float(hand) * 2.0 - 1.0;
-    handPos = vec2(0.0, 0.25) + vec2(side * 0.18 + 0.1 * sin(spin * 0.5), 0.08 * sin(spin));
+    handPos = vec2(0.0, 0.25) + vec2(side * 0.18 + 0.1 * danceSinCos(spin * 0.5).x, 0.08 * danceSinCos(spin).x);
     return spin * (hand == 0 ? 1.0 : -1.0) + id + side;
 }
 
@@ -414,7 +425,7 @@ vec3 fireHeads(vec2 q, float id, float spin) {
     for (int hand = 0; hand < 2; ++hand) {
         vec2 handPos;
         float a = firePoi(hand, id, spin, handPos);
-        vec2 head = handPos + fireReach() * vec2(cos(a), sin(a));
+        vec2 head = handPos + fireReach() * vec2(danceSinCos(a).y, danceSinCos(a).x);
         colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
     }
     return colour;
@@ -447,9 +458,9 @@ vec3 fireNearer(vec3 a, vec3 b) { return a.x < b.x ? a : b; }
 // to foot. xyz: the whole body's distance and slope, w: the bare skin's distance (head, neck and
 // arms).
 vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
-    float sway = 0.04 * sin(spin * 0.5 + id);
-    float weight = sin(spin * 0.5 + id * 1.7);
-    float bend = 0.5 + 0.5 * sin(spin + id);
+    float sway = 0.04 * danceSinCos(spin * 0.5 + id).x;
+    float weight = danceSinCos(spin * 0.5 + id * 1.7).x;
+    float bend = 0.5 + 0.5 * danceSinCos(spin + id).x;
     vec2 pelvis = vec2(0.03 * weight, -0.02 * bend);
     vec2 waist = pelvis + vec2(0.01 * weight + 0.3 * sway, 0.12);
     vec2 chest = vec2(0.5 * sway + 0.02 * weight, 0.23);
@@ -513,7 +524,7 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
             here = shaped;
         } else {
             // A dancer seen through a nearer one's fire is only a dark shape against it.
-            float sway = 0.04 * sin(spin * 0.5 + id);
+            float sway = 0.04 * danceSinCos(spin * 0.5 + id).x;
             float shape = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.26), vec2(0.0, -0.02)) - 0.07);
             shape = min(shape, min(sdSegment2(s, vec2(-0.04, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.04, -0.04), vec2(0.11, -0.5))) - 0.04);
             shape = min(shape, min(sdSegment2(s, vec2(0.0, 0.25), handL), sdSegment2(s, vec2(0.0, 0.25), handR)) - 0.03);
@@ -528,7 +539,9 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
     float reach = fireReach();
     vec3 glow = vec3(0.0);
     vec3 fill = vec3(0.0);
-    vec2 flickerDrift = 2.0 * vec2(cos(spin * 1.5), sin(spin * 1.5));
+    vec2 flickerDrift = 2.0 * danceSinCos(spin * 1.5).yx;
+    vec3 fireHot = palette(0.1);
+    vec3 fireCool = palette(0.4);
     for (int hand = 0; hand < 2; ++hand) {
         // Each poi circles its hand; the hands trace a slow figure-eight.
         vec2 handPos = hand == 0 ? handL : handR;
@@ -540,10 +553,13 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
         // The trail grows out of the head over a short arc, so it meets the part of the circle
         // ahead of the head without an edge.
         float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
-        float flicker = noise2(vec2(angle * 6.0 + id, r * 20.0) + flickerDrift);
-        vec3 fire = incandescent(palette(0.1 + 0.3 * (1.0 - exp(-behind))), exp(-behind * 2.0) * 0.8);
+        // The flames flicker along the trail and across it, drifting with the spin.
+        float flicker = 0.5 + 0.2 * danceSinCos(angle * 6.0 + id + flickerDrift.x).x + 0.2 * danceSinCos(r * 20.0 + flickerDrift.y + 1.3 * angle).x
+                        + 0.15 * danceSinCos(angle * 17.0 - r * 31.0 + 2.0 * flickerDrift.x).x;
+        // From the head's white heat back along the trail to the palette's deeper colour.
+        vec3 fire = incandescent(mix(fireHot, fireCool, 1.0 - exp(-behind)), exp(-behind * 2.0) * 0.8);
         colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
-        vec2 head = handPos + reach * vec2(cos(a), sin(a));
+        vec2 head = handPos + reach * vec2(danceSinCos(a).y, danceSinCos(a).x);
         colour += incandescent(paletteStop(2), 0.4) * glowFalloff(length(s - head), flame) * 0.85;
         // The flame's light on the body, falling off with its distance, lighting the side that
         // faces it.
@@ -576,11 +592,11 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     vec3 colour = mix(dusk * 0.3, paletteStop(0) * 0.04, smoothstep(horizon, horizon + 0.45, p.y));
     if (p.y < horizon) {
         float below = horizon - p.y;
-        float swell = 0.5 + 0.5 * sin(below * 260.0 / (below * 8.0 + 0.3) + wrapPhase(phase() * 1.5, TAU) + p.x * 3.0);
+        float swell = 0.5 + 0.5 * danceSinCos(below * 260.0 / (below * 8.0 + 0.3) + wrapPhase(phase() * 1.5, TAU) + p.x * 3.0).x;
         float glitter = mix(swell, 0.5, smoothstep(0.2, 0.6, fwidth(below * 260.0 / (below * 8.0 + 0.3))));
         vec3 sea = dusk * 0.2 * (0.6 + 0.6 * glitter) * exp(-below * 10.0) + paletteStop(0) * 0.03;
         float shore = smoothstep(horizon - 0.14, horizon - 0.2, p.y);
-        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.085 + 0.02 * sin(p.x * 9.0 + 3.0 * p.y)) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
+        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.085 + 0.02 * danceSinCos(p.x * 9.0 + 3.0 * p.y).x) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
         colour = mix(sea, sand * (0.5 + smoothstep(-0.6, horizon - 0.2, p.y)), shore);
     }
     // A dancer out of reach of this pixel shows only the glow of its poi heads; the others, far
