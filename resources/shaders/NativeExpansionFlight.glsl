@@ -505,15 +505,25 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
         float x = p.x * (1.0 + 0.25 * fi) / size + mod(ride * speed, EXPRESS_PERIOD);
         float base = -0.05 - 0.12 * fi;
         float height = (0.32 - 0.06 * fi) * (1.0 + (fi == 1.0 ? 0.3 * audioSwell() : 0.0));
-        float ridge = base + expressRidge(x, 0.625 + 0.5 * fi, height, fi * 7.0);
-        float inside = smoothstep(0.003, -0.003, y - ridge);
+        float scale = 0.625 + 0.5 * fi;
+        float ridge = base + expressRidge(x, scale, height, fi * 7.0);
+        float edge = max(fwidth(y), 1e-4);
+        float inside = smoothstep(-edge, edge, ridge - y);
         // Nearer layers darker and more saturated; farther ones lost in the haze.
         float haze = 1.0 - fi / 3.0;
         vec3 land = mix(mix(paletteStop(3), palette(0.6 + 0.1 * fi), 0.5) * (0.2 + 0.12 * fi), palette(0.25) * 0.6 + 0.08, haze * 0.7);
         // Lit from the sun side: the ridge's slope facing it is brighter.
-        float lean = expressRidge(x + 0.02, 0.625 + 0.5 * fi, height, fi * 7.0) - expressRidge(x, 0.625 + 0.5 * fi, height, fi * 7.0);
+        float lean = expressRidge(x + 0.02, scale, height, fi * 7.0) + base - ridge;
         land *= 0.8 + 6.0 * clamp(lean, -0.05, 0.05);
+        // Within each layer a nearer fold of the land rises in front of the ridge behind it,
+        // in shadow below its own crest: the layer reads as rolling country, not one flat band.
+        float fold = ridge - 0.05 - 0.04 * fi + 0.5 * height * (noise2Loop(vec2(x * scale * 2.0 + 11.0, fi * 7.0 + 3.0), vec2(EXPRESS_PERIOD * scale * 2.0, 4096.0)) - 0.5);
+        float inFold = smoothstep(-edge, edge, fold - y);
+        land *= 1.0 - 0.22 * inFold * (1.0 - smoothstep(fold - 0.12, fold, y) * 0.6);
         land *= 0.7 + 0.3 * smoothstep(ridge - 0.25, ridge, y);
+        // The low sun behind the land rims each crest with light, the far crests most.
+        vec3 rimLight = mix(incandescent(paletteStop(2), 0.3), palette(0.25), 0.3) * (0.25 + 0.25 * haze);
+        land += rimLight * (exp(-max(ridge - y, 0.0) / 0.006) + 0.6 * inFold * exp(-max(fold - y, 0.0) / 0.005));
         colour = mix(colour, land, inside);
         // (only near the ridge line, where a tree can stand: the rest of the picture skips them)
         if (i == 2 && abs(y - ridge - 0.04) < 0.08) {
@@ -530,7 +540,10 @@ vec4 parallaxExpressFragment(vec2 fragCoord) {
             float crownD = min(length(fromCrown) - 0.03 * big, length(fromCrown - vec2(0.016, -0.01) * big * (hash11(tid + 5.0) - 0.5) * 2.0) - 0.024 * big);
             float trunk = step(abs(sx), 0.0035) * step(baseY - 0.01, y) * step(y, baseY + 0.045 * big);
             float treeCover = max(smoothstep(0.002, -0.002, crownD), trunk) * grows;
-            float sunward = 0.55 + 0.6 * max(dot(normalize(fromCrown + vec2(0.0, 1e-4)), normalize(vec2(0.6, 0.7))), 0.0);
+            // Shaded as a ball of leaves: bright towards the low sun, dark on its far side.
+            vec2 onBall = clamp(fromCrown / (0.034 * big), -1.0, 1.0);
+            vec3 ballNormal = vec3(onBall, sqrt(max(1.0 - dot(onBall, onBall), 0.0)));
+            float sunward = 0.4 + 0.8 * max(dot(ballNormal, normalize(vec3(0.55, 0.5, 0.65))), 0.0);
             vec3 leaves = mix(land, mix(paletteStop(3), palette(0.6), 0.5) * 0.35, 0.5) * sunward;
             colour = mix(colour, trunk > 0.5 && crownD > 0.0 ? land * 0.45 : leaves, treeCover);
         }
