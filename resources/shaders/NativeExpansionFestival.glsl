@@ -257,7 +257,8 @@ vec3 festivalPerformer(Figure f, vec3 costume, vec3 skin, vec3 hair, vec3 key, v
         float farEye = 1.0 - smoothstep(0.3, 0.7, abs(turn));
         float eyes = max(smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeL) / vec2(0.13, 0.085))) * (turn > 0.0 ? farEye : 1.0),
                          smoothstep(1.0 + sharp * 8.0, 1.0, length((fc - eyeR) / vec2(0.13, 0.085))) * (turn < 0.0 ? farEye : 1.0));
-        vec2 browAt = vec2(fc.x, fc.y - 0.27 - 0.3 * square(fc.x - 0.5 * turn));
+        // Each brow arches over its eye.
+        vec2 browAt = vec2(fc.x, fc.y - 0.3 + 0.9 * square(abs(fc.x - 0.5 * turn) - 0.34));
         float brows = smoothstep(0.035 + sharp, 0.035, abs(browAt.y)) * step(abs(abs(fc.x - 0.5 * turn) - 0.34), 0.18);
         vec2 mouthAt = vec2(fc.x - 0.55 * turn, fc.y + 0.45 - 0.9 * square(fc.x - 0.55 * turn));
         float mouth = smoothstep(0.045 + sharp, 0.045, abs(mouthAt.y)) * smoothstep(0.22, 0.18, abs(mouthAt.x));
@@ -498,7 +499,7 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
         // The frill's fold: light on the crests, dark in the troughs, brightening to the hem.
         float fold = 0.5 + 0.5 * cos(a);
         float hem = smoothstep(outer - 0.09, edge, r);
-        vec3 cloth = mix(paletteStop(1), paletteStop(2), 0.2 * tier) * (0.35 + 0.55 * fold) * (0.7 + 0.5 * hem);
+        vec3 cloth = mix(paletteStop(3), paletteStop(4), 0.18 * tier) * (0.35 + 0.55 * fold) * (0.7 + 0.5 * hem);
         cloth += incandescent(paletteStop(3), 0.2) * smoothstep(0.008, 0.0, abs(r - edge + 0.006)) * 0.6;
         // Each tier shades the one below it near its rim.
         colour = mix(colour * (1.0 - 0.5 * smoothstep(edge + 0.04, edge, r)), cloth, inside);
@@ -522,10 +523,11 @@ vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
                                  arms, vec4(-0.1 - 0.1 * stamp, 0.0, 0.1, 0.0));
     vec2 dq = b / 0.45;
     Figure fig = festivalFigure(d, dq, 1.1, 0.0, 0.0, true);
+    fig.px = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * 0.45 * 0.9 * form);
     // Below the waist she is inside her skirt.
-    float figureCover = smoothstep(fwidth(p.x), 0.0, fig.edge * 0.45 * 0.9 * form) * smoothstep(-0.04, 0.0, b.y);
-    vec3 dress = mix(paletteStop(1), paletteStop(2), 0.2) * 0.75;
-    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.8;
+    float figureCover = smoothstep(fwidth(p.x), 0.0, fig.edge * 0.45 * 0.9 * form) * smoothstep(-0.012, 0.0, b.y);
+    vec3 dress = mix(paletteStop(3), paletteStop(4), 0.15) * 0.8;
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(3), 0.45), vec3(1.0), 0.45) * 0.8;
     vec3 hair = paletteStop(0) * 0.2 + vec3(0.02);
     vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.4 * kick());
     vec3 shape = festivalPerformer(fig, dress, skin, hair, normalize(vec3(0.3, 0.65, 0.7)), spot, paletteStop(1) * 0.15 + vec3(0.02),
