@@ -2541,7 +2541,7 @@ vec3 scarletSiphonWorld(Ride ride) {
     float swirl = fbm2Loop(vec2(across * 2.0 / radius + 4.0, mod(z, SCARLET_SIPHON_PERIOD) * 0.75 - ripple),
                            vec2(64.0, 0.75 * SCARLET_SIPHON_PERIOD));
     float veinRate = fwidth(swirl);
-    float vein = smoothstep(0.035 + 1.5 * veinRate, 0.0, abs(swirl - 0.5)) * (1.0 - smoothstep(0.03, 0.08, veinRate));
+    float vein = smoothstep(0.018 + 1.5 * veinRate, 0.0, abs(swirl - 0.5)) * (1.0 - smoothstep(0.03, 0.08, veinRate));
     vec2 lanePlace = liquid ? vec2(across * 9.0 / radius, mod(z, SCARLET_SIPHON_PERIOD) * 0.5)
                             : vec2(passageAngle(q.xy) * 32.0, mod(z + 0.3 * flow, SCARLET_SIPHON_PERIOD) * 1.5);
     float lane = noise2Loop(lanePlace, liquid ? vec2(64.0, 0.5 * SCARLET_SIPHON_PERIOD) : vec2(32.0, 1.5 * SCARLET_SIPHON_PERIOD));
