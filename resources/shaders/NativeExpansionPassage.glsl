@@ -4177,7 +4177,20 @@ vec3 candyCathedralWorld(Ride ride, int steps) {
         n = CANDY_CATHEDRAL_AISLE - abs(q.x) < vault ? vec3(-sign(q.x), 0.0, 0.0)
                                                       : (nave ? normalize(vec3(-0.6 * q.x, -1.0, 0.0)) : vec3(0.0, -1.0, 0.0));
     } else {
-        TETRA_NORMAL(candyCathedralMap, q * scale, 0.01, n);
+        // The columns and the arcades take the normals of their own shapes too: a column's is
+        // its radius (its flare's lean left out), an arcade's its wall's face or the inside of
+        // its arch.
+        float zcN = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
+        float sideN = abs(q.x) - CANDY_CATHEDRAL_ARCADE;
+        float span = 0.5 * CANDY_CATHEDRAL_BAY - 0.2;
+        float bend = 1.6 * span;
+        vec2 arch = vec2(abs(zcN) + bend - span, q.y - CANDY_CATHEDRAL_SPRING);
+        float opening = q.y < CANDY_CATHEDRAL_SPRING ? abs(zcN) - span : length(arch) - bend;
+        vec3 face = vec3(sign(q.x) * (sideN < 0.0 ? -1.0 : 1.0), 0.0, 0.0);
+        vec2 archN = arch / max(length(arch), 1e-4);
+        vec3 inside = q.y < CANDY_CATHEDRAL_SPRING ? vec3(0.0, 0.0, -sign(zcN)) : vec3(0.0, -archN.y, -sign(zcN) * archN.x);
+        vec3 wallN = abs(sideN) - 0.12 > -opening ? face : inside;
+        n = nearest == parts.y ? normalize(vec3(sign(q.x) * sideN, 0.0, zcN) + vec3(0.0, 1e-4, 0.0)) : wallN;
     }
     float drift = wrapPhase(phase() * 0.03, 2.0);
     vec3 toCamera = -ride.rd;
