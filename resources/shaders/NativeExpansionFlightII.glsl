@@ -42,20 +42,32 @@ float cliffFall(vec2 xy, float flow, out float streak) {
     float lane = 2.6 * s;
     float column = floor(xy.x / lane + 0.5);
     float centre = column * lane + 0.3 * sin(xy.y * (TAU * 3.0 / CLIFF_PERIOD) + column * 2.1);
-    float width = (0.35 + 0.3 * hash11(column + 3.0)) * s * (1.0 + 0.3 * audioSwell());
-    float inFall = smoothstep(width, width * 0.6, abs(xy.x - centre)) * step(xy.x, 3.5) * step(-9.0, xy.x);
+    // Not every lane carries water, and each fall is its own width, some a thread, some a sheet,
+    // widening as it drops from one ledge to the next.
+    float gap = cliffLedgeGap();
+    float drop = fract(xy.y / gap);
+    float width = (0.15 + 0.55 * hash11(column + 3.0)) * s * (1.0 + 0.3 * audioSwell()) * (1.3 - 0.5 * drop);
+    float runs = step(0.35, hash11(column * 1.7 + 11.0));
+    float inFall = smoothstep(width, width * 0.5, abs(xy.x - centre)) * step(xy.x, 3.5) * step(-9.0, xy.x) * runs;
     streak = noise2Loop(vec2((xy.x - centre) * 9.0 / s, (xy.y + flow) * 0.75), vec2(4096.0, CLIFF_PERIOD * 0.75));
     return inFall;
 }
 
 vec4 cascadeClimbIIFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The falls pour down whatever the look's roll (a slight tilt of it shows): rolled on its
+    // side the cliff would read as a striped slab.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float climb = mod(travel() * 1.5, CLIFF_PERIOD);
     float flow = wrapPhase(t * 3.0 + beatClock() * 4.0, CLIFF_PERIOD);
     float sway = sin(wrapPhase(t * 0.15, TAU));
-    vec3 ro = vec3(0.8 * sway, climb, 0.0);
-    vec3 rd = lookAtRay(p, ro, vec3(2.0 + 0.8 * sway, climb + 2.5, CLIFF_FACE), 1.05);
+    // As the music drives on the climb swings out from the face and looks down the falls it has
+    // risen past, then back in and up; a quiet passage rises steadily, looking up the cliff.
+    float drive = smoothstep(0.2, 0.75, audioMomentum());
+    float swing = sin(wrapPhase(beatClock() * 0.22, TAU));
+    float out_ = (0.35 + 0.65 * drive) * (0.5 + 0.5 * swing);
+    vec3 ro = vec3(-1.0 + 0.8 * sway - 4.0 * out_, climb, -4.0 - 6.0 * out_);
+    vec3 rd = lookAtRay(p, ro, vec3(1.5 + 0.8 * sway + 2.0 * out_, climb + 1.5 - 6.0 * (0.35 + 0.65 * drive) * swing, CLIFF_FACE), 1.0);
     float flare = kick();
     vec3 sun = normalize(vec3(0.6, 0.5, -0.6));
 
@@ -92,10 +104,11 @@ vec4 cascadeClimbIIFragment(vec2 fragCoord) {
         float ledgeTop = smoothstep(0.1, 0.16, band) * smoothstep(0.22, 0.16, band);
         float blur = FOOTPRINT_BLUR(tm, 0.7, 0.2);
         // Wet dark rock, moss on the ledges and in the cracks.
-        float grain = 0.6 * noise2Loop(xy * 1.5, vec2(4096.0, CLIFF_PERIOD * 1.5)) + 0.4 * noise2Loop(xy * 4.0 + 2.0, vec2(4096.0, CLIFF_PERIOD * 4.0));
+        float grain = 0.5 * noise2Loop(xy * 3.0, vec2(4096.0, CLIFF_PERIOD * 3.0)) + 0.5 * noise2Loop(xy * vec2(8.0, 3.0) + 2.0, vec2(4096.0, CLIFF_PERIOD * 3.0));
         grain = mix(grain, 0.5, blur);
-        vec3 rock = mix(vec3(0.28, 0.26, 0.25), palette(0.6), 0.3) * (0.4 + 0.5 * grain);
-        float moss = max(ledgeTop, smoothstep(0.6, 0.8, grain) * 0.6);
+        // Dark wet basalt, streaked down the face, moss only on the ledges and in a few seams.
+        vec3 rock = mix(vec3(0.2, 0.19, 0.2), palette(0.6), 0.2) * (0.45 + 0.6 * grain);
+        float moss = max(ledgeTop, smoothstep(0.78, 0.9, grain) * 0.5);
         rock = mix(rock, mix(paletteStop(3), vec3(0.2, 0.4, 0.15), 0.4) * (0.4 + 0.4 * grain), moss);
         float diffuse = max(dot(n, sun), 0.0);
         vec3 lit = rock * (0.25 + 0.85 * diffuse);
@@ -103,8 +116,11 @@ vec4 cascadeClimbIIFragment(vec2 fragCoord) {
         float streak;
         float fall = cliffFall(xy, flow, streak);
         streak = mix(streak, 0.5, blur);
-        vec3 water = mix(palette(0.45) * 0.5, vec3(0.88, 0.92, 0.96), 0.4 + 0.5 * streak);
-        water *= 0.75 + 0.35 * diffuse;
+        // White water streaming down in threads, darker glassy water between them, a sheen
+        // where it catches the sky.
+        float threads = smoothstep(0.35, 0.75, streak);
+        vec3 water = mix(mix(palette(0.45), vec3(0.3, 0.38, 0.42), 0.5) * 0.6, vec3(0.9, 0.93, 0.96), 0.25 + 0.7 * threads);
+        water *= 0.8 + 0.3 * diffuse;
         water += palette(0.7 + 0.2 * streak) * flare * 0.5;
         // White water where each fall strikes a ledge and bursts over it.
         float splash = smoothstep(0.25, 0.1, band) * smoothstep(0.0, 0.05, band);
