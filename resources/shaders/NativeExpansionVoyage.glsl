@@ -487,7 +487,8 @@ vec3 overpassHit(vec3 ro, vec3 rd, float distance, out vec2 surface) {
 // sky, which the kick floods with another of the palette's colours.
 vec3 overpassGlow(vec3 rd) {
     vec3 low = mix(paletteStop(1), paletteStop(3), 0.45 * kick()) * (0.5 + 0.15 * kick());
-    return mix(low, paletteStop(0) * 0.12, smoothstep(0.0, 0.6, rd.y));
+    // Night overhead: the glow keeps low over the city.
+    return mix(low, mix(paletteStop(0), vec3(0.03, 0.03, 0.08), 0.5) * 0.14, smoothstep(0.0, 0.45, rd.y));
 }
 
 // The skyline beyond: towers with lit windows against the city's glow. `rate` is the ray's
@@ -596,7 +597,7 @@ vec2 overpassStandard(vec3 ro, vec3 rd, float distance, float nearest, float rat
     }
     // The heads: the ray's nearest lamp on each side, where it passes that row of lamps.
     glow = vec3(0.0);
-    vec3 sodium = incandescent(paletteStop(2), 0.35);
+    vec3 sodium = incandescent(mix(paletteStop(2), vec3(1.0, 0.72, 0.4), 0.35), 0.35);
     for (int side = 0; side < 2; ++side) {
         vec2 head = vec2(float(side) * 2.6 - 1.3, OVERPASS_LAMP - 0.17);
         vec2 off = head - ro.xy;
@@ -658,7 +659,10 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
         float grainBlur = max(voyageBlur(alongFoot, 0.5 * mix(1.0, sizeScale(), 0.6)), voyageBlur(across, 1.0 / 6.0));
         grain = mix(grain, 0.5, grainBlur);
         float pools = overpassPools(g.xz, distance);
-        vec3 asphalt = vec3(0.03) + overpassGlow(vec3(0.0, 0.1, 1.0)) * 0.06 + incandescent(paletteStop(2), 0.2) * pools * 0.22;
+        // The lamps' light: the palette's colour warmed towards sodium, so that a dark palette
+        // still lights the road.
+        vec3 sodiumLight = incandescent(mix(paletteStop(2), vec3(1.0, 0.72, 0.4), 0.35), 0.3);
+        vec3 asphalt = vec3(0.035) + overpassGlow(vec3(0.0, 0.1, 1.0)) * 0.08 + sodiumLight * pools * 0.32;
         colour = asphalt * (0.7 + 0.6 * grain) + vec3(0.4) * markings * (exp(-rt * 0.03) + 0.5 * pools) + reflection * 0.5 * (0.6 + 0.4 * grain);
         // The traffic, seen as the long exposure sees it: trails of light along the lanes, red
         // tail lights on our side of the road going away, white headlights on the other coming
@@ -683,11 +687,11 @@ vec4 photonOverpassFragment(vec2 fragCoord) {
     if (nearest < 1e5) {
         // Thick enough that the far bridges fade into the glow one behind another, so the near
         // ones stand out against them rather than stacking up into stripes.
-        colour = applyFog(colour, nearest * 0.3, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.45);
+        colour = applyFog(colour, nearest * 0.3, overpassGlow(vec3(0.0, 0.02, 1.0)) * 0.35);
     }
     colour += glow;
     // The exposure: lifted so the night road reads clearly rather than murky.
-    return finish(colour * 1.8, fragCoord);
+    return finish(colour * 2.0, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
