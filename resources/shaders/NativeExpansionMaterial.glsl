@@ -499,8 +499,8 @@ vec4 moltenGlassFragment(vec2 fragCoord) {
     } else {
         colour = glassBackdrop(ro, rd, w, lamp);
         // The hot glass lights the air round it.
-        vec3 pass = rayToSegment(ro, rd, w.gather.xyz, w.drip.xyz);
-        colour += glassHeat(w, 0.8) * 0.18 * w.heat * glowFalloff(max(pass.x - w.gather.w, 0.0), 0.25 * w.gather.w);
+        float pass = length(cross(rd, w.gather.xyz - ro));
+        colour += glassHeat(w, 0.8) * 0.18 * w.heat * glowFalloff(max(pass - 1.1 * w.gather.w, 0.0), 0.25 * w.gather.w);
     }
     return finish(colour, fragCoord);
 }
@@ -1024,7 +1024,7 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     float lampTurn = wrapPhase(t * 0.19 + beatClock() * 0.05, TAU);
     vec3 lamp = vec3(1.6 * sin(lampTurn), height + 1.2, 1.6 * cos(lampTurn)) + vec3(rd.x, 0.0, rd.z) * 0.0;
     vec3 toLamp = normalize(lamp - pos);
-    float flare = 1.0 + 0.45 * kick();
+    float flare = 1.0 + 0.4 * kick();
     vec3 r = reflect(rd, n);
     float aim = max(dot(r, toLamp), 0.0);
     // The grating spreads the lamp into a rainbow round its reflection: the colour follows how
@@ -1046,7 +1046,7 @@ vec4 holoFoilFragment(vec2 fragCoord) {
     vec3 room = mix(paletteStop(0) * 0.06, mix(paletteStop(4), vec3(0.6), 0.4) * 0.22, smoothstep(-0.2, 0.9, r.y));
     // Hollows of the crumple sit in shade; ridges stand in the light.
     float open = 0.4 + 0.6 * smoothstep(0.15, 0.95, h / max(fold, 0.1));
-    vec3 colour = room + rainbow * (0.2 + 1.3 * band) * flare + sheenColour * sheen * (0.7 + 0.35 * kick());
+    vec3 colour = room + rainbow * (0.17 + 1.2 * band) * flare + sheenColour * sheen * (0.7 + 0.35 * kick());
     colour = colour * open + mix(rainbow, vec3(1.0), 0.6) * glint * open;
     // Far off the sheet sinks into a dim haze of its own colours.
     colour = applyFog(colour, max(dist - height, 0.0) * 0.35, mix(paletteStop(0), palette(0.6), 0.4) * 0.12);
