@@ -316,10 +316,11 @@ float figureDistanceLite(Figure fig, vec3 p, bool bun) {
         head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
     }
     body = smin(body, head, 0.03);
-    float arms = min(smin(figureCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.035), figureCone(p, fig.elbowL, fig.tipL, 0.034, 0.017), 0.025),
-                     smin(figureCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.035), figureCone(p, fig.elbowR, fig.tipR, 0.034, 0.017), 0.025));
-    float legs = min(smin(figureCone(p, fig.thighL, fig.kneeL, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeL, mix(fig.ankleL, fig.toeL, 0.5), 0.05, 0.028), 0.03),
-                     smin(figureCone(p, fig.thighR, fig.kneeR, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeR, mix(fig.ankleR, fig.toeR, 0.5), 0.05, 0.028), 0.03));
+    // The joints of the limbs are rounded by the tapers meeting, not blended.
+    float arms = min(min(figureCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), figureCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
+                     min(figureCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), figureCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
+    float legs = min(min(figureCone(p, fig.thighL, fig.kneeL, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeL, mix(fig.ankleL, fig.toeL, 0.5), 0.052, 0.028)),
+                     min(figureCone(p, fig.thighR, fig.kneeR, 0.085 - 0.01 * broad, 0.052), figureCone(p, fig.kneeR, mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028)));
     body = smin(body, arms, 0.035);
     return smin(body, legs, 0.05);
 }
@@ -1194,7 +1195,7 @@ const float TANGO_STRIDE = TAU / 16.0;
 // Where the couple stands on its circle at a moment of the walk (a step is π of the clock).
 vec3 tangoPlace(float walked) {
     float a = walked * TANGO_STRIDE;
-    return vec3(TANGO_RONDA * cos(a), 0.0, TANGO_RONDA * sin(a));
+    return vec3(TANGO_RONDA * figureSinCos(a).y, 0.0, TANGO_RONDA * figureSinCos(a).x);
 }
 
 // How far the couple dips at the moment: 0 walking, 1 at the deepest of the dip.
@@ -1208,90 +1209,119 @@ float tangoDip(float clock) {
 // he lunges and she sinks onto his thigh, her free leg stretched along the floor. A bar is four
 // steps (4π); the clock wraps after whole phrases.
 void tangoCouple(float clock, out Dancer lead, out Dancer follow) {
-    float walk = sin(clock);
+    float walk = figureSinCos(clock).x;
     float bar = fract(clock / (8.0 * PI));
     float boleo = smoothstep(0.55, 0.75, bar) * smoothstep(1.0, 0.8, bar) * step(0.5, fract(clock / (16.0 * PI) * 2.0 + 0.25)) * (0.8 + 0.5 * kick());
     float dip = tangoDip(clock);
     float close_ = 0.2 - 0.04 * audioSwell();
     walk *= 1.0 - dip;
-    lead = dancerPose(vec3(-close_ - 0.05 * dip, DANCER_PELVIS - 0.04 - 0.22 * dip, 0.0), -PI * 0.5, 0.05, vec3(0.5, 1.2, 0.9),
+    lead = figurePose(vec3(-close_ - 0.05 * dip, DANCER_PELVIS - 0.04 - 0.22 * dip, 0.0), -PI * 0.5, 0.05, vec3(0.5, 1.2, 0.9),
                       vec3(0.9, 1.0, 1.6), vec3(0.05, 0.35 * walk + 0.9 * dip, 0.2 + 0.9 * dip),
                       vec3(0.05, -0.35 * walk - 0.4 * dip, 0.3));
-    follow = dancerPose(vec3(close_ + 0.1 * dip, DANCER_PELVIS - 0.02 - 0.3 * dip, 0.0), PI * 0.5, -0.08, vec3(0.7, 1.3, 1.2),
+    follow = figurePose(vec3(close_ + 0.1 * dip, DANCER_PELVIS - 0.02 - 0.3 * dip, 0.0), PI * 0.5, -0.08, vec3(0.7, 1.3, 1.2),
                         vec3(1.4 + 1.2 * dip, 0.9 - 0.6 * dip, 0.6 - 0.4 * dip), vec3(0.05, -0.3 * walk + 0.5 * dip, 0.15 + 1.4 * dip),
                         vec3(0.2 + 0.3 * boleo, -0.2 - 0.9 * boleo + 1.3 * dip, 0.3 + 1.6 * boleo - 0.3 * dip));
 }
 
-float tangoMap(vec3 p, Dancer lead, Dancer follow) {
-    float a = dancerDistance(lead, p, 1.1);
-    float b = dancerDistance(follow, p, 1.0);
-    return smin(a, b, 0.12);
+// The two of them, prepared once a pixel: water bodies that run together where they touch.
+Figure tangoLead;
+Figure tangoFollow;
+
+float tangoMap(vec3 p) {
+    return smin(figureDistanceLite(tangoLead, p, false), figureDistanceLite(tangoFollow, p, true), 0.1);
 }
 
-// Streams running down the water: a ripple of the surface, for its shading only.
-float tangoStream(vec3 p) {
-    return sin(p.y * 24.0 + wrapPhase(phase() * 6.0, TAU) + 3.0 * sin(p.x * 9.0 + p.z * 7.0));
+// Streams running down the water, for its shading only: x the stream's height, y its slope
+// across the surface.
+vec2 tangoStream(vec3 p) {
+    float u = (p.x - p.z) * 26.0 + 2.5 * figureSinCos(p.y * 7.0 + wrapPhase(phase() * 5.0, TAU)).x;
+    return vec2(figureSinCos(u).x, figureSinCos(u).y);
+}
+
+// The colour of the rings on the floor, set once a pixel.
+vec3 tangoRing = vec3(0.0);
+
+// The wet floor at floor point w: dark tiles between bright joints, fading to their mean where
+// they crowd under a pixel (`blur` how much), lit by the lamp's pool and the rings of the steps.
+vec3 tangoFloor(vec2 w, float blur, float ripple, float energy) {
+    vec2 cell = abs(fract(w * 1.5) - 0.5);
+    float joints = smoothstep(0.47, 0.5, max(cell.x, cell.y));
+    joints = mix(joints, 0.12, blur);
+    // The lamp's pool, falling off like a bell (a rational fall-off, cheaper than the exponential).
+    float spread = dot(w, w) * 0.12;
+    float pool = 1.0 / (1.0 + spread * (1.0 + 0.5 * spread));
+    vec3 tile = mix(paletteStop(0), paletteStop(2), 0.25) * (0.16 + 0.2 * pool * energy);
+    tile += mix(paletteStop(1), vec3(1.0), 0.3) * joints * 0.12 * (0.4 + pool);
+    return tile + tangoRing * (max(ripple, 0.0) * 0.35 + 0.08 * pool * energy);
 }
 
 vec4 liquidTangoFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = danceClock(1.5, 2.2);
     float form = danceForm();
+    // The lamp burns brighter while the music drives on than in its quiet passages.
+    float energy = 0.7 + 0.6 * clamp(audioBass() + 0.5 * audioSwell(), 0.0, 1.0);
     // Where the couple has walked to: a step for every π of the clock, walked smoothly between.
     float walked = clock / PI;
     vec3 at = tangoPlace(walked) * form;
     // They face along their way round, the leader walking forwards.
     float heading = walked * TANGO_STRIDE + PI * 0.5;
     mat2 spin = rot2(heading);
-    // From the edge of the balcony, close over the floor, looking down at the couple and turning
-    // slowly to follow them round the circle, near enough to see them dance.
-    float look = 0.35 * sin(wrapPhase(phase() * 0.07, TAU));
-    vec3 target = vec3(0.0, 0.95, 0.0) * form + at * 0.85;
-    vec3 ro = vec3(3.4 * sin(look), 3.9, 3.4 * cos(look)) * (0.5 + 0.5 * form);
+    // From the balcony, looking down at the couple; as the music drives on the view wheels round
+    // the floor and leans in closer, so that the couple is seen from every side.
+    float look = 0.35 * figureSinCos(wrapPhase(phase() * 0.07, TAU)).x + wrapPhase(beatClock() * 0.12, TAU);
+    float lean = 0.5 + 0.5 * figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.2, TAU)).x;
+    vec3 target = vec3(0.0, 0.9, 0.0) * form + at * 0.85;
+    vec3 ro = vec3(3.4 * figureSinCos(look).x, 3.9 - 1.2 * lean, 3.4 * figureSinCos(look).y) * (0.5 + 0.5 * form) * (1.0 - 0.15 * lean) + at * 0.3;
     vec3 rd = lookAtRay(p, ro, target, 1.45);
+    float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.45);
 
-    // The room: a dark wall with the lamp's glow, and a wet floor.
-    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.35, smoothstep(-0.4, 0.6, rd.y));
+    // The room: a dark wall with the lamp's glow, and the wet floor.
+    vec3 colour = mix(paletteStop(0) * 0.25, paletteStop(1) * 0.35, smoothstep(-0.4, 0.6, rd.y)) * energy;
     float tFloor = rd.y < 0.0 ? -ro.y / rd.y : 1e5;
     vec3 pos = ro + rd * min(tFloor, 60.0);
-    float pool = exp(-dot(pos.xz, pos.xz) * 0.12);
     // A ring from the couple's last step, rung again by the kick, spreading from where the step
     // was taken.
     float stepAt = floor(walked);
     float age = walked - stepAt;
     float front = age * 0.9 * form;
     float r = length(pos.xz - tangoPlace(stepAt).xz * form);
-    float ripple = sin((r - front) * 14.0 / form) * exp(-abs(r - front) * 5.0 / form - age * 0.9);
-    ripple *= 0.6 + 0.9 * kick();
-    float tiles = smoothstep(0.0, 0.03 + fwidth(pos.x), abs(fract(pos.x * 1.5) - 0.5)) * smoothstep(0.0, 0.03 + fwidth(pos.z), abs(fract(pos.z * 1.5) - 0.5));
-    tiles = mix(tiles, 0.85, smoothstep(0.2, 0.6, fwidth(pos.x * 1.5)));
-    vec3 floorColour = mix(paletteStop(0), paletteStop(2), 0.3) * (0.2 + 0.14 * tiles);
-    // The wet floor mirrors the lamp's glow, bent by the ripples.
-    vec3 mirrored = reflect(rd, normalize(vec3(0.06 * ripple, 1.0, 0.06 * ripple)));
-    floorColour += palette(0.55) * 0.7 * pow(max(dot(mirrored, normalize(TANGO_LAMP - pos)), 0.0), 18.0);
-    floorColour += palette(0.35) * ((0.35 + 0.35 * ripple) * pool * 0.45 + max(ripple, 0.0) * 0.18);
+    float ripple = figureSinCos((r - front) * 14.0 / form).x * exp(-abs(r - front) * 5.0 / form - age * 0.9);
+    ripple *= 0.6 + 1.4 * kick();
+    float blur = smoothstep(0.15, 0.5, fwidth(pos.x * 1.5) + fwidth(pos.z * 1.5));
+    tangoRing = palette(0.4);
+    vec3 floorColour = tangoFloor(pos.xz, blur, ripple, energy);
+    // The wet floor mirrors the lamp's glow: a bright patch where the lamp's reflection falls,
+    // shaken by the ripples.
+    vec3 toLampFloor = normalize(TANGO_LAMP - pos);
+    float mirrorLamp = dot(vec3(rd.x, -rd.y, rd.z), toLampFloor) + 0.02 * ripple;
+    floorColour += palette(0.55) * 0.7 * energy * smoothstep(0.9, 1.0, mirrorLamp);
     // The couple's shadow under the lamp.
     vec2 under = (pos.xz - at.xz) / form;
-    floorColour *= 1.0 - 0.45 * exp(-dot(under, under) * 5.0);
-    colour = tFloor < 1e4 ? applyFog(floorColour * (0.7 + 0.8 * pool), tFloor * 0.12, colour) : colour;
+    float shade = dot(under, under) * 5.0;
+    floorColour *= 1.0 - 0.45 / (1.0 + shade * (1.0 + 0.5 * shade));
+    colour = tFloor < 1e4 ? applyFog(floorColour, tFloor * 0.12, colour) : colour;
 
     // The couple: march only the rays that pass them, in the couple's own frame.
     vec3 roLocal = (ro - at) / form;
     vec3 rdLocal = rd / form;
     roLocal.xz = spin * roLocal.xz;
     rdLocal.xz = spin * rdLocal.xz;
-    vec2 span = danceBounds(roLocal * form, rdLocal * form, 1.0 * form, 2.1 * form);
+    vec2 span = danceBounds(roLocal * form, rdLocal * form, 1.15 * form, 2.1 * form);
     // Their poses are worked out only where a ray may meet them.
     Dancer lead;
     Dancer follow;
     if (span.y > span.x) {
         tangoCouple(clock, lead, follow);
+        // He broad with cropped hair, she slender with her hair in a bun.
+        tangoLead = figurePrepare(lead, vec2(1.0, 1.5));
+        tangoFollow = figurePrepare(follow, vec2(0.0, 0.1));
         vec3 lo;
         vec3 hi;
         vec3 lo2;
         vec3 hi2;
-        dancerBox(lead, 0.2, lo, hi);
-        dancerBox(follow, 0.2, lo2, hi2);
+        dancerBox(lead, 0.22, lo, hi);
+        dancerBox(follow, 0.22, lo2, hi2);
         vec2 box = danceBoxSpan(roLocal, rdLocal, min(lo, lo2), max(hi, hi2));
         span = vec2(max(span.x, box.x), min(span.y, box.y));
     }
@@ -1299,32 +1329,36 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
         float t = span.x;
         float far = span.y;
         bool hit = false;
-        // The march and the four samples of the normal at its hit share one loop: a block of
-        // pixels goes round it as often as its slowest pixel needs, rather than marching all its
-        // rays out before any of them takes its normal.
+        // The march and the three samples of the normal beside its hit share one loop: a block
+        // of pixels goes round it as often as its slowest pixel needs, rather than marching all
+        // its rays out before any of them takes its normal.
         const float e = 0.004;
         vec3 q = vec3(0.0);
         vec3 n = vec3(0.0);
+        float atHit = 0.0;
         int corner = 0;
-        for (int i = 0; i < ROLLED(14 + 4); ++i) {
-            if (!hit && i == 14) {
+        for (int i = 0; i < ROLLED(11 + 3); ++i) {
+            if (!hit && i == 11) {
                 break;
             }
-            // One measure a turn, on the ray or round the hit.
-            vec3 offset = tetraCorner(corner);
-            float dist = tangoMap(hit ? q + offset * e : roLocal + rdLocal * t, lead, follow);
+            // One measure a turn, on the ray or beside the hit.
+            vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
+            float dist = tangoMap(hit ? q + offset * e : roLocal + rdLocal * t);
             if (hit) {
-                n += offset * dist;
+                n += offset * (dist - atHit);
                 corner += 1;
-                if (corner == 4) {
+                if (corner == 3) {
                     break;
                 }
             } else {
-                dist *= form;
-                if (dist < 0.007 * t) {
+                // The tolerance widens as the march runs on, so that a ray grazing them settles
+                // on their surface before its steps run out.
+                if (dist * form < 1.5 * pixelAngle * t * (1.0 + 0.4 * float(i))) {
                     hit = true;
                     q = roLocal + rdLocal * t;
+                    atHit = dist;
                 } else {
+                    dist *= form;
                     t += dist;
                     if (t > far) {
                         break;
@@ -1332,26 +1366,39 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
                 }
             }
         }
+        vec3 glowColour = mix(palette(0.65), palette(0.95), 0.5 + 0.5 * figureSinCos(clock * 0.25).x);
         if (hit) {
-            n = normalize(n);
+            n = normalize(n + vec3(0.0, 1e-6, 0.0));
             // Bend the normal by the streams' slope down the surface.
-            float stream = tangoStream(q);
-            float streamUp = tangoStream(q + vec3(0.0, 0.01, 0.0));
-            n = normalize(n + vec3(0.0, (streamUp - stream) * (0.4 + 0.8 * audioTreble()), 0.0));
+            vec2 streamAt = tangoStream(q);
+            float stream = streamAt.x;
+            // Where the streams crowd under a pixel they fade to a smooth surface.
+            float streaming = (0.25 + 0.5 * audioTreble()) * (1.0 - smoothstep(0.01, 0.03, pixelAngle * t / form));
+            n = normalize(n + vec3(0.26, 0.0, -0.26) * streamAt.y * streaming);
             n.xz = n.xz * spin;
             float facing = clamp(dot(n, -rd), 0.0, 1.0);
-            float fresnel = 0.1 + 0.9 * pow(1.0 - facing, 3.0);
+            float fresnel = 0.06 + 0.94 * square(square(1.0 - facing));
             vec3 world = ro + rd * t;
             vec3 toLamp = normalize(TANGO_LAMP - world);
             vec3 mirror = reflect(rd, n);
-            // Water: the floor seen through it, tinted and darker in its depths, the room and
-            // the lamp mirrored on it.
-            vec3 deep = mix(paletteStop(2), paletteStop(3), 0.5 + 0.5 * n.y) * 0.4 * facing;
-            vec3 through = colour * mix(paletteStop(2), vec3(1.0), 0.5) * 1.3 + deep;
-            vec3 room = mix(paletteStop(0) * 0.3, palette(0.5) * 0.9, smoothstep(-0.3, 0.6, mirror.y));
+            // Clear water: the floor seen through it, bent by the surface, a little magnified
+            // and tinted; deeper water where the body is thick (facing the eye), darker and more
+            // coloured.
+            // The floor behind them shows through, brightened as the water gathers the light.
+            vec3 floorThrough = colour * 2.2;
+            vec3 tint = mix(paletteStop(2), paletteStop(3), 0.35 + 0.3 * n.y);
+            vec3 through = floorThrough * mix(tint, vec3(1.0), 0.35) * (0.6 + 0.4 * facing) + tint * 0.05;
+            // The room and its lamp mirrored in the surface.
+            vec3 room = mix(paletteStop(0) * 0.2, mix(palette(0.5), vec3(1.0), 0.2) * 0.9, smoothstep(-0.2, 0.7, mirror.y)) * energy;
             vec3 water = mix(through, room, fresnel);
-            water += incandescent(palette(0.55), 0.4) * pow(max(dot(mirror, toLamp), 0.0), 30.0) * 1.4;
-            water += palette(0.8) * kick() * 0.35 * (1.0 - facing);
+            // The lamp's highlight, a 40th power, by squaring.
+            float lamp8 = square(square(square(max(dot(mirror, toLamp), 0.0))));
+            water += vec3(1.0, 0.97, 0.9) * lamp8 * square(square(lamp8)) * 1.6 * energy;
+            // Light caught inside the water runs down the streams as bright threads.
+            float thread = smoothstep(0.75, 1.0, stream) * (1.0 - facing * 0.6) * streaming * 2.0;
+            water += mix(tint, vec3(1.0), 0.5) * thread * (0.12 + 0.3 * audioTreble());
+            // The kick lights the water from within in the floor rings' colour.
+            water += glowColour * kick() * (0.25 + 0.45 * (1.0 - facing));
             colour = water;
         }
     }
