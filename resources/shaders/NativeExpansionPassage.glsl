@@ -2811,8 +2811,9 @@ vec4 ceruleanShellValveSlope(vec3 l) {
 }
 
 // The normal where a ray met a scallop at q (shell units): the slope of the nearest of its two
-// valves and its pearl, found from their shapes rather than by sampling the field four times.
-vec3 ceruleanShellNormal(vec3 q) {
+// valves and its pearl, found from their shapes rather than by sampling the field four times;
+// `onPearl` tells whether the pearl was the part met.
+vec3 ceruleanShellNormal(vec3 q, out bool onPearl) {
     vec3 scallop = ceruleanShellScallop(q.z);
     vec2 tip = coasterSinCos(scallop.z);
     vec3 l = ceruleanShellLocal(q, scallop);
@@ -2824,7 +2825,8 @@ vec3 ceruleanShellNormal(vec3 q) {
     vec3 fromPearl = l - vec3(0.4 * CERULEAN_SHELL_SIZE, 0.0, 0.12);
     vec4 pearl = vec4(fromPearl, length(fromPearl) - 0.22);
     vec4 near = back.w < front.w ? back : front;
-    near = pearl.w < near.w ? pearl : near;
+    onPearl = pearl.w <= near.w;
+    near = onPearl ? pearl : near;
     // The frame's x is up and y across the way.
     return normalize(near.yxz);
 }
@@ -2905,15 +2907,14 @@ vec3 ceruleanShellWorld(Ride ride, int steps, float reach) {
     if (hit || onSand) {
         vec3 n = vec3(0.0, 1.0, 0.0);
         // Which part was met: only where something was (water needs none of it).
-        vec3 parts = vec3(0.0, 1.0, 1.0);
+        bool onPearl = false;
         if (hit) {
-            parts = ceruleanShellParts(q);
-            n = ceruleanShellNormal(q);
+            n = ceruleanShellNormal(q, onPearl);
         }
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
         float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
         vec3 sunlight = mix(paletteStop(2), vec3(1.0), 0.5) * (0.8 + 0.4 * audioSwell());
-        if (hit && parts.z <= parts.y) {
+        if (hit && onPearl) {
             // The pearl: lustrous, glowing from within on the kick.
             float facing = max(dot(n, -ride.rd), 0.0);
             colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * square(1.0 - facing);
