@@ -1284,7 +1284,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     float flare = kick();
     vec3 sun = normalize(vec3(-0.75, 0.55, 0.35));
     vec3 warm = max(max(paletteStop(2), paletteStop(3)), paletteStop(1));
-    vec3 sunLight = mix(vec3(1.0, 0.92, 0.8), warm, 0.3) * 0.78;
+    vec3 sunLight = mix(vec3(1.0, 0.92, 0.8), warm, 0.3) * 0.68;
     // The kick's colour: the palette's brightest colours in turn, opened up towards white.
     // The kick's colour: a bright colour of the palette, saturated, tinting rather than
     // whitening the already white clouds.
@@ -1292,7 +1292,7 @@ vec4 cloudSeaFragment(vec2 fragCoord) {
     flash = flash / max(max(flash.r, flash.g), max(flash.b, 0.2));
     sunLight = mix(sunLight, flash * 0.95, 0.75 * flare);
     vec3 zenith = palette(0.1) * 0.45 + vec3(0.02, 0.04, 0.1);
-    vec3 horizon = mix(palette(0.45), vec3(0.8, 0.82, 0.9), 0.3) * 0.6;
+    vec3 horizon = mix(palette(0.45), vec3(0.8, 0.82, 0.9), 0.3) * 0.5;
     // The kick tints the whole sky alike, its haze over the distance too, so no seam opens
     // where the clouds fade into it.
     zenith = mix(zenith, flash * 0.35, 0.3 * flare);

@@ -454,7 +454,9 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
     shafts = 1.0 - exp(-shafts * reach / 4.0 * 0.24);
     vec3 shaftColour = mix(glow, palette(0.1 + 0.3 * flare), 0.15 + 0.6 * flare);
     // The kick floods the shafts with colour rather than white.
-    colour = mix(colour, colour * 0.7 + shaftColour * (0.5 + 0.5 * flare), shafts * 0.75);
+    // The shafts blaze brighter as the music drives on, so a drop lights the gap more than a
+    // quiet passage does.
+    colour = mix(colour, colour * 0.7 + shaftColour * (0.5 + 0.5 * flare), shafts * (0.55 + 0.4 * drive));
     // Ice glittering in the light.
     vec2 ig = p * 40.0 + vec2(0.0, wrapPhase(t * 0.5, 64.0));
     float ice = step(0.975, hash12(floor(ig))) * smoothstep(0.3, 0.0, length(fract(ig) - 0.5));
