@@ -888,6 +888,9 @@ vec4 slalomPines(vec3 ro, vec3 rd, float run, float period, vec3 sun, vec3 gold,
     }
     float side = sign(rd.x);
     float flat2 = max(dot(rd.xz, rd.xz), 1e-6);
+    // A whole number of pines to the run's period, so the rows join up where the run wraps.
+    float pineGap = period / voyageCells(period, 1.0 / SLALOM_PINE_GAP);
+    float pines = period / pineGap;
     float hitT = 1e6;
     vec2 hitBase = vec2(0.0);
     vec3 hitShape = vec3(0.0);
@@ -902,16 +905,16 @@ vec4 slalomPines(vec3 ro, vec3 rd, float run, float period, vec3 sun, vec3 gold,
             continue;
         }
         float shift = run + float(row) * 1.7;
-        float first = floor((ro.z + rd.z * enter + shift - 0.2) / SLALOM_PINE_GAP);
-        float last = floor((ro.z + rd.z * leave + shift + 0.2) / SLALOM_PINE_GAP);
+        float first = floor((ro.z + rd.z * enter + shift - 0.2) / pineGap);
+        float last = floor((ro.z + rd.z * leave + shift + 0.2) / pineGap);
         for (int j = 0; j < ROLLED(3); ++j) {
             float id = first + float(j);
             if (id > last || hitT < 1e5) {
                 break;
             }
-            float seed = hash12(vec2(mod(id, period / SLALOM_PINE_GAP), float(row) + 4.0 * side));
+            float seed = hash12(vec2(mod(id, pines), float(row) + 4.0 * side));
             float size = 0.7 + 0.5 * seed;
-            vec2 base = vec2(x + side * 0.9 * (fract(seed * 13.0) - 0.5), (id + 0.5) * SLALOM_PINE_GAP - shift);
+            vec2 base = vec2(x + side * 0.9 * (fract(seed * 13.0) - 0.5), (id + 0.5) * pineGap - shift);
             vec2 rel = base - ro.xz;
             float tc = dot(rel, rd.xz) / flat2;
             float miss = abs(rel.x * rd.z - rel.y * rd.x) * inversesqrt(flat2);
@@ -1227,7 +1230,7 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     vec2 slope = slopeOf(ridges * 0.12, vec2(g.x, gz)) * (1.0 - blur);
     // Wind ripples across the snow, each crest lit on its sunward side: crisp near at hand,
     // fading to their mean where they crowd.
-    float rippleAt = gz * 2.5 + g.x * 0.6 + 2.0 * ridges;
+    float rippleAt = gz * voyageLoop(period, 2.5) + g.x * 0.6 + 2.0 * ridges;
     float rippleBlur = voyageBlur(rate * gt / max(-rd.y, 0.02) * 2.5, 1.0);
     slope.y += 0.2 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
@@ -1283,7 +1286,8 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     if (w.y < height && w.y > 0.0 && tWall < gt) {
         // Each block is a broken column of ice: its face turns across its width, so the sun
         // lights one side of it and the other falls into blue shade.
-        float flutes = sin(wz * 9.0 + 2.0 * sin(w.y * 1.7 + block)) * (1.0 - voyageBlur(rate * tWall / max(abs(rd.x), 0.05), 0.7));
+        // (Whole numbers of flutes and cap waves to the run's period: they join where it wraps.)
+        float flutes = sin(TAU * wz * voyageLoop(period, 1.43) + 2.0 * sin(w.y * 1.7 + block)) * (1.0 - voyageBlur(rate * tWall / max(abs(rd.x), 0.05), 0.7));
         float turn = (u - 0.5) * 2.2 + 0.6 * (hash11(mod(block, 4096.0) + 7.0) - 0.5) + 0.45 * flutes;
         vec3 faceNormal = normalize(vec3(-side, 0.15 * sin(w.y * 2.0 + block), turn));
         float lit = max(dot(faceNormal, sun), 0.0);
@@ -1297,7 +1301,7 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
         ice = mix(ice, clearIce, 0.45 * (1.0 - strata));
         ice = mix(ice, ice * 0.45, crack);
         // A thick cap of snow overhangs each block; the kick lights the ice from within.
-        float capEdge = height - 0.4 - 0.12 * sin(wz * 5.0 + block);
+        float capEdge = height - 0.4 - 0.12 * sin(TAU * wz * voyageLoop(period, 0.8) + block);
         ice = mix(ice, sunlight * (0.8 + 0.15 * lit), smoothstep(capEdge - 0.04, capEdge + 0.04, w.y));
         ice *= 1.0 - 0.35 * smoothstep(0.25, 0.0, abs(w.y - capEdge + 0.08)) * step(w.y, capEdge);
         // Deep in the ice near its foot, light comes through blue.
@@ -1482,7 +1486,9 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
             // Each range lit along its crest by the storm's light and darker down its flanks,
             // the farther one paler in the haze.
             float crest = smoothstep(0.6, 0.0, top - w.y);
-            vec3 range = mix(paletteStop(0), paletteStop(2), 0.4) * (0.14 + 0.16 * depth) * (0.6 + 0.7 * crest);
+            // Its flanks furrowed by gullies that run down from the crest.
+            float furrows = noise2Loop(vec2(rx * 3.0, (top - w.y) * 1.5), vec2(RALLY_PERIOD * 3.0, 4096.0));
+            vec3 range = mix(paletteStop(0), paletteStop(2), 0.4) * (0.14 + 0.16 * depth) * (0.6 + 0.7 * crest) * (0.7 + 0.6 * furrows);
             range += palette(0.6) * smoothstep(0.05, 0.0, top - w.y) * (0.12 + 0.4 * flare);
             colour = mix(range, colour, 0.4 - 0.3 * depth);
         }
@@ -1497,7 +1503,7 @@ vec4 plasmaRallyFragment(vec2 fragCoord) {
         float blur = voyageBlur(pixel, 0.05);
         // Layers of rock under the track: bands with crisp edges that follow the hill's line,
         // each layer broken by grain; faded to their mean where they crowd.
-        float layer = below * 7.0 + 1.5 * noise2Loop(vec2(x * 0.8, w.y), vec2(RALLY_PERIOD * 0.8, 4096.0));
+        float layer = below * 7.0 + 1.5 * noise2Loop(vec2(x * 0.75, w.y), vec2(RALLY_PERIOD * 0.75, 4096.0));
         float edge = smoothstep(0.0, 0.12 + 3.0 * blur, fract(layer)) * smoothstep(1.0, 0.75, fract(layer));
         float grain = noise2Loop(vec2(x * 6.0, w.y * 14.0), vec2(RALLY_PERIOD * 6.0, 4096.0));
         float strata = mix(0.25 + 0.5 * hash11(mod(floor(layer), 256.0)) * edge + 0.25 * grain, 0.5, blur);
@@ -2831,14 +2837,17 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     // The heads' finer texture, found here too for the same reason: brain corals' meanders (the
     // contours of a slow noise) and star corals' polyps; both fade to their mean where their
     // lines or cells crowd within a pixel or two.
+    // (Along the reef each pattern fits a whole number of times into the drift's period, so it
+    // joins up where the drift wraps.)
     vec2 wallAt = vec2(wq.z + drift, wq.y);
-    float meander = noise2Loop(wallAt * 2.2 / sizeScale(), vec2(voyageCells(CORAL_PERIOD, 2.2 / sizeScale()), 4096.0));
+    vec2 meanderAt = vec2(wallAt.x * voyageLoop(CORAL_PERIOD, 2.2 / sizeScale()), wallAt.y * 2.2 / sizeScale());
+    float meander = noise2Loop(meanderAt, vec2(voyageCells(CORAL_PERIOD, 2.2 / sizeScale()), 4096.0));
     // Polyps in staggered rows (every other row shifted by half a polyp).
-    vec2 polypGrid = wallAt * 7.0 / sizeScale();
+    vec2 polypGrid = vec2(wallAt.x * voyageLoop(CORAL_PERIOD, 7.0 / sizeScale()), wallAt.y * 7.0 / sizeScale());
     polypGrid.x += 0.5 * mod(floor(polypGrid.y), 2.0);
     vec2 polypCell = fract(polypGrid) - 0.5;
     vec2 polypCells = vec2(length(polypCell), 0.0);
-    float fine = max(smoothstep(0.4, 1.2, fwidth(meander * 14.0)), smoothstep(0.25, 0.6, length(fwidth(wallAt * 7.0 / sizeScale()))));
+    float fine = max(smoothstep(0.4, 1.2, fwidth(meander * 14.0)), smoothstep(0.25, 0.6, length(fwidth(polypGrid))));
     // One net of caustics serves whichever surface the ray meets: the sand's (across, along)
     // or the wall's (up, along).
     vec2 causticAt = vec2(0.0);
@@ -2864,7 +2873,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         float crevice = mix(0.3, 1.0, smoothstep(0.0, 0.35, heads.y)) * (0.55 + 0.45 * dome);
         // Neighbouring heads in related hues, so the reef reads as living growth rather than a
         // mosaic of tiles.
-        float tint = noise2Loop(vec2(qz, q.y) * 0.35, vec2(voyageCells(CORAL_PERIOD, 0.35), 4096.0));
+        float tint = noise2Loop(vec2(qz * voyageLoop(CORAL_PERIOD, 0.35), q.y * 0.35), vec2(voyageCells(CORAL_PERIOD, 0.35), 4096.0));
         vec3 coral = palette(0.5 * heads.z + 0.6 * tint + 0.2 * kind);
         coral *= mix(vec3(1.0), coral, 0.4);
         colour = coral * (0.12 + 0.85 * sunlit) * crevice * (0.45 + 0.6 * polyps) + water * 0.4 * crevice;
@@ -2907,10 +2916,11 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     for (int i = 0; i < ROLLED(3) && school; ++i) {
         float fi = float(i);
         float seed = hash11(fi * 7.31 + 2.0);
-        float swim = wrapPhase(phase() * (0.35 + 0.1 * seed) + beatClock() * 0.3 + fi * 1.7, 64.0);
-        // Each fish crosses and comes round again out of sight behind the reef.
-        float crossing = fract(swim * 0.04 + seed);
-        vec3 centre = vec3(-2.8 + 6.0 * crossing, 0.9 + 1.2 * fract(seed * 23.0) + 0.15 * cheapSine(swim * 0.9 + fi), 2.8 + 3.0 * fract(seed * 5.0));
+        float swim = phase() * (0.35 + 0.1 * seed) + beatClock() * 0.3 + fi * 1.7;
+        // Each fish crosses and comes round again out of sight behind the reef; its own
+        // motions are each wrapped on their own period, so none of them jumps.
+        float crossing = fract(wrapPhase(swim * 0.04, 1.0) + seed);
+        vec3 centre = vec3(-2.8 + 6.0 * crossing, 0.9 + 1.2 * fract(seed * 23.0) + 0.15 * cheapSine(wrapPhase(swim * 0.9, TAU) + fi), 2.8 + 3.0 * fract(seed * 5.0));
         vec3 radii = vec3(0.34, 0.14, 0.065) * mix(1.0, sizeScale(), 0.4) * (0.8 + 0.4 * seed);
         vec3 o = (ro - centre) / radii;
         vec3 d = rd / radii;
@@ -2923,7 +2933,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         float tailT = max(dot(tailAt - ro, rd), 0.0);
         vec3 tq = ro + rd * tailT - tailAt;
         float back = max(-tq.x, 0.0) / radii.x;
-        float tail = step(abs(tq.y - 0.15 * cheapSine(swim * 9.0) * back), radii.y * (0.25 + 2.2 * back)) * step(abs(tq.x), radii.x * 0.35);
+        float tail = step(abs(tq.y - 0.15 * cheapSine(wrapPhase(swim * 9.0, TAU)) * back), radii.y * (0.25 + 2.2 * back)) * step(abs(tq.x), radii.x * 0.35);
         bool body = disc > 0.0 && tf > 0.0 && tf < fishT;
         bool fin = !body && tail > 0.5 && tailT < fishT;
         fishT = body ? tf : (fin ? tailT : fishT);
