@@ -619,7 +619,7 @@ float incenseSmoke(vec2 q, float t, float billow) {
     vec2 w = vec2(q.x * 2.2, y * 1.6 - drift);
     vec2 warp = vec2(noise2Loop(w * 0.9 + vec2(3.1, 0.0), vec2(4096.0, 57.6)), noise2Loop(w * 0.9 + vec2(0.0, 7.7), vec2(4096.0, 57.6)));
     float n = 0.65 * noise2Loop(w + 1.6 * warp, vec2(4096.0, 102.4)) + 0.35 * noise2Loop(w * 2.1 + 1.2 * warp, vec2(4096.0, 215.04));
-    float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 5.0);
+    float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 8.0);
     float density = 0.0;
     for (int i = 0; i < 5; ++i) {
         float k = float(i);
@@ -633,7 +633,7 @@ float incenseSmoke(vec2 q, float t, float billow) {
     density *= mix(0.3, 1.0, smoothstep(0.04, 0.35, y));
     // Near the tip the thread is smooth; higher up it breaks into ribbons.
     float broken = smoothstep(0.05, 0.5, y);
-    return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.1 + 2.0 * ribbons * sqrt(ribbons), broken);
+    return density * smoothstep(0.0, 0.03, q.y) * mix(1.0, 0.06 + 2.6 * ribbons, broken);
 }
 
 vec4 incenseDriftFragment(vec2 fragCoord) {
@@ -711,7 +711,7 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
     vec2 toLight = -beamDir;
     float towardLight = incenseSmoke(s + toLight * 0.03, t, billow);
     float facing = clamp(0.55 + 2.5 * (density - towardLight) / max(density + 0.2, 0.2), 0.0, 1.0);
-    float cover = clamp(density * 1.1, 0.0, 0.8);
+    float cover = 0.85 * (1.0 - exp(-density * 0.9));
     vec3 smoke = mix(palette(0.6 + 0.25 * kick()), vec3(0.9), 0.4 - 0.2 * kick());
     vec3 shadowSide = mix(paletteStop(0), paletteStop(4), 0.4) * 0.25;
     vec3 lit = mix(shadowSide, smoke, facing) * (0.45 + 1.1 * beam + 0.4 * kick());
