@@ -291,7 +291,8 @@ float figureDistance(Figure fig, vec3 p) {
     vec3 shoulder = left ? fig.shoulderL : fig.shoulderR;
     vec3 elbow = left ? fig.elbowL : fig.elbowR;
     vec3 tip = left ? fig.tipL : fig.tipR;
-    float arm = smin(figureCone(p, shoulder, elbow, 0.055 + 0.01 * broad, 0.04), figureCone(p, elbow, tip, 0.038, 0.02), 0.025);
+    // The joints of the limbs are rounded by the tapers meeting, not blended.
+    float arm = min(figureCone(p, shoulder, elbow, 0.055 + 0.01 * broad, 0.04), figureCone(p, elbow, tip, 0.04, 0.02));
     vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
     vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
     nearL = min(min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)), dot(p - fig.toeL, p - fig.toeL));
@@ -299,8 +300,8 @@ float figureDistance(Figure fig, vec3 p) {
     left = nearL < nearR;
     vec3 knee = left ? fig.kneeL : fig.kneeR;
     vec3 ankle = left ? fig.ankleL : fig.ankleR;
-    float leg = smin(figureCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), figureCone(p, knee, ankle, 0.05, 0.03), 0.03);
-    leg = smin(leg, figureCone(p, ankle - fig.up * 0.02, left ? fig.toeL : fig.toeR, 0.034, 0.022), 0.03);
+    float leg = min(figureCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.054), figureCone(p, knee, ankle, 0.054, 0.03));
+    leg = smin(leg, figureCone(p, ankle - fig.up * 0.02, left ? fig.toeL : fig.toeR, 0.034, 0.022), 0.02);
     body = smin(body, arm, 0.05);
     return smin(body, leg, 0.05);
 }
