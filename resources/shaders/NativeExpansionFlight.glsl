@@ -111,7 +111,9 @@ vec4 canopySurface(vec2 xz, float rows, out bool onFloor) {
 }
 
 vec4 canopyFlightFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The flight banks on its own; the look's roll only tilts the view a little more, so the
+    // canopy never stands up as a wall.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float cell = canopyCell();
     // The whole forest repeats after a whole number of crowns.
@@ -173,7 +175,7 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
         vec3 lit = leaf * (0.18 + 1.5 * diffuse * sunlight) * (0.3 + 0.7 * occlusion);
         lit += sky * 0.2 * max(n.y, 0.0);
         // The evening sun rims the crowns' edges towards it.
-        lit += sunlight * 0.35 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0) * diffuse;
+        lit += sunlight * 0.15 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0) * diffuse;
         // Sunlit crown tops catch a coloured light on the kick.
         lit += palette(0.15 + 0.3 * hash12(crown + 3.0)) * (0.3 + 0.7 * smoothstep(0.5, 1.0, occlusion)) * (0.3 + diffuse) * flare * 1.0;
         // The floors between the crowns lie in their shade.
