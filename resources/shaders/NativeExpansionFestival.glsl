@@ -151,6 +151,21 @@ void figureArm(vec2 q, vec3 shoulder, vec3 elbow, vec3 hand, float girth, inout 
     figurePart(q, hand - reach * 0.05, fingers, 0.032 * girth, 0.018 * girth, FIGURE_SKIN, best, second, found);
 }
 
+// No figure: what a pixel that meets none sees (every field set, so that nothing undefined
+// reaches the shading).
+Figure festivalNoFigure() {
+    Figure f;
+    f.n = vec3(0.0, 0.0, 1.0);
+    f.edge = 1e3;
+    f.part = FIGURE_COSTUME;
+    f.along = 1.0;
+    f.face = vec2(9.0);
+    f.trim = 0.0;
+    f.px = 0.01;
+    f.turn = 0.0;
+    return f;
+}
+
 // The figure at picture point q (dancer units). `girth` thickens it (1 is slender), `skirt`
 // flares a skirt from the waist (0: none, 1: a full swirl), `swirl` swings its hem sideways,
 // `legsDressed` says whether the legs wear the costume or show bare.
@@ -416,8 +431,7 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // step, with a flourish of her own, and steps it mirrored, kicking out the other foot.
     Dancer even = rondoPose(clock, 0.0, rush);
     Dancer odd = rondoPose(clock, 1.0, rush);
-    Figure figure;
-    figure.edge = 1e3;
+    Figure figure = festivalNoFigure();
     float body = 1e3;
     vec3 costume = vec3(0.0);
     vec3 key = vec3(0.0, 0.0, 1.0);
@@ -2867,6 +2881,52 @@ void encoreMove(float who, float clock, out vec4 arms, out vec4 legs, out float 
     }
 }
 
+// Band member `who` at picture point p: the lit member (premultiplied by its cover) and the
+// cover (w). `join` and `bow` the band's joined hands and bow, `px` a pixel in picture units.
+vec4 encoreMember(vec2 p, float who, float clock, float bar, float join, float bow, float spacing, float scale, float stage, float roam,
+                  float strike, vec3 arc, float px) {
+    float character = hash11(who + 5.0);
+    float sway = sin(clock * 2.0 + who * 1.9);
+    vec4 ownArms;
+    vec4 ownLegs;
+    float lift;
+    encoreMove(who, clock, ownArms, ownLegs, lift);
+    float arms = mix(0.5, 2.3, smoothstep(0.5, 0.6, fract(bar))) * (1.0 - bow) + 0.5 * bow;
+    vec4 joined = vec4(-arms, -arms * (0.75 + 0.3 * character), arms, arms * (0.95 - 0.2 * character));
+    vec4 legs = mix(ownLegs, vec4(-0.12 - 0.1 * max(sway, 0.0), -0.08, 0.12 + 0.1 * max(-sway, 0.0), 0.08), join);
+    float tall = 0.92 + 0.16 * character;
+    Dancer d = festivalFrontPose(vec2(0.04 * sway * (1.0 - bow), DANCER_PELVIS - 0.04 * abs(sway) + lift * (1.0 - join)),
+                                 0.09 * sway * (1.0 - bow), mix(ownArms, joined, join), legs);
+    // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
+    vec3 drop = vec3(0.0, -0.32 * bow, 0.25 * bow);
+    d.neck += drop;
+    d.head += drop * 1.5;
+    d.shoulder[0] += drop;
+    d.shoulder[1] += drop;
+    d.elbow[0] += drop;
+    d.elbow[1] += drop;
+    d.hand[0] += drop;
+    d.hand[1] += drop;
+    vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / (scale * tall);
+    float body = scale;
+    Figure fig = festivalNoFigure();
+    if (abs(q.x) < 1.0 && q.y < 2.4 && q.y > -0.1) {
+        fig = festivalFigure(d, q, 1.15 + 0.25 * fract(character * 3.0), step(0.5, character) * (0.5 + 0.3 * join), sway * 0.5,
+                             character < 0.5);
+        fig.px = px / (scale * tall);
+        body = fig.edge * scale * tall;
+    }
+    // The stage's lights from the front and above model them, and the lightning behind the band
+    // catches their edges.
+    vec3 costume = palette(0.15 + 0.27 * who + 0.1 * character);
+    vec3 skin = mix(mix(paletteStop(2), paletteStop(3), 0.45), vec3(1.0), 0.45) * 0.8;
+    vec3 hair = mix(paletteStop(0), paletteStop(3), fract(character * 7.0)) * 0.4;
+    vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.6 * strike);
+    vec3 stageLit = festivalPerformer(fig, costume, skin, hair, normalize(vec3(-0.35 + 0.25 * sin(roam * 2.0), 0.55, 0.75)), spot,
+                                      costume * 0.2 + vec3(0.04), incandescent(arc, 0.25) * (0.6 + 0.9 * strike));
+    return vec4(stageLit, 1.0) * smoothstep(px, 0.0, body);
+}
+
 vec4 electricEncoreFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float clock = festivalClock(1.0, 1.6);
@@ -2901,7 +2961,7 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
         colour = mix(paletteStop(0), paletteStop(3), 0.25) * 0.08 + palette(0.3) * 0.1 * smoothstep(stage - 0.25, stage, p.y);
         // The stage's front strip, in the pools of the spotlights on the band.
         for (int i = 0; i < 4; ++i) {
-            vec2 pool = (p - vec2((float(i) - 1.5) * 0.3 * form, stage - 0.04)) / vec2(0.16 * form, 0.035);
+            vec2 pool = (p - vec2((float(i) - 1.5) * 0.38 * form, stage - 0.04)) / vec2(0.18 * form, 0.035);
             colour += palette(0.3 + 0.2 * float(i)) * 0.3 * exp(-dot(pool, pool)) * (0.7 + 0.5 * strike);
         }
         // The glow of the stage and its lightning spills down over the pit and the crowd below,
@@ -2918,47 +2978,12 @@ vec4 electricEncoreFragment(vec2 fragCoord) {
     float scale = 0.25 * form;
     // A pixel looks only at the nearest member, whose reach ends where the next one's begins;
     // between the bows they drift apart and back along the stage.
-    float spacing = 0.3 * form * (1.0 + 0.12 * (1.0 - join) * sin(clock * 0.5));
+    float spacing = 0.38 * form * (1.0 + 0.08 * (1.0 - join) * sin(clock * 0.5));
+    // A pixel looks only at the nearest member: the members stand far enough apart that their
+    // outstretched hands and skirts stay within their own places.
     float who = clamp(floor(p.x / spacing + 2.0), 0.0, 3.0);
-    float character = hash11(who + 5.0);
-    float sway = sin(clock * 2.0 + who * 1.9);
-    vec4 ownArms;
-    vec4 ownLegs;
-    float lift;
-    encoreMove(who, clock, ownArms, ownLegs, lift);
-    float arms = mix(0.5, 2.3, smoothstep(0.5, 0.6, fract(bar))) * (1.0 - bow) + 0.5 * bow;
-    vec4 joined = vec4(-arms, -arms * (0.75 + 0.3 * character), arms, arms * (0.95 - 0.2 * character));
-    vec4 legs = mix(ownLegs, vec4(-0.12 - 0.1 * max(sway, 0.0), -0.08, 0.12 + 0.1 * max(-sway, 0.0), 0.08), join);
-    float tall = 0.92 + 0.16 * character;
-    Dancer d = festivalFrontPose(vec2(0.04 * sway * (1.0 - bow), DANCER_PELVIS - 0.04 * abs(sway) + lift * (1.0 - join)),
-                                 0.09 * sway * (1.0 - bow), mix(ownArms, joined, join), legs);
-    // Bowing to the crowd: the shoulders and head drop forward, seen from the front.
-    vec3 drop = vec3(0.0, -0.32 * bow, 0.25 * bow);
-    d.neck += drop;
-    d.head += drop * 1.5;
-    d.shoulder[0] += drop;
-    d.shoulder[1] += drop;
-    d.elbow[0] += drop;
-    d.elbow[1] += drop;
-    d.hand[0] += drop;
-    d.hand[1] += drop;
-    vec2 q = (p - vec2((who - 1.5) * spacing, stage + 0.02)) / (scale * tall);
-    float body = scale;
-    Figure fig;
-    if (abs(q.x) < 1.0 && q.y < 2.4 && q.y > -0.1) {
-        fig = festivalFigure(d, q, 1.15 + 0.25 * fract(character * 3.0), step(0.5, character) * (0.5 + 0.3 * join), sway * 0.5,
-                             character < 0.5);
-        body = fig.edge * scale * tall;
-    }
-    // The stage's lights from the front and above model them, and the lightning behind the band
-    // catches their edges.
-    vec3 costume = palette(0.15 + 0.27 * who + 0.1 * character);
-    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.4) * 0.85;
-    vec3 hair = mix(paletteStop(0), paletteStop(3), fract(character * 7.0)) * 0.4;
-    vec3 spot = mix(paletteStop(4), vec3(1.0), 0.5) * (0.85 + 0.6 * strike);
-    vec3 stageLit = festivalPerformer(fig, costume, skin, hair, normalize(vec3(-0.35 + 0.25 * sin(roam * 2.0), 0.55, 0.75)), spot,
-                                      costume * 0.2 + vec3(0.04), incandescent(arc, 0.25) * (0.6 + 0.9 * strike));
-    colour = mix(colour, stageLit, smoothstep(fwidth(p.x), 0.0, body));
+    vec4 member = encoreMember(p, who, clock, bar, join, bow, spacing, scale, stage, roam, strike, arc, fwidth(p.x));
+    colour = member.rgb + (1.0 - member.w) * colour;
     // Fountains of sparks along the stage's edge.
     for (int i = 0; i < 5; ++i) {
         float fi = float(i);
