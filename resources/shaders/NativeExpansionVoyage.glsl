@@ -1815,7 +1815,8 @@ vec4 arcJetstreamFragment(vec2 fragCoord) {
     // the stars; the beat clock hurries it on.
     float roll = wrapPhase(phase() * 0.12 + beatClock() * 0.05, TAU);
     p = rot2(0.3 * sin(roll)) * p;
-    vec3 rd = lookAtRay(p, ro, vec3(0.8 * drift, -0.28 + 0.1 * sin(2.0 * roll + 1.0), 1.0), 1.0);
+    // Looking well down over the curve, so the world fills most of the view under a band of sky.
+    vec3 rd = lookAtRay(p, ro, vec3(0.8 * drift, -0.4 + 0.1 * sin(2.0 * roll + 1.0), 1.0), 1.0);
     float rate = length(fwidth(rd));
     float flare = kick();
     vec3 air = mix(paletteStop(3), paletteStop(4), 0.4);
