@@ -643,9 +643,9 @@ vec4 incenseDriftFragment(vec2 fragCoord) {
     float t = phase();
     // The view drifts slowly along the table and leans in and back, so the burner and the plume
     // move through the frame.
-    float drift = wrapPhase(t * 0.07 + beatClock() * 0.08, TAU);
-    float scale = clamp(0.8 + 0.2 * sizeScale(), 0.9, 1.05) * 1.2 * (1.0 + 0.1 * sin(drift * 2.0));
-    vec2 q = (p - vec2(0.12 + 0.16 * sin(drift), 0.0)) / scale + vec2(0.0, -0.25);
+    float drift = wrapPhase(t * 0.09 + beatClock() * 0.1, TAU);
+    float scale = clamp(0.8 + 0.2 * sizeScale(), 0.9, 1.05) * 1.2 * (1.0 + 0.12 * sin(drift * 2.0));
+    vec2 q = (p - vec2(0.12 + 0.22 * sin(drift), 0.0)) / scale + vec2(0.0, -0.25);
     vec2 tip = vec2(-0.1, -0.28);
     // A draught from the window: it leans the plume one way and the other, hurried by the beat
     // clock, so the smoke's shape keeps changing.
