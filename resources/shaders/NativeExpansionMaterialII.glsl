@@ -362,11 +362,17 @@ float fountainFall(vec3 p, float d, float thickness) {
     vec2 off = p.xz - FOUNTAIN_SHIFT[wall];
     float q = max(length(off), 1e-3);
     float fallen = clamp(band - float(wall), 0.0, 1.0);
-    float facing = dot(off, FOUNTAIN_SPILL[wall]) / q;
+    // Each terrace spills in two places, the second a little more than a third of a turn on.
+    vec2 spill = FOUNTAIN_SPILL[wall];
+    vec2 second = vec2(-0.5 * spill.x - 0.866 * spill.y, 0.866 * spill.x - 0.5 * spill.y);
+    float facing = max(dot(off, spill), dot(off, second)) / q;
     float across = smoothstep(0.55 - 0.25 * fallen, 1.0, facing);
     float fall = across * across * smoothstep(0.0, 0.3, fallen) * smoothstep(1.0, 0.45, fallen) * smoothstep(fountainRadius(wall) + 0.25, fountainRadius(wall) + 0.1, q);
+    // Measured from the wall alone (not from the terrace it falls onto), so the curtain hangs
+    // straight down and does not bend out along the terrace at its foot.
     float standOff = 0.03 + 0.07 * fallen;
-    return exp(-abs(d - standOff) / thickness) * fall * step(0.0, band);
+    float fromWall = q - fountainRadius(wall);
+    return exp(-abs(fromWall - standOff) / thickness) * fall * step(0.0, band);
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
@@ -406,15 +412,15 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float end = min(leave, table);
     float falls = 0.0;
     bool hit = false;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 28; ++i) {
         if (dist > end) {
             break;
         }
         vec3 at = ro + rd * dist;
         float d = fountainDistance(at);
-        float stride = max(d * 0.95, 0.006);
+        float stride = max(d, 0.006);
         if (d < 0.25) {
-            falls += fountainFall(at, d, thickness) * min(stride, 0.1);
+            falls += fountainFall(at, d, thickness) * min(stride, 0.1) * smoothstep(0.25, 0.15, d);
         }
         if (d < 0.001 * dist) {
             hit = true;
@@ -448,7 +454,10 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         float q = length(pos.xz);
         // Creases at the foot of each wall, and the table darkening under the fountain.
         float foot = fract((FOUNTAIN_TOP - pos.y) / FOUNTAIN_RISE);
-        float occlusion = inBasin ? 0.45 + 0.55 * smoothstep(0.4, 1.2, q) : basinSide ? 0.8 : hit ? mix(0.55, 1.0, clamp(smoothstep(0.7, 1.0, 1.0 - foot) + step(0.2, n.y) * 0.3, 0.0, 1.0)) : 0.3 + 0.7 * smoothstep(1.45, 2.4, q);
+        // (A terrace's top lies exactly where the count of terraces turns over, so it takes no
+        // crease: it is open to the room.)
+        float wallShade = mix(mix(0.55, 1.0, smoothstep(0.7, 1.0, 1.0 - foot)), 1.0, smoothstep(0.3, 0.7, n.y));
+        float occlusion = inBasin ? 0.45 + 0.55 * smoothstep(0.4, 1.2, q) : basinSide ? 0.8 : hit ? wallShade : 0.3 + 0.7 * smoothstep(1.45, 2.4, q);
         // A deep, glossy glaze, so the milky smoke stands out against it.
         vec3 glaze = mix(mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0)), paletteStop(0), 0.45);
         // A dark wooden table, its grain running one way.
