@@ -47,6 +47,12 @@ float raveBody(vec2 at, float top, float bob, float h) {
 const float BURST_GAP = 0.9;
 const float BURST_CYCLE = 64.0;
 
+// One of the palette's bright stops for a seed h in 0…1, picked whole (not blended, which would
+// grey the powder), by weights rather than by an index.
+vec3 pigmentStop(float h) {
+    return h < 0.25 ? uPalette[1].rgb : h < 0.5 ? uPalette[2].rgb : h < 0.75 ? uPalette[3].rgb : uPalette[4].rgb;
+}
+
 vec2 pigmentCentre(float id) { return (hash22(vec2(id, 5.1)) - 0.5) * vec2(1.6, 0.7); }
 float pigmentScale(float id) { return 1.1 * sizeScale() * (0.7 + 0.6 * hash11(id + 2.0)); }
 float pigmentLife(float id, float clock) { return fract(clock + hash11(id + 9.0)); }
@@ -87,14 +93,15 @@ vec4 pigmentCloud(vec2 q, float id, float clock) {
     float billow = pigmentBillow(puff);
     // The powder is lit from above and to the left: each billow bright on the side that faces
     // the light, shadowed where the cloud behind it is thicker.
-    float shade = clamp(0.6 + 2.2 * (billow - pigmentBillow(puff + vec2(0.12, -0.16))), 0.15, 1.4);
+    float shade = clamp(0.55 + 3.2 * (billow - pigmentBillow(puff + vec2(0.12, -0.16))), 0.12, 1.6);
     float edge = reach * (0.55 + 0.45 * jets) * (0.7 + 0.6 * billow) * (1.0 + 0.25 * audioSwell());
     float cloud = smoothstep(edge, edge * 0.6, r) * (0.8 + 0.2 * streaks);
     float core = exp(-r * r / (0.01 + 0.08 * life)) * (1.0 - life);
     float fade = smoothstep(1.0, 0.55, life) * smoothstep(0.0, 0.02, life);
-    vec3 pigment = palette(hash11(id + 4.0) * 2.0 + billow * 0.4);
+    float hue = hash11(id + 4.0);
+    vec3 pigment = mix(pigmentStop(hue), pigmentStop(fract(hue + 0.25)), clamp(billow, 0.0, 1.0) * 0.45);
     // The kick lights the powder from within and the swell makes it glow: a drop outshines the calm.
-    float charge = 0.6 + 0.55 * kick() + 0.25 * audioSwell();
+    float charge = 0.75 + 0.55 * kick() + 0.25 * audioSwell();
     vec3 colour = pigment * (0.35 + 0.8 * billow) * shade * cloud * charge + incandescent(pigment, 0.3) * core * (0.6 + 0.5 * kick());
     vec2 g = d * 40.0;
     float grain = step(0.93 - 0.1 * audioTreble(), hash12(floor(g) + id)) * smoothstep(0.35, 0.0, length(fract(g) - 0.5));
@@ -112,9 +119,9 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
     // Powder of the bursts gone by hangs in the air, a coloured haze drifting past, so a quiet
     // passage between bursts is not a black frame.
     float dust = noise2Loop(vec2(p.x * 1.8 + wrapPhase(phase() * 0.15, 64.0), p.y * 1.8), vec2(64.0, 4096.0));
-    colour += palette(0.3 + 0.5 * dust) * 0.16 * (0.3 + dust);
+    colour += mix(palette(0.3), palette(0.8), dust) * 0.22 * (0.3 + dust);
     // The kick floods the haze behind the clouds with coloured light.
-    colour += palette(0.6 + 0.3 * p.x) * 0.14 * kick() * exp(-dot(p, p) * 1.5);
+    colour += mix(palette(0.45), palette(0.75), clamp(0.5 + 0.5 * p.x, 0.0, 1.0)) * 0.16 * kick() * exp(-dot(p, p) * 1.5);
     // Only the bursts that reach this pixel are drawn: the list of them, far to near, packed two
     // bits a burst.
     int visible = 0;
@@ -145,13 +152,22 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
         float h = hash11(mod(slot, 64.0) + 3.0);
         float top = -0.85 + 0.25 * h + 0.12 * kick() * step(0.5, fract(h * 5.0));
         vec2 own = vec2(at.x - (slot + 0.5) * 0.45, at.y);
-        float body = raveBody(own, top, 0.03 * sin(clock * 6.0 + h * TAU), h);
+        vec2 wave = danceSinCos(clock * 5.0 + h * 9.0);
+        float body = raveBody(own, top, 0.03 * danceSinCos(clock * 6.0 + h * TAU).x, h);
+        // Each reveller throws up one arm or both, at an angle of their own, in time with the
+        // bursts; some keep theirs down.
         float side = fract(h * 7.0) > 0.5 ? 1.0 : -1.0;
-        float arm = sdSegment2(own, vec2(side * 0.12, top - 0.2), vec2(side * (0.2 + 0.06 * sin(clock * 5.0 + h * 9.0)), top + 0.35)) - 0.045;
-        body = min(body, arm);
+        float both = step(0.45, fract(h * 13.0));
+        float up = step(0.15, fract(h * 17.0));
+        float lean = 0.06 * (fract(h * 23.0) - 0.5);
+        float arm = sdSegment2(own, vec2(side * 0.12, top - 0.2), vec2(side * (0.2 + 0.06 * wave.x) + lean, top - 0.2 + 0.55 * up)) - 0.045;
+        float other = sdSegment2(own, vec2(-side * 0.12, top - 0.2), vec2(-side * (0.16 + 0.05 * wave.y) + lean, top + 0.3)) - 0.045 + 1e3 * (1.0 - both * up);
+        body = min(body, min(arm, other));
         float pixel = 3.0 / (uResolution.y * zoomLevel());
         float rim = smoothstep(-0.08, 0.0, body);
-        vec3 powder = palette(h * 2.0) * 0.12 + colour * (0.25 + 0.9 * rim);
+        // Each is dusted with a colour of their own, and lit round the edge by the bursts.
+        vec3 dusted = pigmentStop(fract(h * 2.0));
+        vec3 powder = dusted * (0.1 + 0.12 * kick()) + colour * (0.25 + 0.9 * rim);
         colour = mix(colour, powder, smoothstep(pixel, -pixel, body));
     }
     return finish(colour, fragCoord);
