@@ -2844,11 +2844,13 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
     vec2 meanderAt = vec2(wallAt.x * voyageLoop(CORAL_PERIOD, 2.2 / sizeScale()), wallAt.y * 2.2 / sizeScale());
     float meander = noise2Loop(meanderAt, vec2(voyageCells(CORAL_PERIOD, 2.2 / sizeScale()), 4096.0));
     // Polyps in staggered rows (every other row shifted by half a polyp).
-    vec2 polypGrid = vec2(wallAt.x * voyageLoop(CORAL_PERIOD, 7.0 / sizeScale()), wallAt.y * 7.0 / sizeScale());
-    polypGrid.x += 0.5 * mod(floor(polypGrid.y), 2.0);
+    vec2 polypBase = vec2(wallAt.x * voyageLoop(CORAL_PERIOD, 7.0 / sizeScale()), wallAt.y * 7.0 / sizeScale());
+    vec2 polypGrid = polypBase + vec2(0.5 * mod(floor(polypBase.y), 2.0), 0.0);
     vec2 polypCell = fract(polypGrid) - 0.5;
     vec2 polypCells = vec2(length(polypCell), 0.0);
-    float fine = max(smoothstep(0.4, 1.2, fwidth(meander * 14.0)), smoothstep(0.25, 0.6, length(fwidth(polypGrid))));
+    // Brain corals' ridges run side by side and wind as the slow noise bends them.
+    float grooveAt = TAU * wallAt.x * voyageLoop(CORAL_PERIOD, 2.5 / sizeScale()) + wallAt.y * 11.0 / sizeScale() + 7.0 * meander;
+    float fine = max(smoothstep(0.6, 1.6, fwidth(grooveAt)), smoothstep(0.25, 0.6, length(fwidth(polypBase))));
     // One net of caustics serves whichever surface the ray meets: the sand's (across, along)
     // or the wall's (up, along).
     vec2 causticAt = vec2(0.0);
@@ -2862,7 +2864,7 @@ vec4 coralDriftwayFragment(vec2 fragCoord) {
         // Two kinds of coral head: brain corals, their surface folded into meandering ridges
         // and grooves (the contours of a slow noise), and star corals studded with polyps.
         float kind = step(0.55, fract(heads.z * 7.3));
-        float grooves = abs(sin(meander * 14.0 + heads.z * 9.0));
+        float grooves = abs(sin(grooveAt + heads.z * 9.0));
         float polypDots = smoothstep(0.36, 0.1, polypCells.x) * 0.85 + 0.15 * smoothstep(0.3, 0.45, polypCells.x);
         float polyps = mix(mix(smoothstep(0.08, 0.6, grooves), polypDots, kind), 0.6, fine);
         // The dome's face: turned up towards the light from the surface, or down into shade;
