@@ -621,7 +621,7 @@ float incenseSmoke(vec2 q, float t, float billow) {
     float n = 0.65 * noise2Loop(w + 1.6 * warp, vec2(4096.0, 102.4)) + 0.35 * noise2Loop(w * 2.1 + 1.2 * warp, vec2(4096.0, 215.04));
     float ribbons = pow(1.0 - abs(2.0 * n - 1.0), 8.0);
     float density = 0.0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         float k = float(i);
         float x = incenseStrand(y, k, t) + 0.015 * kick() * sin(y * 30.0 - wrapPhase(beatClock() * 6.0, TAU));
         float width = (0.008 + 0.05 * y + 0.14 * y * y * billow) * (1.0 + 0.25 * k);
