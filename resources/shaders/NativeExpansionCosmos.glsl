@@ -567,10 +567,11 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     float t = phase();
     // The view drifts round the planet on a long, slow orbit, hurried by the beat clock: the
     // whole bubble swings across the picture, tilts, and draws nearer and away.
-    float view = wrapPhase(t * 0.045 + beatClock() * 0.05, TAU);
-    vec2 p = rot2(0.5 * sin(view)) * sceneCoord(fragCoord) * (1.0 + 0.22 * sin(view * 2.0 + 1.0));
+    // A drop's surge carries the view a good part of the way round, so the picture moves on.
+    float view = wrapPhase(t * 0.045 + beatClock() * 0.13, TAU);
+    vec2 p = rot2(0.7 * sin(view)) * sceneCoord(fragCoord) * (1.0 + 0.32 * sin(view * 2.0 + 1.0));
     float s = sqrt(sizeScale());
-    vec2 planetAt = vec2(0.12 + 0.12 * cos(view), 0.07 * sin(view * 1.5));
+    vec2 planetAt = vec2(0.1 + 0.16 * cos(view), 0.1 * sin(view * 1.5));
     float planetR = 0.075 * s;
     vec2 q = (p - planetAt) / planetR;
     float storm = 0.5 + 0.5 * sin(wrapPhase(t * 0.14 + beatClock() * 0.09, TAU));
@@ -582,14 +583,15 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     float sinTheta = abs(f.x) / max(r, 1e-3);
     float shell = r / max(sinTheta * sinTheta, 0.02);  // the dipole's shell number L
     float pause = 5.5 / (1.0 + 0.2 * gust);
-    vec3 colour = cosmosSky(p, 1.3, 0.1);
+    vec3 colour = cosmosSky(p, 1.3, 0.16);
 
     // The solar wind: streaks flowing round a blunt obstacle (streamlines of a cylinder).
     float stand = 6.5 / (1.0 + 0.2 * gust);
     vec2 w = q + vec2(stand - 4.0, 0.0);
     float wr2 = max(dot(w, w), 1e-3);
     float stream = w.y * (1.0 - 16.0 / wr2);
-    float inside = step(wr2, 16.0);
+    // The wind thins out against the bubble rather than stopping at a hard rim.
+    float inside = smoothstep(20.0, 12.0, wr2);
     float flowAt = w.x * 0.35 - wrapPhase(t * 1.2 + beatClock() * 1.5, 256.0);
     float streaks = noise2Loop(vec2(flowAt, stream * 1.3), vec2(256.0, 1e4)) * noise2Loop(vec2(flowAt * 0.5 + 3.0, stream * 0.7), vec2(128.0, 1e4));
     vec3 wind = palette(0.2 + 0.2 * stream) * streaks * (1.0 - inside) * 0.5 * (0.8 + 0.6 * gust);
@@ -610,7 +612,8 @@ vec4 magnetosphereFragment(vec2 fragCoord) {
     float flow = 0.6 + 0.4 * sin(shell * 3.0 + atan(f.y, f.x) * 4.0 - wrapPhase(t * 2.0, TAU));
     colour += palette(1.3 + 0.05 * shell + 0.3 * kick()) * fieldLine * closed * flow * (0.7 + 0.7 * kick()) * step(1.0, r);
     // The bubble glows faintly inside, brighter at its edge.
-    colour += palette(1.1) * closed * step(1.0, r) * 0.06;
+    colour += palette(1.1) * closed * step(1.0, r) * (0.07 + 0.1 * kick());
+    colour += palette(0.3) * inside * (1.0 - closed) * 0.05;
     colour += palette(1.2) * exp(-abs(shell - pause) * 3.0) * 0.2 * step(1.0, r);
 
     // The planet, lit from the wind's side, with aurorae round its poles.
