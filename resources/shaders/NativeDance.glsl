@@ -101,7 +101,7 @@ vec4 pigmentCloud(vec2 q, float id, float clock) {
     float hue = hash11(id + 4.0);
     vec3 pigment = mix(pigmentStop(hue), pigmentStop(fract(hue + 0.25)), clamp(billow, 0.0, 1.0) * 0.45);
     // The kick lights the powder from within and the swell makes it glow: a drop outshines the calm.
-    float charge = 0.75 + 0.55 * kick() + 0.25 * audioSwell();
+    float charge = 0.68 + 0.5 * kick() + 0.22 * audioSwell();
     vec3 colour = pigment * (0.35 + 0.8 * billow) * shade * cloud * charge + incandescent(pigment, 0.3) * core * (0.6 + 0.5 * kick());
     vec2 g = d * 40.0;
     float grain = step(0.93 - 0.1 * audioTreble(), hash12(floor(g) + id)) * smoothstep(0.35, 0.0, length(fract(g) - 0.5));
