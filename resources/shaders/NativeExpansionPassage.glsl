@@ -3238,12 +3238,19 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
     slope *= (1.0 - settled) / max(1.0, 0.5 * length(slope));
     float dashRate = fwidth(z * 0.5);
     float sideRate = max(fwidth(across), 1e-4);
+    float glintRate = max(max(fwidth(q.x), fwidth(q.z)) * 40.0, 1e-3);
     if (tGround < 200.0) {
         float side = abs(across);
         vec3 n = normalize(vec3(-slope.x * 0.6, 1.0, -slope.y * 0.6));
         vec3 sun = normalize(vec3(-0.4, 0.6, 0.7));
         float lit = 0.35 + 0.65 * max(dot(n, sun), 0.0);
-        float sparkle = step(0.985 - 0.03 * audioTreble(), hash12(floor(q.xz * 40.0 + 0.5)));
+        // Glints of ice in the snow: a round point in a few of the small cells, faded to a faint
+        // mean where a cell spans under a couple of pixels (a whole lit cell would show as a
+        // square close to the car at 1080p).
+        vec2 glintAt = q.xz * 40.0 + 0.5;
+        float glintCell = step(0.985 - 0.03 * audioTreble(), hash12(floor(glintAt)));
+        float glintDot = smoothstep(0.3 + glintRate, 0.3 - glintRate, length(fract(glintAt) - 0.5));
+        float sparkle = glintCell * mix(glintDot, 0.25, smoothstep(0.3, 0.9, glintRate));
         vec3 snow = mix(paletteStop(3), vec3(0.8, 0.9, 1.0), 0.8) * lit * 0.6 + vec3(sparkle) * (0.3 + audioTreble()) * smoothstep(5.0, 1.5, tGround);
         // Black ice: the sky mirrored in it, the road lines painted on it.
         // Seen from a coaster's track, high over the road, the frost breaks the mirror up so far
