@@ -1079,6 +1079,31 @@ float tenseCables(vec3 ro, vec3 rd, float nearest, float pixel, float yLo, float
     return cover;
 }
 
+// The city round the plaza: a ring of towers against the dusk, their windows lit, some of them
+// flashing on the kick. Windows finer than a pixel blend into the glow they average to.
+vec4 tenseSkyline(vec3 rd) {
+    float elevation = rd.y / max(length(rd.xz), 1e-3);
+    float around = atan(rd.z, rd.x) / TAU * 40.0;
+    float block = floor(around);
+    float top = 0.05 + 0.3 * hash11(block) * hash11(block + 7.3);
+    float edge = fwidth(elevation) + 1e-4;
+    float building = smoothstep(top + edge, top - edge, elevation) * step(0.0, elevation);
+    if (building <= 0.0) {
+        return vec4(0.0);
+    }
+    vec2 window = vec2(fract(around) * 6.0, elevation * 60.0);
+    vec2 cellId = floor(window) + block * 17.0;
+    float lit = step(0.55, hash12(cellId));
+    float frame = max(fwidth(window.x), fwidth(window.y));
+    vec2 inside = abs(fract(window) - 0.5);
+    float pane = smoothstep(0.32 + frame, 0.32, max(inside.x, inside.y));
+    pane = mix(pane, 0.4, smoothstep(0.3, 0.9, frame));
+    vec3 warm = mix(palette(0.5 + 0.3 * hash11(block)), vec3(1.0, 0.85, 0.6), 0.5);
+    float flash = step(0.8, hash12(cellId + 3.1)) * kick();
+    vec3 facade = mix(paletteStop(0), paletteStop(3), 0.25) * 0.1 * (0.6 + 0.4 * hash11(block + 2.0));
+    return vec4(facade + warm * pane * lit * (0.3 + 0.6 * flash), building);
+}
+
 // The hall round the mast: a dusk gradient, the glow of a ring of floodlights low round the
 // horizon that flares on the kick, and their beams fanning up the walls.
 vec3 tenseSky(vec3 rd) {
@@ -1087,20 +1112,23 @@ vec3 tenseSky(vec3 rd) {
     float beam = pow(abs(cos(around * PI)), 8.0) * smoothstep(-0.1, 0.1, rd.y) * smoothstep(0.9, 0.1, rd.y);
     vec3 lamp = palette(0.55 + 0.1 * floor(mod(around + 0.5, 6.0)));
     sky += lamp * (0.06 + 0.22 * kick()) * beam + lamp * 0.2 * exp(-abs(rd.y + 0.05) * 14.0) * (0.7 + 0.8 * kick());
-    return sky;
+    vec4 skyline = tenseSkyline(rd);
+    return mix(sky, skyline.rgb, skyline.a);
 }
 
 vec4 tensegrityPulseFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     float scale = sizeScale();
-    float orbit = wrapPhase(phase() * 0.12, TAU) + wrapPhase(beatClock() * 0.08, TAU);
+    float orbit = wrapPhase(phase() * 0.12, TAU) + wrapPhase(beatClock() * 0.16, TAU);
     // As the music drives on the camera swoops in close and out again, and climbs from below the
     // mast to look along it from above its middle.
-    float swoop = sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.06, TAU));
+    float swoop = sin(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.12, TAU));
     float dist = 3.1 / (0.85 + 0.15 * clamp(scale, 0.8, 2.4)) * (1.0 - 0.22 * swoop);
-    float climb = sin(wrapPhase(phase() * 0.037, TAU) + wrapPhase(beatClock() * 0.045, TAU) + 2.0);
-    vec3 ro = vec3(dist * sin(orbit), -0.6 + 0.9 * climb, -dist * cos(orbit));
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1 + 0.3 * climb, 0.0), 1.2);
+    float climb = sin(wrapPhase(phase() * 0.037, TAU) + wrapPhase(beatClock() * 0.09, TAU) + 2.0);
+    // Looking past the mast rather than at it, so it stands now left, now right of the frame.
+    vec3 ro = vec3(dist * sin(orbit), -0.3 + 1.5 * climb, -dist * cos(orbit));
+    vec3 aside = vec3(cos(orbit), 0.0, sin(orbit)) * 0.45 * sin(wrapPhase(beatClock() * 0.07, TAU) + 1.0);
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.1 + 0.2 * climb, 0.0) + aside, 1.2);
     tensePrepare();
     vec3 colour = tenseSky(rd);
     // The floor below the mast with its reflection of the light.
