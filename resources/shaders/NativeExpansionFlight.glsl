@@ -248,7 +248,7 @@ vec4 strataGlideFragment(vec2 fragCoord) {
 
     float tm = 0.05;
     bool hit = false;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < ROLLED(40); ++i) {
         vec3 q = ro + rd * tm;
         float d = strataField(q);
         if (d < 0.002 * tm) {
@@ -390,7 +390,7 @@ vec4 pillarForestFragment(vec2 fragCoord) {
     if (rd.y < 0.0) {
         far = min(far, (mistTop - 1.0 - ro.y) / rd.y);
     }
-    for (int i = 0; i < 22; ++i) {
+    for (int i = 0; i < ROLLED(22); ++i) {
         vec3 q = ro + rd * tm;
         float d = pillarField(q);
         if (d < 0.003 * tm) {

@@ -78,7 +78,7 @@ vec4 cascadeClimbIIFragment(vec2 fragCoord) {
 
     float tm = 0.5;
     bool hit = false;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < ROLLED(32); ++i) {
         vec3 q = ro + rd * tm;
         float d = cliffField(q);
         if (abs(d) < 0.004 * tm) {
@@ -352,7 +352,7 @@ vec4 cloudSeaIIFragment(vec2 fragCoord) {
         float tPrev = tTop;
         float gapPrev = lift;
         tFloor = tBase;
-        for (int i = 1; i <= 8; ++i) {
+        for (int i = 1; i <= ROLLED(8); ++i) {
             float ti = tTop + span * square(float(i) / 8.0);
             vec3 q = ro + rd * ti;
             float gap = q.y - DECK_FLOOR - lift * deckBillow(vec2(q.x, q.z + distance), s, rowsB, FOOTPRINT_BLUR(ti, max(2.0 * abs(rd.y), 0.3), 1.5 * s));
