@@ -2289,7 +2289,7 @@ vec4 elasticAnthemFragment(vec2 fragCoord) {
 // floodlights, the treble sets the plumes trembling.
 
 const int CADENCE_DRUMMERS = 7;  // four snares in front, three bass drums behind
-const float CADENCE_FOCAL = 0.95;
+const float CADENCE_FOCAL = 0.88;
 const float CADENCE_EYE = 2.0;   // the camera's height above the ground, in drummer units
 
 // Drummer i's place in the formation (x across, z back from its middle) and whether he carries
