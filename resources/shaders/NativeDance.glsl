@@ -481,16 +481,16 @@ vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec2 waist = pelvis + vec2(0.01 * weight + 0.3 * sway, 0.12);
     vec2 chest = vec2(0.5 * sway + 0.02 * weight, 0.23);
     vec2 head = vec2(sway, 0.42);
-    vec3 torso = fireBlend(fireLimb(s, pelvis, waist, 0.075, 0.05), fireLimb(s, waist, chest, 0.05, 0.08), 0.03);
+    vec3 torso = fireBlend(fireLimb(s, pelvis, waist, 0.085, 0.058), fireLimb(s, waist, chest, 0.058, 0.088), 0.03);
     vec2 shoulderL = chest + vec2(-0.07, 0.03);
     vec2 shoulderR = chest + vec2(0.07, 0.03);
-    vec3 skin = fireBlend(fireLimb(s, head + vec2(0.0, 0.005), head - vec2(0.0, 0.005), 0.062, 0.062),
-                          fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.028, 0.025), 0.02);
+    vec3 skin = fireBlend(fireLimb(s, head + vec2(0.0, 0.01), head - vec2(0.0, 0.012), 0.062, 0.055),
+                          fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.03, 0.027), 0.02);
     // Each arm bends at an elbow below the line from the shoulder to the hand.
     vec2 elbowL = mix(shoulderL, handL, 0.5) + vec2(-0.035, -0.045);
     vec2 elbowR = mix(shoulderR, handR, 0.5) + vec2(0.035, -0.045);
-    vec3 arms = fireNearer(fireBlend(fireLimb(s, shoulderL, elbowL, 0.034, 0.025), fireLimb(s, elbowL, handL, 0.025, 0.02), 0.015),
-                           fireBlend(fireLimb(s, shoulderR, elbowR, 0.034, 0.025), fireLimb(s, elbowR, handR, 0.025, 0.02), 0.015));
+    vec3 arms = fireNearer(fireBlend(fireLimb(s, shoulderL, elbowL, 0.04, 0.03), fireLimb(s, elbowL, handL, 0.03, 0.022), 0.015),
+                           fireBlend(fireLimb(s, shoulderR, elbowR, 0.04, 0.03), fireLimb(s, elbowR, handR, 0.03, 0.022), 0.015));
     skin = fireNearer(skin, arms);
     // Legs: the knees bend and spread with the weight, the feet planted wide.
     vec2 hipL = pelvis + vec2(-0.045, -0.02);
@@ -499,8 +499,8 @@ vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
     vec2 kneeR = vec2(0.07 + 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
     vec2 footL = vec2(-0.11 + 0.02 * weight, -0.5 + 0.04 * max(weight, 0.0));
     vec2 footR = vec2(0.11 + 0.02 * weight, -0.5 + 0.04 * max(-weight, 0.0));
-    vec3 legs = fireNearer(fireBlend(fireLimb(s, hipL, kneeL, 0.05, 0.035), fireLimb(s, kneeL, footL, 0.034, 0.024), 0.02),
-                           fireBlend(fireLimb(s, hipR, kneeR, 0.05, 0.035), fireLimb(s, kneeR, footR, 0.034, 0.024), 0.02));
+    vec3 legs = fireNearer(fireBlend(fireLimb(s, hipL, kneeL, 0.064, 0.044), fireLimb(s, kneeL, footL, 0.043, 0.028), 0.02),
+                           fireBlend(fireLimb(s, hipR, kneeR, 0.064, 0.044), fireLimb(s, kneeR, footR, 0.043, 0.028), 0.02));
     vec3 clothes = fireBlend(fireBlend(torso, legs, 0.035), skin, 0.02);
     return vec4(clothes, skin.x);
 }
@@ -541,9 +541,9 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
         } else {
             // A dancer seen through a nearer one's fire is only a dark shape against it.
             float sway = 0.04 * danceSinCos(spin * 0.5 + id).x;
-            float shape = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.26), vec2(0.0, -0.02)) - 0.07);
-            shape = min(shape, min(sdSegment2(s, vec2(-0.04, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.04, -0.04), vec2(0.11, -0.5))) - 0.04);
-            shape = min(shape, min(sdSegment2(s, vec2(0.0, 0.25), handL), sdSegment2(s, vec2(0.0, 0.25), handR)) - 0.03);
+            float shape = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.24), vec2(0.0, -0.02)) - 0.085);
+            shape = min(shape, min(sdSegment2(s, vec2(-0.045, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.045, -0.04), vec2(0.11, -0.5))) - 0.052);
+            shape = min(shape, min(sdSegment2(s, vec2(0.0, 0.25), handL), sdSegment2(s, vec2(0.0, 0.25), handR)) - 0.035);
             here = vec4(shape, 0.0, 0.0, 1.0);
         }
     }
@@ -591,7 +591,7 @@ vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out flo
     vec3 costume = mix(paletteStop(0), palette(0.6), 0.35) * 0.7;
     vec3 albedo = mix(costume, skin, step(here.w, body + 0.001));
     float rim = (1.0 - n.z) * (1.0 - n.z) * (1.0 - n.z);
-    lit = albedo * (glow * 1.6 + fill * 0.08 + 0.03) + fill * rim * 0.5;
+    lit = albedo * (glow * 1.6 + fill * 0.14 + 0.05) + fill * rim * 0.6;
     return colour;
 }
 
