@@ -2852,7 +2852,9 @@ float ceruleanShellCaustics(vec3 q) {
     crest *= crest;
     crest *= crest;
     float lines = dot(crest * crest, vec3(0.45)) + crest.x * crest.y * crest.z * 1.5;
-    float rate = fwidth(place.x) + fwidth(place.y);
+    // The pattern distance wraps at the period: its rate is measured where it does not, or the
+    // wrap would show as a dashed line of the mean across the sand.
+    float rate = fwidth(place.x) + wrappedRate(mod(q.z, CERULEAN_SHELL_PERIOD) / CERULEAN_SHELL_PERIOD) * CERULEAN_SHELL_PERIOD * 1.4;
     return mix(lines, 0.2, smoothstep(0.06, 0.25, rate));
 }
 
