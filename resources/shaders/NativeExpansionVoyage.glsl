@@ -1232,9 +1232,9 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
     // fading to their mean where they crowd.
     float rippleAt = gz * voyageLoop(period, 2.5) + g.x * 0.6 + 2.0 * ridges;
     float rippleBlur = voyageBlur(rate * gt / max(-rd.y, 0.02) * 2.5, 1.0);
-    slope.y += 0.2 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
+    slope.y += 0.15 * cos(TAU * rippleAt) * (1.0 - rippleBlur);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    float sunLit = clamp(dot(n, sun) * 2.2 + 0.15, 0.0, 1.0);
+    float sunLit = clamp(dot(n, sun) * 1.9 + 0.2, 0.0, 1.0);
     vec3 snow = mix(shade, sunlight * 0.85, sunLit);
     vec2 glitter = vec2(g.x, gz) * 12.0;
     float point = smoothstep(max(0.06, 1.5 * length(fwidth(glitter))), 0.0, length(fract(glitter) - 0.5));
@@ -1267,7 +1267,10 @@ vec4 glacialSprintFragment(vec2 fragCoord) {
                 inside += palette(0.3 + 0.1 * depth) * flare * 0.35 * exp(-depth * 0.5) * (0.4 + 0.6 * icicles);
                 float rim = smoothstep(0.15, 0.0, abs(across + slot.y * sign(rd.z)));
                 vec3 slotColour = mix(inside, sunlight * 0.9, rim);
-                colour = mix(slotColour, sky, 1.0 - exp(-gt * haze));
+                // Far off, where a crevasse narrows to a pixel or two, it fades into the snow
+                // rather than ruling the distance with thin stripes.
+                float narrow = smoothstep(0.2, 0.6, rate * gt / max(-rd.y, 0.02) / (2.0 * slot.y));
+                colour = mix(mix(slotColour, snow, narrow * 0.7), sky, 1.0 - exp(-gt * haze));
             }
         }
         colour += palette(0.3) * flare * 0.3 * spill * exp(-gt * 0.03);
