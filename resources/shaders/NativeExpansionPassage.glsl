@@ -4212,7 +4212,8 @@ vec3 candyCathedralWorld(Ride ride, int steps) {
     if (nearest == parts.x) {
         // A checker of fondant tiles, merged to its mean where it crowds.
         vec2 tile = vec2(q.x, q.z) * 1.25;
-        float rate = max(fwidth(tile.x), fwidth(tile.y));
+        // (Measured where the pattern distance does not wrap, or the wrap would show as a line.)
+        float rate = max(fwidth(tile.x), wrappedRate(q.z / CANDY_CATHEDRAL_PERIOD) * CANDY_CATHEDRAL_PERIOD * 1.25);
         float check = mix(mod(floor(tile.x) + floor(tile.y), 2.0), 0.5, smoothstep(0.3, 0.8, rate));
         colour = mix(paletteStop(3), paletteStop(0), check) * 0.55 * diffuse;
         // The floor mirrors the windows' glow.
@@ -4935,7 +4936,8 @@ vec3 crystalCarouselWorld(Ride ride, int steps, float reach) {
     q.z = mod(q.z, CRYSTAL_CAROUSEL_PERIOD);
     // The promenade's ground: flagstones lit by the carousels (found for every pixel).
     vec2 flag = vec2(q.x, q.z) * 2.0;
-    float rate = max(fwidth(flag.x), fwidth(flag.y));
+    // (Measured where the pattern distance does not wrap, or the wrap would show as a line.)
+    float rate = max(fwidth(flag.x), wrappedRate(q.z / CRYSTAL_CAROUSEL_PERIOD) * CRYSTAL_CAROUSEL_PERIOD * 2.0);
     vec2 inFlag = abs(fract(flag) - 0.5);
     float joint = mix(smoothstep(0.42, 0.48, max(inFlag.x, inFlag.y)), 0.2, smoothstep(0.2, 0.6, rate));
     // The sky and its stars, and below the carousels and the ground, each found only where it
