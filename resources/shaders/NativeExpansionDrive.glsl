@@ -560,8 +560,10 @@ vec4 prismaticOverdriveFragment(vec2 fragCoord) {
         sea += incandescent(palette(0.9), 0.3) * path * (0.5 + 0.4 * flare);
         sea += mix(palette(0.5), vec3(0.15, 0.2, 0.45), 0.6) * 0.12 * pow(max(1.0 - abs(rd.y), 0.0), 24.0);
         // The swell catches the glow of the horizon in broken lines.
-        sea += palette(0.2 + 0.3 * ripple) * smoothstep(0.62, 0.8, ripple) * 0.12 * (1.0 - blur);
-        sea += palette(f * 1.8) * fan * (0.3 + 0.35 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
+        sea += palette(0.2 + 0.3 * ripple) * smoothstep(0.62, 0.8, ripple) * 0.07 * (1.0 - blur);
+        // The fan lies smooth on the water, its colours banded outwards, the swell only
+        // rippling its brightness a little.
+        sea += palette(f * 1.8) * fan * (0.42 + 0.16 * ripple) * (0.6 + 1.0 * flare) * exp(-out_ * 0.04);
         // Where the light leaves the prism's foot it burns along the waterline.
         sea += incandescent(palette(0.9), 0.3) * glowFalloff(max(out_, 0.0), 0.06 + 0.02 * tSea) * 0.5;
         // The far water fades into the glow of the horizon above it, not into black.
