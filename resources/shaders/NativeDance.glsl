@@ -828,14 +828,14 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     // The hall: haze lit by the stage, brightest behind the crowd, and slow beams sweeping it.
     float sway = wrapPhase(phase() * 0.3, TAU);
     vec3 colour = mix(palette(0.6) * 0.12, paletteStop(0) * 0.03, smoothstep(-0.1, 0.7, p.y));
-    vec3 stageLight = palette(0.3 + 0.2 * sin(sway));
+    vec3 stageLight = mix(palette(0.1), palette(0.5), 0.5 + 0.5 * danceSinCos(sway).x);
     colour += stageLight * exp(-length(p - vec2(0.0, 0.1)) * 1.8) * (0.25 + 0.45 * kick());
     // The stage light that rims the dancers, the same for every row.
     vec3 stage = stageLight * (0.6 + 0.7 * kick());
     for (int b = 0; b < 3; ++b) {
         float fb = float(b);
-        float a = 0.6 * sin(sway * (1.0 + 0.3 * fb) + fb * 2.1);
-        vec2 dir = vec2(sin(a), -cos(a));
+        float a = 0.6 * danceSinCos(sway * (1.0 + 0.3 * fb) + fb * 2.1).x;
+        vec2 dir = vec2(danceSinCos(a).x, -danceSinCos(a).y);
         vec2 from = vec2((fb - 1.0) * 0.7, 0.75);
         float d = abs(dot(p - from, vec2(dir.y, -dir.x)));
         colour += palette(0.2 + fb * 0.3) * glowFalloff(d, 0.05) * step(0.0, dot(p - from, dir)) * 0.12 * (0.6 + 0.8 * kick());
@@ -857,7 +857,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
         float x = q.x - (slot + 0.5) * 0.45;
         float h = hash12(vec2(mod(slot, 256.0), row));
         float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
-        nearest = raveBody(vec2(x, q.y), top, 0.03 * sin(swing + h * TAU), h);
+        nearest = raveBody(vec2(x, q.y), top, 0.03 * danceSinCos(swing + h * TAU).x, h);
     }
     for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
@@ -881,12 +881,12 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float has = step(0.3 - 0.2 * audioTreble(), fract(h * 3.0));
             float dancer = hash12(vec2(mod(n, 256.0), row));
             float top = 1.45 + 0.2 * dancer + 0.06 * kick() * step(0.5, fract(dancer * 7.0));
-            float a = 1.2 * sin(swing * (1.0 + fs) + h * TAU) + (fs - 0.5);
+            float a = 1.2 * danceSinCos(swing * (1.0 + fs) + h * TAU).x + (fs - 0.5);
             float side = fs * 2.0 - 1.0;
             vec2 shoulder = vec2(side * 0.1, top - 0.2);
-            vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * sin(a), 0.4 + 0.04 * cos(a));
+            vec2 dir = danceSinCos(a);
+            vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * dir.x, 0.4 + 0.04 * dir.y);
             arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
-            vec2 dir = vec2(sin(a), cos(a));
             // The stick and the motion streak behind it, as distances to segments whose lengths
             // are the same for every stick.
             vec2 fromHand = vec2(x, q.y) - handPos;
@@ -910,7 +910,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float h = hash12(vec2(mod(slot, 256.0), row));
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
             vec2 at = vec2(x, q.y);
-            float bob = 0.03 * sin(swing + h * TAU);
+            float bob = 0.03 * danceSinCos(swing + h * TAU).x;
             // Only the nearest row is near enough to show its hair and necks (and not while it
             // melts away past the camera); the rows behind are heads on rounded shoulders.
             float sd = i >= 1 || depth < 0.3 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)
