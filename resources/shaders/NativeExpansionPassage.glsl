@@ -31,6 +31,11 @@ float passageAtan(vec2 v) {
 // drops below about two pixels; rate is fwidth of x.
 float passageStripeFade(float rate) { return 1.0 - smoothstep(0.25, 0.55, rate); }
 
+// The screen rate (as fwidth) of a pattern distance z wrapped to 0…period, measured on a copy
+// that wraps elsewhere: where z wraps, fwidth alone would read a steep edge and a pattern faded
+// by it would show a dashed line across the picture.
+float passageWrappedRate(float z, float period) { return wrappedRate(z / period) * period; }
+
 // ---------------------------------------------------------------------------------------------
 // Saffron Spindle (245) and Saffron Spindle Coaster (411)
 //
@@ -3001,7 +3006,7 @@ vec3 iridescentDescentWall(vec3 q, vec3 n, vec3 rd, float t, float across) {
     vec2 local = fract(grid) - 0.5;
     float rim = length(local * vec2(1.0, 1.3));
     float dome = sqrt(max(1.0 - rim * rim * 3.0, 0.0));
-    float rate = max(fwidth(grid.x), fwidth(grid.y));
+    float rate = max(fwidth(grid.x), 3.0 * passageWrappedRate(z, IRIDESCENT_DESCENT_PERIOD));
     vec3 bump = normalize(n + (local.x * cross(n, vec3(0.0, 0.0, 1.0)) + vec3(0.0, 0.0, local.y)) * 1.4 * (1.0 - smoothstep(0.3, 0.8, rate)));
     float facing = max(dot(bump, -rd), 0.0);
     float id = hash12(mod(floor(grid), vec2(64.0, 3.0 * IRIDESCENT_DESCENT_PERIOD)));
@@ -3234,11 +3239,12 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
     vec2 slope = slopeOf(drift, q.xz);
     // Towards the horizon a drift spans only a few pixels and its shading would break into
     // hatching: the drifts settle to their mean there.
-    float driftRate = max(fwidth(driftAt.x), fwidth(driftAt.y));
+    float zRate = passageWrappedRate(z, ARCTIC_RACEWAY_PERIOD);
+    float driftRate = max(fwidth(driftAt.x), 0.8 * zRate);
     float settled = smoothstep(0.05, 0.2, driftRate);
     drift = mix(drift, 0.45, settled);
     slope *= (1.0 - settled) / max(1.0, 0.5 * length(slope));
-    float dashRate = fwidth(z * 0.5);
+    float dashRate = 0.5 * zRate;
     float sideRate = max(fwidth(across), 1e-4);
     float glintRate = max(max(fwidth(q.x), fwidth(q.z)) * 40.0, 1e-3);
     if (tGround < 200.0) {
@@ -3281,7 +3287,7 @@ vec3 arcticRacewayWorld(Ride ride, int poles) {
         float paint = dash + edge;
         road = mix(road, mix(paletteStop(4), vec3(1.0), 0.4) * (0.6 + 0.8 * kick()), clamp(paint, 0.0, 1.0));
         // Kerbs: stripes of two colours, merged to their mean where they crowd.
-        float kerbStripe = mix(step(0.5, fract(z * 1.5)), 0.5, smoothstep(0.3, 0.8, fwidth(z * 1.5)));
+        float kerbStripe = mix(step(0.5, fract(z * 1.5)), 0.5, smoothstep(0.3, 0.8, 1.5 * zRate));
         vec3 kerb = mix(paletteStop(1), paletteStop(2), kerbStripe) * 0.8;
         float onRoad = smoothstep(half_ + 0.01, half_ - 0.01, side);
         float onKerb = smoothstep(half_ + 0.2, half_ + 0.18, side) * (1.0 - onRoad);
@@ -3824,7 +3830,7 @@ vec4 emeraldEchoFragment(vec2 fragCoord) {
             float height = clamp(q.y / (EMERALD_ECHO_RIM * scale), 0.0, 1.0);
             vec3 crystal = palette(0.08 + facets.z * 0.3 + height * 0.25) * (0.18 + 0.55 * fromSky * (0.4 + 0.6 * height));
             crystal *= 0.8 + 0.3 * kick() + 0.8 * kick() * fromCamera;
-            float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, max(fwidth(cellAt.x), fwidth(cellAt.y))));
+            float edge = smoothstep(0.06, 0.0, facets.y) * (1.0 - smoothstep(0.3, 0.8, max(fwidth(cellAt.x), (top ? 1.6 : 3.5) * passageWrappedRate(z, EMERALD_ECHO_PERIOD))));
             crystal += skyLight * edge * (0.15 + 0.7 * audioTreble());
             crystal += vec3(1.0) * pow(max(dot(reflect(ride.rd, fn), normalize(vec3(0.2, 0.9, 0.4))), 0.0), 24.0) * 0.4;
             crystal += incandescent(palette(0.9 + wrapPhase(phase() * 0.04, 2.0)), 0.2) * echo * (0.9 + 0.4 * fromCamera) * (top ? 0.35 : 1.0);
@@ -3920,7 +3926,7 @@ vec3 solarSerpentWorld(Ride ride) {
         vec2 scaleGrid = vec2(z * 6.0, around / TAU * 8.0);
         scaleGrid.y += 0.5 * mod(floor(scaleGrid.x), 2.0);
         vec2 local = fract(scaleGrid) - 0.5;
-        float scaleEdge = smoothstep(0.3, 0.5, length(local)) * (1.0 - smoothstep(0.3, 0.7, fwidth(scaleGrid.x)));
+        float scaleEdge = smoothstep(0.3, 0.5, length(local)) * (1.0 - smoothstep(0.3, 0.7, 6.0 * passageWrappedRate(z, SOLAR_SERPENT_PERIOD)));
         float lit = 0.35 + 0.65 * max(dot(n, normalize(vec3(0.3, -0.6, 0.5))) * -1.0 + 0.6, 0.0);
         float belly = smoothstep(0.2, -0.6, across.y / solarSerpentRadius());
         vec3 body = mix(palette(0.4 + drift), palette(0.05 + drift), belly) * lit;
