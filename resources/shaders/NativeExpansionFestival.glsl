@@ -3030,10 +3030,17 @@ const int LOCKSTEP_DANCERS = 8;
 const float LOCKSTEP_EYE = 1.3;   // the camera's height above the stage, in dancer units
 
 // Where dancer i stands: her place across the stage (x) and her distance (y). The line is an
-// arc round a point upstage, turned by `wheel`.
-vec2 lockstepPlace(int i, float wheel, float distance_) {
-    float angle = (float(i) - 3.5) * 0.19 + wheel;
-    return vec2(4.0 * sin(angle), distance_ + 4.0 * (1.0 - cos(angle)) - 0.9 * sin(wheel) * (float(i) - 3.5) * 0.19);
+// arc round a point upstage, turned by the wheel, whose (cos, sin) is `turn`: each place's
+// angle is added to it by the sum rule, so that the eight places cost no sines of their own.
+const vec2 LOCKSTEP_ANGLES[8] = vec2[8](vec2(cos(-3.5 * 0.19), sin(-3.5 * 0.19)), vec2(cos(-2.5 * 0.19), sin(-2.5 * 0.19)),
+                                        vec2(cos(-1.5 * 0.19), sin(-1.5 * 0.19)), vec2(cos(-0.5 * 0.19), sin(-0.5 * 0.19)),
+                                        vec2(cos(0.5 * 0.19), sin(0.5 * 0.19)), vec2(cos(1.5 * 0.19), sin(1.5 * 0.19)),
+                                        vec2(cos(2.5 * 0.19), sin(2.5 * 0.19)), vec2(cos(3.5 * 0.19), sin(3.5 * 0.19)));
+
+vec2 lockstepPlace(int i, vec2 turn, float distance_) {
+    vec2 own = LOCKSTEP_ANGLES[i];
+    vec2 at = vec2(own.x * turn.x - own.y * turn.y, own.y * turn.x + own.x * turn.y);  // (cos, sin) of the sum
+    return vec2(4.0 * at.y, distance_ + 4.0 * (1.0 - at.x) - 0.9 * turn.y * (float(i) - 3.5) * 0.19);
 }
 
 // Dancer i's pose: arms out over her neighbours' shoulders, kicking high forward, right then
@@ -3068,6 +3075,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
     float roam = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.08, TAU);
     float wheel = 0.35 * sin(roam);
+    vec2 wheelTurn = vec2(cos(wheel), sin(wheel));
     p.x += 0.15 * sin(roam * 0.7 + 0.5);
     float distance_ = 4.2 - 0.7 * sin(roam * 1.3 + 1.0);
     float horizon = 0.1 + 0.04 * sin(roam * 0.9);
@@ -3107,7 +3115,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
     vec2 nearZ = vec2(1e5);
     float reflection = 0.0;
     for (int i = 0; i < LOCKSTEP_DANCERS; ++i) {
-        vec2 at = lockstepPlace(i, wheel, distance_);
+        vec2 at = lockstepPlace(i, wheelTurn, distance_);
         float scale = focal / at.y;
         vec2 foot = vec2(focal * at.x / at.y, horizon - focal * LOCKSTEP_EYE / at.y);
         vec2 q = (p - foot) / scale;
@@ -3120,7 +3128,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         nearZ = nearest ? vec2(across, nearZ.x) : (second ? vec2(nearZ.x, across) : nearZ);
     }
     // Of the two, the one nearer the camera first.
-    near = near.y >= 0 && lockstepPlace(near.y, wheel, distance_).y < lockstepPlace(near.x, wheel, distance_).y ? near.yx : near;
+    near = near.y >= 0 && lockstepPlace(near.y, wheelTurn, distance_).y < lockstepPlace(near.x, wheelTurn, distance_).y ? near.yx : near;
     colour += mix(lamp, paletteStop(1), 0.5) * reflection * 0.25;
     vec3 drawn = vec3(0.0);
     float open = 1.0;
@@ -3130,7 +3138,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         if (i < 0 || open < 0.001) {
             break;
         }
-        vec2 at = lockstepPlace(i, wheel, distance_);
+        vec2 at = lockstepPlace(i, wheelTurn, distance_);
         float scale = focal / at.y;
         vec2 foot = vec2(focal * at.x / at.y, horizon - focal * LOCKSTEP_EYE / at.y);
         vec2 q = (p - foot) / scale;
