@@ -214,7 +214,7 @@ float strataHalfWidth(float y, float z) {
     // Each ledge steps back over the top of its layer in a steep but continuous rise: a jump in
     // the walls' distance would tear the ledges' lips into notches wherever the march met them.
     float inLayer = fract(max(y, 0.0) / layer);
-    float step_ = floor(max(y, 0.0) / layer) + smoothstep(0.8, 1.0, inLayer);
+    float step_ = floor(max(y, 0.0) / layer) + smoothstep(0.7, 1.0, inLayer);
     float ragged = 0.25 * s * sin(z * (TAU * 24.0 / STRATA_PERIOD) + step_ * 1.7);
     return s * (1.6 + 0.55 * step_) + ragged;
 }
@@ -248,7 +248,7 @@ vec4 strataGlideFragment(vec2 fragCoord) {
 
     float tm = 0.05;
     bool hit = false;
-    for (int i = 0; i < ROLLED(40); ++i) {
+    for (int i = 0; i < ROLLED(34); ++i) {
         vec3 q = ro + rd * tm;
         float d = strataField(q);
         if (d < 0.002 * tm) {
@@ -291,7 +291,10 @@ vec4 strataGlideFragment(vec2 fragCoord) {
             // The river: the sky mirrored, rippling, its shine rising with the swell.
             float calm = 1.0 - FOOTPRINT_BLUR(tm, rd.y, 0.8);
             vec3 rn = normalize(vec3(0.04 * calm * sin(q.z * 3.0 - wrapPhase(t * 3.0, TAU)), 1.0, 0.04 * calm * sin(q.x * 4.0)));
-            vec3 water = openSky(reflect(rd, rn), sun, 0.2, 0.7) * 0.5 + palette(0.45) * (0.08 + 0.3 * audioSwell());
+            // The sky it mirrors: the gradient of the canyon's sky by the reflected ray's height,
+            // without the sun's disc, which the walls hide from the river.
+            vec3 mirrored = reflect(rd, rn);
+            vec3 water = mix(palette(0.2) * 0.575 + 0.065, palette(0.7) * 0.19 + 0.025, smoothstep(0.0, 0.575, mirrored.y)) * 0.5 + palette(0.45) * (0.08 + 0.3 * audioSwell());
             // Current lines streaming down the river, and pale shallows along its banks.
             float bank = smoothstep(0.5 * s, 1.5 * s, strataHalfWidth(0.0, q.z) - abs(q.x - strataCentre(q.z)));
             float current = noise2Loop(vec2((q.x - strataCentre(q.z)) * 6.0, q.z * 0.5 - wrapPhase(t * 1.5, STRATA_PERIOD * 0.5)), vec2(4096.0, STRATA_PERIOD * 0.5));
