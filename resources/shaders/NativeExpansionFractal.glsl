@@ -325,33 +325,55 @@ vec4 newtonVortexFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Phoenix Spiral (363)
 //
-// A spiral of phoenixes: the feathery Phoenix fractal, one bird to a cell, laid along the arms
-// of a logarithmic spiral that winds into the centre. Travel carries the birds in along the
-// arms, shrinking as they go, so the flock pours endlessly into the spiral's eye. Each bird
-// beats its wings (its parameter breathes) at its own moment. Fire colours run along the arms.
-// The birds stand in relief, their bodies raised and glossy, their feathers rising towards them
-// in ridges, each cell a bevelled tile, all lit by a lamp that circles the spiral's eye. The
-// kick flares the birds' plumage, the beat clock quickens the wingbeats, the treble brightens
-// the feather tips.
+// A spiral of phoenixes rising out of a fire: the feathery Phoenix fractal, one bird to a cell,
+// laid along the arms of a logarithmic spiral that winds into a blazing eye. Travel carries the
+// birds out along the arms, growing as they go, so the flock pours endlessly out of the eye.
+// Behind them flames stream out of the eye in tongues that sweep round the other way, like the
+// feathers of a wing. Each bird beats its wings (its parameter breathes) at its own moment; its
+// body stands raised and glossy, its plumage glows like embers at its edge. The eye swings
+// about the picture, the view leans back and draws near and away, all on the beat clock, so the
+// flock is seen whole one moment and close the next. The kick stokes the fire and flares the
+// plumage, the treble brightens the feather tips.
 
 const float PHOENIX_ARMS = 7.0;    // cells round one turn
 const float PHOENIX_CYCLE = 16.0;  // the birds' wingbeats repeat after this many cells along an arm
 
+// Fire from embers to a yellow blaze (heat 0…1), leaning towards the look's palette.
+vec3 phoenixFire(float heat) {
+    heat = clamp(heat, 0.0, 1.0);
+    vec3 fire = mix(vec3(0.06, 0.008, 0.012), vec3(0.8, 0.09, 0.02), smoothstep(0.0, 0.45, heat));
+    fire = mix(fire, vec3(1.0, 0.42, 0.04), smoothstep(0.4, 0.8, heat));
+    fire = mix(fire, vec3(1.0, 0.82, 0.4), smoothstep(0.78, 1.0, heat));
+    vec3 tinted = incandescent(palette(0.1 + 0.7 * heat), heat * heat * 0.5) * (0.08 + 0.9 * heat);
+    return mix(fire, tinted, 0.22);
+}
+
 vec4 phoenixSpiralFragment(vec2 fragCoord) {
     float t = phase();
-    // The spiral's eye drifts about the picture and the whole flock wheels round it, hurried by
-    // the beat clock, so the arms sweep across the frame through a drop.
-    float wander = wrapPhase(t * 0.045 + beatClock() * 0.06, TAU);
-    vec2 p = rot2(wrapPhase(t * 0.03 + beatClock() * 0.05, TAU)) * (sceneCoord(fragCoord) - vec2(0.3 * sin(wander), 0.17 * sin(wander * 2.0 + 1.1)));
+    float b = beatClock();
+    // The camera: the eye swings from side to side, the view leans back and draws near and away,
+    // hurried by the beat clock, so the composition keeps changing through a drop.
+    float swing = wrapPhase(t * 0.04 + b * 0.11, TAU);
+    float near = wrapPhase(t * 0.03 + b * 0.08 + 1.3, TAU);
+    vec2 eyeAt = vec2(0.42 * sin(swing), 0.2 * sin(swing * 2.0 + 1.1) - 0.05);
+    vec2 s = sceneCoord(fragCoord) - eyeAt;
+    s /= exp(0.4 * sin(near));
+    float lean = 0.45 + 0.3 * sin(near * 2.0 + 0.4);
+    s /= max(1.0 - lean * s.y, 0.25);
+    vec2 p = rot2(wrapPhase(t * 0.03 + b * 0.07, TAU)) * s;
     float r = max(length(p), 1e-4);
+    float lr = log(r / sizeScale());
+    // The change of log r across a pixel: how finely the spiral is drawn here.
+    float lrPixel = max(length(vec2(dFdx(lr), dFdy(lr))), 1e-6);
     float around = (atan(p.y, p.x) / TAU + 0.5) * PHOENIX_ARMS;
     float flow = mod(travel() * 0.35, PHOENIX_CYCLE);
     // Whole cells per turn of the spiral, so the cells meet without a seam where the angle wraps.
-    float out_ = log(r / sizeScale()) * PHOENIX_ARMS / TAU + around / PHOENIX_ARMS + flow;
+    float radial = lr * PHOENIX_ARMS / TAU;
+    float out_ = radial + around / PHOENIX_ARMS - flow;
     vec2 cell = floor(vec2(around, out_));
     vec2 local = fract(vec2(around, out_)) - 0.5;
-    float index = mod(cell.y - floor(flow) + 4.0 * PHOENIX_CYCLE, PHOENIX_CYCLE);
-    float beat = wrapPhase(t * 0.9 + beatClock() * 1.5, TAU) + TAU * (index / PHOENIX_CYCLE * 3.0 + cell.x / PHOENIX_ARMS);
+    float index = mod(cell.y + 4.0 * PHOENIX_CYCLE, PHOENIX_CYCLE);
+    float beat = wrapPhase(t * 0.9 + b * 1.5, TAU) + TAU * (index / PHOENIX_CYCLE * 3.0 + cell.x / PHOENIX_ARMS);
     // The Phoenix recurrence: z' = z² + p + q·z_prev, with its change against the start (dz):
     // where the orbit escapes, |z| log|z| / |dz| is how far the bird's edge lies.
     float q = -0.5 + 0.06 * sin(beat);
@@ -381,41 +403,59 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     }
     // How much of the pixel the bird covers: a pixel is this wide in z, and an escaped point
     // closer than that to the edge is partly bird, so the outline is smooth, not stepped.
-    float pixelZ = 3.1 * PHOENIX_ARMS / (TAU * r * max(uResolution.y, 1.0) * zoomLevel());
+    float pixelZ = 3.1 * PHOENIX_ARMS / TAU * lrPixel;
     float edgeDistance = 0.25 * sqrt(m) * log(m) / max(length(dz), 1e-6);
     float cover = escaped ? 1.0 - smoothstep(0.0, 1.5 * pixelZ, edgeDistance) : 1.0;
-    float arm = out_ * 0.08 - flow * 0.08;
-    float feather = escaped ? smoothstep(2.0, 18.0, n) : 1.0;
+    float feather = escaped ? smoothstep(3.0, 18.0, n) : 1.0;
     // The body's markings from how near its orbit comes to the origin: smooth across the bird
     // (the last point of an orbit that never escapes changes from pixel to pixel).
     float dome = exp(-trap * 6.0);
     float body = 0.5 + 0.5 * cos(sqrt(trap) * 14.0);
-    // The relief: each cell a bevelled tile, the feathers rising towards the bird, its body
-    // raised above them. Its slope comes from neighbouring pixels, scaled to the cell's size
-    // on screen so that birds near the eye are lit like those outside.
-    float edge = max(abs(local.x), abs(local.y));
-    float bevel = smoothstep(0.5, 0.4, edge);
-    float h = bevel * (0.35 + 0.5 * feather * feather + cover * (0.6 * dome + 0.1 * body));
+
+    // The fire behind: tongues streaming out of the eye, swept round against the arms. The
+    // noise wraps with the angle (seven cells round) and with its own flow.
+    float rise = mod(travel() * 0.5 + t * 0.25, 64.0);
+    vec2 flameAt = vec2(around * 3.0 + radial * 2.0, radial * 2.4 - rise);
+    float flame = fbm2Loop(flameAt, vec2(3.0 * PHOENIX_ARMS, 64.0));
+    float streak = fbm2Loop(flameAt * vec2(1.0, 0.5) + vec2(3.0, 0.0), vec2(3.0 * PHOENIX_ARMS, 32.0));
+    // Where the flames shrink below a pixel near the eye they fade to their mean.
+    float fine = smoothstep(0.03, 0.1, lrPixel * PHOENIX_ARMS / TAU * 2.4);
+    flame = mix(flame, 0.5, fine);
+    streak = mix(streak, 0.5, fine);
+    // Hotter towards the eye, cooling outwards; the tongues are the ridges of the streaks.
+    float core = exp(-max(lr + 2.4, 0.0) * 1.4);
+    float tongue = 1.0 - abs(streak * 2.0 - 1.0);
+    float heat = smoothstep(0.5, 1.0, tongue * 0.65 + flame * 0.55) * (0.6 + 0.3 * core) + 0.2 * core;
+    heat += 0.12 * kick() * smoothstep(0.3, 0.8, tongue);
+    vec3 fire = phoenixFire(heat) * (0.25 + 0.6 * heat) * (1.0 + 0.45 * kick());
+
+    // The birds in relief: their feathers rising towards them, the body raised above. The slope
+    // comes from neighbouring pixels, scaled to the cell's size on screen so that birds near
+    // the eye are lit like those outside.
+    float h = 0.5 * feather * feather + cover * (0.6 * dome + 0.1 * body);
     float cellSize = r * TAU / PHOENIX_ARMS;
     vec2 slope = slopeOf(h, p) * cellSize * 0.12;
     vec3 normal = normalize(vec3(-slope, 1.0));
-    float lampTurn = wrapPhase(t * 0.25, TAU);
-    vec3 light = normalize(vec3(cos(lampTurn), sin(lampTurn), 1.1));
+    // Lit from the fire at the eye and from above.
+    vec3 light = normalize(vec3(-p / r * 0.8, 1.0));
     float diffuse = max(dot(normal, light), 0.0);
     float gloss = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 20.0);
-    vec3 plumage = palette(0.15 + 0.5 * feather + arm) * (0.18 + 0.9 * feather * feather);
-    plumage += incandescent(palette(0.4 + arm), 0.3) * smoothstep(10.0, 30.0, n) * (0.3 + 0.7 * audioTreble());
-    vec3 bird = palette(1.2 + 0.3 * body + arm) * (0.5 + 0.35 * body);
-    vec3 base = mix(plumage, bird, cover);
-    vec3 colour = base * (0.3 + 0.95 * diffuse) + mix(base, vec3(1.0), 0.5) * gloss * mix(0.25, 0.6, cover);
-    colour *= 1.0 + 0.8 * kick() * mix(0.5, 1.0, cover);
-    // The grooves between the tiles.
-    colour *= 0.45 + 0.55 * bevel;
-    // Towards the eye the cells shrink below a pixel: fade to their mean, a glowing eye.
-    float crowd = smoothstep(0.3, 1.0, fwidth(log(r)) * PHOENIX_ARMS / TAU * 4.0);
-    colour = mix(colour, palette(0.5 + arm) * 0.5, crowd);
-    // Lifted as a whole: the birds glow clearly against the grooves.
-    return finish(colour * 1.3, fragCoord);
+    // Plumage: embers glowing from the bird's edge out into the fire.
+    float plume = escaped ? smoothstep(2.0, 14.0, n) : 0.0;
+    vec3 plumage = phoenixFire(0.5 + 0.35 * plume) * plume * (0.9 + 0.6 * kick());
+    plumage += incandescent(palette(0.4 + 0.2 * plume), 0.4) * smoothstep(10.0, 30.0, n) * (0.3 + 0.7 * audioTreble());
+    vec3 bird = palette(1.2 + 0.3 * body + 0.05 * cell.y) * (0.5 + 0.35 * body);
+    bird = mix(bird, phoenixFire(0.8), 0.25);
+    vec3 lit = bird * (0.35 + 0.95 * diffuse) + mix(bird, vec3(1.0), 0.5) * gloss * 0.6;
+    lit *= 1.0 + 0.4 * kick();
+    // A dark rim lifts each bird off the fire.
+    float rim = escaped ? smoothstep(6.0 * pixelZ + 0.02, 0.0, edgeDistance) * (1.0 - cover) : 0.0;
+    vec3 colour = fire * (1.0 - 0.6 * rim) + plumage;
+    colour = mix(colour, lit, cover);
+    // Towards the eye the cells shrink below a pixel: the blazing heart of the fire.
+    float crowd = smoothstep(0.08, 0.25, lrPixel * PHOENIX_ARMS / TAU);
+    colour = mix(colour, phoenixFire(0.85 + 0.15 * kick()) * 0.9, crowd);
+    return finish(colour, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
