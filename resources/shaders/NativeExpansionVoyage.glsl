@@ -125,6 +125,10 @@ vec3 flywayCoast(vec3 ro, vec3 rd, vec3 sun, float distance, float rate) {
     vec3 heath = mix(mix(paletteStop(0), vec3(0.07, 0.08, 0.05), 0.8), mix(mix(paletteStop(1), paletteStop(2), 0.3), vec3(0.5, 0.42, 0.28), 0.55) * 0.5, smoothstep(0.3, 0.7, land));
     vec3 sand = mix(paletteStop(2), vec3(0.75, 0.6, 0.45), 0.5) * 0.55;
     vec3 colour = mix(heath, sand, smoothstep(-1.6, -0.9, fromShore)) * relief;
+    // Close under the flock the ground shows its grain: tussocks of heath and grass on the dunes,
+    // fading to their mean where a pixel spans several.
+    float tussocks = noise2Loop(uv * 12.0, vec2(FLYWAY_LAND_CELLS * 12.0));
+    colour *= mix(0.55 + 0.9 * tussocks * tussocks, 1.0, voyageBlur(footprint * FLYWAY_LAND_SCALE * 12.0, 0.5));
     // The sea: the mirrored sky and the sun's road, and surf lines rolling in to the shore.
     vec3 mirrored = vec3(rd.x, -rd.y, rd.z);
     vec3 sea = flywaySky(mirrored, sun) * 0.8 + paletteStop(3) * 0.06;
