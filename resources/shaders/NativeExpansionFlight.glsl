@@ -205,7 +205,8 @@ vec4 canopyFlightFragment(vec2 fragCoord) {
 const float STRATA_PERIOD = 240.0;
 
 float strataScale() { return mix(1.0, sizeScale(), 0.6); }
-float strataCentre(float z) { return 3.0 * sin(z * (TAU * 3.0 / STRATA_PERIOD)) + 1.2 * sin(z * (TAU * 7.0 / STRATA_PERIOD)); }
+// (sineTurns rather than the built-in sine: the march looks the canyon up at every step.)
+float strataCentre(float z) { return 3.0 * sineTurns(z * (3.0 / STRATA_PERIOD)) + 1.2 * sineTurns(z * (7.0 / STRATA_PERIOD)); }
 
 // The canyon's half width at a height: wider with each ledge climbed, ragged along its length.
 float strataHalfWidth(float y, float z) {
@@ -215,7 +216,7 @@ float strataHalfWidth(float y, float z) {
     // the walls' distance would tear the ledges' lips into notches wherever the march met them.
     float inLayer = fract(max(y, 0.0) / layer);
     float step_ = floor(max(y, 0.0) / layer) + smoothstep(0.7, 1.0, inLayer);
-    float ragged = 0.25 * s * sin(z * (TAU * 24.0 / STRATA_PERIOD) + step_ * 1.7);
+    float ragged = 0.25 * s * sineTurns(z * (24.0 / STRATA_PERIOD) + step_ * (1.7 / TAU));
     return s * (1.6 + 0.55 * step_) + ragged;
 }
 
