@@ -173,7 +173,7 @@ vec4 fuchsiaFlywayFragment(vec2 fragCoord) {
     vec3 sun = normalize(vec3(0.35, 0.1, 1.0));
     // The camera drifts over the flock, the flock sways and dips on its own.
     vec2 drift = vec2(sin(wrapPhase(t * 0.21, TAU)), sin(wrapPhase(t * 0.17, TAU) + 1.0));
-    VoyageCamera cam = voyageCamera(vec3(0.4 * drift.x, 4.0 + 0.2 * drift.y, 0.0), vec3(0.1 * drift.x, 2.0, 9.0), 1.15);
+    VoyageCamera cam = voyageCamera(vec3(0.4 * drift.x, 4.0 + 0.2 * drift.y, 0.0), vec3(0.1 * drift.x, 1.2, 9.0), 1.15);
     // The flock wheels along the coast, and we with it: the world turns and banks about us
     // while the birds hold their places in the view, so the sea, the shore and the sun swing
     // across the picture; the beat clock hurries the turns on.
