@@ -236,89 +236,85 @@ vec4 juliaBraidFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Newton Vortex (362)
 //
-// Falling into the heart of Newton's fractal for the cube roots of one. Around the point where
-// the method breaks down, the three basins of attraction wind into six spiral arms of beaded
-// boundaries that twist into a whirlpool. The fractal repeats itself as it shrinks towards that
-// point, so the fall never ends. Each basin takes its own palette colour, shaded by how slowly
-// its points settle; the boundaries glow. The kick tightens the whirl and flares the beads,
-// the beat clock turns the vortex, the swell deepens the relief.
+// Gliding over Newton's fractal for the cube roots of one, taken with a twisted step: each step
+// is turned by a complex factor, so the points spiral into their roots instead of running
+// straight, and the three basins wind round each root into whirlpools whose arms fray into
+// chains of ever smaller whirls where the basins meet. Each basin takes its own palette colour,
+// ringed by terraces of equal settling time that spiral into the root; the seams between basins
+// stand raised and glow. The camera glides along the seams, turning and drawing near and away on
+// the beat clock; the twist of the step drifts slowly, so the whirls tighten and loosen. The
+// kick lights the terraces and flares the seams, the swell deepens the relief.
 
-const float NEWTON_LEVEL = 0.2027326;  // log √1.5: how much smaller the pattern nearly repeats
-
-// The vortex at a depth of the fall. Call it in uniform control flow (it takes derivatives).
-vec3 newtonPicture(vec2 p, float depth, float twist, float spin) {
-    float r = max(length(p), 1e-4);
-    float logR = log(r / sizeScale()) - depth - 1.2;
-    float angle = atan(p.y, p.x) + twist * log(r) + spin;
-    vec2 z = exp(logR) * vec2(cos(angle), sin(angle));
-    float n = 0.0;
+// The picture at a point z of the plane: `a` is the twisted step, `pixel` the size of a pixel
+// in z. Call it in uniform control flow (it takes derivatives).
+vec3 newtonPicture(vec2 z, vec2 a, float pixel, float spin) {
+    // How fast a point closes on its root near it: the error shrinks by |1 - a| a step.
+    float rate = -log(clamp(length(vec2(1.0, 0.0) - a), 0.05, 0.95));
+    float n = 32.0;
     float settle = 1.0;
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 32; ++i) {
         vec2 z2 = cMul(z, z);
-        vec2 z3 = cMul(z2, z);
-        vec2 step = cDiv(z3 - vec2(1.0, 0.0), 3.0 * z2);
+        vec2 step = cMul(a, cDiv(cMul(z2, z) - vec2(1.0, 0.0), 3.0 * z2));
         z -= step;
+        // A point thrown far out by a step near the origin comes back one step at a time:
+        // bounding it keeps the cube finite.
+        z *= min(1.0, 1e3 / max(length(z), 1e-6));
         float d = length(step);
         if (d < 1e-3) {
-            // A smooth count: how far past the tolerance the last step landed.
-            n = float(i) + 1.0 - log2(max(log(d) / log(1e-3), 1.0));
+            // A smooth count: how far below the tolerance the last step landed.
+            n = float(i) - min(log(1e-3 / max(d, 1e-12)) / rate, 1.0);
             settle = 0.0;
             break;
         }
-        n = float(i);
     }
     float root = mod(floor(atan(z.y, z.x) / (TAU / 3.0) + 0.5) + 3.0, 3.0);
-    // A point this close to the centre is first thrown far out (to about 1/(3|z|²)), then
-    // needs one step per factor of 1.5 to come back: what it takes beyond that marks how near
-    // it lies to a boundary, alike at every depth of the fall.
-    float excess = n + 2.0 * logR / log(1.5) + log(3.0) / log(1.5);
-    // Height from how slowly a point settles: basins are low and smooth, boundaries high.
-    float h = n * 0.08 * (1.0 + 0.4 * audioSwell());
-    vec2 slope = slopeOf(h, p);
-    float pixelSlope = length(slope) / max(uResolution.y * zoomLevel(), 1.0);
-    vec3 normal = normalize(vec3(-slope * 0.12 / max(1.0, pixelSlope * 4.0), 1.0));
+    // Height from how slowly a point settles: basins low, the seams between them high.
+    float h = n * 0.07 * (1.0 + 0.4 * audioSwell());
+    vec2 slope = slopeOf(h, z) * pixel;
+    // The relief is lit by its slope across a pixel, softened where it is steep.
+    vec3 normal = normalize(vec3(-slope * 9.0 / max(1.0, length(slope) * 3.0), 1.0));
     vec3 light = normalize(vec3(0.5, 0.6, 1.0));
     float diffuse = max(dot(normal, light), 0.0);
-    // Terraces of equal settling time ring each basin, fading where they crowd.
-    float terrace = mix(0.5 + 0.5 * cos(TAU * n * 0.5 - spin), 0.5, smoothstep(0.2, 0.6, fwidth(n)));
-    // Each basin in a deepened palette colour (its own square pulls it from white towards its
-    // hue), so pale palettes still read as colour and the kick has headroom to flare.
-    vec3 basin = palette(root * 0.55 + 0.1 + 0.03 * n);
-    basin *= mix(vec3(1.0), basin, 0.6);
-    vec3 colour = basin * (0.14 + 0.5 * diffuse + 0.22 * terrace) * (1.0 - 0.5 * smoothstep(4.0, 14.0, excess)) * (1.0 + 0.25 * kick());
-    // A soft sheen where the relief turns towards the light.
     float sheen = pow(max(dot(reflect(-light, normal), vec3(0.0, 0.0, 1.0)), 0.0), 24.0);
-    colour += mix(basin, vec3(0.8), 0.3) * sheen * 0.18;
-    // The boundaries glow in one colour whichever basins they part: where the points settle
-    // slowly, and where neighbouring pixels settle on different roots (the basins interleave
-    // finer than a pixel there), so the seams read as smooth lines, not a speckle of both sides.
-    float boundary = smoothstep(7.0, 15.0, excess);
-    colour += palette(root * 0.55 + 0.9) * boundary * (0.25 + 0.35 * kick());
-    vec3 seam = mix(palette(0.9 + spin / TAU), vec3(0.7), 0.15) * (0.45 + 0.4 * kick());
-    float seamCover = max(smoothstep(13.0, 19.0, excess), 0.85 * smoothstep(0.0, 1.0, fwidth(root)));
-    colour = mix(colour, seam, seamCover);
-    colour += palette(1.6) * settle * 0.25;
+    // Terraces of equal settling time spiral into each root, fading where they crowd.
+    float crowd = smoothstep(0.25, 0.6, fwidth(n));
+    float terrace = mix(0.5 + 0.5 * cos(TAU * n * 0.5 - spin), 0.5, crowd);
+    // Each basin in a deepened palette colour, so pale palettes still read as colour.
+    vec3 basin = palette(root * 0.55 + 0.1 + 0.025 * n);
+    basin *= mix(vec3(1.0), basin, 0.6);
+    vec3 colour = basin * (0.08 + 0.38 * diffuse + 0.3 * terrace * (1.0 + 0.6 * kick()));
+    colour += mix(basin, vec3(0.8), 0.3) * sheen * 0.2;
+    // The seams glow: where points settle slowly, and where neighbouring pixels settle on
+    // different roots (the basins interleave finer than a pixel there), so the seams read as
+    // smooth lines, not a speckle of both sides.
+    float seamGlow = smoothstep(12.0, 24.0, n);
+    vec3 seam = incandescent(palette(0.9 + spin / TAU), 0.15) * (0.5 + 0.5 * kick());
+    colour += seam * seamGlow * 0.6;
+    float seamCover = max(smoothstep(22.0, 30.0, n), 0.85 * smoothstep(0.0, 1.0, fwidth(root)));
+    colour = mix(colour, seam * 0.9, seamCover);
+    colour += palette(1.6) * settle * 0.15;
     return colour;
 }
 
 vec4 newtonVortexFragment(vec2 fragCoord) {
-    // The eye of the whirlpool wanders about the picture and the whirl winds tighter and looser
-    // over long swells, hurried by the beat clock, so the arms sweep and bend through a drop.
-    float wander = wrapPhase(phase() * 0.05 + beatClock() * 0.06, TAU);
-    vec2 eyeAt = vec2(0.28 * sin(wander), 0.16 * sin(wander * 2.0 + 0.7));
-    vec2 p = sceneCoord(fragCoord) - eyeAt;
-    float twist = 0.55 + 0.35 * sin(wander * 1.5 + 1.0) + 0.25 * kick();
-    float spin = wrapPhase(phase() * 0.08 + beatClock() * 0.15, TAU);
-    float depth = mod(travel() * 0.12, NEWTON_LEVEL);
-    vec3 colour = newtonPicture(p, depth, twist, spin);
-    // The pattern repeats only nearly: the end of each level fades into the start of the next.
-    float blend = smoothstep(0.6 * NEWTON_LEVEL, NEWTON_LEVEL, depth);
-    if (blend > 0.0) {
-        colour = mix(colour, newtonPicture(p, depth - NEWTON_LEVEL, twist, spin), blend);
-    }
-    // The eye of the vortex: detail there is finer than a pixel, so it glows instead.
-    float eye = smoothstep(0.06, 0.0, length(p) * zoomLevel());
-    colour = mix(colour, palette(1.0 + spin / TAU) * 0.7, eye);
+    float t = phase();
+    float b = beatClock();
+    // The camera glides round the origin over the seams, carried by travel and hurried by the
+    // beat clock, turning as it goes and drawing near and away.
+    float glide = wrapPhase(travel() * 0.05 + b * 0.09, TAU);
+    float near = wrapPhase(t * 0.03 + b * 0.07 + 0.8, TAU);
+    vec2 centre = (0.3 + 0.18 * sin(glide * 2.0 + 0.5)) * vec2(cos(glide), sin(glide));
+    float scale = 1.6 * exp(-0.8 * (0.5 + 0.5 * sin(near))) / sizeScale();
+    float turn = wrapPhase(t * 0.02 + b * 0.06, TAU);
+    vec2 z = centre + rot2(turn) * sceneCoord(fragCoord) * scale;
+    float pixel = scale / max(uResolution.y * zoomLevel(), 1.0);
+    // The twist of the step drifts, so the whirls tighten and loosen; the kick twists it a
+    // little further.
+    float drift = wrapPhase(t * 0.04 + b * 0.03, TAU);
+    float twist = 1.25 + 0.45 * sin(drift) + 0.15 * kick();
+    vec2 a = vec2(1.0, 0.0) + 0.55 * vec2(cos(twist), sin(twist));
+    float spin = wrapPhase(t * 0.3 + b * 0.4, TAU);
+    vec3 colour = newtonPicture(z, a, pixel, spin);
     return finish(colour, fragCoord);
 }
 
