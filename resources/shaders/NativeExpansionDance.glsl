@@ -1261,7 +1261,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     float clock = danceClock(1.5, 2.2);
     float form = danceForm();
     // The lamp burns brighter while the music drives on than in its quiet passages.
-    float energy = 0.7 + 0.6 * clamp(audioBass() + 0.5 * audioSwell(), 0.0, 1.0);
+    float energy = 0.55 + 0.85 * clamp(audioBass() + 0.5 * audioSwell(), 0.0, 1.0);
     // Where the couple has walked to: a step for every π of the clock, walked smoothly between.
     float walked = clock / PI;
     vec3 at = tangoPlace(walked) * form;
@@ -1292,6 +1292,8 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     float blur = smoothstep(0.15, 0.5, fwidth(pos.x * 1.5) + fwidth(pos.z * 1.5));
     tangoRing = palette(0.4);
     vec3 floorColour = tangoFloor(pos.xz, blur, ripple, energy);
+    // The kick washes the lamp's pool in colour.
+    floorColour += mix(palette(0.65), palette(0.95), 0.5) * 0.12 * kick() * exp(-dot(pos.xz - at.xz, pos.xz - at.xz) * 0.3);
     // The wet floor mirrors the lamp's glow: a bright patch where the lamp's reflection falls,
     // shaken by the ripples.
     vec3 toLampFloor = normalize(TANGO_LAMP - pos);
@@ -1399,7 +1401,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             float thread = smoothstep(0.75, 1.0, stream) * (1.0 - facing * 0.6) * streaming * 2.0;
             water += mix(tint, vec3(1.0), 0.5) * thread * (0.12 + 0.3 * audioTreble());
             // The kick lights the water from within in the floor rings' colour.
-            water += glowColour * kick() * (0.25 + 0.45 * (1.0 - facing));
+            water += glowColour * kick() * (0.35 + 0.55 * (1.0 - facing));
             colour = water;
         }
     }
@@ -1491,10 +1493,13 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     float r = length(fromHer);
     float height = smoothstep(4.5, 0.0, abs(pos.y - 1.0));
     vec3 beams = pirouetteBeams(atan(fromHer.y, fromHer.x), spin, onFloor ? 0.5 * smoothstep(0.25, 0.6, r) * exp(-r * 0.25) : height);
+    // The stage lights burn brighter while the music drives on than in its quiet passages.
+    float energy = 0.65 + 0.6 * clamp(audioBass() + 0.5 * audioSwell(), 0.0, 1.0);
+    beams *= energy;
     vec3 floorColour = mix(paletteStop(0), paletteStop(3), 0.2) * 0.2 + beams;
     // The spotlight's pool round her.
-    floorColour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.45 * exp(-r * r * 3.0);
-    vec3 wall = mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.0, 4.0, pos.y)) + beams;
+    floorColour += mix(paletteStop(4), vec3(1.0), 0.4) * 0.45 * energy * exp(-r * r * 3.0);
+    vec3 wall = (mix(paletteStop(0) * 0.3, paletteStop(1) * 0.25, smoothstep(0.0, 4.0, pos.y))) * energy + beams;
     colour = onFloor ? applyFog(floorColour, tFloor * 0.3, paletteStop(0) * 0.1) : wall;
     // The spotlight's cone in the haze above her.
     vec3 roHer = ro - at;
