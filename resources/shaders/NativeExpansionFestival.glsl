@@ -374,15 +374,18 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     colour *= 1.0 - 0.7 * shadow;
     // The fire: a bed of glowing embers under a pile of crossed logs, and a soft heat round it.
     colour += fire * glowFalloff(r, 0.16) * 0.45 * blaze;
+    // (Measured only near the fire: nowhere else can a log be met.)
     float logs = 1e3;
-    for (int i = 0; i < 3; ++i) {
-        float a = float(i) * (PI / 3.0) + 0.4;
-        vec2 along = vec2(cos(a), sin(a));
-        logs = min(logs, sdSegment2(g, -along * 0.2, along * 0.2) - 0.035);
+    if (r < 0.3) {
+        for (int i = 0; i < 3; ++i) {
+            float a = float(i) * (PI / 3.0) + 0.4;
+            vec2 along = vec2(cos(a), sin(a));
+            logs = min(logs, sdSegment2(g, -along * 0.2, along * 0.2) - 0.035);
+        }
     }
     // Each log rounded and dark with bark, its cracks glowing, hottest at the heart of the fire.
     float logCover = smoothstep(fwidth(g.x), 0.0, logs);
-    float fine = smoothstep(0.6, 0.2, fwidth(g.x * 90.0));
+    float fine = smoothstep(0.35, 0.1, fwidth(g.x * 90.0));
     if (logCover > 0.0) {
         float roundLog = sqrt(clamp(-logs / 0.035, 0.0, 1.0));
         float cracks = noise2(g * 90.0 + vec2(0.0, wrapPhase(phase() * 0.7, 64.0)));
@@ -396,12 +399,13 @@ vec4 radiantRondoFragment(vec2 fragCoord) {
     // flicker, white-hot at the heart, reddening towards their tips.
     vec2 f = (p - vec2(0.0, -0.08 * form)) / form;
     float tall = 0.36 * (0.7 + 0.5 * blaze);
-    if (abs(f.x) < 0.25 && f.y > -0.03 && f.y < tall * 1.6) {
+    if (abs(f.x) < 0.25 && f.y > -0.06 && f.y < tall * 1.6) {
         float rise = clamp(f.y / tall, 0.0, 1.0);
         float flicker = noise2(vec2(f.x * 9.0, f.y * 5.0 - wrapPhase(phase() * 3.0, 64.0))) * 0.65
                         + 0.35 * noise2(vec2(f.x * 21.0 + 3.0, f.y * 11.0 - wrapPhase(phase() * 5.0, 64.0)));
         float shape = 1.0 - abs(f.x) / (0.17 * (0.8 + 0.3 * blaze));
-        float heat = (shape - 1.1 * rise + (flicker - 0.5) * 1.3) * step(-0.02, f.y);
+        // (The flames rise out of the logs: their foot fades in, with no hard edge.)
+        float heat = shape - 1.1 * rise + (flicker - 0.5) * 1.3 - 1.6 * smoothstep(0.0, -0.05, f.y);
         float flame = smoothstep(0.0, 0.05, heat);
         vec3 flameColour = mix(mix(fire, palette(0.35), 0.5), incandescent(fire, 0.55), smoothstep(0.1, 0.6, heat));
         colour = mix(colour, flameColour * (1.0 + 0.3 * blaze), flame);
