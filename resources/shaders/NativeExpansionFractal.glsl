@@ -267,7 +267,8 @@ vec3 newtonPicture(vec2 z, vec2 a, float pixel, float spin) {
             break;
         }
     }
-    float root = mod(floor(atan(z.y, z.x) / (TAU / 3.0) + 0.5) + 3.0, 3.0);
+    // (A point landing exactly on the origin has no angle: it is given the first root.)
+    float root = mod(floor(atan(z.y, z.x + 1e-9) / (TAU / 3.0) + 0.5) + 3.0, 3.0);
     // Height from how slowly a point settles: basins low, the seams between them high.
     float h = n * 0.07 * (1.0 + 0.4 * audioSwell());
     vec2 slope = slopeOf(h, z) * pixel;
@@ -361,7 +362,7 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     float lr = log(r / sizeScale());
     // The change of log r across a pixel: how finely the spiral is drawn here.
     float lrPixel = max(length(vec2(dFdx(lr), dFdy(lr))), 1e-6);
-    float around = (atan(p.y, p.x) / TAU + 0.5) * PHOENIX_ARMS;
+    float around = (atan(p.y, p.x + 1e-9) / TAU + 0.5) * PHOENIX_ARMS;
     float flow = mod(travel() * 0.35, PHOENIX_CYCLE);
     // Whole cells per turn of the spiral, so the cells meet without a seam where the angle wraps.
     float radial = lr * PHOENIX_ARMS / TAU;
@@ -423,7 +424,7 @@ vec4 phoenixSpiralFragment(vec2 fragCoord) {
     float tongue = 1.0 - abs(streak * 2.0 - 1.0);
     float heat = smoothstep(0.5, 1.0, tongue * 0.65 + flame * 0.55) * (0.6 + 0.3 * core) + 0.2 * core;
     heat += 0.12 * kick() * smoothstep(0.3, 0.8, tongue);
-    vec3 fire = phoenixFire(heat) * (0.25 + 0.6 * heat) * (1.0 + 0.45 * kick());
+    vec3 fire = phoenixFire(heat) * (0.3 + 0.6 * heat) * (1.0 + 0.45 * kick());
 
     // The birds in relief: their feathers rising towards them, the body raised above. The slope
     // comes from neighbouring pixels, scaled to the cell's size on screen so that birds near
