@@ -1675,7 +1675,10 @@ vec4 crystalCausewayFragment(vec2 fragCoord) {
         // The kick lights them in colour: their light deepens the palette's hue rather than
         // adding up towards white over the sky they mirror.
         vec3 hue = palette(0.3 + hash11(mod(hitId, CAUSEWAY_PERIOD / gap) + hitSide) + 0.2 * y / tall);
-        vec3 inner = hue * (0.2 + 0.9 * flare) * (0.4 + 0.6 * cap);
+        // A pale hue is deepened by itself first, so a loud kick lights the crystal in colour
+        // rather than near white.
+        hue *= mix(vec3(1.0), hue, 0.5);
+        vec3 inner = hue * (0.2 + 0.75 * flare) * (0.4 + 0.6 * cap);
         vec3 prism = reflected * (0.3 + 0.2 * hitFace) * mix(vec3(1.0), hue, 0.5 * flare) + inner + mix(paletteStop(3), paletteStop(1), 0.5) * 0.1;
         colour = applyFog(prism, hitT * 0.25, sky * 0.8);
     }
