@@ -1384,10 +1384,8 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             vec3 world = ro + rd * t;
             vec3 toLamp = normalize(TANGO_LAMP - world);
             vec3 mirror = reflect(rd, n);
-            // Clear water: the floor seen through it, bent by the surface, a little magnified
-            // and tinted; deeper water where the body is thick (facing the eye), darker and more
-            // coloured.
-            // The floor behind them shows through, brightened as the water gathers the light.
+            // Clear water: the floor behind them shows through, brightened as the water gathers
+            // the light and tinted, darker where the body is thick (facing the eye).
             vec3 floorThrough = colour * 2.2;
             vec3 tint = mix(paletteStop(2), paletteStop(3), 0.35 + 0.3 * n.y);
             vec3 through = floorThrough * mix(tint, vec3(1.0), 0.35) * (0.6 + 0.4 * facing) + tint * 0.05;
