@@ -2756,15 +2756,12 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
     float slant = (p.x + 0.35 * p.y) * 5.0 + wrapPhase(glide * 0.5, TAU * 8.0);
     float shafts = 0.5 + 0.3 * sin(slant * 1.3 + 0.7 * sin(t * 0.2)) + 0.2 * sin(slant * 2.9 - t * 0.15);
     colour += sun * 0.18 * smoothstep(0.55, 0.9, shafts) * smoothstep(horizon - 0.2, 0.5, p.y) * (0.8 + 0.4 * kick());
-    // The sandy floor in perspective, under the web of caustics. (The corals standing over the
-    // floor take the caustics of the floor behind them: the same web, at a cost of none.)
-    float floorCaustic = 0.2;
+    // The sandy floor in perspective, under the web of caustics.
     if (p.y < horizon) {
         float depth = 0.55 / max(horizon - p.y, 1e-3);
         vec2 floor_ = vec2(p.x * depth + glide, depth);
         float blur = smoothstep(0.15, 0.5, pixel * depth * depth / 0.55 * 6.0);
         float caustic = coralCaustic(floor_ * 6.0, t, blur);
-        floorCaustic = caustic;
         vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.9 + 0.2 * sin(floor_.x * 9.0 + 2.0 * sin(floor_.y * 5.0)) * (1.0 - blur));
         sand += sun * caustic * 0.32 * flare;
         colour = mix(sand, colour, smoothstep(1.0, 7.0, depth));
@@ -2816,8 +2813,8 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
             }
             vec3 albedo = hue * (0.7 + 0.6 * pattern);
             albedo = kind > 1.5 && n.y < -0.5 ? hue * 0.15 : albedo;
-            // The caustics play over the corals' tops too.
-            float caustic = floorCaustic;
+            // The caustics play over the corals' tops too, in their own web.
+            float caustic = coralCaustic(vec2(p.x * depth + glide, depth + q.y * 0.3) * 6.0, t, crowd);
             vec3 lit = albedo * (water * 0.25 + sun * (0.2 + 0.85 * diffuse)) + sun * caustic * 0.35 * max(n.y, 0.0) * flare;
             float rim = 1.0 - max(n.z, 0.0);
             lit += mix(water, vec3(1.0), 0.3) * 0.25 * rim * rim * rim;
