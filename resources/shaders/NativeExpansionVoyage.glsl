@@ -2292,9 +2292,27 @@ vec4 radiantRunwayFragment(vec2 fragCoord) {
         vec3 tarmac = mix(vec3(0.05), paletteStop(0) * 0.1, 0.5) + vec3(0.4) * markings * (1.0 - grass);
         vec3 mirror = mix(incandescent(paletteStop(2), 0.2), paletteStop(0) * 0.3, smoothstep(0.0, 0.3, -rd.y)) * 0.35;
         tarmac += mirror * (1.0 - grass) * (0.6 + 0.4 * noise2Loop(vec2(g.x * 3.0, gz / gap * 3.0), vec2(4096.0, RUNWAY_LIGHTS * 3.0)));
-        // The fields round the runway, a patchwork of two greens that shows from the climb.
+        // The fields round the runway, a patchwork that shows from the climb: a strip of mown
+        // grass beside the tarmac, then fields of different crops, each ploughed in furrows one
+        // way or the other, with dark hedgerows between them (the furrows and hedges fade to
+        // their mean where they crowd).
         float fields = noise2Loop(vec2(g.x * 0.08, gz / gap * 0.25), vec2(4096.0, RUNWAY_LIGHTS * 0.25));
-        tarmac = mix(tarmac, mix(paletteStop(0), paletteStop(4), 0.3 + 0.5 * fields) * (0.07 + 0.12 * fields), grass);
+        vec3 lawn = mix(paletteStop(0), paletteStop(4), 0.3 + 0.5 * fields) * (0.07 + 0.12 * fields);
+        vec2 plot = vec2(g.x / 9.0, gz / (gap * 4.0));
+        vec2 plotCell = floor(plot);
+        vec2 inPlot = fract(plot);
+        float crop = hash12(vec2(plotCell.x, mod(plotCell.y, RUNWAY_LIGHTS * 0.25)));
+        vec3 cropColour = mix(mix(paletteStop(0), paletteStop(4), crop), mix(vec3(0.16, 0.2, 0.07), vec3(0.3, 0.22, 0.1), step(0.6, crop)), 0.55);
+        float furrowAt = (crop < 0.5 ? g.x : gz) * 3.0;
+        // (The larger footprint of the two: banked or turned, either can lie across a furrow.)
+        float furrowBlur = voyageBlur(max(pixelAcross, pixelAlong) * 3.0, 1.0);
+        float furrows = mix(0.5 + 0.5 * sin(TAU * furrowAt), 0.5, furrowBlur);
+        vec3 plotColour = cropColour * (0.12 + 0.1 * crop) * (0.75 + 0.5 * furrows);
+        vec2 toEdge = min(inPlot, 1.0 - inPlot) * vec2(9.0, gap * 4.0);
+        float hedge = smoothstep(0.35 + pixelAcross, 0.2, min(toEdge.x, toEdge.y)) * (1.0 - voyageBlur(pixelAlong, 0.8));
+        plotColour = mix(plotColour, vec3(0.02, 0.05, 0.02) + paletteStop(0) * 0.03, hedge * 0.8);
+        vec3 country = mix(lawn, plotColour, smoothstep(RUNWAY_HALF + 5.0, RUNWAY_HALF + 7.0, abs(g.x)));
+        tarmac = mix(tarmac, country, grass);
         // Glints of the wet surface: a point in some of the cells of a fine grid, a pixel or so
         // across however near.
         vec2 glintAt = vec2(g.x * 20.0, gz * 20.0);
