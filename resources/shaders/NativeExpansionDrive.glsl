@@ -998,7 +998,8 @@ vec4 laserAutobahnFragment(vec2 fragCoord) {
         }
     }
     colour += beams * (0.4 + 1.1 * flare);
-    return finish(colour, fragCoord);
+    // Lifted a little, so a dim look still reads the night city clearly.
+    return finish(colour * 1.15, fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
