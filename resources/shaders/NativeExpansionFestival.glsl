@@ -2813,8 +2813,10 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
             }
             vec3 albedo = hue * (0.7 + 0.6 * pattern);
             albedo = kind > 1.5 && n.y < -0.5 ? hue * 0.15 : albedo;
-            // The caustics play over the corals' tops too, in their own web.
-            float caustic = coralCaustic(vec2(p.x * depth + glide, depth + q.y * 0.3) * 6.0, t, crowd);
+            // The caustics play over the corals' tops too, in their own web: the contours of one
+            // drifting ripple (half the floor's cost).
+            float ripple = noise2(q * 7.0 + seed * 13.0 + vec2(t, 0.6 * t));
+            float caustic = mix(smoothstep(0.05, 0.0, abs(ripple - 0.5)), 0.2, crowd);
             vec3 lit = albedo * (water * 0.25 + sun * (0.2 + 0.85 * diffuse)) + sun * caustic * 0.35 * max(n.y, 0.0) * flare;
             float rim = 1.0 - max(n.z, 0.0);
             lit += mix(water, vec3(1.0), 0.3) * 0.25 * rim * rim * rim;
