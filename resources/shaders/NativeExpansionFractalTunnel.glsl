@@ -122,6 +122,15 @@ const float SHIP_PERIOD = 32.0;  // the fleet repeats (mirrored) after this
 
 float shipHalf() { return 0.85 * sizeScale(); }
 
+// Where the lantern hangs, in the ride's space; each fragment sets it before drawing the world.
+vec3 shipLamp = vec3(0.0);
+
+// The lantern sways round the shaft some way ahead of the camera, hurried by the beat clock.
+vec3 shipLampAt(float ahead) {
+    float swing = wrapPhase(phase() * 0.11 + beatClock() * 0.2, TAU);
+    return vec3(vec2(cos(swing), sin(swing * 2.0) * 0.7) * 0.55 * shipHalf(), ahead * shipHalf());
+}
+
 // Where a ride's ray leaves the square shaft: the distance and which wall (0, 1: x; 2, 3: y).
 vec2 shipExit(Ride ride) {
     vec2 heading = vec2(ride.rd.x < 0.0 ? -1.0 : 1.0, ride.rd.y < 0.0 ? -1.0 : 1.0);
@@ -168,41 +177,57 @@ vec3 shipWorld(Ride ride) {
     vec2 c = vec2(-1.805 + 0.1 * along + 0.004 * wall * (1.0 - across * across), -0.04 - 0.055 * across);
     float heat = 0.5 + 0.5 * sin(q.z * (TAU * 6.0 / SHIP_PERIOD) - wrapPhase(beatClock() * 2.0 + phase() * 0.5, TAU));
     vec3 escape = shipEscape(c);
-    // The pixel's footprint in c: smooth over a wall, unlike the count, which leaps between
-    // neighbours in the dust round a hull.
-    float pixel = max(length(dFdx(c)), length(dFdy(c)));
+    // The pixel's footprint in c, from the distance and the angle at which the ray meets the
+    // wall: smooth over the whole shaft, where differences between neighbours jump at the corners
+    // (a dotted seam along them) and are shared by blocks of four pixels (hatching).
+    float facing = max(wall < 1.5 ? abs(ride.rd.x) : abs(ride.rd.y), 0.03);
+    float pixel = t / (max(uResolution.y, 1.0) * zoomLevel() * 0.95 * facing) * max(0.05, 0.055 / shipHalf());
     // The count's change across the pixel, from the distance estimate (the smooth count changes
-    // by about 0.72 over one estimated distance) rather than from the difference between
-    // neighbours: that difference is shared by a block of four pixels, so the fleet's fringe
-    // faded to its mean in square blocks and the walls read as hatching.
+    // by about 0.72 over one estimated distance).
     float rate = escape.y > 0.5 ? 0.72 * pixel / max(escape.z, 1e-12) : 0.0;
-    // The fleet: dark hulls under masts and rigging of fire, against a sky of dark smoke in bands
-    // of equal escape that glows nearer the fleet. Deep down the shaft, where a pixel spans more
-    // of the fractal than it can show, the wall takes the mean of smoke and fire.
+    // The fleet: hulls of charred timber under masts and rigging of fire, against a sky of smoke
+    // in bands of equal escape that glows nearer the fleet. Deep down the shaft, where a pixel
+    // spans more of the fractal than it can show, the wall takes the mean of smoke and fire.
     float n = escape.y > 0.5 ? escape.x : 48.0;
     float bands = mix(0.5 + 0.5 * cos(n * 1.1), 0.5, smoothstep(0.2, 0.7, min(rate, 2.0)));
     vec3 sky = mix(paletteStop(0), paletteStop(1), 0.25 + 0.35 * bands + 0.3 * heat) * (0.14 + 0.12 * bands + 0.2 * audioSwell());
     vec3 fire = mix(palette(0.15 + 0.3 * heat), paletteStop(1), 0.3) * (1.0 + 0.5 * kick());
-    vec3 hullC = mix(paletteStop(0), palette(0.9 + 0.1 * along), 0.5) * 0.1 + paletteStop(1) * (0.04 * heat + 0.1 * kick());
+    vec3 hullC = mix(paletteStop(0), palette(0.9 + 0.1 * along), 0.5) * 0.22 + paletteStop(1) * (0.05 * heat + 0.1 * kick());
     // Slow escapes are the rigging; so is an orbit that never escaped but spreads faster than a
-    // pixel holds (the dust among the masts): both kinds burn in one colour, so the masts are
-    // threads of fire and not a dither of fire and hull. An orbit that stays and spreads slowly is
-    // a hull.
-    float rigging = escape.y > 0.5 ? smoothstep(7.0, 20.0, n) : smoothstep(0.004, 0.06, escape.z * pixel);
+    // pixel holds (the dust among the masts): both burn in one colour, so the masts are threads
+    // of fire and not a dither of fire and hull. An orbit that stays and spreads slowly is a hull.
+    float rigging = escape.y > 0.5 ? smoothstep(7.0, 20.0, n) : smoothstep(0.002, 0.03, escape.z * pixel);
     // The smoke glows nearer the fleet.
     sky = mix(sky, fire * 0.6, 0.4 * smoothstep(4.0, 12.0, n) * (1.0 - rigging));
     vec3 colour = escape.y > 0.5 ? mix(sky, fire, rigging) : mix(hullC, fire, rigging);
-    colour = mix(colour, mix(sky, fire, 0.3), smoothstep(0.0002, 0.001, pixel));
+    // Within a pixel of a hull the smoke takes some of the hull's char, so a silhouette's fringe
+    // is a soft edge, not a spray of single dark pixels among the fire.
+    float fringe = escape.y > 0.5 ? 1.0 - smoothstep(0.0, 2.0 * pixel, escape.z) : 0.0;
+    colour = mix(colour, mix(colour, hullC, 0.5), fringe * (1.0 - rigging));
+    colour = mix(colour, mix(sky, fire, 0.3), smoothstep(0.0004, 0.002, pixel));
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
-    // it, not along a bright line of their mean. The shade is broad and shallow, so a corner
-    // seen along its length reads as a fold of the shaft, not as a dark stroke across the picture.
+    // it, not along a bright line of their mean.
     colour *= 0.4 + 0.6 * smoothstep(1.0, 0.5, abs(across));
+    // A lantern of fire hangs in the shaft some way ahead and sways round it: the walls near it
+    // are lit, those beyond fall into the dark, so the shaft has a near and a far. The kick
+    // flares it hotter.
+    vec3 wallNormal = wall < 0.5 ? vec3(1.0, 0.0, 0.0) : wall < 1.5 ? vec3(-1.0, 0.0, 0.0) : wall < 2.5 ? vec3(0.0, 1.0, 0.0) : vec3(0.0, -1.0, 0.0);
+    vec3 toLamp = shipLamp - (ride.ro + ride.rd * t);
+    float lampD = max(dot(toLamp, toLamp), 1e-4);
+    float lit = max(dot(wallNormal, toLamp), 0.0) * inversesqrt(lampD) / (0.3 + lampD / square(1.3 * shipHalf()));
+    vec3 lampC = mix(paletteStop(1), paletteStop(2), 0.35 + 0.4 * kick()) * (1.0 + 1.4 * kick());
+    colour = colour * (0.3 + 0.9 * lit) + lampC * lit * (0.08 + 0.2 * rigging);
     // Deeper down the shaft is darker: into the abyss, measured in the shaft's own widths so
     // that a wider shaft is not a darker one.
     float depth = t / sizeScale();
-    colour *= 0.3 + 0.9 * exp(-0.07 * depth);
+    colour *= 0.35 + 0.9 * exp(-0.07 * depth);
     vec3 abyss = mix(paletteStop(0), paletteStop(1), 0.35) * 0.1;
-    return applyFog(colour, depth, abyss);
+    colour = applyFog(colour, depth, abyss);
+    // The lantern itself, where the ray passes it before it meets a wall: a hot core in a halo.
+    float reach = clamp(dot(shipLamp - ride.ro, ride.rd), 0.0, t);
+    vec3 miss = ride.ro + ride.rd * reach - shipLamp;
+    float r2 = dot(miss, miss) / square(0.09 * shipHalf());
+    return colour + lampC * (0.9 * exp(-r2) + 0.12 / (1.0 + r2)) * step(reach, t - 1e-3);
 }
 
 vec3 shipEmbers(vec2 p, vec3 colour) {
@@ -218,14 +243,20 @@ float shipDistance() { return surgingTravel(0.3); }
 vec4 burningShipAbyssFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     Ride ride = straightRide(p, shipDistance(), SHIP_PERIOD);
-    // Not down the middle of the shaft: low by one corner, looking up across it, so that the far
-    // walls' fleets stand large to the right and above while the abyss opens low on the left.
-    // The view sways a little, as if hanging on a rope.
+    // Not down the middle of the shaft: hanging by one wall, looking down across it, so that the
+    // far walls' fleets stand large while the abyss opens off to one side. The rope turns the
+    // rider slowly round the shaft, hurried by the beat clock, so wall after wall swings past
+    // and the abyss's mouth wanders round the picture; it sways a little as it turns.
+    float orbit = wrapPhase(phase() * 0.035 + beatClock() * 0.09, TAU);
     float sway = wrapPhase(phase() * 0.08, TAU);
-    ride.ro.xy = vec2(-0.55, -0.5) * shipHalf() + vec2(0.08 * sin(sway), 0.06 * sin(sway * 1.5)) * shipHalf();
-    vec3 forward = normalize(vec3(0.32 + 0.05 * cos(sway), 0.22, 1.0));
-    vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), forward));
+    mat2 turn = rot2(orbit);
+    vec2 seat = turn * vec2(-0.55, -0.5);
+    ride.ro.xy = (seat + turn * vec2(0.08 * sin(sway), 0.06 * sin(sway * 1.5))) * shipHalf();
+    vec3 forward = normalize(vec3(-seat * 0.52 + 0.05 * vec2(cos(sway), sin(sway)), 1.0));
+    vec3 up = vec3(turn * vec2(0.0, 1.0), 0.0);
+    vec3 right = normalize(cross(up, forward));
     ride.rd = normalize(forward * 0.95 + right * p.x + cross(forward, right) * p.y);
+    shipLamp = shipLampAt(3.2);
     return finish(shipEmbers(p, shipWorld(ride)), fragCoord);
 }
 
@@ -235,6 +266,7 @@ vec4 burningShipAbyssCoasterFragment(vec2 fragCoord) {
     // far down the shaft: its mouth swings about the picture as the car swings round the walls.
     Coaster lattice = coasterWatching(coasterOf(TRACK_LATTICE, 0.75, 0.07, 0.17, 0.0), vec3(0.0, 0.0, 8.0 * shipHalf()), 0.55);
     Ride ride = coasterRide(p, shipDistance(), SHIP_PERIOD, 0.9 * shipHalf(), lattice);
+    shipLamp = shipLampAt(3.4);
     return finish(shipEmbers(p, coasterTrack(ride, shipWorld(ride))), fragCoord);
 }
 
