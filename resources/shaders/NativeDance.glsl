@@ -412,257 +412,645 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A performer with the shape of a person: limbs that taper from shoulder to fingertips and hip
+// to ankle, a torso that narrows at the waist, a neck, a head with a jaw, a face and hair. Built
+// on the kit's Dancer skeleton: fireFigPrepare works out once a pixel every point the body needs,
+// so that the distance taken at every step of a march is only the tapered pieces and their blends.
+struct FireFigure {
+    vec3 fwd;
+    vec3 up;
+    vec3 hipL;
+    vec3 hipR;
+    vec3 pelvis;
+    vec3 waist;
+    vec3 chest;
+    vec3 shoulderL;
+    vec3 shoulderR;
+    vec3 elbowL;
+    vec3 elbowR;
+    vec3 tipL;  // the fingertips
+    vec3 tipR;
+    vec3 thighL;
+    vec3 thighR;
+    vec3 kneeL;
+    vec3 kneeR;
+    vec3 ankleL;
+    vec3 ankleR;
+    vec3 toeL;
+    vec3 toeR;
+    vec3 neck;
+    vec3 head;
+    vec3 jaw;
+    vec3 crown;  // the centre of the hair's cap
+    vec3 hairA;  // the hair beyond the cap: a bun, a bob or a ponytail, from hairA to hairB
+    vec3 hairB;
+    vec3 hairRadii;  // the hair's radii at its two ends, and how far below the head it reaches
+    float broad;
+};
+
+
+// The sine and cosine of a pose's angle, from their series after the angle is brought within a
+// half turn of zero (within a thousandth): posing a dancer takes a dozen pairs a pixel, and the
+// built-in functions are dear on a software renderer.
+vec2 fireFigSinCos(float a) {
+    float x = a - TAU * floor(a / TAU + 0.5);
+    float x2 = x * x;
+    float s = x * (1.0 + x2 * (-1.0 / 6.0 + x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 - x2 / 39916800.0)))));
+    float c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24.0 + x2 * (-1.0 / 720.0 + x2 * (1.0 / 40320.0 + x2 * (-1.0 / 3628800.0 + x2 / 479001600.0)))));
+    return vec2(s, c);
+}
+
+// A limb's direction as dancerReach gives it.
+vec3 fireFigReachOf(float side, float out_, float forward) {
+    vec2 o = fireFigSinCos(out_);
+    vec2 f = fireFigSinCos(forward);
+    return vec3(side * o.x * f.y, -o.y * f.y, f.x);
+}
+
+// The second bone of a limb as dancerBend gives it.
+vec3 fireFigBendOf(vec3 first, float bend, vec3 hint) {
+    vec3 across = hint - dot(hint, first) * first;
+    across = dot(across, across) > 1e-6 ? normalize(across) : vec3(0.0, 0.0, 1.0);
+    vec2 b = fireFigSinCos(bend);
+    return first * b.y + across * b.x;
+}
+
+// One limb of the dancer posed as dancerPose poses it (side -1 left, +1 right): the joint where
+// it starts, and its middle and far joints, turned by r and put in place at the pelvis.
+void fireFigLimb(float side, vec3 angles, vec3 start, vec3 hint, float first, float second, mat2 r, vec3 pelvis, out vec3 root, out vec3 middle, out vec3 end) {
+    vec3 bone = fireFigReachOf(side, angles.x, angles.y);
+    vec3 m = start + bone * first;
+    vec3 e = m + fireFigBendOf(bone, angles.z, hint) * second;
+    root = vec3(r * start.xz, start.y).xzy + pelvis;
+    middle = vec3(r * m.xz, m.y).xzy + pelvis;
+    end = vec3(r * e.xz, e.y).xzy + pelvis;
+}
+
+// The dancer posed as dancerPose poses her (the same angles and bones), written out limb by limb: a loop over the limbs that indexes her joints would cost every pixel
+// a look-up of its own on a software renderer.
+Dancer fireFigPose(vec3 pelvis, float turn, float lean, vec3 armL, vec3 armR, vec3 legL, vec3 legR) {
+    Dancer d;
+    vec2 tr = fireFigSinCos(turn);
+    mat2 r = mat2(tr.y, tr.x, -tr.x, tr.y);
+    vec2 l = fireFigSinCos(lean);
+    vec3 up = vec3(-l.x, l.y, 0.0);
+    vec3 side = vec3(l.y, l.x, 0.0);
+    vec3 neck = up * 0.55;
+    vec3 head = neck + up * 0.17;
+    d.pelvis = pelvis;
+    d.neck = vec3(r * neck.xz, neck.y).xzy + pelvis;
+    d.head = vec3(r * head.xz, head.y).xzy + pelvis;
+    vec3 shoulderL = neck - up * 0.04 - side * 0.19;
+    vec3 shoulderR = neck - up * 0.04 + side * 0.19;
+    vec3 root;
+    vec3 middle;
+    vec3 end;
+    fireFigLimb(-1.0, armL, shoulderL, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
+    d.shoulder[0] = root;
+    d.elbow[0] = middle;
+    d.hand[0] = end;
+    fireFigLimb(1.0, armR, shoulderR, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
+    d.shoulder[1] = root;
+    d.elbow[1] = middle;
+    d.hand[1] = end;
+    fireFigLimb(-1.0, legL, vec3(-0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
+    d.hip[0] = root;
+    d.knee[0] = middle;
+    d.foot[0] = end;
+    fireFigLimb(1.0, legR, vec3(0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
+    d.hip[1] = root;
+    d.knee[1] = middle;
+    d.foot[1] = end;
+    return d;
+}
+
+
+// How far the feet point on along the shins (1: on pointe), set by a scene before it prepares.
+float fireFigPointe = 0.0;
+
+// A limb that tapers from radius ra at a to rb at b.
+float fireFigCone(vec3 p, vec3 a, vec3 b, float ra, float rb) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(pa - ba * h) - mix(ra, rb, h);
+}
+
+// Prepares the performer posed as d; `look` picks the build (x: 0 slender … 1 broad) and the
+// hair (y: below 1/3 a bun, below 2/3 a bob, below 1 a ponytail, else a crop).
+FireFigure fireFigPrepare(Dancer d, vec2 look) {
+    FireFigure fig;
+    vec3 spine = d.neck - d.pelvis;
+    vec3 up = spine / 0.55;
+    vec3 f = cross(d.shoulder[1] - d.shoulder[0], spine);
+    f.y = 0.0;
+    vec3 fwd = dot(f, f) > 1e-8 ? normalize(f) : vec3(0.0, 0.0, 1.0);
+    fig.fwd = fwd;
+    fig.up = up;
+    fig.broad = look.x;
+    vec3 hips = (d.hip[1] - d.hip[0]) * 0.3;
+    fig.hipL = d.pelvis - hips + up * 0.02;
+    fig.hipR = d.pelvis + hips + up * 0.02;
+    fig.pelvis = d.pelvis + up * 0.02;
+    fig.waist = d.pelvis + spine * 0.42;
+    fig.chest = d.pelvis + spine * 0.74 + fwd * 0.015;
+    fig.shoulderL = d.shoulder[0];
+    fig.shoulderR = d.shoulder[1];
+    fig.elbowL = d.elbow[0];
+    fig.elbowR = d.elbow[1];
+    fig.tipL = d.hand[0] + (d.hand[0] - d.elbow[0]) * 0.28;
+    fig.tipR = d.hand[1] + (d.hand[1] - d.elbow[1]) * 0.28;
+    fig.thighL = d.hip[0];
+    fig.thighR = d.hip[1];
+    fig.kneeL = d.knee[0];
+    fig.kneeR = d.knee[1];
+    vec3 shinL = (d.foot[0] - d.knee[0]) / 0.45;
+    vec3 shinR = (d.foot[1] - d.knee[1]) / 0.45;
+    fig.ankleL = d.foot[0] + shinL * 0.02;
+    fig.ankleR = d.foot[1] + shinR * 0.02;
+    // The foot runs forward from the ankle, or on along the shin where she is on pointe.
+    fig.toeL = d.foot[0] + normalize(mix(fwd, shinL, fireFigPointe)) * 0.14;
+    fig.toeR = d.foot[1] + normalize(mix(fwd, shinR, fireFigPointe)) * 0.14;
+    fig.neck = d.neck - up * 0.06;
+    fig.head = d.head;
+    fig.jaw = d.head + fwd * 0.035 - up * 0.05;
+    fig.crown = d.head - fwd * 0.018 + up * 0.012;
+    if (look.y < 0.333) {
+        // A bun high on the back of the head.
+        fig.hairA = d.head + up * 0.07 - fwd * 0.075;
+        fig.hairB = fig.hairA;
+        fig.hairRadii = vec3(0.05, 0.05, 0.2);
+    } else if (look.y < 0.667) {
+        // A bob to the jaw, fuller at the sides.
+        fig.hairA = d.head - fwd * 0.03 + up * 0.01;
+        fig.hairB = d.head - fwd * 0.035 - up * 0.03;
+        fig.hairRadii = vec3(0.11, 0.105, 0.075);
+    } else if (look.y < 1.0) {
+        // A ponytail from the crown down the back.
+        fig.hairA = d.head + up * 0.05 - fwd * 0.09;
+        fig.hairB = d.head - up * 0.2 - fwd * 0.15;
+        fig.hairRadii = vec3(0.035, 0.018, 0.3);
+    } else {
+        // Hair cropped close to the skull.
+        fig.hairA = d.head - fwd * 0.012 + up * 0.018;
+        fig.hairB = fig.hairA;
+        fig.hairRadii = vec3(0.094, 0.094, 0.0);
+    }
+    return fig;
+}
+
+
+// The head (x) and the hair (y) at p.
+vec2 fireFigHeadHair(FireFigure fig, vec3 p) {
+    vec3 h = p - fig.head;
+    // The skull tapering to the jaw: an egg.
+    float head = fireFigCone(p, fig.head + fig.up * 0.01, fig.jaw, 0.09, 0.058);
+    float hair = length(p - fig.crown) - 0.1;
+    // The hair beyond the cap never falls over the face nor below its reach.
+    float more = max(fireFigCone(p, fig.hairA, fig.hairB, fig.hairRadii.x, fig.hairRadii.y),
+                     max(dot(h, fig.fwd) - 0.02, -dot(h, fig.up) - fig.hairRadii.z));
+    return vec2(head, smin(hair, more, 0.03));
+}
+
+// Distance to the prepared performer's body.
+float fireFigDistance(FireFigure fig, vec3 p) {
+    float broad = fig.broad;
+    // The belly from the hips to the waist, the ribs from the waist up to the shoulders, the
+    // neck, the head with its jaw, and the hair.
+    float body = fireFigCone(p, fig.pelvis, fig.waist, 0.12 - 0.02 * broad, 0.078 + 0.03 * broad);
+    body = smin(body, fireFigCone(p, fig.waist, fig.chest + fig.up * 0.04, 0.082 + 0.03 * broad, 0.12 + 0.04 * broad), 0.07);
+    body = smin(body, fireFigCone(p, fig.shoulderL, fig.shoulderR, 0.05 + 0.012 * broad, 0.05 + 0.012 * broad), 0.06);
+    body = smin(body, fireFigCone(p, fig.neck, fig.head - fig.up * 0.06, 0.042 + 0.01 * broad, 0.036), 0.03);
+    vec2 headHair = fireFigHeadHair(fig, p);
+    body = smin(body, min(headHair.x, headHair.y), 0.02);
+    // An arm from the shoulder through the elbow to the fingertips and a leg from the hip through
+    // the knee to the ankle, and the foot: for each pair only the one with a joint nearer the
+    // point is measured, for a dancer whose limbs keep apart (the other is then further off than
+    // the body, or than this limb).
+    vec3 midL = 0.5 * (fig.elbowL + fig.tipL);
+    vec3 midR = 0.5 * (fig.elbowR + fig.tipR);
+    float nearL = min(min(dot(p - fig.elbowL, p - fig.elbowL), dot(p - midL, p - midL)), dot(p - fig.tipL, p - fig.tipL));
+    float nearR = min(min(dot(p - fig.elbowR, p - fig.elbowR), dot(p - midR, p - midR)), dot(p - fig.tipR, p - fig.tipR));
+    bool left = nearL < nearR;
+    vec3 shoulder = left ? fig.shoulderL : fig.shoulderR;
+    vec3 elbow = left ? fig.elbowL : fig.elbowR;
+    vec3 tip = left ? fig.tipL : fig.tipR;
+    // The joints of the limbs are rounded by the tapers meeting, not blended.
+    float arm = min(fireFigCone(p, shoulder, elbow, 0.055 + 0.01 * broad, 0.04), fireFigCone(p, elbow, tip, 0.04, 0.02));
+    vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
+    vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
+    nearL = min(min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)), dot(p - fig.toeL, p - fig.toeL));
+    nearR = min(min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR)), dot(p - fig.toeR, p - fig.toeR));
+    left = nearL < nearR;
+    vec3 knee = left ? fig.kneeL : fig.kneeR;
+    vec3 ankle = left ? fig.ankleL : fig.ankleR;
+    float leg = min(fireFigCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.054), fireFigCone(p, knee, ankle, 0.054, 0.03));
+    leg = smin(leg, fireFigCone(p, ankle - fig.up * 0.02, left ? fig.toeL : fig.toeR, 0.034, 0.022), 0.02);
+    body = smin(body, arm, 0.05);
+    return smin(body, leg, 0.05);
+}
+
+// The same body, lighter, for a scene that measures two at every step: the torso in one taper,
+// the head one taper from the neck to the crown, the feet left to the shins, and a bun (where
+// `bun`) in place of the hair.
+float fireFigDistanceLite(FireFigure fig, vec3 p, bool bun) {
+    float broad = fig.broad;
+    float body = fireFigCone(p, fig.pelvis, fig.chest + fig.up * 0.03, 0.115 - 0.015 * broad, 0.11 + 0.04 * broad);
+    float head = fireFigCone(p, fig.neck, fig.head + fig.up * 0.01, 0.045 + 0.01 * broad, 0.09);
+    if (bun) {
+        head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
+    }
+    body = smin(body, head, 0.03);
+    // The joints of the limbs are rounded by the tapers meeting, not blended.
+    float arms = min(min(fireFigCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
+                     min(fireFigCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
+    float legs = min(min(fireFigCone(p, fig.thighL, fig.kneeL, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, fig.kneeL, mix(fig.ankleL, fig.toeL, 0.5), 0.052, 0.028)),
+                     min(fireFigCone(p, fig.thighR, fig.kneeR, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, fig.kneeR, mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028)));
+    body = smin(body, arms, 0.035);
+    return smin(body, legs, 0.05);
+}
+
+// Distance from a point to the segment a…b.
+float fireFigBone(vec3 p, vec3 a, vec3 b) {
+    vec3 pa = p - a;
+    vec3 ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
+}
+
+// What the performer shows at a point of her surface: x bare skin, y hair (the rest her
+// costume). `sleeves` is how far her costume covers her arms (0 bare, 1 to the elbow, 2 to the
+// wrist), `bareLegs` whether her legs are bare below it.
+vec2 fireFigMaterial(FireFigure fig, vec3 p, float sleeves, float bareLegs) {
+    vec2 headHair = fireFigHeadHair(fig, p);
+    // Hair where its surface stands out from the skull's, never over the face.
+    float isHair = step(headHair.y, headHair.x - 0.002) * step(headHair.y, 0.012) * step(dot(p - fig.head, fig.fwd), 0.03);
+    float head = step(min(headHair.x, headHair.y), 0.012) + step(fireFigBone(p, fig.neck, fig.head), 0.06);
+    // The torso's garment: round the spine from below the hips to the chest.
+    float torso = step(fireFigBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
+    float upper = min(fireFigBone(p, fig.shoulderL, fig.elbowL), fireFigBone(p, fig.shoulderR, fig.elbowR));
+    float fore = min(fireFigBone(p, fig.elbowL, mix(fig.elbowL, fig.tipL, 0.72)), fireFigBone(p, fig.elbowR, mix(fig.elbowR, fig.tipR, 0.72)));
+    float sleeve = max(step(upper, 0.07) * step(0.5, sleeves), step(fore, 0.06) * step(1.5, sleeves));
+    float legs = min(min(fireFigBone(p, fig.thighL, fig.kneeL), fireFigBone(p, fig.kneeL, fig.ankleL)),
+                     min(fireFigBone(p, fig.thighR, fig.kneeR), fireFigBone(p, fig.kneeR, fig.ankleR)));
+    float covered = max(max(torso, sleeve), step(legs, 0.1) * (1.0 - bareLegs));
+    float skin = max(clamp(head, 0.0, 1.0), 1.0 - covered);
+    // Shoes are costume too.
+    float feet = min(fireFigBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), fireFigBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
+    skin *= step(0.045, feet);
+    return vec2(skin * (1.0 - isHair), isHair);
+}
+
+// How dark the face's features are at a point of the head: brows over the eyes and the lips,
+// softened to nothing where they would be finer than `blur` (the size of a pixel there).
+float fireFigFace(FireFigure fig, vec3 p, float blur) {
+    vec3 h = p - fig.head;
+    vec3 side = normalize(cross(fig.up, fig.fwd));
+    float front = dot(h, fig.fwd);
+    vec2 f = vec2(abs(dot(h, side)), dot(h, fig.up));
+    float eyes = length((f - vec2(0.032, 0.0)) * vec2(1.0, 1.8)) - 0.014;
+    float mouth = length((f - vec2(0.0, -0.052)) * vec2(1.0, 3.0)) - 0.018;
+    float width = max(blur, 0.004);
+    float marks = smoothstep(width, -width, min(eyes, mouth));
+    return marks * smoothstep(0.04, 0.07, front) * smoothstep(0.012, 0.004, blur);
+}
+
+// A performer lit by a key light and a rim light: skin with a soft warm wrap, hair with a sheen
+// along it, the costume in its own colour. n the surface normal, v the way to the eye.
+vec3 fireFigShade(vec2 material, vec3 n, vec3 v, vec3 toKey, vec3 keyColour, vec3 rimColour, vec3 costume, vec3 skinTone, vec3 hairTone) {
+    float key = dot(n, toKey);
+    float wrap = max(key + 0.35, 0.0) / 1.35;
+    float facing = clamp(dot(n, v), 0.0, 1.0);
+    float edge = 1.0 - facing;
+    vec3 halfway = normalize(toKey + v);
+    // The highlight's falloff, a 24th power, by squaring.
+    float g2 = square(max(dot(n, halfway), 0.0));
+    float g8 = square(square(g2));
+    float gloss = g8 * square(g8);
+    vec3 albedo = mix(mix(costume, skinTone, material.x), hairTone, material.y);
+    // Skin takes the light round its edge; cloth falls off sooner.
+    float diffuse = mix(max(key, 0.0), wrap, material.x * 0.8 + 0.2);
+    vec3 colour = albedo * (keyColour * diffuse + 0.12 + 0.18 * max(n.y, 0.0));
+    colour += keyColour * gloss * mix(0.35, 0.18, material.x) * (1.0 - 0.6 * material.y);
+    colour += rimColour * edge * edge * edge * (0.8 - 0.4 * material.y);
+    return colour;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Fire Dance (180)
 //
-// Fire dancers in the dark, one after another along a beach: each swings two burning poi in
-// circles and figure-eights, the flames drawing glowing arcs around the dark figure while
-// embers float up. Size scales the flames. The beat clock drives the spin, the kick makes the
-// fire roar, the swell widens the arcs, the treble throws more embers.
+// A fire dancer on a beach at night, ringed by onlookers at the water's edge: she spins two
+// burning poi whose flames trace glowing circles round her, the fire lighting her face, her
+// arms and her costume from wherever the heads have swung, and throwing its light on the sand
+// and on the faces of the crowd. Every two bars she moves on to another figure (butterflies at
+// her sides, one arm high and one low, both crossed before her, a halo over her head) and the
+// camera drifts round her, rising and closing in. Size scales the flames. The beat clock drives
+// the spin and the figures, the kick flares the fire in the palette's hotter colour, the swell
+// lengthens the chains, the treble throws more embers.
 
-const float FIRE_GAP = 1.1;
-const float FIRE_CYCLE = 64.0;
+const float FIRE_CROWD = 5.2;  // the radius of the ring of onlookers
+const float FIRE_SEAT = 0.62;  // the room each onlooker takes along the ring
 
-float fireFlame() { return 0.06 * (0.55 + 0.45 * sizeScale()) * (1.0 + 0.4 * kick()); }
-float fireReach() { return 0.28 + 0.08 * audioSwell(); }
+float fireFlame() { return 0.05 * (0.55 + 0.45 * sizeScale()) * (1.0 + 0.35 * kick()); }
+float fireReach() { return 0.4 + 0.06 * audioSwell(); }
 
-// Where hand `hand` (0 left, 1 right) holds its poi, relative to the dancer's hip; returns the
-// angle of the poi's head around it.
-float firePoi(int hand, float id, float spin, out vec2 handPos) {
-    float side = float(hand) * 2.0 - 1.0;
-    handPos = vec2(0.0, 0.25) + vec2(side * 0.18 + 0.1 * danceSinCos(spin * 0.5).x, 0.08 * danceSinCos(spin).x);
-    return spin * (hand == 0 ? 1.0 : -1.0) + id + side;
+// The arms of figure k (0…3), each as (sideways raise, forward raise, elbow bend), left then
+// right, and the tilt of the poi's circles (0 upright facing her front, 1 flat over her head).
+void fireFigureArms(float k, vec2 sc, out vec3 armL, out vec3 armR, out float tilt) {
+    float s = sc.x;
+    float c = sc.y;
+    vec3 wideL = vec3(1.25 + 0.15 * s, 0.35, 0.35 + 0.1 * c);
+    vec3 wideR = vec3(1.25 - 0.15 * s, 0.35, 0.35 - 0.1 * c);
+    vec3 highL = vec3(2.5 + 0.1 * c, 0.2, 0.3);
+    vec3 lowR = vec3(0.7 + 0.15 * s, 0.45, 0.4);
+    vec3 crossL = vec3(0.25, 1.15 + 0.12 * s, 0.6);
+    vec3 crossR = vec3(0.25, 1.15 - 0.12 * s, 0.6);
+    vec3 haloL = vec3(2.75, 0.25 + 0.1 * s, 0.45);
+    vec3 haloR = vec3(2.75, 0.25 - 0.1 * s, 0.45);
+    armL = k < 0.5 ? wideL : k < 1.5 ? highL : k < 2.5 ? crossL : haloL;
+    armR = k < 0.5 ? wideR : k < 1.5 ? lowR : k < 2.5 ? crossR : haloR;
+    tilt = k < 0.5 ? 0.0 : k < 1.5 ? 0.12 : k < 2.5 ? 0.3 : 0.45;
 }
 
-// The glow of the two burning poi heads alone: all a dancer shows further away than its reach.
-vec3 fireHeads(vec2 q, float id, float spin) {
-    vec2 s = q - vec2(0.0, -0.25);
-    float flame = fireFlame();
+// The dancer at her clock: figure `figure` (its whole part picks it, its fraction how far
+// through), turned by `turn`, her weight rocking from foot to foot with the spin.
+Dancer firePose(float figure, float spin, float turn, out float tilt) {
+    vec2 sc = danceSinCos(spin);
+    float k = mod(floor(figure), 4.0);
+    float change = smoothstep(0.8, 1.0, fract(figure));
+    vec3 armL;
+    vec3 armR;
+    vec3 nextL;
+    vec3 nextR;
+    float nextTilt;
+    fireFigureArms(k, sc, armL, armR, tilt);
+    fireFigureArms(mod(k + 1.0, 4.0), sc, nextL, nextR, nextTilt);
+    armL = mix(armL, nextL, change);
+    armR = mix(armR, nextR, change);
+    tilt = mix(tilt, nextTilt, change);
+    float rock = danceSinCos(spin * 0.5).x;
+    float bend = 0.5 + 0.5 * danceSinCos(spin).y;
+    vec3 pelvis = vec3(0.06 * rock, DANCER_PELVIS - 0.04 - 0.05 * bend * (1.0 + kick()), 0.0);
+    vec3 legL = vec3(0.2 + 0.06 * rock, 0.15 * rock, 0.25 + 0.2 * max(rock, 0.0));
+    vec3 legR = vec3(0.2 - 0.06 * rock, -0.15 * rock, 0.25 + 0.2 * max(-rock, 0.0));
+    return fireFigPose(pelvis, turn, -0.06 * rock, armL, armR, legL, legR);
+}
+
+// One poi: the circle its head runs round the hand (the ring's plane spanned by u and v), and
+// where the head is now.
+struct FirePoi {
+    vec3 hand;
+    vec3 u;
+    vec3 v;
+    vec3 head;
+    float angle;
+};
+
+FirePoi firePoi(vec3 hand, vec3 fwd, vec3 up, float tilt, float angle, float reach) {
+    FirePoi poi;
+    vec3 side = normalize(cross(up, fwd));
+    poi.hand = hand;
+    poi.u = side;
+    // The ring stands facing her front, or leans back towards lying flat over her head.
+    poi.v = normalize(mix(up, -fwd, tilt));
+    poi.angle = angle;
+    vec2 sc = danceSinCos(angle);
+    poi.head = hand + reach * (poi.u * sc.y + poi.v * sc.x);
+    return poi;
+}
+
+// The fire of a poi seen along the ray ro + rd·t, up to `limit` (where the ray meets the dancer):
+// the flame trail drawn back round its circle from the head, and the head's glow. `turning` is
+// the way the head runs round (+1 or -1), hot and cool the flame's colours.
+vec3 firePoiFire(FirePoi poi, vec3 ro, vec3 rd, float limit, float turning, float flame, float reach, vec3 hot, vec3 cool, float wobble) {
+    vec3 n = cross(poi.u, poi.v);
+    float dn = dot(rd, n);
+    float safe = abs(dn) > 1e-3 ? dn : 1e-3;
+    float t = dot(poi.hand - ro, n) / safe;
+    vec3 rel = ro + rd * t - poi.hand;
+    vec2 w = vec2(dot(rel, poi.u), dot(rel, poi.v));
+    float r = length(w);
+    // A ring seen edge-on is widened so that it stays a stroke of fire rather than vanishing.
+    float width = flame * (1.6 + 0.8 / max(abs(dn), 0.25));
     vec3 colour = vec3(0.0);
-    for (int hand = 0; hand < 2; ++hand) {
-        vec2 handPos;
-        float a = firePoi(hand, id, spin, handPos);
-        vec2 head = handPos + fireReach() * vec2(danceSinCos(a).y, danceSinCos(a).x);
-        colour += incandescent(paletteStop(2), 0.45) * glowFalloff(length(s - head), flame) * 1.1;
+    // Only near its circle is the trail worked out.
+    if (abs(r - reach) < width && t > 0.0 && t < limit) {
+        float angle = atan(w.y, w.x + 1e-6);
+        float behind = mod(turning * (poi.angle - angle), TAU);
+        float trail = exp(-behind * 0.75) * smoothstep(0.0, 0.3, behind) * smoothstep(width, 0.0, abs(r - reach));
+        float flicker = 0.55 + 0.45 * danceSinCos(angle * 7.0 + r * 23.0 + wobble).x;
+        vec3 fire = incandescent(mix(hot, cool, 1.0 - exp(-behind * 1.2)), exp(-behind * 2.5) * 0.7);
+        colour = fire * trail * (0.9 + 0.9 * flicker);
     }
+    // The head itself: the ray's nearest approach to it.
+    vec3 toHead = poi.head - ro;
+    float along = dot(toHead, rd);
+    float miss = length(toHead - rd * along);
+    colour += incandescent(hot, 0.55) * glowFalloff(miss, flame * 0.8) * (along < limit ? 1.0 : 0.15);
     return colour;
 }
 
-// How far from its hip (the origin of fireDancer's own coordinates) a dancer's body, arms and
-// trails reach: the hands stay within 0.43 of it, the trails within the reach and the flame.
-float fireExtent() { return max(0.81, 0.48 + max(fireReach(), 0.0) + fireFlame() * 1.8); }
-
-// A limb tapering from radius ra at a to rb at b, in the picture plane: the distance (x) and
-// its slope (yz), found together so that the body's surface needs no second look.
-vec3 fireLimb(vec2 p, vec2 a, vec2 b, float ra, float rb) {
-    vec2 ba = b - a;
-    float t = clamp(dot(p - a, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
-    vec2 off = p - a - ba * t;
-    float len = max(length(off), 1e-5);
-    return vec3(len - mix(ra, rb, t), off / len);
+// The light of the two poi heads at a point: (colour, and in w how strong) and the way to it.
+vec3 fireLightAt(vec3 pos, vec3 headL, vec3 headR, vec3 fire, out vec3 toLight) {
+    vec3 a = headL - pos;
+    vec3 b = headR - pos;
+    float wa = 1.0 / (0.15 + dot(a, a) * 2.5);
+    float wb = 1.0 / (0.15 + dot(b, b) * 2.5);
+    vec3 sum = normalize(a) * wa + normalize(b) * wb;
+    toLight = dot(sum, sum) > 1e-8 ? normalize(sum) : vec3(0.0, 1.0, 0.0);
+    return fire * (wa + wb);
 }
 
-// Smooth and hard unions of two such distances with their slopes.
-vec3 fireBlend(vec3 a, vec3 b, float k) {
-    float h = clamp(0.5 + 0.5 * (b.x - a.x) / k, 0.0, 1.0);
-    return vec3(mix(b.x, a.x, h) - k * h * (1.0 - h), mix(b.yz, a.yz, h));
-}
-vec3 fireNearer(vec3 a, vec3 b) { return a.x < b.x ? a : b; }
-
-// The dancer's body in her own coordinates (hips near the origin): a rounded head on a neck,
-// a torso that narrows to the waist and widens to the hips, arms bent at
-// the elbow to the hands that hold the poi, legs in a wide stance whose weight shifts from foot
-// to foot. xyz: the whole body's distance and slope, w: the bare skin's distance (head, neck and
-// arms).
-vec4 fireBody(vec2 s, float id, float spin, vec2 handL, vec2 handR) {
-    float sway = 0.04 * danceSinCos(spin * 0.5 + id).x;
-    float weight = danceSinCos(spin * 0.5 + id * 1.7).x;
-    float bend = 0.5 + 0.5 * danceSinCos(spin + id).x;
-    vec2 pelvis = vec2(0.03 * weight, -0.02 * bend);
-    vec2 waist = pelvis + vec2(0.01 * weight + 0.3 * sway, 0.12);
-    vec2 chest = vec2(0.5 * sway + 0.02 * weight, 0.23);
-    vec2 head = vec2(sway, 0.42);
-    vec3 torso = fireBlend(fireLimb(s, pelvis, waist, 0.085, 0.058), fireLimb(s, waist, chest, 0.058, 0.088), 0.03);
-    vec2 shoulderL = chest + vec2(-0.07, 0.03);
-    vec2 shoulderR = chest + vec2(0.07, 0.03);
-    vec3 skin = fireBlend(fireLimb(s, head + vec2(0.0, 0.01), head - vec2(0.0, 0.012), 0.062, 0.055),
-                          fireLimb(s, chest + vec2(0.0, 0.05), head - vec2(0.0, 0.05), 0.03, 0.027), 0.02);
-    // Each arm bends at an elbow below the line from the shoulder to the hand.
-    vec2 elbowL = mix(shoulderL, handL, 0.5) + vec2(-0.035, -0.045);
-    vec2 elbowR = mix(shoulderR, handR, 0.5) + vec2(0.035, -0.045);
-    vec3 arms = fireNearer(fireBlend(fireLimb(s, shoulderL, elbowL, 0.04, 0.03), fireLimb(s, elbowL, handL, 0.03, 0.022), 0.015),
-                           fireBlend(fireLimb(s, shoulderR, elbowR, 0.04, 0.03), fireLimb(s, elbowR, handR, 0.03, 0.022), 0.015));
-    skin = fireNearer(skin, arms);
-    // Legs: the knees bend and spread with the weight, the feet planted wide.
-    vec2 hipL = pelvis + vec2(-0.045, -0.02);
-    vec2 hipR = pelvis + vec2(0.045, -0.02);
-    vec2 kneeL = vec2(-0.07 - 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
-    vec2 kneeR = vec2(0.07 + 0.03 * bend + 0.02 * weight, -0.27 + 0.03 * bend);
-    vec2 footL = vec2(-0.11 + 0.02 * weight, -0.5 + 0.04 * max(weight, 0.0));
-    vec2 footR = vec2(0.11 + 0.02 * weight, -0.5 + 0.04 * max(-weight, 0.0));
-    vec3 legs = fireNearer(fireBlend(fireLimb(s, hipL, kneeL, 0.064, 0.044), fireLimb(s, kneeL, footL, 0.043, 0.028), 0.02),
-                           fireBlend(fireLimb(s, hipR, kneeR, 0.064, 0.044), fireLimb(s, kneeR, footR, 0.043, 0.028), 0.02));
-    vec3 clothes = fireBlend(fireBlend(torso, legs, 0.035), skin, 0.02);
-    return vec4(clothes, skin.x);
+// One of the onlookers in the ring, seen from its middle at a point of the ring (x along it from
+// the onlooker's middle, y up): a head over shoulders that round down into the body, as a
+// distance with its slope. h is the onlooker's height.
+vec3 fireOnlooker(vec2 at, float h, float broad) {
+    vec2 head = at - vec2(0.0, h - 0.12);
+    float dHead = length(head * vec2(1.0, 0.85)) - 0.1;
+    vec2 body = at - vec2(0.0, clamp(at.y, 0.0, h - 0.34));
+    float width = (0.19 + 0.05 * broad) * (0.75 + 0.25 * smoothstep(h - 0.1, h - 0.5, at.y));
+    float dBody = length(body * vec2(1.0, 1.6)) - width;
+    float d = smin(dHead, dBody, 0.05);
+    vec2 slope = dHead < dBody ? normalize(head + 1e-5) : vec2(sign(at.x) * 0.9, 0.3 * step(h - 0.45, at.y));
+    return vec3(d, slope);
 }
 
-// Only near the body is it measured (its hands stay within 0.3 of its middle, its head and feet
-// within 0.55 of its hips); elsewhere it is far.
-bool fireNearBody(vec2 s) { return abs(s.x) < 0.34 && abs(s.y + 0.02) < 0.56; }
-
-// The round body of the dancer at q (fireBody, or far where it cannot be): measured once a pixel,
-// for the nearest dancer, outside the loop over dancers, where it would cost its every pass.
-vec4 fireShape(vec2 q, float id, float spin) {
-    vec2 s = q - vec2(0.0, -0.25);
-    if (!fireNearBody(s)) {
-        return vec4(1.0, 0.0, 0.0, 1.0);
-    }
-    vec2 handL;
-    vec2 handR;
-    firePoi(0, id, spin, handL);
-    firePoi(1, id, spin, handR);
-    return fireBody(s, id, spin, handL, handR);
-}
-
-// `shaped` is fireShape of this dancer where she is `rounded`.
-vec3 fireDancer(vec2 q, float id, float spin, bool rounded, vec4 shaped, out float cover, out vec3 lit) {
-    cover = 0.0;
-    vec3 colour = vec3(0.0);
-    vec2 s = q - vec2(0.0, -0.25);
-    vec2 handL;
-    vec2 handR;
-    float aL = firePoi(0, id, spin, handL);
-    float aR = firePoi(1, id, spin, handR);
-    // The body as a rounded surface: its slope from its distance's, its height rising from the
-    // outline.
-    vec4 here = vec4(1.0, 0.0, 0.0, 1.0);
-    if (fireNearBody(s)) {
-        if (rounded) {
-            here = shaped;
-        } else {
-            // A dancer seen through a nearer one's fire is only a dark shape against it.
-            float sway = 0.04 * danceSinCos(spin * 0.5 + id).x;
-            float shape = min(length(s - vec2(sway, 0.42)) - 0.065, sdSegment2(s, vec2(sway * 0.5, 0.24), vec2(0.0, -0.02)) - 0.085);
-            shape = min(shape, min(sdSegment2(s, vec2(-0.045, -0.04), vec2(-0.11, -0.5)), sdSegment2(s, vec2(0.045, -0.04), vec2(0.11, -0.5))) - 0.052);
-            shape = min(shape, min(sdSegment2(s, vec2(0.0, 0.25), handL), sdSegment2(s, vec2(0.0, 0.25), handR)) - 0.035);
-            here = vec4(shape, 0.0, 0.0, 1.0);
-        }
-    }
-    float body = here.x;
-    vec2 slope = here.yz;
-    float depth = clamp(-body / 0.04, 0.0, 1.0);
-    vec3 n = normalize(vec3(slope * (1.0 - depth), 0.35 + depth));
-    float flame = fireFlame();
-    float reach = fireReach();
-    vec3 glow = vec3(0.0);
-    vec3 fill = vec3(0.0);
-    vec2 flickerDrift = 2.0 * danceSinCos(spin * 1.5).yx;
-    vec3 fireHot = palette(0.1);
-    vec3 fireCool = palette(0.4);
-    for (int hand = 0; hand < 2; ++hand) {
-        // Each poi circles its hand; the hands trace a slow figure-eight.
-        vec2 handPos = hand == 0 ? handL : handR;
-        float a = hand == 0 ? aL : aR;
-        vec2 rel = s - handPos;
-        float r = length(rel);
-        float angle = atan(rel.y, rel.x);
-        float behind = mod((hand == 0 ? a - angle : angle - a), TAU);  // how far behind the head
-        // The trail grows out of the head over a short arc, so it meets the part of the circle
-        // ahead of the head without an edge.
-        float trail = exp(-behind * 0.7) * smoothstep(0.0, 0.35, behind) * smoothstep(flame * 1.8, 0.0, abs(r - reach));
-        // The flames flicker along the trail and across it, drifting with the spin.
-        float flicker = 0.5 + 0.2 * danceSinCos(angle * 6.0 + id + flickerDrift.x).x + 0.2 * danceSinCos(r * 20.0 + flickerDrift.y + 1.3 * angle).x
-                        + 0.15 * danceSinCos(angle * 17.0 - r * 31.0 + 2.0 * flickerDrift.x).x;
-        // From the head's white heat back along the trail to the palette's deeper colour.
-        vec3 fire = incandescent(mix(fireHot, fireCool, 1.0 - exp(-behind)), exp(-behind * 2.0) * 0.8);
-        colour += fire * trail * (0.8 + 0.8 * flicker) * (1.0 + 0.7 * kick());
-        vec2 head = handPos + reach * vec2(danceSinCos(a).y, danceSinCos(a).x);
-        colour += incandescent(paletteStop(2), 0.4) * glowFalloff(length(s - head), flame) * 0.85;
-        // The flame's light on the body, falling off with its distance, lighting the side that
-        // faces it.
-        vec3 toFlame = normalize(vec3(head - s, 0.12));
-        vec3 flameLight = incandescent(paletteStop(2), 0.2) * glowFalloff(length(s - head), 0.22) * (1.0 + 0.5 * kick());
-        glow += flameLight * max(dot(n, toFlame), 0.0);
-        fill += flameLight;
-    }
-    cover = smoothstep(0.01, 0.0, body);
-    // Bare skin glows warm in the firelight; the dark costume shows the light only where it
-    // turns towards a flame, and a rim of fire runs round her outline.
-    vec3 skin = mix(mix(paletteStop(2), paletteStop(4), 0.5), vec3(1.0), 0.35);
-    vec3 costume = mix(paletteStop(0), palette(0.6), 0.35) * 0.7;
-    vec3 albedo = mix(costume, skin, step(here.w, body + 0.001));
-    float rim = (1.0 - n.z) * (1.0 - n.z) * (1.0 - n.z);
-    lit = albedo * (glow * 1.6 + fill * 0.14 + 0.05) + fill * rim * 0.6;
-    return colour;
+// The box that holds a posed dancer: her joints, widened by `margin` for the body round them.
+// Written out joint by joint: a loop that indexes her joints costs a look-up a pixel.
+void fireBox(Dancer d, float margin, out vec3 lo, out vec3 hi) {
+    lo = min(min(min(d.head, d.neck), min(d.pelvis, d.shoulder[0])), min(min(d.shoulder[1], d.elbow[0]), min(d.elbow[1], d.hand[0])));
+    lo = min(lo, min(min(min(d.hand[1], d.knee[0]), min(d.knee[1], d.foot[0])), d.foot[1]));
+    hi = max(max(max(d.head, d.neck), max(d.pelvis, d.shoulder[0])), max(max(d.shoulder[1], d.elbow[0]), max(d.elbow[1], d.hand[0])));
+    hi = max(hi, max(max(max(d.hand[1], d.knee[0]), max(d.knee[1], d.foot[0])), d.foot[1]));
+    lo -= margin;
+    hi += margin;
 }
 
 vec4 fireDanceFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
-    float spin = wrapPhase(phase() * 2.5 + beatClock() * 4.0, TAU * 2.0);
-    float distance = mod(travel() * 0.6, FIRE_GAP * FIRE_CYCLE);
-    float first = floor(distance / FIRE_GAP);
-    float f = fract(distance / FIRE_GAP);
-    // The beach at night: the last glow of dusk along the horizon over a dark sea that mirrors
-    // it, the sand in front warmed by the fires all along it, brighter as they roar on the kick.
-    float horizon = 0.05;
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
+    float spin = wrapPhase(phase() * 2.5, TAU * 4.0) + wrapPhase(beatClock() * 4.0, TAU * 4.0);
+    // Two bars a figure, four figures round: the count wraps after whole rounds.
+    float figure = (wrapPhase(beatClock(), 32.0) + wrapPhase(phase() * 0.3, 32.0)) / 8.0;
+    // The camera drifts round her and closes in as the music drives on.
+    float drift = danceSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.2, TAU)).x;
+    float swing = 0.5 + 0.5 * danceSinCos(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.13, TAU) + 1.3).x;
+    float orbit = 0.65 * drift;
+    vec2 os = danceSinCos(orbit);
+    vec3 target = vec3(0.0, 1.05 - 0.1 * swing, 0.0);
+    vec3 ro = vec3(os.x, 0.0, os.y) * (3.9 - 0.8 * swing) + vec3(0.0, 0.8 + 0.7 * swing, 0.0);
+    vec3 rd = lookAtRay(p, ro, target, 1.45);
+    float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.45);
+    float kk = kick();
+    // The fire: the palette's warm end, pushed towards its hotter colour by the kick.
+    vec3 hot = mix(palette(0.1), palette(0.3), 0.6 * kk);
+    vec3 cool = mix(palette(0.45), paletteStop(0), 0.25);
+    vec3 fireLight = mix(vec3(1.0, 0.55, 0.25), hot, 0.5) * (1.0 + 0.6 * kk);
+
+    // Her pose and her poi.
+    float tilt;
+    float turn = 0.3 * danceSinCos(spin * 0.125).x;
+    Dancer d = firePose(figure, spin, turn, tilt);
+    FireFigure fig;
+    float reach = fireReach();
+    float flame = fireFlame();
+    // Her front and her up, as fireFigPrepare finds them, for the poi's rings.
+    vec3 up = (d.neck - d.pelvis) / 0.55;
+    vec3 front = cross(d.shoulder[1] - d.shoulder[0], d.neck - d.pelvis);
+    front.y = 0.0;
+    front = dot(front, front) > 1e-8 ? normalize(front) : vec3(0.0, 0.0, 1.0);
+    FirePoi poiL = firePoi(d.hand[0], front, up, tilt, spin + 0.4, reach);
+    FirePoi poiR = firePoi(d.hand[1], front, up, tilt, PI - spin - 0.4, reach);
+
+    // The world: dusk over the sea beyond the beach, the sand lit by her fire.
+    float horizonGlow = exp(-max(rd.y, 0.0) * 9.0);
     vec3 dusk = mix(palette(0.7), paletteStop(0), 0.35);
-    vec3 colour = mix(dusk * 0.3, paletteStop(0) * 0.04, smoothstep(horizon, horizon + 0.45, p.y));
-    if (p.y < horizon) {
-        float below = horizon - p.y;
-        float swell = 0.5 + 0.5 * danceSinCos(below * 260.0 / (below * 8.0 + 0.3) + wrapPhase(phase() * 1.5, TAU) + p.x * 3.0).x;
-        float glitter = mix(swell, 0.5, smoothstep(0.2, 0.6, fwidth(below * 260.0 / (below * 8.0 + 0.3))));
-        vec3 sea = dusk * 0.2 * (0.6 + 0.6 * glitter) * exp(-below * 10.0) + paletteStop(0) * 0.03;
-        float shore = smoothstep(horizon - 0.14, horizon - 0.2, p.y);
-        vec3 sand = mix(paletteStop(3), paletteStop(0), 0.5) * (0.085 + 0.02 * danceSinCos(p.x * 9.0 + 3.0 * p.y).x) + palette(0.15) * 0.06 * (1.0 + 0.8 * kick());
-        colour = mix(sea, sand * (0.5 + smoothstep(-0.6, horizon - 0.2, p.y)), shore);
+    vec3 colour = mix(paletteStop(0) * 0.05 + vec3(0.01, 0.012, 0.03), dusk * 0.45, horizonGlow);
+    float tGround = rd.y < -1e-4 ? -ro.y / rd.y : 1e5;
+    vec3 ground = ro + rd * min(tGround, 60.0);
+    if (tGround < 1e4) {
+        vec3 toLight;
+        vec3 light = fireLightAt(ground, poiL.head, poiR.head, fireLight, toLight);
+        float ripple = 0.9 + 0.1 * danceSinCos(ground.x * 7.0 + ground.z * 3.0 + 1.5 * ground.x * ground.z).x;
+        ripple = mix(ripple, 0.9, smoothstep(0.05, 0.3, pixelAngle * tGround * 7.0));
+        vec3 sand = mix(paletteStop(3), vec3(0.75, 0.6, 0.45), 0.5) * ripple;
+        // Her shadow falls away from the fire overhead: a soft dark patch round her feet.
+        float shadow = 1.0 - 0.5 * exp(-dot(ground.xz, ground.xz) * 10.0);
+        vec3 beach = sand * (light * max(toLight.y, 0.0) * 0.9 * shadow + dusk * 0.08);
+        // Beyond the crowd the beach meets the sea, which mirrors the dusk.
+        float sea = smoothstep(FIRE_CROWD + 1.5, FIRE_CROWD + 2.5, length(ground.xz)) * step(ground.z, 0.0);
+        vec3 water = dusk * 0.3 * horizonGlow * (0.7 + 0.3 * danceSinCos(ground.z * 3.0 + ground.x * 0.7 + wrapPhase(phase(), TAU)).x);
+        beach = mix(beach, water, sea);
+        colour = mix(colour, beach, smoothstep(60.0, 20.0, tGround));
     }
-    // A dancer out of reach of this pixel shows only the glow of its poi heads; the others, far
-    // to near, are listed two bits a dancer and drawn in full.
-    int near = 0;
-    int count = 0;
-    for (int i = 2; i >= 0; --i) {
-        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
-        float id = mod(first + float(i), FIRE_CYCLE);
-        float side = (hash11(id + 0.3) - 0.5) * 1.6;
-        vec2 q = p * depth - vec2(side, 0.0);
-        if (depth <= 0.3) {
-            continue;
+
+    // The ring of onlookers: the ray leaves the ring on its far side.
+    float a = max(dot(rd.xz, rd.xz), 1e-6);
+    float b = dot(ro.xz, rd.xz);
+    float c = dot(ro.xz, ro.xz) - FIRE_CROWD * FIRE_CROWD;
+    float tRing = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+    vec3 atRing = ro + rd * tRing;
+    if (atRing.y < 2.1 && atRing.y > -0.1 && tRing < tGround + 0.5) {
+        float around = atan(atRing.z, atRing.x) * FIRE_CROWD;
+        float seat = floor(around / FIRE_SEAT);
+        float id = mod(seat, 97.0);
+        vec2 jitter = hash22(vec2(id, 3.7));
+        float h = 1.55 + 0.3 * jitter.y;
+        vec2 at = vec2(around - (seat + 0.5) * FIRE_SEAT - (jitter.x - 0.5) * 0.15, atRing.y);
+        vec3 person = fireOnlooker(at, h, jitter.x);
+        float pixel = pixelAngle * tRing;
+        float cover = smoothstep(pixel, -pixel, person.x);
+        vec3 toLight;
+        vec3 light = fireLightAt(atRing, poiL.head, poiR.head, fireLight, toLight);
+        // Each in a shirt of their own colour, faces and shoulders turned to the fire.
+        vec3 shirt = mix(palette(0.2 + 0.9 * jitter.x), vec3(0.5), 0.3);
+        float isHead = step(h - 0.24, at.y);
+        vec3 skin = vec3(0.62, 0.42, 0.3);
+        vec3 n = normalize(vec3(person.yz * 0.8 * smoothstep(-0.06, 0.0, person.x), 1.0));
+        float lit = 0.35 + 0.65 * max(dot(n, normalize(vec3(-at.x * 0.5, 1.0 - at.y * 0.4, 1.2))), 0.0);
+        // They stand in the fire's dimmer light, fading into the night towards their feet.
+        float fall = smoothstep(-0.2, 1.4, at.y);
+        vec3 onlooker = mix(shirt, skin, isHead) * (light * 4.0 * lit * fall + 0.03) + dusk * 0.12 * (1.0 - n.z);
+        colour = mix(colour, onlooker, cover);
+    }
+
+    // The dancer: marched only where the ray crosses the box round her.
+    vec3 lo;
+    vec3 hi;
+    fireBox(d, 0.2, lo, hi);
+    vec3 inv = 1.0 / mix(rd, vec3(1e-5), lessThan(abs(rd), vec3(1e-5)));
+    vec3 near;
+    vec2 span = boxSpan(ro, inv, lo, hi, near);
+    span.x = max(span.x, 0.0);
+    float tHit = 1e5;
+    if (span.y > span.x) {
+        // Her body's points are worked out only where a ray may meet her; her hair in a bun.
+        fig = fireFigPrepare(d, vec2(0.25, 0.2));
+        float t = span.x;
+        bool hit = false;
+        float closest = 1e5;
+        const float e = 0.003;
+        vec3 q = vec3(0.0);
+        vec3 n = vec3(0.0);
+        float atHit = 0.0;
+        int corner = 0;
+        for (int i = 0; i < 11 + min(uScene, 0); ++i) {
+            if (!hit && i == 8) {
+                break;
+            }
+            vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
+            float dist = fireFigDistanceLite(fig, hit ? q + offset * e : ro + rd * t, true);
+            if (hit) {
+                n += offset * (dist - atHit);
+                corner += 1;
+                if (corner == 3) {
+                    break;
+                }
+            } else {
+                closest = min(closest, dist / max(t, 1e-3));
+                if (dist < min(0.6 * pixelAngle * t * (1.0 + 0.6 * float(i)), 0.03)) {
+                    hit = true;
+                    q = ro + rd * t;
+                    atHit = dist;
+                } else {
+                    t += dist;
+                    if (t > span.y) {
+                        break;
+                    }
+                }
+            }
         }
-        if (length(q + vec2(0.0, 0.25)) < fireExtent()) {
-            near |= i << (2 * count);
-            ++count;
-            continue;
+        vec3 toLight;
+        vec3 light = fireLightAt(hit ? q : ro + rd * t, poiL.head, poiR.head, fireLight, toLight);
+        vec3 rim = mix(dusk, palette(0.7), 0.5) * 0.5;
+        vec3 costume = mix(paletteStop(1), paletteStop(4), 0.3) * 0.8;
+        if (hit) {
+            tHit = t;
+            n = normalize(n + vec3(0.0, 1e-6, 0.0));
+            // Bare arms and face, hair tied back, a costume from the chest to the ankles.
+            vec2 material = fireFigMaterial(fig, q, 0.0, 0.0);
+            vec3 skinTone = vec3(0.78, 0.56, 0.42);
+            vec3 hairTone = vec3(0.09, 0.05, 0.035);
+            skinTone *= 1.0 - 0.6 * fireFigFace(fig, q, pixelAngle * t) * material.x;
+            vec3 keyColour = light * 0.55;
+            vec3 lit = fireFigShade(material, n, -rd, toLight, keyColour, rim, costume, skinTone, hairTone);
+            // The sand's warm bounce from below.
+            lit += mix(costume, skinTone, material.x) * fireLight * 0.12 * max(-n.y, 0.0);
+            colour = lit;
+        } else {
+            float edge = smoothstep(1.2 * pixelAngle, 0.0, closest);
+            colour = mix(colour, rim * 0.5 + costume * light * 0.1, edge);
         }
-        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
-        colour += fireHeads(q, id, spin) * fade;
     }
-    // Only the nearest is shaded round: a dancer behind her is seen through her fire.
-    vec4 shaped = vec4(1.0, 0.0, 0.0, 1.0);
-    if (count > 0) {
-        int i = (near >> (2 * (count - 1))) & 3;
-        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
-        float id = mod(first + float(i), FIRE_CYCLE);
-        float side = (hash11(id + 0.3) - 0.5) * 1.6;
-        shaped = fireShape(p * depth - vec2(side, 0.0), id, spin);
-    }
-    for (int k = 0; k < count; ++k) {
-        int i = (near >> (2 * k)) & 3;
-        float depth = (float(i) + 1.0 - f) * FIRE_GAP;
-        float id = mod(first + float(i), FIRE_CYCLE);
-        float side = (hash11(id + 0.3) - 0.5) * 1.6;
-        vec2 q = p * depth - vec2(side, 0.0);
-        float cover;
-        vec3 lit;
-        vec3 fire = fireDancer(q, id, spin, k == count - 1, shaped, cover, lit);
-        float fade = smoothstep(0.3, 1.0, depth) * exp(-depth * 0.2 * (0.5 + fogAmount()));
-        colour = mix(colour, lit * fade, cover * (0.1 + 0.8 * fade)) + fire * fade;
-        // The sand round her feet lit by her fire.
-        colour += palette(0.15) * 0.12 * fade * exp(-dot((q - vec2(0.0, -0.78)) * vec2(1.0, 4.0), (q - vec2(0.0, -0.78)) * vec2(1.0, 4.0)) * 3.0) * (1.0 + 0.5 * kick());
-    }
+
+    // The fire, in front of what it lies before and hidden behind her.
+    float wobble = wrapPhase(phase() * 4.0, TAU);
+    colour += firePoiFire(poiL, ro, rd, tHit, 1.0, flame, reach, hot, cool, wobble);
+    colour += firePoiFire(poiR, ro, rd, tHit, -1.0, flame, reach, hot, cool, wobble + 2.0);
+
     // Embers rising.
     vec2 e = p * 12.0 + vec2(0.0, -wrapPhase(phase() * 0.8, 64.0));
     vec2 cell = floor(e);
     float ember = step(0.95 - 0.1 * audioTreble(), hash12(mod(cell, 64.0))) * smoothstep(0.15, 0.0, length(fract(e) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.6));
-    colour += incandescent(palette(0.1), 0.5) * ember * 0.7;
+    colour += incandescent(hot, 0.4) * ember * 0.5;
     return finish(colour, fragCoord);
 }
 
