@@ -2035,7 +2035,7 @@ vec3 goldenGyreWorld(Ride ride) {
     // From the coaster's track, which hides much of the way ahead, the search looks less far and
     // takes fewer steps.
     int steps = ride.room > 0.0 ? 34 : 40;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < ROLLED(steps); ++i) {
         if (t > leave) {
             break;
         }
@@ -2891,7 +2891,7 @@ vec3 ceruleanShellWorld(Ride ride, int steps, float reach) {
     float t = max(tSide, 0.02);
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(ceruleanShellMap, ride, steps, far, t, hit);
+        RIDE_MARCH(ceruleanShellMap, ride, ROLLED(steps), far, t, hit);
         // A ray grazing a shell's rim can spend its steps before it closes in, more so at 1080p
         // where it must come nearer: one left within a few pixels of a shell takes it, so the
         // rims stay whole instead of torn.
@@ -4176,7 +4176,7 @@ vec3 candyCathedralWorld(Ride ride, int steps) {
     float tPlane = min(min(tFloor, tOuter), far);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(candyCathedralStanding, ride, steps, tPlane, t, hit);
+    RIDE_MARCH(candyCathedralStanding, ride, ROLLED(steps), tPlane, t, hit);
     t = hit ? t : tPlane;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t) / scale;
     q.z = mod(q.z, CANDY_CATHEDRAL_PERIOD);
@@ -4647,7 +4647,7 @@ vec3 rainbowReactorWorld(Ride ride) {
     float tShell = min(min(tLevel, tWall), far);
     float t = 0.02;
     bool hit;
-    RIDE_MARCH(rainbowReactorStanding, ride, 26, tShell, t, hit);
+    RIDE_MARCH(rainbowReactorStanding, ride, ROLLED(26), tShell, t, hit);
     t = hit ? t : tShell;
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
     vec3 hall = rainbowReactorHall(q);
@@ -4932,7 +4932,7 @@ vec3 crystalCarouselWorld(Ride ride, int steps, float reach) {
     }
     bool hit = false;
     if (t < far) {
-        RIDE_MARCH(crystalCarouselMap, ride, steps, far, t, hit);
+        RIDE_MARCH(crystalCarouselMap, ride, ROLLED(steps), far, t, hit);
     }
     bool onGround = !hit && tGround < 40.0;
     t = hit ? t : min(tGround, 40.0);
