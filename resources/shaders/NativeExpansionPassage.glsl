@@ -2921,16 +2921,22 @@ vec3 ceruleanShellWorld(Ride ride, int steps, float reach) {
         vec3 sun = normalize(vec3(0.2, 1.0, 0.3));
         float lit = 0.3 + 0.7 * max(dot(n, sun), 0.0);
         vec3 sunlight = mix(paletteStop(2), vec3(1.0), 0.5) * (0.8 + 0.4 * audioSwell());
+        // The sun's highlight, shared by the pearl (power 30) and the shell (power 24), by
+        // squaring: a software renderer pays dearly for every pow.
+        float glint3 = max(dot(reflect(ride.rd, n), sun), 0.0);
+        glint3 = glint3 * glint3 * glint3;
+        float glint6 = glint3 * glint3;
+        float glint24 = square(square(glint6));
         if (hit && onPearl) {
             // The pearl: lustrous, glowing from within on the kick.
             float facing = max(dot(n, -ride.rd), 0.0);
             colour = mix(paletteStop(4), vec3(0.95), 0.5) * (0.4 + 0.6 * facing) + palette(drift + 0.8) * square(1.0 - facing);
             colour += incandescent(palette(drift + 0.6), 0.4) * (0.5 + 1.5 * kick());
-            colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 30.0) * (0.5 + 1.5 * audioTreble());
+            colour += vec3(1.0) * glint24 * glint6 * (0.5 + 1.5 * audioTreble());
         } else if (hit) {
             // The shell: cerulean ribs radiating from the hinge, growth bands across them, and a
             // pale glowing mantle inside.
-            float a = atan(l.y, l.x);
+            float a = passageAtan(l.xy);
             float rib = 0.5 + 0.5 * cos(a * 18.0);
             vec3 shell = mix(paletteStop(1), paletteStop(2), 0.3 * rib + 0.2 * bands) * (0.7 + 0.3 * rib);
             // The inner faces, turned to the pearl, are pale nacre.
@@ -2938,7 +2944,7 @@ vec3 ceruleanShellWorld(Ride ride, int steps, float reach) {
             vec3 mantle = mix(paletteStop(4), vec3(0.9), 0.4) * (0.5 + 0.6 * kick());
             colour = (inside ? mix(shell, mantle, 0.5) : shell) * (0.25 + lit);
             colour += sunlight * caustic * 0.3;
-            colour += vec3(0.8) * pow(max(dot(reflect(ride.rd, n), sun), 0.0), 24.0) * 0.3;
+            colour += vec3(0.8) * glint24 * 0.3;
         } else {
             // Sand combed into ripples by the current, lit on the side towards the sun, under
             // the threads of light.
