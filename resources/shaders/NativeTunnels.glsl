@@ -502,31 +502,41 @@ const float MAGMA_TUBE_K = TAU / MAGMA_TUBE_PERIOD;
 float magmaTubeRadius() { return 1.0 * sizeScale(); }
 float magmaTubeRiver() { return -0.55 * magmaTubeRadius() + 0.12 * audioSwell() * magmaTubeRadius(); }
 
-// The lumpy wall and the river's surface. The search for them needs the lumps at every step:
-// their sines are the kit's cheap ones (arguments in turns).
+// The lumpy wall. The search for it needs the lumps at every step: their sines are the kit's
+// cheap ones (arguments in turns). The river is a level plane, met exactly apart from the search,
+// so its far edge against the wall is a clean line rather than a fringe of missed steps.
 float magmaTubeWall(vec3 q) {
     vec2 n = q.xy / (magmaTubeRadius() * TAU);
     float z = q.z / MAGMA_TUBE_PERIOD;
     float lumps = 0.09 * sineTurns(n.x * 4.0 + z * 11.0) * sineTurns(n.y * 5.0 - z * 7.0) +
                   0.05 * sineTurns(n.x * 9.0 - n.y * 7.0 + z * 26.0);
-    float wall = magmaTubeRadius() * (1.0 + lumps) - length(q.xy);
-    return min(wall, q.y - magmaTubeRiver());
+    return magmaTubeRadius() * (1.0 + lumps) - length(q.xy);
 }
 
 // Flow of the river: wraps after a whole number of noise cells.
 float magmaTubeFlow() { return wrapPhase(phase() * 0.7 + beatClock() * 0.5, 32.0); }
 
-vec3 magmaTubeLava(vec3 q) {
+// The river: rafts of cooled crust drifting towards the camera on molten rock that shows in the
+// seams between them. Each raft is tilted its own way and glows at its rim; the seams open wider
+// where the river runs hotter. Where a pixel spans more than a raft, the river takes its mean.
+vec3 magmaTubeLava(vec3 q, float t, float facing) {
     float flow = magmaTubeFlow();
     float heat = fbm2Loop(vec2(q.x * 1.5, q.z * 0.5 + flow), vec2(1e4, 32.0));
-    float swirl = fbm2Loop(vec2(q.x * 3.0 + heat * 2.0, q.z * 1.5 + flow * 3.0 + heat), vec2(1e4, 96.0));
-    // Cooled crust floats as dark rafts with glowing rims; the rest runs hot and bright.
-    float crust = smoothstep(0.52, 0.62, swirl + 0.35 * heat - 0.15);
-    float rim = smoothstep(0.42, 0.52, swirl + 0.35 * heat - 0.15) * (1.0 - crust);
-    vec3 hot = mix(paletteStop(1), paletteStop(2), smoothstep(0.35, 0.75, heat));
-    vec3 colour = hot * (0.9 + 1.2 * audioPulse()) * (1.0 - crust);
-    colour += paletteStop(0) * 0.1 * crust + mix(paletteStop(2), vec3(1.0), 0.3) * rim * 0.5;
-    return colour;
+    float scale = 4.0 / sizeScale();
+    vec3 cells = cellular2(vec2(q.x * scale + (heat - 0.5) * 1.2, (q.z + flow * 2.0) * scale * 0.5), vec2(1e4, MAGMA_TUBE_PERIOD * scale * 0.5));
+    float footprint = t / (max(uResolution.y, 1.0) * zoomLevel() * max(facing, 0.03)) * scale;
+    float blur = smoothstep(0.2, 0.6, footprint);
+    float width = 0.04 + 0.1 * smoothstep(0.3, 0.75, heat);
+    float seam = 1.0 - smoothstep(width - footprint, width + footprint + 0.02, cells.y);
+    seam = mix(seam, 0.22, blur);
+    vec3 hot = mix(paletteStop(1), paletteStop(2), smoothstep(0.35, 0.8, heat)) * (0.9 + 0.35 * kick());
+    // The crust: dark rock catching the glow at its rim, each raft lit a little its own way.
+    float tilt = mix(0.5 + 0.9 * hash11(cells.z * 53.0), 0.95, blur);
+    float rim = exp(-cells.y / max(width * 3.0, 1e-3)) * (1.0 - blur * 0.5);
+    // The kick flares the rims, so the rafts light up in the river's colour rather than the river
+    // whitening as a whole.
+    vec3 crust = mix(vec3(0.04, 0.034, 0.034), paletteStop(0) * 0.22, heat) * tilt + hot * (0.08 + (0.4 + 0.8 * kick()) * rim);
+    return mix(crust, hot * (0.8 + 0.5 * heat), seam);
 }
 
 vec3 magmaTubeRock(vec3 q) {
@@ -553,9 +563,13 @@ vec3 magmaTubeWorld(Ride ride, vec2 p) {
     float t;
     bool hit;
     RIDE_TRACE(magmaTubeWall, ride, magmaTubeRadius() * 0.5, 0.25, 40, 40.0, t, hit);
+    // A ray meets the river only falling towards it from above.
+    float drop = ride.ro.y - magmaTubeRiver();
+    float toRiver = ride.rd.y < -1e-4 && drop > 0.0 ? drop / -ride.rd.y : 1e9;
+    bool river = toRiver < t;
+    t = min(t, toRiver);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    bool river = q.y - magmaTubeRiver() < 0.01 + 0.002 * t;
-    vec3 colour = river ? magmaTubeLava(q) : magmaTubeRock(q);
+    vec3 colour = river ? magmaTubeLava(q, t, -ride.rd.y) : magmaTubeRock(q);
     // Heat haze and smoke: the far tube glows dull red.
     vec3 haze = mix(paletteStop(0), paletteStop(1), 0.3) * 0.25;
     colour = applyFog(colour, t, haze);
@@ -581,7 +595,12 @@ vec4 magmaTubeCoasterFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
     // The track runs round the upper part of the tube, clear of the river.
     Ride ride = coasterRide(p, magmaTubeDistance(), MAGMA_TUBE_PERIOD, vec2(0.0, 0.1) * magmaTubeRadius(), 0.45 * magmaTubeRadius(), coasterOf(TRACK_RAILS, 0.3, 0.08, 0.16, 0.1));
-    return finish(coasterTrack(ride, magmaTubeWorld(ride, p)), fragCoord);
+    // Seen from the track the river comes close and fills much of the picture; the track's
+    // tempering would turn its glow on the kick into one flat sheet of the track's colour. So the
+    // world goes under the track held down by the kick's share and the swell lifts the whole ride
+    // back after: the river keeps its rafts and seams through the flash.
+    vec3 world = magmaTubeWorld(ride, p) / (1.0 + 1.2 * kick());
+    return finish(coasterSwell(coasterTrack(ride, world), 1.2), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
