@@ -4,89 +4,178 @@
 // ---------------------------------------------------------------------------------------------
 // Storm Eye (117) and Storm Eye Coaster (399)
 //
-// Flying up the eye of a hurricane: a towering wall of cloud spirals round the camera, thin wisps
-// in front of the dense bank, and far ahead the eye opens to bright sky. The clouds wheel round
-// with the phase and faster with the beat clock; lightning flickers inside the wall on the kick
-// and a bolt cracks through it; the swell darkens the storm. Size scales the width of the eye.
+// Flying up the eye of a hurricane: the eyewall towers round the camera in lit billows of cloud
+// and flares outward as it climbs, like the tiers of a stadium, until far ahead it opens on a
+// clear disc of blue sky with the sun at its edge. The sun lights one flank of the wall and
+// leaves the other in shadow; darker spiral rain bands wind up through it. The clouds wheel round
+// with the phase and faster with the beat clock; on the kick lightning lights a bank of the wall
+// from within in the palette's colour and a bolt cracks through it; the swell darkens the storm.
+// Size scales the width of the eye.
 
 const float STORM_EYE_PERIOD = 64.0;  // every pattern along the eye repeats after this
+const float STORM_EYE_AROUND = 9.0;  // cloud cells around the eye
+const float STORM_EYE_FLARE = 0.16;   // how fast the eyewall widens far ahead, per unit ahead
 
 float stormEyeRadius() { return 1.1 * sizeScale(); }
 
-float stormEyeWall(vec3 q) {
+// How far the wall has stepped outward `ahead` units in front of the camera: nothing close by,
+// then a smooth turn into a steady flare, so the eye opens on the sky without a crease.
+float stormEyeFlare(float ahead) {
+    float x = ahead - 3.0;
+    return STORM_EYE_FLARE * 0.5 * (x + sqrt(x * x + 4.0));
+}
+
+float stormEyeWall(vec3 q, float ahead) {
     float k = TAU / STORM_EYE_PERIOD;
-    // Gentle enough that no bank of the wall hides the wall beyond it behind a hard edge.
     float bulge = 0.06 * sin(q.z * k * 5.0 + 1.7 * q.x) + 0.035 * sin(q.z * k * 11.0 - 2.3 * q.y);
-    return stormEyeRadius() * (1.0 + bulge) - length(q.xy);
+    return stormEyeRadius() * (1.0 + bulge) + stormEyeFlare(ahead) - length(q.xy);
 }
 
-// Cloud density on a cylinder of the eye wall, 0…1: a spiral of billows that wheels round.
-float stormEyeCloud(float angle, float z, float layer) {
-    const float around = 12.0;  // noise cells around the eye
-    float spin = wrapPhase(phase() * 0.35 + beatClock() * 0.25 + layer * 3.0, around);
-    // The billows lean into a spiral: angle shifts with the distance along the eye.
-    vec2 uv = vec2(angle * around + spin + z * (around * 6.0 / STORM_EYE_PERIOD), z * 1.25 + layer * 7.0);
-    return fbm2Loop(uv, vec2(around, STORM_EYE_PERIOD * 1.25));
+// The march to the eyewall: from where the ray leaves the clear core, steps scaled by how fast
+// the ray moves out across the eye. The loop bound is read through a uniform, so a software
+// renderer does not unroll it and a pixel that has landed stops paying for steps.
+float stormEyeTrace(Ride ride, out bool hit) {
+    float drift = length(ride.rd.xy);
+    float inner = stormEyeRadius() * 0.85;
+    float toward = dot(ride.ro.xy, ride.rd.xy);
+    float clear = inner * inner - dot(ride.ro.xy, ride.ro.xy);
+    float across2 = max(drift * drift, 1e-6);
+    float t = clear > 0.0 ? (sqrt(toward * toward + across2 * clear) - toward) / across2 : 0.0;
+    const float far = 60.0;
+    t = min(t, far);
+    hit = false;
+    for (int i = 0; i < 44 + min(uScene, 0); ++i) {
+        vec3 at = ride.ro + ride.rd * t;
+        float d = stormEyeWall(rideLocal(ride, at), at.z - ride.ro.z);
+        if (abs(d) < 0.002 * t + 0.0005) {
+            hit = true;
+            break;
+        }
+        float away = dot(at.xy, ride.rd.xy) * inversesqrt(max(dot(at.xy, at.xy), 1e-8));
+        t += d * 0.9 / max(max(away, 0.2 * drift) + (STORM_EYE_FLARE + 0.25 * stormEyeRadius()) * abs(ride.rd.z), 0.02);
+        if (t > far) return far;
+    }
+    return t;
 }
 
-// `relief` 1 deepens the billows: troughs fall into shadow and the sheet lightning glows in the
-// dense cloud only, so the wall shows its structure in every palette instead of a pale wash.
+// Cloud density on the wall, 0…1, at cloud coordinates: billows leaning into the spiral.
+vec2 stormEyeCloudAt(float angle, float z) {
+    float spin = wrapPhase(phase() * 0.35 + beatClock() * 0.25, STORM_EYE_AROUND);
+    return vec2(angle * STORM_EYE_AROUND + spin + z * (STORM_EYE_AROUND * 2.0 / STORM_EYE_PERIOD), z * 0.75);
+}
+
+float stormEyeCloud(vec2 uv) { return fbm2Loop(uv, vec2(STORM_EYE_AROUND, STORM_EYE_PERIOD * 0.75)); }
+
+// Where the sun stands: ahead, up the eye, off to one side that turns slowly with the storm.
+vec3 stormEyeSun() {
+    float a = wrapPhase(phase() * 0.03, TAU);
+    return normalize(vec3(cos(a), sin(a), 0.6));
+}
+
+// How far out from the middle of the open sky a ray looks: 1 where the eyewall's far rim
+// meets the sky.
+float stormEyeOpening(vec3 rd) { return length(rd.xy) / max(rd.z, 0.02) / STORM_EYE_FLARE; }
+
+// The clear sky over the eye: deep blue overhead, hazier and lit by the sun towards the rim of
+// cloud on the sunny side.
+vec3 stormEyeSky(vec3 rd) {
+    float out_ = clamp(stormEyeOpening(rd), 0.0, 1.0);
+    vec3 zenith = mix(vec3(0.12, 0.36, 0.85), paletteStop(3), 0.25);
+    vec3 haze = mix(vec3(0.5, 0.68, 0.9), paletteStop(3), 0.25);
+    vec2 side = stormEyeSun().xy;
+    float sunny = 0.5 + 0.5 * dot(normalize(rd.xy + vec2(1e-5)), side / max(length(side), 1e-4));
+    return mix(zenith, haze, out_ * out_ * (0.5 + 0.5 * sunny));
+}
+
+// `relief` weighs the lit billows against the flat wash of the cloud; the coaster's view from
+// beside the wall takes them fully.
 vec3 stormEyeWorld(Ride ride, float relief) {
-    float t;
     bool hit;
-    RIDE_TRACE(stormEyeWall, ride, stormEyeRadius() * 0.7, 0.25, 40, 48.0, t, hit);
-    vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
-    float angle = passageAngle(q.xy);
-    float dense = stormEyeCloud(angle, q.z, 0.0);
-    float wisps = stormEyeCloud(angle + 0.03, q.z - 0.6, 1.0);
-    // The wall climbs in tiers, a spiral of ledges of cloud like the steps of a stadium: each
-    // tier's top lit from the open eye above, its face below in shadow.
-    float tier = fract(q.z * (5.0 / STORM_EYE_PERIOD) * 4.0 + angle * 2.0);
-    float ledge = smoothstep(0.0, 0.12, tier) * smoothstep(1.0, 0.55, tier);
-    vec3 light = mix(paletteStop(2), vec3(1.0), 0.25);
-    vec3 shadow = mix(paletteStop(0), vec3(0.02), 0.85) * (1.0 - 0.2 * audioSwell());
-    // Billows lit from the open sky ahead: bright crests, dark troughs.
-    float crest = smoothstep(0.35, 0.8, dense) * (0.45 + 0.55 * ledge);
-    vec3 colour = mix(shadow, light * 0.75, crest);
-    colour = mix(colour, mix(light, paletteStop(3), 0.3) * 0.9, smoothstep(0.55, 0.8, wisps) * 0.45);
-    // Lightning: patches of cloud lit from inside on the kick, and a bolt through the wall. The
-    // kick is bounded, so a loud hit lights the storm no whiter than an ordinary one.
+    float t = stormEyeTrace(ride, hit);
+    vec3 rd = ride.rd;
+    vec3 at = ride.ro + rd * t;
+    vec3 q = rideLocal(ride, at);
+    float ahead = at.z - ride.ro.z;
+    float r = max(length(q.xy), 1e-4);
+    float theta = atan(q.y, q.x);
+    float angle = theta / TAU + 0.5;
+
+    // Billows: the cloud's density as a height standing in from the wall, its slope tilting the
+    // wall's normal. Far billows, smaller than a few pixels, flatten out rather than sparkle.
+    vec2 uv = stormEyeCloudAt(angle, q.z);
+    const float e = 0.08;
+    // Each billow is a rounded heap with a firm edge, the fine curls on it fading out where they
+    // would shrink below a few pixels.
+    float footprint = t / (uResolution.y * zoomLevel());
+    float curls = 0.22 * smoothstep(0.05, 0.01, footprint / max(abs(dot(rd, normalize(vec3(q.xy, 0.0)))), 0.15));
+    vec2 fine = uv * 4.0 + vec2(1.3, 2.9);
+    vec2 finePeriod = vec2(STORM_EYE_AROUND, STORM_EYE_PERIOD * 0.75) * 4.0;
+    float dense = smoothstep(0.3, 0.7, stormEyeCloud(uv) + curls * (fbm2Loop(fine, finePeriod) - 0.5));
+    float du = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(e, 0.0)) + curls * (fbm2Loop(fine + vec2(4.0 * e, 0.0), finePeriod) - 0.5)) - dense) / e;
+    float dv = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(0.0, e)) + curls * (fbm2Loop(fine + vec2(0.0, 4.0 * e), finePeriod) - 0.5)) - dense) / e;
+    float height = 0.35 * stormEyeRadius() * relief / (1.0 + footprint * 25.0);
+    float perArc = STORM_EYE_AROUND / (TAU * r);
+    float slopeArc = du * perArc;
+    float slopeZ = du * (STORM_EYE_AROUND * 2.0 / STORM_EYE_PERIOD) + dv * 0.75;
+    vec2 radial = q.xy / r;
+    float flareSlope = STORM_EYE_FLARE * stormEyeRadius() * smoothstep(1.0, 5.0, ahead);
+    vec3 n = normalize(vec3(-radial, flareSlope));
+    vec3 tangent = vec3(-radial.y, radial.x, 0.0);
+    n = normalize(n - height * (slopeArc * tangent + slopeZ * vec3(0.0, 0.0, 1.0)));
+
+    // Sunlight on one flank, skylight on what faces up the eye, the troughs between billows dark.
+    vec3 sun = stormEyeSun();
+    float diffuse = max(dot(n, sun) + 0.25, 0.0) / 1.25;
+    float skyLight = clamp(0.35 + 1.5 * n.z, 0.0, 1.5);
+    float hollow = mix(0.22, 1.0, dense);
+    vec3 lit = mix(paletteStop(2), vec3(1.0, 0.9, 0.76), 0.55);
+    vec3 shade = mix(paletteStop(0), vec3(0.06, 0.07, 0.11), 0.55) * (1.0 - 0.25 * audioSwell());
+    vec3 skyTint = mix(paletteStop(3), vec3(0.3, 0.5, 0.9), 0.5);
+    vec3 colour = shade * 0.5 + lit * diffuse * 1.05 + skyTint * skyLight * 0.3;
+    colour *= hollow;
+    // A silver lining where a billow turns away against the light.
+    float rim = pow(clamp(1.0 - abs(dot(n, rd)), 0.0, 1.0), 3.0);
+    colour += lit * rim * max(dot(n, sun) + 0.4, 0.0) * 0.35;
+
+    // Rain bands: darker curtains spiralling up the wall.
+    float band = sin(TAU * (angle * 3.0 + q.z * (2.0 / STORM_EYE_PERIOD) * 4.0) + 1.3 * dense);
+    float rain = smoothstep(0.35, 0.95, band);
+    colour *= mix(vec3(1.0), mix(shade, skyTint, 0.4) * 2.0, rain * 0.45);
+
+    // Lightning: on the kick a bank of the wall lights from within in the palette's colour, and
+    // a bolt cracks down it. The kick is bounded, so a loud hit lights no whiter than a plain one.
     float flashCell = floor(wrapPhase(beatClock() * 3.0, 256.0));
     float flashAt = hash11(flashCell);
-    float patch = exp(-abs(fract(angle - flashAt + 0.5) - 0.5) * 9.0) * smoothstep(0.45, 0.7, dense);
     vec3 flashColour = mix(paletteStop(4), paletteStop(1), 0.35);
-    colour += flashColour * patch * kick() * 0.9;
-    float boltPath = flashAt + 0.05 * (noise2Loop(vec2(q.z * 2.0, flashCell), vec2(64.0, 256.0)) - 0.5) + 0.015 * (noise2Loop(vec2(q.z * 9.0, flashCell + 7.0), vec2(288.0, 256.0)) - 0.5);
-    // The bolt: a bright core in a wide glow of its own colour, so it reads as a stroke, not a hair.
-    float boltOff = abs(fract(angle - boltPath + 0.5) - 0.5) * stormEyeRadius() * TAU;
-    float boltWidth = max(0.012, 1.5 * t / (uResolution.y * zoomLevel()));
+    float bank = exp(-abs(fract(angle - flashAt + 0.5) - 0.5) * 3.5) * exp(-0.05 * ahead);
+    colour += flashColour * (bank * (0.35 + 0.9 * dense) + 0.3 * dense) * kick() * 1.1;
+    float boltPath = flashAt + 0.05 * (noise2Loop(vec2(q.z * 2.0, flashCell), vec2(128.0, 256.0)) - 0.5) + 0.015 * (noise2Loop(vec2(q.z * 9.0, flashCell + 7.0), vec2(576.0, 256.0)) - 0.5);
+    float boltOff = abs(fract(angle - boltPath + 0.5) - 0.5) * r * TAU;
+    float boltWidth = max(0.015, 1.5 * footprint);
     float bolt = (smoothstep(boltWidth * 2.0, boltWidth * 0.5, boltOff) + 0.35 * exp(-boltOff * 6.0)) * step(fract(q.z / 16.0), 0.55);
-    colour += mix(flashColour, vec3(1.0), 0.45) * bolt * kick() * 1.2;
-    // Sheet lightning: on the kick the billows glow from within, the troughs between them
-    // staying dark.
-    colour += mix(paletteStop(4), paletteStop(2), 0.5) * mix(0.04 + 0.5 * square(dense), 1.1 * square(dense), relief) * kick() * 0.6;
-    colour *= mix(1.0, 0.25 + 1.1 * smoothstep(0.25, 0.75, dense) + 0.3 * smoothstep(0.55, 0.8, wisps) + 0.4 * kick() * smoothstep(0.45, 0.8, dense), relief);
-    // The lit crests of a pale palette in a bright look would burn white on a loud kick: the
-    // brightest cloud rolls off, keeping its colour.
+    colour += mix(flashColour, vec3(1.0), 0.45) * bolt * kick();
+
+    // The brightest cloud rolls off in its own colour, so a pale palette never burns white.
     float peak = max(colour.r, max(colour.g, colour.b));
-    colour /= 1.0 + 0.9 * max(peak - 0.5, 0.0);
-    // Far up the eye the clouds open on a clear, sunlit sky.
-    vec3 sky = mix(paletteStop(3), vec3(0.85, 0.92, 1.0), 0.35) * 0.85;
-    colour *= 0.45 + 0.6 * exp(-0.07 * t);
-    return applyFog(colour, t * 0.8, sky);
+    colour /= 1.0 + 0.8 * max(peak - 0.55, 0.0);
+    // The far wall fades into the sunlit haze of the eye, and into the sky where it opens.
+    colour = applyFog(colour, t * 0.4, mix(stormEyeSky(rd), vec3(0.8), 0.3));
+    float open = max(smoothstep(1.9, 1.0, stormEyeOpening(rd)), smoothstep(14.0, 40.0, ahead));
+    return mix(colour, stormEyeSky(rd), hit ? open : 1.0);
 }
 
 float stormEyeDistance() { return surgingTravel(0.3); }
 
 vec4 stormEyeFragment(vec2 fragCoord) {
-    // The camera looks up the eye, then off to its wall and round, the wheel of the storm turning
-    // the view: the open sky ahead wanders across the frame through a drop.
-    float look = wrapPhase(phase() * 0.07 + beatClock() * 0.09, TAU);
+    // The camera drifts across the eye and its gaze swings between the wall and the sky, the
+    // wheel of the storm rolling the view, so the open sky wanders across the frame.
+    float look = wrapPhase(phase() * 0.09 + beatClock() * 0.11, TAU);
     vec2 p = rot2(wrapPhase(phase() * 0.05 + beatClock() * 0.04, TAU)) * sceneCoord(fragCoord);
     Ride ride = straightRide(p, stormEyeDistance(), STORM_EYE_PERIOD);
-    vec2 aim = vec2(sin(look), sin(look * 2.0 + 0.6)) * vec2(0.3, 0.18);
+    ride.ro.xy = stormEyeRadius() * 0.4 * vec2(sin(look * 1.3 + 0.4), cos(look));
+    vec2 aim = vec2(sin(look), sin(look * 2.0 + 0.6)) * vec2(0.42, 0.28);
     ride.rd = normalize(ride.rd + vec3(aim, 0.0));
-    return finish(stormEyeWorld(ride, 0.8), fragCoord);
+    return finish(stormEyeWorld(ride, 0.85), fragCoord);
 }
 
 vec4 stormEyeCoasterFragment(vec2 fragCoord) {
