@@ -1951,11 +1951,14 @@ float goldenGyreMap(vec3 q, out float id) {
     // Odd gyros turn the other way: their turn is the transpose.
     bool odd = mod(k, 2.0) >= 1.0;
     // The outer ring turns about the chain's axis and tips over, the middle one about its own
-    // horizontal, the inner one about its vertical.
+    // horizontal, the inner one about its vertical. The middle ring is set one quarter turn on
+    // from the outer and the inner two: found from the same k quarter turns, a step of the
+    // search needs one count of them rather than three.
     vec3 a = local;
     vec2 turnA = goldenGyreTurn(goldenGyreOuter, k, odd);
-    vec2 turnB = goldenGyreTurn(goldenGyreMiddle, k + 1.0, odd);
-    vec2 turnC = goldenGyreTurn(goldenGyreInner, k + 2.0, odd);
+    vec2 turnB = goldenGyreTurn(goldenGyreMiddle, k, odd);
+    turnB = vec2(-turnB.y, turnB.x);
+    vec2 turnC = -goldenGyreTurn(goldenGyreInner, k, odd);
     a.xz = goldenGyreTurned(a.xz, turnA);
     float outer = sdTorus(a.xzy, vec2(GOLDEN_GYRE_RINGS.x, GOLDEN_GYRE_TUBE));
     vec3 b = local;
