@@ -1215,181 +1215,336 @@ vec4 tensegrityPulseFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Shadow Modulator (329)
 //
-// A light-space modulator: a kinetic sculpture of a perforated metal disc and a grille of bars
-// turning on one spindle in front of a white wall, lit by two coloured lamps, so that its
-// perforations and bars throw overlapping coloured shadows that sweep across the wall and floor
-// as it turns. Size scales the sculpture. The beat clock turns it faster, the kick brightens the
-// lamps, the swell widens the perforations, the treble glints on the metal.
+// A light-space modulator: a kinetic sculpture of bevelled steel plates turning on one spindle in
+// the corner of a pale room: two perforated discs slotted through each other, a grille of bars
+// below them turning the other way, and a slotted ring that spins flat round the spindle, so
+// from any side some plate faces the visitor. Two coloured lamps throw the plates' perforations,
+// bars and slots as overlapping coloured shadows that sweep across the walls and floor as it
+// turns. Size scales the sculpture. The beat clock turns it faster and walks the visitor round
+// it, the kick brightens the lamps, the swell widens the perforations, the treble glints on the
+// metal.
 
 struct Modulator {
-    float disc;   // the disc's angle about the spindle
+    float disc;   // the crossed discs' angle about the spindle
     float grille; // the grille's
+    float ring;   // the flat ring's turn
+    float scale;  // the sculpture's size (1: as designed)
 };
 
 Modulator modulatorNow() {
     float clock = phase() * 0.3 + beatClock() * 0.5;
-    return Modulator(wrapPhase(clock, TAU), wrapPhase(-clock * 0.7 + 1.0, TAU));
+    return Modulator(wrapPhase(clock, TAU), wrapPhase(-clock * 0.7 + 1.0, TAU), wrapPhase(clock * 1.6, TAU),
+                     0.65 + 0.35 * min(sizeScale(), 2.0));
 }
 
-// What the sculpture is at a point x of the plane of an element turned by angle a about the
-// vertical spindle: the local (u across, v up) coordinates. The ray from o along d meets it at
-// distance t (negative: behind).
-vec3 modulatorPlane(vec3 o, vec3 d, float a) {
-    vec3 normal = vec3(cos(a), 0.0, sin(a));
-    float denom = dot(d, normal);
-    float t = abs(denom) > 1e-4 ? -dot(o, normal) / denom : -1.0;
-    vec3 x = o + d * t;
-    vec3 across = vec3(-sin(a), 0.0, cos(a));
-    return vec3(dot(x, across), x.y, t);
-}
+// One plate of the sculpture: its centre, normal and in-plane axes, and which pattern it is cut in
+// (0: large disc, 1: small disc, 2: grille, 3: flat ring).
+struct ModPlate {
+    vec3 c;
+    vec3 n;
+    vec3 e1;
+    vec3 e2;
+    int kind;
+};
 
-// How much of the disc is solid at (u, v): 1 on metal, 0 in a perforation or outside.
-float modulatorDisc(vec2 uv, float size) {
-    float r = length(uv) / size;
-    if (r > 0.55) {
-        return 0.0;
+ModPlate modulatorPlate(Modulator m, int kind) {
+    float s = m.scale;
+    float base = -0.62;
+    if (kind == 3) {
+        vec2 cs = vec2(cos(m.ring), sin(m.ring));
+        return ModPlate(vec3(0.0, base + 0.24 * s, 0.0), vec3(0.0, 1.0, 0.0), vec3(cs.x, 0.0, cs.y),
+                        vec3(-cs.y, 0.0, cs.x), kind);
     }
-    vec2 g = uv / size * 7.0;
-    float hole = length(fract(g) - 0.5);
-    float open = 0.28 + 0.06 * audioSwell();
-    return step(open, hole) + step(0.42, r);
+    float a = kind == 2 ? m.grille : m.disc + (kind == 1 ? 0.5 * PI : 0.0);
+    float y = base + (kind == 2 ? 0.5 : 0.98) * s;
+    return ModPlate(vec3(0.0, y, 0.0), vec3(cos(a), 0.0, sin(a)), vec3(-sin(a), 0.0, cos(a)), vec3(0.0, 1.0, 0.0),
+                    kind);
 }
 
-float modulatorGrille(vec2 uv, float size) {
-    if (abs(uv.x) > 0.5 * size || abs(uv.y - 0.1 * size) > 0.75 * size) {
-        return 0.0;
+// The plate's metal at in-plane point uv: x the signed distance to its nearest cut edge (positive
+// in metal), yz the direction in the plane in which the metal deepens.
+vec3 modulatorField(int kind, vec2 uv, float s) {
+    float r = max(length(uv), 1e-4);
+    vec2 radial = uv / r;
+    if (kind == 3) {
+        // A ring between two radii with radial slots through its middle.
+        float ang = atan(uv.y, uv.x);
+        float cell = TAU / 14.0;
+        float f = fract(ang / cell) - 0.5;
+        float slot = abs(f) * cell * r - 0.018 * s;
+        vec2 tangent = vec2(-radial.y, radial.x) * sign(f);
+        float band = abs(r - 0.28 * s) - 0.05 * s;
+        float inner = r - 0.17 * s;
+        float outer = 0.37 * s - r;
+        vec3 holes = slot > band ? vec3(slot, tangent) : vec3(band, radial * sign(r - 0.28 * s));
+        vec3 rim = inner < outer ? vec3(inner, radial) : vec3(outer, -radial);
+        return holes.x < rim.x ? holes : rim;
     }
-    return step(0.55, fract(uv.x / size * 8.0));
+    if (kind == 2) {
+        // Upright bars in a frame.
+        float pitch = 0.06 * s;
+        float f = fract(uv.x / pitch) - 0.5;
+        float bar = 0.012 * s - abs(f) * pitch;
+        vec3 bars = vec3(max(bar, abs(uv.y) - 0.15 * s), -sign(f), 0.0);
+        vec2 box = vec2(0.2 * s - abs(uv.x), 0.18 * s - abs(uv.y));
+        vec3 frame = box.x < box.y ? vec3(box.x, -sign(uv.x), 0.0) : vec3(box.y, 0.0, -sign(uv.y));
+        return frame.x < bars.x ? frame : bars;
+    }
+    float radius = (kind == 0 ? 0.3 : 0.22) * s;
+    float pitch = (kind == 0 ? 0.075 : 0.06) * s;
+    vec2 g = (kind == 0 ? uv : rot2(0.785) * uv) / pitch;
+    vec2 f = fract(g) - 0.5;
+    float fl = max(length(f), 1e-4);
+    float open = 0.27 + 0.07 * audioSwell();
+    vec2 fd = f / fl;
+    fd = kind == 0 ? fd : fd * rot2(0.785);
+    vec3 hole = vec3((fl - open) * pitch, fd);
+    vec3 band = vec3(r - 0.78 * radius, radial);
+    vec3 inside = hole.x > band.x ? hole : band;
+    vec3 hub = vec3(0.05 * s - r, -radial);
+    inside = hub.x > inside.x ? hub : inside;
+    vec3 rim = vec3(radius - r, -radial);
+    return rim.x < inside.x ? rim : inside;
 }
 
-// How much of the lamp at l reaches point x past the sculpture.
-float modulatorLight(vec3 x, vec3 l, Modulator m, float size) {
+// The plate's outline with its cuts filled: the signed distance to its outer edge.
+float modulatorOutline(int kind, vec2 uv, float s) {
+    float r = length(uv);
+    if (kind == 3) {
+        return min(r - 0.17 * s, 0.37 * s - r);
+    }
+    if (kind == 2) {
+        return min(0.2 * s - abs(uv.x), 0.18 * s - abs(uv.y));
+    }
+    return (kind == 0 ? 0.3 : 0.22) * s - r;
+}
+
+// How much a plate blocks the lamp at l from point x: soft, widening with the plate's distance.
+float modulatorBlock(vec3 x, vec3 l, ModPlate pl, float s) {
     vec3 d = l - x;
-    vec3 disc = modulatorPlane(x, d, m.disc);
+    float denom = dot(d, pl.n);
+    float t = abs(denom) > 1e-4 ? dot(pl.c - x, pl.n) / denom : -1.0;
+    vec3 q = x + d * clamp(t, 0.0, 1.0) - pl.c;
+    vec2 uv = vec2(dot(q, pl.e1), dot(q, pl.e2));
+    float soft = 0.004 + 0.025 * max(t, 0.0) * length(d);
+    // Only a ray that passes within the plate's outline looks at its cuts.
+    if (t < 0.0 || t > 1.0 || modulatorOutline(pl.kind, uv, s) < -soft) {
+        return 0.0;
+    }
+    return smoothstep(-soft, soft, modulatorField(pl.kind, uv, s).x);
+}
+
+// Whether the ray from o along d (within distance tMax) passes through the upright cylinder
+// that holds every plate: rays that miss it need not look at them.
+bool modulatorNear(vec3 o, vec3 d, float s, float tMax) {
+    float a = max(dot(d.xz, d.xz), 1e-6);
+    float b = dot(o.xz, d.xz);
+    float c = dot(o.xz, o.xz) - square(0.38 * s);
+    float disc = b * b - a * c;
+    if (disc <= 0.0) {
+        return false;
+    }
+    float root = sqrt(disc);
+    float ta = max((-b - root) / a, 0.0);
+    float tb = min((-b + root) / a, tMax);
+    float ya = o.y + d.y * ta;
+    float yb = o.y + d.y * tb;
+    return ta < tb && max(ya, yb) > -0.64 && min(ya, yb) < -0.62 + 1.3 * s;
+}
+
+// The flat ring's slots fall mostly on the plinth beneath it: only the upright plates cast.
+float modulatorLight(vec3 x, vec3 l, ModPlate plates[4], float s) {
+    if (!modulatorNear(x, l - x, s, 1.0)) {
+        return 1.0;
+    }
     float block = 0.0;
-    if (disc.z > 0.0 && disc.z < 1.0) {
-        block = max(block, clamp(modulatorDisc(disc.xy - vec2(0.0, 0.15 * size), size), 0.0, 1.0));
+    for (int k = 0; k < 3; ++k) {
+        block = max(block, modulatorBlock(x, l, plates[k], s));
     }
-    vec3 grille = modulatorPlane(x, d, m.grille);
-    if (grille.z > 0.0 && grille.z < 1.0) {
-        block = max(block, modulatorGrille(grille.xy + vec2(0.0, 0.45 * size), size));
-    }
-    return 1.0 - 0.95 * block;
+    return 1.0 - 0.93 * block;
+}
+
+// The steel under the two lamps: brushed, with coloured highlights and a dim reflection of the
+// lit room, and a fresnel sheen at grazing angles.
+vec3 modulatorSteel(vec3 at, vec3 nn, vec3 rd, vec3 lampA, vec3 lampB, vec3 colourA, vec3 colourB, float edge) {
+    vec3 la = normalize(lampA - at);
+    vec3 lb = normalize(lampB - at);
+    vec3 steel = mix(paletteStop(3), vec3(0.7), 0.55);
+    vec3 colour = steel * (0.06 + colourA * max(dot(nn, la), 0.0) * 0.55 + colourB * max(dot(nn, lb), 0.0) * 0.55);
+    vec3 r = reflect(rd, nn);
+    float graze = 1.0 - abs(dot(rd, nn));
+    float fres = 0.25 + 0.75 * graze * graze * graze;
+    vec3 env = mix(paletteStop(0) * 0.1, (colourA + colourB) * 0.22, smoothstep(-0.5, 0.6, r.z + 0.3 * r.y));
+    colour += env * fres * 0.8;
+    float shine = 20.0 + 40.0 * audioTreble();
+    colour += colourA * pow(max(dot(r, la), 0.0), shine) * (0.9 + edge) +
+              colourB * pow(max(dot(r, lb), 0.0), shine) * (0.9 + edge);
+    return colour;
 }
 
 vec4 shadowModulatorFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
-    float size = 0.55 * min(sizeScale(), 2.0);
     Modulator m = modulatorNow();
-    // The visitor walks slowly round in front of the sculpture, so that its elements are seen
-    // from new angles and never all edge-on at once; the music hurries the walk.
-    float stroll = wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.07, TAU);
-    vec3 ro = vec3(0.6 + 1.1 * sin(stroll), 0.2 + 0.35 * cos(stroll * 1.3), -2.6 + 0.4 * (1.0 - cos(stroll)));
-    vec3 rd = lookAtRay(p, ro, vec3(0.1, -0.1, 0.6), 1.3);
+    float s = m.scale;
+    ModPlate plates[4] = ModPlate[4](modulatorPlate(m, 0), modulatorPlate(m, 1), modulatorPlate(m, 2), modulatorPlate(m, 3));
+    // The visitor walks round in front of the sculpture, now near, now far, now looking up, now
+    // down on its ring: the music hurries the walk, so a drop sees it from new sides.
+    float stroll = wrapPhase(phase() * 0.05 + beatClock() * 0.11, TAU);
+    float sway = 0.95 * sin(stroll);
+    float dist = 2.5 - 0.55 * sin(wrapPhase(stroll * 2.0 + 0.7, TAU));
+    float lift = 0.25 + 0.45 * cos(wrapPhase(stroll * 3.0, TAU));
+    vec3 target = vec3(0.0, -0.62 + 0.72 * s, 0.1);
+    vec3 ro = target + vec3(dist * sin(sway), lift, -dist * cos(sway));
+    float focal = 1.15;
+    vec3 rd = lookAtRay(p, ro, target, focal);
     // As the music drives on, the lamps swing on their stands and change their gels: the shadows
     // sweep wider across the room and take new colours, where a quiet passage leaves them calmer.
     float drive = 0.35 + 0.65 * smoothstep(0.2, 0.75, audioMomentum());
     float swing = wrapPhase(beatClock() * 0.35, TAU);
-    vec3 lampA = vec3(-1.6 + 0.9 * drive * sin(swing), 0.9 + 0.5 * drive * cos(swing * 2.0), -1.4);
-    vec3 lampB = vec3(1.5 - 0.8 * drive * sin(swing + 1.3), 0.4 + 0.6 * drive * sin(swing * 2.0), -1.6);
+    vec3 lampA = vec3(-1.5 + 0.8 * drive * sin(swing), 1.0 + 0.4 * drive * cos(swing * 2.0), -1.3);
+    vec3 lampB = vec3(1.4 - 0.7 * drive * sin(swing + 1.3), 0.5 + 0.5 * drive * sin(swing * 2.0), -1.5);
     float gel = 0.3 * drive * sin(wrapPhase(beatClock() * 0.175, TAU));
     // Two saturated lamps: each colour is squared towards its strongest channel, so where the
     // lamps overlap the wall is coloured, not washed to white.
-    vec3 colourA = palette(0.3 + gel) * palette(0.3 + gel) * 1.7 * (0.9 + 0.7 * kick());
-    vec3 colourB = palette(0.85 - gel) * palette(0.85 - gel) * 1.7 * (0.9 + 0.7 * kick());
-    // The room: the wall at z = 1.2, the floor at y = −0.9.
-    float tWall = (1.2 - ro.z) / rd.z;
-    float tFloor = rd.y < 0.0 ? (-0.9 - ro.y) / rd.y : 1e3;
-    float tRoom = min(tWall, tFloor);
+    float punch = 0.85 + 0.8 * kick();
+    vec3 colourA = palette(0.3 + gel);
+    vec3 colourB = palette(0.85 - gel);
+    colourA *= colourA * 1.5 * punch;
+    colourB *= colourB * 1.5 * punch;
+    // The room: a back wall at z = 1.2, side walls at x = ±2.4, the floor at y = −0.9.
+    vec3 inv = 1.0 / mix(rd, vec3(1e-5), lessThan(abs(rd), vec3(1e-5)));
+    float tWall = (1.2 - ro.z) * inv.z;
+    tWall = tWall > 0.0 ? tWall : 1e3;
+    float tSide = (sign(rd.x) * 2.4 - ro.x) * inv.x;
+    float tFloor = rd.y < 0.0 ? (-0.9 - ro.y) * inv.y : 1e3;
+    float tRoom = min(min(tWall, tSide), tFloor);
     vec3 x = ro + rd * tRoom;
-    vec3 n = tWall < tFloor ? vec3(0.0, 0.0, -1.0) : vec3(0.0, 1.0, 0.0);
+    vec3 n = tRoom == tFloor ? vec3(0.0, 1.0, 0.0) : (tRoom == tWall ? vec3(0.0, 0.0, -1.0) : vec3(-sign(rd.x), 0.0, 0.0));
+    // Pale plaster walls a little apart in tone, and a floor of broad dark boards whose seams fade
+    // as they shrink towards a pixel.
+    vec3 plaster = mix(vec3(0.72), paletteStop(1), 0.15) * (tRoom == tSide ? 0.8 : 1.0);
+    float boardW = x.x / 0.35;
+    float seamFade = 1.0 - smoothstep(0.15, 0.4, fwidth(boardW));
+    float seam = 1.0 - 0.35 * seamFade * (1.0 - smoothstep(0.0, 0.06, abs(fract(boardW) - 0.5) - 0.44));
+    vec3 boards = mix(paletteStop(0), vec3(0.35, 0.3, 0.27), 0.6) * seam;
+    vec3 surface = tRoom == tFloor ? boards : plaster;
     vec3 toA = normalize(lampA - x);
     vec3 toB = normalize(lampB - x);
-    vec3 surface = tWall < tFloor ? vec3(0.8) : mix(paletteStop(0), vec3(0.6), 0.4);
-    vec3 colour = surface * paletteStop(0) * 0.12;
-    // Each lamp's pool falls off across the wall, so the room darkens towards its corners.
-    float fallA = 2.2 / (1.0 + 0.6 * dot(lampA - x, lampA - x));
-    float fallB = 2.2 / (1.0 + 0.6 * dot(lampB - x, lampB - x));
-    colour += surface * colourA * max(dot(n, toA), 0.0) * modulatorLight(x, lampA, m, size) * fallA;
-    colour += surface * colourB * max(dot(n, toB), 0.0) * modulatorLight(x, lampB, m, size) * fallB;
-    colour = applyFog(colour, tRoom * 0.3, paletteStop(0) * 0.1);
-    // The sculpture itself: nearer element wins.
-    vec3 disc = modulatorPlane(ro, rd, m.disc);
-    vec3 grille = modulatorPlane(ro, rd, m.grille);
+    vec3 colour = surface * (paletteStop(0) * 0.1 + 0.03);
+    // Each lamp's pool falls off across the room, so it darkens towards its corners.
+    float fallA = 2.4 / (1.0 + 0.35 * dot(lampA - x, lampA - x));
+    float fallB = 2.4 / (1.0 + 0.35 * dot(lampB - x, lampB - x));
+    colour += surface * colourA * max(dot(n, toA), 0.0) * modulatorLight(x, lampA, plates, s) * fallA;
+    colour += surface * colourB * max(dot(n, toB), 0.0) * modulatorLight(x, lampB, plates, s) * fallB;
+    // A soft sheen of the lamps on the polished floor.
+    vec3 rf = reflect(rd, n);
+    float gloss = tRoom == tFloor ? 0.25 : 0.0;
+    vec2 sheen = max(vec2(dot(rf, toA), dot(rf, toB)), 0.0);
+    sheen *= sheen;
+    sheen *= sheen * sheen;
+    colour += gloss * (colourA * sheen.x + colourB * sheen.y);
+    // Corners darken where walls and floor meet.
+    colour *= 0.55 + 0.45 * smoothstep(0.0, 0.6, min(min(x.y + 0.9, 2.4 - abs(x.x)), 1.2 - x.z));
+    colour = colour / (1.0 + 0.35 * max(max(colour.r, colour.g), colour.b));
+    colour = applyFog(colour, tRoom * 0.25, paletteStop(0) * 0.08);
+    // The lamps' bulbs where they hang in view.
+    vec3 da = lampA - ro;
+    vec3 db = lampB - ro;
+    float bulbA = max(1.0 - dot(rd, normalize(da)), 0.0) * dot(da, da);
+    float bulbB = max(1.0 - dot(rd, normalize(db)), 0.0) * dot(db, db);
+    colour += colourA * glowFalloff(bulbA, 0.0006) * 0.6 + colourB * glowFalloff(bulbB, 0.0006) * 0.6;
+
+    // The sculpture: each plate has a front face, a back face 2·th behind it and cut walls between;
+    // the nearer plate wins, and its cut edges are blended by their pixel footprint. The metal is
+    // shaded once, for whatever part of the sculpture is nearest.
+    float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * focal);
+    float th = 0.012 * s;
     float nearest = tRoom;
-    vec3 metal = vec3(0.0);
-    bool onMetal = false;
-    vec3 viewer = -rd;
-    for (int k = 0; k < 2; ++k) {
-        vec3 hit = k == 0 ? disc : grille;
-        float a = k == 0 ? m.disc : m.grille;
-        vec2 uv = k == 0 ? hit.xy - vec2(0.0, 0.15 * size) : hit.xy + vec2(0.0, 0.45 * size);
-        float solid = k == 0 ? modulatorDisc(uv, size) : modulatorGrille(uv, size);
-        if (hit.z > 0.0 && hit.z < nearest && solid > 0.5) {
-            nearest = hit.z;
-            vec3 nn = vec3(cos(a), 0.0, sin(a));
-            nn *= sign(dot(nn, viewer));
-            vec3 at = ro + rd * hit.z;
-            vec3 la = normalize(lampA - at);
-            vec3 lb = normalize(lampB - at);
-            vec3 r = reflect(rd, nn);
-            float brushed = 0.9 + 0.1 * sin(length(uv) * 300.0);
-            vec3 steel = mix(paletteStop(3), vec3(0.75), 0.6) * brushed * (k == 0 ? 1.0 : 0.8);
-            metal = steel * (0.1 + colourA * max(dot(nn, la), 0.0) * 0.6 + colourB * max(dot(nn, lb), 0.0) * 0.6);
-            float glint = pow(max(dot(r, la), 0.0), 40.0) + pow(max(dot(r, lb), 0.0), 40.0);
-            metal += vec3(1.0) * glint * (0.3 + 0.5 * audioTreble());
-            onMetal = true;
+    float cover = 0.0;
+    float edge = 0.0;
+    vec3 metalN = vec3(0.0, 1.0, 0.0);
+    bool near = modulatorNear(ro, rd, s, tRoom);
+    for (int k = 0; k < 4; ++k) {
+        if (!near) {
+            break;
+        }
+        ModPlate pl = plates[k];
+        vec3 ns = pl.n * (dot(pl.n, rd) > 0.0 ? -1.0 : 1.0);
+        float facing = max(-dot(rd, ns), 1e-3);
+        float t1 = dot(pl.c + ns * th - ro, ns) / -facing;
+        float t2 = t1 + 2.0 * th / facing;
+        vec3 q1 = ro + rd * t1 - pl.c;
+        vec3 q2 = ro + rd * t2 - pl.c;
+        vec3 qm = 0.5 * (q1 + q2);
+        float foot = pixel * t1 / max(facing, 0.2);
+        vec3 step12 = q2 - q1;
+        float run = length(step12 - ns * dot(step12, ns));
+        float outline = modulatorOutline(k, vec2(dot(qm, pl.e1), dot(qm, pl.e2)), s);
+        // Only a ray that passes within the plate's outline looks at its cuts.
+        if (outline < -foot - run || t1 <= 0.0 || t1 >= nearest) {
+            continue;
+        }
+        vec3 f1 = modulatorField(k, vec2(dot(q1, pl.e1), dot(q1, pl.e2)), s);
+        vec3 f2 = modulatorField(k, vec2(dot(q2, pl.e1), dot(q2, pl.e2)), s);
+        float coverFace = clamp(0.5 + f1.x / foot, 0.0, 1.0);
+        float coverWall = clamp(0.5 + f2.x / foot, 0.0, 1.0);
+        // Seen nearly edge-on, the ray runs through the plate's thickness past several cuts: it
+        // meets metal somewhere, so the plate shows as a solid band, not a scatter of samples.
+        coverWall = max(coverWall, smoothstep(0.008 * s, 0.03 * s, run) * clamp(0.5 + outline / foot, 0.0, 1.0));
+        float here = max(coverFace, coverWall);
+        if (here > 0.0) {
+            // A bevel rounds the face over the last few millimetres before each cut edge.
+            float bevel = 1.0 - clamp(f1.x / (0.014 * s), 0.0, 1.0);
+            bool onFace = coverFace >= coverWall;
+            vec3 outward = -(pl.e1 * f1.y + pl.e2 * f1.z);
+            vec3 faceN = ns + outward * bevel * 1.3;
+            vec3 wallN = -(pl.e1 * f2.y + pl.e2 * f2.z) + ns * 0.3;
+            metalN = onFace ? faceN : wallN;
+            edge = onFace ? bevel : 0.6;
+            cover = here;
+            nearest = here > 0.5 ? t1 : nearest;
         }
     }
-    // The spindle both elements turn on, from the floor up through the disc.
+    // The spindle the plates turn on, from the plinth up to the ball.
     float across2 = max(dot(rd.xz, rd.xz), 1e-6);
     float tSpindle = -dot(ro.xz, rd.xz) / across2;
     vec2 offAxis = ro.xz + rd.xz * tSpindle;
     float spindleY = ro.y + rd.y * tSpindle;
-    float spindleR = 0.018;
-    if (length(offAxis) < spindleR && tSpindle < nearest && spindleY > -0.9 && spindleY < 0.85 * size) {
+    float spindleR = 0.018 * s;
+    float top = -0.62 + 1.36 * s;
+    if (length(offAxis) < spindleR && tSpindle < nearest && spindleY > -0.9 && spindleY < top) {
         float u = dot(offAxis, normalize(vec2(-rd.z, rd.x))) / spindleR;
         vec3 side = normalize(vec3(-rd.z, 0.0, rd.x));
-        vec3 nn = normalize(side * u - normalize(vec3(rd.x, 0.0, rd.z)) * sqrt(max(1.0 - u * u, 0.0)));
-        metal = mix(paletteStop(3), vec3(0.7), 0.5) * (0.1 + colourA * max(dot(nn, normalize(lampA)), 0.0) * 0.6 + colourB * max(dot(nn, normalize(lampB)), 0.0) * 0.6);
-        onMetal = true;
+        metalN = side * u - normalize(vec3(rd.x, 0.0, rd.z)) * sqrt(max(1.0 - u * u, 0.0));
+        edge = 0.0;
+        cover = 1.0;
+        nearest = tSpindle;
     }
-    // The plinth the spindle rises from, and the polished ball that crowns it, mirroring the
-    // lamps and the coloured room.
-    {
-        vec3 inv = 1.0 / mix(rd, vec3(1e-5), lessThan(abs(rd), vec3(1e-5)));
-        vec3 near;
-        vec2 span = boxSpan(ro, inv, vec3(-0.32, -0.9, -0.32) * vec3(size / 0.55, 1.0, size / 0.55),
-                            vec3(0.32 * size / 0.55, -0.62, 0.32 * size / 0.55), near);
-        if (span.x > 0.0 && span.x < span.y && span.x < nearest) {
-            nearest = span.x;
-            vec3 nn = -sign(rd) * step(near.yzx, near) * step(near.zxy, near);
-            vec3 at = ro + rd * span.x;
-            vec3 la = normalize(lampA - at);
-            vec3 lb = normalize(lampB - at);
-            vec3 stone = mix(paletteStop(0), vec3(0.5), 0.5);
-            metal = stone * (0.12 + colourA * max(dot(nn, la), 0.0) * 0.5 + colourB * max(dot(nn, lb), 0.0) * 0.5);
-            onMetal = true;
-        }
-        vec3 ball = vec3(0.0, 0.85 * size + 0.1, 0.0);
-        float radius = 0.12 * size / 0.55;
-        vec3 oc = ro - ball;
-        float bq = dot(oc, rd);
-        float h = bq * bq - dot(oc, oc) + radius * radius;
-        if (h > 0.0 && -bq - sqrt(h) < nearest) {
-            vec3 at = ro + rd * (-bq - sqrt(h));
-            vec3 nn = normalize(at - ball);
-            vec3 r = reflect(rd, nn);
-            vec3 la = normalize(lampA - at);
-            vec3 lb = normalize(lampB - at);
-            vec3 room = mix(paletteStop(0) * 0.15, (colourA + colourB) * 0.25, smoothstep(-0.6, 0.6, r.z));
-            metal = room + colourA * pow(max(dot(r, la), 0.0), 60.0) * 2.0 + colourB * pow(max(dot(r, lb), 0.0), 60.0) * 2.0;
-            metal += (colourA * max(dot(nn, la), 0.0) + colourB * max(dot(nn, lb), 0.0)) * 0.15;
-            onMetal = true;
-        }
+    // The polished ball that crowns the spindle.
+    vec3 ball = vec3(0.0, top + 0.06 * s, 0.0);
+    float radius = 0.07 * s;
+    vec3 oc = ro - ball;
+    float bq = dot(oc, rd);
+    float h = bq * bq - dot(oc, oc) + radius * radius;
+    if (h > 0.0 && -bq - sqrt(h) < nearest) {
+        nearest = -bq - sqrt(max(h, 0.0));
+        metalN = ro + rd * nearest - ball;
+        edge = 1.0;
+        cover = 1.0;
     }
-    if (onMetal) {
-        colour = metal;
+    if (cover > 0.0) {
+        vec3 metal = modulatorSteel(ro + rd * nearest, normalize(metalN), rd, lampA, lampB, colourA, colourB, edge);
+        colour = mix(colour, metal, cover);
+    }
+    // The plinth the spindle rises from.
+    vec3 entry;
+    vec2 span = boxSpan(ro, inv, vec3(-0.3 * s, -0.9, -0.3 * s), vec3(0.3 * s, -0.62, 0.3 * s), entry);
+    if (span.x > 0.0 && span.x < span.y && span.x < nearest) {
+        vec3 nn = -sign(rd) * step(entry.yzx, entry) * step(entry.zxy, entry);
+        vec3 at = ro + rd * span.x;
+        vec3 stone = mix(paletteStop(0), vec3(0.45), 0.5);
+        colour = stone * (0.1 + colourA * max(dot(nn, normalize(lampA - at)), 0.0) * 0.5 +
+                          colourB * max(dot(nn, normalize(lampB - at)), 0.0) * 0.5);
     }
     return finish(colour, fragCoord);
 }
