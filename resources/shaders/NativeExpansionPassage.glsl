@@ -3043,7 +3043,15 @@ vec3 iridescentDescentWorld(Ride ride) {
     colour = applyFog(colour, t, fog);
     // The films between the camera and the wall, nearest last so it lies on top.
     float first = ceil(ride.along / IRIDESCENT_DESCENT_FILM);
-    for (int k = 3; k >= 0; --k) {
+    // Only the films before the wall are drawn: the loop stops after them (one more where the
+    // count is in doubt), so a pixel that sees the wall near pays for no film beyond it.
+    float before = floor((ride.along + t * max(ride.rd.z, 1e-4)) / IRIDESCENT_DESCENT_FILM) - first + 2.0;
+    int films = int(clamp(before, 0.0, 4.0));
+    for (int j = 0; j < ROLLED(4); ++j) {
+        if (j >= films) {
+            break;
+        }
+        int k = films - 1 - j;
         float zk = (first + float(k)) * IRIDESCENT_DESCENT_FILM;
         float tk = (zk - ride.along) / max(ride.rd.z, 1e-4);
         if (tk > t || tk <= 0.0) {
