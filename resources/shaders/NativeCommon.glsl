@@ -451,7 +451,7 @@ Ride straightRide(vec2 p, float distance, float period) {
 const float COASTER_PERIOD = 48.0 * PI;
 const float COASTER_TIES = 600.0;  // sleepers per period (about four per track unit)
 const float COASTER_LOOK = 1.4;    // the camera aims at the seat this far ahead, track units
-const float COASTER_LEAD = 0.8;    // how much further than the track the rider looks into a swing
+const float COASTER_LEAD = 0.3;    // how much further than the track the rider looks into a swing
 const float COASTER_TIP = 0.26;    // how far the view tips down over the track from a seat of 0.15
 const float COASTER_HANG = 0.15;   // a hanging car's height above the line it follows, room units
 // The track is clipped at the near plane, this far ahead of the eye (room units): the car's nose.
@@ -559,8 +559,10 @@ void coasterCamera(vec2 p, Ride ride, vec2 axis, vec2 aimAxis, out vec3 ro, out 
     vec2 upAim = vec2(-aim.z, aim.w);
     // The car sinks a little into the drop as it starts.
     ro = vec3(ride.centre + axis + ride.room * (here.xy + upHere * coasterEye(ride)), 0.0);
-    // The rider looks a little down at the track ahead, and into the swing, further than the
-    // track itself turns: the passage's far end swings well off the middle of the picture.
+    // The rider looks a little down at the track ahead, and into the swing a little further
+    // than the track itself turns: the passage's far end swings off the middle of the picture.
+    // (Looking much further into the swing than the track turns, the rider sees the track sweep
+    // across the picture from a bottom corner like a horn instead of running on ahead.)
     vec2 across = ride.centre + aimAxis + ride.room * (aim.xy + upAim * (0.4 * seat)) - ro.xy;
     vec3 forward = normalize(vec3(across * (1.0 + COASTER_LEAD), COASTER_LOOK * ride.room));
     // A rider who watches a subject of the world turns towards it, far ahead. (Most riders
@@ -665,21 +667,22 @@ vec4 coasterBendAt(Ride ride, float ahead) {
 float coasterHiddenAt(Ride ride) { return sqrt(COASTER_HIDDEN / max(length(ride.bend.zw), 1e-4)); }
 
 // The track as the rider sees it ahead. Seen from the car, a track that swings further round its
-// room than about 20° from where the car is climbs towards the rider's eye and curls over the
+// room than about 12° from where the car is climbs towards the rider's eye and curls over the
 // passage's far end like a hook or a pair of horns, and one whose bank swings back and forth ahead
 // of the car (the wiggle turns about once in four track units) draws an S that reads as a hook at
 // its tip; so the track ahead is drawn swung round by no more than COASTER_HELD_MOST from the
 // car's own bank (the first COASTER_HELD_FREE of the difference as it is, the rest eased in), and
 // beyond COASTER_SETTLE, where the camera aims, it no longer follows its waves: it runs on as it
 // leaves that point, its turn and climb dying away over COASTER_SETTLE_SPAN, so its far stretch
-// bends one way at most and then runs straight on into the passage's far end, where it shrinks to
-// a line, and the search's long strides follow it there. Up to the camera's aim the track drawn
+// bends one way at most, and only a little (a longer bend, squeezed by perspective into the last
+// fingerbreadth before the far end, reads as a hook at the tip), and then runs straight on into
+// the passage's far end, where it shrinks to a line, and the search's long strides follow it there. Up to the camera's aim the track drawn
 // is the line the car rides; further on it eases into that line as the car comes nearer, slowly
 // and small on screen.
-const float COASTER_HELD_FREE = 0.12;
-const float COASTER_HELD_MOST = 0.3;
+const float COASTER_HELD_FREE = 0.08;
+const float COASTER_HELD_MOST = 0.2;
 const float COASTER_SETTLE = 1.4;
-const float COASTER_SETTLE_SPAN = 0.8;
+const float COASTER_SETTLE_SPAN = 0.4;
 const vec4 COASTER_SETTLE_WAVES = vec4(cos(COASTER_SETTLE * COASTER_SWING), sin(COASTER_SETTLE * COASTER_SWING),
                                        cos(COASTER_SETTLE * COASTER_WIGGLE), sin(COASTER_SETTLE * COASTER_WIGGLE));
 const vec2 COASTER_SETTLE_HILL = vec2(cos(COASTER_SETTLE * COASTER_HILL), sin(COASTER_SETTLE * COASTER_HILL));
@@ -1033,9 +1036,12 @@ vec3 coasterTemper(vec3 colour, vec3 accent) {
 // The track drawn over a world's colour, of the ride's kind, in plain perspective: its near rails
 // widen towards the car and leave the picture at its edge as rails. It is clipped at the near
 // plane, where the car's nose is, and its soft shade comes in gently there, so it never starts at
-// a hard edge. Along its length it fades with the world's haze, thins below a pixel towards the
-// passage's far end and is gone by the end of the search's reach (or where a bending passage's
-// walls would hide it), so it never ends in a tip or a cut. Call it in uniform control flow (it
+// a hard edge. Along its length it fades with the world's haze, and as it shrinks towards the
+// passage's far end it fades out before its rails close to a point, gone where its width spans
+// less than about a hundredth of the picture: drawn on to where its rails thin below a pixel,
+// at full strength, they taper to a needle tip that reads as a spike ending in mid-air. It is gone
+// by the end of the search's reach (or where a bending passage's walls would hide it), so it
+// never ends in a tip or a cut. Call it in uniform control flow (it
 // takes derivatives).
 vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float t = hit.x / ride.room;
@@ -1050,8 +1056,10 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float hidden = coasterHiddenAt(ride);
     // Near the car the track is solid: the haze comes in only a room's radius or so ahead.
     float haze = max(t - 1.0, 0.0) * (0.04 + 0.12 * fogAmount());
+    // The track's width as a share of the picture's height (the camera's focal length is 0.9).
+    float span = 0.9 * max(ride.coaster.gauge, 0.03) / max(t, 1e-3);
     float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.4 * hidden, ahead) /
-                 (1.0 + haze * (1.0 + 0.5 * haze));
+                 (1.0 + haze * (1.0 + 0.5 * haze)) * smoothstep(0.008, 0.05, span);
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);
