@@ -644,11 +644,13 @@ const vec4 COASTER_STRIDE_WAVES = vec4(cos(COASTER_STRIDE * COASTER_SWING), sin(
 const vec2 COASTER_STRIDE_HILL = vec2(cos(COASTER_STRIDE * COASTER_HILL), sin(COASTER_STRIDE * COASTER_HILL));
 const float COASTER_STRIDE_DIVE = exp(-COASTER_STRIDE / COASTER_LOOK);
 // A bending passage's axis is followed as a parabola this far ahead (track units) and straight on
-// from there; where the bend has taken the passage more than about a third of its room across,
-// its walls hide the track (see coasterTrackOver): followed further, the track's tip would curl
-// round the bend on screen like a hook ending in mid-air.
+// from there; where the bend has taken the passage more than about a third of its room across
+// towards the track's side, its inner wall hides the track (see coasterTrackOver): followed
+// further, the track's tip would curl round the bend on screen like a hook ending in mid-air. A
+// bend across the track's side counts for COASTER_HIDDEN_ACROSS of that.
 const float COASTER_BEND_REACH = 6.0;
 const float COASTER_HIDDEN = 0.3;
+const float COASTER_HIDDEN_ACROSS = 0.35;
 // The track never runs further from its room's centre than about one room radius (its band a
 // little beyond): a ray this far out (squared, in room radii) and still leaving has missed it.
 const float COASTER_ROOM_OUT = 1.44;
@@ -656,15 +658,41 @@ const float COASTER_ROOM_OUT = 1.44;
 // How fast coasterLift changes along the track, per track unit.
 float coasterLiftRate(vec2 hill) { return -0.126 * COASTER_HILL * (hill.x - 0.7 * (hill.x * hill.x - hill.y * hill.y)); }
 
-// The passage's axis `ahead` track units in front of the camera, from the ride's bend (room
-// units), and its change per track unit: the parabola, then straight on.
-vec4 coasterBendAt(Ride ride, float ahead) {
-    float near = min(ahead, COASTER_BEND_REACH);
-    return vec4(ride.bend.xy * ahead + ride.bend.zw * (near * (2.0 * ahead - near)), ride.bend.xy + ride.bend.zw * (2.0 * near));
+// Which way the track under the car lies from its room's centre: the track's side of the room.
+vec2 coasterSide(Ride ride) {
+    float swing = coasterSwing(ride.waves) * ride.coaster.sway;
+    return vec2(sin(swing), -cos(swing));
 }
 
-// How far ahead (track units) a bending passage hides its track behind its walls.
-float coasterHiddenAt(Ride ride) { return sqrt(COASTER_HIDDEN / max(length(ride.bend.zw), 1e-4)); }
+// How far ahead (track units) the track follows its passage's bend. A bend towards the track's
+// side of the room, or across it, takes the track behind the bend's inner wall, and the track
+// follows it only as far as that wall hides it. A bend away from the track's side (a floor rising
+// ahead, as the land of a ring rises towards its sky) keeps the track on the bend's outer wall in
+// full view, and the track follows it to the end of its reach: run on straight, it would part
+// from the rising floor and end there in mid-air, blunt against the land.
+float coasterBendReach(Ride ride) {
+    float bend = length(ride.bend.zw);
+    float away = -dot(ride.bend.zw, coasterSide(ride)) / max(bend, 1e-6);
+    return mix(COASTER_BEND_REACH, COASTER_REACH, smoothstep(0.3, 0.8, away));
+}
+
+// The passage's axis `ahead` track units in front of the camera, from the ride's bend (room
+// units), and its change per track unit: the parabola up to `reach`, then straight on.
+vec4 coasterBendAt(Ride ride, float ahead, float reach) {
+    float near = min(ahead, reach);
+    return vec4(ride.bend.xy * ahead + ride.bend.zw * (near * (2.0 * ahead - near)), ride.bend.xy + ride.bend.zw * (2.0 * near));
+}
+vec4 coasterBendAt(Ride ride, float ahead) { return coasterBendAt(ride, ahead, coasterBendReach(ride)); }
+
+// How far ahead (track units) a bending passage hides its track behind its walls: the share of
+// the bend towards the track's side, and a little of the share across it, takes the track behind
+// the bend's inner wall; on its outer wall the track stays in view.
+float coasterHiddenAt(Ride ride) {
+    vec2 side = coasterSide(ride);
+    float toward = dot(ride.bend.zw, side);
+    float across = length(ride.bend.zw - side * toward);
+    return sqrt(COASTER_HIDDEN / max(max(toward, 0.0) + COASTER_HIDDEN_ACROSS * across, 1e-4));
+}
 
 // The track as the rider sees it ahead. Seen from the car, a track that swings further round its
 // room than about 12° from where the car is climbs towards the rider's eye and curls over the
@@ -853,6 +881,7 @@ vec4 coasterTrackHit(Ride ride) {
     bool crossed = false;
     // How far across the track (room units) a crossing still meets it, its shade and brackets.
     float beside = 3.0 * ride.coaster.gauge + 0.1;
+    float bendReach = coasterBendReach(ride);
     for (int i = 0; i < COASTER_STRIDES && ride.rd.z > 0.0; ++i) {
         if (i == COASTER_SHORT || i == COASTER_MIDDLE) {
             // Twice the stride: each wave turns twice as far per stride.
@@ -864,7 +893,7 @@ vec4 coasterTrackHit(Ride ride) {
         coasterOn(waves, hill, waveStep, hillStep);
         dive *= diveStep;
         float nextAhead = ahead + stride;
-        vec4 axis = coasterBendAt(ride, nextAhead);
+        vec4 axis = coasterBendAt(ride, nextAhead, bendReach);
         next = coasterTrackSample(ride, nextAhead, waves, hill, dive, from + drift * nextAhead - axis.xy, drift - axis.zw, rise, sense, own, settle, out_, spare);
         // The ray passes through the surface's plane here: on the track, or beside it where the
         // track has swung round so that its plane cuts across the room. Only the first is the
