@@ -161,19 +161,41 @@ vec3 plasmaBoreWorld(Ride ride) {
     // Far wall averages into its mean colour instead of shimmering.
     float far = smoothstep(4.0, 18.0, t);
     float drift = wrapPhase(phase() * 0.04, 2.0);
-    vec3 colour = palette(mix(f * 0.9, 0.0, far) + drift + 0.4) * (0.5 + 0.35 * audioSwell());
+    // The plasma glows where its waves crest and lies dark in their troughs, in a narrow stretch
+    // of the palette so the crests and troughs read as light and shade rather than a mix of
+    // every colour; the kick pushes it along the palette and flares the crests.
+    vec3 plasma = palette(0.3 * mix(f, 0.0, far) + drift + 0.4 + 0.12 * kick());
+    float crest = smoothstep(-0.35, 0.85, mix(f, 0.1, far));
+    vec3 colour = paletteStop(0) * 0.06 + plasma * (0.1 + 1.1 * crest * crest) * (0.75 + 0.6 * audioSwell() + 0.9 * kick());
     // Bands of light that travel away along the bore with the beat clock.
     float band = 0.5 + 0.5 * sin(q.z * (6.0 / 6.0) - wrapPhase(beatClock() * 4.0 + phase() * 1.5, TAU));
     colour *= 0.7 + 0.5 * band * band;
     // Filaments where the waves cross zero; the treble makes them finer and brighter.
     float sharp = 10.0 + 26.0 * audioTreble();
     float filament = pow(1.0 - abs(sin(f * PI * 2.5)), sharp) * (1.0 - far);
-    colour += mix(paletteStop(3), vec3(1.0), 0.35) * filament * (0.55 + 0.9 * audioTreble());
-    // A glow that rolls around the bore on the kick.
-    colour *= 0.75 + 0.9 * audioPulse() * (0.5 + 0.5 * sin(atan(q.y, q.x) * 2.0 + q.z));
+    colour += mix(paletteStop(3), vec3(1.0), 0.35) * filament * (0.45 + 0.9 * audioTreble());
+    // The containment coils: dark metal hoops round the bore at even steps, catching the
+    // plasma's light on their rounded backs, so the bore shows its round section and its depth.
+    // Where the hoops crowd under a pixel they fade to their mean.
+    vec2 radial = q.xy * inversesqrt(max(dot(q.xy, q.xy), 1e-6));
+    float facing = max(abs(dot(ride.rd.xy, radial)), 0.03);
+    float spacing = PLASMA_BORE_PERIOD / 32.0;
+    float footprint = t / (max(uResolution.y, 1.0) * zoomLevel() * facing) / spacing;
+    float s = abs(fract(q.z / spacing) * 2.0 - 1.0);
+    float width = 0.16;
+    float hoop = 1.0 - smoothstep(width - footprint, width + footprint + 0.01, 1.0 - s);
+    float fade = smoothstep(0.15, 0.45, footprint);
+    hoop = mix(hoop, width, fade);
+    float back = sqrt(max(1.0 - square((1.0 - s) / width), 0.0));
+    // The hoops spark in turn on the kick, in the palette's accent.
+    float turn = 0.5 + 0.5 * sin(floor(q.z / spacing) * 1.7 + wrapPhase(beatClock() * TAU, TAU));
+    vec3 metal = mix(paletteStop(0), vec3(0.1), 0.5) * 0.12 + plasma * (0.2 + 0.5 * back) * mix(back, 0.5, fade) +
+                 mix(paletteStop(2), paletteStop(3), turn) * kick() * (0.25 + 0.9 * back * back) +
+                 mix(plasma, vec3(1.0), 0.4) * 0.35 * pow(back, 12.0) * (1.0 - fade);
+    colour = mix(colour, metal, hoop);
     // Deep in the bore the plasma fades into a hot core.
-    vec3 core = mix(palette(drift + 1.2), vec3(1.0), 0.25) * (0.7 + 0.5 * audioSwell());
-    colour *= 0.35 + 0.9 * exp(-0.22 * t);
+    vec3 core = mix(palette(drift + 1.2), vec3(1.0), 0.25) * (0.7 + 0.5 * audioSwell() + 0.4 * kick());
+    colour *= 0.4 + 0.9 * exp(-0.2 * t);
     return applyFog(colour, t, core * 0.55);
 }
 
