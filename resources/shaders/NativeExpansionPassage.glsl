@@ -4229,7 +4229,11 @@ vec3 candyCathedralWorld(Ride ride, int steps) {
     vec3 toCamera = -ride.rd;
     vec3 light = normalize(vec3(sign(q.x) * -0.5 + 0.01, 0.7, 0.3));
     float diffuse = 0.35 + 0.65 * max(dot(n, light), 0.0);
-    float gloss = pow(max(dot(reflect(ride.rd, n), light), 0.0), 30.0);
+    // The sugar's gloss to the power 30, by squaring: a software renderer pays dearly for pow.
+    float gloss3 = max(dot(reflect(ride.rd, n), light), 0.0);
+    gloss3 = gloss3 * gloss3 * gloss3;
+    float gloss6 = gloss3 * gloss3;
+    float gloss = square(square(gloss6)) * gloss6;
     vec3 colour;
     float zc = mod(q.z, CANDY_CATHEDRAL_BAY) - 0.5 * CANDY_CATHEDRAL_BAY;
     if (nearest == parts.x) {
@@ -4243,7 +4247,7 @@ vec3 candyCathedralWorld(Ride ride, int steps) {
         colour += palette(drift + 0.5) * 0.15 * smoothstep(1.0, 3.5, abs(q.x)) * (0.7 + 1.0 * kick());
     } else if (nearest == parts.y) {
         // Candy-cane columns: two stripes twisting up each.
-        float around = atan(zc, abs(q.x) - CANDY_CATHEDRAL_ARCADE) / TAU;
+        float around = passageAtan(vec2(abs(q.x) - CANDY_CATHEDRAL_ARCADE, zc)) / TAU;
         float stripe = fract(around * 2.0 + q.y * 0.6 - wrapPhase(phase() * 0.1, 1.0));
         float rate = fwidth(q.y * 0.6) * 2.0;
         float band = mix(smoothstep(0.48, 0.52, abs(stripe - 0.5) * 2.0 + 0.25), 0.5, smoothstep(0.2, 0.5, rate));
@@ -5001,7 +5005,9 @@ vec3 crystalCarouselWorld(Ride ride, int steps, float reach) {
         float fresnel = square(1.0 - facing);
         colour = surface * (0.35 + 0.6 * facing) + mix(surface, vec3(1.0), 0.5) * fresnel * 0.8;
         colour += incandescent(surface, 0.3) * exp(-length(rider.xz) * 6.0) * (0.3 + 1.6 * kick());
-        colour += vec3(1.0) * pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0), 40.0) * (0.5 + 1.5 * audioTreble());
+        // The flash to the power 40, by squaring: a software renderer pays dearly for pow.
+        float flash8 = square(square(square(max(dot(reflect(ride.rd, n), normalize(vec3(0.2, 1.0, -0.3))), 0.0))));
+        colour += vec3(1.0) * square(square(flash8)) * flash8 * (0.5 + 1.5 * audioTreble());
     } else if (canopy) {
         // The canopy: a roof of faceted crystal panes, each leaning its own way, with bulbs
         // along its rim.
