@@ -12,6 +12,17 @@ float danceClock(float rate, float beatRate) {
 // largest form still fits the stage.
 float danceForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
 
+// The picture of a stage as a camera operator films it: the look's roll only tilts the view a
+// little, so the dancers always stand upright, and as the music drives on the view pushes in close
+// and draws back wide over a few bars while drifting to either side, so the drop is seen near
+// and far and from left and right. Each part wraps after whole turns of its own sine.
+vec2 danceView(vec2 fragCoord) {
+    float push = 0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.37, TAU) + wrapPhase(phase() * 0.03, TAU));
+    float drift = sin(wrapPhase(beatClock() * 0.23, TAU) + 1.0);
+    float rise = sin(wrapPhase(beatClock() * 0.29, TAU) + 2.0);
+    return gentleRoll(sceneCoord(fragCoord)) * mix(1.1, 0.86, push) + vec2(0.12 * drift, 0.04 * rise);
+}
+
 // Where a ray crosses the upright cylinder (radius, from the floor up to `top`) that holds a
 // dancer: only rays that cross it are marched. Returns (entry, exit); exit < entry: missed.
 vec2 danceBounds(vec3 ro, vec3 rd, float radius, float top) {
@@ -524,14 +535,14 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
 }
 
 vec4 velvetSambaFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = danceView(fragCoord);
     float clock = danceClock(2.2, 3.0);
     float form = danceForm();
     // Low at the front of the stage: as the music drives on, the view swings from the corner,
     // where the line runs away into the picture, round to its side, where the three dance
     // abreast, and back, closing in and rising to look down on them as it goes.
     float sway = figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.22, TAU)).x;
-    float orbit = 0.0 + 0.6 * sway;
+    float orbit = 0.0 + 0.85 * sway;
     float swing = 0.5 + 0.5 * figureSinCos(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.17, TAU) + 1.3).x;
     float rise = 0.35 + 1.1 * swing;
     // The whole line steps across the stage and back with the music.
@@ -1257,7 +1268,7 @@ vec3 tangoFloor(vec2 w, float blur, float ripple, float energy) {
 }
 
 vec4 liquidTangoFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = danceView(fragCoord);
     float clock = danceClock(1.5, 2.2);
     float form = danceForm();
     // The lamp burns brighter while the music drives on than in its quiet passages.
@@ -1268,12 +1279,13 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
     // They face along their way round, the leader walking forwards.
     float heading = walked * TANGO_STRIDE + PI * 0.5;
     mat2 spin = rot2(heading);
-    // From the balcony, looking down at the couple; as the music drives on the view wheels round
-    // the floor and leans in closer, so that the couple is seen from every side.
+    // From the edge of the floor, looking a little down at the couple, never so steeply that
+    // they lie flat; as the music drives on the view wheels round the floor and leans in closer,
+    // so that the couple is seen from every side.
     float look = 0.35 * figureSinCos(wrapPhase(phase() * 0.07, TAU)).x + wrapPhase(beatClock() * 0.12, TAU);
     float lean = 0.5 + 0.5 * figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.2, TAU)).x;
     vec3 target = vec3(0.0, 0.9, 0.0) * form + at * 0.85;
-    vec3 ro = vec3(3.4 * figureSinCos(look).x, 3.9 - 1.2 * lean, 3.4 * figureSinCos(look).y) * (0.5 + 0.5 * form) * (1.0 - 0.15 * lean) + at * 0.3;
+    vec3 ro = vec3(4.3 * figureSinCos(look).x, 2.7 - 0.9 * lean, 4.3 * figureSinCos(look).y) * (0.5 + 0.5 * form) * (1.0 - 0.15 * lean) + at * 0.3;
     vec3 rd = lookAtRay(p, ro, target, 1.45);
     float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.45);
 
@@ -1459,7 +1471,7 @@ vec3 pirouetteBeams(float a, float spin, float fade) {
 }
 
 vec4 prismPirouetteFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = danceView(fragCoord);
     float clock = danceClock(1.3, 2.4);
     float form = danceForm();
     // A fouetté a turn: a whip round, then a moment spotting the front with the leg out.
@@ -1472,7 +1484,7 @@ vec4 prismPirouetteFragment(vec2 fragCoord) {
     // Low at the edge of the stage, looking up a little, turning to follow her; as the music
     // drives on the view swings wider round the stage and rises.
     float swing = figureSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.15, TAU)).x;
-    vec3 ro = vec3(1.4 * swing, 0.6 + 0.35 * (0.5 + 0.5 * swing), 4.0) * (0.55 + 0.45 * form);
+    vec3 ro = vec3(2.4 * swing, 0.6 + 0.35 * (0.5 + 0.5 * swing), 4.0 - 0.6 * abs(swing)) * (0.55 + 0.45 * form);
     vec3 target = vec3(at.x * 0.75, 1.0 * form, at.z * 0.4);
     vec3 rd = lookAtRay(p, ro, target, 1.35);
     float pixelAngle = 1.0 / (uResolution.y * zoomLevel() * 1.35);

@@ -12,6 +12,17 @@ float festivalClock(float rate, float beatRate) {
 // largest still fits the picture.
 float festivalForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
 
+// The picture of a stage as a camera operator films it: the look's roll only tilts the view a
+// little, so the performers always stand upright, and as the music drives on the view pushes in close
+// and draws back wide over a few bars while drifting to either side, so the drop is seen near
+// and far and from left and right. Each part wraps after whole turns of its own sine.
+vec2 festivalView(vec2 fragCoord) {
+    float push = 0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.37, TAU) + wrapPhase(phase() * 0.03, TAU));
+    float drift = sin(wrapPhase(beatClock() * 0.23, TAU) + 1.0);
+    float rise = sin(wrapPhase(beatClock() * 0.29, TAU) + 2.0);
+    return gentleRoll(sceneCoord(fragCoord)) * mix(1.15, 0.82, push) + vec2(0.12 * drift, 0.04 * rise);
+}
+
 // A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
 // spine leaning back by `lean` (radians from upright, towards -x), each limb as the angles of its
 // two bones measured from straight down, counter-clockwise: arms (upper left, fore left, upper
@@ -341,7 +352,7 @@ Dancer rondoPose(float clock, float i, float rush) {
 }
 
 vec4 radiantRondoFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(1.2, 2.0);
     // The view circles the ring slowly, rising to look down into it and sinking towards the
     // grass, closing in and drawing back as the music drives on.
@@ -485,7 +496,7 @@ const vec4 FANDANGO_ARMS[4] = vec4[4](vec4(-2.2, -4.1, 2.2, 4.1), vec4(-2.4, -4.
                                       vec4(-0.6, 0.9, 2.4, 4.0));
 
 vec4 fuchsiaFandangoFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(1.3, 2.2);
     float form = festivalForm();
     // The floor and the skirt are seen at a slant: circles on the floor are wide ellipses. As the
@@ -1383,7 +1394,7 @@ vec4 pearlescentSwingFragment(vec2 fragCoord) {
 // the sun and sends a gust through, the swell sways the stems further.
 
 vec4 solarSwayFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(0.9, 1.5);
     float form = festivalForm();
     // The view pans along the field and the sun sinks towards the horizon and climbs again as
@@ -1512,7 +1523,7 @@ vec4 solarSwayFragment(vec2 fragCoord) {
 // the bar.
 
 vec4 liquidLimboFragment(vec2 fragCoord) {
-    vec2 p0 = sceneCoord(fragCoord);
+    vec2 p0 = festivalView(fragCoord);
     float clock = festivalClock(1.2, 1.8);
     float form = min(festivalForm(), 1.1 / zoomLevel());
     // The view drifts along the beach and closes in and draws back as the music drives on; the
@@ -2125,7 +2136,7 @@ vec4 anthemFan(vec2 l, float seed, float clock, float arms, out float part, out 
 }
 
 vec4 elasticAnthemFragment(vec2 fragCoord) {
-    vec2 p0 = sceneCoord(fragCoord);
+    vec2 p0 = festivalView(fragCoord);
     float clock = festivalClock(1.4, 2.0);
     float form = festivalForm();
     // The camera crane swings across the crowd, rising over it and sinking to it as the music
@@ -2421,7 +2432,7 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
 }
 
 vec4 crimsonCadenceFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(2.0, 3.0);
     float form = clamp(festivalForm(), 0.8, 1.3);
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
@@ -2737,7 +2748,7 @@ vec4 coralHead(vec2 q, float seed, float grown, float sway, out float kind, out 
 }
 
 vec4 coralCrescendoFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(0.6, 1.0);
     float form = festivalForm();
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
@@ -2931,7 +2942,7 @@ vec4 encoreMember(vec2 p, float who, float clock, float bar, float join, float b
 }
 
 vec4 electricEncoreFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(1.0, 1.6);
     float form = festivalForm();
     // The view from the crowd drifts along the stage and closes in on the band as the music
@@ -3072,7 +3083,7 @@ Dancer lockstepPose(float clock, float i) {
 }
 
 vec4 luminousLockstepFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    vec2 p = festivalView(fragCoord);
     float clock = festivalClock(1.5, 2.3);
     float form = festivalForm();
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel());
