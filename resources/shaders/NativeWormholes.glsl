@@ -110,9 +110,11 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     float curls = 0.22 * smoothstep(0.05, 0.01, footprint / max(abs(dot(rd, normalize(vec3(q.xy, 0.0)))), 0.15));
     vec2 fine = uv * 4.0 + vec2(1.3, 2.9);
     vec2 finePeriod = vec2(STORM_EYE_AROUND, STORM_EYE_PERIOD * 0.75) * 4.0;
-    float dense = smoothstep(0.3, 0.7, stormEyeCloud(uv) + curls * (fbm2Loop(fine, finePeriod) - 0.5));
-    float du = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(e, 0.0)) + curls * (fbm2Loop(fine + vec2(4.0 * e, 0.0), finePeriod) - 0.5)) - dense) / e;
-    float dv = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(0.0, e)) + curls * (fbm2Loop(fine + vec2(0.0, 4.0 * e), finePeriod) - 0.5)) - dense) / e;
+    float heap = stormEyeCloud(uv);
+    float dense = smoothstep(0.3, 0.7, heap + curls * (fbm2Loop(fine, finePeriod) - 0.5));
+    float heapAt = smoothstep(0.3, 0.7, heap);
+    float du = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(e, 0.0))) - heapAt) / e;
+    float dv = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(0.0, e))) - heapAt) / e;
     float height = 0.35 * stormEyeRadius() * relief / (1.0 + footprint * 25.0);
     float perArc = STORM_EYE_AROUND / (TAU * r);
     float slopeArc = du * perArc;
@@ -1455,13 +1457,16 @@ vec4 zebraWarpFragment(vec2 fragCoord) {
 // Pixel Tunnel (132) and Pixel Tunnel Coaster (409)
 //
 // A tunnel out of an old home computer: the picture is drawn in big square pixels with a few
-// shades of each colour and ordered dithering between them, on a screen with dark gaps between
-// the pixels. The tunnel's bricks rush by in rings of colour that cycle through the palette with
-// the beat clock as on old hardware; the kick lifts every pixel a shade brighter and the treble
-// tears rows of pixels sideways. Size scales the pixels; the bricks grow with them, so that the
-// picture stays readable at any pixel size.
+// shades of each colour and ordered dithering between them, on a screen with faint gaps between
+// the pixels. The tunnel is built of bevelled bricks, each lit along its upper edge and shaded
+// along its lower one, under rings of lamps that pool light on the walls and fall away into the
+// dark towards a bright exit; the tunnel snakes, so its far end wanders about the screen. The
+// bricks' colours cycle ring by ring through the palette with the beat clock as on old hardware;
+// the kick flares the lamps in the palette's accent and the treble tears rows of pixels
+// sideways. Size scales the pixels; the bricks grow with them, so the picture stays readable.
 
 const float PIXEL_TUNNEL_PERIOD = 32.0;  // the texture repeats after this distance
+const float PIXEL_TUNNEL_LAMPS = 4.0;    // distance between the rings of lamps
 
 float pixelTunnelWall(vec3 q) { return 1.0 - polygonRadius(q.xy, 12.0); }
 
@@ -1476,42 +1481,62 @@ vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     bool hit;
     RIDE_TRACE(pixelTunnelWall, ride, 0.95, 0.0, 24, 40.0, t, hit);
     vec3 q = rideLocal(ride, ride.ro + ride.rd * t);
+    float ahead = t * abs(ride.rd.z);
     float around = pixelTunnelAround();
     float a = passageAngle(q.xy);
     // Bricks about twice as long as they are wide; a whole number of them per texture period,
-    // and of the colour rings (four rows each), in fives, so the colours too run on seamlessly.
-    float rows = max(floor(PIXEL_TUNNEL_PERIOD * around / (TAU * 2.0 * 20.0) + 0.5), 1.0) * 20.0 / PIXEL_TUNNEL_PERIOD;
+    // and of the colour rings (eight rows each), in fives, so the colours too run on seamlessly.
+    float rows = max(floor(PIXEL_TUNNEL_PERIOD * around / (TAU * 2.0 * 40.0) + 0.5), 1.0) * 40.0 / PIXEL_TUNNEL_PERIOD;
     vec2 uv = vec2(a * around, q.z * rows);
     float row = floor(uv.y);
     float stagger = 0.5 * mod(row, 2.0);
     vec2 brick = vec2(floor(uv.x + stagger), row);
     vec2 inBrick = fract(vec2(uv.x + stagger, uv.y));
-    // How much of the wall one big pixel covers along the tunnel: where bricks shrink below a
-    // couple of pixels they blend into one even shade instead of noise.
+    // How much of the wall one big pixel covers, in bricks: where bricks shrink below a couple
+    // of pixels their bevels and mortar blend into one even shade instead of noise.
     float pixelAngle = pixelTunnelPixel() / (uResolution.y * zoomLevel());
     float footprint = t * t * pixelAngle * rows + t * pixelAngle * around / TAU;
-    float crowd = smoothstep(0.3, 0.7, footprint);
-    float mortar = max(step(0.86, inBrick.x), step(0.8, inBrick.y)) * (1.0 - crowd);
-    float brickShade = 0.55 + 0.3 * hash12(mod(brick, vec2(around, PIXEL_TUNNEL_PERIOD * rows)));
-    float shade = mix(mix(brickShade, 0.15, mortar), 0.55, crowd);
-    // Light: bright near the camera, dark deep in the tunnel, a shade up on the kick.
-    shade *= exp(-t * (0.05 + 0.12 * fogAmount())) * (0.75 + 0.35 * sin(a * TAU * 2.0 + 1.0) * (1.0 - crowd));
-    shade += 0.3 * kick() * exp(-t * 0.1);
-    // Ordered dithering (4 × 4 Bayer) between four shades, per big pixel.
-    vec2 fine = mod(block, 2.0);
-    vec2 coarse = mod(floor(block / 2.0), 2.0);
-    float bayer = (mod(fine.x * 2.0 + fine.y * 3.0, 4.0) * 4.0 + mod(coarse.x * 2.0 + coarse.y * 3.0, 4.0) + 0.5) / 16.0;
-    float level = min(floor(clamp(shade, 0.0, 1.0) * 3.0 + bayer), 3.0);
+    float crowd = smoothstep(0.25, 0.6, footprint);
+    // Bevels: each brick's face rises from its mortar; the edge nearer the camera's light is
+    // lit, the far one shaded. A bevel is at least one big pixel wide.
+    float bevel = clamp(0.22 + footprint * 0.5, 0.22, 0.45);
+    float lift = smoothstep(0.0, bevel, inBrick.y) - smoothstep(1.0 - bevel, 1.0, inBrick.y);
+    float side = smoothstep(0.0, bevel * 0.6, inBrick.x) * smoothstep(1.0, 1.0 - bevel * 0.6, inBrick.x);
+    float edgeLight = (inBrick.y < 0.5 ? 0.45 : -0.45) * (1.0 - lift) + (inBrick.x < 0.5 ? 0.2 : -0.2) * (1.0 - side);
+    float mortar = (1.0 - step(0.1, inBrick.y) * step(0.06, inBrick.x));
+    float brickShade = 0.8 + 0.2 * hash12(mod(brick, vec2(around, PIXEL_TUNNEL_PERIOD * rows)));
+    float face = mix(brickShade + edgeLight, 0.25, mortar);
+    face = mix(face, 0.75, crowd);
+    // Light: pools under rings of lamps passing by, the camera's own lamp, falling off into the
+    // dark deep in the tunnel; the top of the tube catches more than the floor.
+    float lampZ = q.z / PIXEL_TUNNEL_LAMPS;
+    float pool = exp(-square((fract(lampZ) - 0.5) * 4.2));
+    float lamp = 0.35 + 1.0 * pool * (1.0 - 0.5 * crowd);
+    float falloff = exp(-ahead * (0.07 + 0.1 * fogAmount()));
+    float overhead = 0.85 + 0.25 * (q.y / max(length(q.xy), 1e-3));
+    float light = face * lamp * falloff * overhead * (1.0 + 0.55 * kick());
     // Colour cycling: rings of bricks each take a colour of the palette, and the colours walk
     // along the rings with the beat clock and slowly by themselves.
     float cycle = floor(wrapPhase(beatClock() * 2.0 + phase() * 0.25, 5.0));
-    float ring = floor(q.z * rows / 4.0);
+    float ring = floor(q.z * rows / 8.0);
     vec3 hue = paletteStop(int(mod(ring + cycle, 5.0)));
-    // A dark palette colour is lifted to a readable shade, as old hardware had no dim inks: a
-    // navy ring still shows its bricks.
+    // A dark palette colour is lifted to a readable shade, as old hardware had no dim inks.
     float ink = dot(hue, vec3(0.3, 0.55, 0.15));
-    hue *= clamp(0.42 / max(ink, 0.05), 1.0, 2.5);
-    return hue * (level / 3.0) * 1.1;
+    hue *= clamp(0.45 / max(ink, 0.05), 1.0, 2.5);
+    // Ordered dithering (4 × 4 Bayer) between six shades, per big pixel; the darkest is a deep
+    // ink of the colour, never black, so no single black pixels speckle the wall.
+    vec2 fine = mod(block, 2.0);
+    vec2 coarse = mod(floor(block / 2.0), 2.0);
+    float bayer = (mod(fine.x * 2.0 + fine.y * 3.0, 4.0) * 4.0 + mod(coarse.x * 2.0 + coarse.y * 3.0, 4.0) + 0.5) / 16.0;
+    float level = min(floor(clamp(light, 0.0, 1.2) / 1.2 * 5.0 + bayer), 5.0) / 5.0;
+    vec3 colour = hue * (0.16 + 1.0 * level);
+    // The lamps flare in the palette's accent on the kick, on the bricks they light.
+    vec3 accent = mix(paletteStop(4), paletteStop(1), 0.4);
+    colour += accent * kick() * pool * falloff * 0.45 * (0.5 + 0.5 * level);
+    // The exit far ahead glows, drawn in the same steps of shade.
+    float exitGlow = smoothstep(14.0, 40.0, ahead);
+    float exitLevel = floor(exitGlow * 4.0 + bayer) / 4.0;
+    return mix(colour, mix(paletteStop(2), vec3(1.0), 0.35) * (0.8 + 0.2 * kick()), exitLevel);
 }
 
 vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
@@ -1527,11 +1552,19 @@ vec4 pixelTunnelShow(vec2 fragCoord, bool coaster) {
     // track, and looking into a swing it would otherwise fill the picture with one flat wall.
     Coaster rails = coasterWatching(coasterOf(TRACK_RAILS, 0.1, 0.09, 0.2, 0.1), vec3(0.0, 0.0, 8.0), 0.6);
     Ride ride = coaster ? coasterRide(p, distance, PIXEL_TUNNEL_PERIOD, 0.6, rails) : straightRide(p, distance, PIXEL_TUNNEL_PERIOD);
+    if (!coaster) {
+        // The tunnel snakes: the flyer drifts across it and looks into its bends, so the far
+        // end wanders about the screen.
+        float swing = wrapPhase(phase() * 0.08 + beatClock() * 0.1, TAU);
+        ride.ro.xy = 0.35 * vec2(sin(swing * 1.3 + 0.5), cos(swing));
+        ride.rd = normalize(ride.rd + vec3(vec2(sin(swing), sin(swing * 2.0 + 0.7)) * vec2(0.32, 0.2), 0.0));
+    }
     vec3 colour = coaster ? coasterTrack(ride, pixelTunnelWorld(ride, block)) : pixelTunnelWorld(ride, block);
-    // The screen: a dark gap between the pixels.
+    // The screen: a faint gap between the big pixels, only where they are large enough for the
+    // gap to read as a grid rather than as hatching.
     vec2 inPixel = fract(fragCoord / pixel);
     float gap = step(inPixel.x, 1.0 / pixel) + step(inPixel.y, 1.0 / pixel);
-    colour *= 1.0 - 0.55 * min(gap, 1.0);
+    colour *= 1.0 - 0.3 * min(gap, 1.0) * smoothstep(3.0, 8.0, pixel);
     return finish(colour + 0.01, fragCoord);
 }
 
