@@ -4708,15 +4708,17 @@ vec3 rainbowReactorWorld(Ride ride) {
         float swirl = noise2(vec2(hall.y * 1.9 + hall.z * 1.3, hall.z * 1.7 - climb * 3.0)) - 0.5;
         float bands = hall.z * 0.45 + 0.6 * swirl - climb - 0.25 * kick();
         float facing = max(dot(n, -ride.rd), 0.0);
-        float filament = pow(1.0 - abs(noise2(vec2(hall.y * 3.8, hall.z * 4.0 - climb * 6.0)) - 0.5) * 2.0, 8.0);
+        // Powers by squaring: a software renderer pays dearly for pow.
+        float filament = square(square(square(1.0 - abs(noise2(vec2(hall.y * 3.8, hall.z * 4.0 - climb * 6.0)) - 0.5) * 2.0)));
         vec3 plasma = palette(bands * 2.0);
         plasma *= mix(vec3(1.0), plasma, 0.35);
         colour = plasma * (0.2 + 0.75 * facing * facing) * (0.85 + 0.2 * flare) + incandescent(plasma, 0.3) * filament * 0.45 * facing;
         // The glass: the hall mirrored at its edges and the gallery lamps' tall highlights.
         vec3 bounce = reflect(ride.rd, n);
-        float fresnel = 0.04 + 0.5 * pow(1.0 - facing, 4.0);
+        float fresnel = 0.04 + 0.5 * square(square(1.0 - facing));
         colour += mix(paletteStop(0) * 0.1, paletteStop(4) * 0.5, smoothstep(-0.2, 0.6, bounce.y)) * fresnel;
-        colour += vec3(0.9) * pow(max(dot(bounce, normalize(vec3(0.6, 0.3, -0.75))), 0.0), 40.0) * 0.6;
+        float lamp8 = square(square(square(max(dot(bounce, normalize(vec3(0.6, 0.3, -0.75))), 0.0))));
+        colour += vec3(0.9) * square(square(lamp8)) * lamp8 * 0.6;
     } else if (nearest == parts.z) {
         // The coils: glowing magnet windings, lit from the core on their inner side, a highlight
         // running round them; the kick drives their glow on round the palette.
@@ -4725,7 +4727,8 @@ vec3 rainbowReactorWorld(Ride ride) {
         winding *= mix(vec3(1.0), winding, 0.3);
         vec3 inward = -radial;
         float lit = max(dot(n, inward), 0.0);
-        float gloss = pow(max(dot(reflect(ride.rd, n), normalize(vec3(0.0, 1.0, 0.0) + inward)), 0.0), 24.0);
+        float gloss3 = max(dot(reflect(ride.rd, n), normalize(vec3(0.0, 1.0, 0.0) + inward)), 0.0);
+        float gloss = square(square(square(gloss3 * gloss3 * gloss3)));
         colour = winding * (0.45 + 0.6 * lit) * (0.75 + 0.35 * kick()) + plasmaLight * 0.25 * lit + vec3(0.7) * gloss * 0.5;
     } else if (nearest == parts.w) {
         colour = mix(paletteStop(3), vec3(0.5), 0.5) * 0.35 * coreLight + plasmaLight * 0.15;
