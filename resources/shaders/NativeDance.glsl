@@ -453,11 +453,13 @@ struct FireFigure {
 // half turn of zero (within a thousandth): posing a dancer takes a dozen pairs a pixel, and the
 // built-in functions are dear on a software renderer.
 vec2 fireFigSinCos(float a) {
-    float x = a - TAU * floor(a / TAU + 0.5);
-    float x2 = x * x;
-    float s = x * (1.0 + x2 * (-1.0 / 6.0 + x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 - x2 / 39916800.0)))));
-    float c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24.0 + x2 * (-1.0 / 720.0 + x2 * (1.0 / 40320.0 + x2 * (-1.0 / 3628800.0 + x2 / 479001600.0)))));
-    return vec2(s, c);
+    // Those of half the angle (within a quarter turn of zero, where four terms of each series
+    // come within a ten-thousandth), doubled.
+    float h = 0.5 * (a - TAU * floor(a / TAU + 0.5));
+    float h2 = h * h;
+    float s = h * (1.0 + h2 * (-1.0 / 6.0 + h2 * (1.0 / 120.0 - h2 / 5040.0)));
+    float c = 1.0 + h2 * (-0.5 + h2 * (1.0 / 24.0 + h2 * (-1.0 / 720.0 + h2 / 40320.0)));
+    return vec2(2.0 * s * c, 1.0 - 2.0 * s * s);
 }
 
 // A limb's direction as dancerReach gives it.
@@ -774,21 +776,24 @@ void fireFigureArms(float k, vec2 sc, out vec3 armL, out vec3 armR, out float ti
 // The dancer at her clock: figure `figure` (its whole part picks it, its fraction how far
 // through), turned by `turn`, her weight rocking from foot to foot with the spin.
 Dancer firePose(float figure, float spin, float turn, out float tilt) {
-    vec2 sc = danceSinCos(spin);
+    vec2 sc = fireFigSinCos(spin);
     float k = mod(floor(figure), 4.0);
     float change = smoothstep(0.8, 1.0, fract(figure));
     vec3 armL;
     vec3 armR;
-    vec3 nextL;
-    vec3 nextR;
-    float nextTilt;
     fireFigureArms(k, sc, armL, armR, tilt);
-    fireFigureArms(mod(k + 1.0, 4.0), sc, nextL, nextR, nextTilt);
-    armL = mix(armL, nextL, change);
-    armR = mix(armR, nextR, change);
-    tilt = mix(tilt, nextTilt, change);
-    float rock = danceSinCos(spin * 0.5).x;
-    float bend = 0.5 + 0.5 * danceSinCos(spin).y;
+    // The same for every pixel: only while one figure runs into the next is the next posed.
+    if (change > 0.0) {
+        vec3 nextL;
+        vec3 nextR;
+        float nextTilt;
+        fireFigureArms(mod(k + 1.0, 4.0), sc, nextL, nextR, nextTilt);
+        armL = mix(armL, nextL, change);
+        armR = mix(armR, nextR, change);
+        tilt = mix(tilt, nextTilt, change);
+    }
+    float rock = fireFigSinCos(spin * 0.5).x;
+    float bend = 0.5 + 0.5 * fireFigSinCos(spin).y;
     vec3 pelvis = vec3(0.06 * rock, DANCER_PELVIS - 0.04 - 0.05 * bend * (1.0 + kick()), 0.0);
     vec3 legL = vec3(0.2 + 0.06 * rock, 0.15 * rock, 0.25 + 0.2 * max(rock, 0.0));
     vec3 legR = vec3(0.2 - 0.06 * rock, -0.15 * rock, 0.25 + 0.2 * max(-rock, 0.0));
@@ -813,7 +818,7 @@ FirePoi firePoi(vec3 hand, vec3 fwd, vec3 up, float tilt, float angle, float rea
     // The ring stands facing her front, or leans back towards lying flat over her head.
     poi.v = normalize(mix(up, -fwd, tilt));
     poi.angle = angle;
-    vec2 sc = danceSinCos(angle);
+    vec2 sc = fireFigSinCos(angle);
     poi.head = hand + reach * (poi.u * sc.y + poi.v * sc.x);
     return poi;
 }
@@ -821,7 +826,7 @@ FirePoi firePoi(vec3 hand, vec3 fwd, vec3 up, float tilt, float angle, float rea
 // The fire of a poi seen along the ray ro + rd·t, up to `limit` (where the ray meets the dancer):
 // the flame trail drawn back round its circle from the head, and the head's glow. `turning` is
 // the way the head runs round (+1 or -1), hot and cool the flame's colours.
-vec3 firePoiFire(FirePoi poi, vec3 ro, vec3 rd, float limit, float turning, float flame, float reach, vec3 hot, vec3 cool, float wobble) {
+vec3 firePoiFire(FirePoi poi, vec3 ro, vec3 rd, float limit, float turning, float flame, float reach, vec3 hot, vec3 cool, float wobble, float pixelAngle) {
     vec3 n = cross(poi.u, poi.v);
     float dn = dot(rd, n);
     float safe = abs(dn) > 1e-3 ? dn : 1e-3;
@@ -836,8 +841,10 @@ vec3 firePoiFire(FirePoi poi, vec3 ro, vec3 rd, float limit, float turning, floa
     if (abs(r - reach) < width && t > 0.0 && t < limit) {
         float angle = atan(w.y, w.x + 1e-6);
         float behind = mod(turning * (poi.angle - angle), TAU);
-        float trail = exp(-behind * 0.75) * smoothstep(0.0, 0.3, behind) * smoothstep(width, 0.0, abs(r - reach));
-        float flicker = 0.55 + 0.45 * danceSinCos(angle * 7.0 + r * 23.0 + wobble).x;
+        // A bright core to the flame, licking out softer to its edges.
+        float across = smoothstep(width, 0.0, abs(r - reach));
+        float trail = exp(-behind * 0.75) * smoothstep(0.0, 0.3, behind) * across * (0.35 + 0.9 * across * across);
+        float flicker = 0.55 + 0.45 * fireFigSinCos(angle * 7.0 + r * 23.0 + wobble).x;
         vec3 fire = incandescent(mix(hot, cool, 1.0 - exp(-behind * 1.2)), exp(-behind * 2.5) * 0.7);
         colour = fire * trail * (0.9 + 0.9 * flicker);
     }
@@ -846,6 +853,20 @@ vec3 firePoiFire(FirePoi poi, vec3 ro, vec3 rd, float limit, float turning, floa
     float along = dot(toHead, rd);
     float miss = length(toHead - rd * along);
     colour += incandescent(hot, 0.55) * glowFalloff(miss, flame * 0.8) * (along < limit ? 1.0 : 0.15);
+    // The chain from her hand to the head, glinting in its flame: where the ray passes nearest
+    // it, no thinner than a pixel's width (fainter for it) so that it never breaks up.
+    vec3 chain = poi.head - poi.hand;
+    vec3 w0 = ro - poi.hand;
+    float b = dot(rd, chain);
+    float c = max(dot(chain, chain), 1e-6);
+    float den = max(c - b * b, 1e-6);
+    float u = clamp((dot(chain, w0) - b * dot(rd, w0)) / den, 0.0, 1.0);
+    vec3 link = poi.hand + chain * u;
+    float tLink = max(dot(link - ro, rd), 0.0);
+    float gap = length(ro + rd * tLink - link);
+    float thick = max(0.006, pixelAngle * tLink);
+    float strand = smoothstep(thick, 0.0, gap) * (0.006 / thick) * step(tLink, limit);
+    colour += mix(vec3(0.5), hot, 0.6) * strand * (0.4 + 0.8 * u);
     return colour;
 }
 
@@ -861,16 +882,28 @@ vec3 fireLightAt(vec3 pos, vec3 headL, vec3 headR, vec3 fire, out vec3 toLight) 
 }
 
 // One of the onlookers in the ring, seen from its middle at a point of the ring (x along it from
-// the onlooker's middle, y up): a head over shoulders that round down into the body, as a
-// distance with its slope. h is the onlooker's height.
-vec3 fireOnlooker(vec2 at, float h, float broad) {
-    vec2 head = at - vec2(0.0, h - 0.12);
-    float dHead = length(head * vec2(1.0, 0.85)) - 0.1;
-    vec2 body = at - vec2(0.0, clamp(at.y, 0.0, h - 0.34));
-    float width = (0.19 + 0.05 * broad) * (0.75 + 0.25 * smoothstep(h - 0.1, h - 0.5, at.y));
-    float dBody = length(body * vec2(1.0, 1.6)) - width;
-    float d = smin(dHead, dBody, 0.05);
-    vec2 slope = dHead < dBody ? normalize(head + 1e-5) : vec2(sign(at.x) * 0.9, 0.3 * step(h - 0.45, at.y));
+// the onlooker's middle, y up): a head on a neck over shoulders, a torso narrowing to the hips,
+// legs apart and arms at the sides, or one flung up to cheer (`cheer` 0…1), as a distance with
+// its slope across the body. h is the onlooker's height, broad its build (0…1).
+vec3 fireOnlooker(vec2 at, float h, float broad, float cheer, float side) {
+    float shoulder = h - 0.3;
+    float hip = 0.47 * h;
+    float dHead = length((at - vec2(0.0, h - 0.11)) * vec2(1.0, 0.85)) - 0.095;
+    float w = mix(0.13, 0.2, smoothstep(hip, shoulder, at.y)) + 0.04 * broad;
+    vec2 box = vec2(abs(at.x) - w + 0.05, abs(at.y - 0.5 * (hip + shoulder)) - 0.5 * (shoulder - hip) + 0.05);
+    float dTorso = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.05;
+    float dNeck = sdSegment2(at, vec2(0.0, shoulder), vec2(0.0, h - 0.15)) - 0.045;
+    vec2 leg = vec2(abs(at.x), at.y);
+    float dLegs = sdSegment2(leg, vec2(0.07 + 0.02 * broad, hip + 0.05), vec2(0.1, 0.03)) - 0.06;
+    vec2 arm = vec2(abs(at.x), at.y);
+    float raised = cheer * step(0.0, at.x * side);
+    vec2 hand = mix(vec2(w + 0.07, hip - 0.02), vec2(w + 0.16, h + 0.22), raised);
+    float dArms = sdSegment2(arm, vec2(w - 0.02, shoulder - 0.04), hand) - 0.045;
+    float dBody = min(smin(dTorso, dNeck, 0.04), min(dLegs, dArms));
+    float d = smin(dHead, dBody, 0.02);
+    // The body rounds off towards its sides like a cylinder; the head like a ball.
+    vec2 slope = dHead < dBody ? clamp((at - vec2(0.0, h - 0.11)) / 0.095, -1.0, 1.0)
+                               : vec2(clamp(at.x / (w + 0.1), -1.0, 1.0), 0.25 * step(shoulder - 0.06, at.y));
     return vec3(d, slope);
 }
 
@@ -885,16 +918,27 @@ void fireBox(Dancer d, float margin, out vec3 lo, out vec3 hi) {
     hi += margin;
 }
 
+// Her short flared skirt, from the waist to mid-thigh, its hem swinging `swing` aside with her
+// hips.
+float fireSkirt(vec3 p, vec3 pelvis, float swing) {
+    vec3 q = p - pelvis - vec3(0.0, 0.08, 0.0);
+    float down = clamp(-q.y / 0.34, 0.0, 1.0);
+    q.x -= swing * down;
+    float side = length(q.xz) - (0.15 + 0.13 * down * down);
+    float ends = max(q.y - 0.02, -q.y - 0.34);
+    return max(side * 0.7, ends);
+}
+
 vec4 fireDanceFragment(vec2 fragCoord) {
     vec2 p = gentleRoll(sceneCoord(fragCoord));
     float spin = wrapPhase(phase() * 2.5, TAU * 4.0) + wrapPhase(beatClock() * 4.0, TAU * 4.0);
     // Two bars a figure, four figures round: the count wraps after whole rounds.
     float figure = (wrapPhase(beatClock(), 32.0) + wrapPhase(phase() * 0.3, 32.0)) / 8.0;
     // The camera drifts round her and closes in as the music drives on.
-    float drift = danceSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.2, TAU)).x;
-    float swing = 0.5 + 0.5 * danceSinCos(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.13, TAU) + 1.3).x;
+    float drift = fireFigSinCos(wrapPhase(phase() * 0.05, TAU) + wrapPhase(beatClock() * 0.2, TAU)).x;
+    float swing = 0.5 + 0.5 * fireFigSinCos(wrapPhase(phase() * 0.07, TAU) + wrapPhase(beatClock() * 0.13, TAU) + 1.3).x;
     float orbit = 0.65 * drift;
-    vec2 os = danceSinCos(orbit);
+    vec2 os = fireFigSinCos(orbit);
     vec3 target = vec3(0.0, 1.05 - 0.1 * swing, 0.0);
     vec3 ro = vec3(os.x, 0.0, os.y) * (3.9 - 0.8 * swing) + vec3(0.0, 0.8 + 0.7 * swing, 0.0);
     vec3 rd = lookAtRay(p, ro, target, 1.45);
@@ -907,7 +951,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
 
     // Her pose and her poi.
     float tilt;
-    float turn = 0.3 * danceSinCos(spin * 0.125).x;
+    float turn = 0.3 * fireFigSinCos(spin * 0.125).x;
     Dancer d = firePose(figure, spin, turn, tilt);
     FireFigure fig;
     float reach = fireReach();
@@ -923,21 +967,23 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     // The world: dusk over the sea beyond the beach, the sand lit by her fire.
     float horizonGlow = exp(-max(rd.y, 0.0) * 9.0);
     vec3 dusk = mix(palette(0.7), paletteStop(0), 0.35);
-    vec3 colour = mix(paletteStop(0) * 0.05 + vec3(0.01, 0.012, 0.03), dusk * 0.45, horizonGlow);
+    vec3 colour = mix(paletteStop(0) * 0.08 + vec3(0.015, 0.018, 0.04), dusk * 0.55, horizonGlow);
     float tGround = rd.y < -1e-4 ? -ro.y / rd.y : 1e5;
     vec3 ground = ro + rd * min(tGround, 60.0);
     if (tGround < 1e4) {
         vec3 toLight;
         vec3 light = fireLightAt(ground, poiL.head, poiR.head, fireLight, toLight);
-        float ripple = 0.9 + 0.1 * danceSinCos(ground.x * 7.0 + ground.z * 3.0 + 1.5 * ground.x * ground.z).x;
+        float ripple = 0.9 + 0.1 * fireFigSinCos(ground.x * 7.0 + ground.z * 3.0 + 1.5 * ground.x * ground.z).x;
         ripple = mix(ripple, 0.9, smoothstep(0.05, 0.3, pixelAngle * tGround * 7.0));
         vec3 sand = mix(paletteStop(3), vec3(0.75, 0.6, 0.45), 0.5) * ripple;
         // Her shadow falls away from the fire overhead: a soft dark patch round her feet.
         float shadow = 1.0 - 0.5 * exp(-dot(ground.xz, ground.xz) * 10.0);
-        vec3 beach = sand * (light * max(toLight.y, 0.0) * 0.9 * shadow + dusk * 0.08);
+        vec3 beach = sand * (light * max(toLight.y, 0.0) * 1.15 * shadow + dusk * 0.14);
         // Beyond the crowd the beach meets the sea, which mirrors the dusk.
         float sea = smoothstep(FIRE_CROWD + 1.5, FIRE_CROWD + 2.5, length(ground.xz)) * step(ground.z, 0.0);
-        vec3 water = dusk * 0.3 * horizonGlow * (0.7 + 0.3 * danceSinCos(ground.z * 3.0 + ground.x * 0.7 + wrapPhase(phase(), TAU)).x);
+        // Its swell fades to its mean where the waves crowd under a pixel towards the horizon.
+        float waves = fireFigSinCos(ground.z * 3.0 + ground.x * 0.7 + wrapPhase(phase(), TAU)).x * smoothstep(0.25, 0.05, pixelAngle * tGround * 3.0 / max(-rd.y, 0.02));
+        vec3 water = dusk * 0.3 * horizonGlow * (0.7 + 0.3 * waves);
         beach = mix(beach, water, sea);
         colour = mix(colour, beach, smoothstep(60.0, 20.0, tGround));
     }
@@ -948,14 +994,16 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     float c = dot(ro.xz, ro.xz) - FIRE_CROWD * FIRE_CROWD;
     float tRing = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
     vec3 atRing = ro + rd * tRing;
-    if (atRing.y < 2.1 && atRing.y > -0.1 && tRing < tGround + 0.5) {
+    if (atRing.y < 2.3 && atRing.y > -0.1 && tRing < tGround + 0.5) {
         float around = atan(atRing.z, atRing.x) * FIRE_CROWD;
         float seat = floor(around / FIRE_SEAT);
         float id = mod(seat, 97.0);
         vec2 jitter = hash22(vec2(id, 3.7));
         float h = 1.55 + 0.3 * jitter.y;
         vec2 at = vec2(around - (seat + 0.5) * FIRE_SEAT - (jitter.x - 0.5) * 0.15, atRing.y);
-        vec3 person = fireOnlooker(at, h, jitter.x);
+        // Some of them cheer the dancer on, an arm flung up with the kick.
+        float cheer = step(0.65, jitter.y) * (0.6 + 0.4 * kk);
+        vec3 person = fireOnlooker(at, h, jitter.x, cheer, jitter.x - 0.5);
         float pixel = pixelAngle * tRing;
         float cover = smoothstep(pixel, -pixel, person.x);
         vec3 toLight;
@@ -964,11 +1012,13 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         vec3 shirt = mix(palette(0.2 + 0.9 * jitter.x), vec3(0.5), 0.3);
         float isHead = step(h - 0.24, at.y);
         vec3 skin = vec3(0.62, 0.42, 0.3);
-        vec3 n = normalize(vec3(person.yz * 0.8 * smoothstep(-0.06, 0.0, person.x), 1.0));
-        float lit = 0.35 + 0.65 * max(dot(n, normalize(vec3(-at.x * 0.5, 1.0 - at.y * 0.4, 1.2))), 0.0);
+        vec2 slope = person.yz * 0.9;
+        vec3 n = vec3(slope, sqrt(max(1.0 - dot(slope, slope), 0.05)));
+        // The fire is before them: their fronts take its light, their sides fall away from it.
+        float lit = 0.15 + 0.85 * n.z * n.z;
         // They stand in the fire's dimmer light, fading into the night towards their feet.
         float fall = smoothstep(-0.2, 1.4, at.y);
-        vec3 onlooker = mix(shirt, skin, isHead) * (light * 4.0 * lit * fall + 0.03) + dusk * 0.12 * (1.0 - n.z);
+        vec3 onlooker = mix(shirt, skin, isHead) * (light * 11.0 * lit * fall + 0.04) + dusk * 0.3 * square(1.0 - n.z);
         colour = mix(colour, onlooker, cover);
     }
 
@@ -987,17 +1037,21 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         float t = span.x;
         bool hit = false;
         float closest = 1e5;
+        float onSkirt = 0.0;
+        float swingHem = 0.05 * fireFigSinCos(spin * 0.5 - 0.6).x;
         const float e = 0.003;
         vec3 q = vec3(0.0);
         vec3 n = vec3(0.0);
         float atHit = 0.0;
         int corner = 0;
-        for (int i = 0; i < 11 + min(uScene, 0); ++i) {
-            if (!hit && i == 8) {
+        for (int i = 0; i < 10 + min(uScene, 0); ++i) {
+            if (!hit && i == 7) {
                 break;
             }
             vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
-            float dist = fireFigDistanceLite(fig, hit ? q + offset * e : ro + rd * t, true);
+            vec3 at = hit ? q + offset * e : ro + rd * t;
+            float skirt = fireSkirt(at, d.pelvis, swingHem);
+            float dist = min(fireFigDistanceLite(fig, at, true), skirt);
             if (hit) {
                 n += offset * (dist - atHit);
                 corner += 1;
@@ -1006,10 +1060,11 @@ vec4 fireDanceFragment(vec2 fragCoord) {
                 }
             } else {
                 closest = min(closest, dist / max(t, 1e-3));
-                if (dist < min(0.6 * pixelAngle * t * (1.0 + 0.6 * float(i)), 0.03)) {
+                if (dist < min(0.6 * pixelAngle * t * (1.0 + 0.8 * float(i)), 0.03)) {
                     hit = true;
                     q = ro + rd * t;
                     atHit = dist;
+                    onSkirt = step(skirt, dist + 1e-5);
                 } else {
                     t += dist;
                     if (t > span.y) {
@@ -1021,12 +1076,13 @@ vec4 fireDanceFragment(vec2 fragCoord) {
         vec3 toLight;
         vec3 light = fireLightAt(hit ? q : ro + rd * t, poiL.head, poiR.head, fireLight, toLight);
         vec3 rim = mix(dusk, palette(0.7), 0.5) * 0.5;
-        vec3 costume = mix(paletteStop(1), paletteStop(4), 0.3) * 0.8;
+        // A deep-coloured costume, set off against her warm skin.
+        vec3 costume = mix(paletteStop(1), vec3(0.05, 0.03, 0.1), 0.45) * 0.7;
         if (hit) {
             tHit = t;
             n = normalize(n + vec3(0.0, 1e-6, 0.0));
-            // Bare arms and face, hair tied back, a costume from the chest to the ankles.
-            vec2 material = fireFigMaterial(fig, q, 0.0, 0.0);
+            // Bare arms, legs and face, hair tied in a bun, a bodice and a flared skirt.
+            vec2 material = fireFigMaterial(fig, q, 0.0, 1.0) * (1.0 - onSkirt);
             vec3 skinTone = vec3(0.78, 0.56, 0.42);
             vec3 hairTone = vec3(0.09, 0.05, 0.035);
             skinTone *= 1.0 - 0.6 * fireFigFace(fig, q, pixelAngle * t) * material.x;
@@ -1043,8 +1099,8 @@ vec4 fireDanceFragment(vec2 fragCoord) {
 
     // The fire, in front of what it lies before and hidden behind her.
     float wobble = wrapPhase(phase() * 4.0, TAU);
-    colour += firePoiFire(poiL, ro, rd, tHit, 1.0, flame, reach, hot, cool, wobble);
-    colour += firePoiFire(poiR, ro, rd, tHit, -1.0, flame, reach, hot, cool, wobble + 2.0);
+    colour += firePoiFire(poiL, ro, rd, tHit, 1.0, flame, reach, hot, cool, wobble, pixelAngle);
+    colour += firePoiFire(poiR, ro, rd, tHit, -1.0, flame, reach, hot, cool, wobble + 2.0, pixelAngle);
 
     // Embers rising.
     vec2 e = p * 12.0 + vec2(0.0, -wrapPhase(phase() * 0.8, 64.0));
