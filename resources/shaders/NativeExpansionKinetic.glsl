@@ -544,14 +544,24 @@ vec3 carouselSeat(vec3 p, out float seat) {
 }
 
 float carouselLift(float seat) {
-    return 0.12 * sin(wrapPhase(phase() * 0.9, TAU) + seat * 2.1) + 0.1 * kick();
+    return 0.12 * cheapSine(wrapPhase(phase() * 0.9, TAU) + seat * 2.1) + 0.1 * kick();
+}
+
+// The sway of a seat's prism about its pole: a small turn, from short series rather than the
+// built-in sine and cosine, which are dear at every step of the march.
+mat2 carouselSway(float seat) {
+    float a = 0.6 * cheapSine(wrapPhase(phase() * 0.5, TAU) + seat);
+    float a2 = a * a;
+    float c = 1.0 - a2 * (0.5 - a2 / 24.0);
+    float s = a * (1.0 - a2 / 6.0);
+    return mat2(c, s, -s, c);
 }
 
 // The prism of a seat, in the seat's frame: turned to show its triangle to the rim and swaying
 // about its pole.
 float carouselPrism(vec3 q, float seat) {
     vec3 s = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
-    s.xz = rot2(0.6 * sin(wrapPhase(phase() * 0.5, TAU) + seat)) * s.xz;
+    s.xz = carouselSway(seat) * s.xz;
     return sdTriangularPrism(s.zyx + vec3(0.0, 0.08, 0.0), vec2(0.36, 0.1)) - 0.008;
 }
 
@@ -645,12 +655,14 @@ vec3 carouselSky(vec3 rd) {
 }
 
 vec4 prismCarouselFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The whole ride stays in the picture: the look's zoom is held to a narrow range and its roll
+    // eased to a slight tilt, so a carousel never turns on its side or grows past the frame.
+    vec2 p = gentleRoll(sceneCoord(fragCoord)) * zoomLevel() / clamp(zoomLevel(), 0.75, 1.0);
     float scale = sizeScale();
-    float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU));
-    // As the music drives on the camera swings round and sinks to the riders' height, then
-    // rises to look down on the whole ride.
-    float drift = wrapPhase(phase() * 0.045, TAU) + wrapPhase(beatClock() * 0.065, TAU);
+    // As the music drives on the camera swings round the ride and sinks to the riders' height,
+    // then rises to look down on the whole ride: a drop sees it from new sides.
+    float drift = wrapPhase(phase() * 0.045 + beatClock() * 0.12, TAU);
+    float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.6 * sin(drift * 2.0);
     float closer = 0.5 + 0.5 * sin(drift);
     // A larger carousel comes nearer, never so near that the camera rides it.
     float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
@@ -663,12 +675,28 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
         vec2 far = vec2(atan(rd.x, rd.z) * 5.0, rd.y * 12.0);
         vec2 cell = floor(far);
         float bokeh = glowFalloff(length(fract(far) - 0.5 - (hash22(mod(cell, 64.0)) - 0.5) * 0.5), 0.1) * step(0.4, hash12(mod(cell, 64.0)));
-        colour += palette(hash12(mod(cell, 64.0) + 5.0)) * bokeh * (0.15 + 0.3 * kick()) * smoothstep(-0.15, 0.1, rd.y) * smoothstep(0.6, 0.1, rd.y);
+        colour += palette(hash12(mod(cell, 64.0) + 5.0)) * bokeh * (0.3 + 0.4 * kick()) * smoothstep(-0.15, 0.1, rd.y) * smoothstep(0.6, 0.1, rd.y);
     }
-    // The ground: a dark fairground with the carousel's light pooled round it.
+    // The ground: dark fairground paving with the carousel's light pooled round it, and the
+    // prisms' rainbows thrown past the deck's edge, sweeping round as the ride turns.
     if (rd.y < 0.0) {
         vec3 g = ro + rd * ((-0.6 - ro.y) / rd.y);
-        colour = paletteStop(0) * 0.1 + palette(0.3) * (0.22 + 0.25 * kick()) * exp(-max(length(g.xz) - 1.4, 0.0) * 1.2);
+        float r = length(g.xz);
+        float beyond = max(r - 1.4, 0.0);
+        float pool = 1.0 / (1.0 + beyond * (1.2 + beyond));
+        vec2 tile = abs(fract(g.xz * 1.5) - 0.5);
+        float joint = mix(1.0, smoothstep(0.0, 0.05, 0.5 - max(tile.x, tile.y)) * 0.4 + 0.6, 1.0 - smoothstep(0.05, 0.25, fwidth(g.x * 1.5)));
+        colour = (paletteStop(0) * 0.12 + palette(0.3) * (0.22 + 0.25 * kick()) * pool) * joint;
+        // Under the deck nothing shows: only the paving round it looks for the fans.
+        if (r > 1.4) {
+            float sector = TAU / CAROUSEL_SEATS;
+            float a = atan(g.z, g.x) + carouselSpin();
+            float local = (a - sector * floor(a / sector + 0.5)) / sector;
+            float spread = 0.3 + 0.1 * audioSwell();
+            vec3 rainbow = clamp(abs(fract(local / spread * 0.5 + vec3(0.5, 0.83, 0.17)) * 2.0 - 1.0) * 1.6 - 0.3, 0.0, 1.0);
+            float fan = smoothstep(spread, spread * 0.7, abs(local)) * smoothstep(1.4, 1.6, r) * pool;
+            colour += rainbow * fan * (0.35 + 0.5 * kick());
+        }
     }
     // The solids of revolution are met exactly; only the riders, which keep to a ring round the
     // column between the deck and the canopy's hem, are marched, and only up to the solid hit.
@@ -693,7 +721,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             break;
         }
         f = carouselRiders(ro + rd * t);
-        if (f.x < 0.001 * (1.0 + t)) {
+        if (f.x < 0.0015 * (1.0 + t)) {
             hit = true;
             break;
         }
@@ -741,13 +769,26 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             vec3 brass = mix(paletteStop(2), vec3(1.0, 0.8, 0.4), 0.4);
             colour = brass * (0.2 + 0.6 * diffuse) + carouselSky(r) * 0.5 + vec3(1.0) * specular * 0.6;
         } else {
-            // Glass: the deck seen through it, bent, split into the spectrum towards its edges
-            // (where the faces turn from the view), a bright reflection at grazing angles.
+            // Glass: the night seen through it, bent and darkened by its tint, split into a true
+            // spectrum towards its edges (where the faces turn from the view), bright lines on its
+            // edges and a reflection at grazing angles.
             float facing = clamp(dot(-rd, n), 0.0, 1.0);
             float fresnel = 0.06 + 0.94 * pow(1.0 - facing, 4.0);
             vec3 bent = refract(rd, n, 0.66);
-            vec3 through = mix(paletteStop(0), paletteStop(1), 0.5 + 0.5 * bent.y) * 0.35;
-            vec3 split = palette(bent.x * 2.0 + bent.z + 0.4 * seat) * (0.5 + 0.6 * kick()) * (1.2 - facing);
+            vec3 tint = mix(paletteStop(3), vec3(0.8, 0.95, 1.0), 0.5);
+            vec3 through = carouselSky(bent) * tint * 1.6 + tint * 0.06;
+            vec3 rainbow = 0.5 + 0.5 * cos(TAU * (bent.x * 1.5 + bent.z + 0.3 * seat + vec3(0.0, 0.33, 0.67)));
+            vec3 split = rainbow * rainbow * (0.5 + 0.6 * kick()) * (1.1 - facing);
+            // Bright edges: where the prism's faces meet, the second-nearest face is near too.
+            vec3 e = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
+            e.xz = carouselSway(seat) * e.xz;
+            e = e.zyx + vec3(0.0, 0.08, 0.0);
+            vec4 faces = vec4(abs(e.z) - 0.1, abs(e.x) * 0.866025 + e.y * 0.5 - 0.18, -abs(e.x) * 0.866025 + e.y * 0.5 - 0.18, -e.y - 0.18);
+            float top = max(max(faces.x, faces.y), max(faces.z, faces.w));
+            vec4 others = faces - 10.0 * vec4(equal(faces, vec4(top)));
+            float second = max(max(others.x, others.y), max(others.z, others.w));
+            float rimLight = smoothstep(0.025, 0.006, top - second);
+            split += (vec3(1.0) * 0.6 + rainbow) * rimLight * (0.5 + 0.5 * kick());
             // The bulbs round the rim shine in the glass as a band of light that runs round
             // each face, and the faces catch a rainbow where they turn to the lamp.
             float band = 0.5 + 0.5 * cheapSine(dot(n, vec3(7.0, 3.0, 5.0)) + a * 3.0 + wrapPhase(beatClock() * 2.0, TAU));
