@@ -1208,8 +1208,18 @@ vec3 rainbowSlideWorld(Ride ride) {
     }
     float angle = atan(xy.y, xy.x);                // -π…0 along the bottom half
     float across = clamp(-angle / PI, 0.0, 1.0);   // 0 at the right rim, 1 at the left
-    float stripes = max(floor(7.0 / sizeScale() + 0.5), 3.0);
+    float stripes = max(floor(10.0 / sizeScale() + 0.5), 5.0);
     float band = floor(across * stripes);
+    // Each stripe takes the next of the palette's five colours, pushed to full colour, so every
+    // look gets a whole rainbow rather than two neighbouring tones; a thin seam parts the stripes
+    // while they are wide enough on screen to show it.
+    vec3 stripe = paletteStop(int(mod(band, 5.0)));
+    float stripeGrey = dot(stripe, vec3(0.3, 0.55, 0.15));
+    stripe = clamp(mix(vec3(stripeGrey), stripe, 1.7), 0.0, 1.0);
+    stripe *= clamp(0.5 / max(stripeGrey, 0.05), 0.8, 1.8);
+    float inBand = fract(across * stripes);
+    float bandRate = max(fwidth(across * stripes), 1e-4);
+    float seam = (1.0 - smoothstep(0.0, 0.08 + bandRate, min(inBand, 1.0 - inBand))) * (1.0 - smoothstep(0.1, 0.3, bandRate));
     // The channel is lit by the sun: its curve shades from the sunny side to the shaded one,
     // with a glossy highlight where it mirrors the sun.
     vec3 n = normalize(vec3(-xy, 0.0));
@@ -1221,7 +1231,7 @@ vec3 rainbowSlideWorld(Ride ride) {
     gloss *= gloss;
     gloss *= gloss;
     gloss *= gloss;  // the 32nd power: squarings cost less than pow
-    vec3 colour = palette(band / stripes * 1.6 + 0.1) * 0.6 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
+    vec3 colour = stripe * (1.0 - 0.45 * seam) * 0.62 * lit + vec3(1.0, 0.97, 0.9) * gloss * 0.35;
     // The rounded lip of the rim, white.
     colour = mix(colour, vec3(0.7), smoothstep(rim - 0.12, rim - 0.02, xy.y));
     // Water: a sheet in the bottom of the channel, streaming down with ripples and foam.
@@ -1230,23 +1240,24 @@ vec3 rainbowSlideWorld(Ride ride) {
     float ripple = noise2Loop(vec2(xy.x * 6.0, q.z * 1.5 - flow * 1.5), vec2(1e4, 96.0));
     float foam = smoothstep(0.68, 0.85, ripple + 0.25 * audioPulse());
     vec3 glint = mix(paletteStop(0), vec3(1.0), 0.6);
-    vec3 water = mix(colour, mix(paletteStop(0), vec3(1.0), 0.4), 0.45) + glint * foam * 0.35;
+    // The stripes show through the clear water, deepened by it, with glints on its ripples.
+    vec3 water = colour * mix(vec3(1.0), mix(paletteStop(3), vec3(0.3, 0.7, 1.0), 0.5), 0.55) + glint * foam * 0.25;
     float ripple2 = ripple * ripple;
-    water += glint * ripple2 * ripple2 * ripple2 * (0.45 + 0.6 * audioSwell());
+    water += glint * ripple2 * ripple2 * ripple2 * (0.3 + 0.5 * audioSwell());
     colour = mix(colour, water, depth);
     // Gloss of the plastic along the sides.
-    colour += vec3(1.0) * 0.25 * exp(-abs(across - 0.25) * 14.0) * (1.0 - depth);
+    colour += vec3(1.0) * 0.18 * exp(-abs(across - 0.25) * 14.0) * (1.0 - depth);
     // Spray on the kick: droplets over the water.
     vec2 dropGrid = vec2(xy.x * 40.0, q.z * 12.0 - flow * 12.0);
     vec2 inDrop = (fract(dropGrid) - 0.5) * vec2(1.0, 3.3);  // round on the slide, not in its grid
     float drops = step(0.96, hash12(floor(dropGrid))) * smoothstep(0.5, 0.3, length(inDrop)) * audioPulse() * depth;
     colour += glint * drops * 0.7;
     // The stripes flash brighter on the kick, and the water takes the next colour.
-    colour *= 0.85 + 0.35 * kick();
-    colour += palette(band / stripes * 1.6 + 0.9) * 0.12 * kick() * depth;
+    colour *= 0.85 + 0.4 * kick();
+    colour += paletteStop(int(mod(band + 1.0, 5.0))) * 0.15 * kick() * depth;
     // Under an open sky the air is clear: the haze only softens the far slide, so a foggy look
     // still shows the channel's stripes rather than a pale wash.
-    return applyFog(colour, 0.5 * t, sky * 0.9);
+    return applyFog(colour, 0.35 * t, sky * 0.9);
 }
 
 float rainbowSlideDistance() { return surgingTravel(0.35); }
@@ -1256,8 +1267,12 @@ vec4 rainbowSlideFragment(vec2 fragCoord) {
     // on a coaster, since a slide turned on its side shows a wash of water and sky where the
     // channel should run away down the picture.
     Ride ride = straightRide(gentleRoll(sceneCoord(fragCoord)), rainbowSlideDistance(), RAINBOW_SLIDE_PERIOD);
-    // Ride low in the channel, just above the water, and follow its swoops.
-    ride.ro.xy = rainbowSlideSwoop(ride.along) + vec2(0.0, -0.45);
+    // Ride low in the channel, following its swoops, and slither from side to side up its walls
+    // as a rider does, glancing into each turn: the picture swings through a drop.
+    float slither = wrapPhase(phase() * 0.12 + beatClock() * 0.12, TAU);
+    float sway = sin(slither);
+    ride.ro.xy = rainbowSlideSwoop(ride.along) + vec2(0.42 * sway, -0.5 + 0.22 * sway * sway);
+    ride.rd = normalize(ride.rd + vec3(-0.3 * sway, 0.08 * cos(slither * 2.0), 0.0));
     return finish(rainbowSlideWorld(ride), fragCoord);
 }
 
