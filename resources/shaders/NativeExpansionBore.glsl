@@ -748,13 +748,18 @@ float branchSpaceHeading(vec3 w, float k, vec2 heading) {
 }
 float branchSpace(vec3 w, float k) { return branchSpaceHeading(w, k, branchHeading(k)); }
 
+// The main bore's radius at `cell` (0…1 through a fork's stretch): it narrows a little before
+// each fork and opens again at it, without a step, so its rim never shows as a ledge whose edge
+// the search meets in stairs.
+float branchMainRadius(float cell) {
+    return 0.85 * (1.0 - 0.12 * smoothstep(0.55, 0.85, cell) * smoothstep(1.0, 0.9, cell));
+}
+
 // The free space of the bore at w (bore units, across measured from the main bore's axis):
 // negative inside. k is w's fork, floor((w.z - 2) / BRANCH_EVERY), whose branch leaves towards
 // `heading`.
 float branchSpaceFork(vec3 w, float k, vec2 heading) {
-    // The main bore narrows a little before each fork.
-    float cell = (w.z - 2.0) / BRANCH_EVERY - k;
-    float main = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    float main = length(w.xy) - branchMainRadius((w.z - 2.0) / BRANCH_EVERY - k);
     // The branches only add free space: well inside the main bore its own wall is a safe step.
     if (main < -0.15) {
         return main;
@@ -801,7 +806,7 @@ vec2 branchAxis(float z) { return branchWinding(z / branchScale()) * branchScale
 vec3 branchNormal(vec3 w) {
     float k = floor((w.z - 2.0) / BRANCH_EVERY);
     float cell = (w.z - 2.0) / BRANCH_EVERY - k;
-    float best = length(w.xy) - 0.85 * (1.0 - 0.12 * smoothstep(0.6, 1.0, cell));
+    float best = length(w.xy) - branchMainRadius(cell);
     vec3 gradient = vec3(w.xy, 0.0);
     for (int j = 0; j < ROLLED(2); ++j) {
         float fork = k - float(j);
@@ -902,7 +907,9 @@ vec3 branchWorld(Ride ride, bool wound) {
     float fineRate = 2.0 * max(wrappedRate(a) * 10.0, fwidth(veinAt.y));
     float fine = fineRate < 1.0 ? mix(noise2Loop(veinAt * 2.0 + 5.0, veinPeriod * 2.0), 0.5, smoothstep(0.5, 1.0, fineRate)) : 0.5;
     float vein = abs(0.67 * noise2Loop(veinAt, veinPeriod) + 0.33 * fine - 0.5);
-    float veinWidth = 0.02 + fwidth(vein);
+    // The vein's change across a pixel, held down where a neighbour lies on another wall, so a
+    // vein crossing a fork's ridge stays a thread rather than swelling into notched dashes.
+    float veinWidth = 0.02 + min(fwidth(vein), 0.03);
     float lit = smoothstep(veinWidth, 0.0, vein);
     float rush = exp(-abs(fract(w.z / 16.0 - wrapPhase(phase() * 0.15, 1.0) - beatClock() * 0.3) - 0.5) * 10.0);
     // The ribs of cartilage: rounded hoops every half length, swelling on the kick. They are
