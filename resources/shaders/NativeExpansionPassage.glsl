@@ -2053,7 +2053,7 @@ vec3 goldenGyreWorld(Ride ride) {
     // The gyre behind: gold dust swirling round the chain's far end.
     vec2 sky = ride.rd.xy / max(ride.rd.z, 0.15);
     float radius = length(sky);
-    float swirl = atan(sky.y, sky.x) / TAU + 0.35 * log(radius + 0.05) - wrapPhase(phase() * 0.05 + beatClock() * 0.05, 1.0);
+    float swirl = passageAtan(sky) / TAU + 0.35 * log(radius + 0.05) - wrapPhase(phase() * 0.05 + beatClock() * 0.05, 1.0);
     float arms = 0.5 + 0.5 * cheapSine(TAU * swirl * 3.0);
     float dust = fbm2Loop(vec2(fract(swirl) * 12.0, radius * 4.0), vec2(12.0, 97.0));
     vec3 colour = mix(paletteStop(0) * 0.12, gold * 0.55, arms * dust) * (0.7 + 0.6 * kick());
@@ -2067,7 +2067,10 @@ vec3 goldenGyreWorld(Ride ride) {
         float diffuse = max(dot(n, light), 0.0);
         vec3 reflected = reflect(ride.rd, n);
         // Polished gold mirrors the gyre's glow ahead.
-        float glint = pow(max(dot(reflected, light), 0.0), 30.0);
+        // (To the power 30 by squaring: a software renderer pays dearly for pow.)
+        float glint3 = max(dot(reflected, light), 0.0);
+        glint3 = glint3 * glint3 * glint3;
+        float glint = square(square(glint3 * glint3)) * glint3 * glint3;
         float ahead = 0.5 + 0.5 * reflected.z;
         vec3 ring = gold * (0.15 + 0.6 * diffuse + 0.5 * ahead) + mix(paletteStop(4), gold, 0.3) * glint * (0.6 + 1.2 * audioTreble());
         vec3 rotor = mix(paletteStop(2), paletteStop(3), 0.5) * (0.5 + 0.5 * diffuse + 0.3 * ahead) * (0.8 + 1.1 * kick());
