@@ -453,7 +453,8 @@ vec2 stadiumFan(vec2 local, float lift, float lean) {
 }
 
 vec4 stadiumWaveFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The look's roll only tilts the view: the fans stay upright.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float t = phase();
     float sz = clamp(sizeScale(), 0.5, 2.4);
     float seat = 0.5 * sz;
@@ -464,13 +465,16 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
     // floodlights along its top and a strip of the pitch below. The view tilts up the stand to
     // the roof and back down to the front rows as the music drives on.
     float tiltUp = 0.5 + 0.5 * sin(wrapPhase(t * 0.06, TAU) + wrapPhase(beatClock() * 0.08, TAU));
-    vec3 ro = vec3(0.0, 1.1, 0.0);
+    // The view also swings along the stand, so that the rows run away to one side or the other
+    // and the wave is seen coming or going.
+    float along = sin(wrapPhase(t * 0.045, TAU) + wrapPhase(beatClock() * 0.11, TAU) + 1.1);
+    vec3 ro = vec3(0.0, 1.1 + 0.5 * tiltUp, 0.0);
     float standTop = float(STAND_ROWS) * rise;
-    vec3 target = vec3(0.0, mix(0.3, 0.75, tiltUp) * standTop, STAND_NEAR + mix(0.3, 0.75, tiltUp) * float(STAND_ROWS) * run);
+    vec3 target = vec3(along * 4.5 * sz, mix(0.3, 0.75, tiltUp) * standTop, STAND_NEAR + mix(0.3, 0.75, tiltUp) * float(STAND_ROWS) * run);
     vec3 rd = lookAtRay(p, ro, target, 1.2);
     float rate = length(fwidth(rd));  // the angle one pixel spans
-    float flash = 0.8 + 0.6 * kick();
-    vec3 haze = palette(0.15) * 0.16 * flash;
+    float flash = 1.0 + 0.55 * kick();
+    vec3 haze = palette(0.15) * 0.2 * flash;
     // Sky: haze lit by the floodlights, brightest just above the roof.
     vec3 colour = mix(haze * 1.4, paletteStop(0) * 0.05 + haze * 0.3, smoothstep(0.1, 0.8, rd.y));
     float front = wrapPhase(t * 0.8 + beatClock() * 1.5, TAU);
@@ -524,7 +528,7 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
         float lift = clamp(crest + 0.35 * kick() * step(0.4, h), 0.0, 1.0);
         float lean = 0.06 * sin(front * 2.0 + h * TAU) * (1.0 - lift);
         vec2 fan = stadiumFan(own, lift, lean);
-        float edge = max(0.03, 1.2 * pixel);
+        float edge = max(0.006, 0.8 * pixel);
         float body = smoothstep(edge, -edge, fan.x);
         // Where fans crowd below a pixel, the row blurs to its mean colour.
         float crowdBlur = smoothstep(0.25, 0.7, pixel);
@@ -533,7 +537,15 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
         // Lit from the roof's floodlights behind the camera: rounded across the body, the
         // outline turning away into shade, the haze behind catching its rim.
         float depth = clamp(-fan.x / 0.12, 0.0, 1.0);
-        vec3 person = (fan.y < 0.0 ? skinTone : shirt) * (0.3 + 0.75 * sqrt(depth)) * (0.55 + 0.5 * lift) * light;
+        // The floodlights stand high to the left: the side of each fan towards them is lit, the
+        // other falls into shade; the crown of the head is hair of the fan's own colour.
+        float side = clamp((own.x - lean) * 3.0, -1.0, 1.0);
+        float key = 0.55 + 0.45 * mix(-side, 1.0, depth * 0.6);
+        float headY = 0.62 + 0.45 * lift;
+        float hair = step(0.0, fan.y * -1.0) * step(headY + 0.03 - 0.05 * fract(h * 7.0), own.y) * step(length(own - vec2(lean, headY)), 0.16);
+        vec3 hairTone = mix(vec3(0.06, 0.04, 0.03), vec3(0.55, 0.4, 0.2), step(0.75, fract(h * 5.0)));
+        vec3 albedo = mix(fan.y < 0.0 ? skinTone : shirt, hairTone, hair);
+        vec3 person = albedo * (0.3 + 0.75 * sqrt(depth)) * key * (0.65 + 0.5 * lift) * light * 1.25;
         person += haze * 1.5 * (1.0 - depth) * body;
         // Seat backs show between the fans.
         float seatBack = smoothstep(edge, -edge, max(abs(own.x) - 0.38, abs(own.y - 0.25) - 0.22));
