@@ -298,13 +298,13 @@ vec4 liquidCrystalIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Incense Drift II (376)
 //
-// A backflow incense fountain on a dark table, the camera circling it: a glazed ceramic
-// mountain of round terraces stepping down to a wide basin, a cone smouldering in the hole at
-// its peak, and its smoke pouring out and flowing down like water, lying in a milky layer on
-// each terrace, spilling over the lip in a soft fall to the next (each fall a turn further round
-// the mountain) and pooling in a mist in the basin. The smoke rolls in lumps that tumble down
-// the falls. Size scales the fountain. The swell thickens the flow, the kick makes the cone flare
-// and the smoke glow with its colour, the beat clock hurries the camera round and the flow.
+// A backflow incense fountain on a dark table, the camera circling it and drawing in and out:
+// a dark stoneware mountain of round terraces stepping down to a wide basin, a cone smouldering
+// in the knob at its peak, and its smoke pouring out and flowing down like milk: a thick soft
+// stream runs over each terrace to its lip and falls down the wall to the next, the lumps in it
+// carried downstream, a thin film lies on the terraces and a mist pools in the basin. Size
+// scales the fountain. The swell thickens the flow, the kick makes the cone flare and the smoke
+// glow with its colour, the beat clock hurries the camera round and the flow.
 
 const int FOUNTAIN_TIERS = 4;
 const float FOUNTAIN_TOP = 1.25;   // the height of the top terrace
@@ -349,30 +349,27 @@ float fountainLedgeSmoke(vec3 p, float thickness) {
     float band = (FOUNTAIN_TOP - p.y) / FOUNTAIN_RISE;
     int i = int(clamp(floor(band), -1.0, float(FOUNTAIN_TIERS - 1)));
     int below = min(i + 1, FOUNTAIN_TIERS - 1);
-    float ledgeReach = i + 1 >= FOUNTAIN_TIERS ? 1.38 : fountainRadius(below) + 0.04;
-    return exp(-max(p.y - fountainHeight(i + 1), 0.0) / (thickness * 1.4)) * smoothstep(ledgeReach + 0.03, ledgeReach - 0.03, length(p.xz - FOUNTAIN_SHIFT[below]));
+    bool basin = i + 1 >= FOUNTAIN_TIERS;
+    float ledgeReach = basin ? 1.38 : fountainRadius(below) + 0.04;
+    vec2 off = p.xz - FOUNTAIN_SHIFT[below];
+    // On a terrace a thin film, thickest towards the side it spills from, so the glaze shows
+    // behind it; in the basin a mist that pools all round.
+    vec2 spill = FOUNTAIN_SPILL[below];
+    float toward = dot(off, spill) / max(length(off), 1e-3);
+    float river = basin ? 1.0 : 0.3 * smoothstep(0.0, 0.95, toward);
+    return river * exp(-max(p.y - fountainHeight(i + 1), 0.0) / (thickness * 1.4)) * smoothstep(ledgeReach + 0.03, ledgeReach - 0.03, length(off));
 }
 
-// The falls at p (d its distance from the surface): on each terrace's wall, where the smoke
-// spills over the lip, a curtain standing a little off the wall that widens and thins as it
-// drops. Every edge of it is soft, so it can be gathered stride by stride along a ray.
-float fountainFall(vec3 p, float d, float thickness) {
-    float band = (FOUNTAIN_TOP - p.y) / FOUNTAIN_RISE;
-    int wall = int(clamp(floor(band), 0.0, float(FOUNTAIN_TIERS - 1)));
-    vec2 off = p.xz - FOUNTAIN_SHIFT[wall];
-    float q = max(length(off), 1e-3);
-    float fallen = clamp(band - float(wall), 0.0, 1.0);
-    // Each terrace spills in two places, the second a little more than a third of a turn on.
-    vec2 spill = FOUNTAIN_SPILL[wall];
-    vec2 second = vec2(-0.5 * spill.x - 0.866 * spill.y, 0.866 * spill.x - 0.5 * spill.y);
-    float facing = max(dot(off, spill), dot(off, second)) / q;
-    float across = smoothstep(0.55 - 0.25 * fallen, 1.0, facing);
-    float fall = across * across * smoothstep(0.0, 0.3, fallen) * smoothstep(1.0, 0.45, fallen) * smoothstep(fountainRadius(wall) + 0.25, fountainRadius(wall) + 0.1, q);
-    // Measured from the wall alone (not from the terrace it falls onto), so the curtain hangs
-    // straight down and does not bend out along the terrace at its foot.
-    float standOff = 0.03 + 0.07 * fallen;
-    float fromWall = q - fountainRadius(wall);
-    return exp(-abs(fromWall - standOff) / thickness) * fall * step(0.0, band);
+// How much of the smoke stream running from a to b the ray (ro, rd) passes through before it
+// meets the surface at dist: a soft rope of width w0 at a to w1 at b, lumpy along its length,
+// the lumps carried downstream by the flow clock (`along` numbers the stream's stretches).
+float incenseStream(vec3 ro, vec3 rd, vec3 a, vec3 b, vec2 w, float along, float flowClock, float dist) {
+    vec3 seg = rayToSegment(ro, rd, a, b);
+    float width = mix(w.x, w.y, seg.y);
+    float across = seg.x * seg.x / (width * width);
+    float lump = 0.7 + 0.3 * cheapSine((along + seg.y) * 0.9 - flowClock * 0.35 + across * 0.08) + 0.15 * cheapSine((along + seg.y) * 2.3 - flowClock * 0.6 - across * 0.1);
+    float shown = clamp((dist - seg.z) / width + 0.5, 0.0, 1.0);
+    return lump * shown * exp(-across);
 }
 
 vec4 incenseDriftIIFragment(vec2 fragCoord) {
@@ -381,12 +378,12 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float scale = clamp(0.78 + 0.22 * sizeScale(), 0.9, 1.3);
     // The camera circles the fountain, hurried by the beat clock, and draws in to the upper
     // terraces and back out to the whole mountain, rising and sinking as it goes.
-    float orbit = wrapPhase(t * 0.06 + beatClock() * 0.08, TAU);
-    float near = 0.5 + 0.5 * sin(wrapPhase(t * 0.05 + beatClock() * 0.04, TAU));
+    float orbit = wrapPhase(t * 0.09 + beatClock() * 0.1, TAU);
+    float near = 0.5 + 0.5 * sin(wrapPhase(t * 0.09 + beatClock() * 0.07, TAU));
     // A larger size brings the camera nearer, so the fountain fills more of the picture.
-    float reach = mix(3.8, 3.0, near) / scale;
-    vec3 target = vec3(0.0, mix(0.6, 0.8, near), 0.0);
-    vec3 ro = target + vec3(reach * sin(orbit), mix(0.85, 1.1, near) / scale, reach * cos(orbit));
+    float reach = mix(4.1, 3.3, near) / scale;
+    vec3 target = vec3(0.0, mix(0.55, 0.85, near), 0.0);
+    vec3 ro = target + vec3(reach * sin(orbit), mix(1.35, 0.85, near) / scale, reach * cos(orbit));
     vec3 rd = lookAtRay(p, ro, target, 1.45);
     float flowClock = wrapPhase(t * 0.5 + beatClock() * 0.6, 64.0);
     float thickness = 0.06 + 0.03 * audioSwell();
@@ -406,27 +403,20 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     float leave = disc > 0.0 ? (-b + sqrt(disc)) / a : -1.0;
     // Above the peak the ray only passes over.
     float roof = rd.y < 0.0 ? max((ro.y - 1.75) / -rd.y, 0.0) : (ro.y < 1.75 ? 0.0 : 1e3);
-    // The start is dithered by a little, so the falls gathered stride by stride show no
-    // contours.
-    float dist = max(enter, roof) + 0.015 * hash12(fragCoord);
+    float dist = max(enter, roof);
     float end = min(leave, table);
-    float falls = 0.0;
     bool hit = false;
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 22; ++i) {
         if (dist > end) {
             break;
         }
         vec3 at = ro + rd * dist;
         float d = fountainDistance(at);
-        float stride = max(d, 0.006);
-        if (d < 0.25) {
-            falls += fountainFall(at, d, thickness) * min(stride, 0.1) * smoothstep(0.25, 0.15, d);
-        }
-        if (d < 0.001 * dist) {
+        if (d < 0.002 * dist) {
             hit = true;
             break;
         }
-        dist += stride;
+        dist += max(d, 0.008);
     }
     bool onTable = !hit && table < 1e3;
     inBasin = inBasin && !hit;
@@ -459,7 +449,8 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         float wallShade = mix(mix(0.55, 1.0, smoothstep(0.7, 1.0, 1.0 - foot)), 1.0, smoothstep(0.3, 0.7, n.y));
         float occlusion = inBasin ? 0.45 + 0.55 * smoothstep(0.4, 1.2, q) : basinSide ? 0.8 : hit ? wallShade : 0.3 + 0.7 * smoothstep(1.45, 2.4, q);
         // A deep, glossy glaze, so the milky smoke stands out against it.
-        vec3 glaze = mix(mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0)), paletteStop(0), 0.45);
+        vec3 clay = mix(paletteStop(1), paletteStop(3), 0.3 + 0.25 * noise2(pos.xz * 6.0 + pos.y * 5.0));
+        vec3 glaze = mix(vec3(dot(clay, vec3(0.3, 0.5, 0.2))), clay, 0.8) * vec3(0.42, 0.34, 0.28);
         // A dark wooden table, its grain running one way.
         vec3 wood = mix(mix(paletteStop(2), vec3(0.45, 0.3, 0.2), 0.6) * 0.5, vec3(0.12, 0.08, 0.05), 0.5 * noise2(vec2(pos.x * 1.5, pos.z * 24.0)) * (1.0 - FOOTPRINT_BLUR(dist, rd.y, 0.05)));
         bool glazed = hit || inBasin || basinSide;
@@ -467,9 +458,11 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
         // The lamp, and a soft fill from the room behind the camera.
         float fill = 0.5 + 0.5 * dot(n, -rd);
         colour = base * (0.1 + 0.7 * diffuse + 0.22 * fill) * occlusion;
-        colour += (glazed ? 0.5 : 0.12) * pow(max(dot(reflect(rd, n), light), 0.0), 24.0) * mix(vec3(1.0), paletteStop(4), 0.3);
+        colour += (glazed ? 0.14 : 0.06) * pow(max(dot(reflect(rd, n), light), 0.0), 10.0) * mix(vec3(1.0), paletteStop(4), 0.3);
         // The cone's glow on the mountain's top.
-        colour += palette(0.85) * flare * 0.5 * glowFalloff(length(pos - coneAt), 0.25) * max(dot(n, normalize(coneAt - pos)), 0.0);
+        colour += palette(0.85) * flare * 0.9 * glowFalloff(length(pos - coneAt), 0.3) * max(dot(n, normalize(coneAt - pos)), 0.0);
+        // The cone itself smoulders in the hole at the top of the knob.
+        colour += incandescent(palette(0.85), 0.35) * flare * smoothstep(0.13, 0.02, length(pos - coneAt));
         colour = applyFog(colour, max(dist - 2.5, 0.0), room);
         smokeNormal = n;
     }
@@ -480,21 +473,45 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
     vec3 centre = pos + smokeNormal * 0.04;
     float path = 1.4 / max(-dot(rd, smokeNormal), 0.5);
     float smoke = glazedHit ? fountainLedgeSmoke(centre, thickness) * thickness * path : 0.0;
-    // The falls the ray passed through.
-    smoke += 1.8 * falls;
     // The smoke runs in streaks along its flow: out across each terrace and down each fall, so
     // a streak's length runs with the distance down the mountain (height fallen plus distance
     // out from the axis) and its width round the mountain.
     vec2 round = centre.xz / max(length(centre.xz), 1e-3);
     float downhill = length(centre.xz) * 1.5 - centre.y * 2.0;
-    float streaks = noise2(vec2(round.x * 7.0 + round.y * 4.0, downhill * 1.5 - flowClock * 1.2));
+    float swirl = round.x * 1.1 + round.y * 0.6;
+    float streaks = 0.5 + 0.3 * cheapSine(swirl + downhill * 0.25 - flowClock * 0.2) + 0.2 * cheapSine(swirl * 2.1 - downhill * 0.4 - flowClock * 0.31);
     // (A fall seen against the room takes even lumps: there is no surface behind it to carry them.)
-    float lumps = glazedHit ? noise3(centre * 5.0 + vec3(0.0, flowClock, 0.0)) * 0.8 + streaks * 0.2 : 0.6;
-    float density = 1.0 - exp(-smoke * (12.0 + 6.0 * audioSwell()) * (0.05 + 2.2 * lumps * lumps));
-    float lit = 0.5 + 0.4 * smoothstep(0.3, 1.3, centre.y) + 0.5 * lumps;
-    vec3 smokeColour = mix(palette(0.6), vec3(0.95), 0.6) * lit;
-    smokeColour += palette(0.8) * kick() * 0.55 * (0.5 + lumps);
-    colour = mix(colour, smokeColour, clamp(density, 0.0, 0.85));
+    float lumps = streaks;
+    lumps = smoothstep(0.15, 0.85, lumps);
+    float density = 1.0 - exp(-smoke * (5.0 + 2.5 * audioSwell()) * (0.45 + 0.9 * lumps));
+    float lit = 0.5 + 0.25 * smoothstep(0.3, 1.3, centre.y) + 0.2 * lumps;
+    vec3 milk = mix(palette(0.6), vec3(0.9), 0.65);
+    // On the kick the cone flares and the smoke nearest it glows with its colour.
+    vec3 smokeColour = mix(milk * lit, palette(0.85) * (0.6 + 0.3 * lumps), kick() * (0.25 + 0.4 * smoothstep(0.2, 1.3, centre.y)));
+    colour = mix(colour, smokeColour, clamp(density, 0.0, 0.9));
+    // The streams themselves: from the cone over the peak to the lip of the top terrace, down
+    // each wall in a fall, round the terrace below to its own lip and down again, into the
+    // basin. Thick soft ropes of milky smoke whose lumps run downstream.
+    float stream = 0.0;
+    vec3 from = vec3(FOUNTAIN_SHIFT[0].x, FOUNTAIN_TOP + 0.17, FOUNTAIN_SHIFT[0].y);
+    // Rays that miss the cylinder round the streams pass wide of every one of them.
+    bool nearStreams = disc > 0.0 && roof < 1e3;
+    for (int k = 0; k < FOUNTAIN_TIERS && nearStreams; ++k) {
+        vec2 spill = FOUNTAIN_SPILL[k];
+        float r = fountainRadius(k);
+        float below = fountainHeight(k + 1) + 0.05;
+        vec3 lip = vec3(FOUNTAIN_SHIFT[k] + spill * (r - 0.02), fountainHeight(k) + 0.05).xzy;
+        vec3 foot = vec3(FOUNTAIN_SHIFT[k] + spill * (r + 0.1), below).xzy;
+        float s = float(k) * 3.0;
+        // Over the terrace to its lip, then down the wall.
+        stream += incenseStream(ro, rd, from, lip, vec2(0.15, 0.13), s, flowClock, dist);
+        stream += incenseStream(ro, rd, lip, foot, vec2(0.16, 0.28), s + 1.0, flowClock, dist);
+        from = foot;
+    }
+    float streamAlpha = 1.0 - exp(-stream * (2.4 + 0.8 * audioSwell()));
+    float streamLit = 0.6 + 0.3 * smoothstep(0.2, 1.3, pos.y);
+    vec3 streamColour = mix(milk * streamLit, palette(0.85) * 0.75, kick() * 0.45);
+    colour = mix(colour, streamColour, clamp(streamAlpha, 0.0, 0.92));
     // The smouldering cone in the hole at the peak.
     vec3 toCone = coneAt - ro;
     float along = max(dot(toCone, rd), 0.0);
