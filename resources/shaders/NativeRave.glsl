@@ -460,7 +460,8 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
     float seat = 0.5 * sz;
     float run = 0.8 * sz;    // depth of a row
     float rise = 0.5 * sz;   // height of a row's step
-    float pan = mod(travel() * 0.4, seat * STADIUM_CYCLE);
+    // A slow pan: faster, the fans would smear sideways under the zoom's trails.
+    float pan = mod(travel() * 0.1, seat * STADIUM_CYCLE);
     // From the touchline, looking up into the stand: the crowd fills the picture, the roof's
     // floodlights along its top and a strip of the pitch below. The view tilts up the stand to
     // the roof and back down to the front rows as the music drives on.
