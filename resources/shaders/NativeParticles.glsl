@@ -259,20 +259,26 @@ vec2 ringMoonAngles(float orbit) {
 }
 
 vec4 ringShepherdsFragment(vec2 fragCoord) {
-    vec2 p = sceneCoord(fragCoord);
+    // The planet and its rings stay in the picture: the look's zoom is held to a narrow range
+    // and its roll eased to a slight tilt, so the rings never stand up as a wall.
+    vec2 p = gentleRoll(sceneCoord(fragCoord)) * zoomLevel() / clamp(zoomLevel(), 0.75, 1.05);
     float t = phase();
     float wave = wrapPhase(t * 0.05, TAU);
-    // The camera orbits with the travel (an angle, wrapped), drifting in and out and up and down.
+    // The camera orbits with the travel (an angle, wrapped), drifting in and out and up and down;
+    // the beat lifts it over the rings and back down to skim them, so a drop sees new views.
     float orbit = mod(travel() * 0.03, TAU);
+    float climb = wrapPhase(t * 0.05 + beatClock() * 0.1, TAU);
     float radius = 54.0 + 5.0 * sin(wave);
-    float height = 2.6 + 1.4 * sin(wave * 2.0 + 0.5);
+    float height = 3.4 + 2.4 * sin(climb + 0.5);
     vec3 ro = vec3(radius * cos(orbit), height, radius * sin(orbit));
     vec3 forward = vec3(-sin(orbit), 0.0, cos(orbit));
     vec3 inward = -vec3(cos(orbit), 0.0, sin(orbit));
     // Look along the orbit, turned towards the planet so that it stands whole on one side.
-    vec3 target = ro + forward * 3.6 + inward * 10.0 - vec3(0.0, 0.2 + 0.4 * sin(wave * 3.0), 0.0);
+    vec3 target = ro + forward * 3.6 + inward * (10.0 + 2.0 * sin(climb * 2.0)) - vec3(0.0, 0.2 + 0.3 * height / 3.4 + 0.4 * sin(wave * 3.0), 0.0);
     vec3 rd = lookAtRay(p, ro, target, 1.3);
-    vec3 sunDir = normalize(vec3(0.8, 0.35, 0.5));
+    // The far sun shines from ahead of the camera and a little behind the planet, so the globe is
+    // seen half lit, its terminator across it and its night side turned towards the rings.
+    vec3 sunDir = normalize(forward * 0.85 - inward * 0.15 + vec3(0.0, 0.3, 0.0));
 
     // Stars.
     vec3 colour = mix(paletteStop(0) * 0.05, paletteStop(4) * 0.06, rd.y * 0.5 + 0.5);
@@ -300,8 +306,8 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
         float ringShadow = ringHit > 0.0 && ringR > RING_INNER && ringR < RING_OUTER ? 0.45 : 1.0;
         // The night side is never a hollow: the sunlit rings below light it softly from the
         // south, so its bands still show.
-        float ringShine = 0.15 * smoothstep(0.3, -0.6, n.y) + 0.17;
-        colour = surface * (ringShine + 1.05 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
+        float ringShine = 0.12 * smoothstep(0.3, -0.6, n.y) + 0.08;
+        colour = surface * (ringShine + 1.3 * light * ringShadow) + palette(0.55) * 0.25 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 3.0);
         // On the kick an aurora flares round its poles and its limb brightens.
         float polar = smoothstep(0.4, 0.85, abs(n.y));
         colour += palette(0.7 + 0.2 * n.y) * (0.6 * polar + 0.35 * pow(1.0 - clamp(dot(n, -rd), 0.0, 1.0), 2.0)) * kick();
@@ -359,14 +365,18 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
         // The planet's shadow on the rings.
         float sb = dot(pos, sunDir);
         float inShadow = sb < 0.0 && length(pos - sunDir * sb) < RING_PLANET ? 0.15 : 1.0;
-        vec3 ice = palette(0.55 + r * 0.008 + ringlets * 0.3) * (0.75 + 0.7 * kick()) * inShadow;
+        vec3 ice = palette(0.55 + r * 0.008 + ringlets * 0.3) * (0.85 + 0.6 * kick()) * inShadow;
         ice *= 0.7 + 0.3 * clumps;
+        // A pale palette or a bright look keeps its colour on the kick rather than going white.
+        ice /= 1.0 + 0.5 * max(max(ice.r, ice.g), ice.b);
         // Near by, the ring breaks into single bits of ice that catch the sun.
         vec2 grain = vec2(around * 8.0, r * 4.0);
         float bit = step(0.965 - 0.03 * audioTreble(), hash12(mod(floor(grain), vec2(RING_CLUMPS * 8.0, 4096.0)))) *
                     smoothstep(0.45, 0.1, length(fract(grain) - 0.5)) * smoothstep(1.0, 0.3, fwidth(grain.y));
         ice += vec3(1.0) * bit * inShadow * (0.5 + audioTreble());
-        float alpha = clamp(density * (0.75 + 0.25 * smoothstep(0.0, 0.2, abs(rd.y))) + bit, 0.0, 1.0);
+        // Dense ringlets are opaque, so where the rings pass before the planet they hide it in
+        // bands and show it only through their gaps, never as a veil over a glass ball.
+        float alpha = clamp(smoothstep(0.15, 0.55, density) + bit, 0.0, 1.0);
         vec3 hazeColour = palette(0.55) * 0.25;
         colour = mix(colour, applyFog(ice, ringT * 0.04, hazeColour), alpha);
     }
