@@ -547,7 +547,8 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
 // are the only light: each throws a warm pool up the wall that rakes across the bricks' faces,
 // so the courses stand out in relief, and the dark wall above fades into shadow. The burners
 // are turned up and down in turn, so the pools of light and the heat wander along the row, and
-// the view drifts slowly along the wall. Size scales the burners. The kick flares the flames,
+// the view walks along the wall, turning to look down the row. Size scales the burners. The
+// kick flares the flames,
 // their light and the shimmer, the swell widens the columns, the beat clock hurries the
 // burners' turns, the treble quickens the waver.
 
@@ -564,7 +565,7 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     // The view walks along the wall and back, steps in towards the flames and away, and turns
     // from facing the wall to looking along it, so the row of burners runs off into the
     // distance one way and then the other, hurried by the beat clock.
-    float walk = wrapPhase(t * 0.06 + beatClock() * 0.05, TAU);
+    float walk = wrapPhase(t * 0.11 + beatClock() * 0.08, TAU);
     float yaw = 0.62 * sin(walk * 1.7 + 0.4);
     float back = 1.0 + 0.3 * sin(walk * 1.3 + 0.7);
     vec3 eye = vec3(0.9 * sin(walk), 0.02, -back);
@@ -586,8 +587,8 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     float kickFlare = 0.6 + 0.8 * kick();
     float flare = (0.25 + 0.75 * level) * kickFlare;
     // The waver: turbulence carried up the column.
-    vec2 turb = vec2(noise2Loop(vec2(w.x * 14.0, p.y * 10.0 - clock * 3.0), vec2(4096.0, 768.0)), noise2Loop(vec2(w.x * 12.0 + 5.0, p.y * 9.0 - clock * 2.5), vec2(4096.0, 640.0))) - 0.5;
-    vec2 q = w + turb * plume * 0.12 * flare;
+    vec2 turb = vec2(noise2Loop(vec2(w.x * 28.0, p.y * 20.0 - clock * 6.0), vec2(4096.0, 1536.0)), noise2Loop(vec2(w.x * 24.0 + 5.0, p.y * 18.0 - clock * 5.0), vec2(4096.0, 1280.0))) - 0.5;
+    vec2 q = w + turb * plume * 0.045 * flare;
     // Bricks: courses of running bond, with mortar; each brick's face rounds over at its edges.
     vec2 b = q * vec2(6.0, 12.0);
     b.x += 0.5 * mod(floor(b.y), 2.0);
@@ -598,12 +599,13 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
     // Where the courses crowd below a few pixels their relief settles flat.
     float crowd = smoothstep(0.15, 0.4, fwidth(b.y));
     vec3 n = normalize(vec3(edgeTilt * 0.9 * (1.0 - crowd), 1.0));
-    vec3 brick = mix(palette(hash12(floor(b)) * 0.6), paletteStop(0), 0.3) * (0.6 + 0.3 * noise2(q * 50.0));
+    // Fired clay whatever the palette: the look only tints it.
+    vec3 brick = mix(mix(palette(hash12(floor(b)) * 0.6), paletteStop(0), 0.3), vec3(0.62, 0.26, 0.16) * (0.8 + 0.4 * hash12(floor(b) + 7.0)), 0.55) * (0.6 + 0.3 * noise2(q * 50.0));
     vec3 albedo = mix(vec3(0.3, 0.28, 0.26), brick, mix(mortar, 0.85, crowd));
     // The flames light the wall: the nearest burners, each a lamp just in front of it, weighed
     // down to nothing before it drops out of the set, so no seam shows between the columns.
     vec3 flameLight = palette(0.75);
-    vec3 lit = albedo * (mix(paletteStop(0), paletteStop(3), 0.3) * 0.4 + 0.16);
+    vec3 lit = albedo * (mix(paletteStop(0), paletteStop(3), 0.3) * 0.4 + 0.24);
     float glowAlong = 0.0;
     for (int k = -2; k <= 2; ++k) {
         float bi = ci + float(k);
@@ -612,7 +614,7 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
         float d2 = dot(toLamp, toLamp);
         float reach = abs(toLamp.x) / spacing;
         float power = (0.12 + 0.88 * square(hazeBurnerLevel(bi, turn))) * kickFlare * smoothstep(2.0, 1.2, reach);
-        lit += albedo * flameLight * power * 0.2 / (d2 + 0.05) * max(dot(n, toLamp * inversesqrt(d2)), 0.0);
+        lit += albedo * flameLight * power * 0.3 / (d2 + 0.05) * max(dot(n, toLamp * inversesqrt(d2)), 0.0);
         glowAlong += power * exp(-reach * reach * 3.0);
     }
     vec3 colour = lit;
@@ -635,14 +637,16 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
         hearth += flameLight * 0.4 * glowAlong * exp(-below * 4.0);
         colour = p.y > floorY - 0.06 ? rail : hearth;
     }
-    float flameH = (0.15 + 0.04 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
+    // Each flame a soft tongue, round at its foot and licking to a flickering tip.
+    float flameH = (0.34 + 0.07 * sin(wrapPhase(t * 9.0, TAU) + ci * 2.0)) * flare;
     float h = (p.y - floorY) / max(flameH, 1e-3);
-    float flameW = 0.036 * (1.0 - h) * (1.0 + 0.3 * sin(h * 9.0 - clock * 6.0));
-    float flame = smoothstep(fwidth(p.x) + 0.004, 0.0, abs(across) - flameW) * step(0.0, h) * step(h, 1.0);
+    float lick = 0.012 * sin(h * 7.0 - clock * 7.0 + ci * 1.7) * h;
+    float flameW = 0.07 * sqrt(max(h, 0.0)) * (1.0 - h) * 1.6 + 0.004;
+    float flame = smoothstep(flameW + fwidth(p.x) + 0.01, flameW * 0.3, abs(across - lick)) * smoothstep(-0.08, 0.05, h) * smoothstep(1.0, 0.6, h);
     vec3 blue = mix(paletteStop(3), vec3(0.4, 0.6, 1.0), 0.5);
     colour += mix(blue * 1.3, incandescent(flameLight, 0.3), smoothstep(0.2, 1.0, h)) * flame * 1.2;
     // The flames' glow over the rail.
-    colour += flameLight * 0.25 * flare * glowFalloff(length(vec2(across, (p.y - floorY - 0.03) * 0.7)), 0.04);
+    colour += flameLight * 0.3 * flare * glowFalloff(length(vec2(across, (p.y - floorY - 0.08) * 0.5)), 0.06);
     return finish(colour, fragCoord);
 }
 
