@@ -548,9 +548,8 @@ vec4 incenseDriftIIFragment(vec2 fragCoord) {
 // so the courses stand out in relief, and the dark wall above fades into shadow. The burners
 // are turned up and down in turn, so the pools of light and the heat wander along the row, and
 // the view walks along the wall, turning to look down the row. Size scales the burners. The
-// kick flares the flames,
-// their light and the shimmer, the swell widens the columns, the beat clock hurries the
-// burners' turns, the treble quickens the waver.
+// kick flares the flames, their light and the shimmer, the swell widens the columns, the beat
+// clock hurries the burners' turns, the treble quickens the waver.
 
 // How far the burner numbered ci is turned up at the turn `turn` of the row's wave.
 float hazeBurnerLevel(float ci, float turn) { return 0.5 + 0.5 * sin(turn - ci * 1.3); }
