@@ -397,13 +397,13 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Quasar Jet II (386)
 //
-// A radio galaxy from the side: a pinpoint core spits two needle-thin jets straight out
-// across the frame, each ending in a bright hotspot where it slams into the gas of
+// A radio galaxy from the side: a blazing core in its edge-on disc spits two thin jets
+// straight out across the frame, each ending in a bright hotspot where it slams into the gas of
 // intergalactic space and spills back into a huge billowing lobe. Knots race out along the
 // jets on the beat clock; the lobes churn and swell in turn, and the source bends into an S
 // one way and the other as its jets precess. The whole source fits the picture at every size,
-// zoom and roll. The kick flares the core, the hotspots and the lobes, the swell inflates the
-// lobes, the treble glitters in the jets.
+// zoom and roll. The kick flares the core, the jets and the hotspots and lights the lobes in
+// the core's colour, the swell inflates the lobes, the treble glitters in the jets.
 
 vec4 quasarJetIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -445,13 +445,15 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         float shade = 0.25 + 0.95 * max(dot(n, sun), 0.0);
         float filament = smoothstep(0.55, 0.8, billow);
         vec3 lobeColour = mix(palette(0.9 + 0.5 * billow + 0.3 * float(k)), paletteStop(0), 0.25 * (1.0 - billow));
-        colour += lobeColour * lobe * (0.25 + 1.1 * billow * billow + 0.5 * filament) * shade * (1.0 + 0.8 * kick());
+        // On the kick the shock lights the lobes in the core's colour.
+        lobeColour = mix(lobeColour, incandescent(palette(0.2), 0.2), 0.4 * kick());
+        colour += lobeColour * lobe * (0.4 + 1.1 * billow * billow + 0.5 * filament) * shade * (1.0 + 0.5 * kick());
         // Where the backflow from the hotspot meets the lobe's edge, a bright rim.
         colour += incandescent(lobeColour, 0.2) * exp(-square((length(lobeShape) - 0.35 * billow - 0.75) / 0.12)) * 0.25 * (1.0 + kick());
         // The jet: a needle from the core to the hotspot. It precesses about the lobes' axis,
         // swung round by the beat clock, so it sweeps through the lobes as the music drives it.
         float jv = v - u * precess * side;
-        float jet = exp(-jv * jv / (0.00015 + 0.00008 * max(u, 0.0))) * step(0.0, u) * smoothstep(0.5, 0.42, u);
+        float jet = exp(-jv * jv / (0.0004 + 0.0004 * max(u, 0.0))) * step(0.0, u) * smoothstep(0.5, 0.42, u);
         // Knots of plasma race out along it, hurried by the beat clock: bright blobs wider than
         // the needle, flaring on the kick.
         float knotAt = u * 4.5 - wrapPhase(beatClock() * 1.5 + t * 0.5, 64.0);
@@ -459,7 +461,7 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
         vec3 jetColour = palette(1.5 + u);
         colour += jetColour * jet * (0.6 + 1.5 * knot);
         colour += incandescent(jetColour, 0.3) * knot * exp(-jv * jv / 0.0006) * (0.5 + 1.2 * kick());
-        colour += jetColour * exp(-abs(jv) / 0.03) * step(0.0, u) * smoothstep(0.5, 0.4, u) * 0.25;
+        colour += jetColour * exp(-abs(jv) / 0.05) * step(0.0, u) * smoothstep(0.5, 0.4, u) * (0.35 + 0.3 * kick());
         float glitter = step(0.9, hash12(floor(vec2(u * 200.0, float(k))))) * jet * audioTreble();
         colour += vec3(1.0) * glitter;
         // The hotspot where the jet strikes, and the shock fronts it drives into the lobe: rings
@@ -477,7 +479,11 @@ vec4 quasarJetIIFragment(vec2 fragCoord) {
     float lane = 1.0 - 0.6 * exp(-square(q.x / 0.025)) * smoothstep(0.3, 0.05, abs(q.y));
     colour = colour * (1.0 - 0.3 * host) + mix(palette(0.3), vec3(1.0, 0.9, 0.75), 0.4) * host * 0.45 * lane;
     colour += palette(0.3) * exp(-length(q * vec2(1.0, 1.4)) * 12.0) * 0.7;
-    colour += incandescent(palette(0.2), 0.5) * glowFalloff(r, 0.008) * (1.0 + 1.2 * kick());
+    // The blazing core: a point too bright to look at and the edge-on disc of gas feeding it,
+    // across the jets' root; the kick flares both.
+    float flare = 1.0 + 1.5 * kick();
+    colour += incandescent(palette(0.2), 0.5) * (glowFalloff(r, 0.012) * 1.2 + glowFalloff(r, 0.05) * 0.25) * flare;
+    colour += incandescent(palette(0.25), 0.35) * exp(-square(q.x / 0.012)) * exp(-abs(q.y) / 0.07) * 0.8 * flare;
     // Lifted as a whole, so the lobes glow clearly between the kicks.
     colour *= 1.2;
     return finish(colour, fragCoord);
