@@ -33,7 +33,12 @@ vec3 mandelWormholeWorld(Ride ride) {
     float u = abs(fract(around * 3.0) * 2.0 - 1.0);
     float v = abs(fract(q.z / 3.0) * 2.0 - 1.0);
     vec2 c = vec2(-0.81 + 0.12 * u, 0.06 + 0.12 * v - 0.008 * audioSwell());
-    float pixel = max(length(fwidth(c)), 1e-7);
+    // The pixel's footprint in c, from the distance and the angle at which the ray meets the
+    // wall: smooth across the tiles' mirror lines, where differences between neighbours jump and
+    // are shared by blocks of four pixels (stair-stepped outlines).
+    vec2 radial = q.xy * inversesqrt(max(dot(q.xy, q.xy), 1e-8));
+    float facing = max(abs(dot(ride.rd.xy, radial)), 0.05);
+    float pixel = max(t / (max(uResolution.y, 1.0) * zoomLevel() * 0.95 * facing) * 0.12 * max(0.955 / mandelWormholeRadius(), 0.667), 1e-7);
     vec2 z = vec2(0.0);
     vec2 dz = vec2(0.0);
     float m = 0.0;
@@ -63,13 +68,39 @@ vec3 mandelWormholeWorld(Ride ride) {
     if (escaped) {
         float edge = 0.5 * sqrt(m) * log(m) / max(length(dz), 1e-20) / pixel;
         // Escape bands and threads finer than a pixel fade to their mean.
-        float fine = smoothstep(0.3, 1.0, fwidth(n));
-        float bands = mix(0.5 + 0.5 * cos(n * 0.9 - TAU * turn), 0.5, fine);
-        colour = palette(0.2 + mix(n, 12.0, fine) * 0.04 + turn) * (0.2 + 0.35 * bands);
-        colour += palette(0.8 + turn) * exp(-edge * 0.5) * (0.6 + 0.8 * kick()) * (1.0 - 0.6 * fine);
+        // Close bands of equal escape run round the set like the contours of a map, so the open
+        // wall between the lakes is ridged rather than a flat panel, and a halo glows round
+        // the set, its width a fixed stretch of the wall rather than of the picture.
+        float fine = smoothstep(0.15, 0.5, fwidth(n * 2.4));
+        float bands = mix(0.5 + 0.5 * cos(n * 2.4 - TAU * turn), 0.5, fine);
+        colour = palette(0.2 + mix(n, 12.0, fine) * 0.04 + turn) * (0.14 + 0.45 * bands * bands);
+        float halo = exp(-edge * pixel * 45.0);
+        colour += palette(0.8 + turn) * (0.35 * halo + exp(-edge * 0.5)) * (0.6 + 0.8 * kick()) * (1.0 - 0.6 * fine);
         colour += palette(1.3 + turn) * smoothstep(14.0, 36.0, n) * (0.3 + 0.8 * audioTreble()) * (1.0 - fine);
+        // Within a pixel of the lake the filigree takes some of the lake's lacquer, so the
+        // outline is smooth rather than a staircase of whole pixels.
+        vec3 lacquer = palette(1.5 + turn) * 0.12;
+        colour = mix(colour, lacquer, 0.6 * (1.0 - smoothstep(0.0, 1.5, edge)));
+    } else if (lake) {
+        // The lakes of the cardioid and the great bulb: how strongly the orbit's cycle attracts
+        // (0 at a lake's heart, 1 at its shore) makes each a dark bowl whose ripples crowd and
+        // brighten towards the shore, so a lake reads as a hollow in the wall, not a flat panel.
+        vec2 lambda;
+        if (dot(c + vec2(1.0, 0.0), c + vec2(1.0, 0.0)) < 0.0625) {
+            lambda = 4.0 * (c + vec2(1.0, 0.0));
+        } else {
+            vec2 w = vec2(1.0, 0.0) - 4.0 * c;
+            float root = sqrt(max(0.5 * (length(w) + w.x), 1e-12));
+            lambda = vec2(1.0, 0.0) - vec2(root, 0.5 * w.y / root);
+        }
+        // The wall's tiles hold only the lakes' outer parts, attracted at 0.6 or more.
+        float mu = clamp((length(lambda) - 0.6) / 0.4, 0.0, 1.0);
+        float rippleRate = fwidth(mu * 6.0);
+        float ripple = mix(0.5 + 0.5 * cos(TAU * (mu * 6.0 - 2.0 * turn)), 0.5, smoothstep(0.2, 0.6, rippleRate));
+        colour = palette(1.5 + 0.3 * mu + turn) * (0.035 + 0.2 * mu * mu * (0.3 + 0.7 * ripple));
+        colour += palette(0.8 + turn) * pow(mu, 12.0) * (0.2 + 0.35 * kick());
     } else {
-        // The lake: dark lacquer with the orbit's rings in it.
+        // Orbits that stay without a known lake: dark lacquer with the orbit's rings in it.
         colour = palette(1.5 + 3.0 * trap + turn) * (0.08 + 0.3 * exp(-trap * 6.0));
     }
     // The wall faces the camera's lamp more or less as the throats swell and pinch.
@@ -119,6 +150,7 @@ vec4 mandelbrotWormholeCoasterFragment(vec2 fragCoord) {
 // The coaster variant rides a wooden track wide round the shaft, close by the fleets.
 
 const float SHIP_PERIOD = 32.0;  // the fleet repeats (mirrored) after this
+const int SHIP_STEPS = 40;       // the hulls run every step: the rigging needs no more
 
 float shipHalf() { return 0.85 * sizeScale(); }
 
@@ -148,7 +180,7 @@ vec2 shipExit(Ride ride) {
 vec3 shipEscape(vec2 c) {
     vec2 z = vec2(0.0);
     vec2 dz = vec2(0.0);
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < SHIP_STEPS; ++i) {
         vec2 fold = vec2(z.x < 0.0 ? -1.0 : 1.0, z.y < 0.0 ? -1.0 : 1.0);
         z *= fold;
         dz = 2.0 * cMul(z, dz * fold) + vec2(1.0, 0.0);
@@ -188,7 +220,7 @@ vec3 shipWorld(Ride ride) {
     // The fleet: hulls of charred timber under masts and rigging of fire, against a sky of smoke
     // in bands of equal escape that glows nearer the fleet. Deep down the shaft, where a pixel
     // spans more of the fractal than it can show, the wall takes the mean of smoke and fire.
-    float n = escape.y > 0.5 ? escape.x : 48.0;
+    float n = escape.y > 0.5 ? escape.x : float(SHIP_STEPS);
     float bands = mix(0.5 + 0.5 * cos(n * 1.1), 0.5, smoothstep(0.2, 0.7, min(rate, 2.0)));
     vec3 sky = mix(paletteStop(0), paletteStop(1), 0.25 + 0.35 * bands + 0.3 * heat) * (0.14 + 0.12 * bands + 0.2 * audioSwell());
     vec3 fire = mix(palette(0.15 + 0.3 * heat), paletteStop(1), 0.3) * (1.0 + 0.5 * kick());
