@@ -947,7 +947,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     // The fire: the palette's warm end, pushed towards its hotter colour by the kick.
     vec3 hot = mix(palette(0.1), palette(0.3), 0.6 * kk);
     vec3 cool = mix(palette(0.45), paletteStop(0), 0.25);
-    vec3 fireLight = mix(vec3(1.0, 0.55, 0.25), hot, 0.5) * (1.0 + 0.6 * kk);
+    vec3 fireLight = mix(vec3(1.0, 0.55, 0.25), hot, 0.5 + 0.3 * kk) * (1.0 + 1.1 * kk);
 
     // Her pose and her poi.
     float tilt;

@@ -509,7 +509,7 @@ vec4 stadiumWaveFragment(vec2 fragCoord) {
         if (local.y > 1.65 * 1.12) {
             continue;
         }
-        float light = (1.15 - 0.45 * fk / float(STAND_ROWS)) * flash;
+        float light = (1.3 - 0.45 * fk / float(STAND_ROWS)) * flash;
         if (local.y < 0.0) {
             // Below this row's step: the concrete riser in front of it.
             vec3 riser = (paletteStop(0) * 0.08 + palette(0.2) * 0.04) * light * (0.6 + 0.4 * smoothstep(-0.6, 0.0, local.y));
