@@ -793,6 +793,9 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
         // How far the settling track can still turn and sink further on, at most.
         moving = abs(drawn.z - own.x) + abs(drawn.w) * COASTER_SETTLE_SPAN;
         moving = moving * length(at) + abs(drawn.x - own.y) + abs(drawn.y) * COASTER_SETTLE_SPAN;
+        // A bending passage's axis goes on curving over the rest of the search's reach, and the
+        // track with it: a floor that rises ahead lifts its track up into the ray's way again.
+        moving += length(ride.bend.zw) * square(COASTER_REACH - ahead);
     } else {
         drawn = coasterHeld(coasterDrawn(ride, ahead, waves, hill, dive), own);
     }
@@ -1085,10 +1088,14 @@ vec3 coasterTrackOver(Ride ride, vec3 colour, vec4 hit) {
     float hidden = coasterHiddenAt(ride);
     // Near the car the track is solid: the haze comes in only a room's radius or so ahead.
     float haze = max(t - 1.0, 0.0) * (0.04 + 0.12 * fogAmount());
-    // The track's width as a share of the picture's height (the camera's focal length is 0.9).
+    // The track's width as a share of the picture's height (the camera's focal length is 0.9). A
+    // solid deck (a beam, a timber track) shrinks to a line like a road meeting its horizon
+    // rather than to a pair of needles, and runs on a little further before it fades.
     float span = 0.9 * max(ride.coaster.gauge, 0.03) / max(t, 1e-3);
+    bool deck = ride.coaster.kind == TRACK_BEAM || ride.coaster.kind == TRACK_LATTICE;
+    float gone = deck ? 0.003 : 0.008;
     float fade = smoothstep(COASTER_REACH, 0.55 * COASTER_REACH, ahead) * smoothstep(hidden, 0.4 * hidden, ahead) /
-                 (1.0 + haze * (1.0 + 0.5 * haze)) * smoothstep(0.008, 0.05, span);
+                 (1.0 + haze * (1.0 + 0.5 * haze)) * smoothstep(gone, 6.0 * gone, span);
     colour *= 1.0 - bed * fade * smoothstep(COASTER_NEAR, 4.0 * COASTER_NEAR, t);
     fade *= smoothstep(COASTER_NEAR, 1.5 * COASTER_NEAR, t);
     return mix(colour, track.rgb, track.a * fade);
