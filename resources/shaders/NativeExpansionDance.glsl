@@ -20,7 +20,7 @@ vec2 danceView(vec2 fragCoord) {
     float push = 0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.37, TAU) + wrapPhase(phase() * 0.03, TAU));
     float drift = sin(wrapPhase(beatClock() * 0.23, TAU) + 1.0);
     float rise = sin(wrapPhase(beatClock() * 0.29, TAU) + 2.0);
-    return gentleRoll(sceneCoord(fragCoord)) * mix(1.1, 0.86, push) + vec2(0.12 * drift, 0.04 * rise);
+    return gentleRoll(sceneCoord(fragCoord)) * mix(1.12, 0.94, push) + vec2(0.12 * drift, 0.04 * rise);
 }
 
 // Where a ray crosses the upright cylinder (radius, from the floor up to `top`) that holds a
@@ -535,7 +535,9 @@ vec3 sambaCurtain(vec3 pos, vec3 rd, float clock) {
 }
 
 vec4 velvetSambaFragment(vec2 fragCoord) {
-    vec2 p = danceView(fragCoord);
+    // Its own camera already closes in and draws back: pushing in further would march more of
+    // the three dancers' pixels than the stage can afford, so only the roll is eased.
+    vec2 p = gentleRoll(sceneCoord(fragCoord));
     float clock = danceClock(2.2, 3.0);
     float form = danceForm();
     // Low at the front of the stage: as the music drives on, the view swings from the corner,

@@ -14,13 +14,14 @@ float festivalForm() { return 0.75 + 0.25 * clamp(sizeScale(), 0.3, 3.0); }
 
 // The picture of a stage as a camera operator films it: the look's roll only tilts the view a
 // little, so the performers always stand upright, and as the music drives on the view pushes in close
-// and draws back wide over a few bars while drifting to either side, so the drop is seen near
-// and far and from left and right. Each part wraps after whole turns of its own sine.
+// and draws back over a few bars while drifting to either side, so the drop is seen near and far
+// and from left and right; it never draws back past the stage's own framing, which would crowd
+// more performers into the picture at a cost. Each part wraps after whole turns of its own sine.
 vec2 festivalView(vec2 fragCoord) {
     float push = 0.5 + 0.5 * sin(wrapPhase(beatClock() * 0.37, TAU) + wrapPhase(phase() * 0.03, TAU));
     float drift = sin(wrapPhase(beatClock() * 0.23, TAU) + 1.0);
     float rise = sin(wrapPhase(beatClock() * 0.29, TAU) + 2.0);
-    return gentleRoll(sceneCoord(fragCoord)) * mix(1.15, 0.82, push) + vec2(0.12 * drift, 0.04 * rise);
+    return gentleRoll(sceneCoord(fragCoord)) * mix(1.0, 0.8, push) + vec2(0.12 * drift, 0.04 * rise);
 }
 
 // A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
@@ -1529,7 +1530,7 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     // The view drifts along the beach and closes in and draws back as the music drives on; the
     // horizon rises and falls with it.
     float roam = wrapPhase(phase() * 0.06, TAU) + wrapPhase(beatClock() * 0.1, TAU);
-    float closer = 1.0 + 0.18 * sin(roam * 1.3 + 0.5);
+    float closer = 1.0 + 0.08 * sin(roam * 1.3 + 0.5);
     vec2 p = (p0 - vec2(0.1 * sin(roam * 0.8), 0.0)) / closer;
     float pixel = 1.0 / (max(uResolution.y, 1.0) * zoomLevel() * closer);
     float horizon = 0.06 + 0.05 * sin(roam + 1.1);
@@ -1583,8 +1584,14 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     float pass = fract(passes);
     float round_ = mod(floor(passes), 4.0);
     float scale = 0.34 * form;
-    float depth = 1.45 - 0.22 * round_;  // the bar's height in dancer units
-    float barY = sand + scale * depth;
+    float depth = 1.45 - 0.22 * round_;  // how low the round asks her to go, in dancer units
+    // She bends further back, the lower the round, and the bar always passes over her: above her
+    // raised hand at its highest and her face (lean from festivalFlatPose's bone lengths), with
+    // room for the rod's thickness and its sag.
+    float bend = clamp(1.8 - 0.8 * depth, 0.6, 1.3);
+    float pelvisY = 0.42 + 0.1 * depth;
+    float top = pelvisY + max(0.82 * cos(bend), 0.51 * cos(bend) + 0.4);
+    float barY = sand + scale * max(depth, top + 0.17);
     float span = 0.62 * form;
     // The torches' pools of light on the sand.
     for (int i = 0; i < 2; ++i) {
@@ -1619,8 +1626,6 @@ vec4 liquidLimboFragment(vec2 fragCoord) {
     float heading = mod(floor(passes), 2.0) * 2.0 - 1.0;
     float cross = heading * (pass - 0.5) * 2.0 * span * 0.6;
     float step_ = sin(clock * 4.0);
-    float bend = clamp(1.6 - depth * 0.7, 0.6, 1.25);
-    float pelvisY = 0.42 + 0.1 * depth;
     // Her arms reach out for balance, the near one waving with her steps.
     float wave = sin(clock * 2.0);
     Dancer d = festivalFlatPose(vec2(0.0, pelvisY), bend, vec4(-1.4 + 0.2 * wave, -1.2 + 0.4 * wave, 1.9 - 0.25 * wave, 2.1 - 0.5 * wave),
