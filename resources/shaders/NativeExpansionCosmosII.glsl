@@ -291,7 +291,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     vec3 colour = cosmosDeepSky(p, 0.6);
     // The corona: streamers fanning out from the limb.
     float streamers = 0.5 + 0.5 * noise2Loop(vec2(a / TAU * 12.0, 0.0), vec2(12.0, 1.0));
-    colour += palette(0.4) * exp(-(r - sunR) / (0.12 * s)) * (0.2 + 0.35 * streamers) * step(sunR, r) * (0.8 + 0.5 * kick());
+    colour += palette(0.4) * exp(-(r - sunR) / (0.12 * s)) * (0.2 + 0.35 * streamers) * step(sunR, r) * (0.7 + 0.8 * kick());
 
     // Flames round the limb: tongues of fire licking up from a ragged ring, rising and breaking
     // as they climb, white-hot at their roots and reddening to their tips; they lick higher with
@@ -336,15 +336,16 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
     float bd = length(fromBubble) / bubbleR;
     float wisps = cosmosGas(rot2(launch) * fromBubble / bubbleR * 2.5 + vec2(0.0, -3.0 * age) + launch);
     float above = smoothstep(-0.1, 0.2, dot(p - dir * sunR, dir) / sunR);
-    float cloud = (exp(-square((bd - 0.85) / 0.28)) * (0.4 + 0.9 * wisps) + 0.25 * smoothstep(1.0, 0.2, bd) * wisps) * above;
+    float cloud = (exp(-square((bd - 0.8) / 0.3)) * (0.15 + 0.45 * wisps) + 0.3 * smoothstep(1.0, 0.2, bd) * wisps) * above;
     // The filament: a bright rope arching inside the bubble, its two feet trailing to the limb.
     vec2 fl = rot2(-launch) * fromBubble / bubbleR;
     float rope = exp(-square((length(fl * vec2(1.0, 1.6) + vec2(0.25, 0.0)) - 0.45) / 0.09)) * (0.5 + 0.8 * wisps) * above;
-    float fade = (1.0 - age) * min(beatClock(), 1.0);
+    // It fades well before it leaves the corona, so no ring floats off alone.
+    float fade = square(1.0 - age) * min(beatClock(), 1.0);
     colour += (mix(palette(0.2), palette(0.45), wisps) * cloud * 0.6 + incandescent(palette(0.35), 0.25) * rope * 0.9) * fade * (0.8 + 0.5 * kick());
 
     // The photosphere's glow spills past the limb, so the disc burns rather than sits on the sky.
-    colour += incandescent(hot, 0.2) * 0.35 * glowFalloff(max(r - sunR, 0.0), 0.03 * s) * step(sunR, r) * (0.85 + 0.3 * kick());
+    colour += incandescent(hot, 0.1) * 0.25 * glowFalloff(max(r - sunR, 0.0), 0.03 * s) * step(sunR, r) * (0.85 + 0.3 * kick());
 
     // The disc: a ball of glowing gas. Its light comes from within, so it is white-hot where we
     // look straight in and darkens and reddens to the limb, where we look through its cooler
@@ -367,7 +368,7 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         float penumbra = smoothstep(0.5, 0.56, spotField);
         float umbra = smoothstep(0.6, 0.66, spotField);
         float mu = n.z;
-        float heat = (0.3 + 0.7 * pow(mu, 0.6)) * (0.74 + 0.42 * cells) * (1.0 - 0.35 * penumbra - 0.45 * umbra);
+        float heat = (0.3 + 0.7 * pow(mu, 0.6)) * (0.84 + 0.24 * cells) * (1.0 - 0.35 * penumbra - 0.45 * umbra);
         heat *= 1.0 + 0.15 * kick();
         // The ramp of a star's light: the palette's deep stop at the limb, through its warm
         // middle, to white-hot at the centre of the face.
@@ -379,9 +380,9 @@ vec4 solarProminenceIIFragment(vec2 fragCoord) {
         surface = incandescent(surface, 0.3 * smoothstep(0.9, 1.2, heat));
         surface *= 0.25 + 0.9 * heat;
         // Bright faculae net the face near the limb, where the disc is darkest.
-        surface += incandescent(hot, 0.4) * 0.35 * smoothstep(0.55, 0.8, coarse) * smoothstep(0.9, 0.3, mu) * (1.0 - penumbra);
+        surface += incandescent(hot, 0.4) * 0.2 * smoothstep(0.45, 0.9, coarse) * smoothstep(0.9, 0.3, mu) * (1.0 - penumbra);
         // The kick floods the face with the palette's hot colour.
-        surface = mix(surface, palette(0.3) * (0.4 + 0.6 * heat), 0.3 * kick());
+        surface = mix(surface, palette(0.3) * (0.4 + 0.6 * heat), 0.45 * kick());
         float edge = smoothstep(sunR, sunR - fwidth(r) * 1.5, r);
         colour = mix(colour, surface + flame * paletteStop(1) * 0.4, edge);
     }
