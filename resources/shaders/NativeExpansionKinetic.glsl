@@ -662,12 +662,17 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
     // As the music drives on the camera swings round the ride and sinks to the riders' height,
     // then rises to look down on the whole ride: a drop sees it from new sides.
     float drift = wrapPhase(phase() * 0.045 + beatClock() * 0.12, TAU);
-    float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.6 * sin(drift * 2.0);
+    float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.85 * sin(drift * 2.0);
     float closer = 0.5 + 0.5 * sin(drift);
     // A larger carousel comes nearer, never so near that the camera rides it.
     float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
-    vec3 ro = vec3(3.9 * sin(view + 0.4 * sin(drift * 0.7)), 1.9 - 1.05 * closer, -3.9 * cos(view + 0.4 * sin(drift * 0.7))) / near;
-    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 + 0.15 * closer, 0.0), 1.3);
+    // It also steps in towards the riders and back, and lets the ride sit now left, now right of
+    // the frame, so the round ride does not hold one picture as the camera circles it.
+    float dolly = 3.9 - 0.7 * (0.5 + 0.5 * sin(wrapPhase(drift * 3.0 + 1.0, TAU)));
+    float heading = view + 0.4 * sin(drift * 0.7);
+    vec3 ro = vec3(dolly * sin(heading), 1.9 - 1.05 * closer, -dolly * cos(heading)) / near;
+    vec3 aside = vec3(cos(heading), 0.0, sin(heading)) * 0.55 * sin(wrapPhase(drift * 2.0 + 2.0, TAU));
+    vec3 rd = lookAtRay(p, ro, vec3(0.0, 0.15 + 0.15 * closer, 0.0) + aside, 1.3);
     // The fair round it at night: the glow of other rides' lights blurred in the distance,
     // flaring with the kick.
     vec3 colour = carouselSky(rd);
@@ -721,7 +726,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             break;
         }
         f = carouselRiders(ro + rd * t);
-        if (f.x < 0.0015 * (1.0 + t)) {
+        if (f.x < 0.001 * (1.0 + t)) {
             hit = true;
             break;
         }
@@ -776,9 +781,11 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             float fresnel = 0.06 + 0.94 * pow(1.0 - facing, 4.0);
             vec3 bent = refract(rd, n, 0.66);
             vec3 tint = mix(paletteStop(3), vec3(0.8, 0.95, 1.0), 0.5);
-            vec3 through = carouselSky(bent) * tint * 1.6 + tint * 0.06;
+            // What lies behind, bent: the deck's painted boards below, the night above.
+            vec3 behind = mix(mix(paletteStop(0), paletteStop(1), 0.3) * 0.5, carouselSky(bent) * 1.6, smoothstep(-0.25, 0.25, bent.y));
+            vec3 through = behind * tint * 1.2 + tint * 0.04;
             vec3 rainbow = 0.5 + 0.5 * cos(TAU * (bent.x * 1.5 + bent.z + 0.3 * seat + vec3(0.0, 0.33, 0.67)));
-            vec3 split = rainbow * rainbow * (0.5 + 0.6 * kick()) * (1.1 - facing);
+            vec3 split = rainbow * rainbow * (0.5 + 0.6 * kick()) * (0.3 + 1.2 * square(1.1 - facing));
             // Bright edges: where the prism's faces meet, the second-nearest face is near too.
             vec3 e = q - vec3(0.0, 0.1 + carouselLift(seat), 0.0);
             e.xz = carouselSway(seat) * e.xz;
@@ -793,7 +800,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
             // each face, and the faces catch a rainbow where they turn to the lamp.
             float band = 0.5 + 0.5 * cheapSine(dot(n, vec3(7.0, 3.0, 5.0)) + a * 3.0 + wrapPhase(beatClock() * 2.0, TAU));
             band *= band;
-            vec3 caught = mix(paletteStop(3), paletteStop(4), r.y * 0.5 + 0.5) * band * band * (0.35 + 0.8 * kick());
+            vec3 caught = mix(paletteStop(3), paletteStop(4), r.y * 0.5 + 0.5) * band * band * (0.2 + 0.6 * kick());
             colour = mix(through + split + caught, carouselSky(r) * 2.0 + vec3(0.9), fresnel) + vec3(1.0) * specular * 1.2;
             colour += palette(0.7 + 0.1 * seat) * pow(1.0 - facing, 2.0) * (0.2 + 0.6 * kick());
         }
