@@ -663,11 +663,19 @@ float fireFigDistanceLite(FireFigure fig, vec3 p, bool bun) {
         head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
     }
     body = smin(body, head, 0.03);
-    // The joints of the limbs are rounded by the tapers meeting, not blended.
-    float arms = min(min(fireFigCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
-                     min(fireFigCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
-    float legs = min(min(fireFigCone(p, fig.thighL, fig.kneeL, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, fig.kneeL, mix(fig.ankleL, fig.toeL, 0.5), 0.052, 0.028)),
-                     min(fireFigCone(p, fig.thighR, fig.kneeR, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, fig.kneeR, mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028)));
+    // Of each pair of limbs only the one with a joint nearer the point is measured (the other is
+    // then further off than the body or than this limb), and the joints are rounded by the
+    // tapers meeting, not blended.
+    vec3 midL = 0.5 * (fig.elbowL + fig.tipL);
+    vec3 midR = 0.5 * (fig.elbowR + fig.tipR);
+    bool left = min(dot(p - fig.elbowL, p - fig.elbowL), dot(p - midL, p - midL)) < min(dot(p - fig.elbowR, p - fig.elbowR), dot(p - midR, p - midR));
+    vec3 elbow = left ? fig.elbowL : fig.elbowR;
+    float arms = min(fireFigCone(p, left ? fig.shoulderL : fig.shoulderR, elbow, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, elbow, left ? fig.tipL : fig.tipR, 0.036, 0.017));
+    vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
+    vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
+    left = min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)) < min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR));
+    vec3 knee = left ? fig.kneeL : fig.kneeR;
+    float legs = min(fireFigCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, knee, left ? mix(fig.ankleL, fig.toeL, 0.5) : mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028));
     body = smin(body, arms, 0.035);
     return smin(body, legs, 0.05);
 }
