@@ -3071,13 +3071,14 @@ Dancer lockstepPose(float clock, float i) {
     kickR *= kickR;
     kickL *= kickL;
     float hop = 0.05 * (kickR + kickL);
-    // The arms, a little bent, rest on the neighbours' shoulders; a kick flings a leg high,
-    // forward and out to its side (never so far out that it crosses the next dancer).
+    // The arms, a little bent, rest on the neighbours' shoulders; a kick flings a leg high and
+    // forward, only a little out to its side, so it swings up out of the front of the skirt
+    // towards the viewer rather than poking out through the skirt's side.
     Dancer d = festivalFrontPose(vec2(0.0, DANCER_PELVIS + hop), 0.06 * (kickL - kickR), vec4(-1.3, -1.8, 1.3, 1.8), vec4(-0.05, 0.0, 0.05, 0.0));
     float upL = 1.5 * kickL;
     float upR = 1.5 * kickR;
-    vec3 legL = normalize(vec3(-0.5 * sin(upL), -cos(upL), 0.8 * sin(upL)));
-    vec3 legR = normalize(vec3(0.5 * sin(upR), -cos(upR), 0.8 * sin(upR)));
+    vec3 legL = normalize(vec3(-0.22 * sin(upL), -cos(upL), 0.8 * sin(upL)));
+    vec3 legR = normalize(vec3(0.22 * sin(upR), -cos(upR), 0.8 * sin(upR)));
     d.knee[0] = d.hip[0] + legL * 0.45;
     d.foot[0] = d.hip[0] + legL * 0.9;
     d.knee[1] = d.hip[1] + legR * 0.45;
