@@ -505,7 +505,7 @@ vec2 radiationBelts(vec3 x, float spin, float thick) {
     float lat2 = x.y * x.y / max(r2, 1e-6);
     // The belts follow the field's shells: r = L cos²(latitude).
     float shell = sqrt(r2) / max(1.0 - lat2, 0.05);
-    float inner = exp(-square((shell - 1.8) / (0.25 * thick)));
+    float inner = exp(-square((shell - 1.8) / (0.34 * thick)));
     float outer = exp(-square((shell - 3.4) / (0.5 * thick))) * 0.55;
     // Waves of trapped particles ripple out through the shells.
     float waves = 0.7 + 0.3 * sin(shell * 7.0 - spin);
@@ -519,9 +519,9 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     float scale = sizeScale();
     // The orbit swings round, climbs over the belts and dips under them, and closes in and draws
     // back, hurried by the beat clock.
-    float orbit = wrapPhase(t * 0.06 + beatClock() * 0.1, TAU);
-    float climb = 0.3 + 0.45 * sin(wrapPhase(t * 0.05 + beatClock() * 0.06, TAU));
-    float away = 6.8 / sqrt(scale) * (0.95 + 0.15 * sin(wrapPhase(t * 0.07 + beatClock() * 0.04, TAU)));
+    float orbit = wrapPhase(t * 0.1 + beatClock() * 0.17, TAU);
+    float climb = 0.25 + 0.55 * sin(wrapPhase(t * 0.08 + beatClock() * 0.1, TAU));
+    float away = 6.8 / sqrt(scale) * (0.95 + 0.2 * sin(wrapPhase(t * 0.1 + beatClock() * 0.08, TAU)));
     vec3 ro = away * vec3(cos(orbit) * cos(climb), sin(climb), sin(orbit) * cos(climb));
     // Close by, the planet to the left of the picture and its field streaming away across it.
     vec3 rd = lookAtRay(p + vec2(0.33, 0.04), ro, vec3(0.0), 1.3);
@@ -543,7 +543,7 @@ vec4 magnetosphereIIFragment(vec2 fragCoord) {
     for (int i = 0; i < STEPS; ++i) {
         belts += radiationBelts(ro + rd * (tStart + (float(i) + jitter) * dt), spin, thick) * dt;
     }
-    vec3 glow = (palette(0.6) * belts.x + palette(1.3) * belts.y) * 0.38 * (0.8 + 0.9 * kick());
+    vec3 glow = (palette(0.6) * belts.x + palette(1.3) * belts.y) * 0.26 * (0.8 + 0.7 * kick());
     // Seen from close by, the glow piles up along the rays: past a knee its brightness rolls off
     // below white while its colour pales, so the densest belt still shows its waves on the kick.
     float peak = max(max(glow.r, glow.g), glow.b);
