@@ -540,7 +540,16 @@ vec3 coilWorld(Ride ride, float reach) {
     n = normalize(vec3(normalize(q.xy) * across.x, across.y));
     vec3 mirrored = reflect(ride.rd, n);
     float fresnel = 0.35 + 0.65 * pow(1.0 - clamp(dot(n, -ride.rd), 0.0, 1.0), 3.0);
-    vec3 chrome = coilSpace(mirrored) * (0.6 + 0.6 * fresnel);
+    // Face on, the chrome mirrors the dark round the camera more than the glowing horizon; at
+    // its edges it takes the horizon's full glow, so the wire reads round.
+    vec3 chrome = coilSpace(mirrored) * (0.2 + 0.85 * fresnel * fresnel);
+    // Strip lights that the chrome mirrors in thin bright lines running along the wire, so each
+    // coil reads as polished round metal rather than a soft band; where the lines crowd under a
+    // pixel (at the wire's edges) they fade to their mean.
+    float stripAt = mirrored.y * 7.0 + 1.0;
+    float strip = smoothstep(0.82, 0.97, sin(stripAt));
+    strip = mix(strip, 0.12, smoothstep(0.6, 1.6, fwidth(stripAt)));
+    chrome += mix(vec3(1.0), paletteStop(4), 0.4) * strip * (0.3 + 0.3 * fresnel);
     // The spring's own tint and a lamp on the camera.
     vec3 tint = mix(vec3(0.8), paletteStop(3), 0.35);
     float lamp = max(dot(n, -ride.rd), 0.0) / (1.0 + 0.15 * t * t);
@@ -551,8 +560,12 @@ vec3 coilWorld(Ride ride, float reach) {
     // where the angle would jump on the far side.
     float turn = coilTurns(q.z);
     float glint = exp(-abs(fract(turn * 0.125 - beatClock() * 0.5 - wrapPhase(phase() * 0.1, 1.0)) - 0.5) * 24.0);
-    colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0));
-    colour += paletteStop(1) * kick() * 0.5 * fresnel;
+    // It lights the wire's strip lines and rim, not its whole face, so it runs along the coil as
+    // a glint rather than painting a stretch of it in one flat colour.
+    colour += paletteStop(2) * glint * (0.6 + 0.8 * min(beatClock(), 1.0)) * (0.12 + 0.9 * strip + 0.5 * fresnel * fresnel);
+    // On the kick the strip lines flare in the palette's colour and the rim flushes; the broad
+    // face of a near coil stays chrome, not one flat band of colour.
+    colour += paletteStop(2) * kick() * (0.9 * strip + 0.3 * fresnel * fresnel);
     vec3 haze = behind * 0.6;
     // Where the coils crowd to a few pixels a turn they fade to their mean, chrome over the space
     // behind; towards the end of the march's reach they fade into that space, so the spring has
