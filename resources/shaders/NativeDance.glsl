@@ -462,10 +462,17 @@ vec2 fireFigSinCos(float a) {
     return vec2(2.0 * s * c, 1.0 - 2.0 * s * s);
 }
 
+// The sine and cosine of an angle within about 1.4 of zero (a limb's forward raise or bend, the
+// turn and lean of the body), from their series alone: no wrapping needed, within 1/2500.
+vec2 fireFigSinCosNear(float x) {
+    float x2 = x * x;
+    return vec2(x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0))), 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0)));
+}
+
 // A limb's direction as dancerReach gives it.
 vec3 fireFigReachOf(float side, float out_, float forward) {
     vec2 o = fireFigSinCos(out_);
-    vec2 f = fireFigSinCos(forward);
+    vec2 f = fireFigSinCosNear(forward);
     return vec3(side * o.x * f.y, -o.y * f.y, f.x);
 }
 
@@ -473,7 +480,7 @@ vec3 fireFigReachOf(float side, float out_, float forward) {
 vec3 fireFigBendOf(vec3 first, float bend, vec3 hint) {
     vec3 across = hint - dot(hint, first) * first;
     across = dot(across, across) > 1e-6 ? normalize(across) : vec3(0.0, 0.0, 1.0);
-    vec2 b = fireFigSinCos(bend);
+    vec2 b = fireFigSinCosNear(bend);
     return first * b.y + across * b.x;
 }
 
@@ -492,9 +499,9 @@ void fireFigLimb(float side, vec3 angles, vec3 start, vec3 hint, float first, fl
 // a look-up of its own on a software renderer.
 Dancer fireFigPose(vec3 pelvis, float turn, float lean, vec3 armL, vec3 armR, vec3 legL, vec3 legR) {
     Dancer d;
-    vec2 tr = fireFigSinCos(turn);
+    vec2 tr = fireFigSinCosNear(turn);
     mat2 r = mat2(tr.y, tr.x, -tr.x, tr.y);
-    vec2 l = fireFigSinCos(lean);
+    vec2 l = fireFigSinCosNear(lean);
     vec3 up = vec3(-l.x, l.y, 0.0);
     vec3 side = vec3(l.y, l.x, 0.0);
     vec3 neck = up * 0.55;
@@ -801,7 +808,7 @@ Dancer firePose(float figure, float spin, float turn, out float tilt) {
         tilt = mix(tilt, nextTilt, change);
     }
     float rock = fireFigSinCos(spin * 0.5).x;
-    float bend = 0.5 + 0.5 * fireFigSinCos(spin).y;
+    float bend = 0.5 + 0.5 * sc.y;
     vec3 pelvis = vec3(0.06 * rock, DANCER_PELVIS - 0.04 - 0.05 * bend * (1.0 + kick()), 0.0);
     vec3 legL = vec3(0.2 + 0.06 * rock, 0.15 * rock, 0.25 + 0.2 * max(rock, 0.0));
     vec3 legR = vec3(0.2 - 0.06 * rock, -0.15 * rock, 0.25 + 0.2 * max(-rock, 0.0));
