@@ -652,11 +652,12 @@ vec4 heatHazeIIFragment(vec2 fragCoord) {
 // ---------------------------------------------------------------------------------------------
 // Gel Overlap II (378)
 //
-// Three stage lanterns with coloured gels hanging in the rig above an empty stage, their beams
+// Three stage lanterns with coloured gels hanging in the rig above a stage, their beams
 // slanting down through the haze and landing as pools of light on the boards; where the pools
-// overlap the colours add towards white, and the beams sweep slowly so the mixes change. Size
-// scales the pools. The beat clock sweeps the beams, the kick brightens them, the swell thickens
-// the haze.
+// overlap the colours add towards white, and the beams sweep slowly so the mixes change. A white
+// ball on a plinth stands centre stage, each lantern colouring its own side of it. Size scales
+// the pools. The beat clock sweeps the beams, the kick brightens them, the swell thickens the
+// haze.
 
 vec4 gelOverlapIIFragment(vec2 fragCoord) {
     vec2 p = sceneCoord(fragCoord);
@@ -688,8 +689,21 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         float folds = 0.7 + 0.3 * sin(cx * 40.0 + 2.0 * sin(cx * 7.0));
         colour = mix(paletteStop(0), paletteStop(1), 0.35) * 0.5 * folds * smoothstep(0.95, 0.0, p.y - horizon);
     }
-    float haze = 0.35 + 0.3 * min(audioSwell(), 1.0);
+    float haze = 0.5 + 0.3 * min(audioSwell(), 1.0);
     float bright = 0.9 + 0.5 * kick();
+    // A white ball on a low plinth stands centre stage, so the gels' colours mix on its round
+    // face: each lantern lights its own side.
+    const float BALL_R = 0.32;
+    const float BALL_Z = 2.3;
+    const float BALL_Y = 0.5;  // the ball's centre over the boards
+    vec2 ballScreen = vec2(-camX / BALL_Z, horizon - (eye - BALL_Y) / BALL_Z);
+    vec2 ballOff = (p - ballScreen) * BALL_Z / BALL_R;
+    float ballD = length(ballOff);
+    // The plinth under it: a dark block from the boards to the ball.
+    vec2 plinthOff = vec2(p.x - ballScreen.x, p.y - (horizon - eye / BALL_Z));
+    bool onPlinth = abs(plinthOff.x) < 0.22 / BALL_Z && plinthOff.y > 0.0 && p.y < ballScreen.y;
+    vec3 ballNormal = vec3(ballOff, -sqrt(max(1.0 - ballD * ballD, 0.0)));
+    vec3 ballLight = vec3(0.0);
     // Pools stay smaller than the stage at every size: a spot is a disc with a soft rim.
     float size = 0.5 * sqrt(clamp(sizeScale(), 0.6, 1.5));
     vec3 pools = vec3(0.0);
@@ -716,7 +730,10 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
         float off = length(p - lamp - axis * along);
         float radius = 0.02 + along * size / spot.y * 0.75;
         float beam = (smoothstep(radius, radius * 0.2, off) + 0.3 * glowFalloff(off, radius * 1.5)) * haze * (0.35 + 0.65 * along);
-        colour += gel * beam * bright * 0.7;
+        colour += gel * beam * bright * 0.8;
+        // This lantern's light on the ball.
+        vec3 toLamp = normalize(vec3(-0.7 + 0.7 * k - 0.0, eye + 0.27 - BALL_Y, 1.6 - BALL_Z));
+        ballLight += gel * square(max(dot(ballNormal, toLamp), 0.0));
         // The lantern: a dark barrel with its lens glowing.
         float lens = length((p - lamp) / vec2(1.0, 1.3));
         colour = mix(colour, paletteStop(0) * 0.1 + vec3(0.15) * smoothstep(0.04, 0.03, lens), smoothstep(0.05, 0.045, lens));
@@ -724,8 +741,13 @@ vec4 gelOverlapIIFragment(vec2 fragCoord) {
     }
     // Where the pools overlap their colours add, rolled off so a triple mix glows rather than
     // burns white.
-    pools *= bright * 0.75;
-    colour += pools / (1.0 + 0.5 * max(max(pools.r, pools.g), pools.b));
+    pools *= bright * 0.6;
+    colour += pools / (1.0 + 0.6 * max(max(pools.r, pools.g), pools.b));
+    // The plinth and the ball, in front of the pools behind them.
+    float plinthShade = 0.5 + 0.5 * smoothstep(0.0, 0.2 / BALL_Z, plinthOff.x + 0.22 / BALL_Z);
+    colour = onPlinth ? mix(paletteStop(0), vec3(0.2), 0.5) * 0.3 * plinthShade + pools * 0.1 : colour;
+    vec3 ball = vec3(0.8) * (0.05 + 0.55 * ballLight * bright);
+    colour = mix(colour, ball, smoothstep(1.0, 1.0 - 2.5 * fwidth(ballD), ballD));
     // The rig's bar.
     colour = mix(colour, vec3(0.12), smoothstep(0.006, 0.003, abs(p.y - 0.52)));
     return finish(colour, fragCoord);
