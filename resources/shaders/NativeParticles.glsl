@@ -274,7 +274,7 @@ vec4 ringShepherdsFragment(vec2 fragCoord) {
     vec3 forward = vec3(-sin(orbit), 0.0, cos(orbit));
     vec3 inward = -vec3(cos(orbit), 0.0, sin(orbit));
     // Look along the orbit, turned towards the planet so that it stands whole on one side.
-    vec3 target = ro + forward * 3.6 + inward * (10.0 + 2.0 * sin(climb * 2.0)) - vec3(0.0, 0.2 + 0.3 * height / 3.4 + 0.4 * sin(wave * 3.0), 0.0);
+    vec3 target = ro + forward * 3.6 + inward * (13.0 + 3.5 * sin(climb * 2.0)) - vec3(0.0, 0.2 + 0.3 * height / 3.4 + 0.4 * sin(wave * 3.0), 0.0);
     vec3 rd = lookAtRay(p, ro, target, 1.3);
     // The far sun shines from ahead of the camera and a little behind the planet, so the globe is
     // seen half lit, its terminator across it and its night side turned towards the rings.
