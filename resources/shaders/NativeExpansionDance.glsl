@@ -1237,12 +1237,18 @@ void tangoCouple(float clock, out Dancer lead, out Dancer follow) {
                         vec3(0.2 + 0.3 * boleo, -0.2 - 0.9 * boleo + 1.3 * dip, 0.3 + 1.6 * boleo - 0.3 * dip));
 }
 
-// The two of them, prepared once a pixel: water bodies that run together where they touch.
+// The two of them, prepared once a pixel: water bodies that run together only a little where
+// they touch, so that the embrace still reads as two people.
 Figure tangoLead;
 Figure tangoFollow;
 
-float tangoMap(vec3 p) {
-    return smin(figureDistanceLite(tangoLead, p, false), figureDistanceLite(tangoFollow, p, true), 0.1);
+// The distance to the couple, and in `whose` how much nearer the follower's body is than the
+// leader's (positive: hers), which tells the two apart in the shading.
+float tangoMap(vec3 p, out float whose) {
+    float lead = figureDistanceLite(tangoLead, p, false);
+    float follow = figureDistanceLite(tangoFollow, p, true);
+    whose = lead - follow;
+    return smin(lead, follow, 0.045);
 }
 
 // Streams running down the water, for its shading only: x the stream's height, y its slope
@@ -1353,6 +1359,8 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
         vec3 q = vec3(0.0);
         vec3 n = vec3(0.0);
         float atHit = 0.0;
+        float whose = 0.0;
+        float whoseAtHit = 0.0;
         int corner = 0;
         for (int i = 0; i < ROLLED(11 + 3); ++i) {
             if (!hit && i == 11) {
@@ -1360,7 +1368,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             }
             // One measure a turn, on the ray or beside the hit.
             vec3 offset = vec3(equal(ivec3(corner), ivec3(0, 1, 2)));
-            float dist = tangoMap(hit ? q + offset * e : roLocal + rdLocal * t);
+            float dist = tangoMap(hit ? q + offset * e : roLocal + rdLocal * t, whose);
             if (hit) {
                 n += offset * (dist - atHit);
                 corner += 1;
@@ -1374,6 +1382,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
                     hit = true;
                     q = roLocal + rdLocal * t;
                     atHit = dist;
+                    whoseAtHit = whose;
                 } else {
                     dist *= form;
                     t += dist;
@@ -1401,7 +1410,11 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             // Clear water: the floor behind them shows through, brightened as the water gathers
             // the light and tinted, darker where the body is thick (facing the eye).
             vec3 floorThrough = colour * 2.2;
-            vec3 tint = mix(paletteStop(2), paletteStop(3), 0.35 + 0.3 * n.y);
+            // He is water of one colour, she of another, and a darker seam runs where their
+            // bodies meet, so the embrace reads as two people.
+            float hers = smoothstep(-0.02, 0.02, whoseAtHit);
+            float seam = 1.0 - smoothstep(0.0, 0.025, abs(whoseAtHit));
+            vec3 tint = mix(mix(paletteStop(2), paletteStop(3), 0.35 + 0.3 * n.y), mix(paletteStop(4), paletteStop(3), 0.25 + 0.3 * n.y), hers);
             vec3 through = floorThrough * mix(tint, vec3(1.0), 0.35) * (0.6 + 0.4 * facing) + tint * 0.05;
             // The room and its lamp mirrored in the surface.
             vec3 room = mix(paletteStop(0) * 0.2, mix(palette(0.5), vec3(1.0), 0.2) * 0.9, smoothstep(-0.2, 0.7, mirror.y)) * energy;
@@ -1414,7 +1427,7 @@ vec4 liquidTangoFragment(vec2 fragCoord) {
             water += mix(tint, vec3(1.0), 0.5) * thread * (0.12 + 0.3 * audioTreble());
             // The kick lights the water from within in the floor rings' colour.
             water += glowColour * kick() * (0.35 + 0.55 * (1.0 - facing));
-            colour = water;
+            colour = water * (1.0 - 0.45 * seam);
         }
     }
     return finish(colour, fragCoord);
