@@ -379,6 +379,11 @@ vec3 helixNormal(vec3 q, float d) {
 }
 
 // `steps` bounds the march and `reach` (in helix sizes) how far down the helix it looks for coils.
+// How much of the pixel the nearest strand covers and how far along the ray it lies, left by the
+// last helixWorld: a ride hides its track behind the strands in front of it.
+float helixStrandCover = 0.0;
+float helixStrandT = 1e9;
+
 vec3 helixWorld(Ride ride, int steps, float reach) {
     // The sleeve is a plain cylinder: where the ray meets it is solved outright, and the coils
     // are marched only up to there.
@@ -429,6 +434,8 @@ vec3 helixWorld(Ride ride, int steps, float reach) {
     }
     float cover = hit ? 1.0 : smoothstep(2.5 * cone, cone, closest) * step(closestT, farT);
     float strandT = hit ? t : closestT;
+    helixStrandCover = cover;
+    helixStrandT = strandT;
     vec3 lamp = normalize(vec3(0.4, 0.6, -1.0));
     // The sleeve behind: dark ribs across the passage, warmed by the swell.
     vec3 sq = rideLocal(ride, ride.ro + ride.rd * sleeveT);
@@ -482,7 +489,15 @@ vec4 fractalDoubleHelixCoasterFragment(vec2 fragCoord) {
     // surfaces (with fewer, rays ran out beside a strand and tore its edge into notches and holes
     // onto the sleeve). Seen from the track the kick's tempering holds the brightest strands down;
     // the swell lifts the whole ride again.
-    return finish(coasterSwell(coasterTrack(ride, helixWorld(ride, 16, 4.5)), 0.3), fragCoord);
+    vec3 world = helixWorld(ride, 16, 4.5);
+    // The track is drawn over the world; where a strand passes between the rider and the track
+    // (as the track swings out across the coils), the strand hides it, so no sleeper shows
+    // through a rope.
+    vec4 track = coasterTrackHit(ride);
+    vec3 withTrack = coasterTrackOver(ride, world, track);
+    vec3 behind = coasterTemper(world, palette(ride.coaster.paint + 0.5));
+    float hidden = helixStrandCover * step(helixStrandT, track.x);
+    return finish(coasterSwell(mix(withTrack, behind, hidden), 0.3), fragCoord);
 }
 
 // ---------------------------------------------------------------------------------------------
