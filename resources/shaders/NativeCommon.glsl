@@ -793,9 +793,6 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
         // How far the settling track can still turn and sink further on, at most.
         moving = abs(drawn.z - own.x) + abs(drawn.w) * COASTER_SETTLE_SPAN;
         moving = moving * length(at) + abs(drawn.x - own.y) + abs(drawn.y) * COASTER_SETTLE_SPAN;
-        // A bending passage's axis goes on curving over the rest of the search's reach, and the
-        // track with it: a floor that rises ahead lifts its track up into the ray's way again.
-        moving += length(ride.bend.zw) * square(COASTER_REACH - ahead);
     } else {
         drawn = coasterHeld(coasterDrawn(ride, ahead, waves, hill, dive), own);
     }
@@ -811,7 +808,13 @@ vec4 coasterTrackSample(Ride ride, float ahead, vec4 waves, vec2 hill, float div
     out_ = dot(at, rate) > 0.0 ? dot(at, at) : 0.0;
     vec4 sample_ = vec4(sense * (atUp + r - rise), sense * (dot(rate, up) - turn * atAcross + drawn.y), atAcross,
                         dot(rate, across) + turn * atUp);
-    spare = sample_.y > 0.0 ? sample_.x - moving : -1.0;
+    // A bending passage's axis goes on curving over the rest of the search's reach, and the track
+    // with it: a floor that rises ahead lifts its track up towards the ray again, by at most the
+    // bend's curve over what is left of the reach, while the ray climbs on along its slope. The
+    // ray's height over the track so bent is least at one end of that stretch.
+    float left = max(COASTER_REACH - ahead, 0.0);
+    float lift = length(ride.bend.zw) * left * left;
+    spare = sample_.y > 0.0 ? min(sample_.x, sample_.x + sample_.y * left - lift) - moving : -1.0;
     return sample_;
 }
 
