@@ -670,17 +670,14 @@ float fireFigDistanceLite(FireFigure fig, vec3 p, bool bun) {
         head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
     }
     body = smin(body, head, 0.03);
-    // Of each pair of limbs only the one with a joint nearer the point is measured (the other is
-    // then further off than the body or than this limb), and the joints are rounded by the
-    // tapers meeting, not blended.
-    vec3 midL = 0.5 * (fig.elbowL + fig.tipL);
-    vec3 midR = 0.5 * (fig.elbowR + fig.tipR);
-    bool left = min(dot(p - fig.elbowL, p - fig.elbowL), dot(p - midL, p - midL)) < min(dot(p - fig.elbowR, p - fig.elbowR), dot(p - midR, p - midR));
-    vec3 elbow = left ? fig.elbowL : fig.elbowR;
-    float arms = min(fireFigCone(p, left ? fig.shoulderL : fig.shoulderR, elbow, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, elbow, left ? fig.tipL : fig.tipR, 0.036, 0.017));
+    // Both arms are measured (they cross before her); of the legs, which keep apart, only the one
+    // with a joint nearer the point (the other is then further off than the body or this leg).
+    // The joints are rounded by the tapers meeting, not blended.
+    float arms = min(min(fireFigCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
+                     min(fireFigCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
     vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
     vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
-    left = min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)) < min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR));
+    bool left = min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)) < min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR));
     vec3 knee = left ? fig.kneeL : fig.kneeR;
     float legs = min(fireFigCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, knee, left ? mix(fig.ankleL, fig.toeL, 0.5) : mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028));
     body = smin(body, arms, 0.035);
@@ -692,29 +689,6 @@ float fireFigBone(vec3 p, vec3 a, vec3 b) {
     vec3 pa = p - a;
     vec3 ba = b - a;
     return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
-}
-
-// What the performer shows at a point of her surface: x bare skin, y hair (the rest her
-// costume). `sleeves` is how far her costume covers her arms (0 bare, 1 to the elbow, 2 to the
-// wrist), `bareLegs` whether her legs are bare below it.
-vec2 fireFigMaterial(FireFigure fig, vec3 p, float sleeves, float bareLegs) {
-    vec2 headHair = fireFigHeadHair(fig, p);
-    // Hair where its surface stands out from the skull's, never over the face.
-    float isHair = step(headHair.y, headHair.x - 0.002) * step(headHair.y, 0.012) * step(dot(p - fig.head, fig.fwd), 0.03);
-    float head = step(min(headHair.x, headHair.y), 0.012) + step(fireFigBone(p, fig.neck, fig.head), 0.06);
-    // The torso's garment: round the spine from below the hips to the chest.
-    float torso = step(fireFigBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
-    float upper = min(fireFigBone(p, fig.shoulderL, fig.elbowL), fireFigBone(p, fig.shoulderR, fig.elbowR));
-    float fore = min(fireFigBone(p, fig.elbowL, mix(fig.elbowL, fig.tipL, 0.72)), fireFigBone(p, fig.elbowR, mix(fig.elbowR, fig.tipR, 0.72)));
-    float sleeve = max(step(upper, 0.07) * step(0.5, sleeves), step(fore, 0.06) * step(1.5, sleeves));
-    float legs = min(min(fireFigBone(p, fig.thighL, fig.kneeL), fireFigBone(p, fig.kneeL, fig.ankleL)),
-                     min(fireFigBone(p, fig.thighR, fig.kneeR), fireFigBone(p, fig.kneeR, fig.ankleR)));
-    float covered = max(max(torso, sleeve), step(legs, 0.1) * (1.0 - bareLegs));
-    float skin = max(clamp(head, 0.0, 1.0), 1.0 - covered);
-    // Shoes are costume too.
-    float feet = min(fireFigBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), fireFigBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
-    skin *= step(0.045, feet);
-    return vec2(skin * (1.0 - isHair), isHair);
 }
 
 // How dark the face's features are at a point of the head: brows over the eyes and the lips,
@@ -944,6 +918,19 @@ float fireSkirt(vec3 p, vec3 pelvis, float swing) {
     return max(side * 0.7, ends);
 }
 
+// What the fire dancer shows at a point of her surface: x bare skin (her head, arms and legs),
+// y hair; the rest is her bodice, down from the chest over the hips, and her shoes.
+vec2 fireMaterial(FireFigure fig, vec3 p) {
+    vec2 headHair = fireFigHeadHair(fig, p);
+    float isHair = step(headHair.y, headHair.x - 0.002) * step(headHair.y, 0.012) * step(dot(p - fig.head, fig.fwd), 0.03);
+    float head = step(min(headHair.x, headHair.y), 0.012) + step(fireFigBone(p, fig.neck, fig.head), 0.06);
+    float torso = step(fireFigBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
+    float skin = max(clamp(head, 0.0, 1.0), 1.0 - torso);
+    float feet = min(fireFigBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), fireFigBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
+    skin *= step(0.045, feet);
+    return vec2(skin * (1.0 - isHair), isHair);
+}
+
 vec4 fireDanceFragment(vec2 fragCoord) {
     vec2 p = gentleRoll(sceneCoord(fragCoord));
     float spin = wrapPhase(phase() * 2.5, TAU * 4.0) + wrapPhase(beatClock() * 4.0, TAU * 4.0);
@@ -1097,7 +1084,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
             tHit = t;
             n = normalize(n + vec3(0.0, 1e-6, 0.0));
             // Bare arms, legs and face, hair tied in a bun, a bodice and a flared skirt.
-            vec2 material = fireFigMaterial(fig, q, 0.0, 1.0) * (1.0 - onSkirt);
+            vec2 material = fireMaterial(fig, q) * (1.0 - onSkirt);
             vec3 skinTone = vec3(0.78, 0.56, 0.42);
             vec3 hairTone = vec3(0.09, 0.05, 0.035);
             skinTone *= 1.0 - 0.6 * fireFigFace(fig, q, pixelAngle * t) * material.x;
