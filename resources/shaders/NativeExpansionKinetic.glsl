@@ -1534,19 +1534,22 @@ vec4 shadowModulatorFragment(vec2 fragCoord) {
         }
         vec3 f1 = modulatorField(k, vec2(dot(q1, pl.e1), dot(q1, pl.e2)), s);
         vec3 f2 = modulatorField(k, vec2(dot(q2, pl.e1), dot(q2, pl.e2)), s);
+        vec3 fm = modulatorField(k, vec2(dot(qm, pl.e1), dot(qm, pl.e2)), s);
+        f2 = fm.x > f2.x ? fm : f2;
         float coverFace = clamp(0.5 + f1.x / foot, 0.0, 1.0);
         float coverWall = clamp(0.5 + f2.x / foot, 0.0, 1.0);
         // Seen nearly edge-on, the ray runs through the plate's thickness past several cuts: it
         // meets metal somewhere, so the plate shows as a solid band, not a scatter of samples.
-        coverWall = max(coverWall, smoothstep(0.008 * s, 0.03 * s, run) * clamp(0.5 + outline / foot, 0.0, 1.0));
+        float solidRun = smoothstep(0.03 * s, 0.07 * s, run);
+        coverWall = max(coverWall, solidRun * clamp(0.5 + outline / foot, 0.0, 1.0));
         float here = max(coverFace, coverWall);
         if (here > 0.0) {
             // A bevel rounds the face over the last few millimetres before each cut edge.
             float bevel = 1.0 - clamp(f1.x / (0.014 * s), 0.0, 1.0);
             bool onFace = coverFace >= coverWall;
             vec3 outward = -(pl.e1 * f1.y + pl.e2 * f1.z);
-            vec3 faceN = ns + outward * bevel * 1.3;
-            vec3 wallN = -(pl.e1 * f2.y + pl.e2 * f2.z) + ns * 0.3;
+            vec3 faceN = ns + outward * (bevel * 1.3 * (1.0 - solidRun));
+            vec3 wallN = mix(-(pl.e1 * f2.y + pl.e2 * f2.z) + ns * 0.3, ns, solidRun);
             metalN = onFace ? faceN : wallN;
             edge = onFace ? bevel : 0.6;
             cover = here;
