@@ -665,7 +665,7 @@ vec4 prismCarouselFragment(vec2 fragCoord) {
     float view = 0.3 * sin(wrapPhase(phase() * 0.05, TAU)) + 0.85 * sin(drift * 2.0);
     float closer = 0.5 + 0.5 * sin(drift);
     // A larger carousel comes nearer, never so near that the camera rides it.
-    float near = 0.85 + 0.15 * clamp(scale, 0.8, 2.4);
+    float near = 0.85 + 0.15 * clamp(scale, 0.6, 1.2);
     // It also steps in towards the riders and back, and lets the ride sit now left, now right of
     // the frame, so the round ride does not hold one picture as the camera circles it.
     float dolly = 3.9 - 0.7 * (0.5 + 0.5 * sin(wrapPhase(drift * 3.0 + 1.0, TAU)));
