@@ -44,15 +44,15 @@ float stormEyeTrace(Ride ride, out bool hit) {
     const float far = 60.0;
     t = min(t, far);
     hit = false;
-    for (int i = 0; i < 44 + min(uScene, 0); ++i) {
+    for (int i = 0; i < 32 + min(uScene, 0); ++i) {
         vec3 at = ride.ro + ride.rd * t;
         float d = stormEyeWall(rideLocal(ride, at), at.z - ride.ro.z);
-        if (abs(d) < 0.002 * t + 0.0005) {
+        if (abs(d) < 0.004 * t + 0.001) {
             hit = true;
             break;
         }
         float away = dot(at.xy, ride.rd.xy) * inversesqrt(max(dot(at.xy, at.xy), 1e-8));
-        t += d * 0.9 / max(max(away, 0.2 * drift) + (STORM_EYE_FLARE + 0.25 * stormEyeRadius()) * abs(ride.rd.z), 0.02);
+        t += d * 0.9 / max(max(away, 0.2 * drift) + (STORM_EYE_FLARE + 0.1 * stormEyeRadius()) * abs(ride.rd.z), 0.02);
         if (t > far) return far;
     }
     return t;
@@ -110,11 +110,15 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     float curls = 0.22 * smoothstep(0.05, 0.01, footprint / max(abs(dot(rd, normalize(vec3(q.xy, 0.0)))), 0.15));
     vec2 fine = uv * 4.0 + vec2(1.3, 2.9);
     vec2 finePeriod = vec2(STORM_EYE_AROUND, STORM_EYE_PERIOD * 0.75) * 4.0;
-    float heap = stormEyeCloud(uv);
-    float dense = smoothstep(0.3, 0.7, heap + curls * (fbm2Loop(fine, finePeriod) - 0.5));
-    float heapAt = smoothstep(0.3, 0.7, heap);
-    float du = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(e, 0.0))) - heapAt) / e;
-    float dv = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(0.0, e))) - heapAt) / e;
+    // The fine curls are for the wide view up the eye; from the coaster's seat the wall rushes
+    // past too fast to show them, and the ride spends that time on its track.
+    float detail = 0.0;
+    if (relief < 0.95) detail = (0.1 + curls) * (fbm2Loop(fine, finePeriod) - 0.5);
+    float dense = smoothstep(0.3, 0.7, stormEyeCloud(uv) + detail);
+    // The slopes come from the billows alone; the fine curls only colour them.
+    float heap = smoothstep(0.3, 0.7, stormEyeCloud(uv));
+    float du = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(e, 0.0))) - heap) / e;
+    float dv = (smoothstep(0.3, 0.7, stormEyeCloud(uv + vec2(0.0, e))) - heap) / e;
     float height = 0.35 * stormEyeRadius() * relief / (1.0 + footprint * 25.0);
     float perArc = STORM_EYE_AROUND / (TAU * r);
     float slopeArc = du * perArc;
@@ -161,9 +165,10 @@ vec3 stormEyeWorld(Ride ride, float relief) {
     float peak = max(colour.r, max(colour.g, colour.b));
     colour /= 1.0 + 0.8 * max(peak - 0.55, 0.0);
     // The far wall fades into the sunlit haze of the eye, and into the sky where it opens.
-    colour = applyFog(colour, t * 0.4, mix(stormEyeSky(rd), vec3(0.8), 0.3));
+    vec3 sky = stormEyeSky(rd);
+    colour = applyFog(colour, t * 0.4, mix(sky, vec3(0.8), 0.3));
     float open = max(smoothstep(1.9, 1.0, stormEyeOpening(rd)), smoothstep(14.0, 40.0, ahead));
-    return mix(colour, stormEyeSky(rd), hit ? open : 1.0);
+    return mix(colour, sky, hit ? open : 1.0);
 }
 
 float stormEyeDistance() { return surgingTravel(0.3); }
