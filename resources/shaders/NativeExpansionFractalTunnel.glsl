@@ -239,7 +239,7 @@ vec3 shipWorld(Ride ride) {
     colour = mix(colour, mix(sky, fire, 0.3), smoothstep(0.0004, 0.002, pixel));
     // The shaft's corners lie in soft shade: where two walls meet, the fleets of both meet in
     // it, not along a bright line of their mean.
-    colour *= 0.4 + 0.6 * smoothstep(1.0, 0.5, abs(across));
+    colour *= 0.5 + 0.5 * smoothstep(1.0, 0.72, abs(across));
     // A lantern of fire hangs in the shaft some way ahead and sways round it: the walls near it
     // are lit, those beyond fall into the dark, so the shaft has a near and a far. The kick
     // flares it hotter.
