@@ -1,6 +1,6 @@
-// NativeExpansionKinetic: kinetic sculptures and machines of light, watched from a still camera
-// (none of them travels). Each scene is a function `vec4 <stem>Fragment(vec2 fragCoord)` built on
-// the helper kit of the prelude.
+// NativeExpansionKinetic: kinetic sculptures and machines of light, watched by a camera that walks
+// round them (none of them travels). Each scene is a function
+// `vec4 <stem>Fragment(vec2 fragCoord)` built on the helper kit of the prelude.
 
 // The nearest point before tMax where a ray meets the cone round the y axis whose apex is at
 // height apexY and whose side climbs or falls `slope` per unit of radius ((y − apexY)² =
