@@ -1540,9 +1540,10 @@ vec3 pixelTunnelWorld(Ride ride, vec2 block) {
     float cycle = floor(wrapPhase(beatClock() * 2.0 + phase() * 0.25, 5.0));
     float ring = floor(q.z * rows / 8.0);
     vec3 hue = paletteStop(int(mod(ring + cycle, 5.0)));
-    // A dark palette colour is lifted to a readable shade, as old hardware had no dim inks.
+    // A dark palette colour is lifted to a readable shade, as old hardware had no dim inks, and
+    // a pale one is taken down a little, so a lit brick never washes out to a blank.
     float ink = dot(hue, vec3(0.3, 0.55, 0.15));
-    hue *= clamp(0.45 / max(ink, 0.05), 1.0, 2.5);
+    hue *= clamp(0.45 / max(ink, 0.05), 0.55, 2.5);
     // Ordered dithering (4 × 4 Bayer) between six shades, per big pixel; the darkest is a deep
     // ink of the colour, never black, so no single black pixels speckle the wall.
     vec2 fine = mod(block, 2.0);
