@@ -2405,8 +2405,8 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
         cadenceLay(colour, cover, shellColour, smoothstep(px, 0.0, shell));
         float top = length((s - vec2(0.0, 0.08)) * vec2(1.0, 4.0)) - 0.22;
         float beat = clock * 2.0;
-        float shiver = 1.0 - abs(sin(beat * 2.0));
-        vec3 skinHead = mix(vec3(0.88), paletteStop(4), 0.15) * (0.75 + 0.15 * shiver * sin(length(s * vec2(1.0, 4.0)) * 80.0)) * flood;
+        float shiver = 1.0 - abs(cheapSine(beat * 2.0));
+        vec3 skinHead = mix(vec3(0.88), paletteStop(4), 0.15) * (0.75 + 0.15 * shiver * cheapSine(length(s * vec2(1.0, 4.0)) * 80.0)) * flood;
         cadenceLay(colour, cover, skinHead, smoothstep(px, 0.0, top));
         // The sticks, from the hands down to the head.
         for (int i = 0; i < 2; ++i) {
@@ -2428,7 +2428,7 @@ vec4 cadenceDrummer(vec2 q, float px, float clock, Dancer d, bool bass, float ow
     capColour = h.y < 0.065 ? dark * 1.5 : capColour;
     capColour *= (0.3 + 0.8 * capRound * clamp(0.8 - 0.5 * h.x / 0.1, 0.0, 1.0)) * flood;
     cadenceLay(colour, cover, capColour, smoothstep(px, 0.0, cap));
-    float sway = 0.015 * sin(wrapPhase(phase() * 9.0, TAU) + own * 6.0) * (1.0 + 2.0 * audioTreble());
+    float sway = 0.015 * cheapSine(wrapPhase(phase() * 9.0, TAU) + own * 6.0) * (1.0 + 2.0 * audioTreble());
     vec2 pl = (h - vec2(sway, 0.38)) / vec2(0.045, 0.085);
     float plume = (length(pl) - 1.0) * 0.045;
     vec3 plumeColour = mix(paletteStop(2), vec3(1.0), 0.55) * (0.5 + 0.5 * clamp(-pl.x * 0.5 + pl.y * 0.3 + 0.5, 0.0, 1.0)) * flood;
@@ -2482,7 +2482,8 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
     vec2 wheelTurn = vec2(cos(wheel), sin(wheel));
     ivec2 near = ivec2(-1);
     vec2 nearZ = vec2(1e5);
-    float shadow = 0.0;
+    // The shadows' nearest reach, raised to its exponential once after the loop.
+    float shadowReach = 1e5;
     for (int i = 0; i < CADENCE_DRUMMERS; ++i) {
         vec3 place = cadencePlace(i);
         vec2 at = vec2(wheelTurn.x * place.x - wheelTurn.y * place.y, wheelTurn.y * place.x + wheelTurn.x * place.y);
@@ -2490,22 +2491,19 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
         float scale = focal / z;
         vec2 foot = vec2(focal * at.x / z, horizon - focal * CADENCE_EYE / z);
         vec2 q = (p - foot) / scale;
-        shadow = max(shadow, exp(-square(q.x / 0.45) - square(q.y / 0.06)));
+        shadowReach = min(shadowReach, square(q.x / 0.45) + square(q.y / 0.06));
         bool covers = abs(q.x) < 0.46 && q.y > -0.05 && q.y < 2.25;
         bool nearest = covers && z < nearZ.x;
         bool second = covers && !nearest && z < nearZ.y;
         near = nearest ? ivec2(i, near.x) : (second ? ivec2(near.x, i) : near);
         nearZ = nearest ? vec2(z, nearZ.x) : (second ? vec2(nearZ.x, z) : nearZ);
     }
-    colour *= 1.0 - 0.55 * shadow;
-    // The two poses of the line, worked out once: every snare drummer strikes in step, and so
-    // does every bass drummer.
-    Dancer snarePose = cadencePose(clock, false);
-    Dancer bassPose = cadencePose(clock + 0.4, true);
+    colour *= 1.0 - 0.55 * exp(-min(shadowReach, 60.0));
     // Near to far: where the nearer drummer covers the pixel the one behind is not drawn.
+    // (A loop the compiler keeps rolled: a pixel that meets one drummer or none leaves it early.)
     vec3 drawn = vec3(0.0);
     float open = 1.0;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < ROLLED(2); ++k) {
         int i = k == 1 ? near.y : near.x;
         if (i < 0 || open < 0.001) {
             break;
@@ -2519,7 +2517,10 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
         float own = hash11(float(i) + 3.0);
         bool bass = place.z > 0.5;
         float boom = bass ? kick() : 0.0;
-        vec4 drummer = cadenceDrummer(q, pixel / scale, clock + (bass ? 0.4 : 0.0), bass ? bassPose : snarePose, bass, own, boom, flood, rim);
+        // Every snare drummer strikes in step, and so does every bass drummer: the pose is the
+        // rank's, worked out only where a drummer is met.
+        float drumClock = clock + (bass ? 0.4 : 0.0);
+        vec4 drummer = cadenceDrummer(q, pixel / scale, drumClock, cadencePose(drumClock, bass), bass, own, boom, flood, rim);
         drawn += open * drummer.rgb;
         open *= 1.0 - drummer.w;
     }
@@ -2676,7 +2677,7 @@ float coralTree(vec2 q, float grown, float seed, float sway, out float tips) {
     float len = 0.22;
     tips = 1e5;
     // Every fork turns its branches out by the same angle, worked out once.
-    mat2 turn = rot2(0.42 + 0.12 * sin(seed * 5.0) + sway) / 0.8;
+    mat2 turn = rot2(0.42 + 0.12 * cheapSine(seed * 5.0) + sway) / 0.8;
     for (int i = 0; i < 6; ++i) {
         float fi = float(i);
         float part = clamp(grown - fi, 0.0, 1.0);
@@ -2734,7 +2735,7 @@ vec4 coralHead(vec2 q, float seed, float grown, float sway, out float kind, out 
         vec3 n = vec3(0.0, 0.0, 1.0);
         for (int i = 0; i < 3; ++i) {
             float fi = float(i);
-            float x = (fi - 1.0) * 0.13 + 0.03 * sin(seed * 11.0 + fi);
+            float x = (fi - 1.0) * 0.13 + 0.03 * cheapSine(seed * 11.0 + fi);
             float tall = 0.3 + 0.35 * fract(seed * (3.1 + fi * 1.7));
             float w = 0.055;
             float d = max(abs(q.x - x) - w, max(q.y - tall, -q.y));
@@ -2770,7 +2771,8 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
     // shafts slanting down through it.
     vec3 colour = mix(water * 0.35, mix(water, sun, 0.35) * 0.8, smoothstep(horizon - 0.1, 0.6, p.y));
     float slant = (p.x + 0.35 * p.y) * 5.0 + wrapPhase(glide * 0.5, TAU * 8.0);
-    float shafts = 0.5 + 0.3 * sin(slant * 1.3 + 0.7 * sin(t * 0.2)) + 0.2 * sin(slant * 2.9 - t * 0.15);
+    // (Waves from folded triangles here and below, where the built-in sine is dear.)
+    float shafts = 0.5 + 0.3 * cheapSine(slant * 1.3 + 0.7 * sin(t * 0.2)) + 0.2 * cheapSine(slant * 2.9 - t * 0.15);
     colour += sun * 0.18 * smoothstep(0.55, 0.9, shafts) * smoothstep(horizon - 0.2, 0.5, p.y) * (0.8 + 0.4 * kick());
     // The sandy floor in perspective, under the web of caustics.
     if (p.y < horizon) {
@@ -2778,7 +2780,7 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
         vec2 floor_ = vec2(p.x * depth + glide, depth);
         float blur = smoothstep(0.15, 0.5, pixel * depth * depth / 0.55 * 6.0);
         float caustic = coralCaustic(floor_ * 6.0, t, blur);
-        vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.9 + 0.2 * sin(floor_.x * 9.0 + 2.0 * sin(floor_.y * 5.0)) * (1.0 - blur));
+        vec3 sand = mix(paletteStop(2), paletteStop(1), 0.3) * 0.4 * (0.9 + 0.2 * cheapSine(floor_.x * 9.0 + 2.0 * cheapSine(floor_.y * 5.0)) * (1.0 - blur));
         sand += sun * caustic * 0.32 * flare;
         colour = mix(sand, colour, smoothstep(1.0, 7.0, depth));
     }
@@ -2799,7 +2801,7 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
         float id = floor(x);
         float seed = hash12(vec2(mod(id, 64.0), fk + 1.0));
         vec2 q = vec2((fract(x) - 0.5) * cell + 0.15 * (seed - 0.5), (p.y - base) / scale + 0.1 * fract(seed * 3.3));
-        float sway = 0.05 * sin(wrapPhase(phase() * 0.7, TAU) + seed * 6.0);
+        float sway = 0.05 * cheapSine(wrapPhase(phase() * 0.7, TAU) + seed * 6.0);
         float kind = 0.0;
         float glow = 1e5;
         vec4 head = vec4(1e5, 0.0, 0.0, 1.0);
@@ -2824,7 +2826,7 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
             float crowd = smoothstep(0.3, 0.8, pixel / scale * 40.0);
             float pattern = 0.5;
             if (kind > 0.5 && kind < 1.5) {
-                float grooves = 0.5 + 0.5 * sin((noise2(q * 5.0 + seed * 10.0) * 0.7 + noise2(q * 11.0 - seed * 7.0) * 0.3) * 45.0);
+                float grooves = 0.5 + 0.5 * cheapSine(noise2(q * 5.0 + seed * 10.0) * 45.0);
                 pattern = mix(grooves, 0.5, crowd);
             }
             vec3 albedo = hue * (0.7 + 0.6 * pattern);
@@ -2850,7 +2852,7 @@ vec4 coralCrescendoFragment(vec2 fragCoord) {
     vec2 g = vec2(p.x * 14.0, p.y * 7.0 - wrapPhase(phase() * 0.9, 64.0));
     vec2 cell = floor(g);
     float seed = hash12(mod(cell, 64.0));
-    vec2 spot = fract(g) - vec2(0.5 + 0.3 * sin(g.y * 2.0 + seed * 6.0), 0.5);
+    vec2 spot = fract(g) - vec2(0.5 + 0.3 * cheapSine(g.y * 2.0 + seed * 6.0), 0.5);
     float ring = abs(length(spot * vec2(1.0, 2.0)) - 0.12);
     colour += mix(sun, vec3(1.0), 0.5) * 0.5 * smoothstep(0.06, 0.0, ring) * step(0.85 - 0.25 * audioTreble(), seed) * smoothstep(0.4, 0.1, pixel * 14.0);
     return finish(colour, fragCoord);
