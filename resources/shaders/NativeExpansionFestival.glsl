@@ -2492,7 +2492,8 @@ vec4 crimsonCadenceFragment(vec2 fragCoord) {
         vec2 foot = vec2(focal * at.x / z, horizon - focal * CADENCE_EYE / z);
         vec2 q = (p - foot) / scale;
         shadowReach = min(shadowReach, square(q.x / 0.45) + square(q.y / 0.06));
-        bool covers = abs(q.x) < 0.46 && q.y > -0.05 && q.y < 2.25;
+        // A snare drummer keeps his elbows in; a bass drummer's swing out round his drum.
+        bool covers = abs(q.x) < (place.z > 0.5 ? 0.46 : 0.37) && q.y > -0.05 && q.y < 2.25;
         bool nearest = covers && z < nearZ.x;
         bool second = covers && !nearest && z < nearZ.y;
         near = nearest ? ivec2(i, near.x) : (second ? ivec2(near.x, i) : near);
@@ -3067,9 +3068,10 @@ vec2 lockstepPlace(int i, vec2 turn, float distance_) {
 // Dancer i's pose: arms out over her neighbours' shoulders, kicking high forward, right then
 // left, the kick reaching her a little after the dancer on her left.
 Dancer lockstepPose(float clock, float i) {
+    // (Waves from folded triangles: the pose is worked out for two dancers at every pixel.)
     float count = clock * 2.0 - i * 0.45;
-    float kickR = max(sin(count), 0.0);
-    float kickL = max(-sin(count), 0.0);
+    float kickR = max(cheapSine(count), 0.0);
+    float kickL = max(-cheapSine(count), 0.0);
     kickR *= kickR;
     kickL *= kickL;
     float hop = 0.05 * (kickR + kickL);
@@ -3079,8 +3081,10 @@ Dancer lockstepPose(float clock, float i) {
     Dancer d = festivalFrontPose(vec2(0.0, DANCER_PELVIS + hop), 0.06 * (kickL - kickR), vec4(-1.3, -1.8, 1.3, 1.8), vec4(-0.05, 0.0, 0.05, 0.0));
     float upL = 1.5 * kickL;
     float upR = 1.5 * kickR;
-    vec3 legL = normalize(vec3(-0.22 * sin(upL), -cos(upL), 0.8 * sin(upL)));
-    vec3 legR = normalize(vec3(0.22 * sin(upR), -cos(upR), 0.8 * sin(upR)));
+    vec2 swingL = vec2(cheapSine(upL), cheapSine(upL + 0.5 * PI));
+    vec2 swingR = vec2(cheapSine(upR), cheapSine(upR + 0.5 * PI));
+    vec3 legL = normalize(vec3(-0.22 * swingL.x, -swingL.y, 0.8 * swingL.x));
+    vec3 legR = normalize(vec3(0.22 * swingR.x, -swingR.y, 0.8 * swingR.x));
     d.knee[0] = d.hip[0] + legL * 0.45;
     d.foot[0] = d.hip[0] + legL * 0.9;
     d.knee[1] = d.hip[1] + legR * 0.45;
@@ -3108,10 +3112,11 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
     vec3 flash = mix(lamp, paletteStop(4), kick());
     // The back of the stage: curtains of bulbs in strands, glowing against the dark.
     vec3 colour = paletteStop(0) * 0.12 + vec3(0.01);
-    vec2 strand = vec2(p.x * 26.0, p.y * 26.0 - 0.4 * sin(p.x * 26.0 * 0.5));
+    // (Waves from folded triangles here and below, where the built-in sine is dear.)
+    vec2 strand = vec2(p.x * 26.0, p.y * 26.0 - 0.4 * cheapSine(p.x * 26.0 * 0.5));
     float row = floor(strand.x);
     float bulb = smoothstep(0.3, 0.08, length(fract(strand) - 0.5));
-    float twinkle = 0.5 + 0.5 * sin(clock * 1.5 + hash11(mod(row, 64.0)) * TAU + floor(strand.y) * 0.7);
+    float twinkle = 0.5 + 0.5 * cheapSine(clock * 1.5 + hash11(mod(row, 64.0)) * TAU + floor(strand.y) * 0.7);
     float crowd = smoothstep(0.3, 0.8, pixel * 26.0);
     colour += mix(lamp, flash, 0.5 + 0.5 * twinkle) * mix(bulb * twinkle, 0.12, crowd) * 0.65 * step(horizon, p.y);
     colour += mix(lamp, flash, 0.5) * 0.15 * exp(-(p.y - horizon) * 5.0) * step(horizon, p.y);
@@ -3123,7 +3128,7 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         vec2 inTile = abs(fract(g) - 0.5);
         float blur = smoothstep(0.2, 0.7, pixel * depth * depth / (LOCKSTEP_EYE * focal) * 1.6 * 8.0);
         float edge = mix(smoothstep(0.44, 0.48, max(inTile.x, inTile.y)), 0.2, blur);
-        float wave = 0.5 + 0.5 * sin(clock * 2.0 - tile.x * 0.9 - tile.y * 0.6);
+        float wave = 0.5 + 0.5 * cheapSine(clock * 2.0 - tile.x * 0.9 - tile.y * 0.6);
         float lit = step(0.55, hash12(mod(tile, 64.0) + floor(clock / PI)));
         vec3 glass = mix(lamp, flash, lit) * (0.08 + 0.4 * wave * wave * (0.4 + 0.6 * lit)) * (1.0 - 0.6 * edge);
         glass *= 1.0 + 0.8 * kick() * lit;
@@ -3143,7 +3148,8 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
         vec2 q = (p - foot) / scale;
         reflection = max(reflection, smoothstep(1.0, 0.0, square(q.x / 0.35) + square((q.y + 0.6) / 0.7)) * step(q.y, 0.0));
         float across = abs(q.x) * scale;
-        bool covers = abs(q.x) < 1.0 && q.y > -0.05 && q.y < 2.1;
+        // (Her fingertips reach no further than 0.86 to either side.)
+        bool covers = abs(q.x) < 0.9 && q.y > -0.05 && q.y < 2.1;
         bool nearest = covers && across < nearZ.x;
         bool second = covers && !nearest && across < nearZ.y;
         near = nearest ? ivec2(i, near.x) : (second ? ivec2(near.x, i) : near);
@@ -3155,7 +3161,8 @@ vec4 luminousLockstepFragment(vec2 fragCoord) {
     vec3 drawn = vec3(0.0);
     float open = 1.0;
     vec3 key = normalize(vec3(0.3 * sin(roam), 0.55, 0.8));
-    for (int k = 0; k < 2; ++k) {
+    // (A loop the compiler keeps rolled: a pixel above or below the line leaves it at once.)
+    for (int k = 0; k < ROLLED(2); ++k) {
         int i = k == 1 ? near.y : near.x;
         if (i < 0 || open < 0.001) {
             break;
