@@ -24,23 +24,30 @@ vec2 festivalView(vec2 fragCoord) {
     return gentleRoll(sceneCoord(fragCoord)) * mix(1.0, 0.8, push) + vec2(0.12 * drift, 0.04 * rise);
 }
 
+// Four waves like sin(x) at once, within two hundredths of it, from folded triangles: a pose is
+// worked out for each performer met at every pixel, where the built-in sine is dear.
+vec4 festivalSine(vec4 x) {
+    vec4 tri = 1.0 - 4.0 * abs(fract(x * 0.159154943091895 + 0.25) - 0.5);
+    return tri * (1.5 - 0.5 * tri * tri);
+}
+
 // A dancer posed flat in the picture plane, for side-on silhouettes: the pelvis at `pelvis`, the
 // spine leaning back by `lean` (radians from upright, towards -x), each limb as the angles of its
 // two bones measured from straight down, counter-clockwise: arms (upper left, fore left, upper
 // right, fore right), legs likewise.
 Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     Dancer d;
-    vec2 up = vec2(-sin(lean), cos(lean));
+    vec2 up = vec2(-cheapSine(lean), cheapSine(lean + 0.5 * PI));
     d.pelvis = vec3(pelvis, 0.0);
     d.neck = vec3(pelvis + up * 0.55, 0.0);
     d.head = vec3(pelvis + up * 0.72, 0.0);
     // The limbs are laid out by hand, not in a loop: an array indexed by a loop counter costs a
     // software renderer a gather at every use.
     vec2 shoulder = pelvis + up * 0.51;
-    vec4 armS = sin(arms);
-    vec4 armC = cos(arms);
-    vec4 legS = sin(legs);
-    vec4 legC = cos(legs);
+    vec4 armS = festivalSine(arms);
+    vec4 armC = festivalSine(arms + 0.5 * PI);
+    vec4 legS = festivalSine(legs);
+    vec4 legC = festivalSine(legs + 0.5 * PI);
     vec2 elbowL = shoulder + 0.3 * vec2(armS.x, -armC.x);
     vec2 elbowR = shoulder + 0.3 * vec2(armS.z, -armC.z);
     vec2 kneeL = pelvis + 0.45 * vec2(legS.x, -legC.x);
@@ -64,7 +71,8 @@ Dancer festivalFlatPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
 // limb moved out with them.
 Dancer festivalFrontPose(vec2 pelvis, float lean, vec4 arms, vec4 legs) {
     Dancer d = festivalFlatPose(pelvis, lean, arms, legs);
-    vec3 side = vec3(cos(lean), sin(lean), 0.0);
+    // Across the body: the spine turned a quarter turn clockwise.
+    vec3 side = vec3(d.neck.y - d.pelvis.y, d.pelvis.x - d.neck.x, 0.0) / 0.55;
     vec3 wide = side * 0.17;
     vec3 hips = side * 0.085;
     d.shoulder[0] -= wide;
