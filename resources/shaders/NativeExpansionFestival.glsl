@@ -259,7 +259,7 @@ Figure festivalFigure(Dancer d, vec2 q, float girth, float skirt, float swirl, b
         float s = clamp(u / length_, 0.0, 1.0);
         float across = dot(w, side) - swirl * 0.25 * s * s;
         float half_ = (0.11 + s * (0.12 + 0.32 * skirt)) * girth;
-        half_ *= 1.0 + 0.06 * skirt * sin(across * 40.0 + swirl * 6.0) * s;
+        half_ *= 1.0 + 0.06 * skirt * cheapSine(across * 40.0 + swirl * 6.0) * s;
         float outline = max(abs(across) - half_, max(-u, u - length_));
         f.edge = min(f.edge, outline);
         float h = sqrt(max(half_ * half_ - across * across, 0.0)) * 0.8;
