@@ -1,17 +1,6 @@
 // Dance: performances of colour, fire, water and light. Each scene is `vec4 <stem>Fragment(vec2)`,
 // built on the helper kit of the prelude. Every scene travels: it moves with travel().
 
-// The sine and cosine of an angle from their series after the angle is brought within a half
-// turn of zero (within a thousandth): the figures here take dozens a pixel, and the built-in
-// functions are dear on a software renderer.
-vec2 danceSinCos(float a) {
-    float x = a - TAU * floor(a / TAU + 0.5);
-    float x2 = x * x;
-    float s = x * (1.0 + x2 * (-1.0 / 6.0 + x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 - x2 / 39916800.0)))));
-    float c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24.0 + x2 * (-1.0 / 720.0 + x2 * (1.0 / 40320.0 + x2 * (-1.0 / 3628800.0 + x2 / 479001600.0)))));
-    return vec2(s, c);
-}
-
 // A dancer of a crowd seen from behind, as a distance in the crowd's units
 // (x across from the dancer's middle, y up): a head on a neck with hair of its own (a bun, a
 // cap, long hair), shoulders rounding over a torso that reaches down out of the picture.
@@ -152,8 +141,8 @@ vec4 pigmentBurstFragment(vec2 fragCoord) {
         float h = hash11(mod(slot, 64.0) + 3.0);
         float top = -0.85 + 0.25 * h + 0.12 * kick() * step(0.5, fract(h * 5.0));
         vec2 own = vec2(at.x - (slot + 0.5) * 0.45, at.y);
-        vec2 wave = danceSinCos(clock * 5.0 + h * 9.0);
-        float body = raveBody(own, top, 0.03 * danceSinCos(clock * 6.0 + h * TAU).x, h);
+        vec2 wave = figureSinCos(clock * 5.0 + h * 9.0);
+        float body = raveBody(own, top, 0.03 * figureSinCos(clock * 6.0 + h * TAU).x, h);
         // Each reveller throws up one arm or both, at an angle of their own, in time with the
         // bursts; some keep theirs down.
         float side = fract(h * 7.0) > 0.5 ? 1.0 : -1.0;
@@ -412,46 +401,12 @@ vec4 kineticMirrorsFragment(vec2 fragCoord) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A performer with the shape of a person: limbs that taper from shoulder to fingertips and hip
-// to ankle, a torso that narrows at the waist, a neck, a head with a jaw, a face and hair. Built
-// on the kit's Dancer skeleton: fireFigPrepare works out once a pixel every point the body needs,
-// so that the distance taken at every step of a march is only the tapered pieces and their blends.
-struct FireFigure {
-    vec3 fwd;
-    vec3 up;
-    vec3 hipL;
-    vec3 hipR;
-    vec3 pelvis;
-    vec3 waist;
-    vec3 chest;
-    vec3 shoulderL;
-    vec3 shoulderR;
-    vec3 elbowL;
-    vec3 elbowR;
-    vec3 tipL;  // the fingertips
-    vec3 tipR;
-    vec3 thighL;
-    vec3 thighR;
-    vec3 kneeL;
-    vec3 kneeR;
-    vec3 ankleL;
-    vec3 ankleR;
-    vec3 toeL;
-    vec3 toeR;
-    vec3 neck;
-    vec3 head;
-    vec3 jaw;
-    vec3 crown;  // the centre of the hair's cap
-    vec3 hairA;  // the hair beyond the cap: a bun, a bob or a ponytail, from hairA to hairB
-    vec3 hairB;
-    vec3 hairRadii;  // the hair's radii at its two ends, and how far below the head it reaches
-    float broad;
-};
+// Performers with the shape of a person: their bodies (Figure, figurePose, figurePrepare,
+// figureDistance) come from the NativeFigures prelude, shared with the expansion dance scenes.
 
-
-// The sine and cosine of a pose's angle, from their series after the angle is brought within a
-// half turn of zero (within a thousandth): posing a dancer takes a dozen pairs a pixel, and the
-// built-in functions are dear on a software renderer.
+// The sine and cosine of an angle, from their series after the angle is brought within a half
+// turn of zero: the scene's motion takes several pairs a pixel, and the built-in functions are
+// dear on a software renderer.
 vec2 fireFigSinCos(float a) {
     // Those of half the angle (within a quarter turn of zero, where four terms of each series
     // come within a ten-thousandth), doubled.
@@ -462,210 +417,13 @@ vec2 fireFigSinCos(float a) {
     return vec2(2.0 * s * c, 1.0 - 2.0 * s * s);
 }
 
-// The sine and cosine of an angle within about 1.4 of zero (a limb's forward raise or bend, the
-// turn and lean of the body), from their series alone: no wrapping needed, within 1/2500.
-vec2 fireFigSinCosNear(float x) {
-    float x2 = x * x;
-    return vec2(x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0))), 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0)));
-}
-
-// A limb's direction as dancerReach gives it.
-vec3 fireFigReachOf(float side, float out_, float forward) {
-    vec2 o = fireFigSinCos(out_);
-    vec2 f = fireFigSinCosNear(forward);
-    return vec3(side * o.x * f.y, -o.y * f.y, f.x);
-}
-
-// The second bone of a limb as dancerBend gives it.
-vec3 fireFigBendOf(vec3 first, float bend, vec3 hint) {
-    vec3 across = hint - dot(hint, first) * first;
-    across = dot(across, across) > 1e-6 ? normalize(across) : vec3(0.0, 0.0, 1.0);
-    vec2 b = fireFigSinCosNear(bend);
-    return first * b.y + across * b.x;
-}
-
-// One limb of the dancer posed as dancerPose poses it (side -1 left, +1 right): the joint where
-// it starts, and its middle and far joints, turned by r and put in place at the pelvis.
-void fireFigLimb(float side, vec3 angles, vec3 start, vec3 hint, float first, float second, mat2 r, vec3 pelvis, out vec3 root, out vec3 middle, out vec3 end) {
-    vec3 bone = fireFigReachOf(side, angles.x, angles.y);
-    vec3 m = start + bone * first;
-    vec3 e = m + fireFigBendOf(bone, angles.z, hint) * second;
-    root = vec3(r * start.xz, start.y).xzy + pelvis;
-    middle = vec3(r * m.xz, m.y).xzy + pelvis;
-    end = vec3(r * e.xz, e.y).xzy + pelvis;
-}
-
-// The dancer posed as dancerPose poses her (the same angles and bones), written out limb by limb: a loop over the limbs that indexes her joints would cost every pixel
-// a look-up of its own on a software renderer.
-Dancer fireFigPose(vec3 pelvis, float turn, float lean, vec3 armL, vec3 armR, vec3 legL, vec3 legR) {
-    Dancer d;
-    vec2 tr = fireFigSinCosNear(turn);
-    mat2 r = mat2(tr.y, tr.x, -tr.x, tr.y);
-    vec2 l = fireFigSinCosNear(lean);
-    vec3 up = vec3(-l.x, l.y, 0.0);
-    vec3 side = vec3(l.y, l.x, 0.0);
-    vec3 neck = up * 0.55;
-    vec3 head = neck + up * 0.17;
-    d.pelvis = pelvis;
-    d.neck = vec3(r * neck.xz, neck.y).xzy + pelvis;
-    d.head = vec3(r * head.xz, head.y).xzy + pelvis;
-    vec3 shoulderL = neck - up * 0.04 - side * 0.19;
-    vec3 shoulderR = neck - up * 0.04 + side * 0.19;
-    vec3 root;
-    vec3 middle;
-    vec3 end;
-    fireFigLimb(-1.0, armL, shoulderL, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
-    d.shoulder[0] = root;
-    d.elbow[0] = middle;
-    d.hand[0] = end;
-    fireFigLimb(1.0, armR, shoulderR, vec3(0.0, 0.4, 1.0), 0.3, 0.28, r, pelvis, root, middle, end);
-    d.shoulder[1] = root;
-    d.elbow[1] = middle;
-    d.hand[1] = end;
-    fireFigLimb(-1.0, legL, vec3(-0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
-    d.hip[0] = root;
-    d.knee[0] = middle;
-    d.foot[0] = end;
-    fireFigLimb(1.0, legR, vec3(0.1, -0.02, 0.0), vec3(0.0, 0.0, -1.0), 0.45, 0.45, r, pelvis, root, middle, end);
-    d.hip[1] = root;
-    d.knee[1] = middle;
-    d.foot[1] = end;
-    return d;
-}
-
-
-// How far the feet point on along the shins (1: on pointe), set by a scene before it prepares.
-float fireFigPointe = 0.0;
-
-// A limb that tapers from radius ra at a to rb at b.
-float fireFigCone(vec3 p, vec3 a, vec3 b, float ra, float rb) {
-    vec3 pa = p - a;
-    vec3 ba = b - a;
-    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
-    return length(pa - ba * h) - mix(ra, rb, h);
-}
-
-// Prepares the performer posed as d; `look` picks the build (x: 0 slender … 1 broad) and the
-// hair (y: below 1/3 a bun, below 2/3 a bob, below 1 a ponytail, else a crop).
-FireFigure fireFigPrepare(Dancer d, vec2 look) {
-    FireFigure fig;
-    vec3 spine = d.neck - d.pelvis;
-    vec3 up = spine / 0.55;
-    vec3 f = cross(d.shoulder[1] - d.shoulder[0], spine);
-    f.y = 0.0;
-    vec3 fwd = dot(f, f) > 1e-8 ? normalize(f) : vec3(0.0, 0.0, 1.0);
-    fig.fwd = fwd;
-    fig.up = up;
-    fig.broad = look.x;
-    vec3 hips = (d.hip[1] - d.hip[0]) * 0.3;
-    fig.hipL = d.pelvis - hips + up * 0.02;
-    fig.hipR = d.pelvis + hips + up * 0.02;
-    fig.pelvis = d.pelvis + up * 0.02;
-    fig.waist = d.pelvis + spine * 0.42;
-    fig.chest = d.pelvis + spine * 0.74 + fwd * 0.015;
-    fig.shoulderL = d.shoulder[0];
-    fig.shoulderR = d.shoulder[1];
-    fig.elbowL = d.elbow[0];
-    fig.elbowR = d.elbow[1];
-    fig.tipL = d.hand[0] + (d.hand[0] - d.elbow[0]) * 0.28;
-    fig.tipR = d.hand[1] + (d.hand[1] - d.elbow[1]) * 0.28;
-    fig.thighL = d.hip[0];
-    fig.thighR = d.hip[1];
-    fig.kneeL = d.knee[0];
-    fig.kneeR = d.knee[1];
-    vec3 shinL = (d.foot[0] - d.knee[0]) / 0.45;
-    vec3 shinR = (d.foot[1] - d.knee[1]) / 0.45;
-    fig.ankleL = d.foot[0] + shinL * 0.02;
-    fig.ankleR = d.foot[1] + shinR * 0.02;
-    // The foot runs forward from the ankle, or on along the shin where she is on pointe.
-    fig.toeL = d.foot[0] + normalize(mix(fwd, shinL, fireFigPointe)) * 0.14;
-    fig.toeR = d.foot[1] + normalize(mix(fwd, shinR, fireFigPointe)) * 0.14;
-    fig.neck = d.neck - up * 0.06;
-    fig.head = d.head;
-    fig.jaw = d.head + fwd * 0.035 - up * 0.05;
-    fig.crown = d.head - fwd * 0.018 + up * 0.012;
-    if (look.y < 0.333) {
-        // A bun high on the back of the head.
-        fig.hairA = d.head + up * 0.07 - fwd * 0.075;
-        fig.hairB = fig.hairA;
-        fig.hairRadii = vec3(0.05, 0.05, 0.2);
-    } else if (look.y < 0.667) {
-        // A bob to the jaw, fuller at the sides.
-        fig.hairA = d.head - fwd * 0.03 + up * 0.01;
-        fig.hairB = d.head - fwd * 0.035 - up * 0.03;
-        fig.hairRadii = vec3(0.11, 0.105, 0.075);
-    } else if (look.y < 1.0) {
-        // A ponytail from the crown down the back.
-        fig.hairA = d.head + up * 0.05 - fwd * 0.09;
-        fig.hairB = d.head - up * 0.2 - fwd * 0.15;
-        fig.hairRadii = vec3(0.035, 0.018, 0.3);
-    } else {
-        // Hair cropped close to the skull.
-        fig.hairA = d.head - fwd * 0.012 + up * 0.018;
-        fig.hairB = fig.hairA;
-        fig.hairRadii = vec3(0.094, 0.094, 0.0);
-    }
-    return fig;
-}
-
-
-// The head (x) and the hair (y) at p.
-vec2 fireFigHeadHair(FireFigure fig, vec3 p) {
-    vec3 h = p - fig.head;
-    // The skull tapering to the jaw: an egg.
-    float head = fireFigCone(p, fig.head + fig.up * 0.01, fig.jaw, 0.09, 0.058);
-    float hair = length(p - fig.crown) - 0.1;
-    // The hair beyond the cap never falls over the face nor below its reach.
-    float more = max(fireFigCone(p, fig.hairA, fig.hairB, fig.hairRadii.x, fig.hairRadii.y),
-                     max(dot(h, fig.fwd) - 0.02, -dot(h, fig.up) - fig.hairRadii.z));
-    return vec2(head, smin(hair, more, 0.03));
-}
-
-// Distance to the prepared performer's body.
-float fireFigDistance(FireFigure fig, vec3 p) {
-    float broad = fig.broad;
-    // The belly from the hips to the waist, the ribs from the waist up to the shoulders, the
-    // neck, the head with its jaw, and the hair.
-    float body = fireFigCone(p, fig.pelvis, fig.waist, 0.12 - 0.02 * broad, 0.078 + 0.03 * broad);
-    body = smin(body, fireFigCone(p, fig.waist, fig.chest + fig.up * 0.04, 0.082 + 0.03 * broad, 0.12 + 0.04 * broad), 0.07);
-    body = smin(body, fireFigCone(p, fig.shoulderL, fig.shoulderR, 0.05 + 0.012 * broad, 0.05 + 0.012 * broad), 0.06);
-    body = smin(body, fireFigCone(p, fig.neck, fig.head - fig.up * 0.06, 0.042 + 0.01 * broad, 0.036), 0.03);
-    vec2 headHair = fireFigHeadHair(fig, p);
-    body = smin(body, min(headHair.x, headHair.y), 0.02);
-    // An arm from the shoulder through the elbow to the fingertips and a leg from the hip through
-    // the knee to the ankle, and the foot: for each pair only the one with a joint nearer the
-    // point is measured, for a dancer whose limbs keep apart (the other is then further off than
-    // the body, or than this limb).
-    vec3 midL = 0.5 * (fig.elbowL + fig.tipL);
-    vec3 midR = 0.5 * (fig.elbowR + fig.tipR);
-    float nearL = min(min(dot(p - fig.elbowL, p - fig.elbowL), dot(p - midL, p - midL)), dot(p - fig.tipL, p - fig.tipL));
-    float nearR = min(min(dot(p - fig.elbowR, p - fig.elbowR), dot(p - midR, p - midR)), dot(p - fig.tipR, p - fig.tipR));
-    bool left = nearL < nearR;
-    vec3 shoulder = left ? fig.shoulderL : fig.shoulderR;
-    vec3 elbow = left ? fig.elbowL : fig.elbowR;
-    vec3 tip = left ? fig.tipL : fig.tipR;
-    // The joints of the limbs are rounded by the tapers meeting, not blended.
-    float arm = min(fireFigCone(p, shoulder, elbow, 0.055 + 0.01 * broad, 0.04), fireFigCone(p, elbow, tip, 0.04, 0.02));
-    vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
-    vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
-    nearL = min(min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)), dot(p - fig.toeL, p - fig.toeL));
-    nearR = min(min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR)), dot(p - fig.toeR, p - fig.toeR));
-    left = nearL < nearR;
-    vec3 knee = left ? fig.kneeL : fig.kneeR;
-    vec3 ankle = left ? fig.ankleL : fig.ankleR;
-    float leg = min(fireFigCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.054), fireFigCone(p, knee, ankle, 0.054, 0.03));
-    leg = smin(leg, fireFigCone(p, ankle - fig.up * 0.02, left ? fig.toeL : fig.toeR, 0.034, 0.022), 0.02);
-    body = smin(body, arm, 0.05);
-    return smin(body, leg, 0.05);
-}
-
 // The same body, lighter, for a scene that measures two at every step: the torso in one taper,
 // the head one taper from the neck to the crown, the feet left to the shins, and a bun (where
 // `bun`) in place of the hair.
-float fireFigDistanceLite(FireFigure fig, vec3 p, bool bun) {
+float fireFigDistanceLite(Figure fig, vec3 p, bool bun) {
     float broad = fig.broad;
-    float body = fireFigCone(p, fig.pelvis, fig.chest + fig.up * 0.03, 0.115 - 0.015 * broad, 0.11 + 0.04 * broad);
-    float head = fireFigCone(p, fig.neck, fig.head + fig.up * 0.01, 0.045 + 0.01 * broad, 0.09);
+    float body = figureCone(p, fig.pelvis, fig.chest + fig.up * 0.03, 0.115 - 0.015 * broad, 0.11 + 0.04 * broad);
+    float head = figureCone(p, fig.neck, fig.head + fig.up * 0.01, 0.045 + 0.01 * broad, 0.09);
     if (bun) {
         head = smin(head, length(p - fig.hairA) - 0.05, 0.03);
     }
@@ -673,27 +431,20 @@ float fireFigDistanceLite(FireFigure fig, vec3 p, bool bun) {
     // Both arms are measured (they cross before her); of the legs, which keep apart, only the one
     // with a joint nearer the point (the other is then further off than the body or this leg).
     // The joints are rounded by the tapers meeting, not blended.
-    float arms = min(min(fireFigCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
-                     min(fireFigCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), fireFigCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
+    float arms = min(min(figureCone(p, fig.shoulderL, fig.elbowL, 0.048 + 0.01 * broad, 0.036), figureCone(p, fig.elbowL, fig.tipL, 0.036, 0.017)),
+                     min(figureCone(p, fig.shoulderR, fig.elbowR, 0.048 + 0.01 * broad, 0.036), figureCone(p, fig.elbowR, fig.tipR, 0.036, 0.017)));
     vec3 shinL = 0.5 * (fig.kneeL + fig.ankleL);
     vec3 shinR = 0.5 * (fig.kneeR + fig.ankleR);
     bool left = min(dot(p - fig.kneeL, p - fig.kneeL), dot(p - shinL, p - shinL)) < min(dot(p - fig.kneeR, p - fig.kneeR), dot(p - shinR, p - shinR));
     vec3 knee = left ? fig.kneeL : fig.kneeR;
-    float legs = min(fireFigCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), fireFigCone(p, knee, left ? mix(fig.ankleL, fig.toeL, 0.5) : mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028));
+    float legs = min(figureCone(p, left ? fig.thighL : fig.thighR, knee, 0.085 - 0.01 * broad, 0.052), figureCone(p, knee, left ? mix(fig.ankleL, fig.toeL, 0.5) : mix(fig.ankleR, fig.toeR, 0.5), 0.052, 0.028));
     body = smin(body, arms, 0.035);
     return smin(body, legs, 0.05);
 }
 
-// Distance from a point to the segment a…b.
-float fireFigBone(vec3 p, vec3 a, vec3 b) {
-    vec3 pa = p - a;
-    vec3 ba = b - a;
-    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0));
-}
-
 // How dark the face's features are at a point of the head: brows over the eyes and the lips,
 // softened to nothing where they would be finer than `blur` (the size of a pixel there).
-float fireFigFace(FireFigure fig, vec3 p, float blur) {
+float fireFigFace(Figure fig, vec3 p, float blur) {
     vec3 h = p - fig.head;
     vec3 side = normalize(cross(fig.up, fig.fwd));
     float front = dot(h, fig.fwd);
@@ -786,7 +537,7 @@ Dancer firePose(float figure, float spin, float turn, out float tilt) {
     vec3 pelvis = vec3(0.06 * rock, DANCER_PELVIS - 0.04 - 0.05 * bend * (1.0 + kick()), 0.0);
     vec3 legL = vec3(0.2 + 0.06 * rock, 0.15 * rock, 0.25 + 0.2 * max(rock, 0.0));
     vec3 legR = vec3(0.2 - 0.06 * rock, -0.15 * rock, 0.25 + 0.2 * max(-rock, 0.0));
-    return fireFigPose(pelvis, turn, -0.06 * rock, armL, armR, legL, legR);
+    return figurePose(pelvis, turn, -0.06 * rock, armL, armR, legL, legR, true);
 }
 
 // One poi: the circle its head runs round the hand (the ring's plane spanned by u and v), and
@@ -920,13 +671,13 @@ float fireSkirt(vec3 p, vec3 pelvis, float swing) {
 
 // What the fire dancer shows at a point of her surface: x bare skin (her head, arms and legs),
 // y hair; the rest is her bodice, down from the chest over the hips, and her shoes.
-vec2 fireMaterial(FireFigure fig, vec3 p) {
-    vec2 headHair = fireFigHeadHair(fig, p);
+vec2 fireMaterial(Figure fig, vec3 p) {
+    vec2 headHair = figureHeadHair(fig, p);
     float isHair = step(headHair.y, headHair.x - 0.002) * step(headHair.y, 0.012) * step(dot(p - fig.head, fig.fwd), 0.03);
-    float head = step(min(headHair.x, headHair.y), 0.012) + step(fireFigBone(p, fig.neck, fig.head), 0.06);
-    float torso = step(fireFigBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
+    float head = step(min(headHair.x, headHair.y), 0.012) + step(figureBone(p, fig.neck, fig.head), 0.06);
+    float torso = step(figureBone(p, fig.pelvis - fig.up * 0.14, fig.chest), 0.16 + 0.03 * fig.broad);
     float skin = max(clamp(head, 0.0, 1.0), 1.0 - torso);
-    float feet = min(fireFigBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), fireFigBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
+    float feet = min(figureBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), figureBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
     skin *= step(0.045, feet);
     return vec2(skin * (1.0 - isHair), isHair);
 }
@@ -955,10 +706,10 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     float tilt;
     float turn = 0.3 * fireFigSinCos(spin * 0.125).x;
     Dancer d = firePose(figure, spin, turn, tilt);
-    FireFigure fig;
+    Figure fig;
     float reach = fireReach();
     float flame = fireFlame();
-    // Her front and her up, as fireFigPrepare finds them, for the poi's rings.
+    // Her front and her up, as figurePrepare finds them, for the poi's rings.
     vec3 up = (d.neck - d.pelvis) / 0.55;
     vec3 front = cross(d.shoulder[1] - d.shoulder[0], d.neck - d.pelvis);
     front.y = 0.0;
@@ -1035,7 +786,7 @@ vec4 fireDanceFragment(vec2 fragCoord) {
     float tHit = 1e5;
     if (span.y > span.x) {
         // Her body's points are worked out only where a ray may meet her; her hair in a bun.
-        fig = fireFigPrepare(d, vec2(0.25, 0.2));
+        fig = figurePrepare(d, vec2(0.25, 0.2));
         float t = span.x;
         bool hit = false;
         float closest = 1e5;
@@ -1274,14 +1025,14 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
     // The hall: haze lit by the stage, brightest behind the crowd, and slow beams sweeping it.
     float sway = wrapPhase(phase() * 0.3, TAU);
     vec3 colour = mix(palette(0.6) * 0.12, paletteStop(0) * 0.03, smoothstep(-0.1, 0.7, p.y));
-    vec3 stageLight = mix(palette(0.1), palette(0.5), 0.5 + 0.5 * danceSinCos(sway).x);
+    vec3 stageLight = mix(palette(0.1), palette(0.5), 0.5 + 0.5 * figureSinCos(sway).x);
     colour += stageLight * exp(-length(p - vec2(0.0, 0.1)) * 1.8) * (0.25 + 0.45 * kick());
     // The stage light that rims the dancers, the same for every row.
     vec3 stage = stageLight * (0.6 + 0.7 * kick());
     for (int b = 0; b < 3; ++b) {
         float fb = float(b);
-        float a = 0.6 * danceSinCos(sway * (1.0 + 0.3 * fb) + fb * 2.1).x;
-        vec2 dir = vec2(danceSinCos(a).x, -danceSinCos(a).y);
+        float a = 0.6 * figureSinCos(sway * (1.0 + 0.3 * fb) + fb * 2.1).x;
+        vec2 dir = vec2(figureSinCos(a).x, -figureSinCos(a).y);
         vec2 from = vec2((fb - 1.0) * 0.7, 0.75);
         float d = abs(dot(p - from, vec2(dir.y, -dir.x)));
         colour += palette(0.2 + fb * 0.3) * glowFalloff(d, 0.05) * step(0.0, dot(p - from, dir)) * 0.12 * (0.6 + 0.8 * kick());
@@ -1303,7 +1054,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
         float x = q.x - (slot + 0.5) * 0.45;
         float h = hash12(vec2(mod(slot, 256.0), row));
         float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
-        nearest = raveBody(vec2(x, q.y), top, 0.03 * danceSinCos(swing + h * TAU).x, h);
+        nearest = raveBody(vec2(x, q.y), top, 0.03 * figureSinCos(swing + h * TAU).x, h);
     }
     for (int i = 2; i >= 0; --i) {
         float depth = (float(i) + 1.0 - f) * CROWD_GAP;
@@ -1327,10 +1078,10 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float has = step(0.3 - 0.2 * audioTreble(), fract(h * 3.0));
             float dancer = hash12(vec2(mod(n, 256.0), row));
             float top = 1.45 + 0.2 * dancer + 0.06 * kick() * step(0.5, fract(dancer * 7.0));
-            float a = 1.2 * danceSinCos(swing * (1.0 + fs) + h * TAU).x + (fs - 0.5);
+            float a = 1.2 * figureSinCos(swing * (1.0 + fs) + h * TAU).x + (fs - 0.5);
             float side = fs * 2.0 - 1.0;
             vec2 shoulder = vec2(side * 0.1, top - 0.2);
-            vec2 dir = danceSinCos(a);
+            vec2 dir = figureSinCos(a);
             vec2 handPos = shoulder + vec2(side * 0.05 + 0.06 * dir.x, 0.4 + 0.04 * dir.y);
             arms = min(arms, has > 0.5 ? sdSegment2(vec2(x, q.y), shoulder, handPos) - 0.035 : 1e3);
             // The stick and the motion streak behind it, as distances to segments whose lengths
@@ -1356,7 +1107,7 @@ vec4 glowstickRaveFragment(vec2 fragCoord) {
             float h = hash12(vec2(mod(slot, 256.0), row));
             float top = 1.45 + 0.2 * h + 0.06 * kick() * step(0.5, fract(h * 7.0));
             vec2 at = vec2(x, q.y);
-            float bob = 0.03 * danceSinCos(swing + h * TAU).x;
+            float bob = 0.03 * figureSinCos(swing + h * TAU).x;
             // Only the nearest row is near enough to show its hair and necks (and not while it
             // melts away past the camera); the rows behind are heads on rounded shoulders.
             float sd = i >= 1 || depth < 0.3 ? smin(length(at - vec2(bob, top + 0.02)) - 0.1, sdSegment2(at, vec2(0.0, top - 0.3), vec2(0.0, top - 1.8)) - 0.18, 0.08)

@@ -2,9 +2,12 @@
 
 #include <QObject>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Resources.h"
 #include "renderer/RendererStrings.h"
@@ -228,11 +231,24 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
     return assets;
 }
 
+namespace {
+
+// The files whose scenes draw rounded performers: they share one kit to pose and shape them.
+constexpr std::array kFigureFiles{std::string_view("NativeDance.glsl"),
+                                  std::string_view("NativeExpansionDance.glsl")};
+
+}  // namespace
+
 std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file) {
+    std::vector<std::string> preludes;
     if (file.expansion) {
-        return {"NativeExpansionCommon.glsl", "NativeCommon.glsl"};
+        preludes.emplace_back("NativeExpansionCommon.glsl");
     }
-    return {"NativeCommon.glsl"};
+    preludes.emplace_back("NativeCommon.glsl");
+    if (std::find(kFigureFiles.begin(), kFigureFiles.end(), file.file) != kFigureFiles.end()) {
+        preludes.emplace_back("NativeFigures.glsl");
+    }
+    return preludes;
 }
 
 std::set<std::string> definedNativeStems(const std::string& text) {

@@ -66,7 +66,8 @@ RenderResult<std::shared_ptr<ShaderAssets>> compileShaderAssets(
 
 // The preludes compiled in front of a native file's own text, in order. Every file builds on
 // NativeCommon (block and helper kit); expansion files first get NativeExpansionCommon, which
-// gives the audio lanes their expansion meanings.
+// gives the audio lanes their expansion meanings; files whose scenes draw rounded performers
+// last get NativeFigures, the kit that poses and shapes them.
 std::vector<std::string> nativePreludeFiles(const NativeShaderSource& file);
 
 // The stems of the `<stem>Fragment` functions a native file's text defines.

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "renderer/ShaderAssets.h"
 
@@ -79,6 +80,32 @@ TEST(NativePreludes, ShareTheKitAndTheBlock) {
     };
     EXPECT_EQ(names(common), names(expansion));
     EXPECT_EQ(names(common).size(), 7U);
+}
+
+// The files whose scenes draw rounded performers get the performer kit after the common
+// preludes (it builds on NativeCommon's Dancer); no other file pays to compile it.
+TEST(NativePreludes, PerformerKitGoesLastToTheDanceFilesOnly) {
+    using Preludes = std::vector<std::string>;
+    const struct {
+        const char* file;
+        bool expansion;
+        Preludes preludes;
+    } cases[] = {
+        {"NativeDance.glsl", false, {"NativeCommon.glsl", "NativeFigures.glsl"}},
+        {"NativeExpansionDance.glsl",
+         true,
+         {"NativeExpansionCommon.glsl", "NativeCommon.glsl", "NativeFigures.glsl"}},
+        {"NativeTunnels.glsl", false, {"NativeCommon.glsl"}},
+        {"NativeExpansionFestival.glsl", true, {"NativeExpansionCommon.glsl", "NativeCommon.glsl"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tess::nativePreludeFiles({c.file, c.expansion}), c.preludes) << c.file;
+    }
+    // The kit is a prelude, not a scene file: it defines no scene of its own.
+    const std::string kit = readShader("NativeFigures.glsl");
+    ASSERT_FALSE(kit.empty());
+    EXPECT_TRUE(tess::definedNativeStems(kit).empty());
+    EXPECT_NE(kit.find("Dancer figurePose("), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TestCatalogue::TestCatalogue(std::filesystem::path folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("Native", 0) == 0 && entry.path().extension() == ".glsl" &&
-            name != "NativeCommon.glsl" && name != "NativeExpansionCommon.glsl") {
+            name != "NativeCommon.glsl" && name != "NativeExpansionCommon.glsl" &&
+            name != "NativeFigures.glsl") {
             files_.push_back(name);
         }
     }

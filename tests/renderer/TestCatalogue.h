@@ -8,7 +8,7 @@
 namespace tess::testing {
 
 // A catalogue of a few known scenes for renderer tests, independent of the full visual model.
-// Native files are every Native*.glsl of the shader folder except the two preludes.
+// Native files are every Native*.glsl of the shader folder except the preludes.
 class TestCatalogue : public SceneCatalogue {
 public:
     explicit TestCatalogue(std::filesystem::path folder);
