@@ -76,8 +76,8 @@ vec2 dancerSpan(vec2 span, vec3 ro, vec3 rd, float form, Dancer d, float margin,
 }
 
 // ---- performers ----
-// Their bodies (Figure, figurePose, figurePrepare, figureDistance) come from the NativeFigures
-// prelude, shared with the first-generation dance scenes.
+// Their bodies (Figure, figurePose, figurePrepare, figureDistance, figureShade) come from the
+// NativeFigures prelude, shared with the first-generation dance scenes.
 
 // The same body, lighter, for a scene that measures two at every step: the torso in one taper,
 // the head one taper from the neck to the crown, the feet left to the shins, and a bun (where
@@ -120,41 +120,6 @@ vec2 figureMaterial(Figure fig, vec3 p, float sleeves, float bareLegs) {
     float feet = min(figureBone(p, fig.ankleL - fig.up * 0.02, fig.toeL), figureBone(p, fig.ankleR - fig.up * 0.02, fig.toeR));
     skin *= step(0.045, feet);
     return vec2(skin * (1.0 - isHair), isHair);
-}
-
-// How dark the face's features are at a point of the head: brows over the eyes and the lips,
-// softened to nothing where they would be finer than `blur` (the size of a pixel there).
-float figureFace(Figure fig, vec3 p, float blur) {
-    vec3 h = p - fig.head;
-    vec3 side = normalize(cross(fig.up, fig.fwd));
-    float front = dot(h, fig.fwd);
-    vec2 f = vec2(abs(dot(h, side)), dot(h, fig.up));
-    float eyes = length((f - vec2(0.032, 0.0)) * vec2(1.0, 1.8)) - 0.014;
-    float mouth = length((f - vec2(0.0, -0.052)) * vec2(1.0, 3.0)) - 0.018;
-    float width = max(blur, 0.004);
-    float marks = smoothstep(width, -width, min(eyes, mouth));
-    return marks * smoothstep(0.04, 0.07, front) * smoothstep(0.012, 0.004, blur);
-}
-
-// A performer lit by a key light and a rim light: skin with a soft warm wrap, hair with a sheen
-// along it, the costume in its own colour. n the surface normal, v the way to the eye.
-vec3 figureShade(vec2 material, vec3 n, vec3 v, vec3 toKey, vec3 keyColour, vec3 rimColour, vec3 costume, vec3 skinTone, vec3 hairTone) {
-    float key = dot(n, toKey);
-    float wrap = max(key + 0.35, 0.0) / 1.35;
-    float facing = clamp(dot(n, v), 0.0, 1.0);
-    float edge = 1.0 - facing;
-    vec3 halfway = normalize(toKey + v);
-    // The highlight's falloff, a 24th power, by squaring.
-    float g2 = square(max(dot(n, halfway), 0.0));
-    float g8 = square(square(g2));
-    float gloss = g8 * square(g8);
-    vec3 albedo = mix(mix(costume, skinTone, material.x), hairTone, material.y);
-    // Skin takes the light round its edge; cloth falls off sooner.
-    float diffuse = mix(max(key, 0.0), wrap, material.x * 0.8 + 0.2);
-    vec3 colour = albedo * (keyColour * diffuse + 0.12 + 0.18 * max(n.y, 0.0));
-    colour += keyColour * gloss * mix(0.35, 0.18, material.x) * (1.0 - 0.6 * material.y);
-    colour += rimColour * edge * edge * edge * (0.8 - 0.4 * material.y);
-    return colour;
 }
 // ---- end of performers ----
 
