@@ -626,9 +626,9 @@ vec3 shuffleSide(vec2 at, bool back, vec3 n, vec3 rd, vec3 toLamp, vec3 lamp, fl
     float sd = length(max(box, 0.0)) + min(max(box.x, box.y), 0.0) - 0.03;
     float diffuse = max(dot(n, toLamp), 0.0);
     vec3 halfway = normalize(toLamp - rd);
-    float glint = max(dot(n, halfway), 0.0);
-    float glint2 = glint * glint;
-    float glint8 = glint2 * glint2 * glint2 * glint2;
+    float gloss = max(dot(n, halfway), 0.0);
+    float gloss2 = gloss * gloss;
+    float gloss8 = gloss2 * gloss2 * gloss2 * gloss2;
     vec3 albedo;
     float sheen;
     if (back) {
@@ -657,7 +657,7 @@ vec3 shuffleSide(vec2 at, bool back, vec3 n, vec3 rd, vec3 toLamp, vec3 lamp, fl
         albedo = mix(albedo, paletteStop(3) * 0.6, smoothstep(0.004, 0.0, abs(sd + 0.02)) * (1.0 - blur));
         sheen = 0.12;
     }
-    return albedo * (0.18 + 0.95 * diffuse) * lamp + lamp * (glint8 * glint8 * 0.5 + glint8 * 0.25) * sheen;
+    return albedo * (0.18 + 0.95 * diffuse) * lamp + lamp * (gloss8 * gloss8 * 0.5 + gloss8 * 0.25) * sheen;
 }
 
 // The rounded padded rail round the table at `r` from its middle, and beyond it the dark room:
@@ -784,8 +784,8 @@ vec4 satinShuffleFragment(vec2 fragCoord) {
         vec3 albedo = mix(clay * 0.8, vec3(0.9, 0.88, 0.84), inlay * 0.8);
         float seams = chip.y >= 1.0 ? 1.0 : mix(0.75 + 0.25 * smoothstep(0.0, 0.15, abs(fract(chips) - 0.5)), 0.85, crowd);
         vec3 halfway = normalize(toLamp - rd);
-        float glint = pow(max(dot(n, halfway), 0.0), 30.0);
-        behind = (albedo * (0.2 + 0.85 * max(dot(n, toLamp), 0.0)) * seams + 0.35 * glint) * lamp;
+        float gloss = pow(max(dot(n, halfway), 0.0), 30.0);
+        behind = (albedo * (0.2 + 0.85 * max(dot(n, toLamp), 0.0)) * seams + 0.35 * gloss) * lamp;
     } else if (tBehind == tR || tBehind == tL) {
         bool isRight = tBehind == tR;
         vec3 near = isRight ? nearR : nearL;
